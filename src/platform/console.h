@@ -57,8 +57,8 @@ void pause();
 [[noreturn]] void stop(int status, std::string_view final_message);
 
 // Runs the program body and returns the exit status: the status of a Stop, 0
-// when the body returns, kExitError when an exception escapes (its text is
-// written to the console first).
+// when the body returns, kExitError when any other exception escapes (its text
+// is written to the console first, so the user never sees a bare abort).
 int run_program(const std::function<void()>& body);
 
 // Redirects the console to the given streams while it lives (tests).
