@@ -12,6 +12,7 @@
 #include <string>
 
 #include "coil/coil_limits.h"
+#include "library/limits.h"
 #include "platform/one_based.h"
 
 namespace condenser {
@@ -165,7 +166,7 @@ extern CurCoil CURCOIL;
 struct HtcPrm {
   double DI = 0;                                       // tube inner diameter, m
   double WM = 0;                                       // mixture molar mass, g/mol
-  platform::OneBased<double, kHtcComponents> Z{};      // overall mole fractions of components 1..5
+  platform::OneBased<double, valmeko::kMaxComponents> Z{};  // overall mole fractions; components 1..kHtcComponents copied
   double PC = 0;                                       // critical pressure, kPa
 };
 extern HtcPrm HTCPRM;
