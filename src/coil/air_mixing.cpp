@@ -117,6 +117,7 @@ void AIRINL(int ICOIL, int& ITUBE, int IPASS, double PAIR, double MAIR, double A
     if (CIRCUIT.ROW[k][i] == 1) continue;
     const int u = dist.IUP1[k][i];
     const int v = dist.IUP2[k][i];
+    if (u < 1) continue;  // no tube in front (a row behind an empty row 1)
     if (dist.FUP1[k][i] > 0.99 && dist.FUP2[k][i] < 0.01) {
       t_in[i] = AW * t_in[i] + BW * t_out[u];
       w_in[i] = AW * w_in[i] + BW * w_out[u];

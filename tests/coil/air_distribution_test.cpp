@@ -137,3 +137,33 @@ TEST(AirDistribution, RowsOfDifferentLengthTakeAirOnlyFromTheRowInFront) {
 
 }  // namespace
 }  // namespace condenser
+
+namespace condenser {
+namespace {
+
+TEST(AirDistribution, StripOverMoreThanFiveProfileSegmentsKeepsTheTopFive) {
+  testing::reset_coil_blocks();
+  testing::set_rows(1);
+  COILGEO.PT[testing::kSlot] = 0.1;
+  COILGEO.YOFF[testing::kSlot] = 0.05;
+  COILGEO.HFACE[testing::kSlot] = 0.7;
+  COILGEO.NROW[testing::kSlot] = 1;
+  COILGEO.NTUBE[testing::kSlot] = 1;
+  // Seven segments of 0.1 m at velocity 1: the single tube spans all of them.
+  AIRPROF.NPROF[testing::kSlot] = 8;
+  for (int j = 1; j <= 8; ++j) {
+    AIRPROF.HPROF[testing::kSlot][j] = 0.1 * (j - 1);
+    AIRPROF.VPROF[testing::kSlot][j] = 1.0;
+  }
+  std::istringstream in;
+  std::ostringstream out;
+  {
+    platform::ConsoleRedirect redirect(in, out);
+    DISTR4(testing::kSlot);
+  }
+  EXPECT_EQ(out.str(), " ERROR IN DISTR4, LOOP 25, IIO,ITUBE= 2 1\n");
+  EXPECT_NEAR(AIRDIST.AIRFR[testing::kSlot][1], 5.0 / 7.0, 1e-14);
+}
+
+}  // namespace
+}  // namespace condenser

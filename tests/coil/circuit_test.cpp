@@ -230,3 +230,24 @@ TEST(ConnectionCheck, CircuitSetUpStopsTheRunOnABadTable) {
 
 }  // namespace
 }  // namespace condenser
+
+namespace condenser {
+namespace {
+
+TEST(CircuitSetUp, VariantMakesAnUnfedUnusedPositionAnInletWithoutFlow) {
+  testing::reset_coil_blocks();
+  testing::set_rows(4);
+  testing::set_connections("2 0 999 0");
+  CIRFLO(testing::kSlot);
+  ASSERT_EQ(CIRCUIT.NINL[testing::kSlot], 3);
+  EXPECT_EQ(CIRCUIT.INLTUB[testing::kSlot][2], 3);
+  EXPECT_EQ(CIRCUIT.FRAC[testing::kSlot][3], 0.0);
+  // Circuits of 2 and 1 tubes: the shorter gets 1 / (1 + 0.5^0.571).
+  EXPECT_NEAR(CIRCUIT.FRAC[testing::kSlot][4], 1.0 / (1.0 + std::pow(0.5, 0.571)), 1e-15);
+  EXPECT_NEAR(CIRCUIT.FRAC[testing::kSlot][1] + CIRCUIT.FRAC[testing::kSlot][4], 1.0, 1e-15);
+  CIRINI(testing::kSlot);
+  EXPECT_EQ(CIRCUIT.NINL[testing::kSlot], 2);
+}
+
+}  // namespace
+}  // namespace condenser

@@ -202,3 +202,25 @@ TEST_F(FlowBalanceNote, SharesOffOneAreNotedInTheExtraFile) {
 
 }  // namespace
 }  // namespace condenser
+
+namespace condenser {
+namespace {
+
+TEST(FlowBalance, OutletPressureVariantBalancesTheInletTubes) {
+  // BALFL5 makes the outlet pressures of the circuits' first tubes equal. With
+  // tube drops 10 f^2 on circuits of 4 and 8 tubes that asks for equal shares
+  // in the first tubes; the re-split of passes 1 to 4 works on the rest of the
+  // circuits. Either way the shares stay finite and add up to 1.
+  load_row_of_circuits({4, 8});
+  for (int pass = 1; pass <= 20; ++pass) {
+    model_pass([](int) { return 10.0; }, 2.0);
+    BALFL5(pass, kSlot);
+    const double f1 = CIRCUIT.FRAC[kSlot][1], f2 = CIRCUIT.FRAC[kSlot][5];
+    ASSERT_TRUE(std::isfinite(f1) && std::isfinite(f2)) << "pass " << pass;
+    EXPECT_NEAR(f1 + f2, 1.0, 1e-12) << "pass " << pass;
+  }
+  EXPECT_NEAR(CIRCUIT.FRAC[kSlot][1], 0.5, 1e-6);
+}
+
+}  // namespace
+}  // namespace condenser
