@@ -40,6 +40,7 @@ struct Profile {
 // segment by segment from the upper edge (midpoint values are exact for the
 // linear pieces).
 double strip_integral(const Profile& prof, double a, double b, int icoil, int tube) {
+  if (b <= a) return 0.0;  // a tube placed above the face
   double sum = 0.0;
   double top = b;
   if (top > prof.y[prof.n]) {

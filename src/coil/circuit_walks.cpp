@@ -9,6 +9,12 @@
 
 namespace condenser::circuit_walks {
 
+int inflow_count(int k, int ntube, int d) {
+  int count = 0;
+  for (int i = 1; i <= ntube; ++i) count += COILGEO.CONN[k][i] == d ? 1 : 0;
+  return count;
+}
+
 bool is_tube(int k, int tube) { return tube >= 1 && tube <= COILGEO.NTUBE[k]; }
 
 bool is_merge(int k, int tube) { return is_tube(k, tube) && CIRCUIT.LINK[k][tube][2] != 0; }

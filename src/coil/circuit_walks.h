@@ -5,6 +5,9 @@
 
 namespace condenser::circuit_walks {
 
+// Number of tubes 1..ntube of slot k whose refrigerant flows into tube d.
+int inflow_count(int k, int ntube, int d);
+
 // True when tube is a tube number of slot k (1..NTUBE).
 bool is_tube(int k, int tube);
 
