@@ -251,3 +251,26 @@ TEST(CircuitSetUp, VariantMakesAnUnfedUnusedPositionAnInletWithoutFlow) {
 
 }  // namespace
 }  // namespace condenser
+
+namespace condenser {
+namespace {
+
+TEST(CircuitSetUp, MergesInSeriesMultiplyTheirSplits) {
+  // Branches 1-3 and 4-6 merge into 7; 7-8 then merges with branch 10-12 into
+  // 9, the outlet. Resistances: 3 and 3 (split 1/2 : 1/2, combined 1.5), then
+  // 1.5 + 2 = 3.5 against 3 at the second merge.
+  testing::reset_coil_blocks();
+  testing::set_rows(12);
+  testing::set_connections("2 3 7 5 6 7 8 9 0 11 12 9");
+  CIRINI(testing::kSlot);
+  const auto& frac = CIRCUIT.FRAC[testing::kSlot];
+  const double short_branch = 1.0 / (1.0 + std::pow(3.0 / 3.5, 0.571));
+  EXPECT_EQ(CIRCUIT.NMRG[testing::kSlot], 2);
+  EXPECT_NEAR(frac[9], 1.0, 1e-15);
+  for (int i : {10, 11, 12}) EXPECT_NEAR(frac[i], short_branch, 1e-15) << i;
+  for (int i : {7, 8}) EXPECT_NEAR(frac[i], 1.0 - short_branch, 1e-15) << i;
+  for (int i : {1, 2, 3, 4, 5, 6}) EXPECT_NEAR(frac[i], 0.5 * (1.0 - short_branch), 1e-15) << i;
+}
+
+}  // namespace
+}  // namespace condenser
