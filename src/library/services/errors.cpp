@@ -17,7 +17,7 @@ ErrTxt ERRTXT;
 
 namespace {
 
-constexpr int kRecallFlag = 999;   // irecall right after a recall
+constexpr int kRecallFlag = 999;      // irecall right after a recall
 constexpr int kPausePrintSwitch = 3;  // |print switch| that also pauses after printing
 constexpr int kUpperLimitMessage = 17;
 

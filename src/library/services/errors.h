@@ -8,6 +8,7 @@
 // turn the record into the 255-character message of the routine's error pair.
 // One error can be kept aside as the pending error and recalled later; the
 // third value carries the markers that do this.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 

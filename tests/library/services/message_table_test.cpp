@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ struct MessageCase {
   double v1, v2, v3;
   std::string expected;  // without trailing blanks
 };
+
+void PrintTo(const MessageCase& c, std::ostream* os) {
+  *os << c.ierr << " sub-code " << c.jerr << " tag \"" << c.tag << "\" text \"" << c.text2 << "\"";
+}
 
 class MessageTable : public ::testing::TestWithParam<MessageCase> {
  protected:
