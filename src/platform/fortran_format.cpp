@@ -29,8 +29,8 @@ std::string drop_optional_zero(std::string body, int w) {
 std::string non_finite(double x, int w) {
   if (std::isnan(x)) return justify("NaN", w);
   const std::string sign = x < 0 ? "-" : "";
-  const std::string word = (w == 0 || w >= 9) ? "Infinity" : "Inf";
-  return justify(sign + word, w);
+  const bool room_for_word = w <= 0 || static_cast<int>(sign.size()) + 8 <= w;
+  return justify(sign + (room_for_word ? "Infinity" : "Inf"), w);
 }
 
 std::string print(const char* pattern, int precision, double value) {
@@ -158,8 +158,9 @@ std::string free_item(double x) {
     }
   } else {
     const std::string rest = digits.size() > 1 ? digits.substr(1) : "0";
-    bool fits = true;
-    body = digits.substr(0, 1) + "." + rest + exponent_part(exponent, 'E', fits);
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    body = digits.substr(0, 1) + "." + rest + tail;
   }
   return (x < 0 ? "-" : "") + body;
 }

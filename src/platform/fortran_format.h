@@ -61,7 +61,7 @@ class FormatLine {
 
 // Items of a free-format line: a text is written as it is; a number is written
 // in the shortest form that reads back to the same value (integers as they are,
-// reals such as "1.0003", "3.0", "1.5E-07"). One blank separates a number from
+// reals such as "1.0003", "3.0", "1.5E-07", "4.9E-324"). One blank separates a number from
 // the items around it, unless a blank is already there.
 std::string free_item(double x);
 std::string free_item(long long n);
@@ -95,7 +95,7 @@ class FreeLine {
 template <class... Items>
 std::string free_line(const Items&... items) {
   FreeLine line;
-  (line << ... << items);
+  (void)(line << ... << items);
   return line.str();
 }
 
