@@ -156,7 +156,7 @@ struct SetupStr {
   std::string hprefix;                  // fluid-file folder prefix (SETPTH)
   std::string hdefref = "DEF";          // default reference-state code
   std::string hlookup;                  // canonical name of the file being looked up
-  ComponentArray<std::string> hlooked;  // looked-up file name per component
+  SlotArray<std::string> hlooked;       // looked-up file name per slot
 };
 extern SetupStr SETUPSTR;
 
