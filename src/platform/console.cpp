@@ -67,6 +67,9 @@ int run_program(const std::function<void()>& body) {
   } catch (const std::exception& error) {
     write_line(std::string(" Program is terminated: ") + error.what());
     status = kExitError;
+  } catch (...) {
+    write_line(" Program is terminated: unexpected error");
+    status = kExitError;
   }
   console().out->flush();
   return status;

@@ -13,7 +13,8 @@
 // Unwinding closes every file that a LineWriter on the way owns; files held in
 // global blocks are closed at exit. Stop does not derive from std::exception,
 // so `catch (const std::exception&)` never swallows it; code must not use
-// `catch (...)` without rethrowing. Tests call the routine and expect the throw:
+// `catch (...)` without rethrowing, nor call stop() from a destructor or a
+// noexcept function (the throw would end the process at once). Tests call the routine and expect the throw:
 //
 //   EXPECT_THROW(routine(), platform::Stop);
 //
@@ -57,8 +58,8 @@ void pause();
 [[noreturn]] void stop(int status, std::string_view final_message);
 
 // Runs the program body and returns the exit status: the status of a Stop, 0
-// when the body returns, kExitError when an exception escapes (its text is
-// written to the console first).
+// when the body returns, kExitError when any other exception escapes (its text
+// is written to the console first, so the user never sees a bare abort).
 int run_program(const std::function<void()>& body);
 
 // Redirects the console to the given streams while it lives (tests).

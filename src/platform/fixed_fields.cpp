@@ -1,5 +1,6 @@
 #include "platform/fixed_fields.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/number_text.h"
@@ -40,6 +41,26 @@ bool read_int_field(std::string_view line, std::size_t first_column, std::size_t
     return true;
   }
   return parse_integer(text, value);
+}
+
+bool FixedRecord::real(std::size_t width, int implied_decimals, double& value) {
+  const bool ok = read_real_field(line_, column_, width, implied_decimals, value);
+  column_ += width;
+  return ok;
+}
+
+bool FixedRecord::integer(std::size_t width, int& value) {
+  const bool ok = read_int_field(line_, column_, width, value);
+  column_ += width;
+  return ok;
+}
+
+std::string FixedRecord::text(std::size_t width) {
+  std::string field(width, ' ');
+  const std::size_t begin = column_ - 1;
+  if (begin < line_.size()) field.replace(0, std::min(width, line_.size() - begin), line_.substr(begin, width));
+  column_ += width;
+  return field;
 }
 
 ReadResult read_labelled_real(LineReader& in, std::size_t label_width, double& value) {

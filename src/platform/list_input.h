@@ -17,9 +17,9 @@
 // line; items read before the failure keep their new values.
 //
 //   int ifin = 0, isurf = 0;
-//   std::array<double, 7> dims{};
 //   if (auto r = platform::read_list(in, ifin, isurf); !r) report(r.message);
-//   platform::read_list(in, std::span<double>(dims));
+//   platform::OneBased<int, 130> conn{};              // tubes 11 to 20 of the table:
+//   platform::read_list(in, std::span<int>(conn).subspan(11, 10));
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,8 +37,8 @@ class ListScanner {
   ReadResult read(double& value);
   ReadResult read(int& value);
   ReadResult read(std::string& value);
-  template <class T>
-  ReadResult read(std::span<T> values) {
+  template <class T, std::size_t N>
+  ReadResult read(std::span<T, N> values) {
     for (T& value : values) {
       if (ReadResult r = read(value); !r) return r;
     }

@@ -80,3 +80,34 @@ TEST(FixedFields, LabelledLinesOfAFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FixedFields, RecordReadFieldByField) {
+  // (3(D23.16,1X),I5) as the look-up table writes it, then (I2,1X,A1).
+  const std::string line = " 0.1234567890123456D+04 -0.5000000000000000E-02  0.0000000000000000D+00    42";
+  platform::FixedRecord rec(line);
+  double a = 0, b = 0, c = -1;
+  int n = 0;
+  ASSERT_TRUE(rec.real(23, 16, a) && rec.skip(1) && rec.real(23, 16, b) && rec.skip(1) && rec.real(23, 16, c) &&
+              rec.skip(1) && rec.integer(5, n));
+  EXPECT_EQ(a, 1234.567890123456);
+  EXPECT_EQ(b, -0.005);
+  EXPECT_EQ(c, 0.0);
+  EXPECT_EQ(n, 42);
+  EXPECT_EQ(rec.column(), 78U);
+
+  platform::FixedRecord units(" 1 S");
+  int iunits = 0;
+  ASSERT_TRUE(units.integer(2, iunits) && units.skip(1));
+  EXPECT_EQ(iunits, 1);
+  EXPECT_EQ(units.text(1), "S");
+  EXPECT_EQ(units.text(3), "   ");  // past the end of the line: blanks
+
+  platform::FixedRecord bad(" 0.12x4D+01");
+  double x = 7;
+  EXPECT_FALSE(bad.real(23, 16, x));
+  EXPECT_EQ(x, 7);
+}
+
+}  // namespace

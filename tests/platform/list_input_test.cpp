@@ -144,3 +144,20 @@ TEST(ListInput, ReadWithoutItemsSkipsOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListInput, OneBasedArraysThroughSpans) {
+  // Connection table rows of ten tubes each, read into tubes 1..10 and 11..20.
+  auto in = platform::LineReader::from_text("hx\\vesk.DAT", "2 3 4 5 6 7 8 9 10 0\n12,13,14,15,16,17,18,19,20,0\n");
+  std::array<int, 21> conn{};
+  ASSERT_TRUE(platform::read_list(in, std::span<int>(conn).subspan(1, 10)));
+  ASSERT_TRUE(platform::read_list(in, std::span<int, 10>(conn.data() + 11, 10)));
+  EXPECT_EQ(conn[0], 0);
+  EXPECT_EQ(conn[1], 2);
+  EXPECT_EQ(conn[10], 0);
+  EXPECT_EQ(conn[11], 12);
+  EXPECT_EQ(conn[20], 0);
+}
+
+}  // namespace
