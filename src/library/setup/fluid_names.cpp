@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "library/services/errors.h"
+#include "library/services/text_utils.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/synonyms.h"
 #include "platform/fixed_text.h"
@@ -34,9 +35,9 @@ void remove_first(std::string& name, char c) {
 
 // ".FLD" appended after the last character that is neither blank nor NUL.
 std::string with_fld_extension(const std::string& name) {
-  const std::size_t last = name.find_last_not_of(std::string_view(" \0", 2));
-  const std::size_t keep = last == std::string::npos ? 0 : last + 1;
-  return name.substr(0, keep) + ".FLD";
+  int last = 0;
+  COUNTSTR(name, "", -static_cast<int>(name.size()), last);
+  return name.substr(0, static_cast<std::size_t>(last)) + ".FLD";
 }
 
 // A canonical name as a file name: ".FLD" appended unless it is there.
