@@ -219,11 +219,12 @@ void check_transport(SectionScan& scan) {
   std::string& tcx = MODELCODES.code[s][kModelTcx];
   int ierr = 0;
   std::string herr;
-  if (!LIBFLAGS.etaread && !same_code(eta, kStandardModel)) {
+  // A blank code (a file without a transport model, read again for GERG-2008) asks for nothing.
+  if (!LIBFLAGS.etaread && !same_code(eta, kStandardModel) && !blank(eta)) {
     ERRSET(105, k + 100, three(eta), "", 0.0, 0.0, 0.0, ierr, herr);
     KeepResult(scan, ierr, herr);
   }
-  if (!LIBFLAGS.tcxread && !same_code(tcx, kStandardModel)) {
+  if (!LIBFLAGS.tcxread && !same_code(tcx, kStandardModel) && !blank(tcx)) {
     ERRSET(105, k + 100, three(tcx), "", 0.0, 0.0, 0.0, ierr, herr);
     KeepResult(scan, ierr, herr);
   }
