@@ -97,13 +97,13 @@ std::string UPCASE(const std::string& s) {
   const std::size_t nul = text.find('\0');
   if (nul != std::string::npos) text.replace(nul, std::string::npos, kNameLength - nul, ' ');
   for (char& c : text) c = platform::upper_char(c);
-  return std::string(platform::trim_right(text));
+  return text;
 }
 
 void FLDALIAS(int i, std::string& hfile, int& ierr, std::string& herr) {
   ierr = 0;
   herr.clear();
-  std::string name = field(UPCASE(hfile));
+  std::string name = UPCASE(hfile);
   SETUPSTR.hlookup.clear();
   set_looked_up(i, name);
   if (contains(name, ".PPF")) return;
