@@ -67,13 +67,11 @@ int ancillary_form(const std::string& code) {
 
 std::string& eos_code(int k) { return MODELCODES.code[slot(k)][kModelEos]; }
 
-void read_with(SectionScan& scan, int ierr, const std::string& herr) {
-  if (ierr != 0) {
-    ReportFileError(scan.k, scan.ierr, scan.herr);
-    scan.failed = true;
-    return;
-  }
-  (void)herr;
+// A section reader that failed ends the file with error 102 (its own message is replaced).
+void check_reader(SectionScan& scan, int ierr) {
+  if (ierr == 0) return;
+  ReportFileError(scan.k, scan.ierr, scan.herr);
+  scan.failed = true;
 }
 
 // Equation-of-state section ("EOS").
@@ -103,14 +101,14 @@ void handle_eos(SectionScan& scan, char hsection, const std::string& model, cons
       SETCMPMOD(k, eos_code(k));
       if (begins(MIXMODEL.heos, "BW")) SETMIXMOD("FEQ");
       RDBWR(scan.unit, k, ierr, herr);
-      read_with(scan, ierr, herr);
+      check_reader(scan, ierr);
     } else {
       eos_code(k) = "ECS";
       SETCMPMOD(k, eos_code(k));
       if (begins(MIXMODEL.heos, "EC")) SETMIXMOD("ECS");
       std::string hfile, hcode;
       RDECS(scan.unit, k, hfile, hcode, ierr, herr);
-      read_with(scan, ierr, herr);
+      check_reader(scan, ierr);
       if (!scan.failed && k <= static_cast<int>(kMaxComponents) && !blank(hfile) &&
           AcceptReferenceName(hfile, k + 20)) {
         ADDPTH(scan.fnames[slot(k)], hfile);
@@ -130,7 +128,7 @@ void handle_eos(SectionScan& scan, char hsection, const std::string& model, cons
       mode = 0;
     }
     RDPRFL(mode, scan.unit, k, ierr, herr);
-    read_with(scan, ierr, herr);
+    check_reader(scan, ierr);
     if (scan.failed) return;
     scan.pr_read = true;
     if (mode != 0) return;
@@ -175,7 +173,7 @@ void handle_ideal_gas(SectionScan& scan, const std::string& model, const std::st
   int ierr = 0;
   std::string herr;
   RDIDG(scan.unit, k, mode, ierr, herr);
-  if (ierr > 0) read_with(scan, ierr, herr);
+  if (ierr > 0) check_reader(scan, ierr);
 }
 
 // Reference fluid of an extended-corresponding-states transport model.
@@ -213,7 +211,7 @@ void handle_ancillary(SectionScan& scan, const AncillaryKind& anc, const std::st
   int ierr = 0;
   std::string herr;
   RDANC(scan.unit, k, anc.mode, ierr, herr);
-  if (ierr != 0 && scan.ierr == 0) read_with(scan, ierr, herr);
+  if (ierr != 0 && scan.ierr == 0) check_reader(scan, ierr);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // auxiliary-equation and transport subsystems. Each skips its section (the
 // section scan moves on to the next section line) and reports success, so that
 // the set-up can load a fluid file's header and model selection before the
-// models themselves are evaluated. The Helmholtz reader takes the first five
-// records of its section (the limits and the ideal-gas model code, which the
-// set-up needs to select the ideal-gas section) and leaves the rest.
+// models themselves are evaluated. The Helmholtz and BWR readers take the first
+// five records of their section (the limits and the ideal-gas model code, which
+// the set-up needs to select the ideal-gas section) and leave the rest.
 #include "library/setup/section_readers.h"
 
 #include "library/services/errors.h"
@@ -12,9 +12,11 @@
 #include "library/setup/setup_text.h"
 #include "platform/list_input.h"
 
-
 namespace valmeko {
-void RDFEQ(platform::LineReader& unit, int icomp, int& ierr, std::string& herr) {
+namespace {
+
+// Records 1-5 of a Helmholtz or BWR section: the limits and the ideal-gas model code.
+void read_limits(platform::LineReader& unit, int icomp, int& ierr, std::string& herr) {
   ierr = 0;
   herr.clear();
   if (icomp < 1 || icomp > static_cast<int>(kComponentSlots) || !unit.is_open()) return;
@@ -30,9 +32,14 @@ void RDFEQ(platform::LineReader& unit, int icomp, int& ierr, std::string& herr) 
   }
   MODELCODES.code[k][kModelCp0] = three(ltrim(line));
 }
-void RDBWR(platform::LineReader&, int, int& ierr, std::string& herr) {
-  ierr = 0;
-  herr.clear();
+
+}  // namespace
+
+void RDFEQ(platform::LineReader& unit, int icomp, int& ierr, std::string& herr) {
+  read_limits(unit, icomp, ierr, herr);
+}
+void RDBWR(platform::LineReader& unit, int icomp, int& ierr, std::string& herr) {
+  read_limits(unit, icomp, ierr, herr);
 }
 void RDECS(platform::LineReader&, int, std::string& hfile, std::string& hcode, int& ierr, std::string& herr) {
   hfile.clear();

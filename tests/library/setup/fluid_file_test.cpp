@@ -226,5 +226,66 @@ TEST_F(FluidFile, ReferenceFluidNamesFromAFileStayInTheirFolder) {
   EXPECT_FALSE(AcceptReferenceName("c:/windows/R134A.FLD", 41));
 }
 
+// Alternative and ancillary sections added in front of the fixture's "@END".
+std::string with_sections(const std::string& sections) { return edited("@END", sections + "@END"); }
+
+const char* const kBwrSection =
+    "@EOS               !alternative equation of state\n"
+    "BWR  MBWR equation of state (alternative)\n"
+    ":DOI: 10.1000/alternative.bwr\n"
+    "?LITERATURE REFERENCE \\\n"
+    "!end of info\n"
+    "136.34\n500.0\n60000.0\n27.47\nCPP\n\n";
+
+TEST_F(FluidFile, StandardAndAlternativeEquationsOfState) {
+  const std::string text = with_sections(kBwrSection);
+  std::string herr;
+  ASSERT_EQ(load(text, herr), 0) << herr;
+  EXPECT_EQ(MODELCODES.code[1][kModelEos], "FEQ");
+  EXPECT_EQ(FLDTEXT.hmodel[1][kTextEos].substr(0, 3), "FEQ");
+  EXPECT_EQ(FLDTEXT.hdoi[1][kRefEos], "10.1000/fixture.eos");  // an "@" section stores no reference
+
+  // Asked for by its code, the BWR section is read and stored as Helmholtz terms.
+  ModelCodeList codes;
+  codes[1] = "BWR";
+  int ierr = 0;
+  SETMOD(1, "EOS", "", codes, ierr, herr);
+  ASSERT_EQ(load(text, herr, "R32BWR.FLD"), 0) << herr;
+  EXPECT_EQ(MODELCODES.code[1][kModelEos], "FEQ");
+  EXPECT_EQ(LIBFLAGS.imodel[1], 20);
+  EXPECT_EQ(FLDTEXT.hmodel[1][kTextEos].substr(0, 3), "BWR");
+}
+
+TEST_F(FluidFile, AncillaryAndSurfaceTensionSections) {
+  const std::string text = with_sections(
+      "#PS         !vapour pressure\nPS5  vapour-pressure equation\n?\n!\n1.0\n\n"
+      "#DL         !saturated-liquid density\nDLX  density equation\n?\n!\n1.0\n\n"
+      "#STN        !surface tension\nST1  surface-tension model\n:DOI: 10.1000/stn\n?\n!\n1.0\n\n"
+      "#AUX        !a Cp0 model in a colon line\nCP1  not selected\n:TRUECRITICALPOINT: 1.0 2.0\n?\n!\n\n");
+  std::string herr;
+  ASSERT_EQ(load(text, herr), 0) << herr;
+  EXPECT_EQ(MODELCODES.code[1][kModelPs], "PS5");
+  EXPECT_EQ(MODELCODES.form[1][kModelPs], 5);
+  EXPECT_EQ(MODELCODES.code[1][kModelDl], "DLX");
+  EXPECT_EQ(MODELCODES.form[1][kModelDl], 0);
+  EXPECT_EQ(MODELCODES.code[1][kModelStn], "ST1");
+  EXPECT_EQ(MIXMODEL.hstn, "ST1");
+  EXPECT_EQ(FLDTEXT.hdoi[1][kRefStn], "10.1000/stn");
+  EXPECT_EQ(FLDTEXT.hmodel[1][kTextStn].substr(0, 3), "ST1");
+  EXPECT_EQ(TRUECRIT.ttrue[1], 351.255);  // a "CP" model line stores no true critical point
+}
+
+TEST_F(FluidFile, ModelLineFollowedDirectlyByDataLosesTheFirstDataLine) {
+  std::string text = fixture();
+  const std::size_t from = text.find(":TRUECRITICALPOINT:");
+  const std::size_t to = text.find("136.34             !lower");
+  text.erase(from, to - from);
+  std::string herr;
+  // The lower temperature limit is consumed as the line after the model line,
+  // so the ideal-gas pointer is read where the density limit should stand.
+  EXPECT_EQ(load(text, herr), 102);
+  EXPECT_EQ(trimmed(herr), "[SETUP error 102] Error in file or premature end of file for component 1: R32");
+}
+
 }  // namespace
 }  // namespace valmeko
