@@ -77,6 +77,10 @@ TEST_F(Switches, HmxswSwitchesFeqMixturesOnly) {
   HMXSW(3);
   EXPECT_EQ(MIXMODEL.heos, "AGA");
   EXPECT_EQ(FLDCONST.nc, 3);
+  // A count beyond the component tables is refused.
+  HMXSW(21);
+  HMXSW(-1);
+  EXPECT_EQ(FLDCONST.nc, 3);
 }
 
 TEST_F(Switches, FolderPrefixGetsASeparator) {
