@@ -131,7 +131,7 @@ TEST(BareFluidName, OnlyNamesThatStayInTheirFolder) {
   for (const char* good : {"R134A", "nitrogen.fld", "R1234ZE(E).FLD", "n-Butane", "R32  "})
     EXPECT_TRUE(IsBareFluidName(good)) << good;
   for (const char* bad : {"", "..", "../R32", "..\\R32.FLD", "fluids/R32", "c:R32", "\\etc\\passwd", "a..b",
-                          "R 32", "R32;rm"})
+                          "R 32", "R32;rm", ".", "-()"})
     EXPECT_FALSE(IsBareFluidName(bad)) << bad;
 }
 
