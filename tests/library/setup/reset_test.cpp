@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "library/flash/flash_flags.h"
+#include "library/services/blocks_standin.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "setup_test_state.h"
@@ -88,6 +89,25 @@ TEST_F(ResetLevels, ReturnErrorsSettingSurvivesBelowLevelTwo) {
     RESETL(c.level);
     EXPECT_EQ(FLASHFLAGS.nesting, c.after) << "level " << c.level << ", setting " << c.setting;
   }
+}
+
+TEST_F(ResetLevels, LevelOneDiscardsThePhaseEnvelope) {
+  const auto envelope = [] {
+    SATSPLNCMN.available = 1;
+    SATSPLNCMN.node_count = 120;
+    SATSPLNCMN.composition[1] = 0.7;
+    SATSPLNCMN.density_tmax = 5.0;
+  };
+  envelope();
+  RESETL(0);
+  EXPECT_EQ(SATSPLNCMN.available, 1);
+  EXPECT_EQ(SATSPLNCMN.node_count, 120);
+  EXPECT_EQ(SATSPLNCMN.density_tmax, 0.0);
+  envelope();
+  RESETL(1);
+  EXPECT_EQ(SATSPLNCMN.available, 0);
+  EXPECT_EQ(SATSPLNCMN.node_count, 0);
+  EXPECT_EQ(SATSPLNCMN.composition[1], 0.0);
 }
 
 TEST_F(ResetLevels, OutOfRangeLevelsActAsTheNearestLevel) {
