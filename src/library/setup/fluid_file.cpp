@@ -2,6 +2,7 @@
 // lines and the model sections.
 #include "library/setup/fluid_file.h"
 
+#include <algorithm>
 #include <array>
 
 #include "library/services/errors.h"
