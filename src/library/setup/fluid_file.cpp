@@ -251,6 +251,19 @@ void check_ideal_gas(SectionScan& scan) {
   }
 }
 
+// An error of the name resolution (a retired name, 901) does not stop the load:
+// the name already names the replacement file. It reaches the caller of SETUP
+// as the pending error, formed again from the error record with its own words.
+void keep_as_pending(int ierr_alias) {
+  if (ierr_alias <= 0 || ERRCMN.ierr != ierr_alias) return;
+  const auto tag_length = static_cast<std::size_t>(std::max(ERRCMN.lenrout, 0));
+  const auto text_length = static_cast<std::size_t>(std::max(ERRCMN.lenstr2, 0));
+  int ierr = 0;
+  std::string herr;
+  ERRSET(ERRCMN.ierr, ERRCMN.jerr, ERRTXT.hrout.substr(0, tag_length), ERRTXT.hstr2.substr(0, text_length),
+         ERRCMN.val1, ERRCMN.val2, kPendingMarker, ierr, herr);
+}
+
 enum class Outcome { kDone, kReadAgain };
 
 // One read of the file of slot k; kReadAgain when GERG-2008 asked for "FEK" and the file has none.
@@ -268,6 +281,7 @@ Outcome read_file(int k, FluidFileList& fnames, int& ierr, std::string& herr) {
     std::string& name = fnames[s];
     FLDTEXT.hinpnme[s] = name;
     FLDALIAS(k, name, ierr2, herr2);
+    keep_as_pending(ierr2);
     std::string path;
     FINDFL(k, unit, name, path, 1, ierr2, herr2);
     if (ierr2 != 0) {

@@ -181,6 +181,19 @@ TEST_F(Setup, PseudoPureFlagFollowsTheName) {
   EXPECT_EQ(LIBFLAGS.ppfflag[1], 0);
 }
 
+TEST_F(Setup, RetiredNameLoadsTheReplacementAndReportsIt) {
+  make_file("fluids/R1234ZEE.FLD", fixture());
+  std::string herr;
+  EXPECT_EQ(setup({"fluids\\R1234ze"}, herr), 901);
+  EXPECT_EQ(trimmed(herr), "[SETUP error 901] The file name R1234ZE is no longer valid, please use R1234ZEE instead.");
+  EXPECT_EQ(FLDCONST.nc, 1);  // loaded all the same
+  EXPECT_EQ(FLDTEXT.hfile[1], "fluids/R1234ZEE.FLD");
+  EXPECT_EQ(LIBFLAGS.setupresult, 901);
+  std::filesystem::remove("fluids/R1234ZEE.FLD");
+  EXPECT_EQ(setup({"fluids\\R1234ze"}, herr), 0);  // the same call again loads nothing
+  EXPECT_EQ(FLDCONST.nc, 1);
+}
+
 TEST_F(Setup, OthReferenceThroughSetupIsAWarning) {
   std::string herr;
   EXPECT_EQ(setup({"R32"}, herr, "OTH"), -105);
