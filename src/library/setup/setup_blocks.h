@@ -18,6 +18,9 @@ inline constexpr double kGergGasConstant = 8.314472;       // J/(mol K), GERG-20
 inline constexpr std::size_t kFusionValues = 5;            // dcpfus, hfus, vfus, pfusref, tfusref
 inline constexpr std::size_t kFluidListLength = 10000;     // fluid strings and name lists
 
+// Index of slot k (1..41) in the per-component tables.
+inline std::size_t slot_index(int k) { return static_cast<std::size_t>(k); }
+
 template <class T>
 using SlotArray = platform::OneBased<T, kComponentSlots>;
 template <class T>
