@@ -152,7 +152,7 @@ HeaderFault read_header(platform::LineReader& unit, int k, int& ierr, std::strin
   std::string line;
   std::array<std::string, 5> text;
   for (std::string& t : text) {
-    if (!unit.read_line(line)) return HeaderFault::kText;
+    if (!ReadRecord(unit, line)) return HeaderFault::kText;
     t = line;
   }
   FLDTEXT.hname[s] = before_comment(text[0].substr(0, kShortNameLength));
@@ -173,7 +173,7 @@ HeaderFault read_header(platform::LineReader& unit, int k, int& ierr, std::strin
                         &FLDCONST.pcrit[s], &FLDCONST.dcrit[s], &FLDCONST.accen[s], &FLDCONST.dipole[s]}) {
     if (!platform::read_list(unit, *value)) return HeaderFault::kNumber;
   }
-  if (!unit.read_line(line)) return HeaderFault::kNumber;
+  if (!ReadRecord(unit, line)) return HeaderFault::kNumber;
   FLDTEXT.hrefcode[s] = three(line);
   if (FLDTEXT.hrefcode[s].compare(0, 2, "OT") == 0 &&
       !platform::read_list(unit, REFSTATE.toth[s], REFSTATE.poth[s], REFSTATE.hoth[s], REFSTATE.soth[s]))
@@ -181,7 +181,7 @@ HeaderFault read_header(platform::LineReader& unit, int k, int& ierr, std::strin
   if (!platform::read_list(unit, FLDCONST.version[s])) return HeaderFault::kNumber;
 
   for (int n = 0; n < kMaxKeyedLines; ++n) {
-    if (!unit.read_line(line)) return HeaderFault::kText;
+    if (!ReadRecord(unit, line)) return HeaderFault::kText;
     if (blank(line)) break;
     if (!keyed_line(k, line, ierr, herr)) tagged_line(k, line);
   }

@@ -212,6 +212,12 @@ void handle_ancillary(SectionScan& scan, const AncillaryKind& anc, const std::st
 
 }  // namespace
 
+bool ReadRecord(platform::LineReader& unit, std::string& line) {
+  if (!unit.read_line(line)) return false;
+  if (line.size() > kTextLength) line.resize(kTextLength);
+  return true;
+}
+
 void ReportFileError(int k, int& ierr, std::string& herr) {
   ERRSET(102, k, FLDTEXT.hname[slot_index(k)], "", 0.0, 0.0, 0.0, ierr, herr);
 }
@@ -263,7 +269,7 @@ void RDDOI(int k, int, platform::LineReader& unit, char hsection, const std::str
   ierr = 0;
   std::string line;
   for (int n = 0; n < kMaxKeyLines; ++n) {
-    if (!unit.read_line(line)) {
+    if (!ReadRecord(unit, line)) {
       ierr = 102;
       return;
     }
@@ -279,7 +285,7 @@ void RDDOI(int k, int, platform::LineReader& unit, char hsection, const std::str
   }
   if (!begins(ltrim(line), "?")) return;
   for (int n = 0; n < kMaxKeyLines; ++n) {
-    if (!unit.read_line(line)) {
+    if (!ReadRecord(unit, line)) {
       ierr = 102;
       return;
     }
@@ -293,7 +299,7 @@ void ScanSections(SectionScan& scan) {
     // The next section line: "#" (standard model) or "@" (alternative) and its kind.
     bool found = false;
     for (int n = 1; n <= kMaxScanLines && !found; ++n) {
-      if (!scan.unit.read_line(line)) return;
+      if (!ReadRecord(scan.unit, line)) return;
       found = n == kMaxScanLines || (!line.empty() && (line[0] == '#' || line[0] == '@'));
     }
     const char hsection = line.empty() ? ' ' : line[0];
@@ -302,7 +308,7 @@ void ScanSections(SectionScan& scan) {
 
     std::string model_line;
     int ierr = 0;
-    if (!scan.unit.read_line(model_line)) {
+    if (!ReadRecord(scan.unit, model_line)) {
       ReportFileError(scan.k, scan.ierr, scan.herr);
       scan.failed = true;
       return;

@@ -78,6 +78,7 @@ void empty_tables() {
     FLDCONST.tcrit[k] = 300.0;
     FLDCONST.reos[k] = kStandardGasConstant;
     FLDCONST.rfldeos[k] = kStandardGasConstant;
+    FLDCONST.reossav[k] = kStandardGasConstant;
     FLDCONST.ttpn[k] = FLDCONST.ptpn[k] = FLDCONST.dtpn[k] = FLDCONST.dtpv[k] = 0.0;
     FLDCONST.wmas[k] = 0.0;
     FLDCONST.hashnum[k] = 0;
