@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -101,6 +103,21 @@ TEST_F(FileSearch, SearchPathAndAlias) {
   std::string path;
   EXPECT_EQ(search("n-Butane.FLD", path), 0);
   EXPECT_EQ(path, "store/fluids/BUTANE.FLD");
+}
+
+// VMprefix is read once per run, so this search runs in a fresh process.
+TEST_F(FileSearch, VmprefixFolderIsSearched) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        make_file("vm/FLUIDS/r134a.fld", "R134a\n");
+        const std::string folder = (std::filesystem::current_path() / "vm").string() + "\\";
+        ::setenv("VMprefix", folder.c_str(), 1);  // a trailing "\" is dropped
+        std::string path;
+        const int ierr = search("R134A.FLD", path);
+        std::exit(ierr == 0 && path == folder.substr(0, folder.size() - 1) + "/FLUIDS/r134a.fld" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(AddPath, GivesCompanionFilesTheFolderOfTheReference) {
