@@ -16,6 +16,10 @@ inline void fresh_library() {
   FLASHFLAGS = FlashFlags{};
   FLDCONST = FldConst{};
   FLDTEXT = FldText{};
+  MODELCODES = ModelCodes{};
+  TRNCODES = TrnCodes{};
+  TRUECRIT = TrueCrit{};
+  REFSTATE = RefState{};
   MIXMODEL = MixModel{};
   SETUPREQ = SetupReq{};
   SETUPSTR = SetupStr{};
