@@ -275,6 +275,31 @@ TEST_F(FluidFile, AncillaryAndSurfaceTensionSections) {
   EXPECT_EQ(TRUECRIT.ttrue[1], 351.255);  // a "CP" model line stores no true critical point
 }
 
+TEST_F(FluidFile, TransportSections) {
+  const std::string text = with_sections(
+      "#TRN        !transport model\nECS  extended corresponding states\n?\n!\nR134A.FLD\nFEQ\n\n"
+      "#ETA        !viscosity\nVS1  pure-fluid viscosity model\n:DOI: 10.1000/eta\n?\n!\n1.0\n\n"
+      "@TCX        !alternative conductivity\nTC1  conductivity model\n?\n!\n1.0\n\n");
+  std::string herr;
+  ASSERT_EQ(load(text, herr), 0) << herr;
+  // The standard transport section gives both codes; the "#ETA" model is then not the one asked for.
+  EXPECT_EQ(MODELCODES.code[1][kModelEta], "ECS");
+  EXPECT_EQ(MODELCODES.code[1][kModelTcx], "ECS");
+  EXPECT_EQ(MIXMODEL.heta, "ECS");
+  EXPECT_EQ(FLDTEXT.hmodel[1][kTextEta].substr(0, 3), "ECS");
+  EXPECT_EQ(FLDTEXT.hdoi[1][kRefEta], "10.1000/eta");
+
+  // Asked for by its code, the "VS1" section is read.
+  ModelCodeList codes;
+  codes[1] = "VS1";
+  int ierr = 0;
+  SETMOD(1, "ETA", "", codes, ierr, herr);
+  ASSERT_EQ(load(text, herr, "R32VS1.FLD"), 0) << herr;
+  EXPECT_EQ(MODELCODES.code[1][kModelEta], "VS1");
+  EXPECT_EQ(MIXMODEL.heta, "VS1");
+  EXPECT_EQ(FLDTEXT.hmodel[1][kTextEta].substr(0, 3), "VS1");
+}
+
 TEST_F(FluidFile, ModelLineFollowedDirectlyByDataLosesTheFirstDataLine) {
   std::string text = fixture();
   const std::size_t from = text.find(":TRUECRITICALPOINT:");
