@@ -7,18 +7,13 @@
 #include <array>
 
 #include "library/limits.h"
+#include "library/setup/setup_blocks.h"  // FLDCONST
 #include "platform/one_based.h"
 
 namespace valmeko {
 
 inline constexpr int kEnvelopeNodes = 600;       // node rows 1..600 (row 0 unused)
 inline constexpr int kEnvelopeVariables = 25;    // spline variables per node
-
-// Per-component fluid constants; here only the number of loaded components.
-struct FldConst {
-  int nc = 0;  // components loaded by the last set-up; 0 means nothing is loaded
-};
-extern FldConst FLDCONST;
 
 // Phase-envelope nodes: values[0][i] is the abscissa of node i (ln of the
 // envelope variable), values[j][i] variable j at node i; second[j][i] its

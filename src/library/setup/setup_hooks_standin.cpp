@@ -1,0 +1,31 @@
+// Stand-ins for the stores of later subsystems: the saturation caches and
+// envelope (saturation), the Helmholtz and ideal-gas caches and equation stores
+// (equations of state), the departure cache and pair tables (mixture models)
+// and the transport pair tables. Each is replaced when its store is built.
+#include "library/setup/setup_hooks.h"
+
+#include "library/services/blocks_standin.h"
+
+namespace valmeko {
+
+// Of the saturation blocks only the envelope-spline state exists yet.
+void ResetSaturationState(int level) {
+  SATSPLNCMN.density_tmax = 0.0;
+  SATSPLNCMN.density_tmin = 0.0;
+  if (level < 1) return;
+  SATSPLNCMN.node_count = 0;
+  SATSPLNCMN.available = 0;
+  SATSPLNCMN.composition.fill(0.0);
+}
+void ResetHelmholtzCache() {}
+void ResetIdealGasCaches() {}
+void ResetDepartureCache() {}
+void EmptyEquationStores() {}
+void EmptySaturationStores() { ResetSaturationState(1); }
+void EmptyMixtureStores() {}
+void EmptyTransportStores() {}
+void ClearPengRobinsonTerms(std::size_t) {}
+void SetIdealGasForm(std::size_t, int) {}
+void EmptyReversePolishStore() {}
+
+}  // namespace valmeko
