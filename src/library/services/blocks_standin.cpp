@@ -1,0 +1,10 @@
+// TEMPORARY STAND-IN: see blocks_standin.h.
+#include "library/services/blocks_standin.h"
+
+namespace valmeko {
+
+FldConst FLDCONST;
+SplNodes SPLNODES;
+SatSplnCmn SATSPLNCMN;
+
+}  // namespace valmeko

@@ -1,0 +1,7 @@
+#include "library/setup/lib_flags.h"
+
+namespace valmeko {
+
+LibFlags LIBFLAGS;
+
+}  // namespace valmeko

@@ -1,0 +1,84 @@
+#include "platform/fixed_fields.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/number_text.h"
+
+namespace platform {
+namespace {
+
+// The field's characters with its blanks removed (Fortran BLANK='NULL').
+std::string field_without_blanks(std::string_view line, std::size_t first_column, std::size_t width) {
+  std::string text;
+  const std::size_t begin = first_column > 0 ? first_column - 1 : 0;
+  for (std::size_t k = begin; k < begin + width && k < line.size(); ++k) {
+    if (line[k] != ' ' && line[k] != '\t') text += line[k];
+  }
+  return text;
+}
+
+}  // namespace
+
+bool field_is_blank(std::string_view line, std::size_t first_column, std::size_t width) {
+  return field_without_blanks(line, first_column, width).empty();
+}
+
+bool read_real_field(std::string_view line, std::size_t first_column, std::size_t width, int implied_decimals,
+                     double& value) {
+  const std::string text = field_without_blanks(line, first_column, width);
+  if (text.empty()) {
+    value = 0.0;
+    return true;
+  }
+  return parse_real(text, value, implied_decimals);
+}
+
+bool read_int_field(std::string_view line, std::size_t first_column, std::size_t width, int& value) {
+  const std::string text = field_without_blanks(line, first_column, width);
+  if (text.empty()) {
+    value = 0;
+    return true;
+  }
+  return parse_integer(text, value);
+}
+
+bool FixedRecord::real(std::size_t width, int implied_decimals, double& value) {
+  const bool ok = read_real_field(line_, column_, width, implied_decimals, value);
+  column_ += width;
+  return ok;
+}
+
+bool FixedRecord::integer(std::size_t width, int& value) {
+  const bool ok = read_int_field(line_, column_, width, value);
+  column_ += width;
+  return ok;
+}
+
+std::string FixedRecord::text(std::size_t width) {
+  std::string field(width, ' ');
+  const std::size_t begin = column_ - 1;
+  if (begin < line_.size()) field.replace(0, std::min(width, line_.size() - begin), line_.substr(begin, width));
+  column_ += width;
+  return field;
+}
+
+ReadResult read_labelled_real(LineReader& in, std::size_t label_width, double& value) {
+  std::string line;
+  if (!in.read_line(line)) return in.failure(ReadError::kEndOfFile, "end of file");
+  if (!read_real_field(line, label_width + 1, kRealFieldWidth, kImpliedDecimals, value)) {
+    return in.failure(ReadError::kBadValue, "invalid number \"" + std::string(line.substr(std::min(line.size(), label_width), kRealFieldWidth)) + "\"");
+  }
+  return ReadResult::ok();
+}
+
+ReadResult read_labelled_int(LineReader& in, std::size_t label_width, std::size_t digits, int& value) {
+  std::string line;
+  if (!in.read_line(line)) return in.failure(ReadError::kEndOfFile, "end of file");
+  if (!read_int_field(line, label_width + 1, digits, value)) {
+    return in.failure(ReadError::kBadValue, "invalid integer \"" + std::string(line.substr(std::min(line.size(), label_width), digits)) + "\"");
+  }
+  return ReadResult::ok();
+}
+
+}  // namespace platform
