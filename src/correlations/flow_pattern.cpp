@@ -3,7 +3,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "correlations/console_lines.h"
+#include "correlations/diagnostic_lines.h"
 #include "correlations/void_fraction.h"
 
 namespace condenser {

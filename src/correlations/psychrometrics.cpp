@@ -1,14 +1,11 @@
 #include "correlations/psychrometrics.h"
 
-#include <algorithm>
 #include <cmath>
-
-#include "correlations/console_lines.h"
 
 namespace condenser {
 
 PsyDat PSYDAT;
-PsyIts PSYITS;
+SecantSearch PSYITS{"ITER2A"};
 
 namespace {
 
@@ -20,8 +17,6 @@ constexpr double kLatentSlope = 2.38100004196167;     // 2.381
 constexpr double kCpDryAir = 1.00600004196167;        // 1.006
 constexpr double kCpWater = 4.185999870300293;        // 4.186
 constexpr double kIceWaterSwitch = 273.1499938964844; // 273.15 K
-constexpr double kFlatSecant = 9.999999974752427e-07; // 1e-6
-constexpr double kEmergencyFactor = 0.30000001192092896;  // 0.3
 constexpr double kNoHumidity = 9.999999747378752e-06;  // 1e-5
 constexpr int kMaxSearchSteps = 20;
 
@@ -93,50 +88,7 @@ double PSATW(double T) {
 
 void ITER2C(int n, double step, double lo, double hi, double x, double y, double tol, double& xnew,
             bool& konv, bool& pinch) {
-  PsyIts& s = PSYITS;
-  if (n == 1) {
-    s.seen_neg = false;
-    s.seen_pos = false;
-    konv = true;
-    s.emergency_allowed = true;
-  }
-  if (s.seen_neg && s.seen_pos && std::fabs(s.x_pos - s.x_neg) < tol) {
-    xnew = (s.x_pos + s.x_neg) / 2.0;
-    pinch = true;
-    return;
-  }
-  pinch = false;
-  if (y < 0.0) {
-    s.x_neg = x;
-    s.seen_neg = true;
-  } else {
-    s.x_pos = x;
-    s.seen_pos = true;
-  }
-  double estimate;
-  if (n == 1) {
-    estimate = y >= 0.0 ? x + step : x - step;
-  } else if (std::fabs(s.y_prev - y) < kFlatSecant) {
-    correlation_console_line("ITER2A, Y(2) - Y(1) = " + free_format_number(std::fabs(s.y_prev - y)));
-    correlation_console_line("DIVSION BY ZERO ERROR***");
-    if (!s.emergency_allowed) {
-      correlation_console_line(" OUT OF ITER2A, KONV=.FALSE.");
-      konv = false;
-      return;
-    }
-    s.emergency_allowed = false;
-    estimate = x + kEmergencyFactor * (x - s.x_prev);
-  } else {
-    estimate = s.x_prev - s.y_prev * (s.x_prev - x) / (s.y_prev - y);
-    if (s.seen_neg && s.seen_pos) {
-      const double a = std::min(s.x_neg, s.x_pos);
-      const double b = std::max(s.x_neg, s.x_pos);
-      if (estimate < a || estimate > b) estimate = (s.x_pos + s.x_neg) / 2.0;
-    }
-  }
-  s.x_prev = x;
-  s.y_prev = y;
-  xnew = std::max(lo + tol / 2.0, std::min(hi - tol / 2.0, estimate));
+  secant_bisection_step(PSYITS, n, step, lo, hi, x, y, tol, xnew, konv, pinch);
 }
 
 double TDEWPT(double T0, double pv) { return dew_point_search(T0, pv); }

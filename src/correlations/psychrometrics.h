@@ -6,6 +6,7 @@
 // Units: T in K, pressures in kPa, humidity ratio W in kg water per kg dry air,
 // relative humidity as a fraction, cp and R in kJ/(kg K), viscosity Pa s,
 // conductivity kW/(m K).
+#include "driver/iteration.h"
 
 namespace condenser {
 
@@ -22,26 +23,16 @@ struct PsyDat {
 };
 extern PsyDat PSYDAT;
 
-// Saved state of the one-step root finder ITER2C.
-struct PsyIts {
-  double x_prev = 0.0;
-  double y_prev = 0.0;
-  double x_neg = 0.0;       // x of the latest negative y
-  double x_pos = 0.0;       // x of the latest non-negative y
-  bool seen_neg = false;
-  bool seen_pos = false;
-  bool emergency_allowed = true;  // one emergency step per search
-};
-extern PsyIts PSYITS;
+// Saved state of the one-step root finder ITER2C (its console lines name ITER2A).
+extern SecantSearch PSYITS;
 
 // Saturation pressure of water vapour at T (K), kPa: over ice below 273.15 K,
 // over liquid water from there up. No range check.
 double PSATW(double T);
 
-// One step of a bracketed secant search for y(x) = 0 (state in PSYITS).
-// n = 1 starts a search. xnew stays within [lo + tol/2, hi - tol/2]. pinch is
-// true when the bracket has closed below tol (xnew is then its midpoint); konv
-// turns false when two successive y coincide twice and no step can be made.
+// One step of the bracketed secant search for y(x) = 0 of the driver's
+// iteration routines, on the state PSYITS. n = 1 starts a search; pinch is true
+// when the bracket has closed below tol.
 void ITER2C(int n, double step, double lo, double hi, double x, double y, double tol, double& xnew,
             bool& konv, bool& pinch);
 

@@ -142,6 +142,36 @@ TEST_F(FlowPattern, WavyTurningPointIsAMinimumOrAbsent) {
   }
 }
 
+// A nearly stagnant flow bends the wavy boundary so sharply near quality 1
+// that the damped secant on its slope cannot settle: the search gives up with a
+// diagnostic line and the boundary is used without a turning point.
+TEST_F(FlowPattern, FailedTurningPointSearchFallsBackWithADiagnosticLine) {
+  HTCPRM.WM = 100.0;
+  const double RHOL = 11.0, RHOV = 0.3, SIGMA = 0.006, G = 1.0, X = 0.5;
+  testing::internal::CaptureStderr();
+  double hld, pid, ald, avd, xia, xmmin, xwmin, gw, gm, gs, gb;
+  std::string regime;
+  FLOMAP(X, G, 0.0, 0.0, 0.0, RHOL, RHOV, 100.0, 10.0, SIGMA, 0.0, hld, 0.0, 0.0, pid, ald, avd, regime, gw, gm, gs,
+         gb, xia, xmmin, xwmin);
+  const std::string diagnostics = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(xwmin, 1.0);
+  double wefr, qcrit, raw;
+  GWAVC(X, G, 0.0, 0.0, 1.0, RHOL, RHOV, SIGMA, 0.0, wefr, qcrit, 2.0, 0.0, raw);
+  EXPECT_EQ(gw, raw);
+  EXPECT_NE(diagnostics.find("turning-point search of the wavy boundary"), std::string::npos);
+}
+
+TEST_F(FlowPattern, MistBoundaryWithoutTurningPointAfterTheRestart) {
+  HTCPRM.WM = 100.0;
+  double xmmin = 0.0, gmmin = -1.0;
+  testing::internal::CaptureStderr();
+  FLOBND(0.4, 50.0, 8.0, 4.0, 100.0, 10.0, 0.0, 0.006, xmmin, gmmin);
+  const std::string diagnostics = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(xmmin, 1.0);
+  EXPECT_EQ(gmmin, 0.0);
+  EXPECT_NE(diagnostics.find("mist boundary"), std::string::npos);
+}
+
 TEST_F(FlowPattern, AnnularCoefficientFollowsTheConvectiveFilmLaw) {
   const double X = 0.6, G = 300.0, q = 10.0;
   std::string regime;
