@@ -146,7 +146,7 @@ void DPJMPF(double WR, double REC1, double Q, double XA, double XB, double V, do
   RC = (Q - REC1) * 1000.0 / (9.81 * L);
   double cf = 0.0185 / std::pow(std::max(1.0, RE / RC), 0.25) * L / D;
   if (ISUR == 2) cf *= 1.4;
-  if (ISUR == 3) cf *= MFGEOM.MFJF;
+  if (ISUR == 3 && micro_fin_geometry_set()) cf *= MFGEOM.MFJF;
   const double x_mean = (XA + XB) / 2.0;
   DPF = cf * G * G * V * x_mean / 1000.0;
   DPA = std::fabs(XB - XA) / x_mean * G * G * V * x_mean / 1000.0;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "correlations/moist_air.h"
+#include "platform/console.h"
 
 namespace condenser {
 namespace {
@@ -84,14 +86,26 @@ TEST(Twetb, SaturatedAirHasWetBulbEqualToItsTemperature) {
   EXPECT_NEAR(TWETB(P, T, ws), T, 0.01);
 }
 
-TEST(Twetb, ExhaustedSearchReturnsWithoutWaitingForTheConsole) {
-  // An unreachable humidity drives the search against its bound: it must end
-  // by itself after its evaluations, never pausing for input.
-  testing::internal::CaptureStdout();
-  const double Twb = TWETB(101.325, 300.0, 5.0);
-  testing::internal::GetCapturedStdout();
-  EXPECT_LE(Twb, 300.0);
-  EXPECT_GE(Twb, 200.0);
+// Dew points on the steep high-temperature part of the vapour-pressure curve,
+// and a wet-bulb search that stalls against its bound (two flat secants, the
+// finder gives up): the searches end by themselves, never waiting for a
+// console line.
+TEST(DewAndWetBulb, HardSearchesNeverWaitForTheConsole) {
+  std::istringstream input("a line the searches must not consume\n");
+  std::ostringstream output;
+  {
+    platform::ConsoleRedirect console(input, output);
+    for (double T : {380.0, 420.0, 450.0, 470.0}) {
+      const double Tdew = TDEWPT(T + 40.0, PSATW(T) * 1.0000001);
+      EXPECT_NEAR(Tdew, T, 0.01) << T;
+    }
+    const double Twb = TWETB(101.325, 300.0, 5.0);  // no wet bulb reaches this humidity
+    EXPECT_LE(Twb, 300.0);
+    EXPECT_GE(Twb, 200.0);
+  }
+  std::string line;
+  EXPECT_TRUE(std::getline(input, line));
+  EXPECT_EQ(line, "a line the searches must not consume");
 }
 
 TEST(Iter2c, FlatSecantTakesOneEmergencyStepThenGivesUp) {
