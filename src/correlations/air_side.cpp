@@ -21,8 +21,7 @@ struct BankFlow {
   double N;     // rows, as a real number
 };
 
-BankFlow bank_flow(double DO, double ST, double FP, double TF, double TL, int NR, double WA, double VISA,
-                   double NT) {
+BankFlow bank_flow(double DO, double ST, double FP, double TF, double TL, int NR, double WA, double VISA, double NT) {
   BankFlow f;
   f.Dc = DO + 2.0 * TF;
   f.Amin = (ST - f.Dc) * TL * (1.0 - TF / FP) * NT;
@@ -41,8 +40,7 @@ double coefficient_from_j(double j, const BankFlow& f, double VISA, double CPA, 
 // Fin-side hydraulic diameter with the row pitch taken along the fin (SLfin).
 double fin_hydraulic_diameter(const BankFlow& f, double DO, double ST, double SL, double SLfin, double FP, double TF,
                               double TL) {
-  return 4.0 * f.Amin * SL /
-         ((SLfin * ST - kPi * f.Dc * f.Dc / 4.0) * 2.0 * TL / FP + kPi * DO * TL * (1.0 - TF / FP));
+  return 4.0 * f.Amin * SL / ((SLfin * ST - kPi * f.Dc * f.Dc / 4.0) * 2.0 * TL / FP + kPi * DO * TL * (1.0 - TF / FP));
 }
 
 }  // namespace
@@ -65,8 +63,8 @@ double AIRHTC(double unused, double DO, double ST, double SL, double FP, double 
   }
 }
 
-double JFIN1(double, double DO, double ST, double SL, double FP, double TF, double TL, double DH, int NR,
-             double WA, double VISA, double CPA, double TCXA, double NT) {
+double JFIN1(double, double DO, double ST, double SL, double FP, double TF, double TL, double DH, int NR, double WA,
+             double VISA, double CPA, double TCXA, double NT) {
   const BankFlow f = bank_flow(DO, ST, FP, TF, TL, NR, WA, VISA, NT);
   const double lnRe = std::log(f.Re);
   double j;
@@ -86,8 +84,8 @@ double JFIN1(double, double DO, double ST, double SL, double FP, double TF, doub
   return coefficient_from_j(j, f, VISA, CPA, TCXA);
 }
 
-double JFIN2(double, double DO, double ST, double SL, double FP, double TF, double TL, double LA, double LB,
-             int NR, double WA, double VISA, double CPA, double TCXA, double NT) {
+double JFIN2(double, double DO, double ST, double SL, double FP, double TF, double TL, double LA, double LB, int NR,
+             double WA, double VISA, double CPA, double TCXA, double NT) {
   const BankFlow f = bank_flow(DO, ST, FP, TF, TL, NR, WA, VISA, NT);
   const double N = f.N;
   const double lnRe = std::log(f.Re);
@@ -98,13 +96,13 @@ double JFIN2(double, double DO, double ST, double SL, double FP, double TF, doub
   const double j2 = -0.251 + 0.232 * std::pow(N, 1.37) / (lnRe - 2.303);
   const double j3 = -0.439 * std::pow(FP / Dhf, 0.09) * std::pow(SL / ST, -1.75) * std::pow(N, -0.93);
   const double j4 = 0.502 * (lnRe - 2.54);
-  const double j = 0.324 * std::pow(f.Re, j1) * std::pow(FP / SL, j2) * std::pow(LA / LB, j3) *
-                   std::pow(SL / ST, j4) * std::pow(N, 0.428);
+  const double j = 0.324 * std::pow(f.Re, j1) * std::pow(FP / SL, j2) * std::pow(LA / LB, j3) * std::pow(SL / ST, j4) *
+                   std::pow(N, 0.428);
   return coefficient_from_j(j, f, VISA, CPA, TCXA);
 }
 
-double JFIN3(double, double DO, double ST, double SL, double FP, double TF, double TL, double LA, double LB,
-             int NR, double WA, double VISA, double CPA, double TCXA, double NT) {
+double JFIN3(double, double DO, double ST, double SL, double FP, double TF, double TL, double LA, double LB, int NR,
+             double WA, double VISA, double CPA, double TCXA, double NT) {
   const BankFlow f = bank_flow(DO, ST, FP, TF, TL, NR, WA, VISA, NT);
   const double N = f.N;
   const double Fs = (FP - TF) / f.Dc;
@@ -128,8 +126,8 @@ double JFIN3(double, double DO, double ST, double SL, double FP, double TF, doub
   return coefficient_from_j(j, f, VISA, CPA, TCXA);
 }
 
-double JFIN4(double, double DO, double ST, double SL, double FP, double TF, double TL, double LA, double LB,
-             int NR, double WA, double VISA, double CPA, double TCXA, double NT) {
+double JFIN4(double, double DO, double ST, double SL, double FP, double TF, double TL, double LA, double LB, int NR,
+             double WA, double VISA, double CPA, double TCXA, double NT) {
   const BankFlow f = bank_flow(DO, ST, FP, TF, TL, NR, WA, VISA, NT);
   const double N = f.N;
   const double lnRe = std::log(f.Re);
@@ -153,8 +151,8 @@ double JFIN4(double, double DO, double ST, double SL, double FP, double TF, doub
   return coefficient_from_j(j, f, VISA, CPA, TCXA);
 }
 
-double JFIN0(double, double DO, double ST, double SL, double FP, double TF, double TL, double LA, double LB,
-             int NR, double WA, double VISA, double CPA, double TCXA, double NT) {
+double JFIN0(double, double DO, double ST, double SL, double FP, double TF, double TL, double LA, double LB, int NR,
+             double WA, double VISA, double CPA, double TCXA, double NT) {
   const BankFlow f = bank_flow(DO, ST, FP, TF, TL, NR, WA, VISA, NT);
   const double N = f.N;
   const double lnRe = std::log(f.Re);

@@ -23,13 +23,9 @@ double mass_flux(double WR, double DI) { return WR / (3.1415927 * DI * DI / 4.0)
 
 bool micro_fin(int ISUR) { return ISUR == 3 && micro_fin_geometry_set(); }
 
-double liquid_coefficient(const CondensingProps& s) {
-  return HTCTUB(s.cp_l, s.mu_l, s.k_l, s.WR, s.DI, s.TL, s.ISUR);
-}
+double liquid_coefficient(const CondensingProps& s) { return HTCTUB(s.cp_l, s.mu_l, s.k_l, s.WR, s.DI, s.TL, s.ISUR); }
 
-double vapour_coefficient(const CondensingProps& s) {
-  return HTCTUB(s.cp_v, s.mu_v, s.k_v, s.WR, s.DI, s.TL, s.ISUR);
-}
+double vapour_coefficient(const CondensingProps& s) { return HTCTUB(s.cp_v, s.mu_v, s.k_v, s.WR, s.DI, s.TL, s.ISUR); }
 
 // Heat capacity (kJ/(kg K)) and molar volume of one phase of composition x.
 void phase_properties(double T, double P, const CompVec& x, double molar_mass, bool liquid, double& cp_mass,
@@ -44,8 +40,8 @@ void phase_properties(double T, double P, const CompVec& x, double molar_mass, b
 
 // Fetches the saturated-phase properties of the state; XL receives the dew-point
 // liquid composition of the overall composition at T.
-CondensingProps fetch_properties(double T, double P, CompVec& XL, const CompVec& Y, double WR, double DI,
-                                 double TL, int ISUR) {
+CondensingProps fetch_properties(double T, double P, CompVec& XL, const CompVec& Y, double WR, double DI, double TL,
+                                 int ISUR) {
   CondensingProps s;
   s.WR = WR;
   s.DI = DI;
@@ -74,8 +70,8 @@ double traviss_coefficient(const CondensingProps& s, double X) {
   const double G = mass_flux(s.WR, s.DI);
   const double xc = std::min(std::max(X, 0.1), 0.95);
   const double Prl = s.cp_l * s.mu_l / s.k_l;
-  const double Rel = micro_fin(s.ISUR) ? G * (1.0 - xc) * MFGEOM.MFDEQ / s.mu_l * MFGEOM.MFREF
-                                       : G * (1.0 - xc) * s.DI / s.mu_l;
+  const double Rel =
+      micro_fin(s.ISUR) ? G * (1.0 - xc) * MFGEOM.MFDEQ / s.mu_l * MFGEOM.MFREF : G * (1.0 - xc) * s.DI / s.mu_l;
   const double Xtt = std::pow((1.0 - xc) / xc, 0.9) * std::sqrt(s.v_l / s.v_v) * std::pow(s.mu_l / s.mu_v, 0.1);
   const double F = 0.15 * (1.0 / Xtt + 2.85 / std::pow(Xtt, 0.476));
   double F2;
@@ -107,8 +103,8 @@ double shah_coefficient(const CondensingProps& s, double X) {
     const double Relo = micro_fin(s.ISUR) ? MFGEOM.MFDEQ * G / s.mu_l * MFGEOM.MFREF : G * s.DI / s.mu_l;
     double hlo = 0.023 * (s.k_l / s.DI) * std::pow(Relo, 0.8) * std::pow(Prl, 0.4);
     if (micro_fin(s.ISUR)) hlo *= s.DI / MFGEOM.MFDEQ;
-    h = hlo * (std::pow(1.0 - X, 0.8) +
-               3.8 * std::pow(X, 0.76) * std::pow(1.0 - X, 0.04) / std::pow(s.p_reduced, 0.38));
+    h = hlo *
+        (std::pow(1.0 - X, 0.8) + 3.8 * std::pow(X, 0.76) * std::pow(1.0 - X, 0.04) / std::pow(s.p_reduced, 0.38));
     if (X < 0.1) {
       h = (h * X + (0.1 - X) * liquid_coefficient(s)) / 0.1;
     } else if (X > 0.95) {

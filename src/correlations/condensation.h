@@ -22,19 +22,19 @@ void MFFAC3(double G, double X, double& F);
 
 // Saturated phase properties of one condensing state, per unit mass.
 struct CondensingProps {
-  double WR = 0.0;        // mass flow, kg/s
-  double DI = 0.0;        // inner diameter, m
-  double TL = 0.0;        // tube length handed to HTCTUB, m
-  int ISUR = 1;           // inside-surface kind
-  double cp_l = 0.0;      // kJ/(kg K)
-  double mu_l = 0.0;      // Pa s
-  double k_l = 0.0;       // kW/(m K)
-  double v_l = 0.0;       // m3/kg
+  double WR = 0.0;    // mass flow, kg/s
+  double DI = 0.0;    // inner diameter, m
+  double TL = 0.0;    // tube length handed to HTCTUB, m
+  int ISUR = 1;       // inside-surface kind
+  double cp_l = 0.0;  // kJ/(kg K)
+  double mu_l = 0.0;  // Pa s
+  double k_l = 0.0;   // kW/(m K)
+  double v_l = 0.0;   // m3/kg
   double cp_v = 0.0;
   double mu_v = 0.0;
   double k_v = 0.0;
   double v_v = 0.0;
-  double p_reduced = 0.0; // P / Pc (Shah type only)
+  double p_reduced = 0.0;  // P / Pc (Shah type only)
 };
 
 // The correlations on given properties.

@@ -17,9 +17,9 @@ constexpr double kPiSquared = 9.86960469269329;
 constexpr double kPiCubed = 31.006278054450984;
 constexpr double kQuarterPi = 0.785398175;
 constexpr double kGravity = 9.81;
-constexpr double kOneThird = 0.3333333432674408;     // single precision
-constexpr double kFourSevenths = 0.5714285969734192; // single precision
-constexpr double kNoBoundary = -999.0;               // a boundary at quality 1 or above
+constexpr double kOneThird = 0.3333333432674408;      // single precision
+constexpr double kFourSevenths = 0.5714285969734192;  // single precision
+constexpr double kNoBoundary = -999.0;                // a boundary at quality 1 or above
 
 // Turning-point search: forward-difference step, slope tolerance, evaluation cap.
 constexpr double kSlopeStep = 1e-6;
@@ -38,7 +38,7 @@ void open_debug_file_once() {
 // The fluid and flow data that the map boundaries share.
 struct MapFluid {
   double G;
-  double RHOL, RHOV;  // molar densities, handed to the void fraction
+  double RHOL, RHOV;    // molar densities, handed to the void fraction
   double rho_l, rho_v;  // kg/m3
   double SIGMA;
   double VISL;  // µPa s
@@ -47,8 +47,16 @@ struct MapFluid {
   double WeFr;  // Weber over Froude number of the liquid
 
   MapFluid(double G_, double RHOL_, double RHOV_, double SIGMA_, double VISL_, double BETA)
-      : G(G_), RHOL(RHOL_), RHOV(RHOV_), rho_l(RHOL_ * HTCPRM.WM), rho_v(RHOV_ * HTCPRM.WM), SIGMA(SIGMA_),
-        VISL(VISL_), cos_beta(std::cos(BETA)), DI(HTCPRM.DI), WeFr(kGravity * HTCPRM.DI * HTCPRM.DI * rho_l / SIGMA_) {}
+      : G(G_),
+        RHOL(RHOL_),
+        RHOV(RHOV_),
+        rho_l(RHOL_ * HTCPRM.WM),
+        rho_v(RHOV_ * HTCPRM.WM),
+        SIGMA(SIGMA_),
+        VISL(VISL_),
+        cos_beta(std::cos(BETA)),
+        DI(HTCPRM.DI),
+        WeFr(kGravity * HTCPRM.DI * HTCPRM.DI * rho_l / SIGMA_) {}
 };
 
 // Dimensionless geometry of the stratified interface at quality x.
@@ -99,8 +107,7 @@ double stratified_boundary(double x, const MapFluid& f) {
 double bubbly_boundary(double x, const MapFluid& f) {
   const MapGeometry g = geometry(x, f);
   const double core = 2511.36 * g.ALd * g.ALd * g.AVd * std::pow(f.DI, 1.25) * f.cos_beta * (f.rho_l - f.rho_v) *
-                      f.rho_l /
-                      (std::pow(1.0 - x, 1.75) * 3.1227429247681573 * std::pow(1e-6 * f.VISL, 0.25) * g.PiD);
+                      f.rho_l / (std::pow(1.0 - x, 1.75) * 3.1227429247681573 * std::pow(1e-6 * f.VISL, 0.25) * g.PiD);
   return std::pow(core, kFourSevenths);
 }
 
@@ -142,7 +149,8 @@ void note_no_turning_point(const char* boundary) {
 
 // Wavy-boundary turning point; without one, XWMIN = 1 and GWMIN as no_turn_value.
 void wavy_turning_point(double XIA, const MapFluid& f, double no_turn_value, double& XWMIN, double& GWMIN) {
-  const TurningSearch r = turning_point(XIA, [&f](double x) { return wavy_boundary(x, f); }, XWMIN, GWMIN);
+  const TurningSearch r = turning_point(
+      XIA, [&f](double x) { return wavy_boundary(x, f); }, XWMIN, GWMIN);
   if (r == TurningSearch::found) return;
   if (r == TurningSearch::failed) note_no_turning_point("wavy");
   XWMIN = 1.0;
@@ -154,9 +162,10 @@ void wavy_turning_point(double XIA, const MapFluid& f, double no_turn_value, dou
 void STRANG(double EPS, double& THETA) {
   const double liquid = 1.0 - EPS;
   const double cube_root_term = 1.6765392272938602;  // (3 pi / 2)^(1/3)
-  THETA = kTwoPi - 2.0 * (kPi * liquid +
-                          cube_root_term * (1.0 - 2.0 * liquid + std::pow(liquid, kOneThird) - std::pow(EPS, kOneThird)) -
-                          EPS * liquid * (1.0 - 2.0 * liquid) * (1.0 + 4.0 * (liquid * liquid + EPS * EPS)) / 200.0);
+  THETA =
+      kTwoPi - 2.0 * (kPi * liquid +
+                      cube_root_term * (1.0 - 2.0 * liquid + std::pow(liquid, kOneThird) - std::pow(EPS, kOneThird)) -
+                      EPS * liquid * (1.0 - 2.0 * liquid) * (1.0 + 4.0 * (liquid * liquid + EPS * EPS)) / 200.0);
 }
 
 void FLOBND(double XIA, double G, double RHOL, double RHOV, double VISL, double, double BETA, double SIGMA,
@@ -173,8 +182,8 @@ void FLOBND(double XIA, double G, double RHOL, double RHOV, double VISL, double,
 
 void FLOMAP(double X, double G, double, double, double, double RHOL, double RHOV, double VISL, double VISV,
             double SIGMA, double BETA, double& HLD, double, double, double& PID, double& ALD, double& AVD,
-            std::string& REGIME, double& Gwavy, double& Gmist, double& Gstrat, double& Gbub, double& XIA,
-            double& XMMIN, double& XWMIN) {
+            std::string& REGIME, double& Gwavy, double& Gmist, double& Gstrat, double& Gbub, double& XIA, double& XMMIN,
+            double& XWMIN) {
   const MapFluid f(G, RHOL, RHOV, SIGMA, VISL, BETA);
   const MapGeometry g = geometry(X, f);
   ALD = g.ALd;
@@ -211,15 +220,14 @@ void FLOMAP(double X, double G, double, double, double, double RHOL, double RHOV
   }
 }
 
-void HTCHJ(double X, double, const CompVec&, const CompVec&, double G, double QFLUX, double HL, double HV,
-           double RHOL, double RHOV, double VISL, double VISV, double TCXL, double, double CPL, double,
-           double SIGMA, std::string& REGIME, double& Gwavy, double& Gmist, double& Gstrat, double& Gbub, double,
-           double, double& H) {
+void HTCHJ(double X, double, const CompVec&, const CompVec&, double G, double QFLUX, double HL, double HV, double RHOL,
+           double RHOV, double VISL, double VISV, double TCXL, double, double CPL, double, double SIGMA,
+           std::string& REGIME, double& Gwavy, double& Gmist, double& Gstrat, double& Gbub, double, double, double& H) {
   open_debug_file_once();
   constexpr double kHorizontal = 0.0;  // tube inclination, rad
   double hld = 0.0, pid = 0.0, ald = 0.0, avd = 0.0, xia = 0.0, xmmin = 0.0, xwmin = 0.0;
-  FLOMAP(X, G, QFLUX, HL, HV, RHOL, RHOV, VISL, VISV, SIGMA, kHorizontal, hld, 0.0, 0.0, pid, ald, avd, REGIME,
-         Gwavy, Gmist, Gstrat, Gbub, xia, xmmin, xwmin);
+  FLOMAP(X, G, QFLUX, HL, HV, RHOL, RHOV, VISL, VISV, SIGMA, kHorizontal, hld, 0.0, 0.0, pid, ald, avd, REGIME, Gwavy,
+         Gmist, Gstrat, Gbub, xia, xmmin, xwmin);
   const double WM = HTCPRM.WM;
   const double DI = HTCPRM.DI;
   const double rho_l = RHOL * WM;
@@ -288,8 +296,7 @@ void GWAVC(double X, double G, double, double HL, double HV, double RHOL, double
            double& WEFR, double& QCRIT, double XWMIN, double GWMIN, double& Gwavy) {
   const MapFluid f(G, RHOL, RHOV, SIGMA, 0.0, BETA);
   WEFR = f.WeFr;
-  QCRIT = 0.131 * std::sqrt(f.rho_v) * (HV - HL) / HTCPRM.WM *
-          std::pow(kGravity * (f.rho_l - f.rho_v) * SIGMA, 0.25);
+  QCRIT = 0.131 * std::sqrt(f.rho_v) * (HV - HL) / HTCPRM.WM * std::pow(kGravity * (f.rho_l - f.rho_v) * SIGMA, 0.25);
   Gwavy = X >= XWMIN ? GWMIN : wavy_boundary(X, f);
 }
 

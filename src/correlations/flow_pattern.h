@@ -36,8 +36,8 @@ void HTCHJ(double X, double unused_p, const CompVec& unused_x, const CompVec& un
 // Arguments 3-5, 13 and 14 are not read.
 void FLOMAP(double X, double G, double unused_q, double unused_hl, double unused_hv, double RHOL, double RHOV,
             double VISL, double VISV, double SIGMA, double BETA, double& HLD, double unused_a, double unused_b,
-            double& PID, double& ALD, double& AVD, std::string& REGIME, double& Gwavy, double& Gmist,
-            double& Gstrat, double& Gbub, double& XIA, double& XMMIN, double& XWMIN);
+            double& PID, double& ALD, double& AVD, std::string& REGIME, double& Gwavy, double& Gmist, double& Gstrat,
+            double& Gbub, double& XIA, double& XMMIN, double& XWMIN);
 
 // Turning point XMMIN of the mist boundary above XIA and its value GMMIN.
 // VISL, VISV and BETA are not read.
@@ -49,8 +49,8 @@ void GBUBC(double X, double G, double RHOL, double RHOV, double SIGMA, double VI
 void GSTRC(double X, double G, double RHOL, double RHOV, double SIGMA, double VISL, double BETA, double& Gstrat);
 void GMISTC(double X, double G, double RHOL, double RHOV, double SIGMA, double& XI, double& WEFR, double XMMIN,
             double GMMIN, double& Gmist);
-void GWAVC(double X, double G, double unused, double HL, double HV, double RHOL, double RHOV, double SIGMA,
-           double BETA, double& WEFR, double& QCRIT, double XWMIN, double GWMIN, double& Gwavy);
+void GWAVC(double X, double G, double unused, double HL, double HV, double RHOL, double RHOV, double SIGMA, double BETA,
+           double& WEFR, double& QCRIT, double XWMIN, double GWMIN, double& Gwavy);
 // Turning point of the wavy boundary above XIA; XWMIN = 1 and GWMIN unchanged
 // when there is none. Arguments 3-5 are not read.
 void GWAVC2(double XIA, double G, double unused_a, double unused_b, double unused_c, double RHOL, double RHOV,

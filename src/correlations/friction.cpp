@@ -75,8 +75,7 @@ void DPF2PH(double G, double L, double DI, int ISUR, double X1, double X2, doubl
   double T = 0.0, q = 0.0, vl = 0.0, vv = 0.0, hl = 0.0, hv = 0.0;
   CompVec x{}, y{};
   HPINTB(PM, HM, REFCOMP.XMOLE, T, q, x, y, vl, vv, hl, hv);
-  DPF2PX(kTwoPhaseForm, G, REFCOMP.WM, REFCOMP.XMOLE, x, y, REFCOMP.WMIX, PM, T, X1, X2, 0.0, vl, vv, DI, L, ISUR,
-         DP);
+  DPF2PX(kTwoPhaseForm, G, REFCOMP.WM, REFCOMP.XMOLE, x, y, REFCOMP.WMIX, PM, T, X1, X2, 0.0, vl, vv, DI, L, ISUR, DP);
 }
 
 void DPF2PX(int ICODE2, double G, const CompVec& WM, const CompVec&, const CompVec& XL, const CompVec& YV, double,

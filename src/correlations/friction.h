@@ -28,8 +28,8 @@ void DPF2PX(int ICODE2, double G, const CompVec& WM, const CompVec& unused_z, co
 
 // Single-phase liquid drop with properties at the mean of the inlet (T1, P1)
 // and outlet (T2, P2) states. Arguments 5 and 8 are not read.
-void DPF1PH(double G, double L, double DI, int ISUR, double unused_a, double T1, double P1, double unused_b,
-            double T2, double P2, double& DP);
+void DPF1PH(double G, double L, double DI, int ISUR, double unused_a, double T1, double P1, double unused_b, double T2,
+            double P2, double& DP);
 
 // Single-phase drop from viscosity VIS, molar volume V and molar mass WMX.
 void DPF1PX(double G, double L, double DI, double VIS, double V, double WMX, int ISUR, double& DP);

@@ -18,9 +18,9 @@ using CompVec = platform::OneBased<double, kMaxRefrigerantComponents>;
 
 // Refrigerant composition data (filled by the driver and the table reader).
 struct RefComp {
-  CompVec WM{};     // component molar masses, g/mol
-  double PCH = 0.0; // critical pressure of the composition, kPa (refreshed by CRITW)
-  CompVec XMOLE{};  // overall mole fractions
+  CompVec WM{};       // component molar masses, g/mol
+  double PCH = 0.0;   // critical pressure of the composition, kPa (refreshed by CRITW)
+  CompVec XMOLE{};    // overall mole fractions
   double WMIX = 0.0;  // mixture molar mass, g/mol
 };
 extern RefComp REFCOMP;
@@ -44,15 +44,15 @@ extern HtcPrm HTCPRM;
 
 // Coil geometry per coil slot (written by the coil-description reader).
 struct CoilGeo {
-  platform::OneBased<double, kCoilSlots> DOTUBE{};  // tube outer diameter, m
-  platform::OneBased<double, kCoilSlots> PTUBE{};   // tube pitch across the air flow, m
-  platform::OneBased<double, kCoilSlots> PROW{};    // row pitch along the air flow, m
-  platform::OneBased<double, kCoilSlots> TLEN{};    // tube length, m
-  platform::OneBased<double, kCoilSlots> FPITCH{};  // fin pitch, m
-  platform::OneBased<double, kCoilSlots> FTHICK{};  // fin thickness, m
-  platform::OneBased<int, kCoilSlots> NROW{};       // tube rows
+  platform::OneBased<double, kCoilSlots> DOTUBE{};         // tube outer diameter, m
+  platform::OneBased<double, kCoilSlots> PTUBE{};          // tube pitch across the air flow, m
+  platform::OneBased<double, kCoilSlots> PROW{};           // row pitch along the air flow, m
+  platform::OneBased<double, kCoilSlots> TLEN{};           // tube length, m
+  platform::OneBased<double, kCoilSlots> FPITCH{};         // fin pitch, m
+  platform::OneBased<double, kCoilSlots> FTHICK{};         // fin thickness, m
+  platform::OneBased<int, kCoilSlots> NROW{};              // tube rows
   platform::OneBased2<int, kCoilSlots, kMaxRows> NTROW{};  // tubes in each row
-  platform::OneBased<int, kCoilSlots> NTUBE{};      // tube count
+  platform::OneBased<int, kCoilSlots> NTUBE{};             // tube count
 };
 extern CoilGeo COILGEO;
 

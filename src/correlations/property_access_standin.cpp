@@ -1,8 +1,8 @@
 // Stand-ins for the refrigerant property access until it is built: every
 // routine reports failure.
-#include <limits>
-
 #include "correlations/property_access_standin.h"
+
+#include <limits>
 
 namespace condenser {
 

@@ -17,8 +17,8 @@ void TRNPTB(const platform::OneBased<int, kMaxRefrigerantComponents>& ICOMP, dou
 void TPVOLTB(double P, double T, const CompVec& Z, double& VL, double& VV);
 
 // State at P (kPa) and molar enthalpy H (J/mol).
-void HPINTB(double P, double H, const CompVec& Z, double& T, double& Q, CompVec& X, CompVec& Y, double& VL,
-            double& VV, double& HL, double& HV);
+void HPINTB(double P, double H, const CompVec& Z, double& T, double& Q, CompVec& X, CompVec& Y, double& VL, double& VV,
+            double& HL, double& HV);
 
 // Bubble (LBUB true, X given) or dew (LBUB false, Y given) point at T.
 void BBLTTB(double T, CompVec& X, CompVec& Y, double& P, double& VL, double& VV, bool LBUB, int& IERR);

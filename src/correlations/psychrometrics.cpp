@@ -11,12 +11,12 @@ namespace {
 
 // Psychrometric constants, all single-precision values.
 constexpr double kMolarMassRatio = 0.621999979019165;  // water / dry air, 0.622
-constexpr double kLatent0 = 2501.0;                   // kJ/kg at 0 degC
-constexpr double kCpVapour = 1.8049999475479126;      // 1.805
-constexpr double kLatentSlope = 2.38100004196167;     // 2.381
-constexpr double kCpDryAir = 1.00600004196167;        // 1.006
-constexpr double kCpWater = 4.185999870300293;        // 4.186
-constexpr double kIceWaterSwitch = 273.1499938964844; // 273.15 K
+constexpr double kLatent0 = 2501.0;                    // kJ/kg at 0 degC
+constexpr double kCpVapour = 1.8049999475479126;       // 1.805
+constexpr double kLatentSlope = 2.38100004196167;      // 2.381
+constexpr double kCpDryAir = 1.00600004196167;         // 1.006
+constexpr double kCpWater = 4.185999870300293;         // 4.186
+constexpr double kIceWaterSwitch = 273.1499938964844;  // 273.15 K
 constexpr double kNoHumidity = 9.999999747378752e-06;  // 1e-5
 constexpr int kMaxSearchSteps = 20;
 
@@ -33,8 +33,7 @@ double humidity_from_wet_bulb(double P, double T, double Twb) {
   const double t = celsius(T);
   const double twb = celsius(Twb);
   const double ws = saturated_humidity_ratio(P, Twb);
-  return ((kLatent0 - kLatentSlope * twb) * ws - kCpDryAir * (t - twb)) /
-         (kLatent0 + kCpVapour * t - kCpWater * twb);
+  return ((kLatent0 - kLatentSlope * twb) * ws - kCpDryAir * (t - twb)) / (kLatent0 + kCpVapour * t - kCpWater * twb);
 }
 
 // Runs the bracketed secant search on residual(x) from x0 for at most 20
@@ -58,8 +57,8 @@ double bounded_search(double x0, double step, double lo, double hi, double tol, 
 }
 
 double dew_point_search(double T0, double pv) {
-  return bounded_search(T0, PSYDAT.dew_first_step, PSYDAT.dew_lower, PSYDAT.dew_upper,
-                        PSYDAT.dew_tolerance, [pv](double T) { return pv - PSATW(T); });
+  return bounded_search(T0, PSYDAT.dew_first_step, PSYDAT.dew_lower, PSYDAT.dew_upper, PSYDAT.dew_tolerance,
+                        [pv](double T) { return pv - PSATW(T); });
 }
 
 double wet_bulb_search(double P, double T, double W) {
@@ -74,20 +73,19 @@ double PSATW(double T) {
   // Hyland-Wexler coefficients rounded to single precision; result in Pa.
   if (T < kIceWaterSwitch) {
     constexpr double c1 = -5674.5361328125, c2 = 6.392524719238281, c3 = -0.009677843190729618,
-                     c4 = 6.221570174602675e-07, c5 = 2.0747825679734433e-09,
-                     c6 = -9.48402380934743e-13, c7 = 4.163501739501953;
+                     c4 = 6.221570174602675e-07, c5 = 2.0747825679734433e-09, c6 = -9.48402380934743e-13,
+                     c7 = 4.163501739501953;
     const double lnp = c1 / T + c2 + T * (c3 + T * (c4 + T * (c5 + T * c6))) + c7 * std::log(T);
     return std::exp(lnp) / 1000.0;
   }
   constexpr double c8 = -5800.220703125, c9 = 1.3914992809295654, c10 = -0.04864023998379707,
-                   c11 = 4.176476795691997e-05, c12 = -1.4452092855776755e-08,
-                   c13 = 6.545967102050781;
+                   c11 = 4.176476795691997e-05, c12 = -1.4452092855776755e-08, c13 = 6.545967102050781;
   const double lnp = c8 / T + c9 + T * (c10 + T * (c11 + T * c12)) + c13 * std::log(T);
   return std::exp(lnp) / 1000.0;
 }
 
-void ITER2C(int n, double step, double lo, double hi, double x, double y, double tol, double& xnew,
-            bool& konv, bool& pinch) {
+void ITER2C(int n, double step, double lo, double hi, double x, double y, double tol, double& xnew, bool& konv,
+            bool& pinch) {
   secant_bisection_step(PSYITS, n, step, lo, hi, x, y, tol, xnew, konv, pinch);
 }
 
@@ -95,8 +93,8 @@ double TDEWPT(double T0, double pv) { return dew_point_search(T0, pv); }
 
 double TWETB(double P, double T, double W) { return wet_bulb_search(P, T, W); }
 
-void PSYST(int mode, double T, double P, double& RH, double& W, double& T_dew, double& T_wb,
-           double& cp, double& R, double& mu, double& k) {
+void PSYST(int mode, double T, double P, double& RH, double& W, double& T_dew, double& T_wb, double& cp, double& R,
+           double& mu, double& k) {
   const double ps = PSATW(T);
   double pv = 0.0;
   switch (mode) {

@@ -20,8 +20,8 @@ ResntsMemory resnts_memory;
 
 }  // namespace
 
-void RESNET(double F, double A1, double A2, double A3, double H1, double H2, double H3, double H4, double H5,
-            double H6, double& U1, double& U2, double& U3, double& U4, double& U) {
+void RESNET(double F, double A1, double A2, double A3, double H1, double H2, double H3, double H4, double H5, double H6,
+            double& U1, double& U2, double& U3, double& U4, double& U) {
   const double R1 = F / (H1 * A1) + F / (A1 * H2);
   U1 = F / R1;
   const double R2 = R1 + F / (A2 * H3);
@@ -33,15 +33,15 @@ void RESNET(double F, double A1, double A2, double A3, double H1, double H2, dou
   U = F / (R4 + 1.0 / H6);
 }
 
-void RESNTS(double F, double A1, double A2, double A3, double H1, double H2, double H3, double H4, double H5,
-            double H6, double& U1, double& U2, double& U3, double& U4, double& U) {
+void RESNTS(double F, double A1, double A2, double A3, double H1, double H2, double H3, double H4, double H5, double H6,
+            double& U1, double& U2, double& U3, double& U4, double& U) {
   RESNET(F, A1, A2, A3, H1, H2, H3, H4, H5, H6, U1, U2, U3, U4, U);
   const int i = TUBERES.TRTUBE;
   if (i < 1 || i > static_cast<int>(kMaxTubes)) return;
   const auto t = static_cast<std::size_t>(i);
   const std::array<double, 5> current = {F / (H1 * A1), F / (A2 * H3), F / (A3 * H4), 1.0 / H5, 1.0 / H6};
-  const std::array<double*, 5> stored = {&TUBERES.RREF[t], &TUBERES.RTUBE[t], &TUBERES.RCONT[t],
-                                         &TUBERES.RCOND[t], &TUBERES.RAIR[t]};
+  const std::array<double*, 5> stored = {&TUBERES.RREF[t], &TUBERES.RTUBE[t], &TUBERES.RCONT[t], &TUBERES.RCOND[t],
+                                         &TUBERES.RAIR[t]};
   ResntsMemory& m = resnts_memory;
   if (i != m.last_tube || std::fabs(TUBERES.TRS2 - TUBERES.TRS1) < 1e-5) {
     for (std::size_t r = 0; r < 5; ++r) *stored[r] = current[r];

@@ -23,9 +23,9 @@ double viscosity(double T, double P, double v, const CompVec& x, int phase) {
 
 // Straight-tube two-phase drop over the bend's arc (no micro-fin factor) times
 // the bend multiplier.
-double two_phase_bend(double G, const CompVec& WM, const CompVec& Z, const CompVec& XL, const CompVec& YV,
-                      double WMX, double P, double T, double X, double VM, double VL, double VV, double DI,
-                      double PT, double& mu_v) {
+double two_phase_bend(double G, const CompVec& WM, const CompVec& Z, const CompVec& XL, const CompVec& YV, double WMX,
+                      double P, double T, double X, double VM, double VL, double VV, double DI, double PT,
+                      double& mu_v) {
   const double arc = 1.57079635 * PT;
   double dp_straight = 0.0;
   DPF2PX(kTwoPhaseForm, G, WM, Z, XL, YV, WMX, P, T, X, X, VM, VL, VV, DI, arc, 1, dp_straight);
@@ -67,9 +67,9 @@ void DPBEND(int ICOIL, int I, double G, double DI, double PT, int ISUR, const Tu
   RBENDP(X, G, REFCOMP.WM, REFCOMP.XMOLE, x, y, REFCOMP.WMIX, P, T, vm, vl, vv, mu_l, mu_v, DI, PT, flag, DP);
 }
 
-void RBENDP(double X, double G, const CompVec& WM, const CompVec& Z, const CompVec& XL, const CompVec& YV,
-            double WMX, double P, double T, double VM, double VL, double VV, double& VIS1, double& VIS2, double DI,
-            double PT, int IFLAG, double& DP) {
+void RBENDP(double X, double G, const CompVec& WM, const CompVec& Z, const CompVec& XL, const CompVec& YV, double WMX,
+            double P, double T, double VM, double VL, double VV, double& VIS1, double& VIS2, double DI, double PT,
+            int IFLAG, double& DP) {
   if (X < 1e-5) {
     VIS1 = viscosity(T, P, VL, XL, kLiquid);
     DPF1PX(G, PT, DI, VIS1, VL, WMX, IFLAG, DP);
@@ -81,9 +81,8 @@ void RBENDP(double X, double G, const CompVec& WM, const CompVec& Z, const CompV
   }
 }
 
-void RBENDT(double G, const CompVec& WM, const CompVec& Z, const CompVec& XL, const CompVec& YV, double WMX,
-            double P, double T, double X, double VM, double VL, double VV, double DI, double PT, double,
-            double& DP) {
+void RBENDT(double G, const CompVec& WM, const CompVec& Z, const CompVec& XL, const CompVec& YV, double WMX, double P,
+            double T, double X, double VM, double VL, double VV, double DI, double PT, double, double& DP) {
   double mu_v = 0.0;
   DP = two_phase_bend(G, WM, Z, XL, YV, WMX, P, T, X, VM, VL, VV, DI, PT, mu_v);
 }

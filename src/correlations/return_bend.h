@@ -19,15 +19,14 @@ void DPBEND(int ICOIL, int I, double G, double DI, double PT, int ISUR, const Tu
 // pitch, two phase as straight tube over the arc times a bend multiplier.
 // VIS1 and VIS2 return the liquid and vapour viscosities used. IFLAG is the
 // surface kind handed to the straight-tube forms. Z and VM are not read.
-void RBENDP(double X, double G, const CompVec& WM, const CompVec& Z, const CompVec& XL, const CompVec& YV,
-            double WMX, double P, double T, double VM, double VL, double VV, double& VIS1, double& VIS2, double DI,
-            double PT, int IFLAG, double& DP);
+void RBENDP(double X, double G, const CompVec& WM, const CompVec& Z, const CompVec& XL, const CompVec& YV, double WMX,
+            double P, double T, double VM, double VL, double VV, double& VIS1, double& VIS2, double DI, double PT,
+            int IFLAG, double& DP);
 
 // The two-phase branch of RBENDP on its own, for any X. The 15th argument is
 // not read.
-void RBENDT(double G, const CompVec& WM, const CompVec& Z, const CompVec& XL, const CompVec& YV, double WMX,
-            double P, double T, double X, double VM, double VL, double VV, double DI, double PT, double unused,
-            double& DP);
+void RBENDT(double G, const CompVec& WM, const CompVec& Z, const CompVec& XL, const CompVec& YV, double WMX, double P,
+            double T, double X, double VM, double VL, double VV, double DI, double PT, double unused, double& DP);
 
 // Single-phase bend loss with a curvature term. The 7th argument is not read.
 void RBENDS(double G, double D, double PT, double VIS, double V, double WMX, double unused, double& DP);

@@ -45,8 +45,7 @@ double micro_fin_turbulent_nusselt(double r08, double Pr) {
   return 0.023 * (1.0 + 0.769 / m.MFN) * r08 * std::pow(Pr, 0.4) * std::pow(m.MFGF, 0.8) * std::pow(m.MFCF, 0.2);
 }
 
-double micro_fin_coefficient(double CP, double VIS, double TCX, double WR, double D, double TL, double Re,
-                             double Pr) {
+double micro_fin_coefficient(double CP, double VIS, double TCX, double WR, double D, double TL, double Re, double Pr) {
   double Nu;
   if (Re < 3500.0) {
     Nu = micro_fin_laminar_nusselt(Re, WR * CP / (TL * TCX), Pr);
@@ -77,8 +76,9 @@ bool surface_kind_supported(int isur, std::string& message) {
   if (isur == 1 || isur == 2) return true;
   if (isur == 3 && micro_fin_geometry_set()) return true;
   if (isur == 3) {
-    message = "Tube surface kind 3 (micro-fin) needs micro-fin geometry that no input provides; "
-              "use surface kind 1 (smooth) or 2 (enhanced)";
+    message =
+        "Tube surface kind 3 (micro-fin) needs micro-fin geometry that no input provides; "
+        "use surface kind 1 (smooth) or 2 (enhanced)";
   } else {
     message = "Tube surface kind must be 1 (smooth), 2 (enhanced) or 3 (micro-fin)";
   }
@@ -139,8 +139,8 @@ void DPBND2(double WR, double D, double CB, double X, double VL, double VV, doub
   if (X < 0.3) DP = ((0.3 - X) * bend_drop(G, VL, VISL, D, Lb) + X * DP) / 0.3;
 }
 
-void DPJMPF(double WR, double REC1, double Q, double XA, double XB, double V, double VIS, double L, double D,
-            int ISUR, double& DPF, double& DPA, double& DPT, double& RE, double& RC) {
+void DPJMPF(double WR, double REC1, double Q, double XA, double XB, double V, double VIS, double L, double D, int ISUR,
+            double& DPF, double& DPA, double& DPT, double& RE, double& RC) {
   const double G = WR / (kPi * D * D / 4.0);
   RE = D * G / VIS;
   RC = (Q - REC1) * 1000.0 / (9.81 * L);
@@ -178,13 +178,13 @@ void MFDPF(double A, double G, double D, double VIS, double& F) {
     F = 1.0;
     return;
   }
-  F = std::max(1.0, 0.001877 * std::pow(G * D / VIS * MFGEOM.MFREF, 2.228) * std::pow(A, 1.615) /
-                        std::pow(MFGEOM.MFN, 0.3565));
+  F = std::max(
+      1.0, 0.001877 * std::pow(G * D / VIS * MFGEOM.MFREF, 2.228) * std::pow(A, 1.615) / std::pow(MFGEOM.MFN, 0.3565));
 }
 
 void HNBFAC(double T, double TC, double VC, double& SIGMA) {
-  constexpr double kBoltzmann = 1.381e-23;  // J/K
-  constexpr double kAvogadro = 6.022e26;    // per kmol
+  constexpr double kBoltzmann = 1.381e-23;                                        // J/K
+  constexpr double kAvogadro = 6.022e26;                                          // per kmol
   SIGMA = 5.7 * kBoltzmann * TC * std::pow(kAvogadro / VC, 0.6666666865348816) *  // 2/3 in single precision
           std::pow(std::fabs((TC - T) / TC), 1.26);
 }

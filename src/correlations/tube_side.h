@@ -50,8 +50,8 @@ void DPBND2(double WR, double D, double CB, double X, double VL, double VV, doub
 // Jumper pressure drop: friction part DPF, second part DPA and their sum DPT,
 // with Reynolds number RE and its reference RC. REC1 is the first value of the
 // caller's record.
-void DPJMPF(double WR, double REC1, double Q, double XA, double XB, double V, double VIS, double L, double D,
-            int ISUR, double& DPF, double& DPA, double& DPT, double& RE, double& RC);
+void DPJMPF(double WR, double REC1, double Q, double XA, double XB, double V, double VIS, double L, double D, int ISUR,
+            double& DPF, double& DPA, double& DPT, double& RE, double& RC);
 
 // Micro-fin enhancement factors over mass flux G (kg/(m2 s)) and quality X.
 void MFFAC1(double G, double X, double& F);

@@ -15,9 +15,8 @@ double homogeneous_void(double X, double RHOL, double RHOV) { return 1.0 / (1.0 
 double drift_flux_void(double X, double G, double RHOL, double RHOV, double SIGMA) {
   const double rho_l = RHOL * HTCPRM.WM;
   const double rho_v = RHOV * HTCPRM.WM;
-  return (X / rho_v) /
-         ((1.0 + 0.12 * (1.0 - X)) * (X / rho_v + (1.0 - X) / rho_l) +
-          1.18 * (1.0 - X) * std::pow(kGravity * SIGMA * (rho_l - rho_v), 0.25) / (G * std::sqrt(rho_l)));
+  return (X / rho_v) / ((1.0 + 0.12 * (1.0 - X)) * (X / rho_v + (1.0 - X) / rho_l) +
+                        1.18 * (1.0 - X) * std::pow(kGravity * SIGMA * (rho_l - rho_v), 0.25) / (G * std::sqrt(rho_l)));
 }
 
 }  // namespace

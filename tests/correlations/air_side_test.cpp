@@ -24,7 +24,8 @@ struct Bank {
   // Colburn analogy: h = j G cp / Pr^(2/3), with the fits' exponent 0.66667.
   double h(double j) const { return j * Gmax() * CPA / std::pow(Pr(), 0.66667); }
   double Dhf(double SLfin) const {
-    return 4.0 * Amin() * SL / ((SLfin * ST - kPi * Dc() * Dc() / 4.0) * 2.0 * TL / FP + kPi * DO * TL * (1.0 - TF / FP));
+    return 4.0 * Amin() * SL /
+           ((SLfin * ST - kPi * Dc() * Dc() / 4.0) * 2.0 * TL / FP + kPi * DO * TL * (1.0 - TF / FP));
   }
 };
 
@@ -48,8 +49,8 @@ TEST(Jfin1, SeveralRowsFollowThePublishedPlainFinCorrelation) {
   const double P4 = -1.224 - 0.076 * std::pow(b.SL / DH, 1.42) / L;
   const double P5 = -0.083 + 0.058 * N / L;
   const double P6 = -5.735 + 1.21 * std::log(Re / N);
-  const double j = 0.086 * std::pow(Re, P3) * std::pow(N, P4) * std::pow(b.FP / b.Dc(), P5) *
-                   std::pow(b.FP / DH, P6) * std::pow(b.FP / b.ST, -0.93);
+  const double j = 0.086 * std::pow(Re, P3) * std::pow(N, P4) * std::pow(b.FP / b.Dc(), P5) * std::pow(b.FP / DH, P6) *
+                   std::pow(b.FP / b.ST, -0.93);
   EXPECT_NEAR(JFIN1(0.0, b.DO, b.ST, b.SL, b.FP, b.TF, b.TL, DH, 3, b.WA, b.VISA, b.CPA, b.TCXA, b.NT), b.h(j),
               1e-12 * b.h(j));
 }
@@ -58,8 +59,8 @@ TEST(Jfin2, MatchesItsCorrelation) {
   const Bank b;
   const double LA = 0.00108, LB = 0.00458, N = 2.0, Re = b.Re(), L = std::log(Re);
   const double Dhf = b.Dhf(b.SL / std::cos(std::atan(LA / LB)));
-  const double J1 = -0.229 + 0.115 * std::pow(b.FP / b.Dc(), 0.6) * std::pow(b.SL / Dhf, 0.54) *
-                                 std::pow(N, -0.284) * std::log(0.5 * LA / LB);
+  const double J1 = -0.229 + 0.115 * std::pow(b.FP / b.Dc(), 0.6) * std::pow(b.SL / Dhf, 0.54) * std::pow(N, -0.284) *
+                                 std::log(0.5 * LA / LB);
   const double J2 = -0.251 + 0.232 * std::pow(N, 1.37) / (L - 2.303);
   const double J3 = -0.439 * std::pow(b.FP / Dhf, 0.09) * std::pow(b.SL / b.ST, -1.75) * std::pow(N, -0.93);
   const double J4 = 0.502 * (L - 2.54);
@@ -112,15 +113,15 @@ TEST(Jfin4, BothReynoldsRanges) {
       const double L2 = -0.7344 + 2.1059 * std::pow(N, 0.55) / (L - 3.2);
       const double L3 = 0.08485 * std::pow(b.SL / b.ST, -4.4) * std::pow(N, -0.68);
       const double L4 = -0.1741 * std::log(N);
-      j = 14.3117 * std::pow(Re, L1) * std::pow(b.FP / b.Dc(), L2) * std::pow(LB / LA, L3) *
-          std::pow(b.FP / b.SL, L4) * std::pow(b.SL / b.ST, -1.724);
+      j = 14.3117 * std::pow(Re, L1) * std::pow(b.FP / b.Dc(), L2) * std::pow(LB / LA, L3) * std::pow(b.FP / b.SL, L4) *
+          std::pow(b.SL / b.ST, -1.724);
     } else {
       const double L5 = -0.6027 + 0.02593 * std::pow(b.SL / Dhf, 0.52) * std::pow(N, -0.5) * std::log(LB / LA);
       const double L6 = -0.4776 + 0.40774 * std::pow(N, 0.7) / (L - 4.4);
       const double L7 = -0.58655 * std::pow(b.FP / Dhf, 2.3) * std::pow(b.SL / b.ST, -1.6) * std::pow(N, -0.65);
       const double L8 = 0.0814 * (L - 3.0);
-      j = 1.1373 * std::pow(Re, L5) * std::pow(b.FP / b.SL, L6) * std::pow(LB / LA, L7) *
-          std::pow(b.SL / b.ST, L8) * std::pow(N, 0.3545);
+      j = 1.1373 * std::pow(Re, L5) * std::pow(b.FP / b.SL, L6) * std::pow(LB / LA, L7) * std::pow(b.SL / b.ST, L8) *
+          std::pow(N, 0.3545);
     }
     const double h = AIRHTC(0.0, b.DO, b.ST, b.SL, b.FP, b.TF, b.TL, 0.0, 2, 4, b.WA, b.VISA, b.CPA, b.TCXA, b.NT);
     EXPECT_NEAR(h, b.h(j), 1e-12 * h) << "Re " << Re;

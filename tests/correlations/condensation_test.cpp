@@ -37,8 +37,8 @@ TEST(Shah, PublishedFormAtMidQuality) {
   const double X = 0.5;
   const double Prl = s.cp_l * s.mu_l / s.k_l;
   const double hlo = 0.023 * s.k_l / s.DI * std::pow(kG * s.DI / s.mu_l, 0.8) * std::pow(Prl, 0.4);
-  const double h = hlo * (std::pow(1.0 - X, 0.8) + 3.8 * std::pow(X, 0.76) * std::pow(1.0 - X, 0.04) /
-                                                       std::pow(s.p_reduced, 0.38));
+  const double h =
+      hlo * (std::pow(1.0 - X, 0.8) + 3.8 * std::pow(X, 0.76) * std::pow(1.0 - X, 0.04) / std::pow(s.p_reduced, 0.38));
   EXPECT_NEAR(shah_coefficient(s, X), h, 1e-6 * h);
   EXPECT_GT(h, 2.0);  // kW/(m2 K): a few kW/(m2 K) is typical here
   EXPECT_LT(h, 6.0);
@@ -82,8 +82,7 @@ TEST(ShahAndTraviss, BlendIntoTheSinglePhaseCoefficients) {
     EXPECT_NEAR(traviss_coefficient(s, X - 1e-10), traviss_coefficient(s, X + 1e-10), 1e-6) << X;
   }
   // Traviss extrapolates its blends outside 0 ... 1.
-  EXPECT_NEAR(traviss_coefficient(s, -0.1),
-              (traviss_coefficient(s, 0.1) * -0.1 + 0.2 * hl1) / 0.1, 1e-9);
+  EXPECT_NEAR(traviss_coefficient(s, -0.1), (traviss_coefficient(s, 0.1) * -0.1 + 0.2 * hl1) / 0.1, 1e-9);
 }
 
 TEST(Shah, EnhancedSurfaceFactor) {

@@ -101,7 +101,8 @@ MapResult map_at(const R134a& f, double X, double G) {
 
 TEST_F(FlowPattern, IntermittentAnnularTransitionQuality) {
   const MapResult r = map_at(f, 0.5, 300.0);
-  const double xia = 1.0 / (0.2914 * std::pow(50.085 / 1146.7, -1.0 / 1.75) * std::pow(f.VISL / f.VISV, -1.0 / 7.0) + 1.0);
+  const double xia =
+      1.0 / (0.2914 * std::pow(50.085 / 1146.7, -1.0 / 1.75) * std::pow(f.VISL / f.VISV, -1.0 / 7.0) + 1.0);
   EXPECT_NEAR(r.xia, xia, 1e-6);
   EXPECT_NEAR(r.xia, 0.45, 0.03);  // R134a at 40 degC
 }
@@ -121,8 +122,8 @@ TEST_F(FlowPattern, RegimesFollowTheBoundaries) {
       EXPECT_EQ(r.regime, expected) << "G " << G << " X " << X;
     }
   }
-  EXPECT_EQ(map_at(f, 0.6, 300.0).regime, "AN");   // well inside the annular zone
-  EXPECT_EQ(map_at(f, 0.2, 600.0).regime, "IT");   // slug/plug flow at high flux, low quality
+  EXPECT_EQ(map_at(f, 0.6, 300.0).regime, "AN");  // well inside the annular zone
+  EXPECT_EQ(map_at(f, 0.2, 600.0).regime, "IT");  // slug/plug flow at high flux, low quality
   EXPECT_EQ(map_at(f, 0.3, 100.0).regime, "SW");
 }
 
@@ -151,8 +152,8 @@ TEST_F(FlowPattern, FailedTurningPointSearchFallsBackWithADiagnosticLine) {
   testing::internal::CaptureStderr();
   double hld, pid, ald, avd, xia, xmmin, xwmin, gw, gm, gs, gb;
   std::string regime;
-  FLOMAP(X, G, 0.0, 0.0, 0.0, RHOL, RHOV, 100.0, 10.0, SIGMA, 0.0, hld, 0.0, 0.0, pid, ald, avd, regime, gw, gm, gs,
-         gb, xia, xmmin, xwmin);
+  FLOMAP(X, G, 0.0, 0.0, 0.0, RHOL, RHOV, 100.0, 10.0, SIGMA, 0.0, hld, 0.0, 0.0, pid, ald, avd, regime, gw, gm, gs, gb,
+         xia, xmmin, xwmin);
   const std::string diagnostics = testing::internal::GetCapturedStderr();
   EXPECT_EQ(xwmin, 1.0);
   double wefr, qcrit, raw;

@@ -85,8 +85,9 @@ TEST(Bends, MultiplierAndSingleBendLoss) {
   EXPECT_NEAR(bend_multiplier(G, X, DI, mv, VL, VV, PT), phi, 1e-6 * phi);
   // The quality term is limited to 0.01 ... 0.995; the Reynolds term is not.
   const double at_edge = bend_multiplier(G, 0.999, DI, mv, VL, VV, PT);
-  EXPECT_NEAR(at_edge, 0.0065 * std::pow(G * 0.999 * DI / mv, 0.54) * std::pow(1.0 / 0.995 - 1.0, 0.21) *
-                           std::pow(VV / VL, 0.34) * std::pow(PT / DI, -0.67),
+  EXPECT_NEAR(at_edge,
+              0.0065 * std::pow(G * 0.999 * DI / mv, 0.54) * std::pow(1.0 / 0.995 - 1.0, 0.21) *
+                  std::pow(VV / VL, 0.34) * std::pow(PT / DI, -0.67),
               1e-6 * at_edge);
   double dp = 0.0;
   const double VIS = 1.6e-4, V = 0.089, WMX = 102.03;
@@ -100,7 +101,7 @@ TEST(Bends, SurfaceFlagAlternatesBackAlongTheCircuit) {
   const int k = 2;
   conn[k][1] = 2;
   conn[k][2] = 3;
-  conn[k][3] = 0;    // circuit end
+  conn[k][3] = 0;  // circuit end
   conn[k][4] = 5;
   conn[k][5] = 4;    // a loop that never ends
   conn[k][6] = 999;  // into a position not in use

@@ -16,8 +16,8 @@ double prandtl() { return kVis * kCp / kTcx; }
 
 TEST(Htctub, SmoothTubeLaminarAndDittusBoelter) {
   for (double Re : {1999.9, 2000.1, 1e4, 1e5}) {
-    const double expected = Re < 2000.0 ? 4.364 * kTcx / kD
-                                        : 0.023 * kTcx / kD * std::pow(Re, 0.8) * std::pow(prandtl(), 0.4);
+    const double expected =
+        Re < 2000.0 ? 4.364 * kTcx / kD : 0.023 * kTcx / kD * std::pow(Re, 0.8) * std::pow(prandtl(), 0.4);
     EXPECT_NEAR(HTCTUB(kCp, kVis, kTcx, flow_for(Re), kD, kTL, 1), expected, 1e-6 * expected) << Re;
     const double enhanced = Re < 2000.0 ? expected : 1.9 * expected;
     EXPECT_NEAR(HTCTUB(kCp, kVis, kTcx, flow_for(Re), kD, kTL, 2), enhanced, 1e-6 * enhanced) << Re;
