@@ -13,7 +13,8 @@
 // Unwinding closes every file that a LineWriter on the way owns; files held in
 // global blocks are closed at exit. Stop does not derive from std::exception,
 // so `catch (const std::exception&)` never swallows it; code must not use
-// `catch (...)` without rethrowing. Tests call the routine and expect the throw:
+// `catch (...)` without rethrowing, nor call stop() from a destructor or a
+// noexcept function (the throw would end the process at once). Tests call the routine and expect the throw:
 //
 //   EXPECT_THROW(routine(), platform::Stop);
 //

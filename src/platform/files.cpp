@@ -25,9 +25,9 @@ std::optional<fs::path> match_in_folder(const fs::path& folder, const std::strin
   fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
   if (ec) return std::nullopt;
   std::optional<std::string> best;
-  for (const fs::directory_entry& entry : it) {
-    const std::string candidate = entry.path().filename().string();
-    if (same_text_nocase(candidate, element) && candidate.size() == element.size() && (!best || candidate < *best)) {
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string candidate = it->path().filename().string();
+    if (candidate.size() == element.size() && same_text_nocase(candidate, element) && (!best || candidate < *best)) {
       best = candidate;
     }
   }

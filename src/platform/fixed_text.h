@@ -21,6 +21,9 @@ inline constexpr std::size_t kLen3 = 3;      // model codes
 // `text` cut to `n` characters or padded with blanks on the right to `n`.
 std::string fixed(std::string_view text, std::size_t n);
 
+// The trim functions return views into `text`: keep `text` alive while the view
+// is used (copy into a std::string to keep the result beyond that).
+
 // `text` without its trailing blanks (the Fortran TRIM).
 std::string_view trim_right(std::string_view text);
 

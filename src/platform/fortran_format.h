@@ -23,6 +23,7 @@
 // list-directed (free-format) line, which begins with one blank.
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace platform {
 
@@ -67,20 +68,27 @@ std::string free_item(double x);
 std::string free_item(long long n);
 inline std::string free_item(int n) { return free_item(static_cast<long long>(n)); }
 
-// A free-format line built item by item; it begins with one blank.
+// A free-format line built item by item; it begins with one blank. A logical
+// item is written T or F, as Fortran writes it.
 class FreeLine {
  public:
   FreeLine& text(std::string_view item);
   FreeLine& number(double x) { return add_number(free_item(x)); }
   FreeLine& number(long long n) { return add_number(free_item(n)); }
   FreeLine& number(int n) { return add_number(free_item(n)); }
+  FreeLine& logical(bool b) { return add_number(b ? "T" : "F"); }
 
   FreeLine& operator<<(std::string_view item) { return text(item); }
   FreeLine& operator<<(const char* item) { return text(item); }
   FreeLine& operator<<(const std::string& item) { return text(item); }
+  FreeLine& operator<<(char item) { return text(std::string_view(&item, 1)); }
+  FreeLine& operator<<(bool b) { return logical(b); }
   FreeLine& operator<<(double x) { return number(x); }
-  FreeLine& operator<<(long long n) { return number(n); }
-  FreeLine& operator<<(int n) { return number(n); }
+  template <class T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
+  FreeLine& operator<<(T n) {
+    return number(static_cast<long long>(n));
+  }
 
   const std::string& str() const { return line_; }
   operator const std::string&() const { return line_; }

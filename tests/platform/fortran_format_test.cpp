@@ -139,6 +139,7 @@ TEST(FortranFormat, FreeFormatLinesBeginWithOneBlank) {
       {platform::free_line(1234567.0, 0.1, 0.0), " 1234567.0 0.1 0.0"},
       {platform::free_line(12345678.0, 0.01), " 1.2345678E+07 1.0E-02"},
       {platform::free_line(5e-324, -1e300), " 5.0E-324 -1.0E+300"},
+      {platform::free_line("n=", std::size_t{130}, 'x', false), " n= 130 x F"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.line, c.expected);
 }
