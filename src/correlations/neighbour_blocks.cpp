@@ -1,0 +1,10 @@
+#include "correlations/neighbour_blocks.h"
+
+namespace condenser {
+
+RefComp REFCOMP;
+HostNc HOSTNC;
+HtcPrm HTCPRM;
+CoilGeo COILGEO;
+
+}  // namespace condenser

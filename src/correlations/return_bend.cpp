@@ -1,0 +1,97 @@
+#include "correlations/return_bend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "correlations/friction.h"
+#include "correlations/property_access_standin.h"
+
+namespace condenser {
+
+namespace {
+
+constexpr int kLiquid = 0;
+constexpr int kVapour = 1;
+constexpr int kTwoPhaseForm = 110;
+
+double viscosity(double T, double P, double v, const CompVec& x, int phase) {
+  double mu = 0.0, k = 0.0;
+  TRNPTB(HOSTNC.ICOMP, T, P, v, x, mu, k, phase);
+  return mu;
+}
+
+// Straight-tube two-phase drop over the bend's arc (no micro-fin factor) times
+// the bend multiplier.
+double two_phase_bend(double G, const CompVec& WM, const CompVec& Z, const CompVec& XL, const CompVec& YV, double WMX,
+                      double P, double T, double X, double VM, double VL, double VV, double DI, double PT,
+                      double& mu_v) {
+  const double arc = 1.57079635 * PT;
+  double dp_straight = 0.0;
+  DPF2PX(kTwoPhaseForm, G, WM, Z, XL, YV, WMX, P, T, X, X, VM, VL, VV, DI, arc, 1, dp_straight);
+  mu_v = viscosity(T, P, VV, YV, kVapour);
+  return bend_multiplier(G, X, DI, mu_v, VL, VV, PT) * dp_straight;
+}
+
+}  // namespace
+
+int bend_surface_flag(int ICOIL, int I, int ISUR, const TubeConnections& CONN, int NTUBE) {
+  if (ISUR != 2 || NTUBE <= 0) return 1;
+  const auto k = static_cast<std::size_t>(ICOIL);
+  int tube = I;
+  for (int n = 1; n <= NTUBE; ++n) {
+    if (tube < 1 || tube > static_cast<int>(kMaxTubes)) return 1;
+    tube = CONN[k][static_cast<std::size_t>(tube)];
+    if (tube == 0) return n % 2 == 1 ? 2 : 1;
+  }
+  return 1;
+}
+
+double bend_multiplier(double G, double X, double DI, double mu_v, double VL, double VV, double PT) {
+  const double x_limited = std::clamp(X, 0.01, 0.995);
+  // Exponents are single-precision values.
+  return 0.0065 * std::pow(G * X * DI / mu_v, 0.5400000214576721) *
+         std::pow(1.0 / x_limited - 1.0, 0.20999999344348907) * std::pow(VV / VL, 0.3400000035762787) *
+         std::pow(PT / DI, -0.6700000166893005);
+}
+
+void DPBEND(int ICOIL, int I, double G, double DI, double PT, int ISUR, const TubeConnections& CONN, int NTUBE,
+            double P, double H, double& DP) {
+  double T = 0.0, q = 0.0, vl = 0.0, vv = 0.0, hl = 0.0, hv = 0.0;
+  CompVec x{}, y{};
+  HPINTB(P, H * REFCOMP.WMIX, REFCOMP.XMOLE, T, q, x, y, vl, vv, hl, hv);
+  const double vm = (1.0 - q) * vl + q * vv;
+  const int flag = bend_surface_flag(ICOIL, I, ISUR, CONN, NTUBE);
+  const double X = QMOLMS(q, x, y);
+  double mu_l = 0.0, mu_v = 0.0;
+  RBENDP(X, G, REFCOMP.WM, REFCOMP.XMOLE, x, y, REFCOMP.WMIX, P, T, vm, vl, vv, mu_l, mu_v, DI, PT, flag, DP);
+}
+
+void RBENDP(double X, double G, const CompVec& WM, const CompVec& Z, const CompVec& XL, const CompVec& YV, double WMX,
+            double P, double T, double VM, double VL, double VV, double& VIS1, double& VIS2, double DI, double PT,
+            int IFLAG, double& DP) {
+  if (X < 1e-5) {
+    VIS1 = viscosity(T, P, VL, XL, kLiquid);
+    DPF1PX(G, PT, DI, VIS1, VL, WMX, IFLAG, DP);
+  } else if (X > 0.99999) {
+    VIS2 = viscosity(T, P, VV, YV, kVapour);
+    DPF1PX(G, PT, DI, VIS2, VV, WMX, IFLAG, DP);
+  } else {
+    DP = two_phase_bend(G, WM, Z, XL, YV, WMX, P, T, X, VM, VL, VV, DI, PT, VIS2);
+  }
+}
+
+void RBENDT(double G, const CompVec& WM, const CompVec& Z, const CompVec& XL, const CompVec& YV, double WMX, double P,
+            double T, double X, double VM, double VL, double VV, double DI, double PT, double, double& DP) {
+  double mu_v = 0.0;
+  DP = two_phase_bend(G, WM, Z, XL, YV, WMX, P, T, X, VM, VL, VV, DI, PT, mu_v);
+}
+
+void RBENDS(double G, double D, double PT, double VIS, double V, double WMX, double, double& DP) {
+  int code = 501;
+  const double f = FFRICT(G * D / VIS, code);
+  const double r = (PT / 2.0) / D;
+  DP = (0.294 / r + 3.15 * r * f) * 2.0 * G * G / (WMX / V) / 1000.0;
+}
+
+}  // namespace condenser
