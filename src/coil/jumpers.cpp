@@ -2,7 +2,9 @@
 
 #include "coil/coil_blocks.h"
 #include "coil/coil_layout.h"
-#include "coil/jumper_neighbours.h"
+#include "correlations/friction.h"
+#include "correlations/tube_side.h"
+#include "props/access/property_access.h"
 
 namespace condenser {
 
@@ -11,7 +13,6 @@ namespace {
 constexpr double kNoJumper = 0.9900000095367432;   // single-precision 0.99: shorter is no jumper (in PT)
 constexpr double kVapourOnly = 0.9998999834060669;  // single-precision 0.9999 mass quality
 constexpr double kLiquidOnly = 1e-5;                // mass quality
-constexpr int kLiquid = 0, kVapour = 1;             // phase selectors of TRNPTB
 
 // State leaving tube i1: pressure, temperature, molar quality, phase
 // compositions and molar volumes, and the mass quality.
@@ -31,9 +32,8 @@ OutletState outlet_state(int k, int i1) {
 }
 
 double viscosity(const OutletState& s, int phase) {
-  double eta = 0, tcx = 0;
-  TRNPTB(HOSTNC.ICOMP, s.t, s.p, phase == kLiquid ? s.vl : s.vv, phase == kLiquid ? s.x : s.y, eta, tcx, phase);
-  return eta;
+  return phase == kLiquidPhase ? phase_viscosity(s.t, s.p, s.vl, s.x, kLiquidPhase)
+                               : phase_viscosity(s.t, s.p, s.vv, s.y, kVapourPhase);
 }
 
 // Jumper length, or a negative value when the connection is no jumper.
@@ -53,13 +53,13 @@ void JMPDP(int ICOIL, int I1, int I2, double G, int ISUR, double& DP) {
   const OutletState s = outlet_state(k, I1);
   const double di = COILGEO.DI[k];
   if (s.w < kLiquidOnly) {
-    DPF1PX(G, length, di, viscosity(s, kLiquid), s.vl, REFCOMP.WMIX, ISUR, DP);
+    DPF1PX(G, length, di, viscosity(s, kLiquidPhase), s.vl, REFCOMP.WMIX, ISUR, DP);
   } else if (s.w < kVapourOnly) {
     const double v_homogeneous = (1.0 - s.q) * s.vl + s.q * s.vv;
-    DPF2PX(110, G, REFCOMP.WM, REFCOMP.XMOLE, s.x, s.y, REFCOMP.WMIX, s.p, s.t, s.w, s.w, v_homogeneous, s.vl, s.vv,
+    DPF2PX(kTwoPhaseForm, G, REFCOMP.WM, REFCOMP.XMOLE, s.x, s.y, REFCOMP.WMIX, s.p, s.t, s.w, s.w, v_homogeneous, s.vl, s.vv,
            di, length, ISUR, DP);
   } else {
-    DPF1PX(G, length, di, viscosity(s, kVapour), s.vv, REFCOMP.WMIX, ISUR, DP);
+    DPF1PX(G, length, di, viscosity(s, kVapourPhase), s.vv, REFCOMP.WMIX, ISUR, DP);
   }
 }
 
@@ -71,17 +71,17 @@ void JMPHTC(int ICOIL, int I1, int I2, double WR, double& DP) {
   const OutletState s = outlet_state(k, I1);
   const double di = COILGEO.DI[k];
   if (s.w < kLiquidOnly) {
-    DP = DPTUBE(WR, length, di, s.vl / REFCOMP.WMIX, viscosity(s, kLiquid), 1);
+    DP = DPTUBE(WR, length, di, s.vl / REFCOMP.WMIX, viscosity(s, kLiquidPhase), 1);
   } else if (s.w >= kVapourOnly) {
-    DP = DPTUBE(WR, length, di, s.vv / REFCOMP.WMIX, viscosity(s, kVapour), 1);
+    DP = DPTUBE(WR, length, di, s.vv / REFCOMP.WMIX, viscosity(s, kVapourPhase), 1);
   } else {
     double vapour_mass = 0.0;  // molar mass of the vapour phase, g/mol
-    for (int c = 1; c <= HOSTNC.NC; ++c) vapour_mass += s.y[c] * REFCOMP.WM[c];
+    DOTPRD(s.y, REFCOMP.WM, vapour_mass);
     // The relation takes the enthalpy change 0.15 kJ/kg (single precision)
     // between its third argument and the record's first value.
     const double record_first = s.h - 0.15000000596046448;
     double dpf = 0, dpa = 0, re = 0, rc = 0;
-    DPJMPF(WR, record_first, s.h, s.w, s.w, s.vv / vapour_mass, viscosity(s, kLiquid), length, di, 1, dpf, dpa, DP,
+    DPJMPF(WR, record_first, s.h, s.w, s.w, s.vv / vapour_mass, viscosity(s, kLiquidPhase), length, di, 1, dpf, dpa, DP,
            re, rc);
   }
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "correlations/neighbour_blocks.h"
+#include "coil/coil_blocks.h"
 
 namespace condenser {
 
@@ -170,19 +170,19 @@ double DHAIR(int ICOIL) {
   const auto& rows = g.NTROW[k];
   const int nmax = *std::max_element(rows.begin() + 1, rows.end());
   const int nmin = *std::min_element(rows.begin() + 1, rows.end());
-  const double PT = g.PTUBE[k];
-  const double DO = g.DOTUBE[k];
+  const double PT = g.PT[k];
+  const double DO = g.DO[k];
   double Hb = (nmax - 1 + 0.75) * PT;
   if (nmax == nmin) Hb += 0.5 * PT;
   const double nf = g.TLEN[k] / g.FPITCH[k];
-  const double Lf = g.TLEN[k] - g.FTHICK[k] * nf;
+  const double Lf = g.TLEN[k] - g.FTHK[k] * nf;
   const double nrow = static_cast<double>(g.NROW[k]);
   const double ntube = static_cast<double>(g.NTUBE[k]);
   // pi/4 and pi as single-precision values.
   constexpr double kQuarterPi = 0.7853981852531433;
   constexpr double kPiSingle = 3.1415927410125732;
-  return 4.0 * nrow * g.PROW[k] * (Hb * Lf - nmax * DO * Lf) /
-         ((nrow * g.PROW[k] * Hb - kQuarterPi * DO * DO * ntube) * 2.0 * nf + kPiSingle * DO * ntube * Lf);
+  return 4.0 * nrow * g.PR[k] * (Hb * Lf - nmax * DO * Lf) /
+         ((nrow * g.PR[k] * Hb - kQuarterPi * DO * DO * ntube) * 2.0 * nf + kPiSingle * DO * ntube * Lf);
 }
 
 double FINEFF(double P1, double P2, double D, double TF, double KF, double HA) {

@@ -4,15 +4,13 @@
 #include <array>
 #include <cmath>
 
-#include "correlations/property_access_standin.h"
 #include "correlations/tube_side.h"
+#include "props/access/property_access.h"
 
 namespace condenser {
 
 namespace {
 
-constexpr int kLiquid = 0;
-constexpr int kVapour = 1;
 constexpr int kFullProperties = 3;
 
 // Micro-fin factor coefficients in storage order: X^2 terms of Fa and Fc, their
@@ -59,8 +57,8 @@ CondensingProps fetch_properties(double T, double P, CompVec& XL, const CompVec&
   phase_properties(T, P, Y, Mv, false, s.cp_v, vv);
   s.v_l = vl / Ml;
   s.v_v = vv / Mv;
-  TRNPTB(HOSTNC.ICOMP, T, P, vl, XL, s.mu_l, s.k_l, kLiquid);
-  TRNPTB(HOSTNC.ICOMP, T, P, vv, Y, s.mu_v, s.k_v, kVapour);
+  TRNPTB(HOSTNC.ICOMP, T, P, vl, XL, s.mu_l, s.k_l, kLiquidPhase);
+  TRNPTB(HOSTNC.ICOMP, T, P, vv, Y, s.mu_v, s.k_v, kVapourPhase);
   return s;
 }
 

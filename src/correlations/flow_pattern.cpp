@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "coil/coil_blocks.h"
 #include "correlations/diagnostic_lines.h"
 #include "correlations/void_fraction.h"
 

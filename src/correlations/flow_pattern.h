@@ -10,7 +10,7 @@
 // "AN", "IT", "MI", "SW", "ST", "BB".
 #include <string>
 
-#include "correlations/neighbour_blocks.h"
+#include "driver/host_blocks.h"
 
 namespace condenser {
 

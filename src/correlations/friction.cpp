@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "correlations/property_access_standin.h"
+#include "props/access/property_access.h"
 
 namespace condenser {
 
@@ -11,9 +11,6 @@ namespace {
 
 // The pressure-drop routines always use the code-501 friction factor.
 constexpr int kDropFrictionCode = 501;
-constexpr int kTwoPhaseForm = 110;
-constexpr int kLiquid = 0;
-constexpr int kVapour = 1;
 
 double drop_friction(double Re) {
   int code = kDropFrictionCode;
@@ -46,6 +43,12 @@ double FFRICT(double RE, int& ICODE) {
     default:
       return 0.079 * std::pow(RE, -0.25);
   }
+}
+
+double phase_viscosity(double T, double P, double v, const CompVec& x, int KPH) {
+  double mu = 0.0, conductivity = 0.0;
+  TRNPTB(HOSTNC.ICOMP, T, P, v, x, mu, conductivity, KPH);
+  return mu;
 }
 
 double micro_fin_drop_factor(double DI) {
@@ -85,9 +88,8 @@ void DPF2PX(int ICODE2, double G, const CompVec& WM, const CompVec&, const CompV
   if (ICODE2 == kTwoPhaseForm) {
     const double rho_l = phase_molar_mass(XL, WM) / VL;
     const double rho_v = phase_molar_mass(YV, WM) / VV;
-    double mu_l = 0.0, mu_v = 0.0, k = 0.0;
-    TRNPTB(HOSTNC.ICOMP, T, P, VL, XL, mu_l, k, kLiquid);
-    TRNPTB(HOSTNC.ICOMP, T, P, VV, YV, mu_v, k, kVapour);
+    const double mu_l = phase_viscosity(T, P, VL, XL, kLiquidPhase);
+    const double mu_v = phase_viscosity(T, P, VV, YV, kVapourPhase);
     DP = two_phase_friction_drop(G, L, DI, rho_l, rho_v, mu_l, mu_v, (X1 + X2) / 2.0);
   }
   if (ISUR == 2) DP *= micro_fin_drop_factor(DI);
@@ -97,9 +99,9 @@ void DPF1PH(double G, double L, double DI, int ISUR, double, double T1, double P
             double& DP) {
   const double Tm = (T1 + T2) / 2.0;
   const double Pm = (P1 + P2) / 2.0;
-  double vl = 0.0, vv = 0.0, mu = 0.0, k = 0.0;
+  double vl = 0.0, vv = 0.0;
   TPVOLTB(Pm, Tm, REFCOMP.XMOLE, vl, vv);
-  TRNPTB(HOSTNC.ICOMP, Tm, Pm, vl, REFCOMP.XMOLE, mu, k, kLiquid);
+  const double mu = phase_viscosity(Tm, Pm, vl, REFCOMP.XMOLE, kLiquidPhase);
   DP = single_phase_friction_drop(G, L, DI, mu, REFCOMP.WMIX / vl, ISUR);
 }
 
@@ -126,9 +128,8 @@ double PWRLAW(double A1, double A2, double A3, double A4, double A5, double A6, 
 }
 
 double PHILM(double P, double X, double T, const CompVec& XL, const CompVec& Y, double VL, double VV, double& XTT) {
-  double mu_l = 0.0, mu_v = 0.0, k = 0.0;
-  TRNPTB(HOSTNC.ICOMP, T, P, VL, XL, mu_l, k, kLiquid);
-  TRNPTB(HOSTNC.ICOMP, T, P, VV, Y, mu_v, k, kVapour);
+  const double mu_l = phase_viscosity(T, P, VL, XL, kLiquidPhase);
+  const double mu_v = phase_viscosity(T, P, VV, Y, kVapourPhase);
   const double Ml = phase_molar_mass(XL, REFCOMP.WM);
   const double Mv = phase_molar_mass(Y, REFCOMP.WM);
   if (X <= 0.0 || X > 1.0) return 1.0;

@@ -6,7 +6,7 @@
 // Units: mass flux G kg/(m2 s), lengths m, drops kPa, viscosity Pa s, molar
 // volumes L/mol, molar masses g/mol (molar mass / molar volume = kg/m3), molar
 // enthalpy J/mol, temperature K, pressure kPa.
-#include "correlations/neighbour_blocks.h"
+#include "driver/host_blocks.h"
 
 namespace condenser {
 
@@ -14,6 +14,9 @@ namespace condenser {
 // Blasius, 502 Haaland-type, 503 Filonenko-type, 504 Blasius / extended form.
 // Code 0 is taken as 501 and written back; unknown codes give the 501 form.
 double FFRICT(double RE, int& ICODE);
+
+// Code of the two-phase form of DPF2PX.
+inline constexpr int kTwoPhaseForm = 110;
 
 // Two-phase drop DP over length L between qualities X1 and X2; phase
 // properties at mean pressure PM and mean molar enthalpy HM.
@@ -46,6 +49,10 @@ double PWRLAW(double A1, double A2, double A3, double A4, double A5, double A6, 
 double PHILM(double P, double X, double T, const CompVec& XL, const CompVec& Y, double VL, double VV, double& XTT);
 
 // Building blocks of the routines above, on given properties.
+
+// Viscosity (Pa s) of phase KPH (kLiquidPhase, kVapourPhase) of composition x
+// at T, P and molar volume v, from the property access.
+double phase_viscosity(double T, double P, double v, const CompVec& x, int KPH);
 
 // Micro-fin factor of surface kind 2 for tube inner diameter DI (m).
 double micro_fin_drop_factor(double DI);

@@ -37,7 +37,7 @@ void RESNTS(double F, double A1, double A2, double A3, double H1, double H2, dou
             double& U1, double& U2, double& U3, double& U4, double& U) {
   RESNET(F, A1, A2, A3, H1, H2, H3, H4, H5, H6, U1, U2, U3, U4, U);
   const int i = TUBERES.TRTUBE;
-  if (i < 1 || i > static_cast<int>(kMaxTubes)) return;
+  if (i < 1 || i > kMaxTubes) return;
   const auto t = static_cast<std::size_t>(i);
   const std::array<double, 5> current = {F / (H1 * A1), F / (A2 * H3), F / (A3 * H4), 1.0 / H5, 1.0 / H6};
   const std::array<double*, 5> stored = {&TUBERES.RREF[t], &TUBERES.RTUBE[t], &TUBERES.RCONT[t], &TUBERES.RCOND[t],

@@ -1,6 +1,7 @@
 #pragma once
 // Series thermal resistances between refrigerant and air of one tube piece.
-#include "correlations/neighbour_blocks.h"
+#include "coil/coil_limits.h"
+#include "platform/one_based.h"
 
 namespace condenser {
 

@@ -5,21 +5,11 @@
 #include <cstddef>
 
 #include "correlations/friction.h"
-#include "correlations/property_access_standin.h"
+#include "props/access/property_access.h"
 
 namespace condenser {
 
 namespace {
-
-constexpr int kLiquid = 0;
-constexpr int kVapour = 1;
-constexpr int kTwoPhaseForm = 110;
-
-double viscosity(double T, double P, double v, const CompVec& x, int phase) {
-  double mu = 0.0, k = 0.0;
-  TRNPTB(HOSTNC.ICOMP, T, P, v, x, mu, k, phase);
-  return mu;
-}
 
 // Straight-tube two-phase drop over the bend's arc (no micro-fin factor) times
 // the bend multiplier.
@@ -29,7 +19,7 @@ double two_phase_bend(double G, const CompVec& WM, const CompVec& Z, const CompV
   const double arc = 1.57079635 * PT;
   double dp_straight = 0.0;
   DPF2PX(kTwoPhaseForm, G, WM, Z, XL, YV, WMX, P, T, X, X, VM, VL, VV, DI, arc, 1, dp_straight);
-  mu_v = viscosity(T, P, VV, YV, kVapour);
+  mu_v = phase_viscosity(T, P, VV, YV, kVapourPhase);
   return bend_multiplier(G, X, DI, mu_v, VL, VV, PT) * dp_straight;
 }
 
@@ -40,7 +30,7 @@ int bend_surface_flag(int ICOIL, int I, int ISUR, const TubeConnections& CONN, i
   const auto k = static_cast<std::size_t>(ICOIL);
   int tube = I;
   for (int n = 1; n <= NTUBE; ++n) {
-    if (tube < 1 || tube > static_cast<int>(kMaxTubes)) return 1;
+    if (tube < 1 || tube > kMaxTubes) return 1;
     tube = CONN[k][static_cast<std::size_t>(tube)];
     if (tube == 0) return n % 2 == 1 ? 2 : 1;
   }
@@ -71,10 +61,10 @@ void RBENDP(double X, double G, const CompVec& WM, const CompVec& Z, const CompV
             double P, double T, double VM, double VL, double VV, double& VIS1, double& VIS2, double DI, double PT,
             int IFLAG, double& DP) {
   if (X < 1e-5) {
-    VIS1 = viscosity(T, P, VL, XL, kLiquid);
+    VIS1 = phase_viscosity(T, P, VL, XL, kLiquidPhase);
     DPF1PX(G, PT, DI, VIS1, VL, WMX, IFLAG, DP);
   } else if (X > 0.99999) {
-    VIS2 = viscosity(T, P, VV, YV, kVapour);
+    VIS2 = phase_viscosity(T, P, VV, YV, kVapourPhase);
     DPF1PX(G, PT, DI, VIS2, VV, WMX, IFLAG, DP);
   } else {
     DP = two_phase_bend(G, WM, Z, XL, YV, WMX, P, T, X, VM, VL, VV, DI, PT, VIS2);

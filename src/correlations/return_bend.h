@@ -3,11 +3,11 @@
 //
 // Units: G kg/(m2 s), lengths m, drops kPa, molar volumes L/mol, molar masses
 // g/mol, viscosity Pa s, specific enthalpy kJ/kg.
-#include "correlations/neighbour_blocks.h"
+#include "coil/coil_blocks.h"
 
 namespace condenser {
 
-using TubeConnections = platform::OneBased2<int, kCoilSlots, kMaxTubes>;
+using TubeConnections = PerTube<int>;  // the CONN table of COILGEO
 
 // Drop DP of the bend after tube I of coil slot ICOIL at the tube's outlet
 // pressure P and specific enthalpy H; PT is the tube pitch (the bend's centre

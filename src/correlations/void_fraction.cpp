@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "correlations/neighbour_blocks.h"
+#include "coil/coil_blocks.h"
 
 namespace condenser {
 

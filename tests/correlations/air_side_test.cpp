@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "correlations/neighbour_blocks.h"
+#include "coil/coil_blocks.h"
 
 namespace condenser {
 namespace {
@@ -193,12 +193,12 @@ TEST(Dhair, HydraulicDiameterOfTheBank) {
   CoilGeo saved = COILGEO;
   CoilGeo& g = COILGEO;
   const int k = 2;
-  g.DOTUBE[k] = 9.52e-3;
-  g.PTUBE[k] = 25.4e-3;
-  g.PROW[k] = 22e-3;
+  g.DO[k] = 9.52e-3;
+  g.PT[k] = 25.4e-3;
+  g.PR[k] = 22e-3;
   g.TLEN[k] = 0.5;
   g.FPITCH[k] = 1.8e-3;
-  g.FTHICK[k] = 0.12e-3;
+  g.FTHK[k] = 0.12e-3;
   g.NROW[k] = 2;
   g.NTUBE[k] = 23;
   g.NTROW[k] = {0, 12, 11, 0, 0, 0};

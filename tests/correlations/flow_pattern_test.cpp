@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "correlations/neighbour_blocks.h"
+#include "coil/coil_blocks.h"
 #include "correlations/void_fraction.h"
 
 namespace condenser {

@@ -1,8 +1,8 @@
-// Stand-ins for the refrigerant property access until it is built: every
-// routine reports failure.
-#include "correlations/property_access_standin.h"
-
+// Temporary stand-ins for the refrigerant property access until it is built:
+// every routine reports failure.
 #include <limits>
+
+#include "props/access/property_access.h"
 
 namespace condenser {
 
@@ -10,16 +10,11 @@ namespace {
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 }
 
-void TRNPTB(const platform::OneBased<int, kMaxRefrigerantComponents>&, double, double, double, const CompVec&,
-            double& ETA, double& TCX, int) {
-  ETA = kNoValue;
-  TCX = kNoValue;
+void TRNPTB(const ComponentList&, double, double, double, const CompVec&, double& ETA, double& TCX, int) {
+  ETA = TCX = kNoValue;
 }
 
-void TPVOLTB(double, double, const CompVec&, double& VL, double& VV) {
-  VL = kNoValue;
-  VV = kNoValue;
-}
+void TPVOLTB(double, double, const CompVec&, double& VL, double& VV) { VL = VV = kNoValue; }
 
 void HPINTB(double, double, const CompVec&, double& T, double& Q, CompVec&, CompVec&, double& VL, double& VV,
             double& HL, double& HV) {
