@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "correlations/friction.h"
+#include "correlations/refrigerant_state.h"
 #include "props/access/property_access.h"
 
 namespace condenser {
@@ -47,14 +48,12 @@ double bend_multiplier(double G, double X, double DI, double mu_v, double VL, do
 
 void DPBEND(int ICOIL, int I, double G, double DI, double PT, int ISUR, const TubeConnections& CONN, int NTUBE,
             double P, double H, double& DP) {
-  double T = 0.0, q = 0.0, vl = 0.0, vv = 0.0, hl = 0.0, hv = 0.0;
-  CompVec x{}, y{};
-  HPINTB(P, H * REFCOMP.WMIX, REFCOMP.XMOLE, T, q, x, y, vl, vv, hl, hv);
-  const double vm = (1.0 - q) * vl + q * vv;
+  const RefrigerantState s = state_at_pressure_enthalpy(P, H);
+  const double vm = (1.0 - s.q) * s.vl + s.q * s.vv;
   const int flag = bend_surface_flag(ICOIL, I, ISUR, CONN, NTUBE);
-  const double X = QMOLMS(q, x, y);
   double mu_l = 0.0, mu_v = 0.0;
-  RBENDP(X, G, REFCOMP.WM, REFCOMP.XMOLE, x, y, REFCOMP.WMIX, P, T, vm, vl, vv, mu_l, mu_v, DI, PT, flag, DP);
+  RBENDP(s.X, G, REFCOMP.WM, REFCOMP.XMOLE, s.x, s.y, REFCOMP.WMIX, P, s.T, vm, s.vl, s.vv, mu_l, mu_v, DI, PT, flag,
+         DP);
 }
 
 void RBENDP(double X, double G, const CompVec& WM, const CompVec& Z, const CompVec& XL, const CompVec& YV, double WMX,
