@@ -17,8 +17,6 @@ constexpr int kFullProperties = 3;
 // X terms, their constants, then Fb's X^2, X and constant terms.
 constexpr std::array<double, 9> MFDAT = {-0.64, -4.4, 1.08, 7.66, 1.48, 0.56, -0.88, 1.62, 1.56};
 
-double mass_flux(double WR, double DI) { return WR / (3.1415927 * DI * DI / 4.0); }
-
 bool micro_fin(int ISUR) { return ISUR == 3 && micro_fin_geometry_set(); }
 
 double liquid_coefficient(const CondensingProps& s) { return HTCTUB(s.cp_l, s.mu_l, s.k_l, s.WR, s.DI, s.TL, s.ISUR); }
@@ -65,7 +63,7 @@ CondensingProps fetch_properties(double T, double P, CompVec& XL, const CompVec&
 }  // namespace
 
 double traviss_coefficient(const CondensingProps& s, double X) {
-  const double G = mass_flux(s.WR, s.DI);
+  const double G = tube_mass_flux(s.WR, s.DI);
   const double xc = std::min(std::max(X, 0.1), 0.95);
   const double Prl = s.cp_l * s.mu_l / s.k_l;
   const double Rel =
@@ -90,7 +88,7 @@ double traviss_coefficient(const CondensingProps& s, double X) {
 }
 
 double shah_coefficient(const CondensingProps& s, double X) {
-  const double G = mass_flux(s.WR, s.DI);
+  const double G = tube_mass_flux(s.WR, s.DI);
   double h;
   if (X < 0.0) {
     h = liquid_coefficient(s);

@@ -94,7 +94,7 @@ double HTCTUB(double CP, double VIS, double TCX, double WR, double D, double TL,
 }
 
 double DPTUBE(double WR, double L, double D, double V, double VIS, int ISUR) {
-  const double G = WR / (kPi * D * D / 4.0);
+  const double G = tube_mass_flux(WR, D);
   const double Re = G * D / VIS;
   const double dynamic = 0.001 * V * L * G * G / (2.0 * D);
   if (ISUR == 2) {
@@ -118,7 +118,7 @@ double DPTUBE(double WR, double L, double D, double V, double VIS, int ISUR) {
 void DPBND1(double L, double D, double G, double VIS, double V, double& DP) { DP = bend_drop(G, V, VIS, D, L); }
 
 void DPBND2(double WR, double D, double CB, double X, double VL, double VV, double VISL, double VISV, double& DP) {
-  const double G = WR / (kPi * D * D / 4.0);
+  const double G = tube_mass_flux(WR, D);
   const double Lb = kPi * CB / 2.0;
   if (X <= 0.0) {
     DP = bend_drop(G, VL, VISL, D, Lb);
@@ -141,7 +141,7 @@ void DPBND2(double WR, double D, double CB, double X, double VL, double VV, doub
 
 void DPJMPF(double WR, double REC1, double Q, double XA, double XB, double V, double VIS, double L, double D, int ISUR,
             double& DPF, double& DPA, double& DPT, double& RE, double& RC) {
-  const double G = WR / (kPi * D * D / 4.0);
+  const double G = tube_mass_flux(WR, D);
   RE = D * G / VIS;
   RC = (Q - REC1) * 1000.0 / (9.81 * L);
   double cf = 0.0185 / std::pow(std::max(1.0, RE / RC), 0.25) * L / D;
@@ -152,6 +152,8 @@ void DPJMPF(double WR, double REC1, double Q, double XA, double XB, double V, do
   DPA = std::fabs(XB - XA) / x_mean * G * G * V * x_mean / 1000.0;
   DPT = DPF + DPA;
 }
+
+double tube_mass_flux(double WR, double D) { return WR / (kPi * D * D / 4.0); }
 
 double reference_flux_factor(double G, double Fa, double Fb, double Fc) {
   // Divided differences over Ga = 223.5, Gb = 378, Gc = 570.5 kg/(m2 s).

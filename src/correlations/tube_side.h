@@ -64,6 +64,10 @@ void MFDPF(double A, double G, double D, double VIS, double& F);
 // critical molar volume VC (m3/kmol).
 void HNBFAC(double T, double TC, double VC, double& SIGMA);
 
+// Mass flux (kg/(m2 s)) of mass flow WR through a tube of inner diameter D, with
+// pi taken as 3.1415927.
+double tube_mass_flux(double WR, double D);
+
 // Factor over quality and mass flux from three quadratics in quality at the
 // reference mass fluxes 223.5, 378 and 570.5 kg/(m2 s): the quadratic in G
 // through the three values Fa, Fb, Fc, extrapolated outside the range.
