@@ -12,7 +12,7 @@
 #include <string>
 
 #include "coil/coil_limits.h"
-#include "library/limits.h"
+#include "driver/host_blocks.h"
 #include "platform/one_based.h"
 
 namespace condenser {
@@ -164,10 +164,10 @@ extern CurCoil CURCOIL;
 
 // HTCPRM: inputs of the tube-side correlations, stored at the coil solver's entry.
 struct HtcPrm {
-  double DI = 0;                                       // tube inner diameter, m
-  double WM = 0;                                       // mixture molar mass, g/mol
-  platform::OneBased<double, valmeko::kMaxComponents> Z{};  // overall mole fractions; components 1..kHtcComponents copied
-  double PC = 0;                                       // critical pressure, kPa
+  double DI = 0;  // tube inner diameter, m
+  double WM = 0;  // mixture molar mass, g/mol
+  CompVec Z{};    // overall mole fractions; components 1..kHtcComponents copied
+  double PC = 0;  // critical pressure, kPa
 };
 extern HtcPrm HTCPRM;
 
