@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "coil/coil_blocks.h"
-#include "correlations/diagnostic_lines.h"
+#include "driver/diagnostics.h"
 #include "correlations/void_fraction.h"
 
 namespace condenser {
@@ -144,7 +144,7 @@ TurningSearch turning_point(double xa, Curve curve, double& x_turn, double& g_tu
 }
 
 void note_no_turning_point(const char* boundary) {
-  correlation_diagnostic_line(std::string("Flow-pattern map: the turning-point search of the ") + boundary +
+  diagnostic_line(std::string("Flow-pattern map: the turning-point search of the ") + boundary +
                               " boundary did not converge; the boundary is used without a turning point");
 }
 

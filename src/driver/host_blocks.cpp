@@ -4,5 +4,8 @@ namespace condenser {
 
 RefComp REFCOMP;
 HostCrit HOSTCRIT;
+CoilOpt COILOPT;
+SubcLoop SUBCLOOP;
+int RUNMODE = 0;
 
 }  // namespace condenser

@@ -11,7 +11,11 @@
 //
 // Until the property access is built these are served by stand-ins
 // (property_access_standin.cpp) that report failure: BBLTTB returns IERR = -1,
-// every other routine, having no error code, returns NaN results.
+// BBLPTB
+// IERR = -1, STNSAT IERR = 1, SATTW IERR = -1, every other routine, having no error code,
+// returns NaN results.
+#include <string>
+
 #include "driver/host_blocks.h"
 #include "props/access/lookup_table_blocks.h"
 
@@ -29,10 +33,41 @@ void TRNPTB(const ComponentList& ICOMP, double T, double P, double V, const Comp
 // Liquid-branch and vapour-branch molar volumes VL, VV at P and T.
 void TPVOLTB(double P, double T, const CompVec& Z, double& VL, double& VV);
 
+// Transport properties from the property library, arguments as TRNPTB.
+void TRNIN(const ComponentList& ICOMP, double T, double P, double V, const CompVec& Z, double& ETA, double& TCX,
+           int KPH);
+
+// Saturation at T from the property library: bubble point (LBUB true: X
+// given) or dew point (LBUB false: Y given): pressure P and phase volumes VL,
+// VV. IERR nonzero on a library failure.
+void SATTW(double T, CompVec& X, CompVec& Y, double& P, double& VL, double& VV, bool LBUB, int& IERR);
+
 // State at P and molar enthalpy H: temperature T, molar quality Q (0..1), phase
 // compositions X, Y, phase volumes VL, VV and phase enthalpies HL, HV.
 void HPINTB(double P, double H, const CompVec& Z, double& T, double& Q, CompVec& X, CompVec& Y, double& VL, double& VV,
             double& HL, double& HV);
+
+// State at T and P: quality Q (-1e-5 subcooled liquid, 1.00001 superheated
+// vapour, 1 above the critical pressure), phase compositions X, Y, mean and
+// phase molar volumes V, VL, VV, mean and phase molar enthalpies H, HL, HV.
+void TPINTB(double T, double P, const CompVec& Z, double& Q, CompVec& X, CompVec& Y, double& V, double& VL,
+            double& VV, double& H, double& HL, double& HV);
+
+// Liquid-branch and vapour-branch molar volumes at P and T and the isobaric
+// molar heat capacity CP (J/(mol K)).
+void TPVOL2TB(double P, double T, const CompVec& Z, double& VL, double& VV, double& CP);
+
+// Subcooled-liquid molar volume V and isobaric molar heat capacity CP at P and T.
+void LIQTPTB(double P, double T, const CompVec& Z, double& V, double& CP);
+
+// Bubble point (LBUB true: X given, Y returned) or dew point (LBUB false: Y
+// given, X returned) at P: temperature T and phase volumes VL, VV. IERR -1 on a
+// library failure.
+void BBLPTB(double P, CompVec& X, CompVec& Y, double& T, double& VL, double& VV, bool LBUB, int& IERR);
+
+// Saturated liquid (LBUB true) or saturated vapour (LBUB false) at P, with the
+// composition rule of BBLPTB: temperature T, molar enthalpy H and VL, VV.
+void BBLPTH(double P, CompVec& X, CompVec& Y, double& T, double& H, double& VL, double& VV, bool LBUB);
 
 // Bubble point (LBUB true: X given, the incipient vapour Y returned) or dew
 // point (LBUB false: Y given, X returned) at T: pressure P and phase volumes VL,
@@ -48,6 +83,18 @@ void HTVW(int iflag, double T, double v, const CompVec& z, double& h, double& cv
 // Critical point of composition z: Tc (K), Pc (kPa), vc = 1 / critical density (L/mol).
 void CRITW(const CompVec& z, double& Tc, double& Pc, double& vc);
 
+// Molar entropy (J/(mol K)) at T and molar volume v of composition z.
+double STVW(double T, double v, const CompVec& z);
+
+// Mass quality W and the phase specific volumes VLM, VVM (m3/kg) of molar
+// quality Q with overall, liquid and vapour compositions Z, X, Y and phase
+// molar volumes VL, VV; WM the component molar masses.
+void QMASSD(const CompVec& WM, double Q, const CompVec& Z, const CompVec& X, const CompVec& Y, double VL, double VV,
+            double& W, double& VLM, double& VVM);
+
+// Mass fractions W of the NC mole fractions X with molar masses WM.
+void XMOLMS(int NC, const CompVec& X, const CompVec& WM, const ComponentList& ICOMP, CompVec& W);
+
 // s = sum of a(i) b(i) over the refrigerant components 1..NC.
 void DOTPRD(const CompVec& a, const CompVec& b, double& s);
 
@@ -56,3 +103,18 @@ void DOTPRD(const CompVec& a, const CompVec& b, double& s);
 double QMOLMS(double q, const CompVec& x, const CompVec& y);
 
 }  // namespace condenser
+
+// Property-library routines that the coil model calls directly.
+namespace valmeko {
+
+// Isochoric and isobaric molar heat capacities CV, CP (J/(mol K)) at T (K) and
+// molar density D (mol/L) of composition z; a negative value marks a state
+// inside the two-phase region.
+void CPCVTD(double T, double D, const CompVec& z, double& CV, double& CP);
+
+// Surface tension SIGMA (N/m) on the saturated-liquid side at T with liquid
+// molar density DL (overwritten for a mixture) and liquid composition X; SIGMA
+// -9999990 and IERR positive when it cannot be computed.
+void STNSAT(double T, double& DL, const CompVec& X, double& SIGMA, int& IERR, std::string& HERR);
+
+}  // namespace valmeko

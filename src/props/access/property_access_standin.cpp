@@ -1,6 +1,7 @@
 // Temporary stand-ins for the refrigerant property access until it is built:
 // every routine reports failure.
 #include <limits>
+#include <string>
 
 #include "props/access/property_access.h"
 
@@ -12,6 +13,15 @@ constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
 void TRNPTB(const ComponentList&, double, double, double, const CompVec&, double& ETA, double& TCX, int) {
   ETA = TCX = kNoValue;
+}
+
+void TRNIN(const ComponentList&, double, double, double, const CompVec&, double& ETA, double& TCX, int) {
+  ETA = TCX = kNoValue;
+}
+
+void SATTW(double, CompVec&, CompVec&, double& P, double& VL, double& VV, bool, int& IERR) {
+  P = VL = VV = kNoValue;
+  IERR = -1;
 }
 
 void TPVOLTB(double, double, const CompVec&, double& VL, double& VV) { VL = VV = kNoValue; }
@@ -36,4 +46,45 @@ void DOTPRD(const CompVec&, const CompVec&, double& s) { s = kNoValue; }
 
 double QMOLMS(double, const CompVec&, const CompVec&) { return kNoValue; }
 
+void TPINTB(double, double, const CompVec&, double& Q, CompVec&, CompVec&, double& V, double& VL, double& VV,
+            double& H, double& HL, double& HV) {
+  Q = V = VL = VV = H = HL = HV = kNoValue;
+}
+
+void TPVOL2TB(double, double, const CompVec&, double& VL, double& VV, double& CP) { VL = VV = CP = kNoValue; }
+
+void LIQTPTB(double, double, const CompVec&, double& V, double& CP) { V = CP = kNoValue; }
+
+void BBLPTB(double, CompVec&, CompVec&, double& T, double& VL, double& VV, bool, int& IERR) {
+  T = VL = VV = kNoValue;
+  IERR = -1;
+}
+
+void BBLPTH(double, CompVec&, CompVec&, double& T, double& H, double& VL, double& VV, bool) {
+  T = H = VL = VV = kNoValue;
+}
+
+double STVW(double, double, const CompVec&) { return kNoValue; }
+
+void QMASSD(const CompVec&, double, const CompVec&, const CompVec&, const CompVec&, double, double, double& W,
+            double& VLM, double& VVM) {
+  W = VLM = VVM = kNoValue;
+}
+
+void XMOLMS(int, const CompVec&, const CompVec&, const ComponentList&, CompVec& W) { W.fill(kNoValue); }
+
 }  // namespace condenser
+
+namespace valmeko {
+
+void CPCVTD(double, double, const CompVec&, double& CV, double& CP) {
+  CV = CP = std::numeric_limits<double>::quiet_NaN();
+}
+
+void STNSAT(double, double&, const CompVec&, double& SIGMA, int& IERR, std::string& HERR) {
+  SIGMA = -9999990.0;
+  IERR = 1;
+  HERR = "surface tension not available";
+}
+
+}  // namespace valmeko

@@ -1,0 +1,54 @@
+#include "coil/boiling_prefactors.h"
+
+#include <cmath>
+
+#include "correlations/tube_side.h"
+#include "library/setup/compositions.h"
+#include "library/setup/switches.h"
+#include "props/access/property_access.h"
+
+namespace condenser {
+
+BoilPf BOILPF;
+
+double bubble_size_scale(double sigma, double rho_l, double rho_v) {
+  // 0.511 and g = 9.81 m/s2 as stored in single precision.
+  return 0.5110000120475888 * std::sqrt(2.0 * sigma / ((rho_l - rho_v) * 9.8100004196167));
+}
+
+double boiling_prefactor(double k_l, double d_b, double rho_l, double rho_v, double Pr_l) {
+  // Exponents 0.255, 0.581 and 0.533 as stored in single precision.
+  return 207.0 * std::pow(k_l / d_b, 0.2549999952316284) * std::pow(rho_v / rho_l, 0.5809999704360962) *
+         std::pow(Pr_l, 0.5329999923706055);
+}
+
+void NBPREF() {
+  constexpr double kT0 = 273.1499938964844;  // 273.15 K in single precision
+  double lowest_boiling = 10000.0;
+  for (int c = 1; c <= HOSTNC.NC; ++c) {
+    valmeko::RSTNC(c);
+    CompVec x{}, y{};
+    x[static_cast<std::size_t>(c)] = y[static_cast<std::size_t>(c)] = 1.0;
+    double M = 0, ttrp = 0, tnbp = 0, tc = 0, pc = 0, dc = 0, zc = 0, acf = 0, dip = 0, rgas = 0;
+    valmeko::FLDINFO(c, M, ttrp, tnbp, tc, pc, dc, zc, acf, dip, rgas);
+    REFCOMP.WM[static_cast<std::size_t>(c)] = M;
+    if (tnbp < lowest_boiling) {
+      lowest_boiling = tnbp;
+      BOILPF.ICMIN = c;
+      BOILPF.PFMIN = pc;
+    }
+    double P = 0, vl = 0, vv = 0, sigma = 0, mu_l = 0, k_l = 0, h = 0, cv = 0, cp = 0, w = 0;
+    int ierr = 0;
+    SATTW(kT0, x, y, P, vl, vv, true, ierr);
+    const double rho_l = M / vl, rho_v = M / vv;
+    HNBFAC(kT0, tc, 1.0 / dc, sigma);
+    TRNIN(HOSTNC.ICOMP, kT0, P, vl, x, mu_l, k_l, kLiquidPhase);
+    HTVW(3, kT0, vl, x, h, cv, cp, w);
+    const double Pr_l = (cp / M) * mu_l / k_l;
+    BOILPF.PF[static_cast<std::size_t>(c)] =
+        boiling_prefactor(k_l, bubble_size_scale(sigma, rho_l, rho_v), rho_l, rho_v, Pr_l);
+  }
+  valmeko::RSTNC(0);
+}
+
+}  // namespace condenser

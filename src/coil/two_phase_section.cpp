@@ -1,0 +1,171 @@
+// Condensing two-phase piece of a tube.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "coil/coil_blocks.h"
+#include "coil/tube_sections.h"
+#include "correlations/condensation.h"
+#include "correlations/effectiveness.h"
+#include "correlations/flow_pattern.h"
+#include "correlations/friction.h"
+#include "correlations/resistances.h"
+#include "driver/diagnostics.h"
+#include "platform/fortran_format.h"
+#include "props/access/property_access.h"
+
+namespace condenser {
+
+namespace {
+
+constexpr int kMaxIterations = 40;
+constexpr double kQuarterPi = 0.7853981852531433;          // pi/4 as stored in single precision
+constexpr double kStartHeatShare = 0.019999999552965164;   // 0.02 in single precision
+constexpr double kGlideLimit = 0.004999999888241291;       // 0.005 K in single precision
+constexpr double kEnthalpyTolerance = 0.0020000000949949026;  // 0.002 kJ/kg in single precision
+
+// Mean state of the piece as the correlations take it.
+struct MeanState {
+  double T = 0.0, q = 0.0, vl = 0.0, vv = 0.0, hl = 0.0, hv = 0.0;
+  CompVec x{}, y{};
+};
+
+// Flow-pattern coefficient at the mean state (correlation 3).
+double flow_pattern_coefficient(const MeanState& m, double P, double G, double heat_flux, bool refrigerant_warmer) {
+  if (!refrigerant_warmer || !(heat_flux > 1e-5)) return 1e-5;
+  const double q = std::clamp(m.q, 0.0001, 0.9999);
+  double mu_l = 0, k_l = 0, mu_v = 0, k_v = 0;
+  TRNPTB(HOSTNC.ICOMP, m.T, P, m.vl, m.x, mu_l, k_l, kLiquidPhase);
+  TRNPTB(HOSTNC.ICOMP, m.T, P, m.vv, m.y, mu_v, k_v, kVapourPhase);
+  double cv = 0, cp_l = 0, cp_v = 0;
+  valmeko::CPCVTD(m.T, 1.0 / m.vl, m.x, cv, cp_l);
+  valmeko::CPCVTD(m.T, 1.0 / m.vv, m.y, cv, cp_v);
+  double d_l = 1.0 / m.vl, sigma = 0;
+  int ierr = 0;
+  std::string herr;
+  valmeko::STNSAT(m.T, d_l, m.x, sigma, ierr, herr);
+  std::string regime;
+  double g_wavy = 0, g_mist = 0, g_strat = 0, g_bub = 0, h = 0;
+  HTCHJ(q, P, m.x, m.y, G, heat_flux, m.hl, m.hv, 1.0 / m.vl, 1.0 / m.vv, mu_l * 1e6, mu_v * 1e6, k_l * 1000.0,
+        k_v * 1000.0, cp_l, cp_v, sigma, regime, g_wavy, g_mist, g_strat, g_bub, 0.0, 0.0, h);
+  return h;
+}
+
+// Condensing coefficient by the chosen correlation; a code other than 1 or 3
+// takes the Shah type, the default of the options.
+double condensing_coefficient(MeanState m, double P, double Q, double WR, double L, double G, double A_i,
+                              bool refrigerant_warmer) {
+  const CurCoil& c = CURCOIL;
+  switch (COILOPT.ICORR) {
+    case 1: return HTCTRV(m.T, P, m.q, m.x, m.y, Q, WR, c.DIC, c.TLC, c.ISURC);
+    case 3: return flow_pattern_coefficient(m, P, G, Q / A_i, refrigerant_warmer);
+    default: return HTCSHA(m.T, P, m.q, m.x, m.y, Q, WR, c.DIC, L, c.ISURC);
+  }
+}
+
+void note_no_convergence(int I, double XIN, double change) {
+  if (COILGEO.IWARN != 1) return;
+  std::ostream& out = diagnostic_stream();
+  out << "Cond. 2-phase tube did not converge: I,XRI,HDIF (kJ/kg)=" << platform::format_i(I, 4)
+      << platform::format_f(XIN, 8, 3) << platform::format_f(change, 10, 5) << '\n';
+  out << ' ' << platform::blanks(5) << "Run " << platform::format_i(SUBCLOOP.ISUBIT, 3) << '\n';
+}
+
+}  // namespace
+
+void TUBE2P(int I, double PIN, double HIN, double TIN, double XIN, double WR, double P0, double T0, double FH,
+            double FDP, double TAI, double CPA, double WA, double FL, double FA, double& Q, double& POUT,
+            double& HOUT, double& TOUT, double& XOUT, double& F) {
+  const CurCoil& c = CURCOIL;
+  const RefComp& ref = REFCOMP;
+  const double A_i = c.AIC * FL, A_m = c.AMC * FL, A_p = c.APC * FL, A_o = c.AOC * FL;
+  const double L = c.TLC * FL;
+  const double G = WR / (kQuarterPi * c.DIC * c.DIC);
+  const double C_a = WA * FA;
+  POUT = P0;
+  TOUT = T0;
+  F = 1.0;
+  HOUT = HIN;
+  const double P_m = (PIN + P0) / 2.0;
+  Q = kStartHeatShare * WR * HIN;
+
+  CompVec x_bub = ref.XMOLE, y_bub{};
+  double T_bub = 0, h_bub = 0, vl_bub = 0, vv_bub = 0;
+  BBLPTH(POUT, x_bub, y_bub, T_bub, h_bub, vl_bub, vv_bub, true);
+  const double h_l = h_bub / ref.WMIX;
+
+  bool converged = false, at_bubble_point = false;
+  double h_prev = -999.0, change = 0.0, c_eff = 0.0, c_prev = 0.0, eps_prev = 0.0;
+  for (int it = 1; it <= kMaxIterations; ++it) {
+    MeanState m;
+    HPINTB(P_m, (HOUT + HIN) / 2.0 * ref.WMIX, ref.XMOLE, m.T, m.q, m.x, m.y, m.vl, m.vv, m.hl, m.hv);
+    m.q = std::max(m.q, 0.5 * XIN);
+    const double h_r = FH * condensing_coefficient(m, P_m, Q, WR, L, G, A_i, TIN > TAI);
+    double u1 = 0, u2 = 0, u3 = 0, u4 = 0, UA = 0;
+    RESNET(A_o, A_i, A_m, A_p, h_r, c.HFIC, c.HWALLC, c.HCONTC, c.HFOC, c.HAIRC, u1, u2, u3, u4, UA);
+
+    int arrangement = 1;  // refrigerant at constant temperature
+    if (it >= 2 && std::abs(TIN - TOUT) > kGlideLimit) {
+      arrangement = 2;  // cross flow with the glide's effective heat capacity
+      c_eff = std::abs((HIN - HOUT) / (TIN - TOUT));
+      if (it >= 3) c_eff = ((it - 2) * c_prev + c_eff) / (it - 1);
+      c_prev = c_eff;
+    }
+    double c_min = 0, eps = 0;
+    EPSNTU(arrangement, c_eff, CPA, WR, C_a, UA, c_min, eps);
+    eps = damped_mean(eps, eps_prev, it);
+    eps_prev = eps;
+    const double Q_it = eps * C_a * CPA * (TIN - TAI);
+    const double h_new = HIN - Q_it / WR;
+
+    if (h_new * ref.WMIX > h_bub) {
+      at_bubble_point = false;
+      Q = Q_it;
+      HOUT = h_new;
+      MeanState o;
+      HPINTB(POUT, h_new * ref.WMIX, ref.XMOLE, TOUT, o.q, o.x, o.y, o.vl, o.vv, o.hl, o.hv);
+      change = h_prev - HOUT;
+      if (it >= 2 && std::abs(change) < kEnthalpyTolerance) {
+        double Mv = 0;
+        DOTPRD(o.y, ref.WM, Mv);
+        XOUT = o.q * Mv / ref.WMIX;
+        F = 1.0;
+        converged = true;
+        break;
+      }
+    } else if (!at_bubble_point) {
+      at_bubble_point = true;
+      Q = Q_it;
+      TOUT = T_bub;
+      HOUT = h_l;
+      change = h_prev - HOUT;
+    } else {
+      XOUT = 0.0;
+      Q = (HIN - h_l) * WR;
+      TOUT = T_bub;
+      HOUT = h_l;
+      const double C_air = C_a * CPA;
+      F = arrangement == 2 ? cross_flow_length_fraction(Q, TAI, TIN, c_eff, WR, UA, C_air)
+                           : isothermal_length_fraction(Q, TAI, TIN, UA, C_air);
+      F = std::min(F, 1.0);
+      converged = true;
+      break;
+    }
+    h_prev = HOUT;
+  }
+  if (!converged) {
+    note_no_convergence(I, XIN, change);
+    F = 1.0;
+  }
+
+  double dp = 0;
+  DPF2PH(G, F * L, c.DIC, c.ISURC, XIN, XOUT, (HOUT + HIN) / 2.0 * ref.WMIX, (PIN + POUT) / 2.0, dp);
+  POUT = PIN - dp * FDP;
+  if (POUT >= 0.0) {
+    MeanState o;
+    HPINTB(POUT, HOUT * ref.WMIX, ref.XMOLE, TOUT, o.q, o.x, o.y, o.vl, o.vv, o.hl, o.hv);
+    XOUT = o.q;
+  }
+}
+
+}  // namespace condenser

@@ -1,0 +1,149 @@
+#include "coil/coil_solver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "coil/air_distribution.h"
+#include "coil/circuit.h"
+#include "coil/coil_blocks.h"
+#include "coil/coil_layout.h"
+#include "driver/diagnostics.h"
+#include "props/access/lookup_table_blocks.h"
+#include "coil_fixture.h"
+
+namespace condenser {
+namespace {
+
+using testing::kSlot;
+
+TEST(AirFlowCorrection, OneAtTheReferenceStateBelowOneForThinnerAir) {
+  EXPECT_NEAR(air_flow_correction(101.32499694824219, 299.82000732421875), 1.0, 1e-15);
+  EXPECT_LT(air_flow_correction(90.0, 299.82000732421875), 1.0);
+  EXPECT_LT(air_flow_correction(101.32499694824219, 310.0), 1.0);
+  // (p/p0 x T0/T)^0.64 (the exponent as stored in single precision).
+  EXPECT_NEAR(air_flow_correction(90.0, 310.0),
+              std::pow(90.0 / 101.32499694824219 * 299.82000732421875 / 310.0, 0.6399999856948853), 1e-15);
+}
+
+TEST(LeverRule, MassQualityFromTheFirstComponent) {
+  // Overall 0.40, liquid 0.45, vapour 0.30: a third of the mass is vapour.
+  EXPECT_NEAR(lever_rule_quality(0.40, 0.45, 0.30, 0.5), 1.0 / 3.0, 1e-15);
+  // Overall richer than the liquid in the first component: negative, raised to 0.
+  EXPECT_EQ(lever_rule_quality(0.50, 0.45, 0.30, 0.5), 0.0);
+}
+
+TEST(LeverRule, EqualPhaseFractionsFallBackToTheMolarQuality) {
+  EXPECT_EQ(lever_rule_quality(0.40, 0.40, 0.40, 0.7), 0.7);
+  EXPECT_EQ(lever_rule_quality(0.40, 0.40, 0.40, -0.1), 0.0);
+}
+
+// Two rows of two tubes; behind row 1 the staggered split hands the tubes
+// shares that add up to more than row 1's.
+class RowExitAir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::reset_coil_blocks();
+    COILGEO.NTUBE[kSlot] = 5;
+    const int rows[] = {1, 1, 2, 2, 3};
+    const double shares[] = {0.5, 0.5, 0.75, 0.5, 0.0};
+    const double exits[] = {300.0, 302.0, 304.0, 310.0, 320.0};
+    for (int i = 1; i <= 5; ++i) {
+      CIRCUIT.ROW[kSlot][i] = rows[i - 1];
+      AIRDIST.AIRFR[kSlot][i] = shares[i - 1];
+      TUBEAIR.TAIRT[kSlot][2][i] = exits[i - 1];
+    }
+  }
+};
+
+TEST_F(RowExitAir, WeightsByTheSharesOverTheRowsSumOfShares) {
+  EXPECT_NEAR(row_exit_air_temperature(kSlot, 1), 301.0, 1e-12);
+  // (0.75 x 304 + 0.5 x 310) / 1.25 = 306.4; without the division 383 K.
+  EXPECT_NEAR(row_exit_air_temperature(kSlot, 2), 306.4, 1e-12);
+}
+
+TEST_F(RowExitAir, EqualExitTemperaturesGiveThatTemperature) {
+  for (int i = 1; i <= 4; ++i) TUBEAIR.TAIRT[kSlot][2][i] = 315.0;
+  EXPECT_NEAR(row_exit_air_temperature(kSlot, 1), 315.0, 1e-12);
+  EXPECT_NEAR(row_exit_air_temperature(kSlot, 2), 315.0, 1e-12);
+}
+
+TEST_F(RowExitAir, RowWithoutAirFlowGivesZero) {
+  EXPECT_EQ(row_exit_air_temperature(kSlot, 3), 0.0);
+  EXPECT_EQ(row_exit_air_temperature(kSlot, 4), 0.0);
+}
+
+}  // namespace
+}  // namespace condenser
+
+namespace condenser {
+namespace {
+
+// The solver's bookkeeping that holds whatever the refrigerant properties
+// answer: with the property access not yet answering (every state unknown),
+// the coil runs its 20 passes and reports non-convergence.
+class CoilSolverBookkeeping : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::load_three_row_coil();
+    CIRINI(kSlot);
+    DISTR4(kSlot);
+    EDGEFAC(kSlot);
+    COILGEO.AIRM[kSlot] = 0.35;
+    COILGEO.FANPWR[kSlot] = 50.0;
+    COILGEO.IFIN[kSlot] = 1;
+    COILGEO.IWARN = 1;
+    HXMULT.HMULTA[kSlot] = HXMULT.HMULTR[kSlot] = HXMULT.DPMULT[kSlot] = 1.0;
+    COILOPT.NSEG[kSlot] = 2;
+    COILOPT.IAIRC[kSlot] = 0;
+    REFCOMP = RefComp{};
+    REFCOMP.XMOLE[1] = REFCOMP.XMASS[1] = 1.0;
+    REFCOMP.WM[1] = REFCOMP.WMIX = 102.03;
+    HOSTNC.NC = 1;
+  }
+  void TearDown() override { set_diagnostic_stream(nullptr); }
+};
+
+TEST_F(CoilSolverBookkeeping, InletsAndRunResults) {
+  std::ostringstream diag;
+  set_diagnostic_stream(&diag);
+  double TOUT = 0, POUT = 0, HOUT = 0, XOUT = 0;
+  HXCOIL(kSlot, 0.02, 430.0, 1500.0, 308.15, 101.325, 0.4, TOUT, POUT, HOUT, XOUT);
+  const CoilRes& r = COILRES;
+  EXPECT_EQ(r.ISTAT, -1);
+  EXPECT_NE(diag.str().find(" VESK did not converge, max. error ="), std::string::npos);
+  EXPECT_NE(diag.str().find("     Run "), std::string::npos);
+  EXPECT_EQ(r.RMASS, 0.02);
+  EXPECT_EQ(r.HRIN, 430.0);
+  EXPECT_EQ(r.PRIN, 1500.0);
+  EXPECT_EQ(r.FCORR, 1.0);
+  EXPECT_EQ(COILGEO.FLOWFAC[kSlot], 1.0);
+  EXPECT_EQ(HTCPRM.DI, COILGEO.DI[kSlot]);
+  EXPECT_EQ(HTCPRM.Z[1], 1.0);
+  EXPECT_EQ(r.TAROW[1][0], 308.15);
+  EXPECT_GE(r.TSUP, 0.0);
+  EXPECT_GE(r.TSUB, 0.0);
+  // Every circuit starts at the coil inlet, handed over as vapour.
+  for (int c = 1; c <= CIRCUIT.NINL[kSlot]; ++c) {
+    const int i = CIRCUIT.INLTUB[kSlot][c];
+    EXPECT_EQ(TUBEP.PREF[kSlot][1][i], 1500.0);
+    EXPECT_EQ(TUBEH.HREF[kSlot][1][i], 430.0);
+    EXPECT_EQ(TUBEX.XREF[kSlot][1][i], 1.0);
+    EXPECT_EQ(TUBEQ.HINTB[1][i], 430.0);
+  }
+}
+
+TEST_F(CoilSolverBookkeeping, AirCorrectionFollowsTheOption) {
+  COILOPT.IAIRC[kSlot] = 1;
+  double TOUT = 0, POUT = 0, HOUT = 0, XOUT = 0;
+  std::ostringstream diag;
+  set_diagnostic_stream(&diag);
+  HXCOIL(kSlot, 0.02, 430.0, 1500.0, 318.15, 95.0, 0.4, TOUT, POUT, HOUT, XOUT);
+  EXPECT_NEAR(COILRES.FCORR, air_flow_correction(95.0, 318.15), 1e-15);
+  EXPECT_LT(COILRES.FCORR, 1.0);
+}
+
+}  // namespace
+}  // namespace condenser
