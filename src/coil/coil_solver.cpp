@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <vector>
 
 #include "coil/air_mixing.h"
@@ -61,6 +62,11 @@ double vapour_molar_mass(const CompVec& y) {
       diagnostic_line("Calculated refrigerant pressure in condenser < 0");
       diagnostic_line("Probable reason: too high mass flow rate.");
     }
+  } else if (RUNMODE == 1) {
+    // The capacity file of the calling program reports no capacity.
+    platform::write_line(" Simulation aborted due to excessive pressure drop");
+    std::ofstream capa("capa.txt", std::ios::trunc);
+    capa << platform::format_1pe(0.0, 14, 4) << '\n';
   }
   platform::stop(1);
 }
@@ -289,7 +295,7 @@ void run_pass(SolverWork& w, double PIN, double HIN, double& P_mix, double& h_mi
 void note_no_convergence(double RMASS, double dh) {
   if (COILGEO.IWARN != 1) return;
   std::ostream& out = diagnostic_stream();
-  out << " VESK did not converge, max. error =" << platform::format_1pe(RMASS * dh, 11, 3) << " (kW)\n";
+  out << "  VESK did not converge, max. error =" << platform::format_1pe(RMASS * dh, 11, 3) << " (kW)\n";
   out << ' ' << platform::blanks(4) << "Run " << platform::format_i(SUBCLOOP.ISUBIT, 3) << '\n';
 }
 

@@ -1,5 +1,4 @@
 // Subcooled-liquid piece of a tube.
-#include <algorithm>
 #include <cmath>
 
 #include "coil/coil_blocks.h"
@@ -118,7 +117,7 @@ void SUBCTB0(double PIN, double HIN, double TIN, double, double& CPL, double WR,
 
   TOUT = TIN - 5.0;
   // Air at or above the liquid: no sub-steps, the inlet values alone.
-  const int n = std::max(0, static_cast<int>(std::trunc(TIN - TAI)));
+  const int n = liquid_span_substeps(TIN, TAI);
   double h_prev = -999.0, change = 0.0;
   bool converged = false;
   for (int it = 1; it <= kMaxOldIterations; ++it) {

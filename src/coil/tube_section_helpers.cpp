@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "coil/tube_sections.h"
@@ -9,17 +10,28 @@ double damped_mean(double value, double previous, int it) {
   return (value + (it - 10) * previous) / (it - 9);
 }
 
+namespace {
+// Whole kelvins of a span as a count: an unknown span (NaN) counts 0, and a
+// span beyond any coil's (over 5000 K) counts as 5000.
+int whole_kelvins(double span) {
+  if (!(span > 0.0)) return 0;
+  return static_cast<int>(std::trunc(std::min(span, 5000.0)));
+}
+}  // namespace
+
 int superheated_substeps(double TIN, double TOUT, bool supercritical) {
-  int n = 2 * std::abs(static_cast<int>(std::trunc(TIN - TOUT)));
+  int n = 2 * whole_kelvins(std::abs(TIN - TOUT));
   if (n < 5) n = 4;
   if (supercritical) n *= 2;
   return n;
 }
 
 int subcooled_substeps(double TIN, double TAI) {
-  const int n = static_cast<int>(std::trunc(TIN - TAI));
+  const int n = whole_kelvins(TIN - TAI);
   return n >= 2 ? n : 1;
 }
+
+int liquid_span_substeps(double TIN, double TAI) { return whole_kelvins(TIN - TAI); }
 
 namespace {
 // Share of the air's ideal heat exchanged over the whole piece.

@@ -52,10 +52,15 @@ double damped_mean(double value, double previous, int it);
 
 // Sub-steps of the superheated section's property mean between TIN and TOUT:
 // 2 |trunc(TIN - TOUT)|, at least 4, doubled above the critical pressure.
+// Spans are counted up to 5000 K; an unknown span gives the least count.
 int superheated_substeps(double TIN, double TOUT, bool supercritical);
 
 // Sub-steps of the subcooled section: trunc(TIN - TAI) when at least 2, else 1.
 int subcooled_substeps(double TIN, double TAI);
+
+// Sub-steps of the older subcooled variant: trunc(TIN - TAI), none (0) when
+// the air is as warm as the liquid or warmer.
+int liquid_span_substeps(double TIN, double TAI);
 
 // Fraction of a piece (air capacity rate C_air = air flow x cp, kW/K) that a
 // refrigerant stream of capacity rate WR cp_r entering at TIN against air at

@@ -67,6 +67,16 @@ TEST(SubSteps, GrowWithTheTemperatureSpan) {
   EXPECT_EQ(subcooled_substeps(310.0, 315.0), 1);
   EXPECT_EQ(subcooled_substeps(310.0, 308.0), 2);
   EXPECT_EQ(subcooled_substeps(310.0, 300.5), 9);
+  EXPECT_EQ(liquid_span_substeps(310.0, 300.5), 9);
+  EXPECT_EQ(liquid_span_substeps(310.0, 312.0), 0);
+}
+
+TEST(SubSteps, UnknownOrAbsurdSpansStayCountable) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(superheated_substeps(nan, 300.0, false), 4);
+  EXPECT_EQ(subcooled_substeps(nan, 300.0), 1);
+  EXPECT_EQ(liquid_span_substeps(nan, 300.0), 0);
+  EXPECT_EQ(superheated_substeps(1e300, 0.0, false), 10000);
 }
 
 TEST(DampedMean, StartsAtTheEleventhIteration) {
