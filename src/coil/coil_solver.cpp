@@ -102,12 +102,18 @@ void add_to_row_mean(SolverWork& w, int i, double T_ao) {
 }
 
 // Air side of tube i: sets CURCOIL.HAIRC and returns the air's specific heat.
+// A tube without air-flow share gets no air-side coefficient, so its pieces
+// transfer no heat.
 double prepare_air_side(const SolverWork& w, int i) {
   const int k = w.k;
   const CoilGeo& g = COILGEO;
   double rh = 0, W = w.W_in, cp = 0, R = 0, mu = 0, ka = 0;
   const double T_mean = (TUBEAIR.TAIRT[k][1][i] + TUBEAIR.TAIRT[k][2][i]) / 2.0;
   AIRPRP(2, T_mean, w.PAIR, rh, W, cp, R, mu, ka);
+  if (!(w.m_air[i] > 0.0)) {
+    CURCOIL.HAIRC = 0.0;  // no air crosses the tube: no air-side conductance
+    return cp;
+  }
   const double h_a = HXMULT.HMULTA[k] * AIRHTC(i, g.DO[k], g.PT[k], g.PR[k], g.FPITCH[k], g.FTHK[k], CURCOIL.TLC,
                                                w.Dh, g.NROW[k], g.IFIN[k], w.m_air[i], mu, cp, ka, 1.0);
   const double eta = FINEFF(g.PT[k], g.PR[k], g.DO[k], g.FTHK[k], g.KFIN[k], h_a);
