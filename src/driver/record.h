@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fixed_text.h"
 #include "platform/fortran_format.h"
 
 namespace condenser {
@@ -11,7 +12,8 @@ namespace condenser {
 class Record {
  public:
   Record& a(std::string_view text) { return add(text); }
-  Record& a(std::string_view text, int w) { return add(platform::format_a(text, w)); }
+  // A field of w characters of a blank-padded text (cut or padded on the right).
+  Record& a(std::string_view text, int w) { return add(platform::fixed(text, static_cast<std::size_t>(w))); }
   Record& x(int n) { return add(platform::blanks(n)); }
   Record& f(double v, int w, int d) { return add(platform::format_f(v, w, d)); }
   Record& e(double v, int w, int d) { return add(platform::format_e(v, w, d)); }
