@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "coil/coil_blocks.h"
+#include "driver/coil_file.h"
 #include "correlations/psychrometrics.h"
 #include "driver/driver_blocks.h"
 #include "platform/console.h"
@@ -127,6 +128,13 @@ void read_diagnostic_level(const std::string& fname) {
     platform::delete_file("diag\\diag82.txt");
     DIAGFILES.DIAG82.open("diag\\diag82.txt", platform::WriteMode::kOpenOrCreate);
   }
+}
+
+void read_run_inputs() {
+  RDHXF("hx\\vesk.DAT", kDriverSlot);
+  read_operating_conditions("hx\\VESK.OPC");
+  read_run_options("hx\\cdset.txt");
+  read_diagnostic_level("diag\\manage.txt");
 }
 
 }  // namespace condenser

@@ -24,4 +24,9 @@ void read_run_options(const std::string& fname);
 // 1 creates the subcooling trace file "diag\diag82.txt" anew and keeps it open.
 void read_diagnostic_level(const std::string& fname);
 
+// The reading steps of the driver's start, in order: the coil description
+// "hx\vesk.DAT" into slot 2, the operating conditions "hx\VESK.OPC", the run
+// options "hx\cdset.txt" and the diagnostic level "diag\manage.txt".
+void read_run_inputs();
+
 }  // namespace condenser
