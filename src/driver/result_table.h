@@ -14,4 +14,9 @@ void HXTAB0(platform::LineWriter& out, int icoil);
 // TUBEX limited to at least 0.
 void VSKTAB(platform::LineWriter& out, int icoil);
 
+// Variant of the final table: head line without units, Tsatout before Tsub,
+// the tube flow fraction within a slab, temperatures with 273.15 in single
+// precision. Nothing in the program calls it.
+void VSKTB2(platform::LineWriter& out, int icoil);
+
 }  // namespace condenser

@@ -188,6 +188,34 @@ TEST_F(ResultWritersTest, FinalTableOfTwoSlabs) {
   EXPECT_EQ(TUBEX.XREF[kSlot][1][1], 1.0);
 }
 
+TEST_F(ResultWritersTest, VariantTableKeepsTheSlabShare) {
+  COILGEO.NTUBE[kSlot] = 1;
+  COILGEO.NSECT[kSlot] = 2;
+  COILGEO.FANPWR[kSlot] = 90.0;
+  COILRES.QCOIL = 1.5;
+  COILRES.RMASS = 0.01;
+  COILRES.TSUB = 4.5;
+  COILRES.TROUT = 313.15;
+  TUBET.TREF[kSlot][1][1] = 353.15;
+  TUBET.TREF[kSlot][2][1] = 333.15;
+  TUBEP.PREF[kSlot][1][1] = 1200.0;
+  TUBEP.PREF[kSlot][2][1] = 1195.5;
+  CIRCUIT.FRAC[kSlot][1] = 0.5;
+  TUBEAIR.TAIRT[kSlot][1][1] = 308.15;
+  TUBEAIR.TAIRT[kSlot][2][1] = 318.65;
+  const std::vector<std::string> expected = {
+      " CAPACITY;TOTAL,SENSIBLE,LATENT;Mref,Tsatout,Tsub",
+      sp(3) + "    3.09000    3.09000    0.00000   72.00000   44.500    4.500",
+      "",
+      "  REFRIGERANT SIDE DATA",
+      "    1  80.0  60.0 0.00 0.00   1200.0   4.50     0.0  0.000 0.0000  0.500",
+      "",
+      "  AIR SIDE DATA",
+      "    1  35.0  45.5",
+  };
+  EXPECT_EQ(written([](auto& out) { VSKTB2(out, kSlot); }), expected);
+}
+
 TEST_F(ResultWritersTest, SummaryInSiUnits) {
   three_tube_coil();
   TABLEHDR.IUNITS = 1;
