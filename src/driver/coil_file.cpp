@@ -1,0 +1,208 @@
+// Coil-description reader RDHXF.
+#include "driver/coil_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "coil/circuit.h"
+#include "coil/coil_blocks.h"
+#include "correlations/air_side.h"
+#include "correlations/tube_side.h"
+#include "driver/driver_blocks.h"
+#include "platform/console.h"
+#include "platform/fixed_fields.h"
+#include "platform/fixed_text.h"
+#include "platform/list_input.h"
+
+namespace condenser {
+
+namespace {
+
+constexpr std::size_t kTitleLength = 50;
+constexpr std::size_t kLabelWidth = 39;
+constexpr int kMaxGivenProfilePoints = 16;
+constexpr int kConnLines = 13;       // CONN records of ten tubes each
+constexpr double kPiSingle = 3.141590118408203;     // single-precision 3.14159
+constexpr double kMinHeightSingle = 0.10000000149011612;  // single-precision 0.1, mm
+constexpr double kAirDensitySingle = 1.1997820138931274;  // single-precision 1.199782, kg/m3
+constexpr double kFaceMargin = 6.0;   // mm cut from the face height
+constexpr double kOffsetMargin = 3.0;  // mm cut from the offset and the profile heights
+
+// Console lines, copied to the diagnostic file when it is open.
+void report(const std::string& line) {
+  platform::write_line(line);
+  if (DIAGFILES.DIAGRES.is_open()) DIAGFILES.DIAGRES.write_line(line);
+}
+
+[[noreturn]] void refuse(const platform::LineReader& in, const std::string& what) {
+  report(" Error in the coil description: " + what);
+  report(" (" + in.where() + ")");
+  report("      This run is terminated");
+  platform::stop(platform::kExitError);
+}
+
+template <class... Items>
+void read_record(platform::LineReader& in, Items&&... items) {
+  if (platform::ReadResult r = platform::read_list(in, items...); !r) refuse(in, r.message);
+}
+
+[[noreturn]] void missing_file(const std::string& fname) {
+  report(" ");
+  for (int i = 0; i < 29; ++i) report("");
+  report(" Attempted to read a heat exchager data file.");
+  report(" File " + platform::fixed(fname, 30) + " does not exist.");
+  report("This execution is terminated.");
+  report("");
+  platform::pause();
+  platform::stop(platform::kExitError);
+}
+
+// Labelled line: a 39-character label and an F16.8 value. The end of the
+// file leaves the value (and all later ones) as they were.
+bool read_labelled(platform::LineReader& in, const std::string& fname, double& value) {
+  std::string line;
+  if (!in.read_line(line)) return false;
+  if (!platform::read_real_field(line, kLabelWidth + 1, platform::kRealFieldWidth, platform::kImpliedDecimals,
+                                 value)) {
+    platform::write_line("      Error in reading file" + platform::fixed(fname, 12) + ".  Execution is terminanted.");
+    platform::write_line("");
+    platform::write_line(" (" + in.where() + ")");
+    platform::pause();
+    platform::stop(platform::kExitError);
+  }
+  return true;
+}
+
+void read_geometry(platform::LineReader& in, int k) {
+  auto& g = COILGEO;
+  read_record(in, g.DI[k], g.DO[k], g.PT[k], g.PR[k], g.TLEN[k], g.HFACE[k], g.YOFF[k]);
+  g.DEQ[k] = 2.0 * std::sqrt(g.PT[k] * g.PR[k] / kPiSingle);
+  read_record(in, g.FPITCH[k], g.FTHK[k], g.KFIN[k], g.KTUBE[k]);
+  read_record(in, g.IFIN[k], g.ISURF[k]);
+  if (!fin_type_supported(g.IFIN[k])) refuse(in, "fin type " + std::to_string(g.IFIN[k]) + " is not 1 to 4.");
+  if (std::string why; !surface_kind_supported(g.ISURF[k], why)) {
+    refuse(in, "surface kind " + std::to_string(g.ISURF[k]) + ": " + why);
+  }
+  g.NREP[k] = 1;
+  read_record(in, g.NSECT[k]);
+  if (g.NSECT[k] < 1) refuse(in, "number of slabs " + std::to_string(g.NSECT[k]) + " is below 1.");
+}
+
+void read_tubes(platform::LineReader& in, int k) {
+  auto& g = COILGEO;
+  read_record(in, std::span<int>(g.NTROW[k]).subspan(1, kMaxRows));
+  g.NTUBE[k] = 0;
+  g.NROW[k] = kMaxRows;
+  for (int r = kMaxRows; r >= 1; --r) {
+    if (g.NTROW[k][r] < 0 || g.NTROW[k][r] > kMaxTubes) {
+      refuse(in, "row " + std::to_string(r) + " has " + std::to_string(g.NTROW[k][r]) + " tubes, not 0 to " +
+                     std::to_string(kMaxTubes) + ".");
+    }
+    if (g.NTROW[k][r] == 0) g.NROW[k] = r - 1;
+  }
+  for (int r = 1; r <= kMaxRows; ++r) g.NTUBE[k] += g.NTROW[k][r];
+  if (g.NTUBE[k] > kMaxTubes) {
+    refuse(in, "the rows hold " + std::to_string(g.NTUBE[k]) + " tubes, more than " + std::to_string(kMaxTubes) + ".");
+  }
+  g.NTPR[k] = g.NREP[k] * g.NTROW[k][1];
+  for (int line = 0; line < kConnLines; ++line) {
+    read_record(in, std::span<int>(g.CONN[k]).subspan(1 + 10 * line, 10));
+  }
+  int ibad = 0, ierr = 0;
+  std::string herr;
+  CHKCONN(k, ibad, ierr, herr);
+  if (ierr != 0) refuse(in, herr);
+}
+
+// Record 20 and, for a count other than 0, records 21 to 24 (heights in mm).
+void read_profile(platform::LineReader& in, int k) {
+  auto& p = AIRPROF;
+  read_record(in, p.NPROF[k]);
+  const int n = p.NPROF[k];
+  if (n < 0 || n > kMaxGivenProfilePoints) {
+    refuse(in, "profile point count " + std::to_string(n) + " is not 0 to " + std::to_string(kMaxGivenProfilePoints) +
+                   ".");
+  }
+  if (n == 0) return;
+  read_record(in, std::span<double>(p.HPROF[k]).subspan(1, 8));
+  read_record(in, std::span<double>(p.HPROF[k]).subspan(9, 8));
+  read_record(in, std::span<double>(p.VPROF[k]).subspan(1, 8));
+  read_record(in, std::span<double>(p.VPROF[k]).subspan(9, 8));
+  for (int i = 2; i <= n; ++i) {
+    if (p.HPROF[k][i] < p.HPROF[k][i - 1]) {
+      refuse(in, "profile height " + std::to_string(i) + " lies below the height before it.");
+    }
+  }
+}
+
+// Profile heights in mm: lifted off the face bottom, at least 0.1 mm apart,
+// limited to the face height h; then points at 0 and at h added as needed. A
+// file without points gets a uniform profile over the face.
+void prepare_profile(int k) {
+  auto& p = AIRPROF;
+  auto& hp = p.HPROF[k];
+  auto& vp = p.VPROF[k];
+  const double h = COILGEO.HFACE[k] - kFaceMargin;
+  int& n = p.NPROF[k];
+  if (n == 0) {
+    n = 2;
+    hp[1] = 0.0;
+    hp[2] = h;
+    vp[1] = vp[2] = 1.0;
+    return;
+  }
+  for (int i = 1; i <= n; ++i) hp[i] = std::max(0.1, hp[i] - kOffsetMargin);
+  for (int i = 2; i <= n; ++i) {
+    if (hp[i] - hp[i - 1] < kMinHeightSingle) hp[i] += 0.1;
+    hp[i] = std::min(hp[i], h);
+  }
+  if (hp[1] > 0.0) {
+    for (int i = n; i >= 1; --i) {
+      hp[i + 1] = hp[i];
+      vp[i + 1] = vp[i];
+    }
+    hp[1] = 0.0;
+    vp[1] = vp[2];
+    ++n;
+  }
+  if (h > hp[n]) {
+    hp[n + 1] = h;
+    vp[n + 1] = vp[n];
+    ++n;
+  }
+}
+
+void convert_to_metres(int k) {
+  auto& g = COILGEO;
+  for (auto* v : {&g.DI, &g.DO, &g.DEQ, &g.PT, &g.PR, &g.TLEN, &g.FPITCH, &g.FTHK}) (*v)[k] /= 1000.0;
+  g.HFACE[k] = (g.HFACE[k] - kFaceMargin) / 1000.0;
+  g.YOFF[k] = (g.YOFF[k] - kOffsetMargin) / 1000.0;
+  for (int i = 1; i <= AIRPROF.NPROF[k]; ++i) AIRPROF.HPROF[k][i] /= 1000.0;
+}
+
+}  // namespace
+
+void RDHXF(const std::string& fname, int icoil) {
+  const int k = icoil;
+  platform::LineReader in(fname);
+  if (!in.is_open()) missing_file(fname);
+  std::string title;
+  if (!in.read_line(title)) refuse(in, "the file is empty.");
+  COILGEO.TITLE[k] = platform::fixed(title, kTitleLength);
+  read_geometry(in, k);
+  read_tubes(in, k);
+  read_profile(in, k);
+
+  double airflow = 0.0;  // m3/min, all slabs
+  (void)(read_labelled(in, fname, HXMULT.HMULTR[k]) && read_labelled(in, fname, HXMULT.DPMULT[k]) &&
+         read_labelled(in, fname, HXMULT.HMULTA[k]) && read_labelled(in, fname, airflow) &&
+         read_labelled(in, fname, COILGEO.FANPWR[k]));
+  in.close();
+
+  prepare_profile(k);
+  COILGEO.AIRM[k] = kAirDensitySingle * airflow / (COILGEO.NSECT[k] * 60.0);
+  convert_to_metres(k);
+}
+
+}  // namespace condenser

@@ -1,0 +1,11 @@
+#include "driver/driver_blocks.h"
+
+namespace condenser {
+
+CoilOpt COILOPT;
+SubcLoop SUBCLOOP;
+RunMode RUNMODE;
+OpCond OPCOND;
+DiagFiles DIAGFILES;
+
+}  // namespace condenser

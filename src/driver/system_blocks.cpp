@@ -1,0 +1,8 @@
+#include "driver/system_blocks.h"
+
+namespace condenser {
+
+IndRes INDRES;
+SysState SYSSTATE;
+
+}  // namespace condenser
