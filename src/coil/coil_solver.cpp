@@ -15,6 +15,7 @@
 #include "correlations/moist_air.h"
 #include "correlations/return_bend.h"
 #include "driver/diagnostics.h"
+#include "driver/driver_blocks.h"
 #include "platform/console.h"
 #include "platform/fortran_format.h"
 #include "props/access/property_access.h"
@@ -50,7 +51,7 @@ double vapour_molar_mass(const CompVec& y) {
 }
 
 [[noreturn]] void stop_on_negative_pressure() {
-  if (RUNMODE == 0) {
+  if (RUNMODE.IRUN == 0) {
     platform::write_line(" Calculated refrigerant pressure in condenser < 0");
     platform::write_line(" Probable reason: too high mass flow rate.");
     platform::write_line(" This simulation will be terminated.");
@@ -62,7 +63,7 @@ double vapour_molar_mass(const CompVec& y) {
       diagnostic_line("Calculated refrigerant pressure in condenser < 0");
       diagnostic_line("Probable reason: too high mass flow rate.");
     }
-  } else if (RUNMODE == 1) {
+  } else if (RUNMODE.IRUN == 1) {
     // The capacity file of the calling program reports no capacity.
     platform::write_line(" Simulation aborted due to excessive pressure drop");
     std::ofstream capa("capa.txt", std::ios::trunc);

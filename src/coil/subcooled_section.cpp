@@ -8,6 +8,7 @@
 #include "correlations/resistances.h"
 #include "correlations/tube_side.h"
 #include "driver/diagnostics.h"
+#include "driver/driver_blocks.h"
 #include "platform/console.h"
 #include "platform/fortran_format.h"
 #include "props/access/property_access.h"
@@ -21,7 +22,7 @@ constexpr double kQuarterPi = 0.7853981852531433;             // pi/4 in single 
 constexpr double kEnthalpyTolerance = 0.0020000000949949026;  // 0.002 kJ/kg in single precision
 
 void note_no_convergence(double change) {
-  if (COILGEO.IWARN != 1 || RUNMODE != 0) return;
+  if (COILGEO.IWARN != 1 || RUNMODE.IRUN != 0) return;
   const std::string line =
       "   Tube with 1-phase liq. refrig. did not converge,   HDIF (kJ/kg)=" + platform::format_1pe(change, 13, 4);
   platform::write_line(line);
@@ -151,7 +152,7 @@ void SUBCTB0(double PIN, double HIN, double TIN, double, double& CPL, double WR,
     }
     h_prev = HOUT;
   }
-  if (!converged && COILGEO.IWARN == 1 && RUNMODE == 0)
+  if (!converged && COILGEO.IWARN == 1 && RUNMODE.IRUN == 0)
     platform::write_line("Tube with 1-phase liq. refrig. did not converge,   HDIF (kJ/kg)=" +
                          platform::format_1pe(change, 13, 4));
 }

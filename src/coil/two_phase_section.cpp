@@ -11,6 +11,7 @@
 #include "correlations/friction.h"
 #include "correlations/resistances.h"
 #include "driver/diagnostics.h"
+#include "driver/driver_blocks.h"
 #include "platform/fortran_format.h"
 #include "props/access/property_access.h"
 

@@ -4,8 +4,5 @@ namespace condenser {
 
 RefComp REFCOMP;
 HostCrit HOSTCRIT;
-CoilOpt COILOPT;
-SubcLoop SUBCLOOP;
-int RUNMODE = 0;
 
 }  // namespace condenser

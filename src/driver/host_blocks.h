@@ -39,23 +39,4 @@ struct HostCrit {
 };
 extern HostCrit HOSTCRIT;
 
-// COILOPT: run options of the coil model, per coil slot where indexed.
-struct CoilOpt {
-  platform::OneBased<int, 2> IOPT4{};  // read by nothing
-  platform::OneBased<int, 2> IAIRC{};  // 1: scale the air mass flow for the air inlet temperature and pressure
-  int ICORR = 2;                       // condensation correlation: 1 Traviss, 2 Shah, 3 flow-pattern type
-  platform::OneBased<int, 2> NSEG{};   // segments per tube, at least 1
-};
-extern CoilOpt COILOPT;
-
-// SUBCLOOP: pass number of the driver's subcooling loop (0 in a single coil run).
-struct SubcLoop {
-  int ISUBIT = 0;
-};
-extern SubcLoop SUBCLOOP;
-
-// Run-mode word: 0 for this stand-alone program (console messages shown and
-// "Press ENTER" waits performed); set by the main program, written by nobody else.
-extern int RUNMODE;
-
 }  // namespace condenser

@@ -9,7 +9,8 @@
 #include "driver/record.h"
 #include "platform/fixed_text.h"
 #include "props/access/property_access.h"
-#include "props/access/summary_services.h"
+#include "props/access/lookup_table_blocks.h"
+#include "props/access/property_access.h"
 
 namespace condenser {
 

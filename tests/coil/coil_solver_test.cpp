@@ -1,4 +1,5 @@
 #include "coil/coil_solver.h"
+#include "driver/driver_blocks.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,8 @@
 #include "platform/fixed_text.h"
 #include "platform/fortran_format.h"
 #include "props/access/lookup_table_blocks.h"
-#include "props/access/summary_services.h"
+#include "props/access/lookup_table_blocks.h"
+#include "props/access/property_access.h"
 
 namespace condenser {
 namespace {

@@ -3,5 +3,7 @@
 namespace condenser {
 
 HostNc HOSTNC;
+TableGrid TABLEGRID;
+TableHdr TABLEHDR;
 
 }  // namespace condenser
