@@ -1,8 +1,11 @@
-"""Viscosity (VS1 with CI0/CI1) and thermal conductivity (TC1 with TK3) of a fluid file, evaluated
-the way the library evaluates these sections, for check_fluid_files.py --transport."""
+"""Viscosity (VS1 with CI0/CI1), thermal conductivity (TC1 with TK3) and extended corresponding
+states (TRN ECS) of a fluid file, evaluated the way the library evaluates these sections, for
+check_fluid_files.py --transport."""
 
 import csv
 import math
+
+import helmholtz
 
 R_TRANSPORT = 8.3144598                 # gas constant of the conductivity formulas
 K_BOLTZMANN = R_TRANSPORT / 6.022140857e23
@@ -83,20 +86,21 @@ class Viscosity:
 
 
 class Conductivity:
-    def __init__(self, lines, find_section, model, viscosity, tc, pc, dc):
-        rec = find_section(lines, "TCX", "TC1")
-        for _ in range(4):
-            rec.number()
-        n1, n2 = rec.numbers(2, int)
-        self.t0, self.l0 = rec.numbers(2)
-        self.dil_num = [rec.numbers(2) for _ in range(n1)]
-        self.dil_den = [rec.numbers(2) for _ in range(n2)]
-        n3, n4 = rec.numbers(2, int)
-        self.tb, self.db, self.lb = rec.numbers(3)
-        self.bg_num = [rec.numbers(4) for _ in range(n3)]
-        self.bg_den = [rec.numbers(4) for _ in range(n4)]
-        if rec.code() != "TK3":
-            raise SystemExit("only the TK3 enhancement is evaluated here")
+    def __init__(self, lines, find_section, model, viscosity, tc, pc, dc, own=True):
+        if own:
+            rec = find_section(lines, "TCX", "TC1")
+            for _ in range(4):
+                rec.number()
+            n1, n2 = rec.numbers(2, int)
+            self.t0, self.l0 = rec.numbers(2)
+            self.dil_num = [rec.numbers(2) for _ in range(n1)]
+            self.dil_den = [rec.numbers(2) for _ in range(n2)]
+            n3, n4 = rec.numbers(2, int)
+            self.tb, self.db, self.lb = rec.numbers(3)
+            self.bg_num = [rec.numbers(4) for _ in range(n3)]
+            self.bg_den = [rec.numbers(4) for _ in range(n4)]
+            if rec.code() != "TK3":
+                raise SystemExit("only the TK3 enhancement is evaluated here")
         tk = find_section(lines, "AUX", "TK3")
         for _ in range(4):
             tk.number()
@@ -137,7 +141,7 @@ class Conductivity:
         xi = self.xi0 * (dchi / self.big_gamma) ** (self.nu / self.gamma)
         y = self.qd * xi
         cv, cp, _ = m.caloric(T, D)
-        eta = self.viscosity(T, D)
+        eta = self.viscosity(T, D) if self.viscosity else self.eta
         omega = 2.0 / math.pi * ((cp - cv) / cp * math.atan(y) + cv / cp * y)
         omega0 = 2.0 / math.pi * (1.0 - math.exp(-1.0 / (1.0 / y + (y * self.dc / D) ** 2 / 3.0)))
         return (K_BOLTZMANN * cp * self.lk * T * D * self.r0 * (omega - omega0)
@@ -176,3 +180,95 @@ def check(fluids_dir, values_dir, read_fluid, find_section):
             want = (float(row["viscosity_uPa_s"]), float(row["conductivity_W_per_mK"]))
             dev = [max(d, abs(g / v - 1.0)) for d, g, v in zip(dev, got, want)]
         print("  %-11s eta %.1e  lambda %.1e" % (name, *dev))
+    for name, file in FILES.items():
+        lines = (fluids_dir / file).read_text().splitlines()
+        if any(r["fluid"] == name for r in rows) and any(t.startswith("#TRN") for t in lines):
+            ref_file = next(t for t in lines if t.startswith("FEQ ") and t.endswith(".FLD"))[4:]
+            check_ecs(fluids_dir, values_dir, read_fluid, find_section, name, file, ref_file)
+
+
+class Ecs:
+    """Extended corresponding states of a pure fluid (#TRN ECS) against its reference fluid,
+    with the conformal state solved exactly (the library takes simple corresponding states for
+    gas-like states instead)."""
+
+    def __init__(self, lines, find_section, model, tc, pc, dc, reference):
+        rec = find_section(lines, "TRN", "ECS")
+        for _ in range(4):
+            rec.number()
+        rec.pos += 4                                # reference line and three codes
+        if rec.number(int) != 1:
+            raise SystemExit("only Lennard-Jones flag 1 is evaluated here")
+        self.sigma, self.epsk = rec.number(), rec.number()
+        self.fint = [rec.numbers(4) for _ in range(rec.number(int))]
+        self.psi = [rec.numbers(4) for _ in range(rec.numbers(3, int)[0])]
+        self.chi = [rec.numbers(4) for _ in range(rec.numbers(3, int)[0])]
+        self.model, self.tc, self.pc, self.dc = model, tc, pc, dc
+        self.ref = reference              # (model, viscosity, conductivity, Tc, Dc)
+        self.enhancement = Conductivity(lines, find_section, model, None, tc, pc, dc, own=False)
+
+    @staticmethod
+    def shape(terms, x1, x2):
+        if not terms:
+            return 1.0
+        return sum(c * x1 ** e1 * x2 ** e2 for c, e1, e2, _ in terms)
+
+    def conformal(self, T, D):
+        m = self.model
+        a = m.ar(T, D)
+        alpha_r, z = a["00"], 1.0 + a["01"]
+        ref, _, _, tc_ref, dc_ref = self.ref
+        tau, delta = ref.t_red / (T * tc_ref / self.tc), D * dc_ref / self.dc / ref.d_red
+        for _ in range(100):
+            r = helmholtz.residual(ref.terms, tau, delta)
+            r1, r2 = alpha_r - r["00"], z - 1.0 - r["01"]
+            ja, jb = r["10"] / tau, r["01"] / delta
+            jc, jd = r["11"] / tau, (r["01"] + r["02"]) / delta
+            det = ja * jd - jb * jc
+            dtau, ddelta = (jd * r1 - jb * r2) / det, (ja * r2 - jc * r1) / det
+            tau += dtau
+            delta += ddelta
+            if abs(dtau) < 1e-15 * tau and abs(ddelta) < 1e-15 * delta:
+                break
+        return ref.t_red / tau, delta * ref.d_red
+
+    def __call__(self, T, D):
+        ref, ref_eta, ref_tcx, _, _ = self.ref
+        t0, d0 = self.conformal(T, D)
+        f, h = T / t0, d0 / D
+        x1, x2 = T / self.tc, D / self.dc
+        mr = self.model.m / ref.m
+        eta0 = 0.026692 * math.sqrt(self.model.m * T) / (self.sigma ** 2
+                                                         * omega_lj(T / self.epsk))
+        d_eta = d0 * self.shape(self.psi, x1, x2)
+        excess = ref_eta(t0, d_eta) - ref_eta.dilute(t0)
+        eta = eta0 + math.sqrt(f * mr) / h ** (2.0 / 3.0) * excess
+        fint = sum(c * T ** e for c, e, _, _ in self.fint) if self.fint else 0.00132
+        cp0 = self.model.ideal.cp0_over_r(T) * R_TRANSPORT
+        l0 = eta0 / self.model.m * (0.03117922425 + fint * (cp0 - 20.7861495))
+        d_tcx = self.shape(self.chi, x1, x2) * D * h
+        lb = ref_tcx.background(t0, d_tcx)
+        tcx = l0 + math.sqrt(f / mr) / h ** (2.0 / 3.0) * lb
+        self.enhancement.eta = eta
+        tcx += self.enhancement.enhancement(T, D)
+        return eta, tcx, eta0, l0
+
+
+def check_ecs(fluids_dir, values_dir, read_fluid, find_section, name, file, ref_file):
+    rows = [r for r in csv.DictReader(open(values_dir / "transport.csv")) if r["fluid"] == name]
+    ref, ref_lines = read_fluid(fluids_dir / ref_file)
+    ref_eta = Viscosity(ref_lines, find_section)
+    ref_tcx = Conductivity(ref_lines, find_section, ref, ref_eta,
+                           *critical_point(ref_lines, find_section))
+    tc_ref, _, dc_ref = critical_point(ref_lines, find_section)
+    model, lines = read_fluid(fluids_dir / file)
+    tc, pc, dc = critical_point(lines, find_section)
+    ecs = Ecs(lines, find_section, model, tc, pc, dc, (ref, ref_eta, ref_tcx, tc_ref, dc_ref))
+    print("extended corresponding states, %s against %s (exact conformal state): "
+          "eta, lambda" % (name, ref_file))
+    for row in rows:
+        T, D = float(row["T_K"]), float(row["rho_mol_per_dm3"])
+        eta, tcx, _, _ = ecs(T, D)
+        print("  %-13s eta %.2e  lambda %.2e" % (
+            row["region"], eta / float(row["viscosity_uPa_s"]) - 1.0,
+            tcx / float(row["conductivity_W_per_mK"]) - 1.0))
