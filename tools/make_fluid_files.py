@@ -726,7 +726,8 @@ def write_transport(w, fluid, data, limits):
 # Header and assembly
 
 def formula(text):
-    return text.replace("_{", "").replace("}", "")
+    """C_{1}Cl_{1}F_{2}H_{1} -> CClF2H."""
+    return text.replace("_{1}", "").replace("_{", "").replace("}", "")
 
 
 def write_header(w, spec, data, fluid):
