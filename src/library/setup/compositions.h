@@ -1,0 +1,56 @@
+#pragma once
+// Pure-fluid test, molar masses, mole/mass conversions and fluid information of
+// the loaded components. A composition holds the mole (or mass) fractions of
+// components 1..nc; entry 0 is unused.
+#include <string>
+
+#include "library/limits.h"
+#include "platform/one_based.h"
+
+namespace valmeko {
+
+using CompVec = platform::OneBased<double, kMaxComponents>;
+
+// k: the single component of a pure composition, 0 for a mixture. Pure when
+// fewer than two components are loaded (k = 1), when a pure component is
+// forced, or when one fraction lies within 1e-12 of 1 (the first such).
+void PURECMP(const CompVec& x, int& k);
+
+// Molar mass of composition x [g/mol]; 1 when it would be 0 (|M| <= 1e-10).
+double WMOLMX(const CompVec& x);
+
+// v, or 1 when |v| <= 1e-10.
+double ONEIFZ(double v);
+// True when |v| > 1e-10.
+bool NONZERO(double v);
+// Molar mass of component i [g/mol], no range check beyond the table.
+double WMCOMP(int i);
+
+// Mole fractions to mass fractions, with the mixture molar mass [g/mol].
+void XMASSFR(const CompVec& x, CompVec& w, double& wm);
+// Mass fractions to mole fractions, with the mixture molar mass [g/mol].
+void XMOLEFR(const CompVec& w, CompVec& x, double& wm);
+
+// Molar quality and phase mole fractions to the mass quality and phase mass
+// fractions, with the phase molar masses [g/mol]. Warning -19 for a quality
+// outside 0..1 (the phase results are returned all the same).
+void QMASS(double q, const CompVec& xl, const CompVec& xv, double& qkg, CompVec& xlkg,
+           CompVec& xvkg, double& wliq, double& wvap, int& ierr, std::string& herr);
+// The inverse of QMASS.
+void QMOLE(double qkg, const CompVec& xlkg, const CompVec& xvkg, double& q, CompVec& xl,
+           CompVec& xv, double& wliq, double& wvap, int& ierr, std::string& herr);
+
+// Constants of component i: molar mass [g/mol], triple point, normal boiling
+// point, critical temperature [K], critical pressure [kPa], critical density
+// [mol/dm3], critical compressibility, acentric factor, dipole moment [debye]
+// and gas constant [J/(mol K)]. An index beyond the loaded components gives 1
+// for all and 8.3144598 for the gas constant.
+void FLDINFO(int i, double& wmm, double& ttrp, double& tnbpt, double& tc, double& pc, double& dc,
+             double& zc, double& acf, double& dip, double& rgas);
+
+// Short name (12 characters), full name (80) and CAS number (12) of slot |i|;
+// i < 0 gives the fluid-file name without its folder as full name, 1001..1041
+// the hash number of component i - 1000 as short name.
+void FLDNAME(int i, std::string& hnam, std::string& hn80, std::string& hcasn);
+
+}  // namespace valmeko

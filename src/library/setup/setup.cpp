@@ -1,0 +1,318 @@
+// SETUP: load the fluids, the reference fluids and the mixture model.
+#include "library/setup/setup.h"
+
+#include "library/interface/unit_tables.h"
+#include "library/services/errors.h"
+#include "library/setup/file_search.h"
+#include "library/setup/fluid_file.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/model_numbers.h"
+#include "library/setup/reset.h"
+#include "library/setup/section_readers.h"
+#include "library/setup/set_models.h"
+#include "library/setup/setup_blocks.h"
+#include "library/setup/setup_hooks.h"
+#include "library/setup/setup_text.h"
+
+namespace valmeko {
+namespace {
+
+using RefComposition = platform::OneBased<double, kMaxComponents>;
+
+std::string& code(std::size_t k, ModelKind kind) { return MODELCODES.code[k][kind]; }
+
+// A stored load-key code matches when it is QKB or equals the current code.
+bool key_matches(const std::string& stored, const std::string& current) {
+  return same_code(stored, kStandardModel) || same_code(stored, current);
+}
+
+bool same_load(int nc, const FileNameList& hfiles, const std::string& hfmix) {
+  if (nc == 0 || nc != FLDCONST.nc || nc > static_cast<int>(kMaxComponents)) return false;
+  if (!key_matches(MIXMODEL.keyeos, MIXMODEL.heos) || !key_matches(MIXMODEL.keyeta, MIXMODEL.heta) ||
+      !key_matches(MIXMODEL.keytcx, MIXMODEL.htcx) || !key_matches(MIXMODEL.keystn, MIXMODEL.hstn))
+    return false;
+  static constexpr ModelKind kKeyKinds[] = {kModelEos, kModelEta, kModelTcx, kModelStn};
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(nc); ++k) {
+    if (rtrim(hfiles[k]) != rtrim(SETUPREQ.hfiles[k])) return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (!key_matches(MIXMODEL.keycomp[k][i + 1], code(k, kKeyKinds[i]))) return false;
+    }
+  }
+  return rtrim(hfmix) == rtrim(SETUPREQ.hmixfile);
+}
+
+void store_load_key(const std::string& hfmix) {
+  MIXMODEL.keyeos = MIXMODEL.heos;
+  MIXMODEL.keyeta = MIXMODEL.heta;
+  MIXMODEL.keytcx = MIXMODEL.htcx;
+  MIXMODEL.keystn = MIXMODEL.hstn;
+  for (std::size_t k = 1; k <= kMaxComponents; ++k) {
+    MIXMODEL.keycomp[k][1] = code(k, kModelEos);
+    MIXMODEL.keycomp[k][2] = code(k, kModelEta);
+    MIXMODEL.keycomp[k][3] = code(k, kModelTcx);
+    MIXMODEL.keycomp[k][4] = code(k, kModelStn);
+  }
+  SETUPREQ.hmixfile = hfmix;
+}
+
+// Only the reference state may have to be set again (the fluids are loaded).
+void repeat_reference(std::string refcode, const RefComposition& xref, int& ierr, std::string& herr) {
+  const std::string stored = MIXMODEL.hrefstored;
+  if (blank(refcode) && !blank(stored)) return;
+  if (same_code(refcode, "DEF") && same_code(stored, "DEF")) return;
+  if (blank(refcode)) refcode = "DEF";
+  int option = LIBFLAGS.refoptionlast;
+  if (same_code(refcode, stored)) {
+    if (LIBFLAGS.refoptionlast != 2) return;
+    option = 1;
+  }
+  SETREF(refcode, option, xref, 0.0, 0.0, 0.0, 0.0, ierr, herr);
+}
+
+// Empties the per-component tables: the state of "nothing loaded".
+void empty_tables() {
+  for (std::size_t k = 1; k <= kComponentSlots; ++k) {
+    FLDCONST.tcrit[k] = 300.0;
+    FLDCONST.reos[k] = kStandardGasConstant;
+    FLDCONST.rfldeos[k] = kStandardGasConstant;
+    FLDCONST.ttpn[k] = FLDCONST.ptpn[k] = FLDCONST.dtpn[k] = FLDCONST.dtpv[k] = 0.0;
+    FLDCONST.wmas[k] = 0.0;
+    FLDCONST.hashnum[k] = 0;
+    FLDCONST.altidnum[k] = 0;
+    for (std::string* text : {&FLDTEXT.hname[k], &FLDTEXT.hcas[k], &FLDTEXT.hhash[k], &FLDTEXT.haltid[k],
+                              &FLDTEXT.hfile[k]})
+      text->clear();
+    for (std::size_t r = 1; r <= kRefKinds; ++r) {
+      FLDTEXT.hdoi[k][r].clear();
+      FLDTEXT.hweb[k][r].clear();
+    }
+    for (std::size_t t = 1; t <= kTextKinds; ++t) FLDTEXT.hmodel[k][t] = kNoModel;
+    TRUECRIT.ttrue[k] = TRUECRIT.dtrue[k] = 0.0;
+    for (std::string* text : {&TRNCODES.hcieta[k], &TRNCODES.hcitcx[k], &TRNCODES.hvs0[k], &TRNCODES.htc0[k],
+                              &TRNCODES.hetaend[k], &TRNCODES.htk[k], &TRNCODES.htkecs[k]})
+      text->clear();
+    LIBFLAGS.ppfflag[k] = 0;
+    LIBFLAGS.imodel[k] = 0;
+  }
+  for (auto& req : SETUPREQ.hreqeos) req.clear();
+  LIBFLAGS.refstored = false;
+  LIBFLAGS.rstandard = true;
+  LIBFLAGS.runiform = true;
+  LIBFLAGS.etause = false;
+  EmptyEquationStores();
+  EmptySaturationStores();
+  EmptyMixtureStores();
+  EmptyTransportStores();
+  LASTFLUIDS.text.clear();
+}
+
+// A load that ends in an error leaves nothing loaded, and nothing half read.
+void abandon_load() {
+  empty_tables();
+  FLDCONST.nc = 0;
+}
+
+// Mixture-level models: QKB becomes the mixture default (a single component its own code).
+void set_mixture_defaults(int nc) {
+  if (same_code(MIXMODEL.heos, kStandardModel)) {
+    SETMIXMOD("HMX");
+    if (nc == 1) SETMIXMOD(code(1, kModelEos));
+  } else if (nc > 1 && upper(three(MIXMODEL.heos)) != "HMX") {
+    SETMIXMOD("HMX");
+  }
+  struct Default {
+    std::string& mix;
+    ModelKind kind;
+    const char* value;
+    bool mixture_only;  // a mixture always uses the default
+  };
+  const Default defaults[] = {{MIXMODEL.heta, kModelEta, "ECS", true},
+                              {MIXMODEL.htcx, kModelTcx, "ECS", true},
+                              {MIXMODEL.hstn, kModelStn, "PAR", false},
+                              {MIXMODEL.hdiel, kModelDe, "DEM", false}};
+  for (const Default& d : defaults) {
+    if (same_code(d.mix, kStandardModel)) {
+      d.mix = nc == 1 ? code(1, d.kind) : d.value;
+    } else if (d.mixture_only && nc > 1 && !same_code(d.mix, d.value)) {
+      d.mix = d.value;
+    }
+  }
+}
+
+// Selects the models for the load (steps of the reload up to the GERG-2008 codes).
+bool select_models(int nc, int& ierr, std::string& herr) {
+  RESETL(0);
+  if (LIBFLAGS.standardmodels) {
+    LIBFLAGS.forcereload = false;
+    ModelCodeList eos;
+    for (std::size_t k = 1; k <= kMaxComponents; ++k) eos[k] = code(k, kModelEos);
+    SETMOD(nc, "QKB", MIXMODEL.heos, eos, ierr, herr);
+    if (ierr >= 1) return false;
+    ierr = 0;
+    herr.clear();
+  } else {
+    LIBFLAGS.forcereload = true;
+  }
+  LIBFLAGS.standardmodels = true;
+  if (nc < 1 || nc > static_cast<int>(kMaxComponents)) {
+    ERRSET(113, 0, "SETUP", "", 0.0, 0.0, 0.0, ierr, herr);
+    return false;
+  }
+  if (!LIBFLAGS.gergactive && nc != LIBFLAGS.ncsetmod) {
+    ERRSET(114, 0, "SETUP", "", 0.0, 0.0, 0.0, ierr, herr);
+    return false;
+  }
+  LIBFLAGS.gergactive = false;
+  if (LIBFLAGS.gergstate == kGergRequestedOn || LIBFLAGS.gergstate == kGergOn) {
+    ModelCodeList gerg;
+    for (std::size_t k = 1; k <= static_cast<std::size_t>(nc); ++k) gerg[k] = "FEK";
+    int ierr2 = 0;
+    std::string herr2;
+    SETMOD(nc, "EOS", "HMX", gerg, ierr2, herr2);
+    LIBFLAGS.gergstate = kGergOn;
+    LIBFLAGS.gergactive = true;
+  } else {
+    LIBFLAGS.gergstate = kGergOff;
+  }
+  return true;
+}
+
+// Pending results of the load: warnings of the component files (first) and of
+// the reference fluids and the mixture file (second).
+struct Pending {
+  int ierr = 0;
+  std::string herr;
+  void keep(int ierr2, std::string herr2) { ERRKEEP(ierr, ierr2, herr, herr2); }
+};
+
+// SETFLD for slot k; false (with the error in ierr/herr) when it failed.
+bool load_slot(int k, FluidFileList& list, Pending& pending, int& ierr, std::string& herr) {
+  int ierr2 = 0;
+  std::string herr2;
+  SETFLD(k, list, 0, ierr2, herr2);
+  if (k <= static_cast<int>(kMaxComponents) && contains(upper(list[static_cast<std::size_t>(k)]), ".PPF"))
+    LIBFLAGS.ppfflag[static_cast<std::size_t>(k)] = 1;
+  if (ierr2 >= 1) {
+    ierr = ierr2;
+    herr = herr2;
+    return false;
+  }
+  pending.keep(ierr2, herr2);
+  return true;
+}
+
+bool load_reference_fluids(int nc, FluidFileList& list, Pending& second, int& ierr, std::string& herr) {
+  if (LIBFLAGS.skipecs) return true;
+  for (int k = 1; k <= nc; ++k) {
+    const std::string& name = list[static_cast<std::size_t>(k + 20)];
+    if (!blank(name) && rtrim(name) != kNoModel && !load_slot(k + 20, list, second, ierr, herr)) return false;
+  }
+  std::string& transport = list[kMixtureReferenceSlot];
+  if (rtrim(transport) == kNoModel) return true;
+  if (nc > 1) transport = "NITROGEN.FLD";
+  ADDPTH(FLDTEXT.hfile[1], transport);
+  return load_slot(static_cast<int>(kMixtureReferenceSlot), list, second, ierr, herr);
+}
+
+}  // namespace
+
+void SETUP(int nc, const FileNameList& hfiles, const std::string& hfmix, const std::string& hrfc,
+           int& ierr, std::string& herr) {
+  if (nc == -1) {
+    ierr = kLibraryVersionNumber;
+    herr = kLibraryVersion;
+    return;
+  }
+  if (nc == -2) {
+    ierr = FLDCONST.nc;
+    return;
+  }
+  ierr = 0;
+  ERRCMN.ierrpend = 0;
+  herr.clear();
+  std::string refcode = three_upper(hrfc);
+  LIBFLAGS.setupresult = 0;
+  RefComposition xref{};
+  xref[1] = 1.0;
+
+  if (!LIBFLAGS.forcereload && same_load(nc, hfiles, hfmix)) {
+    if (LIBFLAGS.gergstate == kGergRequestedOn || LIBFLAGS.gergstate == kGergRequestedOff) {
+      LIBFLAGS.standardmodels = true;
+    } else {
+      if (LIBFLAGS.px0 == 0) repeat_reference(refcode, xref, ierr, herr);
+      return;
+    }
+  }
+
+  if (!select_models(nc, ierr, herr)) {
+    FLDCONST.nc = 0;
+    return;
+  }
+  const auto n = static_cast<std::size_t>(nc);
+  FLDCONST.nc = nc;
+  empty_tables();
+  LIBFLAGS.massbasis = -1;
+  int kflag = 0;
+  int ierr2 = 0;
+  std::string herr2;
+  FLAGS("Calorie", 0, kflag, ierr2, herr2);
+  if (!unit_tables_built()) UNITINIT();
+  set_mixture_defaults(nc);
+
+  FluidFileList list;
+  for (auto& name : list) name = kNoModel;
+  for (std::size_t k = 1; k <= n; ++k) {
+    list[k] = hfiles[k];
+    SETUPREQ.hfiles[k] = hfiles[k];
+  }
+  Pending first, second;
+  for (int k = 1; k <= nc; ++k) {
+    if (!load_slot(k, list, first, ierr, herr)) return abandon_load();
+  }
+  if (!load_reference_fluids(nc, list, second, ierr, herr)) return abandon_load();
+
+  ierr = 0;
+  herr.clear();
+  std::string mixfile = hfmix;
+  ADDPTH(FLDTEXT.hfile[1], mixfile);
+  if (LIBFLAGS.imixmodel == kModelHmx) {
+    LIBFLAGS.iwater = LIBFLAGS.ico2 = LIBFLAGS.ialcohol = LIBFLAGS.iairgas = LIBFLAGS.itr1 = 0;
+    SETHMX(mixfile, ierr2, herr2);
+    if (ierr2 >= 1 && ierr2 != 117) {
+      ierr = ierr2;
+      herr = herr2;
+      return abandon_load();
+    }
+    second.keep(ierr2, herr2);
+  }
+
+  if (refcode.compare(0, 2, "OT") == 0) {
+    refcode = "DEF";
+    if (ierr == 0) ERRSET(-105, 0, "SETUP", "", 0.0, 0.0, 0.0, ierr, herr);
+  }
+  SETREF(refcode, 1, xref, 0.0, 0.0, 0.0, 0.0, ierr2, herr2);
+  ERRKEEP(ierr, ierr2, herr, herr2);
+  if (ierr < 1) {
+    store_load_key(hfmix);
+  } else {
+    MIXMODEL.keyeos.clear();
+  }
+  for (int k = 1; k <= nc; ++k) PRVTC(k);
+  if (ierr < 1 && second.ierr != 0) {
+    ierr = second.ierr;
+    herr = second.herr;
+  }
+  ERRKEEP(ierr, first.ierr, herr, first.herr);
+  ERRSET(0, 0, "", "", 0.0, 0.0, kRecallMarker, ierr, herr);
+
+  if (LIBFLAGS.px0 > 0) FLAGS("CP0PH0", 2, kflag, ierr2, herr2);
+  if (LIBFLAGS.aga8 > 0) {
+    LIBFLAGS.aga8 = 1;
+    SETAGA(ierr2, herr2);
+    ERRKEEP(ierr, ierr2, herr, herr2);
+  }
+  LIBFLAGS.settingschanged = 0;
+  LIBFLAGS.setupresult = ierr > 0 ? ierr : -1;
+}
+
+}  // namespace valmeko

@@ -1,0 +1,235 @@
+#include "library/interface/unit_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace valmeko {
+namespace {
+
+class UnitTables : public ::testing::Test {
+ protected:
+  void SetUp() override { UNITINIT(); }
+  static int unit(int system, int kind) {
+    return UNITTAB.iunitdef[static_cast<std::size_t>(system)][static_cast<std::size_t>(kind)];
+  }
+  static std::string unit_name(int system, int kind) {
+    return UNITTAB.hunitname[static_cast<std::size_t>(unit(system, kind))];
+  }
+};
+
+enum Kind {
+  kTemperature = 1,
+  kPressure = 2,
+  kDensity = 3,
+  kVolume = 4,
+  kEnergy = 6,
+  kEntropy = 7,
+  kComposition = 8,
+  kSpeed = 9,
+  kViscosity = 10,
+  kConductivity = 11,
+  kSurfaceTension = 12,
+  kDimensionless = 13,
+  kMolarMass = 14,
+  kKinematic = 17,
+  kMassFlux = 27,
+  kEnergyPerVolume = 37,
+  kDipole = 38
+};
+
+TEST_F(UnitTables, FilledMarkerAndInterfaceWordsUntouched) {
+  UNITTAB.imixfile = 1;
+  UNITTAB.LISTMODE = 3;
+  UNITTAB.LISTNOSTATE = 1;
+  UNITINIT();
+  EXPECT_TRUE(unit_tables_built());
+  EXPECT_EQ(UNITTAB.idimcode[1], 1);
+  EXPECT_EQ(UNITTAB.imixfile, 1);
+  EXPECT_EQ(UNITTAB.LISTMODE, 3);
+  EXPECT_EQ(UNITTAB.LISTNOSTATE, 1);
+  UNITTAB.imixfile = UNITTAB.LISTMODE = UNITTAB.LISTNOSTATE = 0;
+}
+
+struct NamedUnit {
+  int system;
+  int kind;
+  const char* name;
+};
+
+// Units each system is known by: the inch-pound systems in °F, psia and Btu/lbm,
+// the metric ones in K or °C with MPa, bar or Pa.
+TEST_F(UnitTables, SystemsUseTheirDocumentedUnits) {
+  const NamedUnit cases[] = {
+      {0, kTemperature, "K"},
+      {0, kPressure, "kPa"},
+      {0, kDensity, "mol/dm^3"},
+      {0, kEnergy, "J/mol"},
+      {0, kEntropy, "J/(mol-K)"},
+      {0, kViscosity, "uPa-s"},
+      {0, kConductivity, "W/(m-K)"},
+      {0, kSurfaceTension, "N/m"},
+      {0, kComposition, "mole fraction"},
+      {1, kPressure, "MPa"},
+      {1, kConductivity, "mW/(m-K)"},
+      {1, kSurfaceTension, "mN/m"},
+      {2, kDensity, "kg/m^3"},
+      {2, kEnergy, "kJ/kg"},
+      {2, kEntropy, "kJ/(kg-K)"},
+      {3, kTemperature, "C"},
+      {3, kPressure, "MPa"},
+      {5, kTemperature, "F"},
+      {5, kPressure, "psia"},
+      {5, kDensity, "lbm/ft^3"},
+      {5, kEnergy, "Btu/lbm"},
+      {5, kEntropy, "Btu/(lbm-R)"},
+      {5, kViscosity, "lbm/(ft-s)"},
+      {5, kConductivity, "Btu/(h-ft-R)"},
+      {5, kSurfaceTension, "lbf/ft"},
+      {5, kEnergyPerVolume, "BTU/ft^3"},
+      {6, kDensity, "lbmol/ft^3"},
+      {6, kEnergy, "Btu/lbmol"},
+      {6, kComposition, "mole fraction"},
+      {7, kPressure, "kPa"},
+      {7, kConductivity, "W/(m-K)"},
+      {8, kDensity, "g/cm^3"},
+      {8, kSpeed, "cm/s"},
+      {8, kSurfaceTension, "dyne/cm"},
+      {9, kPressure, "psia"},
+      {9, kTemperature, "K"},
+      {10, kTemperature, "C"},
+      {10, kPressure, "bar"},
+      {10, kViscosity, "cpoise"},
+      {20, kPressure, "Pa"},
+      {20, kDensity, "mol/m^3"},
+      {20, kVolume, "m^3/mol"},
+      {20, kViscosity, "Pa-s"},
+      {20, kKinematic, "m^2/s"},
+      {20, kMolarMass, "kg/mol"},
+      {21, kDensity, "kg/m^3"},
+      {21, kVolume, "m^3/kg"},
+      {21, kEnergy, "J/kg"},
+      {21, kEntropy, "J/(kg-K)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(unit_name(c.system, c.kind), c.name) << c.system << "/" << c.kind;
+}
+
+TEST_F(UnitTables, CopiedRowsAndEmptyRows) {
+  for (int system : {4, 11, 12, 13, 19, 22, 30}) EXPECT_EQ(UNITTAB.iunitdef[system], UNITTAB.iunitdef[2]) << system;
+  for (int system = 31; system <= 40; ++system) {
+    for (int kind = 1; kind <= 40; ++kind) EXPECT_EQ(unit(system, kind), 0);
+  }
+}
+
+TEST_F(UnitTables, KindsShareUnitsAcrossSystems) {
+  for (int system = 0; system <= 30; ++system) {
+    EXPECT_EQ(unit(system, kVolume), unit(system, kDensity) + 50) << system;  // volume = 1/density
+    EXPECT_EQ(unit(system, kMassFlux), 861);
+    EXPECT_EQ(unit(system, kDipole), 841);
+    EXPECT_EQ(unit_name(system, kDimensionless), "-");
+    for (int kind : {5, 15, 16, 18, 26, 28, 36, 39, 40}) EXPECT_EQ(unit(system, kind), 0) << system << "/" << kind;
+    // Every default unit has a name.
+    for (int kind = 1; kind <= 40; ++kind) {
+      if (unit(system, kind) != 0) {
+        EXPECT_FALSE(unit_name(system, kind).empty()) << system << "/" << kind;
+      }
+    }
+  }
+}
+
+TEST_F(UnitTables, UnitNames) {
+  const std::array<std::pair<int, const char*>, 12> named = {{{101, "K"},
+                                                              {104, "F"},
+                                                              {158, "psia"},
+                                                              {162, "psig"},
+                                                              {211, "lbm/gal"},
+                                                              {261, "gal/lbm"},
+                                                              {359, "ft/(lbf-lbmol-R)"},
+                                                              {510, "lbf/(ft2-s)"},
+                                                              {557, "lbm-ft/(s^3-R)"},
+                                                              {861, "kg/(m^2*s)"},
+                                                              {882, "BTU/ft^3"},
+                                                              {802, "mass fraction"}}};
+  for (const auto& [number, name] : named) EXPECT_EQ(UNITTAB.hunitname[number], name);
+  for (int number : {0, 100, 105, 150, 163, 212, 250, 262, 450, 454, 511, 700, 702, 754, 1000}) {
+    EXPECT_TRUE(UNITTAB.hunitname[number].empty()) << number;
+  }
+  for (const auto& name : UNITTAB.hunitname) EXPECT_LE(name.size(), kUnitNameLength);
+  // Specific volumes are the reciprocals of the densities, unit by unit.
+  for (int n = 1; n <= 11; ++n) {
+    const std::string density = UNITTAB.hunitname[200 + n];
+    const std::string volume = UNITTAB.hunitname[250 + n];
+    const auto slash_d = density.find('/');
+    const auto slash_v = volume.find('/');
+    EXPECT_EQ(density.substr(0, slash_d), volume.substr(slash_v + 1)) << n;
+    EXPECT_EQ(density.substr(slash_d + 1), volume.substr(0, slash_v)) << n;
+  }
+}
+
+struct PropertyDimension {
+  int property;
+  int code;
+};
+
+TEST_F(UnitTables, DimensionCodesOfBaseQuantities) {
+  const PropertyDimension cases[] = {
+      {1, 1},    {2, 10},     {3, 100},   {4, 900},   {5, 1000},   {6, 1000},  {7, 1009},  {11, 1009}, {12, 1009},
+      {14, -9},  {19, -14},   {281, -10}, {282, -11}, {382, -12},  {285, -17}, {390, -27}, {366, -37}, {437, -38},
+      {449, 10}, {451, 1000}, {433, 1},   {434, 100}, {436, 1009}, {8, 0},     {9, 0},     {10, 0},    {13, 0},
+      {15, 0},   {43, 0},     {44, 0},    {201, 0},   {236, 0},    {454, 0},   {456, 0},   {500, 0},   {0, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UNITTAB.idimcode[c.property], c.code) << c.property;
+}
+
+// Exponents of energy, density, pressure and temperature of a composed code.
+struct Exponents {
+  int e = 0, d = 0, p = 0, t = 0;
+  friend bool operator==(const Exponents&, const Exponents&) = default;
+};
+Exponents decode(int code) {
+  const auto digit = [](int v) { return v >= 6 ? v - 10 : v; };
+  return {digit(code / 1000), digit(code / 100 % 10), digit(code / 10 % 10), digit(code % 10)};
+}
+Exponents combine(Exponents a, Exponents b, int sign_b, int times_b = 1) {
+  return {a.e + sign_b * times_b * b.e, a.d + sign_b * times_b * b.d, a.p + sign_b * times_b * b.p,
+          a.t + sign_b * times_b * b.t};
+}
+
+struct DerivativeCase {
+  int property;  // d(of)/d(by)^n
+  int of;
+  int by;
+  int n;
+  int by2 = 0;  // second variable of a mixed derivative
+};
+
+// A derivative has the dimension of the differentiated quantity divided by
+// those of the variables; the codes must agree with that.
+TEST_F(UnitTables, DerivativeCodesFollowFromTheirQuantities) {
+  constexpr int T = 1, P = 2, D = 3, H = 6, S = 7, B = 121, C = 122, Dv = 123;
+  const DerivativeCase cases[] = {
+      {62, P, T, 1},    {65, T, P, 1},    {64, D, T, 1},    {63, D, P, 1},  {61, P, D, 1},  {66, T, D, 1},
+      {68, P, T, 2},    {73, T, P, 2},    {71, D, T, 2},    {70, D, P, 2},  {67, P, D, 2},  {74, T, D, 2},
+      {72, D, P, 1, T}, {69, P, T, 1, D}, {75, T, P, 1, D}, {91, H, T, 1},  {92, H, T, 1},  {93, H, D, 1},
+      {94, H, D, 1},    {95, H, P, 1},    {96, H, P, 1},    {101, S, T, 1}, {102, S, T, 1}, {103, S, D, 1},
+      {104, S, D, 1},   {105, S, P, 1},   {106, S, P, 1},   {125, B, T, 1}, {126, B, T, 2}, {127, C, T, 1},
+      {128, C, T, 2},   {129, Dv, T, 1},  {130, Dv, T, 2},  {343, P, T, 1}, {20, T, P, 1},
+  };
+  const auto dim = [](int property) { return decode(UNITTAB.idimcode[static_cast<std::size_t>(property)]); };
+  for (const auto& c : cases) {
+    Exponents expected = combine(dim(c.of), dim(c.by), -1, c.n);
+    if (c.by2 != 0) expected = combine(expected, dim(c.by2), -1);
+    EXPECT_EQ(dim(c.property), expected) << c.property;
+  }
+  // Products and reciprocals.
+  EXPECT_EQ(dim(326), combine(dim(S), dim(D), +1));      // S*D
+  EXPECT_EQ(dim(325), combine(dim(P), dim(D), -1));      // P*V
+  EXPECT_EQ(dim(C), combine(dim(B), dim(B), +1));        // C ~ B^2
+  EXPECT_EQ(dim(124), combine(dim(Dv), dim(4), +1));     // E ~ D*V
+  EXPECT_EQ(dim(42), combine(Exponents{}, dim(T), -1));  // expansivity 1/K
+  EXPECT_EQ(dim(41), combine(Exponents{}, dim(P), -1));  // compressibility 1/kPa
+}
+
+}  // namespace
+}  // namespace valmeko
