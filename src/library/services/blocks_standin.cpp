@@ -3,7 +3,6 @@
 
 namespace valmeko {
 
-FldConst FLDCONST;
 SplNodes SPLNODES;
 SatSplnCmn SATSPLNCMN;
 

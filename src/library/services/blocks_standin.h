@@ -1,24 +1,18 @@
 #pragma once
-// TEMPORARY STAND-IN. The services read three blocks that the set-up and the
-// saturation layers own and that are not built yet: the component count of
-// FLDCONST, and the phase-envelope node store SPLNODES with its state
-// SATSPLNCMN. Only the fields read here are declared. When those layers define
+// TEMPORARY STAND-IN. The services read two blocks that the saturation layer
+// owns and that is not built yet: the phase-envelope node store SPLNODES with
+// its state SATSPLNCMN. Only the fields read here are declared. When those layers define
 // the real blocks, delete this header and its source and include theirs.
 #include <array>
 
 #include "library/limits.h"
+#include "library/setup/setup_blocks.h"
 #include "platform/one_based.h"
 
 namespace valmeko {
 
 inline constexpr int kEnvelopeNodes = 600;       // node rows 1..600 (row 0 unused)
 inline constexpr int kEnvelopeVariables = 25;    // spline variables per node
-
-// Per-component fluid constants; here only the number of loaded components.
-struct FldConst {
-  int nc = 0;  // components loaded by the last set-up; 0 means nothing is loaded
-};
-extern FldConst FLDCONST;
 
 // Phase-envelope nodes: values[0][i] is the abscissa of node i (ln of the
 // envelope variable), values[j][i] variable j at node i; second[j][i] its
