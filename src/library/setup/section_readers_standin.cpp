@@ -7,10 +7,6 @@
 
 
 namespace valmeko {
-void RDFEQ(platform::LineReader&, int, int& ierr, std::string& herr) {
-  ierr = 0;
-  herr.clear();
-}
 void RDBWR(platform::LineReader&, int, int& ierr, std::string& herr) {
   ierr = 0;
   herr.clear();
@@ -22,10 +18,6 @@ void RDECS(platform::LineReader&, int, std::string& hfile, std::string& hcode, i
   herr.clear();
 }
 void RDPRFL(int, platform::LineReader&, int, int& ierr, std::string& herr) {
-  ierr = 0;
-  herr.clear();
-}
-void RDIDG(platform::LineReader&, int, int, int& ierr, std::string& herr) {
   ierr = 0;
   herr.clear();
 }

@@ -4,18 +4,19 @@
 // and the transport pair tables. Each is replaced when its store is built.
 #include "library/setup/setup_hooks.h"
 
+#include "library/eos/cp0_params.h"
+
 namespace valmeko {
 
 void ResetSaturationState(int) {}
-void ResetHelmholtzCache() {}
-void ResetIdealGasCaches() {}
 void ResetDepartureCache() {}
-void EmptyEquationStores() {}
+// The ideal-gas term counts are emptied now; the Helmholtz term counts and the
+// reverse-Polish store join them when those stores are built.
+void EmptyEquationStores() { EmptyIdealGasTerms(); }
 void EmptySaturationStores() {}
 void EmptyMixtureStores() {}
 void EmptyTransportStores() {}
 void ClearPengRobinsonTerms(std::size_t) {}
-void SetIdealGasForm(std::size_t, int) {}
 void EmptyReversePolishStore() {}
 
 }  // namespace valmeko
