@@ -1,6 +1,5 @@
 #include "library/eos/feq_terms.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,10 +14,22 @@ namespace {
 
 bool valid_slot(int icomp) { return icomp >= 1 && icomp <= static_cast<int>(kComponentSlots); }
 
-// The exponent as a table integer, or kRealExponent.
-std::int32_t table_exponent(double x) {
-  if (x != std::trunc(x) || std::abs(x) > kMaxTablePower) return kRealExponent;
+// The exponent as an integer, or kRealExponent.
+std::int32_t integer_exponent(double x) {
+  if (x != std::trunc(x) || std::abs(x) > kMaxIntegerPower) return kRealExponent;
   return static_cast<std::int32_t>(x);
+}
+
+// The entry of `set` for exponent x, added when new.
+std::int32_t power_entry(PowerSet& set, double x) {
+  for (std::int32_t n = 1; n <= set.count; ++n) {
+    if (set.exponent[n] == x) return n;
+  }
+  ++set.count;
+  set.exponent[set.count] = x;
+  set.integer[set.count] = integer_exponent(x);
+  if (set.integer[set.count] == kRealExponent) set.real = true;
+  return set.count;
 }
 
 void forget_state(HlmSlotCache& cache) {
@@ -44,10 +55,6 @@ std::int32_t first_block_group(HelmholtzPlan& plan, double g, std::int32_t l) {
   return plan.ngroups;
 }
 
-void widen_delta_table(HelmholtzPlan& plan, std::int32_t n) {
-  if (std::abs(n) <= kMaxTablePower) plan.maxdelta = std::max(plan.maxdelta, std::abs(n));
-}
-
 }  // namespace
 
 void PrepareHelmholtzTerms(int icomp) {
@@ -62,28 +69,16 @@ void PrepareHelmholtzTerms(int icomp) {
   for (std::int32_t k = 1; k <= plan.nterms; ++k) {
     const double t = f.tifeq[s][k];
     const double d = f.difeq[s][k];
-    plan.ntau[k] = table_exponent(t);
-    plan.ndelta[k] = table_exponent(d);
-    if (plan.ntau[k] == kRealExponent) {
-      plan.realtau = true;
-    } else {
-      plan.maxtau = std::max(plan.maxtau, std::abs(plan.ntau[k]));
-    }
-    if (plan.ndelta[k] == kRealExponent) {
-      plan.realdelta = true;
-    } else {
-      widen_delta_table(plan, plan.ndelta[k]);
-    }
+    plan.taupower[k] = power_entry(plan.taupowers, t);
+    plan.deltapower[k] = power_entry(plan.deltapowers, d);
     plan.t2[k] = t * (t - 1.0);
     plan.t3[k] = t * (t - 1.0) * (t - 2.0);
     plan.d2[k] = d * (d - 1.0);
     plan.d3[k] = d * (d - 1.0) * (d - 2.0);
-    const std::int32_t l = f.ldlifeq[s][k];
     if (k <= plan.nfirst) {
-      plan.group[k] = first_block_group(plan, f.gfeq[s][k], l);
-      widen_delta_table(plan, l);
+      plan.group[k] = first_block_group(plan, f.gfeq[s][k], f.ldlifeq[s][k]);
     } else if (k <= plan.nfirst + plan.ngauss) {
-      plan.npower[k] = table_exponent(f.p5feq[s][k]);
+      plan.npower[k] = integer_exponent(f.p5feq[s][k]);
     }
   }
   FEQTERMS.plan[s] = plan;

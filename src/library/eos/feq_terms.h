@@ -35,11 +35,18 @@ using TermArray = platform::OneBased<T, kMaxEosTerms>;
 template <class T>
 using SlotTerms = platform::OneBased2<T, kComponentSlots, kMaxEosTerms>;
 
-// Integer exponents up to this magnitude are taken from tables of powers;
-// larger or non-integer ones are real powers.
-inline constexpr int kMaxTablePower = 64;
-// Marker of an exponent that is not a (table) integer.
+// Marker of an exponent that is not an integer (or too large to be taken as one).
 inline constexpr std::int32_t kRealExponent = -999999;
+// Integer exponents up to this magnitude are formed by products, larger ones as real powers.
+inline constexpr int kMaxIntegerPower = 64;
+
+// Distinct exponents of one variable: x^e is formed once per distinct e.
+struct PowerSet {
+  std::int32_t count = 0;
+  TermArray<double> exponent{};
+  TermArray<std::int32_t> integer{};  // the exponent as an integer, or kRealExponent
+  bool real = false;                  // some exponent needs ln x
+};
 
 // How a slot's terms are evaluated; derived from FEQTERMS by PrepareHelmholtzTerms.
 struct HelmholtzPlan {
@@ -47,13 +54,11 @@ struct HelmholtzPlan {
   std::int32_t nfirst = 0;      // N1
   std::int32_t ngauss = 0;      // Gaussian terms, positions N1 + 1 .. N1 + ngauss
   std::int32_t nnonanalytic = 0;
-  std::int32_t maxtau = 0;      // highest |integer exponent| of tau taken from the table
-  std::int32_t maxdelta = 0;    // the same for delta (exponents d and L)
-  bool realtau = false;         // some term needs ln tau
-  bool realdelta = false;       // some term needs ln delta
-  TermArray<std::int32_t> ntau{};    // integer t, or kRealExponent
-  TermArray<std::int32_t> ndelta{};  // integer d, or kRealExponent
-  TermArray<std::int32_t> npower{};  // Gaussian: integer P, or kRealExponent
+  PowerSet taupowers;           // the distinct t
+  PowerSet deltapowers;         // the distinct d
+  TermArray<std::int32_t> taupower{};    // per term: its entry of taupowers
+  TermArray<std::int32_t> deltapower{};  // per term: its entry of deltapowers
+  TermArray<std::int32_t> npower{};      // Gaussian: integer P, or kRealExponent
   // First block: the exponential group of the term (0: pure power term).
   TermArray<std::int32_t> group{};
   // Constant parts of the derivative factors: t(t-1), t(t-1)(t-2), d(d-1), d(d-1)(d-2).
@@ -104,6 +109,8 @@ struct HlmSlotCache {
   std::array<std::array<std::int32_t, kHelmholtzOrders>, kHelmholtzOrders> valid{};
   bool taufactors = false;    // F tables built for the state
   bool deltafactors = false;  // H tables built for the state
+  TermArray<double> taupow{};     // tau^t of each distinct t (HelmholtzPlan::taupowers)
+  TermArray<double> deltapow{};   // delta^d of each distinct d
   TermArray<double> taupart{};    // tau^t times the tau-only exponential
   TermArray<double> deltapart{};  // delta^d times the delta-only exponential
   TermArray<double> value{};      // v_k

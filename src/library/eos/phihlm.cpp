@@ -20,8 +20,6 @@ constexpr double kMinTau = 1e-10;
 constexpr double kSameTau = 1e-12;    // a state within these of the last one is the same state
 constexpr double kSameDelta = 1e-16;
 
-using PowerTable = double[kMaxTablePower + 1];
-
 // x^n for any integer n, by repeated squaring.
 double int_power(double x, int n) {
   unsigned m = n < 0 ? static_cast<unsigned>(-n) : static_cast<unsigned>(n);
@@ -32,26 +30,12 @@ double int_power(double x, int n) {
   return n < 0 ? 1.0 / r : r;
 }
 
-// x^0 .. x^maxn, each as the product of two halves: a chain of log2(maxn)
-// products instead of maxn, so the table is quick and its rounding small.
-void fill_powers(double x, int maxn, PowerTable& table) {
-  table[0] = 1.0;
-  table[1] = x;
-  for (int n = 2; n <= maxn; ++n) table[n] = table[n / 2] * table[n - n / 2];
-}
-
-double table_power(const PowerTable& table, int maxn, double x, int n) {
-  const int m = n < 0 ? -n : n;
-  if (m > maxn) return int_power(x, n);
-  return n < 0 ? 1.0 / table[m] : table[m];
-}
-
-// x^n * exp(exponent) with n from the table, or exp(n ln x + exponent) for a real n.
-double power_times_exp(const PowerTable& table, int maxn, double x, double lnx, std::int32_t ntable, double n,
-                       double exponent) {
-  if (ntable == kRealExponent) return std::exp(n * lnx + exponent);
-  const double p = table_power(table, maxn, x, ntable);
-  return exponent == 0.0 ? p : p * std::exp(exponent);
+// x^e for every exponent e of `set`: integers by products, the others as exp(e ln x).
+void form_powers(const PowerSet& set, double x, TermArray<double>& out) {
+  const double lnx = set.real ? std::log(x) : 0.0;
+  for (int n = 1; n <= set.count; ++n) {
+    out[n] = set.integer[n] != kRealExponent ? int_power(x, set.integer[n]) : std::exp(set.exponent[n] * lnx);
+  }
 }
 
 // c * y^p and the scaled derivatives s_i = x^i d^i(c y^p)/dx^i, y = x - shift:
@@ -93,53 +77,42 @@ struct Ranges {
 void build_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau) {
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
-  PowerTable powers;
-  fill_powers(tau, plan.maxtau, powers);
-  const double lntau = plan.realtau ? std::log(tau) : 0.0;
-  auto part = [&](int k, double exponent) {
-    return power_times_exp(powers, plan.maxtau, tau, lntau, plan.ntau[k], f.tifeq[s][k], exponent);
-  };
-  for (int k = 1; k <= r.first_end; ++k) c.taupart[k] = part(k, 0.0);
+  form_powers(plan.taupowers, tau, c.taupow);
+  for (int k = 1; k <= r.first_end; ++k) c.taupart[k] = c.taupow[plan.taupower[k]];
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double b = f.betafeq[s][k];
     const double y = tau - f.gammafeq[s][k];
-    const double p = f.p5feq[s][k];
-    const double e = b == 0.0 ? 0.0 : b * (plan.npower[k] != kRealExponent ? int_power(y, plan.npower[k]) : std::pow(y, p));
-    c.taupart[k] = part(k, e);
+    const double yp = plan.npower[k] != kRealExponent ? int_power(y, plan.npower[k]) : std::pow(y, f.p5feq[s][k]);
+    c.taupart[k] = c.taupow[plan.taupower[k]] * (b == 0.0 ? 1.0 : std::exp(b * yp));
   }
   for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) c.taupart[k] = 1.0;
   for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
     const double y = tau - f.gammafeq[s][k];
-    c.taupart[k] = part(k, 1.0 / (f.betafeq[s][k] * y * y + f.p10feq[s][k]));
+    c.taupart[k] = c.taupow[plan.taupower[k]] * std::exp(1.0 / (f.betafeq[s][k] * y * y + f.p10feq[s][k]));
   }
 }
 
 void build_delta_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double delta) {
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
-  PowerTable powers;
-  fill_powers(delta, plan.maxdelta, powers);
-  const double lndelta = plan.realdelta ? std::log(delta) : 0.0;
-  auto part = [&](int k, double exponent) {
-    return power_times_exp(powers, plan.maxdelta, delta, lndelta, plan.ndelta[k], f.difeq[s][k], exponent);
-  };
+  form_powers(plan.deltapowers, delta, c.deltapow);
+  // Group 0 (pure power terms) has no exponential.
+  c.groupw[0] = 0.0;
+  c.groupexp[0] = 1.0;
   for (int g = 1; g <= plan.ngroups; ++g) {
-    c.groupw[g] = plan.groupg[g] * table_power(powers, plan.maxdelta, delta, plan.groupl[g]);
+    c.groupw[g] = plan.groupg[g] * int_power(delta, plan.groupl[g]);
     c.groupexp[g] = std::exp(-c.groupw[g]);
   }
-  for (int k = 1; k <= r.first_end; ++k) {
-    const double p = part(k, 0.0);
-    c.deltapart[k] = plan.group[k] == 0 ? p : p * c.groupexp[plan.group[k]];
-  }
+  for (int k = 1; k <= r.first_end; ++k) c.deltapart[k] = c.deltapow[plan.deltapower[k]] * c.groupexp[plan.group[k]];
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double a = f.alphafeq[s][k];
     const double x = delta - f.deltafeq[s][k];
-    c.deltapart[k] = part(k, a == 0.0 ? 0.0 : a * int_power(x, f.ldlifeq[s][k]));
+    c.deltapart[k] = c.deltapow[plan.deltapower[k]] * (a == 0.0 ? 1.0 : std::exp(a * int_power(x, f.ldlifeq[s][k])));
   }
   for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) c.deltapart[k] = 1.0;
   for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
     const double x = delta - f.deltafeq[s][k];
-    c.deltapart[k] = part(k, f.alphafeq[s][k] * x * x);
+    c.deltapart[k] = c.deltapow[plan.deltapower[k]] * std::exp(f.alphafeq[s][k] * x * x);
   }
 }
 
