@@ -242,6 +242,15 @@ TEST_F(PhihlmTest, CachedResultsEqualFreshEvaluations) {
   }
 }
 
+TEST_F(PhihlmTest, StatesWithinTheToleranceAreAnsweredFromTheCache) {
+  load("R134A.FLD");
+  const double first = PHIHLM(1, 0, 1, 1.2, 0.4);
+  // tau closer than 1e-12 and delta closer than 1e-16 (here one unit in the last place) count as the same state.
+  EXPECT_EQ(PHIHLM(1, 0, 1, 1.2 + 5e-13, 0.4), first);
+  EXPECT_EQ(PHIHLM(1, 0, 1, 1.2, std::nextafter(0.4, 1.0)), first);
+  EXPECT_NE(PHIHLM(1, 0, 1, 1.2 + 1e-9, 0.4), first);
+}
+
 TEST_F(PhihlmTest, ReadingASectionInvalidatesTheStoredState) {
   load("R134A.FLD", 1);
   const double before = PHIHLM(1, 0, 1, 1.2, 0.8);
