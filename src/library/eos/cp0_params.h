@@ -18,6 +18,7 @@
 //     stored in that order in aph0/tph0.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "library/limits.h"
 #include "platform/one_based.h"
@@ -81,16 +82,25 @@ inline bool IsIdealGasComponent(int icomp) {
   return icomp >= 1 && icomp <= static_cast<int>(kMaxComponents);
 }
 
-// Number of terms of each form of component k (1..20).
+// Sum of term counts, -1 when one of them is negative.
+inline int TermCountSum(std::initializer_list<std::int32_t> counts) {
+  int sum = 0;
+  for (std::int32_t n : counts) {
+    if (n < 0) return -1;
+    sum += n;
+  }
+  return sum;
+}
+// Number of terms of each form of component k (1..20); -1 for a negative count.
 inline int HeatCapacityTermCount(std::size_t k) {
   const Cp0Parms& p = CP0PARMS;
-  return p.ncp0poly[k] + p.ncp0exp[k] + p.ncp0cosh[k] + p.ncp0sinh[k];
+  return TermCountSum({p.ncp0poly[k], p.ncp0exp[k], p.ncp0cosh[k], p.ncp0sinh[k]});
 }
 inline int HelmholtzTermCount(std::size_t k) {
   const Cp0Parms& p = CP0PARMS;
-  return p.nph0log[k] + p.nph0pow[k] + p.nph0pe[k] + p.nph0cosh[k] + p.nph0sinh[k];
+  return TermCountSum({p.nph0log[k], p.nph0pow[k], p.nph0pe[k], p.nph0cosh[k], p.nph0sinh[k]});
 }
-// True when the form's counts describe terms that the store holds.
+// True when a form's term count describes terms that the store holds.
 inline bool TermCountFits(int count) { return count >= 0 && count <= static_cast<int>(kMaxIdealGasTerms); }
 
 // Term counts of both forms of every component set to 0 (a reload of the fluids).

@@ -178,6 +178,7 @@ bool read_helmholtz_form(SectionReader& in, std::size_t k, bool px0) {
 void scale_to_gerg_gas_constant(std::size_t k, bool heat_capacity_form) {
   Cp0Parms& p = CP0PARMS;
   const int count = heat_capacity_form ? HeatCapacityTermCount(k) : HelmholtzTermCount(k);
+  if (!TermCountFits(count)) return;
   auto& coefficients = heat_capacity_form ? p.acp0[k] : p.aph0[k];
   for (std::size_t j = 1; j <= static_cast<std::size_t>(count); ++j) coefficients[j] *= kGergCoefficientRatio;
 }

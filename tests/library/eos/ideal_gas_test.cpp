@@ -351,7 +351,13 @@ TEST_F(IdealGasPartTest, IndexesOutsideTheStoreGiveZero) {
   double cp0 = 1.0, h = 1.0, s = 1.0, tdcp = 1.0;
   CP0SUM(1, 300.0, cp0, h, s, tdcp);
   EXPECT_EQ(cp0, 0.0);
+  CP0PARMS.ncp0poly[1] = -15;
+  CP0PARMS.ncp0exp[1] = 30;
+  CP0SUM(1, 300.0, cp0, h, s, tdcp);
+  EXPECT_EQ(cp0, 0.0);
   CP0PARMS.nph0pe[2] = 30;
+  EXPECT_EQ(PHI0HF(2, 0, 0, 300.0, 1.0), 0.0);
+  CP0PARMS.nph0log[2] = -30;
   EXPECT_EQ(PHI0HF(2, 0, 0, 300.0, 1.0), 0.0);
 }
 
