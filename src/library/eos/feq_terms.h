@@ -19,8 +19,9 @@
 //       exp(A (delta - E)^2 + 1 / (B (tau - G)^2 + Bb)), Bb = p10feq.
 //
 // Whoever fills a slot's terms calls PrepareHelmholtzTerms(icomp) afterwards:
-// it derives the evaluation plan (integer exponents, shared exponentials,
-// constant derivative factors) that keeps the term sum free of pow calls.
+// it derives the evaluation plan (distinct and integer exponents, shared
+// exponentials, constant derivative factors), so that the term sum forms each
+// power once and integer powers by products.
 #include <array>
 #include <cstdint>
 

@@ -200,7 +200,8 @@ double derivative_sum(std::size_t s, const HelmholtzPlan& plan, const HlmSlotCac
   const double* v = c.value.data();
   const double* fi = c.f[itau].data();
   const double* hj = c.h[idel].data();
-  double sum = product_sum(v, fi, hj, 1, r.gauss_end) + product_sum(v, fi, hj, r.nonanalytic_end + 1, r.nterms);
+  double sum = product_sum(v, fi, hj, 1, r.gauss_end);
+  if (r.nterms > r.nonanalytic_end) sum += product_sum(v, fi, hj, r.nonanalytic_end + 1, r.nterms);
   for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) sum += NonanalyticTerm(s, k, itau, idel, tau, delta);
   return sum;
 }

@@ -24,6 +24,9 @@ constexpr int kFirstBlockWithG = 5;
 // Magnitude above which all three extra numbers mark a nonanalytic line.
 constexpr double kNonanalyticMarker = 1e-20;
 
+// Largest magnitude of an exponent l of delta: beyond it l has no integer form.
+constexpr double kMaxExponentL = 1e6;
+
 constexpr int kFileError = 102;
 constexpr int kMissingTerms = 116;
 
@@ -34,6 +37,17 @@ void report(int number, int icomp, const std::string& detail, int& ierr, std::st
   ERRSET(number, icomp, name, "", 0.0, 0.0, 0.0, ierr, herr);
   if (platform::is_blank(herr) || detail.empty()) return;
   herr = platform::fixed(std::string(platform::trim_right(herr)) + " (" + detail + ")", kMessageLength);
+}
+
+// l truncated toward zero into ldlifeq of term k; an exponent without an integer form is error 102.
+bool store_exponent_l(platform::LineReader& unit, int icomp, int k, double l, int& ierr, std::string& herr) {
+  if (!(std::abs(l) <= kMaxExponentL)) {
+    report(kFileError, icomp, "exponent of delta out of range in " + unit.where(), ierr, herr);
+    return false;
+  }
+  FEQTERMS.dlifeq[static_cast<std::size_t>(icomp)][k] = l;
+  FEQTERMS.ldlifeq[static_cast<std::size_t>(icomp)][k] = static_cast<std::int32_t>(l);
+  return true;
 }
 
 // One read statement; a failure registers error `number` and gives false.
@@ -94,7 +108,10 @@ bool read_counts(platform::LineReader& unit, int icomp, BlockCounts& n, int& ier
   if (!read_record(unit, icomp, kFileError, ierr, herr, n.first, n.columns, n.second, n.unused, n.third)) {
     return false;
   }
-  if (n.first < 0 || n.second < 0 || n.third < 0 || n.total() > static_cast<int>(kMaxEosTerms)) {
+  const int most = static_cast<int>(kMaxEosTerms);
+  auto fits = [most](int count) { return count >= 0 && count <= most; };
+  // Each count is checked before the sum is formed, so that no sum can overflow.
+  if (!fits(n.first) || !fits(n.second) || !fits(n.third) || n.total() > most) {
     report(kFileError, icomp,
            "term counts " + std::to_string(n.first) + ", " + std::to_string(n.second) + ", " +
                std::to_string(n.third) + " do not fit the " + std::to_string(kMaxEosTerms) +
@@ -113,8 +130,8 @@ bool read_first_block(platform::LineReader& unit, int icomp, const BlockCounts& 
     const bool read = n.columns == kFirstBlockWithG ? read_record(unit, icomp, kFileError, ierr, herr, a, t, d, l, g)
                                                     : read_record(unit, icomp, kFileError, ierr, herr, a, t, d, l);
     if (!read) return false;
-    f.afeq[s][k] = a, f.tifeq[s][k] = t, f.difeq[s][k] = d, f.dlifeq[s][k] = l, f.gfeq[s][k] = g;
-    f.ldlifeq[s][k] = static_cast<std::int32_t>(l);
+    f.afeq[s][k] = a, f.tifeq[s][k] = t, f.difeq[s][k] = d, f.gfeq[s][k] = g;
+    if (!store_exponent_l(unit, icomp, k, l, ierr, herr)) return false;
   }
   return true;
 }
@@ -130,11 +147,11 @@ bool read_later_blocks(platform::LineReader& unit, int icomp, const BlockCounts&
                      v[9], v[10], v[11])) {
       return false;
     }
-    f.afeq[s][k] = v[0], f.tifeq[s][k] = v[1], f.difeq[s][k] = v[2], f.dlifeq[s][k] = v[3];
+    f.afeq[s][k] = v[0], f.tifeq[s][k] = v[1], f.difeq[s][k] = v[2];
     f.p5feq[s][k] = v[4], f.alphafeq[s][k] = v[5], f.betafeq[s][k] = v[6], f.gammafeq[s][k] = v[7];
     f.deltafeq[s][k] = v[8], f.p10feq[s][k] = v[9], f.p11feq[s][k] = v[10], f.p12feq[s][k] = v[11];
     f.gfeq[s][k] = 0.0;
-    f.ldlifeq[s][k] = static_cast<std::int32_t>(v[3]);
+    if (!store_exponent_l(unit, icomp, k, v[3], ierr, herr)) return false;
     const bool second_block = k <= n.first + n.second;
     const bool marked = std::abs(v[9]) > kNonanalyticMarker && std::abs(v[10]) > kNonanalyticMarker &&
                         std::abs(v[11]) > kNonanalyticMarker;

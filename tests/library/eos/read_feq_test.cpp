@@ -228,10 +228,14 @@ TEST_F(ReadFeqTest, FaultyFilesGiveErrorsNamingTheComponent) {
        "feq_early_end.fld"},
       {"feq_too_many_terms.fld", 102,
        "[SETUP error 102] Error in file or premature end of file for component 1: TESTFLUID", "56 terms"},
+      {"feq_huge_count.fld", 102,
+       "[SETUP error 102] Error in file or premature end of file for component 1: TESTFLUID", "line 15"},
       {"feq_negative_count.fld", 102,
        "[SETUP error 102] Error in file or premature end of file for component 1: TESTFLUID", "line 15"},
       {"feq_gauss_after_nonanalytic.fld", 102,
        "[SETUP error 102] Error in file or premature end of file for component 1: TESTFLUID", "line 18"},
+      {"feq_huge_exponent.fld", 102,
+       "[SETUP error 102] Error in file or premature end of file for component 1: TESTFLUID", "line 17"},
       {"feq_missing_term.fld", 116, "[SETFEQ error 116] Insufficient terms in EOS for component 1.", "end"},
   };
   for (const Case& c : cases) {
