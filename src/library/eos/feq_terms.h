@@ -99,6 +99,9 @@ extern FeqTerms FEQTERMS;
 // slot's tables in HLMCACHE. icomp outside 1..41 is ignored.
 void PrepareHelmholtzTerms(int icomp);
 
+// Every slot without terms (a reload of the fluids); the stored states are forgotten.
+void EmptyHelmholtzTerms();
+
 // Orders of the derivatives kept per state: 0..3 in tau and in delta.
 inline constexpr int kHelmholtzOrders = 4;
 
