@@ -115,8 +115,11 @@ struct HlmSlotCache {
   bool deltafactors = false;  // H tables built for the state
   TermArray<double> taupow{};     // tau^t of each distinct t (HelmholtzPlan::taupowers)
   TermArray<double> deltapow{};   // delta^d of each distinct d
-  TermArray<double> taupart{};    // tau^t times the tau-only exponential
-  TermArray<double> deltapart{};  // delta^d times the delta-only exponential
+  TermArray<double> taupart{};    // tau^t
+  TermArray<double> deltapart{};  // delta^d, times exp(-g delta^L) in the first block
+  // Exponents of the Gaussian and third-block terms: their tau part and their delta part.
+  TermArray<double> tauexponent{};
+  TermArray<double> deltaexponent{};
   TermArray<double> value{};      // v_k
   // Derivative factors: f[i][k] = tau^i (d^i v_k/dtau^i) / v_k, h[j][k] likewise in delta.
   std::array<TermArray<double>, kHelmholtzOrders> f{};
