@@ -14,4 +14,12 @@ void SETRGAS(const CompVec& x);
 // SETRGAS that also returns the value in r.
 void RGASMX(const CompVec& x, double& r);
 
+// True while GERG-2008 or AGA8 is in force: their gas constant 8.314472 applies.
+bool GergOrAgaInForce();
+// True while the standard gas constant 8.3144598 is in force for every fluid
+// (the standard switch is on and no fluid file kept its own value).
+bool StandardGasConstantInForce();
+// True while the AGA8 model is in force.
+bool Aga8InForce();
+
 }  // namespace valmeko

@@ -4,8 +4,21 @@
 #include <string>
 
 #include "library/services/arithmetic.h"
+#include "library/setup/setup_blocks.h"
 
 namespace valmeko {
+
+// Per-component limits of the last mixture call of MODLIMIT and the model kind
+// they belong to. A mixture call with a kind that fills no limits works on them
+// as the previous call left them.
+struct LimCache {
+  ComponentArray<double> tmin{};  // [K]
+  ComponentArray<double> tmax{};  // [K]
+  ComponentArray<double> dmax{};  // [mol/dm3]
+  ComponentArray<double> pmax{};  // [kPa]
+  std::string key;                // three-character kind of the last call
+};
+extern LimCache LIMCACHE;
 
 // Summed codes of the range check: each violated quantity adds its code;
 // the sum is negative when every violation is only a warning.
