@@ -90,3 +90,20 @@ TEST_F(StateChecksTest, FlashCheckInsideNestedCallChangesNothing) {
 
 }  // namespace
 }  // namespace valmeko::testing
+
+namespace valmeko::testing {
+namespace {
+
+// A result outside the limits of the equation of state is reported under the caller's name.
+TEST_F(StateChecksTest, FlashCheckNamesTheCallingRoutine) {
+  for (const auto& [code, name] : {std::pair{"TP", "TPFLSH"}, std::pair{"S6", "SATTP"}, std::pair{"S1", "SATT"}}) {
+    int result = 0;
+    std::string text;
+    FLSHCHK(code, 5000.0, 1.0, 100.0, x, result, text);
+    EXPECT_NE(result, 0) << code;
+    EXPECT_EQ(text.rfind(std::string("[") + name + (result < 0 ? " warning " : " error "), 0), 0u) << text;
+  }
+}
+
+}  // namespace
+}  // namespace valmeko::testing

@@ -10,6 +10,7 @@
 #include "library/properties/free_energy.h"
 #include "library/properties/pressure.h"
 #include "library/properties/standard_set.h"
+#include "library/setup/lib_flags.h"
 #include "properties_fixture.h"
 
 namespace valmeko::testing {
@@ -172,6 +173,19 @@ TEST_F(ZeroDensityTest, InvalidStatesLeaveOutputsUnwritten) {
   EXPECT_EQ(P, 7.0);
   CPCVTD(2e15, 1.0, x, cv, cp);
   EXPECT_EQ(cv, 7.0);
+}
+
+// Without a model the derivative set writes nothing; the curvature is not computed.
+TEST_F(ZeroDensityTest, NoModelLeavesTheDerivativeSetUnwritten) {
+  LIBFLAGS.nomodel = true;
+  PvtDerivatives d{};
+  d.fill(7.0);
+  PVTDRV(kT, 1.0, x, d);
+  double curvature = 0.0;
+  D3PROP(kT, 1.0, x, curvature);
+  LIBFLAGS.nomodel = false;
+  for (int k = 1; k <= 15; ++k) EXPECT_EQ(d[k], 7.0) << k;
+  EXPECT_EQ(curvature, kUnset);
 }
 
 // Where (dP/dD)_T or (dP/dT)_D vanish the inverse derivatives stay finite.
