@@ -115,8 +115,6 @@ struct HlmSlotCache {
   bool deltafactors = false;  // H tables built for the state
   TermArray<double> taupow{};     // tau^t of each distinct t (HelmholtzPlan::taupowers)
   TermArray<double> deltapow{};   // delta^d of each distinct d
-  TermArray<double> taupart{};    // tau^t
-  TermArray<double> deltapart{};  // delta^d, times exp(-g delta^L) in the first block
   // Exponents of the Gaussian and third-block terms: their tau part and their delta part.
   TermArray<double> tauexponent{};
   TermArray<double> deltaexponent{};

@@ -84,7 +84,6 @@ void build_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, 
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
   form_powers(plan.taupowers, tau, c.taupow);
-  for (int k = 1; k <= r.nterms; ++k) c.taupart[k] = c.taupow[plan.taupower[k]];
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double b = f.betafeq[s][k];
     const double y = tau - f.gammafeq[s][k];
@@ -108,8 +107,6 @@ void build_delta_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c
     c.groupw[g] = plan.groupg[g] * int_power(delta, plan.groupl[g]);
     c.groupexp[g] = std::exp(-c.groupw[g]);
   }
-  for (int k = 1; k <= r.nterms; ++k) c.deltapart[k] = c.deltapow[plan.deltapower[k]];
-  for (int k = 1; k <= r.first_end; ++k) c.deltapart[k] *= c.groupexp[plan.group[k]];
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double a = f.alphafeq[s][k];
     const double x = delta - f.deltafeq[s][k];
@@ -127,7 +124,13 @@ double product_sum(const double* v, const double* f, const double* h, int from, 
 double build_values(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau, double delta) {
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
-  for (int k = 1; k <= r.nterms; ++k) c.value[k] = f.afeq[s][k] * c.taupart[k] * c.deltapart[k];
+  for (int k = 1; k <= r.first_end; ++k) {
+    c.value[k] = f.afeq[s][k] * c.taupow[plan.taupower[k]] * c.deltapow[plan.deltapower[k]] *
+                 c.groupexp[plan.group[k]];
+  }
+  for (int k = r.first_end + 1; k <= r.nterms; ++k) {
+    c.value[k] = f.afeq[s][k] * c.taupow[plan.taupower[k]] * c.deltapow[plan.deltapower[k]];
+  }
   // One exponential per Gaussian or third-block term, whichever variable changed.
   auto exponential = [&](int from, int to) {
     for (int k = from; k <= to; ++k) c.value[k] *= std::exp(c.tauexponent[k] + c.deltaexponent[k]);
