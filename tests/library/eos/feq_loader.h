@@ -7,7 +7,7 @@
 #include "library/setup/section_readers.h"
 #include "platform/files.h"
 
-namespace valmeko::testing {
+namespace valmeko::feq_test {
 
 inline std::string project_fluid(const std::string& file) { return std::string(PROJECT_DATA_DIR) + "/fluids/" + file; }
 inline std::string eos_fixture(const std::string& file) { return std::string(TEST_DATA_DIR) + "/eos/" + file; }
@@ -46,4 +46,4 @@ inline void load_fixture(const std::string& file, int icomp, int& ierr, std::str
   RDFEQ(unit, icomp, ierr, herr);
 }
 
-}  // namespace valmeko::testing
+}  // namespace valmeko::feq_test

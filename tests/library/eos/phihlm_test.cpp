@@ -14,8 +14,8 @@
 namespace valmeko {
 namespace {
 
-using testing::load_fixture;
-using testing::load_fluid;
+using feq_test::load_fixture;
+using feq_test::load_fluid;
 
 class PhihlmTest : public ::testing::Test {
  protected:

@@ -15,8 +15,8 @@
 namespace valmeko {
 namespace {
 
-using testing::load_fixture;
-using testing::load_fluid;
+using feq_test::load_fixture;
+using feq_test::load_fluid;
 
 class ReadFeqTest : public ::testing::Test {
  protected:
@@ -90,7 +90,7 @@ TEST_F(ReadFeqTest, SetupReadsTheSectionOfEveryProjectFluid) {
   for (const PublishedEos& eos : kPublished) {
     SCOPED_TRACE(eos.file);
     FileNameList files;
-    files[1] = testing::project_fluid(eos.file);
+    files[1] = feq_test::project_fluid(eos.file);
     int ierr = 0;
     std::string herr;
     SETUP(1, files, "", "DEF", ierr, herr);
@@ -177,7 +177,7 @@ TEST_F(ReadFeqTest, NonanalyticLinesAreCountedAtTheEndOfTheSecondBlock) {
 
 // The section of feq_general.fld with another gas constant, read from memory.
 void load_with_gas_constant(const std::string& r, int icomp, int& ierr, std::string& herr) {
-  platform::LineReader file(testing::eos_fixture("feq_general.fld"));
+  platform::LineReader file(feq_test::eos_fixture("feq_general.fld"));
   std::string text, line;
   while (file.read_line(line)) text += (line.find("!gas constant") != std::string::npos ? r : line) + "\n";
   platform::LineReader unit = platform::LineReader::from_text("gas.fld", text);
@@ -273,7 +273,7 @@ TEST_F(ReadFeqTest, EmptiedStoreHoldsNoTerms) {
 
 TEST_F(ReadFeqTest, SlotOutsideTheStoreIsAnError) {
   for (int icomp : {0, -3, 42}) {
-    platform::LineReader unit(testing::eos_fixture("feq_general.fld"));
+    platform::LineReader unit(feq_test::eos_fixture("feq_general.fld"));
     int ierr = 0;
     std::string herr;
     RDFEQ(unit, icomp, ierr, herr);
