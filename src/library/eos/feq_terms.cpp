@@ -82,7 +82,14 @@ void PrepareHelmholtzTerms(int icomp) {
     }
   }
   FEQTERMS.plan[s] = plan;
-  forget_state(HLMCACHE.slot[s]);
+  HlmSlotCache& cache = HLMCACHE.slot[s];
+  forget_state(cache);
+  // The tau factors of a first-block term are those of tau^t alone: they never change.
+  for (std::int32_t k = 1; k <= plan.nfirst; ++k) {
+    cache.f[1][k] = f.tifeq[s][k];
+    cache.f[2][k] = plan.t2[k];
+    cache.f[3][k] = plan.t3[k];
+  }
 }
 
 void EmptyHelmholtzTerms() {

@@ -120,7 +120,8 @@ struct HlmSlotCache {
   TermArray<double> deltaexponent{};
   TermArray<double> value{};      // v_k
   // Derivative factors of the terms that are a tau function times a delta function:
-  // f[i][k] = tau^i (d^i v_k/dtau^i) / v_k, h[j][k] likewise in delta; f[0] and h[0] are 1.
+  // f[i][k] = tau^i (d^i v_k/dtau^i) / v_k, h[j][k] likewise in delta; f[0] and h[0] are 1,
+  // and the first block's f (constants) are set by PrepareHelmholtzTerms.
   std::array<TermArray<double>, kHelmholtzOrders> f{};
   std::array<TermArray<double>, kHelmholtzOrders> h{};
   // First block: g delta^L and exp(-g delta^L) of each exponential group (group 0: 0 and 1).

@@ -148,7 +148,7 @@ void build_tau_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c
   auto factors = [&](int k, const Slopes& e) {
     power_exp_factors(f.tifeq[s][k], plan.t2[k], plan.t3[k], e, c.f[1][k], c.f[2][k], c.f[3][k]);
   };
-  for (int k = 1; k <= r.first_end; ++k) factors(k, Slopes{});
+  // First-block factors are constants, set when the terms were prepared.
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double y = tau - f.gammafeq[s][k];
     factors(k, shifted_power_slopes(f.betafeq[s][k], tau, y, f.p5feq[s][k], plan.npower[k] != kRealExponent));
