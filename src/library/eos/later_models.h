@@ -33,6 +33,10 @@ void SUBLK(int icomp, double t, double& p, int& ierr, std::string& herr);
 void MELTH2O(double& t, double& plow, double& phigh);
 void MELTD2O(double& t, double& plow, double& phigh);
 
+// Saturation at T [K]: kph 1 bubble point, 2 dew point.
+void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
+          std::string& herr);
+
 // Reads of other subsystems' stores, until those stores exist.
 // Surface-tension term count of component icomp (0: no surface-tension equation).
 int SurfaceTensionTermCount(int icomp);
@@ -47,6 +51,10 @@ void TransportLimits(const std::string& kind, int icomp, bool ecs, double& tmin,
 // 2: maximum pressure): available is false without envelope splines; xenv is
 // the composition the splines were built for; status non-zero when the tracer
 // did not find the point.
+// The two low-temperature reference densities of the saturation cache
+// (liquid, vapour; 0 after a library reset), which SATLOWREF fills.
+double& LowReferenceLiquidDensity();
+double& LowReferenceVapourDensity();
 void EnvelopeExtremePoint(int which, bool& available, CompVec& xenv, double& t, double& p, double& d,
                           int& status);
 

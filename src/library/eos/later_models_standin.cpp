@@ -2,7 +2,8 @@
 // corresponding-states, Peng-Robinson, auxiliary, saturation and transport
 // subsystems provide them. Each gives its routine's failure result: no model
 // (-9.99e99), no mixing rule (301), no melting or sublimation model (502),
-// no envelope splines, no limits.
+// no saturation state (124), no envelope splines, no limits; the two
+// low-temperature reference densities stand here until the saturation cache exists.
 #include "library/eos/later_models.h"
 
 #include "library/eos/residual_dispatch.h"
@@ -13,6 +14,7 @@ namespace valmeko {
 namespace {
 constexpr int kNoMixingRule = 301;
 constexpr int kNoMeltingModel = 502;
+constexpr int kSaturationNotConverged = 124;
 }  // namespace
 
 double HMXSUM(int, int, double, double, const CompVec&) { return kNoModelValue; }
@@ -56,6 +58,24 @@ void MELTH2O(double&, double& plow, double& phigh) {
 void MELTD2O(double&, double& plow, double& phigh) {
   plow = 0.0;
   phigh = 0.0;
+}
+
+void SATT(double t, const CompVec&, int, double& p, double& dl, double& dv, CompVec&, CompVec&, int& ierr,
+          std::string& herr) {
+  p = 0.0;
+  dl = 0.0;
+  dv = 0.0;
+  ERRSET(kSaturationNotConverged, 0, "SATT", "", t, 0.0, 0.0, ierr, herr);
+}
+
+double& LowReferenceLiquidDensity() {
+  static double dl = 0.0;
+  return dl;
+}
+
+double& LowReferenceVapourDensity() {
+  static double dv = 0.0;
+  return dv;
 }
 
 int SurfaceTensionTermCount(int) { return 0; }

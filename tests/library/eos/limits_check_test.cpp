@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "library/eos/later_models.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/flash_flags.h"
 #include "library/setup/model_numbers.h"
@@ -181,6 +182,33 @@ TEST_F(MixtureLimitsTest, ReferenceFluidOfAComponent) {
   LIMCHKI("EOS", 2, 300.0, 0.0, 0.0, tmin, tmax, dmax, pmax, ierr, herr);
   EXPECT_EQ(tmax, 400.0);
   EXPECT_EQ(ierr, 0);
+}
+
+// A stored low-temperature state is returned without computing it again.
+TEST_F(LimchkTest, LowReferenceStateIsKept) {
+  FLDCONST.ptpn[1] = 0.4;
+  FLDCONST.dtpn[1] = 15.5;
+  FLDCONST.dtpv[1] = 3e-4;
+  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+  int ierr = 0;
+  std::string herr;
+  SATLOWREF(1, 1, x_, t, p, dl, dv, ierr, herr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(t, 169.85);
+  EXPECT_EQ(p, 0.4);
+  EXPECT_EQ(dl, 15.5);
+  EXPECT_EQ(dv, 3e-4);
+
+  LowReferenceLiquidDensity() = 14.0;
+  LowReferenceVapourDensity() = 0.01;
+  SATLOWREF(2, 1, x_, t, p, dl, dv, ierr, herr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(t, FLDCONST.ttpn[1]);
+  EXPECT_EQ(p, 0.0);
+  EXPECT_EQ(dl, 14.0);
+  EXPECT_EQ(dv, 0.01);
+  LowReferenceLiquidDensity() = 0.0;
+  LowReferenceVapourDensity() = 0.0;
 }
 
 }  // namespace
