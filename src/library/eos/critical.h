@@ -21,4 +21,14 @@ void MAXT(const CompVec& x, double& t, double& p, double& d, int& ierr, std::str
 // Maximum-pressure point of the envelope; as MAXT, with warning -362.
 void MAXP(const CompVec& x, double& t, double& p, double& d, int& ierr, std::string& herr);
 
+// Density [mol/dm3] of zero d2P/dD2 on the isotherm t [K], by Halley steps
+// from d (at most 30). d is left at the density of the last evaluation, or at
+// the first step that is not positive (the search failed); the result is d.
+double DINFLECT(const CompVec& x, double t, double& d);
+
+// Critical point as the inflection point of an isotherm where dP/dD is also
+// zero, by secant steps in T from the CRITMX estimate. On convergence t, d and
+// p hold the point; otherwise p is not written. Nothing is reported (ierr 0).
+void CRTINFL(const CompVec& x, double& d, double& p, double& t, int& ierr, std::string& herr);
+
 }  // namespace valmeko

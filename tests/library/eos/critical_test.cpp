@@ -112,5 +112,34 @@ TEST_F(CriticalTest, MixtureMaximaWithoutEnvelope) {
   EXPECT_EQ(setup_test::trimmed(herr), "[MAXP error 331] Splines not available for saturation calculations.");
 }
 
+// The equation's own critical point (independent check values: R32 and
+// propane, whose file critical points differ from it in the last digits).
+TEST_F(CriticalTest, InflectionOfTheCriticalIsotherm) {
+  struct Case {
+    const char* file;
+    double tc, pc, dc;
+    double gas_constant;  // of the published equation, used by the check values
+  };
+  const Case cases[] = {{"R32.FLD", 351.255000449, 5782.64509395, 8.15008399947, 8.314471},
+                        {"PROPANE.FLD", 369.890008951, 4251.16532801, 5.00000062346, 8.314472}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    setup_fluids({c.file});
+    CompVec x{};
+    x[1] = 1.0;
+    double t = 0.0, p = -1.0, d = 0.0;
+    int ierr = 5;
+    std::string herr;
+    CRTINFL(x, d, p, t, ierr, herr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_NEAR(t, c.tc, 1e-5);
+    // The library's gas constant is 8.3144598 for both.
+    EXPECT_NEAR(p * c.gas_constant / kStandardGasConstant, c.pc, 1e-4);
+    EXPECT_NEAR(d, c.dc, 1e-4);
+    double d_inflection = 0.9 * c.dc;
+    EXPECT_NEAR(DINFLECT(x, c.tc, d_inflection), c.dc, 1e-4);
+  }
+}
+
 }  // namespace
 }  // namespace valmeko
