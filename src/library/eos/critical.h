@@ -21,6 +21,13 @@ void MAXT(const CompVec& x, double& t, double& p, double& d, int& ierr, std::str
 // Maximum-pressure point of the envelope; as MAXT, with warning -362.
 void MAXP(const CompVec& x, double& t, double& p, double& d, int& ierr, std::string& herr);
 
+// Critical point of x from the equation of state: the smallest eigenvalue of
+// the stability matrix and the cubic form driven to zero by Newton steps in T
+// and P. tc, pc, dc hold the start (replaced by the CRITMX estimate when tc is
+// not in (0, 5000] K) and the result. Error 151 when no attempt converges; a
+// failure of the fugacity routine is returned as it reported it.
+void CRTPNT(const CompVec& x, double& tc, double& pc, double& dc, int& ierr, std::string& herr);
+
 // Density [mol/dm3] of zero d2P/dD2 on the isotherm t [K], by Halley steps
 // from d (at most 30). d is left at the density of the last evaluation, or at
 // the first step that is not positive (the search failed); the result is d.

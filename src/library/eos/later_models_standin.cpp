@@ -6,6 +6,8 @@
 // low-temperature reference densities stand here until the saturation cache exists.
 #include "library/eos/later_models.h"
 
+#include <algorithm>
+
 #include "library/eos/residual_dispatch.h"
 #include "library/services/errors.h"
 
@@ -15,6 +17,8 @@ namespace {
 constexpr int kNoMixingRule = 301;
 constexpr int kNoMeltingModel = 502;
 constexpr int kSaturationNotConverged = 124;
+constexpr int kFugacityNotAvailable = 999;
+constexpr int kGenericErrorSubcode = 888;
 }  // namespace
 
 double HMXSUM(int, int, double, double, const CompVec&) { return kNoModelValue; }
@@ -66,6 +70,19 @@ void SATT(double t, const CompVec&, int, double& p, double& dl, double& dv, Comp
   dl = 0.0;
   dv = 0.0;
   ERRSET(kSaturationNotConverged, 0, "SATT", "", t, 0.0, 0.0, ierr, herr);
+}
+
+void LNPHITP(int, int&, double, double&, double&, const CompVec&, CompVec& lnf, double&, double&, double&,
+             int& ierr, std::string& herr) {
+  lnf.fill(0.0);
+  ERRSET(kFugacityNotAvailable, kGenericErrorSubcode, "LNPHITP", "Fugacities are not available.", 0.0, 0.0, 0.0,
+         ierr, herr);
+}
+
+void FugacityDerivatives(std::span<double> dphidnj, CompVec& dphidt, CompVec& dphidp) {
+  std::fill(dphidnj.begin(), dphidnj.end(), 0.0);
+  dphidt.fill(0.0);
+  dphidp.fill(0.0);
 }
 
 double& LowReferenceLiquidDensity() {

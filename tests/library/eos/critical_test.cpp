@@ -87,6 +87,13 @@ TEST_F(CriticalTest, MissingValuesGetFloorsAndMaximaOfPureFluid) {
   EXPECT_EQ(d, 1.0);
   MAXP(x, t, p, d, ierr, herr);
   EXPECT_EQ(ierr, 0);
+  // The rigorous search has nothing to solve for a pure fluid.
+  t = 320.0;
+  ierr = 7;
+  CRTPNT(x, t, p, d, ierr, herr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(t, 351.255);
+  EXPECT_EQ(d, 1.0);
   FLDCONST.tcrit[1] = 0.0;
   CRITMX(x, t, p, d, ierr, herr);
   EXPECT_EQ(t, 100.0);
