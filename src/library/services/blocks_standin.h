@@ -1,8 +1,7 @@
 #pragma once
-// TEMPORARY STAND-IN. The services read three blocks that the set-up and the
-// saturation layers own and that are not built yet: the component count of
-// FLDCONST, and the phase-envelope node store SPLNODES with its state
-// SATSPLNCMN. Only the fields read here are declared. When those layers define
+// TEMPORARY STAND-IN. The services read two blocks that the saturation layer
+// owns and that is not built yet: the phase-envelope node store SPLNODES with
+// its state SATSPLNCMN. Only the fields read here are declared. When those layers define
 // the real blocks, delete this header and its source and include theirs.
 #include <array>
 

@@ -2,8 +2,8 @@
 // auxiliary-equation and transport subsystems. Each skips its section (the
 // section scan moves on to the next section line) and reports success, so that
 // the set-up can load a fluid file's header and model selection before the
-// models themselves are evaluated. The Helmholtz and BWR readers take the first
-// five records of their section (the limits and the ideal-gas model code, which
+// models themselves are evaluated. The BWR reader takes the first
+// five records of its section (the limits and the ideal-gas model code, which
 // the set-up needs to select the ideal-gas section) and leave the rest.
 #include "library/setup/section_readers.h"
 
@@ -15,7 +15,7 @@
 namespace valmeko {
 namespace {
 
-// Records 1-5 of a Helmholtz or BWR section: the limits and the ideal-gas model code.
+// Records 1-5 of a BWR section: the limits and the ideal-gas model code.
 void read_limits(platform::LineReader& unit, int icomp, int& ierr, std::string& herr) {
   ierr = 0;
   herr.clear();
@@ -35,9 +35,6 @@ void read_limits(platform::LineReader& unit, int icomp, int& ierr, std::string& 
 
 }  // namespace
 
-void RDFEQ(platform::LineReader& unit, int icomp, int& ierr, std::string& herr) {
-  read_limits(unit, icomp, ierr, herr);
-}
 void RDBWR(platform::LineReader& unit, int icomp, int& ierr, std::string& herr) {
   read_limits(unit, icomp, ierr, herr);
 }
@@ -48,10 +45,6 @@ void RDECS(platform::LineReader&, int, std::string& hfile, std::string& hcode, i
   herr.clear();
 }
 void RDPRFL(int, platform::LineReader&, int, int& ierr, std::string& herr) {
-  ierr = 0;
-  herr.clear();
-}
-void RDIDG(platform::LineReader&, int, int, int& ierr, std::string& herr) {
   ierr = 0;
   herr.clear();
 }

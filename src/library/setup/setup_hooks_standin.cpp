@@ -4,6 +4,8 @@
 // and the transport pair tables. Each is replaced when its store is built.
 #include "library/setup/setup_hooks.h"
 
+#include "library/eos/cp0_params.h"
+#include "library/eos/feq_terms.h"
 #include "library/services/blocks_standin.h"
 
 namespace valmeko {
@@ -17,15 +19,17 @@ void ResetSaturationState(int level) {
   SATSPLNCMN.available = 0;
   SATSPLNCMN.composition.fill(0.0);
 }
-void ResetHelmholtzCache() {}
-void ResetIdealGasCaches() {}
 void ResetDepartureCache() {}
-void EmptyEquationStores() {}
+// The ideal-gas and Helmholtz term counts are emptied now; the reverse-Polish
+// store joins them when it is built.
+void EmptyEquationStores() {
+  EmptyIdealGasTerms();
+  EmptyHelmholtzTerms();
+}
 void EmptySaturationStores() { ResetSaturationState(1); }
 void EmptyMixtureStores() {}
 void EmptyTransportStores() {}
 void ClearPengRobinsonTerms(std::size_t) {}
-void SetIdealGasForm(std::size_t, int) {}
 void EmptyReversePolishStore() {}
 
 }  // namespace valmeko

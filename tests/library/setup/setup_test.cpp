@@ -31,7 +31,10 @@ std::string fixture() {
 std::string r125() {
   std::string text = fixture();
   text.replace(text.find("R32 "), 3, "R125");
-  text.replace(text.find("52.024 "), 6, "120.02");
+  // The molar mass of the header and of the equation of state.
+  for (std::size_t at = text.find("52.024 "); at != std::string::npos; at = text.find("52.024 ", at)) {
+    text.replace(at, 6, "120.02");
+  }
   text.replace(text.find("7b05bb60"), 8, "abcd1234");
   return text;
 }

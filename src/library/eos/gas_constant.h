@@ -1,0 +1,25 @@
+#pragma once
+// Gas constant of a composition (GASCONST.rxgas).
+#include "library/services/arithmetic.h"
+
+namespace valmeko {
+
+// Sets GASCONST.rxgas to the gas constant of composition x [J/(mol K)]:
+// 8.314472 while GERG-2008 or AGA8 is in force, else 8.3144598 while the
+// standard gas constant is in force for every fluid, else the pure component's
+// own value, else the mole-fraction mean of the components' values (8.3144598
+// when that mean is not positive).
+void SETRGAS(const CompVec& x);
+
+// SETRGAS that also returns the value in r.
+void RGASMX(const CompVec& x, double& r);
+
+// True while GERG-2008 or AGA8 is in force: their gas constant 8.314472 applies.
+bool GergOrAgaInForce();
+// True while the standard gas constant 8.3144598 is in force for every fluid
+// (the standard switch is on and no fluid file kept its own value).
+bool StandardGasConstantInForce();
+// True while the AGA8 model is in force.
+bool Aga8InForce();
+
+}  // namespace valmeko

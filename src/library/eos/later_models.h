@@ -1,0 +1,72 @@
+#pragma once
+// Routines and stores of the mixture models, the extended-corresponding-states
+// and Peng-Robinson models, the auxiliary equations, the saturation envelope and
+// the transport models that the dispatch, the critical-point routines and the
+// range checks call, with their final signatures. Until their own subsystems
+// provide them, stand-ins (later_models_standin.cpp) give each one's failure
+// result.
+#include <span>
+#include <string>
+
+#include "library/services/arithmetic.h"
+
+namespace valmeko {
+
+// Mixture models.
+double HMXSUM(int itau, int idel, double tau, double delta, const CompVec& x);
+double AGASUM(int itau, int idel, double tau, double delta, const CompVec& x);
+void RDXHMX(int iflag, int i, int j, const CompVec& x, double& tred, double& dred, int& ierr,
+            std::string& herr);
+void CRTHMX(const CompVec& x, double& tc, double& pc, double& dc, int& ierr, std::string& herr);
+
+// Extended corresponding states and Peng-Robinson.
+double PHIECS(int icomp, int itau, int idel, double tau, double delta);
+double PHIPRK(int icomp, int itau, int idel, double tau, double delta);
+double PHIPR(int itau, int idel, double tau, double delta, const CompVec& x);
+void REDLIN(const CompVec& x, double& tred, double& dred);
+
+// Melting and sublimation lines [kPa] at T [K].
+void MELTK(int icomp, double t, double& p, int& ierr, std::string& herr);
+void SUBLK(int icomp, double t, double& p, int& ierr, std::string& herr);
+// Ordinary (heavy) water: melting pressures on the ice Ih line (plow) and on the
+// high-pressure ices (phigh); t = -999 is replaced by the temperature of the
+// triple point ice Ih - ice III - liquid.
+void MELTH2O(double& t, double& plow, double& phigh);
+void MELTD2O(double& t, double& plow, double& phigh);
+
+// Saturation at T [K]: kph 1 bubble point, 2 dew point.
+void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
+          std::string& herr);
+
+// Logarithmic fugacities of one phase at T [K] and P [kPa] (mode 2: ln(phi_i P),
+// P in MPa); d is the density passed in and got back, kph the phase flag.
+void LNPHITP(int mode, int& kph, double t, double& d, double& p, const CompVec& z, CompVec& lnf, double& dpdt,
+             double& dpdd, double& dddt, int& ierr, std::string& herr);
+
+// Reads of other subsystems' stores, until those stores exist.
+// Surface-tension term count of component icomp (0: no surface-tension equation).
+int SurfaceTensionTermCount(int icomp);
+// Position of ammonia in an ammonia + water mixture, else 0.
+int AmmoniaComponent();
+// The four limits (Tmin, Tmax, Dmax, Pmax) of the viscosity (kind "ETA") or
+// thermal-conductivity ("TCX") model of slot icomp; from its extended
+// corresponding-states transport section when ecs is true. Zeros when none.
+void TransportLimits(const std::string& kind, int icomp, bool ecs, double& tmin, double& tmax,
+                     double& dmax, double& pmax);
+// A stored extreme point of the phase envelope (which 1: maximum temperature,
+// 2: maximum pressure): available is false without envelope splines; xenv is
+// the composition the splines were built for; status non-zero when the tracer
+// did not find the point.
+// The fugacity derivatives of MIXDERIV after the last LNPHITP call: dphidnj
+// (n d ln phi_i/dn_j at constant T, P; by columns with leading dimension 20),
+// dphidt (d ln phi_i/dT) and dphidp (d ln phi_i/dP).
+void FugacityDerivatives(std::span<double> dphidnj, CompVec& dphidt, CompVec& dphidp);
+
+// The two low-temperature reference densities of the saturation cache
+// (liquid, vapour; 0 after a library reset), which SATLOWREF fills.
+double& LowReferenceLiquidDensity();
+double& LowReferenceVapourDensity();
+void EnvelopeExtremePoint(int which, bool& available, CompVec& xenv, double& t, double& p, double& d,
+                          int& status);
+
+}  // namespace valmeko

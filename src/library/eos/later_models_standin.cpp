@@ -1,0 +1,117 @@
+// Stand-ins for the routines of later_models.h until the mixture, extended
+// corresponding-states, Peng-Robinson, auxiliary, saturation and transport
+// subsystems provide them. Each gives its routine's failure result: no model
+// (-9.99e99), no mixing rule (301), no melting or sublimation model (502),
+// no saturation state (124), no envelope splines, no limits; the two
+// low-temperature reference densities stand here until the saturation cache exists.
+#include "library/eos/later_models.h"
+
+#include <algorithm>
+
+#include "library/eos/residual_dispatch.h"
+#include "library/services/errors.h"
+
+namespace valmeko {
+
+namespace {
+constexpr int kNoMixingRule = 301;
+constexpr int kNoMeltingModel = 502;
+constexpr int kSaturationNotConverged = 124;
+constexpr int kFugacityNotAvailable = 999;
+constexpr int kGenericErrorSubcode = 888;
+}  // namespace
+
+double HMXSUM(int, int, double, double, const CompVec&) { return kNoModelValue; }
+double AGASUM(int, int, double, double, const CompVec&) { return kNoModelValue; }
+
+void RDXHMX(int, int, int, const CompVec&, double&, double&, int& ierr, std::string& herr) {
+  ERRSET(kNoMixingRule, 0, "RDXHMX", "", 0.0, 0.0, 0.0, ierr, herr);
+}
+
+void CRTHMX(const CompVec&, double& tc, double& pc, double& dc, int& ierr, std::string& herr) {
+  tc = 0.0;
+  pc = 0.0;
+  dc = 0.0;
+  ERRSET(kNoMixingRule, 0, "CRTHMX", "", 0.0, 0.0, 0.0, ierr, herr);
+}
+
+double PHIECS(int, int, int, double, double) { return kNoModelValue; }
+double PHIPRK(int, int, int, double, double) { return kNoModelValue; }
+double PHIPR(int, int, double, double, const CompVec&) { return kNoModelValue; }
+
+void REDLIN(const CompVec&, double& tred, double& dred) {
+  tred = 0.0;
+  dred = 0.0;
+}
+
+void MELTK(int, double, double& p, int& ierr, std::string& herr) {
+  p = 0.0;
+  ERRSET(kNoMeltingModel, 0, "MELTK", "", 0.0, 0.0, 0.0, ierr, herr);
+}
+
+void SUBLK(int, double, double& p, int& ierr, std::string& herr) {
+  p = 0.0;
+  ERRSET(kNoMeltingModel, 0, "SUBLK", "", 0.0, 0.0, 0.0, ierr, herr);
+}
+
+void MELTH2O(double&, double& plow, double& phigh) {
+  plow = 0.0;
+  phigh = 0.0;
+}
+
+void MELTD2O(double&, double& plow, double& phigh) {
+  plow = 0.0;
+  phigh = 0.0;
+}
+
+void SATT(double t, const CompVec&, int, double& p, double& dl, double& dv, CompVec&, CompVec&, int& ierr,
+          std::string& herr) {
+  p = 0.0;
+  dl = 0.0;
+  dv = 0.0;
+  ERRSET(kSaturationNotConverged, 0, "SATT", "", t, 0.0, 0.0, ierr, herr);
+}
+
+void LNPHITP(int, int&, double, double&, double&, const CompVec&, CompVec& lnf, double&, double&, double&,
+             int& ierr, std::string& herr) {
+  lnf.fill(0.0);
+  ERRSET(kFugacityNotAvailable, kGenericErrorSubcode, "LNPHITP", "Fugacities are not available.", 0.0, 0.0, 0.0,
+         ierr, herr);
+}
+
+void FugacityDerivatives(std::span<double> dphidnj, CompVec& dphidt, CompVec& dphidp) {
+  std::fill(dphidnj.begin(), dphidnj.end(), 0.0);
+  dphidt.fill(0.0);
+  dphidp.fill(0.0);
+}
+
+double& LowReferenceLiquidDensity() {
+  static double dl = 0.0;
+  return dl;
+}
+
+double& LowReferenceVapourDensity() {
+  static double dv = 0.0;
+  return dv;
+}
+
+int SurfaceTensionTermCount(int) { return 0; }
+int AmmoniaComponent() { return 0; }
+
+void TransportLimits(const std::string&, int, bool, double& tmin, double& tmax, double& dmax, double& pmax) {
+  tmin = 0.0;
+  tmax = 0.0;
+  dmax = 0.0;
+  pmax = 0.0;
+}
+
+void EnvelopeExtremePoint(int, bool& available, CompVec& xenv, double& t, double& p, double& d, int& status) {
+  available = false;
+  xenv.fill(0.0);
+  t = 0.0;
+  p = 0.0;
+  d = 0.0;
+  status = 1;
+}
+
+}  // namespace valmeko

@@ -1,0 +1,46 @@
+#include "library/eos/residual_dispatch.h"
+
+#include "library/eos/gas_constant.h"
+#include "library/eos/later_models.h"
+#include "library/eos/phihlm.h"
+#include "library/setup/compositions.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/model_numbers.h"
+
+namespace valmeko {
+
+namespace {
+// Highest derivative order in tau or delta that the model routines evaluate.
+constexpr int kMaxOrder = 3;
+
+bool valid_orders(int itau, int idel) { return itau >= 0 && idel >= 0 && itau <= kMaxOrder && idel <= kMaxOrder; }
+}  // namespace
+
+double PHIPURE(int icomp, int itau, int idel, double tau, double delta) {
+  if (icomp < 1 || icomp > static_cast<int>(kComponentSlots) || !valid_orders(itau, idel)) return kNoModelValue;
+  switch (LIBFLAGS.imodel[static_cast<std::size_t>(icomp)]) {
+    case kModelFe: return PHIHLM(icomp, itau, idel, tau, delta);
+    case kModelEcs: return PHIECS(icomp, itau, idel, tau, delta);
+    case kModelPr:
+    case kModelPr3: return PHIPRK(icomp, itau, idel, tau, delta);
+    default: return kNoModelValue;
+  }
+}
+
+double PHIRX(int itau, int idel, double tau, double delta, const CompVec& x) {
+  if (LIBFLAGS.nomodel) return kNoModelValue;
+  int icomp = 0;
+  PURECMP(x, icomp);
+  if (icomp != 0) return PHIPURE(icomp, itau, idel, tau, delta);
+  if (!valid_orders(itau, idel)) return kNoModelValue;
+  if (LIBFLAGS.imixmodel == kModelHmx) {
+    // The mixture sum is scaled by the gas constant of this composition.
+    if (!StandardGasConstantInForce()) SETRGAS(x);
+    return HMXSUM(itau, idel, tau, delta, x);
+  }
+  if (Aga8InForce()) return AGASUM(itau, idel, tau, delta, x);
+  if (LIBFLAGS.imixmodel == kModelPr || LIBFLAGS.imixmodel == kModelPr3) return PHIPR(itau, idel, tau, delta, x);
+  return kNoModelValue;
+}
+
+}  // namespace valmeko

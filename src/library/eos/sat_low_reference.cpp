@@ -1,0 +1,86 @@
+// SATLOWREF: the saturation state at the low end of the range, computed once.
+#include <string>
+
+#include "library/eos/critical.h"
+#include "library/eos/later_models.h"
+#include "library/eos/limits_check.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+
+namespace {
+constexpr int kBubblePoint = 1;
+constexpr int kDewPoint = 2;
+// A stored density at or above these is a computed one.
+constexpr double kComputedLiquid = 1e-8;
+constexpr double kComputedVapour = 1e-15;
+// Marks a component whose low-temperature saturation state could not be computed.
+constexpr double kFailedMarker = 1e-10;
+// The mixture reference lies at this fraction of the critical temperature.
+constexpr double kReducedReferenceTemperature = 0.72;
+
+bool pseudo_pure(int icomp) { return icomp >= 1 && LIBFLAGS.ppfflag[static_cast<std::size_t>(icomp)] == 1; }
+
+// Modes 0 and 2: liquid and vapour density at 0.72 Tc of x, kept in the saturation cache.
+void mixture_reference(int icomp, const CompVec& x, double& t, double& p, double& dl, double& dv, int& ierr,
+                       std::string& herr) {
+  p = 0.0;
+  double& cached_liquid = LowReferenceLiquidDensity();
+  double& cached_vapour = LowReferenceVapourDensity();
+  if (cached_liquid < kComputedLiquid) {
+    double tc = 0.0, pc = 0.0, dc = 0.0;
+    CRITMX(x, tc, pc, dc, ierr, herr);
+    t = kReducedReferenceTemperature * tc;
+    CompVec xl{}, xv{};
+    SATT(t, x, kBubblePoint, p, dl, dv, xl, xv, ierr, herr);
+    if (ierr == 0) cached_liquid = dl;
+    if (pseudo_pure(icomp)) SATT(t, x, kDewPoint, p, dl, dv, xl, xv, ierr, herr);
+    if (ierr == 0) cached_vapour = dv;
+  }
+  dl = cached_liquid;
+  dv = cached_vapour;
+}
+
+// Modes 0 and 1: the component's saturation state at its lower limit, kept in its triple-point values.
+void component_reference(int icomp, const CompVec& x, double& t, double& p, double& dl, double& dv, int& ierr,
+                         std::string& herr) {
+  const auto k = static_cast<std::size_t>(icomp);
+  t = FLDCONST.tmeos[k];
+  if (FLDCONST.dtpv[k] < kComputedVapour) {
+    CompVec xl{}, xv{};
+    double psat = 0.0, dliq = 0.0, dvap = 0.0;
+    SATT(t, x, kDewPoint, psat, dliq, dvap, xl, xv, ierr, herr);
+    if (ierr != 0) {
+      FLDCONST.dtpv[k] = kFailedMarker;
+    } else {
+      FLDCONST.dtpv[k] = dvap;
+      if (pseudo_pure(icomp)) SATT(t, x, kBubblePoint, psat, dliq, dvap, xl, xv, ierr, herr);
+      FLDCONST.ptpn[k] = psat;
+      FLDCONST.dtpn[k] = dliq;
+    }
+  }
+  p = FLDCONST.ptpn[k];
+  dl = FLDCONST.dtpn[k];
+  dv = FLDCONST.dtpv[k];
+}
+}  // namespace
+
+void SATLOWREF(int mode, int icomp, const CompVec& x, double& t, double& p, double& dl, double& dv, int& ierr,
+               std::string& herr) {
+  ierr = 0;
+  herr = std::string(kMessageLength, ' ');
+  // A slot beyond the tables is taken as the mixture.
+  const int k = (icomp >= 1 && icomp <= static_cast<int>(kComponentSlots)) ? icomp : 0;
+  if (k > 0) {
+    t = FLDCONST.ttpn[static_cast<std::size_t>(k)];
+  } else {
+    double tmax = 0.0, dmax = 0.0, pmax = 0.0;
+    MODLIMIT("EOS", x, t, tmax, dmax, pmax);
+  }
+  if (mode == 0 || mode == 2) mixture_reference(k, x, t, p, dl, dv, ierr, herr);
+  if ((mode == 0 || mode == 1) && k > 0) component_reference(k, x, t, p, dl, dv, ierr, herr);
+}
+
+}  // namespace valmeko

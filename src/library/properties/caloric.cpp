@@ -1,0 +1,49 @@
+#include "library/properties/caloric.h"
+
+#include "library/eos/ideal_gas.h"
+#include "library/properties/evaluation.h"
+#include "library/services/arithmetic.h"
+
+namespace valmeko {
+
+// Densities below this are zero density for the entropy and the free energies [mol/dm3].
+inline constexpr double kZeroDensity = 1e-40;
+
+void PEHSG(double T, double D, const CompVec& x, double& P, double& e, double& h, double& s, double& g) {
+  if (T <= 0.0 || D < 0.0) return;
+  const double D_ideal = D < kZeroDensity ? kZeroDensity : D;
+  const ReducedState state = ReduceState(T, D, x);
+  const double a0 = PHI0MX(0, 0, T, D_ideal, x);
+  const double a0t = PHI0MX(1, 0, T, D, x);
+  const double a00 = state.A(0, 0);
+  const double a01 = state.A(0, 1);
+  const double a10 = state.A(1, 0);
+  const double R = GasConstant();
+  P = D * R * T * (1.0 + a01);
+  e = R * T * (a0t + a10);
+  h = e + R * T * (1.0 + a01);
+  s = R * (a0t + a10 - a0 - a00);
+  if (D < kZeroDensity) {
+    s = kUndefinedAtZeroDensity;
+    g = kUndefinedAtZeroDensity;
+    return;
+  }
+  g = h - T * s;
+}
+
+void SOFTD(double T, double D, const CompVec& x, double& s) {
+  double P = 0.0, e = 0.0, h = 0.0, g = 0.0;
+  PEHSG(T, D, x, P, e, h, s, g);
+}
+
+void HOFTD(double T, double D, const CompVec& x, double& h) {
+  double P = 0.0, e = 0.0, s = 0.0, g = 0.0;
+  PEHSG(T, D, x, P, e, h, s, g);
+}
+
+void EOFTD(double T, double D, const CompVec& x, double& e) {
+  double P = 0.0, h = 0.0, s = 0.0, g = 0.0;
+  PEHSG(T, D, x, P, e, h, s, g);
+}
+
+}  // namespace valmeko

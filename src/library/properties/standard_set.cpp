@@ -1,0 +1,59 @@
+#include "library/properties/standard_set.h"
+
+#include <cmath>
+
+#include "library/eos/gas_constant.h"
+#include "library/eos/ideal_gas.h"
+#include "library/properties/evaluation.h"
+#include "library/services/arithmetic.h"
+
+namespace valmeko {
+
+void PROPSTD(double T, double D, const CompVec& x, double& P, double& e, double& h, double& s, double& cv,
+             double& cp, double& w, double& hjt) {
+  if (T <= 0.0 || T > 1e15 || D < 0.0) return;
+  const double D_ideal = D < 1e-40 ? 1e-40 : D;
+  SETRGAS(x);
+  const ReducedState state = ReduceState(T, D, x);
+  const double a0 = PHI0MX(0, 0, T, D_ideal, x);
+  const double a0t = PHI0MX(1, 0, T, D, x);
+  const double a0tt = PHI0MX(2, 0, T, D, x);
+  const double a00 = state.A(0, 0);
+  const double a01 = state.A(0, 1);
+  const double a10 = state.A(1, 0);
+  const double a11 = state.A(1, 1);
+  const double a02 = state.A(0, 2);
+  const double a20 = state.A(2, 0);
+  const double R = GasConstant();
+  const double b = 1.0 + 2.0 * a01 + a02;
+  const double c = 1.0 + a01 - a11;
+  P = R * T * D * (1.0 + a01);
+  e = R * T * (a0t + a10);
+  h = e + R * T * (1.0 + a01);
+  s = R * (a0t + a10 - a0 - a00);
+  cv = -R * (a0tt + a20);
+  cp = cv + R * DIVZ(c * c, b);  // at a spinodal b = 0 and cp diverges
+  w = 0.0;
+  if (cv > 0.0) {
+    // 1000 converts g/mol to kg/mol.
+    const double q = cp / cv * R * T * b / WMOLMX(x) * 1000.0;
+    if (q > 0.0) w = std::sqrt(q);
+  }
+  if (D > kVirialDensity && cp > 1e-8) {
+    hjt = DIVZ(-(a01 + a11 + a02), b * D * cp);
+  } else {
+    hjt = 0.0;
+    double B = 0.0;
+    double dBdT = 0.0;
+    SecondVirial(T, x, B, dBdT);
+    if (cp > 1e-8) hjt = (T * dBdT - B) / cp;
+  }
+  if (D < 1e-40) s = kUndefinedAtZeroDensity;
+}
+
+void CPCVTD(double T, double D, const CompVec& x, double& cv, double& cp) {
+  double P = 0.0, e = 0.0, h = 0.0, s = 0.0, w = 0.0, hjt = 0.0;
+  PROPSTD(T, D, x, P, e, h, s, cv, cp, w, hjt);
+}
+
+}  // namespace valmeko

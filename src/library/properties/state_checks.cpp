@@ -1,0 +1,184 @@
+#include "library/properties/state_checks.h"
+
+#include <array>
+#include <cmath>
+
+#include "library/eos/limits_check.h"
+#include "library/eos/reducing.h"
+#include "library/eos/residual_dispatch.h"
+#include "library/flash/flash_flags.h"
+#include "library/properties/later_services.h"
+#include "library/services/arithmetic.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
+#include "platform/fixed_text.h"
+
+namespace valmeko {
+namespace {
+
+constexpr int kBetweenAncillaries = 700;
+
+struct DerivativeTest {
+  int number;  // signed as reported
+  const char* text;
+};
+
+constexpr std::array<DerivativeTest, 11> kDerivativeTests{{
+    {701, "State is deep within 2-phase boundary."},
+    {702, "dP/dD is negative."},
+    {703, "dD/dT is positive."},
+    {704, "d^2(P)/dTdD is negative."},
+    {-705, "d(Cv)/dT is positive."},
+    {706, "Cv is negative."},
+    {707, "d^2(T)/dPdD is positive."},
+    {708, "Residual energy is positive."},
+    {709, ""},
+    {-710, "d(ln(P))/d(ln(D)) is positive."},
+    {-711, "Pressure is negative."},
+}};
+
+void report_state_warning(int number, const std::string& text, int& ierr, std::string& herr) {
+  ERRSET(number, 0, text, " ", 0.0, 0.0, 0.0, ierr, herr);
+}
+
+// A composition position recorded by the mixture set-up, or 0 when it is not a valid component.
+int position(std::int32_t k) { return k >= 1 && k <= FLDCONST.nc && k <= static_cast<std::int32_t>(kMaxComponents) ? k : 0; }
+
+// Steps of the pure-fluid pre-checks; true when the state passes without the derivative tests.
+bool pure_fluid_passes(int kph, int i, double T, double D, double& dtest, int& ierr, std::string& herr) {
+  const double tc = FLDCONST.tcrit[i], dc = FLDCONST.dcrit[i];
+  const double ttrp = FLDCONST.ttpn[i], dtl = FLDCONST.dtpn[i];
+  const std::int32_t id = FLDCONST.ifluidid[i];
+  if (!(D < dtl && T < tc)) return true;
+  if (D >= dc && id != 1 && id != 3 && id != 10) {
+    const double theta = (T - ttrp) / (tc - ttrp);
+    const double f = theta >= 0.63 ? 1.333 - 0.957 * theta : 1.03 - 0.476 * theta;
+    dtest = dc + (dtl - dc) * f;
+    if (D >= dtest) return true;
+  }
+  const bool peng_robinson = LIBFLAGS.imixmodel == 50 || LIBFLAGS.imixmodel == 53;
+  if (!peng_robinson && kph == 1 && tc - T > 0.5) {
+    double dl = 0.0, dv = 0.0;
+    int ierr_l = 0, ierr_v = 0;
+    std::string scratch;
+    DLSATK(i, T, dl, ierr_l, scratch);
+    DVSATK(i, T, dv, ierr_v, scratch);
+    if (ierr_l == 0 && D > 0.99 * dl) return true;
+    if (ierr_v == 0) {
+      if (D < 1.01 * dv) return true;
+      if (ierr_l == 0) {
+        report_state_warning(kBetweenAncillaries, "Density is between ancillary values.", ierr, herr);
+        return true;
+      }
+    }
+  }
+  return (id == 1 && T < 315.0 && D > 55.0) || (id == 3 && T < 330.0 && D > 54.5) ||
+         (id == 10 && T < 3.15 && D > 34.0) || (id == 31 && T > 303.8 && T < 304.2 && D > 9.5 && D < 12.4);
+}
+
+// Whether the mixture rules exempt warning number n.
+bool mixture_ignores(int n, double T, const CompVec& x) {
+  const int iwater = position(LIBFLAGS.iwater);
+  if (iwater > 0 && x[iwater] >= 0.5 && std::abs(n) >= 703) return true;
+  const int ico2 = position(LIBFLAGS.ico2);
+  if (ico2 > 0 && x[ico2] > 0.25) {
+    double ttrp_mix = 0.0;
+    for (int j = 1; j <= FLDCONST.nc; ++j) ttrp_mix += x[j] * FLDCONST.ttpn[j];
+    if (T < 0.85 * ttrp_mix) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void CHECKSTATE(int kph, int, double T, double D, const CompVec& x, double& dtest, int& ierr,
+                std::string& herr) {
+  dtest = 0.0;
+  ierr = 0;
+  herr = std::string(kMessageLength, ' ');
+  int i = 0;
+  PURECMP(x, i);
+  if (D <= 0.0 || T <= 0.0 || (i == 0 && D > 50.0)) return;
+  if (i > 0 && pure_fluid_passes(kph, i, T, D, dtest, ierr, herr)) return;
+
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  int ierr_crit = 0;
+  std::string scratch;
+  CRITLMIX(1, x, tc, pc, dc, ierr_crit, scratch);
+  double tred = 0.0, dred = 0.0;
+  REDTD(x, tred, dred);
+  const double R = GASCONST.rxgas;
+  const double tau = tred / T, delta = D / dred;
+  const auto phi = [&](int m, int n) { return PHIRX(m, n, tau, delta, x); };
+  const double p01 = phi(0, 1), p02 = phi(0, 2), p11 = phi(1, 1), p12 = phi(1, 2);
+  const double p20 = phi(2, 0), p30 = phi(3, 0), p21 = phi(2, 1), p10 = phi(1, 0);
+  const double c = 1.0 + 2.0 * p01 + p02;
+  double b = 1.0 + p01 - p11;
+  if (std::abs(b) <= 1e-10) b = 1.0;
+
+  const bool deep = (D > 0.8 * dc && D < 1.3 * dc && T < 0.965 * tc) || (D > 0.5 * dc && D < 1.6 * dc && T < 0.85 * tc);
+  double v710 = 1000.0 * p02 + 3.0;
+  if (i == 1 && FLDCONST.ifluidid[1] == 1 && D < FLDCONST.dcrit[1]) v710 = 1000.0 * p02 + 10.0;
+  if (position(LIBFLAGS.iwater) > 0 && position(LIBFLAGS.ialcohol) > 0 && D < 2.0) v710 = 1000.0 * p02 + 80.0;
+  const double pressure = R * T * D * (1.0 + p01);
+  const std::array<double, 11> value{
+      i > 0 && deep ? -1.0 : 0.0,
+      R * T * c,
+      DIVZ(D * b, T * c),
+      R * (c - 2.0 * p11 - p12) + 4.0,
+      i > 0 ? 12.0 - 2.0 * p20 - p30 : 0.0,
+      6.0 - p20,
+      1.0 + 1000.0 * (p01 + p02 - p11 - p12 + b - c / b * p21) / (R * (b * D) * (b * D)),
+      -p10,
+      0.0,
+      v710,
+      pressure,
+  };
+  bool pressure_ignored = false;
+  for (std::size_t k = 0; k < kDerivativeTests.size(); ++k) {
+    const int n = kDerivativeTests[k].number;
+    if (value[k] >= 0.0 || (kph > 699 && kph != std::abs(n))) continue;
+    const bool ignored = (i == 0 && mixture_ignores(n, T, x)) || (i > 0 && n == -705 && FLDCONST.ifluidid[i] == 501);
+    if (ignored) {
+      if (n == -711) pressure_ignored = true;
+      continue;
+    }
+    dtest = -value[k];
+    report_state_warning(n, kDerivativeTests[k].text, ierr, herr);
+    return;
+  }
+  dtest = pressure < 0.0 && pressure_ignored ? -pressure : pressure;
+}
+
+void FLSHCHK(const std::string& code, double T, double D, double P, const CompVec& x, int& ierr,
+             std::string& herr) {
+  if (FLASHFLAGS.nesting > 0) return;
+  if (ierr >= 100) {
+    GETERRMSG(ierr, herr);
+    return;
+  }
+  double tmin = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;
+  int limit = 0;
+  std::string hlimit;
+  LIMCHK("EOS", T, D, P, x, tmin, tmax, dmax, pmax, limit, hlimit);
+  if (ierr == 0 && limit == 0) return;
+
+  static const std::array<std::pair<const char*, const char*>, 6> kSaturationNames{
+      {{"S1", "SATT"}, {"S2", "SATP"}, {"S3", "SATD"}, {"S4", "SATH"}, {"S5", "SATS"}, {"S6", "SATTP"}}};
+  const std::string code2 = platform::fixed(code, 2);
+  // The name field is cut at its first two consecutive blanks.
+  const std::string field = platform::fixed(code2 + "FLSH", 8);
+  std::string name = field.substr(0, field.find("  "));
+  for (const auto& [saturation_code, routine] : kSaturationNames) {
+    if (code2 == saturation_code) name = routine;
+  }
+  if ((ierr == 0 && limit != 0) || (ierr < 0 && limit > 0)) {
+    ERRSET(limit, limit < 0 ? 777 : 888, name, hlimit, 0.0, 0.0, 0.0, ierr, herr);
+    return;
+  }
+  GETERRMSG(ierr, herr);
+  if (platform::trim_right(herr).empty() && limit != 0) herr = hlimit;
+}
+
+}  // namespace valmeko

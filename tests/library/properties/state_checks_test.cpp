@@ -1,0 +1,109 @@
+// Checks of single-phase states against the two-phase region and the final
+// check of flash results.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "library/flash/flash_flags.h"
+#include "library/properties/pressure.h"
+#include "library/properties/state_checks.h"
+#include "library/setup/setup_blocks.h"
+#include "platform/fixed_text.h"
+#include "properties_fixture.h"
+
+namespace valmeko::testing {
+namespace {
+
+class StateChecksTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(LoadProjectFluid("R134A.FLD")); }
+  CompVec x = PureComposition();
+  double dtest = -1.0;
+  int ierr = -1;
+  std::string herr;
+};
+
+TEST_F(StateChecksTest, StatesOutsideTheTwoPhaseDomePass) {
+  const double Tc = FLDCONST.tcrit[1], Dtl = FLDCONST.dtpn[1];
+  for (const auto& [T, D] : {std::pair{300.0, Dtl}, std::pair{Tc, 5.0}, std::pair{Tc + 20.0, 5.0}}) {
+    CHECKSTATE(0, 0, T, D, x, dtest, ierr, herr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(dtest, 0.0);
+  }
+  // A compressed liquid above the liquid-side bound returns with the bound.
+  CHECKSTATE(1, 0, 250.0, 14.2, x, dtest, ierr, herr);
+  EXPECT_EQ(ierr, 0);
+  const double theta = (250.0 - FLDCONST.ttpn[1]) / (Tc - FLDCONST.ttpn[1]);
+  const double f = 1.03 - 0.476 * theta;
+  EXPECT_DOUBLE_EQ(dtest, FLDCONST.dcrit[1] + (Dtl - FLDCONST.dcrit[1]) * f);
+  // A stable vapour passes every derivative test; dtest is then its pressure.
+  CHECKSTATE(2, 0, 300.0, 0.05, x, dtest, ierr, herr);
+  EXPECT_EQ(ierr, 0);
+  double P = 0, a = 0, b = 0, c = 0, d = 0, e = 0, g = 0;
+  PDERIV(300.0, 0.05, x, P, a, b, c, d, e, g);
+  EXPECT_DOUBLE_EQ(dtest, P);
+}
+
+TEST_F(StateChecksTest, StateDeepInsideTheDomeIsReported) {
+  CHECKSTATE(0, 0, 300.0, 5.0, x, dtest, ierr, herr);
+  EXPECT_EQ(ierr, 701);
+  EXPECT_EQ(dtest, 1.0);
+  EXPECT_EQ(platform::trim_right(herr),
+            "[CHECKSTATE warning 701] State appears to be two-phase:  State is deep within 2-phase boundary.");
+}
+
+// Asked for one number only, the check reports that one: inside the spinodals dP/dD < 0.
+TEST_F(StateChecksTest, SingleNumberIsTestedAlone) {
+  double dPdD = 0;
+  PDERD(300.0, 5.0, x, dPdD);
+  ASSERT_LT(dPdD, 0.0);
+  CHECKSTATE(702, 0, 300.0, 5.0, x, dtest, ierr, herr);
+  EXPECT_EQ(ierr, 702);
+  EXPECT_DOUBLE_EQ(dtest, -dPdD);
+  CHECKSTATE(708, 0, 300.0, 5.0, x, dtest, ierr, herr);
+  EXPECT_EQ(ierr, 0);
+}
+
+TEST_F(StateChecksTest, DenseMixtureStatePassesWithoutTests) {
+  FLDCONST.nc = 2;
+  CompVec mix{};
+  mix[1] = 0.5;
+  mix[2] = 0.5;
+  CHECKSTATE(0, 0, 300.0, 60.0, mix, dtest, ierr, herr);
+  FLDCONST.nc = 1;
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(dtest, 0.0);
+}
+
+TEST_F(StateChecksTest, FlashCheckInsideNestedCallChangesNothing) {
+  FLASHFLAGS.nesting = 1;
+  int code = 5;
+  std::string text = "kept";
+  FLSHCHK("TP", 1e6, 1.0, 1.0, x, code, text);
+  FLASHFLAGS.nesting = 0;
+  EXPECT_EQ(code, 5);
+  EXPECT_EQ(text, "kept");
+  code = 0;
+  FLSHCHK("TP", 300.0, 1.0, 100.0, x, code, text);
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace
+}  // namespace valmeko::testing
+
+namespace valmeko::testing {
+namespace {
+
+// A result outside the limits of the equation of state is reported under the caller's name.
+TEST_F(StateChecksTest, FlashCheckNamesTheCallingRoutine) {
+  for (const auto& [code, name] : {std::pair{"TP", "TPFLSH"}, std::pair{"S6", "SATTP"}, std::pair{"S1", "SATT"}}) {
+    int result = 0;
+    std::string text;
+    FLSHCHK(code, 5000.0, 1.0, 100.0, x, result, text);
+    EXPECT_NE(result, 0) << code;
+    EXPECT_EQ(text.rfind(std::string("[") + name + (result < 0 ? " warning " : " error "), 0), 0u) << text;
+  }
+}
+
+}  // namespace
+}  // namespace valmeko::testing

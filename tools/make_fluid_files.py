@@ -1,0 +1,850 @@
+#!/usr/bin/env python3
+"""Writes the project's fluid files (data/fluids/*.FLD) from the published coefficients.
+
+Usage:  tools/make_fluid_files.py [--coefficients DIR] [--out DIR]
+
+DIR defaults: ../shared/data/coefficients (relative to the repository root) and data/fluids.
+Standard library only.
+
+Every number is written as the shortest text that reads back as the intended double: a
+published value keeps its digits (unit changes kPa <- Pa and mol/dm3 <- mol/m3 are exact decimal
+shifts), and a derived value (a product or a quotient of published numbers) is computed in
+60-digit decimal arithmetic and written as its correctly rounded double. Values that the
+coefficient files carry as binary artefacts of an earlier unit change (8150.084599999999 for the
+published 8150.0846) are written as the published decimal when that decimal lies within four
+units in the last place of the double.
+
+Conversions (see the notes in each writer):
+- Ideal gas: the published Helmholtz-form terms become the heat-capacity form (CPP) exactly; the
+  constant and linear terms of alpha0 (and any enthalpy/entropy offset) only fix a reference
+  state and are left out, because the library integrates cp0 from its own reference state.
+- Residual terms n delta^d tau^t exp(-delta^l) exp(-tau^m) with m > 0 become second-block terms
+  with general exponents (A = -1, L = l, B = -1, P = m, no shifts).
+- Transport: the published correlations become the term groups of the VS1 and TC1 sections,
+  the simplified Olchowy-Sengers enhancement a TK3 section, and extended corresponding states
+  a TRN ECS section naming the published reference fluid.
+"""
+
+import argparse
+import json
+import math
+import sys
+from decimal import Decimal, getcontext
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import helmholtz  # noqa: E402
+
+getcontext().prec = 60
+
+THOUSAND = Decimal(1000)
+# Avogadro constant (exact SI value) times 1e-24: N_A sigma^3 in dm3/mol for sigma in nm.
+AVOGADRO_NM3_TO_DM3 = Decimal("0.602214076")
+# Chapman-Enskog constant of the Lennard-Jones dilute-gas viscosity, uPa s with M in g/mol,
+# sigma in nm (the value the library itself uses for extended corresponding states).
+CHAPMAN_ENSKOG = Decimal("0.026692")
+
+# Per fluid: coefficient file, fluid-file name and the header texts the coefficient files lack.
+# Dipole moments (debye) are literature values; the library only stores them.
+FLUIDS = [
+    dict(src="R134a.json", file="R134A.FLD", short="R134a", synonym="R-134a",
+         full="1,1,1,2-tetrafluoroethane", desc="hydrofluorocarbon refrigerant",
+         family="halocarbon", dipole="2.058", ref="IIR"),
+    dict(src="R32.json", file="R32.FLD", short="R32", synonym="R-32",
+         full="difluoromethane", desc="hydrofluorocarbon refrigerant",
+         family="halocarbon", dipole="1.978", ref="IIR"),
+    dict(src="R125.json", file="R125.FLD", short="R125", synonym="R-125",
+         full="pentafluoroethane", desc="hydrofluorocarbon refrigerant",
+         family="halocarbon", dipole="1.563", ref="IIR"),
+    dict(src="R143a.json", file="R143A.FLD", short="R143a", synonym="R-143a",
+         full="1,1,1-trifluoroethane", desc="hydrofluorocarbon refrigerant",
+         family="halocarbon", dipole="2.34", ref="IIR"),
+    dict(src="R1234yf.json", file="R1234YF.FLD", short="R1234yf", synonym="R-1234yf",
+         full="2,3,3,3-tetrafluoroprop-1-ene", desc="hydrofluoroolefin refrigerant",
+         family="halocarbon", dipole="2.48", ref="IIR"),
+    dict(src="R1234ze(E).json", file="R1234ZEE.FLD", short="R1234ze(E)", synonym="R-1234ze(E)",
+         full="trans-1,3,3,3-tetrafluoroprop-1-ene", desc="hydrofluoroolefin refrigerant",
+         family="halocarbon", dipole="1.27", ref="IIR"),
+    dict(src="R22.json", file="R22.FLD", short="R22", synonym="R-22",
+         full="chlorodifluoromethane", desc="hydrochlorofluorocarbon refrigerant",
+         family="halocarbon", dipole="1.458", ref="IIR"),
+    dict(src="n-Propane.json", file="PROPANE.FLD", short="propane", synonym="R-290",
+         full="propane", desc="hydrocarbon refrigerant",
+         family="n-alkane", dipole="0.084", ref="NBP"),
+    dict(src="IsoButane.json", file="ISOBUTAN.FLD", short="isobutane", synonym="R-600a",
+         full="2-methylpropane", desc="hydrocarbon refrigerant",
+         family="br-alkane", dipole="0.132", ref="NBP"),
+    dict(src="Nitrogen.json", file="NITROGEN.FLD", short="nitrogen", synonym="R-728",
+         full="nitrogen", desc="transport reference fluid of mixtures",
+         family="cryogen", dipole="0.0", ref="NBP"),
+]
+
+# Reference fluids named by the coefficient files, and the file of the mixture reference fluid.
+REFERENCE_FILES = {"R134a": "R134A.FLD", "Propane": "PROPANE.FLD", "Nitrogen": "NITROGEN.FLD"}
+MIXTURE_REFERENCE = "NITROGEN.FLD"
+
+FILE_VERSION = "10.0"
+
+# Corrections of transcription faults in the coefficient files, by file, key path and value.
+# R1234yf vapour pressure: with the third exponent 3 the equation misses the equation of state's
+# vapour pressure by 31 % at 0.6 Tc; with 2 it agrees within 1e-4, like every other ancillary.
+CORRECTIONS = {
+    "R1234yf.json": [(("ANCILLARIES", "pS", "t", 2), 3, Decimal("2.0"))],
+}
+
+
+# ---------------------------------------------------------------------------------------------
+# Numbers
+
+def ulp(x):
+    return math.ulp(x) if x != 0.0 else 5e-324
+
+
+def clean(d):
+    """The published decimal behind a binary artefact of a unit change, else d itself."""
+    d = Decimal(d)
+    f = float(d)
+    if f == 0.0 or len(d.normalize().as_tuple().digits) <= 12:
+        return d
+    for digits in range(1, 13):
+        candidate = Decimal(format(f, ".%de" % (digits - 1)))
+        if abs(float(candidate) - f) <= 4 * ulp(f):
+            return candidate
+    return d
+
+
+def num(x):
+    """Text of a number: integers as integers, reals as the shortest text of their double."""
+    if isinstance(x, int) and not isinstance(x, bool):
+        return str(x)
+    f = float(x)
+    if f == 0.0:
+        return "0.0"
+    return repr(f)
+
+
+def kilo(x):
+    """Pa -> kPa and mol/m3 -> mol/dm3 (an exact decimal shift)."""
+    return clean(x) / THOUSAND
+
+
+def dec(x):
+    return clean(x) if not isinstance(x, int) else Decimal(x)
+
+
+def line(values, comment=""):
+    text = "  ".join(num(v) for v in values)
+    if comment:
+        text = text.ljust(40) + " !" + comment
+    return text
+
+
+class Writer:
+    def __init__(self):
+        self.lines = []
+
+    def add(self, text=""):
+        self.lines.append(text)
+
+    def value(self, values, comment=""):
+        if not isinstance(values, (list, tuple)):
+            values = [values]
+        self.add(line(values, comment))
+
+    def code(self, text, comment=""):
+        self.add(text.ljust(40) + (" !" + comment if comment else ""))
+
+    def section(self, marker, kind, model, description, info):
+        """Section line, model line, '?' reference lines and the one filler line."""
+        self.add("")
+        self.add("")
+        self.add((marker + kind).ljust(40) + " !" + SECTION_TEXT[kind.strip()])
+        self.add(model + "  " + description)
+        for text in info:
+            self.add("?" + text)
+        self.add("!end of info section")
+
+    def text(self):
+        return "\n".join(self.lines) + "\n"
+
+
+SECTION_TEXT = {
+    "EOS": "equation of state specification",
+    "AUX": "auxiliary model specification",
+    "ETA": "viscosity model specification",
+    "TCX": "thermal conductivity model specification",
+    "TRN": "transport model specification",
+    "STN": "surface tension specification",
+    "MLT": "melting line specification",
+    "PS": "vapor pressure equation",
+    "DL": "saturated liquid density equation",
+    "DV": "saturated vapor density equation",
+}
+
+
+# ---------------------------------------------------------------------------------------------
+# Equation of state
+
+def residual_terms(eos):
+    """First-block lines (a t d l) and second-block lines (12 numbers), published order kept
+    within each block."""
+    first, second = [], []
+    for group in eos["alphar"]:
+        kind = group["type"]
+        n = group["n"]
+        if kind == "ResidualHelmholtzPower":
+            for i in range(len(n)):
+                first.append((dec(n[i]), dec(group["t"][i]), dec(group["d"][i]),
+                              dec(group["l"][i])))
+        elif kind == "ResidualHelmholtzPowerTauExp":
+            for i in range(len(n)):
+                a, t, d = dec(n[i]), dec(group["t"][i]), dec(group["d"][i])
+                l, m = dec(group["l"][i]), dec(group["m"][i])
+                if m == 0:
+                    first.append((a, t, d, l))
+                else:
+                    # exp(-delta^l) exp(-tau^m) as a Gaussian-family term with general powers;
+                    # A = 0 drops the delta part when l = 0
+                    big_a = Decimal(-1) if l > 0 else Decimal(0)
+                    second.append((a, t, d, l, m, big_a, Decimal(-1), Decimal(0), Decimal(0),
+                                   Decimal(0), Decimal(0), Decimal(0)))
+        elif kind == "ResidualHelmholtzGaussian":
+            for i in range(len(n)):
+                second.append((dec(n[i]), dec(group["t"][i]), dec(group["d"][i]), Decimal(2),
+                               Decimal(2), -dec(group["eta"][i]), -dec(group["beta"][i]),
+                               dec(group["gamma"][i]), dec(group["epsilon"][i]),
+                               Decimal(0), Decimal(0), Decimal(0)))
+        else:
+            raise SystemExit("residual term type %s is not supported" % kind)
+    return first, second
+
+
+def eos_model(fluid, first, second, cp=None):
+    terms = [helmholtz.FirstBlockTerm(*row) for row in first]
+    terms += [helmholtz.GaussianTerm(*row[:9]) for row in second]
+    return helmholtz.Fluid(fluid["t_red"], fluid["d_red"], fluid["r"], fluid["m"], terms, cp)
+
+
+def ancillary(anc, T):
+    """Value of a published ancillary (in its own units, SI)."""
+    theta = 1.0 - T / float(anc["T_r"])
+    s = sum(float(n) * theta ** float(t) for n, t in zip(anc["n"], anc["t"]))
+    value = float(anc["reducing_value"])
+    if anc["type"] == "rhoLnoexp":
+        return value * (1.0 + s)
+    if anc["using_tau_r"]:
+        s *= float(anc["T_r"]) / T
+    return value * math.exp(s)
+
+
+def normal_boiling_point(model, anc):
+    """Temperature at which the equation of state gives a vapour pressure of 101.325 kPa."""
+    p_target = 101.325
+    lo, hi = float(anc["pS"]["Tmin"]), float(anc["pS"]["T_r"])
+    for _ in range(200):           # start value from the vapour-pressure ancillary
+        mid = 0.5 * (lo + hi)
+        if ancillary(anc["pS"], mid) / 1000.0 < p_target:
+            lo = mid
+        else:
+            hi = mid
+    T = 0.5 * (lo + hi)
+    DL = ancillary(anc["rhoL"], T) / 1000.0
+    DV = ancillary(anc["rhoV"], T) / 1000.0
+    previous = None
+    for _ in range(50):
+        DL, DV, p = model.saturation(T, DL, DV)
+        # Clausius-Clapeyron step in ln p against 1/T, slope from a second point
+        dT = 1e-4
+        DL2, DV2, p2 = model.saturation(T + dT, DL, DV)
+        slope = (math.log(p2) - math.log(p)) / (1.0 / (T + dT) - 1.0 / T)
+        inv_t = 1.0 / T + (math.log(p_target) - math.log(p)) / slope
+        T_new = 1.0 / inv_t
+        if previous is not None and abs(T_new - T) < 1e-14 * T:
+            T = T_new
+            break
+        previous, T = T, T_new
+    DL, DV, p = model.saturation(T, DL, DV)
+    assert abs(p / p_target - 1.0) < 1e-9, (p, T)
+    return T
+
+
+def write_eos(w, fluid, first, second, limits):
+    w.section("#", "EOS", "FEQ", "Helmholtz equation of state for %s." % fluid["short"],
+              ["Published equation of state; coefficients transcribed from the project's",
+               "collection of published coefficients by tools/make_fluid_files.py."])
+    w.value(limits["tmin"], "lower temperature limit [K]")
+    w.value(limits["tmax"], "upper temperature limit [K]")
+    w.value(limits["pmax"], "upper pressure limit [kPa]")
+    w.value(limits["dmax"], "maximum density [mol/L]")
+    w.code("CPP", "pointer to the ideal-gas heat capacity model")
+    w.value(fluid["m"], "molar mass [g/mol]")
+    w.value(fluid["ttp"], "triple-point temperature [K]")
+    w.value(fluid["ptp"], "pressure at the triple point [kPa]")
+    w.value(fluid["dtp"], "liquid density at the triple point [mol/L]")
+    w.value(fluid["tnbp"], "normal boiling point temperature [K]")
+    w.value(fluid["acentric"], "acentric factor")
+    w.value([fluid["tc"], fluid["pc"], fluid["dc"]], "Tc [K], pc [kPa], Dc [mol/L]")
+    w.value([fluid["t_red"], fluid["d_red"]], "reducing parameters [K, mol/L]")
+    w.value(fluid["r"], "gas constant [J/(mol K)]")
+    w.add(line([len(first), 4, len(second), 12, 0],
+               "terms and numbers per term: first block, second block, third block"))
+    for row in first:
+        w.value(list(row))
+    for row in second:
+        w.value(list(row))
+
+
+# ---------------------------------------------------------------------------------------------
+# Ideal gas: alpha0 in Helmholtz form -> cp0/R in heat-capacity form
+
+def ideal_gas_cp(eos, t_red):
+    """(Tr, power terms (c, n), Planck-Einstein terms (c, theta)) with cp0/R = sum c (T/Tr)^n +
+    sum c x^2 e^x/(e^x - 1)^2, x = theta/T.
+
+    tau^2 d2(alpha0)/dtau2 = -(cp0/R - 1), term by term:
+      a ln(tau)                    -> constant 1 + a (the 1 is cp0 - cv0 over R)
+      n tau^t                      -> -n t (t - 1) (T/Tred)^(-t)
+      n ln(1 - exp(-u tau))        -> Planck-Einstein term n with theta = u Tred
+      n ln(1 - exp(-v/T)), v in K  -> Planck-Einstein term n with theta = v
+      cp0/R terms c T^t, c          -> as they stand (power terms need Tr = 1)
+    The lead terms ln(delta) + a1 + a2 tau and the enthalpy/entropy offsets have no heat
+    capacity; they only fix the reference state, which the library sets itself.
+    """
+    constant = Decimal(1)
+    reduced_power, kelvin_power, planck = [], [], []
+    for term in eos["alpha0"]:
+        kind = term["type"]
+        if kind in ("IdealGasHelmholtzLead", "IdealGasHelmholtzEnthalpyEntropyOffset"):
+            continue
+        if kind == "IdealGasHelmholtzLogTau":
+            constant += dec(term["a"])
+        elif kind == "IdealGasHelmholtzPower":
+            for n, t in zip(term["n"], term["t"]):
+                n, t = dec(n), dec(t)
+                if t not in (0, 1):
+                    reduced_power.append((-n * t * (t - 1), -t))
+        elif kind == "IdealGasHelmholtzPlanckEinstein":
+            # u was stored as theta/Tred: the product recovers the published theta in K
+            for n, u in zip(term["n"], term["t"]):
+                planck.append((dec(n), clean(dec(u) * t_red)))
+        elif kind == "IdealGasHelmholtzPlanckEinsteinFunctionT":
+            for n, v in zip(term["n"], term["v"]):
+                planck.append((dec(n), clean(dec(v) * t_red / dec(term["Tcrit"]))))
+        elif kind == "IdealGasHelmholtzCP0Constant":
+            constant += dec(term["cp_over_R"])
+        elif kind == "IdealGasHelmholtzCP0PolyT":
+            for c, t in zip(term["c"], term["t"]):
+                kelvin_power.append((dec(c), dec(t)))
+        else:
+            raise SystemExit("ideal-gas term type %s is not supported" % kind)
+    if reduced_power and kelvin_power:
+        raise SystemExit("power terms in both reduced and absolute temperature")
+    t_r = Decimal(1) if kelvin_power else t_red
+    power = ([(constant, Decimal(0))] if constant != 0 else []) + reduced_power + kelvin_power
+    return t_r, power, planck
+
+
+def write_cpp(w, fluid, limits, cp):
+    t_r, power, planck = cp
+    w.section("#", "AUX", "CPP", "ideal gas heat capacity function",
+              ["Heat-capacity form of the published ideal-gas Helmholtz energy; the constant",
+               "and linear terms of alpha0 only fix the reference state and are left out."])
+    w.value(limits["tmin"], "lower temperature limit [K]")
+    w.value(limits["tmax"], "upper temperature limit [K]")
+    w.value(0.0, "upper pressure limit [kPa] (not used)")
+    w.value(0.0, "maximum density [mol/L] (not used)")
+    w.value([t_r, fluid["r"]], "reducing parameters for T [K] and cp0 [J/(mol K)]")
+    w.add(line([len(power), len(planck), 0, 0],
+               "terms: power, Planck-Einstein, cosh, sinh"))
+    for c, n in power:
+        w.value([c, n])
+    for c, theta in planck:
+        w.value([c, theta])
+
+
+# ---------------------------------------------------------------------------------------------
+# Auxiliary equations
+
+def write_ancillaries(w, data):
+    anc = data["ANCILLARIES"]
+    forms = (("PS", "pS", "vapor pressure equation"),
+             ("DL", "rhoL", "saturated liquid density equation"),
+             ("DV", "rhoV", "saturated vapor density equation"))
+    for kind, key, text in forms:
+        a = anc[key]
+        if a["type"] in ("pL", "pV"):
+            digit = 5 if a["using_tau_r"] else 3      # ln(p/pr) = [(Tr/T)] sum n theta^t
+        elif a["type"] == "rhoLnoexp":
+            if a["using_tau_r"]:
+                raise SystemExit("rhoLnoexp with tau_r is not supported")
+            digit = 1                                  # rho/rhor = 1 + sum n theta^t
+        elif a["type"] == "rhoV":
+            digit = 5 if a["using_tau_r"] else 3      # ln(rho/rhor) = [(Tr/T)] sum n theta^t
+        else:
+            raise SystemExit("ancillary type %s is not supported" % a["type"])
+        if len(a["n"]) > 8:
+            raise SystemExit("more than 8 ancillary terms")
+        w.section("#", kind, "%s%d" % (kind, digit), text, [
+            "Published ancillary equation (theta = 1 - T/Tr)."])
+        w.value(dec(a["Tmin"]), "lower temperature limit [K]")
+        w.value(dec(a["Tmax"]), "upper temperature limit [K]")
+        w.value(0.0, "(not used)")
+        w.value(0.0, "(not used)")
+        w.value([dec(a["T_r"]), kilo(a["reducing_value"])], "reducing parameters [K, kPa or mol/L]")
+        w.add(line([len(a["n"]), 0, 0], "number of terms in the equation"))
+        for n, t in zip(a["n"], a["t"]):
+            w.value([dec(n), dec(t)])
+
+
+def write_surface_tension(w, data, limits):
+    st = data["ANCILLARIES"]["surface_tension"]
+    if len(st["a"]) > 5:
+        raise SystemExit("more than 5 surface-tension terms")
+    w.section("#", "STN", "ST1", "surface tension model", [
+        "Published correlation sigma = sum a (1 - T/Tc)^n [N/m]."])
+    w.value(limits["tmin"], "lower temperature limit [K]")
+    w.value(dec(st["Tc"]), "upper temperature limit [K]")
+    w.value(0.0, "(not used)")
+    w.value(0.0, "(not used)")
+    w.add(line([len(st["a"])], "number of terms in the surface tension model"))
+    w.value([dec(st["Tc"]), 1], "critical temperature used in the fit (not used)")
+    for a, n in zip(st["a"], st["n"]):
+        w.value([dec(a), dec(n)], "sigma0 [N/m] and exponent")
+
+
+def write_melting(w, data):
+    melt = data["ANCILLARIES"].get("melting_line")
+    if not melt:
+        return
+    if len(melt["parts"]) != 1:
+        raise SystemExit("melting lines of several parts are not supported")
+    part = melt["parts"][0]
+    t0 = dec(part["T_0"])
+    if melt["type"] == "Simon":
+        # p = p0 + a ((T/T0)^c - 1) [Pa]: reducing pressure 1 kPa, terms in kPa
+        pr = Decimal(1)
+        terms = [(kilo(part["p_0"]), Decimal(0)), (-kilo(part["a"]), Decimal(0)),
+                 (kilo(part["a"]), dec(part["c"]))]
+        text = "Simon-type melting line p = p0 + a ((T/T0)^c - 1)."
+    elif melt["type"] == "polynomial_in_Tr":
+        # p = p0 (1 + sum a ((T/T0)^t - 1)): reducing pressure p0
+        pr = kilo(part["p_0"])
+        terms = [(Decimal(1), Decimal(0))]
+        terms += [(-dec(a), Decimal(0)) for a in part["a"]]
+        terms += [(dec(a), dec(t)) for a, t in zip(part["a"], part["t"])]
+        text = "Melting line p = p0 (1 + sum a ((T/T0)^t - 1))."
+    else:
+        raise SystemExit("melting line type %s is not supported" % melt["type"])
+    if len(terms) > 8:
+        raise SystemExit("more than 8 melting-line terms")
+    w.section("#", "MLT", "ML1", "melting line model", [text])
+    w.value(dec(part["T_min"]), "lower temperature limit [K]")
+    w.value(dec(part["T_max"]), "upper temperature limit [K]")
+    w.value(0.0, "(not used)")
+    w.value(0.0, "(not used)")
+    w.value([t0, pr], "reducing temperature [K] and pressure [kPa]")
+    w.add(line([len(terms), 0, 0], "number of terms in the melting line equation"))
+    for a, t in terms:
+        w.value([a, t])
+
+
+# ---------------------------------------------------------------------------------------------
+# Transport
+
+def own_or_ecs(block):
+    """The fluid's own correlation (dict of term groups) or its ECS entry."""
+    if isinstance(block, list):
+        ecs = [b for b in block if b.get("type") == "ECS"]
+        return None, ecs[0] if ecs else None
+    if block.get("type") == "ECS":
+        return None, block
+    return block, None
+
+
+def write_limits(w, limits):
+    w.value(limits["tmin"], "lower temperature limit [K]")
+    w.value(limits["tmax"], "upper temperature limit [K]")
+    w.value(limits["pmax"], "upper pressure limit [kPa]")
+    w.value(limits["dmax"], "maximum density [mol/L]")
+
+
+def close_packed_density(ho):
+    """Close-packed reduced density delta0(tau) = sum g tau^h / sum p tau^q as VS1 lines
+    (count, [(a, t)]) in Tr = T/Tred = 1/tau."""
+    g, h = [dec(x) for x in ho["g"]], [dec(x) for x in ho["h"]]
+    p, q = [dec(x) for x in ho["p"]], [dec(x) for x in ho["q"]]
+    if p == [1] and q == [0]:
+        return len(g), [(gi, -hi) for gi, hi in zip(g, h)]
+    if len(g) == 1 and h == [0] and p[0] == 1 and q[0] == 0:
+        return -len(p), [(g[0], Decimal(0))] + [(pi, -qi) for pi, qi in zip(p[1:], q[1:])]
+    raise SystemExit("close-packed density form is not supported")
+
+
+def write_viscosity(w, fluid, visc, limits):
+    """VS1: eta = eta0 (1 + B D) + etaR, all uPa s.
+
+    Dilute gas: eta0 = C sqrt(M T)/(sigma^2 Omega*) as the Chapman-Enskog term a1 sqrt(T/T0) with
+    T0 = 1 and a1 = C sqrt(M) (C in uPa s); Omega* from the published ln Omega* = sum a (ln T*)^t
+    (CI1), or the Lennard-Jones collision integral (CI0) for a kinetic-theory dilute gas.
+    Initial density: B = N_A sigma^3 sum b T*^t, T* = T/(epsilon/k).
+    Residual (modified Batschinski-Hildebrand), in Pa s with factor 1e6:
+      sum a delta^d tau^t exp(gamma delta^l) + F (1/(delta0 - delta) - 1/delta0)
+    with F = sum f delta^d2 tau^t2, written as simple terms a Tr^-t delta^d and the rational
+    part f Tr^-t2 delta^(d2+1) / (delta0 (delta0 - delta)), delta0 the close-packed density.
+    """
+    sigma_nm = dec(visc["sigma_eta"]) * Decimal("1e9")
+    eps_k = dec(visc["epsilon_over_k"])
+    dil = visc["dilute"]
+    if dil["type"] == "collision_integral":
+        ci_code = "CI1"
+        a1 = dec(dil["C"]) * Decimal("1e6") * (dec(dil["molar_mass"]) * THOUSAND).sqrt()
+    elif dil["type"] == "kinetic_theory":
+        ci_code = "CI0"
+        a1 = CHAPMAN_ENSKOG * fluid["m"].sqrt()
+    else:
+        raise SystemExit("dilute viscosity type %s is not supported" % dil["type"])
+
+    ho = visc["higher_order"]
+    if ho["type"] != "modified_Batschinski_Hildebrand":
+        raise SystemExit("residual viscosity type %s is not supported" % ho["type"])
+    simple = []
+    for i in range(len(ho["a"])):
+        gamma, l = dec(ho["gamma"][i]), int(ho["l"][i])
+        if gamma not in (0, -1):
+            raise SystemExit("residual viscosity exponential factor must be 0 or -1")
+        simple.append((dec(ho["a"][i]), -dec(ho["t1"][i]), dec(ho["d1"][i]), Decimal(0),
+                       l if gamma == -1 else 0))
+    rational_num, rational_den, ncp, cp_lines = [], [], 0, []
+    f_terms = [(dec(f), dec(d2), dec(t2)) for f, d2, t2 in zip(ho["f"], ho["d2"], ho["t2"])
+               if dec(f) != 0]
+    if f_terms:
+        ncp, cp_lines = close_packed_density(ho)
+        rational_num = [(f, -t2, d2 + 1, Decimal(-1), 0) for f, d2, t2 in f_terms]
+        rational_den = [(Decimal(1), Decimal(0), Decimal(0), Decimal(1), 0),
+                        (Decimal(-1), Decimal(0), Decimal(1), Decimal(0), 0)]
+
+    w.section("#", "ETA", "VS1", "pure fluid viscosity model", [
+        "Published viscosity correlation: dilute gas, initial density dependence and",
+        "residual (modified Batschinski-Hildebrand) terms."])
+    write_limits(w, limits)
+    w.add(line([1], "number of terms associated with the dilute-gas function"))
+    w.code(ci_code, "pointer to the reduced effective collision cross-section model")
+    w.value(sigma_nm, "Lennard-Jones coefficient sigma [nm]")
+    w.value(eps_k, "Lennard-Jones coefficient epsilon/kappa [K]")
+    w.value([1, 1], "reducing parameters for T, eta")
+    w.value([a1, Decimal("0.5")], "Chapman-Enskog term")
+    init = visc.get("initial_density")
+    if init:
+        if init["type"] != "Rainwater-Friend":
+            raise SystemExit("initial density type %s is not supported" % init["type"])
+        w.add(line([len(init["b"])], "number of terms for the initial density dependence"))
+        w.value([eps_k, AVOGADRO_NM3_TO_DM3 * sigma_nm ** 3],
+                "reducing parameters for T (= eps/k) and B (= N_A sigma^3) [dm3/mol]")
+        for b, t in zip(init["b"], init["t"]):
+            w.value([dec(b), dec(t)])
+    else:
+        w.add(line([0], "number of terms for the initial density dependence"))
+    w.add(line([ncp, len(simple), len(rational_num), len(rational_den), 0, 0],
+               "residual terms: close-packed, simple, rational num/den, exponential num/den"))
+    w.value([dec(ho["T_reduce"]), kilo(ho["rhomolar_reduce"]), Decimal("1e6")],
+            "reducing parameters for T [K], rho [mol/L], eta (Pa s -> uPa s)")
+    for a, t in cp_lines:
+        w.value([a, t])
+    for row in simple + rational_num + rational_den:
+        w.value(list(row))
+    w.code("NUL", "pointer to the viscosity critical enhancement (none)")
+    if ci_code == "CI1":
+        w.section("#", "AUX", "CI1", "reduced effective collision cross-section model", [
+            "Published collision integral ln(Omega*) = sum a (ln T*)^t."])
+        write_limits(w, limits)
+        w.add(line([len(dil["a"])], "number of terms"))
+        for a, t in zip(dil["a"], dil["t"]):
+            if int(t) != t:
+                raise SystemExit("collision-integral exponents must be integers")
+            w.value([dec(a), int(t)])
+
+
+def write_conductivity(w, fluid, cond, limits):
+    """TC1: lambda = dilute + background + enhancement, W/(m K)."""
+    dil, res = cond["dilute"], cond["residual"]
+    dilute_lines = []
+    if dil["type"] == "ratio_of_polynomials":
+        n1, n2 = len(dil["A"]), len(dil["B"])
+        t0 = dec(dil["T_reducing"])
+        dilute_lines = [(dec(a), dec(n)) for a, n in zip(dil["A"], dil["n"])]
+        dilute_lines += [(dec(b), dec(m)) for b, m in zip(dil["B"], dil["m"])]
+    elif dil["type"] == "eta0_and_poly":
+        # lambda0 = A0 eta0 [uPa s] + sum A tau^t, tau = Tred/T
+        n1, n2 = len(dil["A"]), 0
+        t0 = fluid["t_red"]
+        if dec(dil["t"][0]) != 0:
+            raise SystemExit("the dilute viscosity term must come first")
+        dilute_lines = [(dec(dil["A"][0]), Decimal(-97))]
+        dilute_lines += [(dec(a), -dec(t)) for a, t in zip(dil["A"][1:], dil["t"][1:])]
+    else:
+        raise SystemExit("dilute conductivity type %s is not supported" % dil["type"])
+
+    if res["type"] == "polynomial":
+        # sum B tau^t delta^d, tau = T_reducing/T, delta = rho/rhomass_reducing
+        tb = dec(res["T_reducing"])
+        db = dec(res["rhomass_reducing"]) / fluid["m"]
+        gammas = [0] * len(res["B"])
+        ls = [0] * len(res["B"])
+        coeffs = res["B"]
+    elif res["type"] == "polynomial_and_exponential":
+        # sum A tau^t delta^d exp(-gamma delta^l) with the equation of state's reducing values
+        tb, db = fluid["t_red"], fluid["d_red"]
+        gammas, ls, coeffs = res["gamma"], res["l"], res["A"]
+    else:
+        raise SystemExit("residual conductivity type %s is not supported" % res["type"])
+    background = []
+    for i in range(len(coeffs)):
+        gamma = dec(gammas[i])
+        if gamma not in (0, 1):
+            raise SystemExit("background conductivity exponential factor must be 0 or 1")
+        background.append((dec(coeffs[i]), -dec(res["t"][i]), dec(res["d"][i]),
+                           dec(ls[i]) if gamma == 1 else Decimal(0)))
+
+    w.section("#", "TCX", "TC1", "pure fluid thermal conductivity model", [
+        "Published thermal conductivity correlation: dilute gas and residual terms."])
+    write_limits(w, limits)
+    w.add(line([n1, n2], "terms in the dilute-gas numerator and denominator"))
+    w.value([t0, 1], "reducing parameters for T [K] and lambda [W/(m K)]")
+    for row in dilute_lines:
+        w.value(list(row))
+    w.add(line([len(background), 0], "terms in the background numerator and denominator"))
+    w.value([tb, db, 1], "reducing parameters for T [K], rho [mol/L], lambda [W/(m K)]")
+    for row in background:
+        w.value(list(row))
+    w.code("TK3", "pointer to the critical enhancement model")
+
+
+def write_enhancement(w, fluid, limits, crit=None, q_d=None):
+    """TK3, the simplified Olchowy-Sengers enhancement. nu = 0.63 and, unless published,
+    Tref = 1.5 Tred; an ECS fluid takes the usual amplitudes with its published qD."""
+    crit = crit or {}
+    values = [
+        (Decimal("0.63"), "nu (universal exponent)"),
+        (dec(crit.get("gamma", Decimal("1.239"))), "gamma (universal exponent)"),
+        (dec(crit.get("R0", Decimal("1.03"))), "R0 (universal amplitude)"),
+        (Decimal("0.063"), "(not used)"),
+        (Decimal(1), "(not used)"),
+        (dec(crit.get("zeta0", Decimal("1.94e-10"))), "xi0 (amplitude) [m]"),
+        (dec(crit.get("GAMMA", Decimal("0.0496"))), "Gamma (amplitude)"),
+        (Decimal(1) / dec(crit["qD"] if "qD" in crit else q_d), "qD^-1 [m]"),
+        (dec(crit["T_ref"]) if "T_ref" in crit else Decimal("1.5") * fluid["t_red"],
+         "reference temperature [K]"),
+    ]
+    w.section("#", "AUX", "TK3", "simplified thermal conductivity critical enhancement", [
+        "Simplified Olchowy-Sengers critical enhancement."])
+    write_limits(w, limits)
+    w.add(line([9, 0, 0], "number of terms"))
+    w.value([1, 1, 1], "reducing parameters for T, rho, lambda")
+    for value, comment in values:
+        w.value(value, comment)
+
+
+def shape_terms(poly, dc):
+    """c (D/Dc)^k lines of a shape factor published in rho/rho_red."""
+    rho_red = kilo(poly["rhomolar_reducing"])
+    rows = []
+    for a, t in zip(poly["a"], poly["t"]):
+        k = dec(t)
+        coeff = dec(a)
+        if rho_red != dc:
+            if int(k) != k:
+                raise SystemExit("shape factor rescaling needs integer exponents")
+            coeff = coeff * (dc / rho_red) ** int(k)
+        rows.append((coeff, Decimal(0), k, Decimal(0)))
+    return rows
+
+
+def write_ecs(w, fluid, marker, reference, visc_ecs, cond_ecs, sigma_nm, eps_k, limits,
+              viscosity_code="VS1", conductivity_code="TC1"):
+    psi = shape_terms(visc_ecs["psi"], fluid["dc"]) if visc_ecs else []
+    chi = shape_terms(cond_ecs["psi"], fluid["dc"]) if cond_ecs else []
+    fint = []
+    if cond_ecs and "f_int" in cond_ecs:
+        f = cond_ecs["f_int"]
+        if dec(f["T_reducing"]) != 1:
+            raise SystemExit("f_int must be published in T [K]")
+        fint = [(dec(a), dec(t), Decimal(0), Decimal(0)) for a, t in zip(f["a"], f["t"])]
+    w.section(marker, "TRN", "ECS", "extended corresponding states model (%s reference)"
+              % reference.split(".")[0], [
+                  "Extended corresponding states with the published reference fluid, shape",
+                  "factors and Lennard-Jones parameters."])
+    write_limits(w, limits)
+    w.add("FEQ " + reference)
+    w.code(viscosity_code, "model for the reference fluid viscosity")
+    w.code(conductivity_code, "model for the reference fluid thermal conductivity")
+    w.code("NUL", "no dilute-gas viscosity factor")
+    w.add(line([1], "Lennard-Jones flag (1: use the values below)"))
+    w.value(sigma_nm, "Lennard-Jones coefficient sigma [nm]")
+    w.value(eps_k, "Lennard-Jones coefficient epsilon/kappa [K]")
+    w.add(line([len(fint)], "terms in f_int (Eucken factor) = sum c T^e"))
+    for row in fint:
+        w.value(list(row))
+    w.add(line([len(psi), 0, 0], "terms in psi (viscosity shape factor) = sum c (D/Dc)^e"))
+    for row in psi:
+        w.value(list(row))
+    w.add(line([len(chi), 0, 0], "terms in chi (conductivity shape factor) = sum c (D/Dc)^e"))
+    for row in chi:
+        w.value(list(row))
+    w.code("TK3", "pointer to the critical enhancement model")
+
+
+def write_transport(w, fluid, data, limits):
+    visc_own, visc_ecs = own_or_ecs(data["TRANSPORT"]["viscosity"])
+    cond_own, cond_ecs = own_or_ecs(data["TRANSPORT"]["conductivity"])
+    if visc_own:
+        sigma_nm = dec(visc_own["sigma_eta"]) * Decimal("1e9")
+        eps_k = dec(visc_own["epsilon_over_k"])
+    else:
+        sigma_nm = dec(visc_ecs["sigma_eta"]) * Decimal("1e9")
+        eps_k = dec(visc_ecs["epsilon_over_k"])
+    if visc_own:
+        write_viscosity(w, fluid, visc_own, limits)
+    if cond_own:
+        write_conductivity(w, fluid, cond_own, limits)
+        write_enhancement(w, fluid, limits, crit=cond_own["critical"])
+    if visc_own and cond_own:
+        # Alternative model for mixtures: mapped onto the mixture reference fluid.
+        write_ecs(w, fluid, "@", MIXTURE_REFERENCE, None, None, sigma_nm, eps_k, limits)
+        return "VS1, TC1 (own); @TRN ECS -> " + MIXTURE_REFERENCE
+    reference = (visc_ecs or cond_ecs)["reference_fluid"]
+    if cond_ecs and cond_ecs["reference_fluid"] != reference:
+        raise SystemExit("viscosity and conductivity name different reference fluids")
+    ref_file = REFERENCE_FILES[reference]
+    write_ecs(w, fluid, "#", ref_file, visc_ecs, cond_ecs, sigma_nm, eps_k, limits)
+    if not cond_own:
+        write_enhancement(w, fluid, limits, q_d=dec(cond_ecs["q_D"]))
+    own = "TC1 (own) + " if cond_own else ""
+    return own + "ECS -> " + ref_file
+
+
+# ---------------------------------------------------------------------------------------------
+# Header and assembly
+
+def formula(text):
+    """C_{1}Cl_{1}F_{2}H_{1} -> CClF2H."""
+    return text.replace("_{1}", "").replace("_{", "").replace("}", "")
+
+
+def write_header(w, spec, data, fluid):
+    info = data["INFO"]
+    env = info.get("ENVIRONMENTAL", {})
+    w.add(spec["short"].ljust(40) + " !short name")
+    w.add(info["CAS"].ljust(12) + " ".ljust(28) + " !CAS number")
+    w.add(spec["full"].ljust(40) + " !full name")
+    w.add(("%s {%s}" % (spec["synonym"], formula(info["FORMULA"]))).ljust(40)
+          + " !synonym {chemical formula}")
+    w.add(spec["desc"].ljust(40) + " !description")
+    w.value(fluid["m"], "molar mass [g/mol]")
+    w.value(fluid["ttp"], "triple-point temperature [K]")
+    w.value(fluid["tnbp"], "normal boiling point [K]")
+    w.value(fluid["tc"], "critical temperature [K]")
+    w.value(fluid["pc"], "critical pressure [kPa]")
+    w.value(fluid["dc"], "critical density [mol/L]")
+    w.value(fluid["acentric"], "acentric factor")
+    w.value(Decimal(spec["dipole"]), "dipole moment [debye]")
+    w.code(spec["ref"], "default reference state")
+    w.code(FILE_VERSION, "version number")
+    w.add(spec["family"].ljust(22) + " :FAMILY: family")
+    if env.get("ASHRAE34") and env["ASHRAE34"] != "UNKNOWN":
+        w.add(env["ASHRAE34"].ljust(22) + " :SAFETY: safety class (ASHRAE 34)")
+    if "GWP100" in env and dec(env["GWP100"]) >= 0:
+        w.add(num(dec(env["GWP100"])).ljust(22) + " :GWP: global warming potential (100 yr)")
+    if "ODP" in env and dec(env["ODP"]) >= 0:
+        w.add(num(dec(env["ODP"])).ljust(22) + " :ODP: ozone depletion potential")
+    w.add("")      # the blank line that ends the keyed lines
+
+
+def fluid_constants(data):
+    eos = data["EOS"][0]
+    crit = data["STATES"]["critical"]
+    triple = data["STATES"]["triple_liquid"]
+    red = eos["STATES"]["reducing"]
+    return dict(
+        m=clean(eos["molar_mass"]) * THOUSAND,
+        ttp=dec(eos["Ttriple"]),
+        ptp=kilo(triple["p"]),
+        dtp=kilo(triple["rhomolar"]),
+        tc=dec(crit["T"]), pc=kilo(crit["p"]), dc=kilo(crit["rhomolar"]),
+        t_red=dec(red["T"]), d_red=kilo(red["rhomolar"]),
+        r=dec(eos["gas_constant"]),
+        acentric=dec(eos["acentric"]),
+    )
+
+
+def build(spec, data):
+    eos = data["EOS"][0]
+    fluid = fluid_constants(data)
+    fluid["short"] = spec["short"]
+    first, second = residual_terms(eos)
+    if len(first) + len(second) > 56:
+        raise SystemExit("more than 56 equation-of-state terms")
+    cp = ideal_gas_cp(eos, fluid["t_red"])
+    if len(cp[1]) + len(cp[2]) > 20:
+        raise SystemExit("more than 20 ideal-gas terms")
+    model = eos_model(fluid, first, second)
+    fluid["tnbp"] = Decimal(repr(normal_boiling_point(model, data["ANCILLARIES"])))
+    pmax = kilo(eos["p_max"])
+    # Upper density limit: liquid density at the lower temperature limit and the upper
+    # pressure limit.
+    dmax = model.density(float(fluid["ttp"]), float(pmax), float(fluid["dtp"]))
+    limits = dict(tmin=fluid["ttp"], tmax=dec(eos["T_max"]), pmax=pmax,
+                  dmax=Decimal(repr(dmax)))
+
+    w = Writer()
+    write_header(w, spec, data, fluid)
+    write_eos(w, fluid, first, second, limits)
+    write_cpp(w, fluid, limits, cp)
+    transport = write_transport(w, fluid, data, limits)
+    write_surface_tension(w, data, limits)
+    write_melting(w, data)
+    write_ancillaries(w, data)
+    w.add("")
+    w.add("")
+    w.add("#END")
+    return w.text(), transport
+
+
+def apply_corrections(source, data):
+    for path, published, corrected in CORRECTIONS.get(source, []):
+        node = data
+        for key in path[:-1]:
+            node = node[key]
+        if node[path[-1]] != published:
+            raise SystemExit("%s: %s is no longer %s; review the correction" %
+                             (source, "/".join(map(str, path)), published))
+        node[path[-1]] = corrected
+
+
+def default_coefficients(root):
+    """../shared/data/coefficients as seen from the repository or from its parent folders."""
+    for folder in [root] + list(root.parents):
+        candidate = folder.parent / "shared" / "data" / "coefficients"
+        if candidate.is_dir():
+            return candidate
+    return root.parent / "shared" / "data" / "coefficients"
+
+
+def main():
+    root = Path(__file__).resolve().parent.parent
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--coefficients", type=Path, default=default_coefficients(root))
+    parser.add_argument("--out", type=Path, default=root / "data" / "fluids")
+    args = parser.parse_args()
+    args.out.mkdir(parents=True, exist_ok=True)
+    for spec in FLUIDS:
+        with open(args.coefficients / spec["src"]) as f:
+            data = json.load(f, parse_float=Decimal)
+        apply_corrections(spec["src"], data)
+        text, transport = build(spec, data)
+        with open(args.out / spec["file"], "w", newline="\n") as f:
+            f.write(text)
+        print("%-13s %s" % (spec["file"], transport))
+
+
+if __name__ == "__main__":
+    main()
