@@ -22,12 +22,12 @@ bool SectionInput::skip_lines(int n) {
 
 std::string SectionInput::read_code(bool required) {
   std::string line;
-  if (failed_) return "   ";
+  if (failed_) return std::string();
   if (!unit_.read_line(line)) {
     if (required) fail(unit_.failure(platform::ReadError::kEndOfFile, "end of file").message);
-    return "   ";
+    return std::string();
   }
-  return three(ltrim(line));
+  return rtrim(three(ltrim(line)));
 }
 
 bool SectionInput::read_text(std::string& line) {

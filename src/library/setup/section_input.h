@@ -35,9 +35,9 @@ class SectionInput {
     return !failed_;
   }
 
-  // A code line: the first three characters after leading blanks, upper-cased
-  // by nobody (codes are written in capitals). With `required` false the end
-  // of the file gives blanks ("   ") and no failure.
+  // A code line: its first three characters after leading blanks, without
+  // trailing blanks (the set-up's blocks keep texts that way). With `required`
+  // false the end of the file gives a blank code and no failure.
   std::string read_code(bool required = false);
   // The whole next line (for lines that hold a code and a name); false at the end of the file.
   bool read_text(std::string& line);

@@ -119,7 +119,7 @@ bool read_tc5(Section& s) {
 
 // Equations in the reverse-Polish language.
 bool read_tc7(Section& s, int icomp, int& ierr, std::string& herr) {
-  TRNCODES.hcitcx[s.i] = "   ";
+  TRNCODES.hcitcx[s.i].clear();
   platform::OneBased<double, kMaxComponents> x{};
   if (icomp <= static_cast<int>(kMaxComponents)) x[static_cast<std::size_t>(icomp)] = 1.0;
   RPNEQN(-2, icomp, s.in.unit(), 0.0, 0.0, x, 0.0, ierr, herr);
@@ -137,7 +137,7 @@ void RDTCX(platform::LineReader& unit, int icomp, const std::string& model, int&
       !in.read(TCXDATA.dmax[i])) {
     return;
   }
-  TRNCODES.htk[i] = "   ";
+  TRNCODES.htk[i].clear();
   bool ok = false;
   switch (three(model)[2]) {
     case '0': ok = read_tc0(s); break;

@@ -66,7 +66,7 @@ void RDTRN(platform::LineReader& unit, int icomp, std::string& hreffile, std::st
   const auto i = static_cast<std::size_t>(icomp);
   auto& e = ECSTRN;
   e.etaDilFactor[i] = 1.0;
-  TRNCODES.htkecs[i] = "   ";
+  TRNCODES.htkecs[i].clear();
   e.fintTerms[i] = 0;
   if (!in.read(e.trnTmin[i]) || !in.read(e.trnTmax[i]) || !in.read(e.trnPmax[i]) || !in.read(e.trnDmax[i])) return;
   std::string line;

@@ -228,7 +228,7 @@ void RDETA(platform::LineReader& unit, int icomp, const std::string& model, int&
   if (!unit.is_open() || !in.check_slot(1, static_cast<int>(kComponentSlots), "a viscosity model")) return;
   Section s{in, static_cast<std::size_t>(icomp), three(model)[2]};
   const std::size_t i = s.i;
-  TRNCODES.hcieta[i] = "   ";
+  TRNCODES.hcieta[i].clear();
   TRNCODES.hetaend[i] = kNoModel;
   if (!in.read(VISCCOEF.tmin[i]) || !in.read(VISCCOEF.tmax[i]) || !in.read(VISCCOEF.pmax[i]) ||
       !in.read(VISCCOEF.dmax[i])) {

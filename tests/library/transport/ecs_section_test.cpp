@@ -97,7 +97,8 @@ const std::string kTail = "1\n0.5\n300\n";  // Lennard-Jones mode, sigma, epsilo
 
 TEST(EcsSection, ReferenceNameMustBeBare) {
   prepare_slot(kSlot, "CRAFTED");
-  auto plain = body(kLimits + "   FEQ r134a.fld   !reference fluid\nVS1\nTC1\nNUL\n" + kTail + "0\n0 0 0\n0 0 0\nNUL\n");
+  auto plain =
+      body(kLimits + "   FEQ r134a.fld   !reference fluid\nVS1\nTC1\nNUL\n" + kTail + "0\n0 0 0\n0 0 0\nNUL\n");
   Result r = read(plain);
   EXPECT_EQ(r.ierr, 0);
   EXPECT_EQ(r.code, "FEQ");  // leading blanks dropped before the code
@@ -125,7 +126,8 @@ TEST(EcsSection, LinesThatDependOnTheFileVersion) {
   EXPECT_EQ(TRNCODES.htkecs[kI], "TK6");
 
   prepare_slot(kSlot, "CRAFTED", 10.0);
-  auto factor = body(kLimits + "FEQ N2.FLD\nVS1\nTC1\nCI1\n1.25\n" + kTail + "0\n1 1 0\n3 0 0 0\n0.9 0.5 0 0\n0 0 0\nNUL\n");
+  auto factor = body(kLimits + "FEQ N2.FLD\nVS1\nTC1\nCI1\n1.25\n" + kTail +
+                     "0\n1 1 0\n3 0 0 0\n0.9 0.5 0 0\n0 0 0\nNUL\n");
   r = read(factor);
   ASSERT_EQ(r.ierr, 0) << r.herr;
   EXPECT_EQ(ECSTRN.etaDilFactor[kI], 1.25);
