@@ -6,6 +6,7 @@
 #include <string>
 
 #include "library/auxiliary/auxiliary_store.h"
+#include "library/services/errors.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_text.h"
 #include "library/fluid_section_reader.h"
@@ -254,6 +255,8 @@ TEST(AncillarySections, FaultsAreError102ForTheComponent) {
     read_section(fixture_path(std::string("sections/") + c.fixture), c.kind, c.model, c.mode, ierr, herr);
     EXPECT_EQ(ierr, 102);
     EXPECT_EQ(rtrim(herr), "[SETUP error 102] Error in file or premature end of file for component 3: CRAFTED");
+    // The error record keeps where the fault lies.
+    EXPECT_NE(ERRTXT.hstr2.find(std::string(c.fixture) + ", line "), std::string::npos) << ERRTXT.hstr2;
     if (std::string(c.fixture).find("too_many") != std::string::npos) {
       EXPECT_EQ(ANCCOEF.ps.nterms[kI][1], 0);
       EXPECT_EQ(ANCCOEF.ps.tred[kI], 0.0);
