@@ -13,7 +13,7 @@
 #include "library/setup/setup_text.h"
 #include "platform/files.h"
 
-namespace valmeko::testing {
+namespace valmeko::section_test {
 
 inline std::string fluid_path(const std::string& file) { return std::string(PROJECT_DATA_DIR) + "/fluids/" + file; }
 inline std::string fixture_path(const std::string& file) { return std::string(TEST_DATA_DIR) + "/" + file; }
@@ -48,4 +48,4 @@ inline ::testing::AssertionResult same_number(double actual, double published) {
   return ::testing::AssertionFailure() << actual << " differs from the published " << published;
 }
 
-}  // namespace valmeko::testing
+}  // namespace valmeko::section_test

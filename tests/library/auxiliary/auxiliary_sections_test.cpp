@@ -14,11 +14,11 @@
 namespace valmeko {
 namespace {
 
-using testing::fluid_path;
-using testing::fixture_path;
-using testing::open_section;
-using testing::prepare_slot;
-using testing::same_number;
+using section_test::fluid_path;
+using section_test::fixture_path;
+using section_test::open_section;
+using section_test::prepare_slot;
+using section_test::same_number;
 
 constexpr int kSlot = 3;
 constexpr std::size_t kI = kSlot;
