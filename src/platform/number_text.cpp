@@ -1,9 +1,7 @@
 #include "platform/number_text.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace platform {
@@ -24,6 +22,7 @@ bool parse_real(std::string_view token, double& value, int implied_decimals) {
 
   // Mantissa digits without the point; `decimals` counts those after it.
   std::string digits;
+  digits.reserve(token.size() + 24);
   bool has_point = false;
   long long decimals = 0;
   for (; k < token.size(); ++k) {
@@ -54,12 +53,23 @@ bool parse_real(std::string_view token, double& value, int implied_decimals) {
   }
   if (!has_point) decimals = implied_decimals;
 
-  // Digits and a decimal exponent, with no point: strtod rounds it correctly
-  // and no locale's decimal separator can interfere.
-  const std::string normal = digits + "e" + std::to_string(exponent - decimals);
-  errno = 0;
-  const double magnitude = std::strtod(normal.c_str(), nullptr);
-  if (std::isinf(magnitude)) return false;
+  // Digits and a decimal exponent, with no point: from_chars rounds it
+  // correctly and no locale's decimal separator can interfere.
+  const long long scale = exponent - decimals;
+  char scale_text[24] = {'e'};
+  const auto scale_end = std::to_chars(scale_text + 1, scale_text + sizeof scale_text, scale).ptr;
+  digits.append(scale_text, scale_end);
+  double magnitude = 0.0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+  if (ec == std::errc::result_out_of_range) {
+    // Beyond the double range: too large is an error, too small is zero.
+    const long long leading_zeros = static_cast<long long>(digits.find_first_not_of('0'));
+    const long long integer_digits = static_cast<long long>(digits.find('e')) - leading_zeros + scale;
+    if (integer_digits > 0) return false;
+    magnitude = 0.0;
+  } else if (ec != std::errc() || std::isinf(magnitude)) {
+    return false;
+  }
   value = negative ? -magnitude : magnitude;
   return true;
 }

@@ -119,6 +119,16 @@ TEST(LuSolver, ZeroRowHasScaleZeroAndAPivotRowIsAlwaysChosen) {
   EXPECT_NEAR(x[1] + 3.0 * x[2], 7.0, 1e-9);
 }
 
+TEST(LuSolver, ZeroLastRowKeepsItsOwnPivotRow) {
+  // The last column has only the zero row left to choose from.
+  const Factored f = factor({{1.0, 2.0}, {0.0, 0.0}});
+  EXPECT_EQ(f.indx[1], 1);
+  EXPECT_EQ(f.indx[2], 2);
+  EXPECT_EQ(f.d, 1.0);
+  const std::vector<double> x = solve(f, {3.0, 0.0});
+  EXPECT_NEAR(x[0] + 2.0 * x[1], 3.0, 1e-12);
+}
+
 TEST(LuSolver, InvalidSizesLeaveEverythingAlone) {
   std::vector<double> a(4, 1.0);
   std::array<int, 3> indx{};

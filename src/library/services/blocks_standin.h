@@ -6,7 +6,7 @@
 #include <array>
 
 #include "library/limits.h"
-#include "library/setup/setup_blocks.h"
+#include "library/setup/setup_blocks.h"  // FLDCONST
 #include "platform/one_based.h"
 
 namespace valmeko {

@@ -60,7 +60,7 @@ bool factorise(int n, int ndim, std::span<double> a) {
 // the upper one; b receives the solution in the natural order.
 void solve_with_factors(int n, int ndim, std::span<const double> a, std::span<double> b) {
   const auto& order = LUROWORDER.row;
-  platform::OneBased<double, kMaxSolverRows> y{};
+  platform::OneBased<double, kMaxSolverRows> y;  // entries 1..n are written before they are read
   for (int k = 1; k <= n; ++k) {
     const int row = order[k];
     double sum = b[row];

@@ -76,8 +76,8 @@ void SPLNROOT(int j, int kder, double target, double& xv, int& ierr, std::string
       pos = {x1, f1};
     }
     if (ierr > 0 || std::fabs(previous.f - f1) < 1e-20) break;
-    if (pass % 50 == 0) {
-      // Every fiftieth pass only nudges the point, to escape a cycle.
+    if (pass == 50 || pass == 100 || pass == 150) {
+      // These passes only nudge the point, to escape a cycle.
       x1 *= 0.9;
       continue;
     }

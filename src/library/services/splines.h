@@ -25,7 +25,7 @@ void SPLCOEF(int n, std::span<const double> x, std::span<const double> y, std::s
 
 // Spline value of stored variable j at the abscissa xv (ln scale of the store),
 // with straight-line extrapolation beyond the end nodes. Error 631 (yv 0) when
-// no nodes are stored.
+// no nodes are stored (or j is not a stored variable 1..25).
 void SPLNEVAL(int j, double xv, double& yv, int& ierr, std::string& herr);
 
 // Stored variable j at the physical abscissa xv: kder 0 value, 1 first and 2

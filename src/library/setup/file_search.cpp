@@ -257,12 +257,14 @@ void ADDPTH(const std::string& reference, std::string& name) {
 bool IsBareFluidName(std::string_view name) {
   const std::string text = rtrim(ltrim(name));
   if (text.empty() || contains(text, "..")) return false;
+  bool named = false;  // at least one letter or digit: "." alone names the folder itself
   for (char c : text) {
     const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     const bool digit = c >= '0' && c <= '9';
     if (!letter && !digit && c != '-' && c != '(' && c != ')' && c != '.') return false;
+    named = named || letter || digit;
   }
-  return true;
+  return named;
 }
 
 }  // namespace valmeko

@@ -11,14 +11,10 @@
 namespace valmeko {
 namespace {
 
-std::size_t slot(int k) { return static_cast<std::size_t>(k); }
-
-bool begins(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
-
 bool single_component() { return FLDCONST.nc == 1; }
 
 void set_text(int k, TextKind kind, const std::string& model, const std::string& desc) {
-  FLDTEXT.hmodel[slot(k)][kind] = rtrim(three(model) + desc);
+  FLDTEXT.hmodel[slot_index(k)][kind] = rtrim(three(model) + desc);
 }
 
 // In a "#" section a QKB code (mixture-level for a single component, and the
@@ -26,7 +22,7 @@ void set_text(int k, TextKind kind, const std::string& model, const std::string&
 void adopt_standard(char hsection, int k, std::string& mixcode, ModelKind kind, const std::string& model) {
   if (hsection != '#') return;
   if (single_component() && same_code(mixcode, kStandardModel)) mixcode = model;
-  std::string& code = MODELCODES.code[slot(k)][kind];
+  std::string& code = MODELCODES.code[slot_index(k)][kind];
   if (same_code(code, kStandardModel)) code = model;
 }
 
@@ -44,14 +40,14 @@ void auxiliary(platform::LineReader& unit, int k, const std::string& model, cons
                int& ierr, std::string& herr) {
   int ierr2 = 0;
   std::string herr2;
-  if (begins(model, "CI") && (same_code(model, TRNCODES.hcieta[slot(k)]) ||
-                              same_code(model, TRNCODES.hcitcx[slot(k)]))) {
+  if (begins(model, "CI") && (same_code(model, TRNCODES.hcieta[slot_index(k)]) ||
+                              same_code(model, TRNCODES.hcitcx[slot_index(k)]))) {
     RDCI(unit, k, model, ierr2, herr2);
     keep(ierr, herr, ierr2, herr2);
     return;
   }
-  const bool tk6 = same_code(model, "TK6") && same_code(model, TRNCODES.htkecs[slot(k)]);
-  const bool own = same_code(model, TRNCODES.htk[slot(k)]) && begins(model, "TK");
+  const bool tk6 = same_code(model, "TK6") && same_code(model, TRNCODES.htkecs[slot_index(k)]);
+  const bool own = same_code(model, TRNCODES.htk[slot_index(k)]) && begins(model, "TK");
   const bool tk3 = same_code(model, "TK3") && CriticalEnhancementStart(k) == 0.0;
   if (tk6 || own || tk3) {
     RDTK(unit, k, model, ierr2, herr2);
@@ -78,13 +74,13 @@ void transport(platform::LineReader& unit, int k, char hsection, const std::stri
     std::string herr2;
     RDTRN(unit, k, hreffile, hrefcode, ierr2, herr2);
     if (ierr2 != 0) {
-      ERRSET(102, k, FLDTEXT.hname[slot(k)], "", 0.0, 0.0, 0.0, ierr2, herr2);
+      ERRSET(102, k, FLDTEXT.hname[slot_index(k)], "", 0.0, 0.0, 0.0, ierr2, herr2);
       keep(ierr, herr, ierr2, herr2);
       hreffile.clear();
       return;
     }
-    if (same_code(FLDTEXT.hmodel[slot(k)][kTextEta], kNoModel)) set_text(k, kTextEta, model, desc);
-    if (same_code(FLDTEXT.hmodel[slot(k)][kTextTcx], kNoModel)) set_text(k, kTextTcx, model, desc);
+    if (same_code(FLDTEXT.hmodel[slot_index(k)][kTextEta], kNoModel)) set_text(k, kTextEta, model, desc);
+    if (same_code(FLDTEXT.hmodel[slot_index(k)][kTextTcx], kNoModel)) set_text(k, kTextTcx, model, desc);
     return;
   }
   unknown_model(hsection, k, model, ierr, herr);
@@ -93,7 +89,7 @@ void transport(platform::LineReader& unit, int k, char hsection, const std::stri
 void viscosity(platform::LineReader& unit, int k, char hsection, const std::string& model,
                const std::string& desc, int& ierr, std::string& herr) {
   adopt_standard(hsection, k, MIXMODEL.heta, kModelEta, model);
-  if (!same_code(model, MODELCODES.code[slot(k)][kModelEta]) || !begins(model, "VS")) return;
+  if (!same_code(model, MODELCODES.code[slot_index(k)][kModelEta]) || !begins(model, "VS")) return;
   int ierr2 = 0;
   std::string herr2;
   RDETA(unit, k, model, ierr2, herr2);
@@ -105,7 +101,7 @@ void viscosity(platform::LineReader& unit, int k, char hsection, const std::stri
 void conductivity(platform::LineReader& unit, int k, char hsection, const std::string& model,
                   const std::string& desc, int& ierr, std::string& herr) {
   adopt_standard(hsection, k, MIXMODEL.htcx, kModelTcx, model);
-  if (!same_code(model, MODELCODES.code[slot(k)][kModelTcx]) || !begins(model, "TC")) return;
+  if (!same_code(model, MODELCODES.code[slot_index(k)][kModelTcx]) || !begins(model, "TC")) return;
   int ierr2 = 0;
   std::string herr2;
   RDTCX(unit, k, model, ierr2, herr2);
@@ -121,7 +117,7 @@ void surface_tension(platform::LineReader& unit, int k, char hsection, const std
     unknown_model(hsection, k, model, ierr, herr);
     return;
   }
-  if (!same_code(MODELCODES.code[slot(k)][kModelStn], "ST1")) return;
+  if (!same_code(MODELCODES.code[slot_index(k)][kModelStn], "ST1")) return;
   int ierr2 = 0;
   std::string herr2;
   RDANC(unit, k, 7, ierr2, herr2);
@@ -136,7 +132,7 @@ void dielectric(platform::LineReader& unit, int k, char hsection, const std::str
     unknown_model(hsection, k, model, ierr, herr);
     return;
   }
-  if (!begins(MODELCODES.code[slot(k)][kModelDe], "DE")) return;
+  if (!begins(MODELCODES.code[slot_index(k)][kModelDe], "DE")) return;
   int ierr2 = 0;
   std::string herr2;
   RDANC(unit, k, 8, ierr2, herr2);

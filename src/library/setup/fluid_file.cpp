@@ -2,6 +2,7 @@
 // lines and the model sections.
 #include "library/setup/fluid_file.h"
 
+#include <algorithm>
 #include <array>
 
 #include "library/services/errors.h"
@@ -27,8 +28,6 @@ constexpr int kMaxKeyedLines = 100;
 const std::string kNotAvailable = "Not available";
 const std::string kFileNotFound = "File not found";
 
-std::size_t slot(int k) { return static_cast<std::size_t>(k); }
-
 bool is_component(int k) { return k >= 1 && k <= static_cast<int>(kMaxComponents); }
 
 std::string before_comment(const std::string& line) { return rtrim(line.substr(0, line.find('!'))); }
@@ -40,7 +39,7 @@ std::string folder_of(const std::string& path) {
 
 // Defaults of a slot before its file is read.
 void clear_slot(int k) {
-  const std::size_t s = slot(k);
+  const std::size_t s = slot_index(k);
   FLDTEXT.hfile[s] = kFileNotFound;
   FLDCONST.wmas[s] = 0.0;
   LIBFLAGS.cp0state = 0;
@@ -93,7 +92,7 @@ bool keyed_line(int k, const std::string& line, int& ierr, std::string& herr) {
   std::string value = line.substr(0, std::min(line.find('!'), open));
   value = rtrim(ltrim(value));
   if (value.rfind("????", 0) == 0) value = kNotAvailable;
-  const std::size_t s = slot(k);
+  const std::size_t s = slot_index(k);
   if (key == "FAMILY") {
     FLDTEXT.hfamily[s] = value;
   } else if (key == "UN") {
@@ -128,7 +127,7 @@ void tagged_line(int k, const std::string& line) {
   if (bang == std::string::npos) return;
   const std::string tag = line.substr(bang);
   const std::string value = rtrim(ltrim(line.substr(0, bang)));
-  const std::size_t s = slot(k);
+  const std::size_t s = slot_index(k);
   auto is = [&](std::string_view t) { return tag.compare(0, t.size(), t) == 0; };
   if (is("!family")) {
     FLDTEXT.hfamily[s] = value;
@@ -149,11 +148,11 @@ enum class HeaderFault { kNone, kText, kNumber };
 
 // Header lines 1..16 and the keyed lines. ierr/herr may receive error 911.
 HeaderFault read_header(platform::LineReader& unit, int k, int& ierr, std::string& herr) {
-  const std::size_t s = slot(k);
+  const std::size_t s = slot_index(k);
   std::string line;
   std::array<std::string, 5> text;
   for (std::string& t : text) {
-    if (!unit.read_line(line)) return HeaderFault::kText;
+    if (!ReadRecord(unit, line)) return HeaderFault::kText;
     t = line;
   }
   FLDTEXT.hname[s] = before_comment(text[0].substr(0, kShortNameLength));
@@ -174,7 +173,7 @@ HeaderFault read_header(platform::LineReader& unit, int k, int& ierr, std::strin
                         &FLDCONST.pcrit[s], &FLDCONST.dcrit[s], &FLDCONST.accen[s], &FLDCONST.dipole[s]}) {
     if (!platform::read_list(unit, *value)) return HeaderFault::kNumber;
   }
-  if (!unit.read_line(line)) return HeaderFault::kNumber;
+  if (!ReadRecord(unit, line)) return HeaderFault::kNumber;
   FLDTEXT.hrefcode[s] = three(line);
   if (FLDTEXT.hrefcode[s].compare(0, 2, "OT") == 0 &&
       !platform::read_list(unit, REFSTATE.toth[s], REFSTATE.poth[s], REFSTATE.hoth[s], REFSTATE.soth[s]))
@@ -182,7 +181,7 @@ HeaderFault read_header(platform::LineReader& unit, int k, int& ierr, std::strin
   if (!platform::read_list(unit, FLDCONST.version[s])) return HeaderFault::kNumber;
 
   for (int n = 0; n < kMaxKeyedLines; ++n) {
-    if (!unit.read_line(line)) return HeaderFault::kText;
+    if (!ReadRecord(unit, line)) return HeaderFault::kText;
     if (blank(line)) break;
     if (!keyed_line(k, line, ierr, herr)) tagged_line(k, line);
   }
@@ -191,7 +190,7 @@ HeaderFault read_header(platform::LineReader& unit, int k, int& ierr, std::strin
 
 // Identity of the fluid from the keyed lines: heat of formation in J/mol, hash and fluid code.
 void finish_identity(int k) {
-  const std::size_t s = slot(k);
+  const std::size_t s = slot_index(k);
   if (FLDCONST.hfrm[s] != -1.0) FLDCONST.hfrm[s] *= 1000.0;  // kJ/mol to J/mol
   if (blank(FLDTEXT.hhash[s])) FLDTEXT.hhash[s] = FLDTEXT.hcas[s];
   int id = 0;
@@ -206,24 +205,25 @@ void read_builtin(SectionScan& scan) {
   const int k = scan.k;
   HandleSection(scan, ' ', "EOS", three(MIXMODEL.heos), "");
   if (scan.failed) return;
-  HandleSection(scan, ' ', "AUX", three(MODELCODES.code[slot(k)][kModelCp0]), "");
+  HandleSection(scan, ' ', "AUX", three(MODELCODES.code[slot_index(k)][kModelCp0]), "");
   if (scan.failed) return;
-  HandleSection(scan, ' ', "TRN", three(MODELCODES.code[slot(k)][kModelEta]), "");
+  HandleSection(scan, ' ', "TRN", three(MODELCODES.code[slot_index(k)][kModelEta]), "");
 }
 
 // Viscosity and conductivity models asked for but not found (error 105).
 void check_transport(SectionScan& scan) {
   const int k = scan.k;
-  const std::size_t s = slot(k);
+  const std::size_t s = slot_index(k);
   std::string& eta = MODELCODES.code[s][kModelEta];
   std::string& tcx = MODELCODES.code[s][kModelTcx];
   int ierr = 0;
   std::string herr;
-  if (!LIBFLAGS.etaread && !same_code(eta, kStandardModel)) {
+  // A blank code (a file without a transport model, read again for GERG-2008) asks for nothing.
+  if (!LIBFLAGS.etaread && !same_code(eta, kStandardModel) && !blank(eta)) {
     ERRSET(105, k + 100, three(eta), "", 0.0, 0.0, 0.0, ierr, herr);
     KeepResult(scan, ierr, herr);
   }
-  if (!LIBFLAGS.tcxread && !same_code(tcx, kStandardModel)) {
+  if (!LIBFLAGS.tcxread && !same_code(tcx, kStandardModel) && !blank(tcx)) {
     ERRSET(105, k + 100, three(tcx), "", 0.0, 0.0, 0.0, ierr, herr);
     KeepResult(scan, ierr, herr);
   }
@@ -234,7 +234,7 @@ void check_transport(SectionScan& scan) {
 // Equation of state read: an ideal-gas part must have been read too.
 void check_ideal_gas(SectionScan& scan) {
   const int k = scan.k;
-  const bool cpp_default = LIBFLAGS.cp0state == 1 && same_code(MODELCODES.code[slot(k)][kModelCp0], "CPP");
+  const bool cpp_default = LIBFLAGS.cp0state == 1 && same_code(MODELCODES.code[slot_index(k)][kModelCp0], "CPP");
   if (LIBFLAGS.cp0state != 2 && !cpp_default && LIBFLAGS.ph0state != 2) {
     int ierr = 0;
     std::string herr;
@@ -249,11 +249,24 @@ void check_ideal_gas(SectionScan& scan) {
   }
 }
 
+// An error of the name resolution (a retired name, 901) does not stop the load:
+// the name already names the replacement file. It reaches the caller of SETUP
+// as the pending error, formed again from the error record with its own words.
+void keep_as_pending(int ierr_alias) {
+  if (ierr_alias <= 0 || ERRCMN.ierr != ierr_alias) return;
+  const auto tag_length = static_cast<std::size_t>(std::max(ERRCMN.lenrout, 0));
+  const auto text_length = static_cast<std::size_t>(std::max(ERRCMN.lenstr2, 0));
+  int ierr = 0;
+  std::string herr;
+  ERRSET(ERRCMN.ierr, ERRCMN.jerr, ERRTXT.hrout.substr(0, tag_length), ERRTXT.hstr2.substr(0, text_length),
+         ERRCMN.val1, ERRCMN.val2, kPendingMarker, ierr, herr);
+}
+
 enum class Outcome { kDone, kReadAgain };
 
 // One read of the file of slot k; kReadAgain when GERG-2008 asked for "FEK" and the file has none.
 Outcome read_file(int k, FluidFileList& fnames, int& ierr, std::string& herr) {
-  const std::size_t s = slot(k);
+  const std::size_t s = slot_index(k);
   clear_slot(k);
   platform::LineReader unit;
   SectionScan scan{unit, k, fnames};
@@ -266,6 +279,7 @@ Outcome read_file(int k, FluidFileList& fnames, int& ierr, std::string& herr) {
     std::string& name = fnames[s];
     FLDTEXT.hinpnme[s] = name;
     FLDALIAS(k, name, ierr2, herr2);
+    keep_as_pending(ierr2);
     std::string path;
     FINDFL(k, unit, name, path, 1, ierr2, herr2);
     if (ierr2 != 0) {

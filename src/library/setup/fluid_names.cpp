@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "library/services/errors.h"
+#include "library/services/text_utils.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/synonyms.h"
 #include "platform/fixed_text.h"
@@ -34,11 +35,33 @@ void remove_first(std::string& name, char c) {
 
 // ".FLD" appended after the last character that is neither blank nor NUL.
 std::string with_fld_extension(const std::string& name) {
-  const std::size_t last = name.find_last_not_of(std::string_view(" \0", 2));
-  const std::size_t keep = last == std::string::npos ? 0 : last + 1;
-  return name.substr(0, keep) + ".FLD";
+  int last = 0;
+  COUNTSTR(name, "", -static_cast<int>(name.size()), last);
+  return name.substr(0, static_cast<std::size_t>(last)) + ".FLD";
 }
 
+// A canonical name as a file name: ".FLD" appended unless it is there.
+std::string fld_file_name(std::string_view name) {
+  const std::string bare(platform::trim_right(name));
+  return contains(bare, ".FLD") ? bare : bare + ".FLD";
+}
+
+const NameAlias* find_alias(const auto& table, std::string_view name) {
+  const NameAlias* found = nullptr;
+  for (const auto& entry : table) {
+    if (platform::same_text(name, entry.given)) found = &entry;
+  }
+  return found;
+}
+
+// Replaces a name found in the table by its alias; false when it is not there.
+bool replace_alias(const auto& table, std::string& name) {
+  const NameAlias* found = find_alias(table, name);
+  if (found != nullptr) name = field(found->name);
+  return found != nullptr;
+}
+
+// Records the looked-up name of slot i; a slot number outside the table records nothing.
 void set_looked_up(int i, const std::string& name) {
   if (i >= 1 && static_cast<std::size_t>(i) < SETUPSTR.hlooked.size()) {
     SETUPSTR.hlooked[static_cast<std::size_t>(i)] = platform::trim_right(name);
@@ -74,13 +97,13 @@ std::string UPCASE(const std::string& s) {
   const std::size_t nul = text.find('\0');
   if (nul != std::string::npos) text.replace(nul, std::string::npos, kNameLength - nul, ' ');
   for (char& c : text) c = platform::upper_char(c);
-  return std::string(platform::trim_right(text));
+  return text;
 }
 
 void FLDALIAS(int i, std::string& hfile, int& ierr, std::string& herr) {
   ierr = 0;
   herr.clear();
-  std::string name = field(UPCASE(hfile));
+  std::string name = UPCASE(hfile);
   SETUPSTR.hlookup.clear();
   set_looked_up(i, name);
   if (contains(name, ".PPF")) return;
@@ -93,44 +116,29 @@ void FLDALIAS(int i, std::string& hfile, int& ierr, std::string& herr) {
   const std::string folder = hfile.substr(0, std::min(folder_length, hfile.size()));
   const std::string given = name;
 
-  bool second_candidate = true;
+  std::string candidate;  // the canonical file name, when it differs from the given one
   if (platform::same_text(name, "AIR")) {
-    // Air read as the pseudo-pure fluid; the mixture needs "Air.mix".
-    name = "AIR.PPF";
-    hfile = folder + name;
+    // Air is read as the pseudo-pure fluid; as a mixture it needs "Air.mix".
+    candidate = "AIR.PPF";
+    hfile = folder + candidate;
     ERRSET(kAirWarning, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
+  } else if (contains(name, "(") && replace_alias(kIsomerNames, name)) {
+    candidate = fld_file_name(name);
   } else {
-    bool isomer = false;
-    if (contains(name, "(")) {
-      for (const auto& entry : kIsomerNames) {
-        if (platform::same_text(name, entry.given)) {
-          name = field(entry.name);
-          isomer = true;
-        }
-      }
+    normalise(name);
+    if (const NameAlias* retired = find_alias(kRetiredNames, name)) {
+      ERRSET(kRetiredNameError, 0, std::string(retired->given), std::string(retired->name), 0.0, 0.0, 0.0, ierr, herr);
+      candidate = fld_file_name(retired->name);
+      hfile = folder + candidate;
+    } else {
+      if (!contains(UPCASE(hfile), ".FLD")) hfile = with_fld_extension(hfile);
+      set_looked_up(i, hfile.substr(std::min(folder_length, hfile.size())));
+      if (platform::same_text(name, given)) return;
+      candidate = fld_file_name(name);
     }
-    if (!isomer) {
-      normalise(name);
-      const NameAlias* retired = nullptr;
-      for (const auto& entry : kRetiredNames) {
-        if (platform::same_text(name, entry.given)) retired = &entry;
-      }
-      if (retired != nullptr) {
-        ERRSET(kRetiredNameError, 0, std::string(retired->given), std::string(retired->name), 0.0, 0.0, 0.0, ierr,
-               herr);
-        name = std::string(retired->name) + ".FLD";
-        hfile = folder + name;
-      } else {
-        if (!contains(UPCASE(hfile), ".FLD")) hfile = with_fld_extension(hfile);
-        set_looked_up(i, hfile.substr(std::min(folder_length, hfile.size())));
-        second_candidate = !platform::same_text(name, given);
-      }
-    }
-    if (second_candidate && !contains(name, ".FLD")) name = with_fld_extension(std::string(platform::trim_right(name)));
   }
-  if (!second_candidate) return;
-  set_looked_up(i, name);
-  SETUPSTR.hlookup = platform::trim_right(name);
+  set_looked_up(i, candidate);
+  SETUPSTR.hlookup = candidate;
 }
 
 }  // namespace valmeko

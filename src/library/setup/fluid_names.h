@@ -7,9 +7,9 @@
 
 namespace valmeko {
 
-// Upper-case copy of s: cut to 255 characters and at its first NUL, letters
-// a-z turned to A-Z, everything else (leading blanks, accented letters) kept.
-// Returned without trailing blanks.
+// Upper-case copy of s as a 255-character blank-padded field (compare it with
+// platform::same_text): s cut at its first NUL, letters a-z turned to A-Z,
+// everything else (leading blanks, accented letters) kept.
 std::string UPCASE(const std::string& s);
 
 // Resolves the fluid-file name `hfile` of component slot i. Leaves the canonical

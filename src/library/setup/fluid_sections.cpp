@@ -17,10 +17,6 @@ constexpr int kMaxScanLines = 10000;   // lines read in one search for a section
 constexpr int kMaxKeyLines = 10000;    // ":" key lines and "?" comment lines of a section
 constexpr std::size_t kDescriptionLength = 251;
 
-std::size_t slot(int k) { return static_cast<std::size_t>(k); }
-
-bool begins(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
-
 // Kind of literature reference named by the first two letters of a model code.
 std::size_t reference_kind(const std::string& model) {
   const std::string two = model.substr(0, 2);
@@ -41,15 +37,15 @@ void store_key_line(int k, char hsection, const std::string& model, const std::s
   const std::size_t kind = reference_kind(model);
   if (kind == 0) return;
   if (key == "DOI") {
-    FLDTEXT.hdoi[slot(k)][kind] = value;
+    FLDTEXT.hdoi[slot_index(k)][kind] = value;
   } else if (key == "WEB") {
-    FLDTEXT.hweb[slot(k)][kind] = value;
+    FLDTEXT.hweb[slot_index(k)][kind] = value;
   } else if (key == "TRUECRITICALPOINT") {
     auto in = platform::LineReader::from_text("TRUECRITICALPOINT", value);
     double t = 0.0, d = 0.0;
     if (platform::read_list(in, t, d)) {
-      TRUECRIT.ttrue[slot(k)] = t;
-      TRUECRIT.dtrue[slot(k)] = d;
+      TRUECRIT.ttrue[slot_index(k)] = t;
+      TRUECRIT.dtrue[slot_index(k)] = d;
     }
   }
 }
@@ -57,7 +53,7 @@ void store_key_line(int k, char hsection, const std::string& model, const std::s
 // The model text of a slot: code and description as on the model line.
 void set_model_text(int k, TextKind kind, const std::string& model, const std::string& desc) {
   if (k < 1 || k > static_cast<int>(kComponentSlots)) return;
-  FLDTEXT.hmodel[slot(k)][kind] = rtrim(three(model) + desc);
+  FLDTEXT.hmodel[slot_index(k)][kind] = rtrim(three(model) + desc);
 }
 
 int ancillary_form(const std::string& code) {
@@ -65,15 +61,13 @@ int ancillary_form(const std::string& code) {
   return (c >= '1' && c <= '9') ? c - '0' : 0;
 }
 
-std::string& eos_code(int k) { return MODELCODES.code[slot(k)][kModelEos]; }
+std::string& eos_code(int k) { return MODELCODES.code[slot_index(k)][kModelEos]; }
 
-void read_with(SectionScan& scan, int ierr, const std::string& herr) {
-  if (ierr != 0) {
-    ReportFileError(scan.k, scan.ierr, scan.herr);
-    scan.failed = true;
-    return;
-  }
-  (void)herr;
+// A section reader that failed ends the file with error 102 (its own message is replaced).
+void check_reader(SectionScan& scan, int ierr) {
+  if (ierr == 0) return;
+  ReportFileError(scan.k, scan.ierr, scan.herr);
+  scan.failed = true;
 }
 
 // Equation-of-state section ("EOS").
@@ -103,18 +97,18 @@ void handle_eos(SectionScan& scan, char hsection, const std::string& model, cons
       SETCMPMOD(k, eos_code(k));
       if (begins(MIXMODEL.heos, "BW")) SETMIXMOD("FEQ");
       RDBWR(scan.unit, k, ierr, herr);
-      read_with(scan, ierr, herr);
+      check_reader(scan, ierr);
     } else {
       eos_code(k) = "ECS";
       SETCMPMOD(k, eos_code(k));
       if (begins(MIXMODEL.heos, "EC")) SETMIXMOD("ECS");
       std::string hfile, hcode;
       RDECS(scan.unit, k, hfile, hcode, ierr, herr);
-      read_with(scan, ierr, herr);
+      check_reader(scan, ierr);
       if (!scan.failed && k <= static_cast<int>(kMaxComponents) && !blank(hfile) &&
           AcceptReferenceName(hfile, k + 20)) {
-        ADDPTH(scan.fnames[slot(k)], hfile);
-        scan.fnames[slot(k + 20)] = hfile;
+        ADDPTH(scan.fnames[slot_index(k)], hfile);
+        scan.fnames[slot_index(k + 20)] = hfile;
         eos_code(k + 20) = hcode;
       }
     }
@@ -130,7 +124,7 @@ void handle_eos(SectionScan& scan, char hsection, const std::string& model, cons
       mode = 0;
     }
     RDPRFL(mode, scan.unit, k, ierr, herr);
-    read_with(scan, ierr, herr);
+    check_reader(scan, ierr);
     if (scan.failed) return;
     scan.pr_read = true;
     if (mode != 0) return;
@@ -146,7 +140,7 @@ void handle_eos(SectionScan& scan, char hsection, const std::string& model, cons
 // Ideal-gas sections ("AUX" with a "CP", "PH" or "PX" model), slots 1..20.
 void handle_ideal_gas(SectionScan& scan, const std::string& model, const std::string& desc) {
   const int k = scan.k;
-  std::string& cp0 = MODELCODES.code[slot(k)][kModelCp0];
+  std::string& cp0 = MODELCODES.code[slot_index(k)][kModelCp0];
   int mode = 0;
   int form = 0;
   bool text = false;
@@ -170,23 +164,23 @@ void handle_ideal_gas(SectionScan& scan, const std::string& model, const std::st
   } else {
     return;
   }
-  if (form != 0) SetIdealGasForm(slot(k), form);
+  if (form != 0) SetIdealGasForm(slot_index(k), form);
   if (text) set_model_text(k, kTextCp0, model, desc);
   int ierr = 0;
   std::string herr;
   RDIDG(scan.unit, k, mode, ierr, herr);
-  if (ierr > 0) read_with(scan, ierr, herr);
+  if (ierr > 0) check_reader(scan, ierr);
 }
 
 // Reference fluid of an extended-corresponding-states transport model.
 void take_transport_reference(SectionScan& scan, std::string name, const std::string& code) {
   const int k = scan.k;
   if (blank(name) || k > static_cast<int>(kMaxComponents) || !AcceptReferenceName(name, 41)) return;
-  ADDPTH(scan.fnames[slot(k)], name);
+  ADDPTH(scan.fnames[slot_index(k)], name);
   scan.fnames[kMixtureReferenceSlot] = name;
   eos_code(static_cast<int>(kMixtureReferenceSlot)) = code;
-  if (scan.fnames[slot(k + 20)] == kNoModel) {
-    scan.fnames[slot(k + 20)] = name;
+  if (scan.fnames[slot_index(k + 20)] == kNoModel) {
+    scan.fnames[slot_index(k + 20)] = name;
     eos_code(k + 20) = code;
   }
 }
@@ -207,19 +201,25 @@ constexpr AncillaryKind kAncillaryKinds[] = {
 void handle_ancillary(SectionScan& scan, const AncillaryKind& anc, const std::string& model,
                       const std::string& desc) {
   const int k = scan.k;
-  MODELCODES.code[slot(k)][anc.code] = model;
-  MODELCODES.form[slot(k)][anc.code] = ancillary_form(model);
+  MODELCODES.code[slot_index(k)][anc.code] = model;
+  MODELCODES.form[slot_index(k)][anc.code] = ancillary_form(model);
   set_model_text(k, anc.text, model, desc);
   int ierr = 0;
   std::string herr;
   RDANC(scan.unit, k, anc.mode, ierr, herr);
-  if (ierr != 0 && scan.ierr == 0) read_with(scan, ierr, herr);
+  if (ierr != 0 && scan.ierr == 0) check_reader(scan, ierr);
 }
 
 }  // namespace
 
+bool ReadRecord(platform::LineReader& unit, std::string& line) {
+  if (!unit.read_line(line)) return false;
+  if (line.size() > kTextLength) line.resize(kTextLength);
+  return true;
+}
+
 void ReportFileError(int k, int& ierr, std::string& herr) {
-  ERRSET(102, k, FLDTEXT.hname[slot(k)], "", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(102, k, FLDTEXT.hname[slot_index(k)], "", 0.0, 0.0, 0.0, ierr, herr);
 }
 
 void KeepResult(SectionScan& scan, int ierr, const std::string& herr) {
@@ -269,7 +269,7 @@ void RDDOI(int k, int, platform::LineReader& unit, char hsection, const std::str
   ierr = 0;
   std::string line;
   for (int n = 0; n < kMaxKeyLines; ++n) {
-    if (!unit.read_line(line)) {
+    if (!ReadRecord(unit, line)) {
       ierr = 102;
       return;
     }
@@ -285,7 +285,7 @@ void RDDOI(int k, int, platform::LineReader& unit, char hsection, const std::str
   }
   if (!begins(ltrim(line), "?")) return;
   for (int n = 0; n < kMaxKeyLines; ++n) {
-    if (!unit.read_line(line)) {
+    if (!ReadRecord(unit, line)) {
       ierr = 102;
       return;
     }
@@ -299,7 +299,7 @@ void ScanSections(SectionScan& scan) {
     // The next section line: "#" (standard model) or "@" (alternative) and its kind.
     bool found = false;
     for (int n = 1; n <= kMaxScanLines && !found; ++n) {
-      if (!scan.unit.read_line(line)) return;
+      if (!ReadRecord(scan.unit, line)) return;
       found = n == kMaxScanLines || (!line.empty() && (line[0] == '#' || line[0] == '@'));
     }
     const char hsection = line.empty() ? ' ' : line[0];
@@ -308,7 +308,7 @@ void ScanSections(SectionScan& scan) {
 
     std::string model_line;
     int ierr = 0;
-    if (!scan.unit.read_line(model_line)) {
+    if (!ReadRecord(scan.unit, model_line)) {
       ReportFileError(scan.k, scan.ierr, scan.herr);
       scan.failed = true;
       return;

@@ -31,6 +31,9 @@ void ScanSections(SectionScan& scan);
 void HandleSection(SectionScan& scan, char hsection, const std::string& kind, const std::string& model,
                    const std::string& desc);
 
+// Reads one record of a fluid file: a line cut at 255 characters.
+bool ReadRecord(platform::LineReader& unit, std::string& line);
+
 // Error 102 for slot k: "Error in file or premature end of file for component".
 void ReportFileError(int k, int& ierr, std::string& herr);
 

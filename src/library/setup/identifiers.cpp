@@ -1,12 +1,13 @@
 #include "library/setup/identifiers.h"
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string_view>
 
 #include "library/setup/fluid_code_table.h"
+#include "platform/files.h"
 #include "platform/fixed_text.h"
+#include "platform/list_input.h"
 
 namespace valmeko {
 namespace {
@@ -45,27 +46,13 @@ std::optional<int> read_hex_field(std::string_view text) {
   return static_cast<std::int32_t>(bits);
 }
 
-// A free-format integer read: the first value of the text, which ends at a
-// blank, a comma or a slash. A missing, null or malformed value, or one beyond
-// the 32-bit range, fails.
-std::optional<int> read_free_integer(std::string_view text) {
-  const auto is_separator = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; };
-  std::size_t pos = text.find_first_not_of(" \t");
-  if (pos == std::string_view::npos) return std::nullopt;
-  bool negative = false;
-  if (text[pos] == '+' || text[pos] == '-') negative = text[pos++] == '-';
-  std::int64_t value = 0;
-  std::size_t digits = 0;
-  for (; pos < text.size() && !is_separator(text[pos]); ++pos, ++digits) {
-    const char c = text[pos];
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-    if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return std::nullopt;
-  }
-  if (digits == 0) return std::nullopt;
-  if (negative) value = -value;
-  if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-  return static_cast<int>(value);
+// The text read free-format as one integer, as from an internal file. A null
+// value or a slash leaves the integer at 0; a malformed or missing value fails.
+std::optional<int> read_free_integer(const std::string& text) {
+  platform::LineReader reader = platform::LineReader::from_text("fluid identifier", text);
+  int value = 0;
+  if (!platform::read_list(reader, value)) return std::nullopt;
+  return value;
 }
 
 }  // namespace

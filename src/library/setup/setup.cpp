@@ -1,8 +1,11 @@
 // SETUP: load the fluids, the reference fluids and the mixture model.
 #include "library/setup/setup.h"
 
+#include <algorithm>
+
 #include "library/interface/unit_tables.h"
 #include "library/services/errors.h"
+#include "library/services/text_utils.h"
 #include "library/setup/file_search.h"
 #include "library/setup/fluid_file.h"
 #include "library/setup/lib_flags.h"
@@ -75,6 +78,7 @@ void empty_tables() {
     FLDCONST.tcrit[k] = 300.0;
     FLDCONST.reos[k] = kStandardGasConstant;
     FLDCONST.rfldeos[k] = kStandardGasConstant;
+    FLDCONST.reossav[k] = kStandardGasConstant;
     FLDCONST.ttpn[k] = FLDCONST.ptpn[k] = FLDCONST.dtpn[k] = FLDCONST.dtpv[k] = 0.0;
     FLDCONST.wmas[k] = 0.0;
     FLDCONST.hashnum[k] = 0;
@@ -313,6 +317,32 @@ void SETUP(int nc, const FileNameList& hfiles, const std::string& hfmix, const s
   }
   LIBFLAGS.settingschanged = 0;
   LIBFLAGS.setupresult = ierr > 0 ? ierr : -1;
+}
+
+void SETUP0(int nc, const std::string& hfiles, const std::string& hfmix, const std::string& hrfc,
+            int& ierr, std::string& herr) {
+  FileNameList names;
+  if (nc == -1) {
+    SETUP(nc, names, hfmix, hrfc, ierr, herr);
+    return;
+  }
+  int n = nc;
+  if (nc == -3) {
+    n = FLDCONST.nc;
+    FLDCONST.nc = 0;  // forces the reload
+  }
+  int found = 0;
+  int ierr2 = 0;
+  std::string herr2;
+  SPLITSTR(static_cast<int>(kMaxComponents), hfiles, ";*#|", found, names, ierr2, herr2);
+  for (auto& name : names) name = rtrim(name);
+  if (n == 0) n = found;
+  if (n != found) {
+    const auto place = static_cast<std::size_t>(std::min(std::max(n + 1, 1), static_cast<int>(kMaxComponents)));
+    ERRSET(109, n < found ? -1 : found, "SETUP0", names[place], 0.0, 0.0, 0.0, ierr, herr);
+    return;
+  }
+  SETUP(n, names, hfmix, hrfc, ierr, herr);
 }
 
 }  // namespace valmeko

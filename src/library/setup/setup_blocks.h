@@ -18,6 +18,9 @@ inline constexpr double kGergGasConstant = 8.314472;       // J/(mol K), GERG-20
 inline constexpr std::size_t kFusionValues = 5;            // dcpfus, hfus, vfus, pfusref, tfusref
 inline constexpr std::size_t kFluidListLength = 10000;     // fluid strings and name lists
 
+// Index of slot k (1..41) in the per-component tables.
+inline std::size_t slot_index(int k) { return static_cast<std::size_t>(k); }
+
 template <class T>
 using SlotArray = platform::OneBased<T, kComponentSlots>;
 template <class T>
@@ -105,9 +108,19 @@ inline constexpr std::size_t kModelKinds = 12;
 inline const std::string kStandardModel = "QKB";  // the fluid file's standard model
 inline const std::string kNoModel = "NUL";
 
-// Per-slot three-character model codes; QKB asks for the file's standard model.
+using SlotCodes = platform::OneBased2<std::string, kComponentSlots, kModelKinds>;
+
+// Every code QKB: the state before any model is chosen.
+inline SlotCodes standard_codes() {
+  SlotCodes codes;
+  for (auto& row : codes) row.fill(kStandardModel);
+  return codes;
+}
+
+// Per-slot three-character model codes; QKB asks for the file's standard model
+// (for the ancillary kinds it means the component has no such equation).
 struct ModelCodes {
-  platform::OneBased2<std::string, kComponentSlots, kModelKinds> code;
+  SlotCodes code = standard_codes();
   // Form digit of the ancillary kinds (third character of the code, 0 when it is
   // no digit 1..9), indexed by ModelKind (only the melting, sublimation and four
   // ancillary kinds are used).

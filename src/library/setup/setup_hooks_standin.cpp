@@ -4,18 +4,28 @@
 // and the transport pair tables. Each is replaced when its store is built.
 #include "library/setup/setup_hooks.h"
 
+#include "library/eos/cp0_params.h"
+#include "library/services/blocks_standin.h"
+
 namespace valmeko {
 
-void ResetSaturationState(int) {}
-void ResetHelmholtzCache() {}
-void ResetIdealGasCaches() {}
+// Of the saturation blocks only the envelope-spline state exists yet.
+void ResetSaturationState(int level) {
+  SATSPLNCMN.density_tmax = 0.0;
+  SATSPLNCMN.density_tmin = 0.0;
+  if (level < 1) return;
+  SATSPLNCMN.node_count = 0;
+  SATSPLNCMN.available = 0;
+  SATSPLNCMN.composition.fill(0.0);
+}
 void ResetDepartureCache() {}
-void EmptyEquationStores() {}
-void EmptySaturationStores() {}
+// The ideal-gas term counts are emptied now; the Helmholtz term counts and the
+// reverse-Polish store join them when those stores are built.
+void EmptyEquationStores() { EmptyIdealGasTerms(); }
+void EmptySaturationStores() { ResetSaturationState(1); }
 void EmptyMixtureStores() {}
 void EmptyTransportStores() {}
 void ClearPengRobinsonTerms(std::size_t) {}
-void SetIdealGasForm(std::size_t, int) {}
 void EmptyReversePolishStore() {}
 
 }  // namespace valmeko

@@ -22,6 +22,8 @@ std::string ltrim(std::string_view text);
 bool blank(std::string_view text);
 // The text up to its first NUL.
 std::string cut_at_nul(std::string_view text);
+// True when `text` begins with `start`.
+inline bool begins(std::string_view text, std::string_view start) { return text.starts_with(start); }
 // True when `text` contains `part`.
 inline bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;

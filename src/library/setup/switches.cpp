@@ -19,6 +19,8 @@ void RSTNC(int i) {
 }
 
 void HMXSW(int n) {
+  // The count sizes every loop over the component tables: one beyond them is refused.
+  if (n < 0 || n > static_cast<int>(kMaxComponents)) return;
   FLDCONST.nc = n;
   if (n > 1 && same_code(MIXMODEL.heos, "FEQ")) SETMIXMOD("HMX");
 }

@@ -8,7 +8,8 @@ namespace valmeko {
 // as pure; any other value forces none.
 void RSTNC(int i);
 
-// Stores n as the component count; a mixture of "FEQ" components becomes "HMX".
+// Stores n (0..20; other values change nothing) as the component count; a
+// mixture of "FEQ" components becomes "HMX".
 void HMXSW(int n);
 
 // GERG-2008 on (request > 0) or off; takes effect at the next SETUP. Error 809

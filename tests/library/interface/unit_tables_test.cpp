@@ -39,6 +39,15 @@ enum Kind {
   kDipole = 38
 };
 
+TEST(UnitTablesAtStart, EmptyUntilFilled) {
+  const UnitTab fresh;
+  for (const auto& row : fresh.iunitdef) {
+    for (auto unit : row) EXPECT_EQ(unit, 0);
+  }
+  for (auto code : fresh.idimcode) EXPECT_EQ(code, 0);
+  for (const auto& name : fresh.hunitname) EXPECT_TRUE(name.empty());
+}
+
 TEST_F(UnitTables, FilledMarkerAndInterfaceWordsUntouched) {
   UNITTAB.imixfile = 1;
   UNITTAB.LISTMODE = 3;

@@ -14,10 +14,11 @@ namespace valmeko {
 namespace {
 
 TEST(Upcase, TurnsLettersOnlyAndCutsAtNul) {
-  EXPECT_EQ(UPCASE(std::string("r134a\0xyz", 9)), "R134A");
-  EXPECT_EQ(UPCASE("  mixed Case-1,\xe9"), "  MIXED CASE-1,\xe9");  // leading blanks and accents kept
+  EXPECT_EQ(UPCASE(std::string("r134a\0xyz", 9)), platform::fixed("R134A", 255));
+  EXPECT_EQ(UPCASE("  mixed Case-1,\xe9"),
+            platform::fixed("  MIXED CASE-1,\xe9", 255));  // leading blanks, accents kept
   EXPECT_EQ(UPCASE(std::string(300, 'a')), std::string(255, 'A'));
-  EXPECT_EQ(UPCASE(""), "");
+  EXPECT_EQ(UPCASE(""), std::string(255, ' '));
 }
 
 struct AliasCase {
@@ -88,7 +89,7 @@ TEST(Synonyms, GroupedByAscendingLength) {
     EXPECT_GE(group, previous) << synonym.given;
     previous = group;
     ++sizes[group - 1];
-    EXPECT_EQ(UPCASE(std::string(synonym.given)), synonym.given);
+    EXPECT_TRUE(platform::same_text(UPCASE(std::string(synonym.given)), synonym.given));
   }
   EXPECT_EQ(sizes, kGroupSizes);
 }

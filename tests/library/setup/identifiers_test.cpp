@@ -149,6 +149,8 @@ TEST(FldIdNum, EdgeCases) {
       {"12345-67-8", 0x12345678},  // unlisted CAS number: its bare digits as a hash
       {"+1234", 1234},             // not hexadecimal, but an integer
       {"1-2x", 0},
+      {",5", 0},  // a null value or a slash reads nothing: no key
+      {"/", 0},
       {"+99999999999", 0},  // beyond the 32-bit range
       {"7fffffff", 0x7fffffff},
       {"80000000", static_cast<std::int32_t>(std::uint32_t{0x80000000u})},

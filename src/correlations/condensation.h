@@ -1,0 +1,44 @@
+#pragma once
+// In-tube condensation coefficients of the Traviss and Shah types, blended into
+// the single-phase tube-side coefficient near both ends of the two-phase range.
+//
+// Units: K, kPa, kg/s, m, kg/(m2 s), Pa s, kW/(m K), kJ/(kg K), kW/(m2 K).
+#include "driver/host_blocks.h"
+
+namespace condenser {
+
+// Local coefficient at temperature T, pressure P and vapour quality X, with the
+// phase properties fetched from the refrigerant property access. XL is
+// overwritten with the liquid composition at the dew point of the overall
+// composition at T. The sixth argument is not read. TL is handed to HTCTUB.
+double HTCTRV(double T, double P, double X, CompVec& XL, const CompVec& Y, double unused, double WR, double DI,
+              double TL, int ISUR);
+double HTCSHA(double T, double P, double X, CompVec& XL, const CompVec& Y, double unused, double WR, double DI,
+              double TL, int ISUR);
+
+// Micro-fin enhancement factor over mass flux G (kg/(m2 s)) and quality X, at
+// least 1.3.
+void MFFAC3(double G, double X, double& F);
+
+// Saturated phase properties of one condensing state, per unit mass.
+struct CondensingProps {
+  double WR = 0.0;    // mass flow, kg/s
+  double DI = 0.0;    // inner diameter, m
+  double TL = 0.0;    // tube length handed to HTCTUB, m
+  int ISUR = 1;       // inside-surface kind
+  double cp_l = 0.0;  // kJ/(kg K)
+  double mu_l = 0.0;  // Pa s
+  double k_l = 0.0;   // kW/(m K)
+  double v_l = 0.0;   // m3/kg
+  double cp_v = 0.0;
+  double mu_v = 0.0;
+  double k_v = 0.0;
+  double v_v = 0.0;
+  double p_reduced = 0.0;  // P / Pc (Shah type only)
+};
+
+// The correlations on given properties.
+double traviss_coefficient(const CondensingProps& s, double X);
+double shah_coefficient(const CondensingProps& s, double X);
+
+}  // namespace condenser

@@ -1,0 +1,319 @@
+#include "correlations/flow_pattern.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "coil/coil_blocks.h"
+#include "correlations/diagnostic_lines.h"
+#include "correlations/void_fraction.h"
+
+namespace condenser {
+
+namespace {
+
+constexpr double kPi = 3.1415927;
+constexpr double kTwoPi = 6.2831854;
+constexpr double kFourPi = 12.5663708;
+constexpr double kPiSquared = 9.86960469269329;
+constexpr double kPiCubed = 31.006278054450984;
+constexpr double kQuarterPi = 0.785398175;
+constexpr double kGravity = 9.81;
+constexpr double kOneThird = 0.3333333432674408;      // single precision
+constexpr double kFourSevenths = 0.5714285969734192;  // single precision
+constexpr double kNoBoundary = -999.0;                // a boundary at quality 1 or above
+
+// Turning-point search: forward-difference step, slope tolerance, evaluation cap.
+constexpr double kSlopeStep = 1e-6;
+constexpr double kSlopeTolerance = 0.001;
+constexpr double kSearchUpperEnd = 0.999;
+constexpr int kDampingInterval = 50;
+constexpr int kMaxSlopeEvaluations = 500;
+
+// The model's debug channel: opened once per run, nothing is written to it.
+std::ofstream flow_pattern_debug;
+
+void open_debug_file_once() {
+  if (!flow_pattern_debug.is_open()) flow_pattern_debug.open(kFlowPatternDebugFile, std::ios::app);
+}
+
+// The fluid and flow data that the map boundaries share.
+struct MapFluid {
+  double G;
+  double RHOL, RHOV;    // molar densities, handed to the void fraction
+  double rho_l, rho_v;  // kg/m3
+  double SIGMA;
+  double VISL;  // µPa s
+  double cos_beta;
+  double DI;
+  double WeFr;  // Weber over Froude number of the liquid
+
+  MapFluid(double G_, double RHOL_, double RHOV_, double SIGMA_, double VISL_, double BETA)
+      : G(G_),
+        RHOL(RHOL_),
+        RHOV(RHOV_),
+        rho_l(RHOL_ * HTCPRM.WM),
+        rho_v(RHOV_ * HTCPRM.WM),
+        SIGMA(SIGMA_),
+        VISL(VISL_),
+        cos_beta(std::cos(BETA)),
+        DI(HTCPRM.DI),
+        WeFr(kGravity * HTCPRM.DI * HTCPRM.DI * rho_l / SIGMA_) {}
+};
+
+// Dimensionless geometry of the stratified interface at quality x.
+struct MapGeometry {
+  double eps, ALd, AVd, theta_s, hLd, PiD;
+};
+
+MapGeometry geometry(double x, const MapFluid& f) {
+  MapGeometry g{};
+  VOIDLM(x, f.G, f.RHOL, f.RHOV, f.SIGMA, g.eps);
+  g.ALd = kQuarterPi * (1.0 - g.eps);
+  g.AVd = kQuarterPi * g.eps;
+  STRANG(g.eps, g.theta_s);
+  g.hLd = (1.0 - std::cos(kPi - g.theta_s / 2.0)) / 2.0;
+  g.PiD = std::sin(kPi - g.theta_s / 2.0);
+  return g;
+}
+
+double wavy_boundary(double x, const MapFluid& f) {
+  if (x >= 1.0) return kNoBoundary;
+  const MapGeometry g = geometry(x, f);
+  const double height = 2.0 * g.hLd - 1.0;
+  const double bracket = kPiSquared / (25.0 * g.hLd * g.hLd) * std::pow(f.WeFr, -1.023) + 1.0 / f.cos_beta;
+  const double core = 156.96 * g.AVd * g.AVd * g.AVd * f.DI * f.rho_l * f.rho_v /
+                      (kPiSquared * x * x * std::sqrt(1.0 - height * height)) * bracket;
+  const double q = x * x - 0.97;
+  return std::sqrt(core) + 50.0 - 75.0 * std::exp(-(q * q) / (x * (1.0 - x)));
+}
+
+double mist_xi(const MapGeometry& g) {
+  const double d = 1.138 + 2.0 * std::log10(kPi / (1.5 * g.ALd));
+  return 1.0 / (d * d);
+}
+
+double mist_boundary(double x, const MapFluid& f) {
+  if (x >= 1.0) return kNoBoundary;
+  const MapGeometry g = geometry(x, f);
+  return std::sqrt(75340.8 * g.AVd * g.AVd * f.DI * f.rho_l * f.rho_v / (kPiSquared * x * x * mist_xi(g)) / f.WeFr);
+}
+
+double stratified_boundary(double x, const MapFluid& f) {
+  const MapGeometry g = geometry(x, f);
+  const double core = 0.5023866789 * f.VISL * g.AVd * g.AVd * g.ALd * f.cos_beta * (f.rho_l - f.rho_v) * f.rho_v /
+                      (kPiCubed * x * x * (1.0 - x));
+  return std::pow(core, kOneThird) + 20.0 * x;
+}
+
+double bubbly_boundary(double x, const MapFluid& f) {
+  const MapGeometry g = geometry(x, f);
+  const double core = 2511.36 * g.ALd * g.ALd * g.AVd * std::pow(f.DI, 1.25) * f.cos_beta * (f.rho_l - f.rho_v) *
+                      f.rho_l / (std::pow(1.0 - x, 1.75) * 3.1227429247681573 * std::pow(1e-6 * f.VISL, 0.25) * g.PiD);
+  return std::pow(core, kFourSevenths);
+}
+
+enum class TurningSearch { found, none, failed };
+
+// Turning point of a boundary curve above xa by a damped secant on its slope.
+template <class Curve>
+TurningSearch turning_point(double xa, Curve curve, double& x_turn, double& g_turn) {
+  auto slope = [&curve](double x) { return (curve(x + kSlopeStep) - curve(x)) / kSlopeStep; };
+  if (slope(xa) * slope(kSearchUpperEnd) > 0.0) return TurningSearch::none;
+  double damping = 0.5;
+  double x_prev = (xa + kSearchUpperEnd) / 2.0;
+  double s_prev = slope(x_prev);
+  double x = x_prev;
+  if (std::fabs(s_prev) > kSlopeTolerance) {
+    x = x_prev + 0.01;
+    for (int evaluation = 2;; ++evaluation) {
+      if (evaluation > kMaxSlopeEvaluations) return TurningSearch::failed;
+      const double s = slope(x);
+      if (std::fabs(s) <= kSlopeTolerance) break;
+      if (evaluation % kDampingInterval == 0) damping /= 2.0;
+      if (s == s_prev) return TurningSearch::failed;
+      const double x_next = x - (x - x_prev) * damping * s / (s - s_prev);
+      x_prev = x;
+      s_prev = s;
+      x = x_next;
+      if (!(x > 0.0 && x < 1.0)) return TurningSearch::failed;
+    }
+  }
+  x_turn = x;
+  g_turn = curve(x);
+  return TurningSearch::found;
+}
+
+void note_no_turning_point(const char* boundary) {
+  correlation_diagnostic_line(std::string("Flow-pattern map: the turning-point search of the ") + boundary +
+                              " boundary did not converge; the boundary is used without a turning point");
+}
+
+// Wavy-boundary turning point; without one, XWMIN = 1 and GWMIN as no_turn_value.
+void wavy_turning_point(double XIA, const MapFluid& f, double no_turn_value, double& XWMIN, double& GWMIN) {
+  const TurningSearch r = turning_point(
+      XIA, [&f](double x) { return wavy_boundary(x, f); }, XWMIN, GWMIN);
+  if (r == TurningSearch::found) return;
+  if (r == TurningSearch::failed) note_no_turning_point("wavy");
+  XWMIN = 1.0;
+  GWMIN = no_turn_value;
+}
+
+}  // namespace
+
+void STRANG(double EPS, double& THETA) {
+  const double liquid = 1.0 - EPS;
+  const double cube_root_term = 1.6765392272938602;  // (3 pi / 2)^(1/3)
+  THETA =
+      kTwoPi - 2.0 * (kPi * liquid +
+                      cube_root_term * (1.0 - 2.0 * liquid + std::pow(liquid, kOneThird) - std::pow(EPS, kOneThird)) -
+                      EPS * liquid * (1.0 - 2.0 * liquid) * (1.0 + 4.0 * (liquid * liquid + EPS * EPS)) / 200.0);
+}
+
+void FLOBND(double XIA, double G, double RHOL, double RHOV, double VISL, double, double BETA, double SIGMA,
+            double& XMMIN, double& GMMIN) {
+  const MapFluid f(G, RHOL, RHOV, SIGMA, VISL, BETA);
+  auto mist = [&f](double x) { return mist_boundary(x, f); };
+  TurningSearch r = turning_point(XIA, mist, XMMIN, GMMIN);
+  if (r == TurningSearch::none) r = turning_point(0.001, mist, XMMIN, GMMIN);
+  if (r == TurningSearch::found) return;
+  note_no_turning_point("mist");
+  XMMIN = 1.0;
+  GMMIN = 0.0;
+}
+
+void FLOMAP(double X, double G, double, double, double, double RHOL, double RHOV, double VISL, double VISV,
+            double SIGMA, double BETA, double& HLD, double, double, double& PID, double& ALD, double& AVD,
+            std::string& REGIME, double& Gwavy, double& Gmist, double& Gstrat, double& Gbub, double& XIA, double& XMMIN,
+            double& XWMIN) {
+  const MapFluid f(G, RHOL, RHOV, SIGMA, VISL, BETA);
+  const MapGeometry g = geometry(X, f);
+  ALD = g.ALd;
+  AVD = g.AVd;
+  HLD = g.hLd;
+  PID = g.PiD;
+  XIA = 1.0 / (0.2914 * std::pow(f.rho_v / f.rho_l, -kFourSevenths) *
+                   std::pow(VISL / VISV, -0.1428571492433548) +  // 1/7 in single precision
+               1.0);
+  double GMMIN = 0.0;
+  FLOBND(XIA, G, RHOL, RHOV, VISL, VISV, BETA, SIGMA, XMMIN, GMMIN);
+  double GWMIN = 0.0;
+  wavy_turning_point(XIA, f, 0.0, XWMIN, GWMIN);
+  Gwavy = X < XWMIN ? wavy_boundary(X, f) : GWMIN;
+  Gmist = X < XMMIN ? mist_boundary(X, f) : GMMIN;
+  Gstrat = stratified_boundary(X, f);
+  Gbub = bubbly_boundary(X, f);
+  if (X > 0.0 && X < XIA) {
+    if (G > 0.0 && G < Gstrat) {
+      REGIME = "ST";
+    } else if (G >= Gstrat && G < Gwavy) {
+      REGIME = "SW";
+    } else if (G >= Gwavy && G < Gbub) {
+      REGIME = "IT";
+    } else {
+      REGIME = "BB";
+    }
+  } else if (G > 0.0 && G < Gstrat) {
+    REGIME = "ST";
+  } else if (G >= Gstrat && G < Gmist) {
+    REGIME = "AN";
+  } else {
+    REGIME = "MI";
+  }
+}
+
+void HTCHJ(double X, double, const CompVec&, const CompVec&, double G, double QFLUX, double HL, double HV, double RHOL,
+           double RHOV, double VISL, double VISV, double TCXL, double, double CPL, double, double SIGMA,
+           std::string& REGIME, double& Gwavy, double& Gmist, double& Gstrat, double& Gbub, double, double, double& H) {
+  open_debug_file_once();
+  constexpr double kHorizontal = 0.0;  // tube inclination, rad
+  double hld = 0.0, pid = 0.0, ald = 0.0, avd = 0.0, xia = 0.0, xmmin = 0.0, xwmin = 0.0;
+  FLOMAP(X, G, QFLUX, HL, HV, RHOL, RHOV, VISL, VISV, SIGMA, kHorizontal, hld, 0.0, 0.0, pid, ald, avd, REGIME, Gwavy,
+         Gmist, Gstrat, Gbub, xia, xmmin, xwmin);
+  const double WM = HTCPRM.WM;
+  const double DI = HTCPRM.DI;
+  const double rho_l = RHOL * WM;
+  const double rho_v = RHOV * WM;
+  double eps = 0.0;
+  VOIDLM(X, G, RHOL, RHOV, SIGMA, eps);
+  const double mu_l = 1e-6 * VISL;
+  const double Pr_l = (CPL / WM * 1000.0) * mu_l / TCXL;
+  const double u_l = G * (1.0 - X) / (rho_l * (1.0 - eps));
+  const double u_v = X * G / (rho_v * eps);
+
+  auto film_thickness = [&](double theta) {
+    return DI * (1.0 - std::sqrt(1.0 - kPi * (1.0 - eps) / (kFourPi - 2.0 * theta)));
+  };
+  auto interfacial_factor = [&](double delta) {
+    return 1.0 + std::sqrt(u_v / u_l) * std::pow((rho_l - rho_v) * kGravity * delta * delta / SIGMA, 0.25);
+  };
+  auto convective = [&](double delta, double fi) {
+    const double Re_l = 4.0 * G * (1.0 - X) * delta / ((1.0 - eps) * mu_l);
+    return 0.003 * std::pow(Re_l, 0.74) * std::sqrt(Pr_l) * TCXL * fi / delta / 1000.0;
+  };
+  auto falling_film = [&]() {
+    const double latent = (HV - HL) / WM;  // kJ/kg
+    return 0.655 / 1000.0 *
+           std::pow(rho_l * (rho_l - rho_v) * kGravity * latent * TCXL * TCXL * TCXL / (mu_l * DI * 1000.0 * QFLUX),
+                    kOneThird);
+  };
+
+  if (REGIME == "AN" || REGIME == "IT" || REGIME == "MI") {
+    const double delta = film_thickness(0.0);
+    H = convective(delta, interfacial_factor(delta));
+    return;
+  }
+  double theta_s = 0.0;
+  STRANG(eps, theta_s);
+  if (REGIME == "SW") {
+    const double theta_dry = theta_s * std::sqrt(Gwavy - G) / std::sqrt(Gwavy - Gstrat);
+    const double delta = film_thickness(theta_dry);
+    const double hc = convective(delta, interfacial_factor(delta));
+    H = (falling_film() * theta_dry + (kTwoPi - theta_dry) * hc) / kTwoPi;
+    return;
+  }
+  const double delta = film_thickness(theta_s);
+  // Stratified flow: the interfacial enhancement scales with G / Gstrat.
+  const double hc = convective(delta, 1.0 + (interfacial_factor(delta) - 1.0) * G / Gstrat);
+  H = (falling_film() * theta_s + (kTwoPi - theta_s) * hc) / kTwoPi;
+}
+
+void GBUBC(double X, double G, double RHOL, double RHOV, double SIGMA, double VISL, double BETA, double& Gbub) {
+  Gbub = bubbly_boundary(X, MapFluid(G, RHOL, RHOV, SIGMA, VISL, BETA));
+}
+
+void GSTRC(double X, double G, double RHOL, double RHOV, double SIGMA, double VISL, double BETA, double& Gstrat) {
+  Gstrat = stratified_boundary(X, MapFluid(G, RHOL, RHOV, SIGMA, VISL, BETA));
+}
+
+void GMISTC(double X, double G, double RHOL, double RHOV, double SIGMA, double& XI, double& WEFR, double XMMIN,
+            double GMMIN, double& Gmist) {
+  const MapFluid f(G, RHOL, RHOV, SIGMA, 0.0, 0.0);
+  XI = mist_xi(geometry(X, f));
+  WEFR = f.WeFr;
+  Gmist = X >= XMMIN ? GMMIN : mist_boundary(X, f);
+}
+
+void GWAVC(double X, double G, double, double HL, double HV, double RHOL, double RHOV, double SIGMA, double BETA,
+           double& WEFR, double& QCRIT, double XWMIN, double GWMIN, double& Gwavy) {
+  const MapFluid f(G, RHOL, RHOV, SIGMA, 0.0, BETA);
+  WEFR = f.WeFr;
+  QCRIT = 0.131 * std::sqrt(f.rho_v) * (HV - HL) / HTCPRM.WM * std::pow(kGravity * (f.rho_l - f.rho_v) * SIGMA, 0.25);
+  Gwavy = X >= XWMIN ? GWMIN : wavy_boundary(X, f);
+}
+
+void GWAVC2(double XIA, double G, double, double, double, double RHOL, double RHOV, double SIGMA, double BETA,
+            double& XWMIN, double& GWMIN) {
+  const MapFluid f(G, RHOL, RHOV, SIGMA, 0.0, BETA);
+  wavy_turning_point(XIA, f, GWMIN, XWMIN, GWMIN);
+}
+
+void STGEOC(double X, double G, double RHOL, double RHOV, double SIGMA, double& HLD, double& PID, double& ALD,
+            double& AVD) {
+  const MapGeometry g = geometry(X, MapFluid(G, RHOL, RHOV, SIGMA, 0.0, 0.0));
+  HLD = g.hLd;
+  PID = g.PiD;
+  ALD = g.ALd;
+  AVD = g.AVd;
+}
+
+}  // namespace condenser

@@ -1,0 +1,8 @@
+#include "driver/host_blocks.h"
+
+namespace condenser {
+
+RefComp REFCOMP;
+HostCrit HOSTCRIT;
+
+}  // namespace condenser

@@ -1,0 +1,126 @@
+// Heat-capacity form of the ideal-gas part: cp0, its temperature derivative and
+// its analytic integrals from the reference temperature (CP0SUM).
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "library/eos/cp0_params.h"
+#include "library/eos/ideal_gas.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+constexpr double kMaxTemperature = 1e20;              // K; above it nothing is summed
+constexpr double kPlanckEinsteinCutoff = 200.0;       // theta/T at which a term no longer counts
+constexpr double kHyperbolicArgumentLimit = 700.0;    // keeps cosh and sinh finite
+constexpr double kDefaultReferenceTemperature = 298.15;  // K
+constexpr double kDefaultReferenceDensity = 0.001;       // mol/dm3
+
+struct Cp0Sums {
+  double cp0 = 0.0;
+  double h = 0.0;
+  double s = 0.0;
+  double tdcp = 0.0;
+};
+
+// ln cosh u and ln |sinh u| without overflow for large |u|.
+double log_cosh(double u) {
+  const double a = std::abs(u);
+  return a + std::log1p(std::exp(-2.0 * a)) - std::numbers::ln2;
+}
+double log_abs_sinh(double u) {
+  const double a = std::abs(u);
+  return a + std::log1p(-std::exp(-2.0 * a)) - std::numbers::ln2;
+}
+
+// c (T/Tr)^n.
+void add_power_term(double c, double n, double tr, double T, double T0, Cp0Sums& sum) {
+  const double term = c * std::pow(T / tr, n);
+  sum.cp0 += term;
+  sum.tdcp += n * term;
+  sum.h += n == -1.0 ? c * tr * std::log(T / T0)
+                     : c * tr * (std::pow(T / tr, n + 1.0) - std::pow(T0 / tr, n + 1.0)) / (n + 1.0);
+  sum.s += n == 0.0 ? c * std::log(T / T0) : c * (std::pow(T / tr, n) - std::pow(T0 / tr, n)) / n;
+}
+
+// Entropy of a Planck-Einstein term up to a constant, x / (e^x - 1) - ln|1 - e^-x|.
+double planck_einstein_entropy(double x) {
+  return x / std::expm1(x) - std::log(std::abs(std::expm1(-x)));
+}
+
+// c x^2 e^x / (e^x - 1)^2 with x = theta/T.
+void add_planck_einstein_term(double c, double theta, double T, double T0, Cp0Sums& sum) {
+  const double x = theta / T;
+  if (x == 0.0 || x >= kPlanckEinsteinCutoff) return;
+  const double x0 = theta / T0;
+  const double e = std::exp(x);
+  const double em = std::expm1(x);
+  const double a = e / (em * em);
+  sum.cp0 += c * x * x * a;
+  sum.tdcp += -c * x * x * a * (2.0 - x * (e + 1.0) / em);
+  sum.h += c * theta * (1.0 / em - 1.0 / std::expm1(x0));
+  sum.s += c * (planck_einstein_entropy(x) - planck_einstein_entropy(x0));
+}
+
+// c (T/Tr)^n cosh(y)^p or c (T/Tr)^n sinh(y)^p with y = theta (T/Tr)^k. The
+// integrals are exact for Tr = 1, n = -2, k = -1, p = -2: c/T^2 cosh(theta/T)^-2
+// and c/T^2 sinh(theta/T)^-2.
+void add_hyperbolic_term(bool is_cosh, double c, double n, double theta, double k, double p, double tr,
+                         double T, double T0, Cp0Sums& sum) {
+  const double y = std::min(kHyperbolicArgumentLimit, theta * std::pow(T / tr, k));
+  const double u = std::min(kHyperbolicArgumentLimit, theta / T);
+  const double u0 = theta / T0;
+  const double scale = c / theta;
+  const double term = c * std::pow(T / tr, n) * std::pow(is_cosh ? std::cosh(y) : std::sinh(y), p);
+  sum.cp0 += term;
+  if (is_cosh) {
+    sum.tdcp += term * (n + p * k * y * std::tanh(y));
+    sum.h += -scale * (std::tanh(u) - std::tanh(u0));
+    sum.s += scale * (std::tanh(u0) / T0 - std::tanh(u) / T + (log_cosh(u) - log_cosh(u0)) / theta);
+  } else {
+    sum.tdcp += term * (n + p * k * y / std::tanh(y));
+    sum.h += scale * (1.0 / std::tanh(u) - 1.0 / std::tanh(u0));
+    sum.s += scale * (1.0 / (std::tanh(u) * T) - 1.0 / (std::tanh(u0) * T0) +
+                      (log_abs_sinh(u0) - log_abs_sinh(u)) / theta);
+  }
+}
+
+}  // namespace
+
+double IdealGasReferenceTemperature(int icomp) {
+  const double t0 = REFSTATE.tref[static_cast<std::size_t>(icomp)];
+  return t0 > 0.0 ? t0 : kDefaultReferenceTemperature;
+}
+
+double IdealGasReferenceDensity(int icomp) {
+  const double d0 = REFSTATE.dref[static_cast<std::size_t>(icomp)];
+  return d0 > 0.0 ? d0 : kDefaultReferenceDensity;
+}
+
+void CP0SUM(int icomp, double T, double& cp0, double& H, double& S, double& Tdcp) {
+  cp0 = H = S = Tdcp = 0.0;
+  if (!IsIdealGasComponent(icomp) || !(T > 0.0) || T > kMaxTemperature) return;
+  const Cp0Parms& p = CP0PARMS;
+  const std::size_t k = static_cast<std::size_t>(icomp);
+  if (!TermCountFits(HeatCapacityTermCount(k))) return;
+  const double tr = p.tredcp0[k];
+  const double T0 = IdealGasReferenceTemperature(icomp);
+  const auto& c = p.acp0[k];
+  Cp0Sums sum;
+  std::size_t j = 1;
+  for (int n = 0; n < p.ncp0poly[k]; ++n, ++j) add_power_term(c[j], p.ticp0[k][j], tr, T, T0, sum);
+  for (int n = 0; n < p.ncp0exp[k]; ++n, ++j) add_planck_einstein_term(c[j], p.ticp0[k][j], T, T0, sum);
+  const int ncosh = p.ncp0cosh[k];
+  for (int n = 0; n < ncosh + p.ncp0sinh[k]; ++n, ++j) {
+    add_hyperbolic_term(n < ncosh, c[j], p.ticp0[k][j], p.thcp0[k][j], p.kcp0[k][j], p.pcp0[k][j], tr, T,
+                        T0, sum);
+  }
+  const double multiplier = p.credCp0[k];
+  cp0 = sum.cp0 * multiplier;
+  H = sum.h * multiplier;
+  S = sum.s * multiplier;
+  Tdcp = sum.tdcp * multiplier;
+}
+
+}  // namespace valmeko

@@ -1,0 +1,92 @@
+#include "library/eos/feq_terms.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "library/setup/setup_hooks.h"
+
+namespace valmeko {
+
+FeqTerms FEQTERMS;
+HlmCache HLMCACHE;
+
+namespace {
+
+bool valid_slot(int icomp) { return icomp >= 1 && icomp <= static_cast<int>(kComponentSlots); }
+
+// The exponent as an integer, or kRealExponent.
+std::int32_t integer_exponent(double x) {
+  if (x != std::trunc(x) || std::abs(x) > kMaxIntegerPower) return kRealExponent;
+  return static_cast<std::int32_t>(x);
+}
+
+// The entry of `set` for exponent x, added when new.
+std::int32_t power_entry(PowerSet& set, double x) {
+  for (std::int32_t n = 1; n <= set.count; ++n) {
+    if (set.exponent[n] == x) return n;
+  }
+  ++set.count;
+  set.exponent[set.count] = x;
+  set.integer[set.count] = integer_exponent(x);
+  if (set.integer[set.count] == kRealExponent) set.real = true;
+  return set.count;
+}
+
+void forget_state(HlmSlotCache& cache) {
+  cache.tau = 0.0;
+  cache.delta = 0.0;
+  for (auto& row : cache.valid) row.fill(0);
+  cache.taufactors = false;
+  cache.deltafactors = false;
+  // Order 0 factors, so that every derivative is one sum of v_k f_i h_j.
+  cache.f[0].fill(1.0);
+  cache.h[0].fill(1.0);
+}
+
+// Exponential group of a first-block term: terms with the same g and L share exp(-g delta^L).
+std::int32_t first_block_group(HelmholtzPlan& plan, double g, std::int32_t l) {
+  if (l == 0) return 0;
+  for (std::int32_t n = 1; n <= plan.ngroups; ++n) {
+    if (plan.groupg[n] == g && plan.groupl[n] == l) return n;
+  }
+  ++plan.ngroups;
+  plan.groupg[plan.ngroups] = g;
+  plan.groupl[plan.ngroups] = l;
+  return plan.ngroups;
+}
+
+}  // namespace
+
+void PrepareHelmholtzTerms(int icomp) {
+  if (!valid_slot(icomp)) return;
+  const std::size_t s = static_cast<std::size_t>(icomp);
+  HelmholtzPlan plan;
+  const FeqTerms& f = FEQTERMS;
+  plan.nfirst = f.nfeqpoly[s];
+  plan.ngauss = f.nfeqgauss[s];
+  plan.nnonanalytic = f.nfeqna[s];
+  plan.nterms = f.nfeqterms[s];
+  for (std::int32_t k = 1; k <= plan.nterms; ++k) {
+    const double t = f.tifeq[s][k];
+    const double d = f.difeq[s][k];
+    plan.taupower[k] = power_entry(plan.taupowers, t);
+    plan.deltapower[k] = power_entry(plan.deltapowers, d);
+    plan.t2[k] = t * (t - 1.0);
+    plan.t3[k] = t * (t - 1.0) * (t - 2.0);
+    plan.d2[k] = d * (d - 1.0);
+    plan.d3[k] = d * (d - 1.0) * (d - 2.0);
+    if (k <= plan.nfirst) {
+      plan.group[k] = first_block_group(plan, f.gfeq[s][k], f.ldlifeq[s][k]);
+    } else if (k <= plan.nfirst + plan.ngauss) {
+      plan.npower[k] = integer_exponent(f.p5feq[s][k]);
+    }
+  }
+  FEQTERMS.plan[s] = plan;
+  forget_state(HLMCACHE.slot[s]);
+}
+
+void ResetHelmholtzCache() {
+  for (HlmSlotCache& cache : HLMCACHE.slot) forget_state(cache);
+}
+
+}  // namespace valmeko

@@ -1,0 +1,131 @@
+#pragma once
+// Helmholtz equation-of-state terms of every component slot (FEQTERMS), filled
+// from a fluid file's Helmholtz section by RDFEQ or from a BWR section, and the
+// per-slot tables of the term sum PHIHLM (HLMCACHE).
+//
+// The residual Helmholtz energy of a slot is a sum of terms v_k, each
+// a * tau^t * delta^d times a family factor (a = afeq, t = tifeq, d = difeq):
+//   positions 1 .. N1 (first block):   exp(-g delta^L), g = gfeq, L = ldlifeq;
+//                                       L = 0 is a pure power term;
+//   the next nfeqgauss positions (Gaussian bell-shaped):
+//       exp(A (delta - E)^L + B (tau - G)^P), A = alphafeq, B = betafeq,
+//       G = gammafeq, E = deltafeq, L = ldlifeq, P = p5feq;
+//   the next nfeqna positions (nonanalytic, end of the second block):
+//       Dl^b psi with b = alphafeq, beta = betafeq, Ac = gammafeq,
+//       Cn = deltafeq, D = p10feq, Bc = p11feq, ae = p12feq,
+//       u = delta - 1, w = 1 - tau, theta = w + Ac |u|^(1/beta),
+//       Dl = theta^2 + Bc (u^2)^ae, psi = exp(-Cn u^2 - D (tau - 1)^2);
+//   positions N1 + N2 + 1 .. N1 + N2 + N3 (third block):
+//       exp(A (delta - E)^2 + 1 / (B (tau - G)^2 + Bb)), Bb = p10feq.
+//
+// Whoever fills a slot's terms calls PrepareHelmholtzTerms(icomp) afterwards:
+// it derives the evaluation plan (distinct and integer exponents, shared
+// exponentials, constant derivative factors), so that the term sum forms each
+// power once and integer powers by products.
+#include <array>
+#include <cstdint>
+
+#include "library/limits.h"
+#include "library/setup/setup_blocks.h"
+#include "platform/one_based.h"
+
+namespace valmeko {
+
+template <class T>
+using TermArray = platform::OneBased<T, kMaxEosTerms>;
+template <class T>
+using SlotTerms = platform::OneBased2<T, kComponentSlots, kMaxEosTerms>;
+
+// Marker of an exponent that is not an integer (or too large to be taken as one).
+inline constexpr std::int32_t kRealExponent = -999999;
+// Integer exponents up to this magnitude are formed by products, larger ones as real powers.
+inline constexpr int kMaxIntegerPower = 64;
+
+// Distinct exponents of one variable: x^e is formed once per distinct e.
+struct PowerSet {
+  std::int32_t count = 0;
+  TermArray<double> exponent{};
+  TermArray<std::int32_t> integer{};  // the exponent as an integer, or kRealExponent
+  bool real = false;                  // some exponent needs ln x
+};
+
+// How a slot's terms are evaluated; derived from FEQTERMS by PrepareHelmholtzTerms.
+struct HelmholtzPlan {
+  std::int32_t nterms = 0;      // N1 + N2 + N3 the plan was made for
+  std::int32_t nfirst = 0;      // N1
+  std::int32_t ngauss = 0;      // Gaussian terms, positions N1 + 1 .. N1 + ngauss
+  std::int32_t nnonanalytic = 0;
+  PowerSet taupowers;           // the distinct t
+  PowerSet deltapowers;         // the distinct d
+  TermArray<std::int32_t> taupower{};    // per term: its entry of taupowers
+  TermArray<std::int32_t> deltapower{};  // per term: its entry of deltapowers
+  TermArray<std::int32_t> npower{};      // Gaussian: integer P, or kRealExponent
+  // First block: the exponential group of the term (0: pure power term).
+  TermArray<std::int32_t> group{};
+  // Constant parts of the derivative factors: t(t-1), t(t-1)(t-2), d(d-1), d(d-1)(d-2).
+  TermArray<double> t2{}, t3{}, d2{}, d3{};
+  // Distinct (g, L), L != 0, of the first block: exp(-g delta^L) is formed once per group.
+  std::int32_t ngroups = 0;
+  TermArray<double> groupg{};
+  TermArray<std::int32_t> groupl{};
+};
+
+struct FeqTerms {
+  SlotTerms<double> afeq{};      // coefficient a
+  SlotTerms<double> gfeq{};      // g of exp(-g delta^L), first block; 0 otherwise
+  SlotTerms<double> tifeq{};     // exponent t of tau
+  SlotTerms<double> difeq{};     // exponent d of delta
+  SlotTerms<double> dlifeq{};    // exponent l as read
+  SlotTerms<std::int32_t> ldlifeq{};  // l truncated toward zero: the exponent used
+  SlotTerms<double> p5feq{};     // 5th number of a second- or third-block line
+  SlotTerms<double> alphafeq{};  // 6th
+  SlotTerms<double> betafeq{};   // 7th
+  SlotTerms<double> gammafeq{};  // 8th
+  SlotTerms<double> deltafeq{};  // 9th
+  SlotTerms<double> p10feq{}, p11feq{}, p12feq{};  // 10th to 12th
+  SlotArray<std::int32_t> nfeqpoly{};   // N1, first block
+  SlotArray<std::int32_t> nfeqcrt{};    // N2, second block
+  SlotArray<std::int32_t> nfeqblk3{};   // N3, third block
+  SlotArray<std::int32_t> nfeqterms{};  // N1 + N2 + N3
+  SlotArray<std::int32_t> nfeqna{};     // nonanalytic terms (last of the second block)
+  SlotArray<std::int32_t> nfeqgauss{};  // Gaussian terms: N2 - nfeqna
+  SlotArray<bool> lfeqgen{};            // some second- or third-block l or P differs from 2
+  SlotArray<std::int32_t> maxlfeq{};    // largest ldlifeq of the slot, at least 0
+  SlotArray<HelmholtzPlan> plan{};
+};
+extern FeqTerms FEQTERMS;
+
+// Derives FEQTERMS.plan[icomp] from the slot's terms and invalidates the
+// slot's tables in HLMCACHE. icomp outside 1..41 is ignored.
+void PrepareHelmholtzTerms(int icomp);
+
+// Orders of the derivatives kept per state: 0..3 in tau and in delta.
+inline constexpr int kHelmholtzOrders = 4;
+
+// The tables of one slot at the last state evaluated.
+struct HlmSlotCache {
+  double tau = 0.0;    // state of the tables; 0: no valid state
+  double delta = 0.0;
+  std::array<std::array<double, kHelmholtzOrders>, kHelmholtzOrders> result{};  // [itau][idel]
+  std::array<std::array<std::int32_t, kHelmholtzOrders>, kHelmholtzOrders> valid{};
+  bool taufactors = false;    // F tables built for the state
+  bool deltafactors = false;  // H tables built for the state
+  TermArray<double> taupow{};     // tau^t of each distinct t (HelmholtzPlan::taupowers)
+  TermArray<double> deltapow{};   // delta^d of each distinct d
+  TermArray<double> taupart{};    // tau^t times the tau-only exponential
+  TermArray<double> deltapart{};  // delta^d times the delta-only exponential
+  TermArray<double> value{};      // v_k
+  // Derivative factors: f[i][k] = tau^i (d^i v_k/dtau^i) / v_k, h[j][k] likewise in delta.
+  std::array<TermArray<double>, kHelmholtzOrders> f{};
+  std::array<TermArray<double>, kHelmholtzOrders> h{};
+  // First block: g delta^L of each exponential group.
+  TermArray<double> groupw{};
+  TermArray<double> groupexp{};
+};
+
+struct HlmCache {
+  SlotArray<HlmSlotCache> slot{};
+};
+extern HlmCache HLMCACHE;
+
+}  // namespace valmeko

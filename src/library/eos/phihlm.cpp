@@ -1,0 +1,262 @@
+// The Helmholtz term sum. Tau-only and delta-only parts of every term are kept
+// per slot and rebuilt only for the variable that changed, so a density
+// iteration at fixed temperature costs one exponential per exponential group
+// and per Gaussian or third-block term, and no pow.
+#include "library/eos/phihlm.h"
+
+#include <cmath>
+#include <limits>
+
+#include "library/eos/feq_terms.h"
+#include "library/eos/phihlm_nonanalytic.h"
+#include "library/setup/lib_flags.h"
+
+namespace valmeko {
+namespace {
+
+constexpr double kMinDelta = 1e-20;   // at or below: ideal gas, alpha_r = 0
+constexpr double kMaxDelta = 1e10;
+constexpr double kMinTau = 1e-10;
+constexpr double kSameTau = 1e-12;    // a state within these of the last one is the same state
+constexpr double kSameDelta = 1e-16;
+
+// x^n for any integer n, by repeated squaring.
+double int_power(double x, int n) {
+  unsigned m = n < 0 ? static_cast<unsigned>(-n) : static_cast<unsigned>(n);
+  double r = 1.0;
+  for (double p = x; m != 0; m >>= 1, p *= p) {
+    if (m & 1u) r *= p;
+  }
+  return n < 0 ? 1.0 / r : r;
+}
+
+// x^e for every exponent e of `set`: integers by products, the others as exp(e ln x).
+void form_powers(const PowerSet& set, double x, TermArray<double>& out) {
+  const double lnx = set.real ? std::log(x) : 0.0;
+  for (int n = 1; n <= set.count; ++n) {
+    out[n] = set.integer[n] != kRealExponent ? int_power(x, set.integer[n]) : std::exp(set.exponent[n] * lnx);
+  }
+}
+
+// c * y^p and the scaled derivatives s_i = x^i d^i(c y^p)/dx^i, y = x - shift:
+// integer p by products (finite at y = 0 whenever the derivative is), real p by pow.
+struct Slopes {
+  double s1 = 0.0, s2 = 0.0, s3 = 0.0;
+};
+Slopes shifted_power_slopes(double c, double x, double y, double p, bool integer) {
+  Slopes r;
+  if (c == 0.0) return r;
+  auto power = [&](double e) { return integer ? int_power(y, static_cast<int>(e)) : std::pow(y, e); };
+  const double c1 = c * p, c2 = c1 * (p - 1.0), c3 = c2 * (p - 2.0);
+  if (c1 != 0.0) r.s1 = c1 * x * power(p - 1.0);
+  if (c2 != 0.0) r.s2 = c2 * x * x * power(p - 2.0);
+  if (c3 != 0.0) r.s3 = c3 * x * x * x * power(p - 3.0);
+  return r;
+}
+
+// Factors x^i (d^i g/dx^i) / g, i = 1..3, of g = x^n exp(E(x)) from the scaled
+// derivatives s_i = x^i E^(i) and the constants n, n(n-1), n(n-1)(n-2).
+void power_exp_factors(double n, double n2, double n3, const Slopes& e, double& f1, double& f2, double& f3) {
+  const double q = e.s2 + e.s1 * e.s1;
+  f1 = n + e.s1;
+  f2 = n2 + 2.0 * n * e.s1 + q;
+  f3 = n3 + 3.0 * n2 * e.s1 + 3.0 * n * q + e.s3 + 3.0 * e.s1 * e.s2 + e.s1 * e.s1 * e.s1;
+}
+
+// Term ranges of a slot: [1, gauss_end] and [nonanalytic_end + 1, nterms] are
+// products of a tau and a delta function; (gauss_end, nonanalytic_end] are not.
+struct Ranges {
+  int first_end, gauss_end, nonanalytic_end, nterms;
+  explicit Ranges(const HelmholtzPlan& p)
+      : first_end(p.nfirst),
+        gauss_end(p.nfirst + p.ngauss),
+        nonanalytic_end(p.nfirst + p.ngauss + p.nnonanalytic),
+        nterms(p.nterms) {}
+};
+
+void build_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau) {
+  const FeqTerms& f = FEQTERMS;
+  const Ranges r(plan);
+  form_powers(plan.taupowers, tau, c.taupow);
+  for (int k = 1; k <= r.first_end; ++k) c.taupart[k] = c.taupow[plan.taupower[k]];
+  for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
+    const double b = f.betafeq[s][k];
+    const double y = tau - f.gammafeq[s][k];
+    const double yp = plan.npower[k] != kRealExponent ? int_power(y, plan.npower[k]) : std::pow(y, f.p5feq[s][k]);
+    c.taupart[k] = c.taupow[plan.taupower[k]] * (b == 0.0 ? 1.0 : std::exp(b * yp));
+  }
+  for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) c.taupart[k] = 1.0;
+  for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
+    const double y = tau - f.gammafeq[s][k];
+    c.taupart[k] = c.taupow[plan.taupower[k]] * std::exp(1.0 / (f.betafeq[s][k] * y * y + f.p10feq[s][k]));
+  }
+}
+
+void build_delta_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double delta) {
+  const FeqTerms& f = FEQTERMS;
+  const Ranges r(plan);
+  form_powers(plan.deltapowers, delta, c.deltapow);
+  // Group 0 (pure power terms) has no exponential.
+  c.groupw[0] = 0.0;
+  c.groupexp[0] = 1.0;
+  for (int g = 1; g <= plan.ngroups; ++g) {
+    c.groupw[g] = plan.groupg[g] * int_power(delta, plan.groupl[g]);
+    c.groupexp[g] = std::exp(-c.groupw[g]);
+  }
+  for (int k = 1; k <= r.first_end; ++k) c.deltapart[k] = c.deltapow[plan.deltapower[k]] * c.groupexp[plan.group[k]];
+  for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
+    const double a = f.alphafeq[s][k];
+    const double x = delta - f.deltafeq[s][k];
+    c.deltapart[k] = c.deltapow[plan.deltapower[k]] * (a == 0.0 ? 1.0 : std::exp(a * int_power(x, f.ldlifeq[s][k])));
+  }
+  for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) c.deltapart[k] = 1.0;
+  for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
+    const double x = delta - f.deltafeq[s][k];
+    c.deltapart[k] = c.deltapow[plan.deltapower[k]] * std::exp(f.alphafeq[s][k] * x * x);
+  }
+}
+
+double product_sum(const double* v, const double* f, const double* h, int from, int to);
+
+// The term values v_k and their sum (the order-0 factors are 1).
+double build_values(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau, double delta) {
+  const FeqTerms& f = FEQTERMS;
+  const Ranges r(plan);
+  for (int k = 1; k <= r.nterms; ++k) c.value[k] = f.afeq[s][k] * c.taupart[k] * c.deltapart[k];
+  for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) c.value[k] = NonanalyticTerm(s, k, 0, 0, tau, delta);
+  const double* one = c.f[0].data();
+  return product_sum(c.value.data(), one, one, 1, r.nterms);
+}
+
+void build_tau_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau) {
+  const FeqTerms& f = FEQTERMS;
+  const Ranges r(plan);
+  auto factors = [&](int k, const Slopes& e) {
+    power_exp_factors(f.tifeq[s][k], plan.t2[k], plan.t3[k], e, c.f[1][k], c.f[2][k], c.f[3][k]);
+  };
+  for (int k = 1; k <= r.first_end; ++k) factors(k, Slopes{});
+  for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
+    const double y = tau - f.gammafeq[s][k];
+    factors(k, shifted_power_slopes(f.betafeq[s][k], tau, y, f.p5feq[s][k], plan.npower[k] != kRealExponent));
+  }
+  for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
+    // Derivatives of 1/Q, Q = B y^2 + Bb.
+    const double b = f.betafeq[s][k];
+    const double y = tau - f.gammafeq[s][k];
+    const double q = b * y * y + f.p10feq[s][k];
+    const double e1 = -2.0 * b * y / (q * q);
+    const double e2 = (8.0 * b * b * y * y / q - 2.0 * b) / (q * q);
+    const double e3 = (24.0 * b * b * y - 48.0 * b * b * b * y * y * y / q) / (q * q * q);
+    factors(k, Slopes{tau * e1, tau * tau * e2, tau * tau * tau * e3});
+  }
+}
+
+void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double delta) {
+  const FeqTerms& f = FEQTERMS;
+  const Ranges r(plan);
+  auto factors = [&](int k, const Slopes& e) {
+    power_exp_factors(f.difeq[s][k], plan.d2[k], plan.d3[k], e, c.h[1][k], c.h[2][k], c.h[3][k]);
+  };
+  for (int k = 1; k <= r.first_end; ++k) {
+    const int g = plan.group[k];
+    if (g == 0) {
+      factors(k, Slopes{});
+      continue;
+    }
+    // E = -g delta^L: delta^i E^(i) = -L(L-1)..(L-i+1) g delta^L.
+    const double l = plan.groupl[g];
+    const double w = c.groupw[g];
+    factors(k, Slopes{-l * w, -l * (l - 1.0) * w, -l * (l - 1.0) * (l - 2.0) * w});
+  }
+  for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
+    const double x = delta - f.deltafeq[s][k];
+    factors(k, shifted_power_slopes(f.alphafeq[s][k], delta, x, f.ldlifeq[s][k], true));
+  }
+  for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
+    const double x = delta - f.deltafeq[s][k];
+    factors(k, shifted_power_slopes(f.alphafeq[s][k], delta, x, 2.0, true));
+  }
+}
+
+// Sum of v[k] f[k] h[k], k = from .. to, in four running sums: the additions
+// overlap instead of waiting for each other (the order is fixed, so results are
+// reproducible).
+double product_sum(const double* v, const double* f, const double* h, int from, int to) {
+  double lane[4] = {0.0, 0.0, 0.0, 0.0};
+  int k = from;
+  for (; k + 3 <= to; k += 4) {
+    lane[0] += v[k] * f[k] * h[k];
+    lane[1] += v[k + 1] * f[k + 1] * h[k + 1];
+    lane[2] += v[k + 2] * f[k + 2] * h[k + 2];
+    lane[3] += v[k + 3] * f[k + 3] * h[k + 3];
+  }
+  for (; k <= to; ++k) lane[0] += v[k] * f[k] * h[k];
+  return (lane[0] + lane[1]) + (lane[2] + lane[3]);
+}
+
+double derivative_sum(std::size_t s, const HelmholtzPlan& plan, const HlmSlotCache& c, int itau, int idel,
+                      double tau, double delta) {
+  const Ranges r(plan);
+  const double* v = c.value.data();
+  const double* fi = c.f[itau].data();
+  const double* hj = c.h[idel].data();
+  double sum = product_sum(v, fi, hj, 1, r.gauss_end);
+  if (r.nterms > r.nonanalytic_end) sum += product_sum(v, fi, hj, r.nonanalytic_end + 1, r.nterms);
+  for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) sum += NonanalyticTerm(s, k, itau, idel, tau, delta);
+  return sum;
+}
+
+bool in_range(int value, int low, int high) { return value >= low && value <= high; }
+
+}  // namespace
+
+double PHIHLM(int icomp, int itau, int idel, double tau, double delta) {
+  if (!in_range(icomp, 1, static_cast<int>(kComponentSlots)) || !in_range(itau, 0, kHelmholtzOrders - 1) ||
+      !in_range(idel, 0, kHelmholtzOrders - 1)) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  if (delta <= kMinDelta || delta > kMaxDelta || tau < kMinTau) return 0.0;
+  const std::size_t s = static_cast<std::size_t>(icomp);
+  if (FEQTERMS.plan[s].nterms != FEQTERMS.nfeqterms[s]) PrepareHelmholtzTerms(icomp);
+  const HelmholtzPlan& plan = FEQTERMS.plan[s];
+  HlmSlotCache& c = HLMCACHE.slot[s];
+  const bool keep = LIBFLAGS.lcache1;
+
+  const bool tau_changed = !(std::abs(tau - c.tau) < kSameTau);
+  const bool delta_changed = !(std::abs(delta - c.delta) < kSameDelta);
+  if (!tau_changed && !delta_changed) {
+    if (c.valid[itau][idel]) return c.result[itau][idel];
+  } else {
+    for (auto& row : c.valid) row.fill(0);
+    if (tau_changed) {
+      build_tau_parts(s, plan, c, tau);
+      c.taufactors = false;
+      c.tau = tau;
+    }
+    if (delta_changed) {
+      build_delta_parts(s, plan, c, delta);
+      c.deltafactors = false;
+      c.delta = delta;
+    }
+    c.result[0][0] = build_values(s, plan, c, tau, delta);
+    c.valid[0][0] = 1;
+    // Without caching no later call may take these tables for its own state.
+    if (!keep) c.tau = c.delta = 0.0;
+  }
+  if (itau == 0 && idel == 0) return c.result[0][0];
+
+  if (itau > 0 && !c.taufactors) {
+    build_tau_factors(s, plan, c, c.tau != 0.0 ? c.tau : tau);
+    c.taufactors = true;
+  }
+  if (idel > 0 && !c.deltafactors) {
+    build_delta_factors(s, plan, c, c.delta != 0.0 ? c.delta : delta);
+    c.deltafactors = true;
+  }
+  const double result = derivative_sum(s, plan, c, itau, idel, tau, delta);
+  c.result[itau][idel] = result;
+  c.valid[itau][idel] = keep ? 1 : 0;
+  return result;
+}
+
+}  // namespace valmeko

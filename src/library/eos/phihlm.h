@@ -1,0 +1,14 @@
+#pragma once
+// The residual Helmholtz energy of a component slot whose equation of state is
+// a Helmholtz term sum (FEQTERMS), and its derivatives.
+namespace valmeko {
+
+// tau^itau * delta^idel * d^(itau+idel) alpha_r / (dtau^itau ddelta^idel) of slot
+// icomp (1..41) at reduced temperature tau and reduced density delta; itau and
+// idel are 0..3. Gives 0 for delta <= 1e-20, delta > 1e10 or tau < 1e-10, and
+// NaN for a slot or an order outside its range. Results of the last state of
+// each slot are kept in HLMCACHE, so asking several derivatives of one state
+// evaluates the terms once (while LIBFLAGS.lcache1 is on).
+double PHIHLM(int icomp, int itau, int idel, double tau, double delta);
+
+}  // namespace valmeko

@@ -1,0 +1,7 @@
+#include "props/access/lookup_table_blocks.h"
+
+namespace condenser {
+
+HostNc HOSTNC;
+
+}  // namespace condenser

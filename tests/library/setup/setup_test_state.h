@@ -1,0 +1,42 @@
+#pragma once
+// Fresh library switches and an empty fluid set for each set-up test; the
+// global blocks outlive a test, so every test starts from this state.
+#include <gtest/gtest.h>
+
+#include "library/flash/flash_flags.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/reset.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko::setup_test {
+
+inline void fresh_library() {
+  LIBFLAGS = LibFlags{};
+  FLASHFLAGS = FlashFlags{};
+  FLDCONST = FldConst{};
+  FLDTEXT = FldText{};
+  MODELCODES = ModelCodes{};
+  TRNCODES = TrnCodes{};
+  TRUECRIT = TrueCrit{};
+  REFSTATE = RefState{};
+  MIXMODEL = MixModel{};
+  SETUPREQ = SetupReq{};
+  SETUPSTR = SetupStr{};
+  ERRCMN = ErrCmn{};
+  RESETL(2);
+}
+
+// Trailing blanks of a 255-character message removed.
+inline std::string trimmed(const std::string& text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+}
+
+class FreshLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override { fresh_library(); }
+  void TearDown() override { fresh_library(); }
+};
+
+}  // namespace valmeko::setup_test
