@@ -85,6 +85,15 @@ void PrepareHelmholtzTerms(int icomp) {
   forget_state(HLMCACHE.slot[s]);
 }
 
+void EmptyHelmholtzTerms() {
+  FeqTerms& f = FEQTERMS;
+  for (auto* count : {&f.nfeqpoly, &f.nfeqcrt, &f.nfeqblk3, &f.nfeqterms, &f.nfeqna, &f.nfeqgauss, &f.maxlfeq}) {
+    count->fill(0);
+  }
+  f.lfeqgen.fill(false);
+  for (int icomp = 1; icomp <= static_cast<int>(kComponentSlots); ++icomp) PrepareHelmholtzTerms(icomp);
+}
+
 void ResetHelmholtzCache() {
   for (HlmSlotCache& cache : HLMCACHE.slot) forget_state(cache);
 }

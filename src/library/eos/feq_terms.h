@@ -99,6 +99,9 @@ extern FeqTerms FEQTERMS;
 // slot's tables in HLMCACHE. icomp outside 1..41 is ignored.
 void PrepareHelmholtzTerms(int icomp);
 
+// Every slot without terms (a reload of the fluids); the stored states are forgotten.
+void EmptyHelmholtzTerms();
+
 // Orders of the derivatives kept per state: 0..3 in tau and in delta.
 inline constexpr int kHelmholtzOrders = 4;
 
@@ -112,8 +115,11 @@ struct HlmSlotCache {
   bool deltafactors = false;  // H tables built for the state
   TermArray<double> taupow{};     // tau^t of each distinct t (HelmholtzPlan::taupowers)
   TermArray<double> deltapow{};   // delta^d of each distinct d
-  TermArray<double> taupart{};    // tau^t times the tau-only exponential
-  TermArray<double> deltapart{};  // delta^d times the delta-only exponential
+  TermArray<double> taupart{};    // tau^t
+  TermArray<double> deltapart{};  // delta^d, times exp(-g delta^L) in the first block
+  // Exponents of the Gaussian and third-block terms: their tau part and their delta part.
+  TermArray<double> tauexponent{};
+  TermArray<double> deltaexponent{};
   TermArray<double> value{};      // v_k
   // Derivative factors: f[i][k] = tau^i (d^i v_k/dtau^i) / v_k, h[j][k] likewise in delta.
   std::array<TermArray<double>, kHelmholtzOrders> f{};

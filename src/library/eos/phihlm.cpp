@@ -1,7 +1,8 @@
 // The Helmholtz term sum. Tau-only and delta-only parts of every term are kept
-// per slot and rebuilt only for the variable that changed, so a density
-// iteration at fixed temperature costs one exponential per exponential group
-// and per Gaussian or third-block term, and no pow.
+// per slot and rebuilt only for the variable that changed: a new state costs one
+// exponential per exponential group of the first block and per Gaussian or
+// third-block term, a logarithm and exponential per non-integer power, and
+// products for the integer powers.
 #include "library/eos/phihlm.h"
 
 #include <cmath>
@@ -46,6 +47,11 @@ struct Slopes {
 Slopes shifted_power_slopes(double c, double x, double y, double p, bool integer) {
   Slopes r;
   if (c == 0.0) return r;
+  if (integer && p == 2.0) {  // the usual bell shape
+    r.s1 = 2.0 * c * x * y;
+    r.s2 = 2.0 * c * x * x;
+    return r;
+  }
   auto power = [&](double e) { return integer ? int_power(y, static_cast<int>(e)) : std::pow(y, e); };
   const double c1 = c * p, c2 = c1 * (p - 1.0), c3 = c2 * (p - 2.0);
   if (c1 != 0.0) r.s1 = c1 * x * power(p - 1.0);
@@ -78,17 +84,16 @@ void build_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, 
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
   form_powers(plan.taupowers, tau, c.taupow);
-  for (int k = 1; k <= r.first_end; ++k) c.taupart[k] = c.taupow[plan.taupower[k]];
+  for (int k = 1; k <= r.nterms; ++k) c.taupart[k] = c.taupow[plan.taupower[k]];
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double b = f.betafeq[s][k];
     const double y = tau - f.gammafeq[s][k];
     const double yp = plan.npower[k] != kRealExponent ? int_power(y, plan.npower[k]) : std::pow(y, f.p5feq[s][k]);
-    c.taupart[k] = c.taupow[plan.taupower[k]] * (b == 0.0 ? 1.0 : std::exp(b * yp));
+    c.tauexponent[k] = b == 0.0 ? 0.0 : b * yp;
   }
-  for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) c.taupart[k] = 1.0;
   for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
     const double y = tau - f.gammafeq[s][k];
-    c.taupart[k] = c.taupow[plan.taupower[k]] * std::exp(1.0 / (f.betafeq[s][k] * y * y + f.p10feq[s][k]));
+    c.tauexponent[k] = 1.0 / (f.betafeq[s][k] * y * y + f.p10feq[s][k]);
   }
 }
 
@@ -103,16 +108,16 @@ void build_delta_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c
     c.groupw[g] = plan.groupg[g] * int_power(delta, plan.groupl[g]);
     c.groupexp[g] = std::exp(-c.groupw[g]);
   }
-  for (int k = 1; k <= r.first_end; ++k) c.deltapart[k] = c.deltapow[plan.deltapower[k]] * c.groupexp[plan.group[k]];
+  for (int k = 1; k <= r.nterms; ++k) c.deltapart[k] = c.deltapow[plan.deltapower[k]];
+  for (int k = 1; k <= r.first_end; ++k) c.deltapart[k] *= c.groupexp[plan.group[k]];
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double a = f.alphafeq[s][k];
     const double x = delta - f.deltafeq[s][k];
-    c.deltapart[k] = c.deltapow[plan.deltapower[k]] * (a == 0.0 ? 1.0 : std::exp(a * int_power(x, f.ldlifeq[s][k])));
+    c.deltaexponent[k] = a == 0.0 ? 0.0 : a * int_power(x, f.ldlifeq[s][k]);
   }
-  for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) c.deltapart[k] = 1.0;
   for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
     const double x = delta - f.deltafeq[s][k];
-    c.deltapart[k] = c.deltapow[plan.deltapower[k]] * std::exp(f.alphafeq[s][k] * x * x);
+    c.deltaexponent[k] = f.alphafeq[s][k] * x * x;
   }
 }
 
@@ -123,6 +128,12 @@ double build_values(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, d
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
   for (int k = 1; k <= r.nterms; ++k) c.value[k] = f.afeq[s][k] * c.taupart[k] * c.deltapart[k];
+  // One exponential per Gaussian or third-block term, whichever variable changed.
+  auto exponential = [&](int from, int to) {
+    for (int k = from; k <= to; ++k) c.value[k] *= std::exp(c.tauexponent[k] + c.deltaexponent[k]);
+  };
+  exponential(r.first_end + 1, r.gauss_end);
+  exponential(r.nonanalytic_end + 1, r.nterms);
   for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) c.value[k] = NonanalyticTerm(s, k, 0, 0, tau, delta);
   const double* one = c.f[0].data();
   return product_sum(c.value.data(), one, one, 1, r.nterms);

@@ -10,7 +10,6 @@
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
-#include "platform/fixed_text.h"
 #include "platform/list_input.h"
 
 namespace valmeko {
@@ -30,13 +29,13 @@ constexpr double kMaxExponentL = 1e6;
 constexpr int kFileError = 102;
 constexpr int kMissingTerms = 116;
 
-// Error `number` for the slot, with where the reading stopped after the standard text.
+// Error `number` for the slot. The message keeps its fixed wording; where the
+// reading stopped (file, line and what was wrong) is the second text of the
+// error record (ERRTXT.hstr2).
 void report(int number, int icomp, const std::string& detail, int& ierr, std::string& herr) {
   const bool named = icomp >= 1 && icomp <= static_cast<int>(kComponentSlots);
   const std::string name = named ? FLDTEXT.hname[static_cast<std::size_t>(icomp)] : std::string();
-  ERRSET(number, icomp, name, "", 0.0, 0.0, 0.0, ierr, herr);
-  if (platform::is_blank(herr) || detail.empty()) return;
-  herr = platform::fixed(std::string(platform::trim_right(herr)) + " (" + detail + ")", kMessageLength);
+  ERRSET(number, icomp, name, detail.substr(0, kMessageLength), 0.0, 0.0, 0.0, ierr, herr);
 }
 
 // l truncated toward zero into ldlifeq of term k; an exponent without an integer form is error 102.

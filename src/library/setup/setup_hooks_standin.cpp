@@ -5,6 +5,7 @@
 #include "library/setup/setup_hooks.h"
 
 #include "library/eos/cp0_params.h"
+#include "library/eos/feq_terms.h"
 #include "library/services/blocks_standin.h"
 
 namespace valmeko {
@@ -19,9 +20,12 @@ void ResetSaturationState(int level) {
   SATSPLNCMN.composition.fill(0.0);
 }
 void ResetDepartureCache() {}
-// The ideal-gas term counts are emptied now; the Helmholtz term counts and the
-// reverse-Polish store join them when those stores are built.
-void EmptyEquationStores() { EmptyIdealGasTerms(); }
+// The ideal-gas and Helmholtz term counts are emptied now; the reverse-Polish
+// store joins them when it is built.
+void EmptyEquationStores() {
+  EmptyIdealGasTerms();
+  EmptyHelmholtzTerms();
+}
 void EmptySaturationStores() { ResetSaturationState(1); }
 void EmptyMixtureStores() {}
 void EmptyTransportStores() {}

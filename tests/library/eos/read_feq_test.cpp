@@ -5,10 +5,12 @@
 #include "library/eos/feq_terms.h"
 #include "library/eos/feq_loader.h"
 #include "library/eos/phihlm.h"
+#include "library/services/errors.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
+#include "platform/fixed_text.h"
 
 namespace valmeko {
 namespace {
@@ -247,15 +249,26 @@ TEST_F(ReadFeqTest, FaultyFilesGiveErrorsNamingTheComponent) {
     std::string herr;
     load_fixture(c.fixture, 1, ierr, herr);
     EXPECT_EQ(ierr, c.ierr);
-    EXPECT_EQ(herr.rfind(c.text, 0), 0u) << herr;
-    EXPECT_NE(herr.find(c.detail), std::string::npos) << herr;
-    EXPECT_LE(herr.size(), 255u);
+    EXPECT_EQ(std::string(platform::trim_right(herr)), c.text);
+    // Where the reading stopped is kept with the error record.
+    EXPECT_NE(ERRTXT.hstr2.find(c.detail), std::string::npos) << ERRTXT.hstr2;
     // The slot holds no terms after a failed read.
     EXPECT_EQ(FEQTERMS.nfeqterms[1], 0);
     EXPECT_EQ(PHIHLM(1, 0, 1, 1.2, 0.5), 0.0);
     EXPECT_EQ(FEQTERMS.afeq[2][1], 123.0);
     EXPECT_EQ(FEQTERMS.afeq[1][kMaxEosTerms], -7.0);
   }
+}
+
+TEST_F(ReadFeqTest, EmptiedStoreHoldsNoTerms) {
+  int ierr = 0;
+  std::string herr;
+  load_fluid("R134A.FLD", 1, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  EXPECT_NE(PHIHLM(1, 0, 0, 1.2, 0.5), 0.0);
+  EmptyHelmholtzTerms();
+  EXPECT_EQ(FEQTERMS.nfeqterms[1], 0);
+  EXPECT_EQ(PHIHLM(1, 0, 0, 1.2, 0.5), 0.0);
 }
 
 TEST_F(ReadFeqTest, SlotOutsideTheStoreIsAnError) {

@@ -132,8 +132,7 @@ TEST_F(FluidFile, HeaderErrorsGiveTheirMessages) {
       {"no ideal-gas section", fixture().substr(0, fixture().find("#AUX")), 107,
        "[SETUP error 107] Ideal-gas heat capacity equation not found for component 1."},
       {"equation of state section cut short", fixture().substr(0, fixture().find("27.4734")), 102,
-       "[SETUP error 102] Error in file or premature end of file for component 1: R32 (end of file before all "
-       "values were read in file fluids/R32MINI.FLD, line 34)"},
+       "[SETUP error 102] Error in file or premature end of file for component 1: R32"},
       {"no equation of state", edited("#EOS", "#XYZ"), 105,
        "[SETUP error 105] Selected equation of state (QKB) not found for component 1: fluids\\R32MINI.FLD"},
   };
@@ -344,9 +343,7 @@ TEST_F(FluidFile, ModelLineFollowedDirectlyByDataLosesTheFirstDataLine) {
   // The lower temperature limit is consumed as the line after the model line,
   // so the ideal-gas pointer is read where the density limit should stand.
   EXPECT_EQ(load(text, herr), 102);
-  EXPECT_EQ(trimmed(herr),
-            "[SETUP error 102] Error in file or premature end of file for component 1: R32 (invalid number \"CPP\" "
-            "in file fluids/R32MINI.FLD, line 30)");
+  EXPECT_EQ(trimmed(herr), "[SETUP error 102] Error in file or premature end of file for component 1: R32");
 }
 
 }  // namespace

@@ -27,11 +27,11 @@ std::string fixture() {
   return text.str();
 }
 
-// A second fluid made from the fixture: R125 with its own molar mass (in the
-// header and in the equation of state, which restates it).
+// A second fluid made from the fixture: R125 with its own molar mass.
 std::string r125() {
   std::string text = fixture();
   text.replace(text.find("R32 "), 3, "R125");
+  // The molar mass of the header and of the equation of state.
   for (std::size_t at = text.find("52.024 "); at != std::string::npos; at = text.find("52.024 ", at)) {
     text.replace(at, 6, "120.02");
   }

@@ -1,0 +1,41 @@
+#pragma once
+// Range of validity of the models of the current fluid or mixture, and the
+// range check of a state against it.
+#include <string>
+
+#include "library/services/arithmetic.h"
+
+namespace valmeko {
+
+// Summed codes of the range check: each violated quantity adds its code;
+// the sum is negative when every violation is only a warning.
+inline constexpr int kLimitTemperature = 1;
+inline constexpr int kLimitDensity = 2;
+inline constexpr int kLimitPressure = 4;
+inline constexpr int kLimitComposition = 8;
+inline constexpr int kLimitSolidWater = 16;
+
+// A mole fraction of exactly this value in position i of a composition passed
+// to the limit routines selects slot i + 20, the reference fluid of component i.
+inline constexpr double kReferenceFluidMarker = -999.0;
+
+// Lowest and highest temperature [K], highest density [mol/dm3] and highest
+// pressure [kPa] of the model kind htyp ("EOS", "ETA", "TCX", "STN"; "TRP" for
+// mixtures) for composition x. A model without limits gives zeros.
+void MODLIMIT(const std::string& htyp, const CompVec& x, double& tmin, double& tmax, double& dmax,
+              double& pmax);
+
+// Checks T [K], D [mol/dm3], P [kPa] and x against the limits of htyp (also
+// returned), the melting and sublimation lines and the solid region of water.
+// ierr: 0 in range, else the sum of the codes above (negative when only
+// warnings); herr "One or more inputs are out of range;" and one part per
+// violation.
+void LIMCHK(const std::string& htyp, double t, double d, double p, const CompVec& x, double& tmin,
+            double& tmax, double& dmax, double& pmax, int& ierr, std::string& herr);
+
+// LIMCHK for component slot icomp alone (1..20, or 21..40 for the reference
+// fluid of component icomp - 20).
+void LIMCHKI(const std::string& htyp, int icomp, double t, double d, double p, double& tmin,
+             double& tmax, double& dmax, double& pmax, int& ierr, std::string& herr);
+
+}  // namespace valmeko
