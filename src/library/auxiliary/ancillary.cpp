@@ -143,6 +143,10 @@ bool ANCCHKT(int icomp, double t, const std::string& code, const std::string& ta
   result = preset_value;
   ierr = 0;
   herr.clear();
+  if (!valid_component(icomp)) {
+    ERRSET(501, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
+    return false;
+  }
   const double tc = FLDCONST.tcrit[slot(icomp)];
   if (same_code(code, kStandardModel)) {
     ERRSET(501, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);

@@ -51,19 +51,20 @@ double power(double base, double t) {
 // Clausius-Mossotti-type root of (de - 1)(2 de + 1)/(9 de) = s.
 double kirkwood_root(double s) { return (1.0 + 9.0 * s + 3.0 * std::sqrt(9.0 * s * s + 2.0 * s + 1.0)) / 4.0; }
 
-// The sum of "DE3" and "DE4".
-double reduced_sum(std::size_t i, double tr, double dr) {
+// Sum over group g of c base^t Dr^d (base^t with the exact forms of t = 0 and 1).
+double group_sum(std::size_t i, int g, double base, double dr) {
   const auto& a = ANCCOEF;
   double s = 0.0;
-  Group g = group(i, 1);
-  for (std::size_t k = g.first; k < g.last; ++k) s += a.cde[i][k] * std::pow(tr, a.tde[i][k]) * std::pow(dr, a.dde[i][k]);
-  g = group(i, 2);
-  for (std::size_t k = g.first; k < g.last; ++k) s += a.cde[i][k] * power(tr - 1.0, a.tde[i][k]) * std::pow(dr, a.dde[i][k]);
-  g = group(i, 3);
-  for (std::size_t k = g.first; k < g.last; ++k) {
-    s += a.cde[i][k] * power(1.0 / tr - 1.0, a.tde[i][k]) * std::pow(dr, a.dde[i][k]);
+  const Group grp = group(i, g);
+  for (std::size_t k = grp.first; k < grp.last; ++k) {
+    s += a.cde[i][k] * power(base, a.tde[i][k]) * std::pow(dr, a.dde[i][k]);
   }
   return s;
+}
+
+// The sum of "DE3" and "DE4".
+double reduced_sum(std::size_t i, double tr, double dr) {
+  return group_sum(i, 1, tr, dr) + group_sum(i, 2, tr - 1.0, dr) + group_sum(i, 3, 1.0 / tr - 1.0, dr);
 }
 
 // "DE1": reduced pressure terms; false for a negative reduced pressure.
@@ -93,10 +94,8 @@ bool de1(std::size_t i, double t, double d, double tr, double dr, double& de) {
 bool de2(std::size_t i, double t, double d, double& de) {
   const auto& a = ANCCOEF;
   const double tau = a.rde1[i] / t, delta = d / a.rde2[i];
-  double g = 1.0;
-  Group grp = group(i, 1);
-  for (std::size_t k = grp.first; k < grp.last; ++k) g += a.cde[i][k] * std::pow(tau, a.tde[i][k]) * std::pow(delta, a.dde[i][k]);
-  grp = group(i, 2);
+  double g = 1.0 + group_sum(i, 1, tau, delta);
+  const Group grp = group(i, 2);
   for (std::size_t k = grp.first; k < grp.last; ++k) {
     const double base = t / a.tde[i][k] - 1.0;
     if (base <= 0.0) return false;

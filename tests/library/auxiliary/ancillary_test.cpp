@@ -239,5 +239,21 @@ TEST_F(Ancillary, MixtureFormOfAPureCompositionIsTheComponentEquation) {
   EXPECT_EQ(d, 0.0);
 }
 
+TEST_F(Ancillary, MixtureFormStopsAtTheFirstComponentThatFails) {
+  ASSERT_EQ(load_fluid("R32.FLD"), 0);
+  FLDCONST.nc = 2;
+  FLDCONST.tcrit[2] = 300.0;
+  MODELCODES.code[2][kModelPs] = kStandardModel;
+  CompVec x{};
+  x[1] = 0.5, x[2] = 0.5;
+  double p = 1.0;
+  int ierr = 0;
+  std::string herr;
+  PSATMX(200.0, x, p, ierr, herr);
+  EXPECT_EQ(ierr, 501);
+  EXPECT_EQ(trimmed(herr), "[PSATK error 501] Equation not available.");
+  EXPECT_EQ(p, 0.0);
+}
+
 }  // namespace
 }  // namespace valmeko::auxiliary_test
