@@ -1,10 +1,10 @@
-// Stand-ins for the fluid-file section readers of the equation-of-state,
-// auxiliary-equation and transport subsystems. Each skips its section (the
-// section scan moves on to the next section line) and reports success, so that
-// the set-up can load a fluid file's header and model selection before the
-// models themselves are evaluated. The BWR reader takes the first
-// five records of its section (the limits and the ideal-gas model code, which
-// the set-up needs to select the ideal-gas section) and leave the rest.
+// Stand-ins for the fluid-file section readers of the equation-of-state
+// subsystem still to be built. Each skips its section (the section scan moves
+// on to the next section line) and reports success, so that the set-up can
+// load a fluid file's header and model selection before the models themselves
+// are evaluated. The BWR reader takes the first five records of its section
+// (the limits and the ideal-gas model code, which the set-up needs to select
+// the ideal-gas section) and leaves the rest.
 #include "library/setup/section_readers.h"
 
 #include "library/services/errors.h"
@@ -50,33 +50,5 @@ void RDPRFL(int, platform::LineReader&, int, int& ierr, std::string& herr) {
 }
 void PRVTC(int) {}
 void SETPRM(int&) {}
-void RDANC(platform::LineReader&, int, int, int& ierr, std::string& herr) {
-  ierr = 0;
-  herr.clear();
-}
-void RDETA(platform::LineReader&, int, const std::string&, int& ierr, std::string& herr) {
-  ierr = 0;
-  herr.clear();
-}
-void RDTCX(platform::LineReader&, int, const std::string&, int& ierr, std::string& herr) {
-  ierr = 0;
-  herr.clear();
-}
-void RDTK(platform::LineReader&, int, const std::string&, int& ierr, std::string& herr) {
-  ierr = 0;
-  herr.clear();
-}
-void RDCI(platform::LineReader&, int, const std::string&, int& ierr, std::string& herr) {
-  ierr = 0;
-  herr.clear();
-}
-void RDTRN(platform::LineReader&, int, std::string& hreffile, std::string& hrefcode, int& ierr,
-           std::string& herr) {
-  hreffile.clear();
-  hrefcode.clear();
-  ierr = 0;
-  herr.clear();
-}
-double CriticalEnhancementStart(int) { return 0.0; }
 
 }  // namespace valmeko

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "library/auxiliary/auxiliary_store.h"
 #include "library/setup/compositions.h"
 #include "library/setup/fluid_file.h"
 #include "library/setup/fluid_sections.h"
@@ -235,7 +236,12 @@ const char* const kBwrSection =
     ":DOI: 10.1000/alternative.bwr\n"
     "?LITERATURE REFERENCE \\\n"
     "!end of info\n"
-    "136.34\n500.0\n60000.0\n27.47\nCPP\n\n";
+    "136.34\n500.0\n60000.0\n27.47\nCPP\n"
+    "52.024\n136.34\n0.0480\n27.4734\n221.499\n0.2769\n351.255  5782.0  8.1500846\n351.255  8.1500846\n"
+    "8.1500846\n0.08314471\n32  1\n"  // gas density, R [L bar/(mol K)], counts
+    "0.1  0.0  0.0\n0.0  0.0  0.0\n0.0  0.0  0.0\n0.0  0.0  0.0\n0.0  0.0  0.0\n"  // b1..b15
+    "0.0  0.0  0.0\n0.0  0.0  0.0\n0.0  0.0  0.0\n0.0  0.0  0.0\n0.0  0.0  0.0\n"  // b16..b30
+    "0.0  0.0\n\n";                                                                 // b31, b32
 
 TEST_F(FluidFile, StandardAndAlternativeEquationsOfState) {
   const std::string text = with_sections(kBwrSection);
@@ -258,10 +264,14 @@ TEST_F(FluidFile, StandardAndAlternativeEquationsOfState) {
 
 TEST_F(FluidFile, AncillaryAndSurfaceTensionSections) {
   const std::string text = with_sections(
-      "#PS         !vapour pressure\nPS5  vapour-pressure equation\n?\n!\n1.0\n\n"
-      "#DL         !saturated-liquid density\nDLX  density equation\n?\n!\n1.0\n\n"
-      "#STN        !surface tension\nST1  surface-tension model\n:DOI: 10.1000/stn\n?\n!\n1.0\n\n"
-      "#AUX        !a Cp0 model in a colon line\nCP1  not selected\n:TRUECRITICALPOINT: 1.0 2.0\n?\n!\n\n");
+      "#PS         !vapour pressure\nPS5  vapour-pressure equation\n?\n!\n136.34\n351.255\n0.0\n0.0\n"
+      "351.255  5782.0\n2  0  0\n0.019194334673139708  0.531\n-6.794802163795212  0.979\n\n"
+      "#DL         !saturated-liquid density\nDLX  density equation\n?\n!\n136.34\n351.255\n0.0\n0.0\n"
+      "351.255  8.1500846\n1  0  0\n3.0283368557227064  0.358\n\n"
+      "#STN        !surface tension\nST1  surface-tension model\n:DOI: 10.1000/stn\n?\n!\n136.34\n351.255\n0.0\n"
+      "0.0\n1\n351.255  1\n0.07147  1.246\n\n"
+      "#AUX        !a Cp0 model in a colon line\nCP1  not selected\n:TRUECRITICALPOINT: 1.0 2.0\n?\n!\n"
+      "0.0\n10000.0\n0.0\n0.0\n1.0  8.314471\n1  0  0  0\n4.0  0.0\n\n");
   std::string herr;
   ASSERT_EQ(load(text, herr), 0) << herr;
   EXPECT_EQ(MODELCODES.code[1][kModelPs], "PS5");
@@ -273,13 +283,37 @@ TEST_F(FluidFile, AncillaryAndSurfaceTensionSections) {
   EXPECT_EQ(FLDTEXT.hdoi[1][kRefStn], "10.1000/stn");
   EXPECT_EQ(FLDTEXT.hmodel[1][kTextStn].substr(0, 3), "ST1");
   EXPECT_EQ(TRUECRIT.ttrue[1], 351.255);  // a "CP" model line stores no true critical point
+  // The bodies were read into the coefficient store.
+  EXPECT_EQ(ANCCOEF.ps.vred[1], 5782.0);
+  EXPECT_EQ(ANCCOEF.ps.nterms[1][1], 2);
+  EXPECT_EQ(ANCCOEF.ps.coef[1][2], -6.794802163795212);
+  EXPECT_EQ(ANCCOEF.ps.expo[1][2], 0.979);
+  EXPECT_EQ(ANCCOEF.dl.coef[1][1], 3.0283368557227064);
+  EXPECT_EQ(ANCCOEF.nsigma[1], 1);
+  EXPECT_EQ(ANCCOEF.sigma0[1][1], 0.07147);
+  EXPECT_EQ(ANCCOEF.sigexp[1][1], 1.246);
 }
+
+// Bodies of a viscosity section (one dilute-gas term, one polynomial term) and
+// of a conductivity section (one dilute-gas term, no background).
+const char* const kVs1Body =
+    "136.34\n435.0\n70000.0\n27.4734\n1\nCI0\n0.4098\n289.65\n1.0  1.0\n0.021357  0.5\n0\n"
+    "0  1  0  0  0  0\n351.255  8.1500846  1.0\n0.5  0.0  1.0  0.0  0\nNUL\n\n";
+const char* const kTc1Body = "136.34\n435.0\n70000.0\n27.4734\n1  0\n351.255  0.001\n10.0  1.0\n0  0\nNUL\n\n";
 
 TEST_F(FluidFile, TransportSections) {
   const std::string text = with_sections(
-      "#TRN        !transport model\nECS  extended corresponding states\n?\n!\nR134A.FLD\nFEQ\n\n"
-      "#ETA        !viscosity\nVS1  pure-fluid viscosity model\n:DOI: 10.1000/eta\n?\n!\n1.0\n\n"
-      "@TCX        !alternative conductivity\nTC1  conductivity model\n?\n!\n1.0\n\n");
+      std::string("#TRN        !transport model\nECS  extended corresponding states\n?\n!\n"
+                  "136.34\n435.0\n70000.0\n27.4734\nFEQ R134A.FLD\nVS1\nTC1\nNUL\n1\n0.4098\n289.65\n"
+                  "1\n0.00132  0.0  0.0  0.0\n"                      // internal factor
+                  "1  0  0\n0.7954  0.0  0.0  0.0\n"                 // viscosity shape factor
+                  "1  0  0\n1.2942  0.0  0.0  0.0\nTK3\n\n") +     // conductivity shape factor
+      "#ETA        !viscosity\nVS1  pure-fluid viscosity model\n:DOI: 10.1000/eta\n?\n!\n" + kVs1Body +
+      "@TCX        !alternative conductivity\nTC1  conductivity model\n?\n!\n" + kTc1Body);
+  // The reference fluid the ECS section names, with the viscosity and conductivity models it asks for.
+  make_file("fluids/R134A.FLD",
+            with_sections(std::string("#ETA        !viscosity\nVS1  viscosity model\n?\n!\n") + kVs1Body +
+                          "#TCX        !conductivity\nTC1  conductivity model\n?\n!\n" + kTc1Body));
   std::string herr;
   ASSERT_EQ(load(text, herr), 0) << herr;
   // The standard transport section gives both codes; the "#ETA" model is then not the one asked for.

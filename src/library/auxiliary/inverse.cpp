@@ -1,0 +1,157 @@
+// Inverse auxiliary equations through the root finder.
+#include "library/auxiliary/inverse.h"
+
+#include <cmath>
+
+#include "library/auxiliary/saturation_calls.h"
+#include "library/eos/limits_check.h"
+#include "library/services/errors.h"
+#include "library/setup/setup_blocks.h"
+#include "library/setup/setup_text.h"
+
+namespace valmeko {
+namespace {
+
+constexpr double kCriticalPressureMatch = 1e-6;  // kPa
+constexpr double kStartFraction = 0.8;           // start of the saturation inverses, times Tc
+
+// Root-finder start modes (bounds of the search).
+constexpr int kModeSaturationPressure = 1;
+constexpr int kModeMelting = 3;
+constexpr int kModeSublimation = 4;
+constexpr int kModeLiquidDensity = 11;
+constexpr int kModeVapourDensity = 12;
+constexpr int kModeLiquidCaloric = 21;
+
+// Transforms of the variable and the residual.
+constexpr int kPlain = 0, kLogarithm = 1, kReciprocal = 2;
+
+// Caloric property codes of TSATXA.
+constexpr int kEnergy = 5, kEnthalpy = 8, kEntropy = 19;
+
+std::size_t slot(int i) { return static_cast<std::size_t>(i); }
+
+const std::string& model_code(int icomp, ModelKind kind) {
+  static const std::string none;
+  return icomp > 0 ? MODELCODES.code[slot(icomp)][kind] : none;
+}
+
+struct Critical {
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+};
+
+Critical critical_of(const CompVec& x) {
+  Critical c;
+  int ierr = 0;
+  std::string herr;
+  CRITLMIX(1, x, c.tc, c.pc, c.dc, ierr, herr);
+  return c;
+}
+
+double eos_tmin(const CompVec& x) {
+  double tmin = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;
+  MODLIMIT("EOS", x, tmin, tmax, dmax, pmax);
+  return tmin;
+}
+
+// One root search for temperature: code, mode and transforms; d receives the
+// density that the caloric codes evaluate.
+void solve(const std::string& code, int iprop, double target, const CompVec& x, int mode, int vtrans, int ttrans,
+           double& t, double& d, int& ierr, std::string& herr) {
+  double value = 0.0;
+  ROOTFIND(code, iprop, 0, target, x, 0, 0, 1, mode, vtrans, ttrans, t, d, value, ierr, herr);
+}
+
+}  // namespace
+
+void ANCCHK(int icomp, double value, int kind, const std::string& code, const std::string& tag, int& ierr,
+            std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  if (icomp >= 1 && icomp <= static_cast<int>(kMaxComponents)) {
+    const std::size_t i = slot(icomp);
+    if (same_code(code, kStandardModel)) {
+      ERRSET(501, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
+    } else if (value > FLDCONST.pcrit[i] && kind <= kCheckLiquidPressure) {
+      ERRSET(141, 0, tag, "", value / 1000.0, FLDCONST.pcrit[i] / 1000.0, 0.0, ierr, herr);
+    } else if (value > FLDCONST.dtpn[i] && kind >= kCheckVapourDensity) {
+      ERRSET(2, 4, tag, "", value, FLDCONST.dtpn[i], 0.0, ierr, herr);
+    } else if (value < FLDCONST.ptpn[i] && kind == kCheckMeltingPressure) {
+      ERRSET(-4, 2, "MELTP", "below", value / 1000.0, FLDCONST.ptpn[i] / 1000.0, 0.0, ierr, herr);
+    } else if (value > FLDCONST.ptpn[i] && kind == kCheckSublimationPressure) {
+      ERRSET(-4, 2, "SUBLP", "above", value / 1000.0, FLDCONST.ptpn[i] / 1000.0, 0.0, ierr, herr);
+    }
+  }
+  if (value <= 0.0) ERRSET(143, 0, tag, "", value, 0.0, 0.0, ierr, herr);
+}
+
+void TSATP(double p, const CompVec& x, double& t, int& ierr, std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  int i = 0;
+  PURECMP(x, i);
+  const Critical c = critical_of(x);
+  const bool vapour = p > 0.0;
+  const double target = std::abs(p);
+  if (std::abs(target - c.pc) < kCriticalPressureMatch) {
+    t = c.tc;
+    return;
+  }
+  t = kStartFraction * c.tc;
+  ANCCHK(i, target, vapour ? kCheckVapourPressure : kCheckLiquidPressure, model_code(i, kModelPs), "TSATP", ierr,
+         herr);
+  if (ierr >= 100) return;
+  double d = 0.0;
+  solve(vapour ? "PVA" : "PLA", 0, target, x, kModeSaturationPressure, kReciprocal, kLogarithm, t, d, ierr, herr);
+}
+
+void TSATDA(double d, const CompVec& x, double& t, int& ierr, std::string& herr) {
+  int i = 0;
+  PURECMP(x, i);
+  const Critical c = critical_of(x);
+  t = kStartFraction * c.tc;
+  const bool liquid = d >= c.dc;
+  if (liquid) {
+    ANCCHK(i, d, kCheckLiquidDensity, model_code(i, kModelDl), "DLSATK", ierr, herr);
+  } else {
+    ANCCHK(i, d, kCheckVapourDensity, model_code(i, kModelDv), "DVSATK", ierr, herr);
+  }
+  if (ierr >= 100) return;
+  double dd = d;
+  if (liquid) {
+    solve("DLA", 0, d, x, kModeLiquidDensity, kPlain, kPlain, t, dd, ierr, herr);
+  } else {
+    solve("DVA", 0, d, x, kModeVapourDensity, kReciprocal, kLogarithm, t, dd, ierr, herr);
+  }
+}
+
+void MELTP(double p, const CompVec& x, double& t, int& ierr, std::string& herr) {
+  int i = 0;
+  PURECMP(x, i);
+  const double tmin = eos_tmin(x);
+  t = tmin;
+  ANCCHK(i, p, kCheckMeltingPressure, model_code(i, kModelMlt), "MELTP", ierr, herr);
+  if (ierr != 0) return;  // the warning below the triple-point pressure stops it too
+  t = 1.05 * tmin;
+  double d = 0.0;
+  solve("PMA", 0, p, x, kModeMelting, kPlain, kPlain, t, d, ierr, herr);
+}
+
+void SUBLP(double p, const CompVec& x, double& t, int& ierr, std::string& herr) {
+  int i = 0;
+  PURECMP(x, i);
+  t = i > 0 ? FLDCONST.ttpn[slot(i)] : eos_tmin(x);
+  ANCCHK(i, p, kCheckSublimationPressure, model_code(i, kModelSbl), "SUBLP", ierr, herr);
+  if (ierr >= 100) return;
+  t *= 0.95;
+  double d = 0.0;
+  solve("PSA", 0, p, x, kModeSublimation, kReciprocal, kLogarithm, t, d, ierr, herr);
+}
+
+void TSATXA(int kind, double value, const CompVec& x, double& t, double& d, int& ierr, std::string& herr) {
+  const char* code = kind == kEnergy ? "ELA" : kind == kEnthalpy ? "HLA" : kind == kEntropy ? "SLA" : "   ";
+  t = kStartFraction * critical_of(x).tc;
+  solve(code, kind, value, x, kModeLiquidCaloric, kPlain, kPlain, t, d, ierr, herr);
+}
+
+}  // namespace valmeko

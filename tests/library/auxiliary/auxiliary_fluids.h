@@ -1,0 +1,34 @@
+#pragma once
+// Test fixture: a fresh library with one project fluid file loaded through SETUP.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "library/setup/compositions.h"
+#include "library/setup/setup.h"
+#include "library/setup/setup_blocks.h"
+#include "../setup/setup_test_state.h"
+
+namespace valmeko::auxiliary_test {
+
+inline int load_fluid(const std::string& file) {
+  FileNameList files;
+  files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/" + file;
+  int ierr = -1;
+  std::string herr;
+  SETUP(1, files, "HMX.BNC", "DEF", ierr, herr);
+  EXPECT_EQ(ierr, 0) << file << ": " << herr;
+  return ierr;
+}
+
+inline CompVec pure() {
+  CompVec x{};
+  x[1] = 1.0;
+  return x;
+}
+
+using setup_test::trimmed;
+
+class AuxiliaryFluid : public setup_test::FreshLibrary {};
+
+}  // namespace valmeko::auxiliary_test

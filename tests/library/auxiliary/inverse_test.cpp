@@ -1,0 +1,77 @@
+// Input checks of the inverse auxiliary equations and the paths that end
+// before the root search.
+#include "library/auxiliary/inverse.h"
+
+#include <gtest/gtest.h>
+
+#include "auxiliary_fluids.h"
+
+namespace valmeko::auxiliary_test {
+namespace {
+
+using Inverse = AuxiliaryFluid;
+
+TEST_F(Inverse, CheckMessagesInTheirOrder) {
+  ASSERT_EQ(load_fluid("R32.FLD"), 0);
+  struct Case {
+    const char* what;
+    int icomp;
+    double value;
+    int kind;
+    const char* code;
+    int ierr;
+  };
+  const double pc = FLDCONST.pcrit[1], ptp = FLDCONST.ptpn[1], dtp = FLDCONST.dtpn[1];
+  const Case cases[] = {
+      {"no equation", 1, 100.0, kCheckVapourPressure, "QKB", 501},
+      {"above Pc", 1, pc + 1.0, kCheckLiquidPressure, "PS5", 141},
+      {"Pc is no vapour-density limit", 1, pc + 1.0, kCheckVapourDensity, "DV5", 2},
+      {"above the triple-point liquid density", 1, dtp + 1.0, kCheckLiquidDensity, "DL1", 2},
+      {"melting below the triple point", 1, 0.5 * ptp, kCheckMeltingPressure, "ML1", -4},
+      {"sublimation above the triple point", 1, 2.0 * ptp, kCheckSublimationPressure, "SB3", -4},
+      {"zero wins over the missing equation", 1, 0.0, kCheckVapourPressure, "QKB", 143},
+      {"a mixture: only the sign", 0, pc + 1.0, kCheckVapourPressure, "QKB", 0},
+      {"a mixture at zero", 0, 0.0, kCheckVapourPressure, "QKB", 143},
+  };
+  for (const Case& c : cases) {
+    int ierr = 99;
+    std::string herr;
+    ANCCHK(c.icomp, c.value, c.kind, c.code, "TAG", ierr, herr);
+    EXPECT_EQ(ierr, c.ierr) << c.what << ": " << herr;
+  }
+}
+
+TEST_F(Inverse, SaturationTemperatureChecksBeforeTheSearch) {
+  ASSERT_EQ(load_fluid("R32.FLD"), 0);
+  const double tc = FLDCONST.tcrit[1], pc = FLDCONST.pcrit[1];
+  double t = 0.0;
+  int ierr = -1;
+  std::string herr;
+  TSATP(pc + 0.5e-6, pure(), t, ierr, herr);  // at the critical pressure: Tc, no search
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(t, tc);
+  TSATP(pc + 1000.0, pure(), t, ierr, herr);
+  EXPECT_EQ(ierr, 141);
+  EXPECT_EQ(t, 0.8 * tc);
+  EXPECT_NE(trimmed(herr).find("[TSATP error 141] Pressure input to saturation routine is greater than critical"),
+            std::string::npos)
+      << herr;
+  TSATP(0.0, pure(), t, ierr, herr);
+  EXPECT_EQ(ierr, 143);
+  EXPECT_EQ(trimmed(herr), "[TSATP error 143] Input value equal to or less than zero.");
+}
+
+TEST_F(Inverse, MeltingTemperatureBelowTheTriplePointPressureStopsWithTheWarning) {
+  ASSERT_EQ(load_fluid("PROPANE.FLD"), 0);
+  double t = 0.0;
+  int ierr = 0;
+  std::string herr;
+  MELTP(0.5 * FLDCONST.ptpn[1], pure(), t, ierr, herr);
+  EXPECT_EQ(ierr, -4);
+  EXPECT_EQ(t, FLDCONST.tmeos[1]);
+  EXPECT_NE(trimmed(herr).find("[MELTP warning -4] Pressure below triple-point pressure"), std::string::npos)
+      << herr;
+}
+
+}  // namespace
+}  // namespace valmeko::auxiliary_test
