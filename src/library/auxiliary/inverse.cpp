@@ -3,7 +3,8 @@
 
 #include <cmath>
 
-#include "library/auxiliary/saturation_calls.h"
+#include "library/flash/density_solver.h"
+#include "library/saturation/saturation.h"
 #include "library/eos/limits_check.h"
 #include "library/services/errors.h"
 #include "library/setup/setup_blocks.h"

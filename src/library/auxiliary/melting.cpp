@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "library/auxiliary/auxiliary_store.h"
-#include "library/auxiliary/saturation_calls.h"
+#include "library/flash/density_solver.h"
+#include "library/saturation/saturation.h"
 #include "library/eos/logp.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"

@@ -25,34 +25,14 @@ double PHIPRK(int icomp, int itau, int idel, double tau, double delta);
 double PHIPR(int itau, int idel, double tau, double delta, const CompVec& x);
 void REDLIN(const CompVec& x, double& tred, double& dred);
 
-// Melting and sublimation lines [kPa] at T [K].
-void MELTK(int icomp, double t, double& p, int& ierr, std::string& herr);
-void SUBLK(int icomp, double t, double& p, int& ierr, std::string& herr);
-// Ordinary (heavy) water: melting pressures on the ice Ih line (plow) and on the
-// high-pressure ices (phigh); t = -999 is replaced by the temperature of the
-// triple point ice Ih - ice III - liquid.
-void MELTH2O(double& t, double& plow, double& phigh);
-void MELTD2O(double& t, double& plow, double& phigh);
-
-// Saturation at T [K]: kph 1 bubble point, 2 dew point.
-void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
-          std::string& herr);
-
 // Logarithmic fugacities of one phase at T [K] and P [kPa] (mode 2: ln(phi_i P),
 // P in MPa); d is the density passed in and got back, kph the phase flag.
 void LNPHITP(int mode, int& kph, double t, double& d, double& p, const CompVec& z, CompVec& lnf, double& dpdt,
              double& dpdd, double& dddt, int& ierr, std::string& herr);
 
 // Reads of other subsystems' stores, until those stores exist.
-// Surface-tension term count of component icomp (0: no surface-tension equation).
-int SurfaceTensionTermCount(int icomp);
 // Position of ammonia in an ammonia + water mixture, else 0.
 int AmmoniaComponent();
-// The four limits (Tmin, Tmax, Dmax, Pmax) of the viscosity (kind "ETA") or
-// thermal-conductivity ("TCX") model of slot icomp; from its extended
-// corresponding-states transport section when ecs is true. Zeros when none.
-void TransportLimits(const std::string& kind, int icomp, bool ecs, double& tmin, double& tmax,
-                     double& dmax, double& pmax);
 // A stored extreme point of the phase envelope (which 1: maximum temperature,
 // 2: maximum pressure): available is false without envelope splines; xenv is
 // the composition the splines were built for; status non-zero when the tracer

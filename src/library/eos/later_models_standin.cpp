@@ -1,8 +1,7 @@
 // Stand-ins for the routines of later_models.h until the mixture, extended
 // corresponding-states, Peng-Robinson, auxiliary, saturation and transport
 // subsystems provide them. Each gives its routine's failure result: no model
-// (-9.99e99), no mixing rule (301), no melting or sublimation model (502),
-// no saturation state (124), no envelope splines, no limits; the two
+// (-9.99e99), no mixing rule (301), no envelope splines; the two
 // low-temperature reference densities stand here until the saturation cache exists.
 #include "library/eos/later_models.h"
 
@@ -15,8 +14,6 @@ namespace valmeko {
 
 namespace {
 constexpr int kNoMixingRule = 301;
-constexpr int kNoMeltingModel = 502;
-constexpr int kSaturationNotConverged = 124;
 constexpr int kFugacityNotAvailable = 999;
 constexpr int kGenericErrorSubcode = 888;
 }  // namespace
@@ -44,34 +41,6 @@ void REDLIN(const CompVec&, double& tred, double& dred) {
   dred = 0.0;
 }
 
-void MELTK(int, double, double& p, int& ierr, std::string& herr) {
-  p = 0.0;
-  ERRSET(kNoMeltingModel, 0, "MELTK", "", 0.0, 0.0, 0.0, ierr, herr);
-}
-
-void SUBLK(int, double, double& p, int& ierr, std::string& herr) {
-  p = 0.0;
-  ERRSET(kNoMeltingModel, 0, "SUBLK", "", 0.0, 0.0, 0.0, ierr, herr);
-}
-
-void MELTH2O(double&, double& plow, double& phigh) {
-  plow = 0.0;
-  phigh = 0.0;
-}
-
-void MELTD2O(double&, double& plow, double& phigh) {
-  plow = 0.0;
-  phigh = 0.0;
-}
-
-void SATT(double t, const CompVec&, int, double& p, double& dl, double& dv, CompVec&, CompVec&, int& ierr,
-          std::string& herr) {
-  p = 0.0;
-  dl = 0.0;
-  dv = 0.0;
-  ERRSET(kSaturationNotConverged, 0, "SATT", "", t, 0.0, 0.0, ierr, herr);
-}
-
 void LNPHITP(int, int&, double, double&, double&, const CompVec&, CompVec& lnf, double&, double&, double&,
              int& ierr, std::string& herr) {
   lnf.fill(0.0);
@@ -95,15 +64,8 @@ double& LowReferenceVapourDensity() {
   return dv;
 }
 
-int SurfaceTensionTermCount(int) { return 0; }
 int AmmoniaComponent() { return 0; }
 
-void TransportLimits(const std::string&, int, bool, double& tmin, double& tmax, double& dmax, double& pmax) {
-  tmin = 0.0;
-  tmax = 0.0;
-  dmax = 0.0;
-  pmax = 0.0;
-}
 
 void EnvelopeExtremePoint(int, bool& available, CompVec& xenv, double& t, double& p, double& d, int& status) {
   available = false;

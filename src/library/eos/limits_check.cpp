@@ -1,9 +1,15 @@
 #include "library/eos/limits_check.h"
 
+#include "library/auxiliary/auxiliary_store.h"
+#include "library/transport/conductivity_store.h"
+#include "library/transport/ecs_store.h"
+#include "library/transport/viscosity_store.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "library/auxiliary/melting.h"
 #include "library/eos/later_models.h"
 #include "library/eos/model_limits_detail.h"
 #include "library/eos/reducing.h"
@@ -79,15 +85,17 @@ Limits eos_limits(std::size_t k) {
   return {FLDCONST.tmeos[k], FLDCONST.txeos[k], FLDCONST.deos[k], FLDCONST.peos[k]};
 }
 
+// The limits of the viscosity ("ETA") or conductivity ("TCX") model of slot k;
+// those of its corresponding-states transport section when the model is "ECS".
 Limits transport_limits(const std::string& kind, std::size_t k) {
-  const ModelKind model = kind == "ETA" ? kModelEta : kModelTcx;
-  Limits lim;
-  TransportLimits(kind, static_cast<int>(k), MODELCODES.code[k][model] == "ECS", lim.tmin, lim.tmax, lim.dmax,
-                  lim.pmax);
-  return lim;
+  const bool eta = kind == "ETA";
+  if (MODELCODES.code[k][eta ? kModelEta : kModelTcx] == "ECS")
+    return {ECSTRN.trnTmin[k], ECSTRN.trnTmax[k], ECSTRN.trnDmax[k], ECSTRN.trnPmax[k]};
+  if (eta) return {VISCCOEF.tmin[k], VISCCOEF.tmax[k], VISCCOEF.dmax[k], VISCCOEF.pmax[k]};
+  return {TCXDATA.tmin[k], TCXDATA.tmax[k], TCXDATA.dmax[k], TCXDATA.pmax[k]};
 }
 
-bool has_surface_tension(std::size_t k) { return SurfaceTensionTermCount(static_cast<int>(k)) != 0; }
+bool has_surface_tension(std::size_t k) { return k <= kMaxComponents && ANCCOEF.nsigma[k] != 0; }
 
 Limits component_limits(const std::string& kind, int icomp) {
   if (!valid_slot(icomp)) return {};

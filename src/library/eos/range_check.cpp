@@ -2,6 +2,7 @@
 // sublimation lines and the solid region of water.
 #include <cmath>
 
+#include "library/auxiliary/melting.h"
 #include "library/eos/later_models.h"
 #include "library/eos/limits_check.h"
 #include "library/eos/model_limits_detail.h"

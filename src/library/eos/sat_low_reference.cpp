@@ -3,6 +3,7 @@
 
 #include "library/eos/critical.h"
 #include "library/eos/later_models.h"
+#include "library/saturation/saturation.h"
 #include "library/eos/limits_check.h"
 #include "library/services/errors.h"
 #include "library/setup/lib_flags.h"

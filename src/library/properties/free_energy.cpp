@@ -6,7 +6,9 @@
 #include "library/eos/ideal_gas.h"
 #include "library/eos/logp.h"
 #include "library/properties/evaluation.h"
-#include "library/properties/later_services.h"
+#include "library/auxiliary/ancillary.h"
+#include "library/flash/density_solver.h"
+#include "library/saturation/saturation.h"
 #include "library/services/arithmetic.h"
 
 namespace valmeko {

@@ -1,9 +1,6 @@
-// Stand-ins for the saturation and flash routines that the auxiliary
-// equations call, until those subsystems are built. Each reports the failure
-// its routine reports (151, iteration failed), except the pseudo-critical
-// point, which already gives a pure component's own constants and the
-// routine's failure (999 with its preset values) for a mixture.
-#include "library/auxiliary/saturation_calls.h"
+// TEMPORARY STAND-IN until the saturation subsystem is built: the iterative
+// routines report non-convergence; CRITLMIX serves a pure fluid's own values.
+#include "library/saturation/saturation.h"
 
 #include "library/services/errors.h"
 #include "library/setup/setup_blocks.h"
@@ -46,16 +43,6 @@ void SATT(double, const CompVec&, int, double&, double&, double&, CompVec&, Comp
 void SATGUESS(int, int, int, int, const CompVec&, double&, double&, double&, double&, double&, double&, CompVec&,
               int& ierr, std::string& herr) {
   not_converged("SATGUESS", ierr, herr);
-}
-
-void ROOTFIND(const std::string&, int, int, double, const CompVec&, int, int, int ivar, int, int, int, double& t,
-              double&, double&, int& ierr, std::string& herr) {
-  if (ivar == 1) t = 300.0;
-  not_converged("ROOTFIND", ierr, herr);
-}
-
-void TPRHO(double, double, const CompVec&, int, int, double&, int& ierr, std::string& herr) {
-  not_converged("TPRHO", ierr, herr);
 }
 
 }  // namespace valmeko

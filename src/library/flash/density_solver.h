@@ -1,0 +1,19 @@
+#pragma once
+// Density from temperature and pressure, and root finding on a property. Until
+// the flash subsystem is built they are stand-ins (flash_standin.cpp) that
+// report non-convergence.
+#include <string>
+
+#include "library/setup/compositions.h"
+
+namespace valmeko {
+
+// Density D at temperature T and pressure P; kph 1 liquid, 2 vapour; kguess 1 when D holds a first guess.
+void TPRHO(double T, double P, const CompVec& x, int kph, int kguess, double& D, int& ierr, std::string& herr);
+
+// Finds the temperature or density at which property iprop reaches target.
+void ROOTFIND(const std::string& code, int iprop, int iprop2, double target, const CompVec& x, int spare, int nder,
+              int ivar, int istart, int ivtr, int iftr, double& t, double& d, double& value, int& ierr,
+              std::string& herr);
+
+}  // namespace valmeko
