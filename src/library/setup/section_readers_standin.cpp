@@ -38,12 +38,6 @@ void read_limits(platform::LineReader& unit, int icomp, int& ierr, std::string& 
 void RDBWR(platform::LineReader& unit, int icomp, int& ierr, std::string& herr) {
   read_limits(unit, icomp, ierr, herr);
 }
-void RDECS(platform::LineReader&, int, std::string& hfile, std::string& hcode, int& ierr, std::string& herr) {
-  hfile.clear();
-  hcode.clear();
-  ierr = 0;
-  herr.clear();
-}
 void RDPRFL(int, platform::LineReader&, int, int& ierr, std::string& herr) {
   ierr = 0;
   herr.clear();

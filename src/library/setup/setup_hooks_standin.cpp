@@ -19,13 +19,15 @@ void ResetSaturationState(int level) {
   SATSPLNCMN.composition.fill(0.0);
 }
 void ResetDepartureCache() {}
-// The ideal-gas term counts are emptied now; the Helmholtz term counts and the
-// reverse-Polish store join them when those stores are built.
-void EmptyEquationStores() { EmptyIdealGasTerms(); }
+// The ideal-gas term counts and the reverse-Polish store are emptied now; the
+// Helmholtz term counts join them when that store can be emptied.
+void EmptyEquationStores() {
+  EmptyIdealGasTerms();
+  EmptyReversePolishStore();
+}
 void EmptySaturationStores() { ResetSaturationState(1); }
 void EmptyMixtureStores() {}
 void EmptyTransportStores() {}
 void ClearPengRobinsonTerms(std::size_t) {}
-void EmptyReversePolishStore() {}
 
 }  // namespace valmeko
