@@ -28,6 +28,5 @@ void EmptyEquationStores() {
 void EmptySaturationStores() { ResetSaturationState(1); }
 void EmptyMixtureStores() {}
 void EmptyTransportStores() {}
-void ClearPengRobinsonTerms(std::size_t) {}
 
 }  // namespace valmeko
