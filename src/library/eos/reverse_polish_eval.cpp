@@ -92,12 +92,18 @@ class Evaluator {
   bool conditional(std::int32_t opcode, int iset, int& next, bool& exit);
   void jump(int iset, double label, int& next);
 
-  // alpha_r derivative of the pure component at T and D (plain, DERIVORD convention).
-  double residual(int itau, int idel, double D, double& R) {
+  // Gas constant and reducing values of the pure component (REDTD also sets GASCONST.rxgas).
+  struct Reduced {
+    double R, tau, Dred;
+  };
+  Reduced reduce() const {
     double Tred = 0.0, Dred = 0.0;
     REDTD(x_pure(), Tred, Dred);
-    R = GASCONST.rxgas;
-    return PHIRX(itau, idel, Tred / T_, D / Dred, x_pure());
+    return {GASCONST.rxgas, Tred / T_, Dred};
+  }
+  // Residual derivative of the pure component at T and D, in the DERIVORD convention.
+  double residual(const Reduced& r, int itau, int idel, double D) const {
+    return PHIRX(itau, idel, r.tau, D / r.Dred, x_pure());
   }
   CompVec x_pure() const {
     CompVec x{};
@@ -246,30 +252,32 @@ bool Evaluator::store(std::int32_t opcode) {
 }
 
 bool Evaluator::property(std::int32_t opcode) {
-  double R = 0.0;
   double result = 0.0;
   switch (opcode) {
     case kPressure: PRESTD(T_, D_, x_pure(), result); break;
-    case kDpDd:
-      result = residual(0, 1, D_, R);
-      result = R * T_ * (1.0 + 2.0 * result + residual(0, 2, D_, R));
+    case kDpDd: {
+      const Reduced r = reduce();
+      result = r.R * T_ * (1.0 + 2.0 * residual(r, 0, 1, D_) + residual(r, 0, 2, D_));
       break;
-    case kD2pDd2:
+    }
+    case kD2pDd2: {
+      const Reduced r = reduce();
       if (D_ > kZeroDensity) {
-        const double a01 = residual(0, 1, D_, R), a02 = residual(0, 2, D_, R), a03 = residual(0, 3, D_, R);
-        result = R * T_ / D_ * (2.0 * a01 + 4.0 * a02 + a03);
+        result = r.R * T_ / D_ * (2.0 * residual(r, 0, 1, D_) + 4.0 * residual(r, 0, 2, D_) + residual(r, 0, 3, D_));
       } else {
-        result = 2.0 * R * T_ * residual(0, 1, kZeroDensity, R) / kZeroDensity;
+        result = 2.0 * r.R * T_ * residual(r, 0, 1, kZeroDensity) / kZeroDensity;
       }
       break;
-    case kDpDt:
+    }
+    case kDpDt: {
       if (std::abs(D_) <= 1e-12) {
         result = 1.0;
       } else {
-        const double a01 = residual(0, 1, D_, R), a11 = residual(1, 1, D_, R);
-        result = R * D_ * (1.0 + a01 - a11);
+        const Reduced r = reduce();
+        result = r.R * D_ * (1.0 + residual(r, 0, 1, D_) - residual(r, 1, 1, D_));
       }
       break;
+    }
     case kEta: result = eta_; break;
     case kCollision: {
       const double sigma = TRNVARS.sigma[k_];

@@ -6,10 +6,12 @@
 #include <numbers>
 #include <string>
 
+#include "feq_loader.h"
 #include "library/eos/reverse_polish.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
+#include "library/transport/viscosity_store.h"
 #include "platform/fixed_text.h"
 
 namespace valmeko {
@@ -183,6 +185,50 @@ TEST_F(ReversePolish, ABlockIsReadFromAFluidFileSection) {
   EXPECT_DOUBLE_EQ(evaluate(4, T, D).value, 1.5 * 2.0 * 0.5 * 0.5 * 0.5);
   EXPECT_DOUBLE_EQ(evaluate(5, T, D).value, 1.5 * 3.0 * 0.5);
   EXPECT_EQ(evaluate(3, T, D).value, 0.0);
+}
+
+// The pressure commands on a fluid with an equation of state: each derivative
+// agrees with the difference quotient of the command below it.
+TEST_F(ReversePolish, PressureCommandsAreConsistentDerivatives) {
+  const std::int32_t nc = FLDCONST.nc;
+  FLDCONST.nc = kSlot;  // so that the pure composition selects slot kSlot
+  int ierr = 0;
+  std::string herr;
+  testing::load_fluid("R134A.FLD", kSlot, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  LIBFLAGS.imodel[kSlot] = 20;
+  auto command = [](const char* word, double T, double D) {
+    EmptyReversePolishStore();
+    setup(1, std::string("$FN ") + word + "\n$CF\n");
+    return evaluate(11, T, D).value;
+  };
+  constexpr double T = 350.0, D = 3.0, h = 1e-4;
+  const double dpdd = (command("P", T, D + h) - command("P", T, D - h)) / (2 * h);
+  const double dpdt = (command("P", T + h, D) - command("P", T - h, D)) / (2 * h);
+  const double d2pdd2 = (command("DPDD", T, D + h) - command("DPDD", T, D - h)) / (2 * h);
+  EXPECT_NEAR(command("DPDD", T, D), dpdd, 1e-6 * std::abs(dpdd));
+  EXPECT_NEAR(command("DPDT", T, D), dpdt, 1e-6 * std::abs(dpdt));
+  EXPECT_NEAR(command("D2PDD2", T, D), d2pdd2, 1e-5 * std::abs(d2pdd2));
+  // At zero density: the ideal gas, and the limit of d2P/dD2 from a small density.
+  EXPECT_EQ(command("P", T, 0.0), 0.0);
+  EXPECT_NEAR(command("DPDD", T, 0.0), 8.3144598 * T, 1e-9);
+  EXPECT_NEAR(command("D2PDD2", T, 0.0), command("D2PDD2", T, 1e-6), 1e-4 * std::abs(command("D2PDD2", T, 1e-6)));
+  FLDCONST.nc = nc;
+}
+
+TEST_F(ReversePolish, CollisionIntegralCommands) {
+  const auto k = static_cast<std::size_t>(kSlot);
+  TRNVARS.epsk[k] = 150.0;  // T* = 2 at 300 K
+  TRNVARS.sigma[k] = 0.5;
+  TRNVARS.rpnConst1[k] = 0.0266958;  // prefactor
+  TRNVARS.rpnConst2[k] = 0.5;        // exponent
+  TRNVARS.tDilute[k] = 1.0;          // temperature scale
+  TRNCODES.hcieta[k] = "CI0";
+  const double omega = 1.16145 * std::pow(2.0, -0.14874) + 0.52487 * std::exp(-0.7732 * 2.0) +
+                       2.16178 * std::exp(-2.43787 * 2.0);
+  EXPECT_NEAR(run("CI0").value, omega, 1e-14);
+  EXPECT_NEAR(run("OMEGAS").value, omega, 1e-3);  // the same integral by another fit
+  EXPECT_NEAR(run("CI").value, 0.0266958 * std::sqrt(kT) / (0.25 * omega), 1e-14);
 }
 
 TEST_F(ReversePolish, TwelveValueRowsTakeLFromTheFifthValue) {
