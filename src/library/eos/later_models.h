@@ -19,11 +19,6 @@ void RDXHMX(int iflag, int i, int j, const CompVec& x, double& tred, double& dre
             std::string& herr);
 void CRTHMX(const CompVec& x, double& tc, double& pc, double& dc, int& ierr, std::string& herr);
 
-// Extended corresponding states and Peng-Robinson.
-double PHIECS(int icomp, int itau, int idel, double tau, double delta);
-double PHIPRK(int icomp, int itau, int idel, double tau, double delta);
-double PHIPR(int itau, int idel, double tau, double delta, const CompVec& x);
-void REDLIN(const CompVec& x, double& tred, double& dred);
 
 // Logarithmic fugacities of one phase at T [K] and P [kPa] (mode 2: ln(phi_i P),
 // P in MPa); d is the density passed in and got back, kph the phase flag.

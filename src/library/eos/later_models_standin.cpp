@@ -1,5 +1,4 @@
-// Stand-ins for the routines of later_models.h until the mixture, extended
-// corresponding-states, Peng-Robinson, auxiliary, saturation and transport
+// Stand-ins for the routines of later_models.h until the mixture, auxiliary, saturation and transport
 // subsystems provide them. Each gives its routine's failure result: no model
 // (-9.99e99), no mixing rule (301), no envelope splines; the two
 // low-temperature reference densities stand here until the saturation cache exists.
@@ -32,14 +31,6 @@ void CRTHMX(const CompVec&, double& tc, double& pc, double& dc, int& ierr, std::
   ERRSET(kNoMixingRule, 0, "CRTHMX", "", 0.0, 0.0, 0.0, ierr, herr);
 }
 
-double PHIECS(int, int, int, double, double) { return kNoModelValue; }
-double PHIPRK(int, int, int, double, double) { return kNoModelValue; }
-double PHIPR(int, int, double, double, const CompVec&) { return kNoModelValue; }
-
-void REDLIN(const CompVec&, double& tred, double& dred) {
-  tred = 0.0;
-  dred = 0.0;
-}
 
 void LNPHITP(int, int&, double, double&, double&, const CompVec&, CompVec& lnf, double&, double&, double&,
              int& ierr, std::string& herr) {

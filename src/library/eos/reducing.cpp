@@ -3,7 +3,9 @@
 #include <string>
 
 #include "library/eos/gas_constant.h"
+#include "library/eos/ecs.h"
 #include "library/eos/later_models.h"
+#include "library/eos/peng_robinson.h"
 #include "library/setup/compositions.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/model_numbers.h"

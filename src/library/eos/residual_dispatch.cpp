@@ -1,7 +1,9 @@
 #include "library/eos/residual_dispatch.h"
 
 #include "library/eos/gas_constant.h"
+#include "library/eos/ecs.h"
 #include "library/eos/later_models.h"
+#include "library/eos/peng_robinson.h"
 #include "library/eos/phihlm.h"
 #include "library/setup/compositions.h"
 #include "library/setup/lib_flags.h"

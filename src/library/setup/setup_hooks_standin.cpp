@@ -6,6 +6,7 @@
 
 #include "library/eos/cp0_params.h"
 #include "library/eos/feq_terms.h"
+#include "library/eos/reverse_polish.h"
 #include "library/services/blocks_standin.h"
 
 namespace valmeko {
@@ -20,16 +21,14 @@ void ResetSaturationState(int level) {
   SATSPLNCMN.composition.fill(0.0);
 }
 void ResetDepartureCache() {}
-// The ideal-gas and Helmholtz term counts are emptied now; the reverse-Polish
-// store joins them when it is built.
+// The ideal-gas and Helmholtz terms and the reverse-Polish store.
 void EmptyEquationStores() {
   EmptyIdealGasTerms();
   EmptyHelmholtzTerms();
+  EmptyReversePolishStore();
 }
 void EmptySaturationStores() { ResetSaturationState(1); }
 void EmptyMixtureStores() {}
 void EmptyTransportStores() {}
-void ClearPengRobinsonTerms(std::size_t) {}
-void EmptyReversePolishStore() {}
 
 }  // namespace valmeko

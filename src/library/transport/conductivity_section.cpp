@@ -4,7 +4,7 @@
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
 #include "library/transport/conductivity_store.h"
-#include "library/transport/reverse_polish.h"
+#include "library/eos/reverse_polish.h"
 
 namespace valmeko {
 

@@ -5,7 +5,7 @@
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_text.h"
 #include "library/transport/conductivity_store.h"
-#include "library/transport/reverse_polish.h"
+#include "library/eos/reverse_polish.h"
 
 namespace valmeko {
 

@@ -9,7 +9,7 @@
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
-#include "library/transport/reverse_polish.h"
+#include "library/eos/reverse_polish.h"
 #include "library/transport/viscosity_store.h"
 
 namespace valmeko {

@@ -139,7 +139,8 @@ TEST(ConductivitySections, OtherLayouts) {
   EXPECT_EQ(TCXDATA.chungRows[kI][1][1], 0.45);  // the parameters stay in row 1
   EXPECT_EQ(TCXDATA.chungRows[kI][1][3], 0.2);
 
-  EXPECT_EQ(read_tcx("TC7", kLimits + "$DG RED SUM:1\n"), 102);  // needs the equation reader
+  EXPECT_EQ(read_tcx("TC7", kLimits + "$DG RED SUM:1\n"), 691);  // the equation block ends before "$CF"
+  EXPECT_EQ(read_tcx("TC7", kLimits + "$DG RED SUM:1\n$CF\n1 1 1 0 0\n2 0 0 0 0\n"), 0);
 }
 
 TEST(ConductivitySections, EnhancementLayouts) {
@@ -162,7 +163,8 @@ TEST(ConductivitySections, EnhancementLayouts) {
   EXPECT_EQ(TKDATA.t2red[kI], 200.0);
   EXPECT_EQ(TKDATA.p[kI][3], 5);
   EXPECT_EQ(TKDATA.q[kI][3], 6);
-  EXPECT_EQ(read_tk("TK7", kLimits + "$CE RED\n"), 102);  // needs the equation reader
+  EXPECT_EQ(read_tk("TK7", kLimits + "$CE RED\n"), 691);  // the equation block ends before "$CF"
+  EXPECT_EQ(read_tk("TK7", kLimits + "$CE RED\n$CF\n1 1 1 0 0\n"), 0);
 }
 
 struct FaultCase {

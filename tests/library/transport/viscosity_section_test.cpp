@@ -187,9 +187,10 @@ TEST(ViscositySection, ChungLayout) {
   EXPECT_EQ(TRNVARS.fResidual[kI], 1.0);
 }
 
-TEST(ViscositySection, ReversePolishEquationsNeedTheEquationReader) {
+TEST(ViscositySection, ReversePolishEquationsGoToTheEquationReader) {
   prepare_slot(kSlot, "CRAFTED");
-  EXPECT_EQ(read("VS7", kLimits + "NUL\n$DG RED SUM:1\n"), 102);
+  EXPECT_EQ(read("VS7", kLimits + "NUL\n$DG RED SUM:1\n"), 691);  // the equation block ends before "$CF"
+  EXPECT_EQ(read("VS7", kLimits + "NUL\n$DG RED SUM:1\n$CF\n1 1 1 0 0\n2 0 0 0 0\n"), 0);
 }
 
 TEST(ViscositySection, FaultsAreError102ForTheComponent) {
