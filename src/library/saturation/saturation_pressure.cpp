@@ -108,6 +108,17 @@ bool secant_on_satt(const SatPCall& c, double& t, double& dl, double& dv, CompVe
   return false;
 }
 
+// Start temperature when the inverse vapour-pressure equation fails: ln P
+// linear in 1/T between the triple and the critical point.
+double clapeyron_start(const SatPCall& c) {
+  const auto s = static_cast<std::size_t>(c.icomp);
+  const double ttp = FLDCONST.ttpn[s], ptp = FLDCONST.ptpn[s];
+  if (ttp <= 0.0 || ptp <= 0.0 || ptp >= c.pmax) return 0.8 * c.tmax;
+  const double slope = (1.0 / c.tmax - 1.0 / ttp) / std::log(c.pmax / ptp);
+  const double t = 1.0 / (1.0 / ttp + slope * std::log(c.p / ptp));
+  return t > ttp && t < c.tmax ? t : 0.8 * c.tmax;
+}
+
 Finish pure_fluid(const SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int kguess,
                   int& ierr, std::string& herr) {
   if (LIBFLAGS.ppfflag[static_cast<std::size_t>(c.icomp)] != 0) {
@@ -200,7 +211,10 @@ Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec
     SATGUESS(c.kph, 2, 0, 0, c.z, t, p, dl, h, s, dv, x, gerr, gherr);
     if (c.kph == 2) std::swap(dl, dv);
     y = x;
-    if (gerr > 0) kguess = 0;
+    if (gerr > 0) {
+      kguess = 0;
+      if (pure) t = clapeyron_start(c);
+    }
   }
   return pure ? pure_fluid(c, t, dl, dv, x, y, kguess, ierr, herr) : mixture(c, t, dl, dv, x, y, ierr, herr);
 }
