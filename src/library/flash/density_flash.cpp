@@ -5,7 +5,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
-#include "library/flash/flash_pending.h"
+#include "library/flash/input_codes.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/properties/pressure.h"
 #include "library/properties/standard_set.h"

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "library/flash/flash_flags.h"
-#include "library/flash/flash_pending.h"
+#include "library/flash/quality_codes.h"
+#include "library/saturation/two_phase_pure.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/state_checks.h"

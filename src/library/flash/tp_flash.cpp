@@ -8,7 +8,7 @@
 #include "library/eos/limits_check.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
-#include "library/flash/flash_pending.h"
+#include "library/flash/quality_codes.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/phase_split.h"

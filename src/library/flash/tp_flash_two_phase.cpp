@@ -5,7 +5,6 @@
 
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
-#include "library/flash/flash_pending.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/tp_flash.h"
