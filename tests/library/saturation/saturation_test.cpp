@@ -284,3 +284,28 @@ TEST(SaturationTest, StartValuesAndPseudoCriticalPoint) {
 
 }  // namespace
 }  // namespace valmeko
+
+namespace valmeko {
+namespace {
+
+// Melting line: pressure from the melting equation and the liquid density at
+// that pressure in both outputs, with no error; SATP inverts it.
+TEST(SaturationTest, MeltingLineGivesLiquidAtTheMeltingPressure) {
+  ASSERT_TRUE(LoadProjectFluid("PROPANE.FLD"));
+  const double t = 100.0;
+  const SatState st = SatAtT(t, 3);
+  ASSERT_EQ(st.ierr, 0) << st.herr;
+  EXPECT_GT(st.p, 0.0);
+  ASSERT_GT(st.dl, 0.0);
+  EXPECT_EQ(st.dv, st.dl);
+  double p_at_dl = 0.0;
+  PRESTD(t, st.dl, PureComposition(), p_at_dl);
+  EXPECT_LT(Rel(p_at_dl, st.p), 1e-6);
+  const SatState sp = SatAtP(st.p, 3);
+  EXPECT_LE(sp.ierr, 0) << sp.herr;
+  EXPECT_LT(Rel(sp.t, t), 1e-8);
+  ExpectFlagsAtRest();
+}
+
+}  // namespace
+}  // namespace valmeko
