@@ -6,6 +6,7 @@
 #include "library/eos/pressure.h"
 #include "library/properties/pressure.h"
 #include "library/saturation/saturation.h"
+#include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_internal.h"
 
 namespace valmeko {
@@ -50,7 +51,7 @@ void DSATTP(double t, double p, double d1, double d2, const CompVec& z, double& 
     d = dpdd > 1e-20 ? d - (pd - p) / dpdd : (d + lo + hi) / 3.0;
     if (d < lo) d = 0.5 * (d + lo);
     if (d > hi) d = 0.5 * (d + hi);
-    LoosenTolerance(tol, step, {10, 15});
+    TOLX10(tol, step, 10, 15, 0, 0, 0);
   }
   ierr = kSatIterationFailed;
 }

@@ -1,6 +1,5 @@
 #pragma once
 // Helpers shared by the saturation routines (not for other subsystems).
-#include <initializer_list>
 #include <string>
 
 #include "library/flash/flash_flags.h"
@@ -15,13 +14,6 @@ inline constexpr int kNoMessage = 999;           // failure code without a messa
 // tracer, which this library does not build yet: no splines, no envelope type.
 inline constexpr bool kEnvelopeSplinesAvailable = false;
 inline constexpr int kEnvelopeCritical = 0;
-
-// Multiplies tol by 10 once for each listed pass number that equals pass.
-inline void LoosenTolerance(double& tol, int pass, std::initializer_list<int> passes) {
-  for (const int k : passes) {
-    if (k == pass) tol *= 10.0;
-  }
-}
 
 // Gibbs energy [J/mol] at (t, d).
 double GibbsEnergy(double t, double d, const CompVec& z);

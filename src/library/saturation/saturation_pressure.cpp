@@ -13,6 +13,7 @@
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
+#include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/errors.h"
 #include "library/setup/lib_flags.h"
@@ -73,7 +74,7 @@ bool newton_on_temperature(const SatPCall& c, double& t, double& dl, double& dv,
         double dt = (l.g - v.g) / (l.s - v.s);
         if (std::abs(dt) > 0.2 * t) dt = std::copysign(0.2 * t, dt);
         t += dt;
-        LoosenTolerance(tol, pass, {15, 20});
+        TOLX10(tol, pass, 15, 20, 0, 0, 0);
         if (std::abs(dt / t) < tol && t <= c.tmax) {
           TPRHO(t, c.p, c.z, 2, 1, dv, jerr, jherr);
           if (jerr > 0 || dv > c.dmax) return false;

@@ -14,6 +14,7 @@
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
+#include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
@@ -115,8 +116,8 @@ bool newton_on_pressure(const SatTCall& c, double& p, double& dl, double& dv, in
     double dp = (GibbsEnergy(c.t, dl, c.z) - GibbsEnergy(c.t, dv, c.z)) / (1.0 / dl - 1.0 / dv);
     if (std::abs(dp) > 0.4 * p) dp = std::copysign(0.4 * p, dp);
     p -= dp;
-    LoosenTolerance(tol, pass, {15, 20});
-    if (p < 1e-5) LoosenTolerance(tol, pass, {18, 23});
+    TOLX10(tol, pass, 15, 20, 0, 0, 0);
+    if (p < 1e-5) TOLX10(tol, pass, 18, 23, 0, 0, 0);
     if (std::abs(dp / p) < tol || std::abs((dp - dp_old) / dp_old) < 1e-11) {
       TPRHO(c.t, p, c.z, 2, 1, dv, jerr, jherr);
       if (jerr <= 0 && p <= c.pmax && dv <= c.dmax) TPRHO(c.t, p, c.z, 1, 1, dl, jerr, jherr);
