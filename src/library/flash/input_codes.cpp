@@ -59,6 +59,7 @@ void GETINPUTS(const std::string& code, std::string& ncode, char& c1, char& c2, 
   place(k1, a2, T, D, P);
   if (k2 == kLetterDensity || k2 == kLetterPressure) place(k2, b2, T, D, P);
   if (k1 == 0 || k2 == 0 || ncode == "EH") {
+    T = 300.0, P = 0.0, D = 0.0;  // an invalid code gives no state
     ERRSET(kInvalidInput, 0, "GETINPUTS", cut.substr(0, std::min<std::size_t>(2, cut.size())), 0.0, 0.0, 0.0,
            ierr, herr);
   }
