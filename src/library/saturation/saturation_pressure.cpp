@@ -229,6 +229,7 @@ void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv
   {
     NestingGuard nesting;
     SatPCall c{p, z, kph};
+    AgaModelSwap aga;
     finish = solve(c, t, dl, dv, x, y, ierr, herr);
     if (finish == Finish::kCritical) t = c.tmax, dl = dv = c.dmax;
     if (finish == Finish::kSuccess) {
@@ -236,6 +237,7 @@ void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv
       int found = 0;
       SATCACHE(2, c.icomp, kph + 2, t, pc, d, dl, dv, q, x, y, z, ierr, found);
     }
+    if (aga.Restore() && ierr == 0) TPRHO(t, p, y, 2, 1, dv, ierr, herr);
   }
   if (finish == Finish::kFromCache) return;
   if (kph > 0 && finish != Finish::kUnchecked) {

@@ -266,6 +266,7 @@ void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv
     dv = 0.0, dl = 0.0;
     y = z;
     SatTCall c{t, z, kph};
+    AgaModelSwap aga;
     finish = solve(c, p, dl, dv, x, y, ierr, herr);
     if (finish == Finish::kCritical) {
       p = c.pmax, dl = dv = c.dmax, x = z;
@@ -276,6 +277,7 @@ void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv
       int found = 0;
       SATCACHE(2, c.icomp, kph, tc, p, d, dl, dv, q, x, y, z, ierr, found);
     }
+    if (aga.Restore() && ierr == 0) TPRHO(t, p, y, 2, 1, dv, ierr, herr);
   }
   if (finish == Finish::kFromCache) return;
   if (kph > 0 && finish != Finish::kUnchecked) {
