@@ -44,11 +44,3 @@ class AgaModelSwap {
 double GibbsEnergy(double t, double d, const CompVec& z);
 
 }  // namespace valmeko
-
-namespace valmeko {
-
-// Liquid and vapour spinodal densities at t (provided by the density solver).
-void LIQSPNDL(double t, const CompVec& z, double& d, int& ierr, std::string& herr);
-void VAPSPNDL(double t, const CompVec& z, double& d, int& ierr, std::string& herr);
-
-}  // namespace valmeko

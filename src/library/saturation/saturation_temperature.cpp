@@ -7,6 +7,7 @@
 #include "library/auxiliary/melting.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
+#include "library/flash/spinodal.h"
 #include "library/flash/flash_flags.h"
 #include "library/properties/free_energy.h"
 #include "library/properties/pressure.h"
@@ -33,6 +34,7 @@ namespace {
 
 constexpr int kTemperatureTooHigh = 121;
 constexpr int kSattNotConverged = 124;
+constexpr double kDistinctRoots = 1e-6;  // relative gap between liquid and vapour roots
 
 enum class Finish {
   kCritical,    // the critical point of z with the error set
@@ -165,7 +167,9 @@ bool spinodal_stage(const SatTCall& c, double& p, double& dl, double& dv, int& i
       if (std::abs(dp) > 0.5 * p) dp = std::copysign(0.5 * p, dp);
     }
     p = std::abs(p - dp);
-    if (100.0 * std::abs(dp / p) < tol) {
+    // Both densities on one root is no coexistence, however small the step.
+    const bool distinct = dl > dv * (1.0 + kDistinctRoots);
+    if (100.0 * std::abs(dp / p) < tol && distinct) {
       ierr = 0;
       herr.clear();
       return true;
