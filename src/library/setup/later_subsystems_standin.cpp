@@ -1,5 +1,5 @@
-// Stand-ins for the mixture set-up (SETHMX, SETAGA), the reference state
-// (SETREF) and the string interface's switch call (FLAGS) until those are built.
+// Stand-ins for the mixture set-up (SETHMX, SETAGA) and the string
+// interface's switch call (FLAGS) until those are built.
 // They change nothing and report success, so a load of pure fluids completes.
 #include "library/setup/section_readers.h"
 
@@ -11,12 +11,6 @@ void SETHMX(const std::string&, int& ierr, std::string& herr) {
 }
 
 void SETAGA(int& ierr, std::string& herr) {
-  ierr = 0;
-  herr.clear();
-}
-
-void SETREF(const std::string&, int, const platform::OneBased<double, kMaxComponents>&, double,
-            double, double, double, int& ierr, std::string& herr) {
   ierr = 0;
   herr.clear();
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "library/limits.h"
+#include "library/setup/reference_state.h"
 #include "platform/files.h"
 #include "platform/one_based.h"
 
@@ -44,10 +45,6 @@ double CriticalEnhancementStart(int icomp);
 // Mixture models.
 void SETHMX(const std::string& mixfile, int& ierr, std::string& herr);
 void SETAGA(int& ierr, std::string& herr);
-
-// Reference state.
-void SETREF(const std::string& hrfc, int ixflag, const platform::OneBased<double, kMaxComponents>& x0,
-            double h0, double s0, double t0, double p0, int& ierr, std::string& herr);
 
 // String-driven interface.
 void FLAGS(const std::string& hflag, int jflag, int& kflag, int& ierr, std::string& herr);

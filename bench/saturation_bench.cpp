@@ -1,0 +1,69 @@
+// Speed of the pure-fluid saturation routines for R134a with the saturation
+// cache switched off, so every call iterates: low, middle and near-critical
+// temperatures, and SATP at a middle pressure.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "library/saturation/saturation.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup.h"
+
+namespace {
+
+void load_r134a_without_cache() {
+  valmeko::FileNameList files;
+  files.fill("");
+  files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R134A.FLD";
+  int ierr = 0;
+  std::string herr;
+  valmeko::SETUP(1, files, "", "ASH", ierr, herr);
+  if (ierr > 0) {
+    std::fprintf(stderr, "%s\n", herr.c_str());
+    std::exit(1);
+  }
+  valmeko::LIBFLAGS.lcache2 = false;
+}
+
+void satt_at(benchmark::State& state, double t) {
+  load_r134a_without_cache();
+  valmeko::CompVec z{}, x{}, y{};
+  z[1] = 1.0;
+  double p = 0.0, dl = 0.0, dv = 0.0;
+  int ierr = 0;
+  std::string herr;
+  for (auto _ : state) {
+    valmeko::SATT(t, z, 1, p, dl, dv, x, y, ierr, herr);
+    benchmark::DoNotOptimize(p);
+  }
+  if (ierr != 0) state.SkipWithError(herr.c_str());
+}
+
+void satp_at(benchmark::State& state, double p) {
+  load_r134a_without_cache();
+  valmeko::CompVec z{}, x{}, y{};
+  z[1] = 1.0;
+  double t = 0.0, dl = 0.0, dv = 0.0;
+  int ierr = 0;
+  std::string herr;
+  for (auto _ : state) {
+    t = 0.0;
+    valmeko::SATP(p, z, 1, t, dl, dv, x, y, ierr, herr);
+    benchmark::DoNotOptimize(t);
+  }
+  if (ierr != 0) state.SkipWithError(herr.c_str());
+}
+
+void BM_SattR134aLow(benchmark::State& state) { satt_at(state, 200.0); }
+void BM_SattR134aMiddle(benchmark::State& state) { satt_at(state, 300.0); }
+void BM_SattR134aNearCritical(benchmark::State& state) { satt_at(state, 372.0); }
+void BM_SatpR134aMiddle(benchmark::State& state) { satp_at(state, 1000.0); }
+
+}  // namespace
+
+BENCHMARK(BM_SattR134aLow);
+BENCHMARK(BM_SattR134aMiddle);
+BENCHMARK(BM_SattR134aNearCritical);
+BENCHMARK(BM_SatpR134aMiddle);

@@ -1,0 +1,139 @@
+// Single-phase flash at given density: Newton steps on the temperature.
+#include <cmath>
+
+#include "library/eos/gas_constant.h"
+#include "library/eos/pressure.h"
+#include "library/flash/density_solver.h"
+#include "library/flash/flash_flags.h"
+#include "library/flash/input_codes.h"
+#include "library/flash/single_phase_flash.h"
+#include "library/properties/pressure.h"
+#include "library/properties/standard_set.h"
+#include "library/properties/state_checks.h"
+#include "library/saturation/saturation.h"
+#include "library/services/errors.h"
+
+namespace valmeko {
+namespace {
+
+constexpr int kMaxNewtonSteps = 30;
+
+// Value of the property of letter at (T, D) and its temperature derivative at
+// constant density. False for a letter that is not P, H, E or S.
+bool value_and_slope(char letter, double T, double D, const CompVec& x, double& value, double& slope) {
+  if (letter == 'P') {
+    PRESTD(T, D, x, value);
+    PDERT(T, D, x, slope);
+    return true;
+  }
+  double p = 0.0, e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0, hjt = 0.0;
+  PROPSTD(T, D, x, p, e, h, s, cv, cp, w, hjt);
+  switch (letter) {
+    case 'H': {
+      value = h;
+      slope = cv;
+      if (D > 0.0) {
+        double dpdt = 0.0;
+        PDERT(T, D, x, dpdt);
+        slope += dpdt / D;
+      }
+      return true;
+    }
+    case 'E':
+      value = e, slope = cv;
+      return true;
+    case 'S':
+      value = s, slope = cv / T;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Damped Newton iteration on T from 1.1 Tc. Returns 0, 208 or 601.
+int newton_on_temperature(double D, double b, const CompVec& x, char letter, double& T) {
+  int icomp = 0, ierr = 0;
+  std::string herr;
+  SETRGAS(x);
+  PURECMP(x, icomp);
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  SATMAXTP(icomp, x, tc, pc, dc, ierr, herr);
+  const double scale = std::abs(b) >= 1.0 ? b : 1.0;
+  double tol = 1e-10;
+  T = 1.1 * tc;
+  for (int i = 1;; ++i) {
+    double value = 0.0, slope = 0.0;
+    if (!value_and_slope(letter, T, D, x, value, slope)) return 601;
+    if (std::abs(slope) < 1e-10) slope = 1e-10;
+    const double r = b - value;
+    double dT = r / slope;
+    if (T < 1.5 * tc && std::abs(dT / T) > 0.25) dT = std::copysign(0.25 * std::abs(T), dT);
+    dT = std::min(dT, 500.0);
+    T = T + dT > 0.1 ? T + dT : 0.5 * tc;
+    if (std::abs(r / scale) < tol) return 0;
+    if (i + 1 > kMaxNewtonSteps) return 208;
+    if (i + 1 == 10 || i + 1 == 20) tol *= 10.0;
+  }
+}
+
+}  // namespace
+
+void DBFL1(double D, double b, const CompVec& x, const std::string& code, double& T, double& P, int& ierr,
+           std::string& herr) {
+  std::string ncode;
+  {
+    NestingGuard nested;
+    char c1 = ' ', c2 = ' ';
+    int k1 = 0, k2 = 0;
+    double a2 = 0.0, b2 = 0.0, dscratch = 0.0;
+    GETINPUTS(code, ncode, c1, c2, k1, k2, 0.0, b, a2, b2, T, dscratch, P, ierr, herr);
+    const std::string tag = ncode + "FL1";
+    int failure = 0;
+    if (ierr > 0) {
+      failure = ierr;
+    } else if (D < 0.0 || (D == 0.0 && (c2 == 'P' || c2 == 'S')) ||
+               (D > 0.0 && c2 == 'P' && b >= 0.0 && b < 1e-14)) {
+      failure = 207;
+      ERRSET(207, 0, tag, " ", 0.0, 0.0, 0.0, ierr, herr);
+    } else if (D == 0.0) {
+      T = 300.0;
+      double dzero = 0.0, value = 0.0;
+      ROOTFIND(" ", k2, 0, b, x, 0, 0, 1, 0, 0, 0, T, dzero, value, ierr, herr);
+    } else {
+      ierr = 0;
+      herr.assign(kMessageLength, ' ');
+      const int result = newton_on_temperature(D, b, x, c2, T);
+      if (result == 208) ERRSET(208, 0, tag, " ", D, 0.0, 0.0, ierr, herr);
+      if (result == 601) ERRSET(601, 0, "DBFL1", std::string(1, c2), 0.0, 0.0, 0.0, ierr, herr);
+      failure = result;
+    }
+    if (failure != 0) {
+      T = 300.0;
+      P = 0.0;
+    }
+    if (D >= 0.0) PRESTD(T, D, x, P);
+  }
+  if (FLASHFLAGS.nesting <= 0) FLSHCHK(ncode, T, D, P, x, ierr, herr);
+}
+
+void DPFL1(double P, double D, const CompVec& x, double& T, int& ierr, std::string& herr) {
+  double p_out = 0.0;
+  DBFL1(D, P, x, "DP", T, p_out, ierr, herr);
+}
+
+void DHFL1(double D, double h, const CompVec& x, double& T, int& ierr, std::string& herr) {
+  double p = 0.0;
+  DBFL1(D, h, x, "DH", T, p, ierr, herr);
+}
+
+void DSFL1(double D, double s, const CompVec& x, double& T, int& ierr, std::string& herr) {
+  double p = 0.0;
+  DBFL1(D, s, x, "DS", T, p, ierr, herr);
+}
+
+void DEFL1(double D, double e, const CompVec& x, double& T, int& ierr, std::string& herr) {
+  double p = 0.0;
+  DBFL1(D, e, x, "DE", T, p, ierr, herr);
+}
+
+}  // namespace valmeko

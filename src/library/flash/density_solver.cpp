@@ -1,0 +1,274 @@
+// Density of one phase from temperature and pressure.
+//
+// Newton steps of second order in y = -ln D: in D for the liquid-like root, in
+// ln P for the vapour-like root. The history records of the iteration supply
+// regula falsi and subdivision when a step leaves the bracket or the slope of
+// the isotherm is unusable, and a short scan of densities around the last
+// point builds a bracket when the iteration wanders.
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "library/eos/critical.h"
+#include "library/eos/gas_constant.h"
+#include "library/eos/pressure.h"
+#include "library/eos/reducing.h"
+#include "library/eos/residual_dispatch.h"
+#include "library/flash/density_solver.h"
+#include "library/flash/flash_flags.h"
+#include "library/flash/iteration_history.h"
+#include "library/properties/pressure.h"
+#include "library/properties/state_checks.h"
+#include "library/saturation/saturation.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+constexpr int kNoStartValue = 201;
+constexpr int kLiquidFailed = 202;
+constexpr int kVapourFailed = 203;
+constexpr int kMaxPasses = 40;
+
+enum class Phase { kLiquid, kVapour };
+
+// Everything one solve needs about the state asked for.
+struct Request {
+  double T, P;
+  const CompVec& x;
+  int kph, kguess;
+  double tc, pc, dc;
+  double rt;
+  Phase phase;
+};
+
+// The iteration's history: kept between calls, reset at each one.
+IterState history;
+
+int nonconvergence_code(int kph) { return std::abs(kph) == 2 ? kVapourFailed : kLiquidFailed; }
+
+// Failure exit: a liquid failure lifts D to Dc, a vapour failure lowers it there.
+void fail(int code, const Request& r, double& D, int& ierr, std::string& herr) {
+  if (!std::isfinite(D)) D = r.dc;
+  if (code == kLiquidFailed && D < r.dc) D = r.dc;
+  if (code == kVapourFailed && D > r.dc) D = r.dc;
+  ERRSET(code, 0, "TPRHO", "", r.T, r.P / 1000.0, 0.0, ierr, herr);
+}
+
+// Liquid-like or vapour-like root; false when kph <= 0 needs a start value that is missing.
+bool choose_phase(Request& r, double D) {
+  r.phase = r.kph == 1 ? Phase::kLiquid : Phase::kVapour;
+  if (r.kph == -1) return r.phase = Phase::kLiquid, true;
+  if (r.kph == -2) return r.phase = Phase::kVapour, true;
+  const double pline = 0.99 * r.pc * (1.0 + 7.0 * (r.T / r.tc - 1.0));  // pseudo-saturation line above Tc
+  if (r.P < pline && r.T > r.tc) {
+    r.phase = Phase::kVapour;
+  } else if (r.P >= 1.01 * r.pc || r.T > r.tc) {
+    r.phase = Phase::kLiquid;
+  } else if (r.kph <= 0) {
+    if (r.kguess == 0) return false;
+    r.phase = D >= r.dc ? Phase::kLiquid : Phase::kVapour;
+  }
+  return true;
+}
+
+// Saturated density of the phase at T from the start-value routine (pure fluids), 0 when none.
+double saturated_density_estimate(const Request& r, int icomp) {
+  if (icomp <= 0) return 0.0;
+  double t = r.T, p = 0.0, ds = 0.0, d2 = 0.0, d3 = 0.0, dother = 0.0;
+  CompVec xother{};
+  int ierr = 0;
+  std::string herr;
+  SATGUESS(r.phase == Phase::kLiquid ? 1 : 2, 1, 0, 0, r.x, t, p, ds, d2, d3, dother, xother, ierr, herr);
+  if (ierr > 0 || !std::isfinite(ds)) return 0.0;
+  return r.phase == Phase::kLiquid ? std::max(ds, 1.2 * r.dc) : std::min(ds, 0.8 * r.dc);
+}
+
+double liquid_density_estimate(const Request& r) {
+  double t = r.T, p = 0.0, dl = 0.0, d2 = 0.0, d3 = 0.0, dother = 0.0;
+  CompVec xother{};
+  int ierr = 0;
+  std::string herr;
+  SATGUESS(1, 1, 11, 0, r.x, t, p, dl, d2, d3, dother, xother, ierr, herr);
+  double d0 = std::max(1.5 * r.dc, std::isfinite(dl) ? dl : 0.0);
+  if (d0 < 2.0 * r.dc && r.T < 0.95 * r.tc) d0 = 2.0 * r.dc;
+  return d0;
+}
+
+double start_density(const Request& r, int icomp, double D) {
+  const double ideal = r.P / r.rt;
+  if (r.kph == -2) return ideal;
+  if (r.kguess == 1 && D > 0.0) return D;
+  if (r.T > r.tc) {
+    const double pline = 0.99 * r.pc * (1.0 + 7.0 * (r.T / r.tc - 1.0));
+    return r.dc * (r.P / pline) / (1.0 + 0.35 * (r.P - pline) / pline);
+  }
+  if (r.P < 0.8 * r.pc && r.phase == Phase::kVapour) return ideal;
+  const double ds = saturated_density_estimate(r, icomp);
+  if (ds > 0.0) return ds;
+  return r.phase == Phase::kVapour ? ideal : liquid_density_estimate(r);
+}
+
+// Scans a few densities around the last point until the residual changes sign;
+// then y moves to the middle of the bracket found.
+void rescue_scan(const Request& r, double& y) {
+  const double d0 = EXP6(-history.xh[hist::kRecent]);
+  const bool above_tc = r.T > r.tc - 1e-6;
+  const bool liquid = r.phase == Phase::kLiquid;
+  const std::array<double, 5> factors =
+      above_tc ? std::array<double, 5>{0.5, 2.0, 3.0, 1.0 / 3.0, 0.2}
+               : std::array<double, 5>{1.02, 0.98, 1.1, liquid ? 1.5 : 0.5, liquid ? 2.0 : 0.2};
+  for (double f : factors) {
+    const double di = f * d0;
+    if (di <= 0.0) continue;
+    if (!above_tc && (liquid ? di < r.dc : di > r.dc)) continue;
+    double pi = 0.0, dpi = 0.0;
+    PRESTD(r.T, di, r.x, pi);
+    PDERD(r.T, di, r.x, dpi);
+    if (dpi < 0.0) continue;
+    history.xh[hist::kNewest] = -std::log(di);
+    history.fh[hist::kNewest] = r.P - pi;
+    double unused = 0.0;
+    int scan_count = 1;
+    ITERPRED(iterpred::kRecord, 1, 0, history.xh, history.fh, unused, 0, scan_count, history.haveNeg,
+             history.havePos);
+    if (history.haveNeg && history.havePos) {
+      y = -std::log((di + d0) / 2.0);
+      return;
+    }
+  }
+}
+
+// Second-order step in y for the residual dP = P - Pd.
+double density_step(const Request& r, double y, double D, double Pd, double dpdd, double d2pdd2, double lnp) {
+  const double dp = r.P - Pd;
+  const double newton = dp / (D * dpdd);
+  if (r.phase == Phase::kLiquid || Pd <= 0.0) {
+    double s = dp / (D * (dpdd + 0.5 * dp * (dpdd / D + d2pdd2) / dpdd));
+    if (std::abs(s) > 100.0 || !std::isfinite(s)) s = newton;
+    if (std::abs(s) > 0.2 * std::abs(y)) s = newton;  // |s/y| > 0.2
+    return s;
+  }
+  const double g = dpdd / Pd, dl = lnp - std::log(Pd);
+  double s = dl / (D * (g + 0.5 * Pd * ((dpdd / D + d2pdd2) / Pd - g * g) * dl / dpdd));
+  if (std::abs(s) > 1.0 || !std::isfinite(s)) {
+    const double s1 = dl * Pd / (dpdd * D);
+    s = std::abs(s1) > 2.0 * std::abs(s) ? 2.0 * s : s1;
+  }
+  if (std::abs(s) > 25.0) s = 1e-6;
+  return s;
+}
+
+// Accepts a converged root unless it lies on the wrong side of Dc or inside the two-phase region.
+void accept(const Request& r, double D, int& ierr, std::string& herr, int& failure) {
+  if (r.T < r.tc - 1e-6) {
+    if (r.kph == -1 && D < r.dc) return void(failure = kLiquidFailed);
+    if (r.kph == -2 && D > r.dc) return void(failure = kVapourFailed);
+  }
+  if (r.T < 1.2 * r.tc && D > 0.2 * r.dc && D < 2.0 * r.dc) {
+    double dtest = 0.0;
+    int icheck = 0;
+    std::string hcheck;
+    CHECKSTATE(0, 0, r.T, D, r.x, dtest, icheck, hcheck);
+    if (icheck >= 100) return void(failure = std::abs(r.kph) == 1 ? kLiquidFailed : kVapourFailed);
+    if (icheck != 0 && ierr == 0) ierr = icheck;
+  }
+  (void)herr;
+}
+
+// The iteration; returns 0 on convergence or the failure code.
+int iterate(const Request& r, double tred, double dred, double d0, double& D) {
+  if (std::log(d0) > 20.0 || !std::isfinite(d0)) return kLiquidFailed;
+  const double lnp = LOGP(r.P);
+  const double tau = tred / r.T;
+  double y = -LOGP(d0);
+  double tol = 1e-8;
+  for (int n = 1; y >= -20.0; ++n) {
+    if (y > 100.0 || !std::isfinite(y)) return kLiquidFailed;
+    D = std::exp(-y);
+    const double delta = D / dred;
+    const double phi01 = PHIRX(0, 1, tau, delta, r.x);
+    const double phi02 = PHIRX(0, 2, tau, delta, r.x);
+    const double phi03 = PHIRX(0, 3, tau, delta, r.x);
+    const double Pd = r.rt * (1.0 + phi01) * D;
+    const double dpdd = r.rt * (1.0 + 2.0 * phi01 + phi02);
+    if (!std::isfinite(Pd) || !std::isfinite(dpdd) || !std::isfinite(phi03)) return nonconvergence_code(r.kph);
+    if (std::abs(Pd) < 1e-20 || std::abs(dpdd) < 1e-20) return kLiquidFailed;
+    history.iter = n;
+    if (dpdd <= -0.1 || dpdd >= 1e10) {
+      ITERPRED(iterpred::kSubdivide, 1, 0, history, y);
+      if (std::abs(dpdd) > 1e10 && r.phase == Phase::kLiquid) y *= 1.2;
+    } else {
+      history.xh[hist::kNewest] = y;
+      history.fh[hist::kNewest] = r.P - Pd;
+      ITERPRED(iterpred::kRecord, 1, 0, history, y);
+      const double d2pdd2 = (r.rt / D) * (2.0 * phi01 + 4.0 * phi02 + phi03);
+      double s = density_step(r, y, D, Pd, dpdd, d2pdd2, lnp);
+      y -= s;
+      if (std::abs(history.fh[hist::kNegBest]) + std::abs(history.fh[hist::kPosBest]) < 1e-10 &&
+          std::abs(s) < tol)
+        s = 0.0;
+      // |s/y| < 1e-4 tol, written without the division (y may be 0 at D = 1 mol/dm3)
+      if (std::abs(s) < 1e-4 * tol * std::abs(y) && n > 1 && std::abs(r.P - Pd) < 0.001) {
+        D = EXP6(-y);
+        return std::isfinite(D) ? 0 : nonconvergence_code(r.kph);
+      }
+    }
+    ITERPRED(iterpred::kRegulaFalsi, 1, 0, history, y);
+    if (n == 8 || n == 12 || n == 18 || n == 24) {
+      if (history.haveNeg && history.havePos) ITERPRED(iterpred::kSubdivide, 1, 0, history, y);
+    } else if (n >= 5 || y < -5.0 || y > 10.0 || dpdd <= 0.0) {
+      if (r.P > r.pc / 5.0 && r.P < 5.0 * r.pc && r.T < 1.5 * r.tc && !(history.haveNeg && history.havePos))
+        rescue_scan(r, y);
+      if (y < -5.0) y /= 2.0;
+      if (y < -5.0) y /= 5.0;
+    }
+    if (n + 1 > kMaxPasses) return nonconvergence_code(r.kph);
+    if (n + 1 == 10 || n + 1 == 15 || n + 1 == 20 || n + 1 == 25 || n + 1 == 30) tol *= 10.0;
+  }
+  return kLiquidFailed;  // ln D rose above 20
+}
+
+// Everything after the near-zero-pressure returns, with the nesting counter raised.
+void solve(double T, double P, const CompVec& x, int kph, int kguess, double& D, int& ierr, std::string& herr) {
+  if (!(LIBFLAGS.rstandard && LIBFLAGS.runiform)) SETRGAS(x);
+  int icomp = 0;
+  PURECMP(x, icomp);
+  Request r{T, P, x, kph, kguess, 0.0, 0.0, 0.0, 0.0, Phase::kLiquid};
+  int icrit = 0;
+  std::string hcrit;
+  CRITMX(x, r.tc, r.pc, r.dc, icrit, hcrit);
+  ITERPRED(iterpred::kReset, 0, 0, history, D);
+  double tred = 0.0, dred = 0.0;
+  REDTD(x, tred, dred);
+  if (T <= 0.0) return fail(kVapourFailed, r, D, ierr, herr);
+  r.rt = GASCONST.rxgas * T;
+  if (!choose_phase(r, D)) return void(ERRSET(kNoStartValue, 0, "TPRHO", "", 0.0, 0.0, 0.0, ierr, herr));
+  const double d0 = start_density(r, icomp, D);
+  int failure = iterate(r, tred, dred, d0, D);
+  if (failure == 0) accept(r, D, ierr, herr, failure);
+  if (failure != 0) fail(failure, r, D, ierr, herr);
+}
+
+}  // namespace
+
+void TPRHO(double T, double P, const CompVec& x, int kph, int kguess, double& D, int& ierr, std::string& herr) {
+  // Near-zero pressure: the ideal-gas density (0 for the liquid), nothing else evaluated.
+  if (P <= 1e-100 || (P < 1e-8 && kph != 1)) {
+    if (P <= 1e-100 && kph == 1) D = 0.0;
+    else D = T > 0.0 ? P / (GASCONST.rxgas * T) : 0.0;
+    return;
+  }
+  if (std::abs(D) <= 1e-100) D = 0.0;
+  ierr = 0;
+  herr.assign(kMessageLength, ' ');
+  {
+    NestingGuard nested;
+    solve(T, P, x, kph, kguess, D, ierr, herr);
+  }
+  GETERRMSG(ierr, herr);
+}
+
+}  // namespace valmeko

@@ -1,0 +1,361 @@
+// Pressure flash with enthalpy, entropy or internal energy: bounds the given
+// property, compares it with the saturated values at P and hands the state to
+// the single-phase flash, the pure-fluid lever rule or the mixture split.
+#include "library/flash/ph_flash.h"
+
+#include <cmath>
+
+#include "library/auxiliary/melting.h"
+#include "library/eos/critical.h"
+#include "library/eos/limits_check.h"
+#include "library/flash/density_solver.h"
+#include "library/flash/flash_flags.h"
+#include "library/flash/quality_codes.h"
+#include "library/saturation/two_phase_pure.h"
+#include "library/flash/single_phase_flash.h"
+#include "library/flash/two_phase_flash.h"
+#include "library/properties/caloric.h"
+#include "library/properties/state_checks.h"
+#include "library/saturation/saturation.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/section_readers.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+constexpr double kNoQuality = 999.0;
+constexpr double kScanPressure = 1000.0;  // kPa: isobar on which the lowest liquid value is sought
+
+struct PbWork {
+  double P = 0.0, b = 0.0;
+  const CompVec* z = nullptr;
+  std::string code;
+  char letter = 'H';
+  int icomp = 0;
+  bool pseudo_pure = false;
+  double Tc = 0.0, Pc = 0.0, Dc = 0.0, Tm = 0.0, Pm = 0.0, Dm = 0.0, Tmin = 0.0, Tmax = 0.0;
+  double ylo = 0.0, yhi = 0.0;
+  double T = 300.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = kNoQuality;
+  CompVec x{}, y{};
+  int kph = 0, kg = 0;
+  int dew_error = 0, bubble_error = 0;
+  int ierr = 0;
+  std::string herr;
+};
+
+double prop(const PbWork& w, double T, double D) {
+  if (T <= 0.0) return 0.0;
+  double p = 0.0, e = 0.0, h = 0.0, s = 0.0, g = 0.0;
+  PEHSG(T, D, *w.z, p, e, h, s, g);
+  return w.letter == 'E' ? e : (w.letter == 'H' ? h : s);
+}
+
+int property_code(char letter) { return letter == 'H' ? 8 : (letter == 'S' ? 19 : 5); }
+
+// Entropy minimum along the melting line of a pure fluid, 0 when none.
+double melting_minimum(PbWork& w, double ttrp) {
+  int ierr = 0;
+  std::string herr;
+  double pmelt = 0.0;
+  MELTT(ttrp, *w.z, pmelt, ierr, herr);
+  if (pmelt <= 0.0 || ierr >= 100) return 0.0;
+  const int id = FLDCONST.ifluidid[w.icomp];
+  double value = 0.0, t = ttrp, p = pmelt, d = 0.0;
+  if (id == 1 || id == 3) {
+    double p1 = 0.0;
+    t = -999.0;
+    if (id == 1) MELTH2O(t, p, p1);
+    else MELTD2O(t, p, p1);
+    TPRHO(t, p, *w.z, 1, 0, d, ierr, herr);
+    value = prop(w, t, d);
+  } else if (id == 10) {
+    TPRHO(t, p, *w.z, 1, 0, d, ierr, herr);
+    value = prop(w, t, d);
+  } else {
+    t = ttrp + 5.0;
+    ROOTFIND("ML", 0, 19, 0.0, *w.z, 0, 1, 1, 0, 0, 0, t, d, value, ierr, herr);
+  }
+  return ierr < 100 ? value : 0.0;
+}
+
+// Admissible range [ylo, yhi] of the given property.
+void property_range(PbWork& w) {
+  const double d_start = w.D;
+  w.yhi = 1.5 * w.Tmax > 0.0 ? prop(w, 1.5 * w.Tmax, d_start) : 0.0;
+  double tl = w.Tmin, dl = 0.0;
+  int ierr = 0;
+  std::string herr;
+  TPRHO(tl, kScanPressure, *w.z, 1, 0, dl, ierr, herr);
+  while (ierr >= 100 && tl <= w.Tmax) {
+    tl += 5.0;
+    TPRHO(tl, kScanPressure, *w.z, 1, 0, dl, ierr, herr);
+  }
+  w.ylo = tl > 0.0 ? prop(w, tl, dl) : 0.0;
+  if (w.icomp > 0) {
+    const double y_trp = prop(w, tl, FLDCONST.dtpn[w.icomp]);
+    if (std::abs(y_trp) > 1e-20) w.ylo = std::min(w.ylo, y_trp);
+    if (w.letter == 'S' && w.b < w.ylo) {
+      const double ymelt = melting_minimum(w, FLDCONST.ttpn[w.icomp]);
+      if (std::abs(ymelt) > 1e-20 && ymelt < w.ylo) w.ylo = ymelt;
+    }
+  }
+  if (w.b >= w.ylo) return;
+  // Scan the liquid isobar upward while the property keeps falling.
+  double t = tl, d = dl, ylast = w.ylo;
+  for (;;) {
+    t += 1.0;
+    if (t > w.Tmax) {
+      w.ierr = 999;
+      break;
+    }
+    TPRHO(t, kScanPressure, *w.z, 1, 1, d, ierr, herr);
+    if (ierr >= 100) break;
+    ylast = prop(w, t, d);
+    if (ylast > w.ylo) break;
+    w.ylo = ylast;
+  }
+  if (t - tl > 1.1 && ylast > w.ylo) w.ylo -= 2.0 * (ylast - w.ylo);
+}
+
+double qfract(const PbWork& w, double T, double D, double y, double yl, double yv) {
+  double q = 0.0;
+  QFRACT(3, T, w.P, D, w.Tm, w.Pm, w.Dm, y, yl, yv, q);
+  return q;
+}
+
+enum class Phase { kSingle, kTwoPhase, kFinish };
+
+// Dew point (or sublimation point) at P and the decision it allows.
+Phase dew_side(PbWork& w, double& yv) {
+  w.kph = 2;
+  double dvap = 0.0;
+  int ierr = 0;
+  std::string herr;
+  TPRHO(w.Tm, w.P, *w.z, 2, 0, dvap, ierr, herr);
+  if (w.b > prop(w, w.Tm, dvap) && ierr < 100) return Phase::kSingle;
+  w.kph = w.icomp > 0 && FLDCONST.ptpn[w.icomp] > w.P ? 4 : 2;
+  CompVec xs{}, ys{};
+  w.T = 300.0;
+  SATP(w.P, *w.z, w.kph, w.T, w.Dl, w.Dv, xs, ys, w.dew_error, w.herr);
+  if (w.dew_error > 100 && LIBFLAGS.imixmodel == 53) {
+    int mode = 0;
+    SETPRM(mode);
+    SATP(w.P, *w.z, w.kph, w.T, w.Dl, w.Dv, xs, ys, w.dew_error, w.herr);
+    mode = 3;
+    SETPRM(mode);
+    TPRHO(w.T, w.P, *w.z, w.kph, 1, w.Dv, ierr, herr);
+  }
+  if (w.icomp == 0 || w.pseudo_pure) w.x = xs;  // incipient liquid of the dew point
+  yv = prop(w, w.T, w.Dv);
+  if (w.kph == 4 && w.b < yv) {
+    ERRSET(66, 0, "SATS", " ", w.b, yv, 0.0, w.ierr, w.herr);
+    return Phase::kFinish;
+  }
+  return Phase::kTwoPhase;
+}
+
+Phase pure_decision(PbWork& w, double yv) {
+  const double yl = prop(w, w.T, w.Dl);
+  w.q = qfract(w, w.T, w.D, w.b, yl, yv);
+  if (w.b > yv - std::abs(yv) / 1e7) return Phase::kSingle;
+  w.kph = 1;
+  w.D = w.Dl;
+  if (w.b < yl + std::abs(yl) / 1e7) return Phase::kSingle;
+  return Phase::kTwoPhase;
+}
+
+Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbub, double& dlbub, CompVec& ybub) {
+  tdew = w.T, dvdew = w.D;
+  CompVec xs{};
+  tbub = 300.0;
+  double dvb = 0.0;
+  SATP(w.P, *w.z, 1, tbub, dlbub, dvb, xs, ybub, w.bubble_error, w.herr);
+  const double ylb = prop(w, tbub, dlbub);
+  w.q = qfract(w, tbub, dlbub, w.b, ylb, yv);
+  w.D = dlbub, w.kg = 0, w.kph = 1, w.T = tbub;
+  const bool bubble_ok = w.bubble_error < 100, dew_ok = w.dew_error < 100;
+  if (w.b < ylb + std::abs(ylb) / 1e8 && bubble_ok) return Phase::kSingle;
+  if (w.P > 1.05 * w.Pc) return Phase::kSingle;
+  if (w.P < 1e-6 && !bubble_ok) return Phase::kSingle;
+  if (dew_ok && (bubble_ok || LIBFLAGS.mixswitch != 0)) return Phase::kTwoPhase;
+  if (w.P > 0.5 * w.Pc) return Phase::kSingle;
+  if (bubble_ok) {
+    ERRSET(224, 0, w.code, w.herr, 0.0, 0.0, 0.0, w.ierr, w.herr);
+    return Phase::kFinish;
+  }
+  if (w.P < w.Pc / 20.0 && w.b > prop(w, w.Tc, w.Dc)) {
+    double p = w.P, h = 0.0, s = 0.0, d2 = 0.0;
+    CompVec xinc{};
+    int ierr = 0;
+    std::string herr;
+    SATGUESS(1, 2, 0, 0, *w.z, tbub, p, dlbub, h, s, d2, xinc, ierr, herr);
+    return Phase::kTwoPhase;
+  }
+  ERRSET(223, 0, w.code, w.herr, 0.0, 0.0, 0.0, w.ierr, w.herr);
+  return Phase::kFinish;
+}
+
+void range_check(PbWork& w) {
+  const bool outside = w.b < w.ylo - 1e-6 * std::abs(w.ylo) || w.b > w.yhi + 1e-6 * std::abs(w.yhi);
+  if (outside && w.ierr < 100) ERRSET(17, 0, w.code, " ", w.b, w.ylo, w.yhi, w.ierr, w.herr);
+}
+
+void single_phase(PbWork& w) {
+  double p_out = 0.0;
+  ABFL1(w.code, w.P, w.b, *w.z, w.kph, w.kg, 1.0, 1.0, w.T, p_out, w.D, w.ierr, w.herr);
+  if (w.q > 0.0 && w.q < 1e-8) w.q = 0.0;
+  else if (w.q > 0.999999 && w.q < 1.0) w.q = 1.0;
+  else if (w.q > 0.0 && w.q < 1.0) w.q = kNoQuality;
+  if (w.ierr == 0 && (w.dew_error >= 100 || w.bubble_error >= 100)) {
+    double dtest = 0.0;
+    CHECKSTATE(0, 0, w.T, w.D, *w.z, dtest, w.ierr, w.herr);
+    if (w.ierr < 100) {
+      ERRSET(-235, 0, w.code, " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+    } else {
+      ERRSET(w.bubble_error >= 100 ? 223 : 224, 0, w.code, " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+      return;
+    }
+  }
+  range_check(w);
+}
+
+void mixture_two_phase(PbWork& w, double tbub, double tdew, double dlbub, double dvdew, CompVec& ybub,
+                       double ylb, double yv) {
+  if (w.pseudo_pure) {
+    w.q = qfract(w, w.T, w.D, w.b, ylb, yv);
+    w.T = w.q * tdew + (1.0 - w.q) * tbub;
+    QITER2(w.T, w.P, w.q, w.b, property_code(w.letter), w.Dl, w.Dv);
+  } else {
+    double pbub = 0.0, pdew = 0.0, P = w.P;
+    CompVec xdew = w.x;
+    ABFL2(w.code, w.P, w.b, *w.z, 1, 1, tbub, tdew, pbub, pdew, dlbub, dvdew, ybub, xdew, w.T, P, w.Dl, w.Dv, w.x,
+          w.y, w.q, w.ierr, w.herr);
+  }
+  range_check(w);
+}
+
+void decide_and_solve(PbWork& w) {
+  property_range(w);
+  if (w.P >= w.Pm || w.P < 1e-12) {
+    w.kph = 0;
+    single_phase(w);
+    return;
+  }
+  double yv = 0.0;
+  Phase phase = dew_side(w, yv);
+  if (phase == Phase::kFinish) return;
+  if (phase == Phase::kSingle) {
+    single_phase(w);
+    return;
+  }
+  w.kg = 1;
+  w.D = w.Dv;
+  const bool pure = w.icomp > 0 && !w.pseudo_pure;
+  if (w.dew_error < 100 && pure) {
+    phase = pure_decision(w, yv);
+    if (phase == Phase::kSingle) {
+      single_phase(w);
+    } else {
+      range_check(w);
+    }
+    return;
+  }
+  if (w.dew_error < 100) {
+    const double ym = 0.5 * (w.ylo + yv);
+    w.q = DIVZ(w.b - ym, yv - ym);
+    if (std::abs(1.0 - w.q) < 1e-6) w.q = 1.0 - std::abs(1.0 - w.q);
+    if (w.b > yv - std::abs(yv) / 1e7) {
+      w.kph = 2;
+      single_phase(w);
+      return;
+    }
+  }
+  double tdew = 0.0, dvdew = 0.0, tbub = 0.0, dlbub = 0.0;
+  CompVec ybub{};
+  const CompVec xdew = w.x;
+  phase = bubble_side(w, yv, tdew, dvdew, tbub, dlbub, ybub);
+  if (phase == Phase::kFinish) return;
+  if (phase == Phase::kSingle) {
+    single_phase(w);
+    return;
+  }
+  w.x = xdew;
+  mixture_two_phase(w, tbub, tdew, dlbub, dvdew, ybub, prop(w, tbub, dlbub), yv);
+}
+
+void phase_code(PbWork& w) {
+  if (std::abs(w.q) < 100.0) return;
+  if (w.P >= w.Pm) w.q = w.T >= w.Tm ? 999.0 : -998.0;
+  else if (w.T >= w.Tm) w.q = 998.0;
+  else w.q = w.D >= w.Dm ? -998.0 : 998.0;
+}
+
+}  // namespace
+
+void QFRACT(int, double T, double P, double D, double Tc, double Pc, double Dc, double y, double yl, double yv,
+            double& q) {
+  q = std::abs(yv - yl) <= 1e-12 ? 999.0 : (y - yl) / (yv - yl);
+  if (std::abs(q) < 100.0) return;
+  if (P >= Pc) q = T >= Tc ? 999.0 : -998.0;
+  else if (T >= Tc) q = 998.0;
+  else q = D >= Dc ? -998.0 : 998.0;
+}
+
+void PBFLSH(double P, double b, const CompVec& z, const std::string& code, double& T, double& D, double& Dl,
+            double& Dv, CompVec& x, CompVec& y, double& q, double& e, double& h, double& s, double& Cv, double& Cp,
+            double& w, int& ierr, std::string& herr) {
+  PbWork work;
+  work.P = P, work.b = b, work.z = &z, work.code = code.substr(0, 2);
+  work.letter = work.code.size() > 1 ? work.code[1] : 'H';
+  work.D = work.letter == 'S' ? 1e-6 : 0.0;
+  {
+    NestingGuard nested;
+    PURECMP(z, work.icomp);
+    work.pseudo_pure = work.icomp > 0 && LIBFLAGS.ppfflag[work.icomp] == 1;
+    work.x = work.y = z;
+    if (work.icomp > 0) {
+      work.x = work.y = CompVec{};
+      work.x[work.icomp] = work.y[work.icomp] = 1.0;
+    }
+    int ierr0 = 0;
+    std::string herr0;
+    CRITMX(z, work.Tc, work.Pc, work.Dc, ierr0, herr0);
+    SATMAXTP(work.icomp, z, work.Tm, work.Pm, work.Dm, ierr0, herr0);
+    double dmax = 0.0, pmax = 0.0;
+    MODLIMIT("EOS", z, work.Tmin, work.Tmax, dmax, pmax);
+    decide_and_solve(work);
+  }
+  if (FLASHFLAGS.nesting <= 0) FLSHCHK(work.code, work.T, work.D, P, z, work.ierr, work.herr);
+  phase_code(work);
+  double p_bulk = P, q_out = 0.0;
+  TWOPHP(2, work.ierr, work.q, work.T, p_bulk, work.D, work.Dl, work.Dv, z, work.x, work.y, q_out, e, h, s, Cv, Cp,
+         w);
+  T = work.T, D = work.D, Dl = work.Dl, Dv = work.Dv, x = work.x, y = work.y, q = work.q;
+  ierr = work.ierr;
+  herr = work.herr;
+}
+
+void PHFLSH(double P, double h, const CompVec& z, double& T, double& D, double& Dl, double& Dv, CompVec& x,
+            CompVec& y, double& q, double& e, double& s, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr) {
+  double h_out = 0.0;
+  PBFLSH(P, h, z, "PH", T, D, Dl, Dv, x, y, q, e, h_out, s, Cv, Cp, w, ierr, herr);
+}
+
+void PSFLSH(double P, double s, const CompVec& z, double& T, double& D, double& Dl, double& Dv, CompVec& x,
+            CompVec& y, double& q, double& e, double& h, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr) {
+  double s_out = 0.0;
+  PBFLSH(P, s, z, "PS", T, D, Dl, Dv, x, y, q, e, h, s_out, Cv, Cp, w, ierr, herr);
+}
+
+void PEFLSH(double P, double e, const CompVec& z, double& T, double& D, double& Dl, double& Dv, CompVec& x,
+            CompVec& y, double& q, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr) {
+  double e_out = 0.0;
+  PBFLSH(P, e, z, "PE", T, D, Dl, Dv, x, y, q, e_out, h, s, Cv, Cp, w, ierr, herr);
+}
+
+}  // namespace valmeko

@@ -1,0 +1,31 @@
+#pragma once
+// Bulk properties of a flash result and the quality codes of single-phase states.
+#include "library/properties/evaluation.h"  // kUnsetValue
+#include "library/services/arithmetic.h"
+
+namespace valmeko {
+
+// Markers of a two-phase bulk state: Cv is undefined (kUnsetValue), Cp and w are infinite.
+inline constexpr double kTwoPhaseInfinite = -9999980.0;
+
+// Quality codes of a single-phase state.
+inline constexpr double kQualitySupercritical = 999.0;
+inline constexpr double kQualitySuperheated = 998.0;
+inline constexpr double kQualitySubcooled = -998.0;
+
+// Bulk state of a flash result at T [K]. With 0 < q < 1 and ierr < 100 the
+// two phases (Dl, x) and (Dv, y) give the molar averages of e, h, s, with Cv,
+// Cp and w marked undefined; iflag 1 also returns the bulk pressure P, iflag 2
+// the bulk density D (and not P), iflag 3 the mass quality in qout, the mass
+// density [kg/m3] in D, specific e, h, s [J/g] and P. Otherwise the
+// single-phase set at (T, D, z) is returned (P only for iflag 1); ierr >= 100
+// sets q = 999, and a quality outside 0..1 sets x = y = z and Dl = Dv = D.
+void TWOPHP(int iflag, int ierr, double& q, double T, double& P, double& D, double& Dl, double& Dv,
+            const CompVec& z, CompVec& x, CompVec& y, double& qout, double& e, double& h, double& s, double& Cv,
+            double& Cp, double& w);
+
+// Replaces a quality of magnitude 100 or more by the code of the side of the
+// critical point (Tc, Pc, Dc) on which (T, P, D) lies; a real quality is kept.
+void QCODE(double T, double P, double D, double Tc, double Pc, double Dc, double& q);
+
+}  // namespace valmeko

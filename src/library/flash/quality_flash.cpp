@@ -1,0 +1,127 @@
+// Flashes at given temperature or pressure and vapour quality.
+#include "library/flash/quality_flash.h"
+
+#include <cmath>
+
+#include "library/flash/flash_flags.h"
+#include "library/flash/quality_codes.h"
+#include "library/saturation/two_phase_pure.h"
+#include "library/flash/mixture_calls.h"
+#include "library/flash/two_phase_flash.h"
+#include "library/properties/state_checks.h"
+#include "library/saturation/saturation.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+// Saturation point of kind (1 bubble P at T, 2 dew P at T, 3 bubble T at P, 4
+// dew T at P) into the outputs.
+void saturation_point(double& T, double& P, const CompVec& z, int kind, double& D, double& Dl, double& Dv,
+                      CompVec& x, CompVec& y, int& ierr, std::string& herr) {
+  double qs = 0.0;
+  SATTP(T, P, z, kind, 0, D, Dl, Dv, x, y, qs, ierr, herr);
+}
+
+// Two-phase states of a pure (or pseudo-pure) fluid at quality q.
+void pure_fluid(double& T, double& P, double q, const CompVec& z, int icomp, int iFlag, int kind, double a0,
+                double& D, double& Dl, double& Dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
+  saturation_point(T, P, z, kind, D, Dl, Dv, x, y, ierr, herr);
+  if (ierr > 0 || LIBFLAGS.ppfflag[icomp] != 1) return;
+  double td = iFlag == 1 ? a0 : T, pd = iFlag == 2 ? a0 : P, ddew = 0.0, dl_scratch = 0.0;
+  saturation_point(td, pd, z, kind + 1, ddew, dl_scratch, Dv, x, y, ierr, herr);
+  if (iFlag == 1) {
+    P = q * pd + (1.0 - q) * P;
+  } else {
+    T = (1.0 - q) * T + q * td;
+    double qq = q;
+    QITER2(T, P, qq, D, 17, Dl, Dv);
+  }
+}
+
+void mixture(double& T, double& P, double q, const CompVec& z, int iFlag, int kq, double a0, double& Dl,
+             double& Dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
+  double tbub = 0.0, tdew = 0.0, pbub = 0.0, pdew = 0.0, dlbub = 0.0, dvdew = 0.0, t = T, p = P, q_out = 0.0;
+  CompVec ybub{}, xdew{};
+  ABFL2(iFlag == 1 ? "TQ" : "PQ", a0, q, z, kq, 0, tbub, tdew, pbub, pdew, dlbub, dvdew, ybub, xdew, t, p, Dl, Dv, x,
+        y, q_out, ierr, herr);
+  if (iFlag == 1) P = p;
+  else T = t;
+}
+
+double molar_quality(double q, int kq, const CompVec& x, const CompVec& y) {
+  if (kq != 2) return q;
+  const double wl = WMOLMX(x), wv = WMOLMX(y);
+  if (wl <= 0.0 || wv <= 0.0) return q;
+  const double sum = q / wv + (1.0 - q) / wl;
+  return NONZERO(sum) ? (q / wv) / sum : q;
+}
+
+}  // namespace
+
+void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq, double& D, double& Dl,
+            double& Dv, CompVec& x, CompVec& y, double& e, double& h, double& s, double& Cv, double& Cp, double& w,
+            double& qmol, int& ierr, std::string& herr) {
+  const std::string code = iFlag == 1 ? "TQ" : "PQ";
+  ierr = 0;
+  herr.assign(kMessageLength, ' ');
+  D = 0.0;
+  {
+    NestingGuard nested;
+    int icomp = 0;
+    XYINIT(icomp, z, x, y);
+    double tcs = 0.0, pcs = 0.0, dcs = 0.0;
+    int ierr0 = 0;
+    std::string herr0;
+    SATMAXTP(icomp, z, tcs, pcs, dcs, ierr0, herr0);
+    const int bubble_kind = iFlag == 1 ? 1 : 3;
+    const double a0 = iFlag == 1 ? T : P;
+    bool input_ok = true;
+    if (iFlag == 1) {
+      P = 0.0;
+      if (T > tcs + 1e-8) ERRSET(121, 0, "TQFLSH", " ", T, tcs, 0.0, ierr, herr), input_ok = false;
+    } else if (iFlag == 2) {
+      T = 300.0;
+      if (P > pcs + 1e-6 || P <= 0.0)
+        ERRSET(141, 0, "PQFLSH", " ", P / 1000.0, pcs / 1000.0, 0.0, ierr, herr), input_ok = false;
+    } else {
+      ERRSET(159, 0, "AQFLSH", "iFlag", 0.0, 0.0, 0.0, ierr, herr), input_ok = false;
+    }
+    if (input_ok && (q < 0.0 || q > 1.0)) ERRSET(19, 0, code, " ", q, 0.0, 0.0, ierr, herr), input_ok = false;
+    if (input_ok) {
+      if (q <= 1e-8) {
+        saturation_point(T, P, z, bubble_kind, D, Dl, Dv, x, y, ierr, herr);
+      } else if (1.0 - q <= 1e-8) {
+        saturation_point(T, P, z, bubble_kind + 1, D, Dl, Dv, x, y, ierr, herr);
+      } else if (icomp > 0) {
+        pure_fluid(T, P, q, z, icomp, iFlag, bubble_kind, a0, D, Dl, Dv, x, y, ierr, herr);
+      } else {
+        mixture(T, P, q, z, iFlag, kq, a0, Dl, Dv, x, y, ierr, herr);
+      }
+    }
+    qmol = molar_quality(q, kq, x, y);
+  }
+  if (FLASHFLAGS.nesting <= 0) FLSHCHK(code, T, D, P, z, ierr, herr);
+  if (std::abs(qmol) < 1e-12) qmol = 0.0;
+  if (std::abs(qmol - 1.0) < 1e-12) qmol = 1.0;
+  double p_work = 0.0, q_out = 0.0;
+  TWOPHP(2, ierr, qmol, T, p_work, D, Dl, Dv, z, x, y, q_out, e, h, s, Cv, Cp, w);
+}
+
+void PQFLSH(double P, double q, const CompVec& z, int kq, double& T, double& D, double& Dl, double& Dv, CompVec& x,
+            CompVec& y, double& e, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr) {
+  double p = P, qmol = 0.0;
+  AQFLSH(T, p, q, z, 2, kq, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol, ierr, herr);
+}
+
+void TQFLSH(double T, double q, const CompVec& z, int kq, double& P, double& D, double& Dl, double& Dv, CompVec& x,
+            CompVec& y, double& e, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr) {
+  double t = T, qmol = 0.0;
+  AQFLSH(t, P, q, z, 1, kq, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol, ierr, herr);
+}
+
+}  // namespace valmeko

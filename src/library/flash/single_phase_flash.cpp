@@ -1,0 +1,397 @@
+// Single-phase flash for a pair of properties: temperature codes iterate the
+// density at fixed temperature; pressure codes iterate the density in an outer
+// loop and take the temperature at each density from DBFL1.
+#include <algorithm>
+#include <cmath>
+
+#include "library/auxiliary/ancillary.h"
+#include "library/auxiliary/inverse.h"
+#include "library/eos/limits_check.h"
+#include "library/eos/pressure.h"
+#include "library/flash/density_solver.h"
+#include "library/flash/flash_flags.h"
+#include "library/flash/input_codes.h"
+#include "library/flash/iteration_history.h"
+#include "library/flash/single_phase_flash.h"
+#include "library/properties/caloric.h"
+#include "library/properties/derivative_sets.h"
+#include "library/properties/pressure.h"
+#include "library/properties/state_checks.h"
+#include "library/saturation/saturation.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+// One solve of ABFL1: the normalised inputs and the working state.
+struct AbWork {
+  std::string ncode;
+  char c1 = ' ', c2 = ' ';
+  int k1 = 0, k2 = 0;
+  double a2 = 0.0, b2 = 0.0;
+  const CompVec* x = nullptr;
+  int kph = 0, kguess = 0;
+  int icomp = 0;
+  double Tc = 0.0, Pc = 0.0, Dc = 0.0, Tmin = 0.0, Tmax = 0.0, Dmax = 0.0, Pmax = 0.0;
+  double scale = 1.0;
+  int flag = -1;  // variant of the pressure codes: >= 0 pressure residual, < 0 caloric residual
+  double T = 300.0, P = 0.0, D = 0.0, D2 = 0.0;
+  IterState it;
+  int ierr = 0;
+  std::string herr;
+};
+
+double caloric(const AbWork& w, double T, double D) {
+  if (T <= 0.0) return 0.0;
+  double p = 0.0, e = 0.0, h = 0.0, s = 0.0, g = 0.0;
+  PEHSG(T, D, *w.x, p, e, h, s, g);
+  return w.c2 == 'E' ? e : (w.c2 == 'H' ? h : s);
+}
+
+bool water_like(const AbWork& w) {
+  return w.icomp > 0 && (FLDCONST.ifluidid[w.icomp] == 1 || FLDCONST.ifluidid[w.icomp] == 3);
+}
+
+// Progress counter: rises while the residual halves, drops to 0 when it grows fivefold.
+struct Progress {
+  double r_prev = 1e20, r_prev2 = 1e20;
+  int c = 1;
+  void update() {
+    if (r_prev < 0.5 * r_prev2) ++c;
+    else if (r_prev > 5.0 * r_prev2) c = 0;
+  }
+  void push(double g) { r_prev2 = r_prev, r_prev = std::abs(g); }
+};
+
+// Common convergence test; ierr is reset to 0 before it.
+bool converged(AbWork& w, double g, int i, double tol) {
+  if (w.ierr == 208 && w.T == 300.0) return false;
+  w.ierr = 0;
+  const double q = std::abs(g / w.scale);
+  return i > 1 && (q < tol || (q < 1000.0 * tol && w.D < 1e-4) || (q < 1e6 * tol && w.D < 1e-6));
+}
+
+// The next density from the history; D2 replaces the first proposal.
+void next_density(AbWork& w, int i) {
+  ITERPRED(i == 1 ? iterpred::kRecord : iterpred::kPredict, 0, 0, w.it.xh, w.it.fh, w.D, i, w.it.count,
+           w.it.haveNeg, w.it.havePos);
+  if (i == 1) w.D = w.D2;
+  if (w.D > 10000.0) w.D /= 100.0;
+}
+
+// Temperature codes: density between Dlo and Dhi at the given T. True on convergence.
+bool solve_temperature_code(AbWork& w, double dlo, double dhi) {
+  if (dlo <= 0.0 && w.c2 == 'S') dlo = 1e-20;
+  w.it.xh[hist::kLowBound] = dlo;
+  w.it.xh[hist::kHighBound] = dhi;
+  double tol = 1e-12;
+  for (double d : {dlo, dhi}) {
+    w.D = d;
+    const double g = w.b2 - caloric(w, w.T, d);
+    if (std::abs(g / w.scale) < tol) return true;
+    w.it.xh[hist::kNewest] = d;
+    w.it.fh[hist::kNewest] = g;
+    double dd = d;
+    ITERPRED(iterpred::kRecord, 0, 0, w.it.xh, w.it.fh, dd, 0, w.it.count, w.it.haveNeg, w.it.havePos);
+  }
+  w.D = 0.7 * dlo + 0.3 * dhi;
+  w.D2 = 0.5 * (dlo + dhi);
+  for (int i = 1; i <= 200; ++i) {
+    TOLX10(tol, i, 10, 13, 16, 21, 30);
+    if (i % 10 == 0) {
+      w.it.count = i / 10 > 10 ? i / 10 - 10 : i / 10;
+      ITERPRED(iterpred::kSubdivideBounds, 0, 0, w.it.xh, w.it.fh, w.D, i, w.it.count, w.it.haveNeg,
+               w.it.havePos);
+    }
+    if (i % 50 == 0) w.it.haveNeg = w.it.havePos = false;
+    w.it.xh[hist::kNewest] = w.D;
+    const double g = w.b2 - caloric(w, w.T, w.D);
+    w.it.fh[hist::kNewest] = g;
+    if (converged(w, g, i, tol)) return true;
+    next_density(w, i);
+  }
+  return false;
+}
+
+// Start values of the pressure codes; may set the variant flag to 1.
+void pressure_code_start(AbWork& w, int& flag) {
+  const double yc = w.Tc > 0.0 ? caloric(w, w.Tc, w.Dc) : 0.0;
+  int ierr = 0;
+  std::string herr;
+  const bool pseudo_pure = w.icomp > 0 && LIBFLAGS.ppfflag[w.icomp] == 1;
+  const bool ideal_start = w.P < w.Pc / 20.0 && (w.c2 == 'H' || w.c2 == 'E') &&
+                           ((w.kguess != 1 && w.b2 > yc) || (w.kguess == 1 && w.kph == 2));
+  if (ideal_start) {
+    w.T = 300.0;
+    double dzero = 0.0, value = 0.0;
+    ROOTFIND(" ", w.k2, 0, w.b2, *w.x, 0, 0, 1, 0, 0, 0, w.T, dzero, value, ierr, herr);
+    w.D = w.P / (GASCONST.rxgas * w.T);
+    if (flag == -1) flag = 1;
+  } else if (w.kguess == 1) {
+    // the caller's T and D
+  } else if (w.icomp > 0 && !pseudo_pure) {
+    w.D = w.Dc;
+    if (yc > w.b2 && w.kph != 2) {
+      TSATXA(w.k2, w.b2, *w.x, w.T, w.D, ierr, herr);
+      if (w.D <= 0.0) w.D = w.Dc;
+    } else if (w.P < w.Pc) {
+      TSATP(w.P, *w.x, w.T, ierr, herr);
+      DVSATMX(w.T, *w.x, w.D, ierr, herr);
+    } else if (std::abs(DIVZ(w.b2 - yc, yc)) < 0.2) {
+      w.D = 1.5 * w.Dc;
+    }
+  } else {
+    const double y0 = w.Tmin > 0.0 ? caloric(w, w.Tmin, w.Dmax) : 0.0;
+    w.D = (w.b2 > yc && w.P < w.Pc) ? w.Dc / 5.0 : std::min(w.Dmax, 5.0 * w.Dc);
+    if (w.P > w.Pc) w.D = 3.0 * w.Dc;
+    const double f = DIVZ(w.b2 - y0, yc - y0);
+    if (yc > w.b2 && f > 0.0 && f < 1.0) w.D = f * w.Dc + (1.0 - f) * w.Dmax;
+  }
+  if (flag == -1) {
+    CaloricDerivatives dh{};
+    JTPROP(w.T, w.D, *w.x, dh);
+    if (dh[5] > -1.0 || w.P > w.Pc || (water_like(w) && w.D > 45.0)) flag = 1;
+  }
+  w.D2 = w.b2 > yc ? 0.9 * w.D : 1.01 * w.D;
+}
+
+// Temperature at the current density by the variant; returns the residual.
+double pressure_code_residual(AbWork& w, int flag) {
+  double pcalc = 0.0;
+  if (flag >= 0) {
+    DBFL1(w.D, w.b2, *w.x, std::string("D") + w.c2, w.T, pcalc, w.ierr, w.herr);
+    return w.a2 - pcalc;
+  }
+  DBFL1(w.D, w.a2, *w.x, "DP", w.T, pcalc, w.ierr, w.herr);
+  return w.b2 - caloric(w, w.T, w.D);
+}
+
+bool unstable(int code) { return code == 702 || code == 703; }
+
+// A density that the temperature solve rejected is moved by attempt number j.
+void move_density(AbWork& w, int i, int j, int c, double dstart) {
+  if (w.it.count >= 10) {
+    w.it.fh[hist::kNegBest] = -1e20, w.it.fh[hist::kPosBest] = 1e20;
+    w.it.count = 1;
+  }
+  if (w.it.haveNeg && w.it.havePos) {
+    ITERPRED(iterpred::kSubdivide, 0, 0, w.it.xh, w.it.fh, w.D, i, w.it.count, w.it.haveNeg, w.it.havePos);
+    return;
+  }
+  const double newest = w.it.xh[hist::kNewest];
+  if (j == 1 && c > 2) {
+    w.D = 0.5 * (newest + w.D);
+  } else if (j == 4) {
+    w.D = 0.5 * (dstart + newest);
+  } else if (j == 7 && w.P < w.Pc / 1000.0) {
+    w.D /= 10000.0;
+  } else if (j == 8 && w.P < w.Pc / 10.0) {
+    w.D = 3.0 * w.Dc;
+  } else {
+    const double f = 0.1 * j / (std::max(c - 2, 0) + 1);
+    if (j % 2 == 0) {
+      w.D = w.D >= w.Dc ? (1.0 - f) * dstart : dstart / std::pow(10.0, 0.25 * j);
+    } else {
+      w.D = (1.0 + f) * dstart;
+    }
+    if (w.D < w.Dc && w.kph == 1) w.D = (1.0 + 0.05 * i + 0.2 * j) * w.Dc;
+  }
+}
+
+enum class Step { kResidual, kStop };
+
+// Finds a density at which the temperature solve gives a stable state.
+Step pressure_code_step(AbWork& w, int i, int c, int flag, double& g) {
+  double dstart = w.D;
+  for (int j = 1; j <= 10; ++j) {
+    bool accepted = false;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+      g = pressure_code_residual(w, flag);
+      if (w.ierr == 207) return Step::kStop;
+      if (w.ierr < 100) {
+        double dtest = 0.0;
+        int check = 0;
+        std::string hcheck;
+        CHECKSTATE(0, 0, w.T, w.D, *w.x, dtest, check, hcheck);
+        if (!unstable(check)) {
+          accepted = true;
+          break;
+        }
+        w.ierr = check;
+      } else if (!unstable(w.ierr)) {
+        break;
+      }
+      if (attempt <= 2) w.D *= 2.0;
+      dstart *= 1.05;
+    }
+    if (accepted || (w.ierr == 708 && w.T > 1500.0) || (w.ierr == 707 && water_like(w))) return Step::kResidual;
+    move_density(w, i, j, c, dstart);
+  }
+  w.D = dstart;
+  return Step::kResidual;
+}
+
+enum class Outcome { kConverged, kFailed, kStopped };
+
+Outcome iterate_pressure_code(AbWork& w, int flag, int first_iteration) {
+  double tol = 1e-12;
+  Progress progress;
+  for (int i = first_iteration; i <= 50; ++i) {
+    TOLX10(tol, i, 10, 13, 16, 21, 30);
+    progress.update();
+    if (i == 35 && progress.c < 5) {
+      w.D = 1e-4;
+      w.it.haveNeg = w.it.havePos = false;
+    }
+    double g = 0.0;
+    if (pressure_code_step(w, i, progress.c, flag, g) == Step::kStop) return Outcome::kStopped;
+    w.it.xh[hist::kNewest] = w.D;
+    w.it.fh[hist::kNewest] = g;
+    progress.push(g);
+    if (converged(w, g, i, tol)) return Outcome::kConverged;
+    next_density(w, i);
+  }
+  return Outcome::kFailed;
+}
+
+void reset_history(AbWork& w) {
+  double x0 = 0.0;
+  ITERPRED(iterpred::kReset, 0, 0, w.it.xh, w.it.fh, x0, 0, w.it.count, w.it.haveNeg, w.it.havePos);
+}
+
+void report_248(AbWork& w) {
+  const double v1 = w.c1 == 'P' ? w.a2 / 1000.0 : w.a2;
+  const double v2 = w.c2 == 'P' ? w.b2 / 1000.0 : w.b2;
+  ERRSET(248, 0, w.ncode, " ", v1, v2, 0.0, w.ierr, w.herr);
+}
+
+// Pressure codes in both variants: the pressure residual or the caloric one.
+void solve_pressure_code(AbWork& w, double T0, double D0) {
+  int& flag = w.flag;
+  for (;;) {
+    w.T = T0, w.D = D0;
+    reset_history(w);
+    pressure_code_start(w, flag);
+    const Outcome outcome = iterate_pressure_code(w, flag, 1);
+    if (outcome != Outcome::kFailed) return;
+    flag = -2 * flag;
+    if (std::abs(flag) > 2) break;
+  }
+  report_248(w);
+}
+
+// A pure fluid beyond the maximum density of its equation with dP/dD < 0 is
+// restarted from a saturated estimate. Returns true when that start exists.
+bool saturated_restart(AbWork& w) {
+  if (w.icomp == 0 || w.D <= FLDCONST.deos[w.icomp]) return false;
+  double dpdd = 0.0;
+  PDERD(w.T, w.D, *w.x, dpdd);
+  if (dpdd >= 0.0) return false;
+  const int kind = w.c2 == 'H' ? 4 : (w.c2 == 'S' ? 5 : 6);
+  double p = w.P, h = w.b2, s = w.b2, d2 = 0.0;
+  CompVec xinc{};
+  int ierr = 0;
+  std::string herr;
+  SATGUESS(1, kind, 0, 0, *w.x, w.T, p, w.D, h, s, d2, xinc, ierr, herr);
+  reset_history(w);
+  return ierr <= 0;
+}
+
+}  // namespace
+
+void ABFL1(const std::string& code, double a, double b, const CompVec& x, int kph, int kguess, double Dlo,
+           double Dhi, double& T, double& P, double& D, int& ierr, std::string& herr) {
+  AbWork w;
+  w.x = &x, w.kph = kph, w.kguess = kguess;
+  const double T0 = T;
+  double tg = 300.0, dg = 0.0, pg = 0.0;
+  GETINPUTS(code, w.ncode, w.c1, w.c2, w.k1, w.k2, a, b, w.a2, w.b2, tg, dg, pg, ierr, herr);
+  if (ierr > 0) {
+    T = tg, D = dg, P = pg;
+    return;
+  }
+  w.T = kguess == 0 || w.c1 == 'T' ? tg : T0;
+  w.D = kguess == 1 && w.c1 != 'D' && w.c2 != 'D' ? D : dg;
+  w.P = pg;
+  double dlo = std::max(0.0, Dlo);
+  if (dlo > 1000.0) dlo = 0.0;
+  const double dhi = Dhi < 0.0 ? 100.0 : std::min(1000.0, Dhi);
+  if (w.ncode == "TD") {
+    PRESTD(w.T, w.D, x, w.P);
+  } else if (w.ncode == "TP") {
+    TPRHO(w.T, w.P, x, kph, 0, w.D, ierr, herr);
+  } else if (w.c1 == 'D') {
+    double pout = 0.0;
+    DBFL1(w.D, w.b2, x, w.ncode, w.T, pout, ierr, herr);
+    if (w.ncode != "DP") w.P = pout;
+  } else if (w.ncode == "SE" || w.c2 == 'Q' || w.c1 == 'E' || w.c1 == 'H' || w.ncode == "SH") {
+    ERRSET(601, 0, "ABFL1", code, 0.0, 0.0, 0.0, ierr, herr);
+  } else {
+    for (int pass = 1; pass <= 2; ++pass) {
+      {
+        NestingGuard nested;
+        if (pass == 1) {
+          PURECMP(x, w.icomp);
+          SATMAXTP(w.icomp, x, w.Tc, w.Pc, w.Dc, w.ierr, w.herr);
+          MODLIMIT("EOS", x, w.Tmin, w.Tmax, w.Dmax, w.Pmax);
+          reset_history(w);
+          const double floor = w.c2 == 'E' || w.c2 == 'H' || w.c2 == 'S' ? 1000.0 : 1.0;
+          w.scale = std::abs(w.b2) > floor ? w.b2 : floor;
+          w.ierr = 0;
+          if (w.c1 == 'T') {
+            if (!solve_temperature_code(w, dlo, dhi)) report_248(w);
+          } else {
+            solve_pressure_code(w, w.T, w.D);
+          }
+        } else {
+          if (iterate_pressure_code(w, w.flag, 1) == Outcome::kFailed) report_248(w);
+        }
+        if (w.c1 != 'P' && w.c2 != 'P') PRESTD(w.T, w.D, x, w.P);
+      }
+      if (FLASHFLAGS.nesting <= 0) FLSHCHK(w.ncode, w.T, w.D, w.P, x, w.ierr, w.herr);
+      if (pass == 2 || w.c1 != 'P' || !saturated_restart(w)) break;
+    }
+    ierr = w.ierr;
+    herr = w.herr;
+  }
+  T = w.T, P = w.P, D = w.D;
+}
+
+namespace {
+
+void pressure_wrapper(const char* code, double P, double b, const CompVec& x, int kph, double& T, double& D,
+                      int& ierr, std::string& herr) {
+  double p_out = 0.0;
+  ABFL1(code, P, b, x, kph, 0, 0.0, 0.0, T, p_out, D, ierr, herr);
+}
+
+void temperature_wrapper(const char* code, double T, double b, const CompVec& x, double Dlo, double Dhi,
+                         double& D, int& ierr, std::string& herr) {
+  double t = T, p = 0.0;
+  ABFL1(code, T, b, x, 0, 0, Dlo, Dhi, t, p, D, ierr, herr);
+}
+
+}  // namespace
+
+void PHFL1(double P, double h, const CompVec& x, int kph, double& T, double& D, int& ierr, std::string& herr) {
+  pressure_wrapper("PH", P, h, x, kph, T, D, ierr, herr);
+}
+void PSFL1(double P, double s, const CompVec& x, int kph, double& T, double& D, int& ierr, std::string& herr) {
+  pressure_wrapper("PS", P, s, x, kph, T, D, ierr, herr);
+}
+void PEFL1(double P, double e, const CompVec& x, int kph, double& T, double& D, int& ierr, std::string& herr) {
+  pressure_wrapper("PE", P, e, x, kph, T, D, ierr, herr);
+}
+void THFL1(double T, double h, const CompVec& x, double Dlo, double Dhi, double& D, int& ierr, std::string& herr) {
+  temperature_wrapper("TH", T, h, x, Dlo, Dhi, D, ierr, herr);
+}
+void TSFL1(double T, double s, const CompVec& x, double Dlo, double Dhi, double& D, int& ierr, std::string& herr) {
+  temperature_wrapper("TS", T, s, x, Dlo, Dhi, D, ierr, herr);
+}
+void TEFL1(double T, double e, const CompVec& x, double Dlo, double Dhi, double& D, int& ierr, std::string& herr) {
+  temperature_wrapper("TE", T, e, x, Dlo, Dhi, D, ierr, herr);
+}
+
+}  // namespace valmeko

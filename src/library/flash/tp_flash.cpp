@@ -1,0 +1,333 @@
+// The temperature-pressure flash: classifies the state against the saturation
+// estimates and points, then returns a density root or a two-phase split.
+#include "library/flash/tp_flash.h"
+
+#include <cmath>
+
+#include "library/eos/critical.h"
+#include "library/eos/limits_check.h"
+#include "library/flash/density_solver.h"
+#include "library/flash/flash_flags.h"
+#include "library/flash/quality_codes.h"
+#include "library/flash/iteration_history.h"
+#include "library/flash/mixture_calls.h"
+#include "library/flash/phase_split.h"
+#include "library/properties/state_checks.h"
+#include "library/saturation/saturation.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+constexpr double kNoQuality = 999.0;
+
+// Working state of one call. Everything is set afresh at the start of a call.
+struct TpWork {
+  TpWork(double t, double p, const CompVec& comp) : T(t), P(p), z(comp) {}
+  const double T, P;
+  const CompVec& z;
+  int icomp = 0;
+  bool pseudo_pure = false;
+  double Tsx = 0.0, Psx = 0.0, Dsx = 0.0, Dmax = 0.0, Tc = 0.0, Pc = 0.0, Dc = 0.0;
+  int kind = 1;        // 1: saturation pressure at T sought; 3: saturation temperature at P
+  double margin = 1.0;  // f of the phase tests: 1 for a single component, 1.0000001 for a mixture
+  double D = 0.0, Dl = 0.0, Dv = 0.0, q = kNoQuality;
+  CompVec x{}, y{};
+  double Pb = 0.0, Pd = 0.0, Tb = 0.0, Td = 0.0;
+  bool near_critical = false;
+  bool two_phase_failed = false;
+  CompVec xdew{};  // incipient liquid of the last dew point
+  CompVec ybub{};  // incipient vapour of the last bubble point
+  int ierr = 0;
+  std::string herr;
+};
+
+enum class Next { kFinish, kDensity, kTwoPhase, kDetailed };
+
+void set_bounds(TpWork& w) {
+  int ierr = 0;
+  std::string herr;
+  PURECMP(w.z, w.icomp);
+  w.pseudo_pure = w.icomp > 0 && LIBFLAGS.ppfflag[w.icomp] == 1;
+  w.x = w.z, w.y = w.z;
+  if (w.icomp > 0) {
+    w.x = CompVec{}, w.y = CompVec{};
+    w.x[w.icomp] = w.y[w.icomp] = 1.0;
+  }
+  w.margin = FLDCONST.nc > 1 && w.icomp == 0 ? 1.0000001 : 1.0;
+  SATMAXTP(w.icomp, w.z, w.Tsx, w.Psx, w.Dsx, ierr, herr);
+  double tmin = 0.0, tmax = 0.0, pmax = 0.0;
+  MODLIMIT("EOS", w.z, tmin, tmax, w.Dmax, pmax);
+  CRITMX(w.z, w.Tc, w.Pc, w.Dc, ierr, herr);
+  w.kind = w.T < w.Tc ? 1 : 3;
+  w.Tb = w.Td = w.T;
+  w.Pb = w.Pd = w.P;
+}
+
+// Quick classification of a single component from the saturation estimates.
+Next quick_estimate(TpWork& w, int& kd) {
+  const double tq = w.pseudo_pure ? 0.0 : 0.01;
+  double t = w.T, dscratch = 0.0, dscratch2 = 0.0, dother = 0.0;
+  CompVec xother{};
+  int ierr_b = 0, ierr_d = 0;
+  std::string herr;
+  SATGUESS(1, 1, 0, 0, w.z, t, w.Pb, w.Dl, dscratch, dscratch2, dother, xother, ierr_b, herr);
+  w.Pd = w.P;
+  if (w.pseudo_pure) {
+    t = w.T;
+    SATGUESS(2, 1, 0, 0, w.z, t, w.Pd, w.Dv, dscratch, dscratch2, dother, xother, ierr_d, herr);
+    if (std::abs(w.Dl - w.Dv) < 1e-8) w.near_critical = true;
+  }
+  w.Pb = ONEIFZ(w.Pb);
+  w.Pd = ONEIFZ(w.Pd);
+  if (ierr_b >= 100 || ierr_d >= 100 || w.near_critical) return Next::kDetailed;
+  if ((w.P - w.Pb) / w.Pb >= tq) {
+    kd = 1;
+    return Next::kDensity;
+  }
+  if ((w.Pd - w.P) / w.Pd >= tq) {
+    kd = 2;
+    return Next::kDensity;
+  }
+  if (w.P < w.Pb * (1.0 - tq) && w.P > w.Pd * (1.0 + tq)) {
+    kd = 2;
+    return Next::kTwoPhase;
+  }
+  return Next::kDetailed;
+}
+
+// One saturation point of SATTP at copies of T and P (kind 1..4).
+void saturation_point(TpWork& w, int kind, double& t, double& p, double& dl, double& dv, CompVec& xs, CompVec& ys,
+                      int& ierr) {
+  t = w.T, p = w.P;
+  double dbulk = 0.0, qs = 0.0;
+  SATTP(t, p, w.z, kind, 0, dbulk, dl, dv, xs, ys, qs, ierr, w.herr);
+}
+
+Next bubble_point(TpWork& w, int& kd) {
+  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec xs{}, ys{};
+  int ierr = 0;
+  saturation_point(w, w.kind, t, p, dl, dv, xs, ys, ierr);
+  if (ierr >= 100) {
+    w.kind = 4 - w.kind;
+    saturation_point(w, w.kind, t, p, dl, dv, xs, ys, ierr);
+  }
+  if (ierr < 100) {
+    w.Tb = t, w.Pb = p, w.Dl = dl, w.ybub = ys;
+  }
+  const bool coincide = std::abs(w.Tb - w.Td) < 1e-8 && std::abs(w.Pb - w.Pd) < 1e-8;
+  if (coincide && w.near_critical) return Next::kTwoPhase;
+  w.near_critical = false;
+  if (ierr > 100) return Next::kTwoPhase;
+  if ((w.kind <= 2 && w.P > w.Pb / w.margin) || (w.kind >= 3 && w.margin * w.Tb > w.T)) {
+    kd = 1;
+    return Next::kDensity;
+  }
+  return Next::kTwoPhase;
+}
+
+// The detailed test with the accurate dew and bubble points.
+Next saturation_test(TpWork& w, int& kd) {
+  const bool single = w.icomp > 0;
+  if (FLASHFLAGS.satfallback != 0) {
+    kd = 1;
+    return single ? Next::kDensity : bubble_point(w, kd);
+  }
+  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec xs{}, ys{};
+  int ierr = 0;
+  saturation_point(w, w.kind + 1, t, p, dl, dv, xs, ys, ierr);
+  if (ierr >= 100 && ierr != 141) {
+    w.kind = 4 - w.kind;
+    saturation_point(w, w.kind + 1, t, p, dl, dv, xs, ys, ierr);
+  }
+  if (ierr == 141) {
+    kd = 2;
+    return Next::kDensity;
+  }
+  if (ierr >= 100) {
+    if (single) {
+      ERRSET(224, 0, "TPFLSH", w.herr, 0.0, 0.0, 0.0, w.ierr, w.herr);
+      return Next::kFinish;
+    }
+    if (w.T < w.Tsx - 5.0) w.Pd = w.Psx;
+    kd = 1;
+    return bubble_point(w, kd);
+  }
+  w.Td = t, w.Pd = p, w.Dv = dv, w.xdew = xs;
+  if ((w.kind <= 1 && w.margin * w.Pd > w.P) || (w.kind >= 2 && w.T > w.Td / w.margin)) {
+    kd = 2;
+    return Next::kDensity;
+  }
+  kd = 1;
+  return single ? Next::kDensity : bubble_point(w, kd);
+}
+
+void call_two_phase(TpWork& w, double q) {
+  w.q = q;
+  PHSPL2(1, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
+  TPFL2(w.T, w.P, w.z, w.Dl, w.Dv, w.x, w.y, w.q, w.ierr, w.herr);
+}
+
+double quality_estimate(const TpWork& w) {
+  double qe = 0.5;
+  if (std::abs(w.Pb - w.Pd) > 1e-6) qe = 1.0 - (w.P - w.Pd) / (w.Pb - w.Pd);
+  if (std::abs(w.Tb - w.Td) > 1e-6) qe = 1.0 - (w.T - w.Td) / (w.Tb - w.Td);
+  return qe;
+}
+
+// Up to three splits by TPFL2 from different start qualities.
+Next two_phase_attempt(TpWork& w, bool from_check) {
+  double qstart = quality_estimate(w);
+  if (w.T > w.Tsx || qstart <= 0.0 || qstart >= 1.0) {
+    qstart = 0.97;
+    w.Dv = w.Dsx;
+    for (int i = 1; i <= FLDCONST.nc; ++i) w.xdew[i] = 0.5 * (w.xdew[i] + w.z[i]);
+  }
+  w.q = qstart;
+  int ierr_est = 0;
+  std::string herr_est;
+  SAT0EST(w.T, w.P, w.z, w.x, w.y, ierr_est, herr_est);
+  if (ierr_est >= 100) PHSPL2(1, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
+  TPFL2(w.T, w.P, w.z, w.Dl, w.Dv, w.x, w.y, w.q, w.ierr, w.herr);
+  if (w.ierr == 2) w.ierr = 0;
+  if (w.ierr >= 100) {
+    double q = ierr_est < 100 ? 0.5 * (qstart + w.q) : w.q;
+    if (std::abs(q - qstart) < 1e-10 || q < 0.01 || q > 0.99) q = 0.5;
+    call_two_phase(w, q);
+  }
+  if (w.ierr >= 100) {
+    double q = 1.0 - w.q;
+    if (q < 0.01 || q > 0.99) q = 0.5;
+    if (std::abs(q - 0.5) < 0.1) q *= 0.5;
+    call_two_phase(w, q);
+  }
+  if (std::abs(w.Dl - w.Dv) < 0.01 && w.near_critical) {
+    ERRSET(213, 0, "TPFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+    return Next::kFinish;
+  }
+  if (w.ierr < 100) return Next::kFinish;
+  const bool retry_density = !from_check && (w.ierr == 121 || (w.ierr == 226 && w.T / w.Tsx > 0.67));
+  w.two_phase_failed = true;
+  if (retry_density) return Next::kDensity;
+  w.D = w.Dsx;
+  return Next::kFinish;
+}
+
+// Density root by TPRHO with the retries; false when every attempt failed.
+bool density_root(TpWork& w, int kd, double start) {
+  std::string inner;
+  int ierr = 0;
+  w.D = start;
+  TPRHO(w.T, w.P, w.z, kd, start > 0.0 ? 1 : 0, w.D, ierr, inner);
+  if (ierr < 100 && w.D > w.Dmax) TPRHO(w.T, w.P, w.z, kd, 0, w.D, ierr, inner);
+  if (ierr >= 100) TPRHO(w.T, w.P, w.z, kd, 0, w.D, ierr, inner);
+  if (ierr >= 100) TPRHO(w.T, w.P, w.z, 3 - kd, 0, w.D, ierr, inner);
+  if (ierr < 100) return true;
+  if (w.T > w.Tsx) {
+    ERRSET(215, 0, "TPFLSH", inner, 0.0, 0.0, 0.0, w.ierr, w.herr);
+  } else {
+    ERRSET(213, 0, "TPFLSH", inner, 0.0, 0.0, 0.0, w.ierr, w.herr);
+  }
+  return false;
+}
+
+void single_phase_result(TpWork& w) {
+  w.Dl = w.Dv = w.D;
+  if (w.T < w.Tsx) {
+    if (w.D <= 0.0) w.Dl = w.Dv = w.Dsx;
+    w.q = kNoQuality;
+  }
+  if (w.pseudo_pure) {
+    double pb = w.Pb > 0.0 ? w.Pb : w.Psx;
+    double pd = w.Pd > 0.0 ? w.Pd : w.Psx;
+    if (pd > pb) std::swap(pb, pd);
+    if (NONZERO(pd - pb) && NONZERO(w.P)) w.q = (1.0 / w.P - 1.0 / pb) / (1.0 / pd - 1.0 / pb);
+  }
+  if (w.q > 0.0 && w.q < 1e-6) w.q = 0.0;
+  if (w.q > 0.999999 && w.q < 1.0) w.q = 1.0;
+  if (w.q > 0.0 && w.q < 1.0) w.q = kNoQuality;
+}
+
+// Steps after the density root: the two-phase test of CHECKSTATE, then the
+// single-phase result. Returns kTwoPhase when a mixture state should be split.
+Next density_step(TpWork& w, int kd, bool use_start) {
+  w.ierr = 0;
+  double start = 0.0;
+  if (use_start) start = kd == 2 ? w.P * w.Dv / w.Pd : w.Dl;
+  if (!density_root(w, kd, start)) return Next::kFinish;
+  double dtest = 0.0;
+  CHECKSTATE(0, 0, w.T, w.D, w.z, dtest, w.ierr, w.herr);
+  if (!w.two_phase_failed && w.ierr >= 100 && w.icomp == 0) return Next::kTwoPhase;
+  single_phase_result(w);
+  return Next::kFinish;
+}
+
+void classify(TpWork& w) {
+  set_bounds(w);
+  if (w.T <= 0.0 || w.P < 0.0) {
+    ERRSET(143, 0, "TPFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+    return;
+  }
+  if (w.P < 1e-10) {
+    w.D = w.P / (GASCONST.rxgas * w.T);
+    return;
+  }
+  int kd = 1;
+  Next next = Next::kDetailed;
+  const bool above = w.icomp > 0 ? w.T > w.Tsx : (w.T > w.Tsx && w.P > w.Psx);
+  if (above) {
+    next = Next::kDensity;
+  } else {
+    w.D = w.P / (GASCONST.rxgas * w.T);
+    if (w.icomp > 0) next = quick_estimate(w, kd);
+    if (next == Next::kDetailed) next = saturation_test(w, kd);
+  }
+  bool from_check = false;
+  while (next != Next::kFinish) {
+    if (next == Next::kTwoPhase) {
+      next = two_phase_attempt(w, from_check);
+    } else {
+      next = density_step(w, kd, !above);
+      from_check = next == Next::kTwoPhase;
+    }
+  }
+}
+
+// Quality code of a single-phase state from the saturation bounds.
+void quality_code(TpWork& w) {
+  if (std::abs(w.q) < 100.0) return;
+  if (w.P >= w.Psx) {
+    w.q = w.T >= w.Tsx ? 999.0 : -998.0;
+  } else if (w.T >= w.Tsx) {
+    w.q = 998.0;
+  } else {
+    w.q = w.D >= w.Dsx ? -998.0 : 998.0;
+  }
+  if (w.q == -998.0 && w.D < w.Dc) w.q = 998.0;
+}
+
+}  // namespace
+
+void TPFLSH(double T, double P, const CompVec& z, double& D, double& Dl, double& Dv, CompVec& x, CompVec& y,
+            double& q, double& e, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr) {
+  if (FLASHFLAGS.tpfl2nest > 0) return;
+  TpWork work(T, P, z);
+  {
+    NestingGuard nested;
+    classify(work);
+  }
+  if (FLASHFLAGS.nesting == 0) FLSHCHK("TP", T, work.D, P, z, work.ierr, work.herr);
+  quality_code(work);
+  double p_bulk = P, q_out = 0.0;
+  TWOPHP(2, work.ierr, work.q, T, p_bulk, work.D, work.Dl, work.Dv, z, work.x, work.y, q_out, e, h, s, Cv, Cp, w);
+  D = work.D, Dl = work.Dl, Dv = work.Dv, x = work.x, y = work.y, q = work.q;
+  ierr = work.ierr;
+  herr = work.herr;
+}
+
+}  // namespace valmeko

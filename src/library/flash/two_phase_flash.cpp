@@ -1,0 +1,572 @@
+// General two-phase flash: saturation bounds at the first given property, the
+// lever rule for a pure fluid, and otherwise an iteration on the pressure (T
+// given) or the temperature (P or D given) through TPFL2 or TDFL2.
+#include "library/flash/two_phase_flash.h"
+
+#include <cmath>
+
+#include "library/eos/limits_check.h"
+#include "library/flash/density_solver.h"
+#include "library/flash/flash_flags.h"
+#include "library/flash/flash_pending.h"
+#include "library/flash/quality_codes.h"
+#include "library/flash/input_codes.h"
+#include "library/saturation/two_phase_pure.h"
+#include "library/flash/iteration_history.h"
+#include "library/flash/mixture_calls.h"
+#include "library/flash/phase_split.h"
+#include "library/flash/tp_flash.h"
+#include "library/saturation/saturation.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+constexpr int kMaxPasses = 40;
+constexpr int kCustomText = 777;  // sub-code: the second text is the whole message body
+
+// Saturation bounds of one call (arguments 7 to 14 of ABFL2).
+struct Bounds {
+  double& tbub;
+  double& tdew;
+  double& pbub;
+  double& pdew;
+  double& Dlbub;
+  double& Dvdew;
+  CompVec& ybub;
+  CompVec& xdew;
+};
+
+// The outputs of one call.
+struct State {
+  double& T;
+  double& P;
+  double& Dl;
+  double& Dv;
+  CompVec& x;
+  CompVec& y;
+  double& q;
+  int& ierr;
+  std::string& herr;
+};
+
+struct Ab2 {
+  std::string ncode, tag;
+  char c1 = ' ', c2 = ' ';
+  int ia = 0, ib = 0;
+  double a2 = 0.0, b2 = 0.0, Dg = 0.0;
+  const CompVec* z = nullptr;
+  int kq = 1;
+  int icomp = 0;
+  double Tcs = 0.0, Pcs = 0.0, Dcs = 0.0, Tmin = 0.0;
+  double tol = 1e-8, scale = 1.0;
+  double q_raw = 0.5;  // start quality before it is clamped into (0, 1)
+  bool bubble_estimated = false;
+  IterState it;
+  CompVec xsave{}, ysave{};
+};
+
+double hsep(const Ab2& a, double T, double D, const CompVec& comp) {
+  double v = 0.0;
+  HSEPRP(a.ib, T, D, comp, v);
+  return v;
+}
+
+double mass_quality(double q, const CompVec& x, const CompVec& y) {
+  double qm = 0.0, wl = 0.0, wv = 0.0;
+  CompVec xm{}, ym{};
+  int ierr = 0;
+  std::string herr;
+  QMASS(q, x, y, qm, xm, ym, wl, wv, ierr, herr);
+  return qm;
+}
+
+void record(Ab2& a, double v, double r) {
+  a.it.xh[hist::kNewest] = v;
+  a.it.fh[hist::kNewest] = r;
+  double x = v;
+  ITERPRED(iterpred::kRecord, 0, 0, a.it.xh, a.it.fh, x, 0, a.it.count, a.it.haveNeg, a.it.havePos);
+}
+
+// Saturation bounds at the first given property. False after error 223 or 224.
+bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
+  const CompVec& z = *a.z;
+  CompVec scratch_y{};
+  double scratch = 0.0;
+  int ierr = 0;
+  if (a.c1 == 'T') {
+    SATT(s.T, z, 1, b.pbub, b.Dlbub, b.Dvdew, b.xdew, b.ybub, ierr, s.herr);
+    b.pdew = b.pbub;
+    if (ierr > 0) return ERRSET(223, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
+    if (a.icomp == 0) {
+      SATT(s.T, z, 2, b.pdew, scratch, b.Dvdew, b.xdew, scratch_y, ierr, s.herr);
+      if (ierr > 0) return ERRSET(224, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
+    }
+  } else if (a.c1 == 'P') {
+    b.tbub = 300.0;
+    SATP(s.P, z, 1, b.tbub, b.Dlbub, b.Dvdew, b.xdew, b.ybub, ierr, s.herr);
+    if (ierr >= 100 && LIBFLAGS.iwater > 0) {
+      double p = s.P;
+      int ierr_est = 0, ierr_d = 0;
+      std::string herr_est;
+      SATKEST(3, b.tbub, p, z, b.xdew, b.ybub, ierr_est, herr_est);
+      TPRHO(b.tbub, s.P, b.xdew, 1, 0, b.Dlbub, ierr_d, herr_est);
+      a.bubble_estimated = true;
+      ierr = ierr_est;
+    }
+    b.tdew = b.tbub;
+    if (ierr > 100) return ERRSET(223, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
+    if (a.icomp == 0) {
+      b.tdew = 300.0;
+      SATP(s.P, z, 2, b.tdew, scratch, b.Dvdew, b.xdew, scratch_y, ierr, s.herr);
+      if (ierr > 100) return ERRSET(224, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
+    }
+  } else {
+    int kr = 0;
+    SATD(a.Dg, z, 0, kr, b.tbub, s.P, b.Dlbub, b.Dvdew, b.xdew, b.ybub, ierr, s.herr);
+    if (b.Dvdew > b.Dlbub) std::swap(b.Dvdew, b.Dlbub);
+    if (ierr >= 100 || b.tbub == 0.0) {
+      b.tbub = a.Tcs;
+    } else if (std::abs(a.Dg - b.Dlbub) < 0.01) {
+      s.ierr = 999;
+    }
+    s.ierr = ierr >= 100 ? ierr : s.ierr;
+    b.tdew = b.tbub;
+  }
+  return true;
+}
+
+enum class Go { kIterate, kExit, kNoConvergence };
+
+// Initial quality and the residuals at the bubble (rb) and dew (rd) sides.
+Go initial_quality(Ab2& a, const Bounds& b, State& s, double& rb, double& rd) {
+  s.q = a.c2 == 'Q' ? a.b2 : 0.5;
+  if (a.c2 == 'P') {
+    rb = 1.0 - s.T / b.tbub, rd = 1.0 - s.T / b.tdew;
+    if (std::abs(b.tdew - b.tbub) > 1.0) s.q = (s.T - b.tbub) / (b.tdew - b.tbub);
+  } else if (a.c2 == 'Q') {
+    const double qm = a.kq == 2 ? mass_quality(a.b2, b.xdew, b.ybub) : a.b2;
+    rb = qm, rd = qm - 1.0;
+  } else {
+    const double hb = hsep(a, b.tbub, s.Dl, *a.z), hd = hsep(a, b.tdew, s.Dv, *a.z), dh = hd - hb;
+    if (std::abs(dh) > 1e7) {
+      s.q = 0.5;
+      return Go::kNoConvergence;
+    }
+    a.scale = std::abs(dh) >= 1.0 ? dh : 1.0;
+    rb = (a.b2 - hb) / a.scale, rd = (a.b2 - hd) / a.scale;
+    if (std::abs(dh) > 0.001) s.q = (a.b2 - hb) / dh;
+  }
+  a.q_raw = s.q;
+  if (s.q > 1.0) {
+    s.q = s.q / 100.0 + 0.95;
+    if (s.q > 1.0) s.q = 0.99;
+  } else if (s.q < 0.0) {
+    s.q = s.q / 100.0 + 0.05;
+    if (s.q < 0.0) s.q = 0.01;
+  }
+  return Go::kIterate;
+}
+
+// Fresh estimate of the phases at the current iterate (T or P first).
+void estimate_phases(Ab2& a, Bounds& b, State& s, int k, double qp, double Tp, double& iterate) {
+  const CompVec& z = *a.z;
+  double c = qp < 0.1 ? 0.02 : 0.002;
+  if (k % 2 == 0) c = -c;
+  if (k > 0) {
+    s.q = (1.0 + c * k * k * k) * qp;
+    if (s.q <= 0.0 || s.q >= 1.0) s.q = (1.0 - c * k * k) * qp;
+  }
+  int ierr = 0;
+  std::string herr;
+  SAT0EST(s.T, s.P, z, s.x, s.y, ierr, herr);
+  if (ierr > 0) PHSPL2(1, 1, s.q, z, b.xdew, b.ybub, s.x, s.y);
+  double v1 = 0.0, v2 = 0.0, dl1 = 0.0, dv1 = 0.0, dl2 = 0.0, dv2 = 0.0;
+  CompVec scratch{};
+  int err1 = 0, err2 = 0;
+  if (a.c1 == 'T') {
+    SATT(s.T, s.x, 1, v1, dl1, dv1, scratch, b.ybub, err1, herr);
+    if (err1 < 100) SATT(s.T, s.y, 2, v2, dl2, dv2, b.xdew, scratch, err2, herr);
+    s.P = (1.0 - s.q) * v1 + s.q * v2;
+    iterate = s.P;
+  } else {
+    double p = s.P;
+    v1 = v2 = 300.0;
+    SATP(s.P, s.x, 1, v1, dl1, dv1, scratch, b.ybub, err1, herr);
+    if (err1 >= 100) SATKEST(3, v1, p, s.x, scratch, b.ybub, ierr, herr);
+    SATP(s.P, s.y, 2, v2, dl2, dv2, b.xdew, scratch, err2, herr);
+    if (err2 >= 100) SATKEST(4, v2, p, s.y, b.xdew, scratch, ierr, herr);
+    s.T = (1.0 - s.q) * v1 + s.q * v2;
+    if (k > 0 && err1 >= 100) s.T = (1.0 + (k % 3 == 0 ? 0.005 : -0.005) * k) * Tp;
+    iterate = s.T;
+  }
+  auto guard = [](double& d, double fallback, int err) {
+    if (d <= 1e-20 || d > 100.0 || err >= 100) d = fallback;
+  };
+  guard(dl1, b.Dlbub, err1), guard(dv1, b.Dvdew, err1);
+  guard(dl2, b.Dlbub, err2), guard(dv2, b.Dvdew, err2);
+  s.Dl = 1.0 / ((1.0 - s.q) / dl1 + s.q / dl2);
+  s.Dv = 1.0 / ((1.0 - s.q) / dv1 + s.q / dv2);
+}
+
+void flash_at(const Ab2& a, State& s) {
+  if (a.c1 == 'D') {
+    TDFL2(s.T, a.Dg, *a.z, s.P, s.Dl, s.Dv, s.x, s.y, s.q, s.ierr, s.herr);
+  } else {
+    TPFL2(s.T, s.P, *a.z, s.Dl, s.Dv, s.x, s.y, s.q, s.ierr, s.herr);
+  }
+}
+
+double residual(const Ab2& a, const State& s) {
+  if (a.c2 == 'P') return 1.0 - s.P / a.b2;
+  if (a.c2 == 'Q') return a.b2 - (a.kq == 2 ? mass_quality(s.q, s.x, s.y) : s.q);
+  return (a.b2 - (1.0 - s.q) * hsep(a, s.T, s.Dl, s.x) - s.q * hsep(a, s.T, s.Dv, s.y)) / a.scale;
+}
+
+// A failed flash: move the quality (and for T given the temperature) away from
+// the last successful pass.
+void recover(Ab2& a, State& s, int k, double qp, double Tp, double& iterate) {
+  double c = qp < 0.1 ? 0.002 : 0.0002;
+  if (k % 2 == 0) c = -c;
+  s.q = (1.0 + c * k * k * k) * qp;
+  if (s.q <= 0.0 || s.q >= 1.0) s.q = std::abs((1.0 - c * k * k) * qp);
+  for (int n = 0; n < 10 && s.q >= 1.0; ++n) s.q *= 0.5;
+  PHSPL2(1, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
+  if (a.c1 != 'T') {
+    s.T = (1.0 - c * k) * Tp;
+    if (std::abs(a.it.fh[hist::kNewest]) < 1e-4 && s.q > 0.9999 && s.q < 1.0) {
+      s.T *= 1.0 - 100.0 * (1.0 - s.q);
+      PHSPL2(1, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
+      flash_at(a, s);
+    }
+    iterate = s.T;
+  }
+  double factor = 1.01;
+  if (k < 3 && s.ierr > 0)
+    ITERPRED(iterpred::kRescale, 0, 0, a.it.xh, a.it.fh, factor, 0, a.it.count, a.it.haveNeg, a.it.havePos);
+}
+
+Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
+  const double P0 = s.P, T0 = s.T;
+  double Tp = s.T, qp = s.q;
+  int k = 0, reestimate = -1;
+  for (int j = 1; j <= kMaxPasses; ++j) {
+    TOLX10(a.tol, j, 10, 15, 22, 30, 35);
+    if (a.c1 == 'T') s.P = iter_value;
+    else s.T = iter_value;
+    if (a.c1 != 'D' && (j == 1 || reestimate >= 1)) {
+      estimate_phases(a, b, s, k, qp, Tp, iter_value);
+      reestimate = 0;
+    }
+    flash_at(a, s);
+    if (s.q > -1e-6 && s.q < 0.0) s.q = std::abs(s.q);
+    if (s.q > 1.0 && s.q < 1.000001) s.q = 2.0 - s.q;
+    if (s.q == 0.0 || s.q == 1.0) {
+      int ierr = 0;
+      std::string herr;
+      SAT0EST(s.T, s.P, *a.z, s.x, s.y, ierr, herr);
+      if (ierr > 0) PHSPL2(1, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
+      if (NONZERO(s.q)) flash_at(a, s);
+    }
+    if (s.ierr >= 100) {
+      ++k;
+      recover(a, s, k, qp, Tp, iter_value);
+    }
+    const double span = DIVZ(a.it.xh[hist::kNegBest] - a.it.xh[hist::kPosBest], iter_value);
+    if (std::abs(span) < 1e-8 && std::abs(a.it.fh[hist::kNewest]) > 1e-5) {
+      double factor = 1.01;
+      ITERPRED(iterpred::kRescale, 0, 0, a.it.xh, a.it.fh, factor, j, a.it.count, a.it.haveNeg, a.it.havePos);
+    }
+    if (s.ierr >= 100) {
+      if (a.c1 == 'P') iter_value = 1.0001 * s.T;
+      if (a.c1 != 'D') ++reestimate, s.q = qp;
+      continue;
+    }
+    qp = s.q, Tp = s.T;
+    a.xsave = s.x, a.ysave = s.y;
+    const double f = residual(a, s);
+    if (a.c2 != 'P' && a.c2 != 'Q' && std::abs(f - a.it.fh[hist::kNewest]) < 1e-10 && iter_value < 1e-10) {
+      ++reestimate;
+      a.it.haveNeg = a.it.havePos = false;
+      a.it.fh[hist::kNegBest] = -1e20, a.it.fh[hist::kPosBest] = 1e20;
+      if (a.c1 == 'T') iter_value = P0;
+      else a.it.xh[hist::kOlder] = T0;
+      k = 0;
+      continue;
+    }
+    if (std::abs(f) < a.tol && j > 1) return Go::kExit;
+    a.it.xh[hist::kNewest] = iter_value;
+    a.it.fh[hist::kNewest] = f;
+    const double current = iter_value;
+    ITERPRED(iterpred::kPredict, 0, 0, a.it.xh, a.it.fh, iter_value, j, a.it.count, a.it.haveNeg, a.it.havePos);
+    if (a.c1 == 'D' && j == 1) iter_value = 0.95 * current;
+    k = 0;
+  }
+  s.q = qp;
+  return Go::kNoConvergence;
+}
+
+void no_convergence(Ab2& a, const Bounds& b, State& s, double P0, double T0) {
+  s.x = *a.z, s.y = *a.z;
+  s.Dl = b.Dlbub, s.Dv = b.Dvdew;
+  if (a.c1 == 'T') s.P = P0;
+  if (a.c1 == 'P') s.T = T0;
+  if (a.icomp > 0 || (s.q > 0.005 && s.q < 0.995)) {
+    ERRSET(226, 0, a.tag, " ", 0.0, 0.0, 0.0, s.ierr, s.herr);
+  } else {
+    // Near a saturation boundary the state is usable, but it is not converged:
+    // say so rather than report success.
+    ERRSET(-226, kCustomText, a.tag, "2-phase iteration did not converge; the state lies within 0.5 % of a "
+           "saturation boundary.", 0.0, 0.0, 0.0, s.ierr, s.herr);
+  }
+}
+
+// Steps between the bounds and the exit. Returns false for the quiet early
+// return of a "DP" state on the saturated-liquid density.
+bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
+  XYINIT(a.icomp, *a.z, s.x, s.y);
+  int ierr0 = 0;
+  std::string herr0;
+  SATMAXTP(a.icomp, *a.z, a.Tcs, a.Pcs, a.Dcs, ierr0, herr0);
+  double tmax = 0.0, dmax = 0.0, pmax = 0.0;
+  MODLIMIT("EOS", *a.z, a.Tmin, tmax, dmax, pmax);
+  double x0 = 0.0;
+  ITERPRED(iterpred::kReset, 0, 0, a.it.xh, a.it.fh, x0, 0, a.it.count, a.it.haveNeg, a.it.havePos);
+  if (ksat != 1) {
+    if (!saturation_bounds(a, b, s)) return true;
+    if (s.ierr == 999 && a.ncode == "DP" && a.b2 > s.P) return false;
+  }
+  a.xsave = b.xdew, a.ysave = b.ybub;
+  if (ISZERO(b.Dvdew)) b.Dvdew = 0.5 * a.Dcs;
+  if (ISZERO(b.Dlbub)) b.Dlbub = 2.0 * a.Dcs;
+  s.Dl = b.Dlbub > 0.0 ? b.Dlbub : 2.0 * a.Dcs;
+  s.Dv = b.Dvdew > 0.0 ? b.Dvdew : 0.2 * a.Dcs;
+  double xb = 0.0, xd = 0.0, d = 1e-8;
+  const bool density_first = a.c1 == 'D' && a.ncode != "DP";
+  if (a.c1 == 'T') {
+    s.P = b.pbub, b.tbub = b.tdew = s.T;
+    xb = b.pbub, xd = b.pdew, d = DIVZ(b.pbub, b.pdew) - 1.0;
+  } else if (!density_first) {
+    s.T = 0.5 * (b.tbub + b.tdew);
+    xb = b.tbub, xd = b.tdew, d = b.tdew / b.tbub - 1.0;
+  } else {
+    s.T = b.tbub, b.tdew = b.tbub;
+    s.x = b.xdew, s.y = b.ybub;
+    a.it.xh[hist::kLowBound] = a.Tmin;
+    a.it.xh[hist::kHighBound] = a.icomp > 0 ? std::min(1.01 * b.tbub, a.Tcs) : 1.01 * b.tbub;
+    xb = xd = b.tbub;
+    if (a.ncode == "DQ" && (std::abs(s.q) < 1e-12 || std::abs(s.q - 1.0) < 1e-9)) {
+      if (s.q > 0.99 && a.Dg >= a.Dcs) ERRSET(223, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
+      else if (s.q < 0.01 && a.Dg <= a.Dcs) ERRSET(224, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
+      return true;
+    }
+  }
+  if (std::abs(d) < 1e-8) d = 1e-8;
+  // Density-first states have no span of the bounds; their tolerance is fixed.
+  a.tol = density_first ? 1e-8 : std::max(5e-10, std::min(5e-6, 1e-9 / d));
+  double rb = 0.0, rd = 0.0;
+  const double P0 = s.P, T0 = s.T;
+  if (initial_quality(a, b, s, rb, rd) == Go::kNoConvergence) {
+    no_convergence(a, b, s, P0, T0);
+    return true;
+  }
+  const bool boundary = std::abs(rb) < a.tol || std::abs(rd) < a.tol;
+  if (boundary && a.c2 != 'Q' && a.c2 != 'P' && (a.c1 == 'D' || a.icomp > 0)) {
+    s.T = b.tbub;
+    return true;
+  }
+  double iter_value = 0.0;
+  if (a.c1 == 'D') {
+    iter_value = 0.95 * b.tbub < a.Tmin ? 0.5 * (b.tbub + a.Tmin) : 0.95 * b.tbub;
+    if (a.icomp == 0 && a.c2 != 'Q') {
+      record(a, b.tbub, a.Dg < a.Dcs ? rd : rb);
+      iter_value = b.tbub;
+    }
+  } else if (a.icomp > 0) {
+    if (LIBFLAGS.ppfflag[a.icomp] != 1) {
+      const bool caloric = a.c2 == 'H' || a.c2 == 'S' || a.c2 == 'E';
+      if (caloric && (a.q_raw > 1.0 || a.q_raw < 0.0)) {
+        // A value outside the saturated range gives the saturated end state,
+        // not a made-up quality inside the dome.
+        s.q = a.q_raw > 1.0 ? 1.0 : 0.0;
+        ERRSET(-17, kCustomText, a.tag, "Input value lies outside the two-phase region; the saturated state "
+               "is returned.", 0.0, 0.0, 0.0, s.ierr, s.herr);
+      }
+      return true;
+    }
+    if (a.c1 == 'P') QITER2(s.T, s.P, s.q, a.b2, a.ib, s.Dl, s.Dv);
+    else s.P = (1.0 - s.q) * b.pbub + s.q * b.pdew;
+    return true;
+  } else if (boundary) {
+    const bool bubble = std::abs(rb) < a.tol;
+    if (a.c1 == 'P') s.T = bubble ? b.tbub : b.tdew;
+    else s.P = bubble ? b.pbub : b.pdew;
+    s.x = bubble ? *a.z : b.xdew;
+    s.y = bubble ? b.ybub : *a.z;
+    s.Dl = b.Dlbub, s.Dv = b.Dvdew, s.ierr = 0;
+    return true;
+  } else {
+    if (!(a.c1 == 'P' && a.bubble_estimated)) record(a, xb, rb);
+    record(a, xd, rd);
+    if (a.c1 == 'T') {
+      iter_value = 0.5 * (b.pbub + b.pdew);
+    } else {
+      s.T = s.q * b.tdew + (1.0 - s.q) * b.tbub;
+      iter_value = s.T;
+      if (std::abs(b.tbub - b.tdew) < 0.001) {
+        s.ierr = 0;
+        return true;
+      }
+    }
+  }
+  const double P_start = s.P, T_start = s.T;
+  if (iterate(a, b, s, iter_value) == Go::kNoConvergence) no_convergence(a, b, s, P_start, T_start);
+  return true;
+}
+
+}  // namespace
+
+void XYINIT(int& icomp, const CompVec& z, CompVec& x, CompVec& y) {
+  PURECMP(z, icomp);
+  const int nc = FLDCONST.nc;
+  for (int i = 1; i <= nc; ++i) {
+    x[i] = icomp == 0 ? z[i] : 0.0;
+    y[i] = x[i];
+  }
+  if (icomp > 0) x[icomp] = y[icomp] = 1.0;
+}
+
+void ABFL2(const std::string& ab, double a, double b, const CompVec& z, int kq, int ksat, double& tbub,
+           double& tdew, double& pbub, double& pdew, double& Dlbub, double& Dvdew, CompVec& ybub, CompVec& xdew,
+           double& T, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y, double& q, int& ierr,
+           std::string& herr) {
+  Ab2 work;
+  work.z = &z, work.kq = kq;
+  GETINPUTS(ab, work.ncode, work.c1, work.c2, work.ia, work.ib, a, b, work.a2, work.b2, T, work.Dg, P, ierr, herr);
+  if (ierr > 0) return;
+  if (work.c2 == 'Q') q = work.b2;
+  if (work.ncode == "TP") return TPFL2(T, P, z, Dl, Dv, x, y, q, ierr, herr);
+  if (work.ncode == "TD") return TDFL2(T, work.Dg, z, P, Dl, Dv, x, y, q, ierr, herr);
+  work.tag = work.ncode + "FL2";
+  Bounds bounds{tbub, tdew, pbub, pdew, Dlbub, Dvdew, ybub, xdew};
+  State state{T, P, Dl, Dv, x, y, q, ierr, herr};
+  {
+    NestingGuard nested;
+    if (!solve(work, bounds, state, ksat)) return;
+    if (q > 1.0 && q < 1.000001) q = 1.0;
+    if (q > -1e-6 && q < 1e-100) q = 0.0;
+    if (ierr >= 100) q = 999.0;
+    if (work.c2 == 'Q') q = work.b2;
+  }
+  QCODE(T, P, work.Dg, work.Tcs, work.Pcs, work.Dcs, q);
+  GETERRMSG(ierr, herr);
+}
+
+}  // namespace valmeko
+
+namespace valmeko {
+namespace {
+
+// Wrappers with the pressure first: the bounds at P are kept by the caller.
+void pressure_first(const char* code, double P, double b, const CompVec& z, int kq, int ksat, double& tbub,
+                    double& tdew, double& Dlbub, double& Dvdew, CompVec& ybub, CompVec& xdew, double& T, double& Dl,
+                    double& Dv, CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
+  double pbub = 0.0, pdew = 0.0, p = P;
+  ABFL2(code, P, b, z, kq, ksat, tbub, tdew, pbub, pdew, Dlbub, Dvdew, ybub, xdew, T, p, Dl, Dv, x, y, q, ierr,
+        herr);
+}
+
+void temperature_first(const char* code, double T, double b, const CompVec& z, int kq, int ksat, double& pbub,
+                       double& pdew, double& Dlbub, double& Dvdew, CompVec& ybub, CompVec& xdew, double& P,
+                       double& Dl, double& Dv, CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
+  double tbub = 0.0, tdew = 0.0, t = T;
+  ABFL2(code, T, b, z, kq, ksat, tbub, tdew, pbub, pdew, Dlbub, Dvdew, ybub, xdew, t, P, Dl, Dv, x, y, q, ierr,
+        herr);
+}
+
+// Density-first wrappers keep their bounds in storage of their own.
+struct DensityBounds {
+  double tbub = 0.0, tdew = 0.0, pbub = 0.0, pdew = 0.0, Dlbub = 0.0, Dvdew = 0.0;
+  CompVec ybub{}, xdew{};
+};
+
+void density_first(const char* code, double D, double b, const CompVec& z, int kq, double& T, double& P, double& Dl,
+                   double& Dv, CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
+  static DensityBounds bounds;
+  ABFL2(code, D, b, z, kq, 0, bounds.tbub, bounds.tdew, bounds.pbub, bounds.pdew, bounds.Dlbub, bounds.Dvdew,
+        bounds.ybub, bounds.xdew, T, P, Dl, Dv, x, y, q, ierr, herr);
+}
+
+}  // namespace
+
+void DPFL2(double P, double D, const CompVec& z, int ksat, double& tbub, double& tdew, double& Dlbub,
+           double& Dvdew, CompVec& ybub, CompVec& xdew, double& T, double& Dl, double& Dv, CompVec& x, CompVec& y,
+           double& q, int& ierr, std::string& herr) {
+  double pbub = 0.0, pdew = 0.0, p = P;
+  ABFL2("DP", D, P, z, 1, ksat, tbub, tdew, pbub, pdew, Dlbub, Dvdew, ybub, xdew, T, p, Dl, Dv, x, y, q, ierr,
+        herr);
+}
+void PHFL2(double P, double h, const CompVec& z, int ksat, double& tbub, double& tdew, double& Dlbub,
+           double& Dvdew, CompVec& ybub, CompVec& xdew, double& T, double& Dl, double& Dv, CompVec& x, CompVec& y,
+           double& q, int& ierr, std::string& herr) {
+  pressure_first("PH", P, h, z, 1, ksat, tbub, tdew, Dlbub, Dvdew, ybub, xdew, T, Dl, Dv, x, y, q, ierr, herr);
+}
+void PSFL2(double P, double s, const CompVec& z, int ksat, double& tbub, double& tdew, double& Dlbub,
+           double& Dvdew, CompVec& ybub, CompVec& xdew, double& T, double& Dl, double& Dv, CompVec& x, CompVec& y,
+           double& q, int& ierr, std::string& herr) {
+  pressure_first("PS", P, s, z, 1, ksat, tbub, tdew, Dlbub, Dvdew, ybub, xdew, T, Dl, Dv, x, y, q, ierr, herr);
+}
+void PEFL2(double P, double e, const CompVec& z, int ksat, double& tbub, double& tdew, double& Dlbub,
+           double& Dvdew, CompVec& ybub, CompVec& xdew, double& T, double& Dl, double& Dv, CompVec& x, CompVec& y,
+           double& q, int& ierr, std::string& herr) {
+  pressure_first("PE", P, e, z, 1, ksat, tbub, tdew, Dlbub, Dvdew, ybub, xdew, T, Dl, Dv, x, y, q, ierr, herr);
+}
+void PQFL2(double P, double q, const CompVec& z, int kq, int ksat, double& tbub, double& tdew, double& Dlbub,
+           double& Dvdew, CompVec& ybub, CompVec& xdew, double& T, double& Dl, double& Dv, CompVec& x, CompVec& y,
+           int& ierr, std::string& herr) {
+  double q_out = 0.0;
+  pressure_first("PQ", P, q, z, kq, ksat, tbub, tdew, Dlbub, Dvdew, ybub, xdew, T, Dl, Dv, x, y, q_out, ierr, herr);
+}
+void THFL2(double T, double h, const CompVec& z, int ksat, double& pbub, double& pdew, double& Dlbub,
+           double& Dvdew, CompVec& ybub, CompVec& xdew, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y,
+           double& q, int& ierr, std::string& herr) {
+  temperature_first("TH", T, h, z, 1, ksat, pbub, pdew, Dlbub, Dvdew, ybub, xdew, P, Dl, Dv, x, y, q, ierr, herr);
+}
+void TSFL2(double T, double s, const CompVec& z, int ksat, double& pbub, double& pdew, double& Dlbub,
+           double& Dvdew, CompVec& ybub, CompVec& xdew, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y,
+           double& q, int& ierr, std::string& herr) {
+  temperature_first("TS", T, s, z, 1, ksat, pbub, pdew, Dlbub, Dvdew, ybub, xdew, P, Dl, Dv, x, y, q, ierr, herr);
+}
+void TEFL2(double T, double e, const CompVec& z, int ksat, double& pbub, double& pdew, double& Dlbub,
+           double& Dvdew, CompVec& ybub, CompVec& xdew, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y,
+           double& q, int& ierr, std::string& herr) {
+  temperature_first("TE", T, e, z, 1, ksat, pbub, pdew, Dlbub, Dvdew, ybub, xdew, P, Dl, Dv, x, y, q, ierr, herr);
+}
+void TQFL2(double T, double q, const CompVec& z, int kq, int ksat, double& pbub, double& pdew, double& Dlbub,
+           double& Dvdew, CompVec& ybub, CompVec& xdew, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y,
+           int& ierr, std::string& herr) {
+  double q_out = 0.0;
+  temperature_first("TQ", T, q, z, kq, ksat, pbub, pdew, Dlbub, Dvdew, ybub, xdew, P, Dl, Dv, x, y, q_out, ierr,
+                    herr);
+}
+void DHFL2(double D, double h, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
+           CompVec& y, double& q, int& ierr, std::string& herr) {
+  density_first("DH", D, h, z, 1, T, P, Dl, Dv, x, y, q, ierr, herr);
+}
+void DSFL2(double D, double s, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
+           CompVec& y, double& q, int& ierr, std::string& herr) {
+  density_first("DS", D, s, z, 1, T, P, Dl, Dv, x, y, q, ierr, herr);
+}
+void DEFL2(double D, double e, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
+           CompVec& y, double& q, int& ierr, std::string& herr) {
+  density_first("DE", D, e, z, 1, T, P, Dl, Dv, x, y, q, ierr, herr);
+}
+void DQFL2(double D, double q, const CompVec& z, int kq, double& T, double& P, double& Dl, double& Dv, CompVec& x,
+           CompVec& y, int& ierr, std::string& herr) {
+  double q_out = 0.0;
+  density_first("DQ", D, q, z, kq, T, P, Dl, Dv, x, y, q_out, ierr, herr);
+}
+
+}  // namespace valmeko

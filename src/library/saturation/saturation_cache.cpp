@@ -1,0 +1,65 @@
+#include "library/saturation/saturation_cache.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "library/flash/flash_flags.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+
+SatCacheCmn SATCACHECMN;
+
+namespace {
+
+constexpr double kMatchTolerance = 1e-9;  // K, kPa and mole fraction alike
+constexpr int kValid = -1;
+
+bool same_composition(const CompVec& a, const CompVec& b) {
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (std::abs(a[static_cast<std::size_t>(i)] - b[static_cast<std::size_t>(i)]) > kMatchTolerance) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SATCACHE(int mode, int icomp, int k, double& t, double& p, double& d, double& dl, double& dv, double& q,
+              CompVec& x, CompVec& y, const CompVec& z, int ierr, int& found) {
+  found = 0;
+  if (!LIBFLAGS.lcache2 || k < 1 || k > kSatCacheKinds) return;
+  if (icomp >= 0 && LIBFLAGS.ppfflag[static_cast<std::size_t>(icomp)] != 0) return;
+  const auto s = static_cast<std::size_t>(k);
+  int& valid = FLASHFLAGS.satcachevalid[s - 1];
+  if (ierr > 0) {
+    valid = 0;
+    return;
+  }
+  auto& c = SATCACHECMN;
+  const bool at_temperature = k <= 2;
+  if (mode == 2) {
+    c.icomp[s] = icomp;
+    c.t[s] = t, c.p[s] = p, c.dl[s] = dl, c.dv[s] = dv;
+    c.x[s] = x, c.y[s] = y, c.z[s] = z;
+    valid = kValid;
+    return;
+  }
+  if (valid == 0 || c.icomp[s] != icomp) return;
+  const double given = at_temperature ? t : p;
+  const double stored = at_temperature ? c.t[s] : c.p[s];
+  if (std::abs(given - stored) > kMatchTolerance) return;
+  if (icomp == 0 && !same_composition(z, c.z[s])) return;
+  if (at_temperature) {
+    p = c.p[s];
+  } else {
+    t = c.t[s];
+  }
+  dl = c.dl[s], dv = c.dv[s], x = c.x[s], y = c.y[s];
+  const bool vapour_side = k == 2 || k == 4;
+  d = vapour_side ? dv : dl;
+  q = vapour_side ? 1.0 : 0.0;
+  found = 1;
+}
+
+}  // namespace valmeko

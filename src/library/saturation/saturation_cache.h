@@ -1,0 +1,29 @@
+#pragma once
+// The last solution of each kind of saturation problem, so that a repeated
+// request for the same state is answered without iterating. Kinds: 1 liquid
+// side / bubble point at given T, 2 vapour side / dew point at given T, 3 and 4
+// the same at given P.
+#include <array>
+
+#include "library/setup/compositions.h"
+
+namespace valmeko {
+
+inline constexpr int kSatCacheKinds = 4;
+
+struct SatCacheCmn {
+  std::array<CompVec, kSatCacheKinds + 1> z{}, x{}, y{};  // request and solution compositions (kinds 1..4)
+  std::array<double, kSatCacheKinds + 1> t{}, p{}, dl{}, dv{};
+  std::array<int, kSatCacheKinds + 1> icomp{};  // PURECMP index of the request, 0 for a mixture
+  // The valid words are FLASHFLAGS.satcachevalid (index kind - 1).
+};
+extern SatCacheCmn SATCACHECMN;
+
+// mode 2 stores (Dl, Dv, x, y for the given T or P); any other mode recalls.
+// On a hit (found 1) the other of T, P is filled, with d the density of the
+// kind's side and q its quality (1 for kinds 2 and 4). ierr > 0 on entry
+// invalidates slot k.
+void SATCACHE(int mode, int icomp, int k, double& t, double& p, double& d, double& dl, double& dv, double& q,
+              CompVec& x, CompVec& y, const CompVec& z, int ierr, int& found);
+
+}  // namespace valmeko

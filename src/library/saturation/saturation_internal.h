@@ -1,0 +1,46 @@
+#pragma once
+// Helpers shared by the saturation routines (not for other subsystems).
+#include <string>
+
+#include "library/eos/gas_constant.h"
+#include "library/flash/flash_flags.h"
+#include "library/setup/compositions.h"
+#include "library/setup/model_numbers.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+
+inline constexpr int kSatIterationFailed = 151;  // "Iteration failed to converge."
+inline constexpr int kNoMessage = 999;           // failure code without a message text
+
+// The phase-envelope splines and the envelope words belong to the envelope
+// tracer, which this library does not build yet: no splines, no envelope type.
+inline constexpr bool kEnvelopeSplinesAvailable = false;
+inline constexpr int kEnvelopeCritical = 0;
+
+// While the AGA8 model is in force the saturation routines compute with the
+// stored non-AGA mixture model; the guard puts "AGA" back on every way out.
+class AgaModelSwap {
+ public:
+  AgaModelSwap() : active_(Aga8InForce()) {
+    if (active_) SETMIXMOD(MIXMODEL.heosnonaga);
+  }
+  ~AgaModelSwap() { Restore(); }
+  AgaModelSwap(const AgaModelSwap&) = delete;
+  AgaModelSwap& operator=(const AgaModelSwap&) = delete;
+  // Puts "AGA" back now; true when a swap was undone.
+  bool Restore() {
+    if (!active_) return false;
+    active_ = false;
+    SETMIXMOD("AGA");
+    return true;
+  }
+
+ private:
+  bool active_;
+};
+
+// Gibbs energy [J/mol] at (t, d).
+double GibbsEnergy(double t, double d, const CompVec& z);
+
+}  // namespace valmeko

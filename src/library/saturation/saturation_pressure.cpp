@@ -1,0 +1,276 @@
+// Saturation at given pressure (SATP) and the successive-substitution step on
+// the incipient composition (XINCIP).
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "library/auxiliary/inverse.h"
+#include "library/eos/limits_check.h"
+#include "library/flash/density_solver.h"
+#include "library/flash/flash_flags.h"
+#include "library/properties/caloric.h"
+#include "library/properties/state_checks.h"
+#include "library/saturation/mixture_saturation.h"
+#include "library/saturation/saturation.h"
+#include "library/saturation/saturation_cache.h"
+#include "library/flash/iteration_history.h"
+#include "library/saturation/saturation_internal.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+constexpr int kPressureTooHigh = 141;
+constexpr int kSatpNotConverged = 144;
+constexpr double kSingle09 = 0.8999999761581421;   // 0.9 in single precision
+constexpr double kSingle01 = 0.10000000149011612;  // 0.1 in single precision
+
+enum class Finish { kCritical, kSuccess, kChecked, kUnchecked, kFromCache };
+
+struct SatPCall {
+  double p;
+  const CompVec& z;
+  int kph;
+  int icomp = 0;
+  double tmax = 0.0, pmax = 0.0, dmax = 0.0;
+};
+
+struct PhaseEnergies {
+  double s = 0.0, g = 0.0;
+};
+
+PhaseEnergies energies(double t, double d, const CompVec& z) {
+  double p = 0.0, e = 0.0, h = 0.0;
+  PhaseEnergies r;
+  PEHSG(t, d, z, p, e, h, r.s, r.g);
+  return r;
+}
+
+// Newton iteration on T: dT = (Gl - Gv)/(sl - sv) makes the Gibbs energies equal.
+bool newton_on_temperature(const SatPCall& c, double& t, double& dl, double& dv, int kguess) {
+  const double pr = c.p / c.pmax;
+  const double f = pr < 0.95 ? 1.3 : pr >= 0.99 ? 1.0 : 1.1;
+  double tol = 1e-10;
+  int jerr = 0;
+  std::string jherr;
+  const auto s = static_cast<std::size_t>(c.icomp);
+  for (int pass = 1; pass <= 35; ++pass) {
+    const int repeats = pass <= 7 ? 1 : pass <= 14 ? 2 : 3;
+    TPRHO(t, c.p, c.z, 1, kguess, dl, jerr, jherr);
+    if (jerr > 0 || dl <= f * c.dmax) {
+      t *= pass <= 7 ? 0.995 : pass <= 14 ? 0.995 * 0.99 : 0.995 * 0.99 * 0.95;
+      kguess = 0;
+    } else {
+      TPRHO(t, c.p, c.z, 2, kguess, dv, jerr, jherr);
+      if (jerr > 0 || dv <= 0.0 || dv > c.dmax / f) {
+        for (int k = 0; k < repeats; ++k) t = kSingle09 * t + kSingle01 * c.tmax;
+        kguess = 0;
+      } else {
+        kguess = 1;
+        const PhaseEnergies l = energies(t, dl, c.z), v = energies(t, dv, c.z);
+        if (std::abs(l.s - v.s) < 1e-8) return false;
+        double dt = (l.g - v.g) / (l.s - v.s);
+        if (std::abs(dt) > 0.2 * t) dt = std::copysign(0.2 * t, dt);
+        t += dt;
+        TOLX10(tol, pass, 15, 20, 0, 0, 0);
+        if (std::abs(dt / t) < tol && t <= c.tmax) {
+          TPRHO(t, c.p, c.z, 2, 1, dv, jerr, jherr);
+          if (jerr > 0 || dv > c.dmax) return false;
+          TPRHO(t, c.p, c.z, 1, 1, dl, jerr, jherr);
+          return jerr <= 0 && dl >= c.dmax;
+        }
+      }
+    }
+    if (t > 1e5) return false;
+    if (t > c.tmax) t = 0.95 * c.tmax;
+    if (t < FLDCONST.ttpn[s] && c.p > FLDCONST.ptpn[s]) t = 0.2 * c.tmax + 0.8 * FLDCONST.ttpn[s];
+  }
+  return false;
+}
+
+// Secant steps on SATT towards the critical point, where the Newton step fails.
+bool secant_on_satt(const SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y) {
+  const double tol = 1e-10;
+  int jerr = 0;
+  std::string jherr;
+  double t1 = 0.999 * c.tmax, p1 = 0.0, p2 = 0.0;
+  SATT(t1, c.z, 1, p1, dl, dv, x, y, jerr, jherr);
+  t = 0.9995 * c.tmax;
+  for (int pass = 1; pass <= 20; ++pass) {
+    SATT(t, c.z, 1, p2, dl, dv, x, y, jerr, jherr);
+    if (std::abs(p2 - c.p) / c.p < tol && jerr == 0) return true;
+    if (std::abs(p2 - p1) < 1e-12) return false;
+    double tn = t1 - (p1 - c.p) * (t - t1) / (p2 - p1);
+    if (tn > c.tmax) tn = t1 < t ? 0.5 * (c.tmax + t) : 0.5 * (t1 + c.tmax);
+    t1 = t, p1 = p2, t = tn;
+  }
+  return false;
+}
+
+// Start temperature when the inverse vapour-pressure equation fails: ln P
+// linear in 1/T between the triple and the critical point.
+double clapeyron_start(const SatPCall& c) {
+  const auto s = static_cast<std::size_t>(c.icomp);
+  const double ttp = FLDCONST.ttpn[s], ptp = FLDCONST.ptpn[s];
+  if (ttp <= 0.0 || ptp <= 0.0 || ptp >= c.pmax) return 0.8 * c.tmax;
+  const double slope = (1.0 / c.tmax - 1.0 / ttp) / std::log(c.pmax / ptp);
+  const double t = 1.0 / (1.0 / ttp + slope * std::log(c.p / ptp));
+  return t > ttp && t < c.tmax ? t : 0.8 * c.tmax;
+}
+
+Finish pure_fluid(const SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int kguess,
+                  int& ierr, std::string& herr) {
+  if (LIBFLAGS.ppfflag[static_cast<std::size_t>(c.icomp)] != 0) {
+    TPRHO(t, c.p, c.z, c.kph, 0, dl, ierr, herr);
+    dv = dl;
+    return Finish::kSuccess;
+  }
+  if (newton_on_temperature(c, t, dl, dv, kguess)) return Finish::kSuccess;
+  if (secant_on_satt(c, t, dl, dv, x, y)) {
+    ierr = 0;
+    herr.clear();
+    return Finish::kSuccess;
+  }
+  ERRSET(kSatpNotConverged, 0, "SATP", "", c.p / 1000.0, 0.0, 0.0, ierr, herr);
+  return Finish::kCritical;
+}
+
+Finish mixture(const SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
+               std::string& herr) {
+  if (FLASHFLAGS.satfallback == 0) {
+    double p = c.p, d = 0.0, q = 0.0;
+    {
+      CountGuard guard(FLASHFLAGS.sattguard);
+      SATTP(t, p, c.z, c.kph + 2, 0, d, dl, dv, x, y, q, ierr, herr);
+    }
+    if (ierr < 1) return Finish::kSuccess;
+  }
+  // The successive-substitution fallback is not built yet.
+  ERRSET(kSatpNotConverged, 0, "SATP", "", c.p / 1000.0, 0.0, 0.0, ierr, herr);
+  return Finish::kCritical;
+}
+
+Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
+             std::string& herr) {
+  PURECMP(c.z, c.icomp);
+  const bool pure = c.icomp > 0;
+  if (c.kph == 3) {
+    dl = 0.0;
+    MELTP(c.p, c.z, t, ierr, herr);
+    if (ierr <= 0) TPRHO(t, c.p, c.z, 1, 1, dl, ierr, herr);
+    if (ierr > 0) dl = 0.0;
+    dv = dl;
+    return Finish::kChecked;
+  }
+  if (c.kph == 4) {
+    dv = 0.0;
+    SUBLP(c.p, c.z, t, ierr, herr);
+    if (ierr <= 0) {
+      TPRHO(t, c.p, c.z, 2, 0, dv, ierr, herr);
+    } else if (pure) {
+      double tl = 0.0, pl = 0.0;
+      int jerr = 0;
+      std::string jherr;
+      SATLOWREF(1, c.icomp, c.z, tl, pl, dl, dv, jerr, jherr);
+      ierr = -ierr;
+      auto cut = herr.find(".           ");
+      if (cut != std::string::npos) {
+        ++cut;
+      } else {
+        cut = herr.find("           ");
+      }
+      if (cut != std::string::npos) herr.resize(cut);
+      herr += "; triple-point vapor density returned.";
+    }
+    dl = dv;
+    return ierr <= 0 ? Finish::kUnchecked : Finish::kChecked;
+  }
+  ierr = 0;
+  int jerr = 0;
+  std::string jherr;
+  SATMAXTP(c.icomp, c.z, c.tmax, c.pmax, c.dmax, jerr, jherr);
+  if (c.p > c.pmax + 1e-4 || c.p <= 0.0) {
+    ERRSET(kPressureTooHigh, 0, "SATP", "", c.p / 1000.0, c.pmax / 1000.0, 0.0, ierr, herr);
+    return Finish::kCritical;
+  }
+  if (pure && c.p > c.pmax - 1e-4) return Finish::kCritical;
+  herr.clear();
+  double p = c.p, d = 0.0, q = 0.0;
+  int found = 0;
+  const double t_in = t;
+  SATCACHE(1, c.icomp, c.kph + 2, t, p, d, dl, dv, q, x, y, c.z, ierr, found);
+  if (found == 1) return Finish::kFromCache;
+  int kguess = 1;
+  if (t_in > -10000.0 && t_in < 0.0) {
+    t = -t_in;
+  } else {
+    double h = 0.0, s = 0.0;
+    int gerr = 0;
+    std::string gherr;
+    SATGUESS(c.kph, 2, 0, 0, c.z, t, p, dl, h, s, dv, x, gerr, gherr);
+    if (c.kph == 2) std::swap(dl, dv);
+    y = x;
+    if (gerr > 0) {
+      kguess = 0;
+      if (pure) t = clapeyron_start(c);
+    }
+  }
+  return pure ? pure_fluid(c, t, dl, dv, x, y, kguess, ierr, herr) : mixture(c, t, dl, dv, x, y, ierr, herr);
+}
+
+}  // namespace
+
+void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x, CompVec& y,
+          int& ierr, std::string& herr) {
+  if (FLASHFLAGS.sattguard > 0) return;
+  Finish finish = Finish::kChecked;
+  {
+    NestingGuard nesting;
+    SatPCall c{p, z, kph};
+    AgaModelSwap aga;
+    finish = solve(c, t, dl, dv, x, y, ierr, herr);
+    if (finish == Finish::kCritical) t = c.tmax, dl = dv = c.dmax;
+    if (finish == Finish::kSuccess) {
+      double pc = p, d = 0.0, q = 0.0;
+      int found = 0;
+      SATCACHE(2, c.icomp, kph + 2, t, pc, d, dl, dv, q, x, y, z, ierr, found);
+    }
+    if (aga.Restore() && ierr == 0) TPRHO(t, p, y, 2, 1, dv, ierr, herr);
+  }
+  if (finish == Finish::kFromCache) return;
+  if (kph > 0 && finish != Finish::kUnchecked) {
+    FLSHCHK("S1", t, kph == 2 || kph == 4 ? dv : dl, p, z, ierr, herr);
+  }
+  GETERRMSG(ierr, herr);
+}
+
+void XINCIP(CompVec& y, const CompVec& fa, const CompVec& fb, double tol, double& dprev, double& s, int& conv,
+            int& ierr, std::string& herr) {
+  conv = 0;
+  ierr = 0;
+  herr.clear();
+  CompVec w{};
+  const int nc = FLDCONST.nc;
+  double sum = 0.0;
+  for (int i = 1; i <= nc; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (y[k] <= 0.0) continue;
+    w[k] = fb[k] > 1e-20 && fa[k] > 0.0 ? y[k] * fa[k] / fb[k] : 1e-4;
+    sum += w[k];
+  }
+  s = ONEIFZ(sum);
+  if (s <= 0.0 || s > 1e6) ierr = kNoMessage;
+  double change = 0.0;
+  for (int i = 1; i <= nc; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    w[k] /= s;
+    change += std::abs(y[k] - w[k]);
+    y[k] = w[k];
+  }
+  if (change < tol || std::abs(change - dprev) < 100.0 * tol) conv = 1;
+  dprev = change;
+}
+
+}  // namespace valmeko

@@ -1,0 +1,359 @@
+// Saturation at given temperature (SATT) and the density pair that restarts
+// the mixture iteration (SATDINIT).
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "library/auxiliary/melting.h"
+#include "library/eos/pressure.h"
+#include "library/flash/density_solver.h"
+#include "library/flash/spinodal.h"
+#include "library/flash/flash_flags.h"
+#include "library/properties/free_energy.h"
+#include "library/properties/pressure.h"
+#include "library/properties/state_checks.h"
+#include "library/saturation/mixture_saturation.h"
+#include "library/saturation/saturation.h"
+#include "library/saturation/saturation_cache.h"
+#include "library/flash/iteration_history.h"
+#include "library/saturation/saturation_internal.h"
+#include "library/services/arithmetic.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+
+double GibbsEnergy(double t, double d, const CompVec& z) {
+  double a = 0.0, g = 0.0;
+  AGTD(t, d, z, a, g);
+  return g;
+}
+
+namespace {
+
+constexpr int kTemperatureTooHigh = 121;
+constexpr int kSattNotConverged = 124;
+constexpr double kDistinctRoots = 1e-6;  // relative gap between liquid and vapour roots
+
+enum class Finish {
+  kCritical,    // the critical point of z with the error set
+  kSuccess,     // store in the cache, then check
+  kChecked,     // no cache store, state check
+  kUnchecked,   // no cache store, no state check
+  kFromCache,   // answered by the cache: no check, no message
+};
+
+struct SatTCall {
+  double t;
+  const CompVec& z;
+  int kph;
+  int icomp = 0;
+  double tmax = 0.0, pmax = 0.0, dmax = 0.0;
+};
+
+// Factor of the pressure corrections: base, base*step2, base*step2*step3 by pass.
+double pass_factor(int pass, double base, double step2, double step3) {
+  if (pass <= 7) return base;
+  if (pass <= 14) return base * step2;
+  return base * step2 * step3;
+}
+
+bool is_water(int icomp) {
+  const int id = FLDCONST.ifluidid[static_cast<std::size_t>(icomp)];
+  return id == 1 || id == 3;
+}
+
+Finish melting_line(const SatTCall& c, double& p, double& dl, double& dv, int& ierr, std::string& herr) {
+  dl = FLDCONST.dtpn[static_cast<std::size_t>(c.icomp)];
+  ierr = kNoMessage;
+  MELTT(c.t, c.z, p, ierr, herr);
+  if (c.icomp == 1 && is_water(1)) {
+    double t = c.t, p2 = 0.0;
+    if (FLDCONST.ifluidid[1] == 1) {
+      MELTH2O(t, p, p2);
+    } else {
+      MELTD2O(t, p, p2);
+    }
+    // The water melting lines report no error of their own: a positive
+    // pressure is success.
+    if (p > 0.0) ierr = 0;
+  }
+  if (FLASHFLAGS.ignorebounds != 0 || FLASHFLAGS.boundsskip != 0) return Finish::kUnchecked;
+  if (ierr < 1) {
+    TPRHO(c.t, p, c.z, 1, 1, dl, ierr, herr);
+    if (ierr <= 0) {
+      dv = dl;
+    } else {
+      dl = dv = 0.0;
+    }
+  }
+  return Finish::kChecked;
+}
+
+// The Newton iteration on the pressure: equal Gibbs energies of both phases.
+bool newton_on_pressure(const SatTCall& c, double& p, double& dl, double& dv, int kguess) {
+  const double tr = c.t / c.tmax;
+  const double f = tr < 0.95 ? 1.5 : tr < 0.99 ? 1.2 : 1.0;
+  double tol = 1e-10;
+  double dp_old = 1e6;
+  const int max_pass = tr < 0.5 ? 50 : 25;
+  int jerr = 0;
+  std::string jherr;
+  for (int pass = 1; pass <= max_pass; ++pass) {
+    TPRHO(c.t, p, c.z, 1, kguess, dl, jerr, jherr);
+    if (jerr > 0 || dl <= f * c.dmax) {
+      p *= pass_factor(pass, 1.01, 1.1, 1.2);
+      kguess = 0;
+      continue;
+    }
+    TPRHO(c.t, p, c.z, 2, kguess, dv, jerr, jherr);
+    if (jerr > 0 || dv <= 0.0 || dv > c.dmax / f) {
+      p *= pass_factor(pass, 0.8, 0.7, 0.5);
+      kguess = 0;
+      continue;
+    }
+    kguess = 1;
+    if (std::abs(dl - dv) < 1e-8) return false;
+    double dp = (GibbsEnergy(c.t, dl, c.z) - GibbsEnergy(c.t, dv, c.z)) / (1.0 / dl - 1.0 / dv);
+    if (std::abs(dp) > 0.4 * p) dp = std::copysign(0.4 * p, dp);
+    p -= dp;
+    TOLX10(tol, pass, 15, 20, 0, 0, 0);
+    if (p < 1e-5) TOLX10(tol, pass, 18, 23, 0, 0, 0);
+    if (std::abs(dp / p) < tol || std::abs((dp - dp_old) / dp_old) < 1e-11) {
+      TPRHO(c.t, p, c.z, 2, 1, dv, jerr, jherr);
+      if (jerr <= 0 && p <= c.pmax && dv <= c.dmax) TPRHO(c.t, p, c.z, 1, 1, dl, jerr, jherr);
+      double pe = 0.0;
+      PRESTD(c.t, p < 1.0 ? dv : dl, c.z, pe);
+      if (std::abs(pe - p) > 1e-5 * p) PRESTD(c.t, dv, c.z, pe);
+      if (std::abs(pe - p) <= 1e-5 * p) p = pe;
+      return jerr <= 0 && p <= c.pmax && dl >= c.dmax;
+    }
+    dp_old = dp;
+    if (p > 1e5) return false;
+  }
+  return false;
+}
+
+// Close to the critical point: between the spinodals, where the density
+// solver's phase tests no longer hold.
+bool spinodal_stage(const SatTCall& c, double& p, double& dl, double& dv, int& ierr, std::string& herr) {
+  int e1 = 0, e2 = 0, jerr = 0;
+  std::string jherr;
+  double dls = 0.0, dvs = 0.0;
+  LIQSPNDL(c.t, c.z, dls, e1, jherr);
+  VAPSPNDL(c.t, c.z, dvs, e2, jherr);
+  if (dls <= 0.0) dls = 1.5 * c.dmax;
+  if (dvs <= 0.0) dvs = 0.5 * c.dmax;
+  if ((e1 > 100 || e2 > 100) && std::abs(c.t - c.tmax) >= 0.01) return false;
+  double pls = 0.0, pvs = 0.0, da = 0.0, db = 0.0;
+  PRESTD(c.t, dls, c.z, pls);
+  PRESTD(c.t, dvs, c.z, pvs);
+  DSATTP(c.t, pvs, dls, 2.0 * dls, c.z, da, jerr, jherr);
+  if (pls > 0.0) DSATTP(c.t, pls, 0.0, dvs, c.z, db, jerr, jherr);
+  p = 0.5 * (pls + pvs);
+  if (p < 0.0) p = 0.5 * pvs;
+  const double tol = 1e-10;
+  for (int pass = 1; pass <= 20; ++pass) {
+    DSATTP(c.t, p, dvs, db, c.z, dv, jerr, jherr);
+    if (jerr > 0 || dv < 0.0) {
+      p *= 1.001;
+      continue;
+    }
+    DSATTP(c.t, p, dls, da, c.z, dl, jerr, jherr);
+    double dp = 0.1 * p;
+    if (jerr <= 0 && dl > 0.0 && std::abs(1.0 / dl - 1.0 / dv) > 1e-20) {
+      dp = (GibbsEnergy(c.t, dl, c.z) - GibbsEnergy(c.t, dv, c.z)) / (1.0 / dl - 1.0 / dv);
+      if (std::abs(dp) > 0.5 * p) dp = std::copysign(0.5 * p, dp);
+    }
+    p = std::abs(p - dp);
+    // Both densities on one root is no coexistence, however small the step.
+    const bool distinct = dl > dv * (1.0 + kDistinctRoots);
+    if (100.0 * std::abs(dp / p) < tol && distinct) {
+      ierr = 0;
+      herr.clear();
+      return true;
+    }
+  }
+  return false;
+}
+
+Finish pure_fluid(const SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
+                  std::string& herr) {
+  double t = c.t, h = 0.0, s = 0.0;
+  int gerr = 0;
+  std::string gherr;
+  SATGUESS(c.kph, 1, 0, 0, c.z, t, p, dl, h, s, dv, x, gerr, gherr);
+  const int kguess = gerr > 0 ? 0 : 1;
+  if (std::abs(c.kph) == 2) std::swap(dl, dv);
+  y = x;
+  if (LIBFLAGS.ppfflag[static_cast<std::size_t>(c.icomp)] != 0) return Finish::kSuccess;
+  if (c.t <= 0.99 * c.tmax && newton_on_pressure(c, p, dl, dv, kguess)) return Finish::kSuccess;
+  if (spinodal_stage(c, p, dl, dv, ierr, herr)) return Finish::kSuccess;
+  ERRSET(kSattNotConverged, 0, "SATT", "", c.t, 0.0, 0.0, ierr, herr);
+  return Finish::kCritical;
+}
+
+Finish mixture(const SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
+               std::string& herr) {
+  if (FLASHFLAGS.satfallback == 0) {
+    double t = c.t, d = 0.0, q = 0.0;
+    {
+      CountGuard guard(FLASHFLAGS.sattguard);
+      SATTP(t, p, c.z, std::abs(c.kph), 0, d, dl, dv, x, y, q, ierr, herr);
+    }
+    if (ierr == 0 && c.kph == 2 && dl < 0.8 * dv) {
+      SATGV(t, p, c.z, 1.0, 0.0, 1, 1, 1, dl, dv, x, y, ierr, herr);
+    }
+    if (ierr <= 0) return Finish::kSuccess;
+  }
+  // The successive-substitution fallback is not built yet.
+  ERRSET(kSattNotConverged, 0, "SATT", "", c.t, 0.0, 0.0, ierr, herr);
+  return Finish::kCritical;
+}
+
+Finish solve(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
+             std::string& herr) {
+  PURECMP(c.z, c.icomp);
+  int jerr = 0;
+  std::string jherr;
+  SATMAXTP(c.icomp, c.z, c.tmax, c.pmax, c.dmax, jerr, jherr);
+  if (c.t <= 0.0) {
+    ERRSET(kTemperatureTooHigh, 0, "SATT", "", c.t, c.tmax, 0.0, ierr, herr);
+    return Finish::kCritical;
+  }
+  const bool pure = c.icomp > 0;
+  const double ttp = pure ? FLDCONST.ttpn[static_cast<std::size_t>(c.icomp)] : 0.0;
+  const bool bounds_switch = FLASHFLAGS.ignorebounds != 0 || FLASHFLAGS.boundsskip != 0;
+  if (std::abs(c.kph) == 3 || (pure && is_water(c.icomp) && c.kph == 1 && c.t < ttp - 1e-8)) {
+    const Finish f = melting_line(c, p, dl, dv, ierr, herr);
+    if (!bounds_switch) return f;
+  }
+  if (c.kph == 4 || (pure && c.kph == 2 && c.t < ttp - 1e-6)) {
+    dv = 0.0;
+    SUBLMX(c.t, c.z, p, ierr, herr);
+    if (!bounds_switch) {
+      if (ierr < 1) {
+        TPRHO(c.t, p, c.z, 2, 0, dv, ierr, herr);
+        dl = dv;
+        return ierr <= 0 ? Finish::kUnchecked : Finish::kChecked;
+      }
+      if (c.kph == 4) return Finish::kChecked;
+    }
+  }
+  if (pure && c.t > c.tmax + 1e-8) {
+    ERRSET(kTemperatureTooHigh, 0, "SATT", "", c.t, c.tmax, 0.0, ierr, herr);
+    return Finish::kCritical;
+  }
+  if (pure && c.t > c.tmax - 1e-8) {
+    ierr = 0;
+    herr.clear();
+    return Finish::kCritical;
+  }
+  herr.clear();
+  ierr = 0;
+  double t = c.t, d = 0.0, q = 0.0;
+  int found = 0;
+  SATCACHE(1, c.icomp, c.kph, t, p, d, dl, dv, q, x, y, c.z, ierr, found);
+  if (found == 1) return Finish::kFromCache;
+  return pure ? pure_fluid(c, p, dl, dv, x, y, ierr, herr) : mixture(c, p, dl, dv, x, y, ierr, herr);
+}
+
+}  // namespace
+
+void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x, CompVec& y,
+          int& ierr, std::string& herr) {
+  if (FLASHFLAGS.sattguard > 0) return;
+  Finish finish = Finish::kChecked;
+  {
+    NestingGuard nesting;
+    dv = 0.0, dl = 0.0;
+    y = z;
+    SatTCall c{t, z, kph};
+    AgaModelSwap aga;
+    finish = solve(c, p, dl, dv, x, y, ierr, herr);
+    if (finish == Finish::kCritical) {
+      p = c.pmax, dl = dv = c.dmax, x = z;
+      if (kph == 2) std::swap(x, y);
+    }
+    if (finish == Finish::kSuccess) {
+      double tc = t, d = 0.0, q = 0.0;
+      int found = 0;
+      SATCACHE(2, c.icomp, kph, tc, p, d, dl, dv, q, x, y, z, ierr, found);
+    }
+    if (aga.Restore() && ierr == 0) TPRHO(t, p, y, 2, 1, dv, ierr, herr);
+  }
+  if (finish == Finish::kFromCache) return;
+  if (kph > 0 && finish != Finish::kUnchecked) {
+    FLSHCHK("S1", t, kph == 2 || kph == 4 ? dv : dl, p, z, ierr, herr);
+  }
+  GETERRMSG(ierr, herr);
+}
+
+void SATDINIT(double t, const CompVec& xa, const CompVec& xb, double& p, double& da, double& db, int& ierr,
+              std::string& herr) {
+  NestingGuard nesting;
+  ierr = 0;
+  herr.clear();
+  int icomp = 0, jerr = 0;
+  std::string jherr;
+  PURECMP(xa, icomp);
+  double tm = 0.0, pm = 0.0, dm = 0.0;
+  SATMAXTP(icomp, xa, tm, pm, dm, jerr, jherr);
+  da = 1.1 * dm;
+  db = 0.95 * dm;
+  struct Side {
+    double p = 0.0, dp = 0.0, d2p = 0.0;
+  };
+  auto evaluate = [t](double d, const CompVec& x, Side& s) {
+    PRESTD(t, d, x, s.p);
+    PDERD(t, d, x, s.dp);
+    PDERD2(t, d, x, s.d2p);
+  };
+  Side a, b;
+  for (int pass = 1; pass <= 30; ++pass) {
+    for (int step = 1; step <= 100; ++step) {
+      evaluate(da, xa, a);
+      if (da > 5.0 * dm) {
+        if (step > 10 && a.p > 1e5) break;
+        da /= 3.0;
+      } else if (a.dp > 1e4 && std::abs(a.p) > 1.5 * pm) {
+        da *= 1.3;
+      } else if (a.d2p < 0.0 || a.dp < 0.0) {
+        da *= 1.05;
+      } else {
+        break;
+      }
+    }
+    for (int step = 1; step <= 100; ++step) {
+      evaluate(db, xb, b);
+      if (std::abs(b.dp) > 1e5 && std::abs(b.p) > 1.5 * pm) {
+        db /= 1.6;
+      } else if (b.d2p > 0.0 || b.dp < 0.0) {
+        db *= 0.95;
+      } else {
+        break;
+      }
+    }
+    p = 0.5 * (a.p + b.p);
+    if (DIVZ(std::abs(a.p - b.p), p) < 1e-4) return;
+    auto quadratic_step = [p](const Side& s, double fallback) {
+      if (std::abs(s.p - p) > 1e-10 && std::abs(s.dp) > 1e-10) return 1.0 / (s.dp / (p - s.p) + 0.5 * s.d2p / s.dp);
+      return fallback;
+    };
+    double ddb = quadratic_step(b, db / 10.0);
+    double dda = quadratic_step(a, da / 20.0);
+    if (std::abs(ddb / db) > 0.5) ddb = std::copysign(0.2, ddb);
+    if (std::abs(dda / da) > 1.0) dda = std::copysign(1.0, dda);
+    db += ddb;
+    da += dda;
+    if (pass == 10 && std::abs(da - db) < 0.1) {
+      db *= 0.5;
+      da *= 2.0;
+    }
+    if (pass > 10 && p > 1e5 && std::abs(a.p - b.p) > 1e4) break;
+  }
+  ierr = kSatIterationFailed;
+}
+
+}  // namespace valmeko

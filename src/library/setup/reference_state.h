@@ -1,0 +1,19 @@
+#pragma once
+// The reference state: the enthalpy and entropy constants of each component
+// (REFSTATE.href, sref with T0, D0), chosen by a three-character code.
+#include <string>
+
+#include "library/limits.h"
+#include "platform/one_based.h"
+
+namespace valmeko {
+
+// hrfc: "DEF" (each fluid file's own code), "NBP", "ASH", "IIR", "OTH", "OT0",
+// "NA", any other file code, blank (the last successful code) or "???" (herr
+// returns component 1's file code). ixflag 1 pure-component references, 2 a
+// mixture reference at composition x0. h0 [J/mol], s0 [J/(mol K)], t0 [K],
+// p0 [kPa]: the state of "OTH" and "OT0".
+void SETREF(const std::string& hrfc, int ixflag, const platform::OneBased<double, kMaxComponents>& x0,
+            double h0, double s0, double t0, double p0, int& ierr, std::string& herr);
+
+}  // namespace valmeko

@@ -1,0 +1,225 @@
+// Density from temperature and pressure: every project fluid at the liquid,
+// vapour and supercritical check states, the root choice at saturation, the
+// start-value rules and the failure exits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "../properties/properties_fixture.h"
+#include "library/eos/critical.h"
+#include "library/eos/pressure.h"
+#include "library/flash/density_solver.h"
+#include "library/flash/flash_flags.h"
+#include "library/properties/pressure.h"
+
+namespace valmeko::testing {
+namespace {
+
+struct CheckState {
+  const char* file;
+  double T, D;  // K, mol/dm3 (independent check values)
+  double P;     // kPa, the check pressure (published gas constant)
+};
+
+// Liquid, vapour and supercritical states of every project fluid.
+constexpr CheckState kLiquid[] = {
+    {"R134A.FLD", 261.94837661, 13.0504743016, 382.522783172},
+    {"R32.FLD", 245.878500314, 21.9809408974, 611.217004469},
+    {"R125.FLD", 237.424097719, 12.2373973758, 358.334386657},
+    {"R143A.FLD", 242.099900608, 13.3466439348, 411.949228643},
+    {"R1234YF.FLD", 257.495, 10.7355975067, 358.208764119},
+    {"R1234ZEE.FLD", 267.759101823, 11.0157847317, 353.488215887},
+    {"R22.FLD", 258.506500006, 15.3884921336, 600.221756781},
+    {"PROPANE.FLD", 258.923006266, 12.4206776159, 598.954301152},
+    {"ISOBUTAN.FLD", 285.467, 9.74835322312, 475.639294464},
+    {"NITROGEN.FLD", 88.3344, 26.9416499381, 623.365175698},
+};
+constexpr CheckState kVapour[] = {
+    {"R134A.FLD", 336.790769927, 0.375765102393, 915.72134405},
+    {"R32.FLD", 316.129500404, 0.591705240046, 1331.70143413},
+    {"R125.FLD", 305.25955421, 0.373039114892, 827.305594665},
+    {"R143A.FLD", 311.271300781, 0.39207606389, 875.542192051},
+    {"R1234YF.FLD", 331.065, 0.32694357377, 783.05369255},
+    {"R1234ZEE.FLD", 344.261702345, 0.330713995481, 825.925340265},
+    {"R22.FLD", 332.365500007, 0.497086476132, 1193.25503891},
+    {"PROPANE.FLD", 332.901008056, 0.437738025863, 1052.96540019},
+    {"ISOBUTAN.FLD", 367.029, 0.333161559038, 884.922294215},
+    {"NITROGEN.FLD", 113.5728, 1.09598266902, 896.378969947},
+};
+constexpr CheckState kSupercritical[] = {
+    {"R134A.FLD", 449.054359902, 5.51924518396, 11528.2391897},
+    {"R32.FLD", 421.506000539, 8.96509239942, 16038.6879694},
+    {"R125.FLD", 407.012738947, 5.25518237484, 10168.8770595},
+    {"R143A.FLD", 415.028401042, 5.6412997126, 10393.0684767},
+    {"R1234YF.FLD", 441.42, 4.598, 9368.64480519},
+    {"R1234ZEE.FLD", 459.015603126, 4.71873305027, 10324.1305545},
+    {"R22.FLD", 443.15400001, 6.66404200081, 13477.0833581},
+    {"PROPANE.FLD", 443.868010741, 5.50000068581, 11105.747959},
+    {"ISOBUTAN.FLD", 489.372, 4.26773246711, 9602.7917989},
+    {"NITROGEN.FLD", 151.4304, 12.3022916101, 8306.29940779},
+};
+
+// Saturation at 0.8 Tc: T, P, liquid and vapour densities (check values).
+struct SatState {
+  const char* file;
+  double T, P, Dl, Dv;
+};
+constexpr SatState kSaturation[] = {
+    {"R134A.FLD", 299.369573268, 689.888414262, 11.7813737115, 0.328868887775},
+    {"R32.FLD", 281.004000359, 1038.0024294, 19.7503884802, 0.543942617129},
+    {"R125.FLD", 271.341825965, 633.029846597, 11.065896638, 0.330700827433},
+};
+
+class DensitySolverTest : public ::testing::Test {
+ protected:
+  void Load(const char* file) {
+    ASSERT_TRUE(LoadProjectFluid(file));
+    FLASHFLAGS.nesting = 0;
+  }
+  CompVec x = PureComposition();
+
+  // TPRHO at the library's own pressure of (T, D): the density must come back.
+  void ExpectRoundTrip(const CheckState& s, int kph) {
+    SCOPED_TRACE(std::string(s.file) + " kph " + std::to_string(kph));
+    Load(s.file);
+    double P = 0.0;
+    PRESTD(s.T, s.D, x, P);
+    // The library's pressure differs from the check pressure only through the
+    // gas constant: 8.3144598 in the library, the published equation's own
+    // value in the check (8.314510 for R22: 6e-6 relative).
+    EXPECT_NEAR(P, s.P, 1e-5 * s.P);
+    double D = 0.0;
+    int ierr = -1;
+    std::string herr;
+    TPRHO(s.T, P, x, kph, 0, D, ierr, herr);
+    EXPECT_EQ(ierr, 0) << herr;
+    EXPECT_NEAR(D, s.D, 1e-9 * s.D);
+    EXPECT_EQ(FLASHFLAGS.nesting, 0);
+  }
+};
+
+TEST_F(DensitySolverTest, LiquidRootOfEveryFluid) {
+  for (const auto& s : kLiquid) ExpectRoundTrip(s, 1);
+}
+
+TEST_F(DensitySolverTest, VapourRootOfEveryFluid) {
+  for (const auto& s : kVapour) ExpectRoundTrip(s, 2);
+}
+
+TEST_F(DensitySolverTest, SupercriticalRootWhateverThePhaseFlag) {
+  for (const auto& s : kSupercritical) {
+    ExpectRoundTrip(s, 1);
+    ExpectRoundTrip(s, 2);
+  }
+}
+
+TEST_F(DensitySolverTest, StartValueIsUsedAndGivesTheSameRoot) {
+  for (const auto& s : kLiquid) {
+    Load(s.file);
+    double P = 0.0;
+    PRESTD(s.T, s.D, x, P);
+    double D = 1.05 * s.D;
+    int ierr = 0;
+    std::string herr;
+    TPRHO(s.T, P, x, 0, 1, D, ierr, herr);
+    EXPECT_EQ(ierr, 0) << s.file << herr;
+    EXPECT_NEAR(D, s.D, 1e-9 * s.D) << s.file;
+  }
+}
+
+// On the saturation line both roots exist: kph picks one of them.
+TEST_F(DensitySolverTest, RootChoiceAtSaturation) {
+  for (const SatState& s : kSaturation) {
+    SCOPED_TRACE(s.file);
+    Load(s.file);
+    double Pl = 0.0, Pv = 0.0;
+    PRESTD(s.T, s.Dl, x, Pl);
+    PRESTD(s.T, s.Dv, x, Pv);
+    EXPECT_NEAR(Pl, s.P, 1e-4 * s.P);
+    EXPECT_NEAR(Pv, s.P, 1e-4 * s.P);
+    int ierr = 0;
+    std::string herr;
+    double D = 0.0;
+    TPRHO(s.T, Pl, x, 1, 0, D, ierr, herr);
+    EXPECT_LE(ierr, 0) << herr;
+    EXPECT_NEAR(D, s.Dl, 1e-9 * s.Dl);
+    D = 0.0;
+    TPRHO(s.T, Pv, x, 2, 0, D, ierr, herr);
+    EXPECT_LE(ierr, 0) << herr;
+    EXPECT_NEAR(D, s.Dv, 1e-9 * s.Dv);
+    // A hair inside each single-phase side: still the root of the phase asked for.
+    TPRHO(s.T, 1.001 * s.P, x, 1, 0, D, ierr, herr);
+    EXPECT_LE(ierr, 0) << herr;
+    EXPECT_NEAR(D, s.Dl, 2e-3 * s.Dl);
+    TPRHO(s.T, 0.999 * s.P, x, 2, 0, D, ierr, herr);
+    EXPECT_LE(ierr, 0) << herr;
+    EXPECT_NEAR(D, s.Dv, 2e-3 * s.Dv);
+    EXPECT_EQ(FLASHFLAGS.nesting, 0);
+  }
+}
+
+TEST_F(DensitySolverTest, NearZeroPressureGivesTheIdealGasOrNothing) {
+  Load("R134A.FLD");
+  int ierr = 7;
+  std::string herr = "untouched";
+  double D = 5.0;
+  TPRHO(300.0, 0.0, x, 1, 0, D, ierr, herr);
+  EXPECT_EQ(D, 0.0);
+  D = 5.0;
+  TPRHO(300.0, 0.0, x, 2, 0, D, ierr, herr);
+  EXPECT_EQ(D, 0.0);
+  TPRHO(300.0, 1e-9, x, 2, 0, D, ierr, herr);
+  EXPECT_DOUBLE_EQ(D, 1e-9 / (8.3144598 * 300.0));
+  EXPECT_EQ(ierr, 7);  // these returns leave the error pair alone
+  EXPECT_EQ(herr, "untouched");
+}
+
+TEST_F(DensitySolverTest, FailureExits) {
+  Load("R134A.FLD");
+  double tc = 0, pc = 0, dc = 0;
+  int ierr = 0;
+  std::string herr;
+  CRITMX(x, tc, pc, dc, ierr, herr);
+
+  // No phase preference and no start value below the critical point.
+  double D = 3.25;
+  TPRHO(300.0, 500.0, x, 0, 0, D, ierr, herr);
+  EXPECT_EQ(ierr, 201);
+  EXPECT_EQ(D, 3.25);
+  EXPECT_EQ(herr.find("[TPRHO error 201] Illegal input to TPRHO (kph <= 0); use TPFLSH instead."), 0u) << herr;
+  // Above Tc the pseudo-saturation line decides: no error.
+  TPRHO(1.1 * tc, 500.0, x, 0, 0, D, ierr, herr);
+  EXPECT_EQ(ierr, 0) << herr;
+
+  // A strict vapour root asked for where only the liquid exists.
+  D = 0.0;
+  TPRHO(0.8 * tc, 2.0 * 689.888414262, x, -2, 0, D, ierr, herr);
+  EXPECT_EQ(ierr, 203);
+  EXPECT_LE(D, dc);
+  EXPECT_NE(herr.find("[TPRHO error 203] Vapor iteration has not converged for T = "), std::string::npos) << herr;
+
+  // T <= 0.
+  TPRHO(0.0, 500.0, x, 1, 0, D, ierr, herr);
+  EXPECT_EQ(ierr, 203);
+  EXPECT_EQ(FLASHFLAGS.nesting, 0);
+}
+
+// Inside an enclosing flash only the number comes back and the counter is kept.
+TEST_F(DensitySolverTest, NestedCallFormsNoText) {
+  Load("R134A.FLD");
+  double D = 0.0;
+  int ierr = 0;
+  std::string herr;
+  {
+    NestingGuard outer;
+    TPRHO(300.0, 500.0, x, 0, 0, D, ierr, herr);
+    EXPECT_EQ(FLASHFLAGS.nesting, 1);
+  }
+  EXPECT_EQ(ierr, 201);
+  EXPECT_EQ(herr.find("[TPRHO"), std::string::npos);
+  EXPECT_EQ(FLASHFLAGS.nesting, 0);
+}
+
+}  // namespace
+}  // namespace valmeko::testing

@@ -1,0 +1,95 @@
+// Quality flashes and the two-phase flash of a pure fluid: input errors, the
+// guard words, and a given enthalpy outside the saturated range.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "../properties/properties_fixture.h"
+#include "library/flash/flash_flags.h"
+#include "library/flash/quality_flash.h"
+#include "library/flash/single_phase_flash.h"
+#include "library/flash/two_phase_flash.h"
+
+namespace valmeko {
+namespace {
+
+using testing::LoadProjectFluid;
+using testing::PureComposition;
+
+class QualityFlashR134a : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(LoadProjectFluid("R134A.FLD")); }
+  void TearDown() override {
+    EXPECT_EQ(FLASHFLAGS.nesting, 0);
+    EXPECT_EQ(FLASHFLAGS.tpfl2nest, 0);
+    EXPECT_EQ(FLASHFLAGS.satfallback, 0);
+  }
+  double T = 0, P = 0, D = 0, Dl = 0, Dv = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0, qmol = 0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+};
+
+TEST_F(QualityFlashR134a, InputErrors) {
+  PQFLSH(0.0, 0.5, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  EXPECT_EQ(ierr, 141);
+  EXPECT_NE(herr.find("[PQFLSH error 141]"), std::string::npos) << herr;
+  TQFLSH(500.0, 0.5, PureComposition(), 1, P, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  EXPECT_EQ(ierr, 121);
+  EXPECT_EQ(P, 0.0);
+  PQFLSH(1000.0, 1.2, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  EXPECT_EQ(ierr, 19);
+  EXPECT_NE(herr.find("[PQFLSH error 19]"), std::string::npos) << herr;
+  T = 300.0;
+  AQFLSH(T, P, 0.5, PureComposition(), 3, 1, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol, ierr, herr);
+  EXPECT_EQ(ierr, 159);
+  EXPECT_EQ(qmol, 999.0);
+  EXPECT_GT(Cp, 0.0);  // a property set at the given T and zero density
+}
+
+TEST_F(QualityFlashR134a, TemperatureAndPressureQualityFlashesAgree) {
+  PQFLSH(1000.0, 0.3, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  const double t_sat = T, h_mid = h;
+  TQFLSH(t_sat, 0.3, PureComposition(), 1, P, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  EXPECT_NEAR(P, 1000.0, 1e-6);
+  EXPECT_NEAR(h, h_mid, 1e-6);
+  // A mass quality of a pure fluid is its molar quality.
+  PQFLSH(1000.0, 0.3, PureComposition(), 2, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  EXPECT_NEAR(h, h_mid, 1e-6);
+}
+
+// A pure fluid's enthalpy above the saturated vapour is not turned into a
+// quality inside the dome: the saturated vapour comes back with a warning.
+TEST_F(QualityFlashR134a, TwoPhaseFlashClampsAnEnthalpyOutsideTheDome) {
+  PQFLSH(1000.0, 1.0, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  ASSERT_EQ(ierr, 0);
+  const double hv = h, t_sat = T;
+  PQFLSH(1000.0, 0.0, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  const double hl = h;
+  double tbub = 0, tdew = 0, dlbub = 0, dvdew = 0, q = 0;
+  CompVec ybub{}, xdew{};
+  P = 1000.0;
+  PHFL2(1000.0, hv + 0.3 * (hv - hl), PureComposition(), 0, tbub, tdew, dlbub, dvdew, ybub, xdew, T, Dl, Dv, x, y,
+        q, ierr, herr);
+  EXPECT_EQ(ierr, -17);
+  EXPECT_EQ(q, 1.0);
+  EXPECT_NEAR(T, t_sat, 1e-9);
+  EXPECT_NE(herr.find("[PHFL2 warning -17]"), std::string::npos) << herr;
+  PHFL2(1000.0, hl + 0.4 * (hv - hl), PureComposition(), 0, tbub, tdew, dlbub, dvdew, ybub, xdew, T, Dl, Dv, x, y,
+        q, ierr, herr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(q, 0.4, 1e-9);
+}
+
+TEST_F(QualityFlashR134a, DensityFlashRejectsZeroDensityWithPressure) {
+  DPFL1(1000.0, 0.0, PureComposition(), T, ierr, herr);
+  EXPECT_EQ(ierr, 207);
+  EXPECT_EQ(T, 300.0);
+  EXPECT_NE(herr.find("[DPFL1 error 207]"), std::string::npos) << herr;
+}
+
+}  // namespace
+}  // namespace valmeko

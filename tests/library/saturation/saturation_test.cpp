@@ -1,0 +1,311 @@
+// Pure-fluid saturation at given temperature and pressure against independent
+// check values (computed with each equation's published gas constant) and
+// against the equilibrium identities at the library's own gas constant.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "library/eos/pressure.h"
+#include "library/properties/free_energy.h"
+#include "library/properties/pressure.h"
+#include "library/saturation/saturation.h"
+#include "library/setup/setup_blocks.h"
+#include "saturation_fixture.h"
+
+namespace valmeko {
+namespace {
+
+using testing::ExpectFlagsAtRest;
+using testing::LoadProjectFluid;
+using testing::PureComposition;
+using testing::UsePublishedGasConstants;
+
+struct SatRow {
+  const char* file;
+  double t, p, dl, dv;
+};
+
+// Saturation check values at 0.6, 0.8 and 0.95 of the critical temperature
+// (published gas constants).
+const std::vector<SatRow> kCheckValues = {
+    {"R134A.FLD", 224.527179951, 31.8936217627, 14.1367992186, 0.0174200319728},
+    {"R134A.FLD", 299.369573268, 689.888414262, 11.7813737115, 0.328868887775},
+    {"R134A.FLD", 355.501368256, 2767.76602274, 8.91594350547, 1.63568406753},
+    {"R32.FLD", 210.753000269, 56.7432016127, 23.8767922176, 0.0333491390829},
+    {"R32.FLD", 281.004000359, 1038.0024294, 19.7503884802, 0.543942617129},
+    {"R32.FLD", 333.692250427, 3980.26471147, 14.7854884141, 2.64687072135},
+    {"R125.FLD", 203.506369474, 30.753240216, 13.2369941569, 0.0185167416769},
+    {"R125.FLD", 271.341825965, 633.029846597, 11.065896638, 0.330700827433},
+    {"R125.FLD", 322.218418333, 2483.46375929, 8.41801928926, 1.59199667403},
+    {"R143A.FLD", 207.514200521, 38.7195152819, 14.4616394527, 0.0230549978257},
+    {"R143A.FLD", 276.685600694, 690.740422459, 12.0432999034, 0.362693977573},
+    {"R143A.FLD", 328.564150825, 2602.0703638, 9.11280488895, 1.70474986611},
+    {"R1234YF.FLD", 220.71, 32.5773352321, 11.6213907076, 0.0181216728802},
+    {"R1234YF.FLD", 294.28, 611.525699802, 9.69536822722, 0.2970146785},
+    {"R1234YF.FLD", 349.4575, 2334.94215859, 7.3542523382, 1.40011293259},
+    {"R1234ZEE.FLD", 229.507801563, 30.1342845063, 11.9162395549, 0.0160675598302},
+    {"R1234ZEE.FLD", 306.010402084, 628.110991722, 9.96737708583, 0.290851279793},
+    {"R1234ZEE.FLD", 363.387352475, 2487.58437571, 7.58887735509, 1.41823767904},
+    {"R22.FLD", 221.577000005, 59.474420331, 16.654226199, 0.0330971891061},
+    {"R22.FLD", 295.436000006, 969.548551238, 13.8916402799, 0.474449089702},
+    {"R22.FLD", 350.830250008, 3499.90651055, 10.563201935, 2.10480759581},
+    {"PROPANE.FLD", 221.934005371, 66.5674227711, 13.4088191538, 0.0371006355313},
+    {"PROPANE.FLD", 295.912007161, 898.966871138, 11.2446344915, 0.441045945098},
+    {"PROPANE.FLD", 351.395508503, 3030.3538313, 8.60072329128, 1.81804114222},
+    {"ISOBUTAN.FLD", 244.686, 50.026098453, 10.5291717433, 0.0252182060239},
+    {"ISOBUTAN.FLD", 326.248, 738.552772607, 8.82498717382, 0.326671877},
+    {"ISOBUTAN.FLD", 387.4195, 2568.93612194, 6.73877129843, 1.38986370251},
+    {"NITROGEN.FLD", 75.7152, 83.1388298177, 29.0388126194, 0.137201802535},
+    {"NITROGEN.FLD", 100.9536, 830.956907081, 24.4002871593, 1.21918825831},
+    {"NITROGEN.FLD", 119.8824, 2495.79035971, 18.7375342716, 4.42460209468},
+};
+
+const std::vector<std::string> kProjectFluids = {"R134A.FLD", "R32.FLD",     "R125.FLD", "R143A.FLD",
+                                                 "R1234YF.FLD", "R1234ZEE.FLD", "R22.FLD",  "PROPANE.FLD",
+                                                 "ISOBUTAN.FLD", "NITROGEN.FLD"};
+
+struct SatState {
+  double p = 0.0, t = 0.0, dl = 0.0, dv = 0.0;
+  int ierr = 0;
+  std::string herr;
+};
+
+SatState SatAtT(double t, int kph = 1) {
+  SatState s;
+  s.t = t;
+  CompVec x{}, y{};
+  SATT(t, PureComposition(), kph, s.p, s.dl, s.dv, x, y, s.ierr, s.herr);
+  return s;
+}
+
+SatState SatAtP(double p, int kph = 1) {
+  SatState s;
+  s.p = p;
+  CompVec x{}, y{};
+  SATP(p, PureComposition(), kph, s.t, s.dl, s.dv, x, y, s.ierr, s.herr);
+  return s;
+}
+
+double Rel(double a, double b) { return std::abs(a / b - 1.0); }
+
+// Both phases have the saturation pressure and equal Gibbs energies.
+void ExpectEquilibrium(const SatState& s, double tol, const std::string& where) {
+  const CompVec z = PureComposition();
+  double pl = 0.0, pv = 0.0, a = 0.0, gl = 0.0, gv = 0.0;
+  PRESTD(s.t, s.dl, z, pl);
+  PRESTD(s.t, s.dv, z, pv);
+  AGTD(s.t, s.dl, z, a, gl);
+  AGTD(s.t, s.dv, z, a, gv);
+  // The liquid is nearly incompressible: a density known to 1e-13 relative
+  // fixes its pressure only to 1e-13 D (dP/dD), far above a triple-point
+  // vapour pressure.
+  double dpdd = 0.0;
+  PDERD(s.t, s.dl, z, dpdd);
+  EXPECT_LT(std::abs(pl - s.p), tol * s.p + 1e-13 * s.dl * dpdd) << where;
+  EXPECT_LT(Rel(pv, s.p), tol) << where;
+  // Gibbs energies compared on the scale of R T.
+  EXPECT_LT(std::abs(gl - gv) / (GASCONST.rxgas * s.t), tol) << where;
+}
+
+TEST(SaturationTest, PublishedGasConstantMatchesCheckValues) {
+  std::string loaded;
+  for (const SatRow& row : kCheckValues) {
+    if (loaded != row.file) {
+      ASSERT_TRUE(LoadProjectFluid(row.file));
+      UsePublishedGasConstants();
+      loaded = row.file;
+    }
+    const std::string where = std::string(row.file) + " T=" + std::to_string(row.t);
+    const SatState st = SatAtT(row.t);
+    ASSERT_EQ(st.ierr, 0) << where << ": " << st.herr;
+    EXPECT_LT(Rel(st.p, row.p), 1e-8) << where;
+    EXPECT_LT(Rel(st.dl, row.dl), 1e-8) << where;
+    EXPECT_LT(Rel(st.dv, row.dv), 1e-8) << where;
+    const SatState sp = SatAtP(row.p, 2);
+    ASSERT_EQ(sp.ierr, 0) << where << ": " << sp.herr;
+    EXPECT_LT(Rel(sp.t, row.t), 1e-9) << where;
+    EXPECT_LT(Rel(sp.dl, row.dl), 1e-8) << where;
+    EXPECT_LT(Rel(sp.dv, row.dv), 1e-8) << where;
+    ExpectFlagsAtRest();
+  }
+}
+
+// At the library's standard gas constant the states differ from the published
+// ones by about the ratio of the gas constants (1e-6), so the table is only a
+// loose check there; the identities hold tightly.
+TEST(SaturationTest, StandardGasConstantSatisfiesIdentities) {
+  std::string loaded;
+  for (const SatRow& row : kCheckValues) {
+    if (loaded != row.file) {
+      ASSERT_TRUE(LoadProjectFluid(row.file));
+      loaded = row.file;
+    }
+    const std::string where = std::string(row.file) + " T=" + std::to_string(row.t);
+    const SatState st = SatAtT(row.t);
+    ASSERT_EQ(st.ierr, 0) << where << ": " << st.herr;
+    EXPECT_LT(Rel(st.p, row.p), 1e-5) << where;
+    EXPECT_LT(Rel(st.dl, row.dl), 1e-5) << where;
+    EXPECT_LT(Rel(st.dv, row.dv), 1e-5) << where;
+    ExpectEquilibrium(st, 1e-8, where);
+  }
+}
+
+// From just above the triple point to 0.5 K below the critical point: the
+// equilibrium identities, and SATP returns the temperature SATT was given.
+TEST(SaturationTest, WholeLineEquilibriumAndRoundTrip) {
+  for (const std::string& file : kProjectFluids) {
+    ASSERT_TRUE(LoadProjectFluid(file));
+    const double ttp = FLDCONST.ttpn[1], tc = FLDCONST.tcrit[1];
+    const std::vector<double> fractions = {0.0, 0.1, 0.3, 0.5, 0.7, 0.9, 0.95};
+    std::vector<double> temps;
+    for (double f : fractions) temps.push_back(ttp + 0.01 + f * (0.98 * tc - ttp));
+    temps.push_back(0.98 * tc);
+    for (double dt : {2.0, 1.0, 0.5}) temps.push_back(tc - dt);
+    for (double t : temps) {
+      const bool near = t > 0.98 * tc + 1e-9;
+      const double tol = near ? 1e-5 : 1e-8;
+      const std::string where = file + " T=" + std::to_string(t);
+      const SatState st = SatAtT(t);
+      ASSERT_EQ(st.ierr, 0) << where << ": " << st.herr;
+      ExpectEquilibrium(st, tol, where);
+      const SatState sp = SatAtP(st.p, 1);
+      ASSERT_EQ(sp.ierr, 0) << where << ": " << sp.herr;
+      EXPECT_LT(Rel(sp.t, t), near ? 1e-6 : 1e-9) << where;
+      ExpectFlagsAtRest();
+    }
+  }
+}
+
+TEST(SaturationTest, CriticalPointAndInputsOutOfRange) {
+  ASSERT_TRUE(LoadProjectFluid("R134A.FLD"));
+  double tmax = 0.0, pmax = 0.0, dmax = 0.0;
+  int ierr = 0;
+  std::string herr;
+  SATMAXTP(1, PureComposition(), tmax, pmax, dmax, ierr, herr);
+  struct Case {
+    double t;
+    int ierr;
+  };
+  for (const Case& c : {Case{tmax, 0}, Case{tmax + 1e-7, 121}, Case{0.0, 121}, Case{-5.0, 121}}) {
+    const SatState s = SatAtT(c.t);
+    EXPECT_EQ(s.ierr, c.ierr) << c.t;
+    EXPECT_EQ(s.p, pmax);
+    EXPECT_EQ(s.dl, dmax);
+    EXPECT_EQ(s.dv, dmax);
+    if (c.ierr == 121) {
+      EXPECT_NE(s.herr.find("[SATT error 121]"), std::string::npos) << s.herr;
+    }
+    ExpectFlagsAtRest();
+  }
+  for (double p : {0.0, -1.0, pmax + 1.0}) {
+    const SatState s = SatAtP(p);
+    EXPECT_EQ(s.ierr, 141) << p;
+    EXPECT_EQ(s.t, tmax);
+    EXPECT_NE(s.herr.find("[SATP error 141]"), std::string::npos) << s.herr;
+    ExpectFlagsAtRest();
+  }
+  const SatState at_pc = SatAtP(pmax - 0.5e-4);
+  EXPECT_EQ(at_pc.ierr, 0);
+  EXPECT_EQ(at_pc.t, tmax);
+}
+
+TEST(SaturationTest, CacheAnswersRepeatsAndGuardStopsReentry) {
+  ASSERT_TRUE(LoadProjectFluid("R134A.FLD"));
+  const SatState first = SatAtT(280.0);
+  ASSERT_EQ(first.ierr, 0);
+  EXPECT_NE(FLASHFLAGS.satcachevalid[0], 0);
+  const SatState again = SatAtT(280.0);
+  EXPECT_EQ(again.p, first.p);
+  EXPECT_EQ(again.dl, first.dl);
+  // A dew-point request at the same temperature is another kind: iterated, same state.
+  const SatState dew = SatAtT(280.0, 2);
+  EXPECT_LT(Rel(dew.p, first.p), 1e-10);
+  // While SATT waits for the mixture solver a nested call returns untouched.
+  FLASHFLAGS.sattguard = 1;
+  SatState untouched;
+  untouched.p = -7.0;
+  CompVec x{}, y{};
+  SATT(280.0, PureComposition(), 1, untouched.p, untouched.dl, untouched.dv, x, y, untouched.ierr, untouched.herr);
+  SATP(500.0, PureComposition(), 1, untouched.t, untouched.dl, untouched.dv, x, y, untouched.ierr, untouched.herr);
+  FLASHFLAGS.sattguard = 0;
+  EXPECT_EQ(untouched.p, -7.0);
+  EXPECT_EQ(untouched.t, 0.0);
+  ExpectFlagsAtRest();
+}
+
+TEST(SaturationTest, DensityBetweenBounds) {
+  ASSERT_TRUE(LoadProjectFluid("R134A.FLD"));
+  const SatState s = SatAtT(300.0);
+  double d = 0.0;
+  int ierr = 0;
+  std::string herr = "x";
+  // Bounds in either order give the liquid root.
+  DSATTP(300.0, s.p, 1.2 * s.dl, 0.8 * s.dl, PureComposition(), d, ierr, herr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_LT(Rel(d, s.dl), 1e-9);
+  // A pressure out of reach between the bounds fails without a message.
+  DSATTP(300.0, 1e6, 0.001, 0.002, PureComposition(), d, ierr, herr);
+  EXPECT_EQ(ierr, 151);
+  EXPECT_TRUE(herr.empty());
+}
+
+TEST(SaturationTest, StartValuesAndPseudoCriticalPoint) {
+  ASSERT_TRUE(LoadProjectFluid("R134A.FLD"));
+  const CompVec z = PureComposition();
+  double t = 0.5, p = -1.0, d = -1.0, h = 0.0, s = 0.0, d2 = 0.0;
+  CompVec xinc{};
+  int ierr = 12345;
+  std::string herr = "keep";
+  SATGUESS(1, 1, 0, 0, z, t, p, d, h, s, d2, xinc, ierr, herr);
+  EXPECT_EQ(ierr, 12345);  // below 1 K nothing is touched
+  EXPECT_EQ(herr, "keep");
+  t = 500.0;
+  SATGUESS(2, 1, 0, 0, z, t, p, d, h, s, d2, xinc, ierr, herr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(p, FLDCONST.pcrit[1]);
+  EXPECT_EQ(d, FLDCONST.dcrit[1]);
+  EXPECT_EQ(d2, 0.0);
+  // Below the critical point the vapour side puts the vapour density first.
+  t = 280.0;
+  SATGUESS(2, 1, 0, 0, z, t, p, d, h, s, d2, xinc, ierr, herr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_LT(d, d2);
+  const SatState exact = SatAtT(280.0);
+  EXPECT_LT(Rel(p, exact.p), 1e-2);
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  CRITLMIX(-1, z, tc, pc, dc, ierr, herr);
+  EXPECT_EQ(tc, FLDCONST.ttpn[1]);
+  CRITLMIX(1, z, tc, pc, dc, ierr, herr);
+  EXPECT_EQ(tc, FLDCONST.tcrit[1]);
+  ExpectFlagsAtRest();
+}
+
+}  // namespace
+}  // namespace valmeko
+
+namespace valmeko {
+namespace {
+
+// Melting line: pressure from the melting equation and the liquid density at
+// that pressure in both outputs, with no error; SATP inverts it.
+TEST(SaturationTest, MeltingLineGivesLiquidAtTheMeltingPressure) {
+  ASSERT_TRUE(LoadProjectFluid("PROPANE.FLD"));
+  const double t = 100.0;
+  const SatState st = SatAtT(t, 3);
+  ASSERT_EQ(st.ierr, 0) << st.herr;
+  EXPECT_GT(st.p, 0.0);
+  ASSERT_GT(st.dl, 0.0);
+  EXPECT_EQ(st.dv, st.dl);
+  double p_at_dl = 0.0;
+  PRESTD(t, st.dl, PureComposition(), p_at_dl);
+  EXPECT_LT(Rel(p_at_dl, st.p), 1e-6);
+  const SatState sp = SatAtP(st.p, 3);
+  EXPECT_LE(sp.ierr, 0) << sp.herr;
+  EXPECT_LT(Rel(sp.t, t), 1e-8);
+  ExpectFlagsAtRest();
+}
+
+}  // namespace
+}  // namespace valmeko
