@@ -9,6 +9,7 @@
 #include "correlations/resistances.h"
 #include "correlations/tube_side.h"
 #include "driver/diagnostics.h"
+#include "library/properties/standard_set.h"
 #include "platform/fortran_format.h"
 #include "props/access/property_access.h"
 

@@ -6,6 +6,8 @@
 #include "coil/coil_blocks.h"
 #include "coil/tube_sections.h"
 #include "correlations/condensation.h"
+#include "library/auxiliary/surface_tension.h"
+#include "library/properties/standard_set.h"
 #include "correlations/effectiveness.h"
 #include "correlations/flow_pattern.h"
 #include "correlations/friction.h"

@@ -10,10 +10,8 @@
 // one.
 //
 // Until the property access is built these are served by stand-ins
-// (property_access_standin.cpp) that report failure: BBLTTB returns IERR = -1,
-// BBLPTB
-// IERR = -1, STNSAT IERR = 1, SATTW IERR = -1, every other routine, having no error code,
-// returns NaN results.
+// (property_access_standin.cpp) that report failure: BBLTTB, BBLPTB and SATTW
+// return IERR = -1; every other routine, having no error code, returns NaN results.
 #include <string>
 
 #include "driver/host_blocks.h"
@@ -105,16 +103,3 @@ double QMOLMS(double q, const CompVec& x, const CompVec& y);
 }  // namespace condenser
 
 // Property-library routines that the coil model calls directly.
-namespace valmeko {
-
-// Isochoric and isobaric molar heat capacities CV, CP (J/(mol K)) at T (K) and
-// molar density D (mol/L) of composition z; a negative value marks a state
-// inside the two-phase region.
-void CPCVTD(double T, double D, const CompVec& z, double& CV, double& CP);
-
-// Surface tension SIGMA (N/m) on the saturated-liquid side at T with liquid
-// molar density DL (overwritten for a mixture) and liquid composition X; SIGMA
-// -9999990 and IERR positive when it cannot be computed.
-void STNSAT(double T, double& DL, const CompVec& X, double& SIGMA, int& IERR, std::string& HERR);
-
-}  // namespace valmeko

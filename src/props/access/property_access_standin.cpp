@@ -75,16 +75,3 @@ void XMOLMS(int, const CompVec&, const CompVec&, const ComponentList&, CompVec& 
 
 }  // namespace condenser
 
-namespace valmeko {
-
-void CPCVTD(double, double, const CompVec&, double& CV, double& CP) {
-  CV = CP = std::numeric_limits<double>::quiet_NaN();
-}
-
-void STNSAT(double, double&, const CompVec&, double& SIGMA, int& IERR, std::string& HERR) {
-  SIGMA = -9999990.0;
-  IERR = 1;
-  HERR = "surface tension not available";
-}
-
-}  // namespace valmeko
