@@ -130,6 +130,7 @@ SaturationQueries property_access_saturation() {
 }
 
 InletState check_inlet(const OpCond& c, double tcrit, double pcrit, const SaturationQueries& sat) {
+  if (!std::isfinite(tcrit) || !std::isfinite(pcrit)) return {InletVerdict::kSaturationUnavailable, c.VAL5, 0.0};
   if (c.MODE == kModeSatSuperheat) return check_inlet_saturation(c, tcrit, sat);
   return check_inlet_pt(c, tcrit, pcrit, sat);
 }

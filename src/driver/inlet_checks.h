@@ -18,7 +18,7 @@ enum class InletVerdict {
   kSubcoolingNotIterated,   // D: mode 11, supercritical inlet with a target subcooling (warning; the run goes on)
   kNearCritical,            // E: mode 12, saturation temperature less than 10 K below Tc
   kOutletBelowAir,          // F: mode 12, air inlet temperature above the bubble temperature less the target subcooling
-  kSaturationUnavailable,   // the saturation state needed by a check could not be computed
+  kSaturationUnavailable,   // the critical point or a saturation state needed by a check could not be computed
 };
 
 // The saturation states the checks ask the property access for (composition XMOLE).

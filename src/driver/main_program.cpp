@@ -74,17 +74,6 @@ class DiagnosticStreamScope {
   std::ostream stream_;
 };
 
-void read_table_switch() {
-  TABLEHDR.IUSETB = 1;
-  platform::LineReader in(kTableSwitchFile);
-  if (!in.is_open()) return;
-  if (platform::ReadResult r = platform::read_list(in, TABLEHDR.IUSETB); !r) {
-    platform::write_line(" The table switch cannot be read (" + r.message + ").");
-    platform::write_line(" Program is terminated.");
-    pause_and_stop();
-  }
-}
-
 [[noreturn]] void missing_fluid_file(const std::string& name) {
   platform::write_line(" A fluid file with coefficients for refrigerant " + platform::fixed(name, kFluidNameField));
   platform::write_line(" is missing");
@@ -131,6 +120,17 @@ void start_working_files() {
   DIAGFILES.DIAGRES.write_line("This simulation encountered problems.");
   DIAGFILES.DIAGRES.write_line("");
   DIAGFILES.DIAGRES.flush();
+}
+
+void read_table_switch() {
+  TABLEHDR.IUSETB = 1;
+  platform::LineReader in(kTableSwitchFile);
+  if (!in.is_open()) return;
+  if (platform::ReadResult r = platform::read_list(in, TABLEHDR.IUSETB); !r) {
+    platform::write_line(" The table switch cannot be read (" + r.message + ").");
+    platform::write_line(" Program is terminated.");
+    pause_and_stop();
+  }
 }
 
 void read_lookup_table() {

@@ -27,6 +27,11 @@ void start_working_files();
 // "table\usetable.txt" when that file exists.
 void read_lookup_table();
 
+// Sets the table switch IUSETB: 1, or the integer on the first line of
+// "table\usetable.txt" when that file exists (a line without an integer is
+// reported and stops the run).
+void read_table_switch();
+
 // Builds the fluid-file paths "fluids\<name>.fld" of the table's components,
 // stops when one is missing, loads them with the mixture file "fluids\HMX.bnc"
 // and the reference state "ASH", and fills XMOLE, WMIX, WM and the critical

@@ -110,6 +110,11 @@ TEST(InletChecks, SaturationThatCannotBeComputedIsNotPassed) {
             InletVerdict::kSaturationUnavailable);
   EXPECT_EQ(check_inlet(mode12(45.0, 25.0, 308.15, 5.0), kTc, kPc, sat.queries()).verdict,
             InletVerdict::kSaturationUnavailable);
+  // Nor is a critical point that could not be computed.
+  FakeSaturation fine;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(check_inlet(mode11(1200.0, 75.0, 308.15, 1), nan, nan, fine.queries()).verdict,
+            InletVerdict::kSaturationUnavailable);
 }
 
 class InletReportTest : public testing::DriverFolderTest {

@@ -83,6 +83,25 @@ TEST_F(MainProgramTest, MissingTableStopsAfterThePause) {
   EXPECT_FALSE(fs::exists("results/SI.RES"));
 }
 
+TEST_F(MainProgramTest, TableSwitch) {
+  struct Case {
+    const char* content;  // nullptr: no file
+    int iusetb;
+  };
+  for (const Case& c : {Case{nullptr, 1}, Case{"0\n", 0}, Case{"1\n", 1}, Case{"  2   switch\n", 2}}) {
+    std::filesystem::remove("table/usetable.txt");
+    if (c.content != nullptr) make_file("table/usetable.txt", c.content);
+    TABLEHDR.IUSETB = -1;
+    EXPECT_FALSE(testing::run_captured([] { read_table_switch(); }).stopped);
+    EXPECT_EQ(TABLEHDR.IUSETB, c.iusetb) << (c.content ? c.content : "no file");
+  }
+  make_file("table/usetable.txt", "yes\n");
+  const auto outcome = testing::run_captured([] { read_table_switch(); });
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_NE(outcome.status, 0);
+  EXPECT_NE(outcome.console.find("usetable.txt, line 1"), std::string::npos) << outcome.console;
+}
+
 TEST_F(MainProgramTest, MissingFluidFileStops) {
   copy_fluid("R32.FLD");
   table_components({"R32", "R125X"});
