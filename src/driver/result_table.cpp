@@ -2,8 +2,14 @@
 #include "driver/result_table.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <utility>
 
 #include "coil/coil_blocks.h"
+#include "correlations/resistances.h"
+#include "driver/system_blocks.h"
+#include "props/access/property_access.h"
 #include "platform/fortran_format.h"
 
 namespace condenser {
@@ -12,34 +18,102 @@ namespace {
 
 constexpr double kKelvin = 273.15;
 constexpr double kKelvinSingle = 273.1499938964844;  // single-precision 273.15
+constexpr double kVapourSingle = 0.9990000128746033;  // single-precision 0.999
 
 platform::FormatLine tube_start(int i) { return std::move(platform::FormatLine().x(2).i(i, 3)); }
 
-}  // namespace
+// Values of the frame's lines: the six coil values, then per tube ten
+// refrigerant values, two air temperatures and six resistances.
+struct FrameValues {
+  std::array<double, 6> coil{};
+  std::function<std::array<double, 10>(int)> refrigerant;
+  std::function<std::array<double, 2>(int)> air;
+  std::function<std::array<double, 6>(int)> resistances;
+};
 
-void HXTAB0(platform::LineWriter& out, int icoil) {
-  const int ntube = COILGEO.NTUBE[icoil];
+void write_frame(platform::LineWriter& out, int ntube, const FrameValues& v) {
+  constexpr std::array<std::pair<int, int>, 10> kRefrigerantFields{
+      {{6, 1}, {6, 1}, {5, 2}, {5, 2}, {7, 1}, {6, 2}, {7, 1}, {6, 3}, {7, 4}, {7, 3}}};
   out.write_line(" CAPACITY;TOTAL,SENSIBLE,LATENT;Mref,T2sat,Tsup (kW,kW,kW,kg/h,C,C)");
-  out.write_line(
-      platform::FormatLine().x(4).f(0, 10, 6).f(0, 10, 6).f(0, 10, 6).f(0, 11, 4).f(0, 8, 2).f(0, 8, 2).str());
+  out.write_line(platform::FormatLine()
+                     .x(4).f(v.coil[0], 10, 6).f(v.coil[1], 10, 6).f(v.coil[2], 10, 6)
+                     .f(v.coil[3], 11, 4).f(v.coil[4], 8, 2).f(v.coil[5], 8, 2).str());
   out.write_line("");
   out.write_line("  REFRIGERANT SIDE DATA");
   for (int i = 1; i <= ntube; ++i) {
-    out.write_line(tube_start(i)
-                       .f(0, 6, 1).f(0, 6, 1).f(0, 5, 2).f(0, 5, 2).f(0, 7, 1)
-                       .f(0, 6, 2).f(0, 7, 1).f(0, 6, 3).f(0, 7, 4).f(0, 7, 3).str());
+    platform::FormatLine line = tube_start(i);
+    const auto values = v.refrigerant(i);
+    for (std::size_t j = 0; j < values.size(); ++j) line.f(values[j], kRefrigerantFields[j].first, kRefrigerantFields[j].second);
+    out.write_line(line.str());
   }
   out.write_line("");
   out.write_line("  AIR SIDE DATA");
-  for (int i = 1; i <= ntube; ++i) out.write_line(tube_start(i).f(0, 6, 1).f(0, 6, 1).str());
+  for (int i = 1; i <= ntube; ++i) {
+    const auto t = v.air(i);
+    out.write_line(tube_start(i).f(t[0], 6, 1).f(t[1], 6, 1).str());
+  }
   out.write_line("");
   out.write_line("  HEAT TRANSFER RESISTANCES (K/kW)");
   out.write_line("  refrigerant, tube material, tube-to-fin contact,condensate, air, condensate+air");
   for (int i = 1; i <= ntube; ++i) {
     platform::FormatLine line = tube_start(i);
-    for (int j = 0; j < 6; ++j) line.f(0, 10, 4);
+    for (double r : v.resistances(i)) line.f(r, 10, 4);
     out.write_line(line.str());
   }
+}
+
+// Outlet specific entropy (kJ/(kg K)) of the indoor coil's tube i at its outlet
+// pressure and refrigerant enthalpy.
+double indoor_tube_entropy(int k, int i) {
+  const double wmix = REFCOMP.WMIX;
+  double t = 0.0, q = 0.0, vl = 0.0, vv = 0.0, hl = 0.0, hv = 0.0;
+  CompVec x{}, y{};
+  HPINTB(TUBEP.PREF[k][2][i], INDRES.HREF[k][i] * wmix, REFCOMP.XMOLE, t, q, x, y, vl, vv, hl, hv);
+  double s = STVW(t, vv, y);
+  if (q <= kVapourSingle) s = q * s + (1.0 - q) * STVW(t, vl, x);
+  return s / wmix;
+}
+
+}  // namespace
+
+void HXTAB0(platform::LineWriter& out, int icoil) {
+  FrameValues zeros;
+  zeros.refrigerant = [](int) { return std::array<double, 10>{}; };
+  zeros.air = [](int) { return std::array<double, 2>{}; };
+  zeros.resistances = [](int) { return std::array<double, 6>{}; };
+  write_frame(out, COILGEO.NTUBE[icoil], zeros);
+}
+
+void HXTABR(platform::LineWriter& out, int icoil, double rmass) {
+  const int k = icoil;
+  const int n = COILGEO.NSECT[k];
+  const int ntube = std::clamp(COILGEO.NTUBE[k], 0, kMaxTubes);
+  const IndRes& r = INDRES;
+  const double sensible = r.QSEN * n - COILGEO.FANPWR[k] / 1000.0;
+  const double latent = r.QLAT * n;
+  FrameValues v;
+  v.coil = {sensible + latent, sensible, latent, 3600.0 * rmass * n, r.TROUT - kKelvinSingle - r.TSUP, r.TSUP};
+
+  platform::OneBased<double, kMaxTubes> entropy{};
+  double previous = 0.0;
+  for (int i = 1; i <= ntube; ++i) {
+    if (COILGEO.CONN[k][i] != kUnusedTube) previous = indoor_tube_entropy(k, i);
+    entropy[i] = previous;
+  }
+  v.refrigerant = [&](int i) {
+    const double pin = TUBEP.PREF[k][1][i];
+    return std::array<double, 10>{TUBET.TREF[k][1][i] - kKelvin, TUBET.TREF[k][2][i] - kKelvin,
+                                  TUBEX.XREF[k][1][i],          TUBEX.XREF[k][2][i],
+                                  pin,                          pin - TUBEP.PREF[k][2][i],
+                                  r.HREF[1][i],                 r.TUBEV[k][i],
+                                  entropy[i],                   CIRCUIT.FRAC[k][i] / n};
+  };
+  v.air = [&](int i) { return std::array<double, 2>{r.TAIRT[1][i] - kKelvin, r.TAIRT[2][i] - kKelvin}; };
+  v.resistances = [](int i) {
+    const TubeRes& t = TUBERES;
+    return std::array<double, 6>{t.RREF[i], t.RTUBE[i], t.RCONT[i], t.RCOND[i], t.RAIR[i], t.RCOND[i] + t.RAIR[i]};
+  };
+  write_frame(out, ntube, v);
 }
 
 namespace {

@@ -19,4 +19,10 @@ void VSKTAB(platform::LineWriter& out, int icoil);
 // precision. Nothing in the program calls it.
 void VSKTB2(platform::LineWriter& out, int icoil);
 
+// Table of the indoor (evaporator) coil of the whole-system variant with the
+// heat-transfer resistances: coil line from INDRES with the slab flow rate
+// rmass (kg/s), per-tube refrigerant and air lines, the resistances of
+// TUBERES. Nothing in the program calls it.
+void HXTABR(platform::LineWriter& out, int icoil, double rmass);
+
 }  // namespace condenser

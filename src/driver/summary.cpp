@@ -7,8 +7,8 @@
 #include "coil/coil_blocks.h"
 #include "coil/coil_layout.h"
 #include "driver/record.h"
+#include "driver/summary_units.h"
 #include "platform/fixed_text.h"
-#include "props/access/property_access.h"
 #include "props/access/lookup_table_blocks.h"
 #include "props/access/property_access.h"
 
@@ -16,39 +16,9 @@ namespace condenser {
 
 namespace {
 
-// Single-precision conversion constants widened to double.
-constexpr double kKelvinS = 273.1499938964844;          // 273.15
-constexpr double k18S = 1.7999999523162842;             // 1.8
-constexpr double kRankineS = 459.6700134277344;         // 459.67
-constexpr double kPsiS = 6.89475679397583;              // 6.894757 kPa/psi
-constexpr double kStdAirS = 1.2039999961853027;         // 1.204 kg/m3
-constexpr double kKwPerBtuhS = 0.29307109117507935;     // 0.2930711 W per Btu/h
-constexpr double kKgsPerLbhS = 0.00012599790352396667;  // 0.000125997903
-constexpr double kCfmS = 35.316001892089844;            // 35.316 ft3/min per m3/min
-constexpr double kFt3S = 35.310733795166016;            // 35.310734 ft3 per m3
-constexpr double kLbS = 2.204619884490967;              // 2.20462 lb per kg
-constexpr double kVapourS = 0.9990000128746033;         // 0.999
-constexpr double kLiquidS = 0.0010000000474974513;      // 0.001
-constexpr double kKwPerBtuh = 0.0002930711;             // kW per Btu/h
-constexpr double kTwoPhase = 1e-4;                      // quality above which a tube outlet is two-phase
+using namespace summary_units;
 
-// Display units of one summary.
-struct Units {
-  bool si;
-  char letter;
-  const char* mass_flow;  // 7 characters
-  const char* pressure;   // 6
-  const char* volume_flow;  // 10
-  const char* volume;     // 5
-  const char* mass;       // 2
-  double temperature(double t) const { return si ? t - kKelvinS : t * k18S - kRankineS; }
-  double difference(double dt) const { return si ? dt : dt * 1.8; }
-};
-
-Units units_of(int flag) {
-  if (flag == 1) return {true, 'C', " [kg/h]", " [kPa]", "[m^3/min] ", "m^3; ", "kg"};
-  return {false, 'F', "[lb/h] ", "[psia]", "[ft^3/min]", "ft^3;", "lb"};
-}
+constexpr double kTwoPhase = 1e-4;  // quality above which a tube outlet is two-phase
 
 // Saturation temperature at P (K) from BBLPTB: bubble point of the overall
 // composition as liquid, or dew point as vapour. XMOLE is not changed.

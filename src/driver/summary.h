@@ -11,6 +11,12 @@ namespace condenser {
 // UNITCH of TABLEHDR.
 void CNSUMM(int icoil, platform::LineWriter& out);
 
+// Evaporator summary of the indoor coil of the whole-system variant from
+// INDRES and the coil blocks of slot icoil (the title of slot 1), with the
+// refrigerant mass flow rate rmass (kg/s). Units as CNSUMM. Nothing in the
+// condenser program calls it.
+void EVSUMM(platform::LineWriter& out, int icoil, double rmass);
+
 // Writes the two-line notice that the simulation has not been completed.
 void NOTDONE(platform::LineWriter& out);
 

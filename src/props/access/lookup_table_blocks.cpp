@@ -5,5 +5,6 @@ namespace condenser {
 HostNc HOSTNC;
 TableGrid TABLEGRID;
 TableHdr TABLEHDR;
+WrapComp WRAPCOMP;
 
 }  // namespace condenser

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "library/limits.h"
+#include "library/services/arithmetic.h"
 #include "platform/one_based.h"
 
 namespace condenser {
@@ -19,10 +20,12 @@ struct HostNc {
 };
 extern HostNc HOSTNC;
 
-// TABLEGRID: the look-up table's title and grid. Only the title is held until
-// the table reader is built.
+// TABLEGRID: the look-up table's fluid names, file name, title and grid. Only
+// the names and the title are held until the table reader is built.
 struct TableGrid {
-  std::string TITLE;  // 80 characters
+  platform::OneBased<std::string, valmeko::kMaxComponents> TABFLD{};  // fluid names, 10 characters, table order
+  std::string TABFILE;  // name of the table file, 15 characters
+  std::string TITLE;    // 80 characters
 };
 extern TableGrid TABLEGRID;
 
@@ -33,7 +36,18 @@ struct TableHdr {
   int IUSETB = 1;
   int IUNITS = 1;
   char UNITCH = 'C';
+  double PHIGH = 0.0;  // upper pressure limit of the table, kPa
+  double PLOW = 0.0;   // lower pressure limit (pressure of row 1), kPa
+  int NP = 0;          // number of pressure rows
 };
 extern TableHdr TABLEHDR;
+
+// WRAPCOMP: composition copies of the library wrappers (the main program
+// clears both at start).
+struct WrapComp {
+  valmeko::CompVec XW1{};
+  valmeko::CompVec XW2{};  // the composition the phase-root wrapper works on
+};
+extern WrapComp WRAPCOMP;
 
 }  // namespace condenser

@@ -10,14 +10,22 @@
 // one.
 //
 // Until the property access is built these are served by stand-ins
-// (property_access_standin.cpp) that report failure: BBLTTB, BBLPTB and SATTW
-// return IERR = -1; every other routine, having no error code, returns NaN results.
+// (property_access_standin.cpp) that report failure: LUTRD reports a table it
+// cannot read and ends the run; BBLTTB, BBLPTB and SATTW return IERR = -1; every
+// other routine, having no error code, returns NaN results.
 #include <string>
 
 #include "driver/host_blocks.h"
 #include "props/access/lookup_table_blocks.h"
 
 namespace condenser {
+
+// Reads the refrigerant look-up table named in TABFILE of TABLEGRID: IREAD 0
+// the header only, any other value the header, the grid and the tail (fluid
+// names, mass fractions, title). Fills TABLEGRID, TABLEHDR, HOSTNC and XMASS of
+// REFCOMP. A missing file, a read error or an early end of the file is
+// reported on the console, followed by a pause and the end of the run.
+void LUTRD(int IREAD);
 
 // Phase selector KPH of TRNPTB.
 inline constexpr int kLiquidPhase = 0;

@@ -3,12 +3,21 @@
 #include <limits>
 #include <string>
 
+#include "platform/console.h"
+#include "platform/fixed_text.h"
 #include "props/access/property_access.h"
 
 namespace condenser {
 
 namespace {
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+}
+
+// The reader's failure 2: no table can be read yet.
+void LUTRD(int) {
+  platform::write_line(" Error reading " + platform::fixed(TABLEGRID.TABFILE, 15) + ".  Execution terminated.");
+  platform::pause();
+  platform::stop(platform::kExitError);
 }
 
 void TRNPTB(const ComponentList&, double, double, double, const CompVec&, double& ETA, double& TCX, int) {

@@ -1,0 +1,191 @@
+// The simulation driver.
+#include "driver/driver.h"
+
+#include <string>
+
+#include "coil/air_distribution.h"
+#include "coil/circuit.h"
+#include "coil/coil_blocks.h"
+#include "coil/coil_layout.h"
+#include "coil/coil_solver.h"
+#include "driver/driver_blocks.h"
+#include "driver/host_blocks.h"
+#include "driver/inlet_checks.h"
+#include "library/flash/tp_flash.h"
+#include "library/saturation/saturation.h"
+#include "driver/operating_conditions.h"
+#include "driver/result_files.h"
+#include "driver/result_table.h"
+#include "driver/subcooling_loop.h"
+#include "driver/summary.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "props/access/property_access.h"
+
+namespace condenser {
+
+namespace {
+
+constexpr double kQualityCodeLow = -998.0;   // flash code of a subcooled liquid
+constexpr double kQualityCodeHigh = 998.0;   // flash codes of superheated vapour (998) and supercritical states (999)
+constexpr double kAirMargin = 0.03999999910593033;  // 0.04 K in single precision
+constexpr double kModeQualityPreset = 1.5;
+
+// Inlet enthalpy (kJ/kg) of the checked inlet state.
+double inlet_enthalpy(const InletState& inlet) {
+  double q = OPCOND.MODE == kModeSatSuperheat ? kModeQualityPreset : 0.0;
+  CompVec x{}, y{};
+  double v = 0.0, vl = 0.0, vv = 0.0, h = 0.0, hl = 0.0, hv = 0.0;
+  TPINTB(inlet.temperature, inlet.pressure, REFCOMP.XMOLE, q, x, y, v, vl, vv, h, hl, hv);
+  return h / REFCOMP.WMIX;
+}
+
+// One coil run with the operating conditions, inlet state and slab flow rate.
+CoilOutlet run_coil(double rmass, double hin, const InletState& inlet) {
+  CoilOutlet out;
+  double xout = 0.0;
+  HXCOIL(kDriverSlot, rmass, hin, inlet.pressure, OPCOND.TAIR, OPCOND.PAIR, OPCOND.RHAIR, out.temperature,
+         out.pressure, out.enthalpy, xout);
+  normalise_quality_codes(kDriverSlot);
+  return out;
+}
+
+// The loop's coil runs and target states through the coil model, the property
+// access and the library.
+SubcoolingModel driver_model(double hin, const InletState& inlet) {
+  SubcoolingModel m;
+  m.run_coil = [hin, inlet](double rmass) { return run_coil(rmass, hin, inlet); };
+  m.bubble_temperature = [](double p) {
+    CompVec x = REFCOMP.XMOLE, y{};
+    double t = 0.0, h = 0.0, vl = 0.0, vv = 0.0;
+    BBLPTH(p, x, y, t, h, vl, vv, true);
+    // The library's saturation state at the outlet is computed as well; none of it is used.
+    double ts = 0.0, dl = 0.0, dv = 0.0;
+    CompVec xs{}, ys{};
+    int ierr = 0;
+    std::string herr;
+    valmeko::SATP(p, REFCOMP.XMOLE, 1, ts, dl, dv, xs, ys, ierr, herr);
+    return t;
+  };
+  m.target_state = [](double t, double p, double& h, double& cp) {
+    double d = 0, dl = 0, dv = 0, q = 0, e = 0, hm = 0, s = 0, cv = 0, cpm = 0, w = 0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    valmeko::TPFLSH(t, p, REFCOMP.XMOLE, d, dl, dv, x, y, q, e, hm, s, cv, cpm, w, ierr, herr);
+    h = hm / REFCOMP.WMIX;
+    cp = cpm / REFCOMP.WMIX;
+  };
+  return m;
+}
+
+void print_progress_screen() {
+  platform::write_line(" ");
+  for (int i = 0; i < 39; ++i) platform::write_line("");
+  platform::write_line("  Simulation is in progress.");
+}
+
+double normalised(double q) {
+  if (q <= kQualityCodeLow) return 0.0;
+  if (q >= kQualityCodeHigh) return 1.0;
+  return q;
+}
+
+void write_summary(const char* name, int units) {
+  platform::LineWriter out(name, platform::WriteMode::kOpenOrCreate);
+  if (!out.is_open()) {
+    platform::write_line(std::string(" Result file ") + name + " cannot be written.");
+    platform::stop(platform::kExitError, "      This run is terminated");
+  }
+  TABLEHDR.IUNITS = units;
+  CNSUMM(kDriverSlot, out);
+  out.close();
+}
+
+void write_tube_table() {
+  platform::delete_file("results\\VESK.RES");
+  platform::LineWriter out("results\\VESK.RES", platform::WriteMode::kCreateNew);
+  if (!out.is_open()) {
+    platform::write_line(" Result file results\\VESK.RES cannot be written.");
+    platform::stop(platform::kExitError, "      This run is terminated");
+  }
+  VSKTAB(out, kDriverSlot);
+  out.close();
+}
+
+void warn_outlet_below_air() {
+  const char* lines[] = {" ",
+                         "  Calculated refrigerant temperature at the condenser outlet is below the inlet",
+                         "  air temperature. This result is unrealistic for a condenser operating",
+                         "  in a system.",
+                         "  Probable reason: The specified refrigerant mass flow rate is unrealistically",
+                         "  high for the specified inlet refrig. condition and inlet air temperature",
+                         "  causing an excessive drop of refrigerant saturation temperature."};
+  for (const char* line : lines) {
+    if (DIAGFILES.DIAGRES.is_open()) DIAGFILES.DIAGRES.write_line(line);
+    if (COILGEO.IWARN == 1) platform::write_line(line);
+  }
+}
+
+// Closes the diagnostic file, removing it when nothing was logged beyond the
+// two lines the main program wrote.
+void close_diagnostic_file() {
+  platform::LineWriter& diag = DIAGFILES.DIAGRES;
+  if (!diag.is_open()) return;
+  const std::string name = diag.name();
+  diag.close();
+  platform::LineReader in(name);
+  int lines = 0;
+  for (std::string line; lines < 3 && in.read_line(line);) ++lines;
+  in.close();
+  if (lines < 3) platform::delete_file(name);
+}
+
+}  // namespace
+
+void normalise_quality_codes(int icoil) {
+  COILRES.X1 = normalised(COILRES.X1);
+  COILRES.X2 = normalised(COILRES.X2);
+  for (int i = 1; i <= COILGEO.NTUBE[icoil]; ++i) {
+    for (int end = 1; end <= 2; ++end) TUBEX.XREF[icoil][end][i] = normalised(TUBEX.XREF[icoil][end][i]);
+  }
+}
+
+void complete_run(double tout) {
+  const int saved_units = TABLEHDR.IUNITS;
+  write_summary("results\\BT.RES", 0);
+  write_summary("results\\SI.RES", 1);
+  TABLEHDR.IUNITS = saved_units;
+  write_tube_table();
+  if (OPCOND.MODE == kModeInletPT && OPCOND.TAIR - kAirMargin > tout) warn_outlet_below_air();
+  close_diagnostic_file();
+}
+
+void HXDRV() {
+  read_run_inputs();
+  CIRINI(kDriverSlot);
+  DISTR4(kDriverSlot);
+  EDGEFAC(kDriverSlot);
+  DOTPRD(REFCOMP.XMOLE, REFCOMP.WM, REFCOMP.WMIX);
+  write_result_placeholders();
+
+  double tcrit = 0.0;
+  CRITW(REFCOMP.XMOLE, tcrit, HOSTCRIT.PCRIT, HOSTCRIT.VCRIT);
+  const InletState inlet = check_inlet(OPCOND, tcrit, HOSTCRIT.PCRIT, property_access_saturation());
+  report_inlet_verdict(inlet.verdict);
+  const double hin = inlet_enthalpy(inlet);
+  print_progress_screen();
+
+  SUBCLOOP.ISUBIT = 0;
+  double tout = 0.0;
+  if (OPCOND.ISUBC == 0 || inlet.pressure > HOSTCRIT.PCRIT) {
+    tout = run_coil(OPCOND.RMASS, hin, inlet).temperature;
+  } else {
+    const SubcoolingResult r =
+        subcooling_loop(OPCOND.RMASS, hin, OPCOND.TSUBT, HOSTCRIT.PCRIT, driver_model(hin, inlet));
+    tout = r.outlet.temperature;
+  }
+  complete_run(tout);
+}
+
+}  // namespace condenser

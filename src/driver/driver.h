@@ -1,0 +1,23 @@
+#pragma once
+// The simulation driver: reads the coil and the operating conditions, sets up
+// the coil model, checks the refrigerant inlet state, runs the coil once or
+// inside the subcooling loop, and writes the result files.
+namespace condenser {
+
+inline constexpr int kDriverSlot = 2;  // the coil slot this program fills and simulates
+
+// Runs one case in the working folder; everything it uses and produces lives
+// in the global blocks. Needs the refrigerant loaded (MAINPG).
+void HXDRV();
+
+// Quality codes of the library's flashes (-998 subcooled, 998 superheated,
+// 999 supercritical) left in COILRES and TUBEX by a coil run become the values
+// the look-up table gives such states: 0 and 1. Other qualities stay.
+void normalise_quality_codes(int icoil);
+
+// Completion of a run: both summaries, the per-tube table, the outlet-versus-
+// air warning (mode 11, outlet temperature tout in K) and the removal of a
+// diagnostic file that holds nothing beyond its two opening lines.
+void complete_run(double tout);
+
+}  // namespace condenser

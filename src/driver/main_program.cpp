@@ -1,0 +1,221 @@
+// The main program.
+#include "driver/main_program.h"
+
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+#include "coil/coil_blocks.h"
+#include "driver/diagnostics.h"
+#include "driver/driver.h"
+#include "driver/driver_blocks.h"
+#include "driver/host_blocks.h"
+#include "driver/result_files.h"
+#include "library/eos/critical.h"
+#include "library/services/errors.h"
+#include "library/setup/compositions.h"
+#include "library/setup/setup.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/fixed_text.h"
+#include "platform/fortran_format.h"
+#include "platform/list_input.h"
+#include "props/access/lookup_table_blocks.h"
+#include "props/access/property_access.h"
+
+namespace condenser {
+
+namespace {
+
+constexpr const char* kBanner = "ORLA-VESK condenser simulation, version 1.0";
+constexpr const char* kTableFile = "table\\TABLE.VSK";
+constexpr const char* kTableSwitchFile = "table\\usetable.txt";
+constexpr const char* kDiagFile = "diag\\diag.res";
+constexpr int kErrorMixingEstimate = 117;  // SETUP error that leaves the fluids loaded
+constexpr std::size_t kFluidNameField = 10;
+constexpr std::size_t kMessageField = 255;
+
+void press_enter(int indent) {
+  platform::write_line(platform::blanks(indent) + "Press ENTER to continue");
+  platform::pause();
+}
+
+[[noreturn]] void pause_and_stop() {
+  platform::pause();
+  platform::stop(platform::kExitError);
+}
+
+// The diagnostic stream of the coil model and the correlations, written into
+// the open "diag\diag.res".
+class DiagnosticFileBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    DIAGFILES.DIAGRES.write(std::string_view(&ch, 1));
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    DIAGFILES.DIAGRES.write(std::string_view(s, static_cast<std::size_t>(n)));
+    return n;
+  }
+};
+
+// Points the diagnostic stream at the diagnostic file while it lives.
+class DiagnosticStreamScope {
+ public:
+  DiagnosticStreamScope() : stream_(&buffer_) { set_diagnostic_stream(&stream_); }
+  ~DiagnosticStreamScope() { set_diagnostic_stream(nullptr); }
+  DiagnosticStreamScope(const DiagnosticStreamScope&) = delete;
+  DiagnosticStreamScope& operator=(const DiagnosticStreamScope&) = delete;
+
+ private:
+  DiagnosticFileBuffer buffer_;
+  std::ostream stream_;
+};
+
+[[noreturn]] void missing_fluid_file(const std::string& name) {
+  platform::write_line(" A fluid file with coefficients for refrigerant " + platform::fixed(name, kFluidNameField));
+  platform::write_line(" is missing");
+  platform::write_line(" The fluid files (<name>.fld) and the mixture file HMX.bnc belong in the");
+  platform::write_line(" folder \"fluids\" of the working folder, which also holds the folders");
+  platform::write_line(" \"hx\", \"table\", \"diag\" and \"results\". Copy the missing file there from");
+  platform::write_line(" the fluid-file folder of the program (data\\fluids), or rebuild the look-up");
+  platform::write_line(" table for a refrigerant whose fluid files are available.");
+  platform::write_line("");
+  platform::write_line(" This simulation run will be terminated");
+  platform::write_line(" Place the pointer on this screen and press Ctrl C to exit");
+  pause_and_stop();
+}
+
+// An error of SETUP other than 117 leaves nothing (or half of the fluids)
+// loaded: no property can be trusted, so the run stops before any result.
+[[noreturn]] void library_not_loaded(const std::string& herr) {
+  const std::string message(platform::trim_right(herr));
+  platform::write_line(" The refrigerant could not be loaded into the property library:");
+  platform::write_line(" " + message);
+  platform::write_line(" Program is terminated.");
+  DIAGFILES.DIAGRES.write_line(" The refrigerant could not be loaded into the property library; the run is stopped.");
+  DIAGFILES.DIAGRES.flush();
+  mark_results_not_completed();
+  pause_and_stop();
+}
+
+}  // namespace
+
+void start_working_files() {
+  platform::delete_file("VESK.RES");
+  WRAPCOMP.XW1.fill(0.0);
+  WRAPCOMP.XW2.fill(0.0);
+  REFCOMP.WM.fill(0.0);
+
+  RUNMODE.IRUN = 0;
+  COILGEO.IWARN = 1;
+  DIAGFILES.DIAGRES.close();
+  platform::delete_file(kDiagFile);
+  if (!DIAGFILES.DIAGRES.open(kDiagFile, platform::WriteMode::kCreateNew)) {
+    platform::write_line(" The diagnostic file diag\\diag.res cannot be created (is there a folder \"diag\"?).");
+    platform::stop(platform::kExitError, " Program is terminated.");
+  }
+  DIAGFILES.DIAGRES.write_line("This simulation encountered problems.");
+  DIAGFILES.DIAGRES.write_line("");
+  DIAGFILES.DIAGRES.flush();
+}
+
+void read_table_switch() {
+  TABLEHDR.IUSETB = 1;
+  platform::LineReader in(kTableSwitchFile);
+  if (!in.is_open()) return;
+  if (platform::ReadResult r = platform::read_list(in, TABLEHDR.IUSETB); !r) {
+    platform::write_line(" The table switch cannot be read (" + r.message + ").");
+    platform::write_line(" Program is terminated.");
+    pause_and_stop();
+  }
+}
+
+void read_lookup_table() {
+  HOSTNC.ICOMP.fill(0);
+  REFCOMP.XMASS.fill(0.0);
+  REFCOMP.XMOLE.fill(0.0);
+  TABLEGRID.TABFILE = platform::fixed(kTableFile, 15);
+  TABLEHDR.IUSETB = -1;
+  if (!platform::file_exists(TABLEGRID.TABFILE)) {
+    platform::write_line(" Error in opening the look-up table.");
+    platform::write_line(" Program is terminated.");
+    pause_and_stop();
+  }
+  LUTRD(1);
+  read_table_switch();
+}
+
+void load_refrigerant() {
+  const int nc = HOSTNC.NC;
+  if (nc < 1 || nc > static_cast<int>(valmeko::kMaxComponents)) {
+    platform::write_line(" The look-up table " + std::string(platform::trim_right(TABLEGRID.TABFILE)) + " names " +
+                         std::to_string(nc) + " refrigerant components (1 to 20 are possible).");
+    platform::write_line(" Program is terminated.");
+    pause_and_stop();
+  }
+  valmeko::FileNameList paths{};
+  for (int i = 1; i <= nc; ++i) {
+    HOSTNC.ICOMP[i] = i;
+    paths[i] = "fluids\\" + std::string(platform::trim_right(TABLEGRID.TABFLD[i])) + ".fld";
+  }
+  for (int i = 1; i <= nc; ++i) {
+    if (!platform::file_exists(paths[i])) missing_fluid_file(TABLEGRID.TABFLD[i]);
+  }
+
+  int ierr = 0;
+  std::string herr;
+  valmeko::SETUP(nc, paths, "fluids\\HMX.bnc", "ASH", ierr, herr);
+  if (ierr != 0) {
+    DIAGFILES.DIAGRES.write_line("Diagnostic note: " + platform::fixed(herr, kMessageField));
+    DIAGFILES.DIAGRES.flush();
+  }
+  if (ierr > 0 && ierr != kErrorMixingEstimate) library_not_loaded(herr);
+
+  valmeko::XMOLEFR(REFCOMP.XMASS, REFCOMP.XMOLE, REFCOMP.WMIX);
+  for (int i = 1; i <= nc; ++i) {
+    double ttrp = 0, tnbp = 0, tc = 0, pc = 0, dc = 0, zc = 0, acf = 0, dip = 0, rgas = 0;
+    valmeko::FLDINFO(i, REFCOMP.WM[i], ttrp, tnbp, tc, pc, dc, zc, acf, dip, rgas);
+  }
+  double dcrit = 0.0;
+  valmeko::CRITMX(REFCOMP.XMOLE, HOSTCRIT.TCRIT, HOSTCRIT.PCRIT, dcrit, ierr, herr);
+  valmeko::GETERRMSG(ierr, herr);
+  HOSTCRIT.VCRIT = 1.0 / dcrit;
+}
+
+void MAINPG() {
+  start_working_files();
+  DiagnosticStreamScope diagnostics;
+  read_lookup_table();
+  load_refrigerant();
+  HXDRV();
+  platform::write_line("");
+  platform::write_line("  Simulation completed." + platform::blanks(25) + kBanner);
+  platform::write_line(" " + std::string(78, '-'));
+  press_enter(56);
+}
+
+void SHOWCFG() {
+  for (int i = 0; i < 11; ++i) platform::write_line("");
+  platform::write_line(std::string("  ") + kBanner);
+  platform::write_line(" " + std::string(79, '-'));
+  platform::write_line("");
+  platform::write_line("");
+  platform::write_line(platform::blanks(11) + "REFRIGERANT: " + platform::fixed(TABLEGRID.TITLE, 80));
+  platform::write_line("");
+  platform::write_line("");
+  platform::write_line(platform::blanks(11) + "Configuration of Refrigerant Property Table");
+  const std::string indent = platform::blanks(14);
+  platform::write_line(indent + "Number of pressure points...........:  " + platform::blanks(3) +
+                       platform::format_i(TABLEHDR.NP, 3));
+  platform::write_line(indent + "Lower-limit pressure................:" + platform::format_f(TABLEHDR.PLOW, 10, 1) +
+                       " [kPa]");
+  platform::write_line(indent + "Upper-limit pressure................:" +
+                       platform::format_f(TABLEHDR.PHIGH, 10, 1) + " [kPa]");
+  for (int i = 0; i < 6; ++i) platform::write_line("");
+  press_enter(50);
+}
+
+}  // namespace condenser

@@ -1,0 +1,43 @@
+#pragma once
+// The program's entry: prepares the working files of a run, reads the
+// refrigerant look-up table, loads the refrigerant into the property library,
+// fills the composition and critical-point blocks and runs the driver.
+//
+// All paths are relative to the working folder, which must hold the folders
+// "diag", "table", "fluids", "hx" and "results".
+namespace condenser {
+
+// Runs the whole program once: the steps below in order, then HXDRV and the
+// closing lines. Every error stop ends the run with a non-zero exit status.
+void MAINPG();
+
+// Prints the configuration of the look-up table and waits for the user.
+// Nothing in the program calls it.
+void SHOWCFG();
+
+// The steps of MAINPG, in order.
+
+// Removes "VESK.RES" from the working folder, sets the run mode and the
+// message-copy switch, and recreates "diag\diag.res" with its first line; the
+// file stays open in DIAGFILES for the whole run.
+void start_working_files();
+
+// Checks that "table\TABLE.VSK" exists (else a message, a pause and an error
+// stop), reads it with LUTRD and sets the table switch: 1, or the integer in
+// "table\usetable.txt" when that file exists.
+void read_lookup_table();
+
+// Sets the table switch IUSETB: 1, or the integer on the first line of
+// "table\usetable.txt" when that file exists (a line without an integer is
+// reported and stops the run).
+void read_table_switch();
+
+// Builds the fluid-file paths "fluids\<name>.fld" of the table's components,
+// stops when one is missing, loads them with the mixture file "fluids\HMX.bnc"
+// and the reference state "ASH", and fills XMOLE, WMIX, WM and the critical
+// point. A SETUP warning (or error 117) is noted in the diagnostic file and the
+// run goes on; any other SETUP error leaves the library half-loaded and stops
+// the run with its message on the console and in the diagnostic file.
+void load_refrigerant();
+
+}  // namespace condenser
