@@ -9,14 +9,14 @@
 // (HOSTNC); X and Y are the liquid and vapour phase compositions, Z the overall
 // one.
 //
-// Until the property access is built these are served by stand-ins
-// (property_access_standin.cpp) that report failure: BBLTTB returns IERR = -1,
-// BBLPTB
-// IERR = -1, STNSAT IERR = 1, SATTW IERR = -1, every other routine, having no error code,
-// returns NaN results.
+// The table routines answer from the look-up table when the table switch is
+// 1 and the pressure lies inside it, and otherwise from the property library
+// (library_wrappers.h, inverse_states.h).
 #include <string>
 
 #include "driver/host_blocks.h"
+#include "library/auxiliary/surface_tension.h"
+#include "library/properties/standard_set.h"
 #include "props/access/lookup_table_blocks.h"
 
 namespace condenser {
@@ -86,13 +86,32 @@ void CRITW(const CompVec& z, double& Tc, double& Pc, double& vc);
 // Molar entropy (J/(mol K)) at T and molar volume v of composition z.
 double STVW(double T, double v, const CompVec& z);
 
+// State at P and molar quality Q, in the order of PXQIN (inverse_states.h).
+void PXQTB(double P, double Q, const CompVec& Z, double& H, double& T, CompVec& X, CompVec& Y, double& V, double& VL,
+           double& VV, double& HL, double& HV);
+
+// State at P and mass quality W by iteration on the molar quality; the fourth
+// argument is not read.
+void PXQWTB(double P, double W, const CompVec& Z, double unused, double& H, double& T, CompVec& X, CompVec& Y,
+            double& V, double& VL, double& VV, double& HL, double& HV);
+
+// Specific enthalpy h (kJ/kg) and the vapour and liquid specific volumes VVM,
+// VLM (m3/kg) of the saturated phases at P and mass quality w; WM the component
+// molar masses, WMX the mixture molar mass (g/mol).
+void PQSATIN(double T, double P, double w, const CompVec& z, const CompVec& WM, double WMX, double& h, double& VVM,
+             double& VLM);
+
+// Specific entropy s (kJ/(kg K)) at P and specific enthalpy h (kJ/kg) of XMOLE.
+void SPHIN(double P, double h, double& s);
+
 // Mass quality W and the phase specific volumes VLM, VVM (m3/kg) of molar
 // quality Q with overall, liquid and vapour compositions Z, X, Y and phase
 // molar volumes VL, VV; WM the component molar masses.
 void QMASSD(const CompVec& WM, double Q, const CompVec& Z, const CompVec& X, const CompVec& Y, double VL, double VV,
             double& W, double& VLM, double& VVM);
 
-// Mass fractions W of the NC mole fractions X with molar masses WM.
+// Mass fractions W of the NC mole fractions X with molar masses WM; slots NC+1
+// to 5 of W are cleared.
 void XMOLMS(int NC, const CompVec& X, const CompVec& WM, const ComponentList& ICOMP, CompVec& W);
 
 // s = sum of a(i) b(i) over the refrigerant components 1..NC.
@@ -102,19 +121,7 @@ void DOTPRD(const CompVec& a, const CompVec& b, double& s);
 // component molar masses WM of REFCOMP.
 double QMOLMS(double q, const CompVec& x, const CompVec& y);
 
+// Molar quality of mass quality w with phase compositions x, y (WM of REFCOMP).
+double QMSMOL(double w, const CompVec& x, const CompVec& y);
+
 }  // namespace condenser
-
-// Property-library routines that the coil model calls directly.
-namespace valmeko {
-
-// Isochoric and isobaric molar heat capacities CV, CP (J/(mol K)) at T (K) and
-// molar density D (mol/L) of composition z; a negative value marks a state
-// inside the two-phase region.
-void CPCVTD(double T, double D, const CompVec& z, double& CV, double& CP);
-
-// Surface tension SIGMA (N/m) on the saturated-liquid side at T with liquid
-// molar density DL (overwritten for a mixture) and liquid composition X; SIGMA
-// -9999990 and IERR positive when it cannot be computed.
-void STNSAT(double T, double& DL, const CompVec& X, double& SIGMA, int& IERR, std::string& HERR);
-
-}  // namespace valmeko
