@@ -302,8 +302,10 @@ bool write_lookup_table(const std::string& name) {
     out.write_line(line.str());
   } while (k <= HOSTNC.NC);
   out.write_line(title);
+  out.flush();
+  const bool ok = out.good();
   out.close();
-  return out.good();
+  return ok;
 }
 
 }  // namespace condenser
