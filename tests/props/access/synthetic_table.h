@@ -22,7 +22,7 @@ struct SyntheticTable {
   static double t_bubble(double P) { return 250.0 + 0.02 * P; }
   static double t_dew(double P) { return 255.0 + 0.02 * P; }
   // Temperature at a grid node: bilinear in P and h, increasing in h.
-  static double temperature(double P, double h) { return 200.0 + 0.002 * h + 0.01 * P + 1e-7 * h * P; }
+  static double temperature(double P, double h) { return 200.0 + 0.002 * h + 0.001 * P + 1e-8 * h * P; }
   static double quality(double P, double h) { return (h - hl(P)) / (hv(P) - hl(P)); }
   // Node volumes and properties: linear in T and P.
   static double vl(double P, double T) { return 0.08 + 1e-4 * T + 1e-6 * P; }
