@@ -1,5 +1,6 @@
 #include "props/access/inverse_states.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -197,6 +198,47 @@ void TPPHASE(double T, double P, const CompVec& z, int& iphase, double& q, CompV
   q = 0.0;
   copy_components(z, x);
   copy_components(vapour, y);
+}
+
+}  // namespace condenser
+
+namespace condenser {
+
+namespace {
+// Used while HOSTCRIT leaves the entropy search settings at 0.
+constexpr double kDefaultEntropyTolerance = 1e-6;  // J/(mol K)
+constexpr int kDefaultEntropyPasses = 50;
+constexpr double kLowestSearchPressure = 10.0;     // kPa
+constexpr double kHighestSearchPressure = 70000.0;  // kPa
+}  // namespace
+
+void STINSP(double s, double T, const CompVec& z, double Psat, double vsat, double ssat, double& P, double& v,
+            double& h) {
+  const double tol = HOSTCRIT.TOLH > 0.0 ? HOSTCRIT.TOLH : kDefaultEntropyTolerance;
+  const int passes = HOSTCRIT.ITMAXH > 0 ? HOSTCRIT.ITMAXH : kDefaultEntropyPasses;
+  const bool liquid = ssat > s;
+  double p = liquid ? Psat + 10.0 : Psat - 10.0;
+  double p_prev = Psat, delta_prev = s - ssat;
+  double vol = vsat;
+  double a = 0.0, b = 0.0;
+  TRNSTB("", T, z, a, b);
+  for (int n = 0; n < passes; ++n) {
+    p = std::clamp(p, kLowestSearchPressure, kHighestSearchPressure);
+    int ierr = 0;
+    TPRHOW(T, p, a, b, vol, liquid, ierr);
+    const double delta = s - STVW(T, vol, z);
+    if (std::abs(delta) < tol || std::abs(delta - delta_prev) < 0.002 * tol) {
+      v = vol;
+      h = enthalpy_tv(T, vol, z);
+      P = p;
+      return;
+    }
+    const double p_next = p - (p - p_prev) * delta / (delta - delta_prev);
+    p_prev = p;
+    delta_prev = delta;
+    p = p_next;
+  }
+  platform::write_line(" STIN did not converge, S,T =" + platform::format_1pe(s, 12, 4) + platform::format_1pe(T, 12, 4));
 }
 
 }  // namespace condenser

@@ -29,3 +29,14 @@ void TPPHASE(double T, double P, const CompVec& z, int& iphase, double& q, CompV
              double& vv);
 
 }  // namespace condenser
+
+namespace condenser {
+
+// Pressure P, volume v and enthalpy h of the one-phase state at T with molar
+// entropy s, searched by secant steps in P from the saturated state (Psat,
+// vsat, ssat) on the side of the wanted phase; P is kept within 10..70000 kPa.
+// P, v and h are not set when the search fails (console line).
+void STINSP(double s, double T, const CompVec& z, double Psat, double vsat, double ssat, double& P, double& v,
+            double& h);
+
+}  // namespace condenser
