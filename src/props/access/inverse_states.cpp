@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "driver/diagnostics.h"
@@ -59,6 +60,24 @@ double root_volume(double T, double P, const CompVec& z, double start, bool lliq
   return v;
 }
 
+// Secant search on the enthalpy from h1 for a zero of mismatch(h), at most 20
+// passes. Returns the enthalpy of the last state evaluated; a search that does
+// not reach 1e-4 writes a line naming `routine` to the diagnostic stream.
+double search_enthalpy(double h1, const char* routine, const std::function<double(double)>& mismatch) {
+  double h_k = h1, h_prev = h1, delta_prev = 0.0, delta = 0.0;
+  for (int k = 1; k <= kMaxEnthalpyPasses; ++k) {
+    delta = mismatch(h_k);
+    if (std::abs(delta) < 1e-4) return h_k;
+    if (k == kMaxEnthalpyPasses) break;
+    const double h_next = k == 1 ? (1.0 - delta) * h_k : h_k - (h_k - h_prev) * delta / (delta - delta_prev);
+    h_prev = h_k;
+    delta_prev = delta;
+    h_k = h_next;
+  }
+  diagnostic_line(platform::free_line(std::string(routine) + "; loop 100 did not converge, dxq1=", delta).substr(1));
+  return h_k;
+}
+
 }  // namespace
 
 void PXQIN(double P, double q, const CompVec& z, double& h, double& T, CompVec& x, CompVec& y, double& v, double& vl,
@@ -83,31 +102,29 @@ void PXQIN(double P, double q, const CompVec& z, double& h, double& T, CompVec& 
     copy_components(z, y);
     return;
   }
-  double h_k = hl + q * (hv - hl), h_prev = h_k;
-  double delta_first = 0.0, delta_prev = 0.0, delta = 0.0;
-  bool converged = false;
-  for (int k = 1; k <= kMaxEnthalpyPasses; ++k) {
-    double q_k = 0.0, hl_flash = 0.0, hv_flash = 0.0;
-    PHFLW(h_k, P, z, T, q_k, x, y, vl, vv, hl_flash, hv_flash);
-    h = h_k;  // the enthalpy of the state just evaluated
-    delta = q_k - q;
-    if (std::abs(delta) < 1e-4) {
-      converged = true;
-      break;
-    }
-    double h_next = 0.0;
-    if (k == 1) {
-      delta_first = delta;
-      h_next = (1.0 - delta_first) * h_k;
-    } else {
-      h_next = h_k - (h_k - h_prev) * delta / (delta - delta_prev);
-    }
-    h_prev = h_k;
-    delta_prev = delta;
-    h_k = h_next;
-  }
-  if (!converged) diagnostic_line(platform::free_line("PXQIN; loop 100 did not converge, dxq1=", delta).substr(1));
+  double q_flash = 0.0;
+  h = search_enthalpy(hl + q * (hv - hl), "PXQIN", [&](double h_k) {
+    double hl_flash = 0.0, hv_flash = 0.0;  // the saturation values of the bubble and dew points stand
+    PHFLW(h_k, P, z, T, q_flash, x, y, vl, vv, hl_flash, hv_flash);
+    return q_flash - q;
+  });
   v = vl + q * (vv - vl);
+}
+
+void PXQWIN(double P, double w, const CompVec& z, double& h, double& T, CompVec& x, CompVec& y, double& v, double& vl,
+            double& vv, double& hl, double& hv) {
+  const SaturationPoint b = bubble_point(P, z, y);
+  hl = enthalpy_tv(b.T, b.vl, z);
+  const SaturationPoint d = dew_point(P, z, x);
+  hv = enthalpy_tv(d.T, d.vv, z);
+  double q_flash = 0.0;
+  h = search_enthalpy(hl + w * (hv - hl), "PXQWIN", [&](double h_k) {
+    double hl_flash = 0.0, hv_flash = 0.0, w_k = 0.0, vlm = 0.0, vvm = 0.0;
+    PHFLW(h_k, P, z, T, q_flash, x, y, vl, vv, hl_flash, hv_flash);
+    QMASSD(REFCOMP.WM, q_flash, z, x, y, vl, vv, w_k, vlm, vvm);
+    return w_k - w;
+  });
+  v = vl + q_flash * (vv - vl);
 }
 
 void TPIN(double T, double P, const CompVec& z, double& q, CompVec& x, CompVec& y, double& v, double& vl, double& vv,

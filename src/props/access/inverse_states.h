@@ -18,6 +18,10 @@ inline constexpr int kSupercritical = 2;
 void PXQIN(double P, double q, const CompVec& z, double& h, double& T, CompVec& x, CompVec& y, double& v, double& vl,
            double& vv, double& hl, double& hv);
 
+// State at P and mass quality w, as PXQIN with the mass quality of each flash.
+void PXQWIN(double P, double w, const CompVec& z, double& h, double& T, CompVec& x, CompVec& y, double& v, double& vl,
+            double& vv, double& hl, double& hv);
+
 // State at T and P: q -1e-5 subcooled liquid (vl, hl, x set), 1.00001
 // superheated vapour (vv, hv, y set), else the two-phase state at P whose
 // temperature matches T within 1e-4 K.
@@ -38,5 +42,15 @@ namespace condenser {
 // P, v and h are not set when the search fails (console line).
 void STINSP(double s, double T, const CompVec& z, double Psat, double vsat, double ssat, double& P, double& v,
             double& h);
+
+// Two-phase state at T and molar entropy s: pressure by secant steps between
+// the dew and bubble pressures. A bubble pressure below 10 kPa stops the run.
+void STIN(double s, double T, const CompVec& z, double& P, double& h, double& v, double& q, CompVec& x, CompVec& y,
+          double& vl, double& vv, double& sl, double& sv);
+
+// State at T and molar entropy s in any phase (STINSP on either side of the
+// saturation line, else STIN). T at or above TCRIT - 10 K stops the run.
+void STIN2(double s, double T, const CompVec& z, double& P, double& h, double& v, double& q, CompVec& x, CompVec& y,
+           double& vl, double& vv, double& sl, double& sv);
 
 }  // namespace condenser
