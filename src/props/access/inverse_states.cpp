@@ -78,6 +78,92 @@ double search_enthalpy(double h1, const char* routine, const std::function<doubl
   return h_k;
 }
 
+// Lever-rule quality of z on the tie line (x, y), averaged over the
+// components whose phases differ, and the line's length.
+void tie_line(const CompVec& z, const CompVec& x, const CompVec& y, double& q, double& length) {
+  const int nc = std::max(HOSTNC.NC, 1);
+  double sum = 0.0, squares = 0.0;
+  int counted = 0;
+  for (int i = 1; i <= nc; ++i) {
+    const double d = y[i] - x[i];
+    squares += d * d;
+    if (std::abs(d) > 1e-8) {
+      sum += (z[i] - x[i]) / d;
+      ++counted;
+    }
+  }
+  q = counted > 0 ? sum / counted : 0.0;
+  length = std::sqrt(squares);
+}
+
+// Distance of z from the line through x along (y - x), over the component pairs.
+double distance_from_line(const CompVec& z, const CompVec& x, const CompVec& y, double length) {
+  const int nc = std::max(HOSTNC.NC, 1);
+  double r = 0.0;
+  for (int i = 1; i <= nc; ++i) {
+    for (int j = i + 1; j <= nc; ++j) {
+      const double c = (y[j] - x[j]) * (z[i] - x[i]) - (z[j] - x[j]) * (y[i] - x[i]);
+      r += c * c;
+    }
+  }
+  return std::sqrt(r) / length;
+}
+
+// Refines two tie lines (A from the bubble point of z, B from its dew point)
+// towards the one through z at T; the state is that of line A.
+void refine_tie_lines(double T, double P, const CompVec& z, double t_bubble, double t_dew, const CompVec& x_dew,
+                      const CompVec& y_bubble, double& q, CompVec& x, CompVec& y, double& vl, double& vv) {
+  constexpr double kSameFraction = 9.999999747378752e-05;  // 1e-4 in single precision
+  const int nc = std::max(HOSTNC.NC, 1);
+  CompVec xa = z, ya = y_bubble, xb = x_dew, yb = z;
+  double ta = t_bubble, tb = t_dew, qa = 0.0;
+  const int passes = HOSTCRIT.ITMAXH / 2;
+  bool refined = passes <= 0;
+  for (int pass = 1; pass <= passes; ++pass) {
+    double qb = 0.0, na = 0.0, nb = 0.0;
+    tie_line(z, xa, ya, qa, na);
+    tie_line(z, xb, yb, qb, nb);
+    bool close = std::abs(tb - T) <= 0.001 && std::abs(ta - T) <= 0.001;
+    for (int i = 1; i <= nc && close; ++i) close = std::abs(ya[i] - yb[i]) <= kSameFraction;
+    if (close) {
+      refined = true;
+      break;
+    }
+    int significant = 0;
+    for (int i = 1; i <= nc; ++i) significant += z[i] >= HOSTCRIT.W0 ? 1 : 0;
+    double wa = 0.0, wb = 0.0;
+    if (pass == 1 || significant < 3) {
+      wa = (tb - T) / (tb - ta);
+      wb = (T - ta) / (tb - ta);
+    } else {
+      const double da = distance_from_line(z, xa, ya, na), db = distance_from_line(z, xb, yb, nb);
+      wa = db / (da + db);
+      wb = da / (da + db);
+    }
+    const double ratio = na / nb;
+    const double length = (ratio > 2.0 || ratio < 0.5) ? std::min(na, nb) : wa * na + wb * nb;
+    for (int i = 1; i <= nc; ++i) {
+      const double e = wa * (xa[i] - ya[i]) / na + wb * (xb[i] - yb[i]) / nb;
+      xa[i] = z[i] + length * (wa * qa + wb * qb) * e;
+      yb[i] = z[i] - length * ((1.0 - qa) * wa + (1.0 - qb) * wb) * e;
+    }
+    int ierr = 0;
+    SATPW(P, xa, ya, ta, vl, vv, true, ierr);
+    double vl_b = 0.0, vv_b = 0.0;
+    SATPW(P, xb, yb, tb, vl_b, vv_b, false, ierr);
+  }
+  if (!refined) {
+    platform::write_line(" ROUTINE TPIN DID NOT CONVERGE; T,P,X:");
+    platform::FormatLine line;
+    line.x(1).f(T, 8, 2).f(P, 8, 2);
+    for (int i = 1; i <= 5; ++i) line.f(z[i], 8, 4);
+    platform::write_line(line.str());
+  }
+  q = qa;
+  copy_components(xa, x);
+  copy_components(ya, y);
+}
+
 }  // namespace
 
 void PXQIN(double P, double q, const CompVec& z, double& h, double& T, CompVec& x, CompVec& y, double& v, double& vl,
@@ -210,11 +296,7 @@ void TPPHASE(double T, double P, const CompVec& z, int& iphase, double& q, CompV
     copy_components(z, y);
     return;
   }
-  // Without tie-line refinement passes (the pass limit of HOSTCRIT is 0) the
-  // estimate is the bubble point's tie line.
-  q = 0.0;
-  copy_components(z, x);
-  copy_components(vapour, y);
+  refine_tie_lines(T, P, z, bp.T, d.T, liquid, vapour, q, x, y, vl, vv);
 }
 
 }  // namespace condenser
