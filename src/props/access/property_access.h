@@ -95,6 +95,11 @@ void PXQTB(double P, double Q, const CompVec& Z, double& H, double& T, CompVec& 
 void PXQWTB(double P, double W, const CompVec& Z, double unused, double& H, double& T, CompVec& X, CompVec& Y,
             double& V, double& VL, double& VV, double& HL, double& HV);
 
+// State at P and mass quality W by iteration on the enthalpy (nothing in the
+// simulation calls it).
+void PXQWTT(double P, double W, const CompVec& Z, double& H, double& T, CompVec& X, CompVec& Y, double& V, double& VL,
+            double& VV, double& HL, double& HV);
+
 // Specific enthalpy h (kJ/kg) and the vapour and liquid specific volumes VVM,
 // VLM (m3/kg) of the saturated phases at P and mass quality w; WM the component
 // molar masses, WMX the mixture molar mass (g/mol).

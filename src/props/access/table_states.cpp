@@ -204,32 +204,68 @@ void PXQTB(double P, double Q, const CompVec& Z, double& H, double& T, CompVec& 
   saturation_enthalpies(rows, HL, HV);
 }
 
+namespace {
+
+// Ends a mass-quality search that cannot go on; false when it may continue.
+bool search_stopped(const char* routine, bool konv, bool pinched) {
+  if (konv && !pinched) return false;
+  const std::string name(routine);
+  if (!konv) platform::write_line(" " + name + " did not converge, KONV=.FALSE.");
+  if (pinched) platform::write_line(" " + name + " did not converge, LPINCH=.TRUE.");
+  platform::write_line(" Leaving " + name + " now");
+  return true;
+}
+
+double mass_quality_residual(double W, double q, const CompVec& X, const CompVec& Y) {
+  double ml = 0.0, mv = 0.0;
+  DOTPRD(X, REFCOMP.WM, ml);
+  DOTPRD(Y, REFCOMP.WM, mv);
+  return W - q * mv / ((1.0 - q) * ml + q * mv);
+}
+
+}  // namespace
+
 void PXQWTB(double P, double W, const CompVec& Z, double, double& H, double& T, CompVec& X, CompVec& Y, double& V,
             double& VL, double& VV, double& HL, double& HV) {
   double q = W;
   for (int iter = 1;; ++iter) {
     PXQTB(P, q, Z, H, T, X, Y, V, VL, VV, HL, HV);
     if (Z[1] > 0.9999 || q > 0.9999 || q < 1e-4) return;
-    double ml = 0.0, mv = 0.0;
-    DOTPRD(X, REFCOMP.WM, ml);
-    DOTPRD(Y, REFCOMP.WM, mv);
-    const double r = W - q * mv / ((1.0 - q) * ml + q * mv);
+    const double r = mass_quality_residual(W, q, X, Y);
     if (std::abs(r) < 1e-6) return;
     double q_next = q;
     bool konv = true, pinched = false;
     ITER2A(iter, r, 1e-5, 0.99999, q, r, 1e-5, q_next, konv, pinched);
-    if (!konv || pinched) {
-      if (!konv) platform::write_line(" PXQWTB did not converge, KONV=.FALSE.");
-      if (pinched) platform::write_line(" PXQWTB did not converge, LPINCH=.TRUE.");
-      platform::write_line(" Leaving PXQWTB now");
-      return;
-    }
+    if (search_stopped("PXQWTB", konv, pinched)) return;
     q = q_next;
     if (iter + 1 > kMaxMassQualitySteps) {
       platform::write_line(" ROUTINE PXQWTB DID NOT CONVERGE");
       return;
     }
   }
+}
+
+void PXQWTT(double P, double W, const CompVec& Z, double& H, double& T, CompVec& X, CompVec& Y, double& V, double& VL,
+            double& VV, double& HL, double& HV) {
+  constexpr double kLowerFactor = 0.9900000095367432;  // 0.99 in single precision
+  constexpr double kUpperFactor = 1.0099999904632568;  // 1.01 in single precision
+  double h1 = 0.0, h2 = 0.0, hl = 0.0, hv = 0.0;
+  PXQTB(P, 1e-6, Z, h1, T, X, Y, V, VL, VV, HL, HV);
+  PXQTB(P, 0.999999, Z, h2, T, X, Y, V, VL, VV, hl, hv);
+  H = HL + (HV - HL) * std::clamp(W, 1e-6, 0.999999);
+  for (int iter = 1; iter <= kMaxMassQualitySteps; ++iter) {
+    double q = 0.0;
+    HPINTB(P, H, Z, T, q, X, Y, VL, VV, hl, hv);
+    V = (1.0 - q) * VL + q * VV;
+    const double r = mass_quality_residual(W, q, X, Y);
+    if (std::abs(r) < 1e-4) return;
+    double h_next = H;
+    bool konv = true, pinched = false;
+    ITER2A(iter, (h2 - h1) * r, kLowerFactor * h1, kUpperFactor * h2, H, r, 1e-5, h_next, konv, pinched);
+    if (search_stopped("PXQWTT", konv, pinched)) return;
+    H = h_next;
+  }
+  platform::write_line(" ROUTINE PXQWTT DID NOT CONVERGE");
 }
 
 }  // namespace condenser

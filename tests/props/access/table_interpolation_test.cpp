@@ -185,6 +185,26 @@ TEST_F(TableInterpolationTest, QualityOfAnEarlierCallIsNotTakenForThisOne) {
   EXPECT_NE(Q, 0.123);
 }
 
+TEST_F(TableInterpolationTest, StateAtPressureAndQuality) {
+  for (double P : {500.0, 1250.0, 2400.0}) {
+    for (double q : {0.1, 0.4, 0.85}) {
+      SCOPED_TRACE(std::to_string(P) + " kPa, q " + std::to_string(q));
+      double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+      CompVec X{}, Y{};
+      PXQTB(P, q, z_, H, T, X, Y, V, VL, VV, HL, HV);
+      // The node quality is linear in h and the saturation enthalpies linear in P.
+      EXPECT_NEAR(H, SyntheticTable::hl(P) + q * (SyntheticTable::hv(P) - SyntheticTable::hl(P)), 1e-8);
+      EXPECT_NEAR(HL, SyntheticTable::hl(P), 1e-9);
+      EXPECT_NEAR(V, (1 - q) * VL + q * VV, 1e-12);
+      // A pure refrigerant: the mass quality is the molar one, one lookup.
+      double H2 = 0, T2 = 0;
+      PXQWTB(P, q, z_, 0.0, H2, T2, X, Y, V, VL, VV, HL, HV);
+      EXPECT_EQ(H2, H);
+      EXPECT_EQ(T2, T);
+    }
+  }
+}
+
 TEST_F(TableInterpolationTest, SaturationAtPressureFromTheSaturationColumns) {
   const double P = 1730.0;
   CompVec X = z_, Y{};
