@@ -114,7 +114,7 @@ void check_sizes() {
       reject("saturation column " + std::to_string(c) + " outside 1 to " + std::to_string(h.NH + 2));
   }
   if (!(h.DPTAB > 0.0) || !(h.DHTAB > 0.0)) reject("pressure or enthalpy step not positive");
-  if (!(h.PLOW > 0.0) || !(h.PHIGH >= h.PLOW)) reject("pressure limits not increasing from a positive lower limit");
+  if (!(h.PHIGH >= h.PLOW)) reject("upper pressure limit below the lower limit");
 }
 
 void clear_nodes(int np, int ncol) {
@@ -172,6 +172,9 @@ void read_nodes(platform::LineReader& in) {
     if (!(TABLEGRID.PTAB[i] > TABLEGRID.PTAB[i - 1]))
       fail("Table " + file + ": row pressures not increasing at row " + std::to_string(i) + ".  Execution terminated.");
   }
+  // The lookups interpolate up to PHIGH: it must lie within the rows (up to rounding).
+  if (TABLEHDR.PHIGH > TABLEGRID.PTAB[np] * (1.0 + 1e-9))
+    fail("Table " + file + ": upper pressure limit above the last row.  Execution terminated.");
 }
 
 void read_tail(platform::LineReader& in) {
@@ -200,6 +203,8 @@ void read_tail(platform::LineReader& in) {
     }
   } while (k <= nc);
   TABLEGRID.TITLE = platform::fixed(next_line(in, "title"), kTableTitleLength);
+  if (TABLEHDR.ILOGP != 0 && !(TABLEHDR.PLOW > 0.0))
+    fail("Table " + table_name() + ": rows uniform in ln P need a positive lower pressure.  Execution terminated.");
 }
 
 void open_table(platform::LineReader& in) {

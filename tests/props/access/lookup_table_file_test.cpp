@@ -205,6 +205,11 @@ TEST_F(LookupTableFileTest, UnusableTablesStopTheRunWithAMessage) {
        // the last node of row 3 carries the row's pressure into PTAB(3)
        [&] { replace_line(first_node_line + 2 * (3 * (SyntheticTable::kGrid + 2) - 1), second_row_pressure); },
        "row pressures not increasing at row 3"},
+      {"upper limit above the last row",
+       [&] {
+         replace_line(16, header16.substr(0, 1) + "0.3000000000000000D+04" + header16.substr(23));
+       },
+       "upper pressure limit above the last row"},
       {"fluid name with a folder", [&] { replace_line(first_node_line + node_lines + 2, " '../R134A' 'R125'"); },
        "Fluid name \"../R134A\""},
       {"end inside the nodes", [&] { truncate_to(first_node_line + 7); },
