@@ -21,6 +21,8 @@
 #include "platform/fortran_format.h"
 #include "platform/list_input.h"
 #include "props/access/lookup_table_blocks.h"
+#include "props/access/library_wrappers.h"
+#include "props/access/lookup_table_file.h"
 #include "props/access/property_access.h"
 
 namespace condenser {

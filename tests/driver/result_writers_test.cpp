@@ -8,6 +8,7 @@
 
 #include "coil/coil_blocks.h"
 #include "coil/coil_layout.h"
+#include "driver/driver_blocks.h"
 #include "driver/driver_test_support.h"
 #include "driver/result_table.h"
 #include "driver/summary.h"
@@ -46,6 +47,13 @@ class ResultWritersTest : public testing::DriverFolderTest {
     HOSTNC.NC = 1;
     TABLEHDR = TableHdr{};
     TABLEGRID.TITLE = "R134A table";
+    // No refrigerant is loaded, so its critical pressure is unknown: the
+    // saturation lookups of the summary report and go on rather than stop.
+    RUNMODE.IRUN = 1;
+  }
+  void TearDown() override {
+    RUNMODE.IRUN = 0;
+    DriverFolderTest::TearDown();
   }
   template <class Writer>
   std::vector<std::string> written(Writer write) {

@@ -5,6 +5,5 @@ namespace condenser {
 HostNc HOSTNC;
 TableGrid TABLEGRID;
 TableHdr TABLEHDR;
-WrapComp WRAPCOMP;
 
 }  // namespace condenser

@@ -1,13 +1,28 @@
 #pragma once
 // Blocks filled by the refrigerant look-up table reader and read by the
 // table routines, the wrappers, the coil model and the correlations.
+//
+// The table holds, per pressure row i = 1..NP, NH nodes on a uniform molar
+// enthalpy grid followed by the saturated-liquid (ISATL) and saturated-vapour
+// (ISATV) nodes of the row. Node arrays are indexed [column j][row i].
+// Units: kPa, K, J/mol, L/mol, J/(mol K), m/s, Pa s, kW/(m K).
 #include <string>
 
 #include "library/limits.h"
-#include "library/services/arithmetic.h"
 #include "platform/one_based.h"
 
 namespace condenser {
+
+inline constexpr int kMaxTableRows = 150;        // pressure rows
+inline constexpr int kMaxTableColumns = 102;     // enthalpy grid and the two saturation nodes
+inline constexpr int kMaxTableGrid = 100;        // enthalpy grid columns
+inline constexpr int kComponentCount = static_cast<int>(valmeko::kMaxComponents);  // as an int
+inline constexpr int kTablePhaseComponents = 6;  // mole fractions per phase in a node
+inline constexpr int kTableHeaderComponents = 5; // component numbers and mass fractions in the header
+inline constexpr double kEmptyNode = 998.0;      // a quality cell at or above this holds no value
+inline constexpr int kTableFluidNameLength = 10;
+inline constexpr int kTableFileNameLength = 15;
+inline constexpr int kTableTitleLength = 80;
 
 // Component numbers of the refrigerant, 1..NC in table order.
 using ComponentList = platform::OneBased<int, valmeko::kMaxComponents>;
@@ -20,34 +35,42 @@ struct HostNc {
 };
 extern HostNc HOSTNC;
 
-// TABLEGRID: the look-up table's fluid names, file name, title and grid. Only
-// the names and the title are held until the table reader is built.
+using TableNodes = platform::OneBased2<double, kMaxTableColumns, kMaxTableRows>;
+using TablePhase = platform::OneBased<double, kTablePhaseComponents>;
+using TableNodeFractions = platform::OneBased2<TablePhase, kMaxTableColumns, kMaxTableRows>;
+
+// TABLEGRID: the look-up table's fluid names, file name, title and nodes.
 struct TableGrid {
-  platform::OneBased<std::string, valmeko::kMaxComponents> TABFLD{};  // fluid names, 10 characters, table order
-  std::string TABFILE;  // name of the table file, 15 characters
-  std::string TITLE;    // 80 characters
+  platform::OneBased<std::string, valmeko::kMaxComponents> TABFLD{};  // 10 characters each
+  std::string TABFILE;                                               // 15 characters
+  std::string TITLE;                                                 // 80 characters, the table title
+  platform::OneBased<double, kMaxTableRows> PTAB{};
+  TableNodes QTAB{}, HTAB{}, TTAB{}, VLTAB{};
+  TableNodeFractions XTAB{};  // liquid mole fractions [j][i][k]
+  TableNodes VVTAB{};
+  TableNodeFractions YTAB{};  // vapour mole fractions [j][i][k]
+  TableNodes VTAB{}, CVTAB{}, CPTAB{}, WTAB{}, ETALTAB{}, TCXLTAB{}, ETAVTAB{}, TCXVTAB{};
 };
 extern TableGrid TABLEGRID;
 
-// TABLEHDR: the table's header and switches: the table switch, the unit-system
-// flag (0 inch-pound, 1 SI while a summary is written) and the temperature
-// letter the summary sets beside it.
+using TableMatrix = platform::OneBased2<double, 5, 5>;
+
+// TABLEHDR: the table's header, grid and switches.
 struct TableHdr {
-  int IUSETB = 1;
-  int IUNITS = 1;
-  char UNITCH = 'C';
-  double PHIGH = 0.0;  // upper pressure limit of the table, kPa
-  double PLOW = 0.0;   // lower pressure limit (pressure of row 1), kPa
-  int NP = 0;          // number of pressure rows
+  TableMatrix TABMAT1{};  // carried from the file into a rebuilt table only
+  TableMatrix TABMAT2{};
+  int IERRPH = 0;    // error code of the last pressure-enthalpy flash of PHFLW
+  int IUNITS = 1;    // display units: 1 SI, 0 inch-pound
+  char UNITCH = 'C'; // temperature letter of the display units
+  int IUSETB = 1;    // 1 lets the lookups use the table
+  double PHIGH = 0.0, PLOW = 0.0, DPTAB = 0.0;  // pressure range and row step (P or ln P)
+  int NP = 0;                                   // pressure rows
+  int NH = 0;                                   // enthalpy grid columns
+  double T1 = 0.0, T2 = 0.0;                    // temperatures kept by the configuration dialog
+  double HMIN = 0.0, HMAX = 0.0, DHTAB = 0.0;   // enthalpy grid, J/mol
+  int ILOGP = 0;                                // 0 rows uniform in P, else in ln P
+  int ISATL = 0, ISATV = 0;                     // saturated-liquid and saturated-vapour columns
 };
 extern TableHdr TABLEHDR;
-
-// WRAPCOMP: composition copies of the library wrappers (the main program
-// clears both at start).
-struct WrapComp {
-  valmeko::CompVec XW1{};
-  valmeko::CompVec XW2{};  // the composition the phase-root wrapper works on
-};
-extern WrapComp WRAPCOMP;
 
 }  // namespace condenser

@@ -9,23 +9,17 @@
 // (HOSTNC); X and Y are the liquid and vapour phase compositions, Z the overall
 // one.
 //
-// Until the property access is built these are served by stand-ins
-// (property_access_standin.cpp) that report failure: LUTRD reports a table it
-// cannot read and ends the run; BBLTTB, BBLPTB and SATTW return IERR = -1; every
-// other routine, having no error code, returns NaN results.
+// The table routines answer from the look-up table when the table switch is
+// 1 and the pressure lies inside it, and otherwise from the property library
+// (library_wrappers.h, inverse_states.h).
 #include <string>
 
 #include "driver/host_blocks.h"
+#include "library/auxiliary/surface_tension.h"
+#include "library/properties/standard_set.h"
 #include "props/access/lookup_table_blocks.h"
 
 namespace condenser {
-
-// Reads the refrigerant look-up table named in TABFILE of TABLEGRID: IREAD 0
-// the header only, any other value the header, the grid and the tail (fluid
-// names, mass fractions, title). Fills TABLEGRID, TABLEHDR, HOSTNC and XMASS of
-// REFCOMP. A missing file, a read error or an early end of the file is
-// reported on the console, followed by a pause and the end of the run.
-void LUTRD(int IREAD);
 
 // Phase selector KPH of TRNPTB.
 inline constexpr int kLiquidPhase = 0;
@@ -92,13 +86,37 @@ void CRITW(const CompVec& z, double& Tc, double& Pc, double& vc);
 // Molar entropy (J/(mol K)) at T and molar volume v of composition z.
 double STVW(double T, double v, const CompVec& z);
 
+// State at P and molar quality Q, in the order of PXQIN (inverse_states.h).
+void PXQTB(double P, double Q, const CompVec& Z, double& H, double& T, CompVec& X, CompVec& Y, double& V, double& VL,
+           double& VV, double& HL, double& HV);
+
+// State at P and mass quality W by iteration on the molar quality; the fourth
+// argument is not read.
+void PXQWTB(double P, double W, const CompVec& Z, double unused, double& H, double& T, CompVec& X, CompVec& Y,
+            double& V, double& VL, double& VV, double& HL, double& HV);
+
+// State at P and mass quality W by iteration on the enthalpy (nothing in the
+// simulation calls it).
+void PXQWTT(double P, double W, const CompVec& Z, double& H, double& T, CompVec& X, CompVec& Y, double& V, double& VL,
+            double& VV, double& HL, double& HV);
+
+// Specific enthalpy h (kJ/kg) and the vapour and liquid specific volumes VVM,
+// VLM (m3/kg) of the saturated phases at P and mass quality w; WM the component
+// molar masses, WMX the mixture molar mass (g/mol).
+void PQSATIN(double T, double P, double w, const CompVec& z, const CompVec& WM, double WMX, double& h, double& VVM,
+             double& VLM);
+
+// Specific entropy s (kJ/(kg K)) at P and specific enthalpy h (kJ/kg) of XMOLE.
+void SPHIN(double P, double h, double& s);
+
 // Mass quality W and the phase specific volumes VLM, VVM (m3/kg) of molar
 // quality Q with overall, liquid and vapour compositions Z, X, Y and phase
 // molar volumes VL, VV; WM the component molar masses.
 void QMASSD(const CompVec& WM, double Q, const CompVec& Z, const CompVec& X, const CompVec& Y, double VL, double VV,
             double& W, double& VLM, double& VVM);
 
-// Mass fractions W of the NC mole fractions X with molar masses WM.
+// Mass fractions W of the NC mole fractions X with molar masses WM; slots NC+1
+// to 5 of W are cleared.
 void XMOLMS(int NC, const CompVec& X, const CompVec& WM, const ComponentList& ICOMP, CompVec& W);
 
 // s = sum of a(i) b(i) over the refrigerant components 1..NC.
@@ -108,6 +126,7 @@ void DOTPRD(const CompVec& a, const CompVec& b, double& s);
 // component molar masses WM of REFCOMP.
 double QMOLMS(double q, const CompVec& x, const CompVec& y);
 
-}  // namespace condenser
+// Molar quality of mass quality w with phase compositions x, y (WM of REFCOMP).
+double QMSMOL(double w, const CompVec& x, const CompVec& y);
 
-// Property-library routines that the coil model calls directly.
+}  // namespace condenser

@@ -1,0 +1,203 @@
+// Pressure flashes completed with both saturated phases (PHFLW, PSFLW) and the
+// temperature search that backs up PHFLW.
+#include <algorithm>
+#include <cmath>
+
+#include "library/properties/caloric.h"
+#include "library/flash/ph_flash.h"
+#include "library/flash/quality_flash.h"
+#include "library/flash/single_phase_flash.h"
+#include "library/flash/tp_flash.h"
+#include "library/saturation/saturation.h"
+#include "props/access/library_calls_standin.h"
+#include "props/access/library_wrappers.h"
+
+namespace condenser {
+
+namespace {
+
+constexpr double kLowestFlashTemperature = 100.0;  // K; a flash ending below it is not trusted
+constexpr int kFailedFlash = 240;                  // PHFLSH codes from here on are failures
+
+// Single-precision constants of the temperature search.
+constexpr double kTemperatureNudge = 0.0010000000474974513;  // K
+constexpr double kEnthalpyTolerance = 0.05000000074505806;   // J/mol
+constexpr double kUpperBracketFactor = 1.350000023841858;
+constexpr double kLowerBracket = 200.0;  // K
+constexpr int kMaxBisections = 50;
+constexpr int kMaxNudges = 40;
+constexpr double kOutOfRange = 1e7;
+constexpr double kFailedMark = 999.0;
+
+int refrigerant_components(int limit) { return std::clamp(HOSTNC.NC, 0, limit); }
+
+CompVec flash_composition(const CompVec& z, int limit) {
+  CompVec c{};
+  if (HOSTNC.NC <= 1) {
+    c[1] = 1.0;
+    return c;
+  }
+  for (int i = 1; i <= refrigerant_components(limit); ++i) c[i] = z[i];
+  return c;
+}
+
+void copy_fractions(const CompVec& from, CompVec& to) {
+  for (int i = 1; i <= refrigerant_components(5); ++i) to[i] = from[i];
+}
+
+// Replaces the missing phase of a single-phase flash result by the saturation
+// point at P: the bubble point's vapour for a subcooled liquid, the dew point's
+// liquid for a superheated vapour. Returns the code of the SATP call (0 when none ran).
+int complete_phases(double P, const CompVec& c, double q, double& Dl, double& Dv, CompVec& x, CompVec& y) {
+  const bool subcooled = q > -998.0 && q < 0.0;
+  const bool superheated = q > 1.0 && q < 999.0;
+  if (!subcooled && !superheated) return 0;
+  double T = 0.0, dl = 0.0, dv = 0.0;
+  CompVec xs{}, ys{};
+  int ierr = 0;
+  std::string herr;
+  valmeko::SATP(P, c, subcooled ? 1 : 2, T, dl, dv, xs, ys, ierr, herr);
+  note_library_error(subcooled ? "PHFLW bubble point" : "PHFLW dew point", ierr, herr);
+  if (subcooled) {
+    Dv = dv;
+    y = ys;
+  } else {
+    Dl = dl;
+    x = xs;
+  }
+  return ierr;
+}
+
+double limited(double value) { return std::abs(value) > kOutOfRange ? kFailedMark : value; }
+
+// Enthalpy at T and v for XMOLE.
+double enthalpy_tv(double T, double v) {
+  double h = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
+  HTVW(1, T, v, REFCOMP.XMOLE, h, cv, cp, w);
+  return h;
+}
+
+}  // namespace
+
+void PHFLW(double h, double P, const CompVec& z, double& T, double& q, CompVec& x, CompVec& y, double& vl, double& vv,
+           double& hl, double& hv) {
+  CompVec c = flash_composition(z, kComponentCount);
+  CompVec xf{}, yf{};
+  if (HOSTNC.NC <= 1) xf[1] = yf[1] = 1.0;
+  double D = 0.0, Dl = 0.0, Dv = 0.0, e = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
+  int ierr = 0;
+  std::string herr;
+  valmeko::PHFLSH(P, h, c, T, D, Dl, Dv, xf, yf, q, e, s, cv, cp, w, ierr, herr);
+  TABLEHDR.IERRPH = ierr;
+  if (T < kLowestFlashTemperature || ierr >= kFailedFlash) {
+    note_library_error("PHFLW", ierr, herr);
+    double v = 0.0;
+    PHTBIS(P, h, q, T, v, vl, vv, x, y, cv, cp, TABLEHDR.IERRPH);
+    return;
+  }
+  note_library_error("PHFLW", ierr, herr);
+  complete_phases(P, c, q, Dl, Dv, xf, yf);
+  valmeko::HOFTD(T, Dl, xf, hl);
+  valmeko::HOFTD(T, Dv, yf, hv);
+  copy_fractions(xf, x);
+  copy_fractions(yf, y);
+  vl = 1.0 / Dl;
+  vv = 1.0 / Dv;
+}
+
+void PSFLW(double s, double P, const CompVec& z, double& T, double& q, CompVec& x, CompVec& y, double& vl, double& vv,
+           double& sl, double& sv) {
+  CompVec c = flash_composition(z, 5);
+  CompVec xf{}, yf{};
+  double D = 0.0, Dl = 0.0, Dv = 0.0, e = 0.0, h = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
+  int ierr = 0;
+  std::string herr;
+  valmeko::PSFLSH(P, s, c, T, D, Dl, Dv, xf, yf, q, e, h, cv, cp, w, ierr, herr);
+  note_library_error("PSFLW", ierr, herr);
+  WRAPCOMP.IERRPSFL = ierr;
+  const int sat_code = complete_phases(P, c, q, Dl, Dv, xf, yf);
+  if (WRAPCOMP.IERRPSFL != 0 && ((q > -998.0 && q < 0.0) || (q > 1.0 && q < 999.0))) WRAPCOMP.IERRPSFL = sat_code;
+  valmeko::SOFTD(T, Dl, xf, sl);
+  valmeko::SOFTD(T, Dv, yf, sv);
+  copy_fractions(xf, x);
+  copy_fractions(yf, y);
+  vl = 1.0 / Dl;
+  vv = 1.0 / Dv;
+}
+
+void PHTBIS(double& P, double h, double& q, double& T, double& v, double& vl, double& vv, CompVec& x, CompVec& y,
+            double& cv, double& cp, int& ierr) {
+  CompVec& z = REFCOMP.XMOLE;
+  double Tc = 0.0, Pc = 0.0, vc = 0.0;
+  CRITW(z, Tc, Pc, vc);
+  double t_lo = kLowerBracket;
+  double t_hi = kUpperBracketFactor * Tc;
+  double D = 0.0, Dl = 0.0, Dv = 0.0, e = 0.0, s = 0.0, w = 0.0, h_t = 0.0;
+  std::string herr;
+  auto flash = [&](double t) {
+    valmeko::TPFLSH(t, P, z, D, Dl, Dv, x, y, q, e, h_t, s, cv, cp, w, ierr, herr);
+  };
+  int nudges = 0;
+  bool solved = false;
+  if (P < Pc) {
+    CompVec inc{};
+    double t_b = 0.0, t_d = 0.0, vl_b = 0.0, vv_b = 0.0, vl_d = 0.0, vv_d = 0.0;
+    int ierr_sat = 0;
+    SATPW(P, inc, z, t_d, vl_d, vv_d, false, ierr_sat);
+    const double h_d = enthalpy_tv(t_d, vv_d);
+    SATPW(P, z, inc, t_b, vl_b, vv_b, true, ierr_sat);
+    const double h_b = enthalpy_tv(t_b, vl_b);
+    if (h_b >= h) t_hi = t_b;
+    if (h >= h_d) t_lo = t_d;
+    if (h_b < h && h < h_d) {
+      // Two-phase: the temperature lies between the bubble and dew points and
+      // the flash enthalpy rises with it; a pure fluid takes the lever rule.
+      if (std::abs(t_d - t_b) < kTemperatureNudge) {
+        solved = true;
+        T = t_b;
+        q = (h - h_b) / (h_d - h_b);
+        vl = vl_b;
+        vv = vv_d;
+        v = vl + q * (vv - vl);
+        ierr = ierr_sat;
+        x = z;
+        y = z;
+      } else {
+        t_lo = t_b;
+        t_hi = t_d;
+      }
+    }
+  }
+  if (!solved) {
+    T = 0.5 * (t_lo + t_hi);
+    for (int pass = 0; pass < kMaxBisections; ++pass) {
+      flash(T);
+      if (h_t < h)
+        t_lo = T;
+      else
+        t_hi = T;
+      T = 0.5 * (t_lo + t_hi);
+      if (ierr > 200 && std::abs(h - h_t) < 1.0) {
+        while (nudges < kMaxNudges) {
+          T -= kTemperatureNudge;
+          ++nudges;
+          flash(T);
+          if (ierr == 0) break;
+        }
+        break;
+      }
+      if (std::abs(h_t - h) <= kEnthalpyTolerance) break;
+    }
+    v = 1.0 / D;
+    vl = 1.0 / Dl;
+    vv = 1.0 / Dv;
+  }
+  if (ierr > 200 || ierr == -1 || nudges >= 39) q = kFailedMark;
+  for (double* value : {&P, &q, &T, &v, &vl, &vv, &cv, &cp}) *value = limited(*value);
+  for (int i = 1; i <= kComponentCount; ++i) {
+    x[i] = limited(x[i]);
+    y[i] = limited(y[i]);
+  }
+}
+
+}  // namespace condenser

@@ -1,0 +1,243 @@
+// The look-up table builder: every node from the property library, then the
+// whole table written in the layout the reader reads.
+#include "props/access/table_builder.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/fortran_format.h"
+#include "library/flash/ph_flash.h"
+#include "library/flash/quality_flash.h"
+#include "library/flash/single_phase_flash.h"
+#include "library/flash/tp_flash.h"
+#include "library/saturation/saturation.h"
+#include "props/access/library_calls_standin.h"
+#include "props/access/library_wrappers.h"
+#include "props/access/lookup_table_file.h"
+#include "props/access/table_lookup.h"
+
+namespace condenser {
+
+namespace {
+
+constexpr double kFailedNode = 999.0;
+constexpr double kPresetTransport = 100000.0;
+constexpr double kLowestNodeTemperature = 100.0;  // K
+// Single-precision constants of the critical-row search.
+constexpr double kCriticalStep = 0.0010000000474974513;  // K
+constexpr double kUpperFactor = 1.350000023841858;
+constexpr double kEnthalpyTolerance = 0.05000000074505806;  // J/mol
+constexpr int kMaxCriticalSteps = 40;
+constexpr double kOutOfRange = 1e7;
+
+struct Node {
+  double q = 0, h = 0, T = 0, vl = 0, vv = 0, v = 0, cv = 0, cp = 0, w = 0;
+  double eta_l = kPresetTransport, tcx_l = kPresetTransport, eta_v = kPresetTransport, tcx_v = kPresetTransport;
+  CompVec x{}, y{};
+};
+
+void store(int j, int i, double P, const Node& n) {
+  TableGrid& g = TABLEGRID;
+  // A value the library could not give (not a number, or beyond 1e7) is written as 999.
+  auto cell = [](double value) { return std::isfinite(value) && std::abs(value) <= kOutOfRange ? value : kFailedNode; };
+  g.PTAB[i] = P;
+  g.QTAB[j][i] = cell(n.q);
+  g.HTAB[j][i] = cell(n.h);
+  g.TTAB[j][i] = cell(n.T);
+  g.VLTAB[j][i] = cell(n.vl);
+  g.VVTAB[j][i] = cell(n.vv);
+  g.VTAB[j][i] = cell(n.v);
+  g.CVTAB[j][i] = cell(n.cv);
+  g.CPTAB[j][i] = cell(n.cp);
+  g.WTAB[j][i] = cell(n.w);
+  g.ETALTAB[j][i] = cell(n.eta_l);
+  g.TCXLTAB[j][i] = cell(n.tcx_l);
+  g.ETAVTAB[j][i] = cell(n.eta_v);
+  g.TCXVTAB[j][i] = cell(n.tcx_v);
+  for (int k = 1; k <= kTablePhaseComponents; ++k) {
+    g.XTAB[j][i][k] = cell(n.x[k]);
+    g.YTAB[j][i][k] = cell(n.y[k]);
+  }
+}
+
+// cv, cp and w at (T, v) of composition z.
+void caloric(Node& n, double v, const CompVec& z) {
+  double h = 0.0;
+  HTVW(3, n.T, v, z, h, n.cv, n.cp, n.w);
+}
+
+void liquid_transport(Node& n, double P, double v, const CompVec& c) {
+  TRNIN(HOSTNC.ICOMP, n.T, P, v, c, n.eta_l, n.tcx_l, kLiquidPhase);
+}
+
+void vapour_transport(Node& n, double P, double v, const CompVec& c) {
+  TRNIN(HOSTNC.ICOMP, n.T, P, v, c, n.eta_v, n.tcx_v, kVapourPhase);
+}
+
+// Row below the critical pressure: grid nodes, then the bubble and dew nodes.
+void subcritical_row(int i, double P) {
+  const TableHdr& hdr = TABLEHDR;
+  const CompVec& z = REFCOMP.XMOLE;
+  CompVec x_dew{}, y_dew = z, x_bub = z, y_bub{};
+  double t_dew = 0, vl_dew = 0, vv_dew = 0, t_bub = 0, vl_bub = 0, vv_bub = 0;
+  int ierr = 0;
+  SATPW(P, x_dew, y_dew, t_dew, vl_dew, vv_dew, false, ierr);
+  const double hv = enthalpy_tv(t_dew, vv_dew, z);
+  SATPW(P, x_bub, y_bub, t_bub, vl_bub, vv_bub, true, ierr);
+  const double hl = enthalpy_tv(t_bub, vl_bub, z);
+  for (int j = 1; j <= hdr.NH; ++j) {
+    Node n;
+    n.h = hdr.HMIN + (j - 1) * hdr.DHTAB;
+    double hl_flash = 0, hv_flash = 0;
+    PHFLW(n.h, P, z, n.T, n.q, n.x, n.y, n.vl, n.vv, hl_flash, hv_flash);
+    if (n.T < kLowestNodeTemperature || hdr.IERRPH == -1 || std::isnan(n.T)) {
+      n.q = kFailedNode;
+    } else if (n.h < hl) {
+      n.q = (n.h - hl) / (hv - hl);
+      n.x = z;
+      n.v = n.vl;
+      caloric(n, n.v, z);
+      liquid_transport(n, P, n.vl, z);
+      vapour_transport(n, P, n.vv, n.y);
+    } else if (n.h < hv) {
+      n.v = n.vl + n.q * (n.vv - n.vl);
+      n.cv = n.cp = n.w = 0.0;
+      liquid_transport(n, P, n.vl, n.x);
+      vapour_transport(n, P, n.vv, n.y);
+    } else {
+      n.q = (n.h - hv) / (hv - hl) + 1.0;
+      n.y = z;
+      n.v = n.vv;
+      caloric(n, n.v, z);
+      vapour_transport(n, P, n.v, z);
+      liquid_transport(n, P, n.vl, n.x);
+    }
+    store(j, i, P, n);
+  }
+  Node bubble;
+  bubble.h = hl;
+  bubble.q = 0.0;
+  bubble.T = t_bub;
+  bubble.vl = bubble.v = vl_bub;
+  bubble.vv = vv_bub;
+  bubble.x = z;
+  bubble.y = y_bub;
+  caloric(bubble, vl_bub, z);
+  liquid_transport(bubble, P, vl_bub, z);
+  vapour_transport(bubble, P, vv_bub, y_bub);
+  store(hdr.NH + 1, i, P, bubble);
+  Node dew;
+  dew.h = hv;
+  dew.q = 1.0;
+  dew.T = t_dew;
+  dew.vl = vl_dew;
+  dew.vv = dew.v = vv_dew;
+  dew.x = x_dew;
+  dew.y = z;
+  caloric(dew, vv_dew, z);
+  vapour_transport(dew, P, vv_dew, z);
+  liquid_transport(dew, P, vl_dew, x_dew);
+  store(hdr.NH + 2, i, P, dew);
+}
+
+// Node of the critical row: the temperature whose flash enthalpy is h, by bisection.
+Node critical_node(double P, double h, double Tc, double vc) {
+  const CompVec& z = REFCOMP.XMOLE;
+  Node n;
+  double D = 1.0 / vc, Dl = 0, Dv = 0, e = 0, s = 0, h_t = 0, w = 0;
+  int ierr = 0;
+  std::string herr;
+  auto flash = [&](double T) { valmeko::TPFLSH(T, P, z, D, Dl, Dv, n.x, n.y, n.q, e, h_t, s, n.cv, n.cp, w, ierr, herr); };
+  flash(Tc);
+  const bool below = h_t > h;
+  double lo = below ? 200.0 : Tc + kCriticalStep;
+  double hi = below ? Tc - kCriticalStep : kUpperFactor * Tc;
+  double T = 0.5 * (lo + hi), h_previous = h_t;
+  int step = 0;
+  for (; step < kMaxCriticalSteps; ++step) {
+    T = 0.5 * (lo + hi);
+    flash(T);
+    for (int nudge = 0; ierr > 200 && std::abs(h_t - h_previous) < 1.0 && nudge < kMaxCriticalSteps; ++nudge) {
+      T += below ? -kCriticalStep : kCriticalStep;
+      flash(T);
+    }
+    h_previous = h_t;
+    if (std::abs(h_t - h) <= kEnthalpyTolerance) break;
+    (h_t > h ? hi : lo) = T;
+  }
+  n.h = h_t;
+  n.T = T;
+  n.vl = n.vv = n.v = 1.0 / D;
+  n.w = 0.0;
+  n.y = z;
+  double eta = 0.0, tcx = 0.0, d = 0.0;
+  TRNW(P / 100.0, T, d, z, eta, tcx, 3);
+  n.eta_l = n.eta_v = eta * 1e-6;
+  n.tcx_l = n.tcx_v = tcx * 0.001;
+  n.q = (ierr > 200 || ierr == -1 || step > 39) ? kFailedNode : 1.0;
+  return n;
+}
+
+// Row at or above the critical pressure: the grid continues over all columns.
+void supercritical_row(int i, double P, double Pc, double Tc, double vc) {
+  const TableHdr& hdr = TABLEHDR;
+  const CompVec& z = REFCOMP.XMOLE;
+  for (int j = 1; j <= hdr.NH + 2; ++j) {
+    const double h = hdr.HMIN + (j - 1) * hdr.DHTAB;
+    if (P - Pc < 1e-6) {
+      store(j, i, P, critical_node(P, h, Tc, vc));
+      continue;
+    }
+    Node n;
+    n.h = h;
+    double hl = 0, hv = 0;
+    PHFLW(h, P, z, n.T, n.q, n.x, n.y, n.vl, n.vv, hl, hv);
+    if (n.T < kLowestNodeTemperature || hdr.IERRPH == -1 || std::isnan(n.T)) {
+      n.q = kFailedNode;
+    } else {
+      n.q = 1.0;
+      n.y = z;
+      n.v = n.vv;
+      caloric(n, n.vv, z);
+      vapour_transport(n, P, n.v, z);
+      liquid_transport(n, P, n.vl, n.x);
+    }
+    store(j, i, P, n);
+  }
+}
+
+}  // namespace
+
+void LUTBLD() {
+  TableHdr& hdr = TABLEHDR;
+  double Tc = 0.0, Pc = 0.0, vc = 0.0;
+  CRITW(REFCOMP.XMOLE, Tc, Pc, vc);
+  const bool spans_critical = hdr.PLOW < Pc && Pc < hdr.PHIGH;
+  if (hdr.NP < 2 || hdr.NP + (spans_critical ? 1 : 0) > kMaxTableRows || hdr.NH < 1 || hdr.NH > kMaxTableGrid) {
+    platform::write_line(" The table configuration cannot be built: " + std::to_string(hdr.NP) + " rows, " +
+                         std::to_string(hdr.NH) + " enthalpy columns.");
+    return;
+  }
+  if (spans_critical) ++hdr.NP;
+  platform::write_line(" Executing...");
+  TableGrid& g = TABLEGRID;
+  for (int c = 1; c <= hdr.NP; ++c) {
+    int m = c - 1;
+    if (c > 1 && Pc > hdr.PLOW && g.PTAB[c - 1] >= Pc) m = c - 2;
+    double P = hdr.ILOGP == 0 ? hdr.PLOW + m * hdr.DPTAB : hdr.PLOW * std::exp(m * hdr.DPTAB);
+    if (c > 1 && Pc > g.PTAB[c - 1]) P = std::min(Pc, P);
+    platform::write_line(" " + std::string("  Pressure level: ") + platform::format_1pe(P, 13, 5) + "  kPa");
+    if (Pc > P)
+      subcritical_row(c, P);
+    else
+      supercritical_row(c, P, Pc, Tc, vc);
+  }
+  std::filesystem::create_directories("table");
+  if (!write_lookup_table(kBuiltTableFile))
+    platform::write_line(" The table could not be written to " + std::string(kBuiltTableFile) + ".");
+}
+
+}  // namespace condenser

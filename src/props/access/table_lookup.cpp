@@ -1,0 +1,46 @@
+#include "props/access/table_lookup.h"
+
+namespace condenser {
+
+bool locate_rows(double P, const CompVec& Z, RowPair& rows) {
+  double Tc = 0.0;
+  CRITW(Z, Tc, rows.pch, rows.vc);
+  if (!table_admits(P)) return false;
+  rows.f = lower_row(P, rows.pch, true);
+  if (rows.f == 0) return false;
+  rows.g = pressure_fraction(rows.f, P);
+  return true;
+}
+
+bool temperature_bracket(int i, double T, int first, ColumnBracket& b) {
+  const TableNodes& t = TABLEGRID.TTAB;
+  const int nh = TABLEHDR.NH;
+  int up = first;
+  while (up <= nh && t[up][i] < T) ++up;
+  if (up > nh) return false;
+  if (up == 1) {
+    if (empty_node(1, i) || t[1][i] != T) return false;
+    b = {1, 1, 0.0};
+    return true;
+  }
+  int lo = up - 1;
+  while (up <= nh && empty_node(up, i)) ++up;
+  while (lo >= 1 && empty_node(lo, i)) --lo;
+  if (up > nh || lo < 1) return false;
+  b = {lo, up, (T - t[lo][i]) / (t[up][i] - t[lo][i])};
+  return true;
+}
+
+bool within_grid_temperatures(int f, double T) {
+  const TableNodes& t = TABLEGRID.TTAB;
+  const int nh = TABLEHDR.NH;
+  return t[1][f] <= T && T <= t[nh][f] && t[1][f + 1] <= T && T <= t[nh][f + 1];
+}
+
+double enthalpy_tv(double T, double v, const CompVec& z) {
+  double h = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
+  HTVW(1, T, v, z, h, cv, cp, w);
+  return h;
+}
+
+}  // namespace condenser

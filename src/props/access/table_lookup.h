@@ -1,0 +1,42 @@
+#pragma once
+// Helpers shared by the table-based state routines: the row pair of a request
+// and column brackets within a row.
+#include "props/access/table_rows.h"
+#include "props/access/property_access.h"
+
+namespace condenser {
+
+// The two rows f, f + 1 of a request at P for composition Z and the fraction
+// g between them; pch is the critical pressure of Z (also left in PCH of
+// REFCOMP). False when the table may not answer or no row pair brackets P.
+struct RowPair {
+  int f = 0;
+  double g = 0.0;
+  double pch = 0.0;
+  double vc = 0.0;
+};
+bool locate_rows(double P, const CompVec& Z, RowPair& rows);
+
+// Two columns lo <= up of a row and the fraction between them.
+struct ColumnBracket {
+  int lo = 0;
+  int up = 0;
+  double g = 0.0;
+};
+
+// Columns of row i bracketing T on the enthalpy grid: the first column from
+// `first` on whose temperature is at least T is the upper one, the column
+// before it the lower one; each moves past empty nodes (lower down, upper up)
+// within 1..NH. False when no such pair exists.
+bool temperature_bracket(int i, double T, int first, ColumnBracket& b);
+
+// T lies within the grid temperatures of both rows f and f + 1.
+bool within_grid_temperatures(int f, double T);
+
+// Node array value of the bracket b in row i.
+inline double at(const TableNodes& a, const ColumnBracket& b, int i) { return lerp(a[b.lo][i], a[b.up][i], b.g); }
+
+// Enthalpy at T and molar volume v of composition z (HTVW, enthalpy only).
+double enthalpy_tv(double T, double v, const CompVec& z);
+
+}  // namespace condenser

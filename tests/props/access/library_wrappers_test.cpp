@@ -1,0 +1,112 @@
+// The library wrappers: composition checks of the phase-root wrapper, the
+// enthalpy-only call, and library failures the wrappers keep to themselves
+// reaching the diagnostic stream when the coil warnings are on.
+#include "props/access/library_wrappers.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "coil/coil_blocks.h"
+#include "driver/diagnostics.h"
+#include "library/eos/critical.h"
+#include "library/properties/caloric.h"
+#include "library/setup/setup.h"
+
+namespace condenser {
+namespace {
+
+class LibraryWrappersTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    valmeko::FileNameList files;
+    files.fill("");
+    files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R134A.FLD";
+    int ierr = 0;
+    std::string herr;
+    valmeko::SETUP(1, files, "", "DEF", ierr, herr);
+    ASSERT_LE(ierr, 0) << herr;
+  }
+  void SetUp() override {
+    HOSTNC = HostNc{};
+    HOSTNC.NC = 1;
+    z_[1] = 1.0;
+  }
+  void TearDown() override {
+    HOSTNC = HostNc{};
+    COILGEO.IWARN = 0;
+    set_diagnostic_stream(nullptr);
+  }
+  CompVec z_{};
+};
+
+TEST_F(LibraryWrappersTest, PhaseRootRejectsCompositionsThatDoNotSumToOne) {
+  HOSTNC.NC = 2;
+  const struct {
+    double x1, x2;
+    bool rejected;
+  } cases[] = {{0.6, 0.3999, true}, {1.0 + 1e-7, -1e-7, true}, {1.0 + 1e-9, -1e-9, false}, {0.5, 0.5, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x2);
+    CompVec z{};
+    z[1] = c.x1;
+    z[2] = c.x2;
+    double a = 0, b = 0, v = 0.1;
+    int ierr = 0;
+    TRNSTB("", 300.0, z, a, b);
+    EXPECT_EQ(a, 0.2);
+    EXPECT_EQ(b, 1000.0);
+    TPRHOW(300.0, 1000.0, a, b, v, true, ierr);
+    if (c.rejected) {
+      EXPECT_EQ(ierr, -1);
+      EXPECT_EQ(v, kUnsetValue);
+    } else {
+      EXPECT_NE(v, kUnsetValue);
+    }
+  }
+}
+
+TEST_F(LibraryWrappersTest, EnthalpyOnlyCallAndCriticalPoint) {
+  double h = 1, cv = 1, cp = 1, w = 1;
+  HTVW(1, 300.0, 0.1, z_, h, cv, cp, w);
+  double expected = 0.0;
+  valmeko::HOFTD(300.0, 10.0, z_, expected);
+  EXPECT_DOUBLE_EQ(h, expected);
+  EXPECT_EQ(cv, 0.0);
+  EXPECT_EQ(cp, 0.0);
+  EXPECT_EQ(w, 0.0);
+  double Tc = 0, Pc = 0, vc = 0, dc = 0;
+  CRITW(z_, Tc, Pc, vc);
+  double tc2 = 0, pc2 = 0;
+  int ierr = 0;
+  std::string herr;
+  valmeko::CRITMX(z_, tc2, pc2, dc, ierr, herr);
+  EXPECT_EQ(Tc, tc2);
+  EXPECT_EQ(Pc, pc2);
+  EXPECT_DOUBLE_EQ(vc, 1.0 / dc);
+  EXPECT_EQ(REFCOMP.PCH, Pc);  // every call refreshes the critical pressure of REFCOMP
+}
+
+TEST_F(LibraryWrappersTest, SwallowedLibraryFailuresReachTheDiagnosticStream) {
+  std::ostringstream diag;
+  set_diagnostic_stream(&diag);
+  double eta = 0, tcx = 0;
+  COILGEO.IWARN = 0;
+  TRNIN(HOSTNC.ICOMP, 300.0, 1000.0, 0.0, z_, eta, tcx, kLiquidPhase);
+  EXPECT_TRUE(diag.str().empty());
+  COILGEO.IWARN = 1;
+  TRNIN(HOSTNC.ICOMP, 300.0, 1000.0, 0.0, z_, eta, tcx, kLiquidPhase);
+  EXPECT_NE(diag.str().find("TRNW: library code"), std::string::npos) << diag.str();
+}
+
+TEST_F(LibraryWrappersTest, SaturationFailureIsReportedAsMinusOne) {
+  CompVec x = z_, y{};
+  double P = 0, vl = 0, vv = 0;
+  int ierr = 0;
+  SATPW(1000.0, x, y, P, vl, vv, true, ierr);
+  EXPECT_EQ(ierr, -1);  // saturation at given pressure is not yet in the library build
+}
+
+}  // namespace
+}  // namespace condenser

@@ -1,0 +1,254 @@
+// The look-up table file: what the writer puts down the reader gives back,
+// and tables the stores or the interpolation cannot hold end the run with a
+// message naming the file.
+#include "props/access/lookup_table_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/fixed_text.h"
+#include "platform/temp_folder.h"
+#include "props/access/lookup_table_blocks.h"
+#include "props/access/synthetic_table.h"
+
+namespace condenser {
+namespace {
+
+using testing::SyntheticTable;
+
+struct Outcome {
+  bool stopped = false;
+  int status = 0;
+  std::string console;
+};
+
+Outcome run_captured(const std::function<void()>& body) {
+  std::istringstream in;
+  std::ostringstream out;
+  Outcome outcome;
+  {
+    platform::ConsoleRedirect redirect(in, out);
+    try {
+      body();
+    } catch (const platform::Stop& stop) {
+      outcome.stopped = true;
+      outcome.status = stop.status();
+    }
+  }
+  outcome.console = out.str();
+  return outcome;
+}
+
+class LookupTableFileTest : public platform_test::TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    SyntheticTable::install();
+    HOSTNC.NC = 2;
+    HOSTNC.ICOMP[2] = 2;
+    TABLEGRID.TABFLD[2] = "R125";
+    REFCOMP.XMASS[1] = 0.3;
+    REFCOMP.XMASS[2] = 0.7;
+    TABLEHDR.ILOGP = 0;
+    TABLEGRID.TABFILE = platform::fixed("table\\TABLE.VSK", kTableFileNameLength);
+    std::filesystem::create_directories("table");
+    written_ = write_lookup_table("table\\TABLE.VSK");
+    expected_grid_ = TABLEGRID;
+    expected_hdr_ = TABLEHDR;
+  }
+  void TearDown() override {
+    TABLEHDR = TableHdr{};
+    HOSTNC = HostNc{};
+    TempFolderTest::TearDown();
+  }
+  static void clear_blocks() {
+    const std::string file = TABLEGRID.TABFILE;
+    TABLEGRID = TableGrid{};
+    TABLEGRID.TABFILE = file;
+    TABLEHDR = TableHdr{};
+    HOSTNC = HostNc{};
+    REFCOMP.XMASS = {};
+  }
+  // The written table with line `line` (1-based) replaced by `text`.
+  static void replace_line(int line, const std::string& text) {
+    std::istringstream in(file_content("table/TABLE.VSK"));
+    std::string out, current;
+    for (int n = 1; std::getline(in, current); ++n) out += (n == line ? text : current) + "\n";
+    make_file("table/TABLE.VSK", out);
+  }
+  // The written table cut after `lines` lines.
+  static void truncate_to(int lines) {
+    std::istringstream in(file_content("table/TABLE.VSK"));
+    std::string out, current;
+    for (int n = 1; n <= lines && std::getline(in, current); ++n) out += current + "\n";
+    make_file("table/TABLE.VSK", out);
+  }
+  static std::string line_of(int line) {
+    std::istringstream in(file_content("table/TABLE.VSK"));
+    std::string current;
+    for (int n = 1; n <= line; ++n) std::getline(in, current);
+    return current;
+  }
+  bool written_ = false;
+  TableGrid expected_grid_;
+  TableHdr expected_hdr_;
+};
+
+// Relative agreement of the 16-decimal exponent fields.
+void expect_close(double expected, double actual) { EXPECT_NEAR(actual, expected, 1e-15 * std::abs(expected) + 1e-300); }
+
+TEST_F(LookupTableFileTest, WrittenTableReadsBackFieldByField) {
+  ASSERT_TRUE(written_);
+  clear_blocks();
+  LUTRD(1);
+  const TableHdr& h = TABLEHDR;
+  const TableHdr& e = expected_hdr_;
+  EXPECT_EQ(h.NP, e.NP);
+  EXPECT_EQ(h.NH, e.NH);
+  EXPECT_EQ(h.ISATL, e.ISATL);
+  EXPECT_EQ(h.ISATV, e.ISATV);
+  EXPECT_EQ(h.IUNITS, e.IUNITS);
+  EXPECT_EQ(h.UNITCH, e.UNITCH);
+  EXPECT_EQ(h.ILOGP, 0);
+  for (double TableHdr::*field : {&TableHdr::PHIGH, &TableHdr::PLOW, &TableHdr::DPTAB, &TableHdr::T1, &TableHdr::T2,
+                                  &TableHdr::HMIN, &TableHdr::HMAX, &TableHdr::DHTAB})
+    expect_close(e.*field, h.*field);
+  for (int r = 1; r <= 5; ++r) {
+    for (int c = 1; c <= 5; ++c) {
+      expect_close(e.TABMAT1[r][c], h.TABMAT1[r][c]);
+      expect_close(e.TABMAT2[r][c], h.TABMAT2[r][c]);
+    }
+  }
+  EXPECT_EQ(HOSTNC.NC, 2);
+  EXPECT_EQ(HOSTNC.ICOMP[1], 1);
+  EXPECT_EQ(HOSTNC.ICOMP[2], 2);
+  EXPECT_EQ(platform::trim(TABLEGRID.TABFLD[1]), "R134A");
+  EXPECT_EQ(platform::trim(TABLEGRID.TABFLD[2]), "R125");
+  EXPECT_EQ(platform::trim(TABLEGRID.TITLE), "Synthetic table");
+  expect_close(0.3, REFCOMP.XMASS[1]);
+  expect_close(0.7, REFCOMP.XMASS[2]);
+  const TableGrid& g = TABLEGRID;
+  const TableGrid& x = expected_grid_;
+  for (int i = 1; i <= h.NP; ++i) {
+    expect_close(x.PTAB[i], g.PTAB[i]);
+    for (int j = 1; j <= h.NH + 2; ++j) {
+      for (TableNodes TableGrid::*a : {&TableGrid::QTAB, &TableGrid::HTAB, &TableGrid::TTAB, &TableGrid::VLTAB,
+                                       &TableGrid::VVTAB, &TableGrid::VTAB, &TableGrid::CVTAB, &TableGrid::CPTAB,
+                                       &TableGrid::WTAB, &TableGrid::ETALTAB, &TableGrid::TCXLTAB, &TableGrid::ETAVTAB,
+                                       &TableGrid::TCXVTAB})
+        expect_close((x.*a)[j][i], (g.*a)[j][i]);
+      for (int k = 1; k <= kTablePhaseComponents; ++k) {
+        expect_close(x.XTAB[j][i][k], g.XTAB[j][i][k]);
+        expect_close(x.YTAB[j][i][k], g.YTAB[j][i][k]);
+      }
+    }
+  }
+}
+
+TEST_F(LookupTableFileTest, CraftedFixtureTableReads) {
+  make_file("table/TABLE.VSK", file_content(std::string(TEST_DATA_DIR) + "/access/small_table.vsk"));
+  clear_blocks();
+  LUTRD(1);
+  EXPECT_EQ(TABLEHDR.NP, 2);
+  EXPECT_EQ(TABLEHDR.NH, 2);
+  EXPECT_EQ(TABLEHDR.ILOGP, 1);
+  EXPECT_EQ(HOSTNC.NC, 1);
+  EXPECT_EQ(platform::trim(TABLEGRID.TABFLD[1]), "R134A");
+  EXPECT_EQ(platform::trim(TABLEGRID.TITLE), "R134A two-row table");
+  EXPECT_DOUBLE_EQ(TABLEGRID.PTAB[2], 1000.0);
+  EXPECT_DOUBLE_EQ(TABLEGRID.TTAB[3][1], 288.5);   // saturated liquid of row 1 (E exponent)
+  EXPECT_DOUBLE_EQ(TABLEGRID.TCXVTAB[4][2], 0.0);  // a short second line reads as zeros
+  EXPECT_DOUBLE_EQ(REFCOMP.XMASS[1], 1.0);
+}
+
+TEST_F(LookupTableFileTest, HeaderOnlyReadLeavesNodesZero) {
+  clear_blocks();
+  LUTRD(0);
+  EXPECT_EQ(TABLEHDR.NP, SyntheticTable::kRows);
+  EXPECT_EQ(TABLEGRID.PTAB[1], 0.0);
+  EXPECT_EQ(TABLEGRID.TTAB[1][1], 0.0);
+  EXPECT_EQ(platform::trim(TABLEGRID.TITLE), "Synthetic table");  // the head title
+}
+
+struct Rejection {
+  const char* what;
+  std::function<void()> craft;
+  const char* message;
+};
+
+TEST_F(LookupTableFileTest, UnusableTablesStopTheRunWithAMessage) {
+  const std::string header16 = line_of(16);
+  const std::string header17 = line_of(17);
+  auto np_line = [&](int np) {
+    std::string n = std::to_string(np);
+    return header16.substr(0, 120) + std::string(5 - n.size(), ' ') + n;
+  };
+  auto nh_line = [&](int nh) {
+    std::string n = std::to_string(nh);
+    return header17.substr(0, 72) + std::string(5 - n.size(), ' ') + n;
+  };
+  const int first_node_line = 20;
+  const int node_lines = 2 * SyntheticTable::kRows * (SyntheticTable::kGrid + 2);
+  const std::string second_row_pressure = line_of(first_node_line + 2 * (SyntheticTable::kGrid + 2));
+  const Rejection cases[] = {
+      {"one row", [&] { replace_line(16, np_line(1)); }, "number of pressure rows 1 outside 2 to 150"},
+      {"too many rows", [&] { replace_line(16, np_line(151)); }, "number of pressure rows 151 outside 2 to 150"},
+      {"too many columns", [&] { replace_line(17, nh_line(101)); }, "number of enthalpy columns 101 outside 1 to 100"},
+      {"saturation column", [&] { replace_line(18, "   11   103 "); }, "saturation column 103 outside 1 to 12"},
+      {"pressures not increasing",
+       // the last node of row 3 carries the row's pressure into PTAB(3)
+       [&] { replace_line(first_node_line + 2 * (3 * (SyntheticTable::kGrid + 2) - 1), second_row_pressure); },
+       "row pressures not increasing at row 3"},
+      {"upper limit above the last row",
+       [&] {
+         replace_line(16, header16.substr(0, 1) + "0.3000000000000000D+04" + header16.substr(23));
+       },
+       "upper pressure limit above the last row"},
+      {"fluid name with a folder", [&] { replace_line(first_node_line + node_lines + 2, " '../R134A' 'R125'"); },
+       "Fluid name \"../R134A\""},
+      {"end inside the nodes", [&] { truncate_to(first_node_line + 7); },
+       "End of table\\TABLE.VSK reached.  Execution terminated."},
+      {"malformed node", [&] { replace_line(first_node_line + 1, "  0.1D+01 xyz"); },
+       "Error reading table\\TABLE.VSK.  Execution terminated."},
+      {"malformed header", [&] { replace_line(3, "  two"); }, "Malformed component count"},
+      {"missing file", [&] { std::filesystem::remove("table/TABLE.VSK"); },
+       "File table\\TABLE.VSK does not exist. Execution terminated."},
+  };
+  for (const Rejection& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(write_lookup_table("table\\TABLE.VSK"));
+    c.craft();
+    const Outcome outcome = run_captured([] { LUTRD(1); });
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_NE(outcome.console.find(c.message), std::string::npos) << outcome.console;
+    SyntheticTable::install();
+    HOSTNC.NC = 2;
+    TABLEGRID.TABFLD[2] = "R125";
+    TABLEGRID.TABFILE = platform::fixed("table\\TABLE.VSK", kTableFileNameLength);
+  }
+}
+
+TEST(LookupTableSaturationColumns, FollowTheGridSize) {
+  const struct {
+    int nh, isatl, isatv;
+  } cases[] = {{24, 25, 26}, {48, 49, 50}, {30, 7, 8}};
+  for (const auto& c : cases) {
+    TABLEHDR.NH = c.nh;
+    TABLEHDR.ISATL = 7;
+    TABLEHDR.ISATV = 8;
+    LUTSAT();
+    EXPECT_EQ(TABLEHDR.ISATL, c.isatl);
+    EXPECT_EQ(TABLEHDR.ISATV, c.isatv);
+  }
+  TABLEHDR = TableHdr{};
+}
+
+}  // namespace
+}  // namespace condenser

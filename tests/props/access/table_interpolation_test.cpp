@@ -1,0 +1,259 @@
+// Table lookups on a table whose node values follow known functions: values
+// inside the table come back from those functions, the bracket logic avoids
+// empty nodes, and requests the table cannot answer go to the library.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "driver/driver_blocks.h"
+#include "library/setup/compositions.h"
+#include "library/setup/setup.h"
+#include "platform/console.h"
+#include "platform/temp_folder.h"
+#include "props/access/property_access.h"
+#include "props/access/synthetic_table.h"
+#include "props/access/table_rows.h"
+
+namespace condenser {
+namespace {
+
+using testing::SyntheticTable;
+
+class TableInterpolationTest : public platform_test::TempFolderTest {
+ protected:
+  static void SetUpTestSuite() {
+    valmeko::FileNameList files;
+    files.fill("");
+    files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R134A.FLD";
+    int ierr = 0;
+    std::string herr;
+    valmeko::SETUP(1, files, "", "DEF", ierr, herr);
+    ASSERT_LE(ierr, 0) << herr;
+  }
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    SyntheticTable::install();
+    z_[1] = 1.0;
+    RUNMODE.IRUN = 0;
+  }
+  void TearDown() override {
+    TABLEHDR = TableHdr{};
+    HOSTNC = HostNc{};
+    HOSTCRIT = HostCrit{};
+    TempFolderTest::TearDown();
+  }
+  // Linear interpolation between the rows around P, as the table does.
+  static double between_rows(double P, const std::function<double(double)>& row_value) {
+    const int f = static_cast<int>((P - SyntheticTable::kPlow) / SyntheticTable::kDp) + 1;
+    const double p0 = SyntheticTable::row_pressure(f), p1 = SyntheticTable::row_pressure(f + 1);
+    const double g = (P - p0) / (p1 - p0);
+    return row_value(p0) + (row_value(p1) - row_value(p0)) * g;
+  }
+  // Enthalpy of the grid of row pressure p at temperature T (inverse of the node temperature).
+  static double grid_enthalpy(double p, double T) { return (T - 200.0 - 0.001 * p) / (0.002 + 1e-8 * p); }
+  CompVec z_{};
+};
+
+struct Outcome {
+  bool stopped = false;
+  int status = 0;
+};
+
+Outcome run_quietly(const std::function<void()>& body) {
+  std::istringstream in;
+  std::ostringstream out;
+  platform::ConsoleRedirect redirect(in, out);
+  Outcome o;
+  try {
+    body();
+  } catch (const platform::Stop& stop) {
+    o.stopped = true;
+    o.status = stop.status();
+  }
+  return o;
+}
+
+TEST_F(TableInterpolationTest, RowLocationAtTheTableEdges) {
+  const double pch = 4059.0;
+  EXPECT_TRUE(table_admits(500.0));
+  EXPECT_TRUE(table_admits(2500.0));
+  EXPECT_FALSE(table_admits(499.999));
+  EXPECT_FALSE(table_admits(2500.001));
+  EXPECT_EQ(lower_row(500.0, pch, true), 1);
+  EXPECT_EQ(lower_row(1499.9, pch, true), 2);
+  EXPECT_EQ(lower_row(2500.0, pch, true), 4);  // the last row: f = NP - 1 and g = 1
+  EXPECT_DOUBLE_EQ(pressure_fraction(4, 2500.0), 1.0);
+  TABLEHDR.IUSETB = 0;
+  EXPECT_FALSE(table_admits(1000.0));
+}
+
+TEST_F(TableInterpolationTest, PressureEnthalpyStateFollowsTheNodeFunctions) {
+  // Enthalpies well inside the two-phase band (0.05 < q < 0.95) and outside it.
+  const double pressures[] = {500.0, 730.0, 1250.0, 2011.0, 2500.0};
+  const double enthalpies[] = {12000.0, 26000.0, 31500.0, 44000.0};
+  for (double P : pressures) {
+    for (double H : enthalpies) {
+      SCOPED_TRACE(std::to_string(P) + " kPa, " + std::to_string(H) + " J/mol");
+      double T = 0, Q = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+      CompVec X{}, Y{};
+      HPINTB(P, H, z_, T, Q, X, Y, VL, VV, HL, HV);
+      const double q = SyntheticTable::quality(P, H);
+      if (q > 0.05 && q < 0.95) {
+        // The node temperature is bilinear in P and h: the interpolation reproduces it.
+        EXPECT_NEAR(T, SyntheticTable::temperature(P, H), 1e-9);
+      }
+      EXPECT_NEAR(HL, SyntheticTable::hl(P), 1e-9);
+      EXPECT_NEAR(HV, SyntheticTable::hv(P), 1e-9);
+      EXPECT_NEAR(Q, std::clamp(q, 0.0, 1.0), 1e-12);
+      EXPECT_NEAR(X[1] + X[2] + X[3] + X[4] + X[5] + X[6], 1.0, 1e-12);
+    }
+  }
+}
+
+TEST_F(TableInterpolationTest, EmptyNodesWidenTheEnthalpySpan) {
+  const double P = 1250.0, H = 31500.0;  // columns 6 and 7 of rows 2 and 3
+  TABLEGRID.QTAB[6][2] = 999.0;
+  TABLEGRID.QTAB[7][3] = 999.0;
+  double T = 0, Q = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+  CompVec X{}, Y{};
+  HPINTB(P, H, z_, T, Q, X, Y, VL, VV, HL, HV);
+  // Linear in h along a row, so the wider span gives the same value.
+  EXPECT_NEAR(T, SyntheticTable::temperature(P, H), 1e-9);
+}
+
+TEST_F(TableInterpolationTest, EnthalpyWidenedOffTheGridGoesToTheLibrary) {
+  for (int j = 1; j <= 4; ++j) TABLEGRID.QTAB[j][2] = 999.0;
+  double T = 0, Q = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+  CompVec X{}, Y{};
+  TABLEHDR.IERRPH = 0;
+  HPINTB(1250.0, 22000.0, z_, T, Q, X, Y, VL, VV, HL, HV);
+  // The library's pressure-enthalpy flash answered (and, not being in this
+  // build, reported a failure).
+  EXPECT_NE(TABLEHDR.IERRPH, 0);
+}
+
+TEST_F(TableInterpolationTest, VolumesHeatCapacityAndTransportAtTemperature) {
+  struct Case {
+    double P, T;
+  };
+  for (const Case c : {Case{600.0, 260.0}, Case{1250.0, 280.0}, Case{2300.0, 285.0}}) {
+    SCOPED_TRACE(std::to_string(c.P) + " kPa, " + std::to_string(c.T) + " K");
+    double VL = 0, VV = 0, CP = 0, V = 0, ETA = 0, TCX = 0;
+    TPVOLTB(c.P, c.T, z_, VL, VV);
+    EXPECT_NEAR(VL, SyntheticTable::vl(c.P, c.T), 1e-12);
+    EXPECT_NEAR(VV, SyntheticTable::vv(c.P, c.T), 1e-11);
+    TPVOL2TB(c.P, c.T, z_, VL, VV, CP);
+    EXPECT_NEAR(CP, SyntheticTable::cp(c.P, c.T), 1e-10);
+    LIQTPTB(c.P, c.T, z_, V, CP);
+    EXPECT_NEAR(V, SyntheticTable::vl(c.P, c.T), 1e-12);
+    TRNPTB(HOSTNC.ICOMP, c.T, c.P, V, z_, ETA, TCX, kLiquidPhase);
+    EXPECT_NEAR(ETA, SyntheticTable::eta_l(c.P, c.T), 1e-16);
+    EXPECT_NEAR(TCX, SyntheticTable::tcx_l(c.P, c.T), 1e-16);
+    TRNPTB(HOSTNC.ICOMP, c.T, c.P, V, z_, ETA, TCX, kVapourPhase);
+    EXPECT_NEAR(ETA, SyntheticTable::eta_v(c.P, c.T), 1e-17);
+    EXPECT_NEAR(TCX, SyntheticTable::tcx_v(c.P, c.T), 1e-17);
+  }
+}
+
+TEST_F(TableInterpolationTest, TemperaturePressureStateAndItsQuality) {
+  const double P = 1250.0, T = 290.0;
+  HOSTCRIT.QLAST = 0.123;
+  double Q = 0, V = 0, VL = 0, VV = 0, H = 0, HL = 0, HV = 0;
+  CompVec X{}, Y{};
+  TPINTB(T, P, z_, Q, X, Y, V, VL, VV, H, HL, HV);
+  const double q = between_rows(P, [](double p) { return SyntheticTable::quality(p, grid_enthalpy(p, 290.0)); });
+  EXPECT_NEAR(Q, q, 1e-12);
+  EXPECT_NEAR(HOSTCRIT.QLAST, q, 1e-12);
+  EXPECT_NEAR(H, between_rows(P, [](double p) { return grid_enthalpy(p, 290.0); }), 1e-8);
+  EXPECT_NEAR(VL, SyntheticTable::vl(P, T), 1e-12);
+  EXPECT_NEAR(V, (1 - Q) * VL + Q * VV, 1e-12);
+}
+
+TEST_F(TableInterpolationTest, QualityOfAnEarlierCallIsNotTakenForThisOne) {
+  // Row 3 holds no node with values between its ends: the call finds no
+  // bracket in its upper row, so the library answers and QLAST stays.
+  for (int j = 2; j <= SyntheticTable::kGrid - 1; ++j) TABLEGRID.QTAB[j][3] = 999.0;
+  HOSTCRIT.QLAST = 0.123;
+  double Q = 0, V = 0, VL = 0, VV = 0, H = 0, HL = 0, HV = 0;
+  CompVec X{}, Y{};
+  TPINTB(290.0, 1250.0, z_, Q, X, Y, V, VL, VV, H, HL, HV);
+  EXPECT_EQ(HOSTCRIT.QLAST, 0.123);
+  EXPECT_NE(Q, 0.123);
+}
+
+TEST_F(TableInterpolationTest, StateAtPressureAndQuality) {
+  for (double P : {500.0, 1250.0, 2400.0}) {
+    for (double q : {0.1, 0.4, 0.85}) {
+      SCOPED_TRACE(std::to_string(P) + " kPa, q " + std::to_string(q));
+      double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+      CompVec X{}, Y{};
+      PXQTB(P, q, z_, H, T, X, Y, V, VL, VV, HL, HV);
+      // The node quality is linear in h and the saturation enthalpies linear in P.
+      EXPECT_NEAR(H, SyntheticTable::hl(P) + q * (SyntheticTable::hv(P) - SyntheticTable::hl(P)), 1e-8);
+      EXPECT_NEAR(HL, SyntheticTable::hl(P), 1e-9);
+      EXPECT_NEAR(V, (1 - q) * VL + q * VV, 1e-12);
+      // A pure refrigerant: the mass quality is the molar one, one lookup.
+      double H2 = 0, T2 = 0;
+      PXQWTB(P, q, z_, 0.0, H2, T2, X, Y, V, VL, VV, HL, HV);
+      EXPECT_EQ(H2, H);
+      EXPECT_EQ(T2, T);
+    }
+  }
+}
+
+TEST_F(TableInterpolationTest, SaturationAtPressureFromTheSaturationColumns) {
+  const double P = 1730.0;
+  CompVec X = z_, Y{};
+  double T = 0, H = 0, VL = 0, VV = 0;
+  BBLPTH(P, X, Y, T, H, VL, VV, true);
+  EXPECT_NEAR(T, SyntheticTable::t_bubble(P), 1e-10);
+  EXPECT_NEAR(H, SyntheticTable::hl(P), 1e-9);
+  BBLPTH(P, X, Y, T, H, VL, VV, false);
+  EXPECT_NEAR(T, SyntheticTable::t_dew(P), 1e-10);
+  EXPECT_NEAR(H, SyntheticTable::hv(P), 1e-9);
+  int ierr = 5;
+  BBLPTB(P, X, Y, T, VL, VV, true, ierr);
+  EXPECT_NEAR(T, SyntheticTable::t_bubble(P), 1e-10);
+  EXPECT_EQ(ierr, 5);  // the table path leaves the code alone
+}
+
+TEST_F(TableInterpolationTest, EmptySaturationNodeSendsTheRequestToTheLibrary) {
+  TABLEGRID.QTAB[SyntheticTable::kGrid + 1][3] = 999.0;
+  CompVec X = z_, Y{};
+  double T = 0, VL = 0, VV = 0;
+  int ierr = 0;
+  BBLPTB(1250.0, X, Y, T, VL, VV, true, ierr);
+  EXPECT_EQ(ierr, -1);  // the library's saturation at pressure is not in this build
+}
+
+TEST_F(TableInterpolationTest, SaturationAtTemperatureBracketsTheRows) {
+  const double T = SyntheticTable::t_bubble(1400.0);
+  CompVec X = z_, Y{};
+  double P = 0, VL = 0, VV = 0;
+  int ierr = 0;
+  BBLTTB(T, X, Y, P, VL, VV, true, ierr);
+  EXPECT_NEAR(P, 1400.0, 1e-9);
+  EXPECT_EQ(ierr, 0);
+  // Below the first row's bubble temperature the library answers.
+  BBLTTB(SyntheticTable::t_bubble(400.0), X, Y, P, VL, VV, true, ierr);
+  EXPECT_EQ(ierr, -1);
+}
+
+TEST_F(TableInterpolationTest, SaturatedStateAboveTheCriticalPressureStopsTheRun) {
+  double Tc = 0, Pc = 0, vc = 0;
+  CRITW(z_, Tc, Pc, vc);
+  ASSERT_GT(Pc, 4000.0);
+  CompVec X = z_, Y{};
+  double T = 0, H = 0, VL = 0, VV = 0;
+  EXPECT_FALSE(run_quietly([&] { BBLPTH(Pc + 0.5e-8, X, Y, T, H, VL, VV, true); }).stopped);
+  const Outcome o = run_quietly([&] { BBLPTH(Pc + 2e-8, X, Y, T, H, VL, VV, true); });
+  EXPECT_TRUE(o.stopped);
+  EXPECT_NE(o.status, 0);
+}
+
+}  // namespace
+}  // namespace condenser
