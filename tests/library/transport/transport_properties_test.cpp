@@ -103,5 +103,36 @@ TEST(TransportProperties, CorrespondingStatesMatchCheckValues) {
   for (const CheckState& s : kCorrespondingStates) Compare(s, 1e-4, 1e-4);
 }
 
+// In a set-up of two components a pure corresponding-states component maps
+// onto its own reference fluid (slot 20 + i), not onto the mixture's.
+TEST(TransportProperties, ComponentOfMixtureSetupUsesItsOwnReference) {
+  TKDATA.limits[1] = {};
+  TKDATA.limits[2] = {};
+  FileNameList files;
+  files.fill("");
+  files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R125.FLD";
+  files[2] = std::string(PROJECT_DATA_DIR) + "/fluids/R143A.FLD";
+  int ierr = 0;
+  std::string herr;
+  SETUP(2, files, "HMX.BNC", "DEF", ierr, herr);
+  ASSERT_LE(ierr, 0) << herr;
+  CompVec x{};
+  x[2] = 1.0;
+  for (const CheckState& s : kCorrespondingStates) {
+    double eta = 0, tcx = 0;
+    TRNPRP(s.T, s.D, x, eta, tcx, ierr, herr);
+    EXPECT_LE(ierr, 0) << herr;
+    EXPECT_NEAR(eta / s.eta - 1.0, 0.0, 1e-4) << s.T;
+    EXPECT_NEAR(tcx / s.tcx - 1.0, 0.0, 1e-4) << s.T;
+  }
+  x[1] = 1.0;
+  x[2] = 0.0;
+  const CheckState& r125 = kOwnCorrelations[3];
+  double eta = 0, tcx = 0;
+  TRNPRP(r125.T, r125.D, x, eta, tcx, ierr, herr);
+  EXPECT_NEAR(eta / r125.eta - 1.0, 0.0, 1e-6);
+  EXPECT_NEAR(tcx / r125.tcx - 1.0, 0.0, 1e-6);
+}
+
 }  // namespace
 }  // namespace valmeko
