@@ -1,0 +1,56 @@
+// Speed of the transport entry for R134a: the liquid by its own correlations
+// (viscosity, conductivity with the crossover enhancement), and the same state
+// by extended corresponding states (viscosity below its range). Each call
+// evaluates a new state (the temperature alternates between two values).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "library/setup/setup.h"
+#include "library/transport/transport_entry.h"
+#include "library/transport/viscosity_store.h"
+
+namespace {
+
+void load_r134a() {
+  valmeko::FileNameList files;
+  files.fill("");
+  files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R134A.FLD";
+  int ierr = 0;
+  std::string herr;
+  valmeko::SETUP(1, files, "", "DEF", ierr, herr);
+  if (ierr > 0) {
+    std::fprintf(stderr, "%s\n", herr.c_str());
+    std::exit(1);
+  }
+}
+
+void trnprp_at(benchmark::State& state, double T, double D, double eta_tmin) {
+  load_r134a();
+  const double tmin = valmeko::VISCCOEF.tmin[1];
+  valmeko::VISCCOEF.tmin[1] = eta_tmin;
+  valmeko::CompVec x{};
+  x[1] = 1.0;
+  double eta = 0, tcx = 0;
+  int ierr = 0;
+  std::string herr;
+  double step = 0.01;
+  for (auto _ : state) {
+    step = -step;
+    valmeko::TRNPRP(T + step, D, x, eta, tcx, ierr, herr);
+    benchmark::DoNotOptimize(tcx);
+  }
+  valmeko::VISCCOEF.tmin[1] = tmin;
+}
+
+void BM_TrnprpR134aLiquid(benchmark::State& state) { trnprp_at(state, 261.94837661, 13.0504743016, 169.85); }
+void BM_TrnprpR134aVapour(benchmark::State& state) { trnprp_at(state, 336.790769927, 0.375765102393, 169.85); }
+void BM_TrnprpR134aLiquidByEcs(benchmark::State& state) { trnprp_at(state, 261.94837661, 13.0504743016, 270.0); }
+
+BENCHMARK(BM_TrnprpR134aLiquid);
+BENCHMARK(BM_TrnprpR134aVapour);
+BENCHMARK(BM_TrnprpR134aLiquidByEcs);
+
+}  // namespace

@@ -1,0 +1,204 @@
+// Companions of extended corresponding states: the shape corrections, the
+// internal factor, the mixing rules of the equivalent substance and the
+// dilute-gas viscosity of a mixture.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "library/services/arithmetic.h"
+#include "library/setup/lib_flags.h"
+#include "library/transport/collision_integrals.h"
+#include "library/transport/ecs_store.h"
+#include "library/transport/ecs_transport.h"
+#include "library/transport/transport_common.h"
+#include "library/transport/viscosity.h"
+
+namespace valmeko {
+namespace {
+
+using ShapeTable = platform::OneBased2<double, kMaxEcsTerms, kEcsTermValues>;
+
+double shape_sum(const ShapeTable& term, std::size_t first, std::size_t last, double x1, double x2, bool with_x2) {
+  double s = 0.0;
+  for (std::size_t k = first; k <= std::min(last, kMaxEcsTerms); ++k) {
+    s += term[k][1] * std::pow(x1, term[k][2]) * (with_x2 ? std::pow(x2, term[k][3]) : 1.0);
+  }
+  return s;
+}
+
+// A shape correction: the main set, or the alternative set below its switch line.
+double shape(int nMain, int nAlt, const ShapeTable& term, double x1, double x2) {
+  if (nMain <= 0) return 1.0;
+  const std::size_t m = static_cast<std::size_t>(nMain);
+  if (nAlt >= 2 && m + 1 <= kMaxEcsTerms && (x1 < term[m + 1][1] || x2 < term[m + 1][2])) {
+    return shape_sum(term, m + 2, m + static_cast<std::size_t>(nAlt), x1, x2, true);
+  }
+  return shape_sum(term, 1, m, x1, x2, x2 > 0.0);
+}
+
+// Mixture-file versions below 3 use the older dilute-gas rules.
+bool old_mixture_file() { return LIBFLAGS.bncversion < 3.0; }
+
+std::vector<int> present(const CompVec& x) {
+  std::vector<int> list;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (x[slot_index(i)] > 0.0) list.push_back(i);
+  }
+  return list;
+}
+
+// Pair values of the equivalent substance: h, f and molar mass of pair (i, j).
+struct PairFactors {
+  double h, f, M;
+};
+
+PairFactors pair_factors(int i, int j, const EcsWork& w, int bf, int bh) {
+  const std::size_t si = slot_index(i), sj = slot_index(j);
+  if (i == j) return {w.hc[si], w.fc[si], w.Meff[si]};
+  const double h = std::pow(std::cbrt(w.hc[si]) + std::cbrt(w.hc[sj]), 3) / 8.0 * (1.0 - TransportPairValue(bh, i, j));
+  const double f = std::sqrt(w.fc[si] * w.fc[sj]) * (1.0 - TransportPairValue(bf, i, j));
+  const double M = 2.0 * w.Meff[si] * w.Meff[sj] / ONEIFZ(w.Meff[si] + w.Meff[sj]);
+  return {h, f, M};
+}
+
+}  // namespace
+
+double PSIETA(int i, double x1, double x2) {
+  if (!IsSlot(i)) return 1.0;
+  const std::size_t s = slot_index(i);
+  return shape(ECSTRN.psiTerms[s], ECSTRN.psiAltTerms[s], ECSTRN.psiTerm[s], x1, x2);
+}
+
+double CHITCX(int i, double x1, double x2) {
+  if (!IsSlot(i)) return 1.0;
+  const std::size_t s = slot_index(i);
+  return shape(ECSTRN.chiTerms[s], ECSTRN.chiAltTerms[s], ECSTRN.chiTerm[s], x1, x2);
+}
+
+double FINTPOL(int i, double T) {
+  if (!IsSlot(i)) return 0.00132;
+  const std::size_t s = slot_index(i);
+  const int n = ECSTRN.fintTerms[s];
+  if (n <= 0) return 0.00132;
+  double f = 0.0;
+  for (std::size_t k = 1; k <= std::min(static_cast<std::size_t>(n), kMaxEcsTerms); ++k) {
+    f += ECSTRN.fintTerm[s][k][1] * std::pow(T, ECSTRN.fintTerm[s][k][2]);
+  }
+  return f;
+}
+
+void ECSMIXR(int mode, int r, int i, double Dp, const CompVec& x, EcsWork& w, double ratio, double& S, double& Sint) {
+  if (mode == 3) {
+    if (!IsComponent(i)) return;
+    const std::size_t s = slot_index(i);
+    const int id = FLDCONST.ifluidid[s];
+    const double dr = Dp / FLDCONST.dcrit[s];
+    if ((id == 10 || id == 11 || id == 12 || id == 14) && dr <= 1.0) {
+      ratio = 1.0 + (1.0 - std::pow(1.0 - dr, 5.86)) * (ratio - 1.0);
+    }
+    w.Meff[s] = FLDCONST.wmas[slot_index(r)] * ratio * ratio;
+    return;
+  }
+  const std::vector<int> list = present(x);
+  const int bf = mode == 1 ? 3 : 6, bh = mode == 1 ? 4 : 7;
+  S = 0.0;
+  for (int j : list) {
+    for (int k : list) {
+      const PairFactors p = pair_factors(k, j, w, bf, bh);
+      const double xx = x[slot_index(k)] * x[slot_index(j)] * std::pow(p.h, 4.0 / 3.0);
+      S += mode == 1 ? xx * std::sqrt(p.M * p.f) : xx * std::sqrt(p.f / ONEIFZ(p.M));
+    }
+  }
+  if (mode != 2) return;
+  Sint = 0.0;
+  for (int j : list) {
+    const std::size_t sj = slot_index(j);
+    double den = 0.0;
+    for (int k : list) {
+      const std::size_t sk = slot_index(k);
+      double B = 1.0;
+      if (k != j) {
+        const double bdil = TransportPairValue(5, k, j);
+        const double Mj = FLDCONST.wmas[sj], Mk = FLDCONST.wmas[sk];
+        const double R = (old_mixture_file() && std::abs(bdil) > 0.001) ? Mj / Mk : Mk / Mj;
+        B = std::pow(1.0 + std::sqrt(DIVZ(w.eta0[sj], w.eta0[sk]) * std::sqrt(R)), 2) * (1.0 - bdil) /
+            std::sqrt(8.0 * (1.0 + Mj / Mk));
+      }
+      den += x[sk] * B;
+    }
+    if (den != 0.0) Sint += x[sj] * (w.a[sj] + w.b[sj]) / den;
+  }
+}
+
+double ETA0MX(double T, const CompVec& x) {
+  const std::vector<int> list = present(x);
+  const std::size_t n = list.size();
+  if (n == 0) return 0.0;
+  auto M = [&](std::size_t a) { return FLDCONST.wmas[slot_index(list[a])]; };
+  // Pair molar mass, Chapman-Enskog viscosity and the A/Omega(1,1) group of each present pair.
+  std::vector<double> Mik(n * n), eta(n * n), diff(n * n);
+  for (std::size_t a = 0; a < n; ++a) {
+    for (std::size_t b = 0; b < n; ++b) {
+      const int i = list[a], k = list[b];
+      const std::size_t si = slot_index(i), sk = slot_index(k);
+      const double m = a == b ? M(a) : 2.0 * M(a) * M(b) / (M(a) + M(b));
+      const double eps = std::sqrt(ECSTRN.ljEpsk[si] * ECSTRN.ljEpsk[sk]) * (a == b ? 1.0 : 1.0 - TransportPairValue(2, i, k));
+      const double sig = (ECSTRN.ljSigma[si] + ECSTRN.ljSigma[sk]) / 2.0 * (a == b ? 1.0 : 1.0 - TransportPairValue(1, i, k));
+      if (std::abs(eps) < 1e-20) return 0.0;
+      const double A = std::sqrt(m * T) / (sig * sig);
+      Mik[a * n + b] = m;
+      eta[a * n + b] = 0.026692 * A / OMEGAS(2, 2, T / eps);
+      diff[a * n + b] = 0.3203 * A / OMEGAS(1, 1, T / eps);
+    }
+  }
+  // H b = 1, solved by Gauss-Jordan elimination without pivoting.
+  std::vector<double> H(n * n), b(n, 1.0);
+  for (std::size_t a = 0; a < n; ++a) {
+    for (std::size_t m = 0; m < n; ++m) {
+      double s = 0.0;
+      for (std::size_t k = 0; k < n; ++k) {
+        const double dim = a == m ? 1.0 : 0.0, dmk = m == k ? 1.0 : 0.0;
+        const double mik = Mik[a * n + k];
+        s += x[slot_index(list[k])] * mik * mik *
+             ((dim + dmk) / (2.0 * eta[a * n + k]) + (M(m) / M(k)) * (dim - dmk) / diff[a * n + k]);
+      }
+      H[a * n + m] = s / (M(a) * M(m));
+    }
+  }
+  for (std::size_t p = 0; p < n; ++p) {
+    const double piv = H[p * n + p];
+    for (std::size_t c = 0; c < n; ++c) H[p * n + c] /= piv;
+    b[p] /= piv;
+    for (std::size_t q = 0; q < n; ++q) {
+      if (q == p) continue;
+      const double fac = H[q * n + p];
+      for (std::size_t c = 0; c < n; ++c) H[q * n + c] -= fac * H[p * n + c];
+      b[q] -= fac * b[p];
+    }
+  }
+  double result = 0.0;
+  for (std::size_t a = 0; a < n; ++a) {
+    const int i = list[a];
+    const double xi = x[slot_index(i)];
+    if (old_mixture_file()) {
+      for (std::size_t c = 0; c < n; ++c) {
+        if (c == a) continue;
+        const int j = list[c];
+        const double xj = x[slot_index(j)];
+        const double y = xi / (xi + xj);
+        b[a] *= 1.0 + (xi + xj) * y * (1.0 - y) * (TransportPairValue(8, i, j) - TransportPairValue(9, i, j) * y);
+      }
+    }
+    double e = 0.0;
+    int ierr = 0;
+    std::string herr;
+    ETAK0(i, T, e, ierr, herr);
+    if (e <= 0.0) ETAKR(i, T, 0.0, e, ierr, herr);
+    const double etaCE = eta[a * n + a];
+    const double g = (ierr <= 0 && etaCE != 0.0) ? e / etaCE : 1.0;
+    result += xi * b[a] * g;
+  }
+  return result;
+}
+
+}  // namespace valmeko

@@ -1,0 +1,138 @@
+// Viscosity and thermal conductivity of the project's fluids at given
+// temperature and density, against independently computed check values, and
+// the transport entry's range checks, fall-backs and faults.
+#include "library/transport/transport_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+
+#include "library/setup/compositions.h"
+#include "library/setup/setup.h"
+#include "library/setup/setup_blocks.h"
+#include "library/transport/conductivity.h"
+#include "library/transport/conductivity_store.h"
+#include "library/transport/ecs_store.h"
+#include "library/transport/ecs_transport.h"
+#include "library/transport/viscosity.h"
+#include "library/transport/viscosity_store.h"
+
+namespace valmeko {
+namespace {
+
+bool LoadFrom(const std::string& folder, const std::string& file) {
+  // The set-up reads a "TK3" section of a corresponding-states fluid only while
+  // the slot holds none from an earlier fluid; start each fluid from a clean slot.
+  TKDATA.limits[1] = {};
+  FileNameList files;
+  files.fill("");
+  files[1] = folder + "/" + file;
+  int ierr = 0;
+  std::string herr;
+  SETUP(1, files, "", "DEF", ierr, herr);
+  EXPECT_LE(ierr, 0) << file << ": " << herr;
+  return ierr <= 0;
+}
+
+bool Load(const std::string& file) { return LoadFrom(std::string(PROJECT_DATA_DIR) + "/fluids", file); }
+
+CompVec Pure() {
+  CompVec x{};
+  x[1] = 1.0;
+  return x;
+}
+
+struct CheckState {
+  const char* file;
+  double T, D;       // K, mol/dm3
+  double eta, tcx;   // uPa s, W/(m K)
+  double tcx_tolerance = 1e-6;
+};
+
+// Check values (independent implementation of the published correlations) at
+// the liquid, vapour and supercritical states of each fluid.
+constexpr CheckState kOwnCorrelations[] = {
+    // R134a: the check values take the critical density of the crossover
+    // enhancement as the equation of state's reducing density (508 kg/m3,
+    // 4.97883 mol/dm3), the library as the critical density of the fluid file
+    // (5.017053 mol/dm3); the enhancement differs by 0.4 to 0.7 per cent, the
+    // conductivity by 1e-5 (liquid) to 3e-4 (supercritical).
+    {"R134A.FLD", 261.94837661, 13.0504743016, 309.181717178, 0.0971447617773, 2e-5},
+    {"R134A.FLD", 336.790769927, 0.375765102393, 13.3663884641, 0.0169300852372, 7e-5},
+    {"R134A.FLD", 449.054359902, 5.51924518396, 41.9958008562, 0.0432862426849, 3.5e-4},
+    {"R125.FLD", 237.424097719, 12.2373973758, 341.123776754, 0.0857195513344},
+    {"R125.FLD", 305.25955421, 0.373039114892, 13.4252576251, 0.014922991871},
+    {"R125.FLD", 407.012738947, 5.25518237484, 43.8642585422, 0.0398419352921},
+    {"PROPANE.FLD", 258.923006266, 12.4206776159, 146.136267375, 0.113954956048},
+    {"PROPANE.FLD", 332.901008056, 0.437738025863, 9.24150298395, 0.0231016801201},
+    {"PROPANE.FLD", 443.868010741, 5.50000068581, 27.4769323633, 0.061608866625},
+    {"ISOBUTAN.FLD", 285.467, 9.74835322312, 173.738403368, 0.0940360658898},
+    {"ISOBUTAN.FLD", 367.029, 0.333161559038, 9.3234337675, 0.0251788866501},
+    {"ISOBUTAN.FLD", 489.372, 4.26773246711, 29.0840295305, 0.0610451101101},
+    {"NITROGEN.FLD", 88.3344, 26.9416499381, 109.201955053, 0.123551740609},
+    {"NITROGEN.FLD", 113.5728, 1.09598266902, 8.28393434583, 0.0118376787238},
+    {"NITROGEN.FLD", 151.4304, 12.3022916101, 21.9083323459, 0.0402801987965},
+};
+
+constexpr CheckState kCorrespondingStates[] = {
+    {"R143A.FLD", 242.099900608, 13.3466439348, 187.856930925, 0.0942216432163},
+    {"R143A.FLD", 311.271300781, 0.39207606389, 11.8588376902, 0.0167434230331},
+    {"R143A.FLD", 415.028401042, 5.6412997126, 40.0027287343, 0.0474448278887},
+};
+
+void Compare(const CheckState& s, double tolerance, double tcx_tolerance) {
+  SCOPED_TRACE(std::string(s.file) + " T = " + std::to_string(s.T));
+  ASSERT_TRUE(Load(s.file));
+  double eta = 0, tcx = 0;
+  int ierr = 0;
+  std::string herr;
+  TRNPRP(s.T, s.D, Pure(), eta, tcx, ierr, herr);
+  EXPECT_LE(ierr, 0) << herr;
+  EXPECT_NEAR(eta / s.eta - 1.0, 0.0, tolerance) << eta;
+  EXPECT_NEAR(tcx / s.tcx - 1.0, 0.0, tcx_tolerance) << tcx;
+}
+
+TEST(TransportProperties, OwnCorrelationsMatchCheckValues) {
+  for (const CheckState& s : kOwnCorrelations) Compare(s, 1e-6, s.tcx_tolerance);
+}
+
+TEST(TransportProperties, CorrespondingStatesMatchCheckValues) {
+  for (const CheckState& s : kCorrespondingStates) Compare(s, 1e-4, 1e-4);
+}
+
+// In a set-up of two components a pure corresponding-states component maps
+// onto its own reference fluid (slot 20 + i), not onto the mixture's.
+TEST(TransportProperties, ComponentOfMixtureSetupUsesItsOwnReference) {
+  TKDATA.limits[1] = {};
+  TKDATA.limits[2] = {};
+  FileNameList files;
+  files.fill("");
+  files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R125.FLD";
+  files[2] = std::string(PROJECT_DATA_DIR) + "/fluids/R143A.FLD";
+  int ierr = 0;
+  std::string herr;
+  SETUP(2, files, "HMX.BNC", "DEF", ierr, herr);
+  ASSERT_LE(ierr, 0) << herr;
+  CompVec x{};
+  x[2] = 1.0;
+  for (const CheckState& s : kCorrespondingStates) {
+    double eta = 0, tcx = 0;
+    TRNPRP(s.T, s.D, x, eta, tcx, ierr, herr);
+    EXPECT_LE(ierr, 0) << herr;
+    EXPECT_NEAR(eta / s.eta - 1.0, 0.0, 1e-4) << s.T;
+    EXPECT_NEAR(tcx / s.tcx - 1.0, 0.0, 1e-4) << s.T;
+  }
+  x[1] = 1.0;
+  x[2] = 0.0;
+  const CheckState& r125 = kOwnCorrelations[3];
+  double eta = 0, tcx = 0;
+  TRNPRP(r125.T, r125.D, x, eta, tcx, ierr, herr);
+  EXPECT_NEAR(eta / r125.eta - 1.0, 0.0, 1e-6);
+  EXPECT_NEAR(tcx / r125.tcx - 1.0, 0.0, 1e-6);
+}
+
+}  // namespace
+}  // namespace valmeko
