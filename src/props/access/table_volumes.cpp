@@ -9,7 +9,7 @@
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
-#include "props/access/library_calls_standin.h"
+#include "library/transport/transport_entry.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/table_lookup.h"
 
