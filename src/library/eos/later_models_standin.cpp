@@ -1,6 +1,6 @@
 // Stand-ins for the routines of later_models.h until the mixture, auxiliary, saturation and transport
 // subsystems provide them. Each gives its routine's failure result: no model
-// (-9.99e99), no mixing rule (301), no envelope splines; the two
+// (-9.99e99), no envelope splines; the two
 // low-temperature reference densities stand here until the saturation cache exists.
 #include "library/eos/later_models.h"
 
@@ -12,24 +12,12 @@
 namespace valmeko {
 
 namespace {
-constexpr int kNoMixingRule = 301;
 constexpr int kFugacityNotAvailable = 999;
 constexpr int kGenericErrorSubcode = 888;
 }  // namespace
 
-double HMXSUM(int, int, double, double, const CompVec&) { return kNoModelValue; }
 double AGASUM(int, int, double, double, const CompVec&) { return kNoModelValue; }
 
-void RDXHMX(int, int, int, const CompVec&, double&, double&, int& ierr, std::string& herr) {
-  ERRSET(kNoMixingRule, 0, "RDXHMX", "", 0.0, 0.0, 0.0, ierr, herr);
-}
-
-void CRTHMX(const CompVec&, double& tc, double& pc, double& dc, int& ierr, std::string& herr) {
-  tc = 0.0;
-  pc = 0.0;
-  dc = 0.0;
-  ERRSET(kNoMixingRule, 0, "CRTHMX", "", 0.0, 0.0, 0.0, ierr, herr);
-}
 
 
 void LNPHITP(int, int&, double, double&, double&, const CompVec&, CompVec& lnf, double&, double&, double&,
@@ -55,7 +43,6 @@ double& LowReferenceVapourDensity() {
   return dv;
 }
 
-int AmmoniaComponent() { return 0; }
 
 
 void EnvelopeExtremePoint(int, bool& available, CompVec& xenv, double& t, double& p, double& d, int& status) {

@@ -11,6 +11,7 @@
 #include "library/eos/peng_robinson.h"
 #include "library/eos/peng_robinson_params.h"
 #include "library/eos/peng_robinson_standin.h"
+#include "library/mixture/mixture_stores.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/setup/setup_blocks.h"
