@@ -8,6 +8,7 @@
 
 #include "library/eos/critical.h"
 #include "library/eos/later_models.h"
+#include "library/saturation/kvalue_saturation.h"
 #include "library/eos/logp.h"
 #include "library/services/errors.h"
 #include "library/services/linear_algebra.h"

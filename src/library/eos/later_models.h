@@ -5,37 +5,21 @@
 // range checks call, with their final signatures. Until their own subsystems
 // provide them, stand-ins (later_models_standin.cpp) give each one's failure
 // result.
-#include <span>
 #include <string>
 
+#include "library/mixture/hmx_model.h"  // HMXSUM, RDXHMX, CRTHMX moved there; include it directly
 #include "library/services/arithmetic.h"
 
 namespace valmeko {
 
-// Mixture models.
-double HMXSUM(int itau, int idel, double tau, double delta, const CompVec& x);
+// AGA8 mixture model.
 double AGASUM(int itau, int idel, double tau, double delta, const CompVec& x);
-void RDXHMX(int iflag, int i, int j, const CompVec& x, double& tred, double& dred, int& ierr,
-            std::string& herr);
-void CRTHMX(const CompVec& x, double& tc, double& pc, double& dc, int& ierr, std::string& herr);
-
-
-// Logarithmic fugacities of one phase at T [K] and P [kPa] (mode 2: ln(phi_i P),
-// P in MPa); d is the density passed in and got back, kph the phase flag.
-void LNPHITP(int mode, int& kph, double t, double& d, double& p, const CompVec& z, CompVec& lnf, double& dpdt,
-             double& dpdd, double& dddt, int& ierr, std::string& herr);
 
 // Reads of other subsystems' stores, until those stores exist.
-// Position of ammonia in an ammonia + water mixture, else 0.
-int AmmoniaComponent();
-// A stored extreme point of the phase envelope (which 1: maximum temperature,
-// 2: maximum pressure): available is false without envelope splines; xenv is
+// A stored point of the phase envelope (which 0: critical point, 1: maximum
+// temperature, 2: maximum pressure): available is false without envelope splines; xenv is
 // the composition the splines were built for; status non-zero when the tracer
 // did not find the point.
-// The fugacity derivatives of MIXDERIV after the last LNPHITP call: dphidnj
-// (n d ln phi_i/dn_j at constant T, P; by columns with leading dimension 20),
-// dphidt (d ln phi_i/dT) and dphidp (d ln phi_i/dP).
-void FugacityDerivatives(std::span<double> dphidnj, CompVec& dphidt, CompVec& dphidp);
 
 // The two low-temperature reference densities of the saturation cache
 // (liquid, vapour; 0 after a library reset), which SATLOWREF fills.

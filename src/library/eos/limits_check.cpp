@@ -11,6 +11,7 @@
 
 #include "library/auxiliary/melting.h"
 #include "library/eos/later_models.h"
+#include "library/mixture/mixture_stores.h"
 #include "library/eos/model_limits_detail.h"
 #include "library/eos/reducing.h"
 #include "library/services/errors.h"

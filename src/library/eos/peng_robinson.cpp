@@ -9,7 +9,7 @@
 
 #include "library/eos/logp.h"
 #include "library/eos/peng_robinson_params.h"
-#include "library/eos/peng_robinson_standin.h"
+#include "library/mixture/mixture_stores.h"
 #include "library/services/arithmetic.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/model_numbers.h"

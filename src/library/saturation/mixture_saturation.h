@@ -1,16 +1,27 @@
 #pragma once
-// Mixture saturation routines that SATT and SATP hand true mixtures to. The
-// bubble- and dew-point solver SATTP and the K-value estimate SATKEST are
-// declared with the flash routines that share them.
+// Bubble and dew points of a mixture at given temperature or pressure, and
+// the two-phase split at given temperature and pressure (SATTP). The K-value
+// saturation SATGV and the estimates come with it for the pure-fluid
+// saturation routines that hand mixtures over.
 #include <string>
 
-#include "library/flash/mixture_calls.h"
+#include "library/saturation/kvalue_saturation.h"
+#include "library/saturation/mixture_estimates.h"
 #include "library/setup/compositions.h"
 
 namespace valmeko {
 
-// General saturation at vapour fraction vf by K-values.
-void SATGV(double& t, double& p, const CompVec& z, double vf, double b, int ipv, int ityp, int isp, double& dl,
-           double& dv, CompVec& x, CompVec& y, int& ierr, std::string& herr);
+// iFlash (sign ignored): 0 split at T and P, 1 bubble point at T, 2 dew point
+// at T, 3 bubble point at P, 4 dew point at P. iGuess 0 no start values; 1 T
+// or P, x, y, Dl, Dv hold start values (a density below 1e-100 counts as not
+// given); 2 the same without the input checks; a negative value skips the
+// estimates but passes no densities to the density solver. Returns the sought
+// T or P, D (Dl for 1 and 3, Dv for 2 and 4, the bulk density for 0), the
+// phase densities and compositions and the vapour fraction q. A true mixture
+// is solved by Newton steps on the fugacity equalities; a pure fluid, a
+// Peng-Robinson mixture or a failed iteration is answered by SATT, SATP or
+// TPFLSH. Errors: 159 bad iFlash; 151 no convergence; those of the fall-back.
+void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, double& D, double& Dl, double& Dv,
+           CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr);
 
 }  // namespace valmeko

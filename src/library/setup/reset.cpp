@@ -24,6 +24,10 @@ void reset_working_state() {
   FLASHFLAGS.envtrace = 0;
   FLASHFLAGS.tpfl2nest = 0;
   FLASHFLAGS.satcachevalid.fill(0);
+  // The phase-root words of the K-value saturation carry the last phase
+  // identification; a reset must not hand it to the next set-up's fluids.
+  FLASHFLAGS.rootx = 0;
+  FLASHFLAGS.rooty = 0;
   LIBFLAGS.phasepass = 0;
   LIBFLAGS.lastcallkey = kNoLastCall;
   ResetDepartureCache();

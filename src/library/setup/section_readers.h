@@ -42,8 +42,7 @@ void RDTRN(platform::LineReader& unit, int icomp, std::string& hreffile, std::st
 // First critical-enhancement value that RDTK stored for the slot (0 before any "TK" section).
 double CriticalEnhancementStart(int icomp);
 
-// Mixture models.
-void SETHMX(const std::string& mixfile, int& ierr, std::string& herr);
+// Mixture models (SETHMX: library/mixture/hmx_file.h).
 void SETAGA(int& ierr, std::string& herr);
 
 // String-driven interface.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "library/interface/unit_tables.h"
+#include "library/mixture/hmx_file.h"
 #include "library/services/errors.h"
 #include "library/services/text_utils.h"
 #include "library/setup/file_search.h"

@@ -1,7 +1,6 @@
 // Stand-ins for the stores of later subsystems: the saturation caches and
 // envelope (saturation), the Helmholtz and ideal-gas caches and equation stores
-// (equations of state), the departure cache and pair tables (mixture models)
-// and the transport pair tables. Each is replaced when its store is built.
+// (equations of state) and the transport pair tables. Each is replaced when its store is built.
 #include "library/setup/setup_hooks.h"
 
 #include "library/eos/cp0_params.h"
@@ -20,7 +19,6 @@ void ResetSaturationState(int level) {
   SATSPLNCMN.available = 0;
   SATSPLNCMN.composition.fill(0.0);
 }
-void ResetDepartureCache() {}
 // The ideal-gas and Helmholtz terms and the reverse-Polish store.
 void EmptyEquationStores() {
   EmptyIdealGasTerms();
@@ -28,7 +26,6 @@ void EmptyEquationStores() {
   EmptyReversePolishStore();
 }
 void EmptySaturationStores() { ResetSaturationState(1); }
-void EmptyMixtureStores() {}
 void EmptyTransportStores() {}
 
 }  // namespace valmeko

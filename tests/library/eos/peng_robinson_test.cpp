@@ -6,7 +6,8 @@
 #include <string>
 
 #include "library/eos/peng_robinson.h"
-#include "library/eos/peng_robinson_standin.h"
+#include "library/mixture/mixture_stores.h"
+#include "library/properties/composition_derivatives.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"

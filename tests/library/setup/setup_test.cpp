@@ -39,6 +39,14 @@ std::string r125() {
   return text;
 }
 
+// The mixture-parameter file of the fixtures: their one pair, reducing functions only.
+std::string mixture_file() {
+  std::ifstream in(std::string(TEST_DATA_DIR) + "/mixture/SETUP.BNC", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 int open_handles() {
   int count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
@@ -52,6 +60,7 @@ class Setup : public platform_test::TempFolderTest {
     setup_test::fresh_library();
     make_file("fluids/R32.FLD", fixture());
     make_file("fluids/R125.FLD", r125());
+    make_file("fluids/HMX.BNC", mixture_file());
   }
   void TearDown() override {
     setup_test::fresh_library();

@@ -1,0 +1,87 @@
+// Speed of the mixture phase-equilibrium path for R410A (R32/R125 0.6976/0.3024
+// mole fractions): the full composition-derivative set of one phase, the
+// analytic and the numerical fugacities, and SATTP bubble and dew points at
+// given temperature (result cache off by way of a new temperature each call).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "library/properties/composition_derivatives.h"
+#include "library/properties/fugacities.h"
+#include "library/saturation/mixture_saturation.h"
+#include "library/setup/setup.h"
+
+namespace {
+
+using valmeko::CompVec;
+
+CompVec load_r410a() {
+  valmeko::FileNameList files;
+  files.fill("");
+  files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R32.FLD";
+  files[2] = std::string(PROJECT_DATA_DIR) + "/fluids/R125.FLD";
+  int ierr = 0;
+  std::string herr;
+  valmeko::SETUP(2, files, "HMX.BNC", "DEF", ierr, herr);
+  if (ierr > 0) {
+    std::fprintf(stderr, "%s\n", herr.c_str());
+    std::exit(1);
+  }
+  CompVec z{};
+  z[1] = 0.6976;
+  z[2] = 0.3024;
+  return z;
+}
+
+void BM_PhiDervFullLevel(benchmark::State& state) {
+  const CompVec z = load_r410a();
+  CompVec dadn{}, dnadn{};
+  int ierr = 0;
+  std::string herr;
+  double rho = 16.0;
+  for (auto _ : state) {
+    valmeko::PHIDERV(2, 270.0, rho, z, dadn, dnadn, ierr, herr);
+    benchmark::DoNotOptimize(dnadn);
+    rho = rho == 16.0 ? 16.01 : 16.0;  // a new state each call
+  }
+}
+BENCHMARK(BM_PhiDervFullLevel);
+
+void BM_Fugacities(benchmark::State& state) {
+  const CompVec z = load_r410a();
+  const bool analytic = state.range(0) == 1;
+  CompVec f{};
+  int ierr = 0;
+  std::string herr;
+  double rho = 16.0;
+  for (auto _ : state) {
+    if (analytic) {
+      valmeko::FUGX(270.0, rho, z, f, ierr, herr);
+    } else {
+      valmeko::FUGNUM(270.0, rho, z, f);
+    }
+    benchmark::DoNotOptimize(f);
+    rho = rho == 16.0 ? 16.01 : 16.0;
+  }
+}
+BENCHMARK(BM_Fugacities)->Arg(1)->Arg(0)->ArgNames({"analytic"});
+
+// iFlash 1 bubble point, 2 dew point at T.
+void BM_SatTp(benchmark::State& state) {
+  const CompVec z = load_r410a();
+  const int mode = static_cast<int>(state.range(0));
+  int k = 0;
+  for (auto _ : state) {
+    double T = 270.0 + 0.001 * (k++ % 1000), P = 0.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    valmeko::SATTP(T, P, z, mode, 0, D, Dl, Dv, x, y, q, ierr, herr);
+    benchmark::DoNotOptimize(P);
+  }
+}
+BENCHMARK(BM_SatTp)->Arg(1)->Arg(2)->ArgNames({"iFlash"});
+
+}  // namespace

@@ -1,0 +1,150 @@
+// Critical point of a mixture: envelope point, or the estimate from the pairs'
+// critical-line fits with the pressure from the equation of state.
+#include <cmath>
+
+#include "library/eos/later_models.h"
+#include "library/eos/pressure.h"
+#include "library/flash/flash_flags.h"
+#include "library/mixture/hmx_model.h"
+#include "library/mixture/mixture_stores.h"
+#include "library/saturation/saturation.h"
+#include "library/services/blocks_standin.h"
+#include "library/services/errors.h"
+#include "library/setup/compositions.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+constexpr int kNoEnvelopeRequest = -999999;
+constexpr int kMinTracedNodes = 50;
+constexpr int kTypeThreeFlag = 7;
+std::size_t u(int k) { return static_cast<std::size_t>(k); }
+
+void register_error(int number, int& ierr, std::string& herr) {
+  ERRSET(number, 0, "CRTHMX", "", 0.0, 0.0, 0.0, ierr, herr);
+}
+
+double distance(const CompVec& a, const CompVec& b) {
+  double sum = 0.0;
+  for (int k = 1; k <= FLDCONST.nc; ++k) sum += std::fabs(a[u(k)] - b[u(k)]);
+  return sum;
+}
+
+// Envelope results. True when they answered (tc, pc, dc set).
+bool envelope_point(const CompVec& z, double& tc, double& pc, double& dc, int& ierr, std::string& herr) {
+  bool available = false;
+  CompVec xenv{};
+  double t = 0.0, p = 0.0, d = 0.0;
+  int crit_status = 0, tmax_status = 0, pmax_status = 0;
+  EnvelopeExtremePoint(0, available, xenv, t, p, d, crit_status);
+  if (!available) return false;
+  double tt = 0.0, tp = 0.0, td = 0.0, pt = 0.0, pp = 0.0, pd = 0.0;
+  EnvelopeExtremePoint(1, available, xenv, tt, tp, td, tmax_status);
+  EnvelopeExtremePoint(2, available, xenv, pt, pp, pd, pmax_status);
+  if (crit_status == 0) {
+    if (ISZERO(distance(z, xenv))) {
+      tc = t, pc = p, dc = d;
+      return true;
+    }
+    register_error(311, ierr, herr);
+    return false;
+  }
+  if (pmax_status != 0 && tmax_status == 0) {
+    tc = tt, pc = tp, dc = td;
+    register_error(315, ierr, herr);
+    return true;
+  }
+  if (pmax_status != 0 && tmax_status != 0 && SATSPLNCMN.node_count > kMinTracedNodes) {
+    tc = 1000.0, pc = 100000.0, dc = 1.0;
+    register_error(317, ierr, herr);
+    return true;
+  }
+  // The tracer found no critical point: the stored point is not to be trusted.
+  register_error(314, ierr, herr);
+  return false;
+}
+
+// Estimate from the critical lines; false (tc, dc left linear) when a pair has none.
+bool critical_line_estimate(const CompVec& z, double sum, double& tc, double& dc, int& ierr, std::string& herr) {
+  double st = 0.0, sv = 0.0, w = 0.0;
+  const int n = FLDCONST.nc;
+  for (int i = 1; i < n; ++i) {
+    for (int j = i + 1; j <= n; ++j) {
+      if (!(z[u(i)] > 0.0) || !(z[u(j)] > 0.0)) continue;
+      const int flag = MIXPAIRS.pairtcform[u(i)][u(j)];
+      const auto& ct = MIXPAIRS.pairtc[u(i)][u(j)];
+      const auto& cv = MIXPAIRS.pairvc[u(i)][u(j)];
+      if (flag == 0) return register_error(313, ierr, herr), false;
+      if (std::fabs(ct[1]) <= 1e-10) return register_error(flag == kTypeThreeFlag ? 318 : 313, ierr, herr), false;
+      const bool reversed = MIXPAIRS.pairrev[u(i)][u(j)] == 1;
+      const std::size_t a = u(reversed ? j : i), b = u(reversed ? i : j);
+      const double ya = (1.0 + z[a] - z[b]) / 2.0, yb = (1.0 - z[a] + z[b]) / 2.0;
+      double pt = 0.0, pv = 0.0;
+      for (std::size_t k = 6; k >= 1; --k) {
+        pt = pt * ya + ct[k];
+        pv = pv * ya + cv[k];
+      }
+      const double tab = ya * FLDCONST.tcrit[a] + yb * FLDCONST.tcrit[b] + ya * yb * pt;
+      const double vab = ya / FLDCONST.dcrit[a] + yb / FLDCONST.dcrit[b] + ya * yb * pv;
+      st += z[u(i)] * z[u(j)] * tab;
+      sv += z[u(i)] * z[u(j)] * vab;
+      w += z[u(i)] * z[u(j)];
+    }
+  }
+  if (sv < 1e-12) {
+    sv = 0.0;
+    for (int k = 1; k <= n; ++k) sv += z[u(k)] / FLDCONST.dcrit[u(k)];
+  }
+  if (w < 1e-12) w = 1.0;
+  tc = st / w;
+  dc = w / sv;
+  if (std::fabs(sum - 1.0) > 1e-4) {
+    register_error(805, ierr, herr);
+  } else if (ierr == 0) {
+    ERRSET(-316, 0, "CRTHMX", "", 0.0, 0.0, 0.0, ierr, herr);
+  }
+  return true;
+}
+
+void mixture_critical(const CompVec& z, bool use_envelope, double& tc, double& pc, double& dc, int& ierr,
+                      std::string& herr) {
+  double sum = 0.0, psum = 0.0;
+  for (int k = 1; k <= FLDCONST.nc; ++k) {
+    sum += z[u(k)];
+    psum += z[u(k)] * FLDCONST.pcrit[u(k)];
+  }
+  if (sum < 1e-12) {
+    // No composition: defined zeros, and no equation of state at an undefined point.
+    tc = pc = dc = 0.0;
+    return register_error(312, ierr, herr);
+  }
+  int ierr2 = 0;
+  std::string herr2;
+  CRITLMIX(3, z, tc, pc, dc, ierr2, herr2);
+  if (use_envelope && SATSPLNCMN.available != 0 && envelope_point(z, tc, pc, dc, ierr, herr)) return;
+  critical_line_estimate(z, sum, tc, dc, ierr, herr);
+  PRESTD(tc, dc, z, pc);
+  if (pc < 0.0) pc = std::fabs(psum);
+}
+
+}  // namespace
+
+void CRTHMX(const CompVec& z, double& tc, double& pc, double& dc, int& ierr, std::string& herr) {
+  const bool use_envelope = ierr != kNoEnvelopeRequest;
+  ierr = 0;
+  herr.clear();
+  {
+    NestingGuard nesting;
+    int k = 0;
+    PURECMP(z, k);
+    if (k > 0) {
+      tc = FLDCONST.tcrit[u(k)], pc = FLDCONST.pcrit[u(k)], dc = FLDCONST.dcrit[u(k)];
+    } else {
+      mixture_critical(z, use_envelope, tc, pc, dc, ierr, herr);
+    }
+  }
+  GETERRMSG(ierr, herr);
+}
+
+}  // namespace valmeko

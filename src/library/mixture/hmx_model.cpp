@@ -1,0 +1,191 @@
+// Reducing functions, combining constants and the residual sum of the
+// Helmholtz mixture model.
+#include "library/mixture/hmx_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "library/eos/residual_dispatch.h"
+#include "library/mixture/mixture_stores.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/model_numbers.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+constexpr double kPresent = 1e-12;  // mole fraction below which a component adds nothing
+constexpr double kFallbackTred = 300.0;
+
+std::size_t u(int k) { return static_cast<std::size_t>(k); }
+int nc() { return std::min(FLDCONST.nc, static_cast<int>(kMaxComponents)); }
+bool peng_robinson_mixture() { return LIBFLAGS.imixmodel == kModelPr || LIBFLAGS.imixmodel == kModelPr3; }
+bool quadratic_class(int c) { return c == 3000 || c == 4000 || c == 5000; }
+
+// Mole fraction of ammonia in an ammonia-water pair (i, j).
+double ammonia_fraction(const CompVec& x, int i, int j) { return LIBFLAGS.itr1 == 2 ? x[u(j)] : x[u(i)]; }
+
+// Contribution of pair (i, j) to the value mode; false for an unknown rule.
+bool pair_reducing(const CompVec& x, int i, int j, double& t, double& v) {
+  const MixPairs& mp = MIXPAIRS;
+  const std::size_t a = u(i), b = u(j);
+  const double xi = x[a], xj = x[b];
+  const double ti = REDPARS.tzred[a], tj = REDPARS.tzred[b];
+  const double vi = 1.0 / REDPARS.rhoz[a], vj = 1.0 / REDPARS.rhoz[b];
+  const PairValues& p = mp.pairpar[a][b];
+  const int cls = mp.pairclass[a][b];
+  if (peng_robinson_mixture()) return false;
+  if (quadratic_class(cls)) {
+    const double w = xi * xj * (xi + xj);
+    t += mp.atij[a][b] * w / (mp.p1sq[a][b] * xi + mp.q1sq[a][b] * xj) - (ti + tj) * xi * xj;
+    v += mp.avij[a][b] * w / (mp.p3sq[a][b] * xi + mp.q3sq[a][b] * xj) - (vi + vj) * xi * xj;
+    return true;
+  }
+  if (cls == 1000) {
+    t += p[1] * POWZ(xi, p[4]) * POWZ(xj, p[5]);
+    v += p[2] * xi * xj;
+    return true;
+  }
+  if (cls == 3) {
+    const double xa = ammonia_fraction(x, i, j);
+    t += (ti + tj) * (p[1] * xa * (1.0 - POWZ(xa, p[3])) - xi * xj);
+    v += (vi + vj) * (p[2] * xa * (1.0 - POWZ(xa, p[4])) - xi * xj);
+    return true;
+  }
+  return cls == 2;
+}
+
+void reducing_values(const CompVec& x, double& tred, double& dred, int& ierr, std::string& herr) {
+  double t = 0.0, v = 0.0;
+  const int n = nc();
+  for (int i = 1; i <= n; ++i) {
+    if (!(x[u(i)] > 0.0)) continue;
+    t += x[u(i)] * REDPARS.tzred[u(i)];
+    v += x[u(i)] / REDPARS.rhoz[u(i)];
+    for (int j = i + 1; j <= n; ++j) {
+      if (!(x[u(j)] > 0.0)) continue;
+      if (!pair_reducing(x, i, j, t, v)) ERRSET(301, 0, "RDXHMX", "", 0.0, 0.0, 0.0, ierr, herr);
+    }
+  }
+  tred = t > 0.0 ? t : kFallbackTred;
+  dred = DIVZ(1.0, v);
+}
+
+// Derivative of one pair term A x_i x_k (x_i + x_k) / (c_i x_i + c_k x_k) in the
+// stored order, for the mode asked; ci, ck the coefficients of x_i and x_k in D.
+double pair_derivative(int iflag, bool mixed, double amp, double xi, double xk, double ci, double ck) {
+  const double d = ci * xi + ck * xk;
+  const double uu = ci / d, m = ck / d, w = xi + xk;
+  if (iflag == 1) return amp * xk * (w + xi * (1.0 - uu * w)) / d;
+  if (iflag == 2) return amp * xk * (1.0 - uu * w) * (2.0 - 2.0 * uu * xi) / d;
+  if (!mixed) return 0.0;
+  return amp * (w + (1.0 - m * w) * xk + xi * (1.0 - w * uu - (uu + m - 2.0 * w * uu * m) * xk)) / d;
+}
+
+bool composition_derivative(int iflag, int i, int j, const CompVec& x, double& tred, double& vred, int& ierr,
+                            std::string& herr) {
+  if (peng_robinson_mixture()) return ERRSET(191, 0, "RDXHMX", "", 0.0, 0.0, 0.0, ierr, herr), false;
+  const std::size_t si = u(i);
+  if (!(x[si] > 0.0)) {
+    tred = vred = 0.0;
+    return true;
+  }
+  double dt = 0.0, dv = 0.0;
+  for (int k = 1; k <= nc(); ++k) {
+    const std::size_t sk = u(k);
+    if (!(x[sk] > 0.0)) continue;
+    if (k == i) {
+      const double f = iflag == 1 ? 2.0 * x[si] : iflag == 2 ? 2.0 : 0.0;
+      dt += f * REDPARS.tzred[si];
+      dv += f / REDPARS.rhoz[si];
+      continue;
+    }
+    const std::size_t a = std::min(si, sk), b = std::max(si, sk);
+    const int cls = MIXPAIRS.pairclass[a][b];
+    if (cls == 2) continue;
+    if (!quadratic_class(cls)) return ERRSET(191, 0, "RDXHMX", "", 0.0, 0.0, 0.0, ierr, herr), false;
+    if (!(x[sk] > 1e-20)) continue;
+    const MixPairs& mp = MIXPAIRS;
+    const bool i_first = si < sk;
+    const double ct_i = i_first ? mp.p1sq[a][b] : mp.q1sq[a][b], ct_k = i_first ? mp.q1sq[a][b] : mp.p1sq[a][b];
+    const double cv_i = i_first ? mp.p3sq[a][b] : mp.q3sq[a][b], cv_k = i_first ? mp.q3sq[a][b] : mp.p3sq[a][b];
+    const bool mixed = k == j;
+    dt += pair_derivative(iflag, mixed, mp.atij[a][b], x[si], x[sk], ct_i, ct_k);
+    dv += pair_derivative(iflag, mixed, mp.avij[a][b], x[si], x[sk], cv_i, cv_k);
+  }
+  tred = dt;
+  vred = dv;
+  return true;
+}
+
+}  // namespace
+
+double HMXSUM(int itau, int idel, double tau, double delta, const CompVec& x) {
+  if (delta <= 1e-20 || tau <= 0.0) return 0.0;
+  const int n = nc();
+  double sum = 0.0;
+  for (int i = 1; i <= n; ++i) {
+    if (x[u(i)] > kPresent) sum += x[u(i)] * PHIPURE(i, itau, idel, tau, delta);
+  }
+  for (int i = 1; i < n; ++i) {
+    if (!(x[u(i)] > kPresent)) continue;
+    for (int j = i + 1; j <= n; ++j) {
+      if (x[u(j)] > kPresent) sum += DEPHMX(i, j, itau, idel, tau, delta, x);
+    }
+  }
+  return sum;
+}
+
+void RDXHMX(int iflag, int i, int j, const CompVec& x, double& tred, double& dred, int& ierr,
+            std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  if (iflag == 0) return reducing_values(x, tred, dred, ierr, herr);
+  if (iflag != 1 && iflag != 2 && iflag != 11) return;
+  if (i < 1 || i > nc()) return;
+  double t = tred, v = dred;
+  if (composition_derivative(iflag, i, j, x, t, v, ierr, herr)) {
+    tred = t;
+    dred = v;
+  }
+}
+
+void CMBHMX() {
+  MixPairs& mp = MIXPAIRS;
+  const int n = nc();
+  for (int i = 1; i <= n; ++i) {
+    for (int j = i; j <= n; ++j) {
+      const std::size_t a = u(i), b = u(j);
+      const PairValues& p = mp.pairpar[a][b];
+      const PairValues& q = mp.pairbeta[a][b];
+      mp.tij[a][b] = std::sqrt(REDPARS.tzred[a] * REDPARS.tzred[b]);
+      mp.vij[a][b] = std::pow(std::cbrt(1.0 / REDPARS.rhoz[a]) + std::cbrt(1.0 / REDPARS.rhoz[b]), 3) / 8.0;
+      mp.atij[a][b] = 2.0 * p[1] * q[1] * p[2] * mp.tij[a][b];
+      mp.avij[a][b] = 2.0 * p[3] * q[3] * p[4] * mp.vij[a][b];
+      mp.p1sq[a][b] = p[1] * p[1];
+      mp.p3sq[a][b] = p[3] * p[3];
+      mp.q1sq[a][b] = q[1] * q[1];
+      mp.q3sq[a][b] = q[3] * q[3];
+    }
+  }
+  int slot = 0;
+  for (int i = 1; i < n; ++i) {
+    for (int j = i + 1; j <= n; ++j) {
+      const std::size_t a = u(i), b = u(j);
+      mp.depslot[a][b] = 0;
+      mp.maxpower[a][b] = 2;
+      const int cls = mp.pairdepclass[a][b];
+      if (cls != 1000 && cls != 3000 && cls != 5000) continue;
+      mp.depslot[a][b] = ++slot;
+      const auto& count = mp.pairnterm[a][b];
+      const int terms = std::min(count[1] + count[2] + count[3], static_cast<int>(kMaxDepartureTerms));
+      for (int k = 1; k <= terms; ++k) {
+        const double l = mp.paircoef[a][b][u(k)][4];
+        if (l > 2.0) mp.maxpower[a][b] = std::max(mp.maxpower[a][b], static_cast<int>(std::min(l, 22.0)));
+      }
+    }
+  }
+}
+
+}  // namespace valmeko

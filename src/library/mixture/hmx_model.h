@@ -1,0 +1,38 @@
+#pragma once
+// The Helmholtz mixture model: alpha_r(tau, delta, x) = sum x_i alpha_r_i(tau, delta)
+// + sum_{i<j} x_i x_j F_ij alpha_ij(tau, delta), with tau = Tred(x)/T and
+// delta = D/Dred(x) from composition-dependent reducing functions, and the
+// mixture critical-point estimate built on the pairs' critical-line fits.
+#include <string>
+
+#include "library/services/arithmetic.h"
+
+namespace valmeko {
+
+// tau^itau delta^idel d^(itau+idel) alpha_r / dtau^itau ddelta^idel of the mixture x.
+double HMXSUM(int itau, int idel, double tau, double delta, const CompVec& x);
+
+// iflag 0: tred = Tred(x) [K], dred = Dred(x) [mol/dm3] (error 301 for a pair
+// whose rule is unknown; the sum goes on). iflag 1: dTred/dx_i and dVred/dx_i;
+// 2: the second derivatives in x_i; 11: d2/dx_i dx_j; all x_k independent
+// (error 191 for a Peng-Robinson mixture or a pair without derivatives, the
+// outputs untouched).
+void RDXHMX(int iflag, int i, int j, const CompVec& x, double& tred, double& dred, int& ierr,
+            std::string& herr);
+
+// Combined pair constants, departure slots and highest delta powers of the
+// current pair tables.
+void CMBHMX();
+
+// x_i x_j F_ij tau^itau delta^idel d^(itau+idel) alpha_ij of pair (i, j), i < j,
+// with the per-pair cache of term values and formed orders.
+double DEPHMX(int i, int j, int itau, int idel, double tau, double delta, const CompVec& x);
+
+// Critical temperature [K], pressure [kPa] and density [mol/dm3] of composition
+// z: a pure component's constants, an envelope or predefined-mixture point, or
+// the estimate from the critical-line fits (-316, or 311/313/318/805; 312 for
+// a composition summing to 0; 314 when the envelope did not find the point).
+// ierr = -999999 on entry asks that no envelope result be used.
+void CRTHMX(const CompVec& z, double& tc, double& pc, double& dc, int& ierr, std::string& herr);
+
+}  // namespace valmeko

@@ -1,0 +1,46 @@
+// The stores of the Helmholtz mixture model and their emptying on a reload.
+#include "library/mixture/mixture_stores.h"
+
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_hooks.h"
+
+namespace valmeko {
+
+BncStore BNCSTORE;
+MxmStore MXMSTORE;
+MixPairs MIXPAIRS;
+PrKijs PRKIJS;
+TrnBnc TRNBNC;
+DepCache DEPCACHE;
+
+// Pair tables, Peng-Robinson and transport pair values and the departure cache
+// emptied in place (the tables are too large for a temporary copy).
+void EmptyMixtureStores() {
+  MixPairs& mp = MIXPAIRS;
+  for (std::size_t i = 0; i <= kMaxComponents; ++i) {
+    for (std::size_t j = 0; j <= kMaxComponents; ++j) {
+      mp.pairmodel[i][j] = mp.pairclass[i][j] = mp.pairdepclass[i][j] = mp.pairmatch[i][j] = mp.pairrev[i][j] = 0;
+      mp.paircode[i][j].clear();
+      mp.pairpar[i][j] = {};
+      mp.pairbeta[i][j] = {};
+      mp.pairtc[i][j] = {};
+      mp.pairvc[i][j] = {};
+      mp.pairtcform[i][j] = mp.pairvcform[i][j] = 0;
+      mp.pairnterm[i][j] = {};
+      mp.paircoef[i][j] = {};
+      mp.tij[i][j] = mp.vij[i][j] = mp.atij[i][j] = mp.avij[i][j] = 0.0;
+      mp.p1sq[i][j] = mp.p3sq[i][j] = mp.q1sq[i][j] = mp.q3sq[i][j] = 0.0;
+      mp.depslot[i][j] = mp.maxpower[i][j] = 0;
+      PRKIJS.fprkij[i][j] = {};
+      PRKIJS.prkij2[i][j] = {};
+      for (auto& matrix : TRNBNC.trnpair) matrix[i][j] = 0.0;
+    }
+  }
+  for (std::string& ref : mp.pairref) ref.clear();
+  for (std::string& source : mp.pairsource) source.clear();
+  ClearDepartureCache();
+}
+
+int AmmoniaComponent() { return LIBFLAGS.itr1 == 1 || LIBFLAGS.itr1 == 2 ? LIBFLAGS.itr1 : 0; }
+
+}  // namespace valmeko

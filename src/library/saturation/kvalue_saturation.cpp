@@ -1,0 +1,354 @@
+// SATGV: saturation or two-phase state of a mixture at given vapour fraction
+// and one given variable, by Newton steps in ln K, ln T and ln P with the
+// analytic fugacity derivatives; KVALXY: phase compositions from K-values.
+#include "library/saturation/kvalue_saturation.h"
+
+#include <array>
+#include <cmath>
+
+#include "library/eos/critical.h"
+#include "library/eos/logp.h"
+#include "library/flash/density_solver.h"
+#include "library/flash/flash_flags.h"
+#include "library/properties/caloric.h"
+#include "library/properties/composition_derivatives.h"
+#include "library/properties/standard_set.h"
+#include "library/saturation/sattp_dependencies.h"
+#include "library/saturation/saturation.h"
+#include "library/services/arithmetic.h"
+#include "library/services/errors.h"
+#include "library/services/linear_algebra.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+
+namespace {
+
+constexpr int kNotConverged = 151;
+constexpr int kNoSolution = 321;
+constexpr int kBadFraction = 172;
+constexpr int kZeroComposition = 312;
+constexpr int kBadSum = 805;
+constexpr int kBadDensity = 2;
+constexpr int kNotImplemented = 175;
+constexpr int kNoDerivative = 191;
+constexpr int kDim = 50;  // declared size of the Newton system
+constexpr int kMaxPasses = 20;
+constexpr int kTemperatureGiven = 1;
+constexpr int kPressureGiven = 0;
+constexpr int kEntropyGiven = 5;
+constexpr int kDensityGiven = 6;
+
+using Vector = std::array<double, kDim>;
+using Matrix = std::array<double, static_cast<std::size_t>(kDim) * kDim>;
+
+std::size_t at(std::size_t i, std::size_t j) { return (i - 1) + kDim * (j - 1); }
+
+// One phase at the current iterate: fugacities and their derivatives.
+struct Phase {
+  CompVec lnf{}, tdphidt{}, pdphidp{};
+  MixMatrix g{};  // n d ln phi_i/dn_j
+  double dpdt = 0.0, dpdd = 0.0, dddt = 0.0;
+};
+
+void phase_state(int& root, double T, double& D, double& P, const CompVec& comp, Phase& ph, int& ierr,
+                 std::string& herr) {
+  LNPHITP(2, root, T, D, P, comp, ph.lnf, ph.dpdt, ph.dpdd, ph.dddt, ierr, herr);
+  const auto nc = static_cast<std::size_t>(FLDCONST.nc);
+  for (std::size_t i = 1; i <= nc; ++i) {
+    ph.tdphidt[i] = T * MIXDERIV.dphidt[i];
+    ph.pdphidp[i] = P > 1e-8 ? P * MIXDERIV.dphidp[i] : 0.0;
+    for (std::size_t j = 1; j <= nc; ++j) ph.g[i][j] = MIXDERIV.dphidnj[i][j];
+  }
+}
+
+void pure_fluid(double& T, double& P, const CompVec& z, double vf, double b, int ityp, double& Dl, double& Dv,
+                CompVec& x, CompVec& y, int& ierr, std::string& herr) {
+  switch (ityp) {
+    case kPressureGiven:
+      SATP(P, z, 1, T, Dl, Dv, x, y, ierr, herr);
+      break;
+    case kTemperatureGiven:
+      SATT(T, z, 1, P, Dl, Dv, x, y, ierr, herr);
+      break;
+    case kEntropyGiven:
+      ERRSET(kNotImplemented, 0, "SATGV", "entropy", 0.0, 0.0, 0.0, ierr, herr);
+      break;
+    case kDensityGiven: {
+      int root = 0;
+      SATD(b, z, 0, root, T, P, Dl, Dv, x, y, ierr, herr);
+      break;
+    }
+    default:
+      break;
+  }
+  if (vf == 0.0) SWAPD(Dl, Dv);
+}
+
+// Start values from the envelope splines (bubble or dew point only).
+void spline_start(double& T, double& P, const CompVec& z, double vf, double b, int ityp, double& Dl, double& Dv,
+                  CompVec& x, CompVec& y) {
+  const int kind = ityp == kPressureGiven ? 2 : (ityp == kDensityGiven ? 3 : ityp);
+  x = z;
+  y = z;
+  Dl = Dv = b;
+  double h = 0.0, s = 0.0;
+  int e = 0;
+  std::string herr;
+  if (vf == 0.0) SATGUESS(1, kind, 0, 0, x, T, P, Dl, h, s, Dv, y, e, herr);
+  if (vf == 1.0) SATGUESS(2, kind, 0, 0, y, T, P, Dv, h, s, Dl, x, e, herr);
+}
+
+int input_check(const CompVec& z, double vf, double Dl, double Dv, int& ierr, std::string& herr) {
+  if (vf > 1.0 || vf < 0.0) {
+    ERRSET(kBadFraction, 0, "SATGV", "", 0.0, 0.0, 0.0, ierr, herr);
+    return ierr;
+  }
+  double sum = 0.0;
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(FLDCONST.nc); ++i) sum += z[i];
+  if (std::abs(sum - 1.0) >= 1e-4) {
+    ERRSET(sum < 1e-10 ? kZeroComposition : kBadSum, 0, "SATGV", "", 0.0, 0.0, 0.0, ierr, herr);
+    return ierr;
+  }
+  if (Dl <= 0.0 || Dv <= 0.0) ERRSET(kBadDensity, 1, "SATGV", "", Dl <= 0.0 ? Dl : Dv, 0.0, 0.0, ierr, herr);
+  return ierr;
+}
+
+// The Newton iteration for the pressure variant; false on failure (ierr may
+// carry a specific error, else the caller records 151).
+class KValueIteration {
+ public:
+  KValueIteration(const CompVec& z, double vf, double b, int ityp, double tc)
+      : z_(z), vf_(vf), b_(b), ityp_(ityp), tc_(tc), nc_(static_cast<std::size_t>(FLDCONST.nc)), m_(nc_ + 2) {}
+
+  bool run(double& T, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
+    for (std::size_t i = 1; i <= nc_; ++i) xv_[i - 1] = LOGP(DIVZ(y[i], x[i]));
+    xv_[nc_] = LOGP(T);
+    if (P <= 1e-10) return false;
+    xv_[nc_ + 1] = LOGP(P);
+    target_ = target_value();
+    if (target_ == 0.0) target_ = 1e-10;
+    if (std::abs(xv_[nc_]) > 1e15) return false;
+    for (int pass = 1; pass <= kMaxPasses; ++pass) {
+      T = EXP9(xv_[nc_]);
+      if (T <= 0.01) T = 0.8 * tc_;
+      P = EXP100(xv_[nc_ + 1]);
+      if (P < 1e-100) return false;
+      for (std::size_t i = 1; i <= nc_; ++i) {
+        if (xv_[i - 1] > 100.0) return false;
+        if (xv_[i - 1] < -200.0) break;
+      }
+      if (T > 2000.0 || T < 2.0 || P > 500000.0) return false;
+      CompVec lnk{}, k{};
+      for (std::size_t i = 1; i <= nc_; ++i) lnk[i] = xv_[i - 1];
+      KVALXY(z_, vf_, lnk, k, x, y);
+      Phase px, py;
+      phase_state(FLASHFLAGS.rootx, T, Dl, P, x, px, ierr, herr);
+      if (ierr != 0) return false;
+      int ey = 0;
+      std::string hy;
+      phase_state(FLASHFLAGS.rooty, T, Dv, P, y, py, ey, hy);
+      Vector f{}, s{};
+      Matrix jac{};
+      if (!build_system(T, P, Dl, Dv, x, y, k, px, py, f, jac)) return false;
+      bool trivial = true;
+      for (std::size_t i = 1; i <= nc_; ++i) trivial = trivial && std::abs(xv_[i - 1]) <= 1e-6;
+      if (trivial) {
+        ERRSET(kNoSolution, 0, "SATGV", "", 0.0, 0.0, 0.0, ierr, herr);
+        return false;
+      }
+      std::array<double, kDim + 1> rhs{};  // one-based, as LUDCMP takes it
+      for (std::size_t i = 0; i < m_; ++i) rhs[i + 1] = -f[i];
+      LUDCMP(static_cast<int>(m_), kDim, jac, rhs, ierr, herr);
+      if (ierr != 0) return false;
+      for (std::size_t i = 0; i < m_; ++i) s[i] = rhs[i + 1];
+      double square = 0.0;
+      for (std::size_t i = 0; i < m_; ++i) {
+        xv_[i] += s[i];
+        square += s[i] * s[i];
+      }
+      if (square <= 1e-12 && pass != 1) return finish(T, P, Dl, Dv, x, y, s, ierr, herr);
+    }
+    return false;
+  }
+
+ private:
+  double target_value() const {
+    switch (ityp_) {
+      case kPressureGiven: return xv_[nc_ + 1];
+      case kTemperatureGiven: return xv_[nc_];
+      case kEntropyGiven: return b_;
+      case kDensityGiven: return LOGP(b_);
+      default: return 0.0;
+    }
+  }
+
+  bool build_system(double T, double P, double Dl, double Dv, const CompVec& x, const CompVec& y, const CompVec& k,
+                    const Phase& px, const Phase& py, Vector& f, Matrix& jac) const {
+    const std::size_t nt = nc_ + 1, np = nc_ + 2;
+    double balance = 0.0;
+    std::array<double, kMaxComponents + 1> w{};
+    for (std::size_t j = 1; j <= nc_; ++j) {
+      const double d = vf_ * k[j] + 1.0 - vf_;
+      balance += z_[j] * (k[j] - 1.0) / d;
+      w[j] = k[j] * z_[j] / (d * d);
+      if (w[j] > 1e20) return false;
+    }
+    for (std::size_t i = 1; i <= nc_; ++i) {
+      f[i - 1] = py.lnf[i] - px.lnf[i] + xv_[i - 1];
+      for (std::size_t j = 1; j <= nc_; ++j) {
+        jac[at(i, j)] = (i == j ? 1.0 : 0.0) + w[j] * ((1.0 - vf_) * py.g[i][j] + vf_ * px.g[i][j]);
+      }
+      jac[at(i, nt)] = py.tdphidt[i] - px.tdphidt[i];
+      jac[at(i, np)] = py.pdphidp[i] - px.pdphidp[i];
+      jac[at(nt, i)] = w[i];
+    }
+    f[nc_] = balance;
+    const std::size_t last = m_;
+    switch (ityp_) {
+      case kPressureGiven:
+        f[last - 1] = xv_[nc_ + 1] / target_ - 1.0;
+        jac[at(last, last)] = 1.0 / target_;
+        break;
+      case kTemperatureGiven:
+        f[last - 1] = xv_[nc_] / target_ - 1.0;
+        jac[at(last, nt)] = 1.0 / target_;
+        break;
+      case kDensityGiven:
+        f[last - 1] = LOGP((1.0 - vf_) * Dl + vf_ * Dv) / target_ - 1.0;
+        jac[at(last, nt)] = T * ((1.0 - vf_) * px.dddt / Dl + vf_ * py.dddt / Dv) / target_;
+        jac[at(last, np)] = P * ((1.0 - vf_) / (px.dpdd * Dl) + vf_ / (py.dpdd * Dv)) / target_;
+        break;
+      case kEntropyGiven:
+        entropy_row(T, P, Dl, Dv, x, y, px, py, w, f, jac);
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  void entropy_row(double T, double P, double Dl, double Dv, const CompVec& x, const CompVec& y, const Phase& px,
+                   const Phase& py, const std::array<double, kMaxComponents + 1>& w, Vector& f, Matrix& jac) const {
+    double sx = 0.0, sy = 0.0;
+    SOFTD(T, Dl, x, sx);
+    SOFTD(T, Dv, y, sy);
+    const std::size_t last = m_;
+    f[last - 1] = ((1.0 - vf_) * sx + vf_ * sy) / target_ - 1.0;
+    double p = 0.0, e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cpx = 0.0, cpy = 0.0, ws = 0.0, hjt = 0.0;
+    PROPSTD(T, Dl, x, p, e, h, s, cv, cpx, ws, hjt);
+    PROPSTD(T, Dv, y, p, e, h, s, cv, cpy, ws, hjt);
+    jac[at(last, nc_ + 1)] = ((1.0 - vf_) * cpx + vf_ * cpy) / target_;
+    jac[at(last, nc_ + 2)] = ((1.0 - vf_) * px.dddt / (Dl * Dl) + vf_ * py.dddt / (Dv * Dv)) * P / target_;
+    if (vf_ <= 0.0 || vf_ >= 1.0) return;
+    const double R = GASCONST.rxgas;
+    for (std::size_t j = 1; j <= nc_; ++j) {
+      jac[at(last, j)] = w[j] * (1.0 - vf_) * vf_ * R *
+                         (LOGP(x[j]) + px.lnf[j] + px.tdphidt[j] - LOGP(y[j]) - py.lnf[j] - py.tdphidt[j]) /
+                         target_;
+    }
+  }
+
+  bool finish(double& T, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y, const Vector& s, int& ierr,
+              std::string& herr) const {
+    if (ityp_ != kTemperatureGiven) T = EXP9(xv_[nc_]);
+    if (ityp_ != kPressureGiven) P = EXP12(xv_[nc_ + 1]);
+    if (P <= 1e-10) return false;
+    CompVec lnk{}, k{};
+    for (std::size_t i = 1; i <= nc_; ++i) lnk[i] = xv_[i - 1];
+    KVALXY(z_, vf_, lnk, k, x, y);
+    solve_density(T, P, x, FLASHFLAGS.rootx, Dl, ierr, herr);
+    int ey = 0;
+    std::string hy;
+    solve_density(T, P, y, FLASHFLAGS.rooty, Dv, ey, hy);
+    if (ierr == 0 && ey != 0) {
+      ierr = ey;
+      herr = hy;
+    }
+    for (std::size_t i = 0; i <= nc_; ++i) {
+      if (std::abs(s[i]) > 1e-5) return false;
+    }
+    return !(FLASHFLAGS.rootx == 2 && FLASHFLAGS.rooty == 2);
+  }
+
+  static void solve_density(double T, double P, const CompVec& comp, int root, double& D, int& ierr,
+                            std::string& herr) {
+    TPRHO(T, P, comp, root, 1, D, ierr, herr);
+    if (ierr != 0) TPRHO(T, P, comp, 3 - root, 0, D, ierr, herr);
+  }
+
+  const CompVec& z_;
+  double vf_, b_;
+  int ityp_;
+  double tc_;
+  std::size_t nc_, m_;
+  Vector xv_{};
+  double target_ = 0.0;
+};
+
+}  // namespace
+
+void KVALXY(const CompVec& z, double vf, const CompVec& lnk, CompVec& k, CompVec& x, CompVec& y) {
+  const auto nc = static_cast<std::size_t>(FLDCONST.nc);
+  x = z;
+  y = z;
+  double sx = 0.0, sy = 0.0;
+  for (std::size_t i = 1; i <= nc; ++i) {
+    k[i] = EXP12(lnk[i]);
+    const double d = 1.0 - vf + vf * k[i];
+    if (std::abs(d) > 1e-10 && d < 1e20) {
+      x[i] = z[i] / d;
+      y[i] = k[i] * x[i];
+    }
+    sx += x[i];
+    sy += y[i];
+  }
+  for (std::size_t i = 1; i <= nc; ++i) {
+    if (sx != 0.0) x[i] /= sx;
+    if (sy != 0.0) y[i] /= sy;
+  }
+}
+
+void SATGV(double& T, double& P, const CompVec& z, double vf, double b, int ipv, int ityp, int isp, double& Dl,
+           double& Dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  int icomp = 0;
+  PURECMP(z, icomp);
+  if (icomp != 0) {
+    pure_fluid(T, P, z, vf, b, ityp, Dl, Dv, x, y, ierr, herr);
+    return;
+  }
+  const CompVec x_in = x, y_in = y;
+  {
+    NestingGuard nested;
+    if (EnvelopeSplinesAvailable() && isp != 0) spline_start(T, P, z, vf, b, ityp, Dl, Dv, x, y);
+    bool ok = input_check(z, vf, Dl, Dv, ierr, herr) == 0;
+    if (ok && ipv == 2) {
+      ERRSET(kNoDerivative, 0, "SATGV", "", 0.0, 0.0, 0.0, ierr, herr);
+      ok = false;
+    }
+    if (ok) {
+      double tc = 0.0, pc = 0.0, dc = 0.0;
+      int e = 0;
+      std::string h;
+      CRITMX(vf == 0.0 ? x : y, tc, pc, dc, e, h);
+      if (Dl > 2.0 * dc || Dv < 0.1) FLASHFLAGS.rootx = 1;
+      if (Dv > 2.0 * dc || Dl < 0.1) FLASHFLAGS.rooty = 1;
+      if (Dl < dc / 5.0) FLASHFLAGS.rootx = 2;
+      if (Dv < dc / 5.0) FLASHFLAGS.rooty = 2;
+      KValueIteration iteration(z, vf, b, ityp, tc);
+      if (!iteration.run(T, P, Dl, Dv, x, y, ierr, herr)) {
+        if (ierr == 0) ERRSET(kNotConverged, 0, "SATGV", "", 0.0, 0.0, 0.0, ierr, herr);
+        ok = false;
+      }
+    }
+    if (!ok) {
+      x = x_in;
+      y = y_in;
+    }
+  }
+  GETERRMSG(ierr, herr);
+}
+
+}  // namespace valmeko

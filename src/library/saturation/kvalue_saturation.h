@@ -1,0 +1,41 @@
+#pragma once
+// General saturation of a mixture by K-values (SATGV), the phase compositions
+// of a set of K-values (KVALXY) and the logarithmic fugacities of one phase at
+// temperature and pressure with its phase identification (LNPHITP).
+#include <span>
+#include <string>
+
+#include "library/setup/compositions.h"
+
+namespace valmeko {
+
+// Saturation or two-phase state of vapour fraction vf (0 bubble, 1 dew) with
+// one of pressure (ityp 0), temperature (1), entropy b (5) or density b (6)
+// given. T, P, Dl, Dv, x, y hold start values and get the result; on failure
+// x and y are restored. ipv 1 (pressure variable) is the variant in use; ipv 2
+// (phase densities as variables) is answered with error 191. isp nonzero takes
+// start values from the envelope splines when they exist.
+void SATGV(double& T, double& P, const CompVec& z, double vf, double b, int ipv, int ityp, int isp, double& Dl,
+           double& Dv, CompVec& x, CompVec& y, int& ierr, std::string& herr);
+
+// K_i = exp(lnK_i) (capped) and the phase compositions x_i = z_i/(1 - vf + vf K_i),
+// y_i = K_i x_i, each normalised.
+void KVALXY(const CompVec& z, double vf, const CompVec& lnk, CompVec& k, CompVec& x, CompVec& y);
+
+// Logarithmic fugacities of composition x at T [K]: mode 1 ln phi_i; mode 2
+// ln(phi_i P) with P in MPa at the given P [kPa]; mode 3 the same at the given
+// density D, with P returned. kph (0 lower Gibbs energy, 1 liquid, 2 vapour)
+// chooses the root and returns the phase identified. dpdt, dpdd, dddt are the
+// phase's derivatives. Errors: 999 for D <= 0 on input; those of TPRHO and
+// PHIDERV; 151 when the state is outside the range of the fugacity forms
+// (|Z| > 100, or a residual chemical potential of magnitude 100 or more).
+// MIXDERIV then holds the phase's composition derivatives.
+void LNPHITP(int mode, int& kph, double T, double& D, double& P, const CompVec& x, CompVec& lnf, double& dpdt,
+             double& dpdd, double& dddt, int& ierr, std::string& herr);
+
+// The fugacity derivatives of MIXDERIV after the last LNPHITP call: dphidnj
+// (n d ln phi_i/dn_j at constant T, P; by columns with leading dimension 20),
+// dphidt (d ln phi_i/dT) and dphidp (d ln phi_i/dP).
+void FugacityDerivatives(std::span<double> dphidnj, CompVec& dphidt, CompVec& dphidp);
+
+}  // namespace valmeko

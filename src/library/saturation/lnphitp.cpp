@@ -1,0 +1,130 @@
+// LNPHITP: logarithmic fugacities of one phase at temperature and pressure,
+// with the phase identification from the curvature of the isotherm.
+#include <cmath>
+
+#include "library/eos/critical.h"
+#include "library/eos/logp.h"
+#include "library/eos/pressure.h"
+#include "library/flash/density_solver.h"
+#include "library/flash/flash_flags.h"
+#include "library/properties/composition_derivatives.h"
+#include "library/properties/derivative_sets.h"
+#include "library/properties/free_energy.h"
+#include "library/properties/pressure.h"
+#include "library/saturation/kvalue_saturation.h"
+#include "library/services/errors.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+
+namespace {
+
+constexpr int kBadInputDensity = 999;
+constexpr int kOutOfRange = 151;
+constexpr int kLiquid = 1;
+constexpr int kVapour = 2;
+constexpr double kFailedRoot = 1e36;  // residual Gibbs energy of a root that was not found
+
+// Density of the root of lower residual Gibbs energy (the vapour root on a
+// tie); the error of the vapour solution when neither root is found.
+void stable_root(double T, double P, const CompVec& x, double& D, int& ierr, std::string& herr) {
+  double gibbs[3] = {0.0, kFailedRoot, kFailedRoot};
+  double density[3] = {0.0, 0.0, 0.0};
+  for (int phase : {kLiquid, kVapour}) {
+    TPRHO(T, P, x, phase, 0, density[phase], ierr, herr);
+    if (ierr != 0) continue;
+    double ar = 0.0;
+    RESAG(T, density[phase], x, ar, gibbs[phase]);
+  }
+  if (gibbs[kLiquid] == kFailedRoot && gibbs[kVapour] == kFailedRoot) return;
+  ierr = 0;
+  herr.clear();
+  D = gibbs[kLiquid] < gibbs[kVapour] ? density[kLiquid] : density[kVapour];
+}
+
+void identify_phase(double T, double D, double dc, const CompVec& x, int& kph, double& dpdt, double& dpdd,
+                    double& dddt) {
+  if (D > 2.0 * dc || D < dc / 5.0) {
+    kph = D > 2.0 * dc ? kLiquid : kVapour;
+    double p = 0.0, dddp = 0.0, dtdp = 0.0, dtdd = 0.0;
+    PDERIV(T, D, x, p, dpdd, dpdt, dddp, dddt, dtdp, dtdd);
+    return;
+  }
+  PvtDerivatives pd{};
+  PVTDRV(T, D, x, pd);
+  dpdd = pd[1];
+  dpdt = pd[2];
+  dddt = pd[7];
+  double curvature = 2.0;
+  if (dpdt != 0.0 && dpdd != 0.0) curvature = 2.0 - (pd[5] / dpdt - pd[3] / dpdd) * D;
+  kph = curvature > 1.0 ? kLiquid : kVapour;
+}
+
+}  // namespace
+
+void LNPHITP(int mode, int& kph, double T, double& D, double& P, const CompVec& x, CompVec& lnf, double& dpdt,
+             double& dpdd, double& dddt, int& ierr, std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  const auto nc = static_cast<std::size_t>(FLDCONST.nc);
+  for (std::size_t i = 1; i <= nc; ++i) lnf[i] = 1.0;
+  if (D <= 0.0) {
+    ierr = kBadInputDensity;
+    return;
+  }
+  {
+    NestingGuard nested;
+    double tc = 0.0, pc = 0.0, dc = 0.0;
+    int e = 0;
+    std::string h;
+    CRITMX(x, tc, pc, dc, e, h);
+    if (mode == 3) {
+      PRESTD(T, D, x, P);
+    } else if (kph == kLiquid || kph == kVapour) {
+      TPRHO(T, P, x, kph, 1, D, ierr, herr);
+      if (ierr != 0) TPRHO(T, P, x, 3 - kph, 0, D, ierr, herr);
+    } else {
+      stable_root(T, P, x, D, ierr, herr);
+    }
+    if (ierr > 0) return;
+    if (D == 0.0) D = 1e-20;
+    if (D < 1e-20) D = dc + 1e-20;
+
+    const double rt = GASCONST.rxgas * T;
+    const double z = P / (D * rt);
+    if (std::abs(z) > 100.0) {
+      ERRSET(kOutOfRange, 0, "LNPHITP", "", 0.0, 0.0, 0.0, ierr, herr);
+    } else {
+      CompVec dadn{}, dnadn{};
+      PHIDERV(mode, T, D, x, dadn, dnadn, ierr, herr);
+      if (ierr != 0) return;
+      const double shift = mode == 1 ? -std::log(z) : std::log(D * GASCONST.rxgas * T / 1000.0);
+      for (std::size_t i = 1; i <= nc; ++i) {
+        if (std::abs(dnadn[i]) >= 100.0) {
+          ERRSET(kOutOfRange, 0, "LNPHITP", "", 0.0, 0.0, 0.0, ierr, herr);
+          break;
+        }
+        lnf[i] = dnadn[i] + shift;
+      }
+    }
+    if (ierr == 0) identify_phase(T, D, dc, x, kph, dpdt, dpdd, dddt);
+  }
+  GETERRMSG(ierr, herr);
+}
+
+void FugacityDerivatives(std::span<double> dphidnj, CompVec& dphidt, CompVec& dphidp) {
+  constexpr std::size_t kLead = kMaxComponents;
+  const auto nc = static_cast<std::size_t>(FLDCONST.nc);
+  for (std::size_t j = 1; j <= nc; ++j) {
+    for (std::size_t i = 1; i <= nc; ++i) {
+      const std::size_t at = (i - 1) + kLead * (j - 1);
+      if (at < dphidnj.size()) dphidnj[at] = MIXDERIV.dphidnj[i][j];
+    }
+  }
+  for (std::size_t i = 1; i <= nc; ++i) {
+    dphidt[i] = MIXDERIV.dphidt[i];
+    dphidp[i] = MIXDERIV.dphidp[i];
+  }
+}
+
+}  // namespace valmeko

@@ -1,0 +1,307 @@
+// Wilson-type estimates of bubble and dew points and of two-phase splits.
+#include "library/saturation/mixture_estimates.h"
+
+#include <cmath>
+
+#include "library/saturation/sattp_dependencies.h"
+#include "library/services/arithmetic.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+
+namespace {
+
+constexpr int kUnusable = 999;
+constexpr int kNoSolution = 321;
+constexpr int kWaterCode = 1;
+constexpr int kSolubleCode = 3;
+// 1e-6 and 0.999999 as single-precision values: the clamp thresholds.
+constexpr double kLowFractionThreshold = 9.999999974752427e-07;
+constexpr double kHighFractionThreshold = 0.9999989867210388;
+
+std::size_t component_count() { return static_cast<std::size_t>(FLDCONST.nc); }
+
+struct Wilson {
+  CompVec a{}, ps{};
+};
+
+Wilson wilson_pressures(double T) {
+  Wilson w;
+  for (std::size_t i = 1; i <= component_count(); ++i) {
+    w.a[i] = 5.373 * (1.0 + FLDCONST.accen[i]);
+    w.ps[i] = FLDCONST.pcrit[i] * std::exp(w.a[i] * (1.0 - FLDCONST.tcrit[i] / T));
+    if (w.ps[i] <= 1e-50) w.ps[i] = FLDCONST.pcrit[i];
+  }
+  return w;
+}
+
+void normalise(CompVec& v) {
+  double sum = 0.0;
+  for (std::size_t i = 1; i <= component_count(); ++i) sum += v[i];
+  if (sum == 0.0) return;
+  for (std::size_t i = 1; i <= component_count(); ++i) v[i] /= sum;
+}
+
+void clean_up(const CompVec& z, CompVec& v) {
+  normalise(v);
+  for (std::size_t i = 1; i <= component_count(); ++i) {
+    if (v[i] < kLowFractionThreshold && z[i] > 0.0) v[i] = 1e-6;
+    if (v[i] > kHighFractionThreshold) v[i] = 0.999999;
+  }
+  normalise(v);
+}
+
+bool contains_benzene(std::size_t i) {
+  return FLDTEXT.hfull[i].find("benzene") != std::string::npos ||
+         FLDTEXT.hsyn[i].find("benzene") != std::string::npos;
+}
+
+// Exponent R_i by which the liquid fraction of a component is lowered in the
+// presence of water (solubility of organics in water).
+double solubility_exponent(std::size_t i, const CompVec& z) {
+  const auto w = static_cast<std::size_t>(LIBFLAGS.iwater);
+  if (w == 0 || z[w] <= 0.0 || z[i] <= 0.0 || FLDCONST.dipole[i] == -1.0) return 0.0;
+  double r = 0.01 * FLDCONST.wmas[i] + 4.5 - 2.5 * FLDCONST.dipole[i];
+  if (contains_benzene(i)) r = r - 2.6 + 2.3 * FLDCONST.dipole[i];
+  const int code = FLDCONST.ifluidid[i];
+  if (code == kWaterCode || code == kSolubleCode) r = 2.0;
+  return r;
+}
+
+// Checks of an incipient composition: entries below 1e-50 (not zero) or above 1
+// renormalise |v|; a negative entry makes the estimate unusable.
+void check_composition(CompVec& v, const CompVec& z, bool only_present, int& ierr) {
+  const std::size_t nc = component_count();
+  bool bad = false, negative = false;
+  for (std::size_t i = 1; i <= nc; ++i) {
+    if (only_present && z[i] <= 0.0) continue;
+    if ((v[i] != 0.0 && v[i] < 1e-50) || v[i] > 1.0) bad = true;
+    if (v[i] < 0.0) negative = true;
+  }
+  if (!bad) return;
+  if (negative) ierr = kUnusable;
+  double sum = 0.0;
+  for (std::size_t i = 1; i <= nc; ++i) sum += std::abs(v[i]);
+  if (sum == 0.0) return;
+  for (std::size_t i = 1; i <= nc; ++i) v[i] = std::abs(v[i]) / sum;
+}
+
+double kval_scalar(int kind, double T, double P, double vf, const CompVec& z) {
+  double f = 0.0;
+  CompVec unused{};
+  int ierr = 0;
+  std::string herr;
+  KVALEST(kind, T, P, vf, z, f, unused, ierr, herr);
+  return f;
+}
+
+CompVec kval_vector(int kind, double T, double P, double vf, const CompVec& z) {
+  double f = 0.0;
+  CompVec v = z;
+  int ierr = 0;
+  std::string herr;
+  KVALEST(kind, T, P, vf, z, f, v, ierr, herr);
+  return v;
+}
+
+}  // namespace
+
+void KVALEST(int kind, double T, double P, double vf, const CompVec& z, double& f, CompVec& xy, int& ierr,
+             std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  if (T <= 0.0) return;
+  const bool needs_pressure = (kind >= 3 && kind <= 6) || kind == -3;
+  if (needs_pressure && P <= 0.0) return;
+  const Wilson w = wilson_pressures(T);
+  const std::size_t nc = component_count();
+  auto split_denominator = [&](std::size_t i) { return 1.0 - vf + vf * w.ps[i] / P; };
+  switch (kind) {
+    case 1:
+    case 3: {
+      double sum = 0.0;
+      for (std::size_t i = 1; i <= nc; ++i) sum += z[i] * w.ps[i];
+      f = kind == 1 ? sum : 1.0 - sum / P;
+      break;
+    }
+    case 2: {
+      double sum = 0.0;
+      for (std::size_t i = 1; i <= nc; ++i) {
+        if (std::abs(w.ps[i]) > 1e-10) sum += z[i] / w.ps[i];
+      }
+      f = DIVZ(1.0, sum);
+      break;
+    }
+    case 4: {
+      double sum = 0.0;
+      for (std::size_t i = 1; i <= nc; ++i) {
+        const double d = split_denominator(i);
+        if (z[i] > 0.0 && d > 0.0) sum += z[i] / d;
+      }
+      f = 1.0 - sum;
+      break;
+    }
+    case 5:
+      for (std::size_t i = 1; i <= nc; ++i) xy[i] = z[i] * w.ps[i] / P;
+      clean_up(z, xy);
+      break;
+    case 6:
+      for (std::size_t i = 1; i <= nc; ++i) {
+        xy[i] = DIVZ(z[i], split_denominator(i)) / std::pow(10.0, solubility_exponent(i, z));
+      }
+      clean_up(z, xy);
+      break;
+    case -1:
+      for (std::size_t i = 1; i <= nc; ++i) xy[i] = w.ps[i];
+      break;
+    case -2:
+      for (std::size_t i = 1; i <= nc; ++i) xy[i] = w.a[i] * FLDCONST.tcrit[i] / (T * T);
+      break;
+    case -3:
+      for (std::size_t i = 1; i <= nc; ++i) {
+        xy[i] = FLDCONST.tcrit[i] / (1.0 - std::log(P / FLDCONST.pcrit[i]) / w.a[i]);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SATKEST(int kind, double& T, double& P, const CompVec& z, CompVec& x, CompVec& y, int& ierr,
+             std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  x = z;
+  y = z;
+  const double vf = 1.0;
+  if (kind < 1 || kind > 4) {
+    ierr = kUnusable;
+    return;
+  }
+  const bool at_pressure = kind >= 3;
+  if (at_pressure && T <= 0.0) T = 300.0;
+  IterHist trec{}, frec{};
+  int count = 0;
+  bool fneg = false, fpos = false;
+  double tnext = T;
+  ITERPRED(0, 0, 0, trec, frec, tnext, 0, count, fneg, fpos);
+  double last_residual = 0.0;
+
+  const bool estimate_t = at_pressure ? (P > 1e-20 && P <= 1e6) : (T > -2000.0 && T <= 0.0);
+  bool usable = true;
+  if (estimate_t) {
+    const CompVec tsat = kval_vector(-3, 300.0, P, vf, z);
+    T = 0.0;
+    for (std::size_t i = 1; i <= component_count(); ++i) T += z[i] * tsat[i];
+    if (T < 1.0 || T > 2000.0) usable = false;
+  } else if (at_pressure || T < 1.0 || T > 2000.0) {
+    usable = false;
+  }
+  if (usable && !at_pressure) {
+    if (kind == 1) {
+      P = kval_scalar(1, T, P, vf, z);
+      y = kval_vector(5, T, P, vf, z);
+    } else {
+      P = kval_scalar(2, T, P, vf, z);
+      x = kval_vector(6, T, P, vf, z);
+    }
+  } else if (usable) {
+    bool converged = false;
+    for (int pass = 1; pass <= 100; ++pass) {
+      const double f = kind == 3 ? kval_scalar(3, T, P, vf, z) : kval_scalar(4, T, P, vf, z);
+      last_residual = f;
+      trec[2] = T;  // the newest point
+      frec[2] = f;
+      if (std::abs(f) > 1e20 || std::abs(f) < 1e-8) {
+        converged = true;
+        break;
+      }
+      tnext = pass == 1 ? 0.97 * T : T;
+      ITERPRED(pass == 1 ? 1 : 1234, 0, 0, trec, frec, tnext, pass, count, fneg, fpos);
+      T = tnext;
+    }
+    if (!converged) ierr = kUnusable;
+    if (kind == 3) {
+      y = kval_vector(5, T, P, vf, z);
+    } else {
+      x = kval_vector(6, T, P, vf, z);
+    }
+  }
+  if (at_pressure && (T < 1.0 || T > 2000.0)) {
+    T = 300.0;
+    ierr = kUnusable;
+  } else if (!at_pressure && (P < 1e-20 || P > 1e6)) {
+    P = 1.0;
+    ierr = kUnusable;
+  } else if (std::abs(last_residual) > 1e20) {
+    ierr = kUnusable;
+  }
+  check_composition(y, z, false, ierr);
+  check_composition(x, z, false, ierr);
+}
+
+void SAT0EST(double T, double P, const CompVec& z, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  double tb = 300.0, td = 300.0, pb = P, pd = P;
+  double tt = T;
+  int e = 0;
+  std::string h;
+  SATKEST(1, tt, pb, z, x, y, e, h);
+  tt = T;
+  SATKEST(2, tt, pd, z, x, y, e, h);
+  double pp = P;
+  SATKEST(3, tb, pp, z, x, y, e, h);
+  pp = P;
+  SATKEST(4, td, pp, z, x, y, e, h);
+  x = z;
+  y = z;
+  if ((T - td) * (T - tb) > 0.0 || (P - pb) * (P - pd) > 0.0) {
+    ERRSET(kNoSolution, 0, "SAT0EST", "", 0.0, 0.0, 0.0, ierr, herr);
+    return;
+  }
+  auto residual = [&](double vf) { return kval_scalar(4, T, P, vf, z); };
+  double lower = 0.0, upper = 0.999999999, middle = 0.5;
+  const double f_upper = residual(upper);
+  double f_middle = residual(middle);
+  for (int i = 0; i < 5; ++i) {
+    if (f_upper * f_middle > 0.0) {
+      upper = middle;
+    } else {
+      lower = middle;
+    }
+    middle = 0.5 * (lower + upper);
+    f_middle = residual(middle);
+  }
+  CompVec ps{};
+  double unused = 0.0;
+  KVALEST(-1, T, P, 0.0, z, unused, ps, e, h);
+  double vf = middle, f = f_middle;
+  bool converged = false;
+  const std::size_t nc = component_count();
+  for (int pass = 1; pass <= 100; ++pass) {
+    const double start = vf;
+    double slope = 0.0;
+    for (std::size_t i = 1; i <= nc; ++i) {
+      const double k = ps[i] / P, d = vf * k + 1.0 - vf;
+      slope += z[i] * (k - 1.0) / (d * d);
+    }
+    if (std::abs(slope) > 1e-10) vf -= f / slope;
+    if (vf > 1.0) vf = 0.5 * (start + 1.0);
+    f = residual(vf);
+    if (std::abs(f) < 1e-8 && std::abs(vf - start) < 0.01 * std::abs(start)) {
+      if (pass > 99) ierr = kUnusable;
+      converged = true;
+      break;
+    }
+  }
+  if (!converged) ierr = kUnusable;
+  x = kval_vector(6, T, P, vf, z);
+  for (std::size_t i = 1; i <= nc; ++i) y[i] = vf != 0.0 ? (z[i] - (1.0 - vf) * x[i]) / vf : z[i];
+  check_composition(y, z, true, ierr);
+  check_composition(x, z, true, ierr);
+}
+
+}  // namespace valmeko

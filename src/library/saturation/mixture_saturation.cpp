@@ -1,0 +1,179 @@
+// SATTP: entry, input checks, final tests and the fall-back on the pure-fluid
+// saturation routines and the flash.
+#include "library/saturation/mixture_saturation.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "library/eos/critical.h"
+#include "library/flash/flash_flags.h"
+#include "library/properties/state_checks.h"
+#include "library/saturation/mixture_saturation_newton.h"
+#include "library/saturation/sattp_dependencies.h"
+#include "library/saturation/saturation.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/model_numbers.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+
+namespace {
+
+constexpr int kNotConverged = 151;
+constexpr int kBadMode = 159;
+constexpr int kAboveMaxT = 121;
+constexpr int kAboveMaxP = 141;
+constexpr int kTypeThree = 156;
+constexpr int kPlaceholder = 999;
+
+bool is_bubble(int mode) { return mode == 1 || mode == 3; }
+
+// Input checks and start values from the envelope splines (only when built).
+void spline_checks(sattp::Problem& pb, double& T, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y,
+                   int& ierr, std::string& herr) {
+  const CompVec& z = *pb.z;
+  double tm = 0.0, pm = 0.0, dm = 0.0;
+  int e = 0;
+  std::string h;
+  if (pb.mode <= 2) {
+    MAXT(z, tm, pm, dm, e, h);
+    if (e <= 0 && T > tm + 1.0 && EnvelopeMixtureType() <= 1) {
+      ERRSET(kAboveMaxT, 0, "SATTP", "", T, tm, 0.0, ierr, herr);
+      return;
+    }
+  } else {
+    MAXP(z, tm, pm, dm, e, h);
+    if (e <= 0 && P > pm + 10.0 && EnvelopeMixtureType() <= 1) {
+      ERRSET(kAboveMaxP, 0, "SATTP", "", P / 1000.0, pm / 1000.0, 0.0, ierr, herr);
+      return;
+    }
+  }
+  x = z;
+  y = z;
+  const int kind = pb.mode <= 2 ? 1 : 2;
+  double hh = 0.0, s = 0.0;
+  if (is_bubble(pb.mode)) {
+    SATGUESS(1, kind, 0, 0, x, T, P, Dl, hh, s, Dv, y, e, h);
+  } else {
+    SATGUESS(2, kind, 0, 0, y, T, P, Dv, hh, s, Dl, x, e, h);
+  }
+  if (pb.mode == 3 && EnvelopeType() > 0 && Dv >= Dl) {
+    ERRSET(kTypeThree, 0, "SATTP", "", P / 1000.0, 0.0, 0.0, ierr, herr);
+    return;
+  }
+  pb.guess = pb.guess_liquid = pb.guess_vapour = 1;
+}
+
+// A converged state must have two distinct phases (unless at the critical
+// density) and pass the single-phase state checks.
+bool final_tests(const sattp::Problem& pb, double T, double P, double Dl, double Dv, const CompVec& x,
+                 const CompVec& y) {
+  if (Dv <= 0.0 || Dl <= 0.0 || P <= 0.0) return false;
+  const double limit = P < 20000.0 ? 0.1 : 1e-6;
+  if (std::abs(Dl - Dv) < limit && std::abs(Dl - pb.dc) > 0.1) return false;
+  double dtest = 0.0;
+  int e = 0;
+  std::string h;
+  CHECKSTATE(0, 0, T, Dl, x, dtest, e, h);
+  if (e > 0) return false;
+  CHECKSTATE(0, 0, T, Dv, y, dtest, e, h);
+  return e <= 0;
+}
+
+void fall_back(const sattp::Problem& pb, int icomp, double& T, double& P, double& D, double& Dl, double& Dv,
+               CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
+  if (ierr < 100) ierr = kPlaceholder;
+  const CompVec& z = *pb.z;
+  int e = 0;
+  std::string h;
+  if (pb.mode == 1 || pb.mode == 2) {
+    SwitchGuard fallback(FLASHFLAGS.satfallback, 1);
+    P = std::abs(P);
+    SATT(T, z, pb.mode, P, Dl, Dv, x, y, e, h);
+  } else if (pb.mode == 3 || pb.mode == 4) {
+    SwitchGuard fallback(FLASHFLAGS.satfallback, 1);
+    T = std::abs(T);
+    SATP(P, z, pb.mode - 2, T, Dl, Dv, x, y, e, h);
+  } else if (FLASHFLAGS.tpfl2nest == 0) {
+    SwitchGuard fallback(FLASHFLAGS.satfallback, 1);
+    double en = 0.0, hh = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
+    TPFLSH(T, P, z, D, Dl, Dv, x, y, q, en, hh, s, cv, cp, w, e, h);
+  } else {
+    e = ierr;
+  }
+  if (pb.mode != 0) {
+    q = is_bubble(pb.mode) ? 0.0 : 1.0;
+    D = is_bubble(pb.mode) ? Dl : Dv;
+  }
+  ierr = e;
+  herr = h;
+  if (e == 0) {
+    const bool pseudo_pure = LIBFLAGS.ppfflag[static_cast<std::size_t>(icomp)] != 0;
+    const bool alike = std::abs(Dl - Dv) < 0.1 && std::abs(Dl - pb.dc) > 0.1;
+    if (!pseudo_pure && (alike || pb.dc > Dl + Dv)) ERRSET(kNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
+  } else if (e == kNotConverged || e >= 700) {
+    ERRSET(kNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
+  }
+}
+
+void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P, double& D, double& Dl, double& Dv,
+                CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
+  if (pb.mode > 4) {
+    ERRSET(kBadMode, 0, "SATTP", "iFlash", 0.0, 0.0, 0.0, ierr, herr);
+    return;
+  }
+  if (pb.mode >= 1 && EnvelopeSplinesAvailable() && iGuess != 2) {
+    spline_checks(pb, T, P, Dl, Dv, x, y, ierr, herr);
+  }
+  const bool newton = ierr == 0 && icomp == 0 && LIBFLAGS.imixmodel != kModelPr &&
+                      LIBFLAGS.imixmodel != kModelPr3;
+  if (newton) {
+    const sattp::Outcome outcome = sattp::solve(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr);
+    if (outcome == sattp::Outcome::kConverged && ierr == 0 && final_tests(pb, T, P, Dl, Dv, x, y)) return;
+    if (outcome != sattp::Outcome::kFallBack) {
+      ERRSET(kNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
+      if (FLASHFLAGS.envtrace != 0) return;
+    }
+  } else if (ierr != 0 && FLASHFLAGS.envtrace != 0) {
+    ERRSET(kNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
+    return;
+  }
+  fall_back(pb, icomp, T, P, D, Dl, Dv, x, y, q, ierr, herr);
+}
+
+}  // namespace
+
+void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, double& D, double& Dl, double& Dv,
+           CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  sattp::Problem pb;
+  pb.mode = std::abs(iFlash);
+  pb.z = &z;
+  int icomp = 0;
+  {
+    NestingGuard nested;
+    SwitchGuard fallback_off(FLASHFLAGS.satfallback, 0);
+    PURECMP(z, icomp);
+    int found = 0;
+    SATCACHE(1, icomp, pb.mode, T, P, D, Dl, Dv, q, x, y, z, ierr, found);
+    if (found == 0) {
+      pb.guess = iGuess > 0 ? 1 : iGuess;
+      pb.guess_liquid = Dl < 1e-100 ? 0 : pb.guess;
+      pb.guess_vapour = Dv < 1e-100 ? 0 : pb.guess;
+      sattp::build_order(z, pb);
+      int e = 0;
+      std::string h;
+      CRITMX(z, pb.tc, pb.pc, pb.dc, e, h);
+      if (pb.guess == 0 && (pb.mode == 1 || pb.mode == 2)) P = pb.pc;
+      if (pb.guess == 0 && (pb.mode == 3 || pb.mode == 4)) T = 300.0;
+      solve_call(pb, iGuess, icomp, T, P, D, Dl, Dv, x, y, q, ierr, herr);
+      SATCACHE(2, icomp, pb.mode, T, P, D, Dl, Dv, q, x, y, z, ierr, found);
+    }
+  }
+  GETERRMSG(ierr, herr);
+  if (FLASHFLAGS.nesting <= 0) FLSHCHK("S6", T, D, P, z, ierr, herr);
+}
+
+}  // namespace valmeko

@@ -1,0 +1,356 @@
+// Newton iteration of SATTP: the variables are the incipient phase's mole
+// fractions (all but the dependent one) and the sought pressure or
+// temperature; the equations the equality of ln f of every component in the
+// two phases. The split at given T and P adds the material-balance rows.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "library/flash/density_solver.h"
+#include "library/properties/composition_derivatives.h"
+#include "library/saturation/mixture_estimates.h"
+#include "library/saturation/mixture_saturation_newton.h"
+#include "library/saturation/sattp_dependencies.h"
+#include "library/services/arithmetic.h"
+#include "library/services/errors.h"
+#include "library/services/linear_algebra.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko::sattp {
+
+namespace {
+
+constexpr int kDim = 50;
+constexpr int kNoDerivative = 191;
+constexpr int kMaxIterations = 30;
+constexpr double kStepLimit = 0.03;  // largest change of an incipient fraction per step
+
+using Vector = std::array<double, kDim + 1>;  // one-based
+using Matrix = std::array<double, static_cast<std::size_t>(kDim) * kDim>;
+
+std::size_t at(int i, int j) { return static_cast<std::size_t>((i - 1) + kDim * (j - 1)); }
+
+// ln f, its T and P derivatives and the composition rows of one phase, in the component order.
+struct PhaseRows {
+  Vector lnf{}, dt{}, dp{};
+  std::array<Vector, kMaxComponents + 1> rows{};  // rows[k][c]
+};
+
+void phase_rows(const Problem& pb, const CompVec& comp, PhaseRows& r) {
+  const MixDeriv& m = MIXDERIV;
+  const auto l = static_cast<std::size_t>(pb.order[pb.n]);
+  for (int k = 1; k <= pb.n; ++k) {
+    const auto i = static_cast<std::size_t>(pb.order[k]);
+    r.lnf[k] = m.xlnfi[i];
+    r.dt[k] = m.dphidt[i];
+    r.dp[k] = m.dphidp[i];
+    for (int c = 1; c < pb.n; ++c) {
+      const auto j = static_cast<std::size_t>(pb.order[c]);
+      double v = m.dphidxj[j][i] - m.dlnphiidxj[l][i];
+      if (i == l && comp[l] > 1e-50) v -= 1.0 / comp[l];
+      r.rows[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)] = v;
+    }
+  }
+}
+
+class Newton {
+ public:
+  Newton(Problem& pb, double& T, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y)
+      : pb_(pb), T_(T), P_(P), Dl_(Dl), Dv_(Dv), x_(x), y_(y) {}
+
+  // One attempt from the current start values; restart is set when the
+  // divergence monitor asks for new estimates.
+  Outcome attempt(int counter, bool restarted, bool& restart, double& q, int& ierr, std::string& herr) {
+    double tol1 = 1e-12, tol2 = 1e-10;
+    ierr = 0;
+    herr.clear();
+    int iter = counter, growth = 0;
+    double previous = 0.0;
+    restart = false;
+    const int n = pb_.n;
+    const int m = pb_.mode == 0 ? 2 * n - 2 : n;
+    for (;;) {
+      if (!vapour_density()) return Outcome::kFailed;
+      CompVec dadn{}, dnadn{};
+      PHIDERV(2, T_, Dv_, y_, dadn, dnadn, ierr, herr);
+      if (ierr == kNoDerivative) return Outcome::kFallBack;
+      if (ierr != 0) return Outcome::kFailed;
+      phase_rows(pb_, y_, vap_);
+      if (!liquid_density()) return Outcome::kFailed;
+      PHIDERV(2, T_, Dl_, x_, dadn, dnadn, ierr, herr);
+      if (ierr != 0) return Outcome::kFailed;
+      phase_rows(pb_, x_, liq_);
+
+      Vector f{};
+      residuals(f);
+      TOLX10(tol1, iter, 8, 12, 16, 20, 0);
+      TOLX10(tol2, iter, 8, 12, 16, 20, 0);
+      double fmax = 0.0;
+      for (int k = 1; k <= kDim; ++k) fmax = std::max(fmax, std::abs(f[static_cast<std::size_t>(k)]));
+      if (fmax < tol1 && iter != 1) return Outcome::kConverged;
+
+      Matrix jac{};
+      jacobian(jac);
+      Vector s{};  // right-hand side -F in, step out (one-based, as LUDCMP takes it)
+      for (int k = 1; k <= m; ++k) s[static_cast<std::size_t>(k)] = -f[static_cast<std::size_t>(k)];
+      LUDCMP(m, kDim, jac, s, ierr, herr);
+      if (ierr != 0) return Outcome::kFailed;
+      double smax = 0.0;
+      for (int k = 1; k <= m; ++k) smax = std::max(smax, std::abs(s[static_cast<std::size_t>(k)]));
+      if (iter > counter) {
+        if (smax < previous) growth = 0;
+        if (smax > previous) ++growth;
+      }
+      if (growth >= 5 && !restarted && pb_.mode != 0 && (smax / tol2 > 1000.0 || growth > 10)) {
+        restart = true;
+        return Outcome::kFailed;
+      }
+      previous = smax;
+      if (!take_step(s, q)) return Outcome::kFailed;
+      if (smax < tol2 || P_ <= 0.0) return Outcome::kConverged;
+      ++iter;
+      if (T_ > 1e10 || iter > kMaxIterations) return Outcome::kFailed;
+    }
+  }
+
+ private:
+  // One density with the retry scheme: on failure the sought variable moves
+  // away from the critical region, c steps per try (c = 1, 1, 2, 2, 3, ...).
+  bool density(int phase, int tries, int& guess, double& D, bool liquid) {
+    int ierr = 0;
+    std::string herr;
+    TPRHO(T_, P_, liquid ? x_ : y_, phase, guess, D, ierr, herr);
+    if (liquid && ierr == 0 && D < pb_.dc / 10.0) TPRHO(T_, P_, x_, phase, 0, D, ierr, herr);
+    if (ierr != 0) {
+      const double t0 = T_, p0 = P_;
+      for (int r = 1; r <= tries; ++r) {
+        const int c = static_cast<int>(0.5 * r - 0.1) + 1;
+        for (int i = 0; i < c; ++i) {
+          if (pb_.mode == 1 || pb_.mode == 2) P_ = liquid ? P_ * 1.2 : P_ / 1.2;
+          if (pb_.mode == 3 || pb_.mode == 4) T_ += liquid ? -2.0 : 2.0;
+        }
+        TPRHO(T_, P_, liquid ? x_ : y_, phase, r >= 3 ? 0 : guess, D, ierr, herr);
+        if (ierr == 0 && Dv_ <= Dl_) break;
+      }
+      if (ierr != 0) {
+        T_ = t0;
+        P_ = p0;
+        TPRHO(T_, P_, liquid ? x_ : y_, 3 - phase, 0, D, ierr, herr);
+        if (ierr != 0) return false;
+      }
+    }
+    guess = 1;
+    return true;
+  }
+
+  bool vapour_density() { return density(2, 5, pb_.guess_vapour, Dv_, false); }
+  bool liquid_density() { return density(1, 10, pb_.guess_liquid, Dl_, true); }
+
+  void residuals(Vector& f) const {
+    const int n = pb_.n;
+    for (int k = 1; k <= n; ++k) f[static_cast<std::size_t>(k)] = vap_.lnf[static_cast<std::size_t>(k)] - liq_.lnf[static_cast<std::size_t>(k)];
+    if (pb_.mode != 0) return;
+    const CompVec& z = *pb_.z;
+    const auto l = static_cast<std::size_t>(pb_.order[n]);
+    for (int k = 1; k <= n - 2; ++k) {
+      const auto i = static_cast<std::size_t>(pb_.order[k]);
+      const double dy = y_[i] - z[i], dx = x_[i] - z[i];
+      const double ay = dy == 0.0 ? 0.0 : (y_[l] - z[l]) / dy;
+      const double ax = dx == 0.0 ? 0.0 : (x_[l] - z[l]) / dx;
+      f[static_cast<std::size_t>(n + k)] = ay - ax;
+    }
+  }
+
+  void jacobian(Matrix& jac) const {
+    const int n = pb_.n;
+    for (int k = 1; k <= n; ++k) {
+      const auto ku = static_cast<std::size_t>(k);
+      for (int c = 1; c < n; ++c) {
+        const auto cu = static_cast<std::size_t>(c);
+        switch (pb_.mode) {
+          case 1:
+          case 3: jac[at(k, c)] = vap_.rows[ku][cu]; break;
+          case 2:
+          case 4: jac[at(k, c)] = -liq_.rows[ku][cu]; break;
+          default:
+            jac[at(k, c)] = vap_.rows[ku][cu];
+            jac[at(k, n - 1 + c)] = -liq_.rows[ku][cu];
+            break;
+        }
+      }
+      if (pb_.mode == 1 || pb_.mode == 2) jac[at(k, n)] = vap_.dp[ku] - liq_.dp[ku];
+      if (pb_.mode == 3 || pb_.mode == 4) jac[at(k, n)] = vap_.dt[ku] - liq_.dt[ku];
+    }
+    if (pb_.mode != 0) return;
+    const CompVec& z = *pb_.z;
+    const auto l = static_cast<std::size_t>(pb_.order[n]);
+    for (int k = 1; k <= n - 2; ++k) {
+      const auto i = static_cast<std::size_t>(pb_.order[k]);
+      const double dy = y_[i] - z[i], dx = x_[i] - z[i];
+      const int row = n + k;
+      if (dy != 0.0) {
+        jac[at(row, k)] = -(y_[l] - z[l]) / (dy * dy);
+        jac[at(row, n - 1)] = 1.0 / dy;
+      }
+      if (dx != 0.0) {
+        jac[at(row, n - 1 + k)] = (x_[l] - z[l]) / (dx * dx);
+        jac[at(row, 2 * n - 2)] = -1.0 / dx;
+      }
+    }
+  }
+
+  // Trial compositions of a step; false when the step must be halved.
+  bool trial(const Vector& s, CompVec& xt, CompVec& yt, double& tt, double& pt) const {
+    const int n = pb_.n;
+    const int offset = pb_.mode == 0 ? n - 1 : 0;
+    const auto l = static_cast<std::size_t>(pb_.order[n]);
+    xt = x_;
+    yt = y_;
+    double sx = 0.0, sy = 0.0;
+    for (int c = 1; c < n; ++c) {
+      const auto j = static_cast<std::size_t>(pb_.order[c]);
+      yt[j] = y_[j] + s[static_cast<std::size_t>(c)];
+      xt[j] = x_[j] + s[static_cast<std::size_t>(c + offset)];
+      sy += yt[j];
+      sx += xt[j];
+    }
+    yt[l] = 1.0 - sy;
+    if (yt[l] < 0.0 && std::abs(y_[l]) < 1e-12) yt[l] = y_[l];
+    xt[l] = 1.0 - sx;
+    const double sn = s[static_cast<std::size_t>(n)];
+    tt = T_ + sn;
+    pt = P_ + sn;
+    if (P_ > 10000.0 && std::abs(sn) > P_ / 50.0) return false;
+    if ((pb_.mode == 1 || pb_.mode == 2) && pt < 0.0) return false;
+    if ((pb_.mode == 3 || pb_.mode == 4) && tt < 0.0) return false;
+    const CompVec& z = *pb_.z;
+    double smax = 0.0;
+    for (int k = 1; k <= kDim; ++k) smax = std::max(smax, std::abs(s[static_cast<std::size_t>(k)]));
+    for (int c = 1; c <= n; ++c) {
+      const auto j = static_cast<std::size_t>(pb_.order[c]);
+      const bool y_bad = yt[j] <= 0.0 || yt[j] >= 1.0;
+      const bool x_bad = xt[j] <= 0.0 || xt[j] >= 1.0;
+      if ((pb_.mode == 1 || pb_.mode == 3) && (y_bad || std::abs(yt[j] - y_[j]) >= kStepLimit)) return false;
+      if ((pb_.mode == 2 || pb_.mode == 4) && (x_bad || std::abs(xt[j] - x_[j]) >= kStepLimit)) return false;
+      if (pb_.mode == 0 && (y_bad || x_bad || ((yt[j] - z[j]) * (xt[j] - z[j]) > 0.0 && smax > 0.01))) return false;
+    }
+    return true;
+  }
+
+  bool take_step(Vector& s, double& q) {
+    for (;;) {
+      CompVec xt{}, yt{};
+      double tt = 0.0, pt = 0.0;
+      bool ok = trial(s, xt, yt, tt, pt);
+      if (ok) {
+        if (Dl_ <= 0.0) Dl_ = 3.0 * pb_.dc;
+        if (Dv_ <= 0.0) Dv_ = pb_.dc / 3.0;
+        ok = accept(xt, yt, tt, pt, q);
+        if (ok) return true;
+      }
+      double smax = 0.0;
+      for (double& v : s) {
+        v *= 0.5;
+        smax = std::max(smax, std::abs(v));
+      }
+      if (smax < 1e-10) return false;
+    }
+  }
+
+  bool accept(CompVec& xt, CompVec& yt, double tt, double pt, double& q) {
+    switch (pb_.mode) {
+      case 1:
+      case 3:
+        y_ = yt;
+        (pb_.mode == 1 ? P_ : T_) = pb_.mode == 1 ? pt : tt;
+        q = 0.0;
+        return true;
+      case 2:
+      case 4:
+        x_ = xt;
+        (pb_.mode == 2 ? P_ : T_) = pb_.mode == 2 ? pt : tt;
+        q = 1.0;
+        return true;
+      default: {
+        if (Dl_ < Dv_) {
+          SWAPD(Dl_, Dv_);
+          std::swap(xt, yt);
+        }
+        const CompVec& z = *pb_.z;
+        const auto f = static_cast<std::size_t>(pb_.order[1]);
+        const double qt = DIVZ1(z[f] - xt[f], yt[f] - xt[f]);
+        if (qt > 1.0 || qt < 0.0) return false;
+        x_ = xt;
+        y_ = yt;
+        q = qt;
+        return true;
+      }
+    }
+  }
+
+  Problem& pb_;
+  double &T_, &P_, &Dl_, &Dv_;
+  CompVec &x_, &y_;
+  PhaseRows vap_, liq_;
+};
+
+// Start values from the Wilson estimates (after a restart with the incipient
+// phase pushed towards its main component).
+void estimates(Problem& pb, double& T, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y, bool restarted) {
+  Dl = Dv = pb.dc;
+  if (pb.mode == 3 || pb.mode == 4) T = 300.0;
+  int e = 0;
+  std::string h;
+  if (pb.mode >= 1) {
+    SATKEST(pb.mode, T, P, *pb.z, x, y, e, h);
+  } else {
+    SAT0EST(T, P, *pb.z, x, y, e, h);
+  }
+  if (!restarted || pb.mode == 0) return;
+  const auto nc = static_cast<std::size_t>(FLDCONST.nc);
+  CompVec& v = (pb.mode == 1 || pb.mode == 3) ? y : x;
+  double vmax = 0.0;
+  for (std::size_t i = 1; i <= nc; ++i) vmax = std::max(vmax, v[i]);
+  double sum = 0.0;
+  for (std::size_t i = 1; i <= nc; ++i) {
+    if (v[i] > 0.99 * vmax) v[i] = (pb.mode == 1 || pb.mode == 3) ? v[i] + 0.9 * (1.0 - v[i]) : 10.0 * v[i];
+    sum += v[i];
+  }
+  if (sum != 0.0) {
+    for (std::size_t i = 1; i <= nc; ++i) v[i] /= sum;
+  }
+}
+
+}  // namespace
+
+void build_order(const CompVec& z, Problem& pb) {
+  pb.n = 0;
+  const auto nc = static_cast<int>(FLDCONST.nc);
+  for (int i = 1; i <= nc; ++i) {
+    if (z[static_cast<std::size_t>(i)] > 0.0) pb.order[++pb.n] = i;
+  }
+  std::stable_sort(pb.order + 1, pb.order + pb.n + 1,
+                   [&z](int a, int b) { return z[static_cast<std::size_t>(a)] > z[static_cast<std::size_t>(b)]; });
+}
+
+Outcome solve(Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x, CompVec& y,
+              double& q, int& ierr, std::string& herr) {
+  Newton newton(pb, T, P, Dl, Dv, x, y);
+  bool restarted = false;
+  for (int counter = 1; counter <= 2; ++counter) {
+    if (pb.guess == 0) estimates(pb, T, P, Dl, Dv, x, y, restarted);
+    bool restart = false;
+    const Outcome outcome = newton.attempt(counter, restarted, restart, q, ierr, herr);
+    if (!restart) {
+      if (outcome == Outcome::kConverged) {
+        D = (pb.mode == 1 || pb.mode == 3) ? Dl : (pb.mode == 0 ? 1.0 / ((1.0 - q) / Dl + q / Dv) : Dv);
+      }
+      return outcome;
+    }
+    restarted = true;
+    pb.guess = 0;
+  }
+  return Outcome::kFailed;
+}
+
+}  // namespace valmeko::sattp

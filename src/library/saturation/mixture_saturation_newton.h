@@ -1,0 +1,30 @@
+#pragma once
+// Internal to SATTP: the Newton iteration on the fugacity equalities.
+#include <string>
+
+#include "library/setup/compositions.h"
+
+namespace valmeko::sattp {
+
+enum class Outcome { kConverged, kFailed, kFallBack };
+
+// State of one SATTP call shared by its steps.
+struct Problem {
+  int mode = 0;       // 0..4
+  const CompVec* z = nullptr;
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  int guess = 0;      // g: start values given
+  int guess_liquid = 0, guess_vapour = 0;
+  int n = 0;          // components present
+  int order[kMaxComponents + 1] = {};  // by decreasing z; order[n] the dependent one
+};
+
+// Builds the component order of z.
+void build_order(const CompVec& z, Problem& pb);
+
+// Runs the estimates and up to two Newton attempts (the second after a
+// restart). ierr holds a specific error on kFailed when one was recorded.
+Outcome solve(Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x, CompVec& y,
+              double& q, int& ierr, std::string& herr);
+
+}  // namespace valmeko::sattp

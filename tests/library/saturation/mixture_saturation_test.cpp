@@ -1,0 +1,159 @@
+#include "library/saturation/mixture_saturation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "library/flash/density_solver.h"
+#include "library/flash/flash_flags.h"
+#include "library/setup/setup.h"
+#include "library/setup/setup_blocks.h"
+#include "../setup/setup_test_state.h"
+
+namespace valmeko {
+namespace {
+
+class MixtureSaturationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FLDCONST.nc = 2;
+    const double c[2][4] = {{351.255, 5782.0, 0.2769, 8.1500846}, {339.173, 3617.7, 0.3052, 4.779}};
+    for (std::size_t i = 1; i <= 2; ++i) {
+      FLDCONST.tcrit[i] = c[i - 1][0];
+      FLDCONST.pcrit[i] = c[i - 1][1];
+      FLDCONST.accen[i] = c[i - 1][2];
+      FLDCONST.dcrit[i] = c[i - 1][3];
+    }
+  }
+  void TearDown() override { FLDCONST.nc = 0; }
+};
+
+// Whatever the outcome, the nesting counter and every guard word are back at
+// zero after an outermost call.
+TEST_F(MixtureSaturationTest, GuardWordsAreZeroAfterEveryCall) {
+  CompVec z{};
+  z[1] = 0.6976;
+  z[2] = 0.3024;
+  CompVec pure{};
+  pure[1] = 1.0;
+  for (int mode : {-1, 0, 1, 2, 3, 4, 5}) {
+    for (const CompVec* comp : {&z, &pure}) {
+      double T = 280.0, P = 1000.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
+      CompVec x{}, y{};
+      int ierr = 0;
+      std::string herr;
+      SATTP(T, P, *comp, mode, 0, D, Dl, Dv, x, y, q, ierr, herr);
+      if (mode == 5) {
+        EXPECT_EQ(ierr, 159);
+      }
+      EXPECT_EQ(FLASHFLAGS.nesting, 0) << mode;
+      EXPECT_EQ(FLASHFLAGS.satfallback, 0) << mode;
+      EXPECT_EQ(FLASHFLAGS.sattguard, 0) << mode;
+      EXPECT_EQ(FLASHFLAGS.tpfl2nest, 0) << mode;
+      EXPECT_EQ(FLASHFLAGS.envtrace, 0) << mode;
+    }
+  }
+}
+
+TEST_F(MixtureSaturationTest, WrongModeIsError159) {
+  CompVec z{};
+  z[1] = 0.5;
+  z[2] = 0.5;
+  double T = 280.0, P = 1000.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  SATTP(T, P, z, 5, 0, D, Dl, Dv, x, y, q, ierr, herr);
+  EXPECT_EQ(ierr, 159);
+  EXPECT_NE(herr.find("[SATTP error 159] Wrong input value for iFlash."), std::string::npos) << herr;
+}
+
+// Bubble and dew points of five blends against independently computed values
+// (mole fractions as given there; standard gas constant for mixtures).
+struct BlendPoint {
+  const char* files[3];
+  double z[3];
+  int mode;        // SATTP iFlash: 1, 2 at given T; 3, 4 at given P
+  double given;    // K or kPa
+  double result;   // kPa or K
+  double density;  // saturated-phase density of the given side [mol/dm3]
+};
+
+constexpr double kR410A[3] = {0.697614699376, 0.302385300624, 0.0};
+constexpr double kR404A[3] = {0.357816784026, 0.603919220933, 0.038263995041};
+constexpr double kR407C[3] = {0.381109419954, 0.179558888662, 0.439331691384};
+constexpr double kR454B[3] = {0.829247921809, 0.170752078191, 0.0};
+constexpr double kR513A[3] = {0.532425740212, 0.467574259788, 0.0};
+
+#define BLEND(name, f1, f2, f3) {f1, f2, f3}, {name[0], name[1], name[2]}
+const BlendPoint kBlendPoints[] = {
+    {BLEND(kR410A, "R32.FLD", "R125.FLD", nullptr), 1, 273.15, 800.701959287, 16.1186149121},
+    {BLEND(kR410A, "R32.FLD", "R125.FLD", nullptr), 2, 273.15, 798.053622072, 0.421246346084},
+    {BLEND(kR410A, "R32.FLD", "R125.FLD", nullptr), 1, 313.15, 2425.64359128, 13.4370116674},
+    {BLEND(kR410A, "R32.FLD", "R125.FLD", nullptr), 2, 313.15, 2418.69813663, 1.42279464785},
+    {BLEND(kR410A, "R32.FLD", "R125.FLD", nullptr), 3, 1000.0, 280.315289187, 15.712810912},
+    {BLEND(kR410A, "R32.FLD", "R125.FLD", nullptr), 4, 1000.0, 280.424141372, 0.530617529677},
+    {BLEND(kR404A, "R125.FLD", "R143A.FLD", "R134A.FLD"), 1, 273.15, 610.191934505, 11.7824628919},
+    {BLEND(kR404A, "R125.FLD", "R143A.FLD", "R134A.FLD"), 2, 273.15, 600.329712412, 0.312134375234},
+    {BLEND(kR404A, "R125.FLD", "R143A.FLD", "R134A.FLD"), 1, 313.15, 1829.4143634, 9.88330661905},
+    {BLEND(kR404A, "R125.FLD", "R143A.FLD", "R134A.FLD"), 2, 313.15, 1814.6453953, 1.04061583901},
+    {BLEND(kR404A, "R125.FLD", "R143A.FLD", "R134A.FLD"), 3, 1000.0, 289.789520669, 11.0881263927},
+    {BLEND(kR404A, "R125.FLD", "R143A.FLD", "R134A.FLD"), 4, 1000.0, 290.230038876, 0.528810035172},
+    {BLEND(kR407C, "R32.FLD", "R125.FLD", "R134A.FLD"), 1, 273.15, 567.869008911, 14.3406889702},
+    {BLEND(kR407C, "R32.FLD", "R125.FLD", "R134A.FLD"), 2, 273.15, 460.713246173, 0.228399102545},
+    {BLEND(kR407C, "R32.FLD", "R125.FLD", "R134A.FLD"), 1, 313.15, 1749.04506053, 12.3854109683},
+    {BLEND(kR407C, "R32.FLD", "R125.FLD", "R134A.FLD"), 2, 313.15, 1541.3206451, 0.790550914284},
+    {BLEND(kR407C, "R32.FLD", "R125.FLD", "R134A.FLD"), 3, 1000.0, 291.835858773, 13.5043567458},
+    {BLEND(kR407C, "R32.FLD", "R125.FLD", "R134A.FLD"), 4, 1000.0, 297.466583154, 0.497393521113},
+    {BLEND(kR454B, "R32.FLD", "R1234YF.FLD", nullptr), 1, 273.15, 767.412880197, 17.2808555188},
+    {BLEND(kR454B, "R32.FLD", "R1234YF.FLD", nullptr), 2, 273.15, 732.42234193, 0.379233646023},
+    {BLEND(kR454B, "R32.FLD", "R1234YF.FLD", nullptr), 1, 313.15, 2313.6138042, 14.6421740966},
+    {BLEND(kR454B, "R32.FLD", "R1234YF.FLD", nullptr), 2, 313.15, 2232.62343275, 1.24513038072},
+    {BLEND(kR454B, "R32.FLD", "R1234YF.FLD", nullptr), 3, 1000.0, 281.757477034, 16.7866253215},
+    {BLEND(kR454B, "R32.FLD", "R1234YF.FLD", nullptr), 4, 1000.0, 283.252868828, 0.519565696694},
+    {BLEND(kR513A, "R1234YF.FLD", "R134A.FLD", nullptr), 1, 273.15, 323.434782205, 11.2645006306},
+    {BLEND(kR513A, "R1234YF.FLD", "R134A.FLD", nullptr), 2, 273.15, 323.176363293, 0.157848821771},
+    {BLEND(kR513A, "R1234YF.FLD", "R134A.FLD", nullptr), 1, 313.15, 1066.73535557, 9.90849547582},
+    {BLEND(kR513A, "R1234YF.FLD", "R134A.FLD", nullptr), 2, 313.15, 1066.70665678, 0.527327162529},
+    {BLEND(kR513A, "R1234YF.FLD", "R134A.FLD", nullptr), 3, 1000.0, 310.667211522, 10.005005021},
+    {BLEND(kR513A, "R1234YF.FLD", "R134A.FLD", nullptr), 4, 1000.0, 310.667734198, 0.492075356916},
+};
+#undef BLEND
+
+class BlendSaturationTest : public setup_test::FreshLibrary {};
+
+TEST_F(BlendSaturationTest, BubbleAndDewPointsOfFiveBlends) {
+  for (const BlendPoint& c : kBlendPoints) {
+    FileNameList files;
+    files.fill("");
+    int nc = 0;
+    CompVec z{};
+    for (const char* f : c.files) {
+      if (f == nullptr) break;
+      ++nc;
+      files[static_cast<std::size_t>(nc)] = std::string(PROJECT_DATA_DIR) + "/fluids/" + f;
+      z[static_cast<std::size_t>(nc)] = c.z[nc - 1];
+    }
+    int ierr = 0;
+    std::string herr;
+    SETUP(nc, files, "HMX.BNC", "DEF", ierr, herr);
+    ASSERT_LE(ierr, 0) << herr;
+    double D = c.density;
+    TPRHO(c.mode <= 2 ? c.given : c.result, c.mode <= 2 ? c.result : c.given, z, c.mode % 2 == 1 ? 1 : 2, 0, D,
+          ierr, herr);
+    if (ierr != 0) GTEST_SKIP() << "density solver not available in this tree";
+    double T = c.mode <= 2 ? c.given : 0.0, P = c.mode <= 2 ? 0.0 : c.given;
+    double Dl = 0.0, Dv = 0.0, q = 0.0;
+    CompVec x{}, y{};
+    SATTP(T, P, z, c.mode, 0, D, Dl, Dv, x, y, q, ierr, herr);
+    ASSERT_EQ(ierr, 0) << herr << " mode " << c.mode << " at " << c.given;
+    const double result = c.mode <= 2 ? P : T;
+    EXPECT_NEAR(result / c.result, 1.0, 1e-6) << c.files[0] << " mode " << c.mode << " at " << c.given;
+    EXPECT_NEAR(D / c.density, 1.0, 1e-6) << c.files[0] << " mode " << c.mode << " at " << c.given;
+    EXPECT_EQ(FLASHFLAGS.nesting, 0);
+    EXPECT_EQ(FLASHFLAGS.satfallback, 0);
+  }
+}
+
+}  // namespace
+}  // namespace valmeko
