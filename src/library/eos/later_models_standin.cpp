@@ -1,7 +1,5 @@
-// Stand-ins for the routines of later_models.h until the mixture, auxiliary, saturation and transport
-// subsystems provide them. Each gives its routine's failure result: no model
-// (-9.99e99), no envelope splines; the two
-// low-temperature reference densities stand here until the saturation cache exists.
+// Stand-ins for the routines of later_models.h until the AGA8 model and the
+// phase-envelope splines are built: no model (-9.99e99), no envelope splines.
 #include "library/eos/later_models.h"
 
 #include "library/eos/residual_dispatch.h"
@@ -10,15 +8,6 @@ namespace valmeko {
 
 double AGASUM(int, int, double, double, const CompVec&) { return kNoModelValue; }
 
-double& LowReferenceLiquidDensity() {
-  static double dl = 0.0;
-  return dl;
-}
-
-double& LowReferenceVapourDensity() {
-  static double dv = 0.0;
-  return dv;
-}
 
 void EnvelopeExtremePoint(int, bool& available, CompVec& xenv, double& t, double& p, double& d, int& status) {
   available = false;

@@ -4,6 +4,7 @@
 #include "library/eos/critical.h"
 #include "library/eos/later_models.h"
 #include "library/saturation/saturation.h"
+#include "library/saturation/saturation_cache.h"
 #include "library/eos/limits_check.h"
 #include "library/services/errors.h"
 #include "library/setup/lib_flags.h"
@@ -28,8 +29,8 @@ bool pseudo_pure(int icomp) { return icomp >= 1 && LIBFLAGS.ppfflag[static_cast<
 void mixture_reference(int icomp, const CompVec& x, double& t, double& p, double& dl, double& dv, int& ierr,
                        std::string& herr) {
   p = 0.0;
-  double& cached_liquid = LowReferenceLiquidDensity();
-  double& cached_vapour = LowReferenceVapourDensity();
+  double& cached_liquid = SATCACHECMN.dlref;
+  double& cached_vapour = SATCACHECMN.dvref;
   if (cached_liquid < kComputedLiquid) {
     double tc = 0.0, pc = 0.0, dc = 0.0;
     CRITMX(x, tc, pc, dc, ierr, herr);

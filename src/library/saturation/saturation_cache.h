@@ -16,6 +16,8 @@ struct SatCacheCmn {
   std::array<double, kSatCacheKinds + 1> t{}, p{}, dl{}, dv{};
   std::array<int, kSatCacheKinds + 1> icomp{};  // PURECMP index of the request, 0 for a mixture
   // The valid words are FLASHFLAGS.satcachevalid (index kind - 1).
+  double dlref = 0.0;  // low-temperature reference liquid density of the mixture (SATLOWREF), 0 after a reset
+  double dvref = 0.0;  // and its vapour density
 };
 extern SatCacheCmn SATCACHECMN;
 

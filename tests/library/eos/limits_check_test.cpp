@@ -6,6 +6,7 @@
 
 #include "library/eos/later_models.h"
 #include "library/eos/limits_check.h"
+#include "library/saturation/saturation_cache.h"
 #include "library/flash/flash_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup.h"
@@ -199,16 +200,16 @@ TEST_F(LimchkTest, LowReferenceStateIsKept) {
   EXPECT_EQ(dl, 15.5);
   EXPECT_EQ(dv, 3e-4);
 
-  LowReferenceLiquidDensity() = 14.0;
-  LowReferenceVapourDensity() = 0.01;
+  SATCACHECMN.dlref = 14.0;
+  SATCACHECMN.dvref = 0.01;
   SATLOWREF(2, 1, x_, t, p, dl, dv, ierr, herr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(t, FLDCONST.ttpn[1]);
   EXPECT_EQ(p, 0.0);
   EXPECT_EQ(dl, 14.0);
   EXPECT_EQ(dv, 0.01);
-  LowReferenceLiquidDensity() = 0.0;
-  LowReferenceVapourDensity() = 0.0;
+  SATCACHECMN.dlref = 0.0;
+  SATCACHECMN.dvref = 0.0;
 }
 
 }  // namespace
