@@ -12,6 +12,7 @@
 #include "coil/coil_blocks.h"
 #include "coil/coil_layout.h"
 #include "driver/diagnostics.h"
+#include "library/setup/setup.h"
 #include "props/access/lookup_table_blocks.h"
 #include "coil_fixture.h"
 
@@ -82,9 +83,8 @@ TEST_F(RowExitAir, RowWithoutAirFlowGivesZero) {
 namespace condenser {
 namespace {
 
-// The solver's bookkeeping that holds whatever the refrigerant properties
-// answer: with the property access not yet answering (every state unknown),
-// the coil runs its 20 passes and reports non-convergence.
+// The solver's bookkeeping with R134a from the property library (no look-up
+// table): the inlet handed to every circuit and the run results.
 class CoilSolverBookkeeping : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -101,8 +101,18 @@ class CoilSolverBookkeeping : public ::testing::Test {
     COILOPT.IAIRC[kSlot] = 0;
     REFCOMP = RefComp{};
     REFCOMP.XMOLE[1] = REFCOMP.XMASS[1] = 1.0;
-    REFCOMP.WM[1] = REFCOMP.WMIX = 102.03;
+    REFCOMP.WM[1] = REFCOMP.WMIX = 102.032;
+    HOSTNC = HostNc{};
     HOSTNC.NC = 1;
+    HOSTNC.ICOMP[1] = 1;
+    TABLEHDR = TableHdr{};
+    TABLEHDR.IUSETB = 0;
+    valmeko::FileNameList files{};
+    files[1] = PROJECT_DATA_DIR "/fluids/R134A.FLD";
+    int ierr = 0;
+    std::string herr;
+    valmeko::SETUP(1, files, "", "DEF", ierr, herr);
+    ASSERT_LE(ierr, 0) << herr;
   }
   void TearDown() override { set_diagnostic_stream(nullptr); }
 };
@@ -113,9 +123,19 @@ TEST_F(CoilSolverBookkeeping, InletsAndRunResults) {
   double TOUT = 0, POUT = 0, HOUT = 0, XOUT = 0;
   HXCOIL(kSlot, 0.02, 430.0, 1500.0, 308.15, 101.325, 0.4, TOUT, POUT, HOUT, XOUT);
   const CoilRes& r = COILRES;
-  EXPECT_EQ(r.ISTAT, -1);
-  EXPECT_NE(diag.str().find(" VESK did not converge, max. error ="), std::string::npos);
-  EXPECT_NE(diag.str().find("     Run "), std::string::npos);
+  // Superheated R134a at 1500 kPa into 35 C air: the coil settles within its 20 passes.
+  EXPECT_EQ(r.ISTAT, 1);
+  EXPECT_EQ(diag.str().find("did not converge"), std::string::npos) << diag.str();
+  // The inlet superheat is counted from the saturation temperature at 1500 kPa
+  // (55.23 C, R134a tables); the vapour leaves as liquid above the air inlet.
+  EXPECT_NEAR(r.TRIN - r.TSUP, 328.38, 0.02);
+  EXPECT_GT(r.TSUP, 0.0);
+  EXPECT_EQ(XOUT, 0.0);
+  EXPECT_GT(r.TSUB, 0.0);
+  EXPECT_GT(TOUT, 308.15);
+  EXPECT_EQ(r.TROUT, TOUT);
+  EXPECT_LT(POUT, 1500.0);
+  EXPECT_NEAR(r.QCOIL, r.RMASS * (r.HRIN - r.HROUT), 1e-9 * r.QCOIL);
   EXPECT_EQ(r.RMASS, 0.02);
   EXPECT_EQ(r.HRIN, 430.0);
   EXPECT_EQ(r.PRIN, 1500.0);
@@ -124,8 +144,6 @@ TEST_F(CoilSolverBookkeeping, InletsAndRunResults) {
   EXPECT_EQ(HTCPRM.DI, COILGEO.DI[kSlot]);
   EXPECT_EQ(HTCPRM.Z[1], 1.0);
   EXPECT_EQ(r.TAROW[1][0], 308.15);
-  EXPECT_GE(r.TSUP, 0.0);
-  EXPECT_GE(r.TSUB, 0.0);
   // Every circuit starts at the coil inlet, handed over as vapour.
   for (int c = 1; c <= CIRCUIT.NINL[kSlot]; ++c) {
     const int i = CIRCUIT.INLTUB[kSlot][c];
