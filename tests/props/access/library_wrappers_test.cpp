@@ -92,20 +92,45 @@ TEST_F(LibraryWrappersTest, SwallowedLibraryFailuresReachTheDiagnosticStream) {
   std::ostringstream diag;
   set_diagnostic_stream(&diag);
   double eta = 0, tcx = 0;
-  COILGEO.IWARN = 0;
-  TRNIN(HOSTNC.ICOMP, 300.0, 1000.0, 0.0, z_, eta, tcx, kLiquidPhase);
-  EXPECT_TRUE(diag.str().empty());
+  // A sound liquid state: the library answers and nothing is written.
   COILGEO.IWARN = 1;
   TRNIN(HOSTNC.ICOMP, 300.0, 1000.0, 0.0, z_, eta, tcx, kLiquidPhase);
+  EXPECT_TRUE(diag.str().empty()) << diag.str();
+  EXPECT_GT(eta, 0.0);
+  EXPECT_GT(tcx, 0.0);
+  // Far above the temperature limit of the refrigerant's equations the library
+  // fails; the wrapper keeps quiet unless the warnings are on.
+  constexpr double kTooHot = 2000.0;
+  COILGEO.IWARN = 0;
+  TRNIN(HOSTNC.ICOMP, kTooHot, 1000.0, 0.0, z_, eta, tcx, kLiquidPhase);
+  EXPECT_TRUE(diag.str().empty()) << diag.str();
+  COILGEO.IWARN = 1;
+  TRNIN(HOSTNC.ICOMP, kTooHot, 1000.0, 0.0, z_, eta, tcx, kLiquidPhase);
   EXPECT_NE(diag.str().find("TRNW: library code"), std::string::npos) << diag.str();
 }
 
 TEST_F(LibraryWrappersTest, SaturationFailureIsReportedAsMinusOne) {
   CompVec x = z_, y{};
-  double P = 0, vl = 0, vv = 0;
-  int ierr = 0;
-  SATPW(1000.0, x, y, P, vl, vv, true, ierr);
-  EXPECT_EQ(ierr, -1);  // saturation at given pressure is not yet in the library build
+  double T = 0, vl = 0, vv = 0;
+  int ierr = 5;
+  SATPW(1000.0, x, y, T, vl, vv, true, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(T, 312.54, 0.05);  // published saturation temperature of R134a at 1 MPa
+  // The saturation at temperature gives the pressure back, with the same phase volumes.
+  double P = 0, vl2 = 0, vv2 = 0;
+  SATTW(T, x, y, P, vl2, vv2, true, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(P, 1000.0, 1e-6);
+  EXPECT_NEAR(vl2, vl, 1e-9 * vl);
+  EXPECT_NEAR(vv2, vv, 1e-7 * vv);
+  EXPECT_LT(vl, vv);
+  // Above the critical pressure there is no saturation: any library code is -1.
+  double Tc = 0, Pc = 0, vc = 0;
+  CRITW(z_, Tc, Pc, vc);
+  x = z_;
+  SATPW(Pc + 500.0, x, y, T, vl, vv, true, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_NE(WRAPCOMP.IERRSATP, 0);
 }
 
 }  // namespace

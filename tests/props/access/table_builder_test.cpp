@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "library/flash/tp_flash.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 #include "platform/console.h"
@@ -85,8 +86,36 @@ TEST_F(TableBuilderTest, BuiltTableAcrossTheCriticalPressureReadsBack) {
   EXPECT_EQ(platform::trim(TABLEGRID.TABFLD[1]), "R134A");
   EXPECT_EQ(platform::trim(TABLEGRID.TITLE), "R134A built table");
   EXPECT_EQ(TABLEHDR.ISATV, 6);
-  // Until the library's flashes are in the build every grid node is marked empty.
-  EXPECT_GE(TABLEGRID.QTAB[1][1], 998.0);
+  // The nodes read back hold the library's states: a temperature at which the
+  // library's own flash gives the node enthalpy back (subcooled liquid of the
+  // first row, fluid above the critical pressure of the last), and at a
+  // two-phase node the saturation temperature of its row.
+  const CompVec& z = REFCOMP.XMOLE;
+  const struct {
+    int j, i;
+  } single_phase[] = {{1, 1}, {1, 6}, {4, 6}};
+  for (const auto& n : single_phase) {
+    SCOPED_TRACE(std::to_string(n.j) + "," + std::to_string(n.i));
+    const double T = TABLEGRID.TTAB[n.j][n.i], P = TABLEGRID.PTAB[n.i], hnode = TABLEGRID.HTAB[n.j][n.i];
+    ASSERT_LT(TABLEGRID.QTAB[n.j][n.i], 998.0);
+    double D = 0, Dl = 0, Dv = 0, q = 0, e = 0, hflash = 0, s = 0, cv = 0, cp = 0, w = 0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    valmeko::TPFLSH(T, P, z, D, Dl, Dv, x, y, q, e, hflash, s, cv, cp, w, ierr, herr);
+    ASSERT_EQ(ierr, 0) << herr;
+    EXPECT_NEAR(hflash, hnode, 1e-6 * std::abs(hnode));
+  }
+  EXPECT_LT(TABLEGRID.QTAB[1][1], 0.0);  // below the bubble enthalpy
+  const double q2 = TABLEGRID.QTAB[4][1];
+  EXPECT_GT(q2, 0.0);
+  EXPECT_LT(q2, 1.0);
+  CompVec x = z, y{};
+  double Psat = 0, vl = 0, vv = 0;
+  int ierr = 0;
+  SATTW(TABLEGRID.TTAB[4][1], x, y, Psat, vl, vv, true, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(Psat, 3000.0, 1e-5);
 }
 
 TEST_F(TableBuilderTest, DialogRowCountRules) {

@@ -14,6 +14,7 @@
 #include "library/setup/setup.h"
 #include "platform/console.h"
 #include "platform/temp_folder.h"
+#include "props/access/library_wrappers.h"
 #include "props/access/property_access.h"
 #include "props/access/synthetic_table.h"
 #include "props/access/table_rows.h"
@@ -131,9 +132,13 @@ TEST_F(TableInterpolationTest, EnthalpyWidenedOffTheGridGoesToTheLibrary) {
   CompVec X{}, Y{};
   TABLEHDR.IERRPH = 0;
   HPINTB(1250.0, 22000.0, z_, T, Q, X, Y, VL, VV, HL, HV);
-  // The library's pressure-enthalpy flash answered (and, not being in this
-  // build, reported a failure).
-  EXPECT_NE(TABLEHDR.IERRPH, 0);
+  // The library's pressure-enthalpy flash answered: a subcooled liquid whose
+  // enthalpy at (T, P) is the one asked for, far from the table's 245.5 K.
+  EXPECT_EQ(TABLEHDR.IERRPH, 0);
+  EXPECT_GT(std::abs(T - SyntheticTable::temperature(1250.0, 22000.0)), 10.0);
+  double h = 0, s = 0, cv = 0, cp = 0, w = 0, P = 1250.0;
+  TPPRPW(1, T, P, z_, h, s, cv, cp, w);
+  EXPECT_NEAR(h, 22000.0, 1e-6);
 }
 
 TEST_F(TableInterpolationTest, VolumesHeatCapacityAndTransportAtTemperature) {
@@ -227,7 +232,16 @@ TEST_F(TableInterpolationTest, EmptySaturationNodeSendsTheRequestToTheLibrary) {
   double T = 0, VL = 0, VV = 0;
   int ierr = 0;
   BBLPTB(1250.0, X, Y, T, VL, VV, true, ierr);
-  EXPECT_EQ(ierr, -1);  // the library's saturation at pressure is not in this build
+  // The library's bubble point, not the table's: its saturation at that
+  // temperature gives the pressure back.
+  EXPECT_EQ(ierr, 0);
+  EXPECT_GT(std::abs(T - SyntheticTable::t_bubble(1250.0)), 10.0);
+  CompVec X2 = z_, Y2{};
+  double P = 0, VL2 = 0, VV2 = 0;
+  SATTW(T, X2, Y2, P, VL2, VV2, true, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(P, 1250.0, 1e-6);
+  EXPECT_NEAR(VL, VL2, 1e-9 * VL2);
 }
 
 TEST_F(TableInterpolationTest, SaturationAtTemperatureBracketsTheRows) {
@@ -238,9 +252,18 @@ TEST_F(TableInterpolationTest, SaturationAtTemperatureBracketsTheRows) {
   BBLTTB(T, X, Y, P, VL, VV, true, ierr);
   EXPECT_NEAR(P, 1400.0, 1e-9);
   EXPECT_EQ(ierr, 0);
-  // Below the first row's bubble temperature the library answers.
-  BBLTTB(SyntheticTable::t_bubble(400.0), X, Y, P, VL, VV, true, ierr);
-  EXPECT_EQ(ierr, -1);
+  // Below the first row's bubble temperature the library answers: the
+  // refrigerant's own saturation pressure (the table would give 400 kPa), which
+  // its saturation at pressure turns back into the temperature.
+  const double T_low = SyntheticTable::t_bubble(400.0);
+  BBLTTB(T_low, X, Y, P, VL, VV, true, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(P, 162.0, 3.0);  // R134A boils at about 164 kPa at 258.15 K
+  CompVec X2 = z_, Y2{};
+  double T2 = 0, VL2 = 0, VV2 = 0;
+  SATPW(P, X2, Y2, T2, VL2, VV2, true, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(T2, T_low, 1e-8);
 }
 
 TEST_F(TableInterpolationTest, SaturatedStateAboveTheCriticalPressureStopsTheRun) {
