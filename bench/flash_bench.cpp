@@ -8,25 +8,13 @@
 #include <string>
 
 #include "library/flash/density_solver.h"
+#include "bench_fluids.h"
 #include "library/setup/setup.h"
 
 namespace {
 
-void load_r134a_for_density() {
-  valmeko::FileNameList files;
-  files.fill("");
-  files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R134A.FLD";
-  int ierr = 0;
-  std::string herr;
-  valmeko::SETUP(1, files, "", "DEF", ierr, herr);
-  if (ierr > 0) {
-    std::fprintf(stderr, "%s\n", herr.c_str());
-    std::exit(1);
-  }
-}
-
 void tprho_at(benchmark::State& state, double T, double P, int kph) {
-  load_r134a_for_density();
+  bench::load_project_fluid("R134A.FLD");
   valmeko::CompVec x{};
   x[1] = 1.0;
   double step = 0.01, D = 0.0;

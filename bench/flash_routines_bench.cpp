@@ -11,21 +11,13 @@
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
+#include "bench_fluids.h"
 #include "library/setup/setup.h"
 
 namespace {
 
 valmeko::CompVec load_r134a() {
-  valmeko::FileNameList files;
-  files.fill("");
-  files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R134A.FLD";
-  int ierr = 0;
-  std::string herr;
-  valmeko::SETUP(1, files, "", "DEF", ierr, herr);
-  if (ierr > 0) {
-    std::fprintf(stderr, "%s\n", herr.c_str());
-    std::exit(1);
-  }
+  bench::load_project_fluid("R134A.FLD");
   valmeko::CompVec z{};
   z[1] = 1.0;
   return z;

@@ -8,25 +8,13 @@
 #include <string>
 
 #include "library/properties/standard_set.h"
+#include "bench_fluids.h"
 #include "library/setup/setup.h"
 
 namespace {
 
-void load_r134a() {
-  valmeko::FileNameList files;
-  files.fill("");
-  files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R134A.FLD";
-  int ierr = 0;
-  std::string herr;
-  valmeko::SETUP(1, files, "", "DEF", ierr, herr);
-  if (ierr > 0) {
-    std::fprintf(stderr, "%s\n", herr.c_str());
-    std::exit(1);
-  }
-}
-
 void propstd_at(benchmark::State& state, double T, double D) {
-  load_r134a();
+  bench::load_project_fluid("R134A.FLD");
   valmeko::CompVec x{};
   x[1] = 1.0;
   double P = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0, hjt = 0;

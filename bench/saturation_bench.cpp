@@ -9,21 +9,13 @@
 
 #include "library/saturation/saturation.h"
 #include "library/setup/lib_flags.h"
+#include "bench_fluids.h"
 #include "library/setup/setup.h"
 
 namespace {
 
 void load_r134a_without_cache() {
-  valmeko::FileNameList files;
-  files.fill("");
-  files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R134A.FLD";
-  int ierr = 0;
-  std::string herr;
-  valmeko::SETUP(1, files, "", "ASH", ierr, herr);
-  if (ierr > 0) {
-    std::fprintf(stderr, "%s\n", herr.c_str());
-    std::exit(1);
-  }
+  bench::load_project_fluid("R134A.FLD", "ASH");
   valmeko::LIBFLAGS.lcache2 = false;
 }
 

@@ -8,27 +8,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_fluids.h"
 #include "library/setup/setup.h"
 #include "library/transport/transport_entry.h"
 #include "library/transport/viscosity_store.h"
 
 namespace {
 
-void load_r134a() {
-  valmeko::FileNameList files;
-  files.fill("");
-  files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R134A.FLD";
-  int ierr = 0;
-  std::string herr;
-  valmeko::SETUP(1, files, "", "DEF", ierr, herr);
-  if (ierr > 0) {
-    std::fprintf(stderr, "%s\n", herr.c_str());
-    std::exit(1);
-  }
-}
-
 void trnprp_at(benchmark::State& state, double T, double D, double eta_tmin) {
-  load_r134a();
+  bench::load_project_fluid("R134A.FLD");
   const double tmin = valmeko::VISCCOEF.tmin[1];
   valmeko::VISCCOEF.tmin[1] = eta_tmin;
   valmeko::CompVec x{};
