@@ -169,13 +169,13 @@ class Writer:
 
 
 SECTION_TEXT = {
-    "EOS": "equation of state specification",
-    "AUX": "auxiliary model specification",
-    "ETA": "viscosity model specification",
-    "TCX": "thermal conductivity model specification",
-    "TRN": "transport model specification",
-    "STN": "surface tension specification",
-    "MLT": "melting line specification",
+    "EOS": "equation of state section",
+    "AUX": "auxiliary model section",
+    "ETA": "viscosity model section",
+    "TCX": "thermal conductivity model section",
+    "TRN": "transport model section",
+    "STN": "surface tension section",
+    "MLT": "melting line section",
     "PS": "vapor pressure equation",
     "DL": "saturated liquid density equation",
     "DV": "saturated vapor density equation",

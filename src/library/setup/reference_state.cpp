@@ -29,7 +29,7 @@ constexpr double kDefaultDensity = 0.001;      // mol/dm3
 constexpr double kRequestTolerance = 1e-10;
 constexpr int kReferenceFailed = 119;
 
-// Pressure specification of a reference point.
+// Pressure section of a reference point.
 constexpr double kOrdinary = 1.0;
 constexpr double kSaturatedLiquid = -1.0;
 constexpr double kSaturatedVapour = -2.0;  // anything below -1.99
