@@ -1,10 +1,12 @@
 // Evaporator simulation summary of the whole-system variant.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "coil/coil_blocks.h"
 #include "coil/coil_layout.h"
 #include "correlations/moist_air.h"
+#include "driver/material_block.h"
 #include "driver/record.h"
 #include "driver/summary.h"
 #include "driver/summary_units.h"
@@ -143,21 +145,6 @@ Record material_line(Record r, const std::string& material, double volume, doubl
   return r.f(mass * mf, 5, 1).x(1).a(u.si ? "[kg]" : "[lb]");
 }
 
-void materials(platform::LineWriter& out, int k, const Units& u) {
-  double vfin = 0.0, mfin = 0.0, vtube = 0.0, mtube = 0.0;
-  std::string finmat, tubemat;
-  COILMASS(k, vfin, mfin, vtube, mtube, finmat, tubemat);
-  out.write_line(" ");
-  out.write_line(Record().x(2).a("----------------------------------------").a("-----------------------------------"));
-  out.write_line("  QUANTITY OF HEAT EXCHANGER MATERIAL (volume and mass)");
-  out.write_line(material_line(Record().x(1).a(" Tubes & return bends, "), tubemat, vtube, mtube, u));
-  out.write_line(material_line(Record().x(1).a(" Fins,").x(17), finmat, vfin, mfin, u));
-  if (platform::same_text(tubemat, "custom") || platform::same_text(finmat, "custom")) {
-    out.write_line(Record().x(1).a(" Mass calculation for the custom material is not").a(" available because of unknown"));
-    out.write_line("  density.");
-  }
-}
-
 }  // namespace
 
 void EVSUMM(platform::LineWriter& out, int icoil, double rmass) {
@@ -170,7 +157,9 @@ void EVSUMM(platform::LineWriter& out, int icoil, double rmass) {
   air_side(out, k, u);
   outlet_tubes(out, k, u, tsat);
   multipliers(out, k);
-  materials(out, k, u);
+  write_material_block(out, k, [&u](Record r, const std::string& material, double volume, double mass) {
+    return material_line(std::move(r), material, volume, mass, u);
+  });
 }
 
 }  // namespace condenser

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <vector>
+#include <utility>
 
 #include "coil/coil_blocks.h"
 #include "coil/coil_layout.h"
+#include "driver/material_block.h"
 #include "driver/record.h"
 #include "driver/summary_units.h"
 #include "platform/fixed_text.h"
@@ -201,21 +203,6 @@ Record material_line(Record r, const std::string& material, double volume, doubl
   return r.f(mass * mf, 5, 1).x(1).a(u.mass, 2);
 }
 
-void materials(platform::LineWriter& out, int k, const Units& u) {
-  double vfin = 0.0, mfin = 0.0, vtube = 0.0, mtube = 0.0;
-  std::string finmat, tubemat;
-  COILMASS(k, vfin, mfin, vtube, mtube, finmat, tubemat);
-  out.write_line(" ");
-  out.write_line(Record().x(2).a("----------------------------------------").a("-----------------------------------"));
-  out.write_line("  QUANTITY OF HEAT EXCHANGER MATERIAL (volume and mass)");
-  out.write_line(material_line(Record().x(1).a(" Tubes & return bends, "), tubemat, vtube, mtube, u));
-  out.write_line(material_line(Record().x(1).a(" Fins,").x(17), finmat, vfin, mfin, u));
-  if (platform::same_text(tubemat, "custom") || platform::same_text(finmat, "custom")) {
-    out.write_line(Record().x(1).a(" Mass calculation for the custom material is not").a(" available because of unknown"));
-    out.write_line("  density.");
-  }
-}
-
 }  // namespace
 
 void CNSUMM(int icoil, platform::LineWriter& out) {
@@ -229,7 +216,9 @@ void CNSUMM(int icoil, platform::LineWriter& out) {
   air_side(out, k, u);
   outlet_tubes(out, k, u, outlet);
   multipliers(out, k);
-  materials(out, k, u);
+  write_material_block(out, k, [&u](Record r, const std::string& material, double volume, double mass) {
+    return material_line(std::move(r), material, volume, mass, u);
+  });
 }
 
 void NOTDONE(platform::LineWriter& out) {
