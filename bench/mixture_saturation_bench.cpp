@@ -2,18 +2,21 @@
 // mole fractions): the full composition-derivative set of one phase, the
 // analytic and the numerical fugacities, SATTP bubble and dew points at
 // given temperature (result cache off by way of a new temperature each call),
-// and PHFLSH inside the dome (cache on, as in the simulation).
+// the successive-substitution fall-back of SATT for the same points, and
+// PHFLSH inside the dome (cache on, as in the simulation).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "library/flash/flash_flags.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/properties/composition_derivatives.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/saturation/saturation.h"
 #include "library/setup/setup.h"
 
 namespace {
@@ -86,6 +89,24 @@ void BM_SatTp(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SatTp)->Arg(1)->Arg(2)->ArgNames({"iFlash"});
+
+// kph 1 bubble point, 2 dew point at T, by SATT's own iteration.
+void BM_SattSubstitution(benchmark::State& state) {
+  const CompVec z = load_r410a();
+  const int kph = static_cast<int>(state.range(0));
+  valmeko::SwitchGuard fallback(valmeko::FLASHFLAGS.satfallback, 1);
+  int k = 0;
+  for (auto _ : state) {
+    const double T = 270.0 + 0.001 * (k++ % 1000);
+    double P = 0.0, Dl = 0.0, Dv = 0.0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    valmeko::SATT(T, z, kph, P, Dl, Dv, x, y, ierr, herr);
+    benchmark::DoNotOptimize(P);
+  }
+}
+BENCHMARK(BM_SattSubstitution)->Arg(1)->Arg(2)->ArgNames({"kph"});
 
 // Two-phase state at 2000 kPa and vapour fraction 0.4 (h from PQFLSH).
 void BM_PhFlshTwoPhase(benchmark::State& state) {
