@@ -114,6 +114,34 @@ TEST_F(MixtureSubstitutionTest, BubbleAndDewPointsMatchCheckValues) {
   }
 }
 
+// 4 K below the blend's critical point the Newton solver gives up; SATT's
+// own iteration then answers, with phases of equal fugacities.
+TEST_F(MixtureSubstitutionTest, NearCriticalPointSattAnswersByItsOwnIteration) {
+  const CompVec z = Load("R410A");
+  const double t = 340.0;
+  double pb = 0.0;
+  for (int kph : {1, 2}) {
+    double p = 0.0, dl = 0.0, dv = 0.0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    SATT(t, z, kph, p, dl, dv, x, y, ierr, herr);
+    ASSERT_EQ(ierr, 0) << herr << " kph " << kph;
+    EXPECT_GT(dl, 1.5 * dv) << kph;
+    EXPECT_GT(p, 4000.0) << kph;
+    CompVec fl{}, fv{};
+    FUGX(t, dl, x, fl, ierr, herr);
+    FUGX(t, dv, y, fv, ierr, herr);
+    for (std::size_t k = 1; k <= 2; ++k) {
+      EXPECT_DOUBLE_EQ((kph == 1 ? x : y)[k], z[k]) << kph;
+      EXPECT_NEAR(fl[k] / fv[k], 1.0, 1e-6) << "kph " << kph << " component " << k;
+    }
+    if (kph == 1) pb = p;
+    if (kph == 2) EXPECT_LT(p, pb);  // the dew point lies below the bubble point
+    testing::ExpectFlagsAtRest();
+  }
+}
+
 // The Peng-Robinson mixture models have no Newton solver: SATTP hands the call
 // to SATT. A SATT that is itself waiting for SATTP returns at once, and that
 // must not come back as a converged bubble point.
