@@ -136,8 +136,11 @@ TEST_F(MixtureSubstitutionTest, NearCriticalPointSattAnswersByItsOwnIteration) {
       EXPECT_DOUBLE_EQ((kph == 1 ? x : y)[k], z[k]) << kph;
       EXPECT_NEAR(fl[k] / fv[k], 1.0, 1e-6) << "kph " << kph << " component " << k;
     }
-    if (kph == 1) pb = p;
-    if (kph == 2) EXPECT_LT(p, pb);  // the dew point lies below the bubble point
+    if (kph == 1) {
+      pb = p;
+    } else {
+      EXPECT_LT(p, pb);  // the dew point lies below the bubble point
+    }
     testing::ExpectFlagsAtRest();
   }
 }
