@@ -58,12 +58,6 @@ bool within_grid_enthalpies(int f, double H) {
   return t[1][f] <= H && H <= t[nh][f] && t[1][f + 1] <= H && H <= t[nh][f + 1];
 }
 
-// Bilinear interpolation over the nodes (l, f), (u, f), (l, f+1), (u, f+1).
-template <class Get>
-double bilinear(Get&& v, int l, int u, int f, double gh, double gp) {
-  return v(l, f) + (v(u, f) - v(l, f)) * gh + gp * ((v(l, f + 1) - v(l, f)) + (v(u, f + 1) + v(l, f) - v(l, f + 1) - v(u, f)) * gh);
-}
-
 void close_sixth(CompVec& c) {
   double sum = 0.0;
   for (int k = 1; k <= 5; ++k) sum += c[k];
@@ -150,13 +144,23 @@ void HPINTB(double P, double H, const CompVec& Z, double& T, double& Q, CompVec&
   } else {
     Q = 1.0;
   }
-  auto node = [&](const TableNodes& a) { return bilinear([&](int j, int i) { return a[j][i]; }, l, u, f, gh, rows.g); };
+  // Bilinear over the nodes (l, f), (u, f), (l, f+1), (u, f+1): linear in h
+  // within each row, then linear in P. A row whose bracket encloses its bubble
+  // or dew node interpolates up to that node instead of across the bend.
+  ColumnBracket lower{l, u, gh}, upper{l, u, gh};
+  narrow_to_saturation(f, H, t.HTAB, rows.pch, lower);
+  narrow_to_saturation(f + 1, H, t.HTAB, rows.pch, upper);
+  auto node = [&](const TableNodes& a) { return lerp(at(a, lower, f), at(a, upper, f + 1), rows.g); };
   T = node(t.TTAB);
   VL = node(t.VLTAB);
   VV = node(t.VVTAB);
   for (int k = 1; k <= 5; ++k) {
-    X[k] = bilinear([&](int j, int i) { return t.XTAB[j][i][k]; }, l, u, f, gh, rows.g);
-    Y[k] = bilinear([&](int j, int i) { return t.YTAB[j][i][k]; }, l, u, f, gh, rows.g);
+    auto fraction = [&](const TableNodeFractions& a) {
+      return lerp(lerp(a[lower.lo][f][k], a[lower.up][f][k], lower.g),
+                  lerp(a[upper.lo][f + 1][k], a[upper.up][f + 1][k], upper.g), rows.g);
+    };
+    X[k] = fraction(t.XTAB);
+    Y[k] = fraction(t.YTAB);
   }
   close_sixth(X);
   close_sixth(Y);
