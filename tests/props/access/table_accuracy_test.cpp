@@ -77,15 +77,20 @@ void library_saturation_enthalpies(double P, double& hl, double& hv) {
 
 double relative(double a, double b) { return std::abs(a / b - 1.0); }
 
-// True when the bubble or dew line crosses enthalpy H between rows f and
-// f + 1: the state is two-phase in one row and single-phase in the other, and
-// temperature, linear in P between them, misses the bend at the crossing.
-bool saturation_crossing(int f, double H) {
-  double hl0 = 0, hv0 = 0, hl1 = 0, hv1 = 0;
-  library_saturation_enthalpies(TABLEGRID.PTAB[f], hl0, hv0);
-  library_saturation_enthalpies(TABLEGRID.PTAB[f + 1], hl1, hv1);
-  return (std::min(hl0, hl1) < H && H < std::max(hl0, hl1)) || (std::min(hv0, hv1) < H && H < std::max(hv0, hv1));
-}
+// Saturated liquid and vapour enthalpies of the table's rows, from the library.
+struct RowSaturation {
+  platform::OneBased<double, kMaxTableRows> hl{}, hv{};
+  RowSaturation() {
+    for (int i = 1; i <= TABLEHDR.NP; ++i) library_saturation_enthalpies(TABLEGRID.PTAB[i], hl[i], hv[i]);
+  }
+  // True when the bubble or dew line crosses enthalpy H between rows f and
+  // f + 1: the state is two-phase in one row and single-phase in the other,
+  // and temperature, linear in P between them, misses the bend at the crossing.
+  bool crossing(int f, double H) const {
+    auto between = [H](double a, double b) { return std::min(a, b) < H && H < std::max(a, b); };
+    return between(hl[f], hl[f + 1]) || between(hv[f], hv[f + 1]);
+  }
+};
 
 // Uniform numbers in [0, 1) from a fixed seed, the same on every platform.
 class Draw {
@@ -183,8 +188,9 @@ TEST_P(SampleTableAccuracy, NodesGiveTheLibraryStateBack) {
 
 TEST_P(SampleTableAccuracy, PressureEnthalpyStatesBetweenNodes) {
   const TableHdr& hdr = TABLEHDR;
+  const RowSaturation saturation;
   Draw draw;
-  double worst[3] = {0, 0, 0}, worst_near = 0, worst_v[3] = {0, 0, 0};
+  double worst[3] = {0, 0, 0}, worst_near = 0, worst_v[3] = {0, 0, 0}, worst_near_v = 0;
   int count[3] = {0, 0, 0};
   for (int n = 0; n < GetParam().states; ++n) {
     const double P = draw.between(hdr.PLOW, hdr.PHIGH);
@@ -199,22 +205,26 @@ TEST_P(SampleTableAccuracy, PressureEnthalpyStatesBetweenNodes) {
     const double dv = phase == 0 ? relative(a.VL, b.VL)
                       : phase == 2 ? relative(a.VV, b.VV)
                                    : std::max(relative(a.VL, b.VL), relative(a.VV, b.VV));
-    worst_v[phase] = std::max(worst_v[phase], dv);
-    EXPECT_NEAR(a.Q, std::clamp(b.Q, 0.0, 1.0), 2e-3);
-    EXPECT_LT(dv, phase == 0 ? 0.01 : vapour_volume_tolerance(P));
-    if (saturation_crossing(r.f, H)) {
+    // The quality follows from the saturation enthalpies, linear in P between
+    // rows; they bend most towards the critical point.
+    EXPECT_NEAR(a.Q, std::clamp(b.Q, 0.0, 1.0), 5e-3);
+    if (saturation.crossing(r.f, H)) {
       worst_near = std::max(worst_near, dt);
+      worst_near_v = std::max(worst_near_v, dv);
       EXPECT_LT(dt, 1.0);
+      EXPECT_LT(dv, 0.03);
       continue;
     }
+    worst_v[phase] = std::max(worst_v[phase], dv);
+    EXPECT_LT(dv, phase == 0 ? 0.01 : vapour_volume_tolerance(P));
     worst[phase] = std::max(worst[phase], dt);
     EXPECT_LT(dt, phase == 1 ? saturation_temperature_tolerance(P) : 0.1);
   }
   std::printf(
-      "%s HPINTB: %d liquid, %d two-phase, %d vapour states: worst |dT| %.3g, %.3g, %.3g K (%.3g K where the "
-      "saturation line crosses between rows); dv/v %.3g, %.3g, %.3g\n",
-      GetParam().name, count[0], count[1], count[2], worst[0], worst[1], worst[2], worst_near, worst_v[0], worst_v[1],
-      worst_v[2]);
+      "%s HPINTB: %d liquid, %d two-phase, %d vapour states: worst |dT| %.3g, %.3g, %.3g K, dv/v %.3g, %.3g, %.3g; "
+      "where the saturation line crosses between rows |dT| %.3g K, dv/v %.3g\n",
+      GetParam().name, count[0], count[1], count[2], worst[0], worst[1], worst[2], worst_v[0], worst_v[1], worst_v[2],
+      worst_near, worst_near_v);
   EXPECT_GT(count[0], 0);
   EXPECT_GT(count[1], 0);
   EXPECT_GT(count[2], 0);
@@ -250,6 +260,35 @@ TEST_P(SampleTableAccuracy, TemperaturePressureStatesBetweenNodes) {
   EXPECT_GT(count[1], 0);
 }
 
+TEST_P(SampleTableAccuracy, StatesBetweenTheSaturationTemperaturesOfTwoRows) {
+  // At a T between the saturation temperatures of the two rows around P, one
+  // row holds a vapour and the other a liquid, and the table hands the state
+  // to the library's flash. Just above and just below the saturation
+  // temperature at P the state is a vapour and a liquid, whatever quality an
+  // interpolation between the two rows would suggest.
+  const TableHdr& hdr = TABLEHDR;
+  for (double P : {hdr.PLOW + 0.37 * hdr.DPTAB, 0.5 * (hdr.PLOW + hdr.PHIGH) + 0.61 * hdr.DPTAB}) {
+    double t_sat = 0;
+    with_switch(0, [&] {
+      CompVec x = REFCOMP.XMOLE, y{};
+      double vl = 0, vv = 0;
+      int ierr = 0;
+      BBLPTB(P, x, y, t_sat, vl, vv, true, ierr);
+    });
+    CompVec x = REFCOMP.XMOLE, y = REFCOMP.XMOLE;
+    double t_dew = 0, vl = 0, vv = 0;
+    int ierr = 0;
+    with_switch(0, [&] { BBLPTB(P, x, y, t_dew, vl, vv, false, ierr); });
+    for (double T : {t_sat - 0.3, t_dew + 0.05}) {
+      SCOPED_TRACE("T " + std::to_string(T) + " K, P " + std::to_string(P) + " kPa");
+      const TpState a = tp(T, P, 1), b = tp(T, P, 0);
+      EXPECT_EQ(a.Q < 0.0, T < t_sat);
+      EXPECT_EQ(a.Q > 1.0, T > t_dew);
+      EXPECT_NEAR(a.H, b.H, 1.0);
+    }
+  }
+}
+
 TEST_P(SampleTableAccuracy, PressureQualityStatesBetweenNodes) {
   const TableHdr& hdr = TABLEHDR;
   Draw draw;
@@ -274,6 +313,7 @@ TEST_P(SampleTableAccuracy, PressureQualityStatesBetweenNodes) {
 
 TEST_P(SampleTableAccuracy, TemperatureComesBackThroughTheEnthalpy) {
   const TableHdr& hdr = TABLEHDR;
+  const RowSaturation saturation;
   Draw draw;
   // [switch][liquid, vapour, near a saturation crossing between rows]
   double worst[2][3] = {{0, 0, 0}, {0, 0, 0}};
@@ -298,7 +338,7 @@ TEST_P(SampleTableAccuracy, TemperatureComesBackThroughTheEnthalpy) {
       // From the table, temperature is interpolated between rows at fixed h,
       // enthalpy at fixed T: inverse within a row, apart by the curvature
       // between rows. Near a saturation crossing the bend adds its own error.
-      const int kind = saturation_crossing(r.f, s.H) ? 2 : s.Q < 0.0 ? 0 : 1;
+      const int kind = saturation.crossing(r.f, s.H) ? 2 : s.Q < 0.0 ? 0 : 1;
       worst[1][kind] = std::max(worst[1][kind], dt);
       EXPECT_LT(dt, kind == 0 ? 0.01 : kind == 1 ? 0.1 : 1.0);
     }
@@ -310,7 +350,7 @@ TEST_P(SampleTableAccuracy, TemperatureComesBackThroughTheEnthalpy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleTables, SampleTableAccuracy,
-                         ::testing::Values(SampleCase{"r134a", 1000}, SampleCase{"r410a", 300}),
+                         ::testing::Values(SampleCase{"r134a", 1000}, SampleCase{"r410a", 1000}),
                          [](const ::testing::TestParamInfo<SampleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
