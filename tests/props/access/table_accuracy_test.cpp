@@ -84,8 +84,7 @@ struct RowSaturation {
     for (int i = 1; i <= TABLEHDR.NP; ++i) library_saturation_enthalpies(TABLEGRID.PTAB[i], hl[i], hv[i]);
   }
   // True when the bubble or dew line crosses enthalpy H between rows f and
-  // f + 1: the state is two-phase in one row and single-phase in the other,
-  // and temperature, linear in P between them, misses the bend at the crossing.
+  // f + 1: the state is two-phase in one row and single-phase in the other.
   bool crossing(int f, double H) const {
     auto between = [H](double a, double b) { return std::min(a, b) < H && H < std::max(a, b); };
     return between(hl[f], hl[f + 1]) || between(hv[f], hv[f + 1]);
@@ -208,16 +207,17 @@ TEST_P(SampleTableAccuracy, PressureEnthalpyStatesBetweenNodes) {
     // The quality follows from the saturation enthalpies, linear in P between
     // rows; they bend most towards the critical point.
     EXPECT_NEAR(a.Q, std::clamp(b.Q, 0.0, 1.0), 5e-3);
+    // Where a saturation line crosses h between the rows (two-phase in one
+    // row, single-phase in the other) the bend in P lies between the rows:
+    // the same bounds hold there.
     if (saturation.crossing(r.f, H)) {
       worst_near = std::max(worst_near, dt);
       worst_near_v = std::max(worst_near_v, dv);
-      EXPECT_LT(dt, 1.0);
-      EXPECT_LT(dv, 0.03);
-      continue;
+    } else {
+      worst[phase] = std::max(worst[phase], dt);
+      worst_v[phase] = std::max(worst_v[phase], dv);
     }
-    worst_v[phase] = std::max(worst_v[phase], dv);
     EXPECT_LT(dv, phase == 0 ? 0.01 : vapour_volume_tolerance(P));
-    worst[phase] = std::max(worst[phase], dt);
     EXPECT_LT(dt, phase == 1 ? saturation_temperature_tolerance(P) : 0.1);
   }
   std::printf(
@@ -337,10 +337,10 @@ TEST_P(SampleTableAccuracy, TemperatureComesBackThroughTheEnthalpy) {
       }
       // From the table, temperature is interpolated between rows at fixed h,
       // enthalpy at fixed T: inverse within a row, apart by the curvature
-      // between rows. Near a saturation crossing the bend adds its own error.
+      // between rows, which is least in the liquid.
       const int kind = saturation.crossing(r.f, s.H) ? 2 : s.Q < 0.0 ? 0 : 1;
       worst[1][kind] = std::max(worst[1][kind], dt);
-      EXPECT_LT(dt, kind == 0 ? 0.01 : kind == 1 ? 0.1 : 1.0);
+      EXPECT_LT(dt, kind == 1 ? 0.1 : 0.01);
     }
   }
   std::printf(
