@@ -14,11 +14,6 @@ namespace valmeko {
 inline constexpr int kSatIterationFailed = 151;  // "Iteration failed to converge."
 inline constexpr int kNoMessage = 999;           // failure code without a message text
 
-// The phase-envelope splines and the envelope words belong to the envelope
-// tracer, which this library does not build yet: no splines, no envelope type.
-inline constexpr bool kEnvelopeSplinesAvailable = false;
-inline constexpr int kEnvelopeCritical = 0;
-
 // While the AGA8 model is in force the saturation routines compute with the
 // stored non-AGA mixture model; the guard puts "AGA" back on every way out.
 class AgaModelSwap {

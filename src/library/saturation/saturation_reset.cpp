@@ -1,7 +1,7 @@
 // What a library reset and a new set-up clear of the saturation stores.
 #include "library/saturation/saturation_cache.h"
 #include "library/saturation/saturation_extremes.h"
-#include "library/services/blocks_standin.h"
+#include "library/saturation/envelope.h"
 #include "library/setup/setup_hooks.h"
 
 namespace valmeko {
