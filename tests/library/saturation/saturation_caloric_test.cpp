@@ -295,6 +295,30 @@ TEST_F(SaturationCaloricTest, EntropyBetweenTheVapourExtremesHasThreeRoots) {
   ExpectFlagsAtRest();
 }
 
+// Propane has a melting line: a dense liquid's enthalpy and entropy there lead
+// back to its melting temperature with the branch flag 3.
+TEST_F(SaturationCaloricTest, MeltingLineRoots) {
+  ASSERT_TRUE(LoadProjectFluid("PROPANE.FLD"));
+  ResetSaturationState(0);
+  const double t = FLDCONST.ttpn[1] + 20.0;
+  double p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  SATT(t, PureComposition(), 3, p, dl, dv, x, y, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  for (const int code : {8, 19}) {
+    const double v = Value(code, t, dl);
+    const Result r = code == 8 ? Sath(v, 3) : Sats(v, 3);
+    ASSERT_EQ(r.ierr, 0) << code << ": " << r.herr;
+    ASSERT_EQ(r.nroot, 1) << code;
+    EXPECT_EQ(r.roots[0].k, 3) << code;
+    EXPECT_LT(std::abs(r.roots[0].t - t), 1e-5) << code;
+    EXPECT_LT(Rel(r.roots[0].p, p), 1e-5) << code;
+  }
+  ExpectFlagsAtRest();
+}
+
 class MixtureCaloricTest : public ::testing::Test {
  protected:
   void SetUp() override {
