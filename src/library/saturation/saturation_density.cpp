@@ -79,7 +79,7 @@ void special_result(const SatDCall& c, SatDResult& r) {
 // Step D3: which branch the density belongs to. True when D is the critical density.
 bool select_root(SatDCall& c) {
   c.kr = c.d >= c.dm ? 1 : 2;
-  if (c.icomp < 1) return std::abs(c.dm - c.d) < 0.001;
+  if (c.icomp < 1) return false;
   const auto s = slot(c.icomp);
   if (c.d < FLDCONST.dtpv[s]) c.kr = static_cast<int>(Root::kSublimation);
   if (c.d > FLDCONST.dtpn[s] && c.dm < FLDCONST.dtpn[s]) c.kr = static_cast<int>(Root::kMelting);

@@ -352,6 +352,19 @@ TEST_F(MixtureCaloricTest, BubblePointEnthalpyGivesTheBubblePoint) {
   EXPECT_LT(Rel(p1, 800.701959287), 1e-5);
   EXPECT_LT(Rel(d1, 16.1186149121), 1e-5);
 
+  // Without envelope splines the saturation at given density iterates along
+  // the bubble line.
+  int kr = 0;
+  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+  SATD(16.1186149121, z_, 0, kr, t, p, dl, dv, x, y, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  EXPECT_EQ(kr, 1);
+  EXPECT_LT(Rel(t, 273.15), 1e-6);
+  EXPECT_LT(Rel(p, 800.701959287), 1e-5);
+  EXPECT_LT(Rel(dl, 16.1186149121), 1e-9);
+  EXPECT_LT(Rel(x[1], z_[1]), 1e-9);
+
   // The melting line is for pure fluids: no search at all.
   SATH(h, z_, 3, nroot, k1, t1, p1, d1, k2, t2, p2, d2, ierr, herr);
   EXPECT_EQ(ierr, 0);
