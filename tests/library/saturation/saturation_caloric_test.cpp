@@ -14,6 +14,7 @@
 #include "library/flash/iteration_history.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
+#include "library/saturation/saturation_line.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
@@ -371,6 +372,23 @@ TEST_F(MixtureCaloricTest, BubblePointEnthalpyGivesTheBubblePoint) {
   EXPECT_EQ(nroot, 0);
   EXPECT_EQ(t1, 0.0);
   ExpectFlagsAtRest();
+}
+
+// The enthalpy of vaporisation of a blend at 273.15 K: dew-point vapour minus
+// bubble-point liquid, both of the feed composition (check densities
+// 16.1186149121 and 0.421246346084 mol/dm3).
+TEST_F(MixtureCaloricTest, EnthalpyOfVaporisationOfTheBlend) {
+  double hl = 0.0, hv = 0.0, h0 = 0.0;
+  HSEPRP(8, 273.15, 16.1186149121, z_, hl);
+  HSEPRP(8, 273.15, 0.421246346084, z_, hv);
+  HSEPRP(8, 273.15, 0.0, z_, h0);
+  double hvap = 0.0, dh0 = 0.0;
+  int ierr = 0;
+  std::string herr;
+  HVAPZTN(273.15, 0.0, z_, 1, hvap, dh0, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  EXPECT_LT(Rel(hvap, hv - hl), 1e-5);
+  EXPECT_LT(Rel(dh0, h0 - hl), 1e-5);
 }
 
 }  // namespace
