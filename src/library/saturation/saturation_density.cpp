@@ -216,9 +216,11 @@ struct LineIteration {
     return c.kr == 1 ? r.dl : r.dv;
   }
 
-  double melting_density(double t, SatDResult& r, int& ierr, std::string& herr) const {
+  // The liquid on the melting line at t; the initial point (at the triple
+  // point) always takes the component's melting equation.
+  double melting_density(double t, SatDResult& r, int& ierr, std::string& herr, bool initial = false) const {
     r.t = t;
-    const int w = water_kind(c.icomp);
+    const int w = initial ? 0 : water_kind(c.icomp);
     if (w > 0 && c.d < dsat0) {
       double tw = t, p2 = 0.0;
       if (w == 1) {
@@ -241,8 +243,8 @@ struct LineIteration {
   }
 };
 
-// Step D8.1 and D8.2: the first point on the line and the second value.
-bool first_line_point(LineIteration& it, double& t, SatDResult& r, double& f) {
+// Step D8.1: the first point on the line and its residual f.
+void first_line_point(LineIteration& it, double& t, SatDResult& r, double& f) {
   SatDCall& c = it.c;
   int ierr = 0;
   std::string herr;
@@ -251,8 +253,7 @@ bool first_line_point(LineIteration& it, double& t, SatDResult& r, double& f) {
   const bool water = water_kind(c.icomp) > 0;
   if (c.kr == static_cast<int>(Root::kMelting)) {
     t = water ? c.tmin + 1e-10 : ttp;
-    it.dsat0 = 1e20;  // not a water density yet: the ordinary melting line
-    dsat = it.melting_density(t, r, ierr, herr);
+    dsat = it.melting_density(t, r, ierr, herr, true);
     it.dsat0 = dsat;
   } else if (c.kr == static_cast<int>(Root::kSublimation)) {
     t = ttp;
@@ -265,7 +266,6 @@ bool first_line_point(LineIteration& it, double& t, SatDResult& r, double& f) {
     }
   }
   f = LOGP(DIVZ(c.d, dsat));
-  return ierr < 100 && dsat > 0.0;
 }
 
 // A converged line iteration still leaves up to 1e-7 in ln D, which on the
