@@ -254,10 +254,11 @@ int Tracer::RisingPass() {
         if ((d < 4.0 * dc_ && pt.t > 0.999 * tmin_) || d < 0.3 * dc_) continue;
         return 0;
       }
+    } else {
+      // Step m: a point found by SATGV or a recovery.
+      phigh_ = std::max(phigh_, pt.p);
+      if (pt.p > 1e7 || (dlim_ > 0.0 && d > dlim_) || (plim_ > 0.0 && pt.p > plim_)) return 0;
     }
-    // Step m: a point found.
-    phigh_ = std::max(phigh_, pt.p);
-    if (pt.p > 1e7 || (dlim_ > 0.0 && d > dlim_) || (plim_ > 0.0 && pt.p > plim_)) return 0;
     // Step a: a state that may lie inside the two-phase region is skipped.
     double dtest = 0.0;
     int check = 0;
