@@ -17,6 +17,20 @@ SatSplnCmn SATSPLNCMN;
 namespace {
 constexpr int kZeroComposition = 312;
 constexpr double kTraceGasConstant = 8.3144598;  // J/(mol K), used while tracing
+
+// Sets every component's gas constant to the standard value for its lifetime.
+class StandardGasConstants {
+ public:
+  StandardGasConstants() : saved_(FLDCONST.reos) {
+    for (int i = 1; i <= FLDCONST.nc; ++i) FLDCONST.reos[static_cast<std::size_t>(i)] = kTraceGasConstant;
+  }
+  ~StandardGasConstants() { FLDCONST.reos = saved_; }
+  StandardGasConstants(const StandardGasConstants&) = delete;
+  StandardGasConstants& operator=(const StandardGasConstants&) = delete;
+
+ private:
+  decltype(FldConst::reos) saved_;
+};
 }  // namespace
 
 bool EnvelopeSplinesAvailable() { return SATSPLNCMN.available != 0; }
@@ -51,10 +65,8 @@ void SATSPLN(const CompVec& z, int& ierr, std::string& herr) {
   }
   if (ISZERO(distance)) return;
   // The envelope is traced with the standard gas constant for every component.
-  const auto saved = FLDCONST.reos;
-  for (int i = 1; i <= nc; ++i) FLDCONST.reos[static_cast<std::size_t>(i)] = kTraceGasConstant;
+  StandardGasConstants standard;
   SATENVL(1, 0.0, 0.0, 0.0, 0.0, z, ierr, herr);
-  FLDCONST.reos = saved;
 }
 
 }  // namespace valmeko

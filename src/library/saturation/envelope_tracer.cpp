@@ -37,6 +37,20 @@ constexpr int kLowDensityRows = 20;
 
 enum class Outcome { kFound, kFailed, kEndPass, kFatal };
 
+// Clears the water position of LIBFLAGS for its lifetime when asked to.
+class WaterPositionOff {
+ public:
+  explicit WaterPositionOff(bool active) : saved_(LIBFLAGS.iwater) {
+    if (active) LIBFLAGS.iwater = 0;
+  }
+  ~WaterPositionOff() { LIBFLAGS.iwater = saved_; }
+  WaterPositionOff(const WaterPositionOff&) = delete;
+  WaterPositionOff& operator=(const WaterPositionOff&) = delete;
+
+ private:
+  decltype(LibFlags::iwater) saved_;
+};
+
 // A solved state of SATTP as an envelope point: the feed phase is the one
 // whose composition is z.
 EnvPoint from_sattp(int iflash, double t, double p, double dl, double dv, const CompVec& x, const CompVec& y) {
@@ -79,10 +93,11 @@ bool Tracer::DewAtPressure(double p, bool water_retry, EnvPoint& pt, int& e) {
   double t = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
   CompVec x{}, y{};
   std::string h;
-  const int iwater = LIBFLAGS.iwater;
-  if (water_retry) LIBFLAGS.iwater = 0;
-  SATTP(t, p, z_, 4, 0, d, dl, dv, x, y, q, e, h);
-  LIBFLAGS.iwater = iwater;
+  {
+    // The retry solves the dew point as if the mixture held no water.
+    WaterPositionOff water_off(water_retry);
+    SATTP(t, p, z_, 4, 0, d, dl, dv, x, y, q, e, h);
+  }
   if (dv > dl) std::swap(dl, dv);
   const bool density_tests = !(dl > 1.5 * dc_ && dv > 1.5 * dc_) && !(dv > dc_ && p < pc_ / 5.0);
   if (e < 100 && (t < 0.95 * tmin_ || !density_tests)) e = kNoMessage;
