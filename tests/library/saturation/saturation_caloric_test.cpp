@@ -353,6 +353,18 @@ TEST_F(MixtureCaloricTest, BubblePointEnthalpyGivesTheBubblePoint) {
   EXPECT_LT(Rel(p1, 800.701959287), 1e-5);
   EXPECT_LT(Rel(d1, 16.1186149121), 1e-5);
 
+  // The same state from its entropy.
+  double s = 0.0;
+  HSEPRP(19, 273.15, 16.1186149121, z_, s);
+  int k3 = 0;
+  double t3 = 0, p3 = 0, d3 = 0;
+  SATS(s, z_, 0, nroot, k1, t1, p1, d1, k2, t2, p2, d2, k3, t3, p3, d3, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  ASSERT_GE(nroot, 1);
+  EXPECT_EQ(k1, 1);
+  EXPECT_LT(Rel(t1, 273.15), 1e-6);
+  EXPECT_LT(Rel(d1, 16.1186149121), 1e-5);
+
   // Without envelope splines the saturation at given density iterates along
   // the bubble line.
   int kr = 0;
