@@ -13,6 +13,7 @@
 #include "library/flash/flash_flags.h"
 #include "library/saturation/envelope.h"
 #include "library/saturation/saturation.h"
+#include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/services/splines.h"
 #include "library/setup/setup.h"
@@ -175,9 +176,9 @@ TEST_F(EnvelopeTest, ExtremePointsBoundTheEnvelope) {
   EXPECT_EQ(p, pmax.p);
 }
 
-// With the splines in place the saturation at given density of a mixture is
-// solved on them: the bubble-point density of R410A at 273.15 K.
-TEST_F(EnvelopeTest, SaturationAtDensityUsesTheSplines) {
+// With the splines in place the saturation at given density or enthalpy of a
+// mixture is solved on them: the bubble point of R410A at 273.15 K.
+TEST_F(EnvelopeTest, SaturationAtDensityAndEnthalpyUseTheSplines) {
   const CompVec z = Load(kBlends[0]);
   int ierr = 0, kr = -5;
   std::string herr;
@@ -193,6 +194,19 @@ TEST_F(EnvelopeTest, SaturationAtDensityUsesTheSplines) {
   EXPECT_LT(dv, dl);
   EXPECT_LT(Rel(x[1], z[1]), 1e-12);
   EXPECT_EQ(kr, -5);  // this path leaves the branch flag alone
+
+  // The enthalpy of that bubble point, solved on the splines.
+  double h = 0.0;
+  HSEPRP(8, 273.15, 16.1186149121, z, h);
+  int nroot = 0, k1 = 0, k2 = 0;
+  double t1 = 0, p1 = 0, d1 = 0, t2 = 0, p2 = 0, d2 = 0;
+  SATH(h, z, 0, nroot, k1, t1, p1, d1, k2, t2, p2, d2, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  ASSERT_EQ(nroot, 1);
+  EXPECT_EQ(k1, 1);
+  EXPECT_LT(Rel(t1, 273.15), 2e-6);
+  EXPECT_LT(Rel(d1, 16.1186149121), 1e-6);
+  ExpectFlagsAtRest();
 }
 
 TEST_F(EnvelopeTest, CallsThatBuildNothing) {
