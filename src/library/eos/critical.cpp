@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "library/eos/later_models.h"
+#include "library/saturation/envelope.h"
 #include "library/mixture/hmx_model.h"
 #include "library/services/errors.h"
 #include "library/setup/compositions.h"

@@ -1,5 +1,5 @@
-// Stand-ins for the routines of later_models.h until the AGA8 model and the
-// phase-envelope splines are built: no model (-9.99e99), no envelope splines.
+// Stand-in for the routine of later_models.h until the AGA8 model is built:
+// no model (-9.99e99).
 #include "library/eos/later_models.h"
 
 #include "library/eos/residual_dispatch.h"
@@ -7,15 +7,5 @@
 namespace valmeko {
 
 double AGASUM(int, int, double, double, const CompVec&) { return kNoModelValue; }
-
-
-void EnvelopeExtremePoint(int, bool& available, CompVec& xenv, double& t, double& p, double& d, int& status) {
-  available = false;
-  xenv.fill(0.0);
-  t = 0.0;
-  p = 0.0;
-  d = 0.0;
-  status = 1;
-}
 
 }  // namespace valmeko

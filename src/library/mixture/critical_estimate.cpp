@@ -8,7 +8,7 @@
 #include "library/mixture/hmx_model.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/saturation/saturation.h"
-#include "library/services/blocks_standin.h"
+#include "library/saturation/envelope.h"
 #include "library/services/errors.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
