@@ -182,10 +182,10 @@ void CRITW(const CompVec& z, double& Tc, double& Pc, double& vc) {
   int ierr = 0;
   std::string herr;
   valmeko::CRITMX(c, Tc, Pc, Dc, ierr, herr);
-  // A warning here means an estimate of the mixture's critical point (for
-  // instance without critical-line data for a pair); the point only bounds the
-  // table and the saturation checks, so the run takes it as it is. A failure
-  // to give any critical point is noted.
+  // A warning here means the library estimated the mixture's critical point
+  // (for instance without critical-line data for a pair); the run takes the
+  // estimate as it stands, and the warning would recur on every look-up. A
+  // failure to give any critical point is noted.
   if (ierr > 0) note_library_error("CRITW", ierr, herr);
   vc = 1.0 / Dc;
   REFCOMP.PCH = Pc;
