@@ -26,6 +26,8 @@ void whole_case(benchmark::State& state, const char* name, int table_switch) {
     status = platform::run_program([] { condenser::MAINPG(); });
   }
   std::filesystem::current_path(saved);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
   if (status != platform::kExitCompleted) {
     state.SkipWithError("the run did not complete");
     return;
