@@ -26,8 +26,8 @@ std::string mode12(const std::string& t_sat, const std::string& superheat, const
   return "12\n" + labelled("Air inlet temperature, C", t_air) + "\n" + labelled("Air pressure, kPa", "101.325") + "\n" +
          labelled("Air relative humidity, 0-1", "0.40") + "\n" + labelled("Refrig. inlet sat. temp. (dew),C", t_sat) +
          "\n" + labelled("Refrig. inlet superheat, K", superheat) + "\n" +
-         labelled("Refrig. mass flow rate, kg/h", "60.0") + "\n" + platform::fixed("Subcooling flag (1 = iterate)", 32) +
-         "1\n" + labelled("Target subcooling, K", "5.0") + "\n";
+         labelled("Refrig. mass flow rate, kg/h", "60.0") + "\n" +
+         platform::fixed("Subcooling flag (1 = iterate)", 32) + "1\n" + labelled("Target subcooling, K", "5.0") + "\n";
 }
 
 class CraftedCaseTest : public testing::DriverFolderTest {
@@ -50,11 +50,20 @@ TEST_F(CraftedCaseTest, EachFaultStopsWithItsMessageAndAnErrorStatus) {
   };
   const Case cases[] = {
       // R134a at 1200 kPa condenses at 46.3 C; its critical point is 101.06 C, 4059.28 kPa.
-      {"A", [](auto& opc, auto&) { make_file("hx/VESK.OPC", with_line(opc, 6, labelled("Refrig. inlet temperature, C", "40.0"))); },
+      {"A",
+       [](auto& opc, auto&) {
+         make_file("hx/VESK.OPC", with_line(opc, 6, labelled("Refrig. inlet temperature, C", "40.0")));
+       },
        "is below saturation temperature corresponding", true},
-      {"B", [](auto& opc, auto&) { make_file("hx/VESK.OPC", with_line(opc, 2, labelled("Air inlet temperature, C", "50.0"))); },
+      {"B",
+       [](auto& opc, auto&) {
+         make_file("hx/VESK.OPC", with_line(opc, 2, labelled("Air inlet temperature, C", "50.0")));
+       },
        "than the refrig. saturation temperature.", true},
-      {"C", [](auto& opc, auto&) { make_file("hx/VESK.OPC", with_line(opc, 5, labelled("Refrigerant inlet pressure, kPa", "4100.0"))); },
+      {"C",
+       [](auto& opc, auto&) {
+         make_file("hx/VESK.OPC", with_line(opc, 5, labelled("Refrigerant inlet pressure, kPa", "4100.0")));
+       },
        "but the specified inlet temperature is below Tcrit.", true},
       {"E", [](auto&, auto&) { make_file("hx/VESK.OPC", mode12("95.0", "20.0", "35.0")); },
        "Specified refrig. inlet sat. temperature and superheat", true},
@@ -70,10 +79,9 @@ TEST_F(CraftedCaseTest, EachFaultStopsWithItsMessageAndAnErrorStatus) {
       {"mode 13", [](auto& opc, auto&) { make_file("hx/VESK.OPC", with_line(opc, 1, "13")); }, "mode 13", false},
       {"136 tubes", [](auto&, auto& coil) { make_file("hx/vesk.DAT", with_line(coil, 6, "12 12 12 100 0")); },
        "136 tubes, more than 130", false},
-      {"connection to tube 131", [](auto&, auto& coil) {
-         make_file("hx/vesk.DAT", with_line(coil, 8, "10 11 14 15 16 4 18 19 20 131"));
-       },
-       "131", false},
+      {"connection to tube 131",
+       [](auto&, auto& coil) { make_file("hx/vesk.DAT", with_line(coil, 8, "10 11 14 15 16 4 18 19 20 131")); }, "131",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,8 +109,8 @@ TEST_F(CraftedCaseTest, EachFaultStopsWithItsMessageAndAnErrorStatus) {
 // Above the critical pressure with a target subcooling: the warning, then one
 // coil run with the given flow; the warning keeps the diagnostic file.
 TEST_F(CraftedCaseTest, SupercriticalInletWarnsAndRunsOnce) {
-  make_file("hx/VESK.OPC", with_line(with_line(conditions_, 5, labelled("Refrigerant inlet pressure, kPa", "4100.0")), 6,
-                                     labelled("Refrig. inlet temperature, C", "120.0")));
+  make_file("hx/VESK.OPC", with_line(with_line(conditions_, 5, labelled("Refrigerant inlet pressure, kPa", "4100.0")),
+                                     6, labelled("Refrig. inlet temperature, C", "120.0")));
   const testing::ProgramRun run = testing::run_whole_program();
   ASSERT_EQ(run.status, platform::kExitCompleted) << run.console;
   EXPECT_NE(run.console.find("ORLA-VESK does not iterate condenser subcooling"), std::string::npos);

@@ -70,7 +70,8 @@ void set_run(double flow_kgh, int subcooling_flag, int table_switch) {
   flow.precision(10);
   flow << std::fixed << flow_kgh;
   text = testing::with_line(text, 7, platform::fixed("Refrig. mass flow rate, kg/h", 32) + flow.str().substr(0, 16));
-  text = testing::with_line(text, 8, platform::fixed("Subcooling flag (1 = iterate)", 32) + std::to_string(subcooling_flag));
+  text = testing::with_line(text, 8,
+                            platform::fixed("Subcooling flag (1 = iterate)", 32) + std::to_string(subcooling_flag));
   std::ofstream("hx/VESK.OPC", std::ios::binary) << text;
   std::ofstream("table/usetable.txt") << table_switch << "\n";
 }
@@ -118,7 +119,6 @@ void expect_energy_balances() {
   double tube_sum = 0.0;
   for (int i = 1; i <= COILGEO.NTUBE[kSlot]; ++i) tube_sum += TUBEQ.QTUBE[i];
   EXPECT_NEAR(tube_sum, r.QCOIL, 0.005 * r.QCOIL);
-
 }
 
 // A value of BT.RES against its SI.RES twin: bt = si x factor + offset within
@@ -150,8 +150,8 @@ void expect_same_run_in_both_units(const std::string& si, const std::string& bt)
   };
   auto expect_twin = [](double s, double b, double factor, double offset, int ds, int db, bool relative) {
     const double expected = s * factor + offset;
-    const double tolerance = relative ? 1e-3 * std::abs(expected)
-                                      : 0.5 * std::pow(10.0, -db) + 0.5 * std::pow(10.0, -ds) * std::abs(factor);
+    const double tolerance =
+        relative ? 1e-3 * std::abs(expected) : 0.5 * std::pow(10.0, -db) + 0.5 * std::pow(10.0, -ds) * std::abs(factor);
     EXPECT_NEAR(b, expected, tolerance + 1e-9);
   };
   for (const Twin& t : twins) {
@@ -159,7 +159,8 @@ void expect_same_run_in_both_units(const std::string& si, const std::string& bt)
     const std::vector<double> s = numbers_after(si, t.si_label), b = numbers_after(bt, t.bt_label);
     ASSERT_FALSE(s.empty());
     ASSERT_EQ(s.size(), b.size());
-    for (std::size_t k = 0; k < s.size(); ++k) expect_twin(s[k], b[k], t.factor, t.offset, t.si_decimals, t.bt_decimals, false);
+    for (std::size_t k = 0; k < s.size(); ++k)
+      expect_twin(s[k], b[k], t.factor, t.offset, t.si_decimals, t.bt_decimals, false);
   }
   // Saturation lines: a temperature and a temperature difference.
   for (const char* label : {"Saturated inlet temp. and superheat:", "Sat. outlet temp. and subcooling:"}) {
@@ -296,12 +297,11 @@ TEST_P(TableSwitchTest, LibraryAloneGivesTheTableCapacity) {
 
 // The R410A case answered by the library alone takes about 8 s a coil run, so
 // its comparison is left to the benchmark.
-INSTANTIATE_TEST_SUITE_P(Examples, TableSwitchTest, ::testing::Values("r134a", "r134a-mode12"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Examples, TableSwitchTest, ::testing::Values("r134a", "r134a-mode12"), [](const auto& info) {
+  std::string name = info.param;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+});
 
 }  // namespace
 }  // namespace condenser
