@@ -1,12 +1,13 @@
 #pragma once
-// Loads what a benchmark needs: one project fluid file, or a sample case set
-// up as the program sets it up before its first coil run. A failed load ends
-// the run.
+// Loads what a benchmark needs: one project fluid file, a sample case set up
+// as the program sets it up before its first coil run, or a sample case laid
+// out for whole runs of the program. A failed load ends the run.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "coil/air_distribution.h"
@@ -74,6 +75,24 @@ inline void load_sample_case(const char* name) {
     std::fprintf(stderr, "the sample case %s could not be loaded\n", name);
     std::exit(1);
   }
+}
+
+// Copies examples/<name> (coil, operating conditions, look-up table) and the
+// project's fluid files into a fresh folder below the temporary folder, with
+// the table switch set, and returns the folder (for whole runs of MAINPG).
+inline std::filesystem::path lay_out_sample_case(const std::string& name, int table_switch) {
+  namespace fs = std::filesystem;
+  const fs::path sample = fs::path(PROJECT_DATA_DIR) / ".." / "examples" / name;
+  const fs::path folder = fs::temp_directory_path() /
+                          ("condenser_run_" + name + "_" + std::to_string(table_switch) + "_" + std::to_string(::getpid()));
+  std::error_code error;
+  fs::remove_all(folder, error);
+  for (const char* sub : {"hx", "table", "diag", "results"}) fs::create_directories(folder / sub);
+  for (const char* file : {"vesk.DAT", "VESK.OPC"}) fs::copy_file(sample / "hx" / file, folder / "hx" / file);
+  fs::copy_file(fs::canonical(sample / "table" / "TABLE.VSK"), folder / "table" / "TABLE.VSK");
+  fs::copy(fs::path(PROJECT_DATA_DIR) / "fluids", folder / "fluids");
+  std::ofstream(folder / "table" / "usetable.txt") << table_switch << "\n";
+  return folder;
 }
 
 }  // namespace bench

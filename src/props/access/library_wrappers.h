@@ -27,6 +27,28 @@ struct WrapComp {
 };
 extern WrapComp WRAPCOMP;
 
+// CRITMEMO: the critical point CRITW last computed and the composition it was
+// computed for. While a CriticalPointMemo lives (the driver holds one over the
+// coil simulation, when the library cannot be reloaded) CRITW answers a
+// repeated composition from here; otherwise it always asks the library.
+struct CritMemo {
+  int holders = 0;     // live CriticalPointMemo guards
+  bool valid = false;  // z, Tc, Pc, vc hold a computed point
+  CompVec z{};         // the working composition of that point
+  double Tc = 0.0, Pc = 0.0, vc = 0.0;
+};
+extern CritMemo CRITMEMO;
+
+// Keeps CRITW's critical point of a composition for reuse while it lives; the
+// memo is empty at its start and forgotten at its end.
+class CriticalPointMemo {
+ public:
+  CriticalPointMemo();
+  ~CriticalPointMemo();
+  CriticalPointMemo(const CriticalPointMemo&) = delete;
+  CriticalPointMemo& operator=(const CriticalPointMemo&) = delete;
+};
+
 // Saturation at P (as SATTW): temperature T, phase volumes; the given
 // composition (X for a bubble point, the first five of Y for a dew point) is
 // rewritten with the library's copy. IERR -1 on any library code, else 0.
@@ -78,7 +100,8 @@ void TPRHOW(double T, double P, double a, double b, double& v, bool lliq, int& i
 void TRNSTB(const std::string& tag, double T, const CompVec& z, double& a, double& b);
 
 // Writes a library failure that a wrapper keeps to itself to the diagnostic
-// stream when the coil warnings are on.
+// stream when the coil warnings are on: the first one of each wrapper and code
+// in full, later ones of that wrapper and code only counted.
 void note_library_error(const char* wrapper, int ierr, const std::string& herr);
 
 }  // namespace condenser
