@@ -15,6 +15,7 @@
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/phase_split.h"
+#include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
