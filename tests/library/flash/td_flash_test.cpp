@@ -1,6 +1,7 @@
-// Flashes at given temperature and density: the two-phase worker against a
-// published saturation state of R134a and against quality states of R410A,
-// its reuse of the last result, and its input errors.
+// Flashes at given temperature and density (or pressure and density): the
+// two-phase worker and the complete flash against published R134a states and
+// a published saturation state, round trips of R410A states from TQFLSH and
+// TPFLSH, the reuse of the last result, and the input errors.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "flash_fixtures.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/td_flash.h"
+#include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
 #include "../setup/setup_test_state.h"
 
@@ -29,6 +31,27 @@ State TqFlash(double T, double q, const CompVec& z) {
   State r;
   r.T = T;
   TQFLSH(T, q, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+State TdFlash(double T, double D, const CompVec& z) {
+  State r;
+  r.T = T, r.D = D;
+  TDFLSH(T, D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+State PdFlash(double P, double D, const CompVec& z) {
+  State r;
+  r.P = P, r.D = D;
+  PDFLSH(P, D, z, r.T, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+State TpFlash(double T, double P, const CompVec& z) {
+  State r;
+  r.T = T, r.P = P;
+  TPFLSH(T, P, z, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   return r;
 }
 
@@ -78,6 +101,89 @@ TEST_F(TdFlashR134a, InputErrorsAndReuseOfTheLastResult) {
   EXPECT_DOUBLE_EQ(reuse.q, good.q);
 }
 
+// Published single-phase states: the pressure at (T, D) and the temperature
+// at (P, D); below the critical temperature the quality is the lever rule on
+// the saturated densities (below 0 for a liquid, above 1 for a vapour).
+TEST_F(TdFlashR134a, PublishedSinglePhaseStates) {
+  const CompVec z = testing::PureComposition();
+  for (const auto& c : flash_test::kR134aStates) {
+    const std::string region = c.region;
+    const State td = TdFlash(c.T, c.D, z);
+    ExpectSwitchesAtRest(region + " TD");
+    ASSERT_EQ(td.ierr, 0) << region << ": " << td.herr;
+    EXPECT_NEAR(td.P, c.P, 2e-6 * c.P) << region;
+    const State pd = PdFlash(c.P, c.D, z);
+    ExpectSwitchesAtRest(region + " PD");
+    ASSERT_EQ(pd.ierr, 0) << region << ": " << pd.herr;
+    EXPECT_NEAR(pd.T, c.T, 2e-6 * c.T) << region;
+    for (const State& r : {td, pd}) {
+      if (region == "liquid") EXPECT_LT(r.q, 0.0);
+      if (region == "vapour") EXPECT_GT(r.q, 1.0);
+      if (region == "supercritical") EXPECT_EQ(r.q, 999.0);
+      EXPECT_EQ(r.Dl, c.D) << region;
+      EXPECT_EQ(r.x[1], 1.0);
+    }
+  }
+}
+
+// Inside the dome: the saturation pressure (T given) or temperature (P
+// given) and the lever-rule quality, with the bulk properties of the mixture
+// of the two saturated phases.
+TEST_F(TdFlashR134a, TwoPhaseStates) {
+  using namespace flash_test;
+  const CompVec z = testing::PureComposition();
+  const double D = BulkDensity(0.3, kR134aSatDl, kR134aSatDv);
+  const State td = TdFlash(kR134aSatT, D, z);
+  ExpectSwitchesAtRest("TD");
+  ASSERT_EQ(td.ierr, 0) << td.herr;
+  EXPECT_NEAR(td.P, kR134aSatP, 2e-6 * kR134aSatP);
+  EXPECT_NEAR(td.q, 0.3, 1e-5);
+  const State pd = PdFlash(kR134aSatP, D, z);
+  ExpectSwitchesAtRest("PD");
+  ASSERT_EQ(pd.ierr, 0) << pd.herr;
+  EXPECT_NEAR(pd.T, kR134aSatT, 2e-6 * kR134aSatT);
+  EXPECT_NEAR(pd.q, 0.3, 1e-5);
+  const State tq = TqFlash(kR134aSatT, td.q, z);
+  EXPECT_NEAR(td.h, tq.h, 1e-9 * std::abs(tq.h));
+  EXPECT_NEAR(td.s, tq.s, 1e-9 * std::abs(tq.s));
+  EXPECT_EQ(td.Cv, -9999990.0);
+  EXPECT_EQ(td.Cp, -9999980.0);
+}
+
+TEST_F(TdFlashR134a, ModeTwoIsTheTemperaturePressureFlash) {
+  const CompVec z = testing::PureComposition();
+  for (const auto& c : flash_test::kR134aStates) {
+    State r;
+    r.T = c.T, r.P = c.P;
+    TPDFLSH(r.T, r.P, r.D, z, 2, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+    const State tp = TpFlash(c.T, c.P, z);
+    EXPECT_EQ(r.ierr, tp.ierr);
+    EXPECT_EQ(r.D, tp.D);
+    EXPECT_EQ(r.h, tp.h);
+    EXPECT_EQ(r.q, tp.q);
+  }
+}
+
+TEST_F(TdFlashR134a, InputErrorsAndTheIdealGasLimit) {
+  const CompVec z = testing::PureComposition();
+  const State cold = TdFlash(0.0, 1.0, z);
+  EXPECT_EQ(cold.ierr, 143);
+  EXPECT_EQ(cold.P, 0.0);
+  EXPECT_EQ(setup_test::trimmed(cold.herr), "[TPDFLSH error 143] Input value equal to or less than zero.");
+  EXPECT_EQ(TdFlash(300.0, -1.0, z).ierr, 143);
+  // Below 1e-10 mol/dm3 the ideal-gas pressure stands.
+  const State thin = TdFlash(300.0, 1e-11, z);
+  EXPECT_EQ(thin.ierr, 0) << thin.herr;
+  EXPECT_DOUBLE_EQ(thin.P, 8.3144598 * 300.0 * 1e-11);
+  const State no_pressure = PdFlash(0.0, 1.0, z);
+  EXPECT_EQ(no_pressure.ierr, 207);
+  EXPECT_EQ(no_pressure.T, 300.0);
+  EXPECT_EQ(setup_test::trimmed(no_pressure.herr),
+            "[TPDFLSH error 207] Density or pressure equal to or less than zero, no solution available.");
+  EXPECT_EQ(PdFlash(500.0, 0.0, z).ierr, 207);
+  ExpectSwitchesAtRest("errors");
+}
+
 class TdFlashR410A : public setup_test::FreshLibrary {};
 
 // Quality states of TQFLSH come back from their bulk density with the same
@@ -99,6 +205,40 @@ TEST_F(TdFlashR410A, QualityStatesRoundTripThroughDensity) {
       EXPECT_NEAR(BulkDensity(r.q, r.Dl, r.Dv), tq.D, 1e-6 * tq.D) << where;
       EXPECT_NEAR(r.x[1], tq.x[1], 1e-6) << where;
       EXPECT_NEAR(r.y[1], tq.y[1], 1e-6) << where;
+    }
+  }
+}
+
+// Quality states and single-phase states of the blend come back through the
+// complete flash from (T, D) and from (P, D).
+TEST_F(TdFlashR410A, StatesRoundTripThroughTheCompleteFlash) {
+  const CompVec z = flash_test::LoadR410A();
+  struct Case {
+    double T, P, q;  // q < 0: a T-P state
+  };
+  for (const Case& c : {Case{280.0, 0.0, 0.3}, Case{300.0, 0.0, 0.7}, Case{250.0, 1000.0, -1.0},
+                        Case{330.0, 1000.0, -1.0}}) {
+    const std::string where = "T " + std::to_string(c.T) + " q " + std::to_string(c.q);
+    const State ref = c.q >= 0.0 ? TqFlash(c.T, c.q, z) : TpFlash(c.T, c.P, z);
+    ASSERT_EQ(ref.ierr, 0) << where << ": " << ref.herr;
+    const State td = TdFlash(c.T, ref.D, z);
+    ExpectSwitchesAtRest(where + " TD");
+    ASSERT_EQ(td.ierr, 0) << where << ": " << td.herr;
+    EXPECT_NEAR(td.P, ref.P, 1e-6 * ref.P) << where;
+    const State pd = PdFlash(ref.P, ref.D, z);
+    ExpectSwitchesAtRest(where + " PD");
+    ASSERT_EQ(pd.ierr, 0) << where << ": " << pd.herr;
+    // The two-phase split at given pressure accepts a relative pressure
+    // residual of up to 5e-6, some 1e-4 K along the dome of this blend.
+    EXPECT_NEAR(pd.T, c.T, c.q >= 0.0 ? 2e-4 : 1e-6) << where;
+    if (c.q >= 0.0) {
+      EXPECT_NEAR(td.q, c.q, 1e-6) << where;
+      EXPECT_NEAR(pd.q, c.q, 1e-5) << where;
+      EXPECT_NEAR(td.h, ref.h, 1e-6 * std::abs(ref.h)) << where;
+    } else {
+      EXPECT_TRUE(td.q < 0.0 || td.q > 1.0) << where << " q " << td.q;
+      EXPECT_TRUE(pd.q < 0.0 || pd.q > 1.0) << where << " q " << pd.q;
+      EXPECT_NEAR(td.h, ref.h, 1e-9 * std::abs(ref.h)) << where;
     }
   }
 }
