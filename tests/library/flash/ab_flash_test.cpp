@@ -68,7 +68,7 @@ TEST_F(AbFlashR134a, AnyPairInEitherOrderGivesThePublishedState) {
     const bool liquid = std::string(c.region) == "liquid";
     const Pair pairs[] = {{"TP", c.T, c.P, 0},        {"PT", c.P, c.T, 0},   {"DT", c.D, c.T, 0},
                           {"PD", c.P, c.D, 0},        {"TS", c.T, ref.s, 0}, {"HT", ref.h, c.T, liquid ? 400 : 0},
-                          {"PH", c.P, ref.h, 0},      {"sp", ref.s, c.P, 0}};
+                          {"PH", c.P, ref.h, 0},      {"sp", ref.s, c.P, 0}, {"HS", ref.h, ref.s, 0}};
     for (const Pair& p : pairs) {
       const std::string where = std::string(c.region) + " " + p.code;
       const State r = Ab(p.code, p.a, p.b, z_, p.kflag);

@@ -217,18 +217,42 @@ TEST_F(CaloricFlashR134a, StatesComeBackAtGivenDensity) {
   }
 }
 
-TEST_F(CaloricFlashR134a, StatesComeBackFromEnthalpyAndEntropy) {
-  using namespace flash_test;
-  const State tq = TqFlash(kR134aSatT, 0.3, z_);
-  if (!SaturationAtEnthalpyAvailable(z_, tq.h)) GTEST_SKIP() << "saturation at given enthalpy not available";
-  for (const auto& c : kR134aStates) {
+// Published single-phase states come back from their enthalpy and entropy
+// (or energy and entropy), and from the single-phase part alone.
+TEST_F(CaloricFlashR134a, SinglePhaseStatesComeBackFromEnthalpyAndEntropy) {
+  for (const auto& c : flash_test::kR134aStates) {
     const State ref = Caloric(c.T, c.D, z_);
     const State r = HsFlash(ref.h, ref.s, z_);
     ExpectSwitchesAtRest(c.region);
     ASSERT_LE(r.ierr, 0) << c.region << ": " << r.herr;
     EXPECT_NEAR(r.T, c.T, 2e-6 * c.T) << c.region;
     EXPECT_NEAR(r.D, c.D, 2e-6 * c.D) << c.region;
+    EXPECT_NEAR(r.P, ref.P, 1e-6 * ref.P) << c.region;
+    double T = 0.0, D = 0.0;
+    int ierr = 0;
+    std::string herr;
+    HSFL1(ref.h, ref.s, z_, 0.0, 0.0, T, D, ierr, herr);
+    EXPECT_LE(ierr, 0) << herr;
+    EXPECT_NEAR(T, c.T, 2e-6 * c.T) << c.region;
   }
+}
+
+// The energy-entropy flash runs with the energy switch raised and lowers it
+// again; its single-phase part is refused by the single-phase flash.
+TEST_F(CaloricFlashR134a, EnergyEntropyFlashLowersTheEnergySwitch) {
+  const auto& c = flash_test::kR134aStates[1];
+  const State ref = Caloric(c.T, c.D, z_);
+  State r;
+  ESFLSH(ref.e, ref.s, z_, r.T, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  ExpectSwitchesAtRest("ESFLSH");
+  EXPECT_EQ(r.ierr, 601);
+  EXPECT_EQ(setup_test::trimmed(r.herr), "[ABFL1 error 601] Invalid input: SE");
+}
+
+TEST_F(CaloricFlashR134a, TwoPhaseStateComesBackFromEnthalpyAndEntropy) {
+  using namespace flash_test;
+  const State tq = TqFlash(kR134aSatT, 0.3, z_);
+  if (!SaturationAtEnthalpyAvailable(z_, tq.h)) GTEST_SKIP() << "saturation at given enthalpy not available";
   const State r = HsFlash(tq.h, tq.s, z_);
   ExpectSwitchesAtRest("two-phase");
   ASSERT_LE(r.ierr, 0) << r.herr;
