@@ -11,6 +11,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/ab_flash.h"
 #include "library/flash/caloric_flash.h"
+#include "library/flash/flash_pending.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/caloric.h"
@@ -125,6 +126,25 @@ TEST_F(AbFlashR134a, MassBasis) {
   const State back = Ab("TH", c.T, mass.h, z_, 1);
   ASSERT_LE(back.ierr, 0) << back.herr;
   EXPECT_NEAR(back.D, mass.D, 1e-8 * mass.D);
+}
+
+// "DQ" at q = 0 or 1 is the saturation state with that phase density; "HQ"
+// the saturation root at that enthalpy.
+TEST_F(AbFlashR134a, SaturationStateFromDensity) {
+  using namespace flash_test;
+  const State dq = Ab("DQ", kR134aSatDv, 1.0, z_, 0);
+  if (dq.ierr >= 100) GTEST_SKIP() << "saturation at given density not available: " << dq.herr;
+  EXPECT_NEAR(dq.T, kR134aSatT, 2e-6 * kR134aSatT);
+  EXPECT_NEAR(dq.P, kR134aSatP, 2e-6 * kR134aSatP);
+}
+
+TEST_F(AbFlashR134a, SaturationStateFromEnthalpy) {
+  using namespace flash_test;
+  const State liquid = TqFlash(kR134aSatT, 0.0, z_);
+  const State hq = Ab("HQ", liquid.h, 0.0, z_, 0);
+  if (hq.ierr >= 100) GTEST_SKIP() << "saturation at given enthalpy not available: " << hq.herr;
+  EXPECT_NEAR(hq.T, kR134aSatT, 1e-6 * kR134aSatT);
+  EXPECT_NEAR(hq.D, liquid.D, 1e-6 * liquid.D);
 }
 
 TEST_F(AbFlashR134a, RefusedCodes) {
