@@ -3,9 +3,6 @@
 // set of the result, on a molar or a mass basis.
 #include "library/flash/ab_flash.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "library/auxiliary/inverse.h"
 #include "library/auxiliary/melting.h"
 #include "library/eos/critical.h"
@@ -149,7 +146,7 @@ void quality_given(const Request& rq, Result& r) {
   r.q = qmol;
 }
 
-// One of the saturation roots at the given caloric value; `pick` counts from 1.
+// One saturation root at the given caloric value.
 struct Root {
   int k = 0;
   double T = 0.0, P = 0.0, D = 0.0;

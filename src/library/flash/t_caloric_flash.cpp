@@ -180,31 +180,30 @@ Root choose_branch(TbWork& w, double& dlo, double& dhi) {
   HSEBOUND(1, w.kr, w.T, w.Tmax, w.b, *w.z, w.icode, w.Dlow, w.Dhigh, w.Dext, w.vmin, w.vmax, w.vsl, w.Pbub, w.Dl,
            dv_bubble, w.ybub, ierr, herr);
   dlo = w.Dlow, dhi = w.Dhigh;
-  if (w.icode != kEntropy || w.kr != kHigherRoot) {
-    if (w.icode != kEntropy) {
-      if (w.vmin > w.b) {
-        w.D = 0.0;
-        ERRSET(238, 0, w.hab, w.hab.substr(1, 1), w.b, w.vmin, w.T, w.ierr, w.herr);
-        return Root::kError;
-      }
-      if (w.kr == kHigherRoot) {
-        if (w.Dext > 0.0) dlo = w.Dext;
-        return Root::kSingle;
-      }
+  if (w.icode == kEntropy && w.kr == kHigherRoot) return Root::kSingle;
+  if (w.icode != kEntropy) {
+    if (w.vmin > w.b) {
+      w.D = 0.0;
+      ERRSET(238, 0, w.hab, w.hab.substr(1, 1), w.b, w.vmin, w.T, w.ierr, w.herr);
+      return Root::kError;
     }
-    if (w.vsl > w.b) {
-      dlo = w.Dl;
-      if (w.Dext > 0.0) dhi = w.Dext;
+    if (w.kr == kHigherRoot) {
+      if (w.Dext > 0.0) dlo = w.Dext;
       return Root::kSingle;
     }
-    return Root::kTwoPhase;
   }
-  return Root::kSingle;
+  if (w.vsl > w.b) {  // liquid root
+    dlo = w.Dl;
+    if (w.Dext > 0.0) dhi = w.Dext;
+    return Root::kSingle;
+  }
+  return Root::kTwoPhase;
 }
 
 void check_result(TbWork& w) {
   if (w.icode == kEntropy) {
-    if (w.vmin - 1e-6 * std::abs(w.vmin) > w.b) ERRSET(17, 0, w.hab, w.hab.substr(1, 1), w.b, w.vmin, w.vmax, w.ierr, w.herr);
+    if (w.vmin - 1e-6 * std::abs(w.vmin) > w.b)
+      ERRSET(17, 0, w.hab, w.hab.substr(1, 1), w.b, w.vmin, w.vmax, w.ierr, w.herr);
     return;
   }
   const bool second_root = w.Dext > 0.0 || w.D > w.Dmax || (w.q > 0.0 && w.q < 1.0);

@@ -73,7 +73,9 @@ void order_densities(const TdWork& w, double& Dl, double& Dv) {
   if (Dv > Dl) SWAPD(Dl, Dv);
 }
 
-void report(int number, double value, Outputs& o) { ERRSET(number, 0, "TDFL2", " ", value, 0.0, 0.0, o.ierr, o.herr); }
+void report(int number, double value, Outputs& o) {
+  ERRSET(number, 0, "TDFL2", " ", value, 0.0, 0.0, o.ierr, o.herr);
+}
 
 enum class Step { kFinish, kContinue, kRestart };
 

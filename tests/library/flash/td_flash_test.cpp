@@ -117,9 +117,13 @@ TEST_F(TdFlashR134a, PublishedSinglePhaseStates) {
     ASSERT_EQ(pd.ierr, 0) << region << ": " << pd.herr;
     EXPECT_NEAR(pd.T, c.T, 2e-6 * c.T) << region;
     for (const State& r : {td, pd}) {
-      if (region == "liquid") EXPECT_LT(r.q, 0.0);
-      if (region == "vapour") EXPECT_GT(r.q, 1.0);
-      if (region == "supercritical") EXPECT_EQ(r.q, 999.0);
+      if (region == "liquid") {
+        EXPECT_LT(r.q, 0.0);
+      } else if (region == "vapour") {
+        EXPECT_GT(r.q, 1.0);
+      } else {
+        EXPECT_EQ(r.q, 999.0);
+      }
       EXPECT_EQ(r.Dl, c.D) << region;
       EXPECT_EQ(r.x[1], 1.0);
     }
@@ -241,6 +245,26 @@ TEST_F(TdFlashR410A, StatesRoundTripThroughTheCompleteFlash) {
       EXPECT_NEAR(td.h, ref.h, 1e-9 * std::abs(ref.h)) << where;
     }
   }
+}
+
+// At the bubble-point liquid density the state is the bubble point (q
+// exactly 0), at the dew-point vapour density the dew point (q exactly 1,
+// vapour of the feed composition).
+TEST_F(TdFlashR410A, SaturatedDensitiesGiveTheSaturationPoints) {
+  const CompVec z = flash_test::LoadR410A();
+  const State bubble = TqFlash(280.0, 0.0, z), dew = TqFlash(280.0, 1.0, z);
+  ASSERT_EQ(bubble.ierr, 0) << bubble.herr;
+  ASSERT_EQ(dew.ierr, 0) << dew.herr;
+  const State rb = Tdfl2(280.0, bubble.D, z);
+  ASSERT_EQ(rb.ierr, 0) << rb.herr;
+  EXPECT_EQ(rb.q, 0.0);
+  EXPECT_NEAR(rb.P, bubble.P, 1e-9 * bubble.P);
+  const State rd = Tdfl2(280.0, dew.D, z);
+  ASSERT_EQ(rd.ierr, 0) << rd.herr;
+  EXPECT_EQ(rd.q, 1.0);
+  EXPECT_NEAR(rd.P, dew.P, 1e-9 * dew.P);
+  EXPECT_EQ(rd.y[1], z[1]);
+  ExpectSwitchesAtRest("saturation points");
 }
 
 // A density above the bubble-point liquid density is not two-phase.
