@@ -121,7 +121,9 @@ TEST_F(CaloricFlashR134a, PublishedStatesComeBackAtGivenTemperature) {
       const State r = TFlash(c.T, g, Value(ref, g), z_, liquid_enthalpy ? 2 : 0);
       ExpectSwitchesAtRest(where);
       ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
-      if (liquid_enthalpy) EXPECT_EQ(r.ierr, -238) << where;
+      if (liquid_enthalpy) {
+        EXPECT_EQ(r.ierr, -238) << where;
+      }
       EXPECT_NEAR(r.D, c.D, 2e-6 * c.D) << where;
       EXPECT_NEAR(r.P, ref.P, 1e-6 * ref.P) << where;
       EXPECT_NEAR(Value(r, g), Value(ref, g), 1e-8 * std::abs(Value(ref, g)) + 1e-6) << where;
@@ -172,6 +174,23 @@ TEST_F(CaloricFlashR134a, HigherRootAndMissingLiquidRoot) {
   EXPECT_NE(setup_test::trimmed(none.herr).find("[THFLSH error 238] No root exists in the liquid phase"),
             std::string::npos)
       << none.herr;
+}
+
+// Above the critical temperature the enthalpy isotherm falls to a minimum
+// (near 9.8 mol/dm3 at 449 K) and rises again: one enthalpy has a root on
+// either side of the minimum, and the root flag chooses the side.
+TEST_F(CaloricFlashR134a, SupercriticalIsothermWithTwoEnthalpyRoots) {
+  const double T = 449.054359902;
+  const State low_side = Caloric(T, 6.0, z_);
+  const State low = TFlash(T, Given::kH, low_side.h, z_, 0);
+  const State high = TFlash(T, Given::kH, low_side.h, z_, 2);
+  ExpectSwitchesAtRest("supercritical roots");
+  EXPECT_EQ(low.ierr, -239) << low.herr;
+  EXPECT_EQ(high.ierr, -238) << high.herr;
+  EXPECT_NEAR(low.D, 6.0, 1e-7 * 6.0);
+  EXPECT_GT(high.D, 10.0);
+  EXPECT_NEAR(Caloric(T, high.D, z_).h, low_side.h, 1e-8 * std::abs(low_side.h));
+  EXPECT_EQ(high.q, 999.0);
 }
 
 TEST_F(CaloricFlashR134a, DensityFlashInputErrorsAndZeroDensity) {
