@@ -247,6 +247,22 @@ TEST_F(TdFlashR410A, StatesRoundTripThroughTheCompleteFlash) {
   }
 }
 
+// A negative temperature starts the blend's pressure iteration from the
+// last result and reaches the same state.
+TEST_F(TdFlashR410A, ReuseOfTheLastResult) {
+  const CompVec z = flash_test::LoadR410A();
+  const State tq = TqFlash(280.0, 0.3, z);
+  ASSERT_EQ(tq.ierr, 0) << tq.herr;
+  const State first = Tdfl2(280.0, tq.D, z);
+  ASSERT_EQ(first.ierr, 0) << first.herr;
+  const State again = Tdfl2(-280.0, tq.D, z);
+  ExpectSwitchesAtRest("reuse");
+  ASSERT_EQ(again.ierr, 0) << again.herr;
+  EXPECT_EQ(again.T, 280.0);
+  EXPECT_NEAR(again.P, tq.P, 1e-6 * tq.P);
+  EXPECT_NEAR(again.q, 0.3, 1e-6);
+}
+
 // At the bubble-point liquid density the state is the bubble point (q
 // exactly 0), at the dew-point vapour density the dew point (q exactly 1,
 // vapour of the feed composition).
