@@ -84,8 +84,9 @@ TEST_F(AbFlashR134a, AnyPairInEitherOrderGivesThePublishedState) {
   }
 }
 
-// kflag 10 asks for the liquid root of a state that is vapour at
-// equilibrium; its quality code comes from the critical point.
+// kflag 10 (20) asks for the liquid (vapour) root; the quality code comes
+// from the critical point. A state that is vapour at equilibrium has a
+// liquid root as well.
 TEST_F(AbFlashR134a, SinglePhaseRootOnRequest) {
   const State vapour = Ab("TP", 300.0, 500.0, z_, 0);
   const State liquid = Ab("TP", 300.0, 500.0, z_, 10);
@@ -96,6 +97,17 @@ TEST_F(AbFlashR134a, SinglePhaseRootOnRequest) {
   double p = 0.0;
   PRESTD(300.0, liquid.D, z_, p);
   EXPECT_NEAR(p, 500.0, 1e-6 * 500.0);
+  // A temperature-first code searches beyond the saturated density of the
+  // requested phase: the compressed liquid of an enthalpy (whose lower root
+  // would be two-phase) and a vapour of given entropy.
+  const State compressed = TpFlash(280.0, 1500.0, z_), superheated = TpFlash(330.0, 1000.0, z_);
+  const State th = Ab("TH", 280.0, compressed.h, z_, 10);
+  ASSERT_LE(th.ierr, 0) << th.herr;
+  EXPECT_NEAR(th.D, compressed.D, 1e-8 * compressed.D);
+  const State ts = Ab("TS", 330.0, superheated.s, z_, 20);
+  ASSERT_LE(ts.ierr, 0) << ts.herr;
+  EXPECT_NEAR(ts.D, superheated.D, 1e-7 * superheated.D);
+  EXPECT_EQ(ts.q, 998.0);
 }
 
 // kflag 400 with "TH" gives the higher-density root of a two-phase enthalpy.
