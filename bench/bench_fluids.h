@@ -1,10 +1,25 @@
 #pragma once
-// Loads one project fluid file for a benchmark; a failed load ends the run.
+// Loads what a benchmark needs: one project fluid file, or a sample case set
+// up as the program sets it up before its first coil run. A failed load ends
+// the run.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "coil/air_distribution.h"
+#include "coil/circuit.h"
+#include "coil/coil_blocks.h"
+#include "coil/coil_layout.h"
+#include "driver/driver.h"
+#include "driver/driver_blocks.h"
+#include "driver/main_program.h"
+#include "driver/operating_conditions.h"
 #include "library/setup/setup.h"
+#include "platform/console.h"
+#include "props/access/property_access.h"
 
 namespace bench {
 
@@ -17,6 +32,46 @@ inline void load_project_fluid(const char* file, const char* reference_state = "
   valmeko::SETUP(1, files, "", reference_state, ierr, herr);
   if (ierr > 0) {
     std::fprintf(stderr, "%s\n", herr.c_str());
+    std::exit(1);
+  }
+}
+
+// The sample case examples/<name> (coil, operating conditions and look-up
+// table, with the project's fluid files) in a working folder of its own under
+// the system's temporary folder, which becomes the current folder and is
+// removed at exit. The table is read, the refrigerant loaded, the coil
+// description, conditions and options read and the coil of the driver's slot
+// set up. Runs once per process; the table switch is left for the caller.
+inline void load_sample_case(const char* name) {
+  namespace fs = std::filesystem;
+  struct WorkingFolder {
+    fs::path path;
+    ~WorkingFolder() {
+      std::error_code ignored;
+      fs::current_path(fs::temp_directory_path(), ignored);
+      fs::remove_all(path, ignored);
+    }
+  };
+  static WorkingFolder folder;
+  if (!folder.path.empty()) return;
+  folder.path = fs::temp_directory_path() / ("bench_" + std::string(name) + "_" + std::to_string(::getpid()));
+  const fs::path sample = fs::path(PROJECT_DATA_DIR) / ".." / "examples" / name;
+  fs::remove_all(folder.path);
+  fs::create_directories(folder.path);
+  for (const char* part : {"hx", "table"}) fs::copy(sample / part, folder.path / part);
+  for (const char* part : {"diag", "results"}) fs::create_directory(folder.path / part);
+  fs::copy(fs::path(PROJECT_DATA_DIR) / "fluids", folder.path / "fluids");
+  fs::current_path(folder.path);
+  try {
+    condenser::read_lookup_table();
+    condenser::load_refrigerant();
+    condenser::read_run_inputs();
+    condenser::CIRINI(condenser::kDriverSlot);
+    condenser::DISTR4(condenser::kDriverSlot);
+    condenser::EDGEFAC(condenser::kDriverSlot);
+    condenser::DOTPRD(condenser::REFCOMP.XMOLE, condenser::REFCOMP.WM, condenser::REFCOMP.WMIX);
+  } catch (const platform::Stop&) {
+    std::fprintf(stderr, "the sample case %s could not be loaded\n", name);
     std::exit(1);
   }
 }

@@ -195,6 +195,13 @@ void TPRHOW(double T, double P, double, double, double& v, bool lliq, int& ierr)
   int code = 0;
   std::string herr;
   valmeko::TPRHO(T, P, c, lliq ? 1 : 2, kguess, D, code, herr);
+  if (code != 0 && kguess == 1) {
+    // A starting density far from the root (a saturated liquid tens of kelvin
+    // warmer, say) can leave the solver stuck at a density of no phase; the
+    // solver's own start finds the root.
+    D = 0.0;
+    valmeko::TPRHO(T, P, c, lliq ? 1 : 2, 0, D, code, herr);
+  }
   if (D > 1e-20) v = 1.0 / D;
   ierr = code != 0 ? -1 : 0;
 }

@@ -47,7 +47,8 @@ void PHFLW(double h, double P, const CompVec& z, double& T, double& q, CompVec& 
 
 // Temperature at P and h for XMOLE by bisection on the flash enthalpy, with the
 // flash state at it; a two-phase enthalpy below the critical pressure is
-// solved between the bubble and dew points. q 999 on failure.
+// solved between the bubble and dew points. T is that of the flash that met
+// the enthalpy, so every output describes one state. q 999 on failure.
 void PHTBIS(double& P, double h, double& q, double& T, double& v, double& vl, double& vv, CompVec& x, CompVec& y,
             double& cv, double& cp, int& ierr);
 
@@ -68,8 +69,9 @@ void DTPW(double P, double& D, double T, const CompVec& z, int kph, int& ierr);
 void TPFLW(double P, double T, const CompVec& z, CompVec& x, CompVec& y, double& q, int& nc, double& vl, double& vv);
 
 // Molar volume of the liquid (lliq) or vapour root at T and P for the
-// composition XW2 that TRNSTB set; v in: a starting volume (0 none). IERR -1
-// on a library failure or an invalid composition (v then kUnsetValue).
+// composition XW2 that TRNSTB set; v in: a starting volume (0 none; a start
+// from which the library fails is retried without one). IERR -1 on a library
+// failure or an invalid composition (v then kUnsetValue).
 void TPRHOW(double T, double P, double a, double b, double& v, bool lliq, int& ierr);
 
 // Sets XW2 from z for TPRHOW; a = 0.2, b = 1000.
