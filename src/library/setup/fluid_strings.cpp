@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "library/interface/flags.h"
 #include "library/interface/later_routines.h"
@@ -34,9 +35,13 @@ using Fractions = platform::OneBased<double, kMaxComponents>;
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
-// A number read free-format from text; false when none can be read.
+// A number read free-format from text; false when none can be read. The text
+// must begin with a number: a free-format read takes a leading "/" as the end
+// of the input, which would swallow a fluid name with a folder as a fraction.
 bool read_fraction(const std::string& text, double& value) {
-  if (blank(text)) return false;
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos || std::string_view("+-.0123456789").find(text[first]) == std::string_view::npos)
+    return false;
   platform::LineReader in = platform::LineReader::from_text("fluid string", text);
   double v = 0.0;
   if (!platform::read_list(in, v)) return false;

@@ -46,6 +46,7 @@ TEST_F(FluidStrings, FormsOfTheString) {
       {"R1234YF", "R1234YF", 1, -1.0, -1.0, 0, 0},
       {"blend.mix", "blend.mix", 1, -1.0, -1.0, 1, 0},
       {"R32;0.2;R125;0.8 MASS", "R32;R125", 2, 0.2, 0.8, 0, 1},
+      {"/f/R32.FLD;/f/R125.FLD", "/f/R32.FLD;/f/R125.FLD", 2, -1.0, -1.0, 0, 0},  // names with folders
   };
   for (const Case& c : cases) {
     LASTFLUIDS.text.clear();
