@@ -239,5 +239,66 @@ TEST_F(StringCall, DebugLogsOneLinePerCall) {
   EXPECT_EQ(in.substr(0, 20), "    1    0    0    0");
 }
 
+TEST_F(StringCall, PhaseFluidStringOfAMassBasedMixture) {
+  const std::string blend = fluid("R32.FLD") + ";" + fluid("R125.FLD");
+  z[1] = z[2] = 0.5;  // mass fractions
+  const Answer ans = call(blend, "TP", "LIQUIDFLUIDSTRING", 0, 300.0, 100.0, 1);
+  // Text names count as per-component names of a mixture, so the list warns that it was spread.
+  ASSERT_EQ(ans.ierr, -852) << ans.herr;
+  EXPECT_EQ(ans.hunit, "R32;R125|0.500000000;0.500000000 mass");
+  EXPECT_EQ(ans.results[1], -9999950.0);
+  const double m1 = FLDCONST.wmas[1], m2 = FLDCONST.wmas[2];
+  EXPECT_NEAR(HLCACHE.z[1], (0.5 / m1) / (0.5 / m1 + 0.5 / m2), 1e-15);  // the flash used mole fractions
+}
+
+TEST_F(StringCall, RootChoiceOfTheTemperatureEnthalpyPair) {
+  call(fluid("R134A.FLD"), "TH", "D", 0, 300.0, 1000.0);
+  EXPECT_EQ(HLCACHE.option, 999);
+  call("", "TH<", "D", 0, 300.0, 1000.0);
+  EXPECT_EQ(HLCACHE.option, 600);
+  call("", "TH", "D", 0, 300.0, 1000.0, 1);
+  EXPECT_EQ(HLCACHE.option, 999);  // no mass-basis offset above 100
+  call("", "TP", "D", 0, 300.0, 1000.0, 1);
+  EXPECT_EQ(HLCACHE.option, 200);
+}
+
+TEST_F(StringCall, UnitStringsOfAList) {
+  Answer ans = call("MASS SI", "CP,T", "UNITSTRING", 0, 0.0, 0.0);
+  EXPECT_EQ(ans.ierr, 0) << ans.herr;
+  EXPECT_EQ(ans.hunit, "(kJ/kg)/K");
+  ans = call("MASS SI", "", "UNITSTRING", 0, 0.0, 0.0);
+  EXPECT_EQ(ans.ierr, 801);
+  EXPECT_EQ(trimmed(ans.herr), "[VALMEKO error 801] Invalid input.");
+}
+
+TEST_F(StringCall, SplineNodesWithoutANodeGiveTheCount) {
+  const Answer ans = call("", "SPLINENODES", "", 0, 0.0, 0.0, 0, 5000);
+  EXPECT_EQ(ans.ierr, 0);
+  EXPECT_EQ(ans.iunitcode, 0);
+  EXPECT_EQ(ans.results[1], -9999990.0);
+}
+
+TEST_F(StringCall, SearchPathCommand) {
+  call("/my/fluids", "PATH", "", 0, 0.0, 0.0);
+  EXPECT_EQ(FLDTEXT.hpath, "/my/fluids");
+}
+
+TEST_F(StringCall, ThinEntries) {
+  using L = LiquidR134a;
+  call(fluid("R134A.FLD"), "TD&", "T", 0, 300.0, 1.0);
+  double result = 0.0, q = 0.0;
+  int ierr = -1;
+  std::string herr;
+  VALMEKO1("TD&", "D", 2, 0, L::T, L::D * L::M, z, result, q, ierr, herr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(result, L::D * L::M, 1e-9);
+  EXPECT_EQ(herr, "kg/m^3");
+  ListValues results{};
+  VALMEKO2("", "TD&", "T;D", 0, 0, L::T, L::D, z, results, q, ierr, herr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(results[2], L::D);
+  EXPECT_EQ(herr, "K");
+}
+
 }  // namespace
 }  // namespace valmeko
