@@ -7,6 +7,8 @@
 #include "library/eos/cp0_params.h"
 #include "library/flash/flash_flags.h"
 #include "library/interface/unit_factors.h"
+#include "library/mixture/mixture_stores.h"
+#include "library/services/blocks_standin.h"
 #include "library/properties/properties_fixture.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/reset.h"
@@ -164,6 +166,24 @@ TEST_F(Flags, DebugLevelOneStartsFreshCallLogs) {
   EXPECT_EQ(std::fopen("output.dat", "r"), nullptr);
   EXPECT_EQ(flag("DEBUG", -1), 1);
   EXPECT_EQ(flag("DEBUG", 0), 0);
+}
+
+TEST_F(Flags, KijModesZeroAndRestoreThePairTable) {
+  PRKIJS.prkij2[1][2][1] = 0.1;
+  PRKIJS.fprkij[1][2] = PRKIJS.prkij2[1][2];
+  EXPECT_EQ(flag("KIJ ZERO", 2), 2);
+  EXPECT_EQ(PRKIJS.fprkij[1][2][1], 0.0);
+  EXPECT_EQ(flag("KIJ ZERO", 11), 2);  // out of range: a query
+  EXPECT_EQ(flag("KIJ ZERO", 0), 0);
+  EXPECT_EQ(PRKIJS.fprkij[1][2][1], 0.1);
+  PRKIJS = PrKijs{};
+}
+
+TEST_F(Flags, SplinesOffDiscardsTheEnvelope) {
+  SATSPLNCMN.available = 1;
+  EXPECT_EQ(flag("SPLINES OFF", 0), 1);  // only reports
+  EXPECT_EQ(flag("SPLINES OFF", 1), 0);
+  EXPECT_EQ(SATSPLNCMN.available, 0);
 }
 
 class FlagsWithFluid : public Flags {
