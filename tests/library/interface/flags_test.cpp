@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "library/eos/cp0_params.h"
@@ -14,6 +15,7 @@
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_test_state.h"
+#include "platform/temp_folder.h"
 
 namespace valmeko {
 namespace {
@@ -154,18 +156,36 @@ TEST_F(Flags, CpFormSwitchesNothingForUndefinedValues) {
   EXPECT_EQ(flag("CP0PH0", 3), 3);
 }
 
-TEST_F(Flags, DebugLevelOneStartsFreshCallLogs) {
-  for (const char* name : {"input.dat", "output.dat"}) {
-    std::FILE* f = std::fopen(name, "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("old\n", f);
-    std::fclose(f);
+class FlagsInAFolder : public platform_test::TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    setup_test::fresh_library();
   }
-  EXPECT_EQ(flag("DEBUG", 1), 1);
-  EXPECT_EQ(std::fopen("input.dat", "r"), nullptr);
-  EXPECT_EQ(std::fopen("output.dat", "r"), nullptr);
-  EXPECT_EQ(flag("DEBUG", -1), 1);
-  EXPECT_EQ(flag("DEBUG", 0), 0);
+  void TearDown() override {
+    setup_test::fresh_library();
+    TempFolderTest::TearDown();
+  }
+};
+
+TEST_F(FlagsInAFolder, DebugLevelsStartFreshLogs) {
+  make_file("input.dat", "old\n");
+  make_file("output.dat", "old\n");
+  make_file("filename.dat", "old\n");
+  int level = 0, ierr = 0;
+  std::string herr;
+  FLAGS("DEBUG", 1, level, ierr, herr);
+  EXPECT_EQ(level, 1);
+  EXPECT_FALSE(std::filesystem::exists("input.dat"));
+  EXPECT_FALSE(std::filesystem::exists("output.dat"));
+  EXPECT_TRUE(std::filesystem::exists("filename.dat"));
+  FLAGS("DEBUG", -1, level, ierr, herr);
+  EXPECT_EQ(level, 1);
+  FLAGS("DEBUG", 2, level, ierr, herr);
+  EXPECT_EQ(level, 2);
+  EXPECT_FALSE(std::filesystem::exists("filename.dat"));
+  FLAGS("DEBUG", 0, level, ierr, herr);
+  EXPECT_EQ(level, 0);
 }
 
 TEST_F(Flags, KijModesZeroAndRestoreThePairTable) {
