@@ -9,6 +9,7 @@
 #include "library/flash/tp_flash.h"
 #include "library/interface/later_routines.h"
 #include "library/services/errors.h"
+#include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {
@@ -52,7 +53,12 @@ void ABFLSH(const std::string& hab, double a, double b, const CompVec& z, int, d
   }
 }
 
-void SATSPLN(const CompVec&, int& ierr, std::string& herr) { fail(kNotConverged, "SATSPLN", ierr, herr); }
+// A pure fluid needs no envelope; a mixture's cannot be built yet.
+void SATSPLN(const CompVec&, int& ierr, std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  if (FLDCONST.nc > 1) fail(kNotConverged, "SATSPLN", ierr, herr);
+}
 
 void HVAPZTN(double, double, const CompVec&, int, double& hvap, double& dh0, int& ierr, std::string& herr) {
   hvap = dh0 = kUnset;
