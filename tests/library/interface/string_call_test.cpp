@@ -278,6 +278,12 @@ TEST_F(StringCall, SplineNodesWithoutANodeGiveTheCount) {
   EXPECT_EQ(ans.results[1], -9999990.0);
 }
 
+TEST_F(StringCall, EnvelopeRequestForAPureFluidIsNoError) {
+  const Answer ans = call(fluid("R134A.FLD"), "TD&", "T", 0, 300.0, 1.0, 0, 1);
+  EXPECT_EQ(ans.ierr, 0) << ans.herr;
+  EXPECT_EQ(ans.results[1], 300.0);
+}
+
 TEST_F(StringCall, SearchPathCommand) {
   call("/my/fluids", "PATH", "", 0, 0.0, 0.0);
   EXPECT_EQ(FLDTEXT.hpath, "/my/fluids");
