@@ -64,6 +64,19 @@ TEST_F(PropertyByCode, IdentitiesAmongCodes) {
   EXPECT_NEAR(v[15], v[14] / (D * v[16]), 1e-12);  // Grueneisen parameter
 }
 
+TEST_F(PropertyByCode, DerivativeCodesObeyThermodynamicIdentities) {
+  // Maxwell relation (ds/dD)_T = -(dP/dT)_D / D^2, (dh/dT)_P = cp, (ds/dT)_P = cp/T,
+  // (dD/dP)_T (dP/dD)_T = 1 and the inverse slopes of the P-D-T surface.
+  const double T = LiquidR134a::T, D = LiquidR134a::D;
+  const ListValues v = eval({103, 62, 92, 12, 102, 63, 61, 65, 66, 64});
+  EXPECT_NEAR(v[1], -v[2] / (D * D), 1e-9 * std::abs(v[1]));
+  EXPECT_NEAR(v[3], v[4], 1e-9 * v[4]);
+  EXPECT_NEAR(v[5], v[4] / T, 1e-9 * v[5]);
+  EXPECT_NEAR(v[6] * v[7], 1.0, 1e-12);
+  EXPECT_NEAR(v[8] * v[2], 1.0, 1e-12);
+  EXPECT_NEAR(v[9] * v[10], 1.0, 1e-12);
+}
+
 TEST_F(PropertyByCode, TransportMatchesCheckValues) {
   using L = LiquidR134a;
   const ListValues v = eval({281, 282, 283, 285, 12});
