@@ -109,6 +109,7 @@ void empty_tables() {
   EmptyMixtureStores();
   EmptyTransportStores();
   LASTFLUIDS.text.clear();
+  MIXFILECMP = MixFileCmp{};  // a plain load forgets the predefined mixture
 }
 
 // A load that ends in an error leaves nothing loaded, and nothing half read.
