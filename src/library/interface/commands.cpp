@@ -14,7 +14,7 @@
 #include "library/interface/unit_strings.h"
 #include "library/interface/unit_tables.h"
 #include "library/services/arithmetic.h"
-#include "library/services/blocks_standin.h"
+#include "library/saturation/envelope.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/reference_state.h"
 #include "library/setup/setup.h"

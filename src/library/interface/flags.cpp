@@ -8,7 +8,7 @@
 #include "library/flash/flash_flags.h"
 #include "library/interface/flags_sections.h"
 #include "library/mixture/mixture_stores.h"
-#include "library/services/blocks_standin.h"
+#include "library/saturation/envelope.h"
 #include "library/services/errors.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/reset.h"

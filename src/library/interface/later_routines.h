@@ -12,23 +12,6 @@ namespace valmeko {
 // Mixture models: switches AGA8 off by restoring the pure-fluid arrays that AGA8 replaced.
 void AGASWP();
 
-// Flash from the two properties named by the first two characters of hab.
-void ABFLSH(const std::string& hab, double a, double b, const CompVec& z, int kflag, double& T, double& P,
-            double& D, double& Dl, double& Dv, CompVec& x, CompVec& y, double& q, double& e, double& h, double& s,
-            double& cv, double& cp, double& w, int& ierr, std::string& herr);
-
-// Saturation: phase-envelope splines of composition z.
-void SATSPLN(const CompVec& z, int& ierr, std::string& herr);
-// Bubble and dew states at T (iflag 1) or P (iflag 2); enthalpy of
-// vaporisation and ideal-gas minus saturated-liquid enthalpy.
-void HVAPZTN(double T, double P, const CompVec& z, int iflag, double& hvap, double& dh0, int& ierr,
-             std::string& herr);
-// Saturation state of one component at T, dP/dT along the curve and the saturation heat capacity.
-void DPTSATK(int icomp, double T, int kph, double& P, double& D, double& csat, double& dpdt, int& ierr,
-             std::string& herr);
-// Two-phase isochoric heat capacity of one component and its saturation heat capacity.
-void CV2PK(int icomp, double T, double D, double& cv2p, double& csat, int& ierr, std::string& herr);
-
 // Properties: virial coefficients and their temperature derivatives.
 void VIRSET(double T, const CompVec& x, double& B2, double& B3, double& B4, double& spare);
 void VIRALL(double T, const CompVec& x, double& B2, double& B3, double& B4, double& spare, double& dB2dT,

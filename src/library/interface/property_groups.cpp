@@ -26,6 +26,7 @@
 #include "library/saturation/saturation.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/saturation/saturation_line.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "library/transport/ecs_transport.h"
@@ -324,7 +325,10 @@ bool limit_code(PropertyState& st, int code, double& v, int& ierr_i, std::string
       no_mixtures(ierr_i, herr);
     } else if (code <= 342) {
       first_use(st.cv2pk_run, ierr_i, herr,
-                [&](int& e, std::string& m) { CV2PK(1, st.T, st.D, st.cv2p, st.csat, e, m); });
+                [&](int& e, std::string& m) {
+                  double d = st.D;  // CV2PK may replace a non-positive density by the liquid's
+                  CV2PK(1, st.T, d, st.cv2p, st.csat, e, m);
+                });
       v = code == 341 ? st.csat : st.cv2p;
     } else {
       first_use(st.dptsatk_run, ierr_i, herr, [&](int& e, std::string& m) {

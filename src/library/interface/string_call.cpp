@@ -1,3 +1,4 @@
+#include "library/flash/ab_flash.h"
 #include "library/interface/string_call.h"
 
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "library/interface/later_routines.h"
 #include "library/interface/unit_tables.h"
 #include "library/services/arithmetic.h"
-#include "library/services/blocks_standin.h"
+#include "library/saturation/envelope.h"
 #include "library/services/errors.h"
 #include "library/services/text_utils.h"
 #include "library/setup/lib_flags.h"

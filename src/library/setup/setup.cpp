@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "library/interface/flags.h"
 #include "library/interface/unit_tables.h"
 #include "library/mixture/hmx_file.h"
 #include "library/services/errors.h"

@@ -9,7 +9,7 @@
 #include "library/flash/flash_flags.h"
 #include "library/interface/unit_factors.h"
 #include "library/mixture/mixture_stores.h"
-#include "library/services/blocks_standin.h"
+#include "library/saturation/envelope.h"
 #include "library/properties/properties_fixture.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/reset.h"
