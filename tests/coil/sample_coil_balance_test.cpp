@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -226,17 +225,22 @@ TEST_F(SampleCoil, AirHotterThanTheVapourIsReportedAsNotConverged) {
   load(1);
   const double hot_air = T_in_ + 10.0;
   // The error in the form 1PE11.3, the subcooling-loop pass as I3.
-  const std::regex message(
-      R"(  VESK did not converge, max\. error =([ -]{2}\d\.\d{3}E[+-]\d{2}) \(kW\)\n     Run   7\n)");
+  const std::string head = "  VESK did not converge, max. error =";
+  const std::string tail = " (kW)\n     Run   7\n";
   SUBCLOOP.ISUBIT = 7;
   const Outlet out = solve(OPCOND.RMASS, hot_air);
   EXPECT_EQ(COILRES.ISTAT, -1);
   const std::string text = diag_.str();
-  std::smatch field;
-  ASSERT_TRUE(std::regex_match(text, field, message)) << text;
+  ASSERT_GT(text.size(), head.size() + tail.size()) << text;
+  ASSERT_EQ(text.substr(0, head.size()), head) << text;
+  ASSERT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+  const std::string field = text.substr(head.size(), text.size() - head.size() - tail.size());
+  ASSERT_EQ(field.size(), 11u) << field;  // "  d.dddE+xx", the first blank taking a minus sign
+  EXPECT_EQ(field[3], '.');
+  EXPECT_EQ(field[7], 'E');
   // The printed error is the last pass's change of the outlet enthalpy times
   // the flow: far above the 0.2 % of the coil's heat that the test allows.
-  EXPECT_GT(std::abs(std::stod(field[1].str())), 0.002 * COILRES.QCOIL);
+  EXPECT_GT(std::abs(std::stod(field)), 0.002 * COILRES.QCOIL);
   // Results are still those of a coil run: the outlet enthalpy is the coil's
   // heat over the flow, and no liquid appears.
   EXPECT_NEAR(COILRES.QCOIL, OPCOND.RMASS * (h_in_ - out.h), 1e-12);
