@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <set>
 #include <string>
@@ -160,8 +161,10 @@ const MessageCase kMessages[] = {
 INSTANTIATE_TEST_SUITE_P(Entries, MessageTable, ::testing::ValuesIn(kMessages),
                          [](const ::testing::TestParamInfo<MessageCase>& info) {
                            const MessageCase& c = info.param;
-                           return (c.ierr < 0 ? "W" + std::to_string(-c.ierr) : "E" + std::to_string(c.ierr)) +
-                                  (c.jerr < 0 ? "_subm" + std::to_string(-c.jerr) : "_sub" + std::to_string(c.jerr)) + "_" + std::to_string(info.index);
+                           std::string name(c.ierr < 0 ? "W" : "E");
+                           name.append(std::to_string(std::abs(c.ierr)));
+                           name.append(c.jerr < 0 ? "_subm" : "_sub").append(std::to_string(std::abs(c.jerr)));
+                           return name.append("_").append(std::to_string(info.index));
                          });
 
 class UnlistedMessage : public MessageTable {};
@@ -194,7 +197,7 @@ TEST_F(UnlistedMessage, OverlongTextsAreCutAt255) {
   std::string herr;
   const std::string long_text(400, 'x');
   ERRSET(601, 0, long_text, long_text, 0.0, 0.0, 0.0, ierr, herr);
-  EXPECT_EQ(herr, "[" + std::string(254, 'x'));
+  EXPECT_EQ(herr, std::string(1, '[').append(254, 'x'));
   EXPECT_EQ(ERRCMN.lenrout, 255);
   ERRSET(601, 0, "PASSCMN", long_text, 0.0, 0.0, 0.0, ierr, herr);
   EXPECT_EQ(herr.size(), kMessageLength);
