@@ -1,16 +1,12 @@
 #pragma once
-// The AGA8 mixture model and the phase-envelope store, which the dispatch and
-// the critical-point routines call, with their final signatures. Until they are
-// built, stand-ins (later_models_standin.cpp) give each one's failure result.
+// The phase-envelope store, which the critical-point routines call, with its
+// final signature. Until it is built, a stand-in (later_models_standin.cpp)
+// gives its failure result.
 #include <string>
 
 #include "library/services/arithmetic.h"
 
 namespace valmeko {
-
-// AGA8 mixture model.
-double AGASUM(int itau, int idel, double tau, double delta, const CompVec& x);
-
 
 // A stored point of the phase envelope (which 0: critical point, 1: maximum
 // temperature, 2: maximum pressure): available is false without envelope splines; xenv is

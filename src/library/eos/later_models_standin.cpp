@@ -1,13 +1,8 @@
-// Stand-ins for the routines of later_models.h until the AGA8 model and the
-// phase-envelope splines are built: no model (-9.99e99), no envelope splines.
+// Stand-in for the routine of later_models.h until the phase-envelope splines
+// are built: no envelope splines.
 #include "library/eos/later_models.h"
 
-#include "library/eos/residual_dispatch.h"
-
 namespace valmeko {
-
-double AGASUM(int, int, double, double, const CompVec&) { return kNoModelValue; }
-
 
 void EnvelopeExtremePoint(int, bool& available, CompVec& xenv, double& t, double& p, double& d, int& status) {
   available = false;

@@ -89,11 +89,12 @@ TEST(CriticalFlowLiquid, ExpandingLiquidReachesTwoPhaseAndFails) {
 
 TEST_F(CriticalFlow, NozzleMassFluxAgreesWithTheStagnationState) {
   {
-    double P = 0, D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, cv = 0, cp = 0, w = 0;
+    double P = 0, D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
     CompVec a{}, b{};
     int ierr = 0;
     std::string herr;
-    TSFLSH(300.0, 0.0, x, 2, P, D, Dl, Dv, a, b, q, e, h, cv, cp, w, ierr, herr);
+    TPFLSH(300.0, 400.0, x, D, Dl, Dv, a, b, q, e, h, s, cv, cp, w, ierr, herr);
+    TSFLSH(280.0, s, x, 2, P, D, Dl, Dv, a, b, q, e, h, cv, cp, w, ierr, herr);
     if (ierr > 0) GTEST_SKIP() << "the temperature-entropy flash is not available";
   }
   double P = 400.0, G = 0, Cs = 0, T0 = 0, P0 = 0, Ma = 0, v = 0, Tt = 0, Pt = 0;
