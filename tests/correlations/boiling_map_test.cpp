@@ -9,6 +9,7 @@
 #include <string>
 
 #include "coil/coil_blocks.h"
+#include "correlations/flow_pattern.h"
 #include "correlations/void_fraction.h"
 #include "platform/console.h"
 
@@ -156,6 +157,31 @@ TEST_F(BoilingMap, CoefficientInAnnularAndMistFlow) {
                     std::pow(f.CPV / f.WM * 1000.0 * mu_v / f.TCXV, 0.4) * f.TCXV / DI / 1000.0;
   EXPECT_NEAR(Hm, hv, 1e-9 * hv);
   EXPECT_TRUE(std::isfinite(Hm));
+}
+
+TEST_F(BoilingMap, StratifiedWavyWallIsPartlyDry) {
+  const CompVec none{};
+  const double X = 0.5, G = 100.0, Q = 20.0, DI = 0.008;
+  std::string regime;
+  double gw = 0, gm = 0, gs = 0, gb = 0, xmax = 0, xmmin = 0, H = 0;
+  FBHTC(X, f.P, none, none, G, Q, f.HL, f.HV, f.RHOL, f.RHOV, f.VISL, f.VISV, f.TCXL, f.TCXV, f.CPL, f.CPV, f.SIGMA,
+        regime, gw, gm, gs, gb, xmax, xmmin, H);
+  ASSERT_EQ(regime, "SW");
+  ASSERT_LT(X, xmax);
+  const double e = eps(X, G);
+  double theta_s = 0;
+  STRANG(e, theta_s);
+  const double theta = theta_s * (gw - G) / (gw - gs);
+  const double mu_l = 1e-6 * f.VISL, mu_v = 1e-6 * f.VISV, pr = f.P / f.PC;
+  const double hnb = 55.0 * std::pow(pr, 0.12) * std::pow(-std::log10(pr), -0.55) / std::sqrt(f.WM) *
+                     std::pow(1000.0 * Q, 0.67) / 1000.0;
+  const double delta = kPi * DI * (1.0 - e) / (2.0 * (2.0 * kPi - theta));
+  const double hcb = 0.0133 * std::pow(4.0 * G * (1.0 - X) * delta / ((1.0 - e) * mu_l), 0.69) *
+                     std::pow(f.CPL / f.WM * 1000.0 * mu_l / f.TCXL, 0.4) * f.TCXL / delta / 1000.0;
+  const double hwet = std::cbrt(hnb * hnb * hnb + hcb * hcb * hcb);
+  const double hv = 0.023 * std::pow(G * X * DI / (e * mu_v), 0.8) *
+                    std::pow(f.CPV / f.WM * 1000.0 * mu_v / f.TCXV, 0.4) * f.TCXV / DI / 1000.0;
+  EXPECT_NEAR(H, (theta * hv + (2.0 * kPi - theta) * hwet) / (2.0 * kPi), 1e-6 * H);
 }
 
 TEST_F(BoilingMap, UnconvergedCrossingReportsOnce) {
