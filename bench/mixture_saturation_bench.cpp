@@ -1,16 +1,22 @@
 // Speed of the mixture phase-equilibrium path for R410A (R32/R125 0.6976/0.3024
 // mole fractions): the full composition-derivative set of one phase, the
-// analytic and the numerical fugacities, and SATTP bubble and dew points at
-// given temperature (result cache off by way of a new temperature each call).
+// analytic and the numerical fugacities, SATTP bubble and dew points at
+// given temperature (result cache off by way of a new temperature each call),
+// the successive-substitution fall-back of SATT for the same points, and
+// PHFLSH inside the dome (cache on, as in the simulation).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "library/flash/flash_flags.h"
+#include "library/flash/ph_flash.h"
+#include "library/flash/quality_flash.h"
 #include "library/properties/composition_derivatives.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/saturation/saturation.h"
 #include "library/setup/setup.h"
 
 namespace {
@@ -83,5 +89,45 @@ void BM_SatTp(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SatTp)->Arg(1)->Arg(2)->ArgNames({"iFlash"});
+
+// kph 1 bubble point, 2 dew point at T, by SATT's own iteration.
+void BM_SattSubstitution(benchmark::State& state) {
+  const CompVec z = load_r410a();
+  const int kph = static_cast<int>(state.range(0));
+  valmeko::SwitchGuard fallback(valmeko::FLASHFLAGS.satfallback, 1);
+  int k = 0;
+  for (auto _ : state) {
+    const double T = 270.0 + 0.001 * (k++ % 1000);
+    double P = 0.0, Dl = 0.0, Dv = 0.0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    valmeko::SATT(T, z, kph, P, Dl, Dv, x, y, ierr, herr);
+    benchmark::DoNotOptimize(P);
+  }
+}
+BENCHMARK(BM_SattSubstitution)->Arg(1)->Arg(2)->ArgNames({"kph"});
+
+// Two-phase state at 2000 kPa and vapour fraction 0.4 (h from PQFLSH).
+void BM_PhFlshTwoPhase(benchmark::State& state) {
+  const CompVec z = load_r410a();
+  double T = 0, D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  const double P = 2000.0;
+  valmeko::PQFLSH(P, 0.4, z, 1, T, D, Dl, Dv, x, y, e, h, s, cv, cp, w, ierr, herr);
+  if (ierr != 0) {
+    state.SkipWithError(herr.c_str());
+    return;
+  }
+  const double hgiven = h;
+  for (auto _ : state) {
+    valmeko::PHFLSH(P, hgiven, z, T, D, Dl, Dv, x, y, q, e, s, cv, cp, w, ierr, herr);
+    benchmark::DoNotOptimize(T);
+  }
+  if (ierr > 0 || q < 0.39 || q > 0.41) state.SkipWithError(("PHFLSH: " + herr).c_str());
+}
+BENCHMARK(BM_PhFlshTwoPhase);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Speed of the pure-fluid saturation routines for R134a with the saturation
 // cache switched off, so every call iterates: low, middle and near-critical
-// temperatures, and SATP at a middle pressure.
+// temperatures, SATP at a middle pressure, and SATD at the liquid and vapour
+// densities of 300 K.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -48,10 +49,28 @@ void satp_at(benchmark::State& state, double p) {
   if (ierr != 0) state.SkipWithError(herr.c_str());
 }
 
+void satd_at(benchmark::State& state, int kph) {
+  load_r134a_without_cache();
+  valmeko::CompVec z{}, x{}, y{};
+  z[1] = 1.0;
+  double p = 0.0, dl = 0.0, dv = 0.0, t = 0.0;
+  int ierr = 0, kr = 0;
+  std::string herr;
+  valmeko::SATT(300.0, z, 1, p, dl, dv, x, y, ierr, herr);
+  const double d = kph == 1 ? dl : dv;
+  for (auto _ : state) {
+    valmeko::SATD(d, z, 0, kr, t, p, dl, dv, x, y, ierr, herr);
+    benchmark::DoNotOptimize(t);
+  }
+  if (ierr != 0) state.SkipWithError(herr.c_str());
+}
+
 void BM_SattR134aLow(benchmark::State& state) { satt_at(state, 200.0); }
 void BM_SattR134aMiddle(benchmark::State& state) { satt_at(state, 300.0); }
 void BM_SattR134aNearCritical(benchmark::State& state) { satt_at(state, 372.0); }
 void BM_SatpR134aMiddle(benchmark::State& state) { satp_at(state, 1000.0); }
+void BM_SatdR134aLiquid(benchmark::State& state) { satd_at(state, 1); }
+void BM_SatdR134aVapour(benchmark::State& state) { satd_at(state, 2); }
 
 }  // namespace
 
@@ -59,3 +78,5 @@ BENCHMARK(BM_SattR134aLow);
 BENCHMARK(BM_SattR134aMiddle);
 BENCHMARK(BM_SattR134aNearCritical);
 BENCHMARK(BM_SatpR134aMiddle);
+BENCHMARK(BM_SatdR134aLiquid);
+BENCHMARK(BM_SatdR134aVapour);

@@ -4,14 +4,31 @@
 
 namespace condenser {
 
-namespace {
-std::ostream* g_diagnostic_stream = nullptr;
+DiagNotes DIAGNOTES;
+
+std::ostream& diagnostic_stream() { return DIAGNOTES.stream != nullptr ? *DIAGNOTES.stream : std::clog; }
+
+void set_diagnostic_stream(std::ostream* out) {
+  DIAGNOTES.stream = out;
+  DIAGNOTES.repeats.clear();
 }
 
-std::ostream& diagnostic_stream() { return g_diagnostic_stream != nullptr ? *g_diagnostic_stream : std::clog; }
-
-void set_diagnostic_stream(std::ostream* out) { g_diagnostic_stream = out; }
-
 void diagnostic_line(std::string_view text) { diagnostic_stream() << ' ' << text << '\n'; }
+
+void diagnostic_line_once(std::string_view key, std::string_view text) {
+  if (auto seen = DIAGNOTES.repeats.find(key); seen != DIAGNOTES.repeats.end()) {
+    ++seen->second;
+    return;
+  }
+  DIAGNOTES.repeats.emplace(key, 0);
+  diagnostic_line(text);
+}
+
+void write_repeat_counts() {
+  for (const auto& [key, count] : DIAGNOTES.repeats) {
+    if (count > 0) diagnostic_line(key + " noted " + std::to_string(count) + " more times");
+  }
+  DIAGNOTES.repeats.clear();
+}
 
 }  // namespace condenser

@@ -8,6 +8,7 @@
 #include "coil/coil_blocks.h"
 #include "coil/coil_layout.h"
 #include "coil/coil_solver.h"
+#include "driver/diagnostics.h"
 #include "driver/driver_blocks.h"
 #include "driver/host_blocks.h"
 #include "driver/inlet_checks.h"
@@ -20,6 +21,7 @@
 #include "driver/summary.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "props/access/library_wrappers.h"
 #include "props/access/property_access.h"
 
 namespace condenser {
@@ -132,6 +134,8 @@ void warn_outlet_below_air() {
 void close_diagnostic_file() {
   platform::LineWriter& diag = DIAGFILES.DIAGRES;
   if (!diag.is_open()) return;
+  write_repeat_counts();
+  diagnostic_stream().flush();
   const std::string name = diag.name();
   diag.close();
   platform::LineReader in(name);
@@ -162,6 +166,9 @@ void complete_run(double tout) {
 }
 
 void HXDRV() {
+  // Every table look-up refreshes the critical point of its composition; within
+  // the run it is computed once per composition.
+  const CriticalPointMemo critical_point_memo;
   read_run_inputs();
   CIRINI(kDriverSlot);
   DISTR4(kDriverSlot);

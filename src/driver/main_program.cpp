@@ -63,11 +63,16 @@ class DiagnosticFileBuffer : public std::streambuf {
   }
 };
 
-// Points the diagnostic stream at the diagnostic file while it lives.
+// Points the diagnostic stream at the diagnostic file while it lives. A run
+// that stops early still gets the counts of its recurring notes.
 class DiagnosticStreamScope {
  public:
   DiagnosticStreamScope() : stream_(&buffer_) { set_diagnostic_stream(&stream_); }
-  ~DiagnosticStreamScope() { set_diagnostic_stream(nullptr); }
+  ~DiagnosticStreamScope() {
+    write_repeat_counts();
+    DIAGFILES.DIAGRES.flush();
+    set_diagnostic_stream(nullptr);
+  }
   DiagnosticStreamScope(const DiagnosticStreamScope&) = delete;
   DiagnosticStreamScope& operator=(const DiagnosticStreamScope&) = delete;
 

@@ -17,7 +17,7 @@ std::size_t loaded_count() {
 }
 }  // namespace
 
-bool Aga8InForce() { return LIBFLAGS.aga8active; }
+bool Aga8InForce() { return (LIBFLAGS.aga8 & 1) != 0; }
 
 bool GergOrAgaInForce() { return LIBFLAGS.gergactive || Aga8InForce(); }
 

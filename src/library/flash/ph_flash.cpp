@@ -199,7 +199,7 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
 
 void range_check(PbWork& w) {
   const bool outside = w.b < w.ylo - 1e-6 * std::abs(w.ylo) || w.b > w.yhi + 1e-6 * std::abs(w.yhi);
-  if (outside && w.ierr < 100) ERRSET(17, 0, w.code, " ", w.b, w.ylo, w.yhi, w.ierr, w.herr);
+  if (outside && w.ierr < 100) ERRSET(17, 0, w.code, std::string(1, w.letter), w.b, w.ylo, w.yhi, w.ierr, w.herr);
 }
 
 void single_phase(PbWork& w) {

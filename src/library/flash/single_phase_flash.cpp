@@ -282,6 +282,71 @@ void solve_pressure_code(AbWork& w, double T0, double D0) {
   report_248(w);
 }
 
+// A rejected temperature of the entropy-enthalpy code: the density moves
+// without a residual, by a step that grows with the iteration number.
+void move_sh_density(AbWork& w, int i) {
+  const double newest = w.it.xh[hist::kNewest], previous = w.it.xh[hist::kPrevious];
+  if (w.D < 1.5 * w.Dc) w.D *= 0.5;
+  else if (i <= 2 || newest == 0.0 || newest <= previous) w.D *= 1.2;
+  else w.D = 0.5 * (newest + previous);
+  if (w.D > 100.0) w.D = 2.0 * w.Dc;
+  w.D *= 1.0 + (i % 2 == 0 ? -i : i) / 100.0;
+}
+
+// Newton step on h at constant s from the density Dl of the last point; E is
+// (dh/dD) at constant s there.
+double sh_newton_step(const AbWork& w, double proposal, double Dl, double h, double E) {
+  if (proposal > 2.0 * w.Dc && w.T < w.Tc) return Dl - (h - w.b2) / E;
+  constexpr double kMaxFraction = 0.9900000095367432;  // single-precision 0.99
+  const double Dn = std::exp(std::log(Dl) - (h - w.b2) / (E * Dl));
+  double step = Dl - Dn;
+  if (std::abs(step) > kMaxFraction * Dl) step = std::copysign(kMaxFraction * Dl, step);
+  return Dl - step;
+}
+
+// Entropy and enthalpy given ("SH"): the density is iterated, the temperature
+// at each density taken from the entropy (DBFL1 "DS") and the residual formed
+// in the enthalpy. True on convergence.
+bool solve_entropy_enthalpy(AbWork& w) {
+  double tprev = 300.0;
+  if (w.kguess != 1) {
+    double sc = 0.0;
+    SOFTD(w.Tc, w.Dc, *w.x, sc);
+    w.D = w.a2 > sc ? w.Dc : 4.0 * w.Dc;
+    if (w.Tc < 100.0) tprev = 2.0 * w.Tc;
+  }
+  w.D2 = 1.1 * w.D;
+  double tol = 1e-12;
+  int code = iterpred::kRecord;
+  for (int i = 1; i <= 50; ++i) {
+    TOLX10(tol, i, 10, 13, 16, 21, 30);
+    double pcalc = 0.0;
+    DBFL1(w.D, w.a2, *w.x, "DS", w.T, pcalc, w.ierr, w.herr);
+    CaloricDerivatives dh{}, ds{};
+    JTPROP(w.T, w.D, *w.x, dh);
+    THCOEF(w.T, w.D, *w.x, ds);
+    const double E = dh[3] - DIVZ(dh[1] * ds[3], ds[1]);
+    if (w.ierr >= 100 || E < 0.0 || w.T / tprev < 0.2) {
+      w.ierr = 999;
+      move_sh_density(w, i);
+      continue;
+    }
+    tprev = w.T;
+    const double h = caloric(w, w.T, w.D);
+    const double g = w.b2 - h;
+    w.it.xh[hist::kNewest] = w.D;
+    w.it.fh[hist::kNewest] = g;
+    if (converged(w, g, i, tol)) return true;
+    const double Dl = w.D;
+    ITERPRED(code, 0, 0, w.it.xh, w.it.fh, w.D, i, w.it.count, w.it.haveNeg, w.it.havePos);
+    code = iterpred::kPredict;
+    if (i == 1) w.D = w.D2;
+    if (w.D > 10000.0) w.D /= 100.0;
+    if (i >= 5) w.D = sh_newton_step(w, w.D, Dl, h, E);
+  }
+  return false;
+}
+
 // A pure fluid beyond the maximum density of its equation with dP/dD < 0 is
 // restarted from a saturated estimate. Returns true when that start exists.
 bool saturated_restart(AbWork& w) {
@@ -326,7 +391,7 @@ void ABFL1(const std::string& code, double a, double b, const CompVec& x, int kp
     double pout = 0.0;
     DBFL1(w.D, w.b2, x, w.ncode, w.T, pout, ierr, herr);
     if (w.ncode != "DP") w.P = pout;
-  } else if (w.ncode == "SE" || w.c2 == 'Q' || w.c1 == 'E' || w.c1 == 'H' || w.ncode == "SH") {
+  } else if (w.ncode == "SE" || w.c2 == 'Q' || w.c1 == 'E' || w.c1 == 'H') {
     ERRSET(601, 0, "ABFL1", code, 0.0, 0.0, 0.0, ierr, herr);
   } else {
     for (int pass = 1; pass <= 2; ++pass) {
@@ -342,6 +407,8 @@ void ABFL1(const std::string& code, double a, double b, const CompVec& x, int kp
           w.ierr = 0;
           if (w.c1 == 'T') {
             if (!solve_temperature_code(w, dlo, dhi)) report_248(w);
+          } else if (w.ncode == "SH") {
+            if (!solve_entropy_enthalpy(w)) report_248(w);
           } else {
             solve_pressure_code(w, w.T, w.D);
           }

@@ -266,7 +266,7 @@ void SETAGA(int& ierr, std::string& herr) {
   if (nc < 2) return;
   if (LIBFLAGS.gergstate != kGergOff) {
     ERRSET(kGergActive, 0, "SETAGA", " ", 0.0, 0.0, 0.0, ierr, herr);
-    LIBFLAGS.aga8 = kAga8StateOff;
+    LIBFLAGS.aga8request = kAga8StateOff;
     return;
   }
   if (LIBFLAGS.aga8componly) {
@@ -290,8 +290,8 @@ void SETAGA(int& ierr, std::string& herr) {
     }
     AGAPARM.icomp[u(i)] = c;
   }
-  if (!LIBFLAGS.aga8active) {
-    LIBFLAGS.aga8 = kAga8RequestedOn;
+  if (LIBFLAGS.aga8 == 0) {
+    LIBFLAGS.aga8request = kAga8RequestedOn;
     RESETL(1);
     if (!LIBFLAGS.aga8saved) {
       save_library_data();
@@ -300,8 +300,8 @@ void SETAGA(int& ierr, std::string& herr) {
     }
   }
   SETMIXMOD("AGA");
-  LIBFLAGS.aga8active = true;
-  LIBFLAGS.aga8 = kAga8On;
+  LIBFLAGS.aga8 = 1;
+  LIBFLAGS.aga8request = kAga8On;
   GASCONST.rxgas = kAga8GasConstant;
   AGAPARM.tables = &tables;
   for (int i = 1; i <= nc; ++i) use_aga8_component_data(i, AGAPARM.icomp[u(i)], tables);
@@ -311,9 +311,9 @@ void SETAGA(int& ierr, std::string& herr) {
 
 void AGASWP() {
   RESETL(1);
-  if (LIBFLAGS.aga8 != kAga8RequestedOff && LIBFLAGS.aga8 != kAga8On) return;
-  LIBFLAGS.aga8active = false;
-  LIBFLAGS.aga8 = kAga8StateOff;
+  if (LIBFLAGS.aga8request != kAga8RequestedOff && LIBFLAGS.aga8request != kAga8On) return;
+  LIBFLAGS.aga8 = 0;
+  LIBFLAGS.aga8request = kAga8StateOff;
   RESETL(0);
   if (LIBFLAGS.aga8saved) {
     LIBFLAGS.aga8saved = false;

@@ -3,10 +3,11 @@
 // energy of the AGA8 compressibility equation (AGASUM), its set-up (SETAGA,
 // declared with the set-up's section readers) and its switch-off (AGASWP).
 //
-// State words of LIBFLAGS: aga8 (0 off, 1 switching on requested, -1 switching
-// off requested, 2 on and set up), aga8active (the dispatch and REDTD use AGA8),
-// aga8saved (the library's own pure-fluid data are in the save area of
-// AGAPARM), aga8componly (AGASUM asks SETAGA for the composition refresh only).
+// Words of LIBFLAGS: aga8request, the AGA8 state (0 off, 1 switching on
+// requested, -1 switching off requested, 2 on and set up); aga8, the AGA8 flag
+// (1 while AGA8 is set up: the dispatch and REDTD use it); aga8saved (the
+// library's own pure-fluid data are in the save area of AGAPARM); aga8componly
+// (AGASUM asks SETAGA for the composition refresh only).
 #include <array>
 #include <string>
 

@@ -2,13 +2,13 @@
 // critical-line fits with the pressure from the equation of state.
 #include <cmath>
 
-#include "library/eos/later_models.h"
+#include "library/services/arithmetic.h"
 #include "library/eos/pressure.h"
 #include "library/flash/flash_flags.h"
 #include "library/mixture/hmx_model.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/saturation/saturation.h"
-#include "library/services/blocks_standin.h"
+#include "library/saturation/envelope.h"
 #include "library/services/errors.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"

@@ -7,7 +7,7 @@
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/mixture/hmx_model.h"
-#include "library/properties/critical_flow_pending.h"
+#include "library/flash/caloric_flash.h"
 #include "library/properties/derivative_sets.h"
 #include "library/properties/standard_set.h"
 #include "library/services/arithmetic.h"

@@ -8,7 +8,7 @@
 #include "library/properties/evaluation.h"
 #include "library/properties/standard_set.h"
 #include "library/services/arithmetic.h"
-#include "library/setup/section_readers.h"
+#include "library/interface/flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

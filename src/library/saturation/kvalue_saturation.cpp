@@ -8,6 +8,7 @@
 
 #include "library/eos/critical.h"
 #include "library/eos/logp.h"
+#include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
 #include "library/properties/caloric.h"
@@ -18,6 +19,8 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/linear_algebra.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -41,24 +44,41 @@ constexpr int kDensityGiven = 6;
 
 using Vector = std::array<double, kDim>;
 using Matrix = std::array<double, static_cast<std::size_t>(kDim) * kDim>;
+using Weights = std::array<double, kMaxComponents + 1>;  // d x'_j/d ln K_j scale, one-based
 
 std::size_t at(std::size_t i, std::size_t j) { return (i - 1) + kDim * (j - 1); }
 
 // One phase at the current iterate: fugacities and their derivatives.
+// Pressure variant: composition derivatives at constant T and P, and the T
+// and P columns. Density variant: composition derivatives at constant T and
+// phase density, D dlnf/dD, and the composition derivatives of the pressure.
 struct Phase {
   CompVec lnf{}, tdphidt{}, pdphidp{};
-  MixMatrix g{};  // n d ln phi_i/dn_j
-  double dpdt = 0.0, dpdd = 0.0, dddt = 0.0;
+  MixMatrix g{};        // n d ln phi_i/dn_j (pressure), n d ln f_i/dn_j - (d_ij/x_i - 1) (density)
+  CompVec dlnf_dlnd{};  // D d ln f_i/dD at constant T and x
+  CompVec dpdn{};       // n dP/dn_j at constant T and D [kPa]
+  double p = 0.0, dpdt = 0.0, dpdd = 0.0, dddt = 0.0;
 };
 
-void phase_state(int& root, double T, double& D, double& P, const CompVec& comp, Phase& ph, int& ierr,
+void phase_state(int mode, int& root, double T, double& D, double P, const CompVec& comp, Phase& ph, int& ierr,
                  std::string& herr) {
-  LNPHITP(2, root, T, D, P, comp, ph.lnf, ph.dpdt, ph.dpdd, ph.dddt, ierr, herr);
+  ph.p = P;
+  LNPHITP(mode, root, T, D, ph.p, comp, ph.lnf, ph.dpdt, ph.dpdd, ph.dddt, ierr, herr);
   const auto nc = static_cast<std::size_t>(FLDCONST.nc);
+  const bool density_variant = mode == 3;
   for (std::size_t i = 1; i <= nc; ++i) {
-    ph.tdphidt[i] = T * MIXDERIV.dphidt[i];
-    ph.pdphidp[i] = P > 1e-8 ? P * MIXDERIV.dphidp[i] : 0.0;
-    for (std::size_t j = 1; j <= nc; ++j) ph.g[i][j] = MIXDERIV.dphidnj[i][j];
+    if (density_variant) {
+      ph.tdphidt[i] = T * MIXDERIV.dlnfinidt[i];
+      ph.dlnf_dlnd[i] = -MIXDERIV.dlnfinidv[i] / D;
+      ph.dpdn[i] = -ph.dpdd * MIXDERIV.dddn[i];
+      // n d(residual chemical potential)/dn_j at constant V less its part
+      // from the density change that constant V implies.
+      for (std::size_t j = 1; j <= nc; ++j) ph.g[i][j] = MIXDERIV.d2adnn[i][j] - (ph.dlnf_dlnd[i] - 1.0);
+    } else {
+      ph.tdphidt[i] = T * MIXDERIV.dphidt[i];
+      ph.pdphidp[i] = P > 1e-8 ? P * MIXDERIV.dphidp[i] : 0.0;
+      for (std::size_t j = 1; j <= nc; ++j) ph.g[i][j] = MIXDERIV.dphidnj[i][j];
+    }
   }
 }
 
@@ -114,40 +134,37 @@ int input_check(const CompVec& z, double vf, double Dl, double Dv, int& ierr, st
   return ierr;
 }
 
-// The Newton iteration for the pressure variant; false on failure (ierr may
-// carry a specific error, else the caller records 151).
+// The Newton iteration in ln K, ln T and ln P (ipv 1) or ln K, ln T, ln Dl and
+// ln Dv (ipv 2, with a damped step); false on failure (ierr may carry a
+// specific error, else the caller records 151).
 class KValueIteration {
  public:
-  KValueIteration(const CompVec& z, double vf, double b, int ityp, double tc)
-      : z_(z), vf_(vf), b_(b), ityp_(ityp), tc_(tc), nc_(static_cast<std::size_t>(FLDCONST.nc)), m_(nc_ + 2) {}
+  KValueIteration(const CompVec& z, double vf, double b, int ipv, int ityp, double tc)
+      : z_(z), vf_(vf), b_(b), ityp_(ityp), tc_(tc), density_(ipv == 2), nc_(static_cast<std::size_t>(FLDCONST.nc)),
+        m_(nc_ + (density_ ? 3 : 2)) {}
 
   bool run(double& T, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
     for (std::size_t i = 1; i <= nc_; ++i) xv_[i - 1] = LOGP(DIVZ(y[i], x[i]));
     xv_[nc_] = LOGP(T);
     if (P <= 1e-10) return false;
-    xv_[nc_ + 1] = LOGP(P);
-    target_ = target_value();
+    xv_[nc_ + 1] = LOGP(density_ ? Dl : P);
+    if (density_) xv_[nc_ + 2] = LOGP(Dv);
+    target_ = target_value(P);
     if (target_ == 0.0) target_ = 1e-10;
     if (std::abs(xv_[nc_]) > 1e15) return false;
     for (int pass = 1; pass <= kMaxPasses; ++pass) {
-      T = EXP9(xv_[nc_]);
-      if (T <= 0.01) T = 0.8 * tc_;
-      P = EXP100(xv_[nc_ + 1]);
-      if (P < 1e-100) return false;
-      for (std::size_t i = 1; i <= nc_; ++i) {
-        if (xv_[i - 1] > 100.0) return false;
-        if (xv_[i - 1] < -200.0) break;
-      }
-      if (T > 2000.0 || T < 2.0 || P > 500000.0) return false;
+      if (!unpack(T, P, Dl, Dv)) return false;
       CompVec lnk{}, k{};
       for (std::size_t i = 1; i <= nc_; ++i) lnk[i] = xv_[i - 1];
       KVALXY(z_, vf_, lnk, k, x, y);
+      const int mode = density_ ? 3 : 2;
       Phase px, py;
-      phase_state(FLASHFLAGS.rootx, T, Dl, P, x, px, ierr, herr);
+      phase_state(mode, FLASHFLAGS.rootx, T, Dl, P, x, px, ierr, herr);
       if (ierr != 0) return false;
-      int ey = 0;
-      std::string hy;
-      phase_state(FLASHFLAGS.rooty, T, Dv, P, y, py, ey, hy);
+      // The incipient phase's fugacities enter every residual: without them
+      // the step has no meaning.
+      phase_state(mode, FLASHFLAGS.rooty, T, Dv, P, y, py, ierr, herr);
+      if (ierr != 0) return false;
       Vector f{}, s{};
       Matrix jac{};
       if (!build_system(T, P, Dl, Dv, x, y, k, px, py, f, jac)) return false;
@@ -162,6 +179,7 @@ class KValueIteration {
       LUDCMP(static_cast<int>(m_), kDim, jac, rhs, ierr, herr);
       if (ierr != 0) return false;
       for (std::size_t i = 0; i < m_; ++i) s[i] = rhs[i + 1];
+      if (density_ && !damp_step(T, (1.0 - vf_) * py.p + vf_ * px.p, s)) return false;
       double square = 0.0;
       for (std::size_t i = 0; i < m_; ++i) {
         xv_[i] += s[i];
@@ -173,9 +191,9 @@ class KValueIteration {
   }
 
  private:
-  double target_value() const {
+  double target_value(double P) const {
     switch (ityp_) {
-      case kPressureGiven: return xv_[nc_ + 1];
+      case kPressureGiven: return density_ ? P : xv_[nc_ + 1];
       case kTemperatureGiven: return xv_[nc_];
       case kEntropyGiven: return b_;
       case kDensityGiven: return LOGP(b_);
@@ -183,11 +201,56 @@ class KValueIteration {
     }
   }
 
+  // T and P (or the phase densities) of the current iterate; false outside
+  // the range of the iteration.
+  bool unpack(double& T, double& P, double& Dl, double& Dv) const {
+    T = EXP9(xv_[nc_]);
+    if (T <= 0.01) T = 0.8 * tc_;
+    if (density_) {
+      Dl = EXP12(xv_[nc_ + 1]);
+      Dv = EXP12(xv_[nc_ + 2]);
+    } else {
+      P = EXP100(xv_[nc_ + 1]);
+      if (P < 1e-100) return false;
+    }
+    for (std::size_t i = 1; i <= nc_; ++i) {
+      if (xv_[i - 1] > 100.0) return false;
+      if (xv_[i - 1] < -200.0) break;
+    }
+    if (T > 2000.0 || T < 2.0) return false;
+    return density_ ? Dl <= 100.0 && Dv <= 100.0 : P <= 500000.0;
+  }
+
+  // Halves the density-variant step (up to nine times) until the mixed
+  // pressure stays within a factor 100 of its value at the iterate and the
+  // temperature within 10 %.
+  bool damp_step(double T, double mixed, Vector& s) const {
+    constexpr double kLowRatio = 0.009999999776482582;   // 0.01 in single precision
+    constexpr double kLowT = 0.8999999761581421;         // 0.9 in single precision
+    constexpr double kHighT = 1.100000023841858;         // 1.1 in single precision
+    for (int halving = 0; halving < 9; ++halving) {
+      const double lnt = xv_[nc_] + s[nc_], lndl = xv_[nc_ + 1] + s[nc_ + 1], lndv = xv_[nc_ + 2] + s[nc_ + 2];
+      if (lnt > 100.0 || lndl > 100.0 || lndv > 100.0) return false;
+      double tt = std::exp(lnt);
+      if (tt <= 0.01) tt = 0.7 * tc_;
+      CompVec lnk{}, k{}, xt{}, yt{};
+      for (std::size_t i = 1; i <= nc_; ++i) lnk[i] = xv_[i - 1] + s[i - 1];
+      KVALXY(z_, vf_, lnk, k, xt, yt);
+      double px = 0.0, py = 0.0;
+      PRESTD(tt, EXP6(lndl), xt, px);
+      PRESTD(tt, EXP6(lndv), yt, py);
+      const double ratio = ((1.0 - vf_) * py + vf_ * px) / mixed;
+      if (ratio >= kLowRatio && ratio <= 1.0 / kLowRatio && tt / T >= kLowT && tt / T <= kHighT) return true;
+      for (std::size_t i = 0; i < m_; ++i) s[i] *= 0.5;
+    }
+    return true;
+  }
+
   bool build_system(double T, double P, double Dl, double Dv, const CompVec& x, const CompVec& y, const CompVec& k,
                     const Phase& px, const Phase& py, Vector& f, Matrix& jac) const {
     const std::size_t nt = nc_ + 1, np = nc_ + 2;
     double balance = 0.0;
-    std::array<double, kMaxComponents + 1> w{};
+    Weights w{};
     for (std::size_t j = 1; j <= nc_; ++j) {
       const double d = vf_ * k[j] + 1.0 - vf_;
       balance += z_[j] * (k[j] - 1.0) / d;
@@ -200,13 +263,20 @@ class KValueIteration {
         jac[at(i, j)] = (i == j ? 1.0 : 0.0) + w[j] * ((1.0 - vf_) * py.g[i][j] + vf_ * px.g[i][j]);
       }
       jac[at(i, nt)] = py.tdphidt[i] - px.tdphidt[i];
-      jac[at(i, np)] = py.pdphidp[i] - px.pdphidp[i];
+      if (density_) {
+        jac[at(i, np)] = -px.dlnf_dlnd[i];
+        jac[at(i, np + 1)] = py.dlnf_dlnd[i];
+      } else {
+        jac[at(i, np)] = py.pdphidp[i] - px.pdphidp[i];
+      }
       jac[at(nt, i)] = w[i];
     }
     f[nc_] = balance;
+    if (density_) pressure_rows(T, Dl, Dv, px, py, w, f, jac);
     const std::size_t last = m_;
     switch (ityp_) {
       case kPressureGiven:
+        if (density_) break;  // in pressure_rows
         f[last - 1] = xv_[nc_ + 1] / target_ - 1.0;
         jac[at(last, last)] = 1.0 / target_;
         break;
@@ -214,11 +284,18 @@ class KValueIteration {
         f[last - 1] = xv_[nc_] / target_ - 1.0;
         jac[at(last, nt)] = 1.0 / target_;
         break;
-      case kDensityGiven:
-        f[last - 1] = LOGP((1.0 - vf_) * Dl + vf_ * Dv) / target_ - 1.0;
-        jac[at(last, nt)] = T * ((1.0 - vf_) * px.dddt / Dl + vf_ * py.dddt / Dv) / target_;
-        jac[at(last, np)] = P * ((1.0 - vf_) / (px.dpdd * Dl) + vf_ / (py.dpdd * Dv)) / target_;
+      case kDensityGiven: {
+        const double dmix = (1.0 - vf_) * Dl + vf_ * Dv;
+        f[last - 1] = LOGP(dmix) / target_ - 1.0;
+        if (density_) {
+          jac[at(last, np)] = (1.0 - vf_) * Dl / (dmix * target_);
+          jac[at(last, np + 1)] = vf_ * Dv / (dmix * target_);
+        } else {
+          jac[at(last, nt)] = T * ((1.0 - vf_) * px.dddt / Dl + vf_ * py.dddt / Dv) / target_;
+          jac[at(last, np)] = P * ((1.0 - vf_) / (px.dpdd * Dl) + vf_ / (py.dpdd * Dv)) / target_;
+        }
         break;
+      }
       case kEntropyGiven:
         entropy_row(T, P, Dl, Dv, x, y, px, py, w, f, jac);
         break;
@@ -228,18 +305,49 @@ class KValueIteration {
     return true;
   }
 
+  // Density variant: equal phase pressures (kPa/1000) and, for a given
+  // pressure, the mixed pressure against it. The composition columns follow
+  // x'_j = z_j/d_j and y'_j = K_j x'_j: dx'_j/dlnK_j = -vf w_j, dy'_j/dlnK_j = (1 - vf) w_j.
+  void pressure_rows(double T, double Dl, double Dv, const Phase& px, const Phase& py, const Weights& w, Vector& f,
+                     Matrix& jac) const {
+    const std::size_t nt = nc_ + 1, row = nc_ + 2, cl = nc_ + 2, cv = nc_ + 3;
+    f[row - 1] = (px.p - py.p) / 1000.0;
+    for (std::size_t j = 1; j <= nc_; ++j) {
+      jac[at(row, j)] = (-vf_ * w[j] * px.dpdn[j] - (1.0 - vf_) * w[j] * py.dpdn[j]) / 1000.0;
+    }
+    jac[at(row, nt)] = T * (px.dpdt - py.dpdt) / 1000.0;
+    jac[at(row, cl)] = Dl * px.dpdd / 1000.0;
+    jac[at(row, cv)] = -Dv * py.dpdd / 1000.0;
+    if (ityp_ != kPressureGiven) return;
+    const std::size_t last = m_;
+    f[last - 1] = target_ - vf_ * py.p - (1.0 - vf_) * px.p;
+    for (std::size_t j = 1; j <= nc_; ++j) {
+      jac[at(last, j)] = vf_ * (1.0 - vf_) * w[j] * (px.dpdn[j] - py.dpdn[j]);
+    }
+    jac[at(last, nt)] = -T * (vf_ * py.dpdt + (1.0 - vf_) * px.dpdt);
+    jac[at(last, cl)] = -(1.0 - vf_) * Dl * px.dpdd;
+    jac[at(last, cv)] = -vf_ * Dv * py.dpdd;
+  }
+
   void entropy_row(double T, double P, double Dl, double Dv, const CompVec& x, const CompVec& y, const Phase& px,
-                   const Phase& py, const std::array<double, kMaxComponents + 1>& w, Vector& f, Matrix& jac) const {
+                   const Phase& py, const Weights& w, Vector& f, Matrix& jac) const {
     double sx = 0.0, sy = 0.0;
     SOFTD(T, Dl, x, sx);
     SOFTD(T, Dv, y, sy);
     const std::size_t last = m_;
     f[last - 1] = ((1.0 - vf_) * sx + vf_ * sy) / target_ - 1.0;
-    double p = 0.0, e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cpx = 0.0, cpy = 0.0, ws = 0.0, hjt = 0.0;
-    PROPSTD(T, Dl, x, p, e, h, s, cv, cpx, ws, hjt);
-    PROPSTD(T, Dv, y, p, e, h, s, cv, cpy, ws, hjt);
-    jac[at(last, nc_ + 1)] = ((1.0 - vf_) * cpx + vf_ * cpy) / target_;
-    jac[at(last, nc_ + 2)] = ((1.0 - vf_) * px.dddt / (Dl * Dl) + vf_ * py.dddt / (Dv * Dv)) * P / target_;
+    double p = 0.0, e = 0.0, h = 0.0, s = 0.0, cvx = 0.0, cvy = 0.0, cpx = 0.0, cpy = 0.0, ws = 0.0, hjt = 0.0;
+    PROPSTD(T, Dl, x, p, e, h, s, cvx, cpx, ws, hjt);
+    PROPSTD(T, Dv, y, p, e, h, s, cvy, cpy, ws, hjt);
+    if (density_) {
+      // ds = cv dlnT - (dP/dT)_D / D dlnD at constant composition.
+      jac[at(last, nc_ + 1)] = ((1.0 - vf_) * cvx + vf_ * cvy) / target_;
+      jac[at(last, nc_ + 2)] = -(1.0 - vf_) * px.dpdt / Dl / target_;
+      jac[at(last, nc_ + 3)] = -vf_ * py.dpdt / Dv / target_;
+    } else {
+      jac[at(last, nc_ + 1)] = ((1.0 - vf_) * cpx + vf_ * cpy) / target_;
+      jac[at(last, nc_ + 2)] = ((1.0 - vf_) * px.dddt / (Dl * Dl) + vf_ * py.dddt / (Dv * Dv)) * P / target_;
+    }
     if (vf_ <= 0.0 || vf_ >= 1.0) return;
     const double R = GASCONST.rxgas;
     for (std::size_t j = 1; j <= nc_; ++j) {
@@ -252,18 +360,29 @@ class KValueIteration {
   bool finish(double& T, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y, const Vector& s, int& ierr,
               std::string& herr) const {
     if (ityp_ != kTemperatureGiven) T = EXP9(xv_[nc_]);
-    if (ityp_ != kPressureGiven) P = EXP12(xv_[nc_ + 1]);
-    if (P <= 1e-10) return false;
     CompVec lnk{}, k{};
     for (std::size_t i = 1; i <= nc_; ++i) lnk[i] = xv_[i - 1];
-    KVALXY(z_, vf_, lnk, k, x, y);
-    solve_density(T, P, x, FLASHFLAGS.rootx, Dl, ierr, herr);
-    int ey = 0;
-    std::string hy;
-    solve_density(T, P, y, FLASHFLAGS.rooty, Dv, ey, hy);
-    if (ierr == 0 && ey != 0) {
-      ierr = ey;
-      herr = hy;
+    if (density_) {
+      Dl = EXP12(xv_[nc_ + 1]);
+      Dv = EXP12(xv_[nc_ + 2]);
+      KVALXY(z_, vf_, lnk, k, x, y);
+      double px = 0.0, py = 0.0;
+      PRESTD(T, Dl, x, px);
+      PRESTD(T, Dv, y, py);
+      P = std::abs(0.5 * (px + py));
+      if (P <= 1e-10) return false;
+    } else {
+      if (ityp_ != kPressureGiven) P = EXP12(xv_[nc_ + 1]);
+      if (P <= 1e-10) return false;
+      KVALXY(z_, vf_, lnk, k, x, y);
+      solve_density(T, P, x, FLASHFLAGS.rootx, Dl, ierr, herr);
+      int ey = 0;
+      std::string hy;
+      solve_density(T, P, y, FLASHFLAGS.rooty, Dv, ey, hy);
+      if (ierr == 0 && ey != 0) {
+        ierr = ey;
+        herr = hy;
+      }
     }
     for (std::size_t i = 0; i <= nc_; ++i) {
       if (std::abs(s[i]) > 1e-5) return false;
@@ -281,6 +400,7 @@ class KValueIteration {
   double vf_, b_;
   int ityp_;
   double tc_;
+  bool density_;
   std::size_t nc_, m_;
   Vector xv_{};
   double target_ = 0.0;
@@ -324,7 +444,7 @@ void SATGV(double& T, double& P, const CompVec& z, double vf, double b, int ipv,
     NestingGuard nested;
     if (EnvelopeSplinesAvailable() && isp != 0) spline_start(T, P, z, vf, b, ityp, Dl, Dv, x, y);
     bool ok = input_check(z, vf, Dl, Dv, ierr, herr) == 0;
-    if (ok && ipv == 2) {
+    if (ok && ipv == 2 && (LIBFLAGS.imixmodel == kModelPr || LIBFLAGS.imixmodel == kModelPr3)) {
       ERRSET(kNoDerivative, 0, "SATGV", "", 0.0, 0.0, 0.0, ierr, herr);
       ok = false;
     }
@@ -337,7 +457,7 @@ void SATGV(double& T, double& P, const CompVec& z, double vf, double b, int ipv,
       if (Dv > 2.0 * dc || Dl < 0.1) FLASHFLAGS.rooty = 1;
       if (Dl < dc / 5.0) FLASHFLAGS.rootx = 2;
       if (Dv < dc / 5.0) FLASHFLAGS.rooty = 2;
-      KValueIteration iteration(z, vf, b, ityp, tc);
+      KValueIteration iteration(z, vf, b, ipv, ityp, tc);
       if (!iteration.run(T, P, Dl, Dv, x, y, ierr, herr)) {
         if (ierr == 0) ERRSET(kNotConverged, 0, "SATGV", "", 0.0, 0.0, 0.0, ierr, herr);
         ok = false;

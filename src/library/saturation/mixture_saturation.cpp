@@ -85,8 +85,10 @@ void fall_back(const sattp::Problem& pb, int icomp, double& T, double& P, double
                CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
   if (ierr < 100) ierr = kPlaceholder;
   const CompVec& z = *pb.z;
-  int e = 0;
-  std::string h;
+  // The placeholder stays when the called routine returns at once (a SATT or
+  // SATP that is itself waiting for this call).
+  int e = ierr;
+  std::string h = herr;
   if (pb.mode == 1 || pb.mode == 2) {
     SwitchGuard fallback(FLASHFLAGS.satfallback, 1);
     P = std::abs(P);

@@ -22,6 +22,16 @@ void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv
 void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x, CompVec& y,
           int& ierr, std::string& herr);
 
+// Saturation state whose liquid or vapour density equals d (pure fluids also
+// on the melting and sublimation lines). kr returns the branch: 1 liquid, 2
+// vapour, 3 melting line, 4 sublimation line. kph -1 asks ordinary and heavy
+// water for the lower-temperature liquid root, kph 3 keeps a dense liquid on
+// the melting line. On failure the critical point (the triple point on the
+// melting branch) is returned with the error: 2 density outside the triple-
+// point densities without melting or sublimation line, 160 no convergence.
+void SATD(double d, const CompVec& z, int kph, int& kr, double& t, double& p, double& dl, double& dv, CompVec& x,
+          CompVec& y, int& ierr, std::string& herr);
+
 // Starting values on the saturation line. ityp names the given variable (1 T,
 // 2 P, 3 D, 4 h, 5 s, 6 e passed in h); iopt 0 normal, 11 Rackett liquid
 // density, 12 generalised correlations, 13 T from a saturated density. d is

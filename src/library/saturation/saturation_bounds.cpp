@@ -5,7 +5,9 @@
 #include "library/eos/critical.h"
 #include "library/eos/pressure.h"
 #include "library/properties/pressure.h"
+#include "library/saturation/envelope.h"
 #include "library/saturation/saturation.h"
+#include "library/saturation/saturation_extremes.h"
 #include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_internal.h"
 
@@ -23,10 +25,10 @@ void SATMAXTP(int icomp, const CompVec& z, double& tmax, double& pmax, double& d
   if (jerr > 0) CRITMX(z, tmax, pmax, dmax, jerr, jherr);
   if (maxp_code <= 0 && pcb > 0.0) {
     pmax = pcb;
-  } else if (kEnvelopeCritical == 0 && maxp_code == 1) {
+  } else if (SATEXTCMN.envcrit == 0 && maxp_code == 1) {
     pmax *= 100.0;
   }
-  if (icomp == 0 && !kEnvelopeSplinesAvailable) {
+  if (icomp == 0 && !EnvelopeSplinesAvailable()) {
     tmax *= 1.5;
     pmax *= 1.5;
   }

@@ -5,12 +5,15 @@
 #include <utility>
 
 #include "library/auxiliary/inverse.h"
+#include "library/eos/critical.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/saturation/mixture_substitution.h"
+#include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/flash/iteration_history.h"
@@ -137,18 +140,38 @@ Finish pure_fluid(const SatPCall& c, double& t, double& dl, double& dv, CompVec&
   return Finish::kCritical;
 }
 
-Finish mixture(const SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
-               std::string& herr) {
+Finish mixture(const SatPCall& c, bool caller_start, double& t, double& dl, double& dv, CompVec& x, CompVec& y,
+               int& ierr, std::string& herr) {
+  if (EnvelopeSplinesAvailable()) {
+    double tcb = 0.0, pcb = 0.0, dcb = 0.0;
+    int e = 0;
+    std::string h;
+    MAXP(c.z, tcb, pcb, dcb, e, h);
+    if (e == 0 && c.p > pcb + 10.0 && EnvelopeMixtureType() < 2) {
+      ERRSET(kPressureTooHigh, 0, "SATP", "", c.p / 1000.0, pcb / 1000.0, 0.0, ierr, herr);
+      return Finish::kCritical;
+    }
+  }
   if (FLASHFLAGS.satfallback == 0) {
     double p = c.p, d = 0.0, q = 0.0;
-    {
-      CountGuard guard(FLASHFLAGS.sattguard);
-      SATTP(t, p, c.z, c.kph + 2, 0, d, dl, dv, x, y, q, ierr, herr);
+    CountGuard guard(FLASHFLAGS.sattguard);
+    SATTP(t, p, c.z, c.kph + 2, 0, d, dl, dv, x, y, q, ierr, herr);
+    // A very high bubble pressure of a blend whose envelope was traced may
+    // lie on the dew side of the envelope.
+    if (ierr > 99 && EnvelopeType() > 0 && c.kph == 1 && c.p > 50000.0) {
+      SATTP(t, p, c.z, 4, 0, d, dl, dv, x, y, q, ierr, herr);
+      if (ierr > 99) return Finish::kChecked;
     }
     if (ierr < 1) return Finish::kSuccess;
   }
-  // The successive-substitution fallback is not built yet.
-  ERRSET(kSatpNotConverged, 0, "SATP", "", c.p / 1000.0, 0.0, 0.0, ierr, herr);
+  const int code =
+      SaturationBySubstitutionAtP(c.p, c.z, c.kph, {c.tmax, c.pmax, c.dmax}, caller_start, t, dl, dv, x, y);
+  if (code == 0) {
+    ierr = 0;
+    herr.clear();
+    return Finish::kSuccess;
+  }
+  ERRSET(code, 0, "SATP", "", c.p / 1000.0, code == kPressureTooHigh ? c.pmax / 1000.0 : 0.0, 0.0, ierr, herr);
   return Finish::kCritical;
 }
 
@@ -203,7 +226,8 @@ Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec
   SATCACHE(1, c.icomp, c.kph + 2, t, p, d, dl, dv, q, x, y, c.z, ierr, found);
   if (found == 1) return Finish::kFromCache;
   int kguess = 1;
-  if (t_in > -10000.0 && t_in < 0.0) {
+  const bool caller_start = t_in > -10000.0 && t_in < 0.0;
+  if (caller_start) {
     t = -t_in;
   } else {
     double h = 0.0, s = 0.0;
@@ -217,7 +241,8 @@ Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec
       if (pure) t = clapeyron_start(c);
     }
   }
-  return pure ? pure_fluid(c, t, dl, dv, x, y, kguess, ierr, herr) : mixture(c, t, dl, dv, x, y, ierr, herr);
+  if (pure) return pure_fluid(c, t, dl, dv, x, y, kguess, ierr, herr);
+  return mixture(c, caller_start, t, dl, dv, x, y, ierr, herr);
 }
 
 }  // namespace

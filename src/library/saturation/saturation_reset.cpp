@@ -1,17 +1,35 @@
 // What a library reset and a new set-up clear of the saturation stores.
 #include "library/saturation/saturation_cache.h"
-#include "library/services/blocks_standin.h"
+#include "library/saturation/saturation_extremes.h"
+#include "library/saturation/envelope.h"
 #include "library/setup/setup_hooks.h"
 
 namespace valmeko {
 
-// Level 0 forgets the envelope's extreme densities and the mixture's
-// low-temperature reference; level 1 and above also drop the envelope splines.
+SatExtCmn SATEXTCMN;
+
+void ResetSaturationExtremes(int level) {
+  const SatExtCmn fresh;
+  SATEXTCMN.hmax = fresh.hmax;
+  SATEXTCMN.emax = fresh.emax;
+  for (int k = 0; k < 3; ++k) SATEXTCMN.sext[k] = fresh.sext[k];
+  SATEXTCMN.mixtyp = 0;
+  if (level < 1) return;
+  SATEXTCMN.envcritical = fresh.envcritical;
+  SATEXTCMN.envtmaxpt = fresh.envtmaxpt;
+  SATEXTCMN.envpmaxpt = fresh.envpmaxpt;
+  SATEXTCMN.envcrit = 0;
+}
+
+// Level 0 forgets the envelope's extreme densities, the extremes along the
+// saturation line and the mixture's low-temperature reference; level 1 and
+// above also drop the envelope splines and points.
 void ResetSaturationState(int level) {
   SATSPLNCMN.density_tmax = 0.0;
   SATSPLNCMN.density_tmin = 0.0;
   SATCACHECMN.dlref = 0.0;
   SATCACHECMN.dvref = 0.0;
+  ResetSaturationExtremes(level);
   if (level < 1) return;
   SATSPLNCMN.node_count = 0;
   SATSPLNCMN.available = 0;

@@ -14,6 +14,8 @@
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
 #include "library/properties/derivative_sets.h"
+#include "library/saturation/envelope.h"
+#include "library/saturation/envelope_internal.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_internal.h"
@@ -286,6 +288,8 @@ void SATGUESS(int kph, int ityp, int iopt, int, const CompVec& z, double& t, dou
           d = ((0.0804 * x + 1.113614) * x + 1.0) * g.dc;
           d2 = ((0.05014057 * x - 1.078683) * x + 1.0) * g.dc;
           if (d2 < 0.0) d2 = 1e-6;
+        } else if (!pure && iopt != 13 && EnvelopeSplinesAvailable()) {
+          EnvelopeGuess(kph, ityp, z, g.dc, t, p, d, h, s, d2, xinc, ierr);
         } else if (iopt == 13 || ityp == 3) {
           temperature_from_density(g, z, t, p, d, d2, ierr, herr);
         } else {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "library/auxiliary/melting.h"
+#include "library/eos/critical.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/spinodal.h"
@@ -13,6 +14,8 @@
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/saturation/mixture_substitution.h"
+#include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/flash/iteration_history.h"
@@ -196,6 +199,17 @@ Finish pure_fluid(const SatTCall& c, double& p, double& dl, double& dv, CompVec&
 
 Finish mixture(const SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
                std::string& herr) {
+  if (EnvelopeSplinesAvailable()) {
+    double tcdt = 0.0, pcdt = 0.0, dcdt = 0.0;
+    int e = 0;
+    std::string h;
+    MAXT(c.z, tcdt, pcdt, dcdt, e, h);
+    const int mixtyp = EnvelopeMixtureType();
+    if (c.t > tcdt + 1.0 && mixtyp != 2 && mixtyp != 3) {
+      ERRSET(kTemperatureTooHigh, 0, "SATT", "", c.t, tcdt, 0.0, ierr, herr);
+      return Finish::kCritical;
+    }
+  }
   if (FLASHFLAGS.satfallback == 0) {
     double t = c.t, d = 0.0, q = 0.0;
     {
@@ -207,8 +221,13 @@ Finish mixture(const SatTCall& c, double& p, double& dl, double& dv, CompVec& x,
     }
     if (ierr <= 0) return Finish::kSuccess;
   }
-  // The successive-substitution fallback is not built yet.
-  ERRSET(kSattNotConverged, 0, "SATT", "", c.t, 0.0, 0.0, ierr, herr);
+  const int code = SaturationBySubstitutionAtT(c.t, c.z, c.kph, {c.tmax, c.pmax, c.dmax}, p, dl, dv, x, y);
+  if (code == 0) {
+    ierr = 0;
+    herr.clear();
+    return Finish::kSuccess;
+  }
+  ERRSET(code, 0, "SATT", "", c.t, code == kTemperatureTooHigh ? c.tmax : 0.0, 0.0, ierr, herr);
   return Finish::kCritical;
 }
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "library/services/blocks_standin.h"
+#include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 

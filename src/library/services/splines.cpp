@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "library/services/blocks_standin.h"
+#include "library/saturation/envelope.h"
+#include "library/setup/setup_blocks.h"
 #include "library/services/errors.h"
 
 namespace valmeko {

@@ -45,7 +45,4 @@ double CriticalEnhancementStart(int icomp);
 // Mixture models (SETHMX: library/mixture/hmx_file.h).
 void SETAGA(int& ierr, std::string& herr);
 
-// String-driven interface.
-void FLAGS(const std::string& hflag, int jflag, int& kflag, int& ierr, std::string& herr);
-
 }  // namespace valmeko

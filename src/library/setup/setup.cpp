@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "library/interface/flags.h"
 #include "library/interface/unit_tables.h"
 #include "library/mixture/hmx_file.h"
 #include "library/services/errors.h"
@@ -109,6 +110,7 @@ void empty_tables() {
   EmptyMixtureStores();
   EmptyTransportStores();
   LASTFLUIDS.text.clear();
+  MIXFILECMP = MixFileCmp{};  // a plain load forgets the predefined mixture
 }
 
 // A load that ends in an error leaves nothing loaded, and nothing half read.

@@ -225,10 +225,14 @@ struct LastFluids {
 };
 extern LastFluids LASTFLUIDS;
 
-// Mole fractions of the predefined mixture file last loaded.
+// The predefined mixture file last loaded: its mole fractions, component
+// count (0: none loaded) and stored critical point. SETUP clears it.
 struct MixFileCmp {
   ComponentArray<double> x{};
   std::int32_t nc = 0;
+  double tc = 0.0;  // K
+  double pc = 0.0;  // kPa
+  double dc = 0.0;  // mol/dm3
 };
 extern MixFileCmp MIXFILECMP;
 

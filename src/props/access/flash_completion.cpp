@@ -172,6 +172,9 @@ void PHTBIS(double& P, double h, double& q, double& T, double& v, double& vl, do
     T = 0.5 * (t_lo + t_hi);
     for (int pass = 0; pass < kMaxBisections; ++pass) {
       flash(T);
+      // A flash that meets the enthalpy ends the search at its own
+      // temperature, so that T and the state returned belong together.
+      if (ierr <= 200 && std::abs(h_t - h) <= kEnthalpyTolerance) break;
       if (h_t < h)
         t_lo = T;
       else
@@ -186,7 +189,6 @@ void PHTBIS(double& P, double h, double& q, double& T, double& v, double& vl, do
         }
         break;
       }
-      if (std::abs(h_t - h) <= kEnthalpyTolerance) break;
     }
     v = 1.0 / D;
     vl = 1.0 / Dl;

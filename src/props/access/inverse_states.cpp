@@ -26,6 +26,11 @@ constexpr int kMaxQualitySteps = 15;
 constexpr double kSubcooledMark = -1e-5;
 constexpr double kSuperheatedMark = 1.00001;
 
+// Pass limit of the entropy searches (half of it bounds the tie-line
+// refinement); nothing in the simulation sets ITMAXH, so 0 takes this default.
+constexpr int kDefaultSearchPasses = 50;
+int search_passes() { return HOSTCRIT.ITMAXH > 0 ? HOSTCRIT.ITMAXH : kDefaultSearchPasses; }
+
 struct SaturationPoint {
   double T = 0.0, vl = 0.0, vv = 0.0;
 };
@@ -117,7 +122,7 @@ void refine_tie_lines(double T, double P, const CompVec& z, double t_bubble, dou
   const int nc = std::max(HOSTNC.NC, 1);
   CompVec xa = z, ya = y_bubble, xb = x_dew, yb = z;
   double ta = t_bubble, tb = t_dew, qa = 0.0;
-  const int passes = HOSTCRIT.ITMAXH / 2;
+  const int passes = search_passes() / 2;
   bool refined = passes <= 0;
   for (int pass = 1; pass <= passes; ++pass) {
     double qb = 0.0, na = 0.0, nb = 0.0;
@@ -306,7 +311,6 @@ namespace condenser {
 namespace {
 // Used while HOSTCRIT leaves the entropy search settings at 0.
 constexpr double kDefaultEntropyTolerance = 1e-6;  // J/(mol K)
-constexpr int kDefaultEntropyPasses = 50;
 constexpr double kLowestSearchPressure = 10.0;     // kPa
 constexpr double kHighestSearchPressure = 70000.0;  // kPa
 }  // namespace
@@ -314,7 +318,7 @@ constexpr double kHighestSearchPressure = 70000.0;  // kPa
 void STINSP(double s, double T, const CompVec& z, double Psat, double vsat, double ssat, double& P, double& v,
             double& h) {
   const double tol = HOSTCRIT.TOLH > 0.0 ? HOSTCRIT.TOLH : kDefaultEntropyTolerance;
-  const int passes = HOSTCRIT.ITMAXH > 0 ? HOSTCRIT.ITMAXH : kDefaultEntropyPasses;
+  const int passes = search_passes();
   const bool liquid = ssat > s;
   double p = liquid ? Psat + 10.0 : Psat - 10.0;
   double p_prev = Psat, delta_prev = s - ssat;

@@ -11,6 +11,7 @@
 #include "library/properties/caloric.h"
 #include "library/properties/standard_set.h"
 #include "library/saturation/saturation.h"
+#include "platform/fixed_text.h"
 #include "platform/fortran_format.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
@@ -22,6 +23,7 @@
 namespace condenser {
 
 WrapComp WRAPCOMP;
+CritMemo CRITMEMO;
 
 namespace {
 
@@ -99,7 +101,8 @@ void saturation(bool by_pressure, double given, CompVec& X, CompVec& Y, double& 
 
 void note_library_error(const char* wrapper, int ierr, const std::string& herr) {
   if (ierr == 0 || COILGEO.IWARN != 1) return;
-  diagnostic_line(std::string(wrapper) + ": library code " + std::to_string(ierr) + " " + herr);
+  const std::string key = std::string(wrapper) + ": library code " + std::to_string(ierr);
+  diagnostic_line_once(key, key + " " + std::string(platform::trim_right(herr)));
 }
 
 void SATTW(double T, CompVec& X, CompVec& Y, double& P, double& VL, double& VV, bool LBUB, int& IERR) {
@@ -158,15 +161,35 @@ void TPPRPW(int kph, double T, double& P, const CompVec& z, double& h, double& s
   w = f.w;
 }
 
+CriticalPointMemo::CriticalPointMemo() {
+  if (CRITMEMO.holders++ == 0) CRITMEMO.valid = false;
+}
+
+CriticalPointMemo::~CriticalPointMemo() {
+  if (--CRITMEMO.holders == 0) CRITMEMO.valid = false;
+}
+
 void CRITW(const CompVec& z, double& Tc, double& Pc, double& vc) {
   const CompVec c = working_composition(z, kComponentCount);
+  if (CRITMEMO.holders > 0 && CRITMEMO.valid && CRITMEMO.z == c) {
+    Tc = CRITMEMO.Tc;
+    Pc = CRITMEMO.Pc;
+    vc = CRITMEMO.vc;
+    REFCOMP.PCH = Pc;
+    return;
+  }
   double Dc = 0.0;
   int ierr = 0;
   std::string herr;
   valmeko::CRITMX(c, Tc, Pc, Dc, ierr, herr);
-  note_library_error("CRITW", ierr, herr);
+  // A warning here means the library estimated the mixture's critical point
+  // (for instance without critical-line data for a pair); the run takes the
+  // estimate as it stands, and the warning would recur on every look-up. A
+  // failure to give any critical point is noted.
+  if (ierr > 0) note_library_error("CRITW", ierr, herr);
   vc = 1.0 / Dc;
   REFCOMP.PCH = Pc;
+  if (CRITMEMO.holders > 0) CRITMEMO = CritMemo{CRITMEMO.holders, true, c, Tc, Pc, vc};
 }
 
 void TRNSTB(const std::string&, double, const CompVec& z, double& a, double& b) {
@@ -195,6 +218,13 @@ void TPRHOW(double T, double P, double, double, double& v, bool lliq, int& ierr)
   int code = 0;
   std::string herr;
   valmeko::TPRHO(T, P, c, lliq ? 1 : 2, kguess, D, code, herr);
+  if (code != 0 && kguess == 1) {
+    // A starting density far from the root (a saturated liquid tens of kelvin
+    // warmer, say) can leave the solver stuck at a density of no phase; the
+    // solver's own start finds the root.
+    D = 0.0;
+    valmeko::TPRHO(T, P, c, lliq ? 1 : 2, 0, D, code, herr);
+  }
   if (D > 1e-20) v = 1.0 / D;
   ierr = code != 0 ? -1 : 0;
 }

@@ -27,6 +27,28 @@ struct WrapComp {
 };
 extern WrapComp WRAPCOMP;
 
+// CRITMEMO: the critical point CRITW last computed and the composition it was
+// computed for. While a CriticalPointMemo lives (the driver holds one over the
+// coil simulation, when the library cannot be reloaded) CRITW answers a
+// repeated composition from here; otherwise it always asks the library.
+struct CritMemo {
+  int holders = 0;     // live CriticalPointMemo guards
+  bool valid = false;  // z, Tc, Pc, vc hold a computed point
+  CompVec z{};         // the working composition of that point
+  double Tc = 0.0, Pc = 0.0, vc = 0.0;
+};
+extern CritMemo CRITMEMO;
+
+// Keeps CRITW's critical point of a composition for reuse while it lives; the
+// memo is empty at its start and forgotten at its end.
+class CriticalPointMemo {
+ public:
+  CriticalPointMemo();
+  ~CriticalPointMemo();
+  CriticalPointMemo(const CriticalPointMemo&) = delete;
+  CriticalPointMemo& operator=(const CriticalPointMemo&) = delete;
+};
+
 // Saturation at P (as SATTW): temperature T, phase volumes; the given
 // composition (X for a bubble point, the first five of Y for a dew point) is
 // rewritten with the library's copy. IERR -1 on any library code, else 0.
@@ -47,7 +69,8 @@ void PHFLW(double h, double P, const CompVec& z, double& T, double& q, CompVec& 
 
 // Temperature at P and h for XMOLE by bisection on the flash enthalpy, with the
 // flash state at it; a two-phase enthalpy below the critical pressure is
-// solved between the bubble and dew points. q 999 on failure.
+// solved between the bubble and dew points. T is that of the flash that met
+// the enthalpy, so every output describes one state. q 999 on failure.
 void PHTBIS(double& P, double h, double& q, double& T, double& v, double& vl, double& vv, CompVec& x, CompVec& y,
             double& cv, double& cp, int& ierr);
 
@@ -68,15 +91,17 @@ void DTPW(double P, double& D, double T, const CompVec& z, int kph, int& ierr);
 void TPFLW(double P, double T, const CompVec& z, CompVec& x, CompVec& y, double& q, int& nc, double& vl, double& vv);
 
 // Molar volume of the liquid (lliq) or vapour root at T and P for the
-// composition XW2 that TRNSTB set; v in: a starting volume (0 none). IERR -1
-// on a library failure or an invalid composition (v then kUnsetValue).
+// composition XW2 that TRNSTB set; v in: a starting volume (0 none; a start
+// from which the library fails is retried without one). IERR -1 on a library
+// failure or an invalid composition (v then kUnsetValue).
 void TPRHOW(double T, double P, double a, double b, double& v, bool lliq, int& ierr);
 
 // Sets XW2 from z for TPRHOW; a = 0.2, b = 1000.
 void TRNSTB(const std::string& tag, double T, const CompVec& z, double& a, double& b);
 
 // Writes a library failure that a wrapper keeps to itself to the diagnostic
-// stream when the coil warnings are on.
+// stream when the coil warnings are on: the first one of each wrapper and code
+// in full, later ones of that wrapper and code only counted.
 void note_library_error(const char* wrapper, int ierr, const std::string& herr);
 
 }  // namespace condenser

@@ -31,6 +31,19 @@ bool temperature_bracket(int i, double T, int first, ColumnBracket& b) {
   return true;
 }
 
+void narrow_to_saturation(int i, double value, const TableNodes& by, double pch, ColumnBracket& b) {
+  const TableNodes& h = TABLEGRID.HTAB;
+  bool narrowed = false;
+  for (int c : {TABLEHDR.ISATL, TABLEHDR.ISATV}) {
+    if (!saturation_node(c, i, pch) || !(h[b.lo][i] < h[c][i] && h[c][i] < h[b.up][i])) continue;
+    (value >= by[c][i] ? b.lo : b.up) = c;
+    narrowed = true;
+  }
+  if (!narrowed) return;
+  const double span = by[b.up][i] - by[b.lo][i];
+  b.g = span != 0.0 ? (value - by[b.lo][i]) / span : 0.0;
+}
+
 bool within_grid_temperatures(int f, double T) {
   const TableNodes& t = TABLEGRID.TTAB;
   const int nh = TABLEHDR.NH;

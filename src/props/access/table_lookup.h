@@ -30,6 +30,15 @@ struct ColumnBracket {
 // within 1..NH. False when no such pair exists.
 bool temperature_bracket(int i, double T, int first, ColumnBracket& b);
 
+// Temperature and volumes bend sharply at the bubble and dew points, so a
+// bracket of row i whose enthalpies enclose the saturation node in column c
+// ends at that node instead of interpolating across it: its lower end moves
+// there when `value` is at or beyond the node's entry of `by` (TTAB when
+// bracketing by temperature, HTAB by enthalpy), else its upper end. The
+// fraction g is then formed anew from `by`. Rows at or above the critical
+// pressure pch and empty saturation nodes leave the bracket alone.
+void narrow_to_saturation(int i, double value, const TableNodes& by, double pch, ColumnBracket& b);
+
 // T lies within the grid temperatures of both rows f and f + 1.
 bool within_grid_temperatures(int f, double T);
 

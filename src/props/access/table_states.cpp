@@ -58,12 +58,6 @@ bool within_grid_enthalpies(int f, double H) {
   return t[1][f] <= H && H <= t[nh][f] && t[1][f + 1] <= H && H <= t[nh][f + 1];
 }
 
-// Bilinear interpolation over the nodes (l, f), (u, f), (l, f+1), (u, f+1).
-template <class Get>
-double bilinear(Get&& v, int l, int u, int f, double gh, double gp) {
-  return v(l, f) + (v(u, f) - v(l, f)) * gh + gp * ((v(l, f + 1) - v(l, f)) + (v(u, f + 1) + v(l, f) - v(l, f + 1) - v(u, f)) * gh);
-}
-
 void close_sixth(CompVec& c) {
   double sum = 0.0;
   for (int k = 1; k <= 5; ++k) sum += c[k];
@@ -93,6 +87,41 @@ void hp_library(double P, double H, const CompVec& Z, double pch, double& T, dou
   }
   PHFLW(H, P, Z, T, Q, X, Y, VL, VV, HL, HV);
   Q = std::min(Q, 1.0);
+}
+
+// Where the bubble or dew line crosses H between rows f and f + 1, the state
+// is two-phase in one row and single-phase in the other, and temperature and
+// volumes bend at the crossing. The crossing lies at the fraction g of the way
+// from row f, where the saturation node's enthalpy, linear in P, equals H;
+// column 0 when no line (or both) crosses.
+struct SaturationCrossing {
+  int c = 0;
+  double g = 0.0;
+};
+
+SaturationCrossing saturation_crossing(const RowPair& rows, double H) {
+  const TableNodes& h = TABLEGRID.HTAB;
+  const int f = rows.f;
+  SaturationCrossing found;
+  int crossings = 0;
+  for (int c : {TABLEHDR.ISATL, TABLEHDR.ISATV}) {
+    if (!saturation_node(c, f, rows.pch) || !saturation_node(c, f + 1, rows.pch)) continue;
+    const double a = h[c][f], b = h[c][f + 1];
+    if ((a < H && H < b) || (b < H && H < a)) {
+      found = {c, (H - a) / (b - a)};
+      ++crossings;
+    }
+  }
+  return crossings == 1 ? found : SaturationCrossing{};
+}
+
+// Value at the pressure fraction g from the row values lo (row f) and hi (row
+// f + 1): linear in P, or, across a saturation crossing, linear from the row on
+// the state's side to the saturated value sat at the crossing.
+double across_rows(double lo, double hi, double g, const SaturationCrossing& x, double sat) {
+  if (x.c == 0) return lerp(lo, hi, g);
+  if (g >= x.g) return lerp(sat, hi, (g - x.g) / (1.0 - x.g));
+  return lerp(lo, sat, g / x.g);
 }
 
 // A quality bracket of row i: the last column pair (j-1, j) whose qualities
@@ -150,13 +179,30 @@ void HPINTB(double P, double H, const CompVec& Z, double& T, double& Q, CompVec&
   } else {
     Q = 1.0;
   }
-  auto node = [&](const TableNodes& a) { return bilinear([&](int j, int i) { return a[j][i]; }, l, u, f, gh, rows.g); };
+  // Bilinear over the nodes (l, f), (u, f), (l, f+1), (u, f+1): linear in h
+  // within each row, then linear in P. A row whose bracket encloses its bubble
+  // or dew node interpolates up to that node instead of across the bend, and
+  // a saturation line crossing H between the rows bends the line in P there.
+  ColumnBracket lower{l, u, gh}, upper{l, u, gh};
+  narrow_to_saturation(f, H, t.HTAB, rows.pch, lower);
+  narrow_to_saturation(f + 1, H, t.HTAB, rows.pch, upper);
+  const SaturationCrossing crossing = saturation_crossing(rows, H);
+  const int c = crossing.c;
+  auto node = [&](const TableNodes& a) {
+    const double sat = c != 0 ? lerp(a[c][f], a[c][f + 1], crossing.g) : 0.0;
+    return across_rows(at(a, lower, f), at(a, upper, f + 1), rows.g, crossing, sat);
+  };
   T = node(t.TTAB);
   VL = node(t.VLTAB);
   VV = node(t.VVTAB);
   for (int k = 1; k <= 5; ++k) {
-    X[k] = bilinear([&](int j, int i) { return t.XTAB[j][i][k]; }, l, u, f, gh, rows.g);
-    Y[k] = bilinear([&](int j, int i) { return t.YTAB[j][i][k]; }, l, u, f, gh, rows.g);
+    auto fraction = [&](const TableNodeFractions& a) {
+      const double sat = c != 0 ? lerp(a[c][f][k], a[c][f + 1][k], crossing.g) : 0.0;
+      return across_rows(lerp(a[lower.lo][f][k], a[lower.up][f][k], lower.g),
+                         lerp(a[upper.lo][f + 1][k], a[upper.up][f + 1][k], upper.g), rows.g, crossing, sat);
+    };
+    X[k] = fraction(t.XTAB);
+    Y[k] = fraction(t.YTAB);
   }
   close_sixth(X);
   close_sixth(Y);

@@ -29,12 +29,15 @@ struct RowState {
 };
 
 // Bracket of T in row i: the first column j = 2..NH with TTAB(j) >= T whose
-// nodes j - 1 and j both hold values.
-bool row_state(int i, double T, RowState& s) {
+// nodes j - 1 and j both hold values. Temperature bends sharply at the bubble
+// and dew points, so a bracket that encloses one of them ends at that
+// saturation node instead of interpolating across it.
+bool row_state(int i, double T, double pch, RowState& s) {
   const TableGrid& t = TABLEGRID;
   for (int j = 2; j <= TABLEHDR.NH; ++j) {
     if (t.TTAB[j][i] < T || empty_node(j - 1, i) || empty_node(j, i)) continue;
-    const ColumnBracket b{j - 1, j, (T - t.TTAB[j - 1][i]) / (t.TTAB[j][i] - t.TTAB[j - 1][i])};
+    ColumnBracket b{j - 1, j, (T - t.TTAB[j - 1][i]) / (t.TTAB[j][i] - t.TTAB[j - 1][i])};
+    narrow_to_saturation(i, T, t.TTAB, pch, b);
     s.q = at(t.QTAB, b, i);
     s.vl = at(t.VLTAB, b, i);
     s.vv = at(t.VVTAB, b, i);
@@ -135,13 +138,9 @@ void TPINTB(double T, double P, const CompVec& Z, double& Q, CompVec& X, CompVec
   HL = lerp(t.HTAB[TABLEHDR.ISATL][f], t.HTAB[TABLEHDR.ISATL][f + 1], rows.g);
   HV = lerp(t.HTAB[TABLEHDR.ISATV][f], t.HTAB[TABLEHDR.ISATV][f + 1], rows.g);
   RowState low, high;
-  const bool low_found = row_state(f, T, low);
-  const bool high_found = row_state(f + 1, T, high);
-  double q_upper_row = 0.0;  // the quality this call's upper-row bracket gives
-  if (high_found) {
-    q_upper_row = lerp(low.q, high.q, rows.g);
-    HOSTCRIT.QLAST = q_upper_row;
-  }
+  const bool low_found = row_state(f, T, rows.pch, low);
+  const bool high_found = row_state(f + 1, T, rows.pch, high);
+  if (high_found) HOSTCRIT.QLAST = lerp(low.q, high.q, rows.g);
   bool accepted = low_found && high_found && std::abs(high.q - low.q) <= kMaxRowQualityJump;
   if (accepted) {
     Q = lerp(low.q, high.q, rows.g);
@@ -174,11 +173,10 @@ void TPINTB(double T, double P, const CompVec& Z, double& Q, CompVec& X, CompVec
     VL = 1.0 / fl.Dl;
     VV = 1.0 / fl.Dv;
   }
-  // The quality of the table's upper row when this call found it there;
-  // otherwise the flash's, its single-phase codes as the library path marks them.
-  if (high_found)
-    Q = q_upper_row;
-  else if (Q < 0.0)
+  // The flash's phase stands: the rows were rejected because they disagree,
+  // so a quality interpolated between them (one row liquid, the other vapour)
+  // says nothing about the state. Single-phase codes as the library path marks them.
+  if (Q < 0.0)
     Q = -kLiquidQuality;
   else if (Q > 1.0)
     Q = 1.00001;

@@ -26,6 +26,26 @@ bool bracket_both_rows(const RowPair& rows, double T, int first, ColumnBracket& 
   return temperature_bracket(rows.f, T, first, lower) && temperature_bracket(rows.f + 1, T, first, upper);
 }
 
+// Liquid bracket of T in row i: the grid bracket, closed at the row's
+// saturated-liquid node when the grid node above T is no longer subcooled.
+// Two-phase nodes hold no heat capacity (0), so a grid bracket reaching into
+// them would pull the liquid's cp towards 0 over the last grid step below the
+// bubble point; above the bubble point of the row the saturated liquid stands.
+bool liquid_bracket(int i, double T, ColumnBracket& b) {
+  if (!temperature_bracket(i, T, 1, b)) return false;
+  const int isatl = TABLEHDR.ISATL;
+  const TableNodes& q = TABLEGRID.QTAB;
+  const bool subcritical_row = isatl >= 1 && q[isatl][i] == 0.0;  // rows at or above Pc have no saturation nodes
+  if (!subcritical_row || q[b.up][i] < 0.0) return true;
+  const TableNodes& t = TABLEGRID.TTAB;
+  if (q[b.lo][i] >= 0.0 || T >= t[isatl][i]) {
+    b = {isatl, isatl, 0.0};
+  } else {
+    b = {b.lo, isatl, (T - t[b.lo][i]) / (t[isatl][i] - t[b.lo][i])};
+  }
+  return true;
+}
+
 double interpolate(const TableNodes& a, const RowPair& rows, const ColumnBracket& lower, const ColumnBracket& upper) {
   return lerp(at(a, lower, rows.f), at(a, upper, rows.f + 1), rows.g);
 }
@@ -142,7 +162,8 @@ void LIQTPTB(double P, double T, const CompVec& Z, double& V, double& CP) {
   RowPair rows;
   ColumnBracket lower, upper;
   bool admitted = false;
-  if (table_pair(P, T, Z, rows, lower, upper, admitted)) {
+  if (table_pair(P, T, Z, rows, lower, upper, admitted) && liquid_bracket(rows.f, T, lower) &&
+      liquid_bracket(rows.f + 1, T, upper)) {
     V = interpolate(TABLEGRID.VLTAB, rows, lower, upper);
     CP = interpolate(TABLEGRID.CPTAB, rows, lower, upper);
     return;

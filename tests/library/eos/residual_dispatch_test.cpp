@@ -70,7 +70,6 @@ TEST_F(GasConstantTest, RuleFirstMatchWins) {
     SCOPED_TRACE(c.name);
     LIBFLAGS.gergactive = c.gerg;
     LIBFLAGS.aga8 = c.aga8;
-    LIBFLAGS.aga8active = c.aga8 != 0;
     LIBFLAGS.rstandard = c.rstandard;
     LIBFLAGS.runiform = c.runiform;
     FLDCONST.nc = c.nc;

@@ -27,7 +27,7 @@ TEST_F(MixtureSetup, RefrigerantsAreNotAvailableInAga8) {
   SETAGA(ierr, herr);
   EXPECT_EQ(ierr, 108);
   EXPECT_EQ(trimmed(herr), "[SETAGA error 108] Not all requested fluids are available in AGA8; first one found: R32");
-  EXPECT_FALSE(LIBFLAGS.aga8active);
+  EXPECT_EQ(LIBFLAGS.aga8, 0);
   EXPECT_EQ(MIXMODEL.heos, model);
 }
 
@@ -36,14 +36,14 @@ TEST_F(MixtureSetup, Aga8AndGergCannotBeActiveTogether) {
   ASSERT_LE(setup({"R32.FLD", "R125.FLD"}, herr), 0) << herr;
   const int gerg = LIBFLAGS.gergstate;
   LIBFLAGS.gergstate = kGergOn;
-  LIBFLAGS.aga8 = kAga8RequestedOn;
+  LIBFLAGS.aga8request = kAga8RequestedOn;
   int ierr = 0;
   SETAGA(ierr, herr);
   LIBFLAGS.gergstate = gerg;
   EXPECT_EQ(ierr, 809);
   EXPECT_EQ(trimmed(herr).substr(0, 60), "[SETAGA error 809] The AGA8 and GERG08 models cannot be simu");
-  EXPECT_EQ(LIBFLAGS.aga8, kAga8StateOff);
-  EXPECT_FALSE(LIBFLAGS.aga8active);
+  EXPECT_EQ(LIBFLAGS.aga8request, kAga8StateOff);
+  EXPECT_EQ(LIBFLAGS.aga8, 0);
 }
 
 // A table set of two components with every kind of term, for the formulas.

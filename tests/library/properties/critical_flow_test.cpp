@@ -9,7 +9,7 @@
 #include <string>
 
 #include "library/flash/tp_flash.h"
-#include "library/properties/critical_flow_pending.h"
+#include "library/flash/caloric_flash.h"
 #include "library/properties/standard_set.h"
 #include "properties_fixture.h"
 

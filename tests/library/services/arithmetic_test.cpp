@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "library/services/blocks_standin.h"
+#include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "library/services/blocks_standin.h"
+#include "library/saturation/envelope.h"
+#include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
 
 namespace valmeko {

@@ -12,6 +12,7 @@
 #include "driver/diagnostics.h"
 #include "library/eos/critical.h"
 #include "library/properties/caloric.h"
+#include "library/flash/tp_flash.h"
 #include "library/setup/setup.h"
 
 namespace condenser {
@@ -65,6 +66,28 @@ TEST_F(LibraryWrappersTest, PhaseRootRejectsCompositionsThatDoNotSumToOne) {
       EXPECT_NE(v, kUnsetValue);
     }
   }
+}
+
+TEST_F(LibraryWrappersTest, PhaseRootFromAFarStartingVolume) {
+  // The saturated liquid at 1948 kPa (339.5 K) as the start for the liquid
+  // at 278 K: the library's density solver does not converge from there; the
+  // wrapper still returns the liquid root, the one the library's flash finds.
+  constexpr double T = 277.938, P = 1948.41;
+  CompVec x = z_, y{};
+  double t_bubble = 0, vl_bubble = 0, vv_bubble = 0;
+  int ierr = 0;
+  SATPW(P, x, y, t_bubble, vl_bubble, vv_bubble, true, ierr);
+  ASSERT_GT(t_bubble - T, 50.0);
+  double D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
+  CompVec xf{}, yf{};
+  std::string herr;
+  valmeko::TPFLSH(T, P, z_, D, Dl, Dv, xf, yf, q, e, h, s, cv, cp, w, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  double a = 0, b = 0, v = vl_bubble;
+  TRNSTB("", T, z_, a, b);
+  TPRHOW(T, P, a, b, v, true, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(v, 1.0 / D, 1e-9 / D);
 }
 
 TEST_F(LibraryWrappersTest, EnthalpyOnlyCallAndCriticalPoint) {

@@ -1,13 +1,17 @@
 // The table builder writes a complete table that the reader reads back, and
-// the configuration dialog's row count rules.
+// the configuration dialog's row count rules and enthalpy limits.
 #include "props/access/table_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "library/flash/ph_flash.h"
+#include "library/properties/caloric.h"
+#include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
@@ -16,6 +20,7 @@
 #include "platform/temp_folder.h"
 #include "props/access/lookup_table_file.h"
 #include "props/access/property_access.h"
+#include "props/access/sample_table.h"
 
 namespace condenser {
 namespace {
@@ -135,6 +140,208 @@ TEST_F(TableBuilderTest, DialogRowCountRules) {
     EXPECT_DOUBLE_EQ(TABLEHDR.DPTAB, 1500.0 / (c.np - 1));
   }
 }
+
+
+// A table built by the dialog and the builder for a pure refrigerant and for a
+// mixture, read back by the reader: every header field and every node value
+// as built (to the 16 digits the file carries), and written again, the same
+// file byte for byte.
+struct BuiltFluid {
+  const char* name;
+  int nc;
+  const char* fluids[2];
+  double mass_fractions[2];
+  const char* dialog;  // lower and upper pressure, rows, coarse grid
+};
+
+void PrintTo(const BuiltFluid& b, std::ostream* os) { *os << b.name; }
+
+class BuiltTableReadBack : public platform_test::TempFolderTest, public ::testing::WithParamInterface<BuiltFluid> {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    const BuiltFluid& b = GetParam();
+    TABLEHDR = TableHdr{};
+    TABLEHDR.IUSETB = 0;  // no table in use: the dialog asks for the whole configuration
+    HOSTNC = HostNc{};
+    HOSTNC.NC = b.nc;
+    REFCOMP = RefComp{};
+    for (int k = 1; k <= b.nc; ++k) {
+      HOSTNC.ICOMP[k] = k;
+      TABLEGRID.TABFLD[k] = platform::fixed(b.fluids[k - 1], kTableFluidNameLength);
+      REFCOMP.XMASS[k] = b.mass_fractions[k - 1];
+    }
+    TABLEGRID.TITLE = std::string(b.name) + " look-up table";
+    TABLEGRID.TABFILE = platform::fixed(kBuiltTableFile, kTableFileNameLength);
+    testing::load_table_refrigerant();
+  }
+  void TearDown() override {
+    TABLEHDR = TableHdr{};
+    HOSTNC = HostNc{};
+    HOSTCRIT = HostCrit{};
+    TempFolderTest::TearDown();
+  }
+};
+
+// Values read back from a D23.16 field: 16 significant digits.
+void expect_as_written(double read, double built, const std::string& what) {
+  EXPECT_NEAR(read, built, 1e-15 * std::abs(built)) << what;
+}
+
+TEST_P(BuiltTableReadBack, EveryFieldAsBuilt) {
+  {
+    std::istringstream in(GetParam().dialog);
+    std::ostringstream out;
+    platform::ConsoleRedirect redirect(in, out);
+    LUTCFG();
+  }
+  const auto built = std::make_unique<TableGrid>(TABLEGRID);
+  const TableHdr hdr = TABLEHDR;
+  const HostNc nc = HOSTNC;
+  const CompVec xmass = REFCOMP.XMASS;
+  ASSERT_EQ(hdr.NP, 10);
+  ASSERT_EQ(hdr.NH, 24);
+  // Nodes of every kind: subcooled, two-phase, superheated.
+  bool liquid = false, two_phase = false, vapour = false;
+  for (int i = 1; i <= hdr.NP; ++i) {
+    for (int j = 1; j <= hdr.NH; ++j) {
+      const double q = built->QTAB[j][i];
+      liquid = liquid || q < 0.0;
+      two_phase = two_phase || (q > 0.0 && q < 1.0);
+      vapour = vapour || (q > 1.0 && q < kEmptyNode);
+    }
+  }
+  EXPECT_TRUE(liquid && two_phase && vapour);
+
+  TABLEHDR = TableHdr{};
+  HOSTNC = HostNc{};
+  REFCOMP.XMASS = {};
+  TABLEGRID = *std::make_unique<TableGrid>();
+  TABLEGRID.TABFILE = platform::fixed(kBuiltTableFile, kTableFileNameLength);
+  LUTRD(1);
+
+  const TableHdr& r = TABLEHDR;
+  EXPECT_EQ(HOSTNC.NC, nc.NC);
+  for (int k = 1; k <= kTableHeaderComponents; ++k) EXPECT_EQ(HOSTNC.ICOMP[k], nc.ICOMP[k]) << k;
+  for (int k = 1; k <= kTableHeaderComponents; ++k) expect_as_written(REFCOMP.XMASS[k], xmass[k], "XMASS");
+  for (int k = 1; k <= nc.NC; ++k) EXPECT_EQ(TABLEGRID.TABFLD[k], built->TABFLD[k]) << k;
+  EXPECT_EQ(platform::trim(TABLEGRID.TITLE), platform::trim(built->TITLE));
+  for (int i = 1; i <= 5; ++i) {
+    for (int j = 1; j <= 5; ++j) {
+      EXPECT_EQ(r.TABMAT1[i][j], hdr.TABMAT1[i][j]);
+      EXPECT_EQ(r.TABMAT2[i][j], hdr.TABMAT2[i][j]);
+    }
+  }
+  EXPECT_EQ(r.IUNITS, hdr.IUNITS);
+  EXPECT_EQ(r.UNITCH, hdr.UNITCH);
+  EXPECT_EQ(r.NP, hdr.NP);
+  EXPECT_EQ(r.NH, hdr.NH);
+  EXPECT_EQ(r.ILOGP, hdr.ILOGP);
+  EXPECT_EQ(r.ISATL, hdr.ISATL);
+  EXPECT_EQ(r.ISATV, hdr.ISATV);
+  const struct {
+    const char* what;
+    double read, built;
+  } reals[] = {{"PHIGH", r.PHIGH, hdr.PHIGH}, {"PLOW", r.PLOW, hdr.PLOW}, {"DPTAB", r.DPTAB, hdr.DPTAB},
+               {"T1", r.T1, hdr.T1},          {"T2", r.T2, hdr.T2},       {"HMIN", r.HMIN, hdr.HMIN},
+               {"HMAX", r.HMAX, hdr.HMAX},    {"DHTAB", r.DHTAB, hdr.DHTAB}};
+  for (const auto& v : reals) expect_as_written(v.read, v.built, v.what);
+
+  const TableGrid& g = TABLEGRID;
+  const struct {
+    const char* what;
+    const TableNodes* read;
+    const TableNodes* built;
+  } arrays[] = {{"QTAB", &g.QTAB, &built->QTAB},       {"HTAB", &g.HTAB, &built->HTAB},
+                {"TTAB", &g.TTAB, &built->TTAB},       {"VLTAB", &g.VLTAB, &built->VLTAB},
+                {"VVTAB", &g.VVTAB, &built->VVTAB},    {"VTAB", &g.VTAB, &built->VTAB},
+                {"CVTAB", &g.CVTAB, &built->CVTAB},    {"CPTAB", &g.CPTAB, &built->CPTAB},
+                {"WTAB", &g.WTAB, &built->WTAB},       {"ETALTAB", &g.ETALTAB, &built->ETALTAB},
+                {"TCXLTAB", &g.TCXLTAB, &built->TCXLTAB}, {"ETAVTAB", &g.ETAVTAB, &built->ETAVTAB},
+                {"TCXVTAB", &g.TCXVTAB, &built->TCXVTAB}};
+  for (int i = 1; i <= hdr.NP; ++i) {
+    expect_as_written(g.PTAB[i], built->PTAB[i], "PTAB row " + std::to_string(i));
+    for (int j = 1; j <= hdr.NH + 2; ++j) {
+      const std::string node = " node " + std::to_string(j) + " of row " + std::to_string(i);
+      for (const auto& a : arrays) expect_as_written((*a.read)[j][i], (*a.built)[j][i], a.what + node);
+      for (int k = 1; k <= kTablePhaseComponents; ++k) {
+        expect_as_written(g.XTAB[j][i][k], built->XTAB[j][i][k], "XTAB" + node);
+        expect_as_written(g.YTAB[j][i][k], built->YTAB[j][i][k], "YTAB" + node);
+      }
+    }
+  }
+  ASSERT_TRUE(write_lookup_table("again.vsk"));
+  EXPECT_EQ(file_content("again.vsk"), file_content("table/TABLE.VSK"));
+}
+
+// Saturated state of the refrigerant at P and molar quality q from the library's flash.
+struct Saturated {
+  double T = 0, D = 0, Dl = 0, Dv = 0, h = 0, s = 0;
+};
+Saturated saturated_at_pressure(double P, double q) {
+  Saturated r;
+  CompVec x{}, y{};
+  double e = 0, cv = 0, cp = 0, w = 0;
+  int ierr = 0;
+  std::string herr;
+  valmeko::PQFLSH(P, q, REFCOMP.XMOLE, 1, r.T, r.D, r.Dl, r.Dv, x, y, e, r.h, r.s, cv, cp, w, ierr, herr);
+  EXPECT_LE(ierr, 0) << herr;
+  return r;
+}
+
+TEST_P(BuiltTableReadBack, DialogDerivesTheEnthalpyLimitsFromTheSaturationStates) {
+  std::string dialog = GetParam().dialog;
+  dialog[dialog.size() - 2] = 'N';  // keep the fine grid
+  {
+    std::istringstream in(dialog);
+    std::ostringstream out;
+    platform::ConsoleRedirect redirect(in, out);
+    LUTCFG2(0);
+  }
+  const TableHdr& h = TABLEHDR;
+  ASSERT_EQ(h.NH, 48);
+  EXPECT_EQ(h.ISATL, 49);
+  EXPECT_EQ(h.ISATV, 50);
+  EXPECT_EQ(h.IUSETB, 0);  // the dialog without the build leaves the switch alone
+  // The grid starts at the saturated liquid of the lowest pressure; T1 and T2
+  // keep the bubble temperature at the highest and the dew temperature at the
+  // lowest pressure.
+  const Saturated bubble_low = saturated_at_pressure(h.PLOW, 0.0);
+  EXPECT_NEAR(h.HMIN, bubble_low.h, 1e-6 * std::abs(bubble_low.h));
+  EXPECT_NEAR(h.T1, saturated_at_pressure(h.PHIGH, 0.0).T, 1e-6);
+  EXPECT_NEAR(h.T2, saturated_at_pressure(h.PLOW, 1.0).T, 1e-6);
+  // It ends at the vapour of the highest pressure whose entropy is 1.2 times
+  // (in single precision) that of the vapour 10 K above the lowest bubble
+  // temperature, at the dew-point volume of that temperature.
+  Saturated dew{};
+  {
+    CompVec x{}, y{};
+    double P = 0, e = 0, hh = 0, ss = 0, cv = 0, cp = 0, w = 0;
+    int ierr = 0;
+    std::string herr;
+    valmeko::TQFLSH(bubble_low.T, 1.0, REFCOMP.XMOLE, 1, P, dew.D, dew.Dl, dew.Dv, x, y, e, hh, ss, cv, cp, w, ierr,
+                    herr);
+    ASSERT_LE(ierr, 0) << herr;
+  }
+  double s_ref = 0.0;
+  valmeko::SOFTD(bubble_low.T + 10.0, dew.Dv, REFCOMP.XMOLE, s_ref);
+  const double s_star = 1.2000000476837158 * s_ref;
+  double T = 0, D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h_star = 0, cv = 0, cp = 0, w = 0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  valmeko::PSFLSH(h.PHIGH, s_star, REFCOMP.XMOLE, T, D, Dl, Dv, x, y, q, e, h_star, cv, cp, w, ierr, herr);
+  ASSERT_LE(ierr, 0) << herr;
+  EXPECT_GT(q, 1.0);  // superheated vapour
+  EXPECT_NEAR(h.HMAX, h_star, 1e-3);
+  EXPECT_DOUBLE_EQ(h.DHTAB, (h.HMAX - h.HMIN) / 47.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refrigerants, BuiltTableReadBack,
+    ::testing::Values(BuiltFluid{"R134a", 1, {"R134A", ""}, {1.0, 0.0}, "500\n1400\n10\nY\n"},
+                      BuiltFluid{"R410A", 2, {"R32", "R125"}, {0.5, 0.5}, "1000\n2800\n10\nY\n"}),
+    [](const ::testing::TestParamInfo<BuiltFluid>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace condenser

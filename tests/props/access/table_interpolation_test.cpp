@@ -153,14 +153,28 @@ TEST_F(TableInterpolationTest, VolumesHeatCapacityAndTransportAtTemperature) {
     EXPECT_NEAR(VV, SyntheticTable::vv(c.P, c.T), 1e-11);
     TPVOL2TB(c.P, c.T, z_, VL, VV, CP);
     EXPECT_NEAR(CP, SyntheticTable::cp(c.P, c.T), 1e-10);
-    LIQTPTB(c.P, c.T, z_, V, CP);
-    EXPECT_NEAR(V, SyntheticTable::vl(c.P, c.T), 1e-12);
+    V = SyntheticTable::vl(c.P, c.T);
     TRNPTB(HOSTNC.ICOMP, c.T, c.P, V, z_, ETA, TCX, kLiquidPhase);
     EXPECT_NEAR(ETA, SyntheticTable::eta_l(c.P, c.T), 1e-16);
     EXPECT_NEAR(TCX, SyntheticTable::tcx_l(c.P, c.T), 1e-16);
     TRNPTB(HOSTNC.ICOMP, c.T, c.P, V, z_, ETA, TCX, kVapourPhase);
     EXPECT_NEAR(ETA, SyntheticTable::eta_v(c.P, c.T), 1e-17);
     EXPECT_NEAR(TCX, SyntheticTable::tcx_v(c.P, c.T), 1e-17);
+  }
+}
+
+// Subcooled liquid: between grid nodes, and up to the saturated-liquid node
+// where the grid node above T is two-phase (at 600 kPa and 243 K in both rows).
+TEST_F(TableInterpolationTest, SubcooledLiquidVolumeAndHeatCapacity) {
+  struct Case {
+    double P, T;
+  };
+  for (const Case c : {Case{600.0, 240.0}, Case{1250.0, 240.0}, Case{2300.0, 240.0}, Case{600.0, 243.0}}) {
+    SCOPED_TRACE(std::to_string(c.P) + " kPa, " + std::to_string(c.T) + " K");
+    double V = 0, CP = 0;
+    LIQTPTB(c.P, c.T, z_, V, CP);
+    EXPECT_NEAR(V, SyntheticTable::vl(c.P, c.T), 1e-12);
+    EXPECT_NEAR(CP, SyntheticTable::cp(c.P, c.T), 1e-10);
   }
 }
 

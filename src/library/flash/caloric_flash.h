@@ -1,0 +1,68 @@
+#pragma once
+// Flashes with a caloric property (enthalpy h, entropy s or internal energy e)
+// and temperature, density or the other caloric property given. Each decides
+// the phase itself and returns the bulk state with its property set.
+#include <string>
+
+#include "library/setup/compositions.h"
+
+namespace valmeko {
+
+// State at temperature T [K] and b (h or e [J/mol], s [J/(mol K)]), hab "TH",
+// "TS" or "TE". Two states may share T and b: kr 2 asks for the higher-density
+// root, any other value for the lower-density one; warnings -238 (higher) and
+// -239 (lower) say that another root may exist.
+void TBFLSH(double T, double b, const CompVec& z, int kr, const std::string& hab, double& P, double& D, double& Dl,
+            double& Dv, CompVec& x, CompVec& y, double& q, double& e, double& h, double& s, double& Cv, double& Cp,
+            double& w, int& ierr, std::string& herr);
+void THFLSH(double T, double h, const CompVec& z, int kr, double& P, double& D, double& Dl, double& Dv, CompVec& x,
+            CompVec& y, double& q, double& e, double& s, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr);
+void TSFLSH(double T, double s, const CompVec& z, int kr, double& P, double& D, double& Dl, double& Dv, CompVec& x,
+            CompVec& y, double& q, double& e, double& h, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr);
+void TEFLSH(double T, double e, const CompVec& z, int kr, double& P, double& D, double& Dl, double& Dv, CompVec& x,
+            CompVec& y, double& q, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr);
+
+// Density bracket and attainable range of the property icode (5 e, 8 h, 19 s)
+// along the isotherm T. iflag 0: the bracket [Dlow, Dhigh], the extremum
+// density Dext (0 when none), the range [vmin, vmax], and below Tmax the dew
+// point (Psat, Dl, Dv, incipient liquid xinc) with its value vsat. iflag 1
+// (below Tmax): the bubble side, which narrows the bracket and range and
+// returns the saturated-liquid value in vsat.
+void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec& z, int icode, double& Dlow,
+              double& Dhigh, double& Dext, double& vmin, double& vmax, double& vsat, double& Psat, double& Dl,
+              double& Dv, CompVec& xinc, int& ierr, std::string& herr);
+
+// State at density D [mol/dm3] and b, hab "DH", "DS" or "DE". The output of
+// the given property is b itself.
+void DBFLSH(double D, double b, const CompVec& z, const std::string& hab, double& T, double& P, double& Dl,
+            double& Dv, CompVec& x, CompVec& y, double& q, double& e, double& h, double& s, double& Cv, double& Cp,
+            double& w, int& ierr, std::string& herr);
+void DHFLSH(double D, double h, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
+            CompVec& y, double& q, double& e, double& s, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr);
+void DSFLSH(double D, double s, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
+            CompVec& y, double& q, double& e, double& h, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr);
+void DEFLSH(double D, double e, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
+            CompVec& y, double& q, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr);
+
+// State at enthalpy h [J/mol] and entropy s [J/(mol K)]; while the energy
+// switch of FLASHFLAGS is 1, h is the internal energy and the e output holds
+// the enthalpy.
+void HSFLSH(double h, double s, const CompVec& z, double& T, double& P, double& D, double& Dl, double& Dv,
+            CompVec& x, CompVec& y, double& q, double& e, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr);
+// The same from internal energy e and entropy s; h returns the enthalpy.
+void ESFLSH(double e, double s, const CompVec& z, double& T, double& P, double& D, double& Dl, double& Dv,
+            CompVec& x, CompVec& y, double& q, double& h, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr);
+// Single-phase part alone: T and D from h (or e) and s, the density search
+// bounded by start1 and start2.
+void HSFL1(double h, double s, const CompVec& z, double start1, double start2, double& T, double& D, int& ierr,
+           std::string& herr);
+
+}  // namespace valmeko

@@ -1,0 +1,178 @@
+// Density flash with enthalpy, entropy or internal energy: the saturation
+// state whose liquid or vapour density equals the given density decides
+// between a single-phase state (value at or above that of the saturated
+// phase) and a two-phase state at a lower temperature.
+#include <algorithm>
+#include <cmath>
+
+#include "library/eos/pressure.h"
+#include "library/flash/caloric_flash.h"
+#include "library/flash/density_solver.h"
+#include "library/flash/flash_flags.h"
+#include "library/flash/iteration_history.h"
+#include "library/flash/mixture_calls.h"
+#include "library/flash/quality_codes.h"
+#include "library/flash/single_phase_flash.h"
+#include "library/flash/two_phase_flash.h"
+#include "library/properties/state_checks.h"
+#include "library/saturation/saturation.h"
+#include "library/services/errors.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+constexpr int kEnergy = 5, kEnthalpy = 8, kEntropy = 19;
+constexpr int kBelowSaturationRange = 2;  // SATD: D lies below the range of the saturation curve
+constexpr int kSecondLiquidRoot = 3;
+
+struct DbWork {
+  double D = 0.0, b = 0.0;
+  const CompVec* z = nullptr;
+  std::string hab;
+  char letter = 'H';
+  int icode = kEnthalpy;
+  int icomp = 0;
+  double Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
+  int kr = 0;
+  double Dl_start = 0.0, Dv_start = 0.0;
+  CompVec w1{}, w2{};  // incipient vapour and incipient liquid compositions
+  double T = 0.0, P = 0.0, Dl = 0.0, Dv = 0.0, q = kQualitySupercritical;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+};
+
+double value_at(const DbWork& w, double T, double D) {
+  double v = 0.0;
+  HSEPRP(w.icode, T, D, *w.z, v);
+  return v;
+}
+
+void single_phase(DbWork& w) {
+  double d = w.D;
+  ABFL1(w.hab, w.D, w.b, *w.z, 0, 0, 0.0, 0.0, w.T, w.P, d, w.ierr, w.herr);
+}
+
+void two_phase(DbWork& w) {
+  double tbub = w.T, tdew = w.T, pbub = 0.0, pdew = 0.0;
+  ABFL2(w.hab, w.D, w.b, *w.z, 1, 1, tbub, tdew, pbub, pdew, w.Dl_start, w.Dv_start, w.w1, w.w2, w.T, w.P, w.Dl,
+        w.Dv, w.x, w.y, w.q, w.ierr, w.herr);
+  if (std::abs(w.q) < 1e-10) w.Dl = w.D;
+  if (std::abs(w.q - 1.0) < 1e-10) w.Dv = w.D;
+  if ((w.q < 0.0 || w.q > 1.0) && w.ierr < 100) ERRSET(226, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+}
+
+// Start values of a two-phase state close to the critical density for a
+// value far below the critical one; false when the saturation search is needed.
+bool near_critical_start(DbWork& w) {
+  const bool near = w.D > 0.5 * w.Dmax && w.D < 1.5 * w.Dmax;
+  const double vc = near ? value_at(w, w.Tmax, w.Dmax) : -1e20;
+  if (!((vc > 0.0 && w.b < 0.5 * vc) || (vc < 0.0 && w.b < 2.0 * vc))) return false;
+  const double d = value_at(w, w.Tmax, 0.0) - vc;
+  if (w.b >= vc - d) return false;
+  const double f = std::max(0.35, 1.4 * d / (vc - w.b));
+  w.T = f * w.Tmax;
+  w.Dl_start = w.Dmax / f;
+  w.Dv_start = f * w.Dmax / 10.0;
+  int ierr = 0;
+  std::string herr;
+  if (w.icomp > 0) {
+    double scratch1 = 0.0, scratch2 = 0.0;
+    SATGUESS(0, 3, 0, 0, *w.z, w.T, w.P, w.Dl_start, scratch1, scratch2, w.Dv_start, w.w1, ierr, herr);
+  } else {
+    SATKEST(1, w.T, w.P, *w.z, w.w2, w.w1, ierr, herr);
+  }
+  return true;
+}
+
+// Zero density (or one below the saturation curve): T on the isochore from
+// 300 K. False when the search fails.
+bool low_density(DbWork& w) {
+  w.T = 300.0;
+  double d = w.D, value = 0.0;
+  int ierr = 0;
+  std::string herr;
+  ROOTFIND(" ", w.icode, 0, w.b, *w.z, 0, 0, 1, 0, 0, 0, w.T, d, value, ierr, herr);
+  if (ierr > 0) return false;
+  w.ierr = ierr, w.herr = herr;
+  PRESTD(w.T, w.D, *w.z, w.P);
+  return true;
+}
+
+void solve(DbWork& w) {
+  if (near_critical_start(w)) return two_phase(w);
+  if (w.D < 0.0) return (void)ERRSET(207, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+  int ierr = 0;
+  std::string herr;
+  if (w.D > 0.0) SATD(w.D, *w.z, 0, w.kr, w.T, w.P, w.Dl_start, w.Dv_start, w.w1, w.w2, ierr, herr);
+  if (w.D == 0.0 || (ierr == kBelowSaturationRange && w.D < 0.001)) {
+    if (w.icode == kEntropy) return (void)ERRSET(207, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+    if (low_density(w)) return;
+    ierr = 1;
+  }
+  if (ierr > 0 && w.icomp > 0 && w.D > FLDCONST.dtpn[w.icomp]) w.T = FLDCONST.ttpn[w.icomp];
+  const double vsat = value_at(w, w.T, w.D);
+  if (w.kr == kSecondLiquidRoot && vsat - 1e-6 * std::abs(vsat) > w.b) {
+    single_phase(w);
+    ERRSET(17, 0, w.hab, std::string(1, w.letter), w.b, vsat, 0.0, w.ierr, w.herr);
+    return;
+  }
+  if (w.b >= vsat) return single_phase(w);
+  two_phase(w);
+}
+
+}  // namespace
+
+void DBFLSH(double D, double b, const CompVec& z, const std::string& hab, double& T, double& P, double& Dl,
+            double& Dv, CompVec& x, CompVec& y, double& q, double& e, double& h, double& s, double& Cv, double& Cp,
+            double& w, int& ierr, std::string& herr) {
+  DbWork work;
+  work.D = D, work.b = b, work.z = &z, work.hab = hab.substr(0, 2);
+  work.letter = work.hab.size() > 1 ? work.hab[1] : 'H';
+  work.icode = work.letter == 'S' ? kEntropy : (work.letter == 'E' ? kEnergy : kEnthalpy);
+  work.T = T;
+  {
+    NestingGuard nested;
+    XYINIT(work.icomp, z, work.x, work.y);
+    int ierr0 = 0;
+    std::string herr0;
+    SATMAXTP(work.icomp, z, work.Tmax, work.Pmax, work.Dmax, ierr0, herr0);
+    work.kr = work.Dmax > D ? 2 : 1;
+    work.w1 = work.w2 = z;
+    solve(work);
+  }
+  if (FLASHFLAGS.nesting <= 0) FLSHCHK(work.hab, work.T, D, work.P, z, work.ierr, work.herr);
+  QCODE(work.T, work.P, D, work.Tmax, work.Pmax, work.Dmax, work.q);
+  double d = D, q_mass = 0.0;
+  TWOPHP(0, work.ierr, work.q, work.T, work.P, d, work.Dl, work.Dv, z, work.x, work.y, q_mass, e, h, s, Cv, Cp, w);
+  if (work.icode == kEnthalpy) h = b;
+  else if (work.icode == kEntropy) s = b;
+  else e = b;
+  T = work.T, P = work.P, Dl = work.Dl, Dv = work.Dv, x = work.x, y = work.y, q = work.q;
+  ierr = work.ierr;
+  herr = work.herr;
+}
+
+void DHFLSH(double D, double h, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
+            CompVec& y, double& q, double& e, double& s, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr) {
+  double h_out = 0.0;
+  DBFLSH(D, h, z, "DH", T, P, Dl, Dv, x, y, q, e, h_out, s, Cv, Cp, w, ierr, herr);
+}
+
+void DSFLSH(double D, double s, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
+            CompVec& y, double& q, double& e, double& h, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr) {
+  double s_out = 0.0;
+  DBFLSH(D, s, z, "DS", T, P, Dl, Dv, x, y, q, e, h, s_out, Cv, Cp, w, ierr, herr);
+}
+
+void DEFLSH(double D, double e, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
+            CompVec& y, double& q, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr) {
+  double e_out = 0.0;
+  DBFLSH(D, e, z, "DE", T, P, Dl, Dv, x, y, q, e_out, h, s, Cv, Cp, w, ierr, herr);
+}
+
+}  // namespace valmeko

@@ -1,0 +1,287 @@
+// Temperature flash with enthalpy, entropy or internal energy: the isotherm is
+// bracketed in density (HSEBOUND), the given value compared with the
+// saturated values at T, and the state solved as a single-phase root or a
+// two-phase split. Along an isotherm the value need not be monotonic in
+// density, so the caller chooses the lower- or the higher-density root.
+#include <algorithm>
+#include <cmath>
+
+#include "library/eos/limits_check.h"
+#include "library/flash/caloric_flash.h"
+#include "library/flash/density_solver.h"
+#include "library/flash/flash_flags.h"
+#include "library/flash/iteration_history.h"
+#include "library/flash/quality_codes.h"
+#include "library/flash/single_phase_flash.h"
+#include "library/flash/two_phase_flash.h"
+#include "library/properties/state_checks.h"
+#include "library/saturation/saturation.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
+
+namespace valmeko {
+namespace {
+
+constexpr int kEnergy = 5, kEnthalpy = 8, kEntropy = 19;
+constexpr int kHigherRoot = 2;
+
+int property_code(const std::string& hab) {
+  const char letter = hab.size() > 1 ? hab[1] : 'H';
+  return letter == 'S' ? kEntropy : (letter == 'E' ? kEnergy : kEnthalpy);
+}
+
+double value_at(int icode, double T, double D, const CompVec& z) {
+  double v = 0.0;
+  HSEPRP(icode, T, D, z, v);
+  return v;
+}
+
+// Density of the extremum of the property along the isotherm, from start; 0
+// when the search fails.
+double extremum_density(int icode, double T, double start, const CompVec& z, double& value) {
+  double t = T, d = start;
+  int ierr = 0;
+  std::string herr;
+  ROOTFIND(" ", icode, 0, 0.0, z, 0, 1, 0, 0, 0, 0, t, d, value, ierr, herr);
+  return ierr < 100 ? d : 0.0;
+}
+
+}  // namespace
+
+void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec& z, int icode, double& Dlow,
+              double& Dhigh, double& Dext, double& vmin, double& vmax, double& vsat, double& Psat, double& Dl,
+              double& Dv, CompVec& xinc, int& ierr, std::string& herr) {
+  Dext = 0.0;
+  vsat = 0.0;
+  const auto v = [&](double D) { return value_at(icode, T, D, z); };
+  CompVec scratch{};
+  if (iflag == 0) {
+    double tmin = 0.0, tmax_model = 0.0, dmax_model = 0.0, pmax_model = 0.0;
+    MODLIMIT("EOS", z, tmin, tmax_model, dmax_model, pmax_model);
+    int ierr2 = 0;
+    std::string herr2;
+    double Dtp = 0.0;
+    TPRHO(T, 2.0 * pmax_model, z, 1, 0, Dtp, ierr2, herr2);
+    if (ierr2 != 0) Dtp = dmax_model;
+    double pmelt = 0.0, Dmelt = 0.0, dv_scratch = 0.0;
+    SATT(T, z, 3, pmelt, Dmelt, dv_scratch, scratch, xinc, ierr2, herr2);
+    if (Dmelt <= 0.0 || ierr2 != 0) Dmelt = dmax_model;
+    Dlow = icode == kEntropy ? 1e-4 : 0.0;
+    Dhigh = std::min({dmax_model, Dmelt, Dtp});
+    const double vl = v(Dlow), vh = v(Dhigh);
+    vmin = std::min(vl, vh), vmax = std::max(vl, vh);
+    if (T < Tmax) {
+      SATT(T, z, 2, Psat, Dl, Dv, xinc, scratch, ierr, herr);
+      vsat = v(Dv);
+      if (b >= vsat && kr != kHigherRoot) Dhigh = Dv;
+    }
+    if (icode == kEntropy || T <= Tmax) return;
+    double value = 0.0;
+    if (v(0.001) < 1.01 * v(Dlow)) Dext = extremum_density(icode, T, 0.5 * Dhigh, z, value);
+    return;
+  }
+  if (T >= Tmax) return;
+  int icomp = 0;
+  PURECMP(z, icomp);
+  if (icomp == 0 || LIBFLAGS.ppfflag[icomp] == 1) SATT(T, z, 1, Psat, Dl, Dv, scratch, xinc, ierr, herr);
+  vsat = v(Dl);
+  if (vsat > b) Dlow = Dl;
+  if (vmin > vsat) vmin = vsat;
+  if (icode == kEntropy) return;
+  if (v(Dl + 1e-6) >= vsat) {
+    Dlow = Dl;
+    return;
+  }
+  // The value falls just above the saturated-liquid density: a minimum lies
+  // in the liquid.
+  double value = 0.0;
+  Dext = extremum_density(icode, T, 0.5 * (Dl + Dhigh), z, value);
+  if (Dext > 0.0 && value < vsat) vmin = value;
+}
+
+namespace {
+
+struct TbWork {
+  double T = 0.0, b = 0.0;
+  const CompVec* z = nullptr;
+  std::string hab;
+  int icode = kEnthalpy;
+  int kr_asked = 0, kr = 0;
+  int icomp = 0;
+  bool pseudo_pure = false;
+  double Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
+  // Bounds of the isotherm.
+  double Dlow = 0.0, Dhigh = 0.0, Dext = 0.0, vmin = 0.0, vmax = 0.0, vsv = 0.0, vsl = 0.0;
+  double Pdew = 0.0, Pbub = 0.0;
+  CompVec xdew{}, ybub{};
+  // Result.
+  double P = 0.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = kQualitySuperheated;
+  CompVec x{}, y{};
+  int twophp_flag = 0;
+  int ierr = 0;
+  std::string herr;
+};
+
+void quality_of_single_phase(TbWork& w) {
+  if (w.Dv <= 0.0) w.Dv = w.Dmax;
+  if (w.Dl <= 0.0) w.Dl = w.Dmax;
+  if (w.Dv > w.Dl) SWAPD(w.Dl, w.Dv);
+  w.q = kQualitySupercritical;
+  if (NONZERO(std::abs(w.Dv - w.Dl)) && NONZERO(w.D)) w.q = (1.0 / w.D - 1.0 / w.Dl) / (1.0 / w.Dv - 1.0 / w.Dl);
+  QCODE(w.T, w.P, w.D, w.Tmax, w.Pmax, w.Dmax, w.q);
+}
+
+void single_phase(TbWork& w, double dlo, double dhi) {
+  if (w.icode == kEntropy && w.b > w.vmax) dlo = dhi = 1e-8 * w.Dlow;
+  if (dlo >= dhi) dhi = 1.2 * dlo;
+  double t = w.T;
+  ABFL1(w.hab, w.T, w.b, *w.z, 0, 0, dlo, dhi, t, w.P, w.D, w.ierr, w.herr);
+  for (int retry = 0; retry < 2 && w.ierr >= 100 && (dlo > w.Dmax || w.T > w.Tmax); ++retry) {
+    dhi *= 2.0;
+    t = w.T;
+    ABFL1(w.hab, w.T, w.b, *w.z, 0, 0, dlo, dhi, t, w.P, w.D, w.ierr, w.herr);
+  }
+  quality_of_single_phase(w);
+}
+
+// Two-phase state below Tmax: the lever rule on the saturated values for a
+// pure fluid, the mixture split otherwise.
+void two_phase(TbWork& w) {
+  w.ierr = 0;
+  w.twophp_flag = 2;
+  if (w.icomp > 0 && !w.pseudo_pure) {
+    w.q = (w.b - w.vsl) / (w.vsv - w.vsl);
+    w.P = w.Pdew;
+    return;
+  }
+  double tbub = w.T, tdew = w.T, t = w.T, dlbub = w.Dl, dvdew = w.Dv;
+  ABFL2(w.hab, w.T, w.b, *w.z, 1, 1, tbub, tdew, w.Pbub, w.Pdew, dlbub, dvdew, w.ybub, w.xdew, t, w.P, w.Dl, w.Dv,
+        w.x, w.y, w.q, w.ierr, w.herr);
+}
+
+enum class Root { kSingle, kTwoPhase, kError };
+
+// Chooses the branch of the isotherm; sets the bracket for a single-phase root.
+Root choose_branch(TbWork& w, double& dlo, double& dhi) {
+  int ierr = 0;
+  std::string herr;
+  HSEBOUND(0, w.kr, w.T, w.Tmax, w.b, *w.z, w.icode, w.Dlow, w.Dhigh, w.Dext, w.vmin, w.vmax, w.vsv, w.Pdew, w.Dl,
+           w.Dv, w.xdew, ierr, herr);
+  dlo = w.Dlow, dhi = w.Dhigh;
+  if (w.T >= w.Tmax) {
+    if (w.Dext > 0.0) {
+      if (w.kr == kHigherRoot) dlo = w.Dext;
+      else dhi = w.Dext;
+    }
+    return Root::kSingle;
+  }
+  if (w.b >= w.vsv && w.kr != kHigherRoot) return Root::kSingle;
+  double dv_bubble = w.Dv;
+  HSEBOUND(1, w.kr, w.T, w.Tmax, w.b, *w.z, w.icode, w.Dlow, w.Dhigh, w.Dext, w.vmin, w.vmax, w.vsl, w.Pbub, w.Dl,
+           dv_bubble, w.ybub, ierr, herr);
+  dlo = w.Dlow, dhi = w.Dhigh;
+  if (w.icode == kEntropy && w.kr == kHigherRoot) return Root::kSingle;
+  if (w.icode != kEntropy) {
+    if (w.vmin > w.b) {
+      w.D = 0.0;
+      ERRSET(238, 0, w.hab, w.hab.substr(1, 1), w.b, w.vmin, w.T, w.ierr, w.herr);
+      return Root::kError;
+    }
+    if (w.kr == kHigherRoot) {
+      if (w.Dext > 0.0) dlo = w.Dext;
+      return Root::kSingle;
+    }
+  }
+  if (w.vsl > w.b) {  // liquid root
+    dlo = w.Dl;
+    if (w.Dext > 0.0) dhi = w.Dext;
+    return Root::kSingle;
+  }
+  return Root::kTwoPhase;
+}
+
+void check_result(TbWork& w) {
+  if (w.icode == kEntropy) {
+    if (w.vmin - 1e-6 * std::abs(w.vmin) > w.b)
+      ERRSET(17, 0, w.hab, w.hab.substr(1, 1), w.b, w.vmin, w.vmax, w.ierr, w.herr);
+    return;
+  }
+  const bool second_root = w.Dext > 0.0 || w.D > w.Dmax || (w.q > 0.0 && w.q < 1.0);
+  if (second_root) {
+    ERRSET(w.kr == kHigherRoot ? -238 : -239, 0, w.hab, " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+  } else if (w.kr_asked == kHigherRoot && w.kr != kHigherRoot) {
+    ERRSET(-239, 0, w.hab, " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+  }
+}
+
+void attempt(TbWork& w) {
+  w.P = w.D = w.Dl = w.Dv = 0.0;
+  w.twophp_flag = 0;
+  w.ierr = 0;
+  double dlo = 0.0, dhi = 0.0;
+  const Root root = choose_branch(w, dlo, dhi);
+  if (root == Root::kError) return;
+  if (root == Root::kSingle) {
+    single_phase(w, dlo, dhi);
+  } else {
+    two_phase(w);
+  }
+  if (w.ierr <= 0) check_result(w);
+}
+
+}  // namespace
+
+void TBFLSH(double T, double b, const CompVec& z, int kr, const std::string& hab, double& P, double& D, double& Dl,
+            double& Dv, CompVec& x, CompVec& y, double& q, double& e, double& h, double& s, double& Cv, double& Cp,
+            double& w, int& ierr, std::string& herr) {
+  TbWork work;
+  work.T = T, work.b = b, work.z = &z, work.hab = hab.substr(0, 2);
+  work.icode = property_code(work.hab);
+  work.kr_asked = work.kr = kr;
+  for (;;) {
+    {
+      NestingGuard nested;
+      XYINIT(work.icomp, z, work.x, work.y);
+      work.pseudo_pure = work.icomp > 0 && LIBFLAGS.ppfflag[work.icomp] == 1;
+      int ierr0 = 0;
+      std::string herr0;
+      SATMAXTP(work.icomp, z, work.Tmax, work.Pmax, work.Dmax, ierr0, herr0);
+      work.q = kQualitySuperheated;
+      attempt(work);
+    }
+    if (FLASHFLAGS.nesting <= 0) FLSHCHK(work.hab, work.T, work.D, work.P, z, work.ierr, work.herr);
+    // A higher-density root outside the limits of the equation: take the lower one.
+    if (work.kr != kHigherRoot || work.ierr < 2 || work.ierr > 15) break;
+    work.kr = 1;
+  }
+  QCODE(work.T, work.P, work.D, work.Tmax, work.Pmax, work.Dmax, work.q);
+  double q_mass = 0.0;
+  TWOPHP(work.twophp_flag, work.ierr, work.q, work.T, work.P, work.D, work.Dl, work.Dv, z, work.x, work.y, q_mass, e,
+         h, s, Cv, Cp, w);
+  P = work.P, D = work.D, Dl = work.Dl, Dv = work.Dv, x = work.x, y = work.y, q = work.q;
+  ierr = work.ierr;
+  herr = work.herr;
+}
+
+void THFLSH(double T, double h, const CompVec& z, int kr, double& P, double& D, double& Dl, double& Dv, CompVec& x,
+            CompVec& y, double& q, double& e, double& s, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr) {
+  double h_out = 0.0;
+  TBFLSH(T, h, z, kr, "TH", P, D, Dl, Dv, x, y, q, e, h_out, s, Cv, Cp, w, ierr, herr);
+}
+
+void TSFLSH(double T, double s, const CompVec& z, int kr, double& P, double& D, double& Dl, double& Dv, CompVec& x,
+            CompVec& y, double& q, double& e, double& h, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr) {
+  double s_out = 0.0;
+  TBFLSH(T, s, z, kr, "TS", P, D, Dl, Dv, x, y, q, e, h, s_out, Cv, Cp, w, ierr, herr);
+}
+
+void TEFLSH(double T, double e, const CompVec& z, int kr, double& P, double& D, double& Dl, double& Dv, CompVec& x,
+            CompVec& y, double& q, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr) {
+  double e_out = 0.0;
+  TBFLSH(T, e, z, kr, "TE", P, D, Dl, Dv, x, y, q, e_out, h, s, Cv, Cp, w, ierr, herr);
+}
+
+}  // namespace valmeko

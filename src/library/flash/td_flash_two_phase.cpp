@@ -1,0 +1,275 @@
+// The two-phase temperature-density flash: the bubble and dew points at T
+// bracket the pressure, which is then iterated through TPFL2 until the bulk
+// density of the split equals the given density.
+#include <cmath>
+
+#include "library/flash/flash_flags.h"
+#include "library/flash/iteration_history.h"
+#include "library/flash/mixture_calls.h"
+#include "library/flash/phase_split.h"
+#include "library/flash/quality_codes.h"
+#include "library/flash/td_flash.h"
+#include "library/flash/tp_flash.h"
+#include "library/saturation/saturation.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
+
+namespace valmeko {
+namespace {
+
+constexpr int kMaxPasses = 40;
+constexpr int kRejectedDewSide = 999;  // a pass whose flashes stay on the dew point (no message)
+
+// Source of a bubble- or dew-point value.
+enum Source { kEstimate = 0, kExactDemanded = 1, kExact = 2 };
+
+// Results of the last call that ended with ierr < 100, and the end points of
+// the last bracket (rewritten by every call, whatever its outcome).
+struct LastCall {
+  double P = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
+  CompVec x{}, y{};
+  double Pb = 0.0, Pd = 0.0;
+  CompVec yb{};  // incipient vapour at the bubble point
+  CompVec xd{};  // incipient liquid at the dew point
+};
+LastCall last_call;
+
+struct Outputs {
+  double& P;
+  double& Dl;
+  double& Dv;
+  CompVec& x;
+  CompVec& y;
+  double& q;
+  int& ierr;
+  std::string& herr;
+};
+
+struct TdWork {
+  double T = 0.0, D = 0.0;
+  const CompVec* z = nullptr;
+  int icomp = 0;
+  bool pseudo_pure = false;
+  bool reuse = false;
+  double Tm = 0.0, Pm = 0.0, Dm = 0.0;
+  Source bubble = kEstimate, dew = kEstimate;
+  int c = 1, n = 0;
+  double tol = 1e-8;
+  IterState it;
+};
+
+// Lever rule on specific volumes; a quality code when the density lies
+// outside the two saturated densities by far.
+double density_quality(const TdWork& w, double P, double Dl, double Dv) {
+  double q = kQualitySupercritical;
+  if (NONZERO(std::abs(Dv - Dl)) && NONZERO(w.D)) q = (1.0 / w.D - 1.0 / Dl) / (1.0 / Dv - 1.0 / Dl);
+  QCODE(w.T, P, w.D, w.Tm, w.Pm, w.Dm, q);
+  return q;
+}
+
+void order_densities(const TdWork& w, double& Dl, double& Dv) {
+  if (Dv <= 0.0) Dv = w.Dm;
+  if (Dl <= 0.0) Dl = w.Dm;
+  if (Dv > Dl) SWAPD(Dl, Dv);
+}
+
+void report(int number, double value, Outputs& o) {
+  ERRSET(number, 0, "TDFL2", " ", value, 0.0, 0.0, o.ierr, o.herr);
+}
+
+enum class Step { kFinish, kContinue, kRestart };
+
+// The bubble point at T, from the estimate when it is usable. kFinish for a
+// pure fluid, whose answer is the saturation state.
+Step bubble_point(TdWork& w, Outputs& o) {
+  int ierr2 = 0;
+  std::string herr2;
+  if (!w.reuse) {
+    o.x = *w.z;
+    double t = w.T, scratch1 = 0.0, scratch2 = 0.0;
+    SATGUESS(1, 1, 0, 0, *w.z, t, o.P, o.Dl, scratch1, scratch2, o.Dv, last_call.yb, ierr2, herr2);
+    order_densities(w, o.Dl, o.Dv);
+    o.q = density_quality(w, o.P, o.Dl, o.Dv);
+  }
+  const bool usable = std::abs(o.q) >= 0.001 && ierr2 < 100 && w.bubble != kExactDemanded;
+  if (w.reuse || w.icomp > 0 || !usable) {
+    SATT(w.T, *w.z, 1, o.P, o.Dl, o.Dv, o.x, last_call.yb, o.ierr, o.herr);
+    order_densities(w, o.Dl, o.Dv);
+    const double q = density_quality(w, o.P, o.Dl, o.Dv);
+    if (std::abs(q) < 100.0) o.q = q;
+    if (w.icomp > 0 && !w.pseudo_pure) return Step::kFinish;
+    w.bubble = kExact;
+  }
+  return Step::kContinue;
+}
+
+// The dew point at T and the interpolated start pressure. kFinish at the dew
+// point itself and for a pseudo-pure fluid.
+Step dew_point(TdWork& w, Outputs& o) {
+  last_call.Pb = o.P;
+  int ierr2 = 0;
+  std::string herr2;
+  double t = w.T, scratch1 = 0.0, scratch2 = 0.0, scratch3 = 0.0;
+  SATGUESS(2, 1, 0, 0, *w.z, t, last_call.Pd, o.Dv, scratch1, scratch2, scratch3, last_call.xd, ierr2, herr2);
+  if (ierr2 >= 100 || w.pseudo_pure || w.dew == kExactDemanded || w.D / 10.0 > std::abs(w.D - o.Dv)) {
+    double dl_scratch = 0.0;
+    SATT(w.T, *w.z, 2, last_call.Pd, dl_scratch, o.Dv, last_call.xd, o.y, o.ierr, o.herr);
+    w.dew = kExact;
+  }
+  order_densities(w, o.Dl, o.Dv);
+  o.q = density_quality(w, o.P, o.Dl, o.Dv);
+  if (ISZERO(last_call.Pb)) last_call.Pb = 1000.0;
+  if (ISZERO(last_call.Pd)) last_call.Pd = last_call.Pb;
+  o.P = o.q * last_call.Pd + (1.0 - o.q) * last_call.Pb;
+  if (std::abs(o.q - 1.0) < w.tol) {
+    o.y = *w.z;
+    return Step::kFinish;
+  }
+  if (w.pseudo_pure) return Step::kFinish;
+  if (o.Dv > w.D || o.Dv <= 0.0) {
+    report(226, 0.0, o);
+    return Step::kFinish;
+  }
+  SAT0EST(w.T, o.P, *w.z, o.x, o.y, ierr2, herr2);
+  if (ierr2 > 0) PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
+  return Step::kContinue;
+}
+
+void record(TdWork& w, double P, double f) {
+  w.it.xh[hist::kNewest] = P;
+  w.it.fh[hist::kNewest] = f;
+  double x = P;
+  ITERPRED(iterpred::kRecord, 0, 0, w.it.xh, w.it.fh, x, 0, w.it.count, w.it.haveNeg, w.it.havePos);
+}
+
+// One pass's flashes at the current pressure: a result stuck on the dew
+// point is retried halfway back to the last_call pressure, a failure below the
+// dew pressure above it.
+void flash_pass(TdWork& w, Outputs& o) {
+  const auto on_dew_point = [&o] { return o.q >= 1.0 && o.q < 1.0 + 1e-10 && o.ierr == 0; };
+  TPFL2(w.T, o.P, *w.z, o.Dl, o.Dv, o.x, o.y, o.q, o.ierr, o.herr);
+  if (on_dew_point()) {
+    o.P = 0.5 * (o.P + w.it.xh[hist::kNewest]);
+    TPFL2(w.T, o.P, *w.z, o.Dl, o.Dv, o.x, o.y, o.q, o.ierr, o.herr);
+    if (on_dew_point()) o.ierr = kRejectedDewSide;
+  }
+  if (last_call.Pd > o.P && o.ierr >= 100) {
+    o.P = last_call.Pd * (1.0 + w.n / 5.0);
+    TPFL2(w.T, o.P, *w.z, o.Dl, o.Dv, o.x, o.y, o.q, o.ierr, o.herr);
+  }
+}
+
+// The pressure iteration on ln(bulk density) - ln(D).
+Step iterate_pressure(TdWork& w, Outputs& o) {
+  double x0 = 0.0;
+  ITERPRED(iterpred::kReset, 0, 0, w.it.xh, w.it.fh, x0, 0, w.it.count, w.it.haveNeg, w.it.havePos);
+  const double LD = -LOGP(w.D);
+  double P2 = 0.99 * o.P + 0.01 * last_call.Pd;
+  if (w.bubble == kExact && w.dew == kExact) {
+    if (std::abs(last_call.Pb - last_call.Pd) / last_call.Pd > 1e-7) {
+      w.it.xh[hist::kLowBound] = last_call.Pd;
+      w.it.xh[hist::kHighBound] = last_call.Pb;
+      record(w, last_call.Pb, LOGP(o.Dl) + LD);
+      record(w, last_call.Pd, LOGP(o.Dv) + LD);
+    } else {
+      P2 *= 1.1;
+      record(w, last_call.Pd, LOGP(o.Dv) + LD);
+    }
+  }
+  double dP = 1e-5 * std::abs(last_call.Pb - last_call.Pd);
+  if (dP < 1e-6) dP = 1e-5;
+  const double q0 = o.q, P0 = o.P;
+  int code = iterpred::kRecord;
+  for (;;) {
+    if (++w.n > kMaxPasses) {
+      report(226, 0.0, o);
+      return Step::kFinish;
+    }
+    if (w.n == 10 || w.n == 15 || w.n == 20) w.tol *= 10.0;
+    flash_pass(w, o);
+    if (o.ierr >= 100) {
+      if (o.q <= -1.0 || o.q >= 2.0) return Step::kFinish;
+      if (++w.c > 3 && (w.bubble != kExact || w.dew != kExact)) {
+        if (w.bubble == kEstimate) w.bubble = kExactDemanded;
+        if (w.dew == kEstimate) w.dew = kExactDemanded;
+        return Step::kRestart;
+      }
+      // Perturb the start of the next flash, alternately up and down.
+      const double s = w.c % 2 == 1 ? 1.0 : -1.0, c = w.c;
+      const double k = o.q < 0.1 ? 0.02 : 0.002;
+      o.q = q0 * (1.0 + s * c * c * c * k);
+      if (o.q <= 0.0 || o.q >= 1.0) o.q = std::abs(q0 * (1.0 - s * c * c * k));
+      o.P = P0 * (1.0 + s * c * dP);
+      int ierr2 = 0;
+      std::string herr2;
+      SAT0EST(w.T, o.P, *w.z, o.x, o.y, ierr2, herr2);
+      if (ierr2 > 100) PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
+      continue;
+    }
+    const double Db = 1.0 / (o.q / o.Dv + (1.0 - o.q) / o.Dl);
+    const double f = Db > 0.0 ? LOGP(Db) + LD : Db + LD - 10.0;
+    w.it.xh[hist::kNewest] = o.P;
+    w.it.fh[hist::kNewest] = f;
+    if (std::abs(f) < w.tol && w.n > 1) return Step::kFinish;
+    const bool stalled = std::abs(w.it.fh[hist::kPrevious] - f) < 1e-15 && w.n > 2;
+    const double P_now = o.P;
+    ITERPRED(code, 0, 0, w.it.xh, w.it.fh, o.P, w.n, w.it.count, w.it.haveNeg, w.it.havePos);
+    if ((std::abs(o.P - P_now) < 1e-15 && w.n > 2) || stalled)
+      ITERPRED(iterpred::kSubdivide, 0, 0, w.it.xh, w.it.fh, o.P, w.n, w.it.count, w.it.haveNeg, w.it.havePos);
+    code = iterpred::kPredict;
+    if (std::abs(o.q) < 1e-9 && w.n > 8) o.q = q0;
+    else if (w.n == 1) o.P = P2;
+  }
+}
+
+void solve(TdWork& w, Outputs& o) {
+  for (;;) {
+    if (bubble_point(w, o) == Step::kFinish) return;
+    if (std::abs(o.q) < w.tol) return;
+    if (w.D > o.Dl || o.Dv <= 0.0) return report(226, 0.0, o);
+    if (!(w.reuse && !w.pseudo_pure)) {
+      if (dew_point(w, o) == Step::kFinish) return;
+    }
+    if (iterate_pressure(w, o) != Step::kRestart) return;
+    w.reuse = false;
+  }
+}
+
+}  // namespace
+
+void TDFL2(double& T, double D, const CompVec& z, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y,
+           double& q, int& ierr, std::string& herr) {
+  Outputs o{P, Dl, Dv, x, y, q, ierr, herr};
+  {
+    NestingGuard nested;
+    ierr = 0;
+    TdWork w;
+    w.z = &z, w.D = D;
+    PURECMP(z, w.icomp);
+    w.pseudo_pure = w.icomp > 0 && LIBFLAGS.ppfflag[w.icomp] == 1;
+    int ierr0 = 0;
+    std::string herr0;
+    SATMAXTP(w.icomp, z, w.Tm, w.Pm, w.Dm, ierr0, herr0);
+    if (T < 0.0) {
+      T = std::abs(T);
+      w.reuse = true;
+      P = last_call.P, Dl = last_call.Dl, Dv = last_call.Dv, x = last_call.x, y = last_call.y, q = last_call.q;
+    } else {
+      q = 0.0;
+    }
+    w.T = T;
+    if (D <= 0.0 || T <= 0.0) {
+      report(143, D, o);
+    } else {
+      solve(w, o);
+    }
+    if (std::abs(q) < 1e-12) q = 0.0;
+    if (std::abs(q - 1.0) < 1e-12) q = 1.0;
+  }
+  GETERRMSG(ierr, herr);
+  if (ierr < 100) {
+    last_call.P = P, last_call.Dl = Dl, last_call.Dv = Dv, last_call.x = x, last_call.y = y, last_call.q = q;
+  }
+}
+
+}  // namespace valmeko

@@ -1,0 +1,322 @@
+// Temperature-pressure-density flash: two of T, P and D given. The state is
+// placed against the saturation estimates and the dew and bubble points at
+// the given T or P, and solved as a single-phase state (pressure from the
+// equation of state, or the temperature at given density and pressure) or a
+// two-phase state (the pure-fluid lever rule or the general two-phase flash).
+#include <cmath>
+
+#include "library/eos/critical.h"
+#include "library/eos/gas_constant.h"
+#include "library/eos/limits_check.h"
+#include "library/eos/pressure.h"
+#include "library/flash/flash_flags.h"
+#include "library/flash/mixture_calls.h"
+#include "library/flash/quality_codes.h"
+#include "library/flash/single_phase_flash.h"
+#include "library/flash/td_flash.h"
+#include "library/flash/tp_flash.h"
+#include "library/flash/two_phase_flash.h"
+#include "library/properties/state_checks.h"
+#include "library/saturation/saturation.h"
+#include "library/saturation/sattp_dependencies.h"
+#include "library/saturation/two_phase_pure.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+constexpr int kTwoPhaseState = 700;  // CHECKSTATE codes above this say "two-phase"
+constexpr int kNotConverged = 124;   // SATTP
+
+enum class Go { kSaturationBounds, kSingle, kTwoPhase, kSplit, kQuality, kFinish };
+
+struct TpdWork {
+  TpdWork(double& t, double& p, double& d, const CompVec& comp, int m)
+      : T(t), P(p), D(d), z(comp), mode(m), code(m == 1 ? "TD" : "PD") {}
+  double &T, &P, &D;
+  const CompVec& z;
+  const int mode;
+  const std::string code;
+  std::string message = std::string(kMessageLength, ' ');
+  int icomp = 0;
+  bool pseudo_pure = false, splines = false;
+  double Tc = 0.0, Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
+  double Tb = 0.0, Pb = 0.0, Td = 0.0, Pd = 0.0, Dinc = 0.0;
+  CompVec ybub{}, xdew{}, xbub{};
+  int ksat = 1;
+  double tol = 0.0;
+  bool near_critical = false;
+  int dew_code = 0, bubble_code = 0, split_code = 0, check_code = 0;
+  bool split_tried = false;
+  double Dl = 0.0, Dv = 0.0, q = kQualitySupercritical;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+};
+
+void report(TpdWork& w, int number, const std::string& tag, const std::string& text2, double value) {
+  ERRSET(number, 0, tag, text2, value, 0.0, 0.0, w.ierr, w.herr);
+}
+
+int state_check(const TpdWork& w) {
+  double dtest = 0.0;
+  int code = 0;
+  std::string text;
+  CHECKSTATE(0, 0, w.T, w.D, w.z, dtest, code, text);
+  return code;
+}
+
+Go start_temperature_density(TpdWork& w) {
+  if (w.T <= 0.0 || w.D < 0.0) {
+    w.P = 0.0;
+    report(w, 143, "TPDFLSH", " ", 0.0);
+    return Go::kFinish;
+  }
+  w.P = GASCONST.rxgas * w.T * w.D;
+  if (w.D < 1e-10) return Go::kFinish;
+  if ((w.icomp > 0 && w.T > w.Tmax) || (w.splines && w.T >= w.Tmax + 1.0)) return Go::kSingle;
+  w.check_code = state_check(w);
+  w.tol = 0.01;
+  if (w.check_code > kTwoPhaseState) {
+    if (w.icomp == 0 && w.D < 2.0 * w.Dmax) {
+      if (!w.splines) w.ksat = 0;
+      w.ierr = 0, w.q = 0.5;
+      w.Dl = w.Dv = 0.0;
+      return Go::kSplit;
+    }
+    return Go::kSaturationBounds;
+  }
+  if (!w.splines && w.check_code == 0 && w.T > w.Tmax && LIBFLAGS.iwater == 0) return Go::kSingle;
+  return Go::kSaturationBounds;
+}
+
+Go start_pressure_density(TpdWork& w) {
+  if (w.D <= 0.0 || w.P == 0.0 || std::isnan(w.P)) {
+    w.T = 300.0;
+    report(w, 207, "TPDFLSH", " ", w.P / 1000.0);
+    return Go::kFinish;
+  }
+  if (w.P < 0.0) {
+    w.T = 300.0;
+    return Go::kSingle;
+  }
+  if (w.P < 1e-10 || w.D < 1e-10) {
+    w.T = 300.0;
+    return w.P < 1e-10 ? Go::kQuality : Go::kFinish;
+  }
+  double T0 = 300.0;
+  if (w.D < 1.0 && w.P < 1.0) T0 = w.P / (GASCONST.rxgas * w.D);
+  double start = std::max(T0, 200.0);
+  if (w.icomp > 0) start = std::max(start, FLDCONST.tmeos[w.icomp]);
+  if (start > w.Tmax && w.Tmax > 50.0) start = std::trunc(w.Tmax - 10.0);
+  w.T = start;
+  if ((w.icomp > 0 && w.P > w.Pmax) || (w.splines && w.P >= w.Pmax + 10.0)) return Go::kSingle;
+  w.tol = 0.02;
+  return Go::kSaturationBounds;
+}
+
+// The quick decision from the saturation estimates (pure fluids, or with
+// envelope splines). kSaturationBounds when it decides nothing.
+Go estimate_decision(TpdWork& w) {
+  const int ityp = w.mode == 1 ? 1 : 2;
+  double scratch_h = 0.0, scratch_s = 0.0, scratch_d = 0.0;
+  int bubble = 0, dew = 0;
+  std::string text;
+  SATGUESS(1, ityp, 0, 0, w.z, w.Tb, w.Pb, w.Dl, scratch_h, scratch_s, w.Dv, w.ybub, bubble, text);
+  if (w.icomp == 0 || w.pseudo_pure)
+    SATGUESS(2, ityp, 0, 0, w.z, w.Td, w.Pd, w.Dv, scratch_h, scratch_s, scratch_d, w.xdew, dew, text);
+  if (bubble != 0 || dew != 0) return Go::kSaturationBounds;
+  if (w.pseudo_pure) w.tol = 0.0;
+  if (w.splines) w.tol = 0.05;
+  bool margin = false;
+  if (w.mode == 1) margin = (w.Tmax - w.T) / w.Tmax > w.tol / 10.0;
+  else if (w.mode == 3) margin = (w.Pmax - w.P) / w.Pmax > w.tol;
+  if ((w.D - w.Dl) / w.Dl > w.tol && margin) return Go::kSingle;
+  if ((w.Dv - w.D) / w.Dv > w.tol && margin) return Go::kSingle;
+  if (w.pseudo_pure) {
+    report(w, 142, "TPDFLSH", " ", 0.0);
+    return Go::kFinish;
+  }
+  if (w.icomp == 0 && (w.Dl - w.D) / w.Dl > w.tol && (w.D - w.Dv) / w.Dv > w.tol && margin) {
+    w.ierr = 0, w.q = 0.5;
+    return Go::kSplit;
+  }
+  return Go::kSaturationBounds;
+}
+
+Go saturation_bounds(TpdWork& w) {
+  if (w.icomp > 0 || w.splines) {
+    const Go quick = estimate_decision(w);
+    if (quick != Go::kSaturationBounds) return quick;
+  }
+  double dbulk = 0.0, qs = 0.0;
+  CompVec ys{};
+  {
+    SwitchGuard skip(FLASHFLAGS.boundsskip, 1);
+    SATTP(w.Td, w.Pd, w.z, w.mode == 1 ? 2 : 4, 0, dbulk, w.Dl, w.Dv, w.xdew, ys, qs, w.dew_code, w.message);
+  }
+  if (w.mode == 3) w.T = w.Td;
+  else w.P = w.Pd;
+  if (w.dew_code >= 100) {
+    if (w.icomp > 0) {
+      report(w, 224, w.code + "FLSH", w.message, 0.0);
+      return Go::kFinish;
+    }
+    if (w.mode == 3 || w.T < w.Tmax - 5.0) w.Pd = 0.0;
+  }
+  if (w.D <= w.Dv + 1e-12 && w.Pd > 0.0) return Go::kSingle;
+  if (w.icomp > 0) return w.D >= w.Dl - 1e-12 ? Go::kSingle : Go::kTwoPhase;
+  w.ierr = 0;
+  SATTP(w.Tb, w.Pb, w.z, w.mode == 1 ? 1 : 3, 0, dbulk, w.Dl, w.Dinc, w.xbub, w.ybub, qs, w.bubble_code, w.message);
+  if (0.05 * w.Dl > std::abs(w.Dl - w.Dinc) && w.dew_code == kNotConverged && w.bubble_code == 0)
+    w.near_critical = true;
+  if (w.bubble_code < 100) return w.D >= w.Dl - 1e-12 ? Go::kSingle : Go::kTwoPhase;
+  if (w.mode == 3 && w.P > w.Pmax) return Go::kSingle;
+  if (w.mode == 1 && w.T > w.Tc && w.check_code == 0 && LIBFLAGS.iwater == 0) return Go::kSingle;
+  return Go::kTwoPhase;
+}
+
+// The general two-phase flash of a mixture from the start densities in Dl, Dv.
+Go split(TpdWork& w) {
+  w.split_tried = true;
+  if (w.dew_code > 100 || w.bubble_code > 100) w.ksat = 0;
+  double dl_start = w.Dl, dv_start = w.Dv, T = w.T, P = w.P;
+  const double given = w.mode == 1 ? w.T : w.P;
+  ABFL2(w.code, given, w.D, w.z, 1, w.ksat, w.Tb, w.Td, w.Pb, w.Pd, dl_start, dv_start, w.ybub, w.xdew, T, P, w.Dl,
+        w.Dv, w.x, w.y, w.q, w.split_code, w.herr);
+  w.ierr = w.split_code;
+  if (w.split_code == 999) return Go::kSingle;
+  if (w.split_code > 100 && w.P > 0.9 * w.Pmax) return Go::kSingle;
+  if (w.mode == 1) w.P = P;
+  else w.T = T;
+  if (w.near_critical && w.split_code > 100) w.ierr = w.split_code = 121;
+  if (w.split_code == 121 && w.check_code == 0) return Go::kSingle;
+  return Go::kQuality;
+}
+
+// Lever rule on specific volumes between the saturated densities; a quality
+// code when the state lies far outside them.
+void lever_quality(TpdWork& w) {
+  if (w.Dv <= 0.0) w.Dv = w.Dmax;
+  if (w.Dl <= 0.0) w.Dl = w.Dmax;
+  if (w.Dv > w.Dl) SWAPD(w.Dl, w.Dv);
+  w.q = kQualitySupercritical;
+  if (NONZERO(std::abs(w.Dv - w.Dl)) && NONZERO(w.D)) w.q = (1.0 / w.D - 1.0 / w.Dl) / (1.0 / w.Dv - 1.0 / w.Dl);
+  QCODE(w.T, w.P, w.D, w.Tmax, w.Pmax, w.Dmax, w.q);
+}
+
+Go single_phase(TpdWork& w) {
+  w.ierr = 0;
+  if (w.mode == 1) {
+    PRESTD(w.T, w.D, w.z, w.P);
+  } else {
+    double p_out = 0.0;
+    DBFL1(w.D, w.P, w.z, "DP", w.T, p_out, w.ierr, w.message);
+    if (w.ierr >= 100) {
+      const bool supercritical = w.P > w.Pmax;
+      report(w, supercritical ? 215 : 213, w.code + "FLSH", w.message, 0.0);
+      if (!supercritical) w.T = 300.0;
+      return Go::kFinish;
+    }
+  }
+  w.check_code = state_check(w);
+  if (!w.split_tried && w.check_code >= 100) return Go::kTwoPhase;
+  if (w.T < w.Tmax) lever_quality(w);
+  if (w.q > 0.0 && w.q < 1e-6) w.q = 0.0;
+  else if (w.q > 0.999999 && w.q < 1.0) w.q = 1.0;
+  else if (w.q > 0.0 && w.q < 1.0) w.q = kQualitySupercritical;
+  return Go::kQuality;
+}
+
+void pure_quality(TpdWork& w) {
+  lever_quality(w);
+  if (!w.pseudo_pure || std::abs(w.Pb - w.Pd) <= 1e-12) return;
+  w.q = 1.0 - (w.P - w.Pd) / (w.Pb - w.Pd);
+  if (w.mode == 3 && w.q > 0.0 && w.q < 1.0) {
+    w.T = w.q * w.Td + (1.0 - w.q) * w.Tb;
+    QITER2(w.T, w.P, w.q, w.D, 17, w.Dl, w.Dv);
+  }
+}
+
+void run(TpdWork& w) {
+  Go go = w.mode == 1 ? start_temperature_density(w) : start_pressure_density(w);
+  for (;;) {
+    switch (go) {
+      case Go::kSaturationBounds:
+        go = saturation_bounds(w);
+        break;
+      case Go::kSingle:
+        go = single_phase(w);
+        break;
+      case Go::kTwoPhase:
+        w.ierr = 0, w.q = 0.5;
+        if (w.icomp > 0) {
+          pure_quality(w);
+          go = Go::kFinish;
+        } else {
+          go = split(w);
+        }
+        break;
+      case Go::kSplit:
+        go = split(w);
+        break;
+      case Go::kQuality:
+        if (w.icomp > 0) pure_quality(w);
+        go = Go::kFinish;
+        break;
+      case Go::kFinish:
+        if (w.ierr != 0 && w.herr.find_first_not_of(' ') == std::string::npos) w.herr = w.message;
+        return;
+    }
+  }
+}
+
+}  // namespace
+
+void TPDFLSH(double& T, double& P, double& D, const CompVec& z, int mode, double& Dl, double& Dv, CompVec& x,
+             CompVec& y, double& q, double& e, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
+             std::string& herr) {
+  if (mode == 2) return TPFLSH(T, P, z, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
+  TpdWork work(T, P, D, z, mode);
+  {
+    NestingGuard nested;
+    XYINIT(work.icomp, z, work.x, work.y);
+    work.pseudo_pure = work.icomp > 0 && LIBFLAGS.ppfflag[work.icomp] == 1;
+    work.splines = EnvelopeSplinesAvailable();
+    int ierr0 = 0;
+    std::string herr0;
+    double pc = 0.0, dc = 0.0, tmin = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;
+    CRITMX(z, work.Tc, pc, dc, ierr0, herr0);
+    SATMAXTP(work.icomp, z, work.Tmax, work.Pmax, work.Dmax, ierr0, herr0);
+    MODLIMIT("EOS", z, tmin, tmax, dmax, pmax);
+    SETRGAS(z);
+    work.Tb = work.Td = T;
+    work.Pb = work.Pd = P;
+    run(work);
+  }
+  if (FLASHFLAGS.nesting <= 0) FLSHCHK(work.code, T, D, P, z, work.ierr, work.herr);
+  QCODE(T, P, D, work.Tmax, work.Pmax, work.Dmax, work.q);
+  double q_mass = 0.0, p_work = P;
+  TWOPHP(0, work.ierr, work.q, T, p_work, D, work.Dl, work.Dv, z, work.x, work.y, q_mass, e, h, s, Cv, Cp, w);
+  Dl = work.Dl, Dv = work.Dv, x = work.x, y = work.y, q = work.q;
+  ierr = work.ierr;
+  herr = work.herr;
+}
+
+void TDFLSH(double T, double D, const CompVec& z, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y,
+            double& q, double& e, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr) {
+  double t = T, d = D;
+  TPDFLSH(t, P, d, z, 1, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
+}
+
+void PDFLSH(double P, double D, const CompVec& z, double& T, double& Dl, double& Dv, CompVec& x, CompVec& y,
+            double& q, double& e, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
+            std::string& herr) {
+  double p = P, d = D;
+  TPDFLSH(T, p, d, z, 3, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
+}
+
+}  // namespace valmeko

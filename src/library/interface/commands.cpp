@@ -1,0 +1,225 @@
+#include "library/interface/commands.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "library/eos/limits_check.h"
+#include "library/interface/flags.h"
+#include "library/interface/keywords.h"
+#include "library/interface/later_routines.h"
+#include "library/interface/special_io.h"
+#include "library/interface/unit_conversion.h"
+#include "library/interface/unit_strings.h"
+#include "library/interface/unit_tables.h"
+#include "library/services/arithmetic.h"
+#include "library/saturation/envelope.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/reference_state.h"
+#include "library/setup/setup.h"
+#include "library/setup/setup_blocks.h"
+#include "library/setup/switches.h"
+#include "platform/fixed_text.h"
+#include "platform/list_input.h"
+
+namespace valmeko {
+namespace {
+
+constexpr int kUserSystem = 11;
+constexpr int kSecondUserSystem = 12;
+constexpr int kDefaultSystem = 2;  // "MASS SI", for names that are no unit system
+// Unit kinds set by "UNITUSER", in the order of its numbers.
+constexpr std::array<int, 13> kUserKinds = {1, 2, 3, 6, 7, 9, 17, 10, 11, 12, 14, 27, 37};
+constexpr int kVolumeOffset = 50;  // the specific-volume unit of a density unit
+
+std::string trimmed(const std::string& s) { return std::string(platform::trim_right(s)); }
+bool blank(const std::string& s) { return platform::is_blank(s); }
+
+// Length of the text before its first run of four blanks.
+std::size_t word_length(const std::string& s) {
+  return platform::fixed(s, std::max<std::size_t>(s.size() + 4, platform::kLen255)).find("    ");
+}
+
+std::string upper_text(const std::string& s) { return platform::to_upper(s.substr(0, s.find('\0'))); }
+
+void spline_nodes(ListValues& results, int& iunitcode) {
+  const int nodes = SATSPLNCMN.node_count;
+  iunitcode = nodes;
+  const int n = HLCACHE.state;
+  if (n < 1 || n > nodes) return;
+  const std::size_t row = static_cast<std::size_t>(n);
+  const std::size_t nc = static_cast<std::size_t>(FLDCONST.nc);
+  auto node = [&](std::size_t column) { return EXP100(SPLNODES.values[column][row]); };
+  results[1] = node(0);
+  for (std::size_t j = 1; j <= 3; ++j) results[1 + j] = node(nc + j);
+  for (std::size_t j = 1; j <= nc; ++j) results[4 + j] = node(j);
+}
+
+void user_units(const std::string& hout, int& iunitcode) {
+  std::string numbers = HLCACHE.hin;
+  std::replace(numbers.begin(), numbers.end(), ';', ',');
+  std::array<int, kUserKinds.size()> units{};
+  platform::LineReader in = platform::LineReader::from_text("UNITUSER", numbers);
+  platform::ListScanner scan(in);
+  for (int& u : units) {
+    if (!scan.read(u)) break;
+  }
+  const int system = hout.size() > 8 && hout[8] == '2' ? kSecondUserSystem : kUserSystem;
+  iunitcode = system;
+  auto& row = UNITTAB.iunitdef[static_cast<std::size_t>(system)];
+  for (std::size_t j = 0; j < kUserKinds.size(); ++j) {
+    if (units[j] == 0) continue;
+    row[static_cast<std::size_t>(kUserKinds[j])] = units[j];
+    if (kUserKinds[j] == 3) row[4] = units[j] + kVolumeOffset;
+  }
+}
+
+// Output-string commands beginning "UNIT".
+int unit_command(const std::string& hfld, int iunits, double a, double b, ListValues& results, std::string& hunit,
+                 int& iunitcode, UnitTexts& hunits, int& ierr, std::string& herr) {
+  const std::string hout = trimmed(HLCACHE.hout);
+  iunitcode = iunits;
+  LIBFLAGS.cachevalid = 0;
+  if (hout.starts_with("UNITCONV")) {
+    const std::size_t under = hout.find('_');
+    if (under == std::string::npos) return kStateDone;
+    results[1] = UNITCONV(a, hout.substr(under + 1), hfld, trimmed(HLCACHE.hin), b, ierr, herr);
+    if (ierr == 0) hunit = herr;
+    return kStateDone;
+  }
+  if (hout.starts_with("UNITUSER")) {
+    user_units(hout, iunitcode);
+    return kStateDone;
+  }
+  if (!(hout == "UNITSTRING" && blank(hfld))) {
+    GETENUM(kUnitSystemGroup, upper_text(hfld), iunitcode, ierr, herr);
+    if (std::abs(iunitcode) > 1000) iunitcode = kDefaultSystem;
+  }
+  if (hout == "UNITNUMB") return kStateDone;
+  if (blank(HLCACHE.hin)) return kStateInvalidInput;
+  ListInts dims{};
+  UNITTAB.LISTMODE = kListDirect;
+  ALLPROPS(HLCACHE.hin, -iunitcode, 0, 2, 300.0, 0.0, HLCACHE.z, results, hunits, dims, ierr, herr);
+  hunit = hunits[1].substr(0, kUnitTextLength);
+  return kStateOutputsComplete;
+}
+
+int first_mode(const std::string& hfld, int iunits, double a, double b, ListValues& results, std::string& hunit,
+               int& iunitcode, UnitTexts& hunits, int& ierr, std::string& herr) {
+  const std::string hin = trimmed(HLCACHE.hin);
+  const std::size_t h = word_length(HLCACHE.hin);
+  if (h == 4 && hin == "PATH") {
+    LIBFLAGS.cachevalid = 0;
+    SETHPATH(hfld.substr(0, platform::kLen255));
+    return kStateDone;
+  }
+  if (h == 5 && hin == "FLAGS") {
+    LIBFLAGS.cachevalid = 0;
+    FLAGS(HLCACHE.hout, HLCACHE.state, iunitcode, ierr, herr);
+    results[1] = iunitcode;
+    return blank(hfld) ? kStateDone : kStateFlagsWithFluids;
+  }
+  if (h == 11 && hin == "SPLINENODES") {
+    spline_nodes(results, iunitcode);
+    return kStateDone;
+  }
+  if (word_length(HLCACHE.hout) <= 3) return kStateContinue;
+  const std::string hout = trimmed(HLCACHE.hout);
+  if (hout == "DLL#") {
+    FileNameList none;
+    std::string version;
+    SETUP(-1, none, "", "DEF", iunitcode, version);
+    hunit = version;
+    ierr = 0;
+    results[1] = kTextResult;
+    return kStateDone;
+  }
+  if (hout.starts_with("UNIT")) return unit_command(hfld, iunits, a, b, results, hunit, iunitcode, hunits, ierr, herr);
+  return kStateContinue;
+}
+
+// "SETREF": reference code, and optionally ";T0;P0;h0;s0" (a decimal comma read as a point).
+int set_reference(double a, int& ierr, std::string& herr) {
+  LIBFLAGS.cachevalid = 0;
+  const int option = static_cast<int>(a);
+  LIBFLAGS.refoption = option == 1 || option == 2 ? option : 2;
+  const std::string hout = trimmed(HLCACHE.hout);
+  SETUPSTR.hdefref = hout.substr(0, 3);
+  RefState& r = REFSTATE;
+  if (const std::size_t semi = hout.find(';'); semi != std::string::npos) {
+    std::string values = hout.substr(semi + 1);
+    std::replace(values.begin(), values.end(), ',', '.');
+    std::replace(values.begin(), values.end(), ';', ',');
+    platform::LineReader in = platform::LineReader::from_text("SETREF", values);
+    double t0 = 0.0, p0 = 0.0, h0 = 0.0, s0 = 0.0;
+    if (!platform::read_list(in, t0, p0, h0, s0)) return kStateInvalidInput;
+    r.usert0 = t0;
+    r.userp0 = p0;
+    r.userh0 = h0;
+    r.users0 = s0;
+  }
+  LASTFLUIDS.text.clear();
+  SETREF(SETUPSTR.hdefref, LIBFLAGS.refoption, HLCACHE.z, r.userh0, r.users0, r.usert0, r.userp0, ierr, herr);
+  return kStateDone;
+}
+
+int eos_maximum(int iunits, ListValues& results, int& ierr, std::string& herr) {
+  HlCache& c = HLCACHE;
+  double tmin = 0.0;
+  MODLIMIT("EOS", c.z, tmin, c.T, c.D, c.P);
+  const std::string hout = trimmed(c.hout);
+  std::string unit;
+  if (hout == "T") results[1] = UNITNUMCNV(c.T, iunits, 1, c.z, unit, ierr, herr);
+  if (hout == "P") results[1] = UNITNUMCNV(c.P, iunits, 2, c.z, unit, ierr, herr);
+  if (hout == "D") results[1] = UNITNUMCNV(c.D, iunits, 3, c.z, unit, ierr, herr);
+  return kStateMaxDensityWarning;
+}
+
+int second_mode(int iunits, double a, ListValues& results, std::string& hunit, int& iunitcode, UnitTexts& hunits,
+                int& ierr, std::string& herr) {
+  HlCache& c = HLCACHE;
+  const std::string hin = trimmed(c.hin);
+  const std::size_t h = word_length(c.hin);
+  if (h == 6 && hin == "SETREF") return set_reference(a, ierr, herr);
+  if (h == 6 && hin == "EOSMAX") return eos_maximum(iunits, results, ierr, herr);
+  if (h == 7 && hin == "SATSPLN") {
+    SATSPLN(c.z, ierr, herr);
+    return kStateDone;
+  }
+  if (h == 9 && hin == "SETREFOFF") {
+    LIBFLAGS.cachevalid = 0;
+    LIBFLAGS.refoption = 0;
+    LASTFLUIDS.text.clear();
+    SETUPSTR.hdefref = "DEF";
+    SETREF("DEF", 2, c.z, 0.0, 0.0, 0.0, 0.0, ierr, herr);
+    return kStateDone;
+  }
+  ListInts dims{};
+  UNITTAB.LISTMODE = kListPreCheck;
+  ALLPROPS(c.hout, -iunits, 0, -1, c.T, c.D, c.z, results, hunits, dims, ierr, herr);
+  hunit = hunits[1].substr(0, kUnitTextLength);
+  iunitcode = dims[1];
+  if (c.listtextslot == 1) hunit = c.LISTTEXT;
+  return UNITTAB.LISTNOSTATE == 1 ? kStateDone : kStateContinue;
+}
+
+}  // namespace
+
+void VMCOMMAND(const std::string& hfld, int iunits, int mode, double a, double b, ListValues& results,
+               std::string& hunit, int& iunitcode, UnitTexts& hunits, int& ierr, std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  iunitcode = 0;
+  hunit.clear();
+  for (std::size_t i = 1; i <= 20; ++i) results[i] = kNotCalculated;
+  if (UNITTAB.idimcode[kFilledMarkerProperty] == 0) UNITINIT();
+  if (mode == 1) {
+    HLCACHE.state = first_mode(hfld, iunits, a, b, results, hunit, iunitcode, hunits, ierr, herr);
+  } else {
+    HLCACHE.state = kStateContinue;
+    HLCACHE.state = second_mode(iunits, a, results, hunit, iunitcode, hunits, ierr, herr);
+  }
+}
+
+}  // namespace valmeko

@@ -1,0 +1,443 @@
+// Saturation at given density (SATD): the state on the liquid or vapour
+// branch, the melting line or the sublimation line whose density of the
+// matching phase equals the given one.
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "library/auxiliary/ancillary.h"
+#include "library/auxiliary/melting.h"
+#include "library/eos/limits_check.h"
+#include "library/eos/logp.h"
+#include "library/eos/pressure.h"
+#include "library/flash/density_solver.h"
+#include "library/properties/caloric.h"
+#include "library/properties/state_checks.h"
+#include "library/saturation/kvalue_saturation.h"
+#include "library/saturation/saturation.h"
+#include "library/saturation/sattp_dependencies.h"
+#include "library/saturation/saturation_internal.h"
+#include "library/services/arithmetic.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
+#include "library/setup/setup_text.h"
+
+namespace valmeko {
+namespace {
+
+constexpr int kDensityOutOfRange = 2;
+constexpr int kBelowTriplePointVapour = 2;  // sub-codes of the range message
+constexpr int kAboveTriplePointLiquid = 4;
+constexpr int kSatdNotConverged = 160;
+// Largest saturated-liquid densities of ordinary and heavy water [mol/dm3].
+constexpr double kWaterMaxLiquidDensity = 55.504316178;
+constexpr double kHeavyWaterMaxLiquidDensity = 55.215501986;
+constexpr double kSameDensity = 1e-7;  // the other-phase root fell onto the given density
+
+enum class Root { kLiquid = 1, kVapour = 2, kMelting = 3, kSublimation = 4 };
+
+struct SatDCall {
+  double d;
+  const CompVec& z;
+  int kph;
+  int icomp = 0;
+  double tm = 0.0, pm = 0.0, dm = 0.0, tmin = 0.0;
+  int kr = 1;
+  bool lower_water_root = false;
+  bool count_failures = false;  // the start lay far outside the envelope
+  int failures = 0;
+};
+
+std::size_t slot(int i) { return static_cast<std::size_t>(i); }
+
+int water_kind(int icomp) {
+  if (icomp < 1) return 0;
+  const int id = FLDCONST.ifluidid[slot(icomp)];
+  return id == 1 || id == 3 ? id : 0;
+}
+
+struct SatDResult {
+  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+};
+
+// The state returned with an error: the triple point on the melting branch,
+// else the critical point of the composition.
+void special_result(const SatDCall& c, SatDResult& r) {
+  r.x = c.z;
+  r.y = c.z;
+  if (c.kr == static_cast<int>(Root::kMelting) && c.icomp > 0) {
+    const auto s = slot(c.icomp);
+    r.t = FLDCONST.ttpn[s], r.p = FLDCONST.ptpn[s], r.dl = FLDCONST.dtpn[s], r.dv = FLDCONST.dtpv[s];
+  } else {
+    r.t = c.tm, r.p = c.pm, r.dl = r.dv = c.dm;
+  }
+}
+
+// Step D3: which branch the density belongs to. True when D is the critical density.
+bool select_root(SatDCall& c) {
+  c.kr = c.d >= c.dm ? 1 : 2;
+  if (c.icomp < 1) return false;
+  const auto s = slot(c.icomp);
+  if (c.d < FLDCONST.dtpv[s]) c.kr = static_cast<int>(Root::kSublimation);
+  if (c.d > FLDCONST.dtpn[s] && c.dm < FLDCONST.dtpn[s]) c.kr = static_cast<int>(Root::kMelting);
+  if (const int w = water_kind(c.icomp); w > 0) {
+    const double dmax = w == 1 ? kWaterMaxLiquidDensity : kHeavyWaterMaxLiquidDensity;
+    if (c.kph != 3 && c.d > c.dm && c.d <= dmax) c.kr = 1;
+    c.lower_water_root = c.kph == -1 && c.d > FLDCONST.dtpn[s] && c.d <= dmax;
+  }
+  return std::abs(c.dm - c.d) < 0.001;
+}
+
+// Step D5: start temperature and pressure.
+void start_values(SatDCall& c, double& t, double& p) {
+  double d = c.d, h = 0.0, s = 0.0, d2 = 0.0;
+  CompVec xinc{};
+  int gerr = 0;
+  std::string gherr;
+  SATGUESS(c.kr, 3, 0, 0, c.z, t, p, d, h, s, d2, xinc, gerr, gherr);
+  if (t > 1.5 * c.tm && p > 10.0 * c.pm) c.count_failures = true;
+  if (gerr > 0 && (std::abs(t) <= c.tmin || std::abs(t) >= c.tm)) t = 0.5 * (c.tm + c.tmin);
+  if (std::abs(t) < c.tmin) t = 0.5 * (c.tmin + std::abs(t));
+  if (c.lower_water_root) t = FLDCONST.ttpn[slot(c.icomp)] + 2.0;
+}
+
+enum class Outcome { kConverged, kFailed, kOpen };
+
+// Step D6: temperature at which the given density and the other phase's root
+// at the same pressure have equal Gibbs energies (secant steps).
+Outcome equal_gibbs(const SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
+  double g1 = 1.0001, g2 = 1.0001, s0 = 0.001;
+  double t = r.t, tprev = t + 1e-5;
+  const int other = c.kr == 1 ? 2 : 1;
+  for (int pass = 1; pass <= 40; ++pass) {
+    double p = 0.0;
+    PRESTD(t, c.d, c.z, p);
+    if (p > 1e15) {
+      ERRSET(kSatdNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
+      return Outcome::kFailed;
+    }
+    int cerr = 0;
+    if (pass <= 4) {
+      double dtest = 0.0;
+      std::string cherr;
+      CHECKSTATE(0, 0, t, c.d, c.z, dtest, cerr, cherr);
+    }
+    if (p < 0.0 || cerr > 0) {
+      // Inside the two-phase region at this temperature: warm up.
+      const double tw = g1 * t;
+      if (tw <= c.tm) {
+        t = tw;
+        g1 = 1.0 + 1.5 * (g1 - 1.0);
+      } else {
+        g1 = std::sqrt(g1);
+        t = tw / g1;
+      }
+      continue;
+    }
+    double d2 = 0.0;
+    int terr = 0;
+    std::string therr;
+    TPRHO(t, p, c.z, other, 0, d2, terr, therr);
+    if (std::abs(d2 - c.d) < kSameDensity) {
+      if (t > c.tm) t = c.tm - std::abs(c.tm - t);
+      int aerr = 0;
+      if (c.d > c.dm) {
+        DVSATK(c.icomp, t, d2, aerr, therr);
+      } else {
+        DLSATK(c.icomp, t, d2, aerr, therr);
+      }
+    }
+    if (terr > 0) {
+      t /= g2;
+      g2 = 1.0 + 2.0 * (g2 - 1.0);
+      continue;
+    }
+    if (std::abs(d2 - c.d) < kSameDensity) {
+      g1 = std::sqrt(g1);
+      t /= g1;
+      continue;
+    }
+    double p1 = 0.0, e = 0.0, h = 0.0, s1 = 0.0, gg1 = 0.0, s2 = 0.0, gg2 = 0.0;
+    PEHSG(t, c.d, c.z, p1, e, h, s1, gg1);
+    PEHSG(t, d2, c.z, p1, e, h, s2, gg2);
+    double s = s0;
+    if (std::abs(s1 - s2) > 1e-11) s = (gg1 - gg2) / (s1 - s2);
+    const double denom = std::abs(s - s0) > 1e-11 ? s - s0 : 1.0;
+    double tnew = t + s * (tprev - t) / denom;
+    if (tnew <= 0.0) tnew = 0.95 * t;
+    if (std::abs(s) <= 1e-8 && tnew < c.tm) {
+      r.t = t, r.p = p;
+      r.dl = c.d, r.dv = d2;
+      if (c.kr != 1) std::swap(r.dl, r.dv);
+      return Outcome::kConverged;
+    }
+    tprev = t, s0 = s, t = tnew;
+    g1 = g2 = 1.0001;
+  }
+  r.t = t;
+  return Outcome::kOpen;
+}
+
+// Step D7: densities beyond the triple point need a melting or sublimation line.
+bool outside_lines(const SatDCall& c, int& ierr, std::string& herr) {
+  if (FLASHFLAGS.ignorebounds != 0 || FLASHFLAGS.boundsskip != 0) return false;
+  const auto s = slot(c.icomp);
+  if (same_code(MODELCODES.code[s][kModelMlt], kStandardModel) && c.d > FLDCONST.dtpn[s]) {
+    ERRSET(kDensityOutOfRange, kAboveTriplePointLiquid, "SATD", "", c.d, FLDCONST.dtpn[s], 0.0, ierr, herr);
+    return true;
+  }
+  if (same_code(MODELCODES.code[s][kModelSbl], kStandardModel) && c.d < FLDCONST.dtpv[s]) {
+    ERRSET(kDensityOutOfRange, kBelowTriplePointVapour, "SATD", "", c.d, FLDCONST.dtpv[s], 0.0, ierr, herr);
+    return true;
+  }
+  return false;
+}
+
+// One evaluation of the line iteration: the saturated density of the branch
+// at temperature (or pressure) v. ierr > 0 when it failed.
+struct LineIteration {
+  SatDCall& c;
+  bool by_pressure = false;
+  double dsat0 = 0.0;  // density of the initial point (melting line)
+
+  double saturated_density(double v, SatDResult& r, int& ierr, std::string& herr) const {
+    ierr = 0;
+    if (c.kr == static_cast<int>(Root::kMelting)) return melting_density(v, r, ierr, herr);
+    if (by_pressure) {
+      r.p = v;
+      SATP(v, c.z, c.kr, r.t, r.dl, r.dv, r.x, r.y, ierr, herr);
+    } else {
+      r.t = v;
+      SATT(v, c.z, c.kr, r.p, r.dl, r.dv, r.x, r.y, ierr, herr);
+    }
+    return c.kr == 1 ? r.dl : r.dv;
+  }
+
+  // The liquid on the melting line at t; the initial point (at the triple
+  // point) always takes the component's melting equation.
+  double melting_density(double t, SatDResult& r, int& ierr, std::string& herr, bool initial = false) const {
+    r.t = t;
+    const int w = initial ? 0 : water_kind(c.icomp);
+    if (w > 0 && c.d < dsat0) {
+      double tw = t, p2 = 0.0;
+      if (w == 1) {
+        MELTH2O(tw, r.p, p2);
+      } else {
+        MELTD2O(tw, r.p, p2);
+      }
+    } else {
+      MELTT(t, c.z, r.p, ierr, herr);
+    }
+    if (r.p <= 0.0) {
+      ierr = kNoMessage;
+      return 0.0;
+    }
+    double d = (w > 0 && c.d > dsat0) ? dsat0 + 5.0 : FLDCONST.dtpn[slot(c.icomp)];
+    TPRHO(t, r.p, c.z, 1, 1, d, ierr, herr);
+    r.dl = r.dv = d;
+    r.x = r.y = c.z;
+    return d;
+  }
+};
+
+// Step D8.1: the first point on the line and its residual f.
+void first_line_point(LineIteration& it, double& t, SatDResult& r, double& f) {
+  SatDCall& c = it.c;
+  int ierr = 0;
+  std::string herr;
+  double dsat = 0.0;
+  const double ttp = c.icomp > 0 ? FLDCONST.ttpn[slot(c.icomp)] : 0.0;
+  const bool water = water_kind(c.icomp) > 0;
+  if (c.kr == static_cast<int>(Root::kMelting)) {
+    t = water ? c.tmin + 1e-10 : ttp;
+    dsat = it.melting_density(t, r, ierr, herr, true);
+    it.dsat0 = dsat;
+  } else if (c.kr == static_cast<int>(Root::kSublimation)) {
+    t = ttp;
+    dsat = FLDCONST.dtpv[slot(c.icomp)];
+  } else {
+    for (int k = 1; k <= 5; ++k) {
+      dsat = it.saturated_density(t, r, ierr, herr);
+      if (ierr < 100) break;
+      t *= 0.999;
+    }
+  }
+  f = LOGP(DIVZ(c.d, dsat));
+}
+
+// A converged line iteration still leaves up to 1e-7 in ln D, which on the
+// steep liquid side is 1e-4 K: a few secant steps from the last two points,
+// kept while they improve, put the state on the given density.
+void polish(const LineIteration& it, double v0, double f0, double v, double f, SatDResult& r) {
+  SatDResult best = r;
+  double fbest = std::abs(f);
+  for (int k = 1; k <= 4 && fbest > 1e-15 && f != f0; ++k) {
+    const double vn = v - f * (v - v0) / (f - f0);
+    SatDResult trial = r;
+    int e = 0;
+    std::string eh;
+    const double dsat = it.saturated_density(vn, trial, e, eh);
+    if (e != 0 || dsat <= 0.0) break;
+    v0 = v, f0 = f;
+    v = vn, f = LOGP(DIVZ(it.c.d, dsat));
+    if (std::abs(f) >= fbest) break;
+    best = trial;
+    fbest = std::abs(f);
+  }
+  r = best;
+}
+
+// The line iteration over temperature (by_pressure false) or pressure.
+Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDResult& r, int& ierr,
+                       std::string& herr) {
+  SatDCall& c = it.c;
+  IterState st;
+  ResetHistory(st);
+  double f = f0;
+  double v = v0;
+  if (it.by_pressure) {
+    int e = 0;
+    std::string eh;
+    for (int k = 1; k <= 5; ++k) {
+      const double dsat = it.saturated_density(v, r, e, eh);
+      f = LOGP(DIVZ(c.d, dsat));
+      if (e <= 100 && dsat > 0.0) break;
+      v *= 1.5;
+    }
+    v1 = v - (c.pm - v) / 10.0;
+  }
+  FeedHistory(st, iterpred::kRecord, v, f, 0);
+  double last_ok = v, prev_ok = v, p_last = r.p, p_prev = r.p;
+  double v_prev = v, f_prev = f;  // the last accepted point
+  int n_ok = 0;
+  v = v1;
+  double tol = 1e-7;
+  for (int pass = 1; pass <= 25; ++pass) {
+    int e = 0;
+    std::string eh;
+    const double dsat = it.saturated_density(v, r, e, eh);
+    const bool failed = it.by_pressure ? (e > 100 || dsat <= 0.0) : (e != 0 || dsat <= 0.0);
+    if (c.count_failures && e > 99 && ++c.failures * FLDCONST.nc > 100) {
+      ERRSET(kSatdNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
+      return Outcome::kFailed;
+    }
+    if (failed) {
+      v = 0.8 * last_ok + 0.2 * v;
+      continue;
+    }
+    prev_ok = last_ok, p_prev = p_last;
+    last_ok = it.by_pressure ? r.p : r.t, p_last = r.p;
+    ++n_ok;
+    f = LOGP(DIVZ(c.d, dsat));
+    if (std::abs(f) < tol) {
+      polish(it, v_prev, f_prev, v, f, r);
+      return Outcome::kConverged;
+    }
+    v_prev = v, f_prev = f;
+    if (!it.by_pressure && pass > 10 && n_ok >= 2 && std::abs(f) > 0.01 && last_ok != prev_ok &&
+        std::abs((p_last - p_prev) / (last_ok - prev_ok)) > 1000.0) {
+      return Outcome::kOpen;  // steep line: iterate on the pressure instead
+    }
+    v = FeedHistory(st, iterpred::kPredict, v, f, pass);
+    if (v <= 0.0) v = it.by_pressure ? 0.5 * last_ok : c.tmin;
+    TOLX10(tol, pass, 10, 15, 20, 0, 0);
+  }
+  return Outcome::kOpen;
+}
+
+// Step D8: iteration along the saturation line.
+Outcome along_line(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
+  LineIteration it{c};
+  double t = r.t, f = 0.0;
+  first_line_point(it, t, r, f);
+  const double ttp = c.icomp > 0 ? FLDCONST.ttpn[slot(c.icomp)] : 0.0;
+  const bool water = water_kind(c.icomp) > 0;
+  double t1 = t;
+  switch (static_cast<Root>(c.kr)) {
+    case Root::kMelting: t1 = (water ? 0.99 : 1.05) * ttp; break;
+    case Root::kSublimation: t1 = 0.95 * ttp; break;
+    default:
+      t1 = c.icomp == 0 ? 0.95 * t : std::max(t - (c.tm - t) / 10.0, 1.1 * c.tmin);
+      break;
+  }
+  Outcome o = line_iteration(it, t, f, t1, r, ierr, herr);
+  if (o != Outcome::kOpen) return o;
+  if (c.kr == 1 || c.kr == 2) {
+    it.by_pressure = true;
+    o = line_iteration(it, c.pm / 5.0, 0.0, 0.0, r, ierr, herr);
+    if (o != Outcome::kOpen) return o;
+  }
+  ERRSET(kSatdNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
+  return Outcome::kFailed;
+}
+
+Outcome solve(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
+  const bool at_critical = select_root(c);
+  if (at_critical) return Outcome::kFailed;  // the critical result, no error
+  if (c.d <= 0.0) {
+    const double dtrp = c.icomp > 0 ? FLDCONST.dtpv[slot(c.icomp)] : 0.0;
+    ERRSET(kDensityOutOfRange, kBelowTriplePointVapour, "SATD", "", c.d, dtrp, 0.0, ierr, herr);
+    return Outcome::kFailed;
+  }
+  start_values(c, r.t, r.p);
+  const bool pure = c.icomp > 0;
+  if (pure && (c.kr == 1 || c.kr == 2) && !c.lower_water_root && LIBFLAGS.ppfflag[slot(c.icomp)] == 0) {
+    const Outcome o = equal_gibbs(c, r, ierr, herr);
+    if (o != Outcome::kOpen) return o;
+    start_values(c, r.t, r.p);
+    ierr = 0;
+  }
+  if (pure && outside_lines(c, ierr, herr)) return Outcome::kFailed;
+  return along_line(c, r, ierr, herr);
+}
+
+// Step D1: a mixture with envelope splines is solved on them directly.
+bool solved_on_splines(double d, const CompVec& z, double& t, double& p, double& dl, double& dv, CompVec& x,
+                       CompVec& y, int& ierr, std::string& herr) {
+  int icomp = 0;
+  PURECMP(z, icomp);
+  if (icomp != 0 || !EnvelopeSplinesAvailable()) return false;
+  SATGV(t, p, z, 0.0, d, 1, 6, 1, dl, dv, x, y, ierr, herr);
+  if (ierr > 100) return false;
+  if (dv > dl) {
+    std::swap(dl, dv);
+    std::swap(x, y);
+  }
+  return true;
+}
+
+}  // namespace
+
+void SATD(double D, const CompVec& z, int kph, int& kr, double& T, double& P, double& Dl, double& Dv, CompVec& x,
+          CompVec& y, int& ierr, std::string& herr) {
+  if (solved_on_splines(D, z, T, P, Dl, Dv, x, y, ierr, herr)) return;
+  FLASHFLAGS.satfallback = 0;
+  ierr = 0;
+  herr.clear();
+  SatDCall c{D, z, kph};
+  SatDResult r;
+  {
+    NestingGuard nesting;
+    PURECMP(z, c.icomp);
+    int jerr = 0;
+    std::string jherr;
+    SATMAXTP(c.icomp, z, c.tm, c.pm, c.dm, jerr, jherr);
+    double tmax = 0.0, dmax = 0.0, pmax = 0.0;
+    MODLIMIT("EOS", z, c.tmin, tmax, dmax, pmax);
+    if (c.icomp > 0) SATLOWREF(0, c.icomp, z, r.t, r.p, r.dl, r.dv, jerr, jherr);
+    AgaModelSwap aga;
+    if (solve(c, r, ierr, herr) == Outcome::kFailed) special_result(c, r);
+    if (c.icomp > 0) r.x = r.y = z;
+    if (aga.Restore() && ierr == 0) TPRHO(r.t, r.p, r.y, 2, 1, r.dv, ierr, herr);
+  }
+  kr = c.kr;
+  T = r.t, P = r.p, Dl = r.dl, Dv = r.dv;
+  x = r.x, y = r.y;
+  if (FLASHFLAGS.nesting == 0) FLSHCHK("S3", T, D, P, z, ierr, herr);
+  GETERRMSG(ierr, herr);
+}
+
+}  // namespace valmeko

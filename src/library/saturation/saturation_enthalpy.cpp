@@ -1,0 +1,263 @@
+// Saturation at given enthalpy or internal energy (SATH, SATE) and the
+// maximum of the saturated-vapour enthalpy or energy (SATHMAX).
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "library/eos/limits_check.h"
+#include "library/flash/flash_flags.h"
+#include "library/properties/state_checks.h"
+#include "library/saturation/caloric_search.h"
+#include "library/saturation/saturation.h"
+#include "library/saturation/saturation_extremes.h"
+#include "library/saturation/saturation_internal.h"
+#include "library/saturation/sattp_dependencies.h"
+#include "library/services/errors.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+constexpr int kEnergyCode = 5;
+constexpr int kEnthalpyCode = 8;
+constexpr int kBelowTriplePoint = 54;
+constexpr int kAboveMaximum = 55;
+constexpr int kAboveTriplePointVapour = 56;
+constexpr int kSathNotConverged = 181;
+constexpr double kKnown = 1e-15;  // an extreme value of larger magnitude has been found
+constexpr double kHalfStep = 0.1;  // K, half the temperature step of the derivative
+
+SaturationExtreme& extreme_row(int iflag) { return iflag == 1 ? SATEXTCMN.emax : SATEXTCMN.hmax; }
+
+// Saturated-vapour density d at t; returns the error code of SATT. Above the
+// bound pressure a "dew point" is no point of the saturation line (a mixture
+// far above its critical point can pair two dense phases there).
+int saturated_vapour(const CaloricSearch& c, double t, double& d) {
+  double p = 0.0, dl = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  SATT(t, c.z, 2, p, dl, d, x, y, ierr, herr);
+  if (ierr < 100 && p > c.pmax) ierr = kNoMessage;
+  return ierr;
+}
+
+// The maximum search of SATHMAX. Returns the ierr of the last SATT call.
+int search_maximum(const CaloricSearch& c, int iflag) {
+  const int code = iflag == 1 ? kEnergyCode : kEnthalpyCode;
+  IterState st;
+  ResetHistory(st);
+  double t = 0.9 * c.tmax;
+  if (EnvelopeSplinesAvailable() && iflag == 0) {
+    double p = 0.0, d = 0.0, h = 0.0, s = 0.0, d2 = 0.0;
+    CompVec xinc{};
+    int gerr = 0;
+    std::string gherr;
+    SATGUESS(2, -4, 0, 0, c.z, t, p, d, h, s, d2, xinc, gerr, gherr);
+    if (t < c.tmin) t = 0.8 * c.tmax;
+  }
+  double tbest = 0.0, tlast = t, f = 0.0, dplus = 0.0, dminus = 0.0, vplus = 0.0, vminus = 0.0;
+  int failures = 0, successes = 0, ierr = 0;
+  for (int it = 1; it <= 40; ++it) {
+    if ((it == 20 || it == 25 || it == 30) && !(st.haveNeg && st.havePos)) t = 0.5 * (tbest + c.tmax);
+    ierr = saturated_vapour(c, t + kHalfStep, dplus);
+    if (ierr < 100) ierr = saturated_vapour(c, t - kHalfStep, dminus);
+    if (ierr >= 100) {
+      ++failures;
+      t = failures % 2 == 0 ? tlast * (1.0 + 0.01 * failures) : tlast * (1.0 - 0.02 * failures);
+      if (t > (c.pure() ? c.tmax : c.tmax + 50.0)) t -= 50.0;
+      continue;
+    }
+    failures = 0;
+    tlast = t;
+    if (t > tbest) tbest = t;
+    vplus = CaloricValue(code, t + kHalfStep, dplus, c.z);
+    vminus = CaloricValue(code, t - kHalfStep, dminus, c.z);
+    f = vplus - vminus;
+    t = FeedHistory(st, successes == 0 ? iterpred::kRecord : iterpred::kPredict, t, f, it);
+    if (successes++ == 0) t += c.tmax / 100.0;
+    if (f != 0.0 && std::abs(f) < 1e-5) break;
+  }
+  if (ierr < 1 && std::abs(f) < 0.001) {
+    SaturationExtreme& row = extreme_row(iflag);
+    row.t = t;
+    row.d = 0.5 * (dplus + dminus);
+    // The mean raised by a relative 1e-5, so that the maximum itself is accepted.
+    row.value = (vplus + vminus) * 0.500005;
+  }
+  return ierr;
+}
+
+struct Roots {
+  int n = 0;
+  int k[3] = {0, 0, 0};
+  double t[3] = {0.0, 0.0, 0.0}, p[3] = {0.0, 0.0, 0.0}, d[3] = {0.0, 0.0, 0.0};
+  void add(int flag, const DensityRootSearch::Result& r) {
+    if (n >= 3) return;
+    k[n] = flag, t[n] = r.t, p[n] = r.p, d[n] = r.d;
+    ++n;
+  }
+};
+
+// Steps 7 and 8 of the enthalpy search: the root or roots for mode m.
+int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowEnd& low, double hl, double hv,
+                   const SaturationExtreme& hmax, Roots& roots) {
+  int remembered = 0;
+  const bool splines = EnvelopeSplinesAvailable() && FLASHFLAGS.energy == 0;
+  for (;;) {
+    DensityRootSearch search(c, code, h, m, splines);
+    search.critical_stop = true;
+    double d0 = 0.0;
+    if (m == 1 || m == 3) {
+      search.Enter(low.dl, hl);
+    } else {
+      search.Enter(low.dv, hv);
+    }
+    if (m == 3) {
+      d0 = 1.1 * FLDCONST.dtpn[static_cast<std::size_t>(c.icomp)];
+    } else if (m == 4) {
+      d0 = 0.8 * FLDCONST.dtpv[static_cast<std::size_t>(c.icomp)];
+    } else {
+      search.Enter(hmax.d, hmax.value);
+      d0 = m == 1 ? 0.5 * (c.dmax + low.dl) : 0.5 * hmax.d;
+    }
+    const DensityRootSearch::Result r = search.Run(d0, 1, c.limit);
+    if (r.converged) {
+      const int flag = roots.n == 0 ? (m >= 3 ? m : (r.d >= c.dmax ? 1 : 2)) : m;
+      roots.add(flag, r);
+    } else if (!(m == 1 && h > hv)) {
+      return kSathNotConverged;
+    } else {
+      remembered = kSathNotConverged;
+    }
+    if (m == 1 && h > hv) {
+      m = 2;
+      continue;
+    }
+    return remembered;
+  }
+}
+
+struct SathOutputs {
+  int& nroot;
+  int &k1, &k2;
+  double &t1, &p1, &d1, &t2, &p2, &d2;
+};
+
+void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, std::string& herr) {
+  const int code = FLASHFLAGS.energy == 1 ? kEnergyCode : kEnthalpyCode;
+  CaloricSearch c(z, true);
+  double tl = 0.0, pl = 0.0, dl = 0.0, dv = 0.0;
+  int jerr = 0;
+  std::string jherr;
+  if (c.pure()) SATLOWREF(1, c.icomp, z, tl, pl, dl, dv, jerr, jherr);
+  FLASHFLAGS.satfallback = 0;
+  if (kph >= 3 && !c.pure()) return;
+  const int m = kph < 3 ? 1 : kph;
+  SaturationExtreme hmax{};
+  if (FLASHFLAGS.energy == 0 || FLASHFLAGS.energy == 1) {
+    const int iflag = FLASHFLAGS.energy;
+    if (std::abs(extreme_row(iflag).value) <= kKnown) {
+      const int serr = search_maximum(c, iflag);
+      if (serr >= 100) {
+        ierr = serr;
+        return;
+      }
+    }
+    hmax = extreme_row(iflag);
+    if (std::abs(hmax.value) <= kKnown) hmax = SaturationExtreme{-1.0, 0.0, 0.0};
+  }
+  if (h > hmax.value && m != 3) {
+    ERRSET(kAboveMaximum, 0, "", "", h, hmax.value, 0.0, ierr, herr);
+    return;
+  }
+  LowEnd low;
+  if (!c.pure() || c.pseudo_pure()) {
+    low = MixtureLowEnd(
+        c, 11, [](double t, double tmax) { return (tmax - t) / 20.0; },
+        [](double t, double tmax) { return (tmax - t) / 10.0; });
+  } else {
+    const auto s = static_cast<std::size_t>(c.icomp);
+    low = LowEnd{c.tmin, FLDCONST.dtpn[s], c.tmin, FLDCONST.dtpv[s]};
+  }
+  const double hl = CaloricValue(code, low.tl, low.dl, z), hv = CaloricValue(code, low.tv, low.dv, z);
+  if (m == 4 && h > hv) {
+    ERRSET(kAboveTriplePointVapour, 0, "", "", h, hv, 0.0, ierr, herr);
+    return;
+  }
+  if (m != 4 && h < hl) {
+    ERRSET(kBelowTriplePoint, 0, "", "", h, hl, 0.0, ierr, herr);
+    return;
+  }
+  Roots roots;
+  const int failure = enthalpy_roots(c, code, h, m, low, hl, hv, hmax, roots);
+  o.nroot = roots.n;
+  o.k1 = roots.k[0], o.t1 = roots.t[0], o.p1 = roots.p[0], o.d1 = roots.d[0];
+  o.k2 = roots.k[1], o.t2 = roots.t[1], o.p2 = roots.p[1], o.d2 = roots.d[1];
+  if (failure != 0) ERRSET(failure, 0, "", "", h, 0.0, 0.0, ierr, herr);
+}
+
+// The last state found, for the final check.
+void final_check(const SathOutputs& o, const CompVec& z, int& ierr, std::string& herr) {
+  if (FLASHFLAGS.nesting != 0 || o.nroot == 0) return;
+  const bool second = o.nroot >= 2;
+  FLSHCHK("S4", second ? o.t2 : o.t1, second ? o.d2 : o.d1, second ? o.p2 : o.p1, z, ierr, herr);
+}
+
+void replace_first(std::string& s, const std::string& from, const std::string& to) {
+  const std::size_t pos = s.find(from);
+  if (pos == std::string::npos) return;
+  const std::size_t length = s.size();
+  s.replace(pos, from.size(), to);
+  if (s.size() < length) s.append(length - s.size(), ' ');
+}
+
+}  // namespace
+
+void SATHMAX(const CompVec& z, int iflag, double& vmax, double& t, double& d, int& ierr, std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  {
+    NestingGuard nesting;
+    if (std::abs(extreme_row(iflag).value) <= kKnown) {
+      CaloricSearch c(z, false);
+      const int serr = search_maximum(c, iflag);
+      if (serr >= 100) ierr = serr;
+    }
+  }
+  const SaturationExtreme& row = extreme_row(iflag);
+  const bool known = std::abs(row.value) > kKnown;
+  vmax = row.value;
+  t = known ? row.t : 300.0;
+  d = row.d;
+  GETERRMSG(ierr, herr);
+}
+
+void SATH(double h, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
+          double& t2, double& p2, double& d2, int& ierr, std::string& herr) {
+  SathOutputs o{nroot, k1, k2, t1, p1, d1, t2, p2, d2};
+  nroot = k1 = k2 = 0;
+  t1 = p1 = d1 = t2 = p2 = d2 = 0.0;
+  ierr = 0;
+  herr.clear();
+  {
+    NestingGuard nesting;
+    sath_body(h, z, kph, o, ierr, herr);
+  }
+  final_check(o, z, ierr, herr);
+  GETERRMSG(ierr, herr);
+}
+
+void SATE(double e, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
+          double& t2, double& p2, double& d2, int& ierr, std::string& herr) {
+  {
+    SwitchGuard energy(FLASHFLAGS.energy, 1);
+    SATH(e, z, kph, nroot, k1, t1, p1, d1, k2, t2, p2, d2, ierr, herr);
+  }
+  if (ierr == 0) return;
+  replace_first(herr, "SATH", "SATE");
+  replace_first(herr, "h =", "e =");
+  replace_first(herr, "enthalpy", "energy");
+}
+
+}  // namespace valmeko

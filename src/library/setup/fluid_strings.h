@@ -1,0 +1,61 @@
+#pragma once
+// Fluid strings: a list of fluids with or without fractions, or the name of a
+// predefined mixture, parsed (READFLUIDSTRING) and loaded (SETFLUIDS,
+// SETFLDSTR). Grammar: "MASS" anywhere marks mass fractions (the string is
+// cut before it); ".MIX" names a predefined mixture; names then "|" (or "~")
+// then fractions separated by ";" or "*"; or name;fraction;name;fraction...
+// (or name*fraction;...), fractions optional; or one name (a 4- or
+// 5-character "R4..."/"R5..." name is a blend: ".MIX" is appended).
+// Fractions summing to 100 within 0.01 are percentages.
+#include <string>
+
+#include "library/setup/compositions.h"
+#include "library/setup/setup.h"
+
+namespace valmeko {
+
+inline const std::string kDefaultMixtureParameterFile = "HMX.BNC";
+
+// Module storage of the string interface's fluid set-up.
+struct FldStrMod {
+  std::string names;            // parsed names (10000)
+  std::string splitter;         // fluid string handed to the splitter (10000)
+  FileNameList listnames;       // component files of a list
+  FileNameList mixnames;        // component files of a predefined mixture
+  std::string hfmix = kDefaultMixtureParameterFile;
+  std::string mixname;          // predefined-mixture name
+  std::string hrefcode = "   ";  // reference-state code of the string set-ups
+  std::string herr;             // message of the last SETFLUIDS / SETMIXTURE
+  std::string lastfluids;       // first 255 characters of the last fluid string
+};
+extern FldStrMod FLDSTRMOD;
+
+// The name of a predefined mixture file: cut at a NUL, leading blanks
+// removed, ".mix" appended when the name (upper-cased) holds no ".MIX".
+std::string MixtureFileName(const std::string& name);
+
+// Parses hfld into hnames. imass 1 for mass fractions, imix 1 for a
+// predefined mixture name, status 1 when parsed and -1 when the string equals
+// LASTFLUIDS (with the settings-changed flag down) or is blank; ncomp the
+// number of components (the loaded count when not parsed); x receives the
+// fractions given (left as it was when none). The name of the loaded
+// predefined mixture with an all-zero x gives its stored composition, with a
+// different composition error 813. Errors 805 (fractions not summing to one,
+// LASTFLUIDS blanked, fractions returned as given) and 906 (a fraction that
+// cannot be read; ncomp 0).
+void READFLUIDSTRING(const std::string& hfld, std::string& hnames, int& imass, int& imix, int& status, int& ncomp,
+                     CompVec& x, int& ierr, std::string& herr);
+
+// Loads the fluids named in hfld (separated by ";", "*", "#" or "|") with
+// "HMX.BNC". Error 109 for no name or more than 20. The message text stays
+// in FLDSTRMOD.herr.
+void SETFLUIDS(const std::string& hfld, int& ierr);
+
+// Parses and, when the string or a setting changed, loads hfld. mode 1: the
+// caller's compositions are mass fractions. ienv 1 asks for the phase-envelope
+// splines. z: the mole fractions; xcaller: the caller's composition (given
+// and returned on the caller's basis).
+void SETFLDSTR(const std::string& hfld, int mode, int ienv, CompVec& z, CompVec& xcaller, int& ierr,
+               std::string& herr);
+
+}  // namespace valmeko

@@ -1,0 +1,64 @@
+#pragma once
+// R134a and R410A loaded through the set-up, one result record for the
+// complete flashes, and the check that every outermost call leaves the flash
+// switches at rest. Shared by the tests of the caloric and density flashes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../properties/properties_fixture.h"
+#include "library/flash/flash_flags.h"
+#include "library/setup/compositions.h"
+#include "library/setup/setup.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko::flash_test {
+
+struct State {
+  double T = 0, P = 0, D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+  CompVec x{}, y{};
+  int ierr = -1;
+  std::string herr;
+};
+
+inline void ExpectSwitchesAtRest(const std::string& where) {
+  EXPECT_EQ(FLASHFLAGS.nesting, 0) << where;
+  EXPECT_EQ(FLASHFLAGS.tpfl2nest, 0) << where;
+  EXPECT_EQ(FLASHFLAGS.satfallback, 0) << where;
+  EXPECT_EQ(FLASHFLAGS.boundsskip, 0) << where;
+  EXPECT_EQ(FLASHFLAGS.energy, 0) << where;
+}
+
+// R410A: R32/R125 50/50 by mass, as mole fractions.
+inline CompVec LoadR410A() {
+  FileNameList files;
+  files.fill("");
+  files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R32.FLD";
+  files[2] = std::string(PROJECT_DATA_DIR) + "/fluids/R125.FLD";
+  int ierr = 0;
+  std::string herr;
+  SETUP(2, files, std::string(PROJECT_DATA_DIR) + "/fluids/HMX.BNC", "DEF", ierr, herr);
+  EXPECT_LE(ierr, 0) << herr;
+  CompVec w{}, z{};
+  w[1] = w[2] = 0.5;
+  double wm = 0.0;
+  XMOLEFR(w, z, wm);
+  return z;
+}
+
+// Published R134a values (independently computed, published gas constant):
+// single-phase states and one saturation state. The library's gas constant
+// differs in the seventh digit, hence tolerances of 2e-6 relative.
+struct PublishedState {
+  const char* region;
+  double T, D, P;
+};
+inline constexpr PublishedState kR134aStates[] = {
+    {"liquid", 261.94837661, 13.0504743016, 382.522783172},
+    {"vapour", 336.790769927, 0.375765102393, 915.72134405},
+    {"supercritical", 449.054359902, 5.51924518396, 11528.2391897},
+};
+inline constexpr double kR134aSatT = 299.369573268, kR134aSatP = 689.888414262;
+inline constexpr double kR134aSatDl = 11.7813737115, kR134aSatDv = 0.328868887775;
+
+}  // namespace valmeko::flash_test

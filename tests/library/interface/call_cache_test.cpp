@@ -1,0 +1,128 @@
+#include "library/interface/call_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "library/setup/lib_flags.h"
+#include "library/setup/reset.h"
+#include "library/setup/setup_blocks.h"
+#include "library/setup/setup_test_state.h"
+
+namespace valmeko {
+namespace {
+
+TEST(PhaseText, NamesEveryQualityCode) {
+  struct Case {
+    double q;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.5, "Two-phase"},          {5.0, "Superheated gas"},  {-5.0, "Subcooled liquid"},
+      {0.0, "Saturated liquid"},   {1.0, "Saturated vapor"},  {999.0, "Supercritical"},
+      {998.0, "Superheated gas"},  {-998.0, "Subcooled liquid"}, {997.0, "Saturated"},
+      {-997.0, "Supercritical"},   {920.0, "Metastable"},
+      {100.0, "Error code missing:       100"}, {5000.7, "Error code missing:      5000"},
+      {-150.9, "Error code missing:      -150"},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    PHASETEXT(c.q, text);
+    EXPECT_EQ(text, c.text) << c.q;
+  }
+}
+
+// A state saved by the call cache and the calls that must or must not hit it.
+class CallCache : public setup_test::FreshLibrary {
+ protected:
+  void SetUp() override {
+    FreshLibrary::SetUp();
+    HLCACHE = HlCache{};
+    FLDCONST.nc = 2;
+    HLCACHE.hin = "TP";
+    HLCACHE.a = 300.0;
+    HLCACHE.b = 1000.0;
+    HLCACHE.z[1] = 0.4;
+    HLCACHE.z[2] = 0.6;
+    HLCACHE.T = 300.0;
+    HLCACHE.P = 1000.0;
+    HLCACHE.D = 12.5;
+    InterfaceComp x{}, y{}, x3{};
+    x[1] = 0.4;
+    y[2] = 0.6;
+    double q = -998.0, dl = 12.5, dv = 12.5;
+    int ierr = 0;
+    std::string herr;
+    CALLCACHE2(2, 2, 0, 0, x, y, x3, q, dl, dv, ierr, herr);
+    HLCACHE.T = HLCACHE.P = HLCACHE.D = 0.0;
+    LIBFLAGS.cachevalid = 1;
+  }
+  // Tests the cache for the call in HLCACHE; true on a hit.
+  bool hit(int iunits = 2, int imass = 0, int iflag = 0) {
+    InterfaceComp x{}, y{}, x3{};
+    double q = 0.0, dl = 0.0, dv = 0.0;
+    int ierr = -5;
+    std::string herr = "x";
+    CALLCACHE(1, iunits, imass, iflag, x, y, x3, q, dl, dv, ierr, herr);
+    if (LIBFLAGS.cachevalid != 1) return false;
+    EXPECT_EQ(q, -998.0);
+    EXPECT_EQ(dl, 12.5);
+    EXPECT_EQ(x[1], 0.4);
+    if (FLDCONST.nc >= 2) {
+      EXPECT_EQ(y[2], 0.6);
+    }
+    EXPECT_EQ(HLCACHE.T, 300.0);
+    EXPECT_EQ(HLCACHE.P, 1000.0);
+    EXPECT_EQ(HLCACHE.D, 12.5);
+    return true;
+  }
+};
+
+TEST_F(CallCache, RepeatedCallRestoresTheSavedState) { EXPECT_TRUE(hit()); }
+
+TEST_F(CallCache, SecondInputWithinTolerance) {
+  HLCACHE.b = 1000.0 + 1e-11;
+  EXPECT_TRUE(hit());
+  HLCACHE.b = 1000.0 + 1e-9;
+  EXPECT_FALSE(hit());
+}
+
+TEST_F(CallCache, ChangedSwitchesMiss) {
+  EXPECT_FALSE(hit(2, 1, 0));  // mass switch
+  LIBFLAGS.cachevalid = 1;
+  EXPECT_FALSE(hit(5, 0, 0));  // unit system
+  LIBFLAGS.cachevalid = 1;
+  EXPECT_FALSE(hit(2, 0, 1));  // flag
+  LIBFLAGS.cachevalid = 1;
+  HLCACHE.option = 200;
+  EXPECT_FALSE(hit());
+}
+
+TEST_F(CallCache, OtherInputCodeMisses) {
+  HLCACHE.hin = "PT";
+  EXPECT_FALSE(hit());
+}
+
+TEST_F(CallCache, CompositionCountsOnlyForMixtures) {
+  HLCACHE.z[1] = 0.5;
+  EXPECT_FALSE(hit());
+  FLDCONST.nc = 1;
+  LIBFLAGS.cachevalid = 1;
+  EXPECT_TRUE(hit());
+}
+
+TEST_F(CallCache, InvalidFlagOrResetMisses) {
+  LIBFLAGS.cachevalid = 0;
+  EXPECT_FALSE(hit());
+  LIBFLAGS.cachevalid = 1;
+  RESETL(0);  // the saved unit system becomes one that no call uses
+  EXPECT_FALSE(hit());
+}
+
+TEST_F(CallCache, NothingLoadedInvalidates) {
+  FLDCONST.nc = 0;
+  EXPECT_FALSE(hit());
+}
+
+}  // namespace
+}  // namespace valmeko

@@ -1,0 +1,310 @@
+#include "library/interface/string_call.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "interface_fixture.h"
+#include "library/interface/unit_tables.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
+#include "platform/temp_folder.h"
+
+namespace valmeko {
+namespace {
+
+using interface_test::LiquidR134a;
+using setup_test::trimmed;
+
+std::string fluid(const std::string& file) { return std::string(PROJECT_DATA_DIR) + "/fluids/" + file; }
+
+struct Answer {
+  ListValues results{};
+  std::string hunit;
+  int iunitcode = 0;
+  CompVec x{}, y{}, x3{};
+  double q = 0.0;
+  int ierr = 0;
+  std::string herr;
+};
+
+class StringCall : public platform_test::TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    setup_test::fresh_library();
+    HLCACHE = HlCache{};
+    z[1] = 1.0;
+  }
+  void TearDown() override {
+    setup_test::fresh_library();
+    HLCACHE = HlCache{};
+    TempFolderTest::TearDown();
+  }
+  Answer call(const std::string& hfld, const std::string& hin, const std::string& hout, int iunits, double a,
+              double b, int imass = 0, int iflag = 0) {
+    Answer r;
+    VALMEKO(hfld, hin, hout, iunits, imass, iflag, a, b, z, r.results, r.hunit, r.iunitcode, r.x, r.y, r.x3, r.q,
+            r.ierr, r.herr);
+    return r;
+  }
+  CompVec z{};
+};
+
+// The check state of liquid R134a given by T and density, in MASS SI (K, kg/m3; MPa, kJ/(kg K), m/s).
+TEST_F(StringCall, StateGivenDirectlyInMassSi) {
+  using L = LiquidR134a;
+  const double r = L::r();
+  const Answer ans = call(fluid("R134A.FLD"), "TD&", "P,CP,W,D,PHASE", 2, L::T, L::D * L::M);
+  ASSERT_EQ(ans.ierr, 0) << ans.herr;
+  EXPECT_NEAR(ans.results[1], L::P * r / 1000.0, 1e-8 * L::P / 1000.0);
+  EXPECT_NEAR(ans.results[2], L::cp * r / L::M, 1e-8);
+  EXPECT_NEAR(ans.results[3], L::w * std::sqrt(r), 1e-6);
+  EXPECT_NEAR(ans.results[4], L::D * L::M, 1e-9);
+  EXPECT_EQ(ans.results[5], -9999950.0);  // a text, given alone as the output string
+  EXPECT_EQ(ans.hunit, "MPa");
+  EXPECT_EQ(ans.iunitcode, 10);
+}
+
+// The same state in ENGLISH units: F, lbm/ft3; psia, Btu/(lbm R) of the thermochemical Btu, ft/s.
+TEST_F(StringCall, StateGivenDirectlyInEnglishUnits) {
+  using L = LiquidR134a;
+  const double r = L::r();
+  const double t_f = (L::T - 273.15) * 1.8 + 32.0;
+  const double d_lbft3 = L::D * L::M / 16.018463373960;
+  const Answer ans = call(fluid("R134A.FLD"), "td&", "p;cp;w", 5, t_f, d_lbft3);
+  ASSERT_EQ(ans.ierr, 0) << ans.herr;
+  EXPECT_NEAR(ans.results[1], L::P * r / 6.894757293168, 1e-8 * ans.results[1]);
+  EXPECT_NEAR(ans.results[2], L::cp * r / L::M / 4.184, 1e-9);
+  EXPECT_NEAR(ans.results[3], L::w * std::sqrt(r) / 0.3048, 1e-6);
+  EXPECT_EQ(ans.hunit, "psia");
+}
+
+// A temperature-pressure flash finds the check density; the phase is named.
+TEST_F(StringCall, TemperaturePressureFlashAndPhase) {
+  using L = LiquidR134a;
+  const Answer ans = call(fluid("R134A.FLD"), "TP", "D;PHASE", 0, L::T, L::P * L::r());
+  ASSERT_EQ(ans.ierr, 0) << ans.herr;
+  EXPECT_NEAR(ans.results[1], L::D, 1e-9);
+  EXPECT_EQ(ans.q, -998.0);
+  const Answer phase = call("", "TP", "PHASE", 0, L::T, L::P * L::r());
+  EXPECT_EQ(phase.hunit, "Subcooled liquid");
+  EXPECT_EQ(phase.results[1], -9999950.0);
+}
+
+TEST_F(StringCall, RepeatedStateComesFromTheLastCallCache) {
+  using L = LiquidR134a;
+  call(fluid("R134A.FLD"), "TP", "D", 0, L::T, L::P * L::r());
+  EXPECT_EQ(LIBFLAGS.cachevalid, 0);  // the first call flashes
+  const Answer second = call(fluid("R134A.FLD"), "TP", "H", 0, L::T, L::P * L::r());
+  EXPECT_EQ(LIBFLAGS.cachevalid, 1);  // the second takes the saved state
+  EXPECT_EQ(second.ierr, 0);
+  const Answer d = call("", "TP", "D", 0, L::T, L::P * L::r());
+  EXPECT_NEAR(d.results[1], L::D, 1e-9);
+  call("", "TP", "D", 0, L::T, L::P * L::r(), 1);  // another mass switch
+  EXPECT_EQ(LIBFLAGS.cachevalid, 0);
+}
+
+TEST_F(StringCall, TwoPhaseBulkAndPhaseValues) {
+  // R134a saturated at 299.369573268 K (check values, published R).
+  const double T = 299.369573268, dl = 11.7813737115, dv = 0.328868887775;
+  const double hl = 8993.3861946, hv = 27018.6574823;
+  Answer ans = call(fluid("R134A.FLD"), "TQ", "H;DLIQ;DVAP;QMOLE", 0, T, 0.25);
+  ASSERT_EQ(ans.ierr, 0) << ans.herr;
+  EXPECT_NEAR(ans.results[2], dl, 1e-5 * dl);
+  EXPECT_NEAR(ans.results[3], dv, 1e-4 * dv);
+  EXPECT_EQ(ans.results[4], 0.25);
+  // The bulk enthalpy lies a quarter of the heat of vaporisation above the liquid.
+  const Answer liquid = call("", "TQ", "H", 0, T, 0.0);
+  EXPECT_NEAR(ans.results[1] - liquid.results[1], 0.25 * (hv - hl), 1e-4 * (hv - hl));
+  ans = call("", "TQ", "CP", 0, T, 0.25);
+  EXPECT_EQ(ans.ierr, 810);
+  EXPECT_EQ(ans.results[1], -9999990.0);
+  ans = call("", "TQ", "CP,H", 0, T, 0.25);
+  EXPECT_EQ(ans.ierr, -810);
+}
+
+TEST_F(StringCall, ArgumentChecks) {
+  Answer ans = call("", "TP", "D", 0, 300.0, 100.0);
+  EXPECT_EQ(ans.ierr, 104);
+  EXPECT_EQ(trimmed(ans.herr).substr(0, 71),
+            "[VALMEKO error 104] No fluid files have been loaded. Please call SETUP,");
+  ans = call(fluid("R134A.FLD"), "TP", "", 0, 300.0, 100.0);
+  EXPECT_EQ(ans.ierr, -806);
+  EXPECT_EQ(ans.results[1], -9999990.0);
+  ans = call("", "", "D", 0, 300.0, 100.0);
+  EXPECT_EQ(ans.ierr, -807);
+  EXPECT_EQ(trimmed(ans.herr), "[VALMEKO warning -807] An input string is required for the requested output string.");
+  ans = call("", "", "", 0, 300.0, 100.0);
+  EXPECT_EQ(ans.ierr, 0);
+}
+
+TEST_F(StringCall, MissingFluidIsLoadedAgainNextTime) {
+  Answer ans = call(fluid("NOSUCH.FLD"), "TP", "D", 0, 300.0, 100.0);
+  EXPECT_EQ(ans.ierr, 101);
+  EXPECT_TRUE(LASTFLUIDS.text.empty());
+  ans = call(fluid("NOSUCH.FLD"), "TP", "D", 0, 300.0, 100.0);
+  EXPECT_EQ(ans.ierr, 101);
+}
+
+TEST_F(StringCall, CompositionsOfAFluidList) {
+  const std::string blend = fluid("R32.FLD") + ";" + fluid("R125.FLD");
+  z[1] = 50.0;
+  z[2] = 50.005;
+  Answer ans = call(blend, "TD&", "XMOLE", 0, 300.0, 1.0);
+  EXPECT_EQ(ans.ierr, -852);
+  EXPECT_NEAR(HLCACHE.z[1], 0.5, 1e-15);
+  EXPECT_NEAR(ans.results[2], 0.50005, 1e-15);
+  z[1] = 0.5;
+  z[2] = 0.50005;
+  ans = call("", "TD&", "XMOLE(2)", 0, 300.0, 1.0);
+  EXPECT_EQ(ans.ierr, 0);
+  EXPECT_EQ(ans.results[1], 0.50005);
+  z[2] = 1.0;
+  ans = call("", "TD&", "XMOLE(2)", 0, 300.0, 1.0);
+  EXPECT_EQ(ans.ierr, 805);
+  z[1] = z[2] = 0.0;
+  ans = call("", "TD&", "T", 0, 300.0, 1.0);
+  EXPECT_EQ(ans.ierr, 0);
+}
+
+TEST_F(StringCall, FlagsAndUnitCommands) {
+  Answer ans = call("", "FLAGS", "DEBUG", 0, 0.0, 0.0, 0, 1);
+  EXPECT_EQ(ans.ierr, 0);
+  EXPECT_EQ(ans.results[1], 1.0);
+  EXPECT_EQ(ans.iunitcode, 1);
+  EXPECT_EQ(LIBFLAGS.debuglevel, 1);
+  ans = call(fluid("R134A.FLD"), "FLAGS", "DEBUG", 0, 0.0, 0.0, 0, 0);
+  EXPECT_EQ(ans.ierr, -808);
+  EXPECT_EQ(LIBFLAGS.debuglevel, 0);
+  EXPECT_EQ(FLDCONST.nc, 0);  // the fluids were not loaded
+  ans = call("MASS SI", "", "UNITNUMB", 0, 0.0, 0.0);
+  EXPECT_EQ(ans.iunitcode, 2);
+  ans = call("", "", "UNITNUMB", 0, 0.0, 0.0);
+  EXPECT_EQ(ans.iunitcode, 2);
+  EXPECT_EQ(ans.ierr, 0);
+  ans = call("NO SYSTEM", "", "UNITNUMB", 0, 0.0, 0.0);
+  EXPECT_EQ(ans.iunitcode, 2);
+  EXPECT_EQ(ans.ierr, 811);
+  ans = call("K", "F", "UNITCONV_T", 0, 373.15, 0.0);
+  EXPECT_NEAR(ans.results[1], 212.0, 1e-12);
+  EXPECT_EQ(ans.hunit, "F");
+  ans = call("", "", "DLL#", 0, 0.0, 0.0);
+  EXPECT_EQ(ans.results[1], -9999950.0);
+  EXPECT_FALSE(ans.hunit.empty());
+}
+
+TEST_F(StringCall, SecondUserSystemTakesItsUnits) {
+  UNITINIT();
+  const auto before = UNITTAB.iunitdef[12];
+  const Answer ans = call("", "104;158", "UNITUSER2", 0, 0.0, 0.0);
+  EXPECT_EQ(ans.iunitcode, 12);
+  EXPECT_EQ(UNITTAB.iunitdef[12][1], 104);
+  EXPECT_EQ(UNITTAB.iunitdef[12][2], 158);
+  EXPECT_EQ(UNITTAB.iunitdef[12][3], before[3]);
+  EXPECT_EQ(UNITTAB.iunitdef[11][1], 101);
+}
+
+TEST_F(StringCall, MixtureReferenceStateCommand) {
+  call(fluid("R134A.FLD"), "TD&", "T", 0, 300.0, 1.0);
+  const Answer ans = call("", "SETREF", "OTH;300,5;1000;100;2", 0, 1.0, 0.0);
+  EXPECT_EQ(REFSTATE.usert0, 300.5);
+  EXPECT_EQ(REFSTATE.userp0, 1000.0);
+  EXPECT_EQ(REFSTATE.userh0, 100.0);
+  EXPECT_EQ(REFSTATE.users0, 2.0);
+  EXPECT_EQ(LIBFLAGS.refoption, 1);
+  EXPECT_EQ(SETUPSTR.hdefref, "OTH");
+  EXPECT_LE(ans.ierr, 0) << ans.herr;
+}
+
+TEST_F(StringCall, EquationOfStateMaximum) {
+  call(fluid("R134A.FLD"), "TD&", "T", 0, 300.0, 1.0);
+  Answer ans = call("", "EOSMAX", "P", 0, 0.0, 0.0);
+  EXPECT_EQ(ans.ierr, -803);
+  EXPECT_EQ(ans.results[1], FLDCONST.peos[1]);
+  ans = call("", "EOSMAX", "X", 0, 0.0, 0.0);
+  EXPECT_EQ(ans.ierr, -803);
+  EXPECT_EQ(ans.results[1], -9999990.0);
+}
+
+TEST_F(StringCall, DebugLogsOneLinePerCall) {
+  LIBFLAGS.debuglevel = 1;
+  call(fluid("R134A.FLD"), "TD&", "T", 0, 300.0, 1.0);
+  call("", "TD&", "T", 0, 300.0, 1.0);
+  const std::string in = file_content("input.dat");
+  const std::string out = file_content("output.dat");
+  EXPECT_EQ(std::count(in.begin(), in.end(), '\n'), 2);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2);
+  EXPECT_EQ(in.substr(0, 20), "    1    0    0    0");
+}
+
+TEST_F(StringCall, PhaseFluidStringOfAMassBasedMixture) {
+  const std::string blend = fluid("R32.FLD") + ";" + fluid("R125.FLD");
+  z[1] = z[2] = 0.5;  // mass fractions
+  const Answer ans = call(blend, "TP", "LIQUIDFLUIDSTRING", 0, 300.0, 100.0, 1);
+  // Text names count as per-component names of a mixture, so the list warns that it was spread.
+  ASSERT_EQ(ans.ierr, -852) << ans.herr;
+  EXPECT_EQ(ans.hunit, "R32;R125|0.500000000;0.500000000 mass");
+  EXPECT_EQ(ans.results[1], -9999950.0);
+  const double m1 = FLDCONST.wmas[1], m2 = FLDCONST.wmas[2];
+  EXPECT_NEAR(HLCACHE.z[1], (0.5 / m1) / (0.5 / m1 + 0.5 / m2), 1e-15);  // the flash used mole fractions
+}
+
+TEST_F(StringCall, RootChoiceOfTheTemperatureEnthalpyPair) {
+  call(fluid("R134A.FLD"), "TH", "D", 0, 300.0, 1000.0);
+  EXPECT_EQ(HLCACHE.option, 999);
+  call("", "TH<", "D", 0, 300.0, 1000.0);
+  EXPECT_EQ(HLCACHE.option, 600);
+  call("", "TH", "D", 0, 300.0, 1000.0, 1);
+  EXPECT_EQ(HLCACHE.option, 999);  // no mass-basis offset above 100
+  call("", "TP", "D", 0, 300.0, 1000.0, 1);
+  EXPECT_EQ(HLCACHE.option, 200);
+}
+
+TEST_F(StringCall, UnitStringsOfAList) {
+  Answer ans = call("MASS SI", "CP,T", "UNITSTRING", 0, 0.0, 0.0);
+  EXPECT_EQ(ans.ierr, 0) << ans.herr;
+  EXPECT_EQ(ans.hunit, "(kJ/kg)/K");
+  ans = call("MASS SI", "", "UNITSTRING", 0, 0.0, 0.0);
+  EXPECT_EQ(ans.ierr, 801);
+  EXPECT_EQ(trimmed(ans.herr), "[VALMEKO error 801] Invalid input.");
+}
+
+TEST_F(StringCall, SplineNodesWithoutANodeGiveTheCount) {
+  const Answer ans = call("", "SPLINENODES", "", 0, 0.0, 0.0, 0, 5000);
+  EXPECT_EQ(ans.ierr, 0);
+  EXPECT_EQ(ans.iunitcode, 0);
+  EXPECT_EQ(ans.results[1], -9999990.0);
+}
+
+TEST_F(StringCall, EnvelopeRequestForAPureFluidIsNoError) {
+  const Answer ans = call(fluid("R134A.FLD"), "TD&", "T", 0, 300.0, 1.0, 0, 1);
+  EXPECT_EQ(ans.ierr, 0) << ans.herr;
+  EXPECT_EQ(ans.results[1], 300.0);
+}
+
+TEST_F(StringCall, SearchPathCommand) {
+  call("/my/fluids", "PATH", "", 0, 0.0, 0.0);
+  EXPECT_EQ(FLDTEXT.hpath, "/my/fluids");
+}
+
+TEST_F(StringCall, ThinEntries) {
+  using L = LiquidR134a;
+  call(fluid("R134A.FLD"), "TD&", "T", 0, 300.0, 1.0);
+  double result = 0.0, q = 0.0;
+  int ierr = -1;
+  std::string herr;
+  VALMEKO1("TD&", "D", 2, 0, L::T, L::D * L::M, z, result, q, ierr, herr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(result, L::D * L::M, 1e-9);
+  EXPECT_EQ(herr, "kg/m^3");
+  ListValues results{};
+  VALMEKO2("", "TD&", "T;D", 0, 0, L::T, L::D, z, results, q, ierr, herr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(results[2], L::D);
+  EXPECT_EQ(herr, "K");
+}
+
+}  // namespace
+}  // namespace valmeko

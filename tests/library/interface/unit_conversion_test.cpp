@@ -1,0 +1,186 @@
+#include "library/interface/unit_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "library/interface/flags.h"
+#include "library/interface/unit_factors.h"
+#include "library/interface/unit_tables.h"
+#include "library/setup/setup_blocks.h"
+#include "library/setup/setup_test_state.h"
+
+namespace valmeko {
+namespace {
+
+using setup_test::trimmed;
+
+// One component of molar mass 2 g/mol, so that mass-based units show M.
+class UnitConversion : public setup_test::FreshLibrary {
+ protected:
+  void SetUp() override {
+    FreshLibrary::SetUp();
+    int result = 0, ierr = 0;
+    std::string herr;
+    FLAGS("CALORIE", 0, result, ierr, herr);
+    UNITINIT();
+    FLDCONST.nc = 1;
+    FLDCONST.wmas[1] = 2.0;
+    x[1] = 1.0;
+  }
+  void TearDown() override { FreshLibrary::TearDown(); }
+  double num(double v, int isys, int iunit, int* ierr_out = nullptr, std::string* unit_out = nullptr) {
+    int ierr = -1;
+    std::string herr, unit;
+    const double r = UNITNUMCNV(v, isys, iunit, x, unit, ierr, herr);
+    if (ierr_out) *ierr_out = ierr;
+    if (unit_out) *unit_out = unit;
+    return r;
+  }
+  struct Sys {
+    double v;
+    std::string unit;
+    std::string label;
+    int ierr;
+  };
+  Sys sys(int isys, int idim, double vin, const std::string& label = "L", int icomp = 0, int iopt = 1) {
+    Sys r{0.0, "", label, 0};
+    std::string herr;
+    UNITSYSCNV(isys, idim, iopt, icomp, x, r.label, vin, r.v, r.unit, r.ierr, herr);
+    return r;
+  }
+  UnitComp x{};
+};
+
+// Published values (thermochemical calorie and Btu, the library's default).
+TEST_F(UnitConversion, PublishedFactorsOfSingleUnits) {
+  struct Case {
+    int unit;
+    double one_unit_in_internal;  // published value of one unit in internal units
+    double tol;
+  };
+  const Case cases[] = {
+      {158, 6.894757293168, 1e-12},      // psi in kPa
+      {157, 101.325, 1e-12},             // atm
+      {155, 100.0, 1e-12},               // bar
+      {204, 0.5, 1e-15},                 // kg/m^3 for M = 2: 0.5 mol/dm^3
+      {208, 16.018463373960 / 2, 1e-12}, // lbm/ft^3
+      {304, 2.0, 1e-15},                 // kJ/kg to J/mol
+      {306, 4.184, 1e-15},               // thermochemical calorie
+      {309, 1054.35026444 / 453.59237, 1e-9},     // Btu(th)/lbmol in J/mol
+      {357, 4.184 * 2.0, 1e-12},          // Btu(th)/(lbm R) equals cal(th)/(g K)
+      {404, 0.3048, 1e-15},              // ft/s
+      {504, 1e5, 1e-9},                  // g/(cm-s) in uPa-s
+      {508, 1.488163943569554e6, 1e-6},  // lbm/(ft s)
+      {451, 1e4, 1e-12},                 // m^2/s in cm^2/s
+      {360, 8.3144598, 1e-15},           // Cp/R
+      {559, 1.729577206, 1e-8},          // Btu(th)/(h ft R) in W/(m K)
+      {604, 14.593902937, 1e-8},         // lbf/ft in N/m
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(num(1.0, 0, c.unit), c.one_unit_in_internal, c.tol * c.one_unit_in_internal) << c.unit;
+  }
+}
+
+TEST_F(UnitConversion, EveryUnitRoundTrips) {
+  for (const UnitFactor& u : kUnitFactors) {
+    for (double v : {0.37, 250.0, 1.0e4}) {
+      const double there = num(v, 5, u.number);
+      EXPECT_NEAR(num(there, -5, u.number), v, 1e-12 * v) << u.number;
+    }
+  }
+}
+
+TEST_F(UnitConversion, OffsetAndGaugeUnits) {
+  EXPECT_NEAR(num(300.0, 1, 102), 26.85, 1e-12);
+  EXPECT_NEAR(num(26.85, -1, 102), 300.0, 1e-12);
+  EXPECT_NEAR(num(373.15, 1, 104), 212.0, 1e-12);
+  EXPECT_NEAR(num(1.0, 1, 162), -14.5509, 1e-4);
+  EXPECT_NEAR(num(0.0, -1, 162), 101.325, 1e-12);
+  EXPECT_NEAR(num(26.85, 0, 102), 300.0, 1e-12);  // system 0: always from the unit
+}
+
+TEST_F(UnitConversion, KindsOfASystemAndTheirErrors) {
+  std::string unit;
+  int ierr = 0;
+  EXPECT_DOUBLE_EQ(num(1.0, 2, 4, &ierr, &unit), 0.5);  // m^3/kg of 1 mol/dm^3 at M = 2
+  EXPECT_EQ(unit, "m^3/kg");
+  EXPECT_EQ(num(0.0, 2, 4), 1e20);
+  num(1.0, 2, 5, &ierr, &unit);
+  EXPECT_EQ(unit, "kJ/kg");
+  for (int bad : {15, 45, 1001}) {
+    EXPECT_EQ(num(7.0, 2, bad, &ierr, &unit), 7.0) << bad;
+    EXPECT_EQ(ierr, 610) << bad;
+    EXPECT_TRUE(unit.empty());
+  }
+  EXPECT_EQ(num(7.0, 41, 101, &ierr), 7.0);
+  EXPECT_EQ(ierr, 610);
+  EXPECT_EQ(num(7.0, 35, 1, &ierr), 7.0);  // systems 31..40 have no units
+  EXPECT_EQ(ierr, 610);
+}
+
+TEST_F(UnitConversion, SystemConversionRoundTripsThroughEnglish) {
+  // SI -> English -> SI with the published factors: 1 kJ/kg = 0.429922614 Btu(IT)/lbm.
+  int result = 0, ierr = 0;
+  std::string herr;
+  FLAGS("CALORIE", 1, result, ierr, herr);
+  const Sys h = sys(5, 1000, 2.0);  // 2 J/mol at M = 2: 1 kJ/kg
+  EXPECT_NEAR(h.v, 0.4299226139295, 1e-12);
+  EXPECT_NEAR(num(h.v, -5, 6), 2.0, 1e-14);
+  const Sys t = sys(5, 1, 373.15);
+  EXPECT_NEAR(t.v, 212.0, 1e-12);
+  EXPECT_NEAR(num(t.v, -5, 1), 373.15, 1e-12);
+  const Sys p = sys(5, 10, 101.325);
+  EXPECT_NEAR(p.v, 14.695948775513, 1e-11);
+  EXPECT_NEAR(num(p.v, -5, 2), 101.325, 1e-12);
+}
+
+TEST_F(UnitConversion, UnitTextsOfComposedDimensions) {
+  struct Case {
+    int isys, idim;
+    const char* unit;
+  };
+  const Case cases[] = {
+      {2, 1009, "L {(kJ/kg)/K}"},   {2, 91, "L {K/MPa}"},           {2, 90, "L {1/MPa}"},
+      {2, 18, "L {MPa/K^2}"},       {2, 910, "L {MPa*(m^3/kg)}"},   {2, 810, "L {MPa*(m^3/kg)^2}"},
+      {2, 1109, "L {(kJ/kg)*(kg/m^3)/K}"}, {2, 1099, "L {(kJ/kg)/[MPa*K]}"}, {2, 600, "L {(m^3/kg)^4}"},
+      {2, 991, "L {K*(m^3/kg)/MPa}"}, {5, 1009, "L {(Btu/lbm)/R}"}, {5, 199, "L {(lbm/ft^3)/[psia*R]}"},
+      {0, 19, "L {kPa/K}"},         {3, 19, "L {MPa/K}"},           {2, 1000, "L {kJ/kg}"},
+      {2, 900, "L {m^3/kg}"},       {2, 0, "L {-}"},               {2, -13, "L {}"},
+      {2, -10, "L {uPa-s}"},        {5, -11, "L {Btu/(h-ft-R)}"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(trimmed(sys(c.isys, c.idim, 1.0).unit), c.unit) << c.idim;
+}
+
+TEST_F(UnitConversion, SystemConversionValuesAndLabels) {
+  const Sys t = sys(3, 1, 300.0, "T");
+  EXPECT_NEAR(t.v, 26.85, 1e-12);
+  EXPECT_EQ(t.unit, "T {C}");
+  const Sys cp = sys(2, 1009, 2.0, "CP", 3);
+  EXPECT_DOUBLE_EQ(cp.v, 1.0);
+  EXPECT_EQ(cp.label, "CP(3)");
+  EXPECT_EQ(cp.unit, "CP(3) {(kJ/kg)/K}");
+  EXPECT_EQ(sys(2, 1009, -9999990.0).v, -9999990.0);  // markers pass unchanged
+  EXPECT_EQ(sys(2, -10, -9999950.0).v, -9999950.0);
+  EXPECT_EQ(sys(2, -13, 4.5).v, 4.5);
+  EXPECT_TRUE(sys(2, 1009, 1.0, "CP", 0, 0).unit.empty());  // no text asked for
+  const Sys bad = sys(41, 1, 300.0);
+  EXPECT_EQ(bad.ierr, 610);
+  EXPECT_EQ(bad.v, 300.0);
+  EXPECT_TRUE(bad.unit.empty());
+}
+
+TEST_F(UnitConversion, LabelThatFillsItsFieldIsDropped) {
+  EXPECT_EQ(sys(0, 1, 1.0, std::string(50, 'A')).unit, " {K}");
+  EXPECT_EQ(sys(0, 1, 1.0, std::string(49, 'A')).unit, std::string(49, 'A') + " {K}");
+  EXPECT_EQ(sys(0, 1, 1.0, "").unit, " {K}");
+}
+
+TEST_F(UnitConversion, TablesAreFilledOnFirstUse) {
+  UNITTAB = UnitTab{};
+  EXPECT_NEAR(sys(3, 1, 300.0).v, 26.85, 1e-12);
+  EXPECT_EQ(UNITTAB.idimcode[1], 1);
+}
+
+}  // namespace
+}  // namespace valmeko

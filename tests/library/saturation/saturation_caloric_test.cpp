@@ -1,0 +1,407 @@
+// Saturation at given enthalpy, energy and entropy against independent check
+// states (published gas constants): the check enthalpies and entropies use
+// the "ASH" reference state, so each fluid's offset to the library's own
+// reference is taken once at a check liquid state and applied to the rest.
+// Every root must lie on the saturation line and carry the requested value.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "library/flash/flash_flags.h"
+#include "library/flash/iteration_history.h"
+#include "library/saturation/saturation.h"
+#include "library/saturation/saturation_extremes.h"
+#include "library/saturation/saturation_line.h"
+#include "library/setup/setup.h"
+#include "library/setup/setup_blocks.h"
+#include "library/setup/setup_hooks.h"
+#include "saturation_fixture.h"
+
+namespace valmeko {
+namespace {
+
+using testing::ExpectFlagsAtRest;
+using testing::LoadProjectFluid;
+using testing::PureComposition;
+using testing::UsePublishedGasConstants;
+
+struct CheckState {
+  double t, p, dl, dv, hl, hv, sl, sv;
+};
+
+struct Fluid {
+  const char* file;
+  std::vector<CheckState> rows;  // 0.6, 0.8 and 0.95 Tc
+};
+
+const std::vector<Fluid> kFluids = {
+    {"R134A.FLD",
+     {{224.527179951, 31.8936217627, 14.1367992186, 0.0174200319728, -1098.1638138, 22486.1267529, -4.7932297376,
+       100.246572445},
+      {299.369573268, 689.888414262, 11.7813737115, 0.328868887775, 8993.3861946, 27018.6574823, 33.677725861,
+       93.888491741},
+      {355.501368256, 2767.76602274, 8.91594350547, 1.63568406753, 18241.9437615, 28599.4396035, 61.262989865,
+       90.397887131}}},
+    {"ISOBUTAN.FLD",
+     {{244.686, 50.026098453, 10.5291717433, 0.0252182060239, 1421.70505536, 23476.0167438, 5.9428006215,
+       96.075916895},
+      {326.248, 738.552772607, 8.82498717382, 0.326671877, 12652.9969804, 29775.2355201, 45.116449676,
+       97.598728616},
+      {387.4195, 2568.93612194, 6.73877129843, 1.38986370251, 23369.7407896, 33308.0149456, 74.438012802,
+       100.090501011}}},
+    {"R1234YF.FLD",
+     {{220.71, 32.5773352321, 11.6213907076, 0.0181216728802, -1678.6850384, 20286.3838734, -7.3871190217,
+       92.1329249806},
+      {294.28, 611.525699802, 9.69536822722, 0.2970146785, 8908.4610678, 25849.5271674, 33.6456809276,
+       91.2135282146},
+      {349.4575, 2334.94215859, 7.3542523382, 1.40011293259, 18659.1723551, 28455.6011416, 63.2671288816,
+       91.3003769486}}},
+};
+
+double Value(int code, double t, double d) {
+  double v = 0.0;
+  HSEPRP(code, t, d, PureComposition(), v);
+  return v;
+}
+
+struct Root {
+  int k;
+  double t, p, d;
+};
+
+struct Result {
+  int nroot = 0, ierr = 0;
+  std::vector<Root> roots;
+  std::string herr;
+};
+
+Result Sath(double h, int kph = 0) {
+  Result r;
+  int k1 = 0, k2 = 0;
+  double t1 = 0, p1 = 0, d1 = 0, t2 = 0, p2 = 0, d2 = 0;
+  SATH(h, PureComposition(), kph, r.nroot, k1, t1, p1, d1, k2, t2, p2, d2, r.ierr, r.herr);
+  r.roots = {{k1, t1, p1, d1}, {k2, t2, p2, d2}};
+  return r;
+}
+
+Result Sate(double e) {
+  Result r;
+  int k1 = 0, k2 = 0;
+  double t1 = 0, p1 = 0, d1 = 0, t2 = 0, p2 = 0, d2 = 0;
+  SATE(e, PureComposition(), 0, r.nroot, k1, t1, p1, d1, k2, t2, p2, d2, r.ierr, r.herr);
+  r.roots = {{k1, t1, p1, d1}, {k2, t2, p2, d2}};
+  return r;
+}
+
+Result Sats(double s, int kph = 0) {
+  Result r;
+  int k1 = 0, k2 = 0, k3 = 0;
+  double t1 = 0, p1 = 0, d1 = 0, t2 = 0, p2 = 0, d2 = 0, t3 = 0, p3 = 0, d3 = 0;
+  SATS(s, PureComposition(), kph, r.nroot, k1, t1, p1, d1, k2, t2, p2, d2, k3, t3, p3, d3, r.ierr, r.herr);
+  r.roots = {{k1, t1, p1, d1}, {k2, t2, p2, d2}, {k3, t3, p3, d3}};
+  return r;
+}
+
+double Rel(double a, double b) { return std::abs(a / b - 1.0); }
+
+// Each root lies on the saturation line (its density is the liquid or vapour
+// density of SATT at its temperature, on the side its flag names), has the
+// requested value of property code, and the unused slots are 0.
+void ExpectRootsOnLine(const Result& r, int code, double value, const std::string& where) {
+  for (std::size_t i = 0; i < r.roots.size(); ++i) {
+    const Root& root = r.roots[i];
+    if (static_cast<int>(i) >= r.nroot) {
+      EXPECT_EQ(root.k, 0) << where;
+      EXPECT_EQ(root.t, 0.0) << where;
+      EXPECT_EQ(root.d, 0.0) << where;
+      continue;
+    }
+    double p = 0.0, dl = 0.0, dv = 0.0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    SATT(root.t, PureComposition(), 1, p, dl, dv, x, y, ierr, herr);
+    ASSERT_EQ(ierr, 0) << where << ": " << herr;
+    EXPECT_LT(Rel(root.p, p), 1e-7) << where << " root " << i;
+    EXPECT_LT(Rel(root.d, root.k == 1 ? dl : dv), 1e-6) << where << " root " << i << " k " << root.k;
+    EXPECT_LT(std::abs(Value(code, root.t, root.d) - value), 1e-5 * std::max(1.0, std::abs(value)))
+        << where << " root " << i;
+  }
+}
+
+// The root whose temperature is closest to t.
+const Root& Closest(const Result& r, double t) {
+  const Root* best = &r.roots[0];
+  for (int i = 0; i < r.nroot; ++i) {
+    if (std::abs(r.roots[static_cast<std::size_t>(i)].t - t) < std::abs(best->t - t)) best = &r.roots[static_cast<std::size_t>(i)];
+  }
+  return *best;
+}
+
+class SaturationCaloricTest : public ::testing::Test {
+ protected:
+  void Load(const Fluid& f) {
+    ASSERT_TRUE(LoadProjectFluid(f.file));
+    UsePublishedGasConstants();
+    ResetSaturationState(0);
+    const CheckState& ref = f.rows[1];
+    dh_ = Value(8, ref.t, ref.dl) - ref.hl;
+    ds_ = Value(19, ref.t, ref.dl) - ref.sl;
+  }
+  double dh_ = 0.0, ds_ = 0.0;  // library reference minus "ASH"
+};
+
+TEST_F(SaturationCaloricTest, EnthalpyOfCheckStatesGivesTheirTemperature) {
+  for (const Fluid& f : kFluids) {
+    Load(f);
+    for (const CheckState& row : f.rows) {
+      for (const bool vapour : {false, true}) {
+        const double h = (vapour ? row.hv : row.hl) + dh_;
+        const std::string where = std::string(f.file) + " T=" + std::to_string(row.t) + (vapour ? " hv" : " hl");
+        const Result r = Sath(h);
+        ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+        ASSERT_GE(r.nroot, 1) << where;
+        ExpectRootsOnLine(r, 8, h, where);
+        const Root& root = Closest(r, row.t);
+        EXPECT_LT(Rel(root.t, row.t), 1e-8) << where;
+        EXPECT_LT(Rel(root.p, row.p), 1e-7) << where;
+        EXPECT_EQ(root.k, vapour ? 2 : 1) << where;
+        // A vapour enthalpy below the maximum belongs to two vapour states.
+        if (vapour) {
+          EXPECT_EQ(r.nroot, 2) << where;
+        }
+      }
+    }
+    ExpectFlagsAtRest();
+  }
+}
+
+TEST_F(SaturationCaloricTest, EnthalpyBeyondTheLineIsAnError) {
+  Load(kFluids[0]);
+  double hmax = 0.0, tmax = 0.0, dmax = 0.0;
+  int ierr = 0;
+  std::string herr;
+  SATHMAX(PureComposition(), 0, hmax, tmax, dmax, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  // The stored maximum is the highest saturated-vapour enthalpy nearby.
+  for (const double dt : {-2.0, 2.0}) {
+    double p = 0.0, dl = 0.0, dv = 0.0;
+    CompVec x{}, y{};
+    SATT(tmax + dt, PureComposition(), 2, p, dl, dv, x, y, ierr, herr);
+    EXPECT_LT(Value(8, tmax + dt, dv), hmax);
+  }
+  const Result above = Sath(hmax * 1.001);
+  EXPECT_EQ(above.ierr, 55);
+  EXPECT_EQ(above.nroot, 0);
+  EXPECT_NE(above.herr.find("[SATH error 55] Enthalpy greater than maximum value: h ="), std::string::npos)
+      << above.herr;
+  // Just below the stored maximum: both roots close to its temperature.
+  const Result near = Sath(hmax * (1.0 - 2e-5));
+  EXPECT_EQ(near.ierr, 0) << near.herr;
+  EXPECT_EQ(near.nroot, 2);
+
+  const Result below = Sath(kFluids[0].rows[0].hl + dh_ - 20000.0);
+  EXPECT_EQ(below.ierr, 54);
+  EXPECT_NE(below.herr.find("[SATH error 54] Enthalpy below triple-point value: h ="), std::string::npos)
+      << below.herr;
+
+  const Result energy = Sate(hmax * 1.001);
+  EXPECT_EQ(energy.ierr, 55);
+  EXPECT_NE(energy.herr.find("[SATE error 55] Enthalpy greater than maximum value: e ="), std::string::npos)
+      << energy.herr;
+  EXPECT_EQ(FLASHFLAGS.energy, 0);
+  ExpectFlagsAtRest();
+}
+
+TEST_F(SaturationCaloricTest, EnergyOfCheckStatesGivesTheirTemperature) {
+  Load(kFluids[0]);
+  for (const CheckState& row : kFluids[0].rows) {
+    const double e = Value(5, row.t, row.dl);
+    const Result r = Sate(e);
+    ASSERT_EQ(r.ierr, 0) << r.herr;
+    ExpectRootsOnLine(r, 5, e, "e at T=" + std::to_string(row.t));
+    EXPECT_LT(Rel(Closest(r, row.t).t, row.t), 1e-8);
+  }
+  EXPECT_EQ(FLASHFLAGS.energy, 0);
+  ExpectFlagsAtRest();
+}
+
+TEST_F(SaturationCaloricTest, EntropyOfCheckStatesGivesTheirTemperature) {
+  for (const Fluid& f : kFluids) {
+    Load(f);
+    for (const CheckState& row : f.rows) {
+      for (const bool vapour : {false, true}) {
+        const double s = (vapour ? row.sv : row.sl) + ds_;
+        const std::string where = std::string(f.file) + " T=" + std::to_string(row.t) + (vapour ? " sv" : " sl");
+        const Result r = Sats(s);
+        ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+        ASSERT_GE(r.nroot, 1) << where;
+        ExpectRootsOnLine(r, 19, s, where);
+        const Root& root = Closest(r, row.t);
+        EXPECT_LT(Rel(root.t, row.t), 1e-8) << where;
+        EXPECT_LT(Rel(root.p, row.p), 1e-7) << where;
+      }
+    }
+    ExpectFlagsAtRest();
+  }
+}
+
+// Entropy between the minimum and the maximum of the saturated-vapour entropy
+// belongs to three saturation states: near the critical point, on the vapour
+// line above the minimum and on the vapour line below it.
+TEST_F(SaturationCaloricTest, EntropyBetweenTheVapourExtremesHasThreeRoots) {
+  Load(kFluids[2]);
+  int ierr = 0;
+  std::string herr;
+  SATSMAX(PureComposition(), ierr, herr);
+  const SaturationExtreme e1 = SATEXTCMN.sext[1], e2 = SATEXTCMN.sext[2];
+  ASSERT_GT(e1.t, 0.0);
+  ASSERT_GT(e2.t, 0.0);
+  ASSERT_GT(e1.t, e2.t);
+  ASSERT_GT(e1.value, e2.value);
+  // They are extremes of the saturated-vapour entropy.
+  auto sv = [](double t) {
+    double p = 0.0, dl = 0.0, dv = 0.0;
+    CompVec x{}, y{};
+    int e = 0;
+    std::string h;
+    SATT(t, PureComposition(), 2, p, dl, dv, x, y, e, h);
+    return Value(19, t, dv);
+  };
+  for (const double dt : {-1.0, 1.0}) {
+    EXPECT_LT(sv(e1.t + dt), e1.value);
+    EXPECT_GT(sv(e2.t + dt), e2.value);
+  }
+  const double s = 0.5 * (e1.value + e2.value);
+  const Result r = Sats(s);
+  ASSERT_EQ(r.ierr, 0) << r.herr;
+  ASSERT_EQ(r.nroot, 3);
+  ExpectRootsOnLine(r, 19, s, "between extremes");
+  EXPECT_GT(r.roots[0].t, e1.t);
+  EXPECT_GT(r.roots[1].t, e2.t);
+  EXPECT_LT(r.roots[1].t, e1.t);
+  EXPECT_LT(r.roots[2].t, e2.t);
+  EXPECT_EQ(r.roots[1].k, 2);
+  EXPECT_EQ(r.roots[2].k, 2);
+
+  // Above both the maximum and the triple-point vapour entropy: no state.
+  const Result high = Sats(sv(FLDCONST.ttpn[1] + 1.0) + 50.0);
+  EXPECT_EQ(high.ierr, 67);
+  EXPECT_EQ(high.nroot, 0);
+  EXPECT_NE(high.herr.find("[SATS error 67] Entropy greater than maximum entropy: s ="), std::string::npos)
+      << high.herr;
+  ExpectFlagsAtRest();
+}
+
+// Propane has a melting line: a dense liquid's enthalpy and entropy there lead
+// back to its melting temperature with the branch flag 3.
+TEST_F(SaturationCaloricTest, MeltingLineRoots) {
+  ASSERT_TRUE(LoadProjectFluid("PROPANE.FLD"));
+  ResetSaturationState(0);
+  const double t = FLDCONST.ttpn[1] + 20.0;
+  double p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  SATT(t, PureComposition(), 3, p, dl, dv, x, y, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  for (const int code : {8, 19}) {
+    const double v = Value(code, t, dl);
+    const Result r = code == 8 ? Sath(v, 3) : Sats(v, 3);
+    ASSERT_EQ(r.ierr, 0) << code << ": " << r.herr;
+    ASSERT_EQ(r.nroot, 1) << code;
+    EXPECT_EQ(r.roots[0].k, 3) << code;
+    EXPECT_LT(std::abs(r.roots[0].t - t), 1e-5) << code;
+    EXPECT_LT(Rel(r.roots[0].p, p), 1e-5) << code;
+  }
+  ExpectFlagsAtRest();
+}
+
+class MixtureCaloricTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FileNameList files;
+    files.fill("");
+    files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R32.FLD";
+    files[2] = std::string(PROJECT_DATA_DIR) + "/fluids/R125.FLD";
+    int ierr = 0;
+    std::string herr;
+    SETUP(2, files, "HMX.BNC", "DEF", ierr, herr);
+    ASSERT_LE(ierr, 0) << herr;
+    z_[1] = 0.697614699376;
+    z_[2] = 0.302385300624;
+  }
+  CompVec z_{};
+};
+
+// R410A: the enthalpy of the bubble-point liquid at 273.15 K (check state:
+// 800.701959287 kPa, 16.1186149121 mol/dm3) leads back to that bubble point.
+TEST_F(MixtureCaloricTest, BubblePointEnthalpyGivesTheBubblePoint) {
+  double h = 0.0;
+  HSEPRP(8, 273.15, 16.1186149121, z_, h);
+  int nroot = 0, k1 = 0, k2 = 0, ierr = 0;
+  double t1 = 0, p1 = 0, d1 = 0, t2 = 0, p2 = 0, d2 = 0;
+  std::string herr;
+  SATH(h, z_, 0, nroot, k1, t1, p1, d1, k2, t2, p2, d2, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  ASSERT_EQ(nroot, 1);
+  EXPECT_EQ(k1, 1);
+  EXPECT_LT(Rel(t1, 273.15), 1e-6);
+  EXPECT_LT(Rel(p1, 800.701959287), 1e-5);
+  EXPECT_LT(Rel(d1, 16.1186149121), 1e-5);
+
+  // The same state from its entropy.
+  double s = 0.0;
+  HSEPRP(19, 273.15, 16.1186149121, z_, s);
+  int k3 = 0;
+  double t3 = 0, p3 = 0, d3 = 0;
+  SATS(s, z_, 0, nroot, k1, t1, p1, d1, k2, t2, p2, d2, k3, t3, p3, d3, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  ASSERT_GE(nroot, 1);
+  EXPECT_EQ(k1, 1);
+  EXPECT_LT(Rel(t1, 273.15), 1e-6);
+  EXPECT_LT(Rel(d1, 16.1186149121), 1e-5);
+
+  // Without envelope splines the saturation at given density iterates along
+  // the bubble line.
+  int kr = 0;
+  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+  SATD(16.1186149121, z_, 0, kr, t, p, dl, dv, x, y, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  EXPECT_EQ(kr, 1);
+  EXPECT_LT(Rel(t, 273.15), 1e-6);
+  EXPECT_LT(Rel(p, 800.701959287), 1e-5);
+  EXPECT_LT(Rel(dl, 16.1186149121), 1e-9);
+  EXPECT_LT(Rel(x[1], z_[1]), 1e-9);
+
+  // The melting line is for pure fluids: no search at all.
+  SATH(h, z_, 3, nroot, k1, t1, p1, d1, k2, t2, p2, d2, ierr, herr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nroot, 0);
+  EXPECT_EQ(t1, 0.0);
+  ExpectFlagsAtRest();
+}
+
+// The enthalpy of vaporisation of a blend at 273.15 K: dew-point vapour minus
+// bubble-point liquid, both of the feed composition (check densities
+// 16.1186149121 and 0.421246346084 mol/dm3).
+TEST_F(MixtureCaloricTest, EnthalpyOfVaporisationOfTheBlend) {
+  double hl = 0.0, hv = 0.0, h0 = 0.0;
+  HSEPRP(8, 273.15, 16.1186149121, z_, hl);
+  HSEPRP(8, 273.15, 0.421246346084, z_, hv);
+  HSEPRP(8, 273.15, 0.0, z_, h0);
+  double hvap = 0.0, dh0 = 0.0;
+  int ierr = 0;
+  std::string herr;
+  HVAPZTN(273.15, 0.0, z_, 1, hvap, dh0, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  EXPECT_LT(Rel(hvap, hv - hl), 1e-5);
+  EXPECT_LT(Rel(dh0, h0 - hl), 1e-5);
+}
+
+}  // namespace
+}  // namespace valmeko

@@ -1,0 +1,198 @@
+// Saturation at given density against independent check values (published
+// gas constants), round trips through SATT at the library's gas constant, and
+// the special results: critical density, densities beyond the triple point.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "library/eos/pressure.h"
+#include "library/properties/free_energy.h"
+#include "library/saturation/saturation.h"
+#include "library/setup/setup_blocks.h"
+#include "saturation_fixture.h"
+
+namespace valmeko {
+namespace {
+
+using testing::ExpectFlagsAtRest;
+using testing::LoadProjectFluid;
+using testing::PureComposition;
+using testing::UsePublishedGasConstants;
+
+struct SatRow {
+  const char* file;
+  double t, p, dl, dv;
+};
+
+// Saturation check values at 0.6, 0.8 and 0.95 of the critical temperature
+// (published gas constants).
+const std::vector<SatRow> kCheckValues = {
+    {"R134A.FLD", 224.527179951, 31.8936217627, 14.1367992186, 0.0174200319728},
+    {"R134A.FLD", 299.369573268, 689.888414262, 11.7813737115, 0.328868887775},
+    {"R134A.FLD", 355.501368256, 2767.76602274, 8.91594350547, 1.63568406753},
+    {"R32.FLD", 210.753000269, 56.7432016127, 23.8767922176, 0.0333491390829},
+    {"R32.FLD", 333.692250427, 3980.26471147, 14.7854884141, 2.64687072135},
+    {"R125.FLD", 271.341825965, 633.029846597, 11.065896638, 0.330700827433},
+    {"R1234YF.FLD", 349.4575, 2334.94215859, 7.3542523382, 1.40011293259},
+    {"R1234ZEE.FLD", 229.507801563, 30.1342845063, 11.9162395549, 0.0160675598302},
+    {"R22.FLD", 295.436000006, 969.548551238, 13.8916402799, 0.474449089702},
+    {"PROPANE.FLD", 221.934005371, 66.5674227711, 13.4088191538, 0.0371006355313},
+    {"PROPANE.FLD", 351.395508503, 3030.3538313, 8.60072329128, 1.81804114222},
+    {"ISOBUTAN.FLD", 326.248, 738.552772607, 8.82498717382, 0.326671877},
+    {"NITROGEN.FLD", 75.7152, 83.1388298177, 29.0388126194, 0.137201802535},
+    {"NITROGEN.FLD", 119.8824, 2495.79035971, 18.7375342716, 4.42460209468},
+};
+
+struct SatDState {
+  int kr = 0, ierr = 0;
+  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+  std::string herr;
+};
+
+SatDState SatAtD(double d, int kph = 0) {
+  SatDState s;
+  CompVec x{}, y{};
+  SATD(d, PureComposition(), kph, s.kr, s.t, s.p, s.dl, s.dv, x, y, s.ierr, s.herr);
+  return s;
+}
+
+double Rel(double a, double b) { return std::abs(a / b - 1.0); }
+
+TEST(SaturationDensityTest, LiquidAndVapourDensitiesGiveCheckState) {
+  std::string loaded;
+  for (const SatRow& row : kCheckValues) {
+    if (loaded != row.file) {
+      ASSERT_TRUE(LoadProjectFluid(row.file));
+      UsePublishedGasConstants();
+      loaded = row.file;
+    }
+    const std::string where = std::string(row.file) + " T=" + std::to_string(row.t);
+    for (int side = 1; side <= 2; ++side) {
+      const SatDState s = SatAtD(side == 1 ? row.dl : row.dv);
+      ASSERT_EQ(s.ierr, 0) << where << " side " << side << ": " << s.herr;
+      EXPECT_EQ(s.kr, side) << where;
+      EXPECT_LT(Rel(s.t, row.t), 1e-9) << where << " side " << side;
+      EXPECT_LT(Rel(s.p, row.p), 1e-8) << where << " side " << side;
+      EXPECT_LT(Rel(s.dl, row.dl), 1e-8) << where << " side " << side;
+      EXPECT_LT(Rel(s.dv, row.dv), 1e-8) << where << " side " << side;
+    }
+    ExpectFlagsAtRest();
+  }
+}
+
+// At the library's own gas constant: SATT then SATD on either density returns
+// the temperature, and the two phases have equal pressure and Gibbs energy.
+TEST(SaturationDensityTest, RoundTripThroughSattAndEqualGibbsEnergy) {
+  ASSERT_TRUE(LoadProjectFluid("R32.FLD"));
+  const CompVec z = PureComposition();
+  for (const double t : {140.0, 180.0, 250.0, 300.0, 340.0, 350.0}) {
+    double p = 0.0, dl = 0.0, dv = 0.0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    SATT(t, z, 1, p, dl, dv, x, y, ierr, herr);
+    ASSERT_EQ(ierr, 0) << herr;
+    for (const double d : {dl, dv}) {
+      const SatDState s = SatAtD(d);
+      const std::string where = "T=" + std::to_string(t) + " D=" + std::to_string(d);
+      ASSERT_EQ(s.ierr, 0) << where << ": " << s.herr;
+      EXPECT_LT(std::abs(s.t - t), 1e-7) << where;
+      EXPECT_LT(Rel(s.p, p), 1e-8) << where;
+      double pl = 0.0, pv = 0.0, a = 0.0, gl = 0.0, gv = 0.0;
+      PRESTD(s.t, s.dl, z, pl);
+      PRESTD(s.t, s.dv, z, pv);
+      AGTD(s.t, s.dl, z, a, gl);
+      AGTD(s.t, s.dv, z, a, gv);
+      EXPECT_LT(Rel(pv, s.p), 1e-8) << where;
+      EXPECT_LT(std::abs(gl - gv) / (GASCONST.rxgas * s.t), 1e-9) << where;
+    }
+  }
+  ExpectFlagsAtRest();
+}
+
+TEST(SaturationDensityTest, CriticalDensityGivesCriticalPointWithoutError) {
+  ASSERT_TRUE(LoadProjectFluid("R134A.FLD"));
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  int ierr = 0;
+  std::string herr;
+  SATMAXTP(1, PureComposition(), tc, pc, dc, ierr, herr);
+  const struct {
+    double d;
+    int kr;
+  } cases[] = {{dc + 0.0005, 1}, {dc - 0.0005, 2}};
+  for (const auto& c : cases) {
+    const SatDState s = SatAtD(c.d);
+    EXPECT_EQ(s.ierr, 0) << s.herr;
+    EXPECT_EQ(s.kr, c.kr);
+    EXPECT_EQ(s.t, tc);
+    EXPECT_EQ(s.p, pc);
+    EXPECT_EQ(s.dl, dc);
+    EXPECT_EQ(s.dv, dc);
+  }
+  ExpectFlagsAtRest();
+}
+
+// Densities the saturation line cannot reach: zero, and beyond the triple-point
+// densities of a fluid without melting or sublimation equation.
+TEST(SaturationDensityTest, DensitiesBeyondTheTriplePointWithoutLinesAreErrors) {
+  ASSERT_TRUE(LoadProjectFluid("R134A.FLD"));
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  int ierr = 0;
+  std::string herr;
+  SATMAXTP(1, PureComposition(), tc, pc, dc, ierr, herr);
+  const SatDState zero = SatAtD(0.0);
+  // The first call has stored the triple-point densities of the equation.
+  const double dtpn = FLDCONST.dtpn[1], dtpv = FLDCONST.dtpv[1];
+  ASSERT_GT(dtpn, 15.0);
+  ASSERT_GT(dtpv, 0.0);
+  EXPECT_EQ(zero.ierr, 2);
+  EXPECT_NE(zero.herr.find("[SATD error 2] Density below triple-point vapor density: D ="), std::string::npos)
+      << zero.herr;
+  EXPECT_EQ(zero.t, tc);
+  EXPECT_EQ(zero.dl, dc);
+
+  const SatDState thin = SatAtD(0.5 * dtpv);
+  EXPECT_EQ(thin.ierr, 2);
+  EXPECT_EQ(thin.kr, 4);
+  EXPECT_NE(thin.herr.find("below triple-point vapor density"), std::string::npos) << thin.herr;
+  EXPECT_EQ(thin.p, pc);
+
+  const SatDState dense = SatAtD(dtpn + 0.5);
+  EXPECT_EQ(dense.ierr, 2);
+  EXPECT_EQ(dense.kr, 3);
+  EXPECT_NE(dense.herr.find("[SATD error 2] Density above triple-point liquid density: D ="), std::string::npos)
+      << dense.herr;
+  EXPECT_EQ(dense.t, FLDCONST.ttpn[1]);
+  EXPECT_EQ(dense.p, FLDCONST.ptpn[1]);
+  EXPECT_EQ(dense.dl, dtpn);
+  ExpectFlagsAtRest();
+}
+
+// A liquid denser than at the triple point lies on the melting line: the
+// pressure of the state is the melting pressure at its temperature.
+TEST(SaturationDensityTest, DenseLiquidLiesOnTheMeltingLine) {
+  ASSERT_TRUE(LoadProjectFluid("PROPANE.FLD"));
+  const CompVec z = PureComposition();
+  const double d = FLDCONST.dtpn[1] + 0.3;
+  const SatDState s = SatAtD(d);
+  ASSERT_EQ(s.ierr, 0) << s.herr;
+  EXPECT_EQ(s.kr, 3);
+  EXPECT_GT(s.t, FLDCONST.ttpn[1]);
+  EXPECT_LT(Rel(s.dl, d), 1e-6);
+  double pm = 0.0, dm = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  SATT(s.t, z, 3, pm, dm, dv, x, y, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  EXPECT_LT(Rel(s.p, pm), 1e-8);
+  double p_at_d = 0.0;
+  PRESTD(s.t, d, z, p_at_d);
+  EXPECT_LT(Rel(p_at_d, pm), 1e-5);
+  ExpectFlagsAtRest();
+}
+
+}  // namespace
+}  // namespace valmeko

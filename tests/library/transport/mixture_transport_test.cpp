@@ -1,0 +1,150 @@
+// Viscosity and thermal conductivity of two refrigerant blends on their
+// saturation lines, by extended corresponding states on the nitrogen
+// reference: saturated liquid at the bubble point, saturated vapour at the dew
+// point, 0 and 40 C.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "library/flash/flash_flags.h"
+#include "library/saturation/saturation.h"
+#include "library/setup/setup.h"
+#include "library/setup/setup_blocks.h"
+#include "library/transport/transport_entry.h"
+#include "library/transport/ecs_transport.h"
+#include "../setup/setup_test_state.h"
+
+namespace valmeko {
+namespace {
+
+struct Blend {
+  const char* name;
+  std::vector<const char*> files;
+  std::vector<double> mole_fractions;  // from the mass fractions of the blend
+};
+
+// R410A: R32/R125 50/50 by mass; R407C: R32/R125/R134a 23/25/52 by mass.
+const Blend kBlends[] = {
+    {"R410A", {"R32.FLD", "R125.FLD"}, {0.697614699376, 0.302385300624}},
+    {"R407C", {"R32.FLD", "R125.FLD", "R134A.FLD"}, {0.381109419954, 0.179558888662, 0.439331691384}},
+};
+
+constexpr double kTemperatures[] = {273.15, 313.15};
+
+struct Values {
+  double eta = 0.0, tcx = 0.0;  // uPa s, W/(m K)
+};
+
+// Saturated liquid (kph 1, bubble point) or vapour (kph 2, dew point) of z at T.
+Values Saturated(double T, const CompVec& z, int kph) {
+  double p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  SATT(T, z, kph, p, dl, dv, x, y, ierr, herr);
+  EXPECT_EQ(ierr, 0) << herr;
+  Values v;
+  TRNPRP(T, kph == 1 ? dl : dv, z, v.eta, v.tcx, ierr, herr);
+  EXPECT_EQ(ierr, 0) << herr;
+  return v;
+}
+
+// The same state by corresponding states alone.
+Values SaturatedByCorrespondingStates(double T, const CompVec& z, int kph) {
+  double p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  SATT(T, z, kph, p, dl, dv, x, y, ierr, herr);
+  Values v;
+  TRNECS(T, kph == 1 ? dl : dv, z, v.eta, v.tcx, ierr, herr);
+  EXPECT_EQ(ierr, 0) << herr;
+  return v;
+}
+
+class MixtureTransportTest : public setup_test::FreshLibrary {
+ protected:
+  CompVec Load(const Blend& b) {
+    FileNameList files;
+    files.fill("");
+    CompVec z{};
+    for (std::size_t i = 0; i < b.files.size(); ++i) {
+      files[i + 1] = std::string(PROJECT_DATA_DIR) + "/fluids/" + b.files[i];
+      z[i + 1] = b.mole_fractions[i];
+    }
+    int ierr = 0;
+    std::string herr;
+    SETUP(static_cast<int>(b.files.size()), files, "HMX.BNC", "DEF", ierr, herr);
+    EXPECT_LE(ierr, 0) << herr;
+    return z;
+  }
+};
+
+// Sound values and orderings: the liquid is more viscous and conducts better
+// than the vapour; heating lowers the liquid viscosity and raises the vapour
+// viscosity along the saturation line.
+TEST_F(MixtureTransportTest, SaturatedValuesAreOrderedSensibly) {
+  for (const Blend& b : kBlends) {
+    const CompVec z = Load(b);
+    Values liquid[2], vapour[2];
+    for (int k = 0; k < 2; ++k) {
+      liquid[k] = Saturated(kTemperatures[k], z, 1);
+      vapour[k] = Saturated(kTemperatures[k], z, 2);
+      for (const Values& v : {liquid[k], vapour[k]}) {
+        EXPECT_TRUE(std::isfinite(v.eta) && std::isfinite(v.tcx)) << b.name;
+        EXPECT_GT(v.eta, 0.0) << b.name;
+        EXPECT_GT(v.tcx, 0.0) << b.name;
+      }
+      EXPECT_GT(liquid[k].eta, 3.0 * vapour[k].eta) << b.name << " at " << kTemperatures[k];
+      EXPECT_GT(liquid[k].tcx, 2.0 * vapour[k].tcx) << b.name << " at " << kTemperatures[k];
+    }
+    EXPECT_LT(liquid[1].eta, liquid[0].eta) << b.name;
+    EXPECT_GT(vapour[1].eta, vapour[0].eta) << b.name;
+    EXPECT_LT(liquid[1].tcx, liquid[0].tcx) << b.name;
+    EXPECT_GT(vapour[1].tcx, vapour[0].tcx) << b.name;
+  }
+}
+
+// The blend against its components, each on its own saturation line at the
+// same temperature and in the same phase. The blend is computed by
+// corresponding states, so each component is taken both by its own
+// correlation and by corresponding states (TRNECS), and the band spanned by
+// all of these values is the reference. The liquid lies inside it. The vapour
+// is allowed 3 % beyond it: R32 and R125 vapours have nearly equal
+// viscosities (unlike molar masses, 52 and 120 g/mol, lift the mixed
+// dilute-gas value), and the R410A dew point at 40 C lies at a higher reduced
+// temperature and density than saturated R32 vapour, where the residual and
+// critical-enhancement parts of the conductivity add more (2 % above R32).
+TEST_F(MixtureTransportTest, BlendLiesWithinTheBandOfItsComponents) {
+  for (const Blend& b : kBlends) {
+    const CompVec z = Load(b);
+    for (double T : kTemperatures) {
+      for (int kph : {1, 2}) {
+        const Values mix = Saturated(T, z, kph);
+        Values lo{1e300, 1e300}, hi{0.0, 0.0};
+        for (std::size_t i = 1; i <= b.files.size(); ++i) {
+          CompVec pure{};
+          pure[i] = 1.0;
+          const Values own = Saturated(T, pure, kph);
+          const Values ecs = SaturatedByCorrespondingStates(T, pure, kph);
+          for (const Values& v : {own, ecs}) {
+            lo.eta = std::min(lo.eta, v.eta), hi.eta = std::max(hi.eta, v.eta);
+            lo.tcx = std::min(lo.tcx, v.tcx), hi.tcx = std::max(hi.tcx, v.tcx);
+          }
+        }
+        const double margin = kph == 1 ? 1.0 : 1.03;
+        const std::string where = std::string(b.name) + (kph == 1 ? " liquid at " : " vapour at ") + std::to_string(T);
+        EXPECT_GE(mix.eta, lo.eta / margin) << where;
+        EXPECT_LE(mix.eta, hi.eta * margin) << where;
+        EXPECT_GE(mix.tcx, lo.tcx / margin) << where;
+        EXPECT_LE(mix.tcx, hi.tcx * margin) << where;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace valmeko
