@@ -31,6 +31,16 @@ TEST_F(MixtureSetup, RefrigerantsAreNotAvailableInAga8) {
   EXPECT_EQ(MIXMODEL.heos, model);
 }
 
+TEST_F(MixtureSetup, RequestedAga8IsSetUpAfterTheLoadOrRefused) {
+  LIBFLAGS.aga8request = kAga8RequestedOn;
+  std::string herr;
+  const int ierr = setup({"R32.FLD", "R125.FLD"}, herr);
+  EXPECT_EQ(ierr, 108) << herr;
+  EXPECT_EQ(LIBFLAGS.aga8, 0);
+  EXPECT_FALSE(LIBFLAGS.aga8saved);
+  EXPECT_EQ(MIXMODEL.heos.substr(0, 3), "HMX");
+}
+
 TEST_F(MixtureSetup, Aga8AndGergCannotBeActiveTogether) {
   std::string herr;
   ASSERT_LE(setup({"R32.FLD", "R125.FLD"}, herr), 0) << herr;
