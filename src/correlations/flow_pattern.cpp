@@ -5,142 +5,22 @@
 
 #include "coil/coil_blocks.h"
 #include "driver/diagnostics.h"
+#include "correlations/flow_map_boundaries.h"
 #include "correlations/void_fraction.h"
 
 namespace condenser {
 
+using namespace flow_map;
+
 namespace {
 
-constexpr double kPi = 3.1415927;
-constexpr double kTwoPi = 6.2831854;
 constexpr double kFourPi = 12.5663708;
-constexpr double kPiSquared = 9.86960469269329;
-constexpr double kPiCubed = 31.006278054450984;
-constexpr double kQuarterPi = 0.785398175;
-constexpr double kGravity = 9.81;
-constexpr double kOneThird = 0.3333333432674408;      // single precision
-constexpr double kFourSevenths = 0.5714285969734192;  // single precision
-constexpr double kNoBoundary = -999.0;                // a boundary at quality 1 or above
-
-// Turning-point search: forward-difference step, slope tolerance, evaluation cap.
-constexpr double kSlopeStep = 1e-6;
-constexpr double kSlopeTolerance = 0.001;
-constexpr double kSearchUpperEnd = 0.999;
-constexpr int kDampingInterval = 50;
-constexpr int kMaxSlopeEvaluations = 500;
 
 // The model's debug channel: opened once per run, nothing is written to it.
 std::ofstream flow_pattern_debug;
 
 void open_debug_file_once() {
   if (!flow_pattern_debug.is_open()) flow_pattern_debug.open(kFlowPatternDebugFile, std::ios::app);
-}
-
-// The fluid and flow data that the map boundaries share.
-struct MapFluid {
-  double G;
-  double RHOL, RHOV;    // molar densities, handed to the void fraction
-  double rho_l, rho_v;  // kg/m3
-  double SIGMA;
-  double VISL;  // µPa s
-  double cos_beta;
-  double DI;
-  double WeFr;  // Weber over Froude number of the liquid
-
-  MapFluid(double G_, double RHOL_, double RHOV_, double SIGMA_, double VISL_, double BETA)
-      : G(G_),
-        RHOL(RHOL_),
-        RHOV(RHOV_),
-        rho_l(RHOL_ * HTCPRM.WM),
-        rho_v(RHOV_ * HTCPRM.WM),
-        SIGMA(SIGMA_),
-        VISL(VISL_),
-        cos_beta(std::cos(BETA)),
-        DI(HTCPRM.DI),
-        WeFr(kGravity * HTCPRM.DI * HTCPRM.DI * rho_l / SIGMA_) {}
-};
-
-// Dimensionless geometry of the stratified interface at quality x.
-struct MapGeometry {
-  double eps, ALd, AVd, theta_s, hLd, PiD;
-};
-
-MapGeometry geometry(double x, const MapFluid& f) {
-  MapGeometry g{};
-  VOIDLM(x, f.G, f.RHOL, f.RHOV, f.SIGMA, g.eps);
-  g.ALd = kQuarterPi * (1.0 - g.eps);
-  g.AVd = kQuarterPi * g.eps;
-  STRANG(g.eps, g.theta_s);
-  g.hLd = (1.0 - std::cos(kPi - g.theta_s / 2.0)) / 2.0;
-  g.PiD = std::sin(kPi - g.theta_s / 2.0);
-  return g;
-}
-
-double wavy_boundary(double x, const MapFluid& f) {
-  if (x >= 1.0) return kNoBoundary;
-  const MapGeometry g = geometry(x, f);
-  const double height = 2.0 * g.hLd - 1.0;
-  const double bracket = kPiSquared / (25.0 * g.hLd * g.hLd) * std::pow(f.WeFr, -1.023) + 1.0 / f.cos_beta;
-  const double core = 156.96 * g.AVd * g.AVd * g.AVd * f.DI * f.rho_l * f.rho_v /
-                      (kPiSquared * x * x * std::sqrt(1.0 - height * height)) * bracket;
-  const double q = x * x - 0.97;
-  return std::sqrt(core) + 50.0 - 75.0 * std::exp(-(q * q) / (x * (1.0 - x)));
-}
-
-double mist_xi(const MapGeometry& g) {
-  const double d = 1.138 + 2.0 * std::log10(kPi / (1.5 * g.ALd));
-  return 1.0 / (d * d);
-}
-
-double mist_boundary(double x, const MapFluid& f) {
-  if (x >= 1.0) return kNoBoundary;
-  const MapGeometry g = geometry(x, f);
-  return std::sqrt(75340.8 * g.AVd * g.AVd * f.DI * f.rho_l * f.rho_v / (kPiSquared * x * x * mist_xi(g)) / f.WeFr);
-}
-
-double stratified_boundary(double x, const MapFluid& f) {
-  const MapGeometry g = geometry(x, f);
-  const double core = 0.5023866789 * f.VISL * g.AVd * g.AVd * g.ALd * f.cos_beta * (f.rho_l - f.rho_v) * f.rho_v /
-                      (kPiCubed * x * x * (1.0 - x));
-  return std::pow(core, kOneThird) + 20.0 * x;
-}
-
-double bubbly_boundary(double x, const MapFluid& f) {
-  const MapGeometry g = geometry(x, f);
-  const double core = 2511.36 * g.ALd * g.ALd * g.AVd * std::pow(f.DI, 1.25) * f.cos_beta * (f.rho_l - f.rho_v) *
-                      f.rho_l / (std::pow(1.0 - x, 1.75) * 3.1227429247681573 * std::pow(1e-6 * f.VISL, 0.25) * g.PiD);
-  return std::pow(core, kFourSevenths);
-}
-
-enum class TurningSearch { found, none, failed };
-
-// Turning point of a boundary curve above xa by a damped secant on its slope.
-template <class Curve>
-TurningSearch turning_point(double xa, Curve curve, double& x_turn, double& g_turn) {
-  auto slope = [&curve](double x) { return (curve(x + kSlopeStep) - curve(x)) / kSlopeStep; };
-  if (slope(xa) * slope(kSearchUpperEnd) > 0.0) return TurningSearch::none;
-  double damping = 0.5;
-  double x_prev = (xa + kSearchUpperEnd) / 2.0;
-  double s_prev = slope(x_prev);
-  double x = x_prev;
-  if (std::fabs(s_prev) > kSlopeTolerance) {
-    x = x_prev + 0.01;
-    for (int evaluation = 2;; ++evaluation) {
-      if (evaluation > kMaxSlopeEvaluations) return TurningSearch::failed;
-      const double s = slope(x);
-      if (std::fabs(s) <= kSlopeTolerance) break;
-      if (evaluation % kDampingInterval == 0) damping /= 2.0;
-      if (s == s_prev) return TurningSearch::failed;
-      const double x_next = x - (x - x_prev) * damping * s / (s - s_prev);
-      x_prev = x;
-      s_prev = s;
-      x = x_next;
-      if (!(x > 0.0 && x < 1.0)) return TurningSearch::failed;
-    }
-  }
-  x_turn = x;
-  g_turn = curve(x);
-  return TurningSearch::found;
 }
 
 void note_no_turning_point(const char* boundary) {
@@ -171,14 +51,7 @@ void STRANG(double EPS, double& THETA) {
 
 void FLOBND(double XIA, double G, double RHOL, double RHOV, double VISL, double, double BETA, double SIGMA,
             double& XMMIN, double& GMMIN) {
-  const MapFluid f(G, RHOL, RHOV, SIGMA, VISL, BETA);
-  auto mist = [&f](double x) { return mist_boundary(x, f); };
-  TurningSearch r = turning_point(XIA, mist, XMMIN, GMMIN);
-  if (r == TurningSearch::none) r = turning_point(0.001, mist, XMMIN, GMMIN);
-  if (r == TurningSearch::found) return;
-  note_no_turning_point("mist");
-  XMMIN = 1.0;
-  GMMIN = 0.0;
+  mist_turning_point(XIA, MapFluid(G, RHOL, RHOV, SIGMA, VISL, BETA), XMMIN, GMMIN);
 }
 
 void FLOMAP(double X, double G, double, double, double, double RHOL, double RHOV, double VISL, double VISV,
@@ -191,9 +64,7 @@ void FLOMAP(double X, double G, double, double, double, double RHOL, double RHOV
   AVD = g.AVd;
   HLD = g.hLd;
   PID = g.PiD;
-  XIA = 1.0 / (0.2914 * std::pow(f.rho_v / f.rho_l, -kFourSevenths) *
-                   std::pow(VISL / VISV, -0.1428571492433548) +  // 1/7 in single precision
-               1.0);
+  XIA = intermittent_annular_quality(f, VISV);
   double GMMIN = 0.0;
   FLOBND(XIA, G, RHOL, RHOV, VISL, VISV, BETA, SIGMA, XMMIN, GMMIN);
   double GWMIN = 0.0;

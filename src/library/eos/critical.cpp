@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "library/eos/later_models.h"
+#include "library/services/arithmetic.h"
 #include "library/saturation/envelope.h"
 #include "library/mixture/hmx_model.h"
 #include "library/services/errors.h"

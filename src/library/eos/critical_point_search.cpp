@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "library/eos/critical.h"
-#include "library/eos/later_models.h"
+#include "library/services/arithmetic.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/eos/logp.h"
 #include "library/services/errors.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "library/auxiliary/melting.h"
-#include "library/eos/later_models.h"
+#include "library/services/arithmetic.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/eos/model_limits_detail.h"
 #include "library/eos/reducing.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "library/auxiliary/melting.h"
-#include "library/eos/later_models.h"
+#include "library/services/arithmetic.h"
 #include "library/eos/limits_check.h"
 #include "library/eos/model_limits_detail.h"
 #include "library/eos/reducing.h"

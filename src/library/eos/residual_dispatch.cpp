@@ -2,7 +2,7 @@
 
 #include "library/eos/gas_constant.h"
 #include "library/eos/ecs.h"
-#include "library/eos/later_models.h"
+#include "library/mixture/aga8.h"
 #include "library/mixture/hmx_model.h"
 #include "library/eos/peng_robinson.h"
 #include "library/eos/phihlm.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "library/eos/critical.h"
-#include "library/eos/later_models.h"
+#include "library/services/arithmetic.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/eos/limits_check.h"

@@ -2,7 +2,7 @@
 // critical-line fits with the pressure from the equation of state.
 #include <cmath>
 
-#include "library/eos/later_models.h"
+#include "library/services/arithmetic.h"
 #include "library/eos/pressure.h"
 #include "library/flash/flash_flags.h"
 #include "library/mixture/hmx_model.h"

@@ -40,8 +40,10 @@ struct LibFlags {
   // GERG-2008 and AGA8.
   std::int32_t gergstate = kGergOff;
   bool gergactive = false;       // GERG-2008 forms in force
-  std::int32_t aga8 = 0;         // AGA8 flag (lowest bit: model on)
-  std::int32_t aga8request = 0;  // AGA8 requested for the next SETUP
+  std::int32_t aga8 = 0;         // AGA8 flag: 1 while AGA8 is set up and in use
+  std::int32_t aga8request = 0;  // AGA8 state: 0 off, 1 on requested, -1 off requested, 2 on and set up
+  bool aga8saved = false;        // the library's own pure-fluid data are in the AGA8 save area
+  bool aga8componly = false;     // the next SETAGA refreshes the composition-dependent parameters only
 
   // Gas constant ("GAS CONSTANT").
   bool rstandard = true;   // standard-R switch: 8.3144598 for every fluid

@@ -313,8 +313,12 @@ void SETUP(int nc, const FileNameList& hfiles, const std::string& hfmix, const s
   ERRSET(0, 0, "", "", 0.0, 0.0, kRecallMarker, ierr, herr);
 
   if (LIBFLAGS.px0 > 0) FLAGS("CP0PH0", 2, kflag, ierr2, herr2);
-  if (LIBFLAGS.aga8 > 0) {
-    LIBFLAGS.aga8 = 1;
+  if (LIBFLAGS.aga8request > 0) {
+    // The fluids were read afresh: AGA8 is set up again over them, and they are
+    // what its save area must keep.
+    LIBFLAGS.aga8 = 0;
+    LIBFLAGS.aga8saved = false;
+    LIBFLAGS.aga8request = 1;
     SETAGA(ierr2, herr2);
     ERRKEEP(ierr, ierr2, herr, herr2);
   }

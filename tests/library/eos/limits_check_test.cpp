@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "library/eos/later_models.h"
 #include "library/eos/limits_check.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/flash/flash_flags.h"

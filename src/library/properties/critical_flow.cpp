@@ -1,0 +1,232 @@
+// Critical flow factor along the isentrope and the throat mass flux of a nozzle.
+#include "library/properties/critical_flow.h"
+
+#include <cmath>
+
+#include "library/flash/density_solver.h"
+#include "library/flash/single_phase_flash.h"
+#include "library/flash/tp_flash.h"
+#include "library/mixture/hmx_model.h"
+#include "library/flash/caloric_flash.h"
+#include "library/properties/derivative_sets.h"
+#include "library/properties/standard_set.h"
+#include "library/services/arithmetic.h"
+#include "library/services/errors.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+
+namespace {
+
+constexpr int kNotConverged = 151;
+constexpr int kMaxSteps = 20;
+constexpr double kResidualTolerance = 1e-8;  // CSTAR energy balance, relative
+constexpr double kSecantTolerance = 1e-10;   // MASSFLUX residuals
+constexpr double kHighestTemperature = 1e10;
+constexpr double kLowestTemperature = 0.01;
+constexpr double kSecondDensity = 5.0;       // mol/dm3, upper density value handed to TSFL1
+constexpr double kLiquidSide = 0.949999988079071;  // of Tc; single-precision value 0.95
+constexpr int kLowerRoot = 1;
+constexpr int kHigherRoot = 2;
+constexpr int kVapour = 2;
+
+bool outside_temperature_range(double T) { return T > kHighestTemperature || T < kLowestTemperature; }
+
+// Critical temperature, pressure and density of z, with defaults where not positive.
+void critical_point(const CompVec& z, double& tc, double& pc, double& dc, int& ierr, std::string& herr) {
+  int pure = 0;
+  PURECMP(z, pure);
+  if (pure != 0) {
+    const std::size_t k = slot_index(pure);
+    tc = FLDCONST.tcrit[k];
+    pc = FLDCONST.pcrit[k];
+    dc = FLDCONST.dcrit[k];
+  } else {
+    CRTHMX(z, tc, pc, dc, ierr, herr);
+    if (ierr >= 313 && ierr <= 330) ierr = -ierr;  // an estimate is still usable
+  }
+  if (tc <= 0.0) tc = 100.0;
+  if (pc <= 0.0) pc = 1.0;
+  if (dc <= 0.0) dc = 1.0;
+}
+
+// State on the isentrope s at temperature T.
+struct IsentropeState {
+  double P = 0.0, D = 0.0, h = 0.0, w = 0.0, q = 0.0;
+};
+
+int isentrope_by_flash(double T, double s, const CompVec& z, int kr, IsentropeState& st, std::string& herr) {
+  double Dl = 0, Dv = 0, e = 0, cv = 0, cp = 0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  TSFLSH(T, s, z, kr, st.P, st.D, Dl, Dv, x, y, st.q, e, st.h, cv, cp, st.w, ierr, herr);
+  return ierr;
+}
+
+double speed_of_sound(double T, double D, const CompVec& z, double& P, double& h, double& s) {
+  double e = 0, cv = 0, cp = 0, w = 0, hjt = 0;
+  PROPSTD(T, D, z, P, e, h, s, cv, cp, w, hjt);
+  return w;
+}
+
+// One secant iteration as the nozzle solver takes it: first step +0.1 K, then
+// secant steps (+0.1 K again where the residuals do not differ); at most 20
+// evaluations, ended when |f| <= 1e-10 from the second on. residual(T, f)
+// returns false on a failed evaluation; after_step(T) may adjust the new
+// temperature. Returns false when the temperature leaves its range or an
+// evaluation fails.
+template <class Residual, class Adjust>
+bool secant(double& T, double& f, Residual residual, Adjust adjust) {
+  double Tprev = 0.0, fprev = 0.0;
+  for (int k = 1; k <= kMaxSteps; ++k) {
+    if (!residual(T, f)) return false;
+    if (k >= 2 && std::abs(f) <= kSecantTolerance) return true;
+    double Tnew = T + 0.1;
+    if (k >= 2 && std::abs(fprev - f) > kSecantTolerance) Tnew = T - f * (Tprev - T) / (fprev - f);
+    Tprev = T;
+    fprev = f;
+    T = adjust(Tnew);
+    if (outside_temperature_range(T)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CSTAR(double T, double P, double v, const CompVec& z, double& Cs, double& Ts, double& Ds, double& Ps,
+           double& ws, int& ierr, std::string& herr) {
+  Cs = Ts = Ds = Ps = ws = 0.0;
+  if (P <= 0.0) return;
+  const double M = WMOLMX(z);
+  ierr = 0;
+  herr.clear();
+  double tc = 0, pc = 0, dc = 0;
+  critical_point(z, tc, pc, dc, ierr, herr);
+
+  double Dl = 0, Dv = 0, q = 0, e = 0, h0 = 0, s0 = 0, cv = 0, cp = 0;
+  CompVec x{}, y{};
+  TPFLSH(T, P, z, Ds, Dl, Dv, x, y, q, e, h0, s0, cv, cp, ws, ierr, herr);
+
+  Ts = T;
+  double dT = -1.0, f = 0.0;
+  for (int step = 1; step <= kMaxSteps; ++step) {
+    const double fprev = f, Tprev = Ts;
+    Ts += dT;
+    if (outside_temperature_range(Ts)) break;
+    double Dstart = 0.0;
+    if (Ts < tc && Ds > dc) Dstart = Ts < kLiquidSide * tc ? 2.0 * dc : dc;
+    IsentropeState st;
+    int jerr = 0;
+    TSFL1(Ts, s0, z, Dstart, kSecondDensity, st.D, jerr, herr);
+    if (jerr < 1) {
+      double s = 0;
+      st.w = speed_of_sound(Ts, st.D, z, st.P, st.h, s);
+    } else {
+      jerr = isentrope_by_flash(Ts, s0, z, kLowerRoot, st, herr);
+      if (jerr > 0) {
+        ierr = jerr;
+        return;
+      }
+    }
+    Ds = st.D;
+    Ps = st.P;
+    ws = st.w;
+    if ((st.q > 0.0 && st.q < 1.0) || ws <= 0.0 || Ps <= 0.0) break;
+    // Energy balance between the stagnation state and the throat at sonic speed.
+    f = ((ws * ws - v * v) * M / 2000.0 + st.h) / h0 - 1.0;
+    if (std::abs(f - fprev) < 1e-20) break;
+    if (step >= 2) dT = -DIVZ(f, (f - fprev) / (Ts - Tprev));
+    if (std::abs(f) < kResidualTolerance) {
+      Cs = Ds * ws * std::sqrt(GASCONST.rxgas * T * M / 1000.0) / P;
+      return;
+    }
+  }
+  ERRSET(kNotConverged, 0, "CSTAR", " ", 0.0, 0.0, 0.0, ierr, herr);
+}
+
+void MASSFLUX(double Tm, double& P, const CompVec& z, double beta, double r, double& G, double& Cs, double& T0,
+              double& P0, double& Ma, double& v, double& Tt, double& Pt, int& ierr, std::string& herr) {
+  const auto fail = [&]() {
+    G = Cs = Ma = v = 0.0;
+    ERRSET(kNotConverged, 0, "MASSFLUX", " ", 0.0, 0.0, 0.0, ierr, herr);
+  };
+  if (std::abs(r - 1.0) < 1e-10) {
+    fail();
+    return;
+  }
+  const double M = WMOLMX(z);
+  ierr = 0;
+  herr.clear();
+
+  // Start values from the ideal-gas nozzle relations with the real isentropic exponent.
+  Ma = 0.05;
+  double D = 0.0;
+  TPRHO(Tm, P, z, kVapour, 0, D, ierr, herr);
+  PropertySet props{};
+  PRPSET(Tm, D, z, props);
+  const double w = props[7];
+  double k = 0.0;
+  if (Tm > 0.0 && D >= 0.0) k = P > 1e-40 ? M * D * w * w / (1000.0 * P) : M * w * w / (1000.0 * GASCONST.rxgas * Tm);
+  const double m = (k - 1.0) * Ma * Ma / 2.0;
+  P0 = P * std::pow(1.0 + m, k / (k - 1.0));
+  T0 = (1.0 + m) * Tm / (1.0 + r * m);
+  Tt = 2.0 * T0 / (k + 1.0);
+
+  double Et = 1.0, E0 = 1.0, w_static = 0.0;
+  IsentropeState throat;
+  for (int pass = 1; pass <= kMaxSteps; ++pass) {
+    double D0 = 0.0, h0 = 0.0, s0 = 0.0;
+    TPRHO(T0, P0, z, kVapour, 0, D0, ierr, herr);
+    double p_unused = 0.0;
+    speed_of_sound(T0, D0, z, p_unused, h0, s0);
+
+    // Throat: sonic where the enthalpy drop equals the kinetic energy.
+    const auto throat_residual = [&](double T, double& E) {
+      if (isentrope_by_flash(T, s0, z, kHigherRoot, throat, herr) > 0) return false;
+      E = (throat.h - h0) / M + throat.w * throat.w / 2000.0;
+      return true;
+    };
+    if (!secant(Tt, Et, throat_residual, [](double T) { return T; })) break;
+
+    // Static inlet state and the stagnation temperature that makes both consistent.
+    double D_static = 0.0, h_static = 0.0, s_static = 0.0;
+    const auto static_state = [&]() {
+      const double T_static = (Tm - r * T0) / (1.0 - r);
+      TPRHO(T_static, P, z, kVapour, 0, D_static, ierr, herr);
+      w_static = speed_of_sound(T_static, D_static, z, P, h_static, s_static);
+    };
+    static_state();
+    const auto stagnation_residual = [&](double T, double& E) {
+      T0 = T;
+      static_state();
+      IsentropeState stag;
+      if (isentrope_by_flash(T0, s_static, z, kHigherRoot, stag, herr) > 0) return false;
+      P0 = stag.P;
+      D0 = stag.D;
+      h0 = stag.h;
+      v = D_static > 0.0 ? throat.D * throat.w * beta * beta / D_static : 0.0;
+      const double kinetic = v * v / 2000.0;
+      E = (kinetic + (h_static - h0) / M) / (kinetic + h_static / M);
+      return true;
+    };
+    const auto keep_in_range = [](double T) { return T < 2.0 || T > 10000.0 ? 500.0 : T; };
+    if (!secant(T0, E0, stagnation_residual, keep_in_range)) break;
+    static_state();
+
+    if (!throat_residual(Tt, Et)) break;
+    if (std::abs(Et) <= kSecantTolerance && pass > 1) break;
+  }
+  if (std::abs(Et) + std::abs(E0) >= 1e-5) {
+    fail();
+    return;
+  }
+  ierr = 0;
+  herr.clear();
+  Pt = throat.P;
+  const double R = GASCONST.rxgas;
+  Cs = throat.D * throat.w * std::sqrt(M * R * T0 / 1000.0) / P0;
+  G = Cs * P0 * std::sqrt(1000.0 * M) / std::sqrt(R * T0);
+  Ma = v / (w_static <= 0.0 ? 1e10 : w_static);
+}
+
+}  // namespace valmeko
