@@ -1,7 +1,5 @@
 #pragma once
-// Density from temperature and pressure, and root finding on a property. Until
-// the flash subsystem is built they are stand-ins (flash_standin.cpp) that
-// report non-convergence.
+// Density from temperature and pressure, and root finding on a property.
 #include <string>
 
 #include "library/setup/compositions.h"

@@ -8,7 +8,6 @@
 #include "library/eos/limits_check.h"
 #include "library/interface/flags.h"
 #include "library/interface/keywords.h"
-#include "library/interface/later_routines.h"
 #include "library/interface/special_io.h"
 #include "library/interface/unit_conversion.h"
 #include "library/interface/unit_strings.h"

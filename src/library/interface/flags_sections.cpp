@@ -4,7 +4,7 @@
 
 #include "library/eos/cp0_params.h"
 #include "library/interface/flags.h"
-#include "library/interface/later_routines.h"
+#include "library/mixture/aga8.h"
 #include "library/interface/unit_factors.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/reset.h"

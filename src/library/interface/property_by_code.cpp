@@ -10,7 +10,6 @@
 #include "library/eos/limits_check.h"
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
-#include "library/interface/later_routines.h"
 #include "library/interface/property_groups.h"
 #include "library/mixture/hmx_model.h"
 #include "library/properties/standard_set.h"

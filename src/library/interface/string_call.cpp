@@ -6,7 +6,6 @@
 #include "library/flash/quality_codes.h"
 #include "library/interface/commands.h"
 #include "library/interface/keywords.h"
-#include "library/interface/later_routines.h"
 #include "library/interface/special_io.h"
 #include "library/interface/string_call_steps.h"
 #include "library/interface/unit_conversion.h"

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "library/interface/flags.h"
-#include "library/interface/later_routines.h"
 #include "library/interface/string_call_steps.h"
 #include "library/interface/unit_tables.h"
 #include "library/services/errors.h"

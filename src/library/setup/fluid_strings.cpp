@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "library/interface/flags.h"
-#include "library/interface/later_routines.h"
 #include "library/interface/unit_tables.h"
 #include "library/services/arithmetic.h"
 #include "library/saturation/envelope.h"

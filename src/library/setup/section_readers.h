@@ -6,8 +6,7 @@
 // reader that is not open.
 //
 // These are defined by the subsystems that own the sections (equations of
-// state, auxiliary equations, transport, mixture models, string interface);
-// until a subsystem is built its routines are stand-ins (*_standin.cpp).
+// state, auxiliary equations, transport, mixture models).
 #include <string>
 
 #include "library/limits.h"
