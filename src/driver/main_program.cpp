@@ -11,9 +11,7 @@
 #include "driver/driver_blocks.h"
 #include "driver/host_blocks.h"
 #include "driver/result_files.h"
-#include "library/eos/critical.h"
 #include "library/services/errors.h"
-#include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -24,6 +22,7 @@
 #include "props/access/library_wrappers.h"
 #include "props/access/lookup_table_file.h"
 #include "props/access/property_access.h"
+#include "props/access/table_refrigerant.h"
 
 namespace condenser {
 
@@ -181,15 +180,8 @@ void load_refrigerant() {
   }
   if (ierr > 0 && ierr != kErrorMixingEstimate) library_not_loaded(herr);
 
-  valmeko::XMOLEFR(REFCOMP.XMASS, REFCOMP.XMOLE, REFCOMP.WMIX);
-  for (int i = 1; i <= nc; ++i) {
-    double ttrp = 0, tnbp = 0, tc = 0, pc = 0, dc = 0, zc = 0, acf = 0, dip = 0, rgas = 0;
-    valmeko::FLDINFO(i, REFCOMP.WM[i], ttrp, tnbp, tc, pc, dc, zc, acf, dip, rgas);
-  }
-  double dcrit = 0.0;
-  valmeko::CRITMX(REFCOMP.XMOLE, HOSTCRIT.TCRIT, HOSTCRIT.PCRIT, dcrit, ierr, herr);
+  complete_table_refrigerant(ierr, herr);
   valmeko::GETERRMSG(ierr, herr);
-  HOSTCRIT.VCRIT = 1.0 / dcrit;
 }
 
 void MAINPG() {

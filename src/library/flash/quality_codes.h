@@ -28,4 +28,10 @@ void TWOPHP(int iflag, int ierr, double& q, double T, double& P, double& D, doub
 // critical point (Tc, Pc, Dc) on which (T, P, D) lies; a real quality is kept.
 void QCODE(double T, double P, double D, double Tc, double Pc, double Dc, double& q);
 
+// Quality of a single-phase state at density D by the lever rule on specific
+// volumes between Dl and Dv (a missing one taken as Dc, the two put in order),
+// then QCODE of it.
+void single_phase_quality(double T, double P, double D, double Tc, double Pc, double Dc, double& Dl, double& Dv,
+                          double& q);
+
 }  // namespace valmeko

@@ -122,15 +122,6 @@ struct TbWork {
   std::string herr;
 };
 
-void quality_of_single_phase(TbWork& w) {
-  if (w.Dv <= 0.0) w.Dv = w.Dmax;
-  if (w.Dl <= 0.0) w.Dl = w.Dmax;
-  if (w.Dv > w.Dl) SWAPD(w.Dl, w.Dv);
-  w.q = kQualitySupercritical;
-  if (NONZERO(std::abs(w.Dv - w.Dl)) && NONZERO(w.D)) w.q = (1.0 / w.D - 1.0 / w.Dl) / (1.0 / w.Dv - 1.0 / w.Dl);
-  QCODE(w.T, w.P, w.D, w.Tmax, w.Pmax, w.Dmax, w.q);
-}
-
 void single_phase(TbWork& w, double dlo, double dhi) {
   if (w.icode == kEntropy && w.b > w.vmax) dlo = dhi = 1e-8 * w.Dlow;
   if (dlo >= dhi) dhi = 1.2 * dlo;
@@ -141,7 +132,7 @@ void single_phase(TbWork& w, double dlo, double dhi) {
     t = w.T;
     ABFL1(w.hab, w.T, w.b, *w.z, 0, 0, dlo, dhi, t, w.P, w.D, w.ierr, w.herr);
   }
-  quality_of_single_phase(w);
+  single_phase_quality(w.T, w.P, w.D, w.Tmax, w.Pmax, w.Dmax, w.Dl, w.Dv, w.q);
 }
 
 // Two-phase state below Tmax: the lever rule on the saturated values for a

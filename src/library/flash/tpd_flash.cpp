@@ -196,17 +196,6 @@ Go split(TpdWork& w) {
   return Go::kQuality;
 }
 
-// Lever rule on specific volumes between the saturated densities; a quality
-// code when the state lies far outside them.
-void lever_quality(TpdWork& w) {
-  if (w.Dv <= 0.0) w.Dv = w.Dmax;
-  if (w.Dl <= 0.0) w.Dl = w.Dmax;
-  if (w.Dv > w.Dl) SWAPD(w.Dl, w.Dv);
-  w.q = kQualitySupercritical;
-  if (NONZERO(std::abs(w.Dv - w.Dl)) && NONZERO(w.D)) w.q = (1.0 / w.D - 1.0 / w.Dl) / (1.0 / w.Dv - 1.0 / w.Dl);
-  QCODE(w.T, w.P, w.D, w.Tmax, w.Pmax, w.Dmax, w.q);
-}
-
 Go single_phase(TpdWork& w) {
   w.ierr = 0;
   if (w.mode == 1) {
@@ -223,7 +212,7 @@ Go single_phase(TpdWork& w) {
   }
   w.check_code = state_check(w);
   if (!w.split_tried && w.check_code >= 100) return Go::kTwoPhase;
-  if (w.T < w.Tmax) lever_quality(w);
+  if (w.T < w.Tmax) single_phase_quality(w.T, w.P, w.D, w.Tmax, w.Pmax, w.Dmax, w.Dl, w.Dv, w.q);
   if (w.q > 0.0 && w.q < 1e-6) w.q = 0.0;
   else if (w.q > 0.999999 && w.q < 1.0) w.q = 1.0;
   else if (w.q > 0.0 && w.q < 1.0) w.q = kQualitySupercritical;
@@ -231,7 +220,7 @@ Go single_phase(TpdWork& w) {
 }
 
 void pure_quality(TpdWork& w) {
-  lever_quality(w);
+  single_phase_quality(w.T, w.P, w.D, w.Tmax, w.Pmax, w.Dmax, w.Dl, w.Dv, w.q);
   if (!w.pseudo_pure || std::abs(w.Pb - w.Pd) <= 1e-12) return;
   w.q = 1.0 - (w.P - w.Pd) / (w.Pb - w.Pd);
   if (w.mode == 3 && w.q > 0.0 && w.q < 1.0) {

@@ -128,13 +128,7 @@ void SETMIXTURE(const std::string& hmxnme, CompVec& x, int& ierr) {
   std::string name = MixtureFileName(hmxnme);
   int ncc = 0;
   SETMIX(name, mod.hfmix, mod.hrefcode, ncc, mod.mixnames, x, ierr, mod.herr);
-  if (LIBFLAGS.refoption <= 0) return;
-  int ierr2 = 0;
-  std::string herr2;
-  const RefState& r = REFSTATE;
-  SETREF(SETUPSTR.hdefref, LIBFLAGS.refoption, x, r.userh0, r.users0, r.usert0, r.userp0, ierr2, herr2);
-  ierr2 = -std::abs(ierr2);
-  ERRKEEP(ierr, ierr2, mod.herr, herr2);
+  reference_state_as_warning(x, ierr, mod.herr);
 }
 
 }  // namespace valmeko

@@ -305,4 +305,14 @@ void SETREF(const std::string& hrfc, int ixflag, const Comp& x0, double h0, doub
   LIBFLAGS.setrefresult = ierr > 0 ? ierr : -1;
 }
 
+void reference_state_as_warning(const CompVec& z, int& ierr, std::string& herr) {
+  if (LIBFLAGS.refoption <= 0) return;
+  int ierr2 = 0;
+  std::string herr2;
+  const RefState& r = REFSTATE;
+  SETREF(SETUPSTR.hdefref, LIBFLAGS.refoption, z, r.userh0, r.users0, r.usert0, r.userp0, ierr2, herr2);
+  ierr2 = -std::abs(ierr2);
+  ERRKEEP(ierr, ierr2, herr, herr2);
+}
+
 }  // namespace valmeko

@@ -16,4 +16,9 @@ namespace valmeko {
 void SETREF(const std::string& hrfc, int ixflag, const platform::OneBased<double, kMaxComponents>& x0,
             double h0, double s0, double t0, double p0, int& ierr, std::string& herr);
 
+// After a set-up at composition z: the user's reference state (the switch
+// LIBFLAGS.refoption and the REFSTATE user values) applied again, its error
+// kept in (ierr, herr) as a warning.
+void reference_state_as_warning(const platform::OneBased<double, kMaxComponents>& z, int& ierr, std::string& herr);
+
 }  // namespace valmeko

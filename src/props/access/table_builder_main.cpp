@@ -4,8 +4,6 @@
 #include <string>
 
 #include "driver/host_blocks.h"
-#include "library/eos/critical.h"
-#include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -13,6 +11,7 @@
 #include "props/access/lookup_table_blocks.h"
 #include "props/access/lookup_table_file.h"
 #include "props/access/table_builder.h"
+#include "props/access/table_refrigerant.h"
 
 namespace {
 
@@ -41,14 +40,7 @@ void load_table_refrigerant() {
   std::string herr;
   valmeko::SETUP(HOSTNC.NC, files, "fluids\\HMX.bnc", "ASH", ierr, herr);
   if (ierr != 0) platform::write_line(" Diagnostic note: " + herr);
-  valmeko::XMOLEFR(REFCOMP.XMASS, REFCOMP.XMOLE, REFCOMP.WMIX);
-  for (int i = 1; i <= HOSTNC.NC; ++i) {
-    double ttrp = 0, tnbp = 0, tc = 0, pc = 0, dc = 0, zc = 0, acf = 0, dip = 0, rgas = 0;
-    valmeko::FLDINFO(i, REFCOMP.WM[i], ttrp, tnbp, tc, pc, dc, zc, acf, dip, rgas);
-  }
-  double dc = 0.0;
-  valmeko::CRITMX(REFCOMP.XMOLE, HOSTCRIT.TCRIT, HOSTCRIT.PCRIT, dc, ierr, herr);
-  HOSTCRIT.VCRIT = 1.0 / dc;
+  complete_table_refrigerant(ierr, herr);
 }
 
 }  // namespace

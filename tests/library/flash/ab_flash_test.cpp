@@ -22,6 +22,8 @@ namespace {
 
 using flash_test::ExpectSwitchesAtRest;
 using flash_test::State;
+using flash_test::TpFlash;
+using flash_test::TqFlash;
 
 State Ab(const std::string& code, double a, double b, const CompVec& z, int kflag) {
   State r;
@@ -31,28 +33,7 @@ State Ab(const std::string& code, double a, double b, const CompVec& z, int kfla
   return r;
 }
 
-State TpFlash(double T, double P, const CompVec& z) {
-  State r;
-  r.T = T, r.P = P;
-  TPFLSH(T, P, z, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
-State TqFlash(double T, double q, const CompVec& z) {
-  State r;
-  r.T = T, r.q = q;
-  TQFLSH(T, q, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
-class AbFlashR134a : public setup_test::FreshLibrary {
- protected:
-  void SetUp() override {
-    FreshLibrary::SetUp();
-    ASSERT_TRUE(testing::LoadProjectFluid("R134A.FLD"));
-  }
-  const CompVec z_ = testing::PureComposition();
-};
+class AbFlashR134a : public flash_test::R134aLoaded {};
 
 // Published states reached through several input pairs, given in either
 // order (a compressed-liquid enthalpy is the higher-density root at T).

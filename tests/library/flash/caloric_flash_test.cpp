@@ -21,6 +21,7 @@ namespace {
 
 using flash_test::ExpectSwitchesAtRest;
 using flash_test::State;
+using flash_test::TqFlash;
 
 enum class Given { kH, kS, kE };
 const char* Name(Given g) { return g == Given::kH ? "h" : (g == Given::kS ? "s" : "e"); }
@@ -70,21 +71,7 @@ State HsFlash(double h, double s, const CompVec& z) {
   return r;
 }
 
-State TqFlash(double T, double q, const CompVec& z) {
-  State r;
-  r.T = T, r.q = q;
-  TQFLSH(T, q, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
-class CaloricFlashR134a : public setup_test::FreshLibrary {
- protected:
-  void SetUp() override {
-    FreshLibrary::SetUp();
-    ASSERT_TRUE(testing::LoadProjectFluid("R134A.FLD"));
-  }
-  const CompVec z_ = testing::PureComposition();
-};
+class CaloricFlashR134a : public flash_test::R134aLoaded {};
 
 // Published single-phase states: the caloric values at the published (T, D)
 // give back the published density at T. The enthalpy of a compressed liquid

@@ -1,13 +1,18 @@
 #pragma once
 // R134a and R410A loaded through the set-up, one result record for the
-// complete flashes, and the check that every outermost call leaves the flash
-// switches at rest. Shared by the tests of the caloric and density flashes.
+// complete flashes, the reference flashes at given temperature, and the check
+// that every outermost call leaves the flash switches at rest. Shared by the
+// tests of the caloric and density flashes.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "../properties/properties_fixture.h"
+#include "../setup/project_blends.h"
+#include "../setup/setup_test_state.h"
 #include "library/flash/flash_flags.h"
+#include "library/flash/quality_flash.h"
+#include "library/flash/tp_flash.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
@@ -21,6 +26,20 @@ struct State {
   std::string herr;
 };
 
+inline State TpFlash(double T, double P, const CompVec& z) {
+  State r;
+  r.T = T, r.P = P;
+  TPFLSH(T, P, z, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+inline State TqFlash(double T, double q, const CompVec& z) {
+  State r;
+  r.T = T, r.q = q;
+  TQFLSH(T, q, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
 inline void ExpectSwitchesAtRest(const std::string& where) {
   EXPECT_EQ(FLASHFLAGS.nesting, 0) << where;
   EXPECT_EQ(FLASHFLAGS.tpfl2nest, 0) << where;
@@ -31,20 +50,23 @@ inline void ExpectSwitchesAtRest(const std::string& where) {
 
 // R410A: R32/R125 50/50 by mass, as mole fractions.
 inline CompVec LoadR410A() {
-  FileNameList files;
-  files.fill("");
-  files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R32.FLD";
-  files[2] = std::string(PROJECT_DATA_DIR) + "/fluids/R125.FLD";
-  int ierr = 0;
-  std::string herr;
-  SETUP(2, files, std::string(PROJECT_DATA_DIR) + "/fluids/HMX.BNC", "DEF", ierr, herr);
-  EXPECT_LE(ierr, 0) << herr;
+  setup_test::LoadProjectBlend(setup_test::kR410A);
   CompVec w{}, z{};
   w[1] = w[2] = 0.5;
   double wm = 0.0;
   XMOLEFR(w, z, wm);
   return z;
 }
+
+// A fresh library with the project's R134a file loaded.
+class R134aLoaded : public setup_test::FreshLibrary {
+ protected:
+  void SetUp() override {
+    FreshLibrary::SetUp();
+    ASSERT_TRUE(testing::LoadProjectFluid("R134A.FLD"));
+  }
+  const CompVec z_ = testing::PureComposition();
+};
 
 // Published R134a values (independently computed, published gas constant):
 // single-phase states and one saturation state. The library's gas constant

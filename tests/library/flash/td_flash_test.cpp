@@ -19,18 +19,13 @@ namespace {
 
 using flash_test::ExpectSwitchesAtRest;
 using flash_test::State;
+using flash_test::TpFlash;
+using flash_test::TqFlash;
 
 State Tdfl2(double T, double D, const CompVec& z) {
   State r;
   r.T = T;
   TDFL2(r.T, D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.ierr, r.herr);
-  return r;
-}
-
-State TqFlash(double T, double q, const CompVec& z) {
-  State r;
-  r.T = T;
-  TQFLSH(T, q, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   return r;
 }
 
@@ -48,23 +43,10 @@ State PdFlash(double P, double D, const CompVec& z) {
   return r;
 }
 
-State TpFlash(double T, double P, const CompVec& z) {
-  State r;
-  r.T = T, r.P = P;
-  TPFLSH(T, P, z, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
 // Bulk density of quality q between the saturated densities.
 double BulkDensity(double q, double Dl, double Dv) { return 1.0 / ((1.0 - q) / Dl + q / Dv); }
 
-class TdFlashR134a : public setup_test::FreshLibrary {
- protected:
-  void SetUp() override {
-    FreshLibrary::SetUp();
-    ASSERT_TRUE(testing::LoadProjectFluid("R134A.FLD"));
-  }
-};
+class TdFlashR134a : public flash_test::R134aLoaded {};
 
 // A pure fluid gives the saturation state at T, with the quality from the
 // lever rule on specific volumes.

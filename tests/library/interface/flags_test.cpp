@@ -156,17 +156,7 @@ TEST_F(Flags, CpFormSwitchesNothingForUndefinedValues) {
   EXPECT_EQ(flag("CP0PH0", 3), 3);
 }
 
-class FlagsInAFolder : public platform_test::TempFolderTest {
- protected:
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    setup_test::fresh_library();
-  }
-  void TearDown() override {
-    setup_test::fresh_library();
-    TempFolderTest::TearDown();
-  }
-};
+class FlagsInAFolder : public setup_test::FreshLibraryInTempFolder {};
 
 TEST_F(FlagsInAFolder, DebugLevelsStartFreshLogs) {
   make_file("input.dat", "old\n");

@@ -14,17 +14,8 @@ namespace valmeko::mixture_test {
 
 inline std::string project_fluid(const std::string& file) { return std::string(PROJECT_DATA_DIR) + "/fluids/" + file; }
 
-class MixtureSetup : public platform_test::TempFolderTest {
+class MixtureSetup : public setup_test::FreshLibraryInTempFolder {
  protected:
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    setup_test::fresh_library();
-  }
-  void TearDown() override {
-    setup_test::fresh_library();
-    TempFolderTest::TearDown();
-  }
-
   // SETUP of the project's fluid files with mixture file `mixfile` (a name
   // without folder is looked up beside the fluid files).
   int setup(std::initializer_list<const char*> files, const std::string& mixfile, std::string& herr) {

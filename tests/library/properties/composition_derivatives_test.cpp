@@ -8,6 +8,7 @@
 #include "library/eos/residual_dispatch.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
+#include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
 #include "library/properties/composition_derivatives_fixture.h"
 
@@ -80,14 +81,8 @@ class HelmholtzMixtureTest : public setup_test::FreshLibrary {
  protected:
   void SetUp() override {
     setup_test::FreshLibrary::SetUp();
-    FileNameList files;
-    files.fill("");
-    files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R32.FLD";
-    files[2] = std::string(PROJECT_DATA_DIR) + "/fluids/R125.FLD";
-    int ierr = 0;
-    std::string herr;
-    SETUP(2, files, "HMX.BNC", "DEF", ierr, herr);
-    ASSERT_LE(ierr, 0) << herr;
+    setup_test::LoadProjectBlend(setup_test::kR410A);
+    ASSERT_FALSE(HasFailure());
   }
 };
 

@@ -18,6 +18,7 @@
 #include "library/services/splines.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
+#include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
 #include "saturation_fixture.h"
 
@@ -82,20 +83,6 @@ const std::vector<Blend> kBlends = {
 
 class EnvelopeTest : public setup_test::FreshLibrary {
  protected:
-  CompVec Load(const Blend& b) {
-    FileNameList files;
-    files.fill("");
-    CompVec z{};
-    for (std::size_t i = 0; i < b.files.size(); ++i) {
-      files[i + 1] = std::string(PROJECT_DATA_DIR) + "/fluids/" + b.files[i];
-      z[i + 1] = b.z[i];
-    }
-    int ierr = 0;
-    std::string herr;
-    SETUP(static_cast<int>(b.files.size()), files, "HMX.BNC", "DEF", ierr, herr);
-    EXPECT_LE(ierr, 0) << herr;
-    return z;
-  }
   static double Spline(int column, double d) {
     double v = 0.0;
     int ierr = 0;
@@ -108,7 +95,7 @@ class EnvelopeTest : public setup_test::FreshLibrary {
 
 TEST_F(EnvelopeTest, SplinesReproduceBubbleAndDewPoints) {
   for (const Blend& b : kBlends) {
-    const CompVec z = Load(b);
+    const CompVec z = setup_test::LoadProjectBlend(b.files, b.z);
     const auto reos = FLDCONST.reos;
     int ierr = 0;
     std::string herr;
@@ -139,7 +126,7 @@ TEST_F(EnvelopeTest, SplinesReproduceBubbleAndDewPoints) {
 // whole envelope, and at the critical point the incipient phase has the
 // feed composition. The critical-point routines then answer from the envelope.
 TEST_F(EnvelopeTest, ExtremePointsBoundTheEnvelope) {
-  const CompVec z = Load(kBlends[2]);
+  const CompVec z = setup_test::LoadProjectBlend(kBlends[2].files, kBlends[2].z);
   int ierr = 0;
   std::string herr;
   SATSPLN(z, ierr, herr);
@@ -179,7 +166,7 @@ TEST_F(EnvelopeTest, ExtremePointsBoundTheEnvelope) {
 // With the splines in place the saturation at given density or enthalpy of a
 // mixture is solved on them: the bubble point of R410A at 273.15 K.
 TEST_F(EnvelopeTest, SaturationAtDensityAndEnthalpyUseTheSplines) {
-  const CompVec z = Load(kBlends[0]);
+  const CompVec z = setup_test::LoadProjectBlend(kBlends[0].files, kBlends[0].z);
   int ierr = 0, kr = -5;
   std::string herr;
   SATSPLN(z, ierr, herr);
@@ -210,7 +197,7 @@ TEST_F(EnvelopeTest, SaturationAtDensityAndEnthalpyUseTheSplines) {
 }
 
 TEST_F(EnvelopeTest, CallsThatBuildNothing) {
-  const CompVec z = Load(kBlends[0]);
+  const CompVec z = setup_test::LoadProjectBlend(kBlends[0].files, kBlends[0].z);
   int ierr = 0;
   std::string herr;
   CompVec pure{};

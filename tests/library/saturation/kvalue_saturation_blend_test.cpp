@@ -13,6 +13,7 @@
 #include "library/saturation/mixture_estimates.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
+#include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
 #include "saturation_fixture.h"
 
@@ -40,30 +41,6 @@ const GvCase kCases[] = {
 
 class KValueBlendTest : public setup_test::FreshLibrary {
  protected:
-  CompVec Load(const std::string& blend) {
-    FileNameList files;
-    files.fill("");
-    const std::string dir = std::string(PROJECT_DATA_DIR) + "/fluids/";
-    files[1] = dir + "R32.FLD";
-    files[2] = dir + "R125.FLD";
-    CompVec z{};
-    int nc = 2;
-    if (blend == "R410A") {
-      z[1] = 0.697614699376;
-      z[2] = 0.302385300624;
-    } else {
-      files[3] = dir + "R134A.FLD";
-      nc = 3;
-      z[1] = 0.381109419954;
-      z[2] = 0.179558888662;
-      z[3] = 0.439331691384;
-    }
-    int ierr = 0;
-    std::string herr;
-    SETUP(nc, files, "HMX.BNC", "DEF", ierr, herr);
-    EXPECT_LE(ierr, 0) << herr;
-    return z;
-  }
 
   // Start values: the ideal K-value estimate of the incipient phase, the
   // given T or P off by a few per cent, densities solved there.
@@ -86,7 +63,7 @@ TEST_F(KValueBlendTest, BothVariableSetsReachTheCheckValues) {
   CompVec z{};
   for (const GvCase& c : kCases) {
     if (loaded != c.blend) {
-      z = Load(c.blend);
+      z = setup_test::LoadProjectBlend(c.blend);
       loaded = c.blend;
     }
     for (int ipv : {1, 2}) {
@@ -120,7 +97,7 @@ TEST_F(KValueBlendTest, BothVariableSetsReachTheCheckValues) {
 // call ends with that error at once instead of taking a step built on the
 // liquid's fugacities alone.
 TEST_F(KValueBlendTest, FailedIncipientPhaseEndsTheCall) {
-  const CompVec z = Load("R410A");
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
   const double dv_start = 5.5;
   double p_start = 0.0;
   PRESTD(273.15, dv_start, z, p_start);

@@ -12,6 +12,7 @@
 #include "library/saturation/saturation.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
+#include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
 #include "saturation_fixture.h"
 
@@ -43,41 +44,14 @@ const SubstitutionCase kCases[] = {
     {"R407C", 2, false, 1000.0, 297.466583154, 0.497393521113},
 };
 
-class MixtureSubstitutionTest : public setup_test::FreshLibrary {
- protected:
-  // R410A: R32/R125; R407C: R32/R125/R134a.
-  CompVec Load(const std::string& blend) {
-    FileNameList files;
-    files.fill("");
-    const std::string dir = std::string(PROJECT_DATA_DIR) + "/fluids/";
-    files[1] = dir + "R32.FLD";
-    files[2] = dir + "R125.FLD";
-    CompVec z{};
-    int nc = 2;
-    if (blend == "R410A") {
-      z[1] = 0.697614699376;
-      z[2] = 0.302385300624;
-    } else {
-      files[3] = dir + "R134A.FLD";
-      nc = 3;
-      z[1] = 0.381109419954;
-      z[2] = 0.179558888662;
-      z[3] = 0.439331691384;
-    }
-    int ierr = 0;
-    std::string herr;
-    SETUP(nc, files, "HMX.BNC", "DEF", ierr, herr);
-    EXPECT_LE(ierr, 0) << herr;
-    return z;
-  }
-};
+class MixtureSubstitutionTest : public setup_test::FreshLibrary {};
 
 TEST_F(MixtureSubstitutionTest, BubbleAndDewPointsMatchCheckValues) {
   std::string loaded;
   CompVec z{};
   for (const SubstitutionCase& c : kCases) {
     if (loaded != c.blend) {
-      z = Load(c.blend);
+      z = setup_test::LoadProjectBlend(c.blend);
       loaded = c.blend;
     }
     FLASHFLAGS.satcachevalid.fill(0);  // no answers from an earlier call
@@ -117,7 +91,7 @@ TEST_F(MixtureSubstitutionTest, BubbleAndDewPointsMatchCheckValues) {
 // 4 K below the blend's critical point the Newton solver gives up; SATT's
 // own iteration then answers, with phases of equal fugacities.
 TEST_F(MixtureSubstitutionTest, NearCriticalPointSattAnswersByItsOwnIteration) {
-  const CompVec z = Load("R410A");
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
   const double t = 340.0;
   double pb = 0.0;
   for (int kph : {1, 2}) {
@@ -149,7 +123,7 @@ TEST_F(MixtureSubstitutionTest, NearCriticalPointSattAnswersByItsOwnIteration) {
 // to SATT. A SATT that is itself waiting for SATTP returns at once, and that
 // must not come back as a converged bubble point.
 TEST_F(MixtureSubstitutionTest, FallBackIntoAWaitingSattIsNoSuccess) {
-  const CompVec z = Load("R410A");
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
   SETMIXMOD("PR3");
   double t = 273.15, p = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
   CompVec x{}, y{};

@@ -18,6 +18,7 @@
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
+#include "../setup/project_blends.h"
 #include "saturation_fixture.h"
 
 namespace valmeko {
@@ -323,16 +324,8 @@ TEST_F(SaturationCaloricTest, MeltingLineRoots) {
 class MixtureCaloricTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FileNameList files;
-    files.fill("");
-    files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R32.FLD";
-    files[2] = std::string(PROJECT_DATA_DIR) + "/fluids/R125.FLD";
-    int ierr = 0;
-    std::string herr;
-    SETUP(2, files, "HMX.BNC", "DEF", ierr, herr);
-    ASSERT_LE(ierr, 0) << herr;
-    z_[1] = 0.697614699376;
-    z_[2] = 0.302385300624;
+    z_ = setup_test::LoadProjectBlend(setup_test::kR410A);
+    ASSERT_FALSE(HasFailure());
   }
   CompVec z_{};
 };

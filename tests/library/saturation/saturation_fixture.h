@@ -8,6 +8,7 @@
 
 #include "library/eos/cp0_params.h"
 #include "library/flash/flash_flags.h"
+#include "library/saturation/saturation.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
@@ -27,6 +28,21 @@ inline void UsePublishedGasConstants() {
   }
   ResetIdealGasCaches();
   FLASHFLAGS.satcachevalid.fill(0);
+}
+
+// Saturation state of the loaded pure fluid at t [K], from SATT.
+struct SaturatedPure {
+  double p = 0.0, dl = 0.0, dv = 0.0;
+};
+
+inline SaturatedPure SaturatedAt(double t) {
+  SaturatedPure s;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  SATT(t, PureComposition(), 1, s.p, s.dl, s.dv, x, y, ierr, herr);
+  EXPECT_EQ(ierr, 0) << herr;
+  return s;
 }
 
 // Every counter and guard word that the saturation routines raise is back at rest.

@@ -19,21 +19,9 @@ namespace {
 using testing::ExpectFlagsAtRest;
 using testing::LoadProjectFluid;
 using testing::PureComposition;
+using testing::SaturatedAt;
+using testing::SaturatedPure;
 using testing::UsePublishedGasConstants;
-
-struct Sat {
-  double p = 0.0, dl = 0.0, dv = 0.0;
-};
-
-Sat SatAtT(double t) {
-  Sat s;
-  CompVec x{}, y{};
-  int ierr = 0;
-  std::string herr;
-  SATT(t, PureComposition(), 1, s.p, s.dl, s.dv, x, y, ierr, herr);
-  EXPECT_EQ(ierr, 0) << herr;
-  return s;
-}
 
 double Rel(double a, double b) { return std::abs(a / b - 1.0); }
 
@@ -70,7 +58,7 @@ TEST(SaturationLineTest, ClapeyronSlopeAndSaturationHeatCapacities) {
   const CompVec z = PureComposition();
   const double dt = 1e-3;
   for (const double t : {200.0, 280.0, 350.0}) {
-    const Sat lo = SatAtT(t - dt), hi = SatAtT(t + dt);
+    const SaturatedPure lo = SaturatedAt(t - dt), hi = SaturatedAt(t + dt);
     const double slope = (hi.p - lo.p) / (2.0 * dt);
     for (const int kph : {1, 2}) {
       double p = 0.0, d = 0.0, csat = 0.0, dpdt = 0.0, p2 = 0.0, d2 = 0.0, csat2 = 0.0;
@@ -88,7 +76,7 @@ TEST(SaturationLineTest, ClapeyronSlopeAndSaturationHeatCapacities) {
       SOFTD(t + dt, kph == 2 ? hi.dv : hi.dl, z, sp);
       const double csat_fd = t * (sp - sm) / (2.0 * dt);
       EXPECT_LT(std::abs(csat - csat_fd), 1e-4 * std::abs(csat_fd) + 1e-3) << "T=" << t << " kph " << kph;
-      const Sat s = SatAtT(t);
+      const SaturatedPure s = SaturatedAt(t);
       EXPECT_EQ(d, kph == 2 ? s.dv : s.dl);
       EXPECT_EQ(p, s.p);
     }
@@ -119,7 +107,7 @@ TEST(SaturationLineTest, CriticalPointHasNoSaturationSlope) {
 
 // Internal energy of the two-phase mixture at overall density d.
 double TwoPhaseEnergy(double t, double d, const CompVec& z) {
-  const Sat s = SatAtT(t);
+  const SaturatedPure s = SaturatedAt(t);
   const double q = (1.0 / d - 1.0 / s.dl) / (1.0 / s.dv - 1.0 / s.dl);
   double el = 0.0, ev = 0.0;
   EOFTD(t, s.dl, z, el);
@@ -131,7 +119,7 @@ TEST(SaturationLineTest, TwoPhaseHeatCapacityIsEnergySlopeAtFixedVolume) {
   ASSERT_TRUE(LoadProjectFluid("R32.FLD"));
   const CompVec z = PureComposition();
   const double t = 260.0, dt = 0.005;
-  const Sat s = SatAtT(t);
+  const SaturatedPure s = SaturatedAt(t);
   for (const double d : {0.0, 0.5 * s.dl, 3.0 * s.dv}) {
     double dd = d, cv2p = 0.0, csat = 0.0;
     int ierr = 0;

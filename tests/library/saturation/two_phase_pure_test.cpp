@@ -16,20 +16,8 @@ namespace {
 using testing::ExpectFlagsAtRest;
 using testing::LoadProjectFluid;
 using testing::PureComposition;
-
-struct Saturated {
-  double p = 0.0, dl = 0.0, dv = 0.0;
-};
-
-Saturated At(double t) {
-  Saturated s;
-  CompVec x{}, y{};
-  int ierr = 0;
-  std::string herr;
-  SATT(t, PureComposition(), 1, s.p, s.dl, s.dv, x, y, ierr, herr);
-  EXPECT_EQ(ierr, 0) << herr;
-  return s;
-}
+using testing::SaturatedAt;
+using testing::SaturatedPure;
 
 double Enthalpy(double t, double d) {
   double p = 0.0, e = 0.0, h = 0.0, s = 0.0, g = 0.0;
@@ -40,7 +28,7 @@ double Enthalpy(double t, double d) {
 TEST(TwoPhasePure, TemperatureAndQualityFromPressureAndSecondProperty) {
   ASSERT_TRUE(LoadProjectFluid("R134A.FLD"));
   const double t_sat = 300.0, q_true = 0.3;
-  const Saturated s = At(t_sat);
+  const SaturatedPure s = SaturatedAt(t_sat);
   const double v = (1.0 - q_true) / s.dl + q_true / s.dv;
   const double h = (1.0 - q_true) * Enthalpy(t_sat, s.dl) + q_true * Enthalpy(t_sat, s.dv);
   struct Case {

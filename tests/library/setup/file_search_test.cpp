@@ -16,17 +16,8 @@
 namespace valmeko {
 namespace {
 
-class FileSearch : public platform_test::TempFolderTest {
+class FileSearch : public setup_test::FreshLibraryInTempFolder {
  protected:
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    setup_test::fresh_library();
-  }
-  void TearDown() override {
-    setup_test::fresh_library();
-    TempFolderTest::TearDown();
-  }
-
   std::vector<std::string> logged() {
     std::istringstream in(file_content("filename.dat"));
     std::vector<std::string> lines;

@@ -37,17 +37,8 @@ std::string edited(const std::string& from, const std::string& to) {
   return text;
 }
 
-class FluidFile : public platform_test::TempFolderTest {
+class FluidFile : public setup_test::FreshLibraryInTempFolder {
  protected:
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    setup_test::fresh_library();
-  }
-  void TearDown() override {
-    setup_test::fresh_library();
-    TempFolderTest::TearDown();
-  }
-
   // SETUP of one fluid file written as fluids\<name>.
   int load(const std::string& content, std::string& herr, const std::string& name = "R32MINI.FLD") {
     make_file("fluids/" + name, content);

@@ -102,17 +102,12 @@ TEST_F(FluidStrings, SetFluidsCountsItsNames) {
   EXPECT_EQ(FLDCONST.nc, 2);
 }
 
-class PredefinedMixtureString : public platform_test::TempFolderTest {
+class PredefinedMixtureString : public setup_test::FreshLibraryInTempFolder {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
-    setup_test::fresh_library();
+    FreshLibraryInTempFolder::SetUp();
     const std::string dir = std::string(PROJECT_DATA_DIR) + "/fluids/";
     make_file("BLEND.MIX", "blend\n0 344 4900 6.3\n2\n" + dir + "R32.FLD\n" + dir + "R125.FLD\n0.7 0.3\n0\n");
-  }
-  void TearDown() override {
-    setup_test::fresh_library();
-    TempFolderTest::TearDown();
   }
 };
 

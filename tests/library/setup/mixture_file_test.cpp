@@ -22,16 +22,8 @@ std::string mixture_text(const std::string& fractions, const std::string& flag =
          "R125.FLD\n" + fractions + "\n" + flag + "\n";
 }
 
-class MixtureFile : public platform_test::TempFolderTest {
+class MixtureFile : public setup_test::FreshLibraryInTempFolder {
  protected:
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    setup_test::fresh_library();
-  }
-  void TearDown() override {
-    setup_test::fresh_library();
-    TempFolderTest::TearDown();
-  }
   void load(const std::string& name) {
     hfmix = "HMX.BNC";
     SETMIX(name, hfmix, "DEF", ncc, files, x, ierr, herr);

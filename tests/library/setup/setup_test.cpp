@@ -53,18 +53,13 @@ int open_handles() {
   return count;
 }
 
-class Setup : public platform_test::TempFolderTest {
+class Setup : public setup_test::FreshLibraryInTempFolder {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
-    setup_test::fresh_library();
+    FreshLibraryInTempFolder::SetUp();
     make_file("fluids/R32.FLD", fixture());
     make_file("fluids/R125.FLD", r125());
     make_file("fluids/HMX.BNC", mixture_file());
-  }
-  void TearDown() override {
-    setup_test::fresh_library();
-    TempFolderTest::TearDown();
   }
 
   int setup(std::initializer_list<const char*> names, std::string& herr, const char* ref = "DEF") {

@@ -8,6 +8,7 @@
 #include "library/setup/lib_flags.h"
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
+#include "platform/temp_folder.h"
 
 namespace valmeko::setup_test {
 
@@ -37,6 +38,20 @@ class FreshLibrary : public ::testing::Test {
  protected:
   void SetUp() override { fresh_library(); }
   void TearDown() override { fresh_library(); }
+};
+
+// A fresh library in a temporary working folder, for tests that write fixture
+// files with make_file().
+class FreshLibraryInTempFolder : public platform_test::TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    fresh_library();
+  }
+  void TearDown() override {
+    fresh_library();
+    TempFolderTest::TearDown();
+  }
 };
 
 }  // namespace valmeko::setup_test

@@ -15,22 +15,15 @@
 #include "library/setup/setup_blocks.h"
 #include "library/transport/transport_entry.h"
 #include "library/transport/ecs_transport.h"
+#include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
 
 namespace valmeko {
 namespace {
 
-struct Blend {
-  const char* name;
-  std::vector<const char*> files;
-  std::vector<double> mole_fractions;  // from the mass fractions of the blend
-};
+using setup_test::ProjectBlend;
 
-// R410A: R32/R125 50/50 by mass; R407C: R32/R125/R134a 23/25/52 by mass.
-const Blend kBlends[] = {
-    {"R410A", {"R32.FLD", "R125.FLD"}, {0.697614699376, 0.302385300624}},
-    {"R407C", {"R32.FLD", "R125.FLD", "R134A.FLD"}, {0.381109419954, 0.179558888662, 0.439331691384}},
-};
+const ProjectBlend kBlends[] = {setup_test::kR410A, setup_test::kR407C};
 
 constexpr double kTemperatures[] = {273.15, 313.15};
 
@@ -65,30 +58,14 @@ Values SaturatedByCorrespondingStates(double T, const CompVec& z, int kph) {
   return v;
 }
 
-class MixtureTransportTest : public setup_test::FreshLibrary {
- protected:
-  CompVec Load(const Blend& b) {
-    FileNameList files;
-    files.fill("");
-    CompVec z{};
-    for (std::size_t i = 0; i < b.files.size(); ++i) {
-      files[i + 1] = std::string(PROJECT_DATA_DIR) + "/fluids/" + b.files[i];
-      z[i + 1] = b.mole_fractions[i];
-    }
-    int ierr = 0;
-    std::string herr;
-    SETUP(static_cast<int>(b.files.size()), files, "HMX.BNC", "DEF", ierr, herr);
-    EXPECT_LE(ierr, 0) << herr;
-    return z;
-  }
-};
+class MixtureTransportTest : public setup_test::FreshLibrary {};
 
 // Sound values and orderings: the liquid is more viscous and conducts better
 // than the vapour; heating lowers the liquid viscosity and raises the vapour
 // viscosity along the saturation line.
 TEST_F(MixtureTransportTest, SaturatedValuesAreOrderedSensibly) {
-  for (const Blend& b : kBlends) {
-    const CompVec z = Load(b);
+  for (const ProjectBlend& b : kBlends) {
+    const CompVec z = setup_test::LoadProjectBlend(b);
     Values liquid[2], vapour[2];
     for (int k = 0; k < 2; ++k) {
       liquid[k] = Saturated(kTemperatures[k], z, 1);
@@ -119,8 +96,8 @@ TEST_F(MixtureTransportTest, SaturatedValuesAreOrderedSensibly) {
 // temperature and density than saturated R32 vapour, where the residual and
 // critical-enhancement parts of the conductivity add more (2 % above R32).
 TEST_F(MixtureTransportTest, BlendLiesWithinTheBandOfItsComponents) {
-  for (const Blend& b : kBlends) {
-    const CompVec z = Load(b);
+  for (const ProjectBlend& b : kBlends) {
+    const CompVec z = setup_test::LoadProjectBlend(b);
     for (double T : kTemperatures) {
       for (int kph : {1, 2}) {
         const Values mix = Saturated(T, z, kph);

@@ -1,0 +1,51 @@
+#pragma once
+// Refrigerant blends of the project's fluid files, set up with the project's
+// mixture file HMX.BNC.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "library/setup/setup.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko::setup_test {
+
+struct ProjectBlend {
+  const char* name;
+  std::vector<const char*> files;      // in the fluids folder
+  std::vector<double> mole_fractions;  // from the mass fractions of the blend
+};
+
+// R410A: R32/R125 50/50 by mass; R407C: R32/R125/R134a 23/25/52 by mass.
+inline const ProjectBlend kR410A{"R410A", {"R32.FLD", "R125.FLD"}, {0.697614699376, 0.302385300624}};
+inline const ProjectBlend kR407C{
+    "R407C", {"R32.FLD", "R125.FLD", "R134A.FLD"}, {0.381109419954, 0.179558888662, 0.439331691384}};
+
+// Sets up the fluid files (in the fluids folder) and returns the composition.
+inline CompVec LoadProjectBlend(const std::vector<const char*>& fluid_files, const std::vector<double>& mole_fractions) {
+  FileNameList files;
+  files.fill("");
+  CompVec z{};
+  for (std::size_t i = 0; i < fluid_files.size(); ++i) {
+    files[i + 1] = std::string(PROJECT_DATA_DIR) + "/fluids/" + fluid_files[i];
+    z[i + 1] = mole_fractions[i];
+  }
+  int ierr = 0;
+  std::string herr;
+  SETUP(static_cast<int>(fluid_files.size()), files, "HMX.BNC", "DEF", ierr, herr);
+  EXPECT_LE(ierr, 0) << herr;
+  return z;
+}
+
+inline CompVec LoadProjectBlend(const ProjectBlend& blend) {
+  return LoadProjectBlend(blend.files, blend.mole_fractions);
+}
+
+// "R410A" or "R407C".
+inline CompVec LoadProjectBlend(const std::string& name) {
+  return LoadProjectBlend(name == kR410A.name ? kR410A : kR407C);
+}
+
+}  // namespace valmeko::setup_test
