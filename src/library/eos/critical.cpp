@@ -65,7 +65,7 @@ void envelope_extreme(Extreme which, const CompVec& x, double& t, double& p, dou
   if (icomp != 0) {
     CRITMX(x, t, p, d, ierr, herr);
     ierr = 0;
-    herr = std::string(kMessageLength, ' ');
+    herr.assign(kMessageLength, ' ');
     return;
   }
   bool available = false;
@@ -86,7 +86,7 @@ void envelope_extreme(Extreme which, const CompVec& x, double& t, double& p, dou
 
 void CRITMX(const CompVec& x, double& tc, double& pc, double& dc, int& ierr, std::string& herr) {
   ierr = 0;
-  herr = std::string(kMessageLength, ' ');
+  herr.assign(kMessageLength, ' ');
   int icomp = 0;
   PURECMP(x, icomp);
   if (icomp != 0) {

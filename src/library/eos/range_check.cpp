@@ -176,7 +176,7 @@ std::string_view sentence(const std::string& text) {
 void LIMCHK(const std::string& htyp, double t, double d, double p, const CompVec& x, double& tmin,
             double& tmax, double& dmax, double& pmax, int& ierr, std::string& herr) {
   ierr = 0;
-  herr = std::string(kMessageLength, ' ');
+  herr.assign(kMessageLength, ' ');
   const int k = limit_component(x);
   const State state{t, d, p};
   Part composition;
@@ -201,7 +201,7 @@ void LIMCHK(const std::string& htyp, double t, double d, double p, const CompVec
   }
   if (sum == 0) {
     ierr = 0;
-    herr = std::string(kMessageLength, ' ');
+    herr.assign(kMessageLength, ' ');
     return;
   }
   // "IGNORE BOUNDS" turns errors into warnings (and warnings into errors).

@@ -98,7 +98,7 @@ void CHECKSTATE(int kph, int, double T, double D, const CompVec& x, double& dtes
                 std::string& herr) {
   dtest = 0.0;
   ierr = 0;
-  herr = std::string(kMessageLength, ' ');
+  herr.assign(kMessageLength, ' ');
   int i = 0;
   PURECMP(x, i);
   if (D <= 0.0 || T <= 0.0 || (i == 0 && D > 50.0)) return;
