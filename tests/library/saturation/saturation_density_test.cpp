@@ -11,39 +11,18 @@
 #include "library/properties/free_energy.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/setup_blocks.h"
+#include "saturation_check_values.h"
 #include "saturation_fixture.h"
 
 namespace valmeko {
 namespace {
 
 using testing::ExpectFlagsAtRest;
+using testing::kCheckValues;
+using testing::SatRow;
 using testing::LoadProjectFluid;
 using testing::PureComposition;
 using testing::UsePublishedGasConstants;
-
-struct SatRow {
-  const char* file;
-  double t, p, dl, dv;
-};
-
-// Saturation check values at 0.6, 0.8 and 0.95 of the critical temperature
-// (published gas constants).
-const std::vector<SatRow> kCheckValues = {
-    {"R134A.FLD", 224.527179951, 31.8936217627, 14.1367992186, 0.0174200319728},
-    {"R134A.FLD", 299.369573268, 689.888414262, 11.7813737115, 0.328868887775},
-    {"R134A.FLD", 355.501368256, 2767.76602274, 8.91594350547, 1.63568406753},
-    {"R32.FLD", 210.753000269, 56.7432016127, 23.8767922176, 0.0333491390829},
-    {"R32.FLD", 333.692250427, 3980.26471147, 14.7854884141, 2.64687072135},
-    {"R125.FLD", 271.341825965, 633.029846597, 11.065896638, 0.330700827433},
-    {"R1234YF.FLD", 349.4575, 2334.94215859, 7.3542523382, 1.40011293259},
-    {"R1234ZEE.FLD", 229.507801563, 30.1342845063, 11.9162395549, 0.0160675598302},
-    {"R22.FLD", 295.436000006, 969.548551238, 13.8916402799, 0.474449089702},
-    {"PROPANE.FLD", 221.934005371, 66.5674227711, 13.4088191538, 0.0371006355313},
-    {"PROPANE.FLD", 351.395508503, 3030.3538313, 8.60072329128, 1.81804114222},
-    {"ISOBUTAN.FLD", 326.248, 738.552772607, 8.82498717382, 0.326671877},
-    {"NITROGEN.FLD", 75.7152, 83.1388298177, 29.0388126194, 0.137201802535},
-    {"NITROGEN.FLD", 119.8824, 2495.79035971, 18.7375342716, 4.42460209468},
-};
 
 struct SatDState {
   int kr = 0, ierr = 0;
