@@ -876,6 +876,9 @@ def write_transport(w, fluid, data, limits):
     visc_ecs = None if visc_own else ecs_entry(transport.get("viscosity"))
     cond_ecs = None if cond_own else ecs_entry(transport.get("conductivity"))
     lj_source = visc_own or visc_ecs
+    if lj_source is None and isinstance(transport.get("viscosity"), dict) and \
+            "sigma_eta" in transport["viscosity"]:
+        lj_source = transport["viscosity"]      # published parameters of an unheld form
     estimated = lj_source is None
     if estimated:
         sigma_nm, eps_k = estimated_lennard_jones(fluid)
@@ -902,9 +905,12 @@ def write_transport(w, fluid, data, limits):
     cond_shape = cond_ecs or (None if cond_own else {"psi": UNIT_SHAPE})
     comment = None
     if estimated:
-        comment = ["ESTIMATED: no published transport data; Lennard-Jones parameters from the",
-                   "critical point (sigma = 0.809 Vc^(1/3), epsilon/k = Tc/1.2593), unit shape",
-                   "factors."]
+        comment = ["ESTIMATED: no published transport data in a form these sections hold;",
+                   "Lennard-Jones parameters from the critical point (sigma = 0.809 Vc^(1/3),",
+                   "epsilon/k = Tc/1.2593), unit shape factors."]
+    elif not (visc_ecs or cond_ecs or visc_own):
+        comment = ["ESTIMATED: the published correlation has a form these sections do not hold;",
+                   "its Lennard-Jones parameters with unit shape factors."]
     write_ecs(w, fluid, "#", ref_file, visc_shape, cond_shape, sigma_nm, eps_k, limits,
               info=comment)
     if not cond_own:
@@ -912,9 +918,11 @@ def write_transport(w, fluid, data, limits):
         write_enhancement(w, fluid, limits, q_d=q_d)
     parts = []
     parts.append("VS1 (published)" if visc_own else
-                 "ECS (published)" if visc_ecs else "ECS (estimated)")
+                 "ECS (published)" if visc_ecs else
+                 "ECS (estimated)" if estimated else "ECS (published LJ, unit shape)")
     parts.append("TC1 (published)" if cond_own else
-                 "ECS (published)" if cond_ecs else "ECS (estimated)")
+                 "ECS (published)" if cond_ecs else
+                 "ECS (estimated)" if estimated else "ECS (published LJ, unit shape)")
     return "%s + %s | #TRN ECS (%s)" % (parts[0], parts[1], ref_file)
 
 
