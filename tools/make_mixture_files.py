@@ -12,9 +12,9 @@ their doubles. The component lines name the fluid files without a folder, so the
 finds them in the "fluids" folder beside the "mixtures" folder, or below the search path.
 
 The critical point of a blend (line 2) is the one of its mixture model at the nominal
-composition as found by the library's phase envelope (CRITICAL below); a blend without an entry
-gets the mole-fraction average of its components' critical points, which only starts the
-library's own estimate and is marked so in the description line.
+composition as found by the library's phase envelope (CRITICAL below; a new blend needs its
+entry there). The first number of line 2, which the library reads and does not use, is the
+blend's molar mass.
 """
 
 import argparse
@@ -76,8 +76,48 @@ BLENDS = {
     "R516A": [("R1234yf", "77.5"), ("R134a", "8.5"), ("R152a", "14")],
 }
 
-# Critical point (K, kPa, mol/dm3) of the mixture model at the nominal composition.
-CRITICAL = {}
+# Critical point (K, kPa, mol/dm3) of the mixture model at the nominal composition, found on the
+# library's phase envelope (HMX.BNC of this repository); R410A 344.49 K and 4901 kPa, R404A
+# 345.27 K and 3735 kPa agree with the published values of the blends.
+CRITICAL = {
+    "R404A": ("345.27", "3734.9", "4.9865"),
+    "R407A": ("355.40", "4513.9", "5.5218"),
+    "R407B": ("347.90", "4111.2", "5.1463"),
+    "R407C": ("359.29", "4639.3", "5.6150"),
+    "R407F": ("355.75", "4749.2", "5.7965"),
+    "R408A": ("356.53", "4294.1", "5.5842"),
+    "R409A": ("382.72", "4760.4", "5.2193"),
+    "R410A": ("344.49", "4901.2", "6.3243"),
+    "R410B": ("343.96", "4811.7", "6.2121"),
+    "R417A": ("358.58", "3897.1", "4.8642"),
+    "R422A": ("343.58", "3664.5", "4.7553"),
+    "R422D": ("351.26", "3798.7", "4.8238"),
+    "R427A": ("358.64", "4412.1", "5.4193"),
+    "R434A": ("347.12", "3733.0", "4.8506"),
+    "R436A": ("389.04", "4272.8", "4.4645"),
+    "R438A": ("357.21", "4187.9", "5.1217"),
+    "R448A": ("355.94", "4605.2", "5.6017"),
+    "R449A": ("355.64", "4516.5", "5.3690"),
+    "R450A": ("378.53", "3897.1", "4.6020"),
+    "R452A": ("348.25", "3983.8", "4.6094"),
+    "R452B": ("350.32", "5246.3", "6.9293"),
+    "R454A": ("356.71", "4720.0", "5.6366"),
+    "R454B": ("351.43", "5304.1", "7.0547"),
+    "R454C": ("360.79", "4370.5", "5.0520"),
+    "R455A": ("358.78", "4601.9", "5.1733"),
+    "R466A": ("351.17", "5343.8", "6.9089"),
+    "R500": ("374.63", "4157.9", "4.9893"),
+    "R502": ("355.43", "4053.4", "5.1715"),
+    "R503": ("290.95", "4229.6", "6.3514"),
+    "R507A": ("343.77", "3704.9", "4.9643"),
+    "R508A": ("283.59", "3695.8", "5.7225"),
+    "R508B": ("284.54", "3816.5", "6.0216"),
+    "R513A": ("368.56", "3655.1", "4.4604"),
+    "R513B": ("368.42", "3639.0", "4.4409"),
+    "R515A": ("381.53", "3573.7", "4.2871"),
+    "R515B": ("381.79", "3590.3", "4.3052"),
+    "R516A": ("370.32", "3650.6", "4.5073"),
+}
 
 
 def header_values(path):
@@ -102,15 +142,10 @@ def build(name, components, fluids):
     x = mole_fractions(components, fluids)
     described = "/".join(key for key, _ in components) + " " + \
         "/".join(w for _, w in components) + " % by mass"
-    if name in CRITICAL:
-        tc, pc, dc = CRITICAL[name]
-        note = ""
-    else:
-        tc = sum(xi * fluids[f][1] for xi, f in zip(x, files))
-        pc = sum(xi * fluids[f][2] for xi, f in zip(x, files))
-        dc = 1 / sum(xi / fluids[f][3] for xi, f in zip(x, files))
-        note = "; critical point: mole-fraction average of the components"
-    lines = ["%s (%s)%s" % (name, described, note),
+    if name not in CRITICAL:
+        raise SystemExit("%s: no critical point; find it on the library's phase envelope" % name)
+    tc, pc, dc = (Decimal(v) for v in CRITICAL[name])
+    lines = ["%s (%s)" % (name, described),
              "%s  %s  %s  %s" % (shortest(sum(xi * fluids[f][0] for xi, f in zip(x, files))),
                                  shortest(tc), shortest(pc), shortest(dc)),
              str(len(files))]
