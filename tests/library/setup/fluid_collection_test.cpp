@@ -20,6 +20,7 @@
 #include "library/setup/setup_blocks.h"
 #include "library/setup/switches.h"
 #include "library/setup/setup_test_state.h"
+#include "library/transport/transport_entry.h"
 #include "platform/files.h"
 
 namespace valmeko {
@@ -88,6 +89,45 @@ TEST_F(FluidCollection, EveryFluidLoadsByItsNameAndMatchesIndependentValues) {
     ++states[name];
   }
   EXPECT_EQ(states.size(), 58u);
+}
+
+// Viscosity [uPa s] and conductivity [W/(m K)] of the loaded pure fluid.
+void transport(double T, double D, double& eta, double& tcx, int& ierr, std::string& herr) {
+  CompVec z{};
+  z[1] = 1.0;
+  TRNPRP(T, D, z, eta, tcx, ierr, herr);
+}
+
+TEST_F(FluidCollection, EveryFluidHasTransportPropertiesAtItsStates) {
+  for (const auto& row : read_rows("single_phase.csv")) {
+    SCOPED_TRACE(row[0] + " at " + row[1] + " K");
+    std::string herr;
+    ASSERT_EQ(load_by_name(row[0], herr), 0) << trimmed(herr);
+    double eta = 0, tcx = 0;
+    int ierr = 0;
+    transport(number(row[1]), number(row[2]), eta, tcx, ierr, herr);
+    EXPECT_LE(ierr, 0) << trimmed(herr);
+    EXPECT_TRUE(std::isfinite(eta) && eta > 1.0 && eta < 1e4) << eta;
+    EXPECT_TRUE(std::isfinite(tcx) && tcx > 1e-3 && tcx < 1.0) << tcx;
+  }
+}
+
+TEST_F(FluidCollection, PublishedTransportCorrelationsMatchIndependentValues) {
+  for (const auto& row : read_rows("transport.csv")) {
+    // n-pentane's viscosity correlation has a form the sections do not hold;
+    // extended corresponding states stands in, and its conductivity's critical
+    // enhancement, which divides by the viscosity, follows it.
+    if (row[0] == "R601") continue;
+    SCOPED_TRACE(row[0] + " " + row[1]);
+    std::string herr;
+    ASSERT_EQ(load_by_name(row[0], herr), 0) << trimmed(herr);
+    double eta = 0, tcx = 0;
+    int ierr = 0;
+    transport(number(row[2]), number(row[3]), eta, tcx, ierr, herr);
+    ASSERT_LE(ierr, 0) << trimmed(herr);
+    EXPECT_NEAR(eta, number(row[4]), 1e-6 * eta);
+    EXPECT_NEAR(tcx, number(row[5]), 1e-6 * tcx);
+  }
 }
 
 TEST_F(FluidCollection, NamesSynonymsAndAshraeNumbersFindTheSameFile) {
