@@ -5,6 +5,7 @@
 // interface, with its bubble and dew points.
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -199,6 +200,35 @@ TEST_F(FluidCollection, EveryNamedBlendLoadsFromItsMixtureFileWithItsPublishedSa
     EXPECT_NEAR(sum, 1.0, 1e-14);
     for (const BlendPoint& point : points) expect_blend_point(point, z);
   }
+}
+
+TEST_F(FluidCollection, EveryMixtureFileLoadsAndSaturatesBelowItsCriticalPoint) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(PROJECT_DATA_DIR) + "/mixtures")) {
+    if (entry.path().extension() != ".MIX") continue;
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    setup_test::fresh_library();
+    SETHPATH(PROJECT_DATA_DIR);
+    CompVec z{};
+    int ierr = -1;
+    SETMIXTURE(name, z, ierr);
+    ASSERT_LE(ierr, 0);  // -117: a pair without published parameters is estimated
+    // 10 K below the stored critical temperature both saturation points exist
+    // and lie below the stored critical pressure, the bubble point above the dew point
+    double p_bubble = 0, p_dew = 0, dl = 0, dv = 0;
+    CompVec x{}, y{};
+    std::string herr;
+    SATT(MIXFILECMP.tc - 10.0, z, 1, p_bubble, dl, dv, x, y, ierr, herr);
+    EXPECT_EQ(ierr, 0) << trimmed(herr);
+    SATT(MIXFILECMP.tc - 10.0, z, 2, p_dew, dl, dv, x, y, ierr, herr);
+    EXPECT_EQ(ierr, 0) << trimmed(herr);
+    EXPECT_LT(p_bubble, MIXFILECMP.pc);
+    EXPECT_GE(p_bubble, p_dew);
+    EXPECT_GT(p_dew, 0.7 * MIXFILECMP.pc);
+    ++count;
+  }
+  EXPECT_GE(count, 16);
 }
 
 TEST_F(FluidCollection, BlendLoadsByItsDesignationThroughTheTextInterface) {
