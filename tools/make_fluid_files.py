@@ -882,16 +882,43 @@ def estimated_lennard_jones(fluid):
 UNIT_SHAPE = {"a": [Decimal(1)], "t": [Decimal(0)], "rhomolar_reducing": None}
 
 
+# Published correlations that the library carries as fluid-specific routines with all their
+# constants (viscosity code of a VS0 section, conductivity code of a TC0 section), for fluids
+# whose collection entry names the correlation without its coefficients or has none.
+BUILTIN_TRANSPORT = {"CarbonDioxide": ("CO2", None), "Ethylene": ("ETY", "ETY")}
+
+
+def write_builtin_viscosity(w, code, limits):
+    w.section("#", "ETA", "VS0", "pure fluid viscosity model", [
+        "Published viscosity correlation, evaluated by the library's own routine %s." % code])
+    write_limits(w, limits)
+    w.code(code, "fluid-specific correlation")
+    w.add(line([0] * 8, "term counts (the routine holds its constants)"))
+    w.code("NUL", "closing code")
+
+
+def write_builtin_conductivity(w, code, limits):
+    w.section("#", "TCX", "TC0", "pure fluid thermal conductivity model", [
+        "Published conductivity correlation, evaluated by the library's own routine %s." % code])
+    write_limits(w, limits)
+    w.code(code, "fluid-specific correlation")
+    w.add(line([0] * 4, "term counts (the routine holds its constants)"))
+    w.code("NUL", "pointer to the critical enhancement model (none)")
+
+
 def write_transport(w, fluid, data, limits):
     """Viscosity and conductivity sections: the published correlation where the sections hold
-    its form, else the published extended-corresponding-states data, else extended
-    corresponding states on R134a with Lennard-Jones parameters estimated from the critical
-    point and unit shape factors. Returns the README text of the choice."""
+    its form (or the library has it as a routine of its own), else the published
+    extended-corresponding-states data, else extended corresponding states on R134a with
+    Lennard-Jones parameters estimated from the critical point and unit shape factors. Returns
+    the README text of the choice."""
     transport = data.get("TRANSPORT", {})
-    visc_own = supported_viscosity(transport.get("viscosity"))
-    cond_own = supported_conductivity(transport.get("conductivity"))
-    visc_ecs = None if visc_own else ecs_entry(transport.get("viscosity"))
-    cond_ecs = None if cond_own else ecs_entry(transport.get("conductivity"))
+    visc_code, cond_code = BUILTIN_TRANSPORT.get(data["INFO"]["NAME"], (None, None))
+    visc_own = None if visc_code else supported_viscosity(transport.get("viscosity"))
+    cond_own = None if cond_code else supported_conductivity(transport.get("conductivity"))
+    visc_held, cond_held = bool(visc_own or visc_code), bool(cond_own or cond_code)
+    visc_ecs = None if visc_held else ecs_entry(transport.get("viscosity"))
+    cond_ecs = None if cond_held else ecs_entry(transport.get("conductivity"))
     lj_source = visc_own or visc_ecs
     if lj_source is None and isinstance(transport.get("viscosity"), dict) and \
             "sigma_eta" in transport["viscosity"]:
@@ -904,13 +931,21 @@ def write_transport(w, fluid, data, limits):
         eps_k = dec(lj_source["epsilon_over_k"])
     if visc_own:
         write_viscosity(w, fluid, visc_own, limits)
+    if visc_code:
+        write_builtin_viscosity(w, visc_code, limits)
     if cond_own:
         write_conductivity(w, fluid, cond_own, limits)
         write_enhancement(w, fluid, limits, crit=cond_own["critical"])
-    if visc_own and cond_own:
+    if cond_code:
+        write_builtin_conductivity(w, cond_code, limits)
+    own = ("VS1" if visc_own else "VS0 " + str(visc_code)) + " + " + \
+        ("TC1" if cond_own else "TC0 " + str(cond_code))
+    if visc_held and cond_held:
         # Alternative model for mixtures: mapped onto the mixture reference fluid.
-        write_ecs(w, fluid, "@", MIXTURE_REFERENCE, None, None, sigma_nm, eps_k, limits)
-        return "VS1 + TC1 (published) | @TRN ECS (NITROGEN.FLD)"
+        write_ecs(w, fluid, "@", MIXTURE_REFERENCE, None, None, sigma_nm, eps_k, limits,
+                  info=None if not estimated else ESTIMATED_TEXT)
+        return "%s (published) | @TRN ECS (NITROGEN.FLD%s)" % (
+            own, ", estimated LJ" if estimated else "")
     references = {e["reference_fluid"] for e in (visc_ecs, cond_ecs) if e}
     if len(references) > 1:
         raise SystemExit("viscosity and conductivity name different reference fluids")
@@ -918,29 +953,30 @@ def write_transport(w, fluid, data, limits):
         ref_file = REFERENCE_FILES[references.pop()]
     else:
         ref_file = REFERENCE_FILES["R134a"]
-    visc_shape = visc_ecs or (None if visc_own else {"psi": UNIT_SHAPE})
-    cond_shape = cond_ecs or (None if cond_own else {"psi": UNIT_SHAPE})
+    visc_shape = visc_ecs or (None if visc_held else {"psi": UNIT_SHAPE})
+    cond_shape = cond_ecs or (None if cond_held else {"psi": UNIT_SHAPE})
     comment = None
     if estimated:
-        comment = ["ESTIMATED: no published transport data in a form these sections hold;",
-                   "Lennard-Jones parameters from the critical point (sigma = 0.809 Vc^(1/3),",
-                   "epsilon/k = Tc/1.2593), unit shape factors."]
+        comment = ESTIMATED_TEXT
     elif not (visc_ecs or cond_ecs or visc_own):
         comment = ["ESTIMATED: the published correlation has a form these sections do not hold;",
                    "its Lennard-Jones parameters with unit shape factors."]
     write_ecs(w, fluid, "#", ref_file, visc_shape, cond_shape, sigma_nm, eps_k, limits,
               info=comment)
-    if not cond_own:
+    if not cond_held:
         q_d = dec(cond_ecs["q_D"]) if cond_ecs else Decimal("2e9")
         write_enhancement(w, fluid, limits, q_d=q_d)
-    parts = []
-    parts.append("VS1 (published)" if visc_own else
-                 "ECS (published)" if visc_ecs else
-                 "ECS (estimated)" if estimated else "ECS (published LJ, unit shape)")
-    parts.append("TC1 (published)" if cond_own else
-                 "ECS (published)" if cond_ecs else
-                 "ECS (estimated)" if estimated else "ECS (published LJ, unit shape)")
+    unheld = "ECS (estimated)" if estimated else "ECS (published LJ, unit shape)"
+    parts = ["VS1 (published)" if visc_own else "VS0 %s (library routine)" % visc_code
+             if visc_code else "ECS (published)" if visc_ecs else unheld,
+             "TC1 (published)" if cond_own else "TC0 %s (library routine)" % cond_code
+             if cond_code else "ECS (published)" if cond_ecs else unheld]
     return "%s + %s | #TRN ECS (%s)" % (parts[0], parts[1], ref_file)
+
+
+ESTIMATED_TEXT = ["ESTIMATED: no published transport data in a form these sections hold;",
+                  "Lennard-Jones parameters from the critical point (sigma = 0.809 Vc^(1/3),",
+                  "epsilon/k = Tc/1.2593), unit shape factors."]
 
 
 # ---------------------------------------------------------------------------------------------
