@@ -364,23 +364,6 @@ def ancillary(anc, T):
     return value * math.exp(s)
 
 
-def saturated_liquid(model, anc, T):
-    """Saturated-liquid density and pressure at T, followed down from the lowest temperature of
-    the ancillaries in steps of at most 2 K (the ancillaries do not extrapolate)."""
-    t = max(T, *(float(anc[k]["Tmin"]) for k in ("pS", "rhoL", "rhoV")))
-    DL, DV, p = model.saturation(t, ancillary(anc["rhoL"], t) / 1000.0,
-                                 ancillary(anc["rhoV"], t) / 1000.0)
-    while t > T:
-        t_next = max(T, t - 2.0)
-        # vapour start from ln p linear in 1/T through the last two points
-        DL2, DV2, p2 = model.saturation(t - 1e-3, DL, DV)
-        slope = (math.log(p) - math.log(p2)) / (1.0 / t - 1.0 / (t - 1e-3))
-        p_next = p * math.exp(slope * (1.0 / t_next - 1.0 / t))
-        DL, DV, p = model.saturation(t_next, DL, DV * p_next / p * t / t_next)
-        t = t_next
-    return DL, p
-
-
 def normal_boiling_point(model, anc):
     """Temperature at which the equation of state gives a vapour pressure of 101.325 kPa."""
     p_target = 101.325
@@ -422,7 +405,7 @@ def write_eos(w, fluid, first, second, third, limits):
     w.value(limits["dmax"], "maximum density [mol/L]")
     w.code("CPP", "pointer to the ideal-gas heat capacity model")
     w.value(fluid["m"], "molar mass [g/mol]")
-    w.value(fluid["ttp"], "triple-point temperature [K]")
+    w.value(fluid["tlow"], "triple-point temperature [K]")
     w.value(fluid["ptp"], "pressure at the triple point [kPa]")
     w.value(fluid["dtp"], "liquid density at the triple point [mol/L]")
     w.value(fluid["tnbp"], "normal boiling point temperature [K]")
@@ -1049,19 +1032,18 @@ def build(spec, data):
     else:
         # no liquid at atmospheric pressure (carbon dioxide): the triple point stands in
         fluid["tnbp"] = fluid["ttp"]
-    triple = data["STATES"]["triple_liquid"]
-    if abs(dec(triple["T"]) - fluid["ttp"]) > Decimal("1e-6"):
-        # the collection's triple-point state lies elsewhere (R114 at 273.15 K): saturated
-        # liquid of the equation of state at the triple-point temperature instead
-        DL, p = saturated_liquid(model, data["ANCILLARIES"], float(fluid["ttp"]))
-        fluid["ptp"], fluid["dtp"] = Decimal(repr(p)), Decimal(repr(DL))
+    # The collection's triple-point liquid state is the lowest state of the equation's range;
+    # where the published range starts above the triple point (R114 at 273.15 K, R124, R13,
+    # R14, R21, R236ea, R40, ammonia) it lies at that temperature, which then becomes the
+    # equation's lower limit and its "triple point"; the header keeps the true triple point.
+    fluid["tlow"] = dec(data["STATES"]["triple_liquid"]["T"])
     pmax = kilo(eos["p_max"])
     # Upper density limit: liquid density at the lower temperature limit and the upper
     # pressure limit.
-    dmax = model.density(float(fluid["ttp"]), float(pmax), float(fluid["dtp"]))
+    dmax = model.density(float(fluid["tlow"]), float(pmax), float(fluid["dtp"]))
     if not dmax > float(fluid["dtp"]):
         raise SystemExit("upper density limit %r below the triple-point liquid density" % dmax)
-    limits = dict(tmin=fluid["ttp"], tmax=dec(eos["T_max"]), pmax=pmax,
+    limits = dict(tmin=fluid["tlow"], tmax=dec(eos["T_max"]), pmax=pmax,
                   dmax=Decimal(repr(dmax)))
 
     w = Writer()
