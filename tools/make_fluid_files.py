@@ -903,9 +903,11 @@ def write_transport(w, fluid, data, limits):
     visc_ecs = None if visc_held else ecs_entry(transport.get("viscosity"))
     cond_ecs = None if cond_held else ecs_entry(transport.get("conductivity"))
     lj_source = visc_own or visc_ecs
-    if lj_source is None and isinstance(transport.get("viscosity"), dict) and \
-            "sigma_eta" in transport["viscosity"]:
-        lj_source = transport["viscosity"]      # published parameters of an unheld form
+    if lj_source is None:
+        # published parameters of a correlation whose form the sections do not hold
+        blocks = transport.get("viscosity")
+        blocks = blocks if isinstance(blocks, list) else [blocks]
+        lj_source = next((b for b in blocks if isinstance(b, dict) and "sigma_eta" in b), None)
     estimated = lj_source is None
     if estimated:
         sigma_nm, eps_k = estimated_lennard_jones(fluid)
