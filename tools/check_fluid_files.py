@@ -5,12 +5,14 @@ Usage:  tools/check_fluid_files.py [--fluids DIR] [--check-values DIR]
 
 Reads the FEQ and CPP sections of each data/fluids/*.FLD file the way the library reads them
 (free-format records, one read per line), evaluates pressure, cv, cp and speed of sound at the
-single-phase states of single_phase.csv and the saturation states of saturation.csv (with the
-file's own gas constant), and prints the largest relative deviations. The saturation states
+single-phase states of single_phase.csv and more_single_phase.csv and the saturation states of
+saturation.csv and more_saturation.csv (with the file's own gas constant), and prints the
+largest relative deviations. The saturation states
 start from the file's ancillary equations, whose deviations from the saturation values are
 printed as well. With --transport the own viscosity (VS1) and conductivity (TC1 + TK3)
 sections are evaluated at the states of transport.csv (informative). Exit status 1 when an
-equation-of-state deviation reaches 1e-8. Standard library only.
+equation-of-state deviation reaches 1e-9, or when a fluid of the check values has no file.
+Standard library only.
 """
 
 import argparse
@@ -22,9 +24,19 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import helmholtz  # noqa: E402
 
-FILES = {"R134a": "R134A.FLD", "R32": "R32.FLD", "R125": "R125.FLD", "R143a": "R143A.FLD",
-         "R1234yf": "R1234YF.FLD", "R1234ze(E)": "R1234ZEE.FLD", "R22": "R22.FLD",
-         "propane": "PROPANE.FLD", "isobutane": "ISOBUTAN.FLD", "nitrogen": "NITROGEN.FLD"}
+# Check-value names whose file name is not the upper-cased name without parentheses.
+FILES = {"propane": "PROPANE.FLD", "isobutane": "ISOBUTAN.FLD", "R13I1": "CF3I.FLD",
+         "cyclopentane": "CYCLOPEN.FLD"}
+TOLERANCE = 1e-9
+
+
+def file_of(name, fluids_dir):
+    """Fluid file of a check-value name (ASHRAE numbers are links to the file)."""
+    file = FILES.get(name) or name.upper().replace("(", "").replace(")", "") + ".FLD"
+    path = fluids_dir / file
+    if not path.exists():
+        raise SystemExit("no fluid file %s for %s" % (file, name))
+    return path
 
 
 class Records:
@@ -95,11 +107,10 @@ def read_fluid(path):
         else:
             (a, t, d, l), g = eos.numbers(4), 1.0
         terms.append(helmholtz.FirstBlockTerm(a, t, d, l, g))
-    for _ in range(n2 + n3):
-        row = eos.numbers(12)
-        if any(abs(x) > 1e-20 for x in row[9:12]) or n3:
-            raise SystemExit("%s: only Gaussian second-block terms are evaluated here" % path)
-        terms.append(helmholtz.GaussianTerm(*row[:9]))
+    for _ in range(n2):
+        terms.append(helmholtz.second_block_term(eos.numbers(12)))
+    for _ in range(n3):
+        terms.append(helmholtz.ThirdBlockTerm(*eos.numbers(12)[:10]))
 
     aux = find_section(lines, "AUX", cp_code)
     for _ in range(4):
@@ -144,31 +155,50 @@ def rel(a, b):
     return abs(a / b - 1.0)
 
 
+def rows_of(values_dir, *files):
+    rows = []
+    for name in files:
+        with open(values_dir / name) as f:
+            rows += list(csv.DictReader(f))
+    return rows
+
+
+def by_fluid(rows):
+    fluids = {}
+    for row in rows:
+        fluids.setdefault(row["fluid"], []).append(row)
+    return fluids
+
+
 def check_eos(fluids_dir, values_dir):
     worst = 0.0
-    rows = list(csv.DictReader(open(values_dir / "single_phase.csv")))
-    print("single-phase states: largest relative deviation of p, cv, cp, w")
-    for name, file in FILES.items():
-        model, _ = read_fluid(fluids_dir / file)
+    single = by_fluid(rows_of(values_dir, "single_phase.csv", "more_single_phase.csv"))
+    print("single-phase states: largest deviation of Z = p/(D R T) and relative deviation of cv, cp, w")
+    for name, rows in single.items():
+        model, _ = read_fluid(file_of(name, fluids_dir))
         dev = [0.0] * 4
-        for row in (r for r in rows if r["fluid"] == name):
+        for row in rows:
             T, D = float(row["T_K"]), float(row["rho_mol_per_dm3"])
             cv, cp, w = model.caloric(T, D)
-            got = (model.pressure(T, D), cv, cp, w)
-            want = (float(row["p_kPa"]), float(row["cv_J_per_molK"]),
+            # pressure as the compressibility factor Z = p/(D R T): in a liquid, p is a small
+            # difference of terms of the size of D R T, whose rounding Z measures fairly
+            ideal = D * model.r * T
+            got = (model.pressure(T, D) / ideal, cv, cp, w)
+            want = (float(row["p_kPa"]) / ideal, float(row["cv_J_per_molK"]),
                     float(row["cp_J_per_molK"]), float(row["w_m_per_s"]))
-            dev = [max(d, rel(g, v)) for d, g, v in zip(dev, got, want)]
+            dev = [max(d, abs(g - v) / max(abs(v), 1.0) if i == 0 else rel(g, v))
+                   for i, (d, g, v) in enumerate(zip(dev, got, want))]
         worst = max(worst, *dev)
-        print("  %-11s p %.1e  cv %.1e  cp %.1e  w %.1e" % (name, *dev))
+        print("  %-12s Z %.1e  cv %.1e  cp %.1e  w %.1e" % (name, *dev))
 
-    rows = list(csv.DictReader(open(values_dir / "saturation.csv")))
+    saturation = by_fluid(rows_of(values_dir, "saturation.csv", "more_saturation.csv"))
     print("saturation states: largest relative deviation of p, rhoL, rhoV "
           "(and of the ancillaries PS, DL, DV)")
-    for name, file in FILES.items():
-        model, lines = read_fluid(fluids_dir / file)
+    for name, rows in saturation.items():
+        model, lines = read_fluid(file_of(name, fluids_dir))
         ps, dl, dv = (ancillary(lines, k) for k in ("PS", "DL", "DV"))
         dev, adev = [0.0] * 3, [0.0] * 3
-        for row in (r for r in rows if r["fluid"] == name):
+        for row in rows:
             T = float(row["T_K"])
             want = (float(row["p_kPa"]), float(row["rhoL_mol_per_dm3"]),
                     float(row["rhoV_mol_per_dm3"]))
@@ -176,7 +206,7 @@ def check_eos(fluids_dir, values_dir):
             dev = [max(d, rel(g, v)) for d, g, v in zip(dev, (p, DL, DV), want)]
             adev = [max(d, rel(g, v)) for d, g, v in zip(adev, (ps(T), dl(T), dv(T)), want)]
         worst = max(worst, *dev)
-        print("  %-11s p %.1e  rhoL %.1e  rhoV %.1e   (ancillaries %.1e %.1e %.1e)"
+        print("  %-12s p %.1e  rhoL %.1e  rhoV %.1e   (ancillaries %.1e %.1e %.1e)"
               % (name, *dev, *adev))
     return worst
 
@@ -199,7 +229,7 @@ def main():
         import check_transport
         check_transport.check(args.fluids, values, read_fluid, find_section)
     print("largest relative deviation of the equation of state: %.2e" % worst)
-    return 0 if worst < 1e-8 else 1
+    return 0 if worst < TOLERANCE else 1
 
 
 if __name__ == "__main__":

@@ -162,13 +162,18 @@ def critical_point(lines, find_section):
 
 
 def check(fluids_dir, values_dir, read_fluid, find_section):
-    from check_fluid_files import FILES
     """Prints the deviations; informative only (the library's TK3 takes the critical density
     from the fluid's critical point, some published enhancements the reducing density)."""
-    rows = list(csv.DictReader(open(values_dir / "transport.csv")))
+    from check_fluid_files import file_of
+    rows = []
+    for name in ("transport.csv", "more_transport.csv"):
+        with open(values_dir / name) as f:
+            rows += list(csv.DictReader(f))
+    fluids = list(dict.fromkeys(r["fluid"] for r in rows))
     print("transport states (own correlations): largest relative deviation of eta, lambda")
-    for name, file in FILES.items():
-        model, lines = read_fluid(fluids_dir / file)
+    for name in fluids:
+        path = file_of(name, fluids_dir)
+        model, lines = read_fluid(path)
         if not any(line.startswith("#ETA") for line in lines):
             continue
         eta = Viscosity(lines, find_section)
@@ -180,9 +185,13 @@ def check(fluids_dir, values_dir, read_fluid, find_section):
             want = (float(row["viscosity_uPa_s"]), float(row["conductivity_W_per_mK"]))
             dev = [max(d, abs(g / v - 1.0)) for d, g, v in zip(dev, got, want)]
         print("  %-11s eta %.1e  lambda %.1e" % (name, *dev))
-    for name, file in FILES.items():
-        lines = (fluids_dir / file).read_text().splitlines()
-        if any(r["fluid"] == name for r in rows) and any(t.startswith("#TRN") for t in lines):
+    with open(values_dir / "transport.csv") as f:
+        published_ecs = list(dict.fromkeys(r["fluid"] for r in csv.DictReader(f)))
+    for name in published_ecs:
+        path = file_of(name, fluids_dir)
+        file = path.name
+        lines = path.read_text().splitlines()
+        if any(t.startswith("#TRN") for t in lines):
             ref_file = next(t for t in lines if t.startswith("FEQ ") and t.endswith(".FLD"))[4:]
             check_ecs(fluids_dir, values_dir, read_fluid, find_section, name, file, ref_file)
 

@@ -2,8 +2,8 @@
 
 Used by make_fluid_files.py (normal boiling point and upper density limit of the equation of
 state) and by check_fluid_files.py (comparison of the written files with independent values).
-Only the term families that the project's fluid files use are evaluated: first-block power and
-exponential terms, and second-block Gaussian terms with general exponents.
+Every term family of the FEQ section is evaluated: first-block power and exponential terms,
+second-block Gaussian terms with general exponents and nonanalytic terms, and third-block terms.
 
 Units: T in K, density in mol/dm3, pressure in kPa, R in J/(mol K), molar mass in g/mol.
 """
@@ -63,11 +63,98 @@ class GaussianTerm:
         return v, f1, f2, h1, h2
 
 
+class ThirdBlockTerm:
+    """a tau^t delta^d exp(A (delta - E)^2 + 1/(B (tau - G)^2 + Bb))."""
+
+    def __init__(self, a, t, d, l, p, A, B, G, E, Bb):
+        self.a, self.t, self.d = float(a), float(t), float(d)
+        self.A, self.B, self.G, self.E, self.Bb = (float(A), float(B), float(G), float(E),
+                                                  float(Bb))
+
+    def parts(self, tau, delta):
+        x = delta - self.E
+        y = tau - self.G
+        q = self.B * y * y + self.Bb
+        v = self.a * tau ** self.t * delta ** self.d * math.exp(self.A * x * x + 1.0 / q)
+        h1 = self.d + 2.0 * self.A * delta * x
+        h2 = h1 * h1 - self.d + 2.0 * self.A * delta * delta
+        g1 = -2.0 * self.B * y / (q * q)                      # d(1/q)/dtau
+        g2 = (8.0 * self.B * self.B * y * y / q - 2.0 * self.B) / (q * q)
+        f1 = self.t + tau * g1
+        f2 = f1 * f1 - self.t + tau * tau * g2
+        return v, f1, f2, h1, h2
+
+
+class NonAnalyticTerm:
+    """n Delta^b delta psi, Delta = theta^2 + B ((delta-1)^2)^a,
+    theta = (1 - tau) + A ((delta-1)^2)^(1/(2 beta)), psi = exp(-C (delta-1)^2 - D (tau-1)^2),
+    with the published derivatives of the critical-region terms of the water formulation."""
+
+    def __init__(self, n, b, beta, A, C, D, B, a):
+        self.n, self.b, self.beta = float(n), float(b), float(beta)
+        self.A, self.C, self.D, self.B, self.ae = (float(A), float(C), float(D), float(B),
+                                                   float(a))
+
+    def derivatives(self, tau, delta):
+        n, b, beta, A, C, D, B, a = (self.n, self.b, self.beta, self.A, self.C, self.D, self.B,
+                                     self.ae)
+        u = delta - 1.0
+        u2 = u * u
+        theta = (1.0 - tau) + A * u2 ** (0.5 / beta)
+        big = theta * theta + B * u2 ** a
+        psi = math.exp(-C * u2 - D * (tau - 1.0) ** 2)
+        psi_d = -2.0 * C * u * psi
+        psi_dd = (2.0 * C * u2 - 1.0) * 2.0 * C * psi
+        psi_t = -2.0 * D * (tau - 1.0) * psi
+        psi_tt = (2.0 * D * (tau - 1.0) ** 2 - 1.0) * 2.0 * D * psi
+        psi_dt = 4.0 * C * D * u * (tau - 1.0) * psi
+        big_d = u * (A * theta * 2.0 / beta * u2 ** (0.5 / beta - 1.0)
+                     + 2.0 * B * a * u2 ** (a - 1.0))
+        big_dd = (big_d / u + u2 * (4.0 * B * a * (a - 1.0) * u2 ** (a - 2.0)
+                                    + 2.0 * (A / beta) ** 2 * (u2 ** (0.5 / beta - 1.0)) ** 2
+                                    + A * theta * 4.0 / beta * (0.5 / beta - 1.0)
+                                    * u2 ** (0.5 / beta - 2.0)))
+        db = big ** b
+        db_d = b * big ** (b - 1.0) * big_d
+        db_dd = b * (big ** (b - 1.0) * big_dd + (b - 1.0) * big ** (b - 2.0) * big_d ** 2)
+        db_t = -2.0 * theta * b * big ** (b - 1.0)
+        db_tt = 2.0 * b * big ** (b - 1.0) + 4.0 * theta * theta * b * (b - 1.0) * big ** (b - 2.0)
+        db_dt = (-A * b * 2.0 / beta * big ** (b - 1.0) * u * u2 ** (0.5 / beta - 1.0)
+                 - 2.0 * theta * b * (b - 1.0) * big ** (b - 2.0) * big_d)
+        v = n * db * delta * psi
+        phi_d = n * (db * (psi + delta * psi_d) + db_d * delta * psi)
+        phi_dd = n * (db * (2.0 * psi_d + delta * psi_dd) + 2.0 * db_d * (psi + delta * psi_d)
+                      + db_dd * delta * psi)
+        phi_t = n * delta * (db_t * psi + db * psi_t)
+        phi_tt = n * delta * (db_tt * psi + 2.0 * db_t * psi_t + db * psi_tt)
+        phi_dt = n * (db * (psi_t + delta * psi_dt) + delta * db_d * psi_t
+                      + db_t * (psi + delta * psi_d) + db_dt * delta * psi)
+        return {"00": v, "01": delta * phi_d, "02": delta * delta * phi_dd, "10": tau * phi_t,
+                "20": tau * tau * phi_tt, "11": tau * delta * phi_dt}
+
+
+def second_block_term(row):
+    """Term of a 12-number second-block line: nonanalytic when its last three numbers are set."""
+    row = [float(x) for x in row]
+    if all(abs(x) > 1e-20 for x in row[9:12]):
+        a, t, d, l, p, b, beta, big_a, c, big_d, big_b, ae = row
+        if (t, d) != (0.0, 1.0):
+            raise ValueError("nonanalytic terms carry t = 0 and d = 1")
+        return NonAnalyticTerm(a, b, beta, big_a, c, big_d, big_b, ae)
+    if any(abs(x) > 1e-20 for x in row[9:12]):
+        raise ValueError("second-block line with a partial nonanalytic tail")
+    return GaussianTerm(*row[:9])
+
+
 def residual(terms, tau, delta):
     """alpha_r and its reduced derivatives: dict with keys 00, 01, 02, 10, 20, 11
     (key ij = tau^i delta^j d^(i+j) alpha_r / dtau^i ddelta^j)."""
     out = dict.fromkeys(("00", "01", "02", "10", "20", "11"), 0.0)
     for term in terms:
+        if isinstance(term, NonAnalyticTerm):
+            for key, value in term.derivatives(tau, delta).items():
+                out[key] += value
+            continue
         v, f1, f2, h1, h2 = term.parts(tau, delta)
         out["00"] += v
         out["01"] += v * h1

@@ -45,39 +45,144 @@ AVOGADRO_NM3_TO_DM3 = Decimal("0.602214076")
 CHAPMAN_ENSKOG = Decimal("0.026692")
 
 # Per fluid: coefficient file, fluid-file name and the header texts the coefficient files lack.
+# The file name is the name the library's name resolution gives the fluid's common names (NH3,
+# carbon dioxide, R13I1, ...); ASHRAE numbers that differ from it get a link of that name (ALIASES).
 # Dipole moments (debye) are literature values; the library only stores them.
+def _fluid(src, file, short, synonym, full, desc, family, dipole, ref="IIR"):
+    return dict(src=src, file=file, short=short, synonym=synonym, full=full, desc=desc,
+                family=family, dipole=dipole, ref=ref)
+
+
+CFC, HCFC, HFC, HFO = ("chlorofluorocarbon refrigerant", "hydrochlorofluorocarbon refrigerant",
+                       "hydrofluorocarbon refrigerant", "hydrofluoroolefin refrigerant")
+HC = "hydrocarbon refrigerant"
+
 FLUIDS = [
-    dict(src="R134a.json", file="R134A.FLD", short="R134a", synonym="R-134a",
-         full="1,1,1,2-tetrafluoroethane", desc="hydrofluorocarbon refrigerant",
-         family="halocarbon", dipole="2.058", ref="IIR"),
-    dict(src="R32.json", file="R32.FLD", short="R32", synonym="R-32",
-         full="difluoromethane", desc="hydrofluorocarbon refrigerant",
-         family="halocarbon", dipole="1.978", ref="IIR"),
-    dict(src="R125.json", file="R125.FLD", short="R125", synonym="R-125",
-         full="pentafluoroethane", desc="hydrofluorocarbon refrigerant",
-         family="halocarbon", dipole="1.563", ref="IIR"),
-    dict(src="R143a.json", file="R143A.FLD", short="R143a", synonym="R-143a",
-         full="1,1,1-trifluoroethane", desc="hydrofluorocarbon refrigerant",
-         family="halocarbon", dipole="2.34", ref="IIR"),
-    dict(src="R1234yf.json", file="R1234YF.FLD", short="R1234yf", synonym="R-1234yf",
-         full="2,3,3,3-tetrafluoroprop-1-ene", desc="hydrofluoroolefin refrigerant",
-         family="halocarbon", dipole="2.48", ref="IIR"),
-    dict(src="R1234ze(E).json", file="R1234ZEE.FLD", short="R1234ze(E)", synonym="R-1234ze(E)",
-         full="trans-1,3,3,3-tetrafluoroprop-1-ene", desc="hydrofluoroolefin refrigerant",
-         family="halocarbon", dipole="1.27", ref="IIR"),
-    dict(src="R22.json", file="R22.FLD", short="R22", synonym="R-22",
-         full="chlorodifluoromethane", desc="hydrochlorofluorocarbon refrigerant",
-         family="halocarbon", dipole="1.458", ref="IIR"),
-    dict(src="n-Propane.json", file="PROPANE.FLD", short="propane", synonym="R-290",
-         full="propane", desc="hydrocarbon refrigerant",
-         family="n-alkane", dipole="0.084", ref="NBP"),
-    dict(src="IsoButane.json", file="ISOBUTAN.FLD", short="isobutane", synonym="R-600a",
-         full="2-methylpropane", desc="hydrocarbon refrigerant",
-         family="br-alkane", dipole="0.132", ref="NBP"),
-    dict(src="Nitrogen.json", file="NITROGEN.FLD", short="nitrogen", synonym="R-728",
-         full="nitrogen", desc="transport reference fluid of mixtures",
-         family="cryogen", dipole="0.0", ref="NBP"),
+    _fluid("R134a.json", "R134A.FLD", "R134a", "R-134a", "1,1,1,2-tetrafluoroethane", HFC,
+           "halocarbon", "2.058"),
+    _fluid("R32.json", "R32.FLD", "R32", "R-32", "difluoromethane", HFC, "halocarbon", "1.978"),
+    _fluid("R125.json", "R125.FLD", "R125", "R-125", "pentafluoroethane", HFC, "halocarbon",
+           "1.563"),
+    _fluid("R143a.json", "R143A.FLD", "R143a", "R-143a", "1,1,1-trifluoroethane", HFC,
+           "halocarbon", "2.34"),
+    _fluid("R1234yf.json", "R1234YF.FLD", "R1234yf", "R-1234yf", "2,3,3,3-tetrafluoroprop-1-ene",
+           HFO, "halocarbon", "2.48"),
+    _fluid("R1234ze(E).json", "R1234ZEE.FLD", "R1234ze(E)", "R-1234ze(E)",
+           "trans-1,3,3,3-tetrafluoroprop-1-ene", HFO, "halocarbon", "1.27"),
+    _fluid("R22.json", "R22.FLD", "R22", "R-22", "chlorodifluoromethane", HCFC, "halocarbon",
+           "1.458"),
+    _fluid("n-Propane.json", "PROPANE.FLD", "propane", "R-290", "propane", HC, "n-alkane",
+           "0.084", "NBP"),
+    _fluid("IsoButane.json", "ISOBUTAN.FLD", "isobutane", "R-600a", "2-methylpropane", HC,
+           "br-alkane", "0.132", "NBP"),
+    _fluid("Nitrogen.json", "NITROGEN.FLD", "nitrogen", "R-728", "nitrogen",
+           "transport reference fluid of mixtures", "cryogen", "0.0", "NBP"),
+    # halocarbons
+    _fluid("R11.json", "R11.FLD", "R11", "R-11", "trichlorofluoromethane", CFC, "halocarbon",
+           "0.45"),
+    _fluid("R12.json", "R12.FLD", "R12", "R-12", "dichlorodifluoromethane", CFC, "halocarbon",
+           "0.51"),
+    _fluid("R13.json", "R13.FLD", "R13", "R-13", "chlorotrifluoromethane", CFC, "halocarbon",
+           "0.5"),
+    _fluid("R14.json", "R14.FLD", "R14", "R-14", "tetrafluoromethane", "perfluorocarbon",
+           "halocarbon", "0.0", "NBP"),
+    _fluid("R21.json", "R21.FLD", "R21", "R-21", "dichlorofluoromethane", HCFC, "halocarbon",
+           "1.37"),
+    _fluid("R23.json", "R23.FLD", "R23", "R-23", "trifluoromethane", HFC, "halocarbon", "1.649"),
+    _fluid("R40.json", "R40.FLD", "R40", "R-40", "chloromethane", "chlorocarbon refrigerant",
+           "halocarbon", "1.87"),
+    _fluid("R41.json", "R41.FLD", "R41", "R-41", "fluoromethane", HFC, "halocarbon", "1.851"),
+    _fluid("R113.json", "R113.FLD", "R113", "R-113", "1,1,2-trichloro-1,2,2-trifluoroethane", CFC,
+           "halocarbon", "0.803"),
+    _fluid("R114.json", "R114.FLD", "R114", "R-114", "1,2-dichloro-1,1,2,2-tetrafluoroethane",
+           CFC, "halocarbon", "0.658"),
+    _fluid("R115.json", "R115.FLD", "R115", "R-115", "chloropentafluoroethane", CFC,
+           "halocarbon", "0.52"),
+    _fluid("R116.json", "R116.FLD", "R116", "R-116", "hexafluoroethane", "perfluorocarbon",
+           "halocarbon", "0.0"),
+    _fluid("R123.json", "R123.FLD", "R123", "R-123", "2,2-dichloro-1,1,1-trifluoroethane", HCFC,
+           "halocarbon", "1.356"),
+    _fluid("R124.json", "R124.FLD", "R124", "R-124", "1-chloro-1,2,2,2-tetrafluoroethane", HCFC,
+           "halocarbon", "1.469"),
+    _fluid("R141b.json", "R141B.FLD", "R141b", "R-141b", "1,1-dichloro-1-fluoroethane", HCFC,
+           "halocarbon", "2.014"),
+    _fluid("R142b.json", "R142B.FLD", "R142b", "R-142b", "1-chloro-1,1-difluoroethane", HCFC,
+           "halocarbon", "2.14"),
+    _fluid("R152A.json", "R152A.FLD", "R152a", "R-152a", "1,1-difluoroethane", HFC, "halocarbon",
+           "2.262"),
+    _fluid("R161.json", "R161.FLD", "R161", "R-161", "fluoroethane", HFC, "halocarbon", "1.94"),
+    _fluid("R218.json", "R218.FLD", "R218", "R-218", "octafluoropropane", "perfluorocarbon",
+           "halocarbon", "0.14"),
+    _fluid("R227EA.json", "R227EA.FLD", "R227ea", "R-227ea", "1,1,1,2,3,3,3-heptafluoropropane",
+           HFC, "halocarbon", "1.456"),
+    _fluid("R236EA.json", "R236EA.FLD", "R236ea", "R-236ea", "1,1,1,2,3,3-hexafluoropropane",
+           HFC, "halocarbon", "1.129"),
+    _fluid("R236FA.json", "R236FA.FLD", "R236fa", "R-236fa", "1,1,1,3,3,3-hexafluoropropane",
+           HFC, "halocarbon", "1.982"),
+    _fluid("R245ca.json", "R245CA.FLD", "R245ca", "R-245ca", "1,1,2,2,3-pentafluoropropane", HFC,
+           "halocarbon", "1.74"),
+    _fluid("R245fa.json", "R245FA.FLD", "R245fa", "R-245fa", "1,1,1,3,3-pentafluoropropane", HFC,
+           "halocarbon", "1.549"),
+    _fluid("R365MFC.json", "R365MFC.FLD", "R365mfc", "R-365mfc", "1,1,1,3,3-pentafluorobutane",
+           HFC, "halocarbon", "3.807"),
+    _fluid("RC318.json", "RC318.FLD", "RC318", "R-C318", "octafluorocyclobutane",
+           "perfluorocarbon", "halocarbon", "0.0"),
+    _fluid("R1123.json", "R1123.FLD", "R1123", "R-1123", "trifluoroethene", HFO, "halocarbon",
+           "1.4"),
+    _fluid("R1233zd(E).json", "R1233ZDE.FLD", "R1233zd(E)", "R-1233zd(E)",
+           "trans-1-chloro-3,3,3-trifluoroprop-1-ene", "hydrochlorofluoroolefin refrigerant",
+           "halocarbon", "1.44"),
+    _fluid("R1234ze(Z).json", "R1234ZEZ.FLD", "R1234ze(Z)", "R-1234ze(Z)",
+           "cis-1,3,3,3-tetrafluoroprop-1-ene", HFO, "halocarbon", "2.9"),
+    _fluid("R1243zf.json", "R1243ZF.FLD", "R1243zf", "R-1243zf", "3,3,3-trifluoroprop-1-ene", HFO,
+           "halocarbon", "2.4"),
+    _fluid("R1224yd(Z).json", "R1224YDZ.FLD", "R1224yd(Z)", "R-1224yd(Z)",
+           "cis-1-chloro-2,3,3,3-tetrafluoroprop-1-ene", "hydrochlorofluoroolefin refrigerant",
+           "halocarbon", "1.47"),
+    _fluid("R1336mzz(E).json", "R1336MZZE.FLD", "R1336mzz(E)", "R-1336mzz(E)",
+           "trans-1,1,1,4,4,4-hexafluorobut-2-ene", HFO, "halocarbon", "0.0"),
+    _fluid("R13I1.json", "CF3I.FLD", "R13I1", "R-13I1", "trifluoroiodomethane",
+           "iodofluorocarbon", "halocarbon", "0.92"),
+    # natural refrigerants and hydrocarbons
+    _fluid("CarbonDioxide.json", "CO2.FLD", "CO2", "R-744", "carbon dioxide",
+           "natural refrigerant", "inorganic", "0.0"),
+    _fluid("Water.json", "WATER.FLD", "water", "R-718", "water", "natural refrigerant",
+           "inorganic", "1.855", "NBP"),
+    _fluid("Ammonia.json", "AMMONIA.FLD", "ammonia", "R-717", "ammonia", "natural refrigerant",
+           "inorganic", "1.47", "NBP"),
+    _fluid("n-Butane.json", "BUTANE.FLD", "butane", "R-600", "n-butane", HC, "n-alkane", "0.05",
+           "NBP"),
+    _fluid("Isopentane.json", "IPENTANE.FLD", "isopentane", "R-601a", "2-methylbutane", HC,
+           "br-alkane", "0.11", "NBP"),
+    _fluid("n-Pentane.json", "PENTANE.FLD", "pentane", "R-601", "n-pentane", HC, "n-alkane",
+           "0.07", "NBP"),
+    _fluid("Propylene.json", "PROPYLEN.FLD", "propylene", "R-1270", "propene", HC,
+           "n-alkene", "0.366", "NBP"),
+    _fluid("Ethane.json", "ETHANE.FLD", "ethane", "R-170", "ethane", HC, "n-alkane", "0.0",
+           "NBP"),
+    _fluid("Methane.json", "METHANE.FLD", "methane", "R-50", "methane", HC, "n-alkane", "0.0",
+           "NBP"),
+    _fluid("DimethylEther.json", "DME.FLD", "DME", "RE-170", "methoxymethane",
+           "ether refrigerant", "ether", "1.301", "NBP"),
+    _fluid("SulfurDioxide.json", "SO2.FLD", "SO2", "R-764", "sulfur dioxide",
+           "natural refrigerant", "inorganic", "1.6", "NBP"),
+    _fluid("Cyclopentane.json", "CYCLOPEN.FLD", "cyclopentane", "cyclopentane", "cyclopentane",
+           HC, "naphthene", "0.0", "NBP"),
+    _fluid("Ethylene.json", "ETHYLENE.FLD", "ethylene", "R-1150", "ethene", HC, "n-alkene",
+           "0.0", "NBP"),
+    _fluid("Oxygen.json", "OXYGEN.FLD", "oxygen", "R-732", "oxygen", "component of air",
+           "cryogen", "0.0", "NBP"),
+    _fluid("Argon.json", "ARGON.FLD", "argon", "R-740", "argon", "component of air", "cryogen",
+           "0.0", "NBP"),
 ]
+
+# ASHRAE numbers (without the hyphen) under which a fluid is found besides its file name: each
+# is a link to the fluid's file, because the library looks fluids up by file name.
+ALIASES = {"R717": "AMMONIA.FLD", "R744": "CO2.FLD", "R718": "WATER.FLD", "R290": "PROPANE.FLD",
+           "R600": "BUTANE.FLD", "R600A": "ISOBUTAN.FLD", "R601": "PENTANE.FLD",
+           "R601A": "IPENTANE.FLD", "R1270": "PROPYLEN.FLD", "R170": "ETHANE.FLD",
+           "R50": "METHANE.FLD", "RE170": "DME.FLD", "R764": "SO2.FLD", "R1150": "ETHYLENE.FLD",
+           "R728": "NITROGEN.FLD", "R732": "OXYGEN.FLD", "R740": "ARGON.FLD"}
 
 # Reference fluids named by the coefficient files, and the file of the mixture reference fluid.
 REFERENCE_FILES = {"R134a": "R134A.FLD", "Propane": "PROPANE.FLD", "Nitrogen": "NITROGEN.FLD"}
@@ -186,42 +291,64 @@ SECTION_TEXT = {
 # Equation of state
 
 def residual_terms(eos):
-    """First-block lines (a t d l) and second-block lines (12 numbers), published order kept
-    within each block."""
-    first, second = [], []
+    """Term lines of the three blocks, published order kept within each family.
+
+    First block: "a t d l" lines, or "a t d l g" lines (count code k1 = 5) when some term has
+    its own factor g in exp(-g delta^l). Second block: 12-number lines, the Gaussian family
+    first and the nonanalytic terms last. Third block: 12-number lines of the form
+    a tau^t delta^d exp(A (delta - E)^2 + 1/(B (tau - G)^2 + Bb)).
+    """
+    first, gaussian, nonanalytic, third = [], [], [], []
+    zero, one, two = Decimal(0), Decimal(1), Decimal(2)
     for group in eos["alphar"]:
         kind = group["type"]
         n = group["n"]
-        if kind == "ResidualHelmholtzPower":
-            for i in range(len(n)):
-                first.append((dec(n[i]), dec(group["t"][i]), dec(group["d"][i]),
-                              dec(group["l"][i])))
-        elif kind == "ResidualHelmholtzPowerTauExp":
-            for i in range(len(n)):
-                a, t, d = dec(n[i]), dec(group["t"][i]), dec(group["d"][i])
-                l, m = dec(group["l"][i]), dec(group["m"][i])
+        col = {key: [dec(v) for v in values] for key, values in group.items()
+               if isinstance(values, list)}
+        for i in range(len(n)):
+            a = col["n"][i]
+            if kind == "ResidualHelmholtzPower":
+                first.append((a, col["t"][i], col["d"][i], col["l"][i], one))
+            elif kind == "ResidualHelmholtzExponential":
+                first.append((a, col["t"][i], col["d"][i], col["l"][i], col["g"][i]))
+            elif kind == "ResidualHelmholtzPowerTauExp":
+                t, d, l, m = col["t"][i], col["d"][i], col["l"][i], col["m"][i]
                 if m == 0:
-                    first.append((a, t, d, l))
+                    first.append((a, t, d, l, one))
                 else:
                     # exp(-delta^l) exp(-tau^m) as a Gaussian-family term with general powers;
                     # A = 0 drops the delta part when l = 0
-                    big_a = Decimal(-1) if l > 0 else Decimal(0)
-                    second.append((a, t, d, l, m, big_a, Decimal(-1), Decimal(0), Decimal(0),
-                                   Decimal(0), Decimal(0), Decimal(0)))
-        elif kind == "ResidualHelmholtzGaussian":
-            for i in range(len(n)):
-                second.append((dec(n[i]), dec(group["t"][i]), dec(group["d"][i]), Decimal(2),
-                               Decimal(2), -dec(group["eta"][i]), -dec(group["beta"][i]),
-                               dec(group["gamma"][i]), dec(group["epsilon"][i]),
-                               Decimal(0), Decimal(0), Decimal(0)))
-        else:
-            raise SystemExit("residual term type %s is not supported" % kind)
-    return first, second
+                    big_a = Decimal(-1) if l > 0 else zero
+                    gaussian.append((a, t, d, l, m, big_a, Decimal(-1), zero, zero,
+                                     zero, zero, zero))
+            elif kind == "ResidualHelmholtzGaussian":
+                gaussian.append((a, col["t"][i], col["d"][i], two, two, -col["eta"][i],
+                                 -col["beta"][i], col["gamma"][i], col["epsilon"][i],
+                                 zero, zero, zero))
+            elif kind == "ResidualHelmholtzNonAnalytic":
+                # n Delta^b delta psi: t = 0, d = 1; b, beta, A, C, D, B, a in places 6 to 12
+                nonanalytic.append((a, zero, one, two, two, col["b"][i], col["beta"][i],
+                                    col["A"][i], col["C"][i], col["D"][i], col["B"][i],
+                                    col["a"][i]))
+            elif kind == "ResidualHelmholtzGaoB":
+                third.append((a, col["t"][i], col["d"][i], two, two, col["eta"][i],
+                              col["beta"][i], col["gamma"][i], col["epsilon"][i], col["b"][i],
+                              zero, zero))
+            else:
+                raise SystemExit("residual term type %s is not supported" % kind)
+    for row in nonanalytic:
+        # the library evaluates (u^2)^a as u^6 for a = 3 and as |u|^7 otherwise
+        if row[11] not in (3, Decimal("3.5")):
+            raise SystemExit("nonanalytic exponent a = %s is not supported" % row[11])
+    if all(row[4] == 1 or row[3] == 0 for row in first):
+        first = [row[:4] for row in first]
+    return first, gaussian + nonanalytic, third
 
 
-def eos_model(fluid, first, second, cp=None):
+def eos_model(fluid, first, second, third, cp=None):
     terms = [helmholtz.FirstBlockTerm(*row) for row in first]
-    terms += [helmholtz.GaussianTerm(*row[:9]) for row in second]
+    terms += [helmholtz.second_block_term(row) for row in second]
+    terms += [helmholtz.ThirdBlockTerm(*row[:10]) for row in third]
     return helmholtz.Fluid(fluid["t_red"], fluid["d_red"], fluid["r"], fluid["m"], terms, cp)
 
 
@@ -268,7 +395,7 @@ def normal_boiling_point(model, anc):
     return T
 
 
-def write_eos(w, fluid, first, second, limits):
+def write_eos(w, fluid, first, second, third, limits):
     w.section("#", "EOS", "FEQ", "Helmholtz equation of state for %s." % fluid["short"],
               ["Published equation of state; coefficients transcribed from the project's",
                "collection of published coefficients by tools/make_fluid_files.py."])
@@ -278,7 +405,7 @@ def write_eos(w, fluid, first, second, limits):
     w.value(limits["dmax"], "maximum density [mol/L]")
     w.code("CPP", "pointer to the ideal-gas heat capacity model")
     w.value(fluid["m"], "molar mass [g/mol]")
-    w.value(fluid["ttp"], "triple-point temperature [K]")
+    w.value(fluid["tlow"], "triple-point temperature [K]")
     w.value(fluid["ptp"], "pressure at the triple point [kPa]")
     w.value(fluid["dtp"], "liquid density at the triple point [mol/L]")
     w.value(fluid["tnbp"], "normal boiling point temperature [K]")
@@ -286,11 +413,10 @@ def write_eos(w, fluid, first, second, limits):
     w.value([fluid["tc"], fluid["pc"], fluid["dc"]], "Tc [K], pc [kPa], Dc [mol/L]")
     w.value([fluid["t_red"], fluid["d_red"]], "reducing parameters [K, mol/L]")
     w.value(fluid["r"], "gas constant [J/(mol K)]")
-    w.add(line([len(first), 4, len(second), 12, 0],
+    k1 = len(first[0]) if first else 4
+    w.add(line([len(first), k1, len(second), 12, len(third)],
                "terms and numbers per term: first block, second block, third block"))
-    for row in first:
-        w.value(list(row))
-    for row in second:
+    for row in first + second + third:
         w.value(list(row))
 
 
@@ -306,12 +432,13 @@ def ideal_gas_cp(eos, t_red):
       n tau^t                      -> -n t (t - 1) (T/Tred)^(-t)
       n ln(1 - exp(-u tau))        -> Planck-Einstein term n with theta = u Tred
       n ln(1 - exp(-v/T)), v in K  -> Planck-Einstein term n with theta = v
-      cp0/R terms c T^t, c          -> as they stand (power terms need Tr = 1)
+      cp0/R terms c T^t, c          -> as they stand, with Tr = Tred/Tc of the terms (1 but for R123)
     The lead terms ln(delta) + a1 + a2 tau and the enthalpy/entropy offsets have no heat
     capacity; they only fix the reference state, which the library sets itself.
     """
     constant = Decimal(1)
     reduced_power, kelvin_power, planck = [], [], []
+    kelvin_scale = set()
     for term in eos["alpha0"]:
         kind = term["type"]
         if kind in ("IdealGasHelmholtzLead", "IdealGasHelmholtzEnthalpyEntropyOffset"):
@@ -333,13 +460,18 @@ def ideal_gas_cp(eos, t_red):
         elif kind == "IdealGasHelmholtzCP0Constant":
             constant += dec(term["cp_over_R"])
         elif kind == "IdealGasHelmholtzCP0PolyT":
+            # the collection evaluates these terms at T' = Tc tau with the term's own Tc, which
+            # differs from T when Tc is not the equation's reducing temperature (R123)
+            kelvin_scale.add(dec(term["Tc"]))
             for c, t in zip(term["c"], term["t"]):
                 kelvin_power.append((dec(c), dec(t)))
         else:
             raise SystemExit("ideal-gas term type %s is not supported" % kind)
     if reduced_power and kelvin_power:
         raise SystemExit("power terms in both reduced and absolute temperature")
-    t_r = Decimal(1) if kelvin_power else t_red
+    if len(kelvin_scale) > 1:
+        raise SystemExit("heat-capacity terms with different reducing temperatures")
+    t_r = t_red / kelvin_scale.pop() if kelvin_power else t_red
     power = ([(constant, Decimal(0))] if constant != 0 else []) + reduced_power + kelvin_power
     return t_r, power, planck
 
@@ -397,7 +529,9 @@ def write_ancillaries(w, data):
 
 
 def write_surface_tension(w, data, limits):
-    st = data["ANCILLARIES"]["surface_tension"]
+    st = data["ANCILLARIES"].get("surface_tension")
+    if st is None:
+        return
     if len(st["a"]) > 5:
         raise SystemExit("more than 5 surface-tension terms")
     w.section("#", "STN", "ST1", "surface tension model", [
@@ -416,8 +550,9 @@ def write_melting(w, data):
     melt = data["ANCILLARIES"].get("melting_line")
     if not melt:
         return
-    if len(melt["parts"]) != 1:
-        raise SystemExit("melting lines of several parts are not supported")
+    if len(melt["parts"]) != 1 or melt["type"] not in ("Simon", "polynomial_in_Tr"):
+        # a melting line in pieces, or in powers of (T/T0 - 1), has no ML1 form: left out
+        return
     part = melt["parts"][0]
     t0 = dec(part["T_0"])
     if melt["type"] == "Simon":
@@ -450,16 +585,6 @@ def write_melting(w, data):
 
 # ---------------------------------------------------------------------------------------------
 # Transport
-
-def own_or_ecs(block):
-    """The fluid's own correlation (dict of term groups) or its ECS entry."""
-    if isinstance(block, list):
-        ecs = [b for b in block if b.get("type") == "ECS"]
-        return None, ecs[0] if ecs else None
-    if block.get("type") == "ECS":
-        return None, block
-    return block, None
-
 
 def write_limits(w, limits):
     w.value(limits["tmin"], "lower temperature limit [K]")
@@ -646,7 +771,7 @@ def write_enhancement(w, fluid, limits, crit=None, q_d=None):
 
 def shape_terms(poly, dc):
     """c (D/Dc)^k lines of a shape factor published in rho/rho_red."""
-    rho_red = kilo(poly["rhomolar_reducing"])
+    rho_red = kilo(poly["rhomolar_reducing"]) if poly["rhomolar_reducing"] else dc
     rows = []
     for a, t in zip(poly["a"], poly["t"]):
         k = dec(t)
@@ -660,7 +785,7 @@ def shape_terms(poly, dc):
 
 
 def write_ecs(w, fluid, marker, reference, visc_ecs, cond_ecs, sigma_nm, eps_k, limits,
-              viscosity_code="VS1", conductivity_code="TC1"):
+              viscosity_code="VS1", conductivity_code="TC1", info=None):
     psi = shape_terms(visc_ecs["psi"], fluid["dc"]) if visc_ecs else []
     chi = shape_terms(cond_ecs["psi"], fluid["dc"]) if cond_ecs else []
     fint = []
@@ -672,7 +797,7 @@ def write_ecs(w, fluid, marker, reference, visc_ecs, cond_ecs, sigma_nm, eps_k, 
     w.section(marker, "TRN", "ECS", "extended corresponding states model (%s reference)"
               % reference.split(".")[0], [
                   "Extended corresponding states with the published reference fluid, shape",
-                  "factors and Lennard-Jones parameters."])
+                  "factors and Lennard-Jones parameters."] if info is None else info)
     write_limits(w, limits)
     w.add("FEQ " + reference)
     w.code(viscosity_code, "model for the reference fluid viscosity")
@@ -693,33 +818,150 @@ def write_ecs(w, fluid, marker, reference, visc_ecs, cond_ecs, sigma_nm, eps_k, 
     w.code("TK3", "pointer to the critical enhancement model")
 
 
+def supported_viscosity(visc):
+    """The published viscosity correlation when the VS1 section holds its form, else None."""
+    if not isinstance(visc, dict) or "dilute" not in visc or "higher_order" not in visc:
+        return None
+    if visc["dilute"].get("type") not in ("collision_integral", "kinetic_theory"):
+        return None
+    if visc["higher_order"].get("type") != "modified_Batschinski_Hildebrand":
+        return None
+    if visc.get("initial_density", {"type": "Rainwater-Friend"})["type"] != "Rainwater-Friend":
+        return None
+    return visc
+
+
+def supported_conductivity(cond):
+    """The published conductivity correlation when the TC1 and TK3 sections hold its form."""
+    if not isinstance(cond, dict) or not all(k in cond for k in ("dilute", "residual", "critical")):
+        return None
+    if cond["dilute"].get("type") not in ("ratio_of_polynomials", "eta0_and_poly"):
+        return None
+    if cond["residual"].get("type") not in ("polynomial", "polynomial_and_exponential"):
+        return None
+    if cond["critical"].get("type") != "simplified_Olchowy_Sengers":
+        return None
+    return cond
+
+
+def ecs_entry(block):
+    """The published extended-corresponding-states entry of a transport block, else None."""
+    blocks = block if isinstance(block, list) else [block]
+    for b in blocks:
+        if isinstance(b, dict) and b.get("type") == "ECS" and \
+                b["reference_fluid"] in REFERENCE_FILES:
+            return b
+    return None
+
+
+def estimated_lennard_jones(fluid):
+    """sigma [nm] and epsilon/k [K] from the critical point by the standard relations
+    sigma = 0.809 Vc^(1/3) (Angstrom, Vc in cm3/mol) and epsilon/k = Tc/1.2593."""
+    vc_cm3 = THOUSAND / fluid["dc"]
+    sigma_nm = Decimal("0.0809") * vc_cm3 ** (Decimal(1) / Decimal(3))
+    return Decimal(repr(float(sigma_nm))), Decimal(repr(float(fluid["tc"] / Decimal("1.2593"))))
+
+
+UNIT_SHAPE = {"a": [Decimal(1)], "t": [Decimal(0)], "rhomolar_reducing": None}
+
+
+# Published correlations that the library carries as fluid-specific routines with all their
+# constants (viscosity code of a VS0 section, conductivity code of a TC0 section), for fluids
+# whose collection entry names the correlation without its coefficients or has none.
+BUILTIN_TRANSPORT = {"CarbonDioxide": ("CO2", None), "Ethylene": ("ETY", "ETY")}
+
+
+def write_builtin_viscosity(w, code, limits):
+    w.section("#", "ETA", "VS0", "pure fluid viscosity model", [
+        "Published viscosity correlation, evaluated by the library's own routine %s." % code])
+    write_limits(w, limits)
+    w.code(code, "fluid-specific correlation")
+    w.add(line([0] * 8, "term counts (the routine holds its constants)"))
+    w.code("NUL", "closing code")
+
+
+def write_builtin_conductivity(w, code, limits):
+    w.section("#", "TCX", "TC0", "pure fluid thermal conductivity model", [
+        "Published conductivity correlation, evaluated by the library's own routine %s." % code])
+    write_limits(w, limits)
+    w.code(code, "fluid-specific correlation")
+    w.add(line([0] * 4, "term counts (the routine holds its constants)"))
+    w.code("NUL", "pointer to the critical enhancement model (none)")
+
+
 def write_transport(w, fluid, data, limits):
-    visc_own, visc_ecs = own_or_ecs(data["TRANSPORT"]["viscosity"])
-    cond_own, cond_ecs = own_or_ecs(data["TRANSPORT"]["conductivity"])
-    if visc_own:
-        sigma_nm = dec(visc_own["sigma_eta"]) * Decimal("1e9")
-        eps_k = dec(visc_own["epsilon_over_k"])
+    """Viscosity and conductivity sections: the published correlation where the sections hold
+    its form (or the library has it as a routine of its own), else the published
+    extended-corresponding-states data, else extended corresponding states on R134a with
+    Lennard-Jones parameters estimated from the critical point and unit shape factors. Returns
+    the README text of the choice."""
+    transport = data.get("TRANSPORT", {})
+    visc_code, cond_code = BUILTIN_TRANSPORT.get(data["INFO"]["NAME"], (None, None))
+    visc_own = None if visc_code else supported_viscosity(transport.get("viscosity"))
+    cond_own = None if cond_code else supported_conductivity(transport.get("conductivity"))
+    visc_held, cond_held = bool(visc_own or visc_code), bool(cond_own or cond_code)
+    visc_ecs = None if visc_held else ecs_entry(transport.get("viscosity"))
+    cond_ecs = None if cond_held else ecs_entry(transport.get("conductivity"))
+    lj_source = visc_own or visc_ecs
+    if lj_source is None:
+        # published parameters of a correlation whose form the sections do not hold
+        blocks = transport.get("viscosity")
+        blocks = blocks if isinstance(blocks, list) else [blocks]
+        lj_source = next((b for b in blocks if isinstance(b, dict) and "sigma_eta" in b), None)
+    estimated = lj_source is None
+    if estimated:
+        sigma_nm, eps_k = estimated_lennard_jones(fluid)
     else:
-        sigma_nm = dec(visc_ecs["sigma_eta"]) * Decimal("1e9")
-        eps_k = dec(visc_ecs["epsilon_over_k"])
+        sigma_nm = dec(lj_source["sigma_eta"]) * Decimal("1e9")
+        eps_k = dec(lj_source["epsilon_over_k"])
     if visc_own:
         write_viscosity(w, fluid, visc_own, limits)
+    if visc_code:
+        write_builtin_viscosity(w, visc_code, limits)
     if cond_own:
         write_conductivity(w, fluid, cond_own, limits)
         write_enhancement(w, fluid, limits, crit=cond_own["critical"])
-    if visc_own and cond_own:
+    if cond_code:
+        write_builtin_conductivity(w, cond_code, limits)
+    own = ("VS1" if visc_own else "VS0 " + str(visc_code)) + " + " + \
+        ("TC1" if cond_own else "TC0 " + str(cond_code))
+    if visc_held and cond_held:
         # Alternative model for mixtures: mapped onto the mixture reference fluid.
-        write_ecs(w, fluid, "@", MIXTURE_REFERENCE, None, None, sigma_nm, eps_k, limits)
-        return "VS1, TC1 (own); @TRN ECS -> " + MIXTURE_REFERENCE
-    reference = (visc_ecs or cond_ecs)["reference_fluid"]
-    if cond_ecs and cond_ecs["reference_fluid"] != reference:
+        write_ecs(w, fluid, "@", MIXTURE_REFERENCE, None, None, sigma_nm, eps_k, limits,
+                  info=None if not estimated else ESTIMATED_TEXT)
+        return "%s (published) | @TRN ECS (NITROGEN.FLD%s)" % (
+            own, ", estimated LJ" if estimated else "")
+    references = {e["reference_fluid"] for e in (visc_ecs, cond_ecs) if e}
+    if len(references) > 1:
         raise SystemExit("viscosity and conductivity name different reference fluids")
-    ref_file = REFERENCE_FILES[reference]
-    write_ecs(w, fluid, "#", ref_file, visc_ecs, cond_ecs, sigma_nm, eps_k, limits)
-    if not cond_own:
-        write_enhancement(w, fluid, limits, q_d=dec(cond_ecs["q_D"]))
-    own = "TC1 (own) + " if cond_own else ""
-    return own + "ECS -> " + ref_file
+    if references:
+        ref_file = REFERENCE_FILES[references.pop()]
+    else:
+        ref_file = REFERENCE_FILES["R134a"]
+    visc_shape = visc_ecs or (None if visc_held else {"psi": UNIT_SHAPE})
+    cond_shape = cond_ecs or (None if cond_held else {"psi": UNIT_SHAPE})
+    comment = None
+    if estimated:
+        comment = ESTIMATED_TEXT
+    elif not (visc_ecs or cond_ecs or visc_own):
+        comment = ["ESTIMATED: the published correlation has a form these sections do not hold;",
+                   "its Lennard-Jones parameters with unit shape factors."]
+    write_ecs(w, fluid, "#", ref_file, visc_shape, cond_shape, sigma_nm, eps_k, limits,
+              info=comment)
+    if not cond_held:
+        q_d = dec(cond_ecs["q_D"]) if cond_ecs else Decimal("2e9")
+        write_enhancement(w, fluid, limits, q_d=q_d)
+    unheld = "ECS (estimated)" if estimated else "ECS (published LJ, unit shape)"
+    parts = ["VS1 (published)" if visc_own else "VS0 %s (library routine)" % visc_code
+             if visc_code else "ECS (published)" if visc_ecs else unheld,
+             "TC1 (published)" if cond_own else "TC0 %s (library routine)" % cond_code
+             if cond_code else "ECS (published)" if cond_ecs else unheld]
+    return "%s + %s | #TRN ECS (%s)" % (parts[0], parts[1], ref_file)
+
+
+ESTIMATED_TEXT = ["ESTIMATED: no published transport data in a form these sections hold;",
+                  "Lennard-Jones parameters from the critical point (sigma = 0.809 Vc^(1/3),",
+                  "epsilon/k = Tc/1.2593), unit shape factors."]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -780,24 +1022,35 @@ def build(spec, data):
     eos = data["EOS"][0]
     fluid = fluid_constants(data)
     fluid["short"] = spec["short"]
-    first, second = residual_terms(eos)
-    if len(first) + len(second) > 56:
+    first, second, third = residual_terms(eos)
+    if len(first) + len(second) + len(third) > 56:
         raise SystemExit("more than 56 equation-of-state terms")
     cp = ideal_gas_cp(eos, fluid["t_red"])
     if len(cp[1]) + len(cp[2]) > 20:
         raise SystemExit("more than 20 ideal-gas terms")
-    model = eos_model(fluid, first, second)
-    fluid["tnbp"] = Decimal(repr(normal_boiling_point(model, data["ANCILLARIES"])))
+    model = eos_model(fluid, first, second, third)
+    if fluid["ptp"] < Decimal("101.325"):
+        fluid["tnbp"] = Decimal(repr(normal_boiling_point(model, data["ANCILLARIES"])))
+    else:
+        # no liquid at atmospheric pressure (carbon dioxide): the triple point stands in
+        fluid["tnbp"] = fluid["ttp"]
+    # The collection's triple-point liquid state is the lowest state of the equation's range;
+    # where the published range starts above the triple point (R114 at 273.15 K, R124, R13,
+    # R14, R21, R236ea, R40, ammonia) it lies at that temperature, which then becomes the
+    # equation's lower limit and its "triple point"; the header keeps the true triple point.
+    fluid["tlow"] = dec(data["STATES"]["triple_liquid"]["T"])
     pmax = kilo(eos["p_max"])
     # Upper density limit: liquid density at the lower temperature limit and the upper
     # pressure limit.
-    dmax = model.density(float(fluid["ttp"]), float(pmax), float(fluid["dtp"]))
-    limits = dict(tmin=fluid["ttp"], tmax=dec(eos["T_max"]), pmax=pmax,
+    dmax = model.density(float(fluid["tlow"]), float(pmax), float(fluid["dtp"]))
+    if not dmax > float(fluid["dtp"]):
+        raise SystemExit("upper density limit %r below the triple-point liquid density" % dmax)
+    limits = dict(tmin=fluid["tlow"], tmax=dec(eos["T_max"]), pmax=pmax,
                   dmax=Decimal(repr(dmax)))
 
     w = Writer()
     write_header(w, spec, data, fluid)
-    write_eos(w, fluid, first, second, limits)
+    write_eos(w, fluid, first, second, third, limits)
     write_cpp(w, fluid, limits, cp)
     transport = write_transport(w, fluid, data, limits)
     write_surface_tension(w, data, limits)
@@ -844,6 +1097,11 @@ def main():
         with open(args.out / spec["file"], "w", newline="\n") as f:
             f.write(text)
         print("%-13s %s" % (spec["file"], transport))
+    for alias, target in ALIASES.items():
+        link = args.out / (alias + ".FLD")
+        if link.is_symlink() or link.exists():
+            link.unlink()
+        link.symlink_to(target)
 
 
 if __name__ == "__main__":

@@ -269,7 +269,7 @@ TEST_P(SampleCaseTest, RunsEndToEnd) {
   expect_tube_table_matches_blocks(file_content("results/VESK.RES"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, SampleCaseTest, ::testing::Values("r134a", "r134a-mode12", "r410a"),
+INSTANTIATE_TEST_SUITE_P(Examples, SampleCaseTest, ::testing::Values("r134a", "r134a-mode12", "r410a", "r454b"),
                          [](const auto& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
