@@ -163,10 +163,12 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
     FUGX(T, Dl, x, fl, ierr, herr);
     FUGX(T, Dv, y, fv, ierr, herr);
     K = CompVec{};
+    double unequal = 0.0;  // largest relative difference of the phase fugacities
     for (int i = 1; i <= nc; ++i) {
       if (fl[i] == kFugacityNotComputed || fv[i] == kFugacityNotComputed) return 226;
       if (fv[i] == 0.0) fv[i] = 1.0;
       if (x[i] > 0.0) K[i] = fl[i] * y[i] / (fv[i] * x[i]);
+      if (z[i] > 0.0) unequal = std::max(unequal, std::abs(fl[i] / fv[i] - 1.0));
     }
     if (!liquid_fraction(nc, z, K, tol, x, q)) return 226;
     ierr = 0;
@@ -177,7 +179,12 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
     }
     if (sum <= 0.0) return 226;
     for (int i = 1; i <= nc; ++i) y[i] /= sum;
-    if (std::abs(1.0 - sum) < tol && k > 1) {
+    // The vapour sum can reach one before the compositions settle, and two
+    // phases of equal fugacities may lie on another tie line: the split must
+    // also have equal fugacities and close the balance of z.
+    double balance = 0.0;
+    for (int i = 1; i <= nc; ++i) balance = std::max(balance, std::abs(z[i] - (1.0 - q) * x[i] - q * y[i]));
+    if (std::abs(1.0 - sum) < tol && unequal < 10.0 * tol && balance < 10.0 * tol && k > 1) {
       if (std::abs(Dl - Dv) / Dl < 0.001 && std::abs(q) < 1e-9) return 226;
       return genuine_split(T, P, tol, x, y, Dl, Dv, q) ? 0 : 226;
     }
