@@ -20,9 +20,33 @@ namespace {
 constexpr double kFugacityNotComputed = -9999970.0;
 constexpr int kMaxOuterPasses = 80;
 constexpr int kMaxInnerPasses = 80;
+constexpr double kSaturationTolerance = 1e-9;  // outer tolerance the saturation routine's split is held to
 constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that are one
 
 void report(int number, int& ierr, std::string& herr) { ERRSET(number, 0, "TPFL2", " ", 0.0, 0.0, 0.0, ierr, herr); }
+
+// A converged split must have two phases of different composition, a vapour
+// fraction within [0, 1] that closes the balance of z, and phase densities that belong to the final
+// compositions at the given pressure (both iterations leave the densities of
+// the compositions before their last update).
+bool genuine_split(double T, double P, const CompVec& z, double tol, CompVec& x, CompVec& y, double& Dl,
+                   double& Dv, double& q) {
+  // The inner solve puts a fraction without a root in [0, 1] at 100 tol beyond it.
+  if (q < -50.0 * tol || q > 1.0 + 50.0 * tol) return false;
+  q = std::clamp(q, 0.0, 1.0);
+  double apart = 0.0, balance = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    apart = std::max(apart, std::abs(x[i] - y[i]));
+    balance = std::max(balance, std::abs(z[i] - (1.0 - q) * x[i] - q * y[i]));
+  }
+  if (apart < kSameComposition || balance >= 10.0 * tol) return false;
+  int ierr = 0;
+  std::string herr;
+  TPRHO(T, P, x, 1, 1, Dl, ierr, herr);
+  if (ierr >= 100) return false;
+  TPRHO(T, P, y, 2, 1, Dv, ierr, herr);
+  return ierr < 100 && Dl > Dv;
+}
 
 // The two attempts through the mixture saturation routine in its flash mode,
 // each with the flash lock raised so that it cannot call TPFLSH back.
@@ -35,14 +59,14 @@ bool saturation_attempts(double T, double P, const CompVec& z, double& Dl, doubl
     CountGuard locked(FLASHFLAGS.tpfl2nest);
     SATTP(T1, P1, z, 0, 1, dbulk, Dl, Dv, x, y, q, ierr, herr);
   }
-  if (ierr <= 0) return true;
+  if (ierr <= 0 && genuine_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q)) return true;
   q = q0;
   T1 = T, P1 = P, dbulk = 0.0;
   {
     CountGuard locked(FLASHFLAGS.tpfl2nest);
     SATTP(T1, P1, z, 0, 0, dbulk, Dl, Dv, x, y, q, ierr, herr);
   }
-  if (ierr <= 0) return true;
+  if (ierr <= 0 && genuine_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q)) return true;
   Dl = dl0, Dv = dv0, q = q0, x = x0, y = y0;
   return false;
 }
@@ -101,25 +125,6 @@ bool liquid_fraction(int nc, const CompVec& z, const CompVec& K, double tol, Com
   if (sum < 1e-7) return false;
   for (int i = 1; i <= nc; ++i) x[i] /= sum;
   return true;
-}
-
-// A converged split must have two phases of different composition, a vapour
-// fraction within [0, 1], and phase densities that belong to the final
-// compositions at the given pressure (the iteration leaves the densities of
-// the compositions before the last update).
-bool genuine_split(double T, double P, double tol, CompVec& x, CompVec& y, double& Dl, double& Dv, double& q) {
-  // The inner solve puts a fraction without a root in [0, 1] at 100 tol beyond it.
-  if (q < -50.0 * tol || q > 1.0 + 50.0 * tol) return false;
-  q = std::clamp(q, 0.0, 1.0);
-  double apart = 0.0;
-  for (int i = 1; i <= FLDCONST.nc; ++i) apart = std::max(apart, std::abs(x[i] - y[i]));
-  if (apart < kSameComposition) return false;
-  int ierr = 0;
-  std::string herr;
-  TPRHO(T, P, x, 1, 1, Dl, ierr, herr);
-  if (ierr >= 100) return false;
-  TPRHO(T, P, y, 2, 1, Dv, ierr, herr);
-  return ierr < 100 && Dl > Dv;
 }
 
 // Successive substitution on the K-values. Returns the error number (0 on
@@ -186,7 +191,7 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
     for (int i = 1; i <= nc; ++i) balance = std::max(balance, std::abs(z[i] - (1.0 - q) * x[i] - q * y[i]));
     if (std::abs(1.0 - sum) < tol && unequal < 10.0 * tol && balance < 10.0 * tol && k > 1) {
       if (std::abs(Dl - Dv) / Dl < 0.001 && std::abs(q) < 1e-9) return 226;
-      return genuine_split(T, P, tol, x, y, Dl, Dv, q) ? 0 : 226;
+      return genuine_split(T, P, z, tol, x, y, Dl, Dv, q) ? 0 : 226;
     }
     sign = 1.0, step = 0.01;
   }
