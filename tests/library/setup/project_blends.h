@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 
