@@ -20,6 +20,8 @@ constexpr double kStartOffsets[] = {3.0, 6.0, 12.0, 24.0};  // K below the sough
 constexpr double kSmallestStep = 1e-3;                // K
 constexpr int kMaxSolves = 40;
 constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that are one
+// Liquid-to-vapour density ratio above which the solvers' tolerances hold.
+constexpr double kFarFromCritical = 5.0;
 constexpr double kRefineAbove = 1e-9;      // mismatch of a point that is refined
 constexpr double kAcceptable = 1e-6;       // mismatch of a point that is no saturation point
 constexpr int kDensityVariables = 2;       // variable set of SATGV
@@ -95,7 +97,7 @@ double mismatch(const EnvelopePoint& pt, const CompVec& z) {
 
 bool RefineSaturationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x,
                          CompVec& y) {
-  if (kph != 1 && kph != 2) return true;
+  if ((kph != 1 && kph != 2) || dl > kFarFromCritical * dv) return true;
   EnvelopePoint pt{t, p, dl, dv, x, y};
   const double before = mismatch(pt, z);
   if (before <= kRefineAbove) return true;

@@ -17,7 +17,8 @@ bool SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p,
 // Checks a point of the same kind at t as found by the mixture solvers: near
 // the critical point they stop on loose tolerances, with phase fugacities and
 // pressures that differ by up to 1e-4, or on a point beyond the critical
-// temperature. A point whose fugacities or pressures differ by more than 1e-9
+// temperature. A point whose liquid is less than five times denser than its
+// vapour and whose fugacities or pressures differ by more than 1e-9
 // is refined by the K-value solver with the phase densities as variables (the
 // refined point replaces it when it is better). True when the point, refined
 // or not, holds to 1e-6; false when it is no saturation point.
