@@ -214,7 +214,12 @@ Next two_phase_attempt(TpWork& w, bool from_check) {
     ERRSET(213, 0, "TPFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
     return Next::kFinish;
   }
-  if (w.ierr < 100) return Next::kFinish;
+  if (w.ierr < 100) {
+    // The bulk density of the split: at a saturated end (q = 0 or 1) the bulk
+    // routine takes the phase density only in place of a density not set.
+    w.D = 0.0;
+    return Next::kFinish;
+  }
   const bool retry_density = !from_check && (w.ierr == 121 || (w.ierr == 226 && w.T / w.Tsx > 0.67));
   w.two_phase_failed = true;
   if (retry_density) return Next::kDensity;
