@@ -12,6 +12,8 @@
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/phase_split.h"
+#include "library/flash/phase_stability.h"
+#include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
@@ -22,6 +24,9 @@ namespace valmeko {
 namespace {
 
 constexpr double kNoQuality = 999.0;
+// Fractions of the estimated critical temperature and pressure above which a
+// blend state is first tested for stability.
+constexpr double kNearCriticalT = 0.97, kNearCriticalP = 0.9;
 
 // Working state of one call. Everything is set afresh at the start of a call.
 struct TpWork {
@@ -209,7 +214,12 @@ Next two_phase_attempt(TpWork& w, bool from_check) {
     ERRSET(213, 0, "TPFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
     return Next::kFinish;
   }
-  if (w.ierr < 100) return Next::kFinish;
+  if (w.ierr < 100) {
+    // The bulk density of the split: at a saturated end (q = 0 or 1) the bulk
+    // routine takes the phase density only in place of a density not set.
+    w.D = 0.0;
+    return Next::kFinish;
+  }
   const bool retry_density = !from_check && (w.ierr == 121 || (w.ierr == 226 && w.T / w.Tsx > 0.67));
   w.two_phase_failed = true;
   if (retry_density) return Next::kDensity;
@@ -266,6 +276,34 @@ Next density_step(TpWork& w, int kd, bool use_start) {
   return Next::kFinish;
 }
 
+// Near and above the estimated critical point a blend's bubble and dew points
+// may not exist, and the saturation routines then fail slowly or end on the
+// trivial solution. There a stable single phase is recognised first by the
+// tangent-plane test: true when the state is returned as single-phase (w.D),
+// false when the detailed saturation test must decide.
+bool stable_near_critical(TpWork& w) {
+  if (w.T < kNearCriticalT * w.Tc && w.P < kNearCriticalP * w.Pc) return false;
+  int ierr = 0;
+  std::string herr;
+  double Dliq = 0.0, Dvap = 0.0;
+  TPRHO(w.T, w.P, w.z, 1, 0, Dliq, ierr, herr);
+  if (ierr >= 100) Dliq = 0.0;
+  TPRHO(w.T, w.P, w.z, 2, 0, Dvap, ierr, herr);
+  if (ierr >= 100) Dvap = 0.0;
+  double D = Dliq > 0.0 ? Dliq : Dvap;
+  if (Dliq > 0.0 && Dvap > 0.0 && std::abs(Dliq - Dvap) > 1e-8 * Dliq) {
+    // Two roots: the one of lower Gibbs energy is the candidate phase.
+    double p = 0.0, e = 0.0, h = 0.0, s = 0.0, gl = 0.0, gv = 0.0;
+    PEHSG(w.T, Dliq, w.z, p, e, h, s, gl);
+    PEHSG(w.T, Dvap, w.z, p, e, h, s, gv);
+    if (gv < gl) D = Dvap;
+  }
+  if (D <= 0.0 || phase_stability(w.T, w.P, w.z, D) != PhaseStability::kStable) return false;
+  w.D = D;
+  single_phase_result(w);
+  return true;
+}
+
 void classify(TpWork& w) {
   set_bounds(w);
   if (w.T <= 0.0 || w.P < 0.0) {
@@ -284,6 +322,7 @@ void classify(TpWork& w) {
   } else {
     w.D = w.P / (GASCONST.rxgas * w.T);
     if (w.icomp > 0) next = quick_estimate(w, kd);
+    if (w.icomp == 0 && stable_near_critical(w)) return;
     if (next == Next::kDetailed) next = saturation_test(w, kd);
   }
   bool from_check = false;

@@ -1,11 +1,11 @@
 // The two-phase worker of the temperature-pressure flash: the mixture
 // saturation routine in its flash mode first, then successive substitution on
 // the K-values with an inner solve for the liquid fraction.
+#include <algorithm>
 #include <cmath>
 
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
-#include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/pressure.h"
@@ -20,8 +20,33 @@ namespace {
 constexpr double kFugacityNotComputed = -9999970.0;
 constexpr int kMaxOuterPasses = 80;
 constexpr int kMaxInnerPasses = 80;
+constexpr double kSaturationTolerance = 1e-9;  // outer tolerance the saturation routine's split is held to
+constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that are one
 
 void report(int number, int& ierr, std::string& herr) { ERRSET(number, 0, "TPFL2", " ", 0.0, 0.0, 0.0, ierr, herr); }
+
+// A converged split must have two phases of different composition, a vapour
+// fraction within [0, 1] that closes the balance of z, and phase densities that belong to the final
+// compositions at the given pressure (both iterations leave the densities of
+// the compositions before their last update).
+bool genuine_split(double T, double P, const CompVec& z, double tol, CompVec& x, CompVec& y, double& Dl,
+                   double& Dv, double& q) {
+  // The inner solve puts a fraction without a root in [0, 1] at 100 tol beyond it.
+  if (q < -50.0 * tol || q > 1.0 + 50.0 * tol) return false;
+  q = std::clamp(q, 0.0, 1.0);
+  double apart = 0.0, balance = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    apart = std::max(apart, std::abs(x[i] - y[i]));
+    balance = std::max(balance, std::abs(z[i] - (1.0 - q) * x[i] - q * y[i]));
+  }
+  if (apart < kSameComposition || balance >= 10.0 * tol) return false;
+  int ierr = 0;
+  std::string herr;
+  TPRHO(T, P, x, 1, 1, Dl, ierr, herr);
+  if (ierr >= 100) return false;
+  TPRHO(T, P, y, 2, 1, Dv, ierr, herr);
+  return ierr < 100 && Dl > Dv;
+}
 
 // The two attempts through the mixture saturation routine in its flash mode,
 // each with the flash lock raised so that it cannot call TPFLSH back.
@@ -34,59 +59,71 @@ bool saturation_attempts(double T, double P, const CompVec& z, double& Dl, doubl
     CountGuard locked(FLASHFLAGS.tpfl2nest);
     SATTP(T1, P1, z, 0, 1, dbulk, Dl, Dv, x, y, q, ierr, herr);
   }
-  if (ierr <= 0) return true;
+  if (ierr <= 0 && genuine_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q)) return true;
   q = q0;
   T1 = T, P1 = P, dbulk = 0.0;
   {
     CountGuard locked(FLASHFLAGS.tpfl2nest);
     SATTP(T1, P1, z, 0, 0, dbulk, Dl, Dv, x, y, q, ierr, herr);
   }
-  if (ierr <= 0) return true;
+  if (ierr <= 0 && genuine_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q)) return true;
   Dl = dl0, Dv = dv0, q = q0, x = x0, y = y0;
   return false;
 }
 
-// Inner solve for the liquid fraction w = 1 - q with the K-values fixed: the
-// liquid fractions z_i / (w + (1 - w) K_i) must sum to one. False on a
-// collapsed liquid sum.
+// Inner solve for the vapour fraction q with the K-values fixed. The
+// condition that the liquid fractions z_i / (1 + q (K_i - 1)) sum to one holds
+// at q = 0 for any K-values, so an iteration on it ends there just inside the
+// bubble line; the Rachford-Rice sum of z_i (K_i - 1) / (1 + q (K_i - 1)),
+// which falls monotonically in q, has the split as its only root. It is
+// solved by Newton steps kept inside a shrinking bracket, within
+// [-100 tol, 1 + 100 tol]; a root beyond either end gives that end. The
+// liquid composition follows, normalised. False on a collapsed liquid sum.
 bool liquid_fraction(int nc, const CompVec& z, const CompVec& K, double tol, CompVec& x, double& q) {
-  IterHist xh{}, fh{};
-  int count = 0;
-  bool have_neg = false, have_pos = false;
-  double c = 0.0;
-  ITERPRED(0, 0, 0, xh, fh, c, 0, count, have_neg, have_pos);
-  xh[hist::kLowBound] = -100.0 * tol;
-  xh[hist::kHighBound] = 1.0 + 100.0 * tol;
-  xh[hist::kNewest] = 1.0 - q;
-  double w = 1.0 - q;
-  c = 0.99 * (1.0 - q);
-  const double tr = 1e-4 * tol, ts = 0.01 * tol;
-  int code = 1;
-  for (int m = 1; m <= kMaxInnerPasses; ++m) {
-    for (int i = 1; i <= nc; ++i) {
-      const double den = std::abs(w + (1.0 - w) * K[i]);
-      if (den > 1e-7) x[i] = z[i] / den;
-    }
+  const auto rachford_rice = [&](double v, double& slope) {
     double sum = 0.0;
-    for (int i = 1; i <= nc; ++i) sum += x[i];
-    if (sum < 1e-7) return false;
-    for (int i = 1; i <= nc; ++i) x[i] /= sum;
-    const double r = 1.0 - sum;
-    fh[hist::kNewest] = r;
-    if (std::abs(r) < tr) return true;
-    if (std::abs(r - fh[hist::kPrevious]) < 1e-12 && std::abs(r) < ts) return true;
-    ITERPRED(code, 0, 11, xh, fh, c, m, count, have_neg, have_pos);
-    if (std::abs(xh[hist::kNewest] - c) < 1e-15 && m > 2) ITERPRED(6, 0, 0, xh, fh, c, m, count, have_neg, have_pos);
-    q = 1.0 - c;
-    code = 1234;
-    xh[hist::kNewest] = c;
-    w = c;
-    if (m == 1) {
-      const double p = xh[hist::kPrevious];
-      w = p > 0.5 ? p - 0.05 : p + 0.05;
-      xh[hist::kNewest] = w;
+    slope = 0.0;
+    for (int i = 1; i <= nc; ++i) {
+      const double den = 1.0 + v * (K[i] - 1.0);
+      if (z[i] <= 0.0 || std::abs(den) <= 1e-7) continue;
+      const double t = (K[i] - 1.0) / den;
+      sum += z[i] * t;
+      slope -= z[i] * t * t;
+    }
+    return sum;
+  };
+  double lo = -100.0 * tol, hi = 1.0 + 100.0 * tol;
+  for (int i = 1; i <= nc; ++i) {
+    // Keep every denominator positive: poles at q = 1 / (1 - K_i).
+    if (z[i] <= 0.0) continue;
+    if (K[i] > 1.0) lo = std::max(lo, -1.0 / (K[i] - 1.0) + 1e-12);
+    if (K[i] < 1.0) hi = std::min(hi, 1.0 / (1.0 - K[i]) - 1e-12);
+  }
+  double slope = 0.0;
+  if (rachford_rice(lo, slope) <= 0.0) {
+    q = lo;
+  } else if (rachford_rice(hi, slope) >= 0.0) {
+    q = hi;
+  } else {
+    q = std::clamp(q, lo, hi);
+    for (int pass = 1; pass <= kMaxInnerPasses; ++pass) {
+      const double g = rachford_rice(q, slope);
+      if (g > 0.0) lo = q; else hi = q;
+      double next = slope < 0.0 ? q - g / slope : 0.5 * (lo + hi);
+      if (next <= lo || next >= hi) next = 0.5 * (lo + hi);
+      const double step = std::abs(next - q);
+      q = next;
+      if (g == 0.0 || step < 1e-15 || hi - lo < 1e-15) break;
     }
   }
+  double sum = 0.0;
+  for (int i = 1; i <= nc; ++i) {
+    const double den = std::abs(1.0 + q * (K[i] - 1.0));
+    if (den > 1e-7) x[i] = z[i] / den;
+    sum += x[i];
+  }
+  if (sum < 1e-7) return false;
+  for (int i = 1; i <= nc; ++i) x[i] /= sum;
   return true;
 }
 
@@ -131,10 +168,12 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
     FUGX(T, Dl, x, fl, ierr, herr);
     FUGX(T, Dv, y, fv, ierr, herr);
     K = CompVec{};
+    double unequal = 0.0;  // largest relative difference of the phase fugacities
     for (int i = 1; i <= nc; ++i) {
       if (fl[i] == kFugacityNotComputed || fv[i] == kFugacityNotComputed) return 226;
       if (fv[i] == 0.0) fv[i] = 1.0;
       if (x[i] > 0.0) K[i] = fl[i] * y[i] / (fv[i] * x[i]);
+      if (z[i] > 0.0) unequal = std::max(unequal, std::abs(fl[i] / fv[i] - 1.0));
     }
     if (!liquid_fraction(nc, z, K, tol, x, q)) return 226;
     ierr = 0;
@@ -145,8 +184,14 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
     }
     if (sum <= 0.0) return 226;
     for (int i = 1; i <= nc; ++i) y[i] /= sum;
-    if (std::abs(1.0 - sum) < tol && k > 1) {
-      return std::abs(Dl - Dv) / Dl < 0.001 && std::abs(q) < 1e-9 ? 226 : 0;
+    // The vapour sum can reach one before the compositions settle, and two
+    // phases of equal fugacities may lie on another tie line: the split must
+    // also have equal fugacities and close the balance of z.
+    double balance = 0.0;
+    for (int i = 1; i <= nc; ++i) balance = std::max(balance, std::abs(z[i] - (1.0 - q) * x[i] - q * y[i]));
+    if (std::abs(1.0 - sum) < tol && unequal < 10.0 * tol && balance < 10.0 * tol && k > 1) {
+      if (std::abs(Dl - Dv) / Dl < 0.001 && std::abs(q) < 1e-9) return 226;
+      return genuine_split(T, P, z, tol, x, y, Dl, Dv, q) ? 0 : 226;
     }
     sign = 1.0, step = 0.01;
   }

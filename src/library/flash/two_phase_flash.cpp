@@ -64,6 +64,7 @@ struct Ab2 {
   double tol = 1e-8, scale = 1.0;
   double q_raw = 0.5;  // start quality before it is clamped into (0, 1)
   bool bubble_estimated = false;
+  double r_bubble = 0.0;  // residual of the second property at the bubble point
   IterState it;
   CompVec xsave{}, ysave{};
 };
@@ -248,10 +249,32 @@ void recover(Ab2& a, State& s, int k, double qp, double Tp, double& iterate) {
     ITERPRED(iterpred::kRescale, 0, 0, a.it.xh, a.it.fh, factor, 0, a.it.count, a.it.haveNeg, a.it.havePos);
 }
 
+// The temperatures of a blend's two-phase states at given pressure lie between
+// its bubble and dew points. Steps of the iteration (secants near the steep
+// bubble end, the restarts after a failed flash) may leave that span, where no
+// split exists; they are brought back to the middle of the narrowest span
+// known from the successful passes.
+struct TemperatureSpan {
+  bool active = false;
+  double low = 0.0, high = 0.0, r_low = 0.0;
+  TemperatureSpan(const Ab2& a, const Bounds& b)
+      : active(a.c1 == 'P' && a.icomp == 0 && !a.bubble_estimated && b.tdew > b.tbub && a.r_bubble != 0.0),
+        low(b.tbub), high(b.tdew), r_low(a.r_bubble) {}
+  void narrow(double T, double f) {
+    if (!active || T <= low || T >= high || f == 0.0) return;
+    if ((f > 0.0) == (r_low > 0.0)) low = T;
+    else high = T;
+  }
+  void keep_inside(double& T) const {
+    if (active && (T <= low || T >= high)) T = 0.5 * (low + high);
+  }
+};
+
 Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
   const double P0 = s.P, T0 = s.T;
   double Tp = s.T, qp = s.q;
   int k = 0, reestimate = -1;
+  TemperatureSpan span_T(a, b);
   for (int j = 1; j <= kMaxPasses; ++j) {
     TOLX10(a.tol, j, 10, 15, 22, 30, 35);
     if (a.c1 == 'T') s.P = iter_value;
@@ -281,6 +304,7 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     }
     if (s.ierr >= 100) {
       if (a.c1 == 'P') iter_value = 1.0001 * s.T;
+      span_T.keep_inside(iter_value);
       if (a.c1 != 'D') ++reestimate, s.q = qp;
       continue;
     }
@@ -297,11 +321,13 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
       continue;
     }
     if (std::abs(f) < a.tol && j > 1) return Go::kExit;
+    span_T.narrow(s.T, f);
     a.it.xh[hist::kNewest] = iter_value;
     a.it.fh[hist::kNewest] = f;
     const double current = iter_value;
     ITERPRED(iterpred::kPredict, 0, 0, a.it.xh, a.it.fh, iter_value, j, a.it.count, a.it.haveNeg, a.it.havePos);
     if (a.c1 == 'D' && j == 1) iter_value = 0.95 * current;
+    span_T.keep_inside(iter_value);
     k = 0;
   }
   s.q = qp;
@@ -410,6 +436,7 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
   } else {
     if (!(a.c1 == 'P' && a.bubble_estimated)) record(a, xb, rb);
     record(a, xd, rd);
+    a.r_bubble = rb;
     if (a.c1 == 'T') {
       iter_value = 0.5 * (b.pbub + b.pdew);
     } else {

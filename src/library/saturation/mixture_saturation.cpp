@@ -2,6 +2,7 @@
 // saturation routines and the flash.
 #include "library/saturation/mixture_saturation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -21,6 +22,7 @@ namespace valmeko {
 namespace {
 
 constexpr int kNotConverged = 151;
+constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that are one
 constexpr int kBadMode = 159;
 constexpr int kAboveMaxT = 121;
 constexpr int kAboveMaxP = 141;
@@ -66,12 +68,19 @@ void spline_checks(sattp::Problem& pb, double& T, double& P, double& Dl, double&
 }
 
 // A converged state must have two distinct phases (unless at the critical
-// density) and pass the single-phase state checks.
+// density) and pass the single-phase state checks. A split at given T and P
+// (mode 0) must moreover have phases of different composition: the trivial
+// solution x = y = z satisfies its equations for any vapour fraction.
 bool final_tests(const sattp::Problem& pb, double T, double P, double Dl, double Dv, const CompVec& x,
                  const CompVec& y) {
   if (Dv <= 0.0 || Dl <= 0.0 || P <= 0.0) return false;
   const double limit = P < 20000.0 ? 0.1 : 1e-6;
   if (std::abs(Dl - Dv) < limit && std::abs(Dl - pb.dc) > 0.1) return false;
+  if (pb.mode == 0 && std::abs(Dl - Dv) < limit) {
+    double apart = 0.0;
+    for (int i = 1; i <= FLDCONST.nc; ++i) apart = std::max(apart, std::abs(x[i] - y[i]));
+    if (apart < kSameComposition) return false;
+  }
   double dtest = 0.0;
   int e = 0;
   std::string h;

@@ -13,6 +13,7 @@
 #include "library/properties/free_energy.h"
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/envelope_continuation.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/mixture_substitution.h"
 #include "library/saturation/sattp_dependencies.h"
@@ -219,10 +220,13 @@ Finish mixture(const SatTCall& c, double& p, double& dl, double& dv, CompVec& x,
     if (ierr == 0 && c.kph == 2 && dl < 0.8 * dv) {
       SATGV(t, p, c.z, 1.0, 0.0, 1, 1, 1, dl, dv, x, y, ierr, herr);
     }
-    if (ierr <= 0) return Finish::kSuccess;
+    if (ierr <= 0 && RefineSaturationAtT(c.t, c.z, std::abs(c.kph), p, dl, dv, x, y)) return Finish::kSuccess;
   }
-  const int code = SaturationBySubstitutionAtT(c.t, c.z, c.kph, {c.tmax, c.pmax, c.dmax}, p, dl, dv, x, y);
-  if (code == 0) {
+  int code = SaturationBySubstitutionAtT(c.t, c.z, c.kph, {c.tmax, c.pmax, c.dmax}, p, dl, dv, x, y);
+  if (code == 0 && !RefineSaturationAtT(c.t, c.z, c.kph, p, dl, dv, x, y)) code = kSattNotConverged;
+  // Near the critical point both methods fall into the trivial solution; the
+  // envelope is still reached from a point a few kelvin below.
+  if (code == 0 || SaturationByContinuationAtT(c.t, c.z, c.kph, p, dl, dv, x, y)) {
     ierr = 0;
     herr.clear();
     return Finish::kSuccess;

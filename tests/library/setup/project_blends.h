@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 
@@ -18,10 +19,14 @@ struct ProjectBlend {
   std::vector<double> mole_fractions;  // from the mass fractions of the blend
 };
 
-// R410A: R32/R125 50/50 by mass; R407C: R32/R125/R134a 23/25/52 by mass.
+// R410A: R32/R125 50/50 by mass; R407C: R32/R125/R134a 23/25/52 by mass;
+// R404A: R125/R143a/R134a 44/52/4 by mass; R454B: R32/R1234yf 68.9/31.1 by mass.
 inline const ProjectBlend kR410A{"R410A", {"R32.FLD", "R125.FLD"}, {0.697614699376, 0.302385300624}};
 inline const ProjectBlend kR407C{
     "R407C", {"R32.FLD", "R125.FLD", "R134A.FLD"}, {0.381109419954, 0.179558888662, 0.439331691384}};
+inline const ProjectBlend kR404A{
+    "R404A", {"R125.FLD", "R143A.FLD", "R134A.FLD"}, {0.357816784026, 0.603919220933, 0.038263995041}};
+inline const ProjectBlend kR454B{"R454B", {"R32.FLD", "R1234YF.FLD"}, {0.829247921809, 0.170752078191}};
 
 // Sets up the fluid files (in the fluids folder) and returns the composition.
 inline CompVec LoadProjectBlend(const std::vector<const char*>& fluid_files, const std::vector<double>& mole_fractions) {

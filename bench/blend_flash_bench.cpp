@@ -1,0 +1,77 @@
+// Speed of TPFLSH for blends at the edges of the two-phase envelope against
+// ordinary blend states: R410A (R32/R125 0.6976/0.3024 mole fractions) above
+// its critical pressure, where no bubble or dew point exists, beside a
+// subcooled and a two-phase state; R407C (R32/R125/R134a) 1 mK inside its
+// bubble line. Each call moves the temperature by 1 mK, so that the saturation
+// result cache does not answer.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "library/flash/tp_flash.h"
+#include "library/setup/setup.h"
+
+namespace {
+
+using valmeko::CompVec;
+
+CompVec load_blend(const std::vector<const char*>& fluids, const std::vector<double>& mole_fractions) {
+  valmeko::FileNameList files;
+  files.fill("");
+  CompVec z{};
+  for (std::size_t i = 0; i < fluids.size(); ++i) {
+    files[i + 1] = std::string(PROJECT_DATA_DIR) + "/fluids/" + fluids[i];
+    z[i + 1] = mole_fractions[i];
+  }
+  int ierr = 0;
+  std::string herr;
+  valmeko::SETUP(static_cast<int>(fluids.size()), files, "HMX.BNC", "DEF", ierr, herr);
+  if (ierr > 0) {
+    std::fprintf(stderr, "%s\n", herr.c_str());
+    std::exit(1);
+  }
+  return z;
+}
+
+CompVec load_r410a() { return load_blend({"R32.FLD", "R125.FLD"}, {0.6976, 0.3024}); }
+CompVec load_r407c() {
+  return load_blend({"R32.FLD", "R125.FLD", "R134A.FLD"}, {0.381109419954, 0.179558888662, 0.439331691384});
+}
+
+void tpflsh_near(benchmark::State& state, const CompVec& z, double T, double P) {
+  double D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  double t = T;
+  for (auto _ : state) {
+    valmeko::TPFLSH(t, P, z, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
+    benchmark::DoNotOptimize(D);
+    t = t == T ? T + 0.001 : T;
+  }
+  if (ierr > 0) state.SkipWithError(herr.c_str());
+}
+
+void BM_TPFLSH_R410A_AboveCriticalPressure(benchmark::State& state) {
+  tpflsh_near(state, load_r410a(), 409.5, 5559.0);
+}
+void BM_TPFLSH_R410A_NearCriticalVapour(benchmark::State& state) {
+  tpflsh_near(state, load_r410a(), 346.2, 4900.0);
+}
+void BM_TPFLSH_R410A_Subcooled(benchmark::State& state) { tpflsh_near(state, load_r410a(), 300.0, 3000.0); }
+void BM_TPFLSH_R410A_TwoPhase(benchmark::State& state) { tpflsh_near(state, load_r410a(), 300.0, 1738.0); }
+// The bubble point of R407C at 1800 kPa lies at 314.3308 K.
+void BM_TPFLSH_R407C_InsideBubbleLine(benchmark::State& state) {
+  tpflsh_near(state, load_r407c(), 314.3318, 1800.0);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TPFLSH_R410A_AboveCriticalPressure)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TPFLSH_R410A_NearCriticalVapour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TPFLSH_R410A_Subcooled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TPFLSH_R410A_TwoPhase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TPFLSH_R407C_InsideBubbleLine)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,109 @@
+// Tangent-plane stability test of one mixture phase by successive
+// substitution on the mole numbers of a trial phase.
+#include "library/flash/phase_stability.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "library/flash/density_solver.h"
+#include "library/properties/fugacities.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+constexpr int kMaxTrialPasses = 40;
+constexpr double kNegativeDistance = -1e-8;  // distances of rounding size prove nothing
+constexpr double kTrivial = 1e-8;            // sum of (ln(w_i/z_i))^2 of a trial that became z
+constexpr double kStationary = 1e-10;        // largest change of ln W_i at a stationary point
+
+enum class Trial { kVapourLike = 2, kLiquidLike = 1 };
+
+// ln f_i of composition w at (T, P) for the components of z; false when the
+// density or the fugacities fail.
+bool log_fugacities(double T, double P, const CompVec& w, const CompVec& z, int kph, double& D, CompVec& lnf) {
+  int ierr = 0;
+  std::string herr;
+  TPRHO(T, P, w, kph, D > 0.0 ? 1 : 0, D, ierr, herr);
+  if (ierr >= 100) {
+    D = 0.0;
+    TPRHO(T, P, w, 3 - kph, 0, D, ierr, herr);
+  }
+  if (ierr >= 100 || D <= 0.0) return false;
+  CompVec f{};
+  FUGX(T, D, w, f, ierr, herr);
+  if (ierr > 0) return false;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (z[i] <= 0.0) continue;
+    if (!(f[i] > 0.0)) return false;
+    lnf[i] = std::log(f[i]);
+  }
+  return true;
+}
+
+// One trial phase; W holds the start mole numbers.
+PhaseStability run_trial(double T, double P, const CompVec& z, const CompVec& lnfz, Trial kind, CompVec W) {
+  const int nc = FLDCONST.nc;
+  double Dw = 0.0;
+  for (int pass = 1; pass <= kMaxTrialPasses; ++pass) {
+    double sum = 0.0;
+    for (int i = 1; i <= nc; ++i) sum += W[i];
+    CompVec w{};
+    double trivial = 0.0;
+    for (int i = 1; i <= nc; ++i) {
+      if (z[i] <= 0.0) continue;
+      w[i] = W[i] / sum;
+      trivial += std::pow(std::log(w[i] / z[i]), 2);
+    }
+    if (trivial < kTrivial) return PhaseStability::kStable;
+    CompVec lnfw{};
+    if (!log_fugacities(T, P, w, z, static_cast<int>(kind), Dw, lnfw)) return PhaseStability::kUndecided;
+    // Tangent-plane distance of the mole numbers W (ln phi_i P = ln f_i - ln w_i).
+    double distance = 1.0, change = 0.0;
+    for (int i = 1; i <= nc; ++i) {
+      if (z[i] <= 0.0) continue;
+      const double lnW = std::log(W[i]);
+      const double g = lnfw[i] - std::log(w[i]) - lnfz[i];
+      distance += W[i] * (lnW + g - 1.0);
+      change = std::max(change, std::abs(-g - lnW));
+      W[i] = std::exp(-g);
+    }
+    if (distance < kNegativeDistance) return PhaseStability::kUnstable;
+    if (change < kStationary) return PhaseStability::kStable;
+  }
+  return PhaseStability::kUndecided;
+}
+
+}  // namespace
+
+PhaseStability phase_stability(double T, double P, const CompVec& z, double D) {
+  const int nc = FLDCONST.nc;
+  if (nc < 2 || T <= 0.0 || P <= 0.0 || D <= 0.0) return PhaseStability::kUndecided;
+  CompVec f{}, lnfz{};
+  int ierr = 0;
+  std::string herr;
+  FUGX(T, D, z, f, ierr, herr);
+  if (ierr > 0) return PhaseStability::kUndecided;
+  CompVec K{};
+  for (int i = 1; i <= nc; ++i) {
+    if (z[i] <= 0.0) continue;
+    if (!(f[i] > 0.0)) return PhaseStability::kUndecided;
+    lnfz[i] = std::log(f[i]);
+    // Wilson's K-values from the critical point and acentric factor.
+    K[i] = FLDCONST.pcrit[i] / P * std::exp(5.373 * (1.0 + FLDCONST.accen[i]) * (1.0 - FLDCONST.tcrit[i] / T));
+  }
+  bool undecided = false;
+  for (Trial kind : {Trial::kVapourLike, Trial::kLiquidLike}) {
+    CompVec W{};
+    for (int i = 1; i <= nc; ++i) {
+      if (z[i] > 0.0) W[i] = kind == Trial::kVapourLike ? z[i] * K[i] : z[i] / K[i];
+    }
+    const PhaseStability result = run_trial(T, P, z, lnfz, kind, W);
+    if (result == PhaseStability::kUnstable) return result;
+    if (result == PhaseStability::kUndecided) undecided = true;
+  }
+  return undecided ? PhaseStability::kUndecided : PhaseStability::kStable;
+}
+
+}  // namespace valmeko

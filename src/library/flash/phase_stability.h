@@ -1,0 +1,21 @@
+#pragma once
+// Stability of a single mixture phase at given temperature and pressure: does
+// a trial phase of another composition lower the Gibbs energy (the tangent
+// plane test)? The temperature-pressure flash uses it to tell states outside
+// the two-phase envelope near and above the critical point, where bubble and
+// dew points do not exist, from states that must be split.
+#include "library/setup/compositions.h"
+
+namespace valmeko {
+
+enum class PhaseStability { kStable, kUnstable, kUndecided };
+
+// T [K], P [kPa], composition z and its density root D [mol/dm3] at (T, P).
+// A vapour-like and a liquid-like trial phase, started from Wilson K-values,
+// are iterated by successive substitution. kUnstable as soon as a trial point
+// has a negative tangent-plane distance; kStable when both trials end on the
+// trivial solution or on a stationary point of non-negative distance;
+// kUndecided when a density or fugacity fails or a trial does not settle.
+PhaseStability phase_stability(double T, double P, const CompVec& z, double D);
+
+}  // namespace valmeko

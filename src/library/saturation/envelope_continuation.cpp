@@ -1,0 +1,141 @@
+// Continuation along a blend's envelope towards its critical point: each step
+// starts from the previous point of the same kind.
+#include "library/saturation/envelope_continuation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "library/eos/pressure.h"
+#include "library/flash/flash_flags.h"
+#include "library/properties/fugacities.h"
+#include "library/saturation/kvalue_saturation.h"
+#include "library/saturation/mixture_saturation.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+constexpr double kStartOffsets[] = {3.0, 6.0, 12.0, 24.0};  // K below the sought temperature
+constexpr double kSmallestStep = 1e-3;                // K
+constexpr int kMaxSolves = 40;
+constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that are one
+// Liquid-to-vapour density ratio above which the solvers' tolerances hold.
+constexpr double kFarFromCritical = 5.0;
+constexpr double kRefineAbove = 1e-9;      // mismatch of a point that is refined
+constexpr double kAcceptable = 1e-6;       // mismatch of a point that is no saturation point
+constexpr int kDensityVariables = 2;       // variable set of SATGV
+constexpr int kTemperatureGiven = 1;       // kind of the given variable of SATGV
+
+struct EnvelopePoint {
+  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+};
+
+// Two phases, the denser one the liquid, of different composition.
+bool distinct(const EnvelopePoint& pt) {
+  if (pt.dl <= pt.dv) return false;
+  double apart = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) apart = std::max(apart, std::abs(pt.x[i] - pt.y[i]));
+  return apart >= kSameComposition;
+}
+
+// The first point, a few kelvin below, by the mixture solver from its own
+// estimates, in its tracing mode (no fall-back to the slower routines).
+bool first_point(double t, const CompVec& z, int kph, EnvelopePoint& pt) {
+  EnvelopePoint trial{t};
+  double d = 0.0, q = 0.0;
+  int ierr = 0;
+  std::string herr;
+  {
+    SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
+    SATTP(trial.t, trial.p, z, kph, 0, d, trial.dl, trial.dv, trial.x, trial.y, q, ierr, herr);
+  }
+  if (ierr > 0 || !distinct(trial)) return false;
+  pt = trial;
+  return true;
+}
+
+// The next point at t from the previous one, by the K-value solver with the
+// two phase densities as variables, which stays well conditioned close to
+// the critical point where the pressure no longer tells the phases apart.
+bool next_point(double t, const CompVec& z, int kph, EnvelopePoint& pt) {
+  EnvelopePoint trial = pt;
+  trial.t = t;
+  int ierr = 0;
+  std::string herr;
+  SATGV(trial.t, trial.p, z, kph == 1 ? 0.0 : 1.0, 0.0, kDensityVariables, kTemperatureGiven, 0, trial.dl, trial.dv,
+        trial.x, trial.y, ierr, herr);
+  if (ierr > 0 || !distinct(trial)) return false;
+  pt = trial;
+  pt.t = t;  // the solver hands back exp(ln t)
+  return true;
+}
+
+// Largest relative difference of the phase fugacities and of the phase
+// pressures from p; 1 when they cannot be evaluated.
+double mismatch(const EnvelopePoint& pt, const CompVec& z) {
+  CompVec fl{}, fv{};
+  int ierr_l = 0, ierr_v = 0;
+  std::string herr;
+  FUGX(pt.t, pt.dl, pt.x, fl, ierr_l, herr);
+  FUGX(pt.t, pt.dv, pt.y, fv, ierr_v, herr);
+  if (ierr_l > 0 || ierr_v > 0 || pt.p <= 0.0) return 1.0;
+  double worst = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (z[i] <= 0.0) continue;
+    if (!(fv[i] > 0.0)) return 1.0;
+    worst = std::max(worst, std::abs(fl[i] / fv[i] - 1.0));
+  }
+  double pl = 0.0, pv = 0.0;
+  PRESTD(pt.t, pt.dl, pt.x, pl);
+  PRESTD(pt.t, pt.dv, pt.y, pv);
+  return std::max({worst, std::abs(pl / pt.p - 1.0), std::abs(pv / pt.p - 1.0)});
+}
+
+}  // namespace
+
+bool RefineSaturationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x,
+                         CompVec& y) {
+  if ((kph != 1 && kph != 2) || dl > kFarFromCritical * dv) return true;
+  EnvelopePoint pt{t, p, dl, dv, x, y};
+  const double before = mismatch(pt, z);
+  if (before <= kRefineAbove) return true;
+  if (next_point(t, z, kph, pt) && mismatch(pt, z) < before) {
+    p = pt.p, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
+    return mismatch(pt, z) <= kAcceptable;
+  }
+  return before <= kAcceptable;
+}
+
+bool SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
+                                 CompVec& x, CompVec& y) {
+  if (kph != 1 && kph != 2) return false;
+  EnvelopePoint pt;
+  int solves = 0;
+  bool started = false;
+  for (double offset : kStartOffsets) {
+    ++solves;
+    if (first_point(t - offset, z, kph, pt)) {
+      started = true;
+      break;
+    }
+  }
+  if (!started) return false;
+  double step = t - pt.t;
+  while (pt.t < t && solves < kMaxSolves) {
+    const double next = std::min(t, pt.t + step);
+    ++solves;
+    if (next_point(next, z, kph, pt)) {
+      step *= 1.5;
+    } else {
+      step *= 0.5;
+      if (step < kSmallestStep) return false;
+    }
+  }
+  if (pt.t < t) return false;
+  p = pt.p, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
+  return true;
+}
+
+}  // namespace valmeko

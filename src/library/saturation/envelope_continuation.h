@@ -1,0 +1,28 @@
+#pragma once
+// Bubble or dew points of a blend close to its critical point: reached along
+// the envelope from a lower temperature, or refined in place. Near the critical point
+// the mixture solver, started from its own estimates, falls into the trivial
+// solution x = y; started from a neighbouring point of the envelope it
+// converges. Used by SATT when its own attempts have failed.
+#include "library/setup/compositions.h"
+
+namespace valmeko {
+
+// kph 1 bubble point, 2 dew point at t [K]. On success returns true with the
+// pressure p [kPa], the phase densities dl, dv [mol/dm3] and compositions x, y
+// (the feed's phase equal to z); otherwise false and the outputs untouched.
+bool SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
+                                 CompVec& x, CompVec& y);
+
+// Checks a point of the same kind at t as found by the mixture solvers: near
+// the critical point they stop on loose tolerances, with phase fugacities and
+// pressures that differ by up to 1e-4, or on a point beyond the critical
+// temperature. A point whose liquid is less than five times denser than its
+// vapour and whose fugacities or pressures differ by more than 1e-9
+// is refined by the K-value solver with the phase densities as variables (the
+// refined point replaces it when it is better). True when the point, refined
+// or not, holds to 1e-6; false when it is no saturation point.
+bool RefineSaturationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x,
+                         CompVec& y);
+
+}  // namespace valmeko

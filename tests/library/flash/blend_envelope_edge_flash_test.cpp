@@ -1,0 +1,169 @@
+// Blend flashes at the edges of the two-phase envelope: states near and above
+// the critical point, where bubble and dew points do not exist, and states a
+// fraction of a millikelvin inside the bubble line. Every answer is checked
+// against the equation of state itself: the pressure of a single phase at
+// (T, D), equal fugacities, equal pressures and the balance of z for a split,
+// and the round trip through another flash.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "flash_fixtures.h"
+#include "library/eos/pressure.h"
+#include "library/flash/ph_flash.h"
+#include "library/properties/caloric.h"
+#include "library/properties/fugacities.h"
+#include "library/saturation/saturation.h"
+
+namespace valmeko {
+namespace {
+
+using flash_test::State;
+using setup_test::ProjectBlend;
+
+double pressure_at(double T, double D, const CompVec& x) {
+  double P = 0.0;
+  PRESTD(T, D, x, P);
+  return P;
+}
+
+int components(const CompVec& z) {
+  int n = 0;
+  for (std::size_t i = 1; i < z.size(); ++i) n += z[i] > 0.0 ? 1 : 0;
+  return n;
+}
+
+// A single phase: a quality code, one density whose pressure is P, x = y = z.
+void expect_single_phase(const State& r, const CompVec& z, const std::string& where) {
+  ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+  EXPECT_GE(std::abs(r.q), 998.0) << where;
+  EXPECT_EQ(r.Dl, r.D) << where;
+  EXPECT_EQ(r.Dv, r.D) << where;
+  for (int i = 1; i <= components(z); ++i) {
+    EXPECT_EQ(r.x[i], z[i]) << where;
+    EXPECT_EQ(r.y[i], z[i]) << where;
+  }
+  EXPECT_NEAR(pressure_at(r.T, r.D, z) / r.P, 1.0, 1e-8) << where << " D = " << r.D;
+}
+
+// A split: two phases at P with equal fugacities, a vapour fraction in (0, 1)
+// that closes the balance of z, and the harmonic-mean bulk density.
+void expect_split(const State& r, const CompVec& z, const std::string& where) {
+  ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+  ASSERT_GT(r.q, 0.0) << where;
+  ASSERT_LT(r.q, 1.0) << where;
+  EXPECT_NEAR(pressure_at(r.T, r.Dl, r.x) / r.P, 1.0, 1e-8) << where;
+  EXPECT_NEAR(pressure_at(r.T, r.Dv, r.y) / r.P, 1.0, 1e-8) << where;
+  CompVec fl{}, fv{};
+  int ierr = 0;
+  std::string herr;
+  FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
+  FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
+  for (int i = 1; i <= components(z); ++i) {
+    EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-7) << where << " component " << i;
+    EXPECT_NEAR((1.0 - r.q) * r.x[i] + r.q * r.y[i], z[i], 1e-8) << where << " component " << i;
+  }
+  EXPECT_NEAR(r.D, 1.0 / ((1.0 - r.q) / r.Dl + r.q / r.Dv), 1e-9 * r.D) << where;
+}
+
+State ph_flash(double P, double h, const CompVec& z) {
+  State r;
+  r.P = P, r.h = h;
+  PHFLSH(P, h, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+class BlendEnvelopeEdges : public setup_test::FreshLibrary {};
+
+// Before the fix these states came back with error 0 as: a density whose
+// pressure was 2967 kPa (R404A) or about 5100 kPa (R454B, at every other
+// temperature step of 5 mK) with q = 1; q = 0.97 with x = y = z (R410A above
+// its critical pressure); a split with q = 1.7e-10 whose phase pressures were
+// 5016 and 4899 kPa (R410A at 346.2 K). The saturation routines find no bubble
+// or dew point there and the two-phase flash ended on the trivial solution.
+struct NearCriticalCase {
+  const ProjectBlend* blend;
+  double T, P;
+};
+const NearCriticalCase kNearCritical[] = {
+    {&setup_test::kR404A, 353.75, 4431.41}, {&setup_test::kR404A, 353.70, 4431.41},
+    {&setup_test::kR454B, 374.900, 7871.0}, {&setup_test::kR454B, 374.935, 7871.0},
+    {&setup_test::kR454B, 374.950, 7871.0}, {&setup_test::kR454B, 375.025, 7871.0},
+    {&setup_test::kR410A, 409.5, 5559.0},   {&setup_test::kR410A, 358.4, 5559.0},
+    {&setup_test::kR410A, 346.2, 4900.0},
+};
+
+TEST_F(BlendEnvelopeEdges, StatesOutsideTheEnvelopeNearTheCriticalPointAreOnePhase) {
+  for (const NearCriticalCase& c : kNearCritical) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + " T " + std::to_string(c.T) + " P " + std::to_string(c.P);
+    const State r = flash_test::TpFlash(c.T, c.P, z);
+    flash_test::ExpectSwitchesAtRest(where);
+    expect_single_phase(r, z, where);
+    // The enthalpy of the state leads the pressure-enthalpy flash back to it
+    // (before the fix, 1.33 K away from the spurious split). Its warning -235
+    // says that no saturation point exists at P to classify the state.
+    const State back = ph_flash(c.P, r.h, z);
+    ASSERT_LE(back.ierr, 0) << where << ": " << back.herr;
+    EXPECT_GE(std::abs(back.q), 998.0) << where;
+    EXPECT_NEAR(back.T, c.T, 1e-5) << where;
+    EXPECT_NEAR(back.D / r.D, 1.0, 1e-6) << where;
+  }
+}
+
+// Before the fix the temperature-pressure flash returned error 226 from 0.1 to
+// 3 mK inside the R407C bubble line: its inner solve for the vapour fraction
+// ended on the root q = 0 that the liquid-sum condition has for any K-values.
+TEST_F(BlendEnvelopeEdges, R407cJustInsideTheBubbleLineIsSplit) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
+  for (double P : {1350.0, 1800.0, 2300.0, 2900.0}) {
+    double Tb = 0.0, Dl = 0.0, Dv = 0.0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    SATP(P, z, 1, Tb, Dl, Dv, x, y, ierr, herr);
+    ASSERT_EQ(ierr, 0) << herr;
+    double q_before = 0.0;
+    for (double dT : {1e-4, 3e-4, 1e-3, 3e-3}) {
+      const std::string where = "P " + std::to_string(P) + " K above the bubble point " + std::to_string(dT);
+      const State r = flash_test::TpFlash(Tb + dT, P, z);
+      expect_split(r, z, where);
+      EXPECT_LT(r.q, 0.01) << where;
+      EXPECT_GT(r.q, q_before) << where;
+      q_before = r.q;
+    }
+  }
+}
+
+// Before the fix the pressure-enthalpy flash returned error 226 for R404A a
+// few J/mol above the saturated-liquid enthalpy at 220-520 kPa: its
+// temperature steps left the span between the bubble and dew points, where no
+// split exists, and never came back.
+TEST_F(BlendEnvelopeEdges, R404aJustAboveTheSaturatedLiquidEnthalpyIsSplit) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR404A);
+  for (double P : {220.0, 300.0, 400.0, 520.0}) {
+    double Tb = 0.0, Dl = 0.0, Dv = 0.0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    SATP(P, z, 1, Tb, Dl, Dv, x, y, ierr, herr);
+    ASSERT_EQ(ierr, 0) << herr;
+    double p = 0.0, e = 0.0, hb = 0.0, s = 0.0, g = 0.0;
+    PEHSG(Tb, Dl, z, p, e, hb, s, g);
+    for (double dh : {1.0, 5.0, 20.0}) {
+      const std::string where = "P " + std::to_string(P) + " h above the bubble point " + std::to_string(dh);
+      const State r = ph_flash(P, hb + dh, z);
+      expect_split(r, z, where);
+      EXPECT_GT(r.T, Tb) << where;
+      // The temperature-pressure flash at the answer splits z the same way.
+      const State tp = flash_test::TpFlash(r.T, P, z);
+      expect_split(tp, z, where + " (TPFLSH)");
+      EXPECT_NEAR(tp.q, r.q, 1e-6) << where;
+      EXPECT_NEAR(tp.h / (hb + dh), 1.0, 1e-6) << where;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace valmeko

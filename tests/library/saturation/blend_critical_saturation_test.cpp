@@ -1,0 +1,103 @@
+// Bubble and dew points of blends at given temperature up to their critical
+// point. Each point returned with success is checked against the equation of
+// state: equal fugacities of the two phases, both phase pressures equal to the
+// returned pressure, distinct phases, the feed phase of composition z.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "../setup/project_blends.h"
+#include "../setup/setup_test_state.h"
+#include "library/eos/pressure.h"
+#include "library/properties/fugacities.h"
+#include "library/saturation/saturation.h"
+
+namespace valmeko {
+namespace {
+
+struct SatPoint {
+  double P = 0.0, Dl = 0.0, Dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+};
+
+SatPoint satt(double T, const CompVec& z, int kph) {
+  SatPoint r;
+  SATT(T, z, kph, r.P, r.Dl, r.Dv, r.x, r.y, r.ierr, r.herr);
+  return r;
+}
+
+void expect_saturation_point(double T, const CompVec& z, int kph, const SatPoint& r, const std::string& where) {
+  ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
+  EXPECT_GT(r.Dl, r.Dv) << where;
+  CompVec fl{}, fv{};
+  int ierr = 0;
+  std::string herr;
+  FUGX(T, r.Dl, r.x, fl, ierr, herr);
+  FUGX(T, r.Dv, r.y, fv, ierr, herr);
+  double apart = 0.0;
+  for (std::size_t i = 1; i < z.size() && z[i] > 0.0; ++i) {
+    EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-8) << where << " component " << i;
+    EXPECT_NEAR(kph == 1 ? r.x[i] : r.y[i], z[i], 1e-12) << where << " component " << i;
+    apart = std::max(apart, std::abs(r.x[i] - r.y[i]));
+  }
+  EXPECT_GT(apart, 1e-6) << where;
+  double Pl = 0.0, Pv = 0.0;
+  PRESTD(T, r.Dl, r.x, Pl);
+  PRESTD(T, r.Dv, r.y, Pv);
+  EXPECT_NEAR(Pl / r.P, 1.0, 1e-8) << where;
+  EXPECT_NEAR(Pv / r.P, 1.0, 1e-8) << where;
+}
+
+class BlendSaturationNearCritical : public setup_test::FreshLibrary {};
+
+// Before the fix the R410A bubble point at 343 K and both points at 344 K
+// failed with error 124: started from its own estimates the mixture solver
+// falls into the trivial solution there. The envelope is now reached up to
+// the critical point, published at 344.49 K and 4901 kPa.
+TEST_F(BlendSaturationNearCritical, R410aEnvelopeReachesTheCriticalPoint) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
+  for (int kph : {1, 2}) {
+    double P_before = 0.0;
+    for (double T : {340.0, 343.0, 343.5, 344.0, 344.3, 344.4}) {
+      const std::string where = (kph == 1 ? "bubble point at " : "dew point at ") + std::to_string(T);
+      const SatPoint r = satt(T, z, kph);
+      expect_saturation_point(T, z, kph, r, where);
+      EXPECT_GT(r.P, P_before) << where;
+      P_before = r.P;
+    }
+    EXPECT_LT(P_before, 4901.2);
+    EXPECT_GT(P_before, 4901.2 - 20.0);
+  }
+}
+
+// Before the fix, points near the critical point came back with error 0 but
+// phase fugacities 1e-5 to 2e-4 apart (R410A near 342-343.5 K, R407C at
+// 355-360 K, where the bubble point at 360 K lies above the critical
+// temperature of about 359.2 K). Every call now gives an error or a point that
+// holds to 1e-8.
+TEST_F(BlendSaturationNearCritical, EveryPointReturnedHoldsOrIsAnError) {
+  struct Range {
+    const setup_test::ProjectBlend* blend;
+    double T_from, T_to, step;
+  };
+  const Range ranges[] = {{&setup_test::kR410A, 338.0, 346.0, 0.5}, {&setup_test::kR407C, 350.0, 361.0, 1.0}};
+  for (const Range& range : ranges) {
+    const CompVec z = setup_test::LoadProjectBlend(*range.blend);
+    for (double T = range.T_from; T <= range.T_to; T += range.step) {
+      for (int kph : {1, 2}) {
+        const std::string where = std::string(range.blend->name) + " kph " + std::to_string(kph) + " T " +
+                                  std::to_string(T);
+        const SatPoint r = satt(T, z, kph);
+        if (r.ierr > 0) continue;
+        expect_saturation_point(T, z, kph, r, where);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace valmeko
