@@ -53,9 +53,8 @@ struct Call {
   double eE = 0;  // excess viscosity of the reference fluid
   int cE = 0;
   std::string hE;
-  // A conformal mapping that fell back to simple corresponding states away
-  // from the gas-like region (CONFTD warning -558); reported when nothing
-  // weightier is.
+  // A conformal mapping that did not converge (CONFTD warning -558), reported
+  // when nothing weightier is.
   bool conformal_fallback = false;
 };
 
