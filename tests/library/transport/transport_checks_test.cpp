@@ -199,6 +199,10 @@ TEST_F(R134aChecks, UnknownConductivityModelIsAnError) {
   EXPECT_EQ(ierr, 502);
   EXPECT_EQ(tcx, kUnset);
   EXPECT_NE(herr.find("[TCXKT error 502] Unknown model specified: TC4"), std::string::npos) << herr;
+  double tcxb = 0;
+  TCXKB(1, kT, kD, tcxb, ierr, herr);
+  EXPECT_EQ(ierr, 502);
+  EXPECT_NE(herr.find("[TCXKB error 502] Unknown model specified: TC4"), std::string::npos) << herr;
   const Result r = Transport(kT, kD);
   EXPECT_EQ(r.ierr, 502) << r.herr;
   EXPECT_NE(r.herr.find("Unknown model specified: TC4"), std::string::npos) << r.herr;
