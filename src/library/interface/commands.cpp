@@ -13,6 +13,7 @@
 #include "library/interface/unit_strings.h"
 #include "library/interface/unit_tables.h"
 #include "library/services/arithmetic.h"
+#include "library/services/errors.h"
 #include "library/saturation/envelope.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/reference_state.h"
@@ -28,8 +29,24 @@ namespace {
 constexpr int kUserSystem = 11;
 constexpr int kSecondUserSystem = 12;
 constexpr int kDefaultSystem = 2;  // "MASS SI", for names that are no unit system
-// Unit kinds set by "UNITUSER", in the order of its numbers.
-constexpr std::array<int, 13> kUserKinds = {1, 2, 3, 6, 7, 9, 17, 10, 11, 12, 14, 27, 37};
+// Unit kinds set by "UNITUSER", in the order of its numbers, with the unit numbers of each kind.
+struct UserKind {
+  int kind, first, last;
+};
+constexpr std::array<UserKind, 13> kUserKinds = {{{1, 101, 104},
+                                                  {2, 151, 162},
+                                                  {3, 201, 211},
+                                                  {6, 301, 309},
+                                                  {7, 351, 360},
+                                                  {9, 401, 405},
+                                                  {17, 451, 453},
+                                                  {10, 501, 510},
+                                                  {11, 551, 559},
+                                                  {12, 601, 604},
+                                                  {14, 751, 753},
+                                                  {27, 861, 861},
+                                                  {37, 881, 882}}};
+constexpr int kUnitNotAvailable = 610;
 constexpr int kVolumeOffset = 50;  // the specific-volume unit of a density unit
 
 std::string trimmed(const std::string& s) { return std::string(platform::trim_right(s)); }
@@ -55,7 +72,9 @@ void spline_nodes(ListValues& results, int& iunitcode) {
   for (std::size_t j = 1; j <= nc; ++j) results[4 + j] = node(j);
 }
 
-void user_units(const std::string& hout, int& iunitcode) {
+// The user system is changed only when every number given names a unit of its
+// kind: a number outside the unit table would be read past its end later.
+void user_units(const std::string& hout, int& iunitcode, int& ierr, std::string& herr) {
   std::string numbers = HLCACHE.hin;
   std::replace(numbers.begin(), numbers.end(), ';', ',');
   std::array<int, kUserKinds.size()> units{};
@@ -66,11 +85,18 @@ void user_units(const std::string& hout, int& iunitcode) {
   }
   const int system = hout.size() > 8 && hout[8] == '2' ? kSecondUserSystem : kUserSystem;
   iunitcode = system;
+  for (std::size_t j = 0; j < kUserKinds.size(); ++j) {
+    if (units[j] != 0 && (units[j] < kUserKinds[j].first || units[j] > kUserKinds[j].last)) {
+      ERRSET(kUnitNotAvailable, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
+      return;
+    }
+  }
   auto& row = UNITTAB.iunitdef[static_cast<std::size_t>(system)];
   for (std::size_t j = 0; j < kUserKinds.size(); ++j) {
     if (units[j] == 0) continue;
-    row[static_cast<std::size_t>(kUserKinds[j])] = units[j];
-    if (kUserKinds[j] == 3) row[4] = units[j] + kVolumeOffset;
+    const int kind = kUserKinds[j].kind;
+    row[static_cast<std::size_t>(kind)] = units[j];
+    if (kind == 3) row[4] = units[j] + kVolumeOffset;
   }
 }
 
@@ -88,7 +114,7 @@ int unit_command(const std::string& hfld, int iunits, double a, double b, ListVa
     return kStateDone;
   }
   if (hout.starts_with("UNITUSER")) {
-    user_units(hout, iunitcode);
+    user_units(hout, iunitcode, ierr, herr);
     return kStateDone;
   }
   if (!(hout == "UNITSTRING" && blank(hfld))) {

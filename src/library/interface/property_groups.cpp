@@ -272,11 +272,14 @@ bool limit_code(PropertyState& st, int code, double& v, int& ierr_i, std::string
     v = limits[static_cast<std::size_t>(code - 271)];
   } else if (code >= 281 && code <= 285) {
     run_trnprp(st, ierr_i, herr);
+    // A transport value that is not available (marked negative) passes through
+    // as "not calculated" rather than into a group of other properties.
+    const bool have_eta = st.eta >= 0.0, have_tcx = st.tcx >= 0.0;
     if (code == 281) v = st.eta;
     if (code == 282) v = st.tcx;
-    if (code == 283) v = DIVZ(st.eta * s.cp, st.tcx * 1000.0 * st.M);
-    if (code == 284) v = 10.0 * st.tcx / (st.Dg * s.cp);  // thermal diffusivity, cm2/s
-    if (code == 285) v = st.eta / (100.0 * st.Dg * st.M);  // kinematic viscosity, cm2/s
+    if (code == 283) v = have_eta && have_tcx ? DIVZ(st.eta * s.cp, st.tcx * 1000.0 * st.M) : kNotCalculated;
+    if (code == 284) v = have_tcx ? 10.0 * st.tcx / (st.Dg * s.cp) : kNotCalculated;  // thermal diffusivity, cm2/s
+    if (code == 285) v = have_eta ? st.eta / (100.0 * st.Dg * st.M) : kNotCalculated;  // kinematic viscosity, cm2/s
   } else if (code == 286 || code == 287) {
     double t0 = 0.0, d0 = 0.0;
     LastConformalState(t0, d0);

@@ -29,6 +29,7 @@ constexpr int kStopping = 100;  // errors from here on stop a step
 constexpr int kTheRootMustBeChosen = 999;
 constexpr int kMassBasisOption = 200;
 constexpr int kEnergyCode = 5, kEnthalpyCode = 6, kTemperatureCode = 1;
+constexpr int kUnitNotAvailable = 610;
 
 // Where the call goes on after a step.
 enum class Next { kOn, kDispatch, kUnitString, kErrors };
@@ -256,7 +257,14 @@ void VALMEKO(const std::string& hfld, const std::string& hin, const std::string&
     ++LIBFLAGS.callcounter;
     LogInput(c, a, b, z);
   }
-  Next next = prepare(c, hin, hout, a, b, z, results, hunit, iunitcode, x, y, x3, q);
+  // A unit system outside the tables (a negative one would also turn the
+  // conversion of the inputs round) is refused before anything is done.
+  Next next = Next::kErrors;
+  if (iunits >= 0 && iunits <= static_cast<int>(kUnitSystems)) {
+    next = prepare(c, hin, hout, a, b, z, results, hunit, iunitcode, x, y, x3, q);
+  } else {
+    own_message(c, kUnitNotAvailable);
+  }
   if (next == Next::kOn) next = outputs(c, results, hunit, iunitcode, x, y, x3, q);
   bool first_test = true;
   if (next == Next::kDispatch) {

@@ -39,28 +39,26 @@ bool starts(const std::string& s, std::string_view prefix) { return s.compare(0,
 std::string left_adjusted(const std::string& s) { return std::string(platform::trim_left(s)); }
 std::string trimmed(std::string_view s) { return std::string(platform::trim_right(s)); }
 
+// " (file NAME, line N)": where the reading failed, appended to the message.
+std::string location(const platform::LineReader& unit) { return " (" + unit.where() + ")"; }
+
 void fail118(platform::LineReader& unit, const char* tag, int& ierr, std::string& herr) {
-  ERRSET(118, 0, tag, unit.where(), 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(118, 0, tag, location(unit), 0.0, 0.0, 0.0, ierr, herr);
 }
 void fail102(platform::LineReader& unit, int& ierr, std::string& herr) {
-  ERRSET(102, 102, "", unit.where(), 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(102, 102, "", location(unit), 0.0, 0.0, 0.0, ierr, herr);
 }
 
-// Outcome of reading the numbers of one pair data line.
-enum class Numbers { kAll, kShort, kBad };
-
-// Reads values.size() numbers free-format from `text`, which holds them all; the
-// values read before a failure stay.
+// Reads values.size() numbers free-format from `text`, which must hold them
+// all; false on a malformed number or too few.
 template <class Span>
-Numbers read_numbers(const std::string& text, Span values) {
+bool read_numbers(const std::string& text, Span values) {
   platform::LineReader line = platform::LineReader::from_text("pair line", text);
   platform::ListScanner scanner(line);
   for (double& v : values) {
-    const platform::ReadResult r = scanner.read(v);
-    if (r.error == platform::ReadError::kEndOfFile) return Numbers::kShort;
-    if (!r) return Numbers::kBad;
+    if (!scanner.read(v)) return false;
   }
-  return Numbers::kAll;
+  return true;
 }
 
 // Section search of the pair section: true once "#BNC" / "@BNC" with model code
@@ -107,15 +105,17 @@ bool pair_data_line(platform::LineReader& unit, std::size_t k, const std::string
                     std::string& herr) {
   BncStore& s = BNCSTORE;
   const std::string numbers = from(data, 3);
-  auto need_all = [&](Numbers n) {
-    if (n == Numbers::kShort) fail118(unit, "RDBNC", ierr, herr);
-    return n != Numbers::kShort;
+  // Every number of a data line must be read: a line cut short or holding a
+  // malformed number would silently change the pair.
+  auto need_all = [&](bool all) {
+    if (!all) fail118(unit, "RDBNC", ierr, herr);
+    return all;
   };
   if (starts(data, "TC") || starts(data, "VC")) {
     const bool tc = data[0] == 'T';
-    const Numbers n = read_numbers(numbers, std::span(tc ? s.bnctc[k] : s.bncvc[k]).subspan(1));
-    if (n == Numbers::kAll) (tc ? s.bnctcform[k] : s.bncvcform[k]) = at(data, 2) - '0';
-    return need_all(n);
+    if (!need_all(read_numbers(numbers, std::span(tc ? s.bnctc[k] : s.bncvc[k]).subspan(1)))) return false;
+    (tc ? s.bnctcform[k] : s.bncvcform[k]) = at(data, 2) - '0';
+    return true;
   }
   if (starts(data, "PR")) return need_all(read_numbers(numbers, std::span(s.bncprkij[k]).subspan(1, 1)));
   if (starts(data, "ST")) return need_all(read_numbers(numbers, std::span(s.bncst[k]).subspan(1)));
@@ -128,12 +128,9 @@ bool pair_data_line(platform::LineReader& unit, std::size_t k, const std::string
   s.bnccode[k] = trimmed(data.substr(0, 3));
   s.bncclass[k][1] = s.bncclass[k][2] = 0;
   if (starts(data, "GG")) {
-    const Numbers n = read_numbers(numbers, std::span(s.bncgg[k]).subspan(1));
-    if (!need_all(n)) return false;
-    if (n == Numbers::kAll) {
-      s.bncggchar[k] = static_cast<unsigned char>(at(data, 2));
-      s.bncggclass[k][1] = s.bncggclass[k][2] = kGgClass;
-    }
+    if (!need_all(read_numbers(numbers, std::span(s.bncgg[k]).subspan(1)))) return false;
+    s.bncggchar[k] = static_cast<unsigned char>(at(data, 2));
+    s.bncggclass[k][1] = s.bncggclass[k][2] = kGgClass;
   } else {
     s.bncclass[k][1] = s.bncclass[k][2] = model_class(data);
   }
@@ -205,7 +202,8 @@ bool model_block(platform::LineReader& unit, std::size_t m, int& ierr, std::stri
   if (!platform::read_list(unit, std::span(s.mxmdefault[m]).subspan(1))) return fail102(unit, ierr, herr), false;
   auto& count = s.mxmcount[m];
   count = {};
-  (void)platform::read_list(unit, std::span(count).subspan(1));  // a failure here is not reported
+  // A count that is no whole number ("8.0") would drop the model's terms.
+  if (!platform::read_list(unit, std::span(count).subspan(1))) return fail102(unit, ierr, herr), false;
   if (count[3] == 1) ++count[2];
   const long k1 = count[1], k2 = count[4], k3 = count[6];
   if (k1 < 0 || k2 < 0 || k3 < 0 || k1 + k2 + k3 > static_cast<long>(kMaxDepartureTerms))

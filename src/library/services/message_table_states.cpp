@@ -69,7 +69,7 @@ constexpr MessageEntry kStateEntries[] = {
      "[SETUP warning -101] Error in opening fluid file for component {SUB}, which may be required for the "
      "calculation of transport properties: filename = {TAG}"},
     {102, SubRule::kEquals, 102,
-     "[SETUP error 102] Error in file or premature end of file"},
+     "[SETUP error 102] Error in file or premature end of file{TEXT2}"},
     {102, SubRule::kNotEquals, 102,
      "[SETUP error 102] Error in file or premature end of file for component {SUB}: {TAG}"},
     {-102, SubRule::kAny, 0,
@@ -121,7 +121,7 @@ constexpr MessageEntry kStateEntries[] = {
      "[SETUP warning -117] Binary interaction parameters are not presently available for this mixture; "
      "alternative mixing rules from a similar substance have been used."},
     {118, SubRule::kAny, 0,
-     "[{TAG} error 118] Error in reading mixture file."},
+     "[{TAG} error 118] Error in reading mixture file{TEXT2}."},
     {119, SubRule::kAny, 0,
      "[SETREF error 119] Convergence failure in calculating reference state for component {SUB}: {TAG}"},
     {121, SubRule::kAny, 0,

@@ -223,8 +223,10 @@ double tc5_background(std::size_t i, int icomp, double T, double D) {
          B[7] * y * y * h2 * std::sqrt(Tr) * 0.003586 * std::sqrt(tcp / (M / 1000.0)) / std::pow(vc, 2.0 / 3.0);
 }
 
+constexpr int kUnknownModel = 502;
+
 void unknown_model(const char* tag, const std::string& code, int& ierr, std::string& herr) {
-  ERRSET(502, 0, tag, code, 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kUnknownModel, 0, tag, code, 0.0, 0.0, 0.0, ierr, herr);
 }
 
 double dilute_part(int icomp, double T, int& ierr, std::string& herr) {
@@ -301,9 +303,10 @@ void TCXKB(int icomp, double T, double D, double& tcxb, int& ierr, std::string& 
 
 void TCXKT(int icomp, double T, double D, double& tcx, int& ierr, std::string& herr) {
   const double dilute = dilute_part(icomp, T, ierr, herr);
-  // Each step starts from a clear error pair: the result carries only what the
+  const bool unknown = ierr == kUnknownModel;
+  // Each step starts from a clear error pair: the result carries what the
   // critical-enhancement step reports, never a leftover of the dilute or
-  // background step.
+  // background step, except a model that none of them knows.
   double background = 0.0;
   TCXKB(icomp, T, D, background, ierr, herr);
   double critical = 0.0;
@@ -314,6 +317,11 @@ void TCXKT(int icomp, double T, double D, double& tcx, int& ierr, std::string& h
     parts[5] = dilute;
     parts[6] = background;
     parts[7] = critical;
+  }
+  if (unknown) {
+    // Without its dilute and background parts the sum is no conductivity.
+    unknown_model("TCXKT", TcxModel(icomp), ierr, herr);
+    tcx = kUnsetTransport;
   }
 }
 

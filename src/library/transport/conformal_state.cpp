@@ -71,6 +71,29 @@ bool newton(int slot, double alphaR, double Z, double& tau, double& delta, int& 
   return true;
 }
 
+// A state that behaves like a gas at the starting point on the searched fluid.
+bool gas_like(std::size_t s, double Z, double T0, double D0) {
+  return Z > 0.3 && 1.1 * FLDCONST.pcrit[s] > kTransportGasConstant * Z * T0 * D0 && D0 < FLDCONST.dcrit[s];
+}
+
+// Factors within 10 % of simple corresponding states (false for NaN and for a conformal temperature below 1 K).
+bool near_guess(double f, double h, double fGuess, double hGuess, double T0) {
+  if (std::abs(fGuess) < 1e-10 || std::abs(hGuess) < 1e-10) return false;
+  return std::abs((f - fGuess) / fGuess) <= 0.1 && std::abs((h - hGuess) / hGuess) <= 0.1 && T0 >= 1.0;
+}
+
+// A converged gas-like mapping worth keeping: a conformal temperature inside
+// the searched fluid's equation of state and factors within a factor of three
+// of simple corresponding states. Shape factors of unlike fluids reach about
+// 1.8 there; a mapping beyond that has run along the dilute-gas curve of
+// near-solutions.
+constexpr double kGasFactorRange = 3.0;
+bool usable_gas_mapping(std::size_t s, double f, double h, double fGuess, double hGuess, double T0) {
+  const double rf = f / fGuess, rh = h / hGuess;
+  auto inside = [](double r) { return r >= 1.0 / kGasFactorRange && r <= kGasFactorRange; };
+  return T0 >= FLDCONST.tmeos[s] && inside(rf) && inside(rh);
+}
+
 }  // namespace
 
 void LastConformalState(double& T0, double& D0) {
@@ -82,31 +105,45 @@ void CONFTD(int slot, int mode, double alphaR, double Z, double T, double D, dou
             double& h, double fMix, double hMix, double fGuess, double hGuess, int& ierr, std::string& herr) {
   ierr = 0;
   herr.clear();
-  // Simple corresponding states (fGuess, hGuess) is never taken in place of
-  // the solution, not even for gas-like states: it misses the conformal
-  // factors there by several per cent, and the residual viscosity with them.
   if (T >= 1.0 && D >= 0.0 && IsSlot(slot)) {
     const std::size_t s = slot_index(slot);
+    const double T0start = T0, D0start = D0;
+    const bool gas = gas_like(s, Z, T0, D0);
     const double tred = REDPARS.tzred[s], dred = REDPARS.rhoz[s];
     double tau = tred / T0, delta = D0 / dred;
-    if (!newton(slot, alphaR, Z, tau, delta, ierr, herr)) return;
-    T0 = tred / tau;
-    D0 = dred * delta;
-    if (T0 > 2.0 * 1.1 * ECSTRN.trnTmax[s]) not_converged(slot, ierr, herr);
-    if (mode == 0) {
-      f = T / T0;
-      h = D0 / D;
-    } else {
-      f = T0 * fMix / T;
-      h = D * hMix / D0;
+    const bool reached = newton(slot, alphaR, Z, tau, delta, ierr, herr);
+    if (reached) {
+      T0 = tred / tau;
+      D0 = dred * delta;
+      if (T0 > 2.0 * 1.1 * ECSTRN.trnTmax[s]) not_converged(slot, ierr, herr);
+      if (mode == 0) {
+        f = T / T0;
+        h = D0 / D;
+      } else {
+        f = T0 * fMix / T;
+        h = D * hMix / D0;
+      }
     }
-  }
-  if (ierr != 0) {
-    const bool implausible = std::abs(fGuess) < 1e-10 || std::abs(hGuess) < 1e-10 ||
-                             std::abs((f - fGuess) / fGuess) > 0.1 || std::abs((h - hGuess) / hGuess) > 0.1 || T0 < 1.0;
-    if (implausible) {
-      not_converged(slot, ierr, herr);
-      return;
+    // A gas-like state keeps a usable converged iteration and otherwise takes
+    // the simple factors without a warning: a dilute gas fixes little more than
+    // the second virial coefficient, so the iteration may end anywhere on a
+    // curve of near-solutions. Any other state keeps a converged iteration, and
+    // a non-converged one near the simple factors with -558; a non-converged
+    // one far from them is replaced by the simple factors, with -558.
+    const bool keep = gas ? reached && ierr == 0 && usable_gas_mapping(s, f, h, fGuess, hGuess, T0)
+                          : ierr == 0 || (reached && near_guess(f, h, fGuess, hGuess, T0));
+    if (!keep) {
+      T0 = T0start;
+      D0 = D0start;
+      f = fGuess;
+      h = hGuess;
+      if (gas) {
+        ierr = 0;
+        herr.clear();
+      } else {
+        not_converged(slot, ierr, herr);
+        return;  // not kept as the last conformal state
+      }
     }
   }
   memory.T0 = T0;

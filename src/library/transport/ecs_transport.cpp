@@ -53,7 +53,16 @@ struct Call {
   double eE = 0;  // excess viscosity of the reference fluid
   int cE = 0;
   std::string hE;
+  // A conformal mapping that did not converge (CONFTD warning -558), reported
+  // when nothing weightier is.
+  bool conformal_fallback = false;
 };
+
+constexpr int kConformalWarning = -558;
+
+void note_conformal(Call& c, int code) {
+  if (code == kConformalWarning) c.conformal_fallback = true;
+}
 
 bool present(const Call& c, int i) { return c.x[slot_index(i)] > 0.0; }
 
@@ -89,6 +98,7 @@ bool component_factors(Call& c) {
     const double fG = c.f * FLDCONST.tcrit[s] / tcm, hG = c.h * dcm / FLDCONST.dcrit[s];
     double T0i = c.T * FLDCONST.tcrit[s] / tcm, D0i = c.D * FLDCONST.dcrit[s] / dcm;
     CONFTD(i, 1, c.alphaR, c.Z, c.T, c.D, T0i, D0i, work.fc[s], work.hc[s], c.f, c.h, fG, hG, e, h);
+    note_conformal(c, e);
     if (T0i < 0.1) return false;
     if (c.Z > 0.3 && c.T > tcm) {
       // Gas-like states blend towards the simple factors, reached at 1000 K.
@@ -144,6 +154,7 @@ bool mixture_viscosity(Call& c) {
       if (c.f <= 0.0 || hc <= 0.0) return false;
       double tcx_i = 0, T0 = 0, D0 = 0, aR = 0, Z = 0, f = 0, h = 0;
       ECSCNF(0, i, c.T * fc / c.f, c.h * c.D / hc, c.x, eta_i, tcx_i, c.ierr, c.herr, i + 20, T0, D0, aR, Z, f, h);
+      note_conformal(c, c.ierr);
     } else {
       if (c.f <= 0.0 || hc <= 0.0) return false;
       const double Tp = c.T * fc / c.f, Dp = c.h * c.D / hc;
@@ -190,6 +201,7 @@ bool mixture_conductivity(Call& c) {
       work.a[s] = 0.124716897 * work.eta0[s] / (4.0 * M);
       double eta_i = 0, T0 = 0, D0 = 0, aR = 0, Z = 0, f = 0, h = 0;
       ECSCNF(0, i, Tp, Dp, c.x, eta_i, lBi, c.ierr, c.herr, i + 20, T0, D0, aR, Z, f, h);
+      note_conformal(c, c.ierr);
     } else {
       double l0 = 0.0;
       TCXK0(i, c.T, l0, c.ierr, c.herr);
@@ -245,6 +257,7 @@ bool calculate(Call& c) {
   double unused_eta = 0, unused_tcx = 0;
   ECSCNF(1, c.icomp, c.T, c.D, c.x, unused_eta, unused_tcx, c.cC, c.hC, static_cast<int>(c.r), c.T0, c.D0, c.alphaR,
          c.Z, c.f, c.h);
+  note_conformal(c, c.cC);
   if (std::abs(c.T0) <= 1e6) c.cC = 0;
   if (std::abs(c.T0) < 0.01 || std::abs(c.T0) > 1e50 || std::abs(c.f) > 1e50) return false;
   double x1 = 0, x2 = 0;
@@ -272,6 +285,7 @@ bool calculate(Call& c) {
   critical_enhancement(c);
   if (c.cE != 0) c.ierr = c.cE, c.herr = c.hE, c.eta = kUnsetTransport;
   if (c.cC != 0) c.ierr = c.cC, c.herr = c.hC, c.eta = c.tcx = kUnsetTransport;
+  if (c.ierr == 0 && c.conformal_fallback) ERRSET(kConformalWarning, 0, "CONFTD", "", 0.0, 0.0, 0.0, c.ierr, c.herr);
   return true;
 }
 

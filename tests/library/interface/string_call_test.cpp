@@ -206,6 +206,49 @@ TEST_F(StringCall, SecondUserSystemTakesItsUnits) {
   EXPECT_EQ(UNITTAB.iunitdef[11][1], 101);
 }
 
+// "UNITUSER" with a number that names no unit of its kind changes nothing and
+// reports 610; a later call in the user system then reads only named units.
+TEST_F(StringCall, UserSystemRefusesNumbersOutsideTheUnitTable) {
+  UNITINIT();
+  const auto before = UNITTAB.iunitdef[11];
+  for (const char* numbers : {"1200", "104;99999", "-5", "201", "104;158;990", "0;0;0;0;0;0;0;0;0;0;0;0;883"}) {
+    SCOPED_TRACE(numbers);
+    const Answer ans = call("", numbers, "UNITUSER", 0, 0.0, 0.0);
+    EXPECT_EQ(ans.ierr, 610) << ans.herr;
+    EXPECT_EQ(UNITTAB.iunitdef[11], before);
+  }
+  const Answer ans = call(fluid("R134A.FLD"), "TD&", "T,P,D,H,S,W,ETA,TCX", 11, 300.0, 10.0);
+  EXPECT_LE(ans.ierr, 0) << ans.herr;
+  EXPECT_EQ(ans.results[1], 300.0);
+}
+
+// A unit system outside 0..40 is refused before anything is done: a negative
+// one would convert the inputs the wrong way.
+TEST_F(StringCall, UnitSystemOutsideTheTablesIsRefused) {
+  for (int iunits : {-2, -1, 41}) {
+    SCOPED_TRACE(iunits);
+    const Answer ans = call(fluid("R134A.FLD"), "TP", "T,P", iunits, 300.0, 100.0);
+    EXPECT_EQ(ans.ierr, 610) << ans.herr;
+    EXPECT_NE(ans.herr.find("[UNITCONV error 610]"), std::string::npos) << ans.herr;
+    EXPECT_EQ(ans.results[2], 0.0);
+  }
+}
+
+// Transport values that are not available pass through every unit system as
+// -9999990, and so do the groups formed from them (kinematic viscosity,
+// thermal diffusivity, Prandtl number).
+TEST_F(StringCall, TransportNotAvailablePassesThroughUnscaled) {
+  call(fluid("R134A.FLD"), "TD&", "T", 0, 300.0, 0.01);
+  MODELCODES.code[1][kModelEta] = "NUL";
+  MODELCODES.code[1][kModelTcx] = "NUL";
+  for (int iunits : {0, 1, 2, 5, 21}) {
+    SCOPED_TRACE(iunits);
+    const Answer ans = call("", "TD&", "ETA,TCX,KV,TD,PRANDTL", iunits, iunits == 5 ? 80.0 : 300.0, 0.01);
+    EXPECT_EQ(ans.ierr, 540) << ans.herr;
+    for (std::size_t i = 1; i <= 5; ++i) EXPECT_EQ(ans.results[i], -9999990.0) << i;
+  }
+}
+
 TEST_F(StringCall, MixtureReferenceStateCommand) {
   call(fluid("R134A.FLD"), "TD&", "T", 0, 300.0, 1.0);
   const Answer ans = call("", "SETREF", "OTH;300,5;1000;100;2", 0, 1.0, 0.0);

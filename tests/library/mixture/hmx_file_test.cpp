@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <string>
 
 #include "library/mixture/mixture_stores.h"
 #include "library/mixture/pair_parameters.h"
@@ -209,6 +211,47 @@ TEST_F(HmxFile, BlockEndsAtCommentOrSectionLine) {
   EXPECT_EQ(MIXPAIRS.pairpar[1][2][2], 1.1);
   EXPECT_EQ(MIXPAIRS.pairpar[1][3][4], 1.4);
   EXPECT_EQ(MIXPAIRS.pairmodel[1][2], 1);
+}
+
+// A line whose numbers cannot all be read is an error naming the file and the
+// line; nothing of it is taken silently. Among them the project's own file
+// with the R32/R125 term count written "8.0": read as no terms, the departure
+// function would vanish and the R410A bubble pressure at 300 K fall by 16 %.
+TEST_F(HmxFile, MalformedLinesNameTheFileAndLine) {
+  std::ifstream in(std::string(PROJECT_DATA_DIR) + "/fluids/HMX.BNC");
+  std::string project, line;
+  int count_line = 0;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (line == " 8 4 0 0 7 0 0" && count_line == 0) {
+      line = " 8.0 4 0 0 7 0 0";
+      count_line = n;
+    }
+    project += line + "\n";
+  }
+  ASSERT_GT(count_line, 0) << "the R32/R125 counts are not where the test expects them";
+  const std::string pair = "75-10-5/354-33-6\n";  // line 7 after file_head()
+  struct Malformed {
+    const char* what;
+    std::string text;
+    int ierr, line;
+  };
+  const Malformed cases[] = {
+      {"term count 8.0 in the project's file", project, 102, count_line},
+      {"word in a TC line", file_head() + pair + "TC1  1 2 x 4 5 6\nXR0  1 1 1 1 0 0\n!\n" + kBasicModels + "#END\n", 118,
+       8},
+      {"malformed number in a model line", file_head() + pair + "KWR  1 1.1.1 1 1 1 0\n!\n" + kBasicModels + "#END\n",
+       118, 8},
+      {"malformed GG line", file_head() + pair + "GG1  1 2 3 4 5 6e\nXR0  1 1 1 1 0 0\n!\n" + kBasicModels + "#END\n",
+       118, 8},
+  };
+  for (const Malformed& c : cases) {
+    SCOPED_TRACE(c.what);
+    setup_test::fresh_library();
+    std::string herr;
+    EXPECT_EQ(setup_with_text({"R32.FLD", "R125.FLD"}, c.text, herr), c.ierr) << herr;
+    EXPECT_NE(herr.find("TEST.BNC, line " + std::to_string(c.line) + ")"), std::string::npos) << herr;
+    EXPECT_EQ(FLDCONST.nc, 0);
+  }
 }
 
 }  // namespace

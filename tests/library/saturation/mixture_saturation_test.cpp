@@ -141,7 +141,7 @@ TEST_F(BlendSaturationTest, BubbleAndDewPointsOfFiveBlends) {
     double D = c.density;
     TPRHO(c.mode <= 2 ? c.given : c.result, c.mode <= 2 ? c.result : c.given, z, c.mode % 2 == 1 ? 1 : 2, 0, D,
           ierr, herr);
-    if (ierr != 0) GTEST_SKIP() << "density solver not available in this tree";
+    ASSERT_EQ(ierr, 0) << herr << " density of " << c.files[0] << " mode " << c.mode << " at " << c.given;
     double T = c.mode <= 2 ? c.given : 0.0, P = c.mode <= 2 ? 0.0 : c.given;
     double Dl = 0.0, Dv = 0.0, q = 0.0;
     CompVec x{}, y{};

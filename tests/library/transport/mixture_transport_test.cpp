@@ -123,5 +123,73 @@ TEST_F(MixtureTransportTest, BlendLiesWithinTheBandOfItsComponents) {
   }
 }
 
+// Dilute and low-pressure vapour of blends holding R134a, down to 200 K, on
+// isotherms from zero density to 90 % of the dew-point density. A dilute-gas
+// blend conducts heat like its components (a few 0.01 W/(m K) at most near
+// 250 K): its conductivity lies within the band of the components' dilute-gas
+// values, 10 % allowed either way for the mixing rule and the small residual
+// part, and it grows with density along each isotherm. Zero density is a
+// valid state of a blend as of a pure fluid.
+TEST_F(MixtureTransportTest, LowTemperatureVapourOfBlendsHoldingR134aStaysWithItsComponents) {
+  // R513A: R1234yf/R134a 56/44 by mass.
+  const ProjectBlend r513a{"R513A", {"R1234YF.FLD", "R134A.FLD"}, {0.532425740212, 0.467574259788}};
+  for (const ProjectBlend& b : {setup_test::kR407C, r513a}) {
+    const CompVec z = setup_test::LoadProjectBlend(b);
+    for (double T : {200.0, 225.0, 250.0, 275.0}) {
+      double lo = 1e300, hi = 0.0;
+      for (std::size_t i = 1; i <= b.files.size(); ++i) {
+        CompVec pure{};
+        pure[i] = 1.0;
+        double eta = 0.0, tcx = 0.0;
+        int ierr = 0;
+        std::string herr;
+        TRNPRP(T, 0.0, pure, eta, tcx, ierr, herr);
+        ASSERT_EQ(ierr, 0) << herr;
+        lo = std::min(lo, tcx);
+        hi = std::max(hi, tcx);
+      }
+      double p = 0.0, dl = 0.0, dv = 0.0;
+      CompVec x{}, y{};
+      int ierr = 0;
+      std::string herr;
+      SATT(T, z, 2, p, dl, dv, x, y, ierr, herr);
+      ASSERT_EQ(ierr, 0) << herr;
+      double previous = 0.0;
+      for (double fraction : {0.0, 0.01, 0.1, 0.3, 0.6, 0.9}) {
+        const double D = fraction * dv;
+        const std::string where = std::string(b.name) + " at " + std::to_string(T) + " K, " + std::to_string(D);
+        double eta = 0.0, tcx = 0.0;
+        TRNPRP(T, D, z, eta, tcx, ierr, herr);
+        ASSERT_EQ(ierr, 0) << where << ": " << herr;
+        EXPECT_GE(tcx, lo / 1.1) << where;
+        EXPECT_LE(tcx, hi * 1.1) << where;
+        EXPECT_GT(tcx, previous) << where;
+        previous = tcx;
+      }
+    }
+  }
+}
+
+// Near the R407C critical point the iteration for the R32 component does not
+// converge: the values stand, and the warning reaches the caller instead of
+// being dropped (by the transport entry as its error 510, values kept).
+TEST_F(MixtureTransportTest, ConformalWarningReachesTheCaller) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
+  const double T = 357.5, D = 7.48828;
+  double eta = 0.0, tcx = 0.0;
+  int ierr = 0;
+  std::string herr;
+  TRNECS(T, D, z, eta, tcx, ierr, herr);
+  EXPECT_EQ(ierr, -558) << herr;
+  EXPECT_GT(eta, 0.0);
+  EXPECT_GT(tcx, 0.0);
+  double eta2 = 0.0, tcx2 = 0.0;
+  TRNPRP(T, D, z, eta2, tcx2, ierr, herr);
+  EXPECT_EQ(ierr, 510);
+  EXPECT_NE(herr.find("[CONFTD warning -558]"), std::string::npos) << herr;
+  EXPECT_EQ(eta2, eta);
+  EXPECT_EQ(tcx2, tcx);
+}
+
 }  // namespace
 }  // namespace valmeko

@@ -187,21 +187,27 @@ TEST_F(R134aChecks, AbsurdValueIsErroneous) {
   EXPECT_EQ(r.eta, kUnset);
 }
 
-// The conductivity's error pair is that of its enhancement step: an unknown
-// dilute and background model is not reported once the enhancement succeeds.
-TEST_F(R134aChecks, ConductivityKeepsOnlyTheEnhancementResult) {
-  double tcx = 0, tcxc = 0;
-  int ierr = 0, ierrc = 0;
-  std::string herr, herrc;
-  MODELCODES.code[1][kModelTcx] = "TCX";
+// A conductivity model that no step knows ("TC4" has no dilute or background
+// form) is an error, not the enhancement alone: TCXKT and the transport entry
+// report 502 and leave the conductivity unset; the viscosity still comes.
+TEST_F(R134aChecks, UnknownConductivityModelIsAnError) {
+  MODELCODES.code[1][kModelTcx] = "TC4";
+  double tcx = 0;
+  int ierr = 0;
+  std::string herr;
   TCXKT(1, kT, kD, tcx, ierr, herr);
-  TCXKC(1, kT, kD, tcxc, ierrc, herrc);
-  EXPECT_EQ(ierr, 0) << herr;
-  EXPECT_EQ(tcx, tcxc);
+  EXPECT_EQ(ierr, 502);
+  EXPECT_EQ(tcx, kUnset);
+  EXPECT_NE(herr.find("[TCXKT error 502] Unknown model specified: TC4"), std::string::npos) << herr;
   double tcxb = 0;
   TCXKB(1, kT, kD, tcxb, ierr, herr);
   EXPECT_EQ(ierr, 502);
-  EXPECT_NE(herr.find("[TCXKB error 502] Unknown model specified: TCX"), std::string::npos) << herr;
+  EXPECT_NE(herr.find("[TCXKB error 502] Unknown model specified: TC4"), std::string::npos) << herr;
+  const Result r = Transport(kT, kD);
+  EXPECT_EQ(r.ierr, 502) << r.herr;
+  EXPECT_NE(r.herr.find("Unknown model specified: TC4"), std::string::npos) << r.herr;
+  EXPECT_EQ(r.tcx, kUnset);
+  EXPECT_NEAR(r.eta, 309.181717178, 1e-6 * 309.18);
   MODELCODES.code[1][kModelTcx] = "TC1";
 }
 

@@ -1,0 +1,93 @@
+// The conformal state of extended corresponding states, with R134a mapped onto
+// its own equation of state, where the true answer is known: T0 = T, D0 = D,
+// f = h = 1.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "library/eos/residual_dispatch.h"
+#include "library/setup/setup_blocks.h"
+#include "library/transport/ecs_transport.h"
+#include "../properties/properties_fixture.h"
+
+namespace valmeko {
+namespace {
+
+constexpr int kSlot = 1;
+
+struct Target {
+  double alphaR, Z;
+};
+
+// Residual Helmholtz energy and compressibility factor of R134a at T, D.
+Target Own(double T, double D) {
+  const double tau = REDPARS.tzred[kSlot] / T, delta = D / REDPARS.rhoz[kSlot];
+  return {PHIPURE(kSlot, 0, 0, tau, delta), 1.0 + PHIPURE(kSlot, 0, 1, tau, delta)};
+}
+
+struct Mapping {
+  double T0 = 0.0, D0 = 0.0, f = -1.0, h = -1.0;
+  int ierr = 0;
+  std::string herr;
+};
+
+// Maps the target at (T, D) onto R134a from the start (T0, D0), with guesses fG, hG.
+Mapping Map(Target t, double T, double D, double T0, double D0, double fG, double hG) {
+  Mapping m;
+  m.T0 = T0;
+  m.D0 = D0;
+  CONFTD(kSlot, 0, t.alphaR, t.Z, T, D, m.T0, m.D0, m.f, m.h, 0.0, 0.0, fG, hG, m.ierr, m.herr);
+  return m;
+}
+
+class ConformalState : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(testing::LoadProjectFluid("R134A.FLD")); }
+};
+
+// Liquid and dense vapour, started 5 % off: the iteration finds the fluid's own
+// state and keeps it as the last conformal state.
+TEST_F(ConformalState, IterationFindsTheFluidItself) {
+  struct State {
+    double T, D;
+  };
+  for (const State s : {State{260.0, 13.0}, State{380.0, 4.0}, State{336.79, 0.3758}}) {
+    const Mapping m = Map(Own(s.T, s.D), s.T, s.D, 1.05 * s.T, 0.95 * s.D, 1.0, 1.0);
+    EXPECT_EQ(m.ierr, 0) << m.herr;
+    EXPECT_NEAR(m.f, 1.0, 1e-6) << s.T;
+    EXPECT_NEAR(m.h, 1.0, 1e-6) << s.T;
+    double T0 = 0.0, D0 = 0.0;
+    LastConformalState(T0, D0);
+    EXPECT_NEAR(T0, s.T, 1e-6 * s.T);
+    EXPECT_NEAR(D0, s.D, 1e-6 * s.D);
+  }
+}
+
+// At zero density the state is gas-like: the simple factors, no warning, the
+// starting point as the conformal state.
+TEST_F(ConformalState, ZeroDensityTakesTheSimpleFactors) {
+  const Mapping m = Map(Own(300.0, 0.0), 300.0, 0.0, 310.0, 0.0, 0.97, 1.02);
+  EXPECT_EQ(m.ierr, 0) << m.herr;
+  EXPECT_EQ(m.f, 0.97);
+  EXPECT_EQ(m.h, 1.02);
+  EXPECT_EQ(m.T0, 310.0);
+  EXPECT_EQ(m.D0, 0.0);
+}
+
+// A liquid-like target no state of the fluid reaches: warning -558 with the
+// simple factors in place of the last iterate, and the last conformal state
+// keeps the earlier success.
+TEST_F(ConformalState, UnreachableDenseTargetWarnsAndTakesTheSimpleFactors) {
+  Map(Own(260.0, 13.0), 260.0, 13.0, 260.0, 13.0, 1.0, 1.0);
+  const Mapping m = Map({40.0, 0.1}, 260.0, 13.0, 270.0, 12.5, 0.96, 1.04);
+  EXPECT_EQ(m.ierr, -558);
+  EXPECT_EQ(m.f, 0.96);
+  EXPECT_EQ(m.h, 1.04);
+  double T0 = 0.0, D0 = 0.0;
+  LastConformalState(T0, D0);
+  EXPECT_NEAR(T0, 260.0, 1e-6);
+  EXPECT_NEAR(D0, 13.0, 1e-8);
+}
+
+}  // namespace
+}  // namespace valmeko
