@@ -148,7 +148,9 @@ class FluidSweep {
     ++tally_.calls;
     ++tally_.calls_by_routine[r];
     tally_.seconds += c.seconds;
-    CallRecord record{frame_.name, c.routine, c.a, c.b, c.out.ierr, c.out.herr, Fault::Pressure, c.seconds};
+    CallRecord record;
+    record.fluid = frame_.name, record.routine = c.routine, record.a = c.a, record.b = c.b;
+    record.ierr = c.out.ierr, record.text = c.out.herr, record.seconds = c.seconds;
     keep_slowest(record, tally_.slowest);
     if (c.out.ierr > 0) {
       ++tally_.errors;
