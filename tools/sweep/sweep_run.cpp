@@ -72,9 +72,9 @@ std::string number(double v) {
 std::string state_text(const FlashState& r) {
   std::string text = "T " + number(r.T) + " P " + number(r.P) + " D " + number(r.D) + " q " + number(r.q) + " Dl " +
                      number(r.Dl) + " Dv " + number(r.Dv) + " x";
-  for (int i = 1; i <= valmeko::FLDCONST.nc; ++i) text += " " + number(r.x[i]);
+  for (int i = 1; i <= valmeko::FLDCONST.nc; ++i) text.append(" ").append(number(r.x[i]));
   text += " y";
-  for (int i = 1; i <= valmeko::FLDCONST.nc; ++i) text += " " + number(r.y[i]);
+  for (int i = 1; i <= valmeko::FLDCONST.nc; ++i) text.append(" ").append(number(r.y[i]));
   return text;
 }
 
@@ -148,6 +148,7 @@ class FluidSweep {
     ++tally_.calls;
     ++tally_.calls_by_routine[r];
     tally_.seconds += c.seconds;
+    if (c.seconds > kSlowCall) ++tally_.slow_calls;
     CallRecord record;
     record.fluid = frame_.name, record.routine = c.routine, record.a = c.a, record.b = c.b;
     record.ierr = c.out.ierr, record.text = c.out.herr, record.seconds = c.seconds;
@@ -243,7 +244,7 @@ void print_tally(const SweepTally& tally, int shown, std::ostream& out) {
   }
   out << "first errors of each routine:\n";
   for (const CallRecord& e : tally.first_errors) out << "  " << describe(e) << " ierr " << e.ierr << ": " << e.text << "\n";
-  out << "slowest calls:\n";
+  out << "calls over " << number(kSlowCall * 1e3) << " ms: " << tally.slow_calls << "; slowest calls:\n";
   for (const CallRecord& s : tally.slowest) {
     out << "  " << number(s.seconds * 1e3) << " ms " << describe(s) << " ierr " << s.ierr << "\n";
   }

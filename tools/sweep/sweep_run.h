@@ -29,10 +29,12 @@ struct CallRecord {
 };
 
 inline constexpr int kSlowestKept = 10;
+inline constexpr double kSlowCall = 1e-3;  // s: a flash call should take less
 
 struct SweepTally {
   long calls = 0;
   long errors = 0;
+  long slow_calls = 0;  // calls over kSlowCall
   std::array<long, kRoutines> calls_by_routine{};
   std::array<long, kRoutines> errors_by_routine{};
   std::array<long, kFaults> violations_by_fault{};
