@@ -1,11 +1,12 @@
 // consistency_sweep: runs the flashes of the property library over a grid of
 // states of every fluid file of a folder and of the project's blends (or of
 // the fluids and blends named), and prints the counts of errors and
-// violations, the first few of each kind and the slowest calls.
+// violations, the first few of each kind and the slowest calls (times are
+// processor times).
 //
 //   consistency_sweep [--folder DIR] [--density N] [--stride N] [--show N] [NAME ...]
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -77,25 +78,25 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const auto start = std::chrono::steady_clock::now();
+  const std::clock_t start = std::clock();
   sweep::SweepTally tally;
   int skipped = 0;
   for (const sweep::SweepFluid& fluid : fluids) {
     std::string message;
     const long before = tally.calls;
-    const auto fluid_start = std::chrono::steady_clock::now();
+    const std::clock_t fluid_start = std::clock();
     if (!sweep::sweep_fluid(folder, fluid, grid, tally, message)) {
       std::cout << fluid.name << ": not swept: " << message << "\n";
       ++skipped;
       continue;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - fluid_start).count();
+    const double seconds = static_cast<double>(std::clock() - fluid_start) / CLOCKS_PER_SEC;
     std::cout << fluid.name << ": " << tally.calls - before << " calls, " << seconds << " s\n";
   }
-  const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double total = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   std::cout << "\nconsistency sweep of " << fluids.size() - skipped << " fluids and blends (" << skipped
             << " not swept), grid density " << grid.density << "\n";
   sweep::print_tally(tally, shown, std::cout);
-  std::cout << "total time: " << total << " s\n";
+  std::cout << "total processor time: " << total << " s\n";
   return tally.violations.empty() && skipped == 0 ? 0 : 1;
 }

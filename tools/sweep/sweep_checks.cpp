@@ -1,9 +1,9 @@
 #include "sweep_checks.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "library/flash/caloric_flash.h"
 #include "library/flash/ph_flash.h"
@@ -143,7 +143,8 @@ FlashCall run_flash(Routine routine, double a, double b, const CompVec& z, int k
   FlashCall c;
   c.routine = routine, c.a = a, c.b = b, c.kr = kr;
   FlashState& r = c.out;
-  const auto start = std::chrono::steady_clock::now();
+  // Processor time, so that the figures hold on a loaded machine too.
+  const std::clock_t start = std::clock();
   switch (routine) {
     case Routine::TP:
       r.T = a, r.P = b;
@@ -174,7 +175,7 @@ FlashCall run_flash(Routine routine, double a, double b, const CompVec& z, int k
       valmeko::TQFLSH(a, b, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
       break;
   }
-  c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  c.seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   return c;
 }
 

@@ -39,11 +39,11 @@ struct FlashCall {
   double a = 0, b = 0;  // the two inputs in the routine's order (q molar)
   int kr = 1;           // root flag of TH
   FlashState out;
-  double seconds = 0;
+  double seconds = 0;  // processor time
 };
 
 // Calls the routine with inputs a, b (T, P, D, h, s, q in library units) and
-// times it.
+// times it (processor time).
 FlashCall run_flash(Routine routine, double a, double b, const valmeko::CompVec& z, int kr = 1);
 
 // What is wrong, and by how much: the relative miss of a pressure, enthalpy,

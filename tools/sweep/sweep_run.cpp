@@ -248,7 +248,7 @@ void print_tally(const SweepTally& tally, int shown, std::ostream& out) {
   for (const CallRecord& s : tally.slowest) {
     out << "  " << number(s.seconds * 1e3) << " ms " << describe(s) << " ierr " << s.ierr << "\n";
   }
-  out << "time in the flashes: " << number(tally.seconds) << " s\n";
+  out << "processor time in the flashes: " << number(tally.seconds) << " s\n";
 }
 
 }  // namespace sweep

@@ -29,7 +29,7 @@ struct CallRecord {
 };
 
 inline constexpr int kSlowestKept = 10;
-inline constexpr double kSlowCall = 1e-3;  // s: a flash call should take less
+inline constexpr double kSlowCall = 1e-3;  // s of processor time: a flash call should take less
 
 struct SweepTally {
   long calls = 0;
@@ -41,7 +41,7 @@ struct SweepTally {
   std::vector<CallRecord> violations;  // every violation
   std::vector<CallRecord> first_errors;  // the first few errors of each routine
   std::vector<CallRecord> slowest;       // slowest first
-  double seconds = 0;                    // time spent inside the flashes
+  double seconds = 0;                    // processor time spent inside the flashes
 };
 
 // Grid density: the number of states in each region grows with it; 1 is the
