@@ -176,7 +176,12 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
   w.q = qfract(w, tbub, dlbub, w.b, ylb, yv);
   w.D = dlbub, w.kg = 0, w.kph = 1, w.T = tbub;
   const bool bubble_ok = w.bubble_error < 100, dew_ok = w.dew_error < 100;
-  if (w.b < ylb + std::abs(ylb) / 1e8 && bubble_ok) return Phase::kSingle;
+  if (w.b < ylb + std::abs(ylb) / 1e8 && bubble_ok) {
+    // A liquid on or below the bubble point: should its quality round to 0,
+    // its phases are the bubble point's, not the dew point's met on the way.
+    w.Dl = dlbub, w.Dv = dvb, w.x = *w.z, w.y = ybub;
+    return Phase::kSingle;
+  }
   if (w.P > 1.05 * w.Pc) return Phase::kSingle;
   if (w.P < 1e-6 && !bubble_ok) return Phase::kSingle;
   if (dew_ok && (bubble_ok || LIBFLAGS.mixswitch != 0)) return Phase::kTwoPhase;

@@ -10,6 +10,7 @@
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/properties/fugacities.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
@@ -122,6 +123,39 @@ TEST_F(MixtureFlashTest, QualityStatesAcrossTheDomeRoundTripThroughEnthalpy) {
         EXPECT_NEAR(back.T, st.T, kQualityTolerance * glide + 1e-9 * st.T) << where;
         const double volume_span = std::abs(1.0 / st.Dv - 1.0 / st.Dl);
         EXPECT_NEAR(back.D / st.D, 1.0, kQualityTolerance * volume_span * st.D + 1e-9) << where;
+      }
+    }
+  }
+}
+
+// PHFLSH at a bubble point's enthalpy returned quality 0 with the dew point's
+// incipient liquid as its liquid (x unlike z, fugacities 60 % apart): the
+// phases it returns are the bulk alone or two phases in equilibrium.
+TEST_F(MixtureFlashTest, PhasesAtTheBubblePointEnthalpyAreInEquilibrium) {
+  for (const Blend& blend : kBlends) {
+    const CompVec z = load(blend);
+    const int nc = static_cast<int>(blend.files.size());
+    for (double P : {23.17592203, 300.0, 1000.0}) {
+      const std::string where = std::string(blend.name) + " P " + std::to_string(P);
+      double T = 0.0, D = 0.0, Dl = 0.0, Dv = 0.0, e = 0.0, h = 0.0, s = 0.0, Cv = 0.0, Cp = 0.0, w = 0.0, q = 0.0;
+      CompVec x{}, y{};
+      int ierr = 0;
+      std::string herr;
+      PQFLSH(P, 0.0, z, 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+      ASSERT_EQ(ierr, 0) << where << ": " << herr;
+      PHFLSH(P, h, z, T, D, Dl, Dv, x, y, q, e, s, Cv, Cp, w, ierr, herr);
+      ASSERT_LE(ierr, 0) << where << ": " << herr;
+      double gap = 0.0;
+      for (int i = 1; i <= nc; ++i) gap = std::max(gap, std::abs(x[i] - y[i]));
+      if (gap < 1e-9) continue;  // one phase, the bulk
+      ASSERT_GE(q, 0.0) << where;
+      ASSERT_LE(q, 1.0) << where;
+      CompVec fl{}, fv{};
+      FUGX(T, Dl, x, fl, ierr, herr);
+      FUGX(T, Dv, y, fv, ierr, herr);
+      for (int i = 1; i <= nc; ++i) {
+        EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-6) << where << " component " << i;
+        EXPECT_NEAR((1.0 - q) * x[i] + q * y[i], z[i], 1e-8) << where << " component " << i;
       }
     }
   }

@@ -1,0 +1,244 @@
+// The consistency sweep on its coarse grid over every fluid file of the
+// project and the blends: every flash call returns an error code or a state
+// that reproduces its inputs, whose quality matches its phases, whose phases
+// have equal fugacities and which the other flashes return to. Faults the
+// library cannot avoid today are listed below, each with the largest miss
+// seen, so that a fault that grows or a new one fails the test.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "library/properties/caloric.h"
+#include "library/setup/setup_blocks.h"
+#include "sweep/sweep_checks.h"
+#include "sweep/sweep_fluids.h"
+#include "sweep/sweep_run.h"
+
+namespace sweep {
+namespace {
+
+#ifndef SWEEP_SEED_STRIDE
+#define SWEEP_SEED_STRIDE 1
+#endif
+const SweepGrid kCoarseGrid{1, SWEEP_SEED_STRIDE};
+const std::string kFluidFolder = std::string(PROJECT_DATA_DIR) + "/fluids";
+
+using R = Routine;
+using F = Fault;
+
+// A known fault: the fluids it is seen for ("pure" any fluid file, "blend"
+// any blend, or names), the routines and kinds, the largest miss allowed
+// (units of Finding::size) and, where it is confined to low pressures, the
+// pressure [kPa] below which it is seen.
+struct KnownFailure {
+  const char* fluids;
+  std::vector<Routine> routines;
+  std::vector<Fault> faults;
+  double largest;
+  const char* why;
+  double below_pressure = 1e300;
+};
+
+const std::vector<KnownFailure>& known_failures() {
+  static const std::vector<KnownFailure> known{
+      // Blend flashes, being fixed elsewhere (issue 20 items 2, 3 and 5a).
+      {"blend", {R::TP}, {F::QualityCode}, 1.0,
+       "item 2: above the critical pressure a single phase gets q = 0.97 (or 0.5) with x = y = z and Dl = Dv: "
+       "R410A (364.98 K, 4973.8 kPa), R513A (432.73 K, 4101.1 kPa)"},
+      {"R407C", {R::PQ}, {F::QualityCode, F::Enthalpy, F::Entropy, F::Pressure}, 1.0,
+       "items 3 and 5a: near the critical point PQFLSH (4403.4 kPa, q 0.5) ends with warning -226 and two "
+       "phases of equal composition (Dl 8.05, Dv 3.80) whose h misses by 1.2 %"},
+      // Blend flashes, outside the items.
+      {"blend", {R::TH}, {F::Pressure, F::Fugacity, F::MaterialBalance, F::Density}, 1000.0,
+       "the two-phase split of THFLSH stops on a saturated end (q 0, 1 or 2e-13) with an incipient phase out of "
+       "equilibrium: R407C (152.89 K, 3620.4 J/mol) q = 0 with vapour fugacities a third of the liquid's, R513A "
+       "(213.45 K, 36864.8 J/mol) q = 1 with a liquid at -12446 kPa; at low temperature its phase pressures "
+       "are 4e-5 apart (R404A (161.56 K, 5756.5 J/mol))"},
+      {"blend", {R::TH}, {F::Enthalpy, F::RoundTrip}, 100.0,
+       "THFLSH on a supercritical isotherm with an enthalpy minimum: R404A (516.83 K, 61081 J/mol) returns "
+       "D = 9e-16 mol/dm3 with h 7 J/mol off and ierr 0 (the low-density tolerance of the density search); "
+       "R404A (516.83 K, 59669.5 J/mol) returns the root at 207 MPa instead of 3.49 MPa"},
+      {"blend", {R::TP, R::TD, R::TQ, R::PQ, R::PH, R::PS},
+       {F::Pressure, F::Density, F::MaterialBalance, F::Fugacity, F::RoundTrip}, 1e-4,
+       "two-phase blend states converged to some 1e-7, liquid phase pressures to 3e-5 (R404A TQFLSH (235.83 K, "
+       "q 0.5)): R407C TPFLSH (341.21 K, 3168.4 kPa) phase pressures 6e-8 off, R513A TDFLSH (237.58 K, 0.0779 mol/dm3) bulk density 3.4e-7 off, R507A PQFLSH (3468.8 kPa, "
+       "q 0) fugacities 8.8e-6 apart; PHFLSH and PSFLSH return T within 5e-6 K"},
+      {"blend", {R::TQ, R::PQ, R::PH, R::PS}, {F::Pressure, F::Fugacity}, 20.0,
+       "blend saturation at the lowest temperatures, below 1 kPa: R454B TQFLSH (127.42 K, q 0.5) has a vapour "
+       "of -0.084 kPa for 0.010 kPa, R513A PQFLSH (0.01265 kPa, q 0) a liquid 1.2 % off in pressure, R454B "
+       "PSFLSH (0.0102 kPa) a bubble point whose fugacities are 1.8 % apart",
+       1.0},
+      // Pure fluids.
+      {"pure", {R::PH, R::PS}, {F::Pressure}, 5e-6,
+       "the single-phase pressure flashes stop on a residual scaled by max(|b|, 1000): liquid states come back "
+       "with P(T, D) some 1e-7 off (R134A PHFLSH (20.2964 kPa, 7352.0 J/mol))"},
+      {"pure", {R::PH, R::PS}, {F::RoundTrip}, 3e-5,
+       "the same residual bounds T to a few 1e-6 K (PHFLSH) and 1e-5 K (PSFLSH, whose entropy scale is also "
+       "1000): R32 PSFLSH (5492.9 kPa, -5.494 J/(mol K)) returns 136.83999 K for 136.84 K"},
+      {"pure", {R::TH}, {F::Pressure, F::RoundTrip}, 1e-4,
+       "THFLSH two-phase states at low temperature: phase pressures up to 5e-7 off (R41 (130.32 K)); "
+       "R32 THFLSH (368.82 K, 32471.9 J/mol) vapour 6.6e-5 off in pressure"},
+      {"pure", {R::PH, R::PS, R::TD}, {F::Pressure, F::Density, F::Entropy, F::Fugacity, F::RoundTrip}, 200.0,
+       "saturation within a few kelvin of the triple point, at 1e-7 to 1 kPa: the liquid density is resolved "
+       "to 1e-11 only (PROPANE TDFLSH (86.025 K, 16.614 mol/dm3) returns 2.114e-7 kPa for 2.107e-7, R22 "
+       "PHFLSH (4.27e-4 kPa) 0.4 % off) and the vapour density of PHFLSH (PROPANE 2.107e-7 kPa) misses by 1 %, "
+       "T by up to 1.2e-4 K (R1224YDZ)",
+       2.0},
+      // Fluid files of the coefficient collection being added.
+      {"R21 R236EA", {R::PH, R::PS}, {F::RoundTrip}, 200.0,
+       "TPFLSH returns the vapour root for a compressed liquid (R21 (143.3 K, 25.9 kPa) q 998), so the "
+       "pressure flashes from its h and s land 108 K away"},
+      {"AMMONIA R717 PENTANE R601", {R::TH}, {F::RoundTrip}, 1e5,
+       "THFLSH on a supercritical isotherm returns the root at 1 GPa without a warning: AMMONIA (425.84 K, "
+       "30379 J/mol) gives 1.08e6 kPa for 56.8 kPa"},
+  };
+  return known;
+}
+
+bool names(const char* list, const std::string& fluid) {
+  std::istringstream words(list);
+  std::string word;
+  while (words >> word) {
+    if (word == fluid) return true;
+  }
+  return false;
+}
+
+template <typename T>
+bool among(const std::vector<T>& list, T value) {
+  for (T v : list) {
+    if (v == value) return true;
+  }
+  return false;
+}
+
+bool is_known(const CallRecord& v, bool blend) {
+  for (const KnownFailure& k : known_failures()) {
+    const bool fluid = names(k.fluids, blend ? "blend" : "pure") || names(k.fluids, v.fluid);
+    if (fluid && among(k.routines, v.routine) && among(k.faults, v.fault) && v.size <= k.largest &&
+        v.pressure < k.below_pressure) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void PrintTo(const SweepFluid& fluid, std::ostream* out) { *out << fluid.name; }
+
+namespace {
+
+std::string test_name(const ::testing::TestParamInfo<SweepFluid>& info) {
+  std::string name = info.param.name;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+class ConsistencySweep : public ::testing::TestWithParam<SweepFluid> {};
+
+TEST_P(ConsistencySweep, EveryCallGivesAnErrorOrAConsistentState) {
+  SweepTally tally;
+  std::string message;
+  ASSERT_TRUE(sweep_fluid(kFluidFolder, GetParam(), kCoarseGrid, tally, message)) << message;
+  // The grid reaches the fluid: most calls return a state.
+  EXPECT_GT(tally.calls, 20);
+  EXPECT_LT(tally.errors * 4, tally.calls) << tally.errors << " errors in " << tally.calls << " calls";
+  const bool blend = GetParam().files.size() > 1;
+  for (const CallRecord& v : tally.violations) {
+    if (!is_known(v, blend)) {
+      ADD_FAILURE() << describe(v) << " ierr " << v.ierr << ": " << fault_name(v.fault) << " off by " << v.size
+                    << ": " << v.text;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FluidFiles, ConsistencySweep, ::testing::ValuesIn(fluids_in_folder(kFluidFolder)),
+                         test_name);
+INSTANTIATE_TEST_SUITE_P(Blends, ConsistencySweep, ::testing::ValuesIn(project_blends()), test_name);
+
+// The blends' components are fluid files of the project and their mass
+// fractions add up to 1.
+TEST(SweepFluids, BlendsAreMadeOfProjectFluidFiles) {
+  const std::vector<SweepFluid> pure = fluids_in_folder(kFluidFolder);
+  ASSERT_FALSE(pure.empty());
+  for (const SweepFluid& blend : project_blends()) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < blend.files.size(); ++i) {
+      sum += blend.mass_fractions[i];
+      SweepFluid found;
+      const std::string stem = blend.files[i].substr(0, blend.files[i].find('.'));
+      EXPECT_TRUE(find_fluid(kFluidFolder, stem, found)) << blend.name << ": " << blend.files[i];
+    }
+    EXPECT_NEAR(sum, 1.0, 1e-12) << blend.name;
+  }
+  SweepFluid any;
+  EXPECT_TRUE(find_fluid(kFluidFolder, "r410a", any));
+  EXPECT_FALSE(find_fluid(kFluidFolder, "NOSUCHFLUID", any));
+}
+
+// The checks catch the faults they are meant to: a state a little off in
+// density, a two-phase quality for one phase, phases out of equilibrium.
+TEST(SweepChecks, CatchWrongStates) {
+  SweepFluid r410a;
+  ASSERT_TRUE(find_fluid(kFluidFolder, "R410A", r410a));
+  valmeko::CompVec z{};
+  std::string message;
+  ASSERT_TRUE(load_fluid(kFluidFolder, r410a, z, message)) << message;
+
+  const FlashCall good = run_flash(Routine::TP, 300.0, 500.0, z);  // superheated vapour
+  ASSERT_EQ(good.out.ierr, 0) << good.out.herr;
+  std::vector<Finding> findings;
+  check_state(good, z, findings);
+  EXPECT_TRUE(findings.empty());
+
+  struct Case {
+    const char* what;
+    void (*spoil)(FlashState&);
+    Fault expected;
+  };
+  const Case cases[] = {
+      {"density 1e-6 off", [](FlashState& r) { r.D *= 1.0 + 1e-6; }, Fault::Pressure},
+      {"enthalpy 1e-5 off", [](FlashState& r) { r.h *= 1.0 + 1e-5; }, Fault::Enthalpy},
+      {"two-phase quality for one phase", [](FlashState& r) { r.q = 0.97; }, Fault::QualityCode},
+  };
+  for (const Case& c : cases) {
+    FlashCall wrong = good;
+    c.spoil(wrong.out);
+    findings.clear();
+    check_state(wrong, z, findings);
+    bool seen = false;
+    for (const Finding& f : findings) seen = seen || f.fault == c.expected;
+    EXPECT_TRUE(seen) << c.what;
+  }
+
+  // A two-phase state whose vapour belongs to another temperature.
+  const FlashCall split = run_flash(Routine::TQ, 280.0, 0.5, z);
+  ASSERT_EQ(split.out.ierr, 0) << split.out.herr;
+  findings.clear();
+  check_state(split, z, findings);
+  EXPECT_TRUE(findings.empty()) << fault_name(findings.front().fault) << ": " << findings.front().detail;
+  FlashCall off = split;
+  off.out.Dv *= 1.001;
+  findings.clear();
+  check_state(off, z, findings);
+  bool fugacity = false;
+  for (const Finding& f : findings) fugacity = fugacity || f.fault == Fault::Fugacity;
+  EXPECT_TRUE(fugacity);
+
+  // A round trip that lands 1e-5 K away.
+  FlashCall back = run_flash(Routine::PH, good.out.P, good.out.h, z);
+  back.out.T += 1e-5;
+  findings.clear();
+  check_round_trip(back, good.out, findings);
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings.front().fault, Fault::RoundTrip);
+}
+
+}  // namespace
+}  // namespace sweep

@@ -1,0 +1,102 @@
+// consistency_sweep: runs the flashes of the property library over a grid of
+// states of every fluid file of a folder and of the project's blends (or of
+// the fluids and blends named), and prints the counts of errors and
+// violations, the first few of each kind and the slowest calls (times are
+// processor times).
+//
+//   consistency_sweep [--folder DIR] [--density N] [--stride N] [--show N] [NAME ...]
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "sweep_run.h"
+
+#ifndef PROJECT_DATA_DIR
+#define PROJECT_DATA_DIR "data"
+#endif
+
+namespace {
+
+void usage() {
+  std::cerr << "usage: consistency_sweep [--folder DIR] [--density N] [--stride N] [--show N] [NAME ...]\n"
+               "  --folder  folder of the fluid files and HMX.BNC (default " PROJECT_DATA_DIR "/fluids)\n"
+               "  --density states per region of the grid, 1 coarse (default 4)\n"
+               "  --stride  sweep every N-th seed state alone (default 1)\n"
+               "  --show    violations listed of each kind (default 5)\n"
+               "  NAME      fluid file stems and blends (R404A R407C R410A R454B R507A R513A); default all\n";
+}
+
+bool positive_integer(const char* text, int& value) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || v < 1 || v > 100000000) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string folder = PROJECT_DATA_DIR "/fluids";
+  sweep::SweepGrid grid{4};
+  int shown = 5;
+  std::vector<std::string> names;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (arg == "--folder" && has_value) {
+      folder = argv[++i];
+    } else if (arg == "--density" && has_value) {
+      if (!positive_integer(argv[++i], grid.density)) return usage(), 2;
+    } else if (arg == "--stride" && has_value) {
+      if (!positive_integer(argv[++i], grid.stride)) return usage(), 2;
+    } else if (arg == "--show" && has_value) {
+      if (!positive_integer(argv[++i], shown)) return usage(), 2;
+    } else if (!arg.empty() && arg[0] == '-') {
+      return usage(), 2;
+    } else {
+      names.push_back(arg);
+    }
+  }
+  std::vector<sweep::SweepFluid> fluids;
+  if (names.empty()) {
+    fluids = sweep::fluids_in_folder(folder);
+    for (const sweep::SweepFluid& blend : sweep::project_blends()) fluids.push_back(blend);
+  }
+  for (const std::string& name : names) {
+    sweep::SweepFluid fluid;
+    if (!sweep::find_fluid(folder, name, fluid)) {
+      std::cerr << "unknown fluid or blend: " << name << " (no " << name << ".FLD in " << folder << ")\n";
+      return 2;
+    }
+    fluids.push_back(fluid);
+  }
+  if (fluids.empty()) {
+    std::cerr << "no fluid files in " << folder << "\n";
+    return 2;
+  }
+
+  const std::clock_t start = std::clock();
+  sweep::SweepTally tally;
+  int skipped = 0;
+  for (const sweep::SweepFluid& fluid : fluids) {
+    std::string message;
+    const long before = tally.calls;
+    const std::clock_t fluid_start = std::clock();
+    if (!sweep::sweep_fluid(folder, fluid, grid, tally, message)) {
+      std::cout << fluid.name << ": not swept: " << message << "\n";
+      ++skipped;
+      continue;
+    }
+    const double seconds = static_cast<double>(std::clock() - fluid_start) / CLOCKS_PER_SEC;
+    std::cout << fluid.name << ": " << tally.calls - before << " calls, " << seconds << " s\n";
+  }
+  const double total = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  std::cout << "\nconsistency sweep of " << fluids.size() - skipped << " fluids and blends (" << skipped
+            << " not swept), grid density " << grid.density << "\n";
+  sweep::print_tally(tally, shown, std::cout);
+  std::cout << "total processor time: " << total << " s\n";
+  return tally.violations.empty() && skipped == 0 ? 0 : 1;
+}

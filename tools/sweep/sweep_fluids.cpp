@@ -1,0 +1,76 @@
+#include "sweep_fluids.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "library/setup/setup.h"
+
+namespace sweep {
+
+namespace {
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+const std::vector<SweepFluid>& project_blends() {
+  static const std::vector<SweepFluid> blends{
+      {"R404A", {"R125.FLD", "R143A.FLD", "R134A.FLD"}, {0.44, 0.52, 0.04}},
+      {"R407C", {"R32.FLD", "R125.FLD", "R134A.FLD"}, {0.23, 0.25, 0.52}},
+      {"R410A", {"R32.FLD", "R125.FLD"}, {0.5, 0.5}},
+      {"R454B", {"R32.FLD", "R1234YF.FLD"}, {0.689, 0.311}},
+      {"R507A", {"R125.FLD", "R143A.FLD"}, {0.5, 0.5}},
+      {"R513A", {"R1234YF.FLD", "R134A.FLD"}, {0.44, 0.56}},
+  };
+  return blends;
+}
+
+std::vector<SweepFluid> fluids_in_folder(const std::string& folder) {
+  std::vector<SweepFluid> fluids;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::filesystem::path& path = entry.path();
+    if (!entry.is_regular_file() || upper(path.extension().string()) != ".FLD") continue;
+    fluids.push_back({path.stem().string(), {path.filename().string()}, {1.0}});
+  }
+  std::sort(fluids.begin(), fluids.end(), [](const SweepFluid& a, const SweepFluid& b) { return a.name < b.name; });
+  return fluids;
+}
+
+bool find_fluid(const std::string& folder, const std::string& name, SweepFluid& fluid) {
+  for (const SweepFluid& blend : project_blends()) {
+    if (upper(blend.name) == upper(name)) return fluid = blend, true;
+  }
+  for (const SweepFluid& pure : fluids_in_folder(folder)) {
+    if (upper(pure.name) == upper(name)) return fluid = pure, true;
+  }
+  return false;
+}
+
+bool load_fluid(const std::string& folder, const SweepFluid& fluid, valmeko::CompVec& z, std::string& message) {
+  valmeko::FileNameList files;
+  files.fill("");
+  valmeko::CompVec mass{};
+  const int nc = static_cast<int>(fluid.files.size());
+  for (int i = 1; i <= nc; ++i) {
+    files[i] = folder + "/" + fluid.files[i - 1];
+    mass[i] = fluid.mass_fractions[i - 1];
+  }
+  int ierr = 0;
+  std::string herr;
+  const std::string mixture_file = nc > 1 ? folder + "/HMX.BNC" : "";
+  valmeko::SETUP(nc, files, mixture_file, "DEF", ierr, herr);
+  if (ierr > 0) {
+    message = herr;
+    return false;
+  }
+  double molar_mass = 0.0;
+  valmeko::XMOLEFR(mass, z, molar_mass);
+  return true;
+}
+
+}  // namespace sweep

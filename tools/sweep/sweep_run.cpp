@@ -1,0 +1,254 @@
+#include "sweep_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+#include "library/eos/critical.h"
+#include "library/eos/limits_check.h"
+#include "library/setup/setup_blocks.h"
+
+namespace sweep {
+
+using valmeko::CompVec;
+
+namespace {
+
+constexpr int kErrorsKept = 5;  // first errors kept per routine
+
+// Where a fluid's grid lies: its critical point (a blend's estimate) and the
+// temperature range of its equation of state.
+struct FluidFrame {
+  std::string name;
+  CompVec z{};
+  double Tc = 0, Pc = 0, Tlow = 0, Thigh = 0, Phigh = 0;
+};
+
+// n points from lo to hi (hi excluded) on a linear or logarithmic scale, or
+// at the midpoints of n equal steps.
+enum class Spacing { Linear, Logarithmic, Midpoints };
+void add_points(double lo, double hi, int n, Spacing spacing, std::vector<double>& points) {
+  for (int k = 0; k < n; ++k) {
+    const double f = spacing == Spacing::Midpoints ? (k + 0.5) / n : static_cast<double>(k) / n;
+    points.push_back(spacing == Spacing::Logarithmic ? lo * std::pow(hi / lo, f) : lo + (hi - lo) * f);
+  }
+}
+
+// Subcritical temperatures and pressures (the two-phase seeds) and all of them
+// (the single-phase seeds): below 0.9 of the critical value, 0.9-1.1 of it,
+// and above up to 1.5 Tc or 2 Pc.
+void axis(double low, double critical, double high, int density, Spacing below, std::vector<double>& subcritical,
+          std::vector<double>& all) {
+  add_points(low, 0.9 * critical, 2 * density, below, all);
+  add_points(0.9 * critical, 1.1 * critical, 2 * density, Spacing::Midpoints, all);
+  for (int k = 1; k <= density; ++k) all.push_back(1.1 * critical + (high - 1.1 * critical) * k / density);
+  for (double v : all) {
+    if (v < critical) subcritical.push_back(v);
+  }
+}
+
+std::vector<double> qualities(int density) {
+  std::vector<double> q{0.0};
+  for (int k = 1; k <= density; ++k) q.push_back(static_cast<double>(k) / (density + 1));
+  q.push_back(1.0);
+  return q;
+}
+
+void keep_slowest(const CallRecord& record, std::vector<CallRecord>& slowest) {
+  if (static_cast<int>(slowest.size()) == kSlowestKept && record.seconds <= slowest.back().seconds) return;
+  const auto at = std::find_if(slowest.begin(), slowest.end(),
+                               [&](const CallRecord& other) { return record.seconds > other.seconds; });
+  slowest.insert(at, record);
+  if (static_cast<int>(slowest.size()) > kSlowestKept) slowest.pop_back();
+}
+
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", v);
+  return text;
+}
+
+std::string state_text(const FlashState& r) {
+  std::string text = "T " + number(r.T) + " P " + number(r.P) + " D " + number(r.D) + " q " + number(r.q) + " Dl " +
+                     number(r.Dl) + " Dv " + number(r.Dv) + " x";
+  for (int i = 1; i <= valmeko::FLDCONST.nc; ++i) text.append(" ").append(number(r.x[i]));
+  text += " y";
+  for (int i = 1; i <= valmeko::FLDCONST.nc; ++i) text.append(" ").append(number(r.y[i]));
+  return text;
+}
+
+class FluidSweep {
+ public:
+  FluidSweep(const FluidFrame& frame, SweepTally& tally) : frame_(frame), tally_(tally) {}
+
+  void run(const SweepGrid& grid) {
+    std::vector<double> sub_t, all_t, sub_p, all_p;
+    axis(frame_.Tlow, frame_.Tc, frame_.Thigh, grid.density, Spacing::Linear, sub_t, all_t);
+    axis(0.005 * frame_.Pc, frame_.Pc, frame_.Phigh, grid.density, Spacing::Logarithmic, sub_p, all_p);
+    stride_ = grid.stride;
+    for (double T : all_t) {
+      for (double P : all_p) seed_state(Routine::TP, T, P);
+    }
+    for (double q : qualities(grid.density)) {
+      for (double T : sub_t) seed_state(Routine::TQ, T, q);
+      for (double P : sub_p) seed_state(Routine::PQ, P, q);
+    }
+  }
+
+ private:
+  void seed_state(Routine routine, double a, double b) {
+    if (seeds_++ % stride_ != 0) return;
+    FlashState seed;
+    if (call(routine, a, b, nullptr, seed)) follow(routine, seed);
+  }
+
+  // The other flashes started from a seed's properties must return to it.
+  void follow(Routine from, const FlashState& seed) {
+    FlashState out;
+    call(Routine::PH, seed.P, seed.h, &seed, out);
+    call(Routine::PS, seed.P, seed.s, &seed, out);
+    call(Routine::TD, seed.T, seed.D, &seed, out);
+    call_th(seed);
+    if (!is_two_phase(seed)) return;
+    if (from != Routine::PQ) call(Routine::PQ, seed.P, seed.q, &seed, out);
+    if (from != Routine::TQ) call(Routine::TQ, seed.T, seed.q, &seed, out);
+    // On a saturated end, or anywhere for a pure fluid, T and P do not fix the state.
+    const bool mixture = valmeko::FLDCONST.nc > 1;
+    if (from != Routine::TP && mixture && seed.q > 0.0 && seed.q < 1.0) call(Routine::TP, seed.T, seed.P, &seed, out);
+  }
+
+  // Two states may share T and h: when the lower-density root is not the
+  // seed and the flash says another root may exist, the higher one must be.
+  void call_th(const FlashState& seed) {
+    FlashCall first = run_flash(Routine::TH, seed.T, seed.h, frame_.z, 1);
+    std::vector<Finding> trip;
+    if (first.out.ierr <= 0) check_round_trip(first, seed, trip);
+    if (!trip.empty() && (first.out.ierr == -238 || first.out.ierr == -239)) {
+      FlashState out;
+      count(first, {});
+      call(Routine::TH, seed.T, seed.h, &seed, out, 2);
+      return;
+    }
+    count(first, trip);
+  }
+
+  // One call, checked; true when it returned a state without faults.
+  bool call(Routine routine, double a, double b, const FlashState* seed, FlashState& out, int kr = 1) {
+    const FlashCall c = run_flash(routine, a, b, frame_.z, kr);
+    std::vector<Finding> trip;
+    if (seed != nullptr && c.out.ierr <= 0) check_round_trip(c, *seed, trip);
+    out = c.out;
+    return count(c, trip) && c.out.ierr <= 0;
+  }
+
+  // Records the call with its checks and round-trip findings; true when clean.
+  bool count(const FlashCall& c, const std::vector<Finding>& trip) {
+    const int r = static_cast<int>(c.routine);
+    ++tally_.calls;
+    ++tally_.calls_by_routine[r];
+    tally_.seconds += c.seconds;
+    if (c.seconds > kSlowCall) ++tally_.slow_calls;
+    CallRecord record;
+    record.fluid = frame_.name, record.routine = c.routine, record.a = c.a, record.b = c.b;
+    record.ierr = c.out.ierr, record.text = c.out.herr, record.seconds = c.seconds;
+    keep_slowest(record, tally_.slowest);
+    if (c.out.ierr > 0) {
+      ++tally_.errors;
+      if (tally_.errors_by_routine[r]++ < kErrorsKept) tally_.first_errors.push_back(record);
+      return false;
+    }
+    std::vector<Finding> findings;
+    check_state(c, frame_.z, findings);
+    findings.insert(findings.end(), trip.begin(), trip.end());
+    for (const Finding& finding : findings) {
+      record.fault = finding.fault;
+      record.size = finding.size;
+      record.pressure = c.out.P;
+      record.text = finding.detail + "; state " + state_text(c.out);
+      ++tally_.violations_by_fault[static_cast<int>(finding.fault)];
+      tally_.violations.push_back(record);
+    }
+    return findings.empty();
+  }
+
+  const FluidFrame& frame_;
+  SweepTally& tally_;
+  int stride_ = 1;
+  long seeds_ = 0;
+};
+
+}  // namespace
+
+bool sweep_fluid(const std::string& folder, const SweepFluid& fluid, const SweepGrid& grid, SweepTally& tally,
+                 std::string& message) {
+  FluidFrame frame;
+  frame.name = fluid.name;
+  if (!load_fluid(folder, fluid, frame.z, message)) return false;
+  double Dc = 0, tmin = 0, tmax = 0, dmax = 0, pmax = 0;
+  int ierr = 0;
+  std::string herr;
+  valmeko::CRITMX(frame.z, frame.Tc, frame.Pc, Dc, ierr, herr);
+  if (ierr > 0) {
+    message = "no critical point: " + herr;
+    return false;
+  }
+  valmeko::MODLIMIT("EOS", frame.z, tmin, tmax, dmax, pmax);
+  // A model without a lower limit (water's marks it negative) starts at the triple point.
+  if (tmin <= 0.0) tmin = valmeko::FLDCONST.ttpn[1] > 0.0 ? valmeko::FLDCONST.ttpn[1] : 0.4 * frame.Tc;
+  frame.Tlow = tmin + 0.5;
+  frame.Thigh = tmax > 0.0 ? std::min(1.5 * frame.Tc, tmax) : 1.5 * frame.Tc;
+  frame.Phigh = pmax > 0.0 ? std::min(2.0 * frame.Pc, pmax) : 2.0 * frame.Pc;
+  FluidSweep(frame, tally).run(grid);
+  return true;
+}
+
+std::string describe(const CallRecord& record) {
+  return std::string(routine_name(record.routine)) + " " + record.fluid + " (" + number(record.a) + ", " +
+         number(record.b) + ")";
+}
+
+void print_tally(const SweepTally& tally, int shown, std::ostream& out) {
+  out << "calls: " << tally.calls << " (";
+  for (int r = 0; r < kRoutines; ++r) {
+    out << (r ? ", " : "") << routine_name(static_cast<Routine>(r)) << " " << tally.calls_by_routine[r];
+  }
+  out << ")\nerrors: " << tally.errors << " (";
+  for (int r = 0; r < kRoutines; ++r) {
+    out << (r ? ", " : "") << routine_name(static_cast<Routine>(r)) << " " << tally.errors_by_routine[r];
+  }
+  out << ")\nviolations: " << tally.violations.size() << "\n";
+  for (int f = 0; f < kFaults; ++f) {
+    out << "  " << fault_name(static_cast<Fault>(f)) << ": " << tally.violations_by_fault[f] << "\n";
+    int listed = 0;
+    for (const CallRecord& v : tally.violations) {
+      if (static_cast<int>(v.fault) != f || listed++ >= shown) continue;
+      out << "    " << describe(v) << " ierr " << v.ierr << " off by " << number(v.size) << ": " << v.text << "\n";
+    }
+  }
+  out << "violations by routine and kind (count, largest):\n";
+  for (int r = 0; r < kRoutines; ++r) {
+    for (int f = 0; f < kFaults; ++f) {
+      long count = 0;
+      double largest = 0.0;
+      for (const CallRecord& v : tally.violations) {
+        if (static_cast<int>(v.routine) != r || static_cast<int>(v.fault) != f) continue;
+        ++count;
+        largest = std::max(largest, v.size);
+      }
+      if (count > 0) {
+        out << "  " << routine_name(static_cast<Routine>(r)) << " " << fault_name(static_cast<Fault>(f)) << ": "
+            << count << ", " << number(largest) << "\n";
+      }
+    }
+  }
+  out << "first errors of each routine:\n";
+  for (const CallRecord& e : tally.first_errors) out << "  " << describe(e) << " ierr " << e.ierr << ": " << e.text << "\n";
+  out << "calls over " << number(kSlowCall * 1e3) << " ms: " << tally.slow_calls << "; slowest calls:\n";
+  for (const CallRecord& s : tally.slowest) {
+    out << "  " << number(s.seconds * 1e3) << " ms " << describe(s) << " ierr " << s.ierr << "\n";
+  }
+  out << "processor time in the flashes: " << number(tally.seconds) << " s\n";
+}
+
+}  // namespace sweep
