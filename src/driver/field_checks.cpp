@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "driver/driver_blocks.h"
+#include "sim_services/driver_blocks.h"
 #include "platform/console.h"
 
 namespace condenser {

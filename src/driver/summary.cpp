@@ -57,7 +57,8 @@ std::string refrigerant_title() {
   if (TABLEHDR.IUSETB == 1) return TABLEGRID.TITLE;
   std::string names;
   for (int i = 1; i <= HOSTNC.NC; ++i) {
-    names += (i > 1 ? "/" : "") + std::string(platform::trim_right(TABLEGRID.TABFLD[i]));
+    if (i > 1) names += '/';
+    names += platform::trim_right(TABLEGRID.TABFLD[i]);
   }
   return names + ", all properties from the property library (look-up table off)";
 }
