@@ -88,6 +88,7 @@ extern TubeQ TUBEQ;
 // COILRES: coil-level results of one coil simulation.
 struct CoilRes {
   int ISTAT = 0;      // 1 running or converged, -1 not converged in 20 passes
+  double QMISS = 0;   // kW: change of the slab's heat between the last two passes when ISTAT is -1
   double RMASS = 0;   // refrigerant mass flow of one slab, kg/s
   double TRIN = 0;    // refrigerant inlet temperature, K
   double PRIN = 0;    // inlet pressure, kPa

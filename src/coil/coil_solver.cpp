@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "coil/air_mixing.h"
@@ -72,7 +74,31 @@ double vapour_molar_mass(const CompVec& y) {
   platform::stop(1);
 }
 
-void require_non_negative(double P) {
+// A NaN or infinity anywhere on the refrigerant path would pass into every
+// later tube and into the result files: the run stops instead.
+[[noreturn]] void stop_on_non_finite(const std::string& what, int tube) {
+  const std::string where = tube > 0 ? " in tube " + std::to_string(tube) : " at the coil outlet";
+  const std::string line = "Calculated " + what + where + " is not a finite number.";
+  platform::write_line(" " + line);
+  platform::write_line(" Probable reason: a refrigerant state outside the range of the property routines.");
+  platform::write_line(" This simulation will be terminated.");
+  diagnostic_line(line);
+  platform::stop(platform::kExitError);
+}
+
+struct NamedValue {
+  const char* name;
+  double value;
+};
+
+void require_finite(int tube, std::initializer_list<NamedValue> values) {
+  for (const NamedValue& v : values) {
+    if (!std::isfinite(v.value)) stop_on_non_finite(v.name, tube);
+  }
+}
+
+void require_pressure(double P, int tube) {
+  require_finite(tube, {{"refrigerant pressure", P}});
   if (P < 0.0) stop_on_negative_pressure();
 }
 
@@ -133,7 +159,7 @@ double solve_segments(const SolverWork& w, int i, double m_ref, double T_ai, dou
   for (int seg = 1; seg <= nseg; ++seg) {
     double f_L = 1.0 / nseg, f_A = 1.0 / nseg;
     double T_o = s.T - w.dT[i] / nseg, P_o = s.P - w.dP[i] / nseg, h_o = s.h, x_o = s.x - w.dx[i] / nseg;
-    require_non_negative(P_o);
+    require_pressure(P_o, i);
     bool two_phase = s.x >= kLiquidInlet && s.x < kVapourInlet;
     bool subcooled = s.x < kLiquidInlet;
     if (s.x >= kVapourInlet) {
@@ -141,7 +167,7 @@ double solve_segments(const SolverWork& w, int i, double m_ref, double T_ai, dou
       int iter = 0;
       SUPHT(k, i, s.P, s.h, s.T, s.x, m_ref, P_o, T_o, FH, FDP, T_ai, cp_a, w.m_air[i], f_L, f_A, Q, P_o, h_o, T_o,
             x_o, V, F, cpr, hr, ua, eps, cmin, iter, SUBCLOOP.ISUBIT, 0, 0);
-      require_non_negative(P_o);
+      require_pressure(P_o, i);
       Q_tube -= Q;
       if (F <= kSuperheatedLimit) {
         f_L *= 1.0 - F;
@@ -156,7 +182,7 @@ double solve_segments(const SolverWork& w, int i, double m_ref, double T_ai, dou
       double Q = 0, F2 = 0;
       TUBE2P(i, s.P, s.h, s.T, s.x, m_ref, P_o, T_o, FH, FDP, T_ai, cp_a, w.m_air[i], f_L, f_A, Q, P_o, h_o, T_o,
              x_o, F2);
-      require_non_negative(P_o);
+      require_pressure(P_o, i);
       Q_tube += Q;
       if (f_L - F2 * f_L >= kTwoPhaseRest) {
         f_L = f_A = f_L - F2 * f_L;
@@ -168,7 +194,7 @@ double solve_segments(const SolverWork& w, int i, double m_ref, double T_ai, dou
       double Q = 0, cpl = 0, tao = 0;
       SUBCTB(s.P, s.h, s.T, s.x, cpl, m_ref, P_o, T_o, FH, FDP, T_ai, cp_a, w.m_air[i], f_L, f_A, Q, P_o, h_o, x_o,
              tao);
-      require_non_negative(P_o);
+      require_pressure(P_o, i);
       Q_tube += Q;
       s = {P_o, h_o, T_o, x_o};
     }
@@ -208,7 +234,7 @@ void solve_tube(SolverWork& w, int i, PathState& s) {
   DPBEND(k, i, mass_flux(m_ref), CURCOIL.DIC, COILGEO.PT[k], CURCOIL.ISURC, COILGEO.CONN, COILGEO.NTUBE[k], s.P, s.h,
          dp_b);
   s.P -= 2.0 * HXMULT.DPMULT[k] * dp_b;
-  require_non_negative(s.P);
+  require_pressure(s.P, i);
 
   const PhaseState st = state_at(s.P, s.h);
   double wq = 0, vlm = 0, vvm = 0;
@@ -219,11 +245,18 @@ void solve_tube(SolverWork& w, int i, PathState& s) {
   TUBET.TREF[k][2][i] = s.T;
   TUBEP.PREF[k][2][i] = s.P;
   TUBEX.XREF[k][2][i] = wq;
+  TUBEQ.SREF[i] = outlet_entropy(s.P, s.T, wq, st);
+  require_finite(i, {{"refrigerant flow", m_ref},
+                     {"tube heat", Q_tube},
+                     {"air exit temperature", T_ao},
+                     {"refrigerant temperature", s.T},
+                     {"refrigerant enthalpy", s.h},
+                     {"refrigerant quality", wq},
+                     {"refrigerant entropy", TUBEQ.SREF[i]}});
   w.dT[i] = in.T - s.T;
   w.dP[i] = in.P - s.P;
   w.dx[i] = in.x - wq;
   TUBEQ.HINTB[1][i] = TUBEH.HREF[k][1][i];
-  TUBEQ.SREF[i] = outlet_entropy(s.P, s.T, wq, st);
   add_to_row_mean(w, i, T_ao);
 }
 
@@ -236,7 +269,7 @@ bool next_tube_inlet(SolverWork& w, int i, int nx, PathState& s) {
   jump *= HXMULT.DPMULT[k];
   if (jump >= 0.0001) {
     s.P = TUBEP.PREF[k][2][i] - jump;
-    require_non_negative(s.P);
+    require_pressure(s.P, nx);
     s.h = TUBEH.HREF[k][2][i];
     const PhaseState st = state_at(s.P, s.h);
     s.T = st.T;
@@ -250,7 +283,7 @@ bool next_tube_inlet(SolverWork& w, int i, int nx, PathState& s) {
   if (--w.arrivals[j] != 0) return false;
   s.h = TUBEH.HREF[k][1][nx] / CIRCUIT.FRAC[k][nx];
   s.P = TUBEP.PREF[k][1][nx] / CIRCUIT.FRAC[k][nx];
-  require_non_negative(s.P);
+  require_pressure(s.P, nx);
   const PhaseState st = state_at(s.P, s.h);
   s.T = st.T;
   s.x = st.q;
@@ -334,6 +367,7 @@ void HXCOIL(int ICOIL, double RMASS, double HIN, double PIN, double TAIN, double
   RefComp& ref = REFCOMP;
   CoilRes& res = COILRES;
   res.ISTAT = 1;
+  res.QMISS = 0.0;
   HTCPRM.DI = g.DI[k];
   HTCPRM.WM = ref.WMIX;
   HTCPRM.PC = ref.PCH;
@@ -425,6 +459,7 @@ void HXCOIL(int ICOIL, double RMASS, double HIN, double PIN, double TAIN, double
     AIRINL(k, itube, pass, PAIR, M_c, 0.5, 0.5);
     if (pass == kMaxPasses) {
       res.ISTAT = -1;
+      res.QMISS = RMASS * dh;
       note_no_convergence(RMASS, dh);
     }
   }
@@ -469,6 +504,11 @@ void HXCOIL(int ICOIL, double RMASS, double HIN, double PIN, double TAIN, double
   res.X1 = X1;
   res.PROUT = POUT;
   res.X2 = XOUT;
+  require_finite(0, {{"refrigerant temperature", TOUT},
+                     {"refrigerant pressure", POUT},
+                     {"refrigerant enthalpy", HOUT},
+                     {"refrigerant quality", XOUT},
+                     {"coil capacity", res.QCOIL}});
   for (int r = 1; r <= nrow; ++r) res.TAROW[2][static_cast<std::size_t>(r - 1)] = row_exit_air_temperature(k, r);
 
   double rh_o = 0, W = w.W_in, cp_o = 0;

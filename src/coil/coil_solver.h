@@ -11,7 +11,10 @@ namespace condenser {
 // Solves coil slot ICOIL for refrigerant flow RMASS entering at (PIN, HIN) and
 // air at TAIN, PAIR with relative humidity RHAIR (0..1). Returns the outlet
 // state and fills TUBET, TUBEP, TUBEH, TUBEX, TUBEAIR, TUBEQ and COILRES.
-// A negative refrigerant pressure anywhere on the path stops the run.
+// A negative refrigerant pressure anywhere on the path stops the run, and so
+// does a tube state, flow or heat (or the outlet state) that is not a finite
+// number. Without convergence in 20 passes COILRES.ISTAT is -1 and QMISS the
+// change of the heat between the last two passes.
 void HXCOIL(int ICOIL, double RMASS, double HIN, double PIN, double TAIN, double PAIR, double RHAIR, double& TOUT,
             double& POUT, double& HOUT, double& XOUT);
 

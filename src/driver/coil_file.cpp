@@ -2,6 +2,7 @@
 #include "driver/coil_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 
@@ -9,6 +10,7 @@
 #include "coil/coil_blocks.h"
 #include "correlations/air_side.h"
 #include "correlations/tube_side.h"
+#include "driver/field_checks.h"
 #include "platform/console.h"
 #include "platform/fixed_fields.h"
 #include "platform/fixed_text.h"
@@ -58,27 +60,62 @@ void read_record(platform::LineReader& in, Items&&... items) {
   platform::stop(platform::kExitError);
 }
 
-// Labelled line: a 39-character label and an F16.8 value. The end of the
-// file leaves the value (and all later ones) as they were.
-bool read_labelled(platform::LineReader& in, const std::string& fname, double& value) {
+// The labelled lines of records 25 to 29.
+const std::array<CaseField, 5> kLabelledFields = {{
+    {"refrigerant heat-transfer multiplier", kNonNegative},
+    {"refrigerant pressure-drop multiplier", kNonNegative},
+    {"air-side heat-transfer multiplier", kNonNegative},
+    {"air volume flow rate (m3/min)", kPositive},
+    {"fan power (W)", kNonNegative},
+}};
+
+// Labelled line: a 39-character label and a 16-character real. The end of the
+// file leaves the value (and all later ones) as they were; false then.
+bool read_labelled(platform::LineReader& in, const std::string& fname, const CaseField& field, double& value) {
   std::string line;
   if (!in.read_line(line)) return false;
-  if (!platform::read_real_field(line, kLabelWidth + 1, platform::kRealFieldWidth, platform::kImpliedDecimals,
-                                 value)) {
+  if (!platform::read_real_field(line, kLabelWidth + 1, platform::kRealFieldWidth,
+                                 platform::kLabelledImpliedDecimals, value)) {
     platform::write_line("      Error in reading file" + platform::fixed(fname, 12) + ".  Execution is terminanted.");
     platform::write_line("");
-    platform::write_line(" (" + in.where() + ")");
+    platform::write_line(" (" + in.where() + ", " + field.label + ")");
     platform::pause();
     platform::stop(platform::kExitError);
   }
   return true;
 }
 
+// Records 25 to 29. Lines missing at the end of the file keep their values
+// (zero in a fresh run), which are checked all the same: a coil without an air
+// flow is refused.
+void read_labelled_lines(platform::LineReader& in, const std::string& fname, int k, double& airflow) {
+  const std::array<double*, 5> values{&HXMULT.HMULTR[k], &HXMULT.DPMULT[k], &HXMULT.HMULTA[k], &airflow,
+                                      &COILGEO.FANPWR[k]};
+  bool at_end = false;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    at_end = at_end || !read_labelled(in, fname, kLabelledFields[i], *values[i]);
+    const CaseField& f = kLabelledFields[i];
+    check_field(in, at_end ? f.label + " (line missing)" : f.label, *values[i], f.range);
+  }
+}
+
 void read_geometry(platform::LineReader& in, int k) {
   auto& g = COILGEO;
   read_record(in, g.DI[k], g.DO[k], g.PT[k], g.PR[k], g.TLEN[k], g.HFACE[k], g.YOFF[k]);
+  check_field(in, "tube inner diameter (mm)", g.DI[k], kPositive);
+  check_field(in, "tube outer diameter (mm)", g.DO[k], above(g.DI[k]));
+  check_field(in, "tube pitch (mm)", g.PT[k], kPositive);
+  check_field(in, "row pitch (mm)", g.PR[k], kPositive);
+  check_field(in, "tube length (mm)", g.TLEN[k], kPositive);
+  // The face is stored 6 mm less than given.
+  check_field(in, "face height (mm)", g.HFACE[k], above(kFaceMargin));
+  check_field(in, "offset of the first tube (mm)", g.YOFF[k], kAnyFinite);
   g.DEQ[k] = 2.0 * std::sqrt(g.PT[k] * g.PR[k] / kPiSingle);
   read_record(in, g.FPITCH[k], g.FTHK[k], g.KFIN[k], g.KTUBE[k]);
+  check_field(in, "fin thickness (mm)", g.FTHK[k], kPositive);
+  check_field(in, "fin pitch (mm)", g.FPITCH[k], above(g.FTHK[k]));
+  check_field(in, "fin conductivity (kW/(m K))", g.KFIN[k], kPositive);
+  check_field(in, "tube conductivity (kW/(m K))", g.KTUBE[k], kPositive);
   read_record(in, g.IFIN[k], g.ISURF[k]);
   if (!fin_type_supported(g.IFIN[k])) refuse(in, "fin type " + std::to_string(g.IFIN[k]) + " is not 1 to 4.");
   if (std::string why; !surface_kind_supported(g.ISURF[k], why)) {
@@ -127,8 +164,10 @@ void read_profile(platform::LineReader& in, int k) {
   if (n == 0) return;
   read_record(in, std::span<double>(p.HPROF[k]).subspan(1, 8));
   read_record(in, std::span<double>(p.HPROF[k]).subspan(9, 8));
+  for (int i = 1; i <= n; ++i) check_field(in, "profile height " + std::to_string(i) + " (mm)", p.HPROF[k][i], kAnyFinite);
   read_record(in, std::span<double>(p.VPROF[k]).subspan(1, 8));
   read_record(in, std::span<double>(p.VPROF[k]).subspan(9, 8));
+  for (int i = 1; i <= n; ++i) check_field(in, "profile velocity " + std::to_string(i), p.VPROF[k][i], kNonNegative);
   for (int i = 2; i <= n; ++i) {
     if (p.HPROF[k][i] < p.HPROF[k][i - 1]) {
       refuse(in, "profile height " + std::to_string(i) + " lies below the height before it.");
@@ -195,9 +234,7 @@ void RDHXF(const std::string& fname, int icoil) {
   read_profile(in, k);
 
   double airflow = 0.0;  // m3/min, all slabs
-  (void)(read_labelled(in, fname, HXMULT.HMULTR[k]) && read_labelled(in, fname, HXMULT.DPMULT[k]) &&
-         read_labelled(in, fname, HXMULT.HMULTA[k]) && read_labelled(in, fname, airflow) &&
-         read_labelled(in, fname, COILGEO.FANPWR[k]));
+  read_labelled_lines(in, fname, k, airflow);
   in.close();
 
   prepare_profile(k);

@@ -18,6 +18,7 @@
 #include "library/saturation/saturation.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/fortran_format.h"
 #include "props/access/host_blocks.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/property_access.h"
@@ -57,23 +58,20 @@ CoilOutlet run_coil(double rmass, double hin, const InletState& inlet) {
 SubcoolingModel driver_model(double hin, const InletState& inlet) {
   SubcoolingModel m;
   m.run_coil = [hin, inlet](double rmass) { return run_coil(rmass, hin, inlet); };
-  m.bubble_temperature = [](double p) {
+  m.bubble_temperature = [](double p, int& ierr, std::string& herr) {
     CompVec x = REFCOMP.XMOLE, y{};
     double t = 0.0, h = 0.0, vl = 0.0, vv = 0.0;
     BBLPTH(p, x, y, t, h, vl, vv, true);
-    // The library's saturation state at the outlet is computed as well; none of it is used.
+    // The library's saturation state at the outlet is computed as well; only
+    // its error pair is used.
     double ts = 0.0, dl = 0.0, dv = 0.0;
     CompVec xs{}, ys{};
-    int ierr = 0;
-    std::string herr;
     valmeko::SATP(p, REFCOMP.XMOLE, 1, ts, dl, dv, xs, ys, ierr, herr);
     return t;
   };
-  m.target_state = [](double t, double p, double& h, double& cp) {
+  m.target_state = [](double t, double p, double& h, double& cp, int& ierr, std::string& herr) {
     double d = 0, dl = 0, dv = 0, q = 0, e = 0, hm = 0, s = 0, cv = 0, cpm = 0, w = 0;
     CompVec x{}, y{};
-    int ierr = 0;
-    std::string herr;
     valmeko::TPFLSH(t, p, REFCOMP.XMOLE, d, dl, dv, x, y, q, e, hm, s, cv, cpm, w, ierr, herr);
     h = hm / REFCOMP.WMIX;
     cp = cpm / REFCOMP.WMIX;
@@ -81,11 +79,9 @@ SubcoolingModel driver_model(double hin, const InletState& inlet) {
   return m;
 }
 
-void print_progress_screen() {
-  platform::write_line(" ");
-  for (int i = 0; i < 39; ++i) platform::write_line("");
-  platform::write_line("  Simulation is in progress.");
-}
+// The screen-clearing blank lines of a terminal of old are left out: they
+// pushed every earlier message off the screen.
+void print_progress_screen() { platform::write_line("  Simulation is in progress."); }
 
 double normalised(double q) {
   if (q <= kQualityCodeLow) return 0.0;
@@ -165,7 +161,20 @@ void complete_run(double tout) {
   close_diagnostic_file();
 }
 
-void HXDRV() {
+std::string non_convergence_line(const RunConvergence& c) {
+  if (c.converged()) return "";
+  std::string line = "  Results written, but not converged:";
+  if (!c.coil) {
+    line += " the coil solution (heat still changing by" + platform::format_1pe(c.coil_miss, 10, 2) + " kW)";
+  }
+  if (!c.coil && !c.subcooling) line += " and";
+  if (!c.subcooling) {
+    line += " the subcooling loop (" + platform::format_f(c.subcooling_miss, 6, 2) + " K from the target)";
+  }
+  return line + ".";
+}
+
+RunConvergence HXDRV() {
   // Every table look-up refreshes the critical point of its composition; within
   // the run it is computed once per composition.
   const CriticalPointMemo critical_point_memo;
@@ -184,6 +193,7 @@ void HXDRV() {
   print_progress_screen();
 
   SUBCLOOP.ISUBIT = 0;
+  RunConvergence c;
   double tout = 0.0;
   if (OPCOND.ISUBC == 0 || inlet.pressure > HOSTCRIT.PCRIT) {
     tout = run_coil(OPCOND.RMASS, hin, inlet).temperature;
@@ -191,8 +201,14 @@ void HXDRV() {
     const SubcoolingResult r =
         subcooling_loop(OPCOND.RMASS, hin, OPCOND.TSUBT, HOSTCRIT.PCRIT, driver_model(hin, inlet));
     tout = r.outlet.temperature;
+    c.subcooling = r.converged;
+    c.subcooling_miss = OPCOND.TSUBT - r.subcooling;
   }
+  c.coil = COILRES.ISTAT != -1;
+  c.coil_miss = COILRES.QMISS * COILGEO.NSECT[kDriverSlot];
   complete_run(tout);
+  if (!c.converged()) platform::write_line(non_convergence_line(c));
+  return c;
 }
 
 }  // namespace condenser

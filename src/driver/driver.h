@@ -2,13 +2,29 @@
 // The simulation driver: reads the coil and the operating conditions, sets up
 // the coil model, checks the refrigerant inlet state, runs the coil once or
 // inside the subcooling loop, and writes the result files.
+#include <string>
+
 namespace condenser {
 
 inline constexpr int kDriverSlot = 2;  // the coil slot this program fills and simulates
 
+// How the iterations of a completed run ended.
+struct RunConvergence {
+  bool coil = true;              // the last coil run converged within its 20 passes
+  double coil_miss = 0.0;        // kW (all slabs): heat change between its last two passes otherwise
+  bool subcooling = true;        // the subcooling loop, when it ran, met its target
+  double subcooling_miss = 0.0;  // K: target less obtained subcooling otherwise
+  bool converged() const { return coil && subcooling; }
+};
+
 // Runs one case in the working folder; everything it uses and produces lives
-// in the global blocks. Needs the refrigerant loaded (MAINPG).
-void HXDRV();
+// in the global blocks. Needs the refrigerant loaded (MAINPG). Returns how the
+// iterations ended; a run that did not converge has its results written all
+// the same, and one console line says which iteration failed and by how much.
+RunConvergence HXDRV();
+
+// That console line (empty for a converged run).
+std::string non_convergence_line(const RunConvergence& c);
 
 // Quality codes of the library's flashes (-998 subcooled, 998 superheated,
 // 999 supercritical) left in COILRES and TUBEX by a coil run become the values

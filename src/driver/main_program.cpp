@@ -32,9 +32,16 @@ constexpr const char* kBanner = "ORLA-VESK condenser simulation, version 1.0";
 constexpr const char* kTableFile = "table\\TABLE.VSK";
 constexpr const char* kTableSwitchFile = "table\\usetable.txt";
 constexpr const char* kDiagFile = "diag\\diag.res";
-constexpr int kErrorMixingEstimate = 117;  // SETUP error that leaves the fluids loaded
 constexpr std::size_t kFluidNameField = 10;
 constexpr std::size_t kMessageField = 255;
+
+// The number of components the library holds.
+int loaded_components() {
+  int count = 0;
+  std::string unused;
+  valmeko::SETUP(-2, {}, "", "", count, unused);
+  return count;
+}
 
 void press_enter(int indent) {
   platform::write_line(platform::blanks(indent) + "Press ENTER to continue");
@@ -94,8 +101,8 @@ class DiagnosticStreamScope {
   pause_and_stop();
 }
 
-// An error of SETUP other than 117 leaves nothing (or half of the fluids)
-// loaded: no property can be trusted, so the run stops before any result.
+// SETUP left nothing loaded: no property can be computed, so the run stops
+// before any result.
 [[noreturn]] void library_not_loaded(const std::string& herr) {
   const std::string message(platform::trim_right(herr));
   platform::write_line(" The refrigerant could not be loaded into the property library:");
@@ -103,8 +110,17 @@ class DiagnosticStreamScope {
   platform::write_line(" Program is terminated.");
   DIAGFILES.DIAGRES.write_line(" The refrigerant could not be loaded into the property library; the run is stopped.");
   DIAGFILES.DIAGRES.flush();
-  mark_results_not_completed();
   pause_and_stop();
+}
+
+// A SETUP result that leaves the fluids loaded (a reference state the library
+// had to replace, a retired fluid name, a mixing rule it had to estimate): the
+// run goes on with the library's fallback, and the user sees why.
+void setup_warning(const std::string& herr) {
+  std::string message = " ";
+  message += platform::trim_right(herr);
+  platform::write_line(" Note from the property library (the run goes on):");
+  platform::write_line(message);
 }
 
 }  // namespace
@@ -126,6 +142,9 @@ void start_working_files() {
   DIAGFILES.DIAGRES.write_line("This simulation encountered problems.");
   DIAGFILES.DIAGRES.write_line("");
   DIAGFILES.DIAGRES.flush();
+  // Before any input is read: a run that stops early must not leave an
+  // earlier run's results looking current.
+  mark_results_not_completed();
 }
 
 void read_table_switch() {
@@ -178,7 +197,8 @@ void load_refrigerant() {
     DIAGFILES.DIAGRES.write_line("Diagnostic note: " + platform::fixed(herr, kMessageField));
     DIAGFILES.DIAGRES.flush();
   }
-  if (ierr > 0 && ierr != kErrorMixingEstimate) library_not_loaded(herr);
+  if (ierr != 0 && loaded_components() == 0) library_not_loaded(herr);
+  if (ierr != 0) setup_warning(herr);
 
   complete_table_refrigerant(ierr, herr);
   valmeko::GETERRMSG(ierr, herr);
@@ -189,11 +209,12 @@ void MAINPG() {
   DiagnosticStreamScope diagnostics;
   read_lookup_table();
   load_refrigerant();
-  HXDRV();
+  const RunConvergence convergence = HXDRV();
   platform::write_line("");
   platform::write_line("  Simulation completed." + platform::blanks(25) + kBanner);
   platform::write_line(" " + std::string(78, '-'));
   press_enter(56);
+  if (!convergence.converged()) platform::stop(platform::kExitNotConverged);
 }
 
 void SHOWCFG() {

@@ -19,7 +19,8 @@ void SHOWCFG();
 
 // Removes "VESK.RES" from the working folder, sets the run mode and the
 // message-copy switch, and recreates "diag\diag.res" with its first line; the
-// file stays open in DIAGFILES for the whole run.
+// file stays open in DIAGFILES for the whole run; then replaces the result
+// files of an earlier run by the not-completed placeholders.
 void start_working_files();
 
 // Checks that "table\TABLE.VSK" exists (else a message, a pause and an error
@@ -35,9 +36,11 @@ void read_table_switch();
 // Builds the fluid-file paths "fluids\<name>.fld" of the table's components,
 // stops when one is missing, loads them with the mixture file "fluids\HMX.bnc"
 // and the reference state "ASH", and fills XMOLE, WMIX, WM and the critical
-// point. A SETUP warning (or error 117) is noted in the diagnostic file and the
-// run goes on; any other SETUP error leaves the library half-loaded and stops
-// the run with its message on the console and in the diagnostic file.
+// point. A SETUP result that leaves the fluids loaded (a warning, or an error
+// such as 22-26, 117, 119 or 901 after which the library falls back) is shown
+// on the console, noted in the diagnostic file, and the run goes on; only a
+// load that left nothing loaded stops the run with its message on the console
+// and in the diagnostic file.
 void load_refrigerant();
 
 }  // namespace condenser

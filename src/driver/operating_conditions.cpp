@@ -2,10 +2,13 @@
 #include "driver/operating_conditions.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "coil/coil_blocks.h"
 #include "correlations/psychrometrics.h"
 #include "driver/coil_file.h"
+#include "driver/field_checks.h"
 #include "platform/console.h"
 #include "platform/fixed_fields.h"
 #include "platform/fixed_text.h"
@@ -33,22 +36,49 @@ void report(const std::string& line) {
   platform::stop(platform::kExitError);
 }
 
-// A labelled value that is missing or not a number ends the run.
-void need(const platform::ReadResult& r, const std::string& fname) {
+// Reads the labelled real of the next line; a missing line or a field that is
+// not a number ends the run, naming the field.
+void read_field(platform::LineReader& in, const std::string& fname, const std::string& label, double& value) {
+  const platform::ReadResult r = platform::read_labelled_real(in, kOpcLabel, value);
   if (r) return;
   if (r.error == platform::ReadError::kBadValue) {
     report("      Error in reading file" + platform::fixed(fname, kNameField) + ".");
     report("");
-  } else {
-    report(" File " + platform::fixed(fname, kNameField) + " ends before all operating conditions are given.");
+    refuse_unreadable_field(in, label, r);
   }
-  terminate_run("(" + r.message + ")");
+  report(" File " + platform::fixed(fname, kNameField) + " ends before all operating conditions are given.");
+  terminate_run("(" + label + ": " + r.message + ")");
 }
 
-// Air inlet state: the humidity ratio 0.622 pv / (P - pv) needs 0 <= pv < P.
+// Reads and checks one labelled real.
+void read_checked(platform::LineReader& in, const std::string& fname, const CaseField& field, double& value) {
+  read_field(in, fname, field.label, value);
+  check_field(in, field.label, value, field.range);
+}
+
+// The moist-air correlations hold from -100 C to 200 C and up to 5000 kPa.
+constexpr double kAirColdest = -100.0, kAirHottest = 200.0;  // C
+constexpr double kAirHighestPressure = 5000.0;               // kPa
+constexpr double kAbsoluteZero = -273.15;                    // C
+
+// Lines 2 to 7 of the conditions of a mode.
+std::array<CaseField, 6> condition_fields(int mode) {
+  const CaseField air_t{"air inlet temperature (C)", within(kAirColdest, kAirHottest)};
+  const CaseField air_p{"air pressure (kPa)", {0.0, kAirHighestPressure, true, false}};
+  const CaseField air_rh{"air relative humidity (0-1)", kFraction};
+  const CaseField flow{"refrigerant mass flow rate (kg/h)", kPositive};
+  if (mode == kModeInletPT) {
+    return {air_t, air_p, air_rh, CaseField{"refrigerant inlet pressure (kPa)", kPositive},
+            CaseField{"refrigerant inlet temperature (C)", above(kAbsoluteZero)}, flow};
+  }
+  return {air_t, air_p, air_rh, CaseField{"refrigerant inlet saturation temperature (C)", above(kAbsoluteZero)},
+          CaseField{"refrigerant inlet superheat (K)", kNonNegative}, flow};
+}
+
+// Air inlet state: the humidity ratio 0.622 pv / (P - pv) needs a finite pv below P.
 void check_air_state(const std::string& fname) {
   const double pv = OPCOND.RHAIR * PSATW(OPCOND.TAIR);
-  if (OPCOND.RHAIR < 0.0 || OPCOND.PAIR <= 0.0 || pv >= OPCOND.PAIR) {
+  if (!std::isfinite(pv) || pv >= OPCOND.PAIR) {
     report(" File " + platform::fixed(fname, kNameField) +
            ": the air inlet state (temperature, pressure, relative humidity) has no humidity ratio.");
     terminate_run("");
@@ -65,24 +95,29 @@ void read_operating_conditions(const std::string& fname) {
     platform::stop(platform::kExitError);
   }
   OpCond& c = OPCOND;
-  need(platform::read_list(in, c.MODE), fname);
+  if (platform::ReadResult r = platform::read_list(in, c.MODE); !r) refuse_unreadable_field(in, "mode", r);
   if (c.MODE != kModeInletPT && c.MODE != kModeSatSuperheat) {
     report(" File " + platform::fixed(fname, kNameField) + ", line 1: mode " + std::to_string(c.MODE) +
            " is neither 11 (inlet pressure and temperature) nor 12 (saturation temperature and superheat).");
     terminate_run("");
   }
   double tair_c = 0.0, mass_kgh = 0.0;
-  for (double* v : {&tair_c, &c.PAIR, &c.RHAIR, &c.VAL5, &c.VAL6, &mass_kgh}) {
-    need(platform::read_labelled_real(in, kOpcLabel, *v), fname);
+  const std::array<CaseField, 6> fields = condition_fields(c.MODE);
+  const std::array<double*, 6> values{&tair_c, &c.PAIR, &c.RHAIR, &c.VAL5, &c.VAL6, &mass_kgh};
+  for (std::size_t i = 0; i < fields.size(); ++i) read_checked(in, fname, fields[i], *values[i]);
+  if (platform::ReadResult r = platform::read_labelled_int(in, kOpcLabel, 1, c.ISUBC); !r) {
+    if (r.error == platform::ReadError::kEndOfFile) {
+      report(" File " + platform::fixed(fname, kNameField) + " ends before all operating conditions are given.");
+    }
+    refuse_unreadable_field(in, "subcooling flag", r);
   }
-  need(platform::read_labelled_int(in, kOpcLabel, 1, c.ISUBC), fname);
   if (c.ISUBC != 0 && c.ISUBC != 1) {
     report(" File " + platform::fixed(fname, kNameField) + ", " + in.where() + ": subcooling flag " +
            std::to_string(c.ISUBC) + " is neither 0 nor 1.");
     terminate_run("");
   }
   c.TSUBT = 0.0;
-  if (c.ISUBC == 1) need(platform::read_labelled_real(in, kOpcLabel, c.TSUBT), fname);
+  if (c.ISUBC == 1) read_checked(in, fname, {"target subcooling (K)", kNonNegative}, c.TSUBT);
   in.close();
 
   c.TAIR = tair_c + kKelvinSingle;

@@ -10,8 +10,12 @@ namespace condenser {
 // temperature to K, the mass flow of all slabs (kg/h) to that of one slab
 // (kg/s) with NSECT of slot 2 (so RDHXF must have run). A missing file, a
 // line that cannot be read, a file that ends early, a mode other than 11 or
-// 12, a subcooling flag other than 0 or 1 or an air state without a humidity
-// ratio is reported on the console and stops the run.
+// 12, a subcooling flag other than 0 or 1, a value outside its field's range
+// (air from -100 C to 200 C and above 0 up to 5000 kPa, where the moist-air
+// correlations hold; relative humidity 0 to 1; inlet pressure and mass flow
+// above 0; superheat and target subcooling 0 or above; nothing non-finite) or
+// an air state without a humidity ratio is reported on the console, naming
+// the file, line, field and value, and stops the run.
 void read_operating_conditions(const std::string& fname);
 
 // Reads COILOPT of slot 2 from the run-option file; values that are missing or

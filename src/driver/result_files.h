@@ -9,10 +9,11 @@ namespace condenser {
 // A file that cannot be written is reported on the console and stops the run.
 void write_result_placeholders();
 
-// The same placeholders for a run that stops before the coil is read (the
-// frame then has no tube lines), so that the result files of an earlier run
-// cannot pass for this run's. Files that cannot be written are skipped: the
-// run is stopping already.
+// The same placeholders written when a run starts, before any input is read
+// (the frame then has no tube lines), so that the result files of an earlier
+// run cannot pass for this run's, however early the run stops. Files that
+// cannot be written are skipped: a missing "results" folder is reported when
+// the driver writes the placeholders again.
 void mark_results_not_completed();
 
 }  // namespace condenser

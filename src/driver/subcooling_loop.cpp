@@ -7,6 +7,7 @@
 
 #include "coil/coil_blocks.h"
 #include "platform/console.h"
+#include "platform/fixed_text.h"
 #include "platform/fortran_format.h"
 #include "sim_services/driver_blocks.h"
 #include "sim_services/iteration.h"
@@ -20,7 +21,6 @@ constexpr double kFirstStep = 0.10000000149011612;     // 0.1 of the given flow 
 constexpr double kTolerance = 0.004999999888241291;    // 0.005 of the current flow rate
 constexpr double kFreeChange = 0.05000000074505806;    // relative changes up to 5 % pass unlimited
 constexpr double kLargestCut = 0.30000001192092896;    // a flow rate falls by at most 30 % per pass
-constexpr double kCriticalBand = 1.0;                  // kPa below Pc without a saturated outlet state
 constexpr double kMaxFlow = 10000.0;
 
 void console(const std::string& line) {
@@ -38,6 +38,15 @@ void note(const std::string& line) {
 void trace(const std::string& line) {
   platform::write_line(line);
   if (DIAGFILES.DIAG82.is_open()) DIAGFILES.DIAG82.write_line(line);
+}
+
+// A failed property call of pass ISUBIT, with the library's code and message.
+void note_property_failure(const char* call, int ierr, const std::string& herr) {
+  if (ierr == 0 || !DIAGFILES.DIAGRES.is_open()) return;
+  DIAGFILES.DIAGRES.write_line("  Subcooling loop, pass " + std::to_string(SUBCLOOP.ISUBIT) + ": " + call +
+                               " returned code " + std::to_string(ierr) + ": " +
+                               std::string(platform::trim_right(herr)));
+  DIAGFILES.DIAGRES.flush();
 }
 
 std::string trace_line(const CoilOutlet& out, double h_target, double dh, double rmass, double rnew, double change) {
@@ -67,15 +76,25 @@ SubcoolingResult subcooling_loop(double rmass, double hin, double tsub, double p
     r.outlet = model.run_coil(rmass);
     r.passes = SUBCLOOP.ISUBIT;
     const CoilOutlet& out = r.outlet;
-    if (out.pressure >= pcrit - kCriticalBand) {
-      note("  The outlet pressure lies within 1 kPa of the critical pressure: the saturated");
-      note("  outlet temperature is not available (n/a) and the subcooling cannot be iterated.");
+    if (!(out.pressure < pcrit)) {
+      note("  The outlet pressure is not below the critical pressure: the refrigerant has no");
+      note("  bubble point there and the subcooling cannot be iterated.");
       break;
     }
-    const double t_bubble = model.bubble_temperature(out.pressure);
+    int ierr = 0;
+    std::string herr;
+    const double t_bubble = model.bubble_temperature(out.pressure, ierr, herr);
+    note_property_failure("the saturation state at the outlet pressure", ierr, herr);
     double h_target = 0.0, cp = 0.0;
-    model.target_state(t_bubble - tsub, out.pressure, h_target, cp);
+    ierr = 0;
+    herr.clear();
+    model.target_state(t_bubble - tsub, out.pressure, h_target, cp, ierr, herr);
+    note_property_failure("the flash of the target state", ierr, herr);
     const double dh = h_target - out.enthalpy;
+    if (!std::isfinite(dh) || !std::isfinite(cp)) {
+      note("  The target state of the subcooling loop is not a number; the loop stops.");
+      break;
+    }
     r.subcooling = t_bubble - out.temperature;
     COILRES.TSUB = r.subcooling;
     console("  VESK run" + platform::format_i(SUBCLOOP.ISUBIT, 3));

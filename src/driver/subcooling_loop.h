@@ -6,6 +6,7 @@
 //
 // Units: kg/s (one slab), K, kPa, kJ/kg, kJ/(kg K).
 #include <functional>
+#include <string>
 
 namespace condenser {
 
@@ -18,12 +19,14 @@ struct CoilOutlet {
   double enthalpy = 0.0;     // kJ/kg
 };
 
-// What the loop asks of the coil model and the property routines.
+// What the loop asks of the coil model and the property routines. The
+// property calls return the library's error pair (ierr 0: no failure).
 struct SubcoolingModel {
-  std::function<CoilOutlet(double rmass)> run_coil;            // one coil run at the slab flow rate
-  std::function<double(double P)> bubble_temperature;          // bubble temperature at the outlet pressure
+  std::function<CoilOutlet(double rmass)> run_coil;  // one coil run at the slab flow rate
+  // Bubble temperature at the outlet pressure.
+  std::function<double(double P, int& ierr, std::string& herr)> bubble_temperature;
   // Specific enthalpy and isobaric heat capacity of the target state at T, P.
-  std::function<void(double T, double P, double& h, double& cp)> target_state;
+  std::function<void(double T, double P, double& h, double& cp, int& ierr, std::string& herr)> target_state;
 };
 
 // The loop's own values after its last pass.
@@ -38,9 +41,11 @@ struct SubcoolingResult {
 // Runs the loop from the slab flow rate rmass with inlet enthalpy hin, target
 // subcooling tsub and critical pressure pcrit. Sets ISUBIT, stores the
 // obtained subcooling in COILRES on every pass, prints the progress lines and,
-// at diagnostic level 1, the trace. A loop that does not converge (25 passes,
-// ITER4A giving up, or an outlet pressure within 1 kPa of pcrit, where no
-// saturated outlet temperature exists) is reported on the console and in the
+// at diagnostic level 1, the trace. The loop iterates for any outlet pressure
+// below pcrit. A property call that fails is written to the diagnostic file
+// with its code. A loop that does not converge (25 passes, ITER4A giving up,
+// an outlet pressure at or above pcrit, where no bubble point exists, or a
+// target state that is not a number) is reported on the console and in the
 // diagnostic file.
 SubcoolingResult subcooling_loop(double rmass, double hin, double tsub, double pcrit, const SubcoolingModel& model);
 

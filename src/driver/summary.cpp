@@ -2,6 +2,7 @@
 #include "driver/summary.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 #include <utility>
 
@@ -49,13 +50,26 @@ double mass_quality(double p, double h, double q) {
   return std::max(0.0, (REFCOMP.XMASS[1] - wx[1]) / spread);
 }
 
+// What the summary names as the refrigerant: the look-up table's title while
+// the table answers, else the table's fluid names, since every property then
+// comes from the library.
+std::string refrigerant_title() {
+  if (TABLEHDR.IUSETB == 1) return TABLEGRID.TITLE;
+  std::string names;
+  for (int i = 1; i <= HOSTNC.NC; ++i) {
+    if (i > 1) names += '/';
+    names += platform::trim_right(TABLEGRID.TABFLD[i]);
+  }
+  return names + ", all properties from the property library (look-up table off)";
+}
+
 void head(platform::LineWriter& out, int k) {
   out.write_line(" ");
   out.write_line(Record().x(1).a(" -----------------------CONDENSER SIMULATION SUMMARY").a("------------------------"));
   out.write_line(" ");
   out.write_line(Record().a("  Coil: ").a(COILGEO.TITLE[k], 50).x(1).a(" Number of slabs:").i(COILGEO.NSECT[k], 2));
   out.write_line(" ");
-  out.write_line(Record().a("  REFRIGERANT: ").a(TABLEGRID.TITLE, 80));
+  out.write_line(Record().a("  REFRIGERANT: ").a(refrigerant_title(), 80));
   out.write_line("");
   out.write_line("  REFRIGERANT SIDE");
 }

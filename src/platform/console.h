@@ -18,8 +18,10 @@
 //
 //   EXPECT_THROW(routine(), platform::Stop);
 //
-// Exit status: kExitCompleted (0) after a completed run, kExitError (1) after
-// every error stop.
+// Exit status: kExitCompleted (0) after a completed run whose iterations
+// converged, kExitNotConverged (2) after a completed run whose results were
+// written although an iteration did not converge, kExitError (1) after every
+// error stop.
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -29,6 +31,7 @@ namespace platform {
 
 inline constexpr int kExitCompleted = 0;
 inline constexpr int kExitError = 1;
+inline constexpr int kExitNotConverged = 2;
 
 // Thrown by stop(); caught by run_program().
 class Stop {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/fixed_text.h"
 #include "platform/number_text.h"
 
 namespace platform {
@@ -66,8 +67,9 @@ std::string FixedRecord::text(std::size_t width) {
 ReadResult read_labelled_real(LineReader& in, std::size_t label_width, double& value) {
   std::string line;
   if (!in.read_line(line)) return in.failure(ReadError::kEndOfFile, "end of file");
-  if (!read_real_field(line, label_width + 1, kRealFieldWidth, kImpliedDecimals, value)) {
-    return in.failure(ReadError::kBadValue, "invalid number \"" + std::string(line.substr(std::min(line.size(), label_width), kRealFieldWidth)) + "\"");
+  if (!read_real_field(line, label_width + 1, kRealFieldWidth, kLabelledImpliedDecimals, value)) {
+    const std::string_view field = std::string_view(line).substr(std::min(line.size(), label_width), kRealFieldWidth);
+    return in.failure(ReadError::kBadValue, "invalid number \"" + std::string(trim(field)) + "\"");
   }
   return ReadResult::ok();
 }
@@ -76,7 +78,8 @@ ReadResult read_labelled_int(LineReader& in, std::size_t label_width, std::size_
   std::string line;
   if (!in.read_line(line)) return in.failure(ReadError::kEndOfFile, "end of file");
   if (!read_int_field(line, label_width + 1, digits, value)) {
-    return in.failure(ReadError::kBadValue, "invalid integer \"" + std::string(line.substr(std::min(line.size(), label_width), digits)) + "\"");
+    const std::string_view field = std::string_view(line).substr(std::min(line.size(), label_width), digits);
+    return in.failure(ReadError::kBadValue, "invalid integer \"" + std::string(trim(field)) + "\"");
   }
   return ReadResult::ok();
 }

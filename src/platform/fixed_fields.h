@@ -5,7 +5,7 @@
 // shorter than that is padded with blanks. Blanks inside a field are ignored
 // and a field of nothing but blanks reads as zero. A
 // real field without a decimal point takes `implied_decimals` decimals: with
-// the usual 8 (F16.8), "60" reads as 6e-7 while "60.0" reads as 60.
+// 8 (Fortran's F16.8), "60" would read as 6e-7 while "60.0" reads as 60.
 //
 // FixedRecord walks one line field by field, in the order of the line's format:
 //
@@ -15,7 +15,9 @@
 //
 // The input files of the simulation hold labelled lines: a label of fixed width
 // (32, 39 or 48 characters, any text) followed by a 16-character real field
-// (F16.8), or an integer field of one or two digits (I1, I2).
+// (F16.8), or an integer field of one or two digits (I1, I2). A labelled real
+// written without a decimal point is read as the whole number it shows: no
+// engineer means 6e-7 kg/h by "60".
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -25,7 +27,7 @@
 namespace platform {
 
 inline constexpr std::size_t kRealFieldWidth = 16;  // F16.8
-inline constexpr int kImpliedDecimals = 8;
+inline constexpr int kLabelledImpliedDecimals = 0;  // "60" in a labelled field is 60
 
 // Fw.d input. False when the field is not a number (`value` unchanged).
 bool read_real_field(std::string_view line, std::size_t first_column, std::size_t width, int implied_decimals,
@@ -60,8 +62,8 @@ class FixedRecord {
   std::size_t column_ = 1;
 };
 
-// Reads the next line of `in`: a label of `label_width` characters, then an
-// F16.8 field. A missing line or a field that is not a number is a failed
+// Reads the next line of `in`: a label of `label_width` characters, then a
+// 16-character real field ("60" reads as 60). A missing line or a field that is not a number is a failed
 // ReadResult naming the file and line.
 ReadResult read_labelled_real(LineReader& in, std::size_t label_width, double& value);
 

@@ -1,7 +1,10 @@
 #include "coil/coil_solver.h"
+#include "platform/console.h"
 #include "sim_services/driver_blocks.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <cmath>
 #include <sstream>
@@ -162,6 +165,30 @@ TEST_F(CoilSolverBookkeeping, AirCorrectionFollowsTheOption) {
   HXCOIL(kSlot, 0.02, 430.0, 1500.0, 318.15, 95.0, 0.4, TOUT, POUT, HOUT, XOUT);
   EXPECT_NEAR(COILRES.FCORR, air_flow_correction(95.0, 318.15), 1e-15);
   EXPECT_LT(COILRES.FCORR, 1.0);
+}
+
+// A multiplier that is not a number once let a NaN pressure past the
+// negative-pressure guard (NaN < 0 is false) and into every later tube and
+// the result files; the solver now stops the run at the first tube.
+TEST_F(CoilSolverBookkeeping, NonFiniteStateStopsTheRun) {
+  HXMULT.DPMULT[kSlot] = std::numeric_limits<double>::quiet_NaN();
+  std::ostringstream diag, console;
+  std::istringstream input;
+  set_diagnostic_stream(&diag);
+  int status = 0;
+  {
+    platform::ConsoleRedirect redirect(input, console);
+    try {
+      double TOUT = 0, POUT = 0, HOUT = 0, XOUT = 0;
+      HXCOIL(kSlot, 0.02, 430.0, 1500.0, 308.15, 101.325, 0.4, TOUT, POUT, HOUT, XOUT);
+    } catch (const platform::Stop& stop) {
+      status = stop.status();
+    }
+  }
+  EXPECT_EQ(status, platform::kExitError) << console.str();
+  EXPECT_NE(console.str().find(" Calculated refrigerant pressure in tube "), std::string::npos) << console.str();
+  EXPECT_NE(console.str().find(" is not a finite number."), std::string::npos);
+  EXPECT_NE(diag.str().find(" is not a finite number."), std::string::npos);
 }
 
 }  // namespace

@@ -166,10 +166,11 @@ TEST_F(CoilFileTest, AirFlowOfOneSlabAndMissingLabelledLines) {
   read(text);
   EXPECT_EQ(COILGEO.AIRM[kSlot], 1.1997820138931274);
   EXPECT_EQ(COILGEO.FANPWR[kSlot], 0.0);
-  // Without a decimal point the field has 8 implied decimals.
+  // A field without a decimal point is the whole number it shows (it once read
+  // "90" with eight implied decimals as 9e-7 W).
   reset_driver_blocks();
-  read(with_line(sample_coil(), 29, platform::fixed("Fan power, W", 39) + "      9000000000"));
-  EXPECT_DOUBLE_EQ(COILGEO.FANPWR[kSlot], 90.0);
+  read(with_line(sample_coil(), 29, platform::fixed("Fan power, W", 39) + "              90"));
+  EXPECT_EQ(COILGEO.FANPWR[kSlot], 90.0);
 }
 
 TEST_F(CoilFileTest, MissingFileBlockAndStop) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "driver/sample_case_support.h"
+#include "library/setup/setup.h"
 #include "platform/fixed_text.h"
 
 namespace condenser {
@@ -37,6 +38,15 @@ class CraftedCaseTest : public testing::DriverFolderTest {
     testing::copy_sample_case("r134a");
     conditions_ = file_content("hx/VESK.OPC");
     coil_ = file_content("hx/vesk.DAT");
+  }
+  // True when none of the result files can pass for a completed run: both
+  // summaries hold the not-completed notice and the per-tube table holds
+  // nothing of the earlier run the test left there.
+  void expect_no_completed_results() {
+    for (const char* f : {"results/SI.RES", "results/BT.RES"}) {
+      EXPECT_NE(file_content(f).find("Simulation has not been completed"), std::string::npos) << f;
+    }
+    EXPECT_EQ(file_content("results/VESK.RES").find("an earlier run"), std::string::npos);
   }
   std::string conditions_, coil_;
 };
@@ -118,6 +128,152 @@ TEST_F(CraftedCaseTest, SupercriticalInletWarnsAndRunsOnce) {
   ASSERT_TRUE(fs::exists("diag/diag.res"));
   EXPECT_NE(file_content("diag/diag.res").find("The specified subcooling will not be iterated."), std::string::npos);
   EXPECT_NE(file_content("results/SI.RES").find("NOTE: supercritical condenser operation"), std::string::npos);
+}
+
+// A labelled line of the coil description: 39-character label, 16-character field.
+std::string coil_labelled(const std::string& label, const std::string& value) {
+  return platform::fixed(label, 39) + std::string(16 - value.size(), ' ') + value;
+}
+
+// Every input of the case files is checked: each bad value stops the run with
+// a message naming the file, the line, the field and the value, exit status 1,
+// and no result file that looks like a completed run's.
+TEST_F(CraftedCaseTest, BadCaseFilesAreRefusedByFieldLineAndValue) {
+  struct Case {
+    const char* file;  // "hx/VESK.OPC", "hx/vesk.DAT" or "table/TABLE.VSK"
+    int line;          // 0: the whole file is `text`
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"hx/VESK.OPC", 2, labelled("Air inlet temperature, C", "250.0"),
+       "line 2, air inlet temperature (C): 250 is not within -100 to 200."},
+      {"hx/VESK.OPC", 3, labelled("Air pressure, kPa", "0.0"),
+       "line 3, air pressure (kPa): 0 is not above 0 and 5000 or below."},
+      {"hx/VESK.OPC", 4, labelled("Air relative humidity, 0-1", "1.5"),
+       "line 4, air relative humidity (0-1): 1.5 is not within 0 to 1."},
+      // Once refused as "inlet temperature below saturation".
+      {"hx/VESK.OPC", 5, labelled("Refrigerant inlet pressure, kPa", "-5.0"),
+       "line 5, refrigerant inlet pressure (kPa): -5 is not above 0."},
+      {"hx/VESK.OPC", 6, labelled("Refrig. inlet temperature, C", "1e999"),
+       "line 6, refrigerant inlet temperature (C): invalid number \"1e999\""},
+      {"hx/VESK.OPC", 7, labelled("Refrig. mass flow rate, kg/h", "0.0"),
+       "line 7, refrigerant mass flow rate (kg/h): 0 is not above 0."},
+      {"hx/VESK.OPC", 7, labelled("Refrig. mass flow rate, kg/h", "nan"),
+       "line 7, refrigerant mass flow rate (kg/h): invalid number \"nan\""},
+      {"hx/VESK.OPC", 9, labelled("Target subcooling, K", "-2.0"),
+       "line 9, target subcooling (K): -2 is not 0 or above."},
+      {"hx/VESK.OPC", 0, mode12("45.0", "-3.0", "35.0"),
+       "line 6, refrigerant inlet superheat (K): -3 is not 0 or above."},
+      {"hx/vesk.DAT", 2, "9.52, 8.92, 25.4, 22.0, 600.0, 323.5, 28.4",
+       "vesk.DAT, line 2, tube outer diameter (mm): 8.92 is not above 9.52."},
+      {"hx/vesk.DAT", 2, "8.92, 9.52, 25.4, 22.0, 0.0, 323.5, 28.4",
+       "vesk.DAT, line 2, tube length (mm): 0 is not above 0."},
+      {"hx/vesk.DAT", 3, "0.1, 0.115, 0.237, 0.386",
+       "vesk.DAT, line 3, fin pitch (mm): 0.1 is not above 0.115."},
+      {"hx/vesk.DAT", 3, "1.8, 0.115, -0.237, 0.386",
+       "vesk.DAT, line 3, fin conductivity (kW/(m K)): -0.237 is not above 0."},
+      {"hx/vesk.DAT", 23, "1.7 -2.1 2.3 2.0 0.0 0.0 0.0 0.0",
+       "vesk.DAT, line 24, profile velocity 2: -2.1 is not 0 or above."},
+      {"hx/vesk.DAT", 27, coil_labelled("Air-side HTC multiplier", "-1.0"),
+       "vesk.DAT, line 27, air-side heat-transfer multiplier: -1 is not 0 or above."},
+      {"hx/vesk.DAT", 28, coil_labelled("Air volume flow rate, m3/min", "0.0"),
+       "vesk.DAT, line 28, air volume flow rate (m3/min): 0 is not above 0."},
+      // The table's fluid name becomes a path only when it stays inside "fluids".
+      {"table/TABLE.VSK", -1, "'../R134A'", "Fluid name \"../R134A\" in file table\\TABLE.VSK, line 2822 is not a plain file name."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    make_file("hx/VESK.OPC", conditions_);
+    make_file("hx/vesk.DAT", coil_);
+    testing::copy_sample_case_file("r134a", "table/TABLE.VSK");
+    for (const char* f : {"results/SI.RES", "results/BT.RES", "results/VESK.RES"}) make_file(f, "an earlier run\n");
+    const std::string original = c.file == std::string("hx/VESK.OPC") ? conditions_ : coil_;
+    if (c.line > 0) make_file(c.file, with_line(original, c.line, c.text));
+    if (c.line == 0) make_file(c.file, c.text);
+    if (c.line < 0) {
+      std::string table = file_content(c.file);
+      table.replace(table.rfind("'R134A'"), 7, c.text);
+      make_file(c.file, table);
+    }
+    testing::reset_driver_blocks();
+
+    const testing::ProgramRun run = testing::run_whole_program();
+    EXPECT_EQ(run.status, platform::kExitError);
+    EXPECT_NE(run.console.find(c.message), std::string::npos) << run.console;
+    EXPECT_EQ(run.console.find("Simulation completed."), std::string::npos);
+    expect_no_completed_results();
+  }
+}
+
+// A run that stops early never leaves the results of an earlier run looking
+// current: they are replaced before any input is read.
+TEST_F(CraftedCaseTest, StaleResultsAreReplacedBeforeAnyInputIsRead) {
+  ASSERT_EQ(testing::run_whole_program().status, platform::kExitCompleted);
+  const std::string complete = file_content("results/SI.RES");
+  ASSERT_NE(complete.find("HX heating capacity"), std::string::npos);
+  make_file("results/VESK.RES", "an earlier run\n");
+  // A typo in the first line of the operating conditions; the coil is read first.
+  make_file("hx/VESK.OPC", with_line(conditions_, 1, "1l"));
+  testing::reset_driver_blocks();
+  const testing::ProgramRun run = testing::run_whole_program();
+  EXPECT_EQ(run.status, platform::kExitError);
+  expect_no_completed_results();
+  // The same when the run stops before even the look-up table is read.
+  ASSERT_EQ((testing::reset_driver_blocks(), make_file("hx/VESK.OPC", conditions_), testing::run_whole_program().status),
+            platform::kExitCompleted);
+  make_file("results/VESK.RES", "an earlier run\n");
+  fs::remove("table/TABLE.VSK");
+  testing::reset_driver_blocks();
+  EXPECT_EQ(testing::run_whole_program().status, platform::kExitError);
+  expect_no_completed_results();
+}
+
+// "60" in a labelled field is 60 kg/h (it once read as 6e-7 kg/h and the run
+// "completed" at 0.000 kW): the run matches the one with "60.0".
+TEST_F(CraftedCaseTest, WholeNumberFieldIsTheNumberItShows) {
+  ASSERT_EQ(testing::run_whole_program().status, platform::kExitCompleted);
+  const std::string with_point = file_content("results/SI.RES");
+  make_file("hx/VESK.OPC", with_line(conditions_, 7, labelled("Refrig. mass flow rate, kg/h", "60")));
+  testing::reset_driver_blocks();
+  ASSERT_EQ(testing::run_whole_program().status, platform::kExitCompleted);
+  EXPECT_EQ(file_content("results/SI.RES"), with_point);
+}
+
+// A reference state the fluid's equation does not reach (its lower limit 240 K
+// lies above the 233.15 K of the ASHRAE state) is a SETUP warning: the library
+// falls back and the run finishes, with the warning on the console and in the
+// diagnostic file. It once stopped the run as "could not be loaded".
+TEST_F(CraftedCaseTest, SetupWarningLetsTheRunFinish) {
+  // The library keeps a load of the same files: another fluid first makes it read them afresh.
+  valmeko::FileNameList other;
+  other[1] = "fluids/NITROGEN.FLD";
+  int ierr = 0;
+  std::string herr;
+  valmeko::SETUP(1, other, "", "DEF", ierr, herr);
+  const std::string fld = file_content("fluids/R134A.FLD");
+  make_file("fluids/R134A.FLD", with_line(fld, 27, "240.0                                     !lower temperature limit [K]"));
+  const testing::ProgramRun run = testing::run_whole_program();
+  EXPECT_EQ(run.status, platform::kExitCompleted) << run.console;
+  EXPECT_NE(run.console.find(" Note from the property library (the run goes on):\n [SETUP warning 24]"), std::string::npos)
+      << run.console;
+  EXPECT_NE(run.console.find("Simulation completed."), std::string::npos);
+  ASSERT_TRUE(fs::exists("diag/diag.res"));
+  EXPECT_NE(file_content("diag/diag.res").find("Diagnostic note: [SETUP warning 24]"), std::string::npos);
+  EXPECT_NE(file_content("results/SI.RES").find("HX heating capacity"), std::string::npos);
+}
+
+// A target subcooling the coil cannot reach (the outlet would have to leave
+// below the air temperature): the results are written, one console line says
+// the subcooling loop did not converge and by how much, and the status is 2.
+TEST_F(CraftedCaseTest, UnreachableSubcoolingEndsWithStatusTwo) {
+  make_file("hx/VESK.OPC", with_line(conditions_, 9, labelled("Target subcooling, K", "30.0")));
+  const testing::ProgramRun run = testing::run_whole_program();
+  EXPECT_EQ(run.status, platform::kExitNotConverged) << run.console;
+  EXPECT_NE(run.console.find("Results written, but not converged: the subcooling loop ("), std::string::npos)
+      << run.console;
+  EXPECT_NE(run.console.find("Simulation completed."), std::string::npos);
+  EXPECT_NE(file_content("results/SI.RES").find("HX heating capacity"), std::string::npos);
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ TEST_F(MainProgramTest, MissingTableStopsAfterThePause) {
   EXPECT_EQ(platform::trim_right(TABLEGRID.TABFILE), "table\\TABLE.VSK");
   DIAGFILES.DIAGRES.flush();
   EXPECT_EQ(diag(), "This simulation encountered problems.\n\n");
-  EXPECT_FALSE(fs::exists("results/SI.RES"));
+  // The results were marked not completed before the table was looked for.
+  EXPECT_NE(file_content("results/SI.RES").find("Simulation has not been completed"), std::string::npos);
 }
 
 TEST_F(MainProgramTest, TableSwitch) {

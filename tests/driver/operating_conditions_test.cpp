@@ -84,7 +84,8 @@ TEST_F(OperatingConditionsTest, InvalidConditionsStopTheRun) {
                            labelled("Air pressure", "            50.0")),
                  4, labelled("Air relative humidity", "             1.0")),
        "has no humidity ratio"},
-      {with_line(opc, 4, labelled("Air relative humidity", "            -0.1")), "has no humidity ratio"},
+      {with_line(opc, 4, labelled("Air relative humidity", "            -0.1")),
+       " File hx\\VESK.OPC, line 4, air relative humidity (0-1): -0.1 is not within 0 to 1.\n"},
   };
   for (const Case& c : cases) {
     reset_driver_blocks();

@@ -297,6 +297,19 @@ TEST_F(ResultWritersTest, SummaryInInchPoundUnitsLimitsTheOutletQuality) {
   EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()), materials);
 }
 
+// With the table switched off the summary names the refrigerant and where its
+// properties came from, not a look-up table the run never used.
+TEST_F(ResultWritersTest, SummaryNamesTheRefrigerantWhenTheTableIsOff) {
+  three_tube_coil();
+  TABLEHDR.IUNITS = 1;
+  TABLEHDR.IUSETB = 0;
+  TABLEGRID.TABFLD[1] = platform::fixed("R134A", 10);
+  const auto lines = written([](auto& out) { CNSUMM(kSlot, out); });
+  ASSERT_GT(lines.size(), 5u);
+  EXPECT_EQ(lines[5], "  REFRIGERANT: " +
+                          platform::fixed("R134A, all properties from the property library (look-up table off)", 80));
+}
+
 TEST_F(ResultWritersTest, SupercriticalSummaryAndCustomMaterial) {
   three_tube_coil();
   COILRES.PRIN = 4100.0;

@@ -39,11 +39,11 @@ struct FakeCondenser {
       out.temperature = kTbub + (out.enthalpy - kHbub) / kCp;
       return out;
     };
-    m.bubble_temperature = [this](double) {
+    m.bubble_temperature = [this](double, int&, std::string&) {
       ++bubble_calls;
       return kTbub;
     };
-    m.target_state = [](double t, double, double& h, double& cp) {
+    m.target_state = [](double t, double, double& h, double& cp, int&, std::string&) {
       h = kHbub + kCp * (t - kTbub);
       cp = kCp;
     };
@@ -108,7 +108,7 @@ TEST_F(SubcoolingLoopTest, DifferenceEqualToAQuarterKelvinIsNotConverged) {
     if (coil.coil_runs == 1) out.enthalpy = 243.25;
     return out;
   };
-  m.target_state = [](double, double, double& h, double& cp) {
+  m.target_state = [](double, double, double& h, double& cp, int&, std::string&) {
     h = 243.0;
     cp = 1.0;
   };
@@ -129,14 +129,44 @@ TEST_F(SubcoolingLoopTest, AnOutletThatNoLongerRespondsIsReportedAsNotConverged)
   EXPECT_NE(diag().find(" The subcooling loop # 200 did not converge"), std::string::npos);
 }
 
-TEST_F(SubcoolingLoopTest, OutletPressureNearTheCriticalPressureHasNoSaturatedOutletTemperature) {
+// The loop once gave up 1 kPa below the critical pressure; it iterates up to
+// it, and stops only at it.
+TEST_F(SubcoolingLoopTest, IteratesUpToTheCriticalPressure) {
   FakeCondenser coil;
   coil.pressure = kPc - 0.5;
-  const auto r = subcooling_loop(0.02, kHin, 5.0, kPc, coil.model());
+  SubcoolingResult r;
+  testing::run_captured([&] { r = subcooling_loop(60.0 / 3600.0, kHin, 5.0, kPc, coil.model()); });
+  EXPECT_TRUE(r.converged);
+  EXPECT_GT(coil.bubble_calls, 0);
+
+  FakeCondenser at_pc;
+  at_pc.pressure = kPc;
+  testing::run_captured([&] { r = subcooling_loop(0.02, kHin, 5.0, kPc, at_pc.model()); });
   EXPECT_FALSE(r.converged);
   EXPECT_EQ(r.passes, 1);
-  EXPECT_EQ(coil.bubble_calls, 0);
-  EXPECT_NE(diag().find("n/a"), std::string::npos);
+  EXPECT_EQ(at_pc.bubble_calls, 0);
+  EXPECT_NE(diag().find("no\n  bubble point"), std::string::npos);
+}
+
+// A failed property call is written with its code; a target that is not a
+// number ends the loop instead of steering the flow rate with it.
+TEST_F(SubcoolingLoopTest, PropertyFailuresAreWrittenWithTheirCode) {
+  FakeCondenser coil;
+  SubcoolingModel m = coil.model();
+  m.target_state = [](double, double, double& h, double& cp, int& ierr, std::string& herr) {
+    h = std::nan("");
+    cp = 1.0;
+    ierr = 248;
+    herr = "[TPFLSH error 248] Single-phase flash did not converge";
+  };
+  SubcoolingResult r;
+  testing::run_captured([&] { r = subcooling_loop(0.02, kHin, 5.0, kPc, m); });
+  EXPECT_FALSE(r.converged);
+  EXPECT_EQ(r.passes, 1);
+  const std::string text = diag();
+  EXPECT_NE(text.find("pass 1: the flash of the target state returned code 248: [TPFLSH error 248]"),
+            std::string::npos) << text;
+  EXPECT_NE(text.find("did not converge"), std::string::npos);
 }
 
 TEST_F(SubcoolingLoopTest, TraceAtDiagnosticLevelOne) {

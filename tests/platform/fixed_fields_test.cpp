@@ -60,23 +60,27 @@ TEST(FixedFields, LabelledLinesOfAFile) {
   auto in = platform::LineReader::from_text("hx\\VESK.OPC",
                                             "Air inlet temperature [C]       35.0\r\n"
                                             "Air pressure [kPa]              101.325\r\n"
+                                            "Mass flow rate [kg/h]                         60\r\n"
                                             "Subcooling flag                 1\r\n"
                                             "Relative humidity               0,5\r\n");
-  double t = 0, p = 0, rh = -1;
+  double t = 0, p = 0, m = 0, rh = -1;
   int flag = 0;
   ASSERT_TRUE(platform::read_labelled_real(in, 32, t));
   ASSERT_TRUE(platform::read_labelled_real(in, 32, p));
+  // A whole number is read as it stands (with F16.8's implied decimals it was 6e-7).
+  ASSERT_TRUE(platform::read_labelled_real(in, 32, m));
+  EXPECT_EQ(m, 60.0);
   ASSERT_TRUE(platform::read_labelled_int(in, 32, 1, flag));
   EXPECT_EQ(t, 35.0);
   EXPECT_EQ(p, 101.325);
   EXPECT_EQ(flag, 1);
   platform::ReadResult r = platform::read_labelled_real(in, 32, rh);
   EXPECT_EQ(r.error, platform::ReadError::kBadValue);
-  EXPECT_EQ(r.message, "invalid number \"0,5\" in file hx\\VESK.OPC, line 4");
+  EXPECT_EQ(r.message, "invalid number \"0,5\" in file hx\\VESK.OPC, line 5");
   EXPECT_EQ(rh, -1);
   r = platform::read_labelled_int(in, 32, 2, flag);
   EXPECT_EQ(r.error, platform::ReadError::kEndOfFile);
-  EXPECT_EQ(r.message, "end of file in file hx\\VESK.OPC, line 4");
+  EXPECT_EQ(r.message, "end of file in file hx\\VESK.OPC, line 5");
 }
 
 }  // namespace

@@ -38,9 +38,11 @@ bool yes(const std::string& line) {
   return !a.empty() && (a[0] == 'Y' || a[0] == 'y');
 }
 
+// Prompts are whole lines: with the answers piped in (no echo of the user's
+// ENTER), prompts without a line end ran together on one line.
 double ask_real(const std::string& prompt) {
   for (;;) {
-    platform::write_text(prompt);
+    platform::write_line(prompt);
     const std::string line = answer();
     double value = 0.0;
     if (platform::parse_real(platform::trim(line), value)) return value;
@@ -49,7 +51,7 @@ double ask_real(const std::string& prompt) {
 
 int ask_integer(const std::string& prompt) {
   for (;;) {
-    platform::write_text(prompt);
+    platform::write_line(prompt);
     const std::string line = answer();
     int value = 0;
     const std::string_view text = platform::trim(line);
@@ -158,7 +160,7 @@ void run_dialog(int in_use) {
   bool change = true;
   if (in_use != 0) {
     show_configuration(label);
-    platform::write_text("Do you wish to change look-up table configuration?  (Y or N)  [default = No] : ");
+    platform::write_line("Do you wish to change look-up table configuration?  (Y or N)  [default = No] : ");
     change = yes(answer());
   }
   if (change) {
@@ -192,7 +194,7 @@ void run_dialog(int in_use) {
   platform::write_line("");
   platform::write_line("Enthalpy grid is fine.");
   hdr.NH = kFineGrid;
-  platform::write_text("Do you wish to change enthalpy grid to coarse? (Y or N)  [default = No] :");
+  platform::write_line("Do you wish to change enthalpy grid to coarse? (Y or N)  [default = No] :");
   if (yes(answer())) hdr.NH = kCoarseGrid;
   enthalpy_limits(Pc, Tc);
 }

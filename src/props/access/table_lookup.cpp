@@ -8,6 +8,10 @@ bool locate_rows(double P, const CompVec& Z, RowPair& rows) {
   if (!table_admits(P)) return false;
   rows.f = lower_row(P, rows.pch, true);
   if (rows.f == 0) return false;
+  // Between the last row below the critical pressure and a row at or above it
+  // the upper row has no saturation nodes: quality, saturation enthalpies and
+  // the bend at the phase boundary cannot be interpolated, so the library answers.
+  if (P < rows.pch && TABLEGRID.PTAB[rows.f + 1] >= rows.pch) return false;
   rows.g = pressure_fraction(rows.f, P);
   return true;
 }

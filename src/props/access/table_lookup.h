@@ -8,7 +8,8 @@ namespace condenser {
 
 // The two rows f, f + 1 of a request at P for composition Z and the fraction
 // g between them; pch is the critical pressure of Z (also left in PCH of
-// REFCOMP). False when the table may not answer or no row pair brackets P.
+// REFCOMP). False when the table may not answer, no row pair brackets P, or P
+// lies below pch while the upper row lies at or above it.
 struct RowPair {
   int f = 0;
   double g = 0.0;

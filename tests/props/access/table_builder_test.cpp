@@ -123,6 +123,55 @@ TEST_F(TableBuilderTest, BuiltTableAcrossTheCriticalPressureReadsBack) {
   EXPECT_NEAR(Psat, 3000.0, 1e-5);
 }
 
+// Between the last row below the critical pressure and the critical-pressure
+// row, the upper row has no saturation nodes. HPINTB once interpolated the
+// saturation enthalpies into that row's grid nodes there and gave quality 0 to
+// two-phase and superheated states (an R134a inlet at 4050 kPa read 0.000);
+// the table and the library now agree there.
+TEST_F(TableBuilderTest, TableAcrossTheCriticalPressureAgreesWithTheLibraryBelowIt) {
+  TableHdr& h = TABLEHDR;
+  h.PLOW = 3000.0;
+  h.PHIGH = 5000.0;
+  h.NP = 5;
+  h.DPTAB = 500.0;
+  h.NH = 6;
+  h.HMIN = 30000.0;
+  h.DHTAB = 4000.0;
+  h.HMAX = 50000.0;
+  h.ISATL = 7;
+  h.ISATV = 8;
+  run_with_input("", [] { LUTBLD(); });
+  LUTRD(1);
+  TABLEHDR.IUSETB = 1;
+  const CompVec& z = REFCOMP.XMOLE;
+  struct HpAnswer {
+    double T = 0, Q = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+    CompVec X{}, Y{};
+  };
+  auto hp = [&](double P, double H, int use_table) {
+    HpAnswer a;
+    TABLEHDR.IUSETB = use_table;
+    HPINTB(P, H, z, a.T, a.Q, a.X, a.Y, a.VL, a.VV, a.HL, a.HV);
+    TABLEHDR.IUSETB = 1;
+    return a;
+  };
+  // 4030 kPa lies between the row at 4000 kPa and the critical row (4059.28 kPa).
+  const double P = 4030.0;
+  const HpAnswer sat = hp(P, 40000.0, 0);
+  ASSERT_LT(sat.HL, sat.HV);
+  const double states[] = {0.5 * (sat.HL + sat.HV), sat.HV + 3000.0, sat.HL - 2000.0};
+  for (double H : states) {
+    SCOPED_TRACE(H);
+    const HpAnswer library = hp(P, H, 0), table = hp(P, H, 1);
+    EXPECT_NEAR(table.Q, library.Q, 1e-9);
+    EXPECT_NEAR(table.T, library.T, 1e-9);
+  }
+  // Two-phase, superheated and subcooled states, as the library finds them.
+  EXPECT_GT(hp(P, states[0], 1).Q, 0.4);
+  EXPECT_EQ(hp(P, states[1], 1).Q, 1.0);
+  EXPECT_LT(hp(P, states[2], 1).Q, 0.0);
+}
+
 TEST_F(TableBuilderTest, DialogRowCountRules) {
   TABLEHDR.NP = 10;
   TABLEHDR.NH = 24;
