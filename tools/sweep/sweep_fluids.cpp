@@ -24,7 +24,7 @@ const std::vector<SweepFluid>& project_blends() {
       {"R410A", {"R32.FLD", "R125.FLD"}, {0.5, 0.5}},
       {"R454B", {"R32.FLD", "R1234YF.FLD"}, {0.689, 0.311}},
       {"R507A", {"R125.FLD", "R143A.FLD"}, {0.5, 0.5}},
-      {"R513A", {"R1234YF.FLD", "R134A.FLD"}, {0.44, 0.56}},
+      {"R513A", {"R1234YF.FLD", "R134A.FLD"}, {0.56, 0.44}},
   };
   return blends;
 }
