@@ -26,6 +26,7 @@
 #include "library/mixture/aga8.h"
 #include "library/properties/pressure.h"
 #include "library/setup/lib_flags.h"
+#include "library/setup/section_readers.h"
 #include "library/setup/setup.h"
 
 namespace valmeko {
@@ -177,6 +178,34 @@ TEST_F(Aga8TestGases, IdealGasHeatCapacities) {
     SCOPED_TRACE(kComponents[static_cast<std::size_t>(c.component - 1)].name);
     EXPECT_NEAR(CP0CMP(c.component, c.T), c.cp0, 5e-4);
   }
+}
+
+// Fluids AGA8 takes as one of its components.
+using Aga8Map = setup_test::FreshLibraryInTempFolder;
+
+TEST_F(Aga8Map, RelatedFluidsTakeTheirAga8Component) {
+  struct Case {
+    Component fluid;
+    int component;
+  };
+  const Case cases[] = {{{"methane", "74-82-8"}, 1},    {{"ethylene", "74-85-1"}, 4},  {{"propylene", "115-07-1"}, 5},
+                        {{"1-butene", "106-98-9"}, 7},  {{"neopentane", "463-82-1"}, 8}, {{"toluene", "108-88-3"}, 10},
+                        {{"benzene", "71-43-2"}, 11}};
+  FileNameList names;
+  std::size_t k = 0;
+  for (const Case& c : cases) {
+    ++k;
+    names[k] = "fluids/F" + std::to_string(k) + ".FLD";
+    make_file(names[k], stand_in_file(c.fluid));
+  }
+  int ierr = 0;
+  std::string herr;
+  SETUP(static_cast<int>(k), names, project_file("HMX.BNC"), "DEF", ierr, herr);
+  ASSERT_TRUE(loaded(ierr)) << herr;
+  SETAGA(ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  for (std::size_t i = 1; i <= k; ++i) EXPECT_EQ(AGAPARM.icomp[i], cases[i - 1].component) << cases[i - 1].fluid.name;
+  AGASWP();
 }
 
 class Aga8Switch : public setup_test::FreshLibraryInTempFolder {
