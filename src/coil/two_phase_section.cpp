@@ -66,6 +66,57 @@ double condensing_coefficient(MeanState m, double P, double Q, double WR, double
   }
 }
 
+// What the heat balance of a piece reads besides the outlet enthalpy.
+struct Piece {
+  double PIN, HIN, TIN, XIN, WR, P_m, POUT, FH, TAI, CPA, C_a, L, G, A_i, A_o, A_m, A_p;
+};
+
+// Conductance UA of the piece with the mean enthalpy H_mean [kJ/kg]; Q is the
+// heat the correlations take for the heat flux.
+double piece_conductance(const Piece& p, double H_mean, double Q) {
+  const CurCoil& c = CURCOIL;
+  MeanState m;
+  HPINTB(p.P_m, H_mean * REFCOMP.WMIX, REFCOMP.XMOLE, m.T, m.q, m.x, m.y, m.vl, m.vv, m.hl, m.hv);
+  m.q = std::max(m.q, 0.5 * p.XIN);
+  const double h_r = p.FH * condensing_coefficient(m, p.P_m, Q, p.WR, p.L, p.G, p.A_i, p.TIN > p.TAI);
+  double u1 = 0, u2 = 0, u3 = 0, u4 = 0, UA = 0;
+  RESNET(p.A_o, p.A_i, p.A_m, p.A_p, h_r, c.HFIC, c.HWALLC, c.HCONTC, c.HFOC, c.HAIRC, u1, u2, u3, u4, UA);
+  return UA;
+}
+
+// Outlet enthalpy of the heat balance minus the trial outlet enthalpy H, with
+// every quantity taken at H alone (no damping, no history).
+double balance_residual(const Piece& p, double H) {
+  const double UA = piece_conductance(p, (H + p.HIN) / 2.0, p.WR * (p.HIN - H));
+  MeanState o;
+  double T_out = 0.0;
+  HPINTB(p.POUT, H * REFCOMP.WMIX, REFCOMP.XMOLE, T_out, o.q, o.x, o.y, o.vl, o.vv, o.hl, o.hv);
+  const bool glide = std::abs(p.TIN - T_out) > kGlideLimit;
+  const double c_eff = glide ? std::abs((p.HIN - H) / (p.TIN - T_out)) : 0.0;
+  double c_min = 0, eps = 0;
+  EPSNTU(glide ? 2 : 1, c_eff, p.CPA, p.WR, p.C_a, UA, c_min, eps);
+  return p.HIN - eps * p.C_a * p.CPA * (p.TIN - p.TAI) / p.WR - H;
+}
+
+// When the fixed-point iteration cycles, the outlet enthalpy by bisection
+// between the bubble point h_l and the inlet. The flow-pattern correlation
+// jumps where the mean quality crosses the intermittent-annular quality (the
+// stratified-wavy coefficient is about half the annular one); a piece whose
+// balance falls in that jump has no fixed point, and the iteration swings
+// between the two coefficients. Bisection settles on the outlet enthalpy that
+// puts the mean state on the boundary. False when the bracket holds no sign
+// change (the piece reaches the bubble point, or the air is warmer).
+bool bisect_outlet_enthalpy(const Piece& p, double h_l, double& H) {
+  double lo = h_l, hi = p.HIN;
+  if (!(balance_residual(p, lo) > 0.0 && balance_residual(p, hi) < 0.0)) return false;
+  while (hi - lo >= kEnthalpyTolerance) {
+    const double mid = 0.5 * (lo + hi);
+    (balance_residual(p, mid) > 0.0 ? lo : hi) = mid;
+  }
+  H = 0.5 * (lo + hi);
+  return true;
+}
+
 void note_no_convergence(int I, double XIN, double change) {
   if (COILGEO.IWARN != 1) return;
   std::ostream& out = diagnostic_stream();
@@ -97,15 +148,11 @@ void TUBE2P(int I, double PIN, double HIN, double TIN, double XIN, double WR, do
   BBLPTH(POUT, x_bub, y_bub, T_bub, h_bub, vl_bub, vv_bub, true);
   const double h_l = h_bub / ref.WMIX;
 
+  const Piece piece{PIN, HIN, TIN, XIN, WR, P_m, POUT, FH, TAI, CPA, C_a, L, G, A_i, A_o, A_m, A_p};
   bool converged = false, at_bubble_point = false;
   double h_prev = -999.0, change = 0.0, c_eff = 0.0, c_prev = 0.0, eps_prev = 0.0;
   for (int it = 1; it <= kMaxIterations; ++it) {
-    MeanState m;
-    HPINTB(P_m, (HOUT + HIN) / 2.0 * ref.WMIX, ref.XMOLE, m.T, m.q, m.x, m.y, m.vl, m.vv, m.hl, m.hv);
-    m.q = std::max(m.q, 0.5 * XIN);
-    const double h_r = FH * condensing_coefficient(m, P_m, Q, WR, L, G, A_i, TIN > TAI);
-    double u1 = 0, u2 = 0, u3 = 0, u4 = 0, UA = 0;
-    RESNET(A_o, A_i, A_m, A_p, h_r, c.HFIC, c.HWALLC, c.HCONTC, c.HFOC, c.HAIRC, u1, u2, u3, u4, UA);
+    const double UA = piece_conductance(piece, (HOUT + HIN) / 2.0, Q);
 
     int arrangement = 1;  // refrigerant at constant temperature
     if (it >= 2 && std::abs(TIN - TOUT) > kGlideLimit) {
@@ -155,6 +202,18 @@ void TUBE2P(int I, double PIN, double HIN, double TIN, double XIN, double WR, do
       break;
     }
     h_prev = HOUT;
+  }
+  double H_settled = 0.0;
+  if (!converged && !at_bubble_point && bisect_outlet_enthalpy(piece, h_l, H_settled)) {
+    HOUT = H_settled;
+    Q = WR * (HIN - HOUT);
+    MeanState o;
+    HPINTB(POUT, HOUT * ref.WMIX, ref.XMOLE, TOUT, o.q, o.x, o.y, o.vl, o.vv, o.hl, o.hv);
+    double Mv = 0;
+    DOTPRD(o.y, ref.WM, Mv);
+    XOUT = o.q * Mv / ref.WMIX;
+    F = 1.0;
+    converged = true;
   }
   if (!converged) {
     note_no_convergence(I, XIN, change);

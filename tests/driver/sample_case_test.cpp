@@ -82,6 +82,7 @@ class SampleCaseTest : public testing::DriverFolderTest, public ::testing::WithP
     DriverFolderTest::SetUp();
     testing::copy_sample_case(GetParam());
   }
+  void expect_complete_run();
 };
 
 // The closing lines of a completed run: an empty line, "Simulation completed."
@@ -242,7 +243,9 @@ void expect_tube_table_matches_blocks(const std::string& vesk) {
   }
 }
 
-TEST_P(SampleCaseTest, RunsEndToEnd) {
+// A completed run whose pieces all converged, its target met, its energy
+// balanced and its result files consistent with the blocks.
+void SampleCaseTest::expect_complete_run() {
   const testing::ProgramRun run = testing::run_whole_program();
   ASSERT_EQ(run.status, platform::kExitCompleted) << run.console;
   for (const char* file : {"results/SI.RES", "results/BT.RES", "results/VESK.RES"}) {
@@ -267,6 +270,19 @@ TEST_P(SampleCaseTest, RunsEndToEnd) {
   EXPECT_EQ(si.find("not been completed"), std::string::npos);
   expect_same_run_in_both_units(si, bt);
   expect_tube_table_matches_blocks(file_content("results/VESK.RES"));
+}
+
+TEST_P(SampleCaseTest, RunsEndToEnd) { expect_complete_run(); }
+
+// The flow-pattern condensation correlation (3 of hx/cdset.txt). Its coefficient
+// jumps (by about a factor of two on these coils) where a piece's mean quality
+// crosses the intermittent-annular quality; pieces whose heat balance falls in
+// the jump made the outlet-enthalpy iteration swing between the two
+// coefficients, and 40 of them on the R134a coil ended unconverged.
+TEST_P(SampleCaseTest, FlowPatternCorrelationRunsEndToEnd) {
+  std::ofstream("hx/cdset.txt") << platform::fixed("Condensation correlation", 32) << "3\n";
+  expect_complete_run();
+  EXPECT_EQ(COILOPT.ICORR, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, SampleCaseTest, ::testing::Values("r134a", "r134a-mode12", "r410a", "r454b"),

@@ -79,6 +79,8 @@ void PrepareHelmholtzTerms(int icomp) {
       plan.group[k] = first_block_group(plan, f.gfeq[s][k], f.ldlifeq[s][k]);
     } else if (k <= plan.nfirst + plan.ngauss) {
       plan.npower[k] = integer_exponent(f.p5feq[s][k]);
+    } else if (f.formfeq[s][k] >= 2) {
+      plan.special = true;
     }
   }
   FEQTERMS.plan[s] = plan;

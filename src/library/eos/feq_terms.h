@@ -15,8 +15,11 @@
 //       Cn = deltafeq, D = p10feq, Bc = p11feq, ae = p12feq,
 //       u = delta - 1, w = 1 - tau, theta = w + Ac |u|^(1/beta),
 //       Dl = theta^2 + Bc (u^2)^ae, psi = exp(-Cn u^2 - D (tau - 1)^2);
-//   positions N1 + N2 + 1 .. N1 + N2 + N3 (third block):
-//       exp(A (delta - E)^2 + 1 / (B (tau - G)^2 + Bb)), Bb = p10feq.
+//   positions N1 + N2 + 1 .. N1 + N2 + N3 (third block), with the tau part
+//       Ta = B (tau - G)^2 + s1 and the delta part Da = A (delta - E)^2 + s2
+//       (offsets s1 = p10feq, s2 = p11feq), by the form number formfeq:
+//       1: exp(1/Ta + Da); 2: exp(1/(Ta + Da)); 3: exp(1/(Ta Da)).
+//       Form 1 is a product of a tau and a delta function, forms 2 and 3 are not.
 //
 // Whoever fills a slot's terms calls PrepareHelmholtzTerms(icomp) afterwards:
 // it derives the evaluation plan (distinct and integer exponents, shared
@@ -55,6 +58,7 @@ struct HelmholtzPlan {
   std::int32_t nfirst = 0;      // N1
   std::int32_t ngauss = 0;      // Gaussian terms, positions N1 + 1 .. N1 + ngauss
   std::int32_t nnonanalytic = 0;
+  bool special = false;         // some third-block term has form 2 or 3
   PowerSet taupowers;           // the distinct t
   PowerSet deltapowers;         // the distinct d
   TermArray<std::int32_t> taupower{};    // per term: its entry of taupowers
@@ -83,6 +87,7 @@ struct FeqTerms {
   SlotTerms<double> gammafeq{};  // 8th
   SlotTerms<double> deltafeq{};  // 9th
   SlotTerms<double> p10feq{}, p11feq{}, p12feq{};  // 10th to 12th
+  SlotTerms<std::int32_t> formfeq{};  // third block: form 1, 2 or 3 (from p12feq, 0 read as 1); else 0
   SlotArray<std::int32_t> nfeqpoly{};   // N1, first block
   SlotArray<std::int32_t> nfeqcrt{};    // N2, second block
   SlotArray<std::int32_t> nfeqblk3{};   // N3, third block

@@ -21,12 +21,14 @@ bool Aga8InForce() { return (LIBFLAGS.aga8 & 1) != 0; }
 
 bool GergOrAgaInForce() { return LIBFLAGS.gergactive || Aga8InForce(); }
 
+double GergOrAgaGasConstant() { return Aga8InForce() ? kAga8GasConstant : kGergGasConstant; }
+
 bool StandardGasConstantInForce() { return LIBFLAGS.rstandard && LIBFLAGS.runiform; }
 
 void RGASMX(const CompVec& x, double& r) {
   const int forced = LIBFLAGS.icomppure;
   if (GergOrAgaInForce()) {
-    r = kGergGasConstant;
+    r = GergOrAgaGasConstant();
   } else if (StandardGasConstantInForce()) {
     r = kStandardGasConstant;
   } else if (FLDCONST.nc <= 1) {

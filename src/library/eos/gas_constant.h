@@ -5,7 +5,8 @@
 namespace valmeko {
 
 // Sets GASCONST.rxgas to the gas constant of composition x [J/(mol K)]:
-// 8.314472 while GERG-2008 or AGA8 is in force, else 8.3144598 while the
+// 8.31451 while AGA8 is in force (the value its equation is written with),
+// 8.314472 while GERG-2008 is, else 8.3144598 while the
 // standard gas constant is in force for every fluid, else the pure component's
 // own value, else the mole-fraction mean of the components' values (8.3144598
 // when that mean is not positive).
@@ -14,8 +15,10 @@ void SETRGAS(const CompVec& x);
 // SETRGAS that also returns the value in r.
 void RGASMX(const CompVec& x, double& r);
 
-// True while GERG-2008 or AGA8 is in force: their gas constant 8.314472 applies.
+// True while GERG-2008 or AGA8 is in force: their own gas constant applies.
 bool GergOrAgaInForce();
+// That gas constant: 8.31451 while AGA8 is in force, else GERG-2008's 8.314472.
+double GergOrAgaGasConstant();
 // True while the standard gas constant 8.3144598 is in force for every fluid
 // (the standard switch is on and no fluid file kept its own value).
 bool StandardGasConstantInForce();

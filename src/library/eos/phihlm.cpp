@@ -10,6 +10,7 @@
 
 #include "library/eos/feq_terms.h"
 #include "library/eos/phihlm_nonanalytic.h"
+#include "library/eos/phihlm_special.h"
 #include "library/setup/lib_flags.h"
 
 namespace valmeko {
@@ -69,6 +70,9 @@ void power_exp_factors(double n, double n2, double n3, const Slopes& e, double& 
   f3 = n3 + 3.0 * n2 * e.s1 + 3.0 * n * q + e.s3 + 3.0 * e.s1 * e.s2 + e.s1 * e.s1 * e.s1;
 }
 
+// A third-block term of form 1: a product of a tau and a delta function.
+bool separable(std::size_t s, int k) { return FEQTERMS.formfeq[s][k] <= 1; }
+
 // Term ranges of a slot: [1, gauss_end] and [nonanalytic_end + 1, nterms] are
 // products of a tau and a delta function; (gauss_end, nonanalytic_end] are not.
 struct Ranges {
@@ -92,7 +96,7 @@ void build_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, 
   }
   for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
     const double y = tau - f.gammafeq[s][k];
-    c.tauexponent[k] = 1.0 / (f.betafeq[s][k] * y * y + f.p10feq[s][k]);
+    c.tauexponent[k] = separable(s, k) ? 1.0 / (f.betafeq[s][k] * y * y + f.p10feq[s][k]) : 0.0;
   }
 }
 
@@ -114,11 +118,21 @@ void build_delta_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c
   }
   for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
     const double x = delta - f.deltafeq[s][k];
-    c.deltaexponent[k] = f.alphafeq[s][k] * x * x;
+    c.deltaexponent[k] = separable(s, k) ? f.alphafeq[s][k] * x * x + f.p11feq[s][k] : 0.0;
   }
 }
 
 double product_sum(const double* v, const double* f, const double* h, int from, int to);
+
+// The third-block terms of forms 2 and 3 (their value in the tables is 0).
+double special_sum(std::size_t s, const HelmholtzPlan& plan, int itau, int idel, double tau, double delta) {
+  if (!plan.special) return 0.0;
+  double sum = 0.0;
+  for (int k = Ranges(plan).nonanalytic_end + 1; k <= plan.nterms; ++k) {
+    if (!separable(s, k)) sum += SpecialTerm(s, k, itau, idel, tau, delta);
+  }
+  return sum;
+}
 
 // The term values v_k and their sum (the order-0 factors are 1).
 double build_values(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau, double delta) {
@@ -138,8 +152,13 @@ double build_values(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, d
   exponential(r.first_end + 1, r.gauss_end);
   exponential(r.nonanalytic_end + 1, r.nterms);
   for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) c.value[k] = NonanalyticTerm(s, k, 0, 0, tau, delta);
+  if (plan.special) {
+    for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
+      if (!separable(s, k)) c.value[k] = 0.0;  // summed on their own
+    }
+  }
   const double* one = c.f[0].data();
-  return product_sum(c.value.data(), one, one, 1, r.nterms);
+  return product_sum(c.value.data(), one, one, 1, r.nterms) + special_sum(s, plan, 0, 0, tau, delta);
 }
 
 void build_tau_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau) {
@@ -154,6 +173,10 @@ void build_tau_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c
     factors(k, shifted_power_slopes(f.betafeq[s][k], tau, y, f.p5feq[s][k], plan.npower[k] != kRealExponent));
   }
   for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
+    if (!separable(s, k)) {
+      factors(k, Slopes{});
+      continue;
+    }
     // Derivatives of 1/Q, Q = B y^2 + Bb.
     const double b = f.betafeq[s][k];
     const double y = tau - f.gammafeq[s][k];
@@ -188,7 +211,7 @@ void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache&
   }
   for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
     const double x = delta - f.deltafeq[s][k];
-    factors(k, shifted_power_slopes(f.alphafeq[s][k], delta, x, 2.0, true));
+    factors(k, separable(s, k) ? shifted_power_slopes(f.alphafeq[s][k], delta, x, 2.0, true) : Slopes{});
   }
 }
 
@@ -217,7 +240,7 @@ double derivative_sum(std::size_t s, const HelmholtzPlan& plan, const HlmSlotCac
   double sum = product_sum(v, fi, hj, 1, r.gauss_end);
   if (r.nterms > r.nonanalytic_end) sum += product_sum(v, fi, hj, r.nonanalytic_end + 1, r.nterms);
   for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) sum += NonanalyticTerm(s, k, itau, idel, tau, delta);
-  return sum;
+  return sum + special_sum(s, plan, itau, idel, tau, delta);
 }
 
 bool in_range(int value, int low, int high) { return value >= low && value <= high; }

@@ -135,6 +135,17 @@ bool read_first_block(platform::LineReader& unit, int icomp, const BlockCounts& 
   return true;
 }
 
+// Form number of a third-block term from its 12th number: 0 (the files
+// written before the other forms existed) and 1 give form 1.
+bool store_special_form(platform::LineReader& unit, int icomp, int k, double number, int& ierr, std::string& herr) {
+  if (number != 0.0 && number != 1.0 && number != 2.0 && number != 3.0) {
+    report(kFileError, icomp, "third-block form number is not 1, 2 or 3 in " + unit.where(), ierr, herr);
+    return false;
+  }
+  FEQTERMS.formfeq[static_cast<std::size_t>(icomp)][k] = number == 0.0 ? 1 : static_cast<std::int32_t>(number);
+  return true;
+}
+
 // Second- and third-block lines; counts the nonanalytic lines and notes general exponents.
 bool read_later_blocks(platform::LineReader& unit, int icomp, const BlockCounts& n, int& nonanalytic,
                        bool& general, int& ierr, std::string& herr) {
@@ -152,6 +163,8 @@ bool read_later_blocks(platform::LineReader& unit, int icomp, const BlockCounts&
     f.gfeq[s][k] = 0.0;
     if (!store_exponent_l(unit, icomp, k, v[3], ierr, herr)) return false;
     const bool second_block = k <= n.first + n.second;
+    f.formfeq[s][k] = 0;
+    if (!second_block && !store_special_form(unit, icomp, k, v[11], ierr, herr)) return false;
     const bool marked = std::abs(v[9]) > kNonanalyticMarker && std::abs(v[10]) > kNonanalyticMarker &&
                         std::abs(v[11]) > kNonanalyticMarker;
     if (second_block && marked) {

@@ -48,7 +48,7 @@ void REDTD(const CompVec& x, double& tred, double& dred) {
   if (!(dred > 0.0)) dred = kFallbackDred;
 
   if (GergOrAgaInForce()) {
-    GASCONST.rxgas = kGergGasConstant;
+    GASCONST.rxgas = GergOrAgaGasConstant();
   } else if (StandardGasConstantInForce()) {
     GASCONST.rxgas = kStandardGasConstant;
   } else if (icomp != 0 && valid_slot(icomp)) {

@@ -91,25 +91,26 @@ void use_aga8_component_data(int i, int c, const Aga8Tables& t) {
   CP0PARMS.credCp0[s] = CP0PARMS.credcp0fil[s] = CP0PARMS.credcp0std[s] = CP0PARMS.credcp0def[s] = kAga8GasConstant;
   CP0PARMS.ncp0poly[s] = 1;
   CP0PARMS.ncp0exp[s] = 0;
-  CP0PARMS.ncp0cosh[s] = 2;
-  CP0PARMS.ncp0sinh[s] = 2;
   CP0PARMS.acp0[s].fill(0.0);
   CP0PARMS.acp0[s][1] = t.c0[k];
   CP0PARMS.ticp0[s][1] = 0.0;
-  // c (theta/T)^2 / cosh^2(theta/T) as c theta^2 T^-2 cosh(theta T^-1)^-2, then the sinh terms.
-  for (std::size_t m = 0; m < 2; ++m) {
-    const std::size_t pc = 2 + m, ps = 4 + m;
-    const double tc = t.cosh_theta[k][m], ts = t.sinh_theta[k][m];
-    CP0PARMS.acp0[s][pc] = t.cosh_coef[k][m] * tc * tc;
-    CP0PARMS.acp0[s][ps] = t.sinh_coef[k][m] * ts * ts;
-    CP0PARMS.thcp0[s][pc] = tc;
-    CP0PARMS.thcp0[s][ps] = ts;
-    for (const std::size_t p : {pc, ps}) {
-      CP0PARMS.ticp0[s][p] = -2.0;
-      CP0PARMS.kcp0[s][p] = -1.0;
-      CP0PARMS.pcp0[s][p] = -2.0;
-    }
-  }
+  // c (theta/T)^2 / cosh^2(theta/T) as c theta^2 T^-2 cosh(theta T^-1)^-2, the cosh terms first, then
+  // the sinh terms; an unused term (theta 0) is left out, since sinh(0)^-2 would make it 0 * inf.
+  std::size_t j = 1;
+  const auto add = [&](double coef, double theta) {
+    if (theta == 0.0) return false;
+    ++j;
+    CP0PARMS.acp0[s][j] = coef * theta * theta;
+    CP0PARMS.thcp0[s][j] = theta;
+    CP0PARMS.ticp0[s][j] = -2.0;
+    CP0PARMS.kcp0[s][j] = -1.0;
+    CP0PARMS.pcp0[s][j] = -2.0;
+    return true;
+  };
+  CP0PARMS.ncp0cosh[s] = 0;
+  CP0PARMS.ncp0sinh[s] = 0;
+  for (std::size_t m = 0; m < 2; ++m) CP0PARMS.ncp0cosh[s] += add(t.cosh_coef[k][m], t.cosh_theta[k][m]) ? 1 : 0;
+  for (std::size_t m = 0; m < 2; ++m) CP0PARMS.ncp0sinh[s] += add(t.sinh_coef[k][m], t.sinh_theta[k][m]) ? 1 : 0;
   REFSTATE.tref[s] = kReferenceTemperature;
   REFSTATE.dref[s] = kReferencePressure / (kAga8GasConstant * kReferenceTemperature);
   REFSTATE.href[s] = 0.0;
@@ -283,7 +284,7 @@ void SETAGA(int& ierr, std::string& herr) {
   AGAPARM.tlast = 0.0;
   const Aga8Tables& tables = Aga8PublishedTables();
   for (int i = 1; i <= nc; ++i) {
-    const int c = tables.complete ? aga8_component(FLDCONST.ifluidid[u(i)]) : 0;
+    const int c = aga8_component(FLDCONST.ifluidid[u(i)]);
     if (c == 0) {
       ERRSET(kNotAvailable, 0, FLDTEXT.hname[u(i)], " ", 0.0, 0.0, 0.0, ierr, herr);
       return;

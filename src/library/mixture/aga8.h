@@ -22,7 +22,6 @@ inline constexpr int kAga8StateOff = 0;
 inline constexpr int kAga8RequestedOn = 1;
 inline constexpr int kAga8RequestedOff = -1;
 inline constexpr int kAga8On = 2;
-inline constexpr double kAga8GasConstant = 8.31451;  // J/(mol K), the standard's value
 
 using Aga8TermArray = std::array<double, kAga8Terms + 1>;        // terms 1..58
 using Aga8BTerms = std::array<double, kAga8SecondVirialTerms + 1>;  // terms 1..18

@@ -10,9 +10,4 @@ Aga8Tables Aga8TablesWithoutInteractions() {
   return t;
 }
 
-const Aga8Tables& Aga8PublishedTables() {
-  static const Aga8Tables tables = Aga8TablesWithoutInteractions();
-  return tables;
-}
-
 }  // namespace valmeko

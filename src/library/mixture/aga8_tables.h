@@ -4,10 +4,8 @@
 // s, w), the characterization parameters and ideal-gas heat capacities of its
 // 21 components and the binary interaction parameters.
 //
-// The project's collection of published coefficients does not hold these
-// tables yet, so Aga8PublishedTables() reports them as incomplete and the
-// AGA8 set-up refuses to switch the model on (error 108) until they are
-// transcribed into aga8_tables.cpp.
+// The published values are written into aga8_published_tables.cpp by
+// tools/make_aga8_tables.py.
 #include <array>
 
 namespace valmeko {
@@ -18,8 +16,6 @@ inline constexpr int kAga8FirstDensityTerm = 13;   // terms 13..58 carry C
 inline constexpr int kAga8Components = 21;
 
 struct Aga8Tables {
-  bool complete = false;  // every table below holds the published values
-
   // Terms 1..58 (index 0 unused).
   std::array<double, kAga8Terms + 1> a{};
   std::array<int, kAga8Terms + 1> b{};
@@ -31,8 +27,9 @@ struct Aga8Tables {
   // orientation G, quadrupole Q, high-temperature F, dipole S, association W.
   std::array<double, kAga8Components + 1> M{}, E{}, K{}, G{}, Q{}, F{}, S{}, W{};
 
-  // Ideal-gas heat capacity cp0/R = c0 + s1 (t1/T / sinh(t1/T))^2 + h1 (t2/T / cosh(t2/T))^2
-  //                                   + s2 (t3/T / sinh(t3/T))^2 + h2 (t4/T / cosh(t4/T))^2.
+  // Ideal-gas heat capacity cp0/R = c0 + sum_m sinh_coef_m (th_m/T / sinh(th_m/T))^2
+  //                                    + sum_m cosh_coef_m (th_m/T / cosh(th_m/T))^2;
+  // a characteristic temperature of 0 marks an unused term.
   std::array<double, kAga8Components + 1> c0{};
   std::array<std::array<double, 2>, kAga8Components + 1> sinh_coef{}, sinh_theta{}, cosh_coef{}, cosh_theta{};
 
@@ -41,7 +38,7 @@ struct Aga8Tables {
   Pairs Eij{}, Uij{}, Kij{}, Gij{};
 };
 
-// The tables of the standard (see above: incomplete until transcribed).
+// The tables of the standard.
 const Aga8Tables& Aga8PublishedTables();
 
 // A table set whose binary parameters are all 1 (no interaction), for filling.

@@ -7,6 +7,7 @@
 #include "library/eos/feq_terms.h"
 #include "library/eos/ideal_gas.h"
 #include "library/eos/logp.h"
+#include "library/eos/phihlm_special.h"
 #include "library/properties/evaluation.h"
 #include "library/services/arithmetic.h"
 #include "library/setup/lib_flags.h"
@@ -94,15 +95,19 @@ TauFactors tau_factors(double T, double tau, double t, double fprime, double fse
   return {phi / T, (phi * phi + tau * dphi + phi) / (T * T)};
 }
 
-// Adds coefficient a of delta^power (an integer power 1..3; others do not enter).
-void add_power(TermSums& sums, double a, double power, const TauFactors& f) {
+// Adds coefficient a of delta^power (an integer power 1..3; others do not enter)
+// with its first and second temperature derivatives.
+void add_power(TermSums& sums, double power, double a, double dadT, double d2adT2) {
   static constexpr std::array<double, 3> kFactorial{1.0, 2.0, 6.0};
   if (power != std::floor(power) || power < 1.0 || power > 3.0) return;
   const auto k = static_cast<std::size_t>(power) - 1;
-  const double X = kFactorial[k] * a;
-  sums.s[k] += X;
-  sums.ds[k] -= f.g1 * X;
-  sums.d2s[k] += f.g2 * X;
+  sums.s[k] += kFactorial[k] * a;
+  sums.ds[k] += kFactorial[k] * dadT;
+  sums.d2s[k] += kFactorial[k] * d2adT2;
+}
+
+void add_power(TermSums& sums, double a, double power, const TauFactors& f) {
+  add_power(sums, power, a, -f.g1 * a, f.g2 * a);
 }
 
 // Term G delta^d exp(e(delta)) with e(0) already in G: exp(e) = 1 + e1 delta + e2 delta^2 + ...
@@ -166,17 +171,13 @@ TermSums term_sums(int c, double T) {
       const TauFactors f = tau_factors(T, tau, t, P * bu / u, P * (P - 1.0) * bu / (u * u));
       add_exponential_series(sums, n * EXP100(t * lntau + bu + e0), d, e1, e2, f);
     } else if (l > npoly + nsecond) {
-      // n tau^t delta^d exp(A (delta - E)^2 + 1 / (B (tau - gam)^2 + Bb)).
-      const double A = FEQTERMS.alphafeq[k][j];
-      const double B = FEQTERMS.betafeq[k][j];
-      const double E = FEQTERMS.deltafeq[k][j];
-      const double u = tau_offset(tau, FEQTERMS.gammafeq[k][j]);
-      const double w = B * u * u + FEQTERMS.p10feq[k][j];
-      const double h1 = -2.0 * B * u / (w * w);
-      const double h2 = -2.0 * B / (w * w) + 8.0 * B * B * u * u / (w * w * w);
-      const TauFactors f = tau_factors(T, tau, t, h1, h2);
-      add_exponential_series(sums, n * EXP100(t * lntau + 1.0 / w + A * E * E), d, -2.0 * A * E, 2.0 * A,
-                             f);
+      // Third block, every form: n delta^d times the series of tau^t exp(e) about (tau, 0);
+      // d/dT = -(tau/T) d/dtau.
+      const Jet g = SpecialTermFactor(k, l, tau, 0.0, 2, 2);
+      for (int m = 0; m <= 2; ++m) {
+        const double a = n * g.c[0][m], dadtau = n * g.c[1][m], d2adtau2 = 2.0 * n * g.c[2][m];
+        add_power(sums, d + m, a, -tau / T * dadtau, (tau * tau * d2adtau2 + 2.0 * tau * dadtau) / (T * T));
+      }
     }
     // Nonanalytic terms of the second block have no low-density expansion here.
   }

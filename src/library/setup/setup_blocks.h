@@ -14,7 +14,8 @@
 namespace valmeko {
 
 inline constexpr double kStandardGasConstant = 8.3144598;  // J/(mol K)
-inline constexpr double kGergGasConstant = 8.314472;       // J/(mol K), GERG-2008 and AGA8
+inline constexpr double kGergGasConstant = 8.314472;       // J/(mol K), GERG-2008
+inline constexpr double kAga8GasConstant = 8.31451;        // J/(mol K), the AGA8 standard's value
 inline constexpr std::size_t kFusionValues = 5;            // dcpfus, hfus, vfus, pfusref, tfusref
 inline constexpr std::size_t kFluidListLength = 10000;     // fluid strings and name lists
 

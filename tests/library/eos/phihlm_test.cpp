@@ -9,7 +9,9 @@
 #include "library/eos/feq_loader.h"
 #include "library/eos/feq_terms.h"
 #include "library/setup/lib_flags.h"
+#include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
+#include "platform/files.h"
 
 namespace valmeko {
 namespace {
@@ -146,6 +148,45 @@ TEST_F(PhihlmTest, GeneralTermFamiliesAgreeWithDifferenceQuotients) {
   load("feq_general.fld");
   const double states[][2] = {{0.8, 0.3}, {1.1, 1.7}, {1.5, 2.4}, {1.25, 1.15}};
   for (const auto& s : states) expect_consistent_derivatives(1, s[0], s[1], 1e-4, 1e-7);
+}
+
+// The equation of state of a fixture fluid file with a third-block term of each form.
+void load_special_forms() {
+  platform::LineReader unit(feq_test::eos_fixture("SPECIAL.FLD"));
+  int ierr = -1;
+  std::string herr;
+  ASSERT_TRUE(unit.is_open() && feq_test::position_at_eos_section(unit));
+  RDFEQ(unit, 1, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  ASSERT_EQ(FEQTERMS.nfeqblk3[1], 3);
+}
+
+TEST_F(PhihlmTest, ThirdBlockFormsAgreeWithDifferenceQuotients) {
+  load_special_forms();
+  const double states[][2] = {{0.8, 0.3}, {1.1, 1.7}, {1.3, 2.6}, {0.95, 0.02}};
+  for (const auto& s : states) expect_consistent_derivatives(1, s[0], s[1], 1e-4, 1e-7);
+}
+
+TEST_F(PhihlmTest, ThirdBlockFormValues) {
+  // Each third-block term alone against its formula, with Ta = B (tau - G)^2 + s1
+  // and Da = A (delta - E)^2 + s2.
+  const double tau = 0.87, delta = 1.9;
+  for (int form = 1; form <= 3; ++form) {
+    SCOPED_TRACE(form);
+    load_special_forms();
+    const int k = FEQTERMS.nfeqpoly[1] + form;
+    ASSERT_EQ(FEQTERMS.formfeq[1][k], form);
+    for (int j = 1; j <= FEQTERMS.nfeqterms[1]; ++j) {
+      if (j != k) FEQTERMS.afeq[1][j] = 0.0;
+    }
+    PrepareHelmholtzTerms(1);
+    const FeqTerms& f = FEQTERMS;
+    const double ta = f.betafeq[1][k] * std::pow(tau - f.gammafeq[1][k], 2) + f.p10feq[1][k];
+    const double da = f.alphafeq[1][k] * std::pow(delta - f.deltafeq[1][k], 2) + f.p11feq[1][k];
+    const double e = form == 1 ? 1.0 / ta + da : form == 2 ? 1.0 / (ta + da) : 1.0 / (ta * da);
+    const double expected = f.afeq[1][k] * std::pow(tau, f.tifeq[1][k]) * std::pow(delta, f.difeq[1][k]) * std::exp(e);
+    EXPECT_NEAR(PHIHLM(1, 0, 0, tau, delta), expected, 1e-14 * std::abs(expected));
+  }
 }
 
 TEST_F(PhihlmTest, GaussianShiftGivesFiniteValues) {

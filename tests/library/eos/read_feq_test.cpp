@@ -150,6 +150,10 @@ TEST_F(ReadFeqTest, GeneralFixtureLayout) {
   EXPECT_EQ(f.gfeq[1][6], 0.0);
   EXPECT_EQ(f.p5feq[1][7], 2.5);
   EXPECT_EQ(f.p10feq[1][9], 0.5);
+  // A third-block line whose 12th number is 0 has form 1; other blocks have no form.
+  EXPECT_EQ(f.formfeq[1][9], 1);
+  EXPECT_EQ(f.formfeq[1][6], 0);
+  EXPECT_EQ(f.formfeq[1][1], 0);
 }
 
 TEST_F(ReadFeqTest, CountRecordEndedBySlashHasNoThirdBlock) {
@@ -237,6 +241,8 @@ TEST_F(ReadFeqTest, FaultyFilesGiveErrorsNamingTheComponent) {
       {"feq_gauss_after_nonanalytic.fld", 102,
        "[SETUP error 102] Error in file or premature end of file for component 1: TESTFLUID", "line 18"},
       {"feq_huge_exponent.fld", 102,
+       "[SETUP error 102] Error in file or premature end of file for component 1: TESTFLUID", "line 17"},
+      {"feq_bad_form.fld", 102,
        "[SETUP error 102] Error in file or premature end of file for component 1: TESTFLUID", "line 17"},
       {"feq_missing_term.fld", 116, "[SETFEQ error 116] Insufficient terms in EOS for component 1.", "end"},
   };

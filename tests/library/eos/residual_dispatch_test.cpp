@@ -58,7 +58,7 @@ TEST_F(GasConstantTest, RuleFirstMatchWins) {
   const double mean = 0.2 * 8.3 + 0.3 * 8.4 + 0.5 * 8.5;
   const Case cases[] = {
       {"GERG-2008 beats everything", true, 0, true, true, 3, 0, kGergGasConstant},
-      {"AGA8 beats everything", false, 1, true, true, 3, 0, kGergGasConstant},
+      {"AGA8 beats everything", false, 1, true, true, 3, 0, kAga8GasConstant},
       {"standard for every fluid", false, 0, true, true, 3, 2, kStandardGasConstant},
       {"a file keeps its own value: mean", false, 0, true, false, 3, 0, mean},
       {"standard switch off: mean", false, 0, false, true, 3, 0, mean},

@@ -11,10 +11,11 @@
 
 namespace valmeko::testing {
 
+// A file name with a folder is taken as it stands, one without from the project's fluids.
 inline bool LoadProjectFluid(const std::string& file) {
   FileNameList files;
   files.fill("");
-  files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/" + file;
+  files[1] = file.find('/') != std::string::npos ? file : std::string(PROJECT_DATA_DIR) + "/fluids/" + file;
   int ierr = 0;
   std::string herr;
   SETUP(1, files, "", "DEF", ierr, herr);

@@ -115,6 +115,8 @@ TEST_P(PureFluidVirials, AcousticCoefficientsDescribeTheLowDensitySpeedOfSound) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Fluids, PureFluidVirials, ::testing::Values("R134A.FLD", "PROPANE.FLD", "R1234YF.FLD"));
+// A fixture with a third-block term of each exponent form, whose coefficients the term route sums exactly.
+INSTANTIATE_TEST_SUITE_P(ThirdBlockForms, PureFluidVirials, ::testing::Values(TEST_DATA_DIR "/eos/SPECIAL.FLD"));
 
 TEST(Virials, NothingIsComputedAtZeroTemperature) {
   ASSERT_TRUE(LoadProjectFluid("R32.FLD"));
