@@ -141,6 +141,30 @@ TEST(SaturationTest, WholeLineEquilibriumAndRoundTrip) {
   }
 }
 
+// SATP at the triple-point pressure of the file failed with 144 and the
+// critical point (propane at both gas constants, R1234ze(E) at the published
+// one): the equation puts the saturation temperature at that pressure a few
+// mK below Ttp, and every Newton iterate there was thrown back up.
+TEST(SaturationTest, TriplePointPressureGivesTheTriplePoint) {
+  for (const bool published : {false, true}) {
+    for (const std::string file : {"PROPANE.FLD", "R1234ZEE.FLD", "R134A.FLD"}) {
+      ASSERT_TRUE(LoadProjectFluid(file));
+      if (published) UsePublishedGasConstants();
+      const double ttp = FLDCONST.ttpn[1], ptp = FLDCONST.ptpn[1];
+      for (const double factor : {1.0, 1.0005}) {
+        for (const int kph : {1, 2}) {
+          const std::string where = file + (published ? " published R" : "") + " P/Ptp=" + std::to_string(factor);
+          const SatState s = SatAtP(factor * ptp, kph);
+          ASSERT_EQ(s.ierr, 0) << where << ": " << s.herr;
+          EXPECT_LT(std::abs(s.t - ttp), 0.01) << where;
+          ExpectEquilibrium(s, 1e-8, where);
+          ExpectFlagsAtRest();
+        }
+      }
+    }
+  }
+}
+
 TEST(SaturationTest, CriticalPointAndInputsOutOfRange) {
   ASSERT_TRUE(LoadProjectFluid("R134A.FLD"));
   double tmax = 0.0, pmax = 0.0, dmax = 0.0;
