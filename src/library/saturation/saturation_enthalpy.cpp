@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "library/flash/argument_checks.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/flash_flags.h"
 #include "library/properties/state_checks.h"
@@ -235,6 +236,8 @@ void SATHMAX(const CompVec& z, int iflag, double& vmax, double& t, double& d, in
 
 void SATH(double h, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
           double& t2, double& p2, double& d2, int& ierr, std::string& herr) {
+  const bool energy = FLASHFLAGS.energy == 1;
+  if (!InputsUsable(energy ? "SATE" : "SATH", {Finite(energy ? "e" : "h", h)}, z, ierr, herr)) return;
   SathOutputs o{nroot, k1, k2, t1, p1, d1, t2, p2, d2};
   nroot = k1 = k2 = 0;
   t1 = p1 = d1 = t2 = p2 = d2 = 0.0;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "library/flash/argument_checks.h"
 #include "library/auxiliary/melting.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/flash_flags.h"
@@ -270,6 +271,7 @@ void SATSMAX(const CompVec& z, int& ierr, std::string& herr) {
 void SATS(double s, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
           double& t2, double& p2, double& d2, int& k3, double& t3, double& p3, double& d3, int& ierr,
           std::string& herr) {
+  if (!InputsUsable("SATS", {Finite("s", s)}, z, ierr, herr)) return;
   ierr = 0;
   herr.clear();
   SatsRoots roots;

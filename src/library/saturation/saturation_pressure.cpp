@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "library/flash/argument_checks.h"
 #include "library/auxiliary/inverse.h"
 #include "library/eos/critical.h"
 #include "library/eos/limits_check.h"
@@ -260,6 +261,7 @@ Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec
 void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x, CompVec& y,
           int& ierr, std::string& herr) {
   if (FLASHFLAGS.sattguard > 0) return;
+  if (!InputsUsable("SATP", {PositivePressure(p)}, z, ierr, herr)) return;
   Finish finish = Finish::kChecked;
   {
     NestingGuard nesting;

@@ -32,7 +32,11 @@ class QualityFlashR134a : public ::testing::Test {
 };
 
 TEST_F(QualityFlashR134a, InputErrors) {
+  // Zero pressure is refused as an input, not as one above the critical pressure.
   PQFLSH(0.0, 0.5, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  EXPECT_EQ(ierr, 143);
+  EXPECT_NE(herr.find("[PQFLSH error 143]"), std::string::npos) << herr;
+  PQFLSH(6000.0, 0.5, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
   EXPECT_EQ(ierr, 141);
   EXPECT_NE(herr.find("[PQFLSH error 141]"), std::string::npos) << herr;
   TQFLSH(500.0, 0.5, PureComposition(), 1, P, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);

@@ -175,7 +175,9 @@ TEST(SaturationTest, CriticalPointAndInputsOutOfRange) {
     double t;
     int ierr;
   };
-  for (const Case& c : {Case{tmax, 0}, Case{tmax + 1e-7, 121}, Case{0.0, 121}, Case{-5.0, 121}}) {
+  // T <= 0 and P <= 0 are refused as inputs (table of all routines in the
+  // argument-check test); the bound tests here only see usable values.
+  for (const Case& c : {Case{tmax, 0}, Case{tmax + 1e-7, 121}}) {
     const SatState s = SatAtT(c.t);
     EXPECT_EQ(s.ierr, c.ierr) << c.t;
     EXPECT_EQ(s.p, pmax);
@@ -186,7 +188,7 @@ TEST(SaturationTest, CriticalPointAndInputsOutOfRange) {
     }
     ExpectFlagsAtRest();
   }
-  for (double p : {0.0, -1.0, pmax + 1.0}) {
+  for (double p : {pmax + 1.0}) {
     const SatState s = SatAtP(p);
     EXPECT_EQ(s.ierr, 141) << p;
     EXPECT_EQ(s.t, tmax);
