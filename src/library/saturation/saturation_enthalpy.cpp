@@ -30,6 +30,14 @@ constexpr double kHalfStep = 0.1;  // K, half the temperature step of the deriva
 
 SaturationExtreme& extreme_row(int iflag) { return iflag == 1 ? SATEXTCMN.emax : SATEXTCMN.hmax; }
 
+// The maximum is known for composition z; one found for another composition is forgotten.
+bool known_for(int iflag, const CompVec& z) {
+  SaturationExtreme& row = extreme_row(iflag);
+  if (std::abs(row.value) > kKnown && ExtremeOf(row, z)) return true;
+  row = SaturationExtreme{};
+  return false;
+}
+
 // Saturated-vapour density d at t; returns the error code of SATT. Above the
 // bound pressure a "dew point" is no point of the saturation line (a mixture
 // far above its critical point can pair two dense phases there).
@@ -85,6 +93,7 @@ int search_maximum(const CaloricSearch& c, int iflag) {
     row.d = 0.5 * (dplus + dminus);
     // The mean raised by a relative 1e-5, so that the maximum itself is accepted.
     row.value = (vplus + vminus) * 0.500005;
+    row.z = c.z;
   }
   return ierr;
 }
@@ -158,15 +167,20 @@ void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, s
   SaturationExtreme hmax{};
   if (FLASHFLAGS.energy == 0 || FLASHFLAGS.energy == 1) {
     const int iflag = FLASHFLAGS.energy;
-    if (std::abs(extreme_row(iflag).value) <= kKnown) {
+    if (!known_for(iflag, z)) {
       const int serr = search_maximum(c, iflag);
       if (serr >= 100) {
         ierr = serr;
         return;
       }
     }
+    // Without the maximum no h can be placed against it: a search that did not
+    // converge is a failure to converge, not an h above a maximum of 0.
+    if (!known_for(iflag, z)) {
+      ERRSET(kSathNotConverged, 0, "", "", h, 0.0, 0.0, ierr, herr);
+      return;
+    }
     hmax = extreme_row(iflag);
-    if (std::abs(hmax.value) <= kKnown) hmax = SaturationExtreme{-1.0, 0.0, 0.0};
   }
   if (h > hmax.value && m != 3) {
     ERRSET(kAboveMaximum, 0, "", "", h, hmax.value, 0.0, ierr, herr);
@@ -220,7 +234,7 @@ void SATHMAX(const CompVec& z, int iflag, double& vmax, double& t, double& d, in
   herr.clear();
   {
     NestingGuard nesting;
-    if (std::abs(extreme_row(iflag).value) <= kKnown) {
+    if (!known_for(iflag, z)) {
       CaloricSearch c(z, false);
       const int serr = search_maximum(c, iflag);
       if (serr >= 100) ierr = serr;
