@@ -227,7 +227,7 @@ void mixture_two_phase(PbWork& w, double tbub, double tdew, double dlbub, double
   if (w.pseudo_pure) {
     w.q = qfract(w, w.T, w.D, w.b, ylb, yv);
     w.T = w.q * tdew + (1.0 - w.q) * tbub;
-    QITER2(w.T, w.P, w.q, w.b, property_code(w.letter), w.Dl, w.Dv);
+    QITER2(w.T, w.P, w.q, w.b, property_code(w.letter), w.Dl, w.Dv, w.ierr, w.herr);
   } else {
     double pbub = 0.0, pdew = 0.0, P = w.P;
     CompVec xdew = w.x;

@@ -38,7 +38,7 @@ void pure_fluid(double& T, double& P, double q, const CompVec& z, int icomp, int
   } else {
     T = (1.0 - q) * T + q * td;
     double qq = q;
-    QITER2(T, P, qq, D, 17, Dl, Dv);
+    QITER2(T, P, qq, D, 17, Dl, Dv, ierr, herr);
   }
 }
 

@@ -226,7 +226,7 @@ void pure_quality(TpdWork& w) {
   w.q = 1.0 - (w.P - w.Pd) / (w.Pb - w.Pd);
   if (w.mode == 3 && w.q > 0.0 && w.q < 1.0) {
     w.T = w.q * w.Td + (1.0 - w.q) * w.Tb;
-    QITER2(w.T, w.P, w.q, w.D, 17, w.Dl, w.Dv);
+    QITER2(w.T, w.P, w.q, w.D, 17, w.Dl, w.Dv, w.ierr, w.herr);
   }
 }
 
