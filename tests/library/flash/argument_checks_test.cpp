@@ -163,6 +163,12 @@ TEST(ArgumentChecks, PureFluidRoutinesRefuseImpossibleValues) {
          TDFLSH(280.0, kNaN, z, o.P, o.Dl, o.Dv, o.x, o.y, o.q, o.e, o.h, o.s, o.Cv, o.Cp, o.w, o.ierr, o.herr);
        },
        145, "Input value of D is not a finite number."},
+      {"PHFLSH", "ABFLSH PH, h = NaN",
+       [](const CompVec& z, Out& o) {
+         ABFLSH("PH", 1000.0, kNaN, z, 0, o.T, o.P, o.D, o.Dl, o.Dv, o.x, o.y, o.q, o.e, o.h, o.s, o.Cv, o.Cp, o.w,
+                o.ierr, o.herr);
+       },
+       145, "Input value of h is not a finite number."},
       {"TRNPRP", "TRNPRP T = 0", [](const CompVec& z, Out& o) { Trn(0.0, 10.0, z, o); }, 143, kNotPositive},
       {"TRNPRP", "TRNPRP D = NaN", [](const CompVec& z, Out& o) { Trn(300.0, kNaN, z, o); }, 145,
        "Input value of D is not a finite number."},
