@@ -25,6 +25,7 @@ constexpr int kBelowTriplePoint = 54;
 constexpr int kAboveMaximum = 55;
 constexpr int kAboveTriplePointVapour = 56;
 constexpr int kSathNotConverged = 181;
+constexpr int kMaximumNotFound = 151;
 constexpr double kKnown = 1e-15;  // an extreme value of larger magnitude has been found
 constexpr double kHalfStep = 0.1;  // K, half the temperature step of the derivative
 
@@ -238,6 +239,8 @@ void SATHMAX(const CompVec& z, int iflag, double& vmax, double& t, double& d, in
       CaloricSearch c(z, false);
       const int serr = search_maximum(c, iflag);
       if (serr >= 100) ierr = serr;
+      // A search that ended without the maximum returns no value as one.
+      if (ierr == 0 && !known_for(iflag, z)) ERRSET(kMaximumNotFound, 0, "SATHMAX", " ", 0.0, 0.0, 0.0, ierr, herr);
     }
   }
   const SaturationExtreme& row = extreme_row(iflag);

@@ -70,7 +70,8 @@ void SATS(double s, const CompVec& z, int kph, int& nroot, int& k1, double& t1, 
           std::string& herr);
 
 // Maximum vmax of the saturated-vapour enthalpy (iflag 0) or energy (iflag 1)
-// with its temperature t (300 when not found) and vapour density d.
+// with its temperature t (300 when not found) and vapour density d. A search
+// that does not find it reports 151 (or the error of its saturation calls).
 void SATHMAX(const CompVec& z, int iflag, double& vmax, double& t, double& d, int& ierr, std::string& herr);
 
 // Searches the entropy extremes along the saturation line into SATEXTCMN.
