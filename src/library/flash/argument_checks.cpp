@@ -1,6 +1,8 @@
 #include "library/flash/argument_checks.h"
 
+#include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "library/services/errors.h"
 #include "library/setup/lib_flags.h"
@@ -14,14 +16,14 @@ namespace {
 constexpr double kNegativeFraction = -1e-10;
 constexpr double kSumTolerance = 5e-5;
 
-bool refuse(int number, const std::string& tag, const std::string& name, int& ierr, std::string& herr) {
-  ERRSET(number, 0, tag, name, 0.0, 0.0, 0.0, ierr, herr);
+bool refuse(int number, std::string_view tag, const std::string& name, int& ierr, std::string& herr) {
+  ERRSET(number, 0, std::string(tag), name, 0.0, 0.0, 0.0, ierr, herr);
   return false;
 }
 
 }  // namespace
 
-bool CheckedInputs(const std::string& tag, std::initializer_list<Input> inputs, const CompVec& z, int& ierr,
+bool CheckedInputs(std::string_view tag, std::initializer_list<Input> inputs, const CompVec& z, int& ierr,
                    std::string& herr) {
   for (const Input& in : inputs) {
     if (!std::isfinite(in.value)) return refuse(kErrInputNotFinite, tag, in.name, ierr, herr);

@@ -8,9 +8,9 @@
 // Only calls from outside the library are checked (nesting counter of
 // FLASHFLAGS at 0): the library's own inner calls pass arguments it has
 // already checked, and the check then costs one comparison.
-#include <cmath>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "library/flash/flash_flags.h"
 #include "library/setup/compositions.h"
@@ -68,10 +68,10 @@ inline Input ByLetter(char letter, double v) {
 // Records the refusal of the first bad input or of the composition z (for two
 // or more components loaded and no forced pure component) with the routine's
 // tag; returns false then. ierr and herr are written only on a refusal.
-bool CheckedInputs(const std::string& tag, std::initializer_list<Input> inputs, const CompVec& z, int& ierr,
+bool CheckedInputs(std::string_view tag, std::initializer_list<Input> inputs, const CompVec& z, int& ierr,
                    std::string& herr);
 
-inline bool InputsUsable(const std::string& tag, std::initializer_list<Input> inputs, const CompVec& z, int& ierr,
+inline bool InputsUsable(std::string_view tag, std::initializer_list<Input> inputs, const CompVec& z, int& ierr,
                          std::string& herr) {
   return FLASHFLAGS.nesting > 0 || CheckedInputs(tag, inputs, z, ierr, herr);
 }
