@@ -15,12 +15,12 @@
 #include "coil/coil_blocks.h"
 #include "coil/coil_layout.h"
 #include "driver/driver.h"
-#include "driver/driver_blocks.h"
 #include "driver/main_program.h"
 #include "driver/operating_conditions.h"
 #include "library/setup/setup.h"
 #include "platform/console.h"
 #include "props/access/property_access.h"
+#include "sim_services/driver_blocks.h"
 
 namespace bench {
 

@@ -11,11 +11,11 @@
 #include "coil/circuit.h"
 #include "coil/coil_blocks.h"
 #include "coil/coil_solver.h"
-#include "driver/diagnostics.h"
 #include "driver/driver.h"
-#include "driver/driver_blocks.h"
 #include "props/access/lookup_table_blocks.h"
 #include "props/access/property_access.h"
+#include "sim_services/diagnostics.h"
+#include "sim_services/driver_blocks.h"
 
 namespace {
 

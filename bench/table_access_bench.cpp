@@ -12,9 +12,9 @@
 #include <string>
 
 #include "bench_fluids.h"
-#include "driver/host_blocks.h"
 #include "library/setup/compositions.h"
 #include "platform/fixed_text.h"
+#include "props/access/host_blocks.h"
 #include "props/access/lookup_table_blocks.h"
 #include "props/access/lookup_table_file.h"
 #include "props/access/property_access.h"

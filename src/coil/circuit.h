@@ -4,8 +4,8 @@
 // the branch split rule FRACT2.
 #include <string>
 
-#include "coil/coil_limits.h"
 #include "platform/one_based.h"
+#include "sim_services/coil_limits.h"
 
 namespace condenser {
 

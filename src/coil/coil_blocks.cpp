@@ -2,7 +2,6 @@
 
 namespace condenser {
 
-CoilGeo COILGEO;
 AirProf AIRPROF;
 HxMult HXMULT;
 Circuit CIRCUIT;
@@ -14,7 +13,6 @@ TubeAir TUBEAIR;
 TubeQ TUBEQ;
 CoilRes COILRES;
 CurCoil CURCOIL;
-HtcPrm HTCPRM;
 AirDist AIRDIST;
 
 }  // namespace condenser

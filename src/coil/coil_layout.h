@@ -8,8 +8,8 @@
 // the face, half a pitch higher in even rows, and (r - 1) x PR deep.
 #include <string>
 
-#include "coil/coil_limits.h"
 #include "platform/one_based.h"
+#include "sim_services/coil_limits.h"
 
 namespace condenser {
 

@@ -14,11 +14,11 @@
 #include "correlations/air_side.h"
 #include "correlations/moist_air.h"
 #include "correlations/return_bend.h"
-#include "driver/diagnostics.h"
-#include "driver/driver_blocks.h"
 #include "platform/console.h"
 #include "platform/fortran_format.h"
 #include "props/access/property_access.h"
+#include "sim_services/diagnostics.h"
+#include "sim_services/driver_blocks.h"
 
 namespace condenser {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "coil/coil_blocks.h"
-#include "driver/diagnostics.h"
 #include "platform/console.h"
 #include "platform/fortran_format.h"
 #include "props/access/property_access.h"
+#include "sim_services/diagnostics.h"
 
 namespace condenser {
 

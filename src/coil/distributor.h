@@ -4,9 +4,9 @@
 // the distributor tube for a 50 kPa drop. Nothing in the program calls them.
 //
 // Units: m, kPa, kg/s, kJ/kg; molar masses g/mol.
-#include "coil/coil_limits.h"
-#include "driver/host_blocks.h"
 #include "platform/one_based.h"
+#include "props/access/host_blocks.h"
+#include "sim_services/coil_limits.h"
 
 namespace condenser {
 

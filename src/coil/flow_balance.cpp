@@ -8,10 +8,10 @@
 #include "coil/circuit.h"
 #include "coil/circuit_walks.h"
 #include "coil/coil_blocks.h"
-#include "driver/lu_solver.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/fortran_format.h"
+#include "sim_services/lu_solver.h"
 
 namespace condenser {
 

@@ -7,11 +7,11 @@
 #include "correlations/friction.h"
 #include "correlations/resistances.h"
 #include "correlations/tube_side.h"
-#include "driver/diagnostics.h"
-#include "driver/driver_blocks.h"
 #include "platform/console.h"
 #include "platform/fortran_format.h"
 #include "props/access/property_access.h"
+#include "sim_services/diagnostics.h"
+#include "sim_services/driver_blocks.h"
 
 namespace condenser {
 

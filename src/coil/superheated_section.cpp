@@ -8,10 +8,10 @@
 #include "correlations/friction.h"
 #include "correlations/resistances.h"
 #include "correlations/tube_side.h"
-#include "driver/diagnostics.h"
 #include "library/properties/standard_set.h"
 #include "platform/fortran_format.h"
 #include "props/access/property_access.h"
+#include "sim_services/diagnostics.h"
 
 namespace condenser {
 

@@ -6,16 +6,16 @@
 #include "coil/coil_blocks.h"
 #include "coil/tube_sections.h"
 #include "correlations/condensation.h"
-#include "library/auxiliary/surface_tension.h"
-#include "library/properties/standard_set.h"
 #include "correlations/effectiveness.h"
 #include "correlations/flow_pattern.h"
 #include "correlations/friction.h"
 #include "correlations/resistances.h"
-#include "driver/diagnostics.h"
-#include "driver/driver_blocks.h"
+#include "library/auxiliary/surface_tension.h"
+#include "library/properties/standard_set.h"
 #include "platform/fortran_format.h"
 #include "props/access/property_access.h"
+#include "sim_services/diagnostics.h"
+#include "sim_services/driver_blocks.h"
 
 namespace condenser {
 

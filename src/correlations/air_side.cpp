@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "coil/coil_blocks.h"
+#include "sim_services/coil_geometry.h"
 
 namespace condenser {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "coil/coil_blocks.h"
 #include "correlations/flow_map_boundaries.h"
 #include "correlations/flow_pattern.h"
+#include "correlations/htc_parameters.h"
 #include "platform/console.h"
 
 namespace condenser {

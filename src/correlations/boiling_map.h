@@ -9,7 +9,7 @@
 // from HTCPRM.
 #include <string>
 
-#include "driver/host_blocks.h"
+#include "props/access/host_blocks.h"
 
 namespace condenser {
 

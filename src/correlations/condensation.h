@@ -3,7 +3,7 @@
 // the single-phase tube-side coefficient near both ends of the two-phase range.
 //
 // Units: K, kPa, kg/s, m, kg/(m2 s), Pa s, kW/(m K), kJ/(kg K), kW/(m2 K).
-#include "driver/host_blocks.h"
+#include "props/access/host_blocks.h"
 
 namespace condenser {
 

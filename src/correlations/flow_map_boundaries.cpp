@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "coil/coil_blocks.h"
 #include "correlations/flow_pattern.h"
+#include "correlations/htc_parameters.h"
 #include "correlations/void_fraction.h"
-#include "driver/diagnostics.h"
+#include "sim_services/diagnostics.h"
 
 namespace condenser::flow_map {
 

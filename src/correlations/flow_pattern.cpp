@@ -3,10 +3,10 @@
 #include <cmath>
 #include <fstream>
 
-#include "coil/coil_blocks.h"
-#include "driver/diagnostics.h"
 #include "correlations/flow_map_boundaries.h"
+#include "correlations/htc_parameters.h"
 #include "correlations/void_fraction.h"
+#include "sim_services/diagnostics.h"
 
 namespace condenser {
 

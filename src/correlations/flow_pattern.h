@@ -10,7 +10,7 @@
 // "AN", "IT", "MI", "SW", "ST", "BB".
 #include <string>
 
-#include "driver/host_blocks.h"
+#include "props/access/host_blocks.h"
 
 namespace condenser {
 

@@ -3,16 +3,16 @@
 #include <fstream>
 #include <string>
 
-#include "coil/coil_blocks.h"
 #include "correlations/flow_pattern.h"
+#include "correlations/htc_parameters.h"
 #include "correlations/saturated_state.h"
-#include "driver/diagnostics.h"
 #include "library/auxiliary/surface_tension.h"
 #include "library/properties/caloric.h"
 #include "library/properties/standard_set.h"
 #include "library/transport/transport_entry.h"
 #include "platform/console.h"
 #include "platform/fortran_format.h"
+#include "sim_services/diagnostics.h"
 
 namespace condenser {
 

@@ -6,7 +6,7 @@
 // Units: mass flux G kg/(m2 s), lengths m, drops kPa, viscosity Pa s, molar
 // volumes L/mol, molar masses g/mol (molar mass / molar volume = kg/m3), molar
 // enthalpy J/mol, temperature K, pressure kPa.
-#include "driver/host_blocks.h"
+#include "props/access/host_blocks.h"
 
 namespace condenser {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "coil/boiling_prefactors.h"
+#include "correlations/boiling_prefactors.h"
 #include "correlations/tube_side.h"
 #include "platform/console.h"
 #include "props/access/property_access.h"

@@ -4,7 +4,7 @@
 // Stephan-Abdelsalam form weighted by a boiling-number factor, with a
 // correction for zeotropic mixtures. Units: K, kPa, kg/s, m, Pa s, kW/(m K),
 // kJ/(kg K), kJ/kg, kW/m2; coefficients in kW/(m2 K).
-#include "driver/host_blocks.h"
+#include "props/access/host_blocks.h"
 
 namespace condenser {
 

@@ -6,7 +6,7 @@
 // Units: T in K, pressures in kPa, humidity ratio W in kg water per kg dry air,
 // relative humidity as a fraction, cp and R in kJ/(kg K), viscosity Pa s,
 // conductivity kW/(m K).
-#include "driver/iteration.h"
+#include "sim_services/iteration.h"
 
 namespace condenser {
 

@@ -2,7 +2,7 @@
 // The refrigerant state at a tube end, as the pressure-drop routines of the
 // bends and jumpers need it: from the pressure and the specific enthalpy that
 // the coil solver stores per tube.
-#include "driver/host_blocks.h"
+#include "props/access/host_blocks.h"
 
 namespace condenser {
 

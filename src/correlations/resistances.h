@@ -1,7 +1,7 @@
 #pragma once
 // Series thermal resistances between refrigerant and air of one tube piece.
-#include "coil/coil_limits.h"
 #include "platform/one_based.h"
+#include "sim_services/coil_limits.h"
 
 namespace condenser {
 

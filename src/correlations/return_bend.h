@@ -3,7 +3,8 @@
 //
 // Units: G kg/(m2 s), lengths m, drops kPa, molar volumes L/mol, molar masses
 // g/mol, viscosity Pa s, specific enthalpy kJ/kg.
-#include "coil/coil_blocks.h"
+#include "props/access/host_blocks.h"
+#include "sim_services/coil_geometry.h"
 
 namespace condenser {
 

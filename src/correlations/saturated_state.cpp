@@ -3,9 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "coil/coil_blocks.h"
+#include "correlations/htc_parameters.h"
 #include "correlations/void_fraction.h"
-#include "driver/diagnostics.h"
 #include "library/auxiliary/surface_tension.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
@@ -13,6 +12,7 @@
 #include "library/properties/standard_set.h"
 #include "library/saturation/saturation.h"
 #include "library/transport/transport_entry.h"
+#include "sim_services/diagnostics.h"
 
 namespace condenser {
 

@@ -4,7 +4,7 @@
 // molar densities in mol/L, temperature in K, library units elsewhere.
 #include <string>
 
-#include "driver/host_blocks.h"
+#include "props/access/host_blocks.h"
 
 namespace condenser {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "coil/coil_blocks.h"
+#include "correlations/htc_parameters.h"
 
 namespace condenser {
 

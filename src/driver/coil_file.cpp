@@ -9,11 +9,11 @@
 #include "coil/coil_blocks.h"
 #include "correlations/air_side.h"
 #include "correlations/tube_side.h"
-#include "driver/driver_blocks.h"
 #include "platform/console.h"
 #include "platform/fixed_fields.h"
 #include "platform/fixed_text.h"
 #include "platform/list_input.h"
+#include "sim_services/driver_blocks.h"
 
 namespace condenser {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/host_blocks.h"
 #include "platform/console.h"
 #include "platform/fortran_format.h"
+#include "props/access/host_blocks.h"
 #include "props/access/property_access.h"
 
 namespace condenser {

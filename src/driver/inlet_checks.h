@@ -5,7 +5,7 @@
 // Units: K, kPa.
 #include <functional>
 
-#include "driver/driver_blocks.h"
+#include "sim_services/driver_blocks.h"
 
 namespace condenser {
 

@@ -6,10 +6,7 @@
 #include <string>
 
 #include "coil/coil_blocks.h"
-#include "driver/diagnostics.h"
 #include "driver/driver.h"
-#include "driver/driver_blocks.h"
-#include "driver/host_blocks.h"
 #include "driver/result_files.h"
 #include "library/services/errors.h"
 #include "library/setup/setup.h"
@@ -18,11 +15,14 @@
 #include "platform/fixed_text.h"
 #include "platform/fortran_format.h"
 #include "platform/list_input.h"
-#include "props/access/lookup_table_blocks.h"
+#include "props/access/host_blocks.h"
 #include "props/access/library_wrappers.h"
+#include "props/access/lookup_table_blocks.h"
 #include "props/access/lookup_table_file.h"
 #include "props/access/property_access.h"
 #include "props/access/table_refrigerant.h"
+#include "sim_services/diagnostics.h"
+#include "sim_services/driver_blocks.h"
 
 namespace condenser {
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "coil/coil_blocks.h"
-#include "driver/coil_file.h"
 #include "correlations/psychrometrics.h"
-#include "driver/driver_blocks.h"
+#include "driver/coil_file.h"
 #include "platform/console.h"
 #include "platform/fixed_fields.h"
 #include "platform/fixed_text.h"
 #include "platform/list_input.h"
+#include "sim_services/driver_blocks.h"
 
 namespace condenser {
 

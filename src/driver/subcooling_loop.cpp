@@ -6,10 +6,10 @@
 #include <string>
 
 #include "coil/coil_blocks.h"
-#include "driver/driver_blocks.h"
-#include "driver/iteration.h"
 #include "platform/console.h"
 #include "platform/fortran_format.h"
+#include "sim_services/driver_blocks.h"
+#include "sim_services/iteration.h"
 
 namespace condenser {
 

@@ -4,8 +4,8 @@
 // carry. Nothing in the condenser program fills them.
 #include <string>
 
-#include "coil/coil_limits.h"
 #include "platform/one_based.h"
+#include "sim_services/coil_limits.h"
 
 namespace condenser {
 

@@ -1,5 +1,5 @@
 #include "coil/coil_solver.h"
-#include "driver/driver_blocks.h"
+#include "sim_services/driver_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include "coil/circuit.h"
 #include "coil/coil_blocks.h"
 #include "coil/coil_layout.h"
-#include "driver/diagnostics.h"
+#include "coil_fixture.h"
 #include "library/setup/setup.h"
 #include "props/access/lookup_table_blocks.h"
-#include "coil_fixture.h"
+#include "sim_services/diagnostics.h"
 
 namespace condenser {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "driver/diagnostics.h"
+#include "sim_services/diagnostics.h"
 
 namespace condenser {
 namespace {

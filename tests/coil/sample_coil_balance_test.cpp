@@ -16,9 +16,7 @@
 #include "coil/coil_layout.h"
 #include "coil/coil_solver.h"
 #include "correlations/moist_air.h"
-#include "driver/diagnostics.h"
 #include "driver/driver.h"
-#include "driver/driver_blocks.h"
 #include "driver/driver_test_support.h"
 #include "driver/main_program.h"
 #include "driver/operating_conditions.h"
@@ -26,6 +24,8 @@
 #include "library/flash/tp_flash.h"
 #include "props/access/lookup_table_blocks.h"
 #include "props/access/property_access.h"
+#include "sim_services/diagnostics.h"
+#include "sim_services/driver_blocks.h"
 
 namespace condenser {
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "coil/boiling_prefactors.h"
+#include "correlations/boiling_prefactors.h"
 #include "correlations/tube_side.h"
 #include "library/setup/setup.h"
 #include "props/access/lookup_table_blocks.h"

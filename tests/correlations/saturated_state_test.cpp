@@ -14,13 +14,13 @@
 #include "coil/coil_blocks.h"
 #include "correlations/flow_pattern_profile.h"
 #include "correlations/void_fraction.h"
-#include "driver/diagnostics.h"
 #include "library/auxiliary/surface_tension.h"
 #include "library/properties/caloric.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/setup.h"
 #include "library/transport/transport_entry.h"
 #include "platform/console.h"
+#include "sim_services/diagnostics.h"
 
 namespace condenser {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "driver/driver.h"
 #include "driver/driver_test_support.h"
-#include "driver/host_blocks.h"
 #include "driver/main_program.h"
 #include "platform/fixed_text.h"
+#include "props/access/host_blocks.h"
 #include "props/access/lookup_table_blocks.h"
 
 namespace condenser {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "coil/coil_blocks.h"
-#include "driver/driver_blocks.h"
 #include "platform/console.h"
 #include "platform/temp_folder.h"
+#include "sim_services/driver_blocks.h"
 
 namespace condenser::testing {
 

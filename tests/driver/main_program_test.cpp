@@ -8,8 +8,8 @@
 #include <string>
 
 #include "driver/driver_test_support.h"
-#include "driver/host_blocks.h"
 #include "platform/fixed_text.h"
+#include "props/access/host_blocks.h"
 #include "props/access/lookup_table_blocks.h"
 
 namespace condenser {

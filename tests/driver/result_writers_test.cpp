@@ -8,15 +8,14 @@
 
 #include "coil/coil_blocks.h"
 #include "coil/coil_layout.h"
-#include "driver/driver_blocks.h"
 #include "driver/driver_test_support.h"
 #include "driver/result_table.h"
 #include "driver/summary.h"
 #include "platform/fixed_text.h"
 #include "platform/fortran_format.h"
 #include "props/access/lookup_table_blocks.h"
-#include "props/access/lookup_table_blocks.h"
 #include "props/access/property_access.h"
+#include "sim_services/driver_blocks.h"
 
 namespace condenser {
 namespace {

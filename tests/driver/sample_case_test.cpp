@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "coil/coil_blocks.h"
-#include "driver/driver_blocks.h"
-#include "driver/host_blocks.h"
 #include "driver/sample_case_support.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
 #include "platform/fixed_text.h"
+#include "props/access/host_blocks.h"
 #include "props/access/lookup_table_blocks.h"
+#include "sim_services/driver_blocks.h"
 
 namespace condenser {
 namespace {

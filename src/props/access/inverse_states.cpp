@@ -5,12 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "driver/diagnostics.h"
-#include "driver/iteration.h"
 #include "platform/console.h"
 #include "platform/fortran_format.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/table_lookup.h"
+#include "sim_services/diagnostics.h"
+#include "sim_services/iteration.h"
 
 namespace condenser {
 

@@ -3,22 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "coil/coil_blocks.h"
-#include "driver/diagnostics.h"
 #include "library/eos/critical.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
-#include "library/properties/caloric.h"
-#include "library/properties/standard_set.h"
-#include "library/saturation/saturation.h"
-#include "platform/fixed_text.h"
-#include "platform/fortran_format.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/properties/caloric.h"
+#include "library/properties/standard_set.h"
 #include "library/saturation/saturation.h"
 #include "library/transport/transport_entry.h"
+#include "platform/fixed_text.h"
+#include "platform/fortran_format.h"
+#include "sim_services/coil_geometry.h"
+#include "sim_services/diagnostics.h"
 
 namespace condenser {
 

@@ -4,7 +4,6 @@
 #include <span>
 #include <string_view>
 
-#include "driver/host_blocks.h"
 #include "library/setup/file_search.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -12,6 +11,7 @@
 #include "platform/fixed_text.h"
 #include "platform/fortran_format.h"
 #include "platform/list_input.h"
+#include "props/access/host_blocks.h"
 #include "props/access/lookup_table_blocks.h"
 
 namespace condenser {

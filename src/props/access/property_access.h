@@ -14,9 +14,9 @@
 // (library_wrappers.h, inverse_states.h).
 #include <string>
 
-#include "driver/host_blocks.h"
 #include "library/auxiliary/surface_tension.h"
 #include "library/properties/standard_set.h"
+#include "props/access/host_blocks.h"
 #include "props/access/lookup_table_blocks.h"
 
 namespace condenser {

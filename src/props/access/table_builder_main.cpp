@@ -3,11 +3,11 @@
 // configuration dialog, which rebuilds the table.
 #include <string>
 
-#include "driver/host_blocks.h"
 #include "library/setup/setup.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/fixed_text.h"
+#include "props/access/host_blocks.h"
 #include "props/access/lookup_table_blocks.h"
 #include "props/access/lookup_table_file.h"
 #include "props/access/table_builder.h"

@@ -1,8 +1,8 @@
 #include "props/access/table_refrigerant.h"
 
-#include "driver/host_blocks.h"
 #include "library/eos/critical.h"
 #include "library/setup/compositions.h"
+#include "props/access/host_blocks.h"
 #include "props/access/lookup_table_blocks.h"
 
 namespace condenser {

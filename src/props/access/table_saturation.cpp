@@ -2,17 +2,17 @@
 // saturation columns of the look-up table, or from the library.
 #include <string>
 
-#include "driver/driver_blocks.h"
-#include "platform/console.h"
-#include "platform/files.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
 #include "library/transport/transport_entry.h"
+#include "platform/console.h"
+#include "platform/files.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/table_rows.h"
+#include "sim_services/driver_blocks.h"
 
 namespace condenser {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "coil/coil_blocks.h"
-#include "driver/diagnostics.h"
 #include "library/eos/critical.h"
 #include "library/setup/setup.h"
 #include "props/access/library_wrappers.h"
+#include "sim_services/diagnostics.h"
 
 namespace condenser {
 namespace {

@@ -13,12 +13,12 @@
 #include <sstream>
 #include <string>
 
-#include "driver/diagnostics.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
 #include "platform/console.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/sample_table.h"
+#include "sim_services/diagnostics.h"
 
 namespace condenser {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "coil/coil_blocks.h"
-#include "driver/diagnostics.h"
 #include "library/eos/critical.h"
-#include "library/properties/caloric.h"
 #include "library/flash/tp_flash.h"
+#include "library/properties/caloric.h"
 #include "library/setup/setup.h"
+#include "sim_services/diagnostics.h"
 
 namespace condenser {
 namespace {

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "driver/host_blocks.h"
 #include "driver/main_program.h"
 #include "driver/sample_case_support.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
+#include "props/access/host_blocks.h"
 #include "props/access/lookup_table_blocks.h"
 #include "props/access/property_access.h"
 

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "driver/host_blocks.h"
 #include "library/setup/setup.h"
 #include "platform/fixed_text.h"
+#include "props/access/host_blocks.h"
 #include "props/access/lookup_table_blocks.h"
 #include "props/access/lookup_table_file.h"
 #include "props/access/table_refrigerant.h"

@@ -3,8 +3,8 @@
 // and h (or T), so that interpolated values can be checked against the
 // functions themselves. Rows 500..2500 kPa (uniform), 10 grid columns from
 // 10000 to 46000 J/mol, saturation nodes in columns 11 and 12.
+#include "props/access/host_blocks.h"
 #include "props/access/lookup_table_blocks.h"
-#include "driver/host_blocks.h"
 
 namespace condenser::testing {
 

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "driver/driver_blocks.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 #include "platform/console.h"
@@ -18,6 +17,7 @@
 #include "props/access/property_access.h"
 #include "props/access/synthetic_table.h"
 #include "props/access/table_rows.h"
+#include "sim_services/driver_blocks.h"
 
 namespace condenser {
 namespace {

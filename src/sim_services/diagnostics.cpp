@@ -1,4 +1,4 @@
-#include "driver/diagnostics.h"
+#include "sim_services/diagnostics.h"
 
 #include <iostream>
 

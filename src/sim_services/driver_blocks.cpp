@@ -1,4 +1,4 @@
-#include "driver/driver_blocks.h"
+#include "sim_services/driver_blocks.h"
 
 namespace condenser {
 

@@ -4,9 +4,9 @@
 // operating conditions and the diagnostic files kept open for the run.
 #include <string>
 
-#include "coil/coil_limits.h"
 #include "platform/files.h"
 #include "platform/one_based.h"
+#include "sim_services/coil_limits.h"
 
 namespace condenser {
 

@@ -1,4 +1,4 @@
-#include "driver/host_blocks.h"
+#include "props/access/host_blocks.h"
 
 namespace condenser {
 

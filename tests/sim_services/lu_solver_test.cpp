@@ -1,4 +1,4 @@
-#include "driver/lu_solver.h"
+#include "sim_services/lu_solver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "coil/boiling_prefactors.h"
+#include "correlations/boiling_prefactors.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "driver/iteration.h"
+#include "sim_services/iteration.h"
 
 #include <gtest/gtest.h>
 

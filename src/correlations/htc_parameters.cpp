@@ -1,0 +1,7 @@
+#include "correlations/htc_parameters.h"
+
+namespace condenser {
+
+HtcPrm HTCPRM;
+
+}  // namespace condenser
