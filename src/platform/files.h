@@ -69,9 +69,9 @@ class LineReader {
   // of the file (or when not open); `line` is then empty and the line number unchanged.
   bool read_line(std::string& line);
 
-  // Back to the start of the file (Fortran REWIND); the line number becomes 0.
+  // Back to the start of the file; the line number becomes 0.
   void rewind();
-  // Back one line, so the last line read is read again (Fortran BACKSPACE).
+  // Back one line, so the last line read is read again.
   void backspace();
 
   const std::string& name() const { return name_; }  // as the caller gave it
@@ -92,9 +92,9 @@ class LineReader {
 };
 
 enum class WriteMode {
-  kCreateNew,     // the file must not exist yet (Fortran STATUS='NEW')
+  kCreateNew,     // the file must not exist yet
   kOpenOrCreate,  // an existing file is rewritten from its start, else a new one is made
-                  // (STATUS='UNKNOWN'/'REPLACE': the file ends after the last line written)
+                  // (the file ends after the last line written)
   kAppend,        // lines are added at the end of an existing file, else a new one is made
 };
 
@@ -115,7 +115,7 @@ class LineWriter {
   void write(std::string_view text);       // text without a line end
   void flush();
 
-  // Close, and remove the file when delete_on_close was set (Fortran CLOSE STATUS='DELETE').
+  // Close, and remove the file when delete_on_close was set.
   void set_delete_on_close(bool remove) { delete_on_close_ = remove; }
   void close();
   void close_and_delete();

@@ -8,7 +8,7 @@
 namespace platform {
 namespace {
 
-// The field's characters with its blanks removed (Fortran BLANK='NULL').
+// The field's characters with its blanks removed.
 std::string field_without_blanks(std::string_view line, std::size_t first_column, std::size_t width) {
   std::string text;
   const std::size_t begin = first_column > 0 ? first_column - 1 : 0;

@@ -1,13 +1,13 @@
 #pragma once
-// Fixed-column input fields, as Fortran formatted input reads them.
+// Fixed-column input fields, as the formatted input files write them.
 //
 // A field is `width` characters from the 1-based column `first_column`; a line
 // shorter than that is padded with blanks. Blanks inside a field are ignored
-// and a field of nothing but blanks reads as zero (Fortran BLANK='NULL'). A
+// and a field of nothing but blanks reads as zero. A
 // real field without a decimal point takes `implied_decimals` decimals: with
 // the usual 8 (F16.8), "60" reads as 6e-7 while "60.0" reads as 60.
 //
-// FixedRecord walks one line field by field, as a Fortran format list does:
+// FixedRecord walks one line field by field, in the order of the line's format:
 //
 //   FixedRecord rec(line);                       // format (5(D23.16,1X),I5)
 //   for (double& v : values) ok &= rec.real(23, 16, v) && rec.skip(1);

@@ -24,16 +24,16 @@ std::string fixed(std::string_view text, std::size_t n);
 // The trim functions return views into `text`: keep `text` alive while the view
 // is used (copy into a std::string to keep the result beyond that).
 
-// `text` without its trailing blanks (the Fortran TRIM).
+// `text` without its trailing blanks.
 std::string_view trim_right(std::string_view text);
 
-// `text` without leading blanks (the Fortran ADJUSTL, without moving blanks to the end).
+// `text` without leading blanks (the text is shortened, not padded at the end).
 std::string_view trim_left(std::string_view text);
 
 // `text` without leading and trailing blanks.
 std::string_view trim(std::string_view text);
 
-// Length of `text` without its trailing blanks (the Fortran LEN_TRIM).
+// Length of `text` without its trailing blanks.
 std::size_t len_trim(std::string_view text);
 
 // True when the text holds nothing but blanks (or nothing at all).

@@ -1,5 +1,5 @@
 #pragma once
-// List-directed (free-format) input, as a Fortran READ(unit, *) statement.
+// List-directed (free-format) input: values in any columns, separated by blanks or commas.
 //
 // One call of read_list is one read statement: it starts at the next line of
 // the reader and takes values until every item is filled, running over as

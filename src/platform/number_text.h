@@ -1,5 +1,5 @@
 #pragma once
-// Numbers as Fortran input writes them: "12", "-1.5", ".5", "1.5D3", "1.5e-3",
+// Numbers as the input files write them: "12", "-1.5", ".5", "1.5D3", "1.5e-3",
 // "1.5+3" (exponent without letter), "2.Q0". Shared by the list-directed and
 // fixed-column readers.
 #include <string_view>
@@ -8,7 +8,7 @@ namespace platform {
 
 // A real number; the whole token must be the number. With `implied_decimals`
 // > 0 a number written without a decimal point is scaled by 10**-implied_decimals
-// (Fortran Fw.d input: "60" read with 8 implied decimals is 6e-7). False for a
+// (as a fixed-column field reads them: "60" with 8 implied decimals is 6e-7). False for a
 // malformed token, an empty one, or a value beyond the double range.
 bool parse_real(std::string_view token, double& value, int implied_decimals = 0);
 

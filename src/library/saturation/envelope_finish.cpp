@@ -14,8 +14,8 @@
 #include "library/saturation/envelope_internal.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
+#include "library/saturation/splines.h"
 #include "library/services/arithmetic.h"
-#include "library/services/splines.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -6,7 +6,7 @@
 #include "library/saturation/envelope.h"
 #include "library/saturation/envelope_internal.h"
 #include "library/saturation/saturation_internal.h"
-#include "library/services/splines.h"
+#include "library/saturation/splines.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
 

@@ -22,9 +22,9 @@
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/saturation/saturation_internal.h"
+#include "library/saturation/splines.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
-#include "library/services/splines.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 

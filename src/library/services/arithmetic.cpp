@@ -1,23 +1,15 @@
 #include "library/services/arithmetic.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
-
-#include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 
 void SWAPD(double& a, double& b) { std::swap(a, b); }
 
 void SWAPI(int& i, int& j) { std::swap(i, j); }
-
-void SWAPX(CompVec& x, CompVec& y) {
-  const int nc = std::min<int>(FLDCONST.nc, static_cast<int>(kMaxComponents));
-  for (int i = 1; i <= nc; ++i) std::swap(x[i], y[i]);
-}
 
 namespace {
 

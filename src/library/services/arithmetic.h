@@ -18,9 +18,6 @@ inline constexpr double kUndefinedAtZeroDensity = -9999960.0;
 
 void SWAPD(double& a, double& b);
 void SWAPI(int& i, int& j);
-// Exchanges the first nc entries of x and y, nc being the component count of
-// the current set-up; entries beyond it are left alone.
-void SWAPX(CompVec& x, CompVec& y);
 
 // a/b when |b| exceeds the threshold, else a fixed substitute that depends on
 // neither sign nor numerator (also for a divisor that is not a number).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "library/services/errors.h"
 #include "library/setup/lib_flags.h"
@@ -51,6 +52,10 @@ void PURECMP(const CompVec& x, int& k) {
     }
   }
   k = 0;
+}
+
+void SWAPX(CompVec& x, CompVec& y) {
+  for (std::size_t i = 1; i <= loaded_count(); ++i) std::swap(x[i], y[i]);
 }
 
 double ONEIFZ(double v) { return std::abs(v) <= kZero ? 1.0 : v; }

@@ -16,6 +16,10 @@ using CompVec = platform::OneBased<double, kMaxComponents>;
 // forced, or when one fraction lies within 1e-12 of 1 (the first such).
 void PURECMP(const CompVec& x, int& k);
 
+// Exchanges the first nc entries of x and y, nc being the component count of
+// the current set-up; entries beyond it are left alone.
+void SWAPX(CompVec& x, CompVec& y);
+
 // Molar mass of composition x [g/mol]; 1 when it would be 0 (|M| <= 1e-10).
 double WMOLMX(const CompVec& x);
 

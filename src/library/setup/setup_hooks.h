@@ -2,7 +2,7 @@
 // Resets and emptying steps that RESETL, SETUP and SETFLD apply to the stores
 // of other library subsystems (saturation caches and envelope, Helmholtz and
 // ideal-gas caches, departure cache, equation stores). Each subsystem defines
-// the hook for its own blocks; until it exists a stand-in does nothing.
+// the hook for its own blocks, so the set-up need not know their layout.
 #include <cstddef>
 
 namespace valmeko {

@@ -15,7 +15,7 @@
 #include "library/saturation/saturation.h"
 #include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_extremes.h"
-#include "library/services/splines.h"
+#include "library/saturation/splines.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 #include "../setup/project_blends.h"

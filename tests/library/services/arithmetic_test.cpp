@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "library/saturation/splines.h"
 #include "library/services/errors.h"
-#include "library/services/splines.h"
 
 namespace valmeko {
 

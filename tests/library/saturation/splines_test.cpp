@@ -1,4 +1,4 @@
-#include "library/services/splines.h"
+#include "library/saturation/splines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "library/services/splines.h"
+#include "library/saturation/splines.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "library/saturation/envelope.h"
-#include "library/setup/setup_blocks.h"
 #include "library/services/errors.h"
+#include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 
