@@ -180,6 +180,26 @@ double PHIPRK(int icomp, int itau, int idel, double tau, double delta) {
   return derivative(itau, idel, T, D, R, m);
 }
 
+bool PrAttractionBeyondCutoff(double T, const CompVec& x) {
+  if (!(T > 0.0)) return false;
+  const auto on_model = [](int model) { return model == kModelPr || model == kModelPr3; };
+  const double R = GASCONST.rxgas;
+  int k = 0;
+  PURECMP(x, k);
+  if (k > 0) {
+    const auto s = static_cast<std::size_t>(k);
+    return on_model(LIBFLAGS.imodel[s]) && std::abs(pure_params(s, T, R).a) > kLargestAttraction;
+  }
+  if (on_model(LIBFLAGS.imixmodel)) return std::abs(mixture_params(x, T, R).a) > kLargestAttraction;
+  // Components on the model inside another mixture model.
+  for (std::size_t i = 1; i <= component_count(); ++i) {
+    if (x[i] > 0.0 && on_model(LIBFLAGS.imodel[i]) && std::abs(pure_params(i, T, R).a) > kLargestAttraction) {
+      return true;
+    }
+  }
+  return false;
+}
+
 double PHIPR(int itau, int idel, double tau, double delta, const CompVec& x) {
   if (delta <= kLowestDelta || tau <= 0.0) return 0.0;
   int k = 0;

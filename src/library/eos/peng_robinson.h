@@ -67,7 +67,14 @@ void PHIDERVPR(int iderv, double T, double D, const CompVec& x, ComponentVector&
                int& ierr, std::string& herr);
 
 // Liquid-like and vapour-like densities [mol/dm3] of the model at T [K], P [kPa].
+// A root whose molar volume does not exceed the volume translation has no
+// density (the translated one would be negative or infinite) and is returned as 0.
 void PRRHO(double T, double P, const CompVec& x, double& Dl, double& Dv);
+
+// The model is in use for x at T [K] with an attraction parameter beyond the
+// cut-off (|a| > 1e5 kPa dm6/mol2), where its residual part is taken as 0: the
+// state evaluated is that of the ideal gas.
+bool PrAttractionBeyondCutoff(double T, const CompVec& x);
 // Estimate of the pair parameter kij of components i and j; h is not read.
 void PRKIJ(int i, int j, double h, double& kij, int& ierr, std::string& herr);
 

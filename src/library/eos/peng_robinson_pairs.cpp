@@ -123,8 +123,13 @@ void PRRHO(double T, double P, const CompVec& x, double& Dl, double& Dv) {
   CUBICRT(coef, roots);
   Dl = DIVZ(P, rt * roots[1]);
   Dv = DIVZ(P, rt * roots[2]);
-  Dl = 1.0 / (1.0 / Dl - c);
-  Dv = 1.0 / (1.0 / Dv - c);
+  // The model volume is the molar volume plus c.
+  const auto translated = [c](double d) {
+    const double v = 1.0 / d - c;
+    return v > 0.0 ? 1.0 / v : 0.0;
+  };
+  Dl = translated(Dl);
+  Dv = translated(Dv);
 }
 
 void PRKIJ(int i, int j, double, double& kij, int& ierr, std::string& herr) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/flash/argument_checks.h"
 #include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/density_solver.h"
@@ -132,6 +133,8 @@ void DBFLSH(double D, double b, const CompVec& z, const std::string& hab, double
   work.letter = work.hab.size() > 1 ? work.hab[1] : 'H';
   work.icode = work.letter == 'S' ? kEntropy : (work.letter == 'E' ? kEnergy : kEnthalpy);
   work.T = T;
+  // A negative density is the routine's own error 207.
+  if (!InputsUsable(work.hab + "FLSH", {Finite("D", D), ByLetter(work.letter, b)}, z, ierr, herr)) return;
   {
     NestingGuard nested;
     XYINIT(work.icomp, z, work.x, work.y);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "library/flash/argument_checks.h"
 #include "library/eos/critical.h"
 #include "library/eos/gas_constant.h"
 #include "library/eos/pressure.h"
@@ -255,8 +256,11 @@ void solve(double T, double P, const CompVec& x, int kph, int kguess, double& D,
 }  // namespace
 
 void TPRHO(double T, double P, const CompVec& x, int kph, int kguess, double& D, int& ierr, std::string& herr) {
+  if (!InputsUsable("TPRHO", {Temperature(T), Pressure(P)}, x, ierr, herr)) return;
   // Near-zero pressure: the ideal-gas density (0 for the liquid), nothing else evaluated.
   if (P <= 1e-100 || (P < 1e-8 && kph != 1)) {
+    // A call from outside gets a clean error pair; inner calls keep theirs.
+    if (FLASHFLAGS.nesting == 0) ierr = 0, herr.assign(kMessageLength, ' ');
     if (P <= 1e-100 && kph == 1) D = 0.0;
     else D = T > 0.0 ? P / (GASCONST.rxgas * T) : 0.0;
     return;

@@ -4,6 +4,7 @@
 // flash, a single-phase one by the single-phase flash.
 #include <cmath>
 
+#include "library/flash/argument_checks.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/ph_flash.h"
@@ -84,8 +85,12 @@ void solve(HsWork& w) {
 void HSFLSH(double h, double s, const CompVec& z, double& T, double& P, double& D, double& Dl, double& Dv,
             CompVec& x, CompVec& y, double& q, double& e, double& Cv, double& Cp, double& w, int& ierr,
             std::string& herr) {
+  const bool energy = FLASHFLAGS.energy == 1;
+  if (!InputsUsable(energy ? "ESFLSH" : "HSFLSH", {Finite(energy ? "e" : "h", h), Finite("s", s)}, z, ierr, herr)) {
+    return;
+  }
   HsWork work;
-  work.h = h, work.s = s, work.z = &z, work.energy = FLASHFLAGS.energy == 1;
+  work.h = h, work.s = s, work.z = &z, work.energy = energy;
   int icomp = 0;
   double Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
   {

@@ -1,6 +1,7 @@
 // Pressure flash with enthalpy, entropy or internal energy: bounds the given
 // property, compares it with the saturated values at P and hands the state to
 // the single-phase flash, the pure-fluid lever rule or the mixture split.
+#include "library/flash/argument_checks.h"
 #include "library/flash/ph_flash.h"
 
 #include <cmath>
@@ -231,7 +232,7 @@ void mixture_two_phase(PbWork& w, double tbub, double tdew, double dlbub, double
   if (w.pseudo_pure) {
     w.q = qfract(w, w.T, w.D, w.b, ylb, yv);
     w.T = w.q * tdew + (1.0 - w.q) * tbub;
-    QITER2(w.T, w.P, w.q, w.b, property_code(w.letter), w.Dl, w.Dv);
+    QITER2(w.T, w.P, w.q, w.b, property_code(w.letter), w.Dl, w.Dv, w.ierr, w.herr);
   } else {
     double pbub = 0.0, pdew = 0.0, P = w.P;
     CompVec xdew = w.x;
@@ -314,6 +315,7 @@ void PBFLSH(double P, double b, const CompVec& z, const std::string& code, doubl
   PbWork work;
   work.P = P, work.b = b, work.z = &z, work.code = code.substr(0, 2);
   work.letter = work.code.size() > 1 ? work.code[1] : 'H';
+  if (!InputsUsable(work.code + "FLSH", {PositivePressure(P), ByLetter(work.letter, b)}, z, ierr, herr)) return;
   work.D = work.letter == 'S' ? 1e-6 : 0.0;
   {
     NestingGuard nested;

@@ -1,4 +1,5 @@
 // Flashes at given temperature or pressure and vapour quality.
+#include "library/flash/argument_checks.h"
 #include "library/flash/quality_flash.h"
 
 #include <cmath>
@@ -37,7 +38,7 @@ void pure_fluid(double& T, double& P, double q, const CompVec& z, int icomp, int
   } else {
     T = (1.0 - q) * T + q * td;
     double qq = q;
-    QITER2(T, P, qq, D, 17, Dl, Dv);
+    QITER2(T, P, qq, D, 17, Dl, Dv, ierr, herr);
   }
 }
 
@@ -65,9 +66,11 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
             double& Dv, CompVec& x, CompVec& y, double& e, double& h, double& s, double& Cv, double& Cp, double& w,
             double& qmol, int& ierr, std::string& herr) {
   const std::string code = iFlag == 1 ? "TQ" : "PQ";
+  const Input given = iFlag == 1 ? Temperature(T) : iFlag == 2 ? PositivePressure(P) : Finite("q", q);
   ierr = 0;
   herr.assign(kMessageLength, ' ');
   D = 0.0;
+  const bool usable = InputsUsable(code + "FLSH", {given, Finite("q", q)}, z, ierr, herr);
   {
     NestingGuard nested;
     int icomp = 0;
@@ -78,15 +81,15 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
     SATMAXTP(icomp, z, tcs, pcs, dcs, ierr0, herr0);
     const int bubble_kind = iFlag == 1 ? 1 : 3;
     const double a0 = iFlag == 1 ? T : P;
-    bool input_ok = true;
+    bool input_ok = usable;
     if (iFlag == 1) {
       P = 0.0;
-      if (T > tcs + 1e-8) ERRSET(121, 0, "TQFLSH", " ", T, tcs, 0.0, ierr, herr), input_ok = false;
+      if (input_ok && T > tcs + 1e-8) ERRSET(121, 0, "TQFLSH", " ", T, tcs, 0.0, ierr, herr), input_ok = false;
     } else if (iFlag == 2) {
       T = 300.0;
-      if (P > pcs + 1e-6 || P <= 0.0)
+      if (input_ok && (P > pcs + 1e-6 || P <= 0.0))
         ERRSET(141, 0, "PQFLSH", " ", P / 1000.0, pcs / 1000.0, 0.0, ierr, herr), input_ok = false;
-    } else {
+    } else if (input_ok) {
       ERRSET(159, 0, "AQFLSH", "iFlag", 0.0, 0.0, 0.0, ierr, herr), input_ok = false;
     }
     if (input_ok && (q < 0.0 || q > 1.0)) ERRSET(19, 0, code, " ", q, 0.0, 0.0, ierr, herr), input_ok = false;

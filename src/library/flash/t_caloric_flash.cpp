@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/flash/argument_checks.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/density_solver.h"
@@ -227,6 +228,8 @@ void TBFLSH(double T, double b, const CompVec& z, int kr, const std::string& hab
             double& w, int& ierr, std::string& herr) {
   TbWork work;
   work.T = T, work.b = b, work.z = &z, work.hab = hab.substr(0, 2);
+  const char letter = work.hab.size() > 1 ? work.hab[1] : 'H';
+  if (!InputsUsable(work.hab + "FLSH", {Temperature(T), ByLetter(letter, b)}, z, ierr, herr)) return;
   work.icode = property_code(work.hab);
   work.kr_asked = work.kr = kr;
   for (;;) {

@@ -1,5 +1,6 @@
 // The temperature-pressure flash: classifies the state against the saturation
 // estimates and points, then returns a density root or a two-phase split.
+#include "library/flash/argument_checks.h"
 #include "library/flash/tp_flash.h"
 
 #include <cmath>
@@ -356,9 +357,14 @@ void TPFLSH(double T, double P, const CompVec& z, double& D, double& Dl, double&
             std::string& herr) {
   if (FLASHFLAGS.tpfl2nest > 0) return;
   TpWork work(T, P, z);
+  const bool usable = InputsUsable("TPFLSH", {Temperature(T), Pressure(P)}, z, work.ierr, work.herr);
   {
     NestingGuard nested;
-    classify(work);
+    if (usable) {
+      classify(work);
+    } else {
+      set_bounds(work);
+    }
   }
   if (FLASHFLAGS.nesting == 0) FLSHCHK("TP", T, work.D, P, z, work.ierr, work.herr);
   quality_code(work);

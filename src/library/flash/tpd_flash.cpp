@@ -5,6 +5,7 @@
 // two-phase state (the pure-fluid lever rule or the general two-phase flash).
 #include <cmath>
 
+#include "library/flash/argument_checks.h"
 #include "library/eos/critical.h"
 #include "library/eos/gas_constant.h"
 #include "library/eos/limits_check.h"
@@ -225,7 +226,7 @@ void pure_quality(TpdWork& w) {
   w.q = 1.0 - (w.P - w.Pd) / (w.Pb - w.Pd);
   if (w.mode == 3 && w.q > 0.0 && w.q < 1.0) {
     w.T = w.q * w.Td + (1.0 - w.q) * w.Tb;
-    QITER2(w.T, w.P, w.q, w.D, 17, w.Dl, w.Dv);
+    QITER2(w.T, w.P, w.q, w.D, 17, w.Dl, w.Dv, w.ierr, w.herr);
   }
 }
 
@@ -268,6 +269,11 @@ void TPDFLSH(double& T, double& P, double& D, const CompVec& z, int mode, double
              CompVec& y, double& q, double& e, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
              std::string& herr) {
   if (mode == 2) return TPFLSH(T, P, z, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
+  // Given P and D, signs are the routine's own test (error 207; a negative
+  // pressure of a stretched liquid is a state).
+  const bool usable = mode == 1 ? InputsUsable("TPDFLSH", {Temperature(T), Density(D)}, z, ierr, herr)
+                                : InputsUsable("TPDFLSH", {Finite("P", P), Finite("D", D)}, z, ierr, herr);
+  if (!usable) return;
   TpdWork work(T, P, D, z, mode);
   {
     NestingGuard nested;

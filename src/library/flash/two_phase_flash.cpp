@@ -422,7 +422,7 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
       }
       return true;
     }
-    if (a.c1 == 'P') QITER2(s.T, s.P, s.q, a.b2, a.ib, s.Dl, s.Dv);
+    if (a.c1 == 'P') QITER2(s.T, s.P, s.q, a.b2, a.ib, s.Dl, s.Dv, s.ierr, s.herr);
     else s.P = (1.0 - s.q) * b.pbub + s.q * b.pdew;
     return true;
   } else if (boundary) {

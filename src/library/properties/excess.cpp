@@ -3,11 +3,13 @@
 
 #include "library/eos/ideal_gas.h"
 #include "library/eos/logp.h"
+#include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/evaluation.h"
 #include "library/properties/standard_set.h"
 #include "library/services/arithmetic.h"
+#include "library/services/errors.h"
 #include "library/interface/flags.h"
 #include "library/setup/setup_blocks.h"
 
@@ -88,10 +90,11 @@ FlashResult phase_state(double T, double P, const CompVec& z, int kph, double st
 
 void RELPROP(double T, double P, const CompVec& z, int kph, double& D, double& VE, double& EE, double& HE,
              double& SE, double& AE, double& GE, int& ierr, std::string& herr) {
-  ierr = 0;
-  herr.clear();
   const double start = D < 0.0 ? -D : 0.0;
   D = VE = EE = HE = SE = AE = GE = 0.0;
+  if (!InputsUsable("RELPROP", {Temperature(T), Pressure(P)}, z, ierr, herr)) return;
+  ierr = 0;
+  herr.clear();
   int pure = 0;
   PURECMP(z, pure);
   if (pure != 0 || T <= 0.0 || P <= kLowestPressure) return;
@@ -110,10 +113,15 @@ void RELPROP(double T, double P, const CompVec& z, int kph, double& D, double& V
     const std::size_t k = static_cast<std::size_t>(i);
     CompVec u{};
     u[k] = 1.0;
-    const FlashResult p = flash(T, P, u, ierr, herr);
+    int jerr = 0;
+    std::string jherr;
+    const FlashResult p = flash(T, P, u, jerr, jherr);
+    const double xi = z[k];
+    // A failed component flash stays reported: a later success must not hide
+    // it, since its values enter the sums. A component not present adds nothing.
+    if (xi > 0.0) ERRKEEP(ierr, jerr, herr, jherr);
     double a = 0.0, g = 0.0;
     free_energies(T, p.D, u, a, g);
-    const double xi = z[k];
     const double L = LOGP(xi);  // x ln x vanishes with x
     const double R = GasConstant();
     if (p.D > 0.0) VE -= xi / p.D;

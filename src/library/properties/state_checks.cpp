@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "library/eos/limits_check.h"
+#include "library/eos/peng_robinson.h"
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/flash/flash_flags.h"
@@ -153,6 +154,26 @@ void CHECKSTATE(int kph, int, double T, double D, const CompVec& x, double& dtes
   dtest = pressure < 0.0 && pressure_ignored ? -pressure : pressure;
 }
 
+namespace {
+
+constexpr int kWarnPrCutoff = -146;
+
+// The routine a flash or saturation code names in messages.
+std::string routine_name(const std::string& code) {
+  static const std::array<std::pair<const char*, const char*>, 6> kSaturationNames{
+      {{"S1", "SATT"}, {"S2", "SATP"}, {"S3", "SATD"}, {"S4", "SATH"}, {"S5", "SATS"}, {"S6", "SATTP"}}};
+  const std::string code2 = platform::fixed(code, 2);
+  // The name field is cut at its first two consecutive blanks.
+  const std::string field = platform::fixed(code2 + "FLSH", 8);
+  std::string name = field.substr(0, field.find("  "));
+  for (const auto& [saturation_code, routine] : kSaturationNames) {
+    if (code2 == saturation_code) name = routine;
+  }
+  return name;
+}
+
+}  // namespace
+
 void FLSHCHK(const std::string& code, double T, double D, double P, const CompVec& x, int& ierr,
              std::string& herr) {
   if (FLASHFLAGS.nesting > 0) return;
@@ -164,17 +185,12 @@ void FLSHCHK(const std::string& code, double T, double D, double P, const CompVe
   int limit = 0;
   std::string hlimit;
   LIMCHK("EOS", T, D, P, x, tmin, tmax, dmax, pmax, limit, hlimit);
-  if (ierr == 0 && limit == 0) return;
-
-  static const std::array<std::pair<const char*, const char*>, 6> kSaturationNames{
-      {{"S1", "SATT"}, {"S2", "SATP"}, {"S3", "SATD"}, {"S4", "SATH"}, {"S5", "SATS"}, {"S6", "SATTP"}}};
-  const std::string code2 = platform::fixed(code, 2);
-  // The name field is cut at its first two consecutive blanks.
-  const std::string field = platform::fixed(code2 + "FLSH", 8);
-  std::string name = field.substr(0, field.find("  "));
-  for (const auto& [saturation_code, routine] : kSaturationNames) {
-    if (code2 == saturation_code) name = routine;
+  if (ierr == 0 && limit == 0) {
+    // The model gave the ideal-gas state without saying so.
+    if (PrAttractionBeyondCutoff(T, x)) ERRSET(kWarnPrCutoff, 0, routine_name(code), " ", T, 0.0, 0.0, ierr, herr);
+    return;
   }
+  const std::string name = routine_name(code);
   if ((ierr == 0 && limit != 0) || (ierr < 0 && limit > 0)) {
     ERRSET(limit, limit < 0 ? 777 : 888, name, hlimit, 0.0, 0.0, 0.0, ierr, herr);
     return;

@@ -1,5 +1,6 @@
 #include "library/saturation/saturation_cache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -16,12 +17,19 @@ namespace {
 constexpr double kMatchTolerance = 1e-9;  // K, kPa and mole fraction alike
 constexpr int kValid = -1;
 
+// Written as "within", so that a NaN never matches.
+bool within(double a, double b, double tol) { return std::abs(a - b) <= tol; }
+
 bool same_composition(const CompVec& a, const CompVec& b) {
   for (int i = 1; i <= FLDCONST.nc; ++i) {
-    if (std::abs(a[static_cast<std::size_t>(i)] - b[static_cast<std::size_t>(i)]) > kMatchTolerance) return false;
+    if (!within(a[static_cast<std::size_t>(i)], b[static_cast<std::size_t>(i)], kMatchTolerance)) return false;
   }
   return true;
 }
+
+// Pressures below 1 kPa (vapour pressures near the triple point reach 1e-7
+// kPa) are matched to 1e-9 of themselves, not to 1e-9 kPa.
+double pressure_tolerance(double p) { return kMatchTolerance * std::min(1.0, std::abs(p)); }
 
 }  // namespace
 
@@ -48,7 +56,7 @@ void SATCACHE(int mode, int icomp, int k, double& t, double& p, double& d, doubl
   if (valid == 0 || c.icomp[s] != icomp) return;
   const double given = at_temperature ? t : p;
   const double stored = at_temperature ? c.t[s] : c.p[s];
-  if (std::abs(given - stored) > kMatchTolerance) return;
+  if (!within(given, stored, at_temperature ? kMatchTolerance : pressure_tolerance(stored))) return;
   if (icomp == 0 && !same_composition(z, c.z[s])) return;
   if (at_temperature) {
     p = c.p[s];

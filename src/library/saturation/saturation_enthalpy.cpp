@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "library/flash/argument_checks.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/flash_flags.h"
 #include "library/properties/state_checks.h"
@@ -24,10 +25,19 @@ constexpr int kBelowTriplePoint = 54;
 constexpr int kAboveMaximum = 55;
 constexpr int kAboveTriplePointVapour = 56;
 constexpr int kSathNotConverged = 181;
+constexpr int kMaximumNotFound = 151;
 constexpr double kKnown = 1e-15;  // an extreme value of larger magnitude has been found
 constexpr double kHalfStep = 0.1;  // K, half the temperature step of the derivative
 
 SaturationExtreme& extreme_row(int iflag) { return iflag == 1 ? SATEXTCMN.emax : SATEXTCMN.hmax; }
+
+// The maximum is known for composition z; one found for another composition is forgotten.
+bool known_for(int iflag, const CompVec& z) {
+  SaturationExtreme& row = extreme_row(iflag);
+  if (std::abs(row.value) > kKnown && ExtremeOf(row, z)) return true;
+  row = SaturationExtreme{};
+  return false;
+}
 
 // Saturated-vapour density d at t; returns the error code of SATT. Above the
 // bound pressure a "dew point" is no point of the saturation line (a mixture
@@ -84,6 +94,7 @@ int search_maximum(const CaloricSearch& c, int iflag) {
     row.d = 0.5 * (dplus + dminus);
     // The mean raised by a relative 1e-5, so that the maximum itself is accepted.
     row.value = (vplus + vminus) * 0.500005;
+    row.z = c.z;
   }
   return ierr;
 }
@@ -157,15 +168,20 @@ void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, s
   SaturationExtreme hmax{};
   if (FLASHFLAGS.energy == 0 || FLASHFLAGS.energy == 1) {
     const int iflag = FLASHFLAGS.energy;
-    if (std::abs(extreme_row(iflag).value) <= kKnown) {
+    if (!known_for(iflag, z)) {
       const int serr = search_maximum(c, iflag);
       if (serr >= 100) {
         ierr = serr;
         return;
       }
     }
+    // Without the maximum no h can be placed against it: a search that did not
+    // converge is a failure to converge, not an h above a maximum of 0.
+    if (!known_for(iflag, z)) {
+      ERRSET(kSathNotConverged, 0, "", "", h, 0.0, 0.0, ierr, herr);
+      return;
+    }
     hmax = extreme_row(iflag);
-    if (std::abs(hmax.value) <= kKnown) hmax = SaturationExtreme{-1.0, 0.0, 0.0};
   }
   if (h > hmax.value && m != 3) {
     ERRSET(kAboveMaximum, 0, "", "", h, hmax.value, 0.0, ierr, herr);
@@ -219,10 +235,12 @@ void SATHMAX(const CompVec& z, int iflag, double& vmax, double& t, double& d, in
   herr.clear();
   {
     NestingGuard nesting;
-    if (std::abs(extreme_row(iflag).value) <= kKnown) {
+    if (!known_for(iflag, z)) {
       CaloricSearch c(z, false);
       const int serr = search_maximum(c, iflag);
       if (serr >= 100) ierr = serr;
+      // A search that ended without the maximum returns no value as one.
+      if (ierr == 0 && !known_for(iflag, z)) ERRSET(kMaximumNotFound, 0, "SATHMAX", " ", 0.0, 0.0, 0.0, ierr, herr);
     }
   }
   const SaturationExtreme& row = extreme_row(iflag);
@@ -235,6 +253,8 @@ void SATHMAX(const CompVec& z, int iflag, double& vmax, double& t, double& d, in
 
 void SATH(double h, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
           double& t2, double& p2, double& d2, int& ierr, std::string& herr) {
+  const bool energy = FLASHFLAGS.energy == 1;
+  if (!InputsUsable(energy ? "SATE" : "SATH", {Finite(energy ? "e" : "h", h)}, z, ierr, herr)) return;
   SathOutputs o{nroot, k1, k2, t1, p1, d1, t2, p2, d2};
   nroot = k1 = k2 = 0;
   t1 = p1 = d1 = t2 = p2 = d2 = 0.0;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "library/flash/argument_checks.h"
 #include "library/auxiliary/melting.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/flash_flags.h"
@@ -55,7 +56,7 @@ int first_extreme(const CaloricSearch& c) {
     } else {
       MELTD2O(t, p, d);
     }
-    SATEXTCMN.sext[0] = SaturationExtreme{t, d, entropy(t, d, c.z)};
+    SATEXTCMN.sext[0] = SaturationExtreme{t, d, entropy(t, d, c.z), c.z};
     return 1;
   }
   const double ttp = FLDCONST.ttpn[i];
@@ -107,7 +108,7 @@ void search_extreme(const CaloricSearch& c, int k) {
   // The stored maximum is raised and the minimum lowered by a relative 1e-5,
   // so that the extreme itself is accepted by the range checks.
   const double factor = k == 1 ? 0.500005 : k == 2 ? 0.499995 : 0.5;
-  SATEXTCMN.sext[k] = SaturationExtreme{t, 0.5 * (dplus + dminus), (splus + sminus) * factor};
+  SATEXTCMN.sext[k] = SaturationExtreme{t, 0.5 * (dplus + dminus), (splus + sminus) * factor, c.z};
 }
 
 struct SatsRoots {
@@ -203,7 +204,11 @@ void sats_body(double s, const CompVec& z, int kph, SatsRoots& roots, int& ierr,
   SATLOWREF(0, c.icomp, z, tlow, plow, dlow, dvlow, jerr, jherr);
   FLASHFLAGS.satfallback = 0;
   const double sc = entropy(c.tmax, c.dmax, z);
-  if (!known(SATEXTCMN.sext[1])) SATSMAX(z, jerr, jherr);
+  if (!known(SATEXTCMN.sext[1]) || !ExtremeOf(SATEXTCMN.sext[1], z)) {
+    // Extremes of another composition are no extremes of this one.
+    for (SaturationExtreme& e : SATEXTCMN.sext) e = SaturationExtreme{};
+    SATSMAX(z, jerr, jherr);
+  }
   const SaturationExtreme& e0 = SATEXTCMN.sext[0];
   const SaturationExtreme& e1 = SATEXTCMN.sext[1];
   const SaturationExtreme& e2 = SATEXTCMN.sext[2];
@@ -270,6 +275,7 @@ void SATSMAX(const CompVec& z, int& ierr, std::string& herr) {
 void SATS(double s, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
           double& t2, double& p2, double& d2, int& k3, double& t3, double& p3, double& d3, int& ierr,
           std::string& herr) {
+  if (!InputsUsable("SATS", {Finite("s", s)}, z, ierr, herr)) return;
   ierr = 0;
   herr.clear();
   SatsRoots roots;

@@ -18,12 +18,17 @@ struct EnvelopePoint {
   double t = 0.0, p = 0.0, d = 0.0;
 };
 
-// An extreme along the saturation line: temperature, density, value. Known
-// when its value is not zero (enthalpy, energy) or its temperature positive
-// (entropy).
+// An extreme along the saturation line: temperature, density, value, and the
+// composition it was found for. Known when its value is not zero (enthalpy,
+// energy) or its temperature positive (entropy), and then only for that
+// composition.
 struct SaturationExtreme {
   double t = -1.0, d = 0.0, value = 0.0;
+  CompVec z{};
 };
+
+// The extreme e was found for composition z (every mole fraction within 1e-9).
+bool ExtremeOf(const SaturationExtreme& e, const CompVec& z);
 
 struct SatExtCmn {
   EnvelopePoint envcritical;  // critical point found on the envelope splines
@@ -65,7 +70,8 @@ void SATS(double s, const CompVec& z, int kph, int& nroot, int& k1, double& t1, 
           std::string& herr);
 
 // Maximum vmax of the saturated-vapour enthalpy (iflag 0) or energy (iflag 1)
-// with its temperature t (300 when not found) and vapour density d.
+// with its temperature t (300 when not found) and vapour density d. A search
+// that does not find it reports 151 (or the error of its saturation calls).
 void SATHMAX(const CompVec& z, int iflag, double& vmax, double& t, double& d, int& ierr, std::string& herr);
 
 // Searches the entropy extremes along the saturation line into SATEXTCMN.

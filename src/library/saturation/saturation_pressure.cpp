@@ -2,8 +2,10 @@
 // the incipient composition (XINCIP).
 #include <cmath>
 #include <cstddef>
+#include <algorithm>
 #include <utility>
 
+#include "library/flash/argument_checks.h"
 #include "library/auxiliary/inverse.h"
 #include "library/eos/critical.h"
 #include "library/eos/limits_check.h"
@@ -29,6 +31,11 @@ constexpr int kPressureTooHigh = 141;
 constexpr int kSatpNotConverged = 144;
 constexpr double kSingle09 = 0.8999999761581421;   // 0.9 in single precision
 constexpr double kSingle01 = 0.10000000149011612;  // 0.1 in single precision
+// The triple-point pressure of a fluid file and the equation's saturation
+// pressure at the triple-point temperature differ slightly, so the saturation
+// temperature near the triple-point pressure may lie just below Ttp; only an
+// iterate further below than this fraction of Ttp is sent back up.
+constexpr double kBelowTripleAllowed = 0.99;
 
 enum class Finish { kCritical, kSuccess, kChecked, kUnchecked, kFromCache };
 
@@ -88,7 +95,9 @@ bool newton_on_temperature(const SatPCall& c, double& t, double& dl, double& dv,
     }
     if (t > 1e5) return false;
     if (t > c.tmax) t = 0.95 * c.tmax;
-    if (t < FLDCONST.ttpn[s] && c.p > FLDCONST.ptpn[s]) t = 0.2 * c.tmax + 0.8 * FLDCONST.ttpn[s];
+    if (t < kBelowTripleAllowed * FLDCONST.ttpn[s] && c.p > FLDCONST.ptpn[s]) {
+      t = 0.2 * c.tmax + 0.8 * FLDCONST.ttpn[s];
+    }
   }
   return false;
 }
@@ -104,7 +113,9 @@ bool secant_on_satt(const SatPCall& c, double& t, double& dl, double& dv, CompVe
   for (int pass = 1; pass <= 20; ++pass) {
     SATT(t, c.z, 1, p2, dl, dv, x, y, jerr, jherr);
     if (std::abs(p2 - c.p) / c.p < tol && jerr == 0) return true;
-    if (std::abs(p2 - p1) < 1e-12) return false;
+    // A stall: no change left in the pressure (relative below 1 kPa, where
+    // vapour pressures near the triple point are far smaller than 1e-12).
+    if (std::abs(p2 - p1) < 1e-12 * std::min(1.0, c.p)) return false;
     double tn = t1 - (p1 - c.p) * (t - t1) / (p2 - p1);
     if (tn > c.tmax) tn = t1 < t ? 0.5 * (c.tmax + t) : 0.5 * (t1 + c.tmax);
     t1 = t, p1 = p2, t = tn;
@@ -250,6 +261,7 @@ Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec
 void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x, CompVec& y,
           int& ierr, std::string& herr) {
   if (FLASHFLAGS.sattguard > 0) return;
+  if (!InputsUsable("SATP", {PositivePressure(p)}, z, ierr, herr)) return;
   Finish finish = Finish::kChecked;
   {
     NestingGuard nesting;

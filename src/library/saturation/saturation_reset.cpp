@@ -1,12 +1,24 @@
 // What a library reset and a new set-up clear of the saturation stores.
+#include <cmath>
+#include <cstddef>
+
 #include "library/saturation/saturation_cache.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/saturation/envelope.h"
+#include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 
 namespace valmeko {
 
 SatExtCmn SATEXTCMN;
+
+bool ExtremeOf(const SaturationExtreme& e, const CompVec& z) {
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (!(std::abs(e.z[k] - z[k]) <= 1e-9)) return false;
+  }
+  return true;
+}
 
 void ResetSaturationExtremes(int level) {
   const SatExtCmn fresh;

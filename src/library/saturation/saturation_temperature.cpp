@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "library/flash/argument_checks.h"
 #include "library/auxiliary/melting.h"
 #include "library/eos/critical.h"
 #include "library/eos/pressure.h"
@@ -287,6 +288,7 @@ Finish solve(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec
 void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x, CompVec& y,
           int& ierr, std::string& herr) {
   if (FLASHFLAGS.sattguard > 0) return;
+  if (!InputsUsable("SATT", {Temperature(t)}, z, ierr, herr)) return;
   Finish finish = Finish::kChecked;
   {
     NestingGuard nesting;

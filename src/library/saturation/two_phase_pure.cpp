@@ -23,17 +23,18 @@ double caloric(int icode, double t, double d, const CompVec& z, double& p) {
 
 }  // namespace
 
-void QITER2(double& t, double p, double& q, double value, int icode, double& dl, double& dv) {
+void QITER2(double& t, double p, double& q, double value, int icode, double& dl, double& dv, int& ierr,
+            std::string& herr) {
   CompVec z{};
   z[1] = 1.0;
   CompVec x{}, y{};
-  int ierr = 0;
-  std::string herr;
+  int jerr = 0;
+  std::string jherr;
   double t_prev = 1.001 * t, p_prev = 1.01 * p;
   for (int pass = 1; pass <= kMaxPasses; ++pass) {
     double p1 = 0.0, p2 = 0.0, dummy = 0.0;
-    SATT(t, z, 1, p1, dl, dummy, x, y, ierr, herr);
-    SATT(t, z, 2, p2, dummy, dv, x, y, ierr, herr);
+    SATT(t, z, 1, p1, dl, dummy, x, y, jerr, jherr);
+    SATT(t, z, 2, p2, dummy, dv, x, y, jerr, jherr);
     if (icode == 4) {
       q = (1.0 / value - 1.0 / dl) / (1.0 / dv - 1.0 / dl);
     } else if (icode == 5 || icode == 8 || icode == 19) {

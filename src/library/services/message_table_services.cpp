@@ -110,6 +110,8 @@ constexpr MessageEntry kServiceEntries[] = {
      "[VALMEKO error 813] The input composition must match that of the predefined mixture when the mixture "
      "name is included in the call to VALMEKO.  To use a different composition, leave the fluid name "
      "blank."},
+    {814, SubRule::kAny, 0,
+     "[{TAG} error 814] The composition of the mixture holds a negative mole fraction."},
     {-851, SubRule::kAny, 0,
      "[ALLPROPS warning -851] Number of inputs exceeds length of output array."},
     {-852, SubRule::kAny, 0,

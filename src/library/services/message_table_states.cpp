@@ -139,6 +139,11 @@ constexpr MessageEntry kStateEntries[] = {
      "[{TAG} error 143] Input value equal to or less than zero."},
     {144, SubRule::kAny, 0,
      "[SATP error 144] Iteration for saturation state did not converge for P = {V1} MPa."},
+    {145, SubRule::kAny, 0,
+     "[{TAG} error 145] Input value of {TEXT2} is not a finite number."},
+    {-146, SubRule::kAny, 0,
+     "[{TAG} warning -146] The Peng-Robinson attraction parameter exceeds its cut-off at T = {V1} K; the "
+     "residual part is taken as zero and the state is that of the ideal gas."},
     {151, SubRule::kAny, 0,
      "[{TAG} error 151] Iteration failed to converge."},
     {156, SubRule::kAny, 0,

@@ -1,5 +1,6 @@
 // Transport entry: the choice between a fluid's own correlations and extended
 // corresponding states, the range checks and the merging of their results.
+#include "library/flash/argument_checks.h"
 #include "library/transport/transport_entry.h"
 
 #include <algorithm>
@@ -164,6 +165,7 @@ void TRNCHK(int mode, int icomp, double T, double D, const CompVec& x, double& e
 
 void TRNPRP(double T, double D, const CompVec& x, double& eta, double& tcx, int& ierr, std::string& herr) {
   eta = tcx = kUnsetTransport;
+  if (!InputsUsable("TRNPRP", {Temperature(T), Density(D)}, x, ierr, herr)) return;
   ierr = 0;
   if (T <= 0.0 || D < 0.0) return;
   int icomp = 0;

@@ -143,6 +143,21 @@ TEST_F(PengRobinsonTest, PureCompositionAndUntranslatedModels) {
   EXPECT_EQ(PHIPRK(1, 0, 1, 1.3, 0.8), translated);
 }
 
+// A translation at or above the molar volume of a root gave that root a
+// negative density. Propane-like at 250 K and 300 kPa: the liquid volume is
+// near 0.08 dm3/mol, the vapour volume near 6.8; c = 1 dm3/mol leaves only the
+// vapour, whose translated density still gives the pressure back.
+TEST_F(PengRobinsonTest, TranslationBeyondTheMolarVolumeFormsNoDensity) {
+  CompVec x{};
+  x[1] = 1.0;
+  PRCONST.prcoef[1][1] = 1.0;
+  double dl = -1.0, dv = -1.0;
+  PRRHO(250.0, 300.0, x, dl, dv);
+  EXPECT_EQ(dl, 0.0);
+  ASSERT_GT(dv, 0.0);
+  EXPECT_NEAR(cubic_pressure(kFluids[0], 250.0, dv, 1.0), 300.0, 1e-8 * 300.0);
+}
+
 TEST_F(PengRobinsonTest, LinearReducingValues) {
   CompVec x{};
   double tred = 0.0, dred = 0.0;

@@ -171,7 +171,16 @@ TEST_F(DensitySolverTest, NearZeroPressureGivesTheIdealGasOrNothing) {
   EXPECT_EQ(D, 0.0);
   TPRHO(300.0, 1e-9, x, 2, 0, D, ierr, herr);
   EXPECT_DOUBLE_EQ(D, 1e-9 / (8.3144598 * 300.0));
-  EXPECT_EQ(ierr, 7);  // these returns leave the error pair alone
+  // A call from outside the library gets a clean error pair (an earlier
+  // error left in it read as a failure of this call); inner calls keep theirs.
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(herr.find_first_not_of(' '), std::string::npos) << herr;
+  ierr = 7, herr = "untouched";
+  {
+    NestingGuard nested;
+    TPRHO(300.0, 1e-9, x, 2, 0, D, ierr, herr);
+  }
+  EXPECT_EQ(ierr, 7);
   EXPECT_EQ(herr, "untouched");
 }
 
@@ -199,9 +208,9 @@ TEST_F(DensitySolverTest, FailureExits) {
   EXPECT_LE(D, dc);
   EXPECT_NE(herr.find("[TPRHO error 203] Vapor iteration has not converged for T = "), std::string::npos) << herr;
 
-  // T <= 0.
+  // T <= 0 is refused as an input (no iteration ran, so not 203).
   TPRHO(0.0, 500.0, x, 1, 0, D, ierr, herr);
-  EXPECT_EQ(ierr, 203);
+  EXPECT_EQ(ierr, 143);
   EXPECT_EQ(FLASHFLAGS.nesting, 0);
 }
 

@@ -10,6 +10,8 @@
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {
@@ -31,8 +33,27 @@ class QualityFlashR134a : public ::testing::Test {
   std::string herr;
 };
 
+// The two-phase iteration of a pseudo-pure fluid recorded its failure, but
+// PQFLSH returned the state it stopped at (187 K at 2 MPa for R134a) with
+// error 0. R134a flagged as pseudo-pure has no bubble-line ancillary, so the
+// iteration cannot converge there; where it does, the state stands.
+TEST_F(QualityFlashR134a, PseudoPureTwoPhaseFailureIsPassedOn) {
+  LIBFLAGS.ppfflag[1] = 1;
+  const double p = 0.5 * FLDCONST.pcrit[1];
+  PQFLSH(p, 0.1, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  EXPECT_EQ(ierr, 151);
+  EXPECT_NE(herr.find("[QITER2 error 151] Iteration failed to converge."), std::string::npos) << herr;
+  PQFLSH(p, 0.9, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  EXPECT_LE(ierr, 0) << herr;
+  LIBFLAGS.ppfflag[1] = 0;
+}
+
 TEST_F(QualityFlashR134a, InputErrors) {
+  // Zero pressure is refused as an input, not as one above the critical pressure.
   PQFLSH(0.0, 0.5, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  EXPECT_EQ(ierr, 143);
+  EXPECT_NE(herr.find("[PQFLSH error 143]"), std::string::npos) << herr;
+  PQFLSH(6000.0, 0.5, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
   EXPECT_EQ(ierr, 141);
   EXPECT_NE(herr.find("[PQFLSH error 141]"), std::string::npos) << herr;
   TQFLSH(500.0, 0.5, PureComposition(), 1, P, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);

@@ -63,19 +63,43 @@ class ExcessProperties : public ::testing::Test {
   }
 };
 
+// A pure fluid and the ideal-gas limit have no excess; a temperature at or
+// below zero and a negative pressure are no state (error 143, zeros).
 TEST_F(ExcessProperties, PureFluidsAndInvalidStatesGiveZeros) {
   ASSERT_TRUE(load({"R32.FLD", "R125.FLD"}));
   CompVec pure{};
   pure[2] = 1.0;
   CompVec mix{};
   mix[1] = mix[2] = 0.5;
-  const std::tuple<double, double, const CompVec*> cases[] = {
-      {300.0, 500.0, &pure}, {0.0, 500.0, &mix}, {300.0, 1e-6, &mix}, {300.0, -1.0, &mix}};
-  for (const auto& [T, P, z] : cases) {
+  const std::tuple<double, double, const CompVec*, int> cases[] = {
+      {300.0, 500.0, &pure, 0}, {0.0, 500.0, &mix, 143}, {300.0, 1e-6, &mix, 0}, {300.0, -1.0, &mix, 143}};
+  for (const auto& [T, P, z, ierr] : cases) {
     const Excess r = excess(T, P, *z);
-    EXPECT_EQ(r.ierr, 0);
+    EXPECT_EQ(r.ierr, ierr) << r.herr;
     for (const double v : {r.D, r.VE, r.EE, r.HE, r.SE, r.AE, r.GE}) EXPECT_EQ(v, 0.0);
   }
+}
+
+// A failed flash of the first component was overwritten by the success of the
+// second, so sums holding a state outside the first component's range came
+// back with error 0. R125 (first here) is below its triple point at 160 K,
+// where R32 and the blend are liquid.
+TEST_F(ExcessProperties, FailedComponentFlashIsReported) {
+  ASSERT_TRUE(load({"R125.FLD", "R32.FLD"}));
+  CompVec z{};
+  z[1] = 0.3;
+  z[2] = 0.7;
+  CompVec u1{};
+  u1[1] = 1.0;
+  double D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
+  CompVec x{}, y{};
+  int first = 0;
+  std::string first_text;
+  TPFLSH(160.0, 1000.0, u1, D, Dl, Dv, x, y, q, e, h, s, cv, cp, w, first, first_text);
+  ASSERT_GT(first, 0);
+  const Excess r = excess(160.0, 1000.0, z);
+  EXPECT_EQ(r.ierr, first);
+  EXPECT_EQ(r.herr, first_text);
 }
 
 TEST_F(ExcessProperties, MatchTheirDefinitions) {

@@ -379,6 +379,40 @@ TEST_F(MixtureCaloricTest, BubblePointEnthalpyGivesTheBubblePoint) {
   ExpectFlagsAtRest();
 }
 
+// The enthalpy maximum on the dew line was kept for the first composition
+// asked and served every later one: (0.1, 0.9) got the maximum of (0.9, 0.1).
+// Each composition's maximum must be its own: its value is the dew-point
+// vapour enthalpy at its temperature, and 2 K to either side lies below it.
+TEST_F(MixtureCaloricTest, EnthalpyMaximumBelongsToTheCompositionAsked) {
+  const auto dew_enthalpy = [](double t, const CompVec& z) {
+    double p = 0.0, dl = 0.0, dv = 0.0, h = 0.0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    SATT(t, z, 2, p, dl, dv, x, y, ierr, herr);
+    EXPECT_EQ(ierr, 0) << herr;
+    HSEPRP(8, t, dv, z, h);
+    return h;
+  };
+  CompVec rich{}, lean{};
+  rich[1] = 0.9, rich[2] = 0.1;
+  lean[1] = 0.1, lean[2] = 0.9;
+  double previous = 0.0;
+  for (const CompVec& z : {rich, lean, rich}) {
+    double hmax = 0.0, t = 0.0, d = 0.0;
+    int ierr = 0;
+    std::string herr;
+    SATHMAX(z, 0, hmax, t, d, ierr, herr);
+    ASSERT_EQ(ierr, 0) << herr;
+    EXPECT_LT(Rel(hmax, dew_enthalpy(t, z)), 2e-5) << z[1];
+    EXPECT_LT(dew_enthalpy(t - 2.0, z), hmax) << z[1];
+    EXPECT_LT(dew_enthalpy(t + 2.0, z), hmax) << z[1];
+    EXPECT_GT(std::abs(hmax - previous), 100.0) << z[1];
+    previous = hmax;
+  }
+  ExpectFlagsAtRest();
+}
+
 // The enthalpy of vaporisation of a blend at 273.15 K: dew-point vapour minus
 // bubble-point liquid, both of the feed composition (check densities
 // 16.1186149121 and 0.421246346084 mol/dm3).

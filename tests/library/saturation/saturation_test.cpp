@@ -141,6 +141,30 @@ TEST(SaturationTest, WholeLineEquilibriumAndRoundTrip) {
   }
 }
 
+// SATP at the triple-point pressure of the file failed with 144 and the
+// critical point (propane at both gas constants, R1234ze(E) at the published
+// one): the equation puts the saturation temperature at that pressure a few
+// mK below Ttp, and every Newton iterate there was thrown back up.
+TEST(SaturationTest, TriplePointPressureGivesTheTriplePoint) {
+  for (const bool published : {false, true}) {
+    for (const std::string file : {"PROPANE.FLD", "R1234ZEE.FLD", "R134A.FLD"}) {
+      ASSERT_TRUE(LoadProjectFluid(file));
+      if (published) UsePublishedGasConstants();
+      const double ttp = FLDCONST.ttpn[1], ptp = FLDCONST.ptpn[1];
+      for (const double factor : {1.0, 1.0005}) {
+        for (const int kph : {1, 2}) {
+          const std::string where = file + (published ? " published R" : "") + " P/Ptp=" + std::to_string(factor);
+          const SatState s = SatAtP(factor * ptp, kph);
+          ASSERT_EQ(s.ierr, 0) << where << ": " << s.herr;
+          EXPECT_LT(std::abs(s.t - ttp), 0.01) << where;
+          ExpectEquilibrium(s, 1e-8, where);
+          ExpectFlagsAtRest();
+        }
+      }
+    }
+  }
+}
+
 TEST(SaturationTest, CriticalPointAndInputsOutOfRange) {
   ASSERT_TRUE(LoadProjectFluid("R134A.FLD"));
   double tmax = 0.0, pmax = 0.0, dmax = 0.0;
@@ -151,7 +175,9 @@ TEST(SaturationTest, CriticalPointAndInputsOutOfRange) {
     double t;
     int ierr;
   };
-  for (const Case& c : {Case{tmax, 0}, Case{tmax + 1e-7, 121}, Case{0.0, 121}, Case{-5.0, 121}}) {
+  // T <= 0 and P <= 0 are refused as inputs (table of all routines in the
+  // argument-check test); the bound tests here only see usable values.
+  for (const Case& c : {Case{tmax, 0}, Case{tmax + 1e-7, 121}}) {
     const SatState s = SatAtT(c.t);
     EXPECT_EQ(s.ierr, c.ierr) << c.t;
     EXPECT_EQ(s.p, pmax);
@@ -162,7 +188,7 @@ TEST(SaturationTest, CriticalPointAndInputsOutOfRange) {
     }
     ExpectFlagsAtRest();
   }
-  for (double p : {0.0, -1.0, pmax + 1.0}) {
+  for (double p : {pmax + 1.0}) {
     const SatState s = SatAtP(p);
     EXPECT_EQ(s.ierr, 141) << p;
     EXPECT_EQ(s.t, tmax);

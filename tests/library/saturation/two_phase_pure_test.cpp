@@ -37,7 +37,10 @@ TEST(TwoPhasePure, TemperatureAndQualityFromPressureAndSecondProperty) {
   };
   for (const Case& c : {Case{4, 1.0 / v}, Case{8, h}, Case{17, 0.0}}) {
     double t = 290.0, q = c.icode == 17 ? q_true : 0.0, dl = 0.0, dv = 0.0;
-    QITER2(t, s.p, q, c.value, c.icode, dl, dv);
+    int ierr = 0;
+    std::string herr;
+    QITER2(t, s.p, q, c.value, c.icode, dl, dv, ierr, herr);
+    EXPECT_EQ(ierr, 0) << herr;
     EXPECT_NEAR(t, t_sat, 1e-8) << c.icode;
     EXPECT_NEAR(q, q_true, 1e-8) << c.icode;
     EXPECT_NEAR(dl, s.dl, 1e-6 * s.dl) << c.icode;
@@ -46,15 +49,14 @@ TEST(TwoPhasePure, TemperatureAndQualityFromPressureAndSecondProperty) {
 }
 
 // A pressure above the critical point has no two-phase temperature: the
-// routine says so through the error record instead of returning quietly.
-TEST(TwoPhasePure, NonConvergenceIsRegistered) {
+// routine says so in its error pair instead of returning quietly.
+TEST(TwoPhasePure, NonConvergenceIsReported) {
   ASSERT_TRUE(LoadProjectFluid("R134A.FLD"));
   int ierr = 0;
   std::string herr;
-  ERRSET(0, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
   double t = 300.0, q = 0.5, dl = 0.0, dv = 0.0;
-  QITER2(t, 1e5, q, 0.5, 17, dl, dv);
-  GETERRMSG(151, herr);
+  QITER2(t, 1e5, q, 0.5, 17, dl, dv, ierr, herr);
+  EXPECT_EQ(ierr, 151);
   EXPECT_NE(herr.find("[QITER2 error 151]"), std::string::npos) << herr;
   ExpectFlagsAtRest();
 }

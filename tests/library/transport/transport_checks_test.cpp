@@ -99,12 +99,13 @@ class R134aChecks : public StoreTest {
   }
 };
 
-TEST_F(R134aChecks, NonPhysicalInputsLeaveBothUnset) {
+// Non-physical inputs were answered with both values unset and error 0.
+TEST_F(R134aChecks, NonPhysicalInputsLeaveBothUnsetWithAnError) {
   for (auto [T, D] : {std::pair{0.0, 10.0}, {-5.0, 10.0}, {300.0, -1.0}}) {
     Result r = Transport(T, D);
     EXPECT_EQ(r.eta, kUnset);
     EXPECT_EQ(r.tcx, kUnset);
-    EXPECT_EQ(r.ierr, 0);
+    EXPECT_EQ(r.ierr, 143);
   }
 }
 
