@@ -44,14 +44,7 @@ struct KnownFailure {
 
 const std::vector<KnownFailure>& known_failures() {
   static const std::vector<KnownFailure> known{
-      // Blend flashes, being fixed elsewhere (issue 20 items 2, 3 and 5a).
-      {"blend", {R::TP}, {F::QualityCode}, 1.0,
-       "item 2: above the critical pressure a single phase gets q = 0.97 (or 0.5) with x = y = z and Dl = Dv: "
-       "R410A (364.98 K, 4973.8 kPa), R513A (432.73 K, 4101.1 kPa)"},
-      {"R407C", {R::PQ}, {F::QualityCode, F::Enthalpy, F::Entropy, F::Pressure}, 1.0,
-       "items 3 and 5a: near the critical point PQFLSH (4403.4 kPa, q 0.5) ends with warning -226 and two "
-       "phases of equal composition (Dl 8.05, Dv 3.80) whose h misses by 1.2 %"},
-      // Blend flashes, outside the items.
+      // Blend flashes.
       {"blend", {R::TH}, {F::Pressure, F::Fugacity, F::MaterialBalance, F::Density}, 1000.0,
        "the two-phase split of THFLSH stops on a saturated end (q 0, 1 or 2e-13) with an incipient phase out of "
        "equilibrium: R407C (152.89 K, 3620.4 J/mol) q = 0 with vapour fugacities a third of the liquid's, R513A "
@@ -62,8 +55,9 @@ const std::vector<KnownFailure>& known_failures() {
        "D = 9e-16 mol/dm3 with h 7 J/mol off and ierr 0 (the low-density tolerance of the density search); "
        "R404A (516.83 K, 59669.5 J/mol) returns the root at 207 MPa instead of 3.49 MPa"},
       {"blend", {R::TP, R::TD, R::TQ, R::PQ, R::PH, R::PS},
-       {F::Pressure, F::Density, F::MaterialBalance, F::Fugacity, F::RoundTrip}, 1e-4,
-       "two-phase blend states converged to some 1e-7, liquid phase pressures to 3e-5 (R404A TQFLSH (235.83 K, "
+       {F::Pressure, F::Density, F::MaterialBalance, F::Fugacity, F::Enthalpy, F::Entropy, F::RoundTrip}, 1e-4,
+       "two-phase blend states converged to some 1e-7 (h and s of PHFLSH and PSFLSH at low pressure to 1.5e-6: "
+       "R410A (138.65 kPa, 19602.19 J/mol)), liquid phase pressures to 3e-5 (R404A TQFLSH (235.83 K, "
        "q 0.5)): R407C TPFLSH (341.21 K, 3168.4 kPa) phase pressures 6e-8 off, R513A TDFLSH (237.58 K, 0.0779 mol/dm3) bulk density 3.4e-7 off, R507A PQFLSH (3468.8 kPa, "
        "q 0) fugacities 8.8e-6 apart; PHFLSH and PSFLSH return T within 5e-6 K"},
       {"blend", {R::TQ, R::PQ, R::PH, R::PS}, {F::Pressure, F::Fugacity}, 20.0,
@@ -91,6 +85,9 @@ const std::vector<KnownFailure>& known_failures() {
       {"R21 R236EA", {R::PH, R::PS}, {F::RoundTrip}, 200.0,
        "TPFLSH returns the vapour root for a compressed liquid (R21 (143.3 K, 25.9 kPa) q 998), so the "
        "pressure flashes from its h and s land 108 K away"},
+      {"R124", {R::PH, R::PS}, {F::RoundTrip}, 100.0,
+       "near the equation's lower limit the liquid's h is not monotonic in T at constant P: PHFLSH (243.13 kPa, "
+       "6779.97 J/mol) from the 120.5 K liquid returns the consistent state at 177.17 K"},
       {"AMMONIA R717 PENTANE R601", {R::TH}, {F::RoundTrip}, 1e5,
        "THFLSH on a supercritical isotherm returns the root at 1 GPa without a warning: AMMONIA (425.84 K, "
        "30379 J/mol) gives 1.08e6 kPa for 56.8 kPa"},
