@@ -74,6 +74,16 @@ State ph_flash(double P, double h, const CompVec& z) {
   return r;
 }
 
+// Bubble-point temperature and liquid density of the blend at P.
+void bubble_point(double P, const CompVec& z, double& Tb, double& Dl) {
+  double Dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  SATP(P, z, 1, Tb, Dl, Dv, x, y, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+}
+
 class BlendEnvelopeEdges : public setup_test::FreshLibrary {};
 
 // Before the fix these states came back with error 0 as: a density whose
@@ -118,12 +128,8 @@ TEST_F(BlendEnvelopeEdges, StatesOutsideTheEnvelopeNearTheCriticalPointAreOnePha
 TEST_F(BlendEnvelopeEdges, R407cJustInsideTheBubbleLineIsSplit) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
   for (double P : {1350.0, 1800.0, 2300.0, 2900.0}) {
-    double Tb = 0.0, Dl = 0.0, Dv = 0.0;
-    CompVec x{}, y{};
-    int ierr = 0;
-    std::string herr;
-    SATP(P, z, 1, Tb, Dl, Dv, x, y, ierr, herr);
-    ASSERT_EQ(ierr, 0) << herr;
+    double Tb = 0.0, Dl = 0.0;
+    ASSERT_NO_FATAL_FAILURE(bubble_point(P, z, Tb, Dl));
     double q_before = 0.0;
     for (double dT : {1e-4, 3e-4, 1e-3, 3e-3}) {
       const std::string where = "P " + std::to_string(P) + " K above the bubble point " + std::to_string(dT);
@@ -143,12 +149,8 @@ TEST_F(BlendEnvelopeEdges, R407cJustInsideTheBubbleLineIsSplit) {
 TEST_F(BlendEnvelopeEdges, R404aJustAboveTheSaturatedLiquidEnthalpyIsSplit) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR404A);
   for (double P : {220.0, 300.0, 400.0, 520.0}) {
-    double Tb = 0.0, Dl = 0.0, Dv = 0.0;
-    CompVec x{}, y{};
-    int ierr = 0;
-    std::string herr;
-    SATP(P, z, 1, Tb, Dl, Dv, x, y, ierr, herr);
-    ASSERT_EQ(ierr, 0) << herr;
+    double Tb = 0.0, Dl = 0.0;
+    ASSERT_NO_FATAL_FAILURE(bubble_point(P, z, Tb, Dl));
     double p = 0.0, e = 0.0, hb = 0.0, s = 0.0, g = 0.0;
     PEHSG(Tb, Dl, z, p, e, hb, s, g);
     for (double dh : {1.0, 5.0, 20.0}) {
