@@ -1,6 +1,7 @@
 // The two-phase temperature-density flash: the bubble and dew points at T
 // bracket the pressure, which is then iterated through TPFL2 until the bulk
 // density of the split equals the given density.
+#include <algorithm>
 #include <cmath>
 
 #include "library/flash/flash_flags.h"
@@ -19,6 +20,11 @@ namespace {
 
 constexpr int kMaxPasses = 40;
 constexpr int kRejectedDewSide = 999;  // a pass whose flashes stay on the dew point (no message)
+// Tolerance on ln(bulk density) - ln(D): the first passes hold the split to a
+// tenth of the density the state must reproduce (1e-8), later ones relax it
+// towards that, never beyond.
+constexpr double kDensityTolerance = 1e-9;
+constexpr double kLoosestDensityTolerance = 8e-9;
 
 // Source of a bubble- or dew-point value.
 enum Source { kEstimate = 0, kExactDemanded = 1, kExact = 2 };
@@ -54,7 +60,7 @@ struct TdWork {
   double Tm = 0.0, Pm = 0.0, Dm = 0.0;
   Source bubble = kEstimate, dew = kEstimate;
   int c = 1, n = 0;
-  double tol = 1e-8;
+  double tol = kDensityTolerance;
   IterState it;
 };
 
@@ -185,7 +191,7 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
       report(226, 0.0, o);
       return Step::kFinish;
     }
-    if (w.n == 10 || w.n == 15 || w.n == 20) w.tol *= 10.0;
+    if (w.n == 10 || w.n == 15 || w.n == 20) w.tol = std::min(2.0 * w.tol, kLoosestDensityTolerance);
     flash_pass(w, o);
     if (o.ierr >= 100) {
       if (o.q <= -1.0 || o.q >= 2.0) return Step::kFinish;
