@@ -30,7 +30,12 @@ constexpr int kMaxPasses = 40;
 // two-phase state is accepted with: the phases then close the balance of z
 // and reproduce h and s well within 1e-7.
 constexpr double kLoosestTolerance = 1e-8;
+constexpr double kBalance = 1e-9;         // largest miss of the balance of z a quality residual may leave
+constexpr double kLoosestQuality = 1e-6;  // and the largest quality residual at all
+constexpr double kCaloricMiss = 1e-7;     // relative miss of h, s or e a caloric residual may leave
+constexpr double kGasConstantMolar = 8.314462618;  // J/(mol K), sets the scale of small h and s
 constexpr int kMaxFailedPasses = 6;  // failed splits in a row before the iteration gives up
+constexpr double kSecantZone = 0.05;  // residual below which the iteration takes full secant steps
 constexpr int kCustomText = 777;  // sub-code: the second text is the whole message body
 
 // Saturation bounds of one call (arguments 7 to 14 of ABFL2).
@@ -294,11 +299,53 @@ struct TemperatureSpan {
   }
 };
 
+// Residual a pass is accepted with. A quality residual dq leaves the balance
+// of z off by dq max|y_i - x_i|: where the phases differ little (a
+// near-azeotrope, whose split resolves q to some 1e-6 only) a larger dq
+// still closes the balance to 1e-9.
+double accepted_residual(const Ab2& a, const State& s) {
+  if (a.c2 == 'P') return a.tol;
+  if (a.c2 != 'Q') {
+    // h, s or e over the span of the bounds: a miss of kCaloricMiss of the
+    // value itself (or of R T, R) is well inside what the state must reproduce.
+    const double size = std::max(std::abs(a.b2), a.c2 == 'S' ? kGasConstantMolar : kGasConstantMolar * s.T);
+    return std::max(a.tol, std::min(kLoosestQuality, kCaloricMiss * size / std::abs(a.scale)));
+  }
+  double gap = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(s.y[i] - s.x[i]));
+  return gap > 0.0 ? std::max(a.tol, std::min(kLoosestQuality, kBalance / gap)) : a.tol;
+}
+
+// The last successful pass: iterate and residual.
+struct Pass {
+  bool set = false;
+  double x = 0.0, f = 0.0;
+};
+
+// Close to the root the residual is smooth in the iterate, and a full secant
+// step through the last two passes converges superlinearly; the predictor
+// shortens every small step by a quarter and so converges only linearly (a
+// factor of four per pass, some 14 passes from the bounds to 1e-9).
+// The step stays within the bracket of the root once there is one.
+void full_secant(const Pass& last, const IterState& it, double current, double f, double& next) {
+  if (!last.set || !(std::abs(f) < kSecantZone) || f == last.f) return;
+  const double x = current - f * (current - last.x) / (f - last.f);
+  if (!std::isfinite(x) || x <= 0.0 || std::abs(x - current) > 2.0 * std::abs(current - last.x)) return;
+  if (it.haveNeg && it.havePos) {
+    const double lo = std::min(it.xh[hist::kNegBest], it.xh[hist::kPosBest]);
+    const double hi = std::max(it.xh[hist::kNegBest], it.xh[hist::kPosBest]);
+    if (x <= lo || x >= hi) return;
+  }
+  next = x;
+}
+
 Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
   const double P0 = s.P, T0 = s.T;
   double Tp = s.T, qp = s.q;
   int k = 0, reestimate = -1;
   TemperatureSpan span_T(a, b);
+  Pass last;
+  double retry_at = 0.0;  // temperature of the pass after a failed split, 0 for a fresh estimate
   for (int j = 1; j <= kMaxPasses; ++j) {
     TOLX10(a.tol, j, 10, 15, 22, 30, 35);
     a.tol = std::min(a.tol, kLoosestTolerance);
@@ -307,7 +354,10 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     if (a.c1 != 'D' && (j == 1 || reestimate >= 1)) {
       estimate_phases(a, b, s, k, qp, Tp, iter_value);
       reestimate = 0;
+      if (retry_at > 0.0) s.T = iter_value = retry_at;
     }
+    retry_at = 0.0;
+    const double tried = iter_value;
     flash_at(a, s);
     if (s.q > -1e-6 && s.q < 0.0) s.q = std::abs(s.q);
     if (s.q > 1.0 && s.q < 1.000001) s.q = 2.0 - s.q;
@@ -335,6 +385,10 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     }
     if (s.ierr >= 100) {
       if (a.c1 == 'P') iter_value = 1.0001 * s.T;
+      // A failed split between a successful pass and the root (a secant step
+      // very close to a saturated end): halve the step rather than restart
+      // from the middle of the span.
+      if (a.c1 == 'P' && last.set && span_T.active) retry_at = iter_value = 0.5 * (last.x + tried);
       span_T.keep_inside(iter_value);
       if (a.c1 != 'D') ++reestimate, s.q = qp;
       continue;
@@ -351,13 +405,15 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
       k = 0;
       continue;
     }
-    if (std::abs(f) < a.tol && j > 1) return Go::kExit;
+    if (std::abs(f) < accepted_residual(a, s) && j > 1) return Go::kExit;
     span_T.narrow(s.T, f);
     a.it.xh[hist::kNewest] = iter_value;
     a.it.fh[hist::kNewest] = f;
     const double current = iter_value;
     ITERPRED(iterpred::kPredict, 0, 0, a.it.xh, a.it.fh, iter_value, j, a.it.count, a.it.haveNeg, a.it.havePos);
     if (a.c1 == 'D' && j == 1) iter_value = 0.95 * current;
+    if (a.c1 != 'D') full_secant(last, a.it, current, f, iter_value);
+    last = {true, current, f};
     span_T.keep_inside(iter_value);
     k = 0;
   }

@@ -139,9 +139,7 @@ TEST_F(BlendTwoPhaseStates, TemperatureEnthalpyFlashOnASaturatedEndIsInEquilibri
 // Near-azeotropes at given pressure: bubble and dew points less than 1 mK
 // apart. Before the fix PQFLSH, PHFLSH and PSFLSH returned there the given
 // quality with x = y = z and the saturated bulk densities, a state whose
-// entropy missed by up to 60 % (R507A at 62.8 kPa, R513A at 954 kPa). The
-// quality iteration within such a span does not always converge yet: an
-// error is an answer, a state with x = y is not.
+// entropy missed by up to 60 % (R507A at 62.8 kPa, R513A at 954 kPa).
 struct NarrowSpan {
   const ProjectBlend* blend;
   double P, q;
@@ -158,13 +156,11 @@ TEST_F(BlendTwoPhaseStates, NearAzeotropesAtGivenPressureSplitIntoTwoComposition
     const std::string where = std::string(c.blend->name) + " P " + std::to_string(c.P) + " q " +
                               std::to_string(c.q);
     State r = pq_flash(c.P, c.q, z);
-    if (r.ierr > 0) continue;
     r.P = c.P, r.q = c.q;
     expect_equilibrium(r, z, where);
     EXPECT_NEAR(r.h / split_enthalpy(r), 1.0, 1e-7) << where;
     // Round trip: the pressure-enthalpy flash returns the temperature.
     const State back = ph_flash(c.P, r.h, z);
-    if (back.ierr > 0) continue;
     expect_equilibrium(back, z, where + " (PHFLSH)");
     EXPECT_NEAR(back.T, r.T, 1e-6) << where;
     EXPECT_NEAR(back.q, c.q, 1e-6) << where;
@@ -192,10 +188,8 @@ TEST_F(BlendTwoPhaseStates, QualityAndDensityFlashesConvergeToTheDigitsOfTheStat
     State r = pq_flash(c.P, c.q, z);
     r.P = c.P, r.q = c.q;
     expect_equilibrium(r, z, where);
-    // The same state from its temperature and bulk density (at low pressure
-    // the density iteration may still end in an error, never off the state).
+    // The same state from its temperature and bulk density.
     const State td = td_flash(r.T, r.D, z);
-    if (td.ierr > 0) continue;
     expect_equilibrium(td, z, where + " (TDFLSH)");
     EXPECT_NEAR(1.0 / ((1.0 - td.q) / td.Dl + td.q / td.Dv) / r.D, 1.0, 1e-8) << where;
     EXPECT_NEAR(td.P / c.P, 1.0, 1e-7) << where;
