@@ -96,7 +96,9 @@ TEST(SweepRecord, LineReadsBackToTheStateTheFlashReturns) {
       EXPECT_EQ(x[i], want.x[i + 1]) << c.fluid << " x" << i + 1;
       EXPECT_EQ(y[i], want.y[i + 1]) << c.fluid << " y" << i + 1;
     }
-    if (n > 0) EXPECT_NE(x[0], y[0]) << "the phases of a two-phase blend differ";
+    if (n > 0) {
+      EXPECT_NE(x[0], y[0]) << "the phases of a two-phase blend differ";
+    }
     std::string rest;
     EXPECT_FALSE(fields >> rest) << "left over: " << rest;
   }
