@@ -109,6 +109,25 @@ Step bubble_point(TdWork& w, Outputs& o) {
   return Step::kContinue;
 }
 
+// A density on a saturated end: the state is that saturation point, with its
+// incipient phase at its own composition and density (an estimated point is
+// first made exact).
+void finish_on_bubble_point(TdWork& w, Outputs& o) {
+  if (w.bubble != kExact) {
+    SATT(w.T, *w.z, 1, o.P, o.Dl, o.Dv, o.x, last_call.yb, o.ierr, o.herr);
+    order_densities(w, o.Dl, o.Dv);
+  }
+  o.x = *w.z, o.y = last_call.yb, o.q = 0.0;
+}
+
+void finish_on_dew_point(TdWork& w, Outputs& o) {
+  double Dl = 0.0;
+  SATT(w.T, *w.z, 2, last_call.Pd, Dl, o.Dv, last_call.xd, o.y, o.ierr, o.herr);
+  o.P = last_call.Pd, o.Dl = Dl;
+  order_densities(w, o.Dl, o.Dv);
+  o.x = last_call.xd, o.y = *w.z, o.q = 1.0;
+}
+
 // The dew point at T and the interpolated start pressure. kFinish at the dew
 // point itself and for a pseudo-pure fluid.
 Step dew_point(TdWork& w, Outputs& o) {
@@ -128,7 +147,7 @@ Step dew_point(TdWork& w, Outputs& o) {
   if (ISZERO(last_call.Pd)) last_call.Pd = last_call.Pb;
   o.P = o.q * last_call.Pd + (1.0 - o.q) * last_call.Pb;
   if (std::abs(o.q - 1.0) < w.tol) {
-    o.y = *w.z;
+    finish_on_dew_point(w, o);
     return Step::kFinish;
   }
   if (w.pseudo_pure) return Step::kFinish;
@@ -231,7 +250,7 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
 void solve(TdWork& w, Outputs& o) {
   for (;;) {
     if (bubble_point(w, o) == Step::kFinish) return;
-    if (std::abs(o.q) < w.tol) return;
+    if (std::abs(o.q) < w.tol) return w.pseudo_pure ? void() : finish_on_bubble_point(w, o);
     if (w.D > o.Dl || o.Dv <= 0.0) return report(226, 0.0, o);
     if (!(w.reuse && !w.pseudo_pure)) {
       if (dew_point(w, o) == Step::kFinish) return;

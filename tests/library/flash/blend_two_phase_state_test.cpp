@@ -61,6 +61,19 @@ void expect_equilibrium(const State& r, const CompVec& z, const std::string& whe
   }
 }
 
+// A state on a saturated end: either that saturation point with its
+// incipient phase in equilibrium, or the saturated bulk phase alone (x = y =
+// z) at P.
+void expect_saturated_end(const State& r, const CompVec& z, double q, const std::string& where) {
+  ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
+  EXPECT_NEAR(r.q, q, 1e-7) << where;
+  if (composition_gap(r.x, r.y, components(z)) == 0.0) {
+    EXPECT_NEAR(pressure_at(r.T, r.D, z) / r.P, 1.0, 1e-8) << where;
+  } else {
+    expect_equilibrium(r, z, where);
+  }
+}
+
 // Enthalpy of a split from its phases.
 double split_enthalpy(const State& r) {
   double p = 0.0, e = 0.0, hl = 0.0, hv = 0.0, s = 0.0, g = 0.0;
@@ -124,15 +137,35 @@ TEST_F(BlendTwoPhaseStates, TemperatureEnthalpyFlashOnASaturatedEndIsInEquilibri
     ASSERT_EQ(sat.ierr, 0) << where << ": " << sat.herr;
     const State r = th_flash(c.T, sat.h, z);
     flash_test::ExpectSwitchesAtRest(where);
-    if (composition_gap(r.x, r.y, components(z)) == 0.0) {
-      // The saturated vapour as a single phase: one density at P.
-      ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
-      EXPECT_NEAR(pressure_at(r.T, r.D, z) / r.P, 1.0, 1e-8) << where;
-    } else {
-      expect_equilibrium(r, z, where);
-    }
+    expect_saturated_end(r, z, c.q, where);
     EXPECT_NEAR(r.P / sat.P, 1.0, 1e-7) << where;
-    EXPECT_NEAR(r.q, c.q, 1e-7) << where;
+  }
+}
+
+// Bulk densities on a saturated end (the sweep's states, the saturated
+// densities to ten digits) given to TDFLSH. Before the fix the state came back
+// with the start estimate's incipient vapour (R404A at 341.46 K: fugacities
+// 48 % apart, P(T, D) 0.4 % off) or with x = y = z at q = 1 (R410A at
+// 313.88 K).
+struct SaturatedDensity {
+  const ProjectBlend* blend;
+  double T, D, q;
+};
+const SaturatedDensity kSaturatedDensities[] = {
+    {&setup_test::kR404A, 341.459962, 7.141666344, 0.0},
+    {&setup_test::kR410A, 313.8840534, 1.454870879, 1.0},
+};
+
+TEST_F(BlendTwoPhaseStates, DensityFlashOnASaturatedEndIsThatSaturationPoint) {
+  for (const SaturatedDensity& c : kSaturatedDensities) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + " T " + std::to_string(c.T) + " D " +
+                              std::to_string(c.D);
+    const State sat = flash_test::TqFlash(c.T, c.q, z);
+    ASSERT_EQ(sat.ierr, 0) << where << ": " << sat.herr;
+    const State r = td_flash(c.T, c.D, z);
+    expect_saturated_end(r, z, c.q, where);
+    EXPECT_NEAR(r.P / sat.P, 1.0, 1e-7) << where;
   }
 }
 
