@@ -620,12 +620,21 @@ def write_viscosity(w, fluid, visc, limits):
     sigma_nm = dec(visc["sigma_eta"]) * Decimal("1e9")
     eps_k = dec(visc["epsilon_over_k"])
     dil = visc["dilute"]
+    # dilute-gas lines: reducing T and factor, then (a, t); the first is the Chapman-Enskog term
+    powers = []
     if dil["type"] == "collision_integral":
         ci_code = "CI1"
         a1 = dec(dil["C"]) * Decimal("1e6") * (dec(dil["molar_mass"]) * THOUSAND).sqrt()
+        reducing = [1, 1]
     elif dil["type"] == "kinetic_theory":
         ci_code = "CI0"
         a1 = CHAPMAN_ENSKOG * fluid["m"].sqrt()
+        reducing = [1, 1]
+    elif dil["type"] == "powers_of_T":
+        # eta0 = sum a T^t [Pa s]: power terms after a zero Chapman-Enskog term (which, being
+        # zero, adds nothing as the first power term either)
+        ci_code, a1, reducing = "CI0", Decimal(0), [1, Decimal("1e6")]
+        powers = [(dec(a), dec(t)) for a, t in zip(dil["a"], dil["t"])]
     else:
         raise SystemExit("dilute viscosity type %s is not supported" % dil["type"])
 
@@ -652,12 +661,14 @@ def write_viscosity(w, fluid, visc, limits):
         "Published viscosity correlation: dilute gas, initial density dependence and",
         "residual (modified Batschinski-Hildebrand) terms."])
     write_limits(w, limits)
-    w.add(line([1], "number of terms associated with the dilute-gas function"))
+    w.add(line([1 + len(powers)], "number of terms associated with the dilute-gas function"))
     w.code(ci_code, "pointer to the reduced effective collision cross-section model")
     w.value(sigma_nm, "Lennard-Jones coefficient sigma [nm]")
     w.value(eps_k, "Lennard-Jones coefficient epsilon/kappa [K]")
-    w.value([1, 1], "reducing parameters for T, eta")
-    w.value([a1, Decimal("0.5")], "Chapman-Enskog term")
+    w.value(reducing, "reducing parameters for T, eta")
+    w.value([a1, Decimal("0.5")], "Chapman-Enskog term" + (" (none)" if not a1 else ""))
+    for a, t in powers:
+        w.value([a, t])
     init = visc.get("initial_density")
     if init:
         if init["type"] != "Rainwater-Friend":
@@ -867,12 +878,15 @@ def write_ecs(w, fluid, marker, reference, visc_ecs, cond_ecs, sigma_nm, eps_k, 
 
 
 def supported_viscosity(visc):
-    """The published viscosity correlation when the VS1 or VS4 section holds its form, else None."""
+    """The published viscosity correlation (the first of a list of alternatives) when the VS1 or
+    VS4 section holds its form, else None."""
+    if isinstance(visc, list):
+        return next((v for v in visc if supported_viscosity(v)), None)
     if not isinstance(visc, dict) or "dilute" not in visc or "higher_order" not in visc:
         return None
     if friction_theory(visc):
         return visc
-    if visc["dilute"].get("type") not in ("collision_integral", "kinetic_theory"):
+    if visc["dilute"].get("type") not in ("collision_integral", "kinetic_theory", "powers_of_T"):
         return None
     if visc["higher_order"].get("type") != "modified_Batschinski_Hildebrand":
         return None

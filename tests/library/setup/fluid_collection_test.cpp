@@ -131,16 +131,19 @@ TEST_F(FluidCollection, PublishedTransportCorrelationsMatchIndependentValues) {
   }
 }
 
-TEST_F(FluidCollection, AmmoniaConductivityFollowsItsPublishedCorrelationWithItsCriticalEnhancement) {
-  for (const auto& row : read_rows("ammonia_conductivity.csv")) {
-    SCOPED_TRACE(row[0] + " " + row[1]);
+TEST_F(FluidCollection, CorrelationsWithoutCheckValuesMatchTheirDirectEvaluation) {
+  // ammonia's conductivity with its own critical enhancement, the viscosities of
+  // R152a and R123 (whose dilute gas is a power series in T)
+  for (const auto& row : read_rows("collection_correlations.csv")) {
+    SCOPED_TRACE(row[0] + " " + row[1] + " " + row[4]);
     std::string herr;
     ASSERT_EQ(load_by_name(row[0], herr), 0) << trimmed(herr);
     double eta = 0, tcx = 0;
     int ierr = 0;
     transport(number(row[2]), number(row[3]), eta, tcx, ierr, herr);
     ASSERT_LE(ierr, 0) << trimmed(herr);
-    EXPECT_NEAR(tcx, number(row[4]), 1e-9 * tcx);
+    const double value = row[4] == "viscosity" ? eta : tcx;
+    EXPECT_NEAR(value, number(row[5]), 1e-9 * value);
   }
 }
 
