@@ -747,6 +747,35 @@ def write_friction_viscosity(w, fluid, visc, limits):
     w.code("NUL", "closing code")
 
 
+def write_chung_viscosity(w, visc, limits):
+    """VS5: the published method of Chung, Ajlan, Lee and Starling (1988) from the critical
+    temperature and volume, acentric factor, dipole moment and association factor the collection
+    gives: sigma = 0.809 Vc^(1/3) [Angstrom, Vc in cm3/mol], epsilon/k = Tc/1.2593, reduced
+    dipole moment 131.3 mu/sqrt(Vc Tc). The library holds the method's constants; the section
+    gives its dilute-gas part (no empirical terms) and its one dense-fluid row."""
+    tc = dec(visc["T_critical"])
+    vc = Decimal(10) ** 6 / dec(visc["rhomolar_critical"])          # cm3/mol
+    sigma_nm = Decimal("0.0809") * vc ** (Decimal(1) / Decimal(3))
+    eps_k = tc / Decimal("1.2593")
+    mu_r = Decimal("131.3") * dec(visc["dipole_moment_D"]) / (vc * tc).sqrt()
+    params = [dec(visc["acentric"]), mu_r, dec(visc["kappa"])]
+    w.section("#", "ETA", "VS5", "pure fluid viscosity model", [
+        "Published viscosity model: the method of Chung et al. (1988) with the critical point,",
+        "acentric factor, dipole moment and association factor given for the fluid."])
+    write_limits(w, limits)
+    w.add(line([1], "Chung terms (the first is not added)"))
+    w.code("CI0", "pointer to the collision integral (not used)")
+    w.value(sigma_nm, "sigma = 0.809 Vc^(1/3) [nm]")
+    w.value(eps_k, "epsilon/kappa = Tc/1.2593 [K]")
+    w.value([1, 1], "reducing parameters for T, eta")
+    w.value([0, 0], "(no empirical term)")
+    w.add(line([0], "number of terms for the initial density dependence"))
+    w.value(params, "acentric factor, reduced dipole moment, association factor")
+    w.add(line([1], "dense-fluid rows"))
+    w.value([sigma_nm, eps_k] + params)
+    w.code("NUL", "closing code")
+
+
 def write_conductivity(w, fluid, cond, limits, enhancement="TK3"):
     """TC1: lambda = dilute + background + enhancement, W/(m K); the enhancement is a TK3
     section or a form the library carries with its constants (ammonia's "NH3")."""
@@ -882,6 +911,8 @@ def supported_viscosity(visc):
     VS4 section holds its form, else None."""
     if isinstance(visc, list):
         return next((v for v in visc if supported_viscosity(v)), None)
+    if isinstance(visc, dict) and visc.get("type") == "Chung":
+        return visc
     if not isinstance(visc, dict) or "dilute" not in visc or "higher_order" not in visc:
         return None
     if friction_theory(visc):
@@ -893,6 +924,13 @@ def supported_viscosity(visc):
     if visc.get("initial_density", {"type": "Rainwater-Friend"})["type"] != "Rainwater-Friend":
         return None
     return visc
+
+
+def viscosity_form(visc):
+    """The section that holds a supported published viscosity correlation."""
+    if visc.get("type") == "Chung":
+        return "VS5"
+    return "VS4" if friction_theory(visc) else "VS1"
 
 
 def friction_theory(visc):
@@ -1061,7 +1099,7 @@ def write_transport(w, fluid, data, limits):
     visc_held, cond_held = bool(visc_own or visc_code), bool(cond_own or cond_code)
     visc_ecs = None if visc_held else ecs_entry(transport.get("viscosity"))
     cond_ecs = None if cond_held else ecs_entry(transport.get("conductivity"))
-    lj_source = visc_own or visc_ecs
+    lj_source = visc_own if visc_own and "sigma_eta" in visc_own else visc_ecs
     if lj_source is None:
         # published parameters of a correlation whose form the sections do not hold
         blocks = transport.get("viscosity")
@@ -1073,9 +1111,11 @@ def write_transport(w, fluid, data, limits):
     else:
         sigma_nm = dec(lj_source["sigma_eta"]) * Decimal("1e9")
         eps_k = dec(lj_source["epsilon_over_k"])
-    visc_form = "VS4" if visc_own and friction_theory(visc_own) else "VS1"
+    visc_form = viscosity_form(visc_own) if visc_own else "VS1"
     if visc_own and visc_form == "VS4":
         write_friction_viscosity(w, fluid, visc_own, limits)
+    elif visc_own and visc_form == "VS5":
+        write_chung_viscosity(w, visc_own, limits)
     elif visc_own:
         write_viscosity(w, fluid, visc_own, limits)
     if visc_code == "H2O":

@@ -133,7 +133,8 @@ TEST_F(FluidCollection, PublishedTransportCorrelationsMatchIndependentValues) {
 
 TEST_F(FluidCollection, CorrelationsWithoutCheckValuesMatchTheirDirectEvaluation) {
   // ammonia's conductivity with its own critical enhancement, the viscosities of
-  // R152a and R123 (whose dilute gas is a power series in T)
+  // R152a and R123 (whose dilute gas is a power series in T) and the Chung
+  // viscosities of isopentane and cyclopentane
   for (const auto& row : read_rows("collection_correlations.csv")) {
     SCOPED_TRACE(row[0] + " " + row[1] + " " + row[4]);
     std::string herr;
@@ -143,7 +144,7 @@ TEST_F(FluidCollection, CorrelationsWithoutCheckValuesMatchTheirDirectEvaluation
     transport(number(row[2]), number(row[3]), eta, tcx, ierr, herr);
     ASSERT_LE(ierr, 0) << trimmed(herr);
     const double value = row[4] == "viscosity" ? eta : tcx;
-    EXPECT_NEAR(value, number(row[5]), 1e-9 * value);
+    EXPECT_NEAR(value, number(row[5]), number(row[6]) * value);
   }
 }
 
