@@ -832,7 +832,7 @@ def write_conductivity(w, fluid, cond, limits, enhancement="TK3"):
     w.code(enhancement, "pointer to the critical enhancement model")
 
 
-def write_enhancement(w, fluid, limits, crit=None, q_d=None):
+def write_enhancement(w, fluid, limits, crit=None, q_d=None, info=None):
     """TK3, the simplified Olchowy-Sengers enhancement. nu = 0.63 and, unless published,
     Tref = 1.5 Tred; an ECS fluid takes the usual amplitudes with its published qD."""
     crit = crit or {}
@@ -848,8 +848,8 @@ def write_enhancement(w, fluid, limits, crit=None, q_d=None):
         (dec(crit["T_ref"]) if "T_ref" in crit else Decimal("1.5") * fluid["t_red"],
          "reference temperature [K]"),
     ]
-    w.section("#", "AUX", "TK3", "simplified thermal conductivity critical enhancement", [
-        "Simplified Olchowy-Sengers critical enhancement."])
+    w.section("#", "AUX", "TK3", "simplified thermal conductivity critical enhancement",
+              info or ["Simplified Olchowy-Sengers critical enhancement."])
     write_limits(w, limits)
     w.add(line([9, 0, 0], "number of terms"))
     w.value([1, 1, 1], "reducing parameters for T, rho, lambda")
@@ -946,10 +946,15 @@ BUILTIN_ENHANCEMENT = {"Ammonia": "NH3"}
 
 def enhancement_code(crit):
     """TK3 for a simplified Olchowy-Sengers enhancement, the library's own code for a
-    published one it carries, else None."""
-    if crit.get("type") == "simplified_Olchowy_Sengers":
+    published one it carries, TK3 with the usual amplitudes (estimated_enhancement) for one
+    the collection names without its constants."""
+    if crit.get("type") == "simplified_Olchowy_Sengers" or estimated_enhancement(crit):
         return "TK3"
     return BUILTIN_ENHANCEMENT.get(crit.get("hardcoded"))
+
+
+def estimated_enhancement(crit):
+    return "hardcoded" in crit and crit["hardcoded"] not in BUILTIN_ENHANCEMENT
 
 
 def supported_conductivity(cond):
@@ -1125,7 +1130,11 @@ def write_transport(w, fluid, data, limits):
     if cond_own:
         enhancement = enhancement_code(cond_own["critical"])
         write_conductivity(w, fluid, cond_own, limits, enhancement)
-        if enhancement == "TK3":
+        if estimated_enhancement(cond_own["critical"]):
+            write_enhancement(w, fluid, limits, q_d=ESTIMATED_Q_D, info=[
+                "Simplified Olchowy-Sengers critical enhancement, ESTIMATED: the published",
+                "enhancement's constants are not in the collection; the usual amplitudes."])
+        elif enhancement == "TK3":
             write_enhancement(w, fluid, limits, crit=cond_own["critical"])
     if cond_code == "H2O":
         write_water_conductivity(w, fluid, limits)
@@ -1158,15 +1167,20 @@ def write_transport(w, fluid, data, limits):
     write_ecs(w, fluid, "#", ref_file, visc_shape, cond_shape, sigma_nm, eps_k, limits,
               info=comment)
     if not cond_held:
-        q_d = dec(cond_ecs["q_D"]) if cond_ecs else Decimal("2e9")
+        q_d = dec(cond_ecs["q_D"]) if cond_ecs else ESTIMATED_Q_D
         write_enhancement(w, fluid, limits, q_d=q_d)
     unheld = "ECS (estimated)" if estimated else "ECS (published LJ, unit shape)"
     parts = ["%s (published)" % visc_form if visc_own else "VS0 %s (library routine)" % visc_code
              if visc_code else "ECS (published)" if visc_ecs else unheld,
-             "TC1 (published)" if cond_own else "TC0 %s (library routine)" % cond_code
+             ("TC1 (published, estimated enhancement)"
+              if estimated_enhancement(cond_own["critical"]) else "TC1 (published)")
+             if cond_own else "TC0 %s (library routine)" % cond_code
              if cond_code else "ECS (published)" if cond_ecs else unheld]
     return "%s + %s | #TRN ECS (%s)" % (parts[0], parts[1], ref_file)
 
+
+# Cut-off wave number of an estimated critical enhancement [1/m].
+ESTIMATED_Q_D = Decimal("2e9")
 
 ESTIMATED_TEXT = ["ESTIMATED: no published transport data in a form these sections hold;",
                   "Lennard-Jones parameters from the critical point (sigma = 0.809 Vc^(1/3),",

@@ -133,8 +133,8 @@ TEST_F(FluidCollection, PublishedTransportCorrelationsMatchIndependentValues) {
 
 TEST_F(FluidCollection, CorrelationsWithoutCheckValuesMatchTheirDirectEvaluation) {
   // ammonia's conductivity with its own critical enhancement, the viscosities of
-  // R152a and R123 (whose dilute gas is a power series in T) and the Chung
-  // viscosities of isopentane and cyclopentane
+  // R152a and R123 (whose dilute gas is a power series in T), R123's
+  // conductivity and the Chung viscosities of isopentane and cyclopentane
   for (const auto& row : read_rows("collection_correlations.csv")) {
     SCOPED_TRACE(row[0] + " " + row[1] + " " + row[4]);
     std::string herr;
