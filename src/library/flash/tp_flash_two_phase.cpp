@@ -24,6 +24,12 @@ constexpr double kSaturationTolerance = 1e-9;  // outer tolerance the saturation
 constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that are one
 constexpr double kEqualFugacities = 5e-7;  // largest relative difference of the phases' fugacities in a split
 constexpr double kNearlyEqualFugacities = 1e-4;  // a split close enough to finish by substitution
+// Fugacity difference the substitution runs to near the critical point
+// (vapour density above kNearCriticalDensities of the liquid's): there the
+// phases differ little in composition, and the vapour fraction is only as good
+// as the fugacities over that difference.
+constexpr double kSettledFugacities = 1e-10;
+constexpr double kNearCriticalDensities = 0.2;
 
 void report(int number, int& ierr, std::string& herr) { ERRSET(number, 0, "TPFL2", " ", 0.0, 0.0, 0.0, ierr, herr); }
 
@@ -66,11 +72,6 @@ Split classify_split(double T, double P, const CompVec& z, double tol, CompVec& 
   }
   if (unequal <= kEqualFugacities) return Split::kGenuine;
   return unequal <= kNearlyEqualFugacities ? Split::kNearlyEqual : Split::kNone;
-}
-
-bool genuine_split(double T, double P, const CompVec& z, double tol, CompVec& x, CompVec& y, double& Dl,
-                   double& Dv, double& q) {
-  return classify_split(T, P, z, tol, x, y, Dl, Dv, q) == Split::kGenuine;
 }
 
 // The two attempts through the mixture saturation routine in its flash mode,
@@ -164,7 +165,11 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
   double tol = 1e-9, step = 0.01, sign = 1.0;
   CompVec fl{}, fv{}, K{};
   for (int k = 1;; ++k) {
-    if (k > kMaxOuterPasses) return 226;
+    if (k > kMaxOuterPasses) {
+      // Out of passes on a split that has not settled to kSettledFugacities:
+      // still a split if its fugacities agree as closely as a split must.
+      return classify_split(T, P, z, tol, x, y, Dl, Dv, q) == Split::kGenuine ? 0 : 226;
+    }
     if (k == 12 || k == 24 || k == 50) tol *= 10.0;
     TPRHO(T, P, x, -1, 0, Dl, ierr, herr);
     double dpdd = 0.0;
@@ -218,9 +223,20 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
     // also have equal fugacities and close the balance of z.
     double balance = 0.0;
     for (int i = 1; i <= nc; ++i) balance = std::max(balance, std::abs(z[i] - (1.0 - q) * x[i] - q * y[i]));
-    if (std::abs(1.0 - sum) < tol && unequal < 10.0 * tol && balance < 10.0 * tol && k > 1) {
+    // Near the critical point the substitution converges slowly (K-values
+    // close to one): a split whose fugacities still differ by more than a
+    // split may is iterated on, not given up.
+    const double settled = Dv > kNearCriticalDensities * Dl ? kSettledFugacities : kEqualFugacities;
+    if (std::abs(1.0 - sum) < tol && unequal < std::min(10.0 * tol, settled) && balance < 10.0 * tol && k > 1) {
       if (std::abs(Dl - Dv) / Dl < 0.001 && std::abs(q) < 1e-9) return 226;
-      return genuine_split(T, P, z, tol, x, y, Dl, Dv, q) ? 0 : 226;
+      double Dl_split = Dl, Dv_split = Dv, q_split = q;
+      CompVec x_split = x, y_split = y;
+      const Split split = classify_split(T, P, z, tol, x_split, y_split, Dl_split, Dv_split, q_split);
+      if (split == Split::kGenuine) {
+        x = x_split, y = y_split, Dl = Dl_split, Dv = Dv_split, q = q_split;
+        return 0;
+      }
+      if (split == Split::kNone) return 226;
     }
     sign = 1.0, step = 0.01;
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "library/eos/limits_check.h"
+#include "library/flash/density_first_bounds.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/quality_codes.h"
@@ -36,6 +37,7 @@ constexpr double kCaloricMiss = 1e-7;     // relative miss of h, s or e a calori
 constexpr double kGasConstantMolar = 8.314462618;  // J/(mol K), sets the scale of small h and s
 constexpr int kMaxFailedPasses = 6;  // failed splits in a row before the iteration gives up
 constexpr double kSecantZone = 0.05;  // residual below which the iteration takes full secant steps
+constexpr double kNearCriticalDensities = 0.2;  // vapour over liquid density above which bounds are near-critical
 constexpr int kCustomText = 777;  // sub-code: the second text is the whole message body
 
 // Saturation bounds of one call (arguments 7 to 14 of ABFL2).
@@ -200,6 +202,16 @@ Go initial_quality(Ab2& a, const Bounds& b, State& s, double& rb, double& rd) {
   return Go::kIterate;
 }
 
+// True near the critical point (the dew point's vapour denser than
+// kNearCriticalDensities of the bubble point's liquid) when the bounds hold
+// both incipient phases (the dew point's liquid and the bubble point's vapour).
+bool near_critical_bounds(const Bounds& b) {
+  if (!(b.Dvdew > kNearCriticalDensities * b.Dlbub)) return false;
+  double x_sum = 0.0, y_sum = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) x_sum += b.xdew[i], y_sum += b.ybub[i];
+  return std::abs(x_sum - 1.0) < 1e-6 && std::abs(y_sum - 1.0) < 1e-6;
+}
+
 // Fresh estimate of the phases at the current iterate (T or P first).
 void estimate_phases(Ab2& a, Bounds& b, State& s, int k, double qp, double Tp, double& iterate) {
   const CompVec& z = *a.z;
@@ -211,8 +223,15 @@ void estimate_phases(Ab2& a, Bounds& b, State& s, int k, double qp, double Tp, d
   }
   int ierr = 0;
   std::string herr;
-  SAT0EST(s.T, s.P, z, s.x, s.y, ierr, herr);
-  if (ierr > 0) PHSPL2(1, 1, s.q, z, b.xdew, b.ybub, s.x, s.y);
+  if (a.c1 != 'D' && near_critical_bounds(b)) {
+    // Phases interpolated between the bubble and dew points' tie lines: near
+    // the critical point the K-value estimate at (T, P) is far enough off to
+    // send the split to a saturated end.
+    PHSPL2(1, 1, s.q, z, b.xdew, b.ybub, s.x, s.y);
+  } else {
+    SAT0EST(s.T, s.P, z, s.x, s.y, ierr, herr);
+    if (ierr > 0) PHSPL2(1, 1, s.q, z, b.xdew, b.ybub, s.x, s.y);
+  }
   double v1 = 0.0, v2 = 0.0, dl1 = 0.0, dv1 = 0.0, dl2 = 0.0, dv2 = 0.0;
   CompVec scratch{};
   int err1 = 0, err2 = 0;
@@ -598,15 +617,10 @@ void temperature_first(const char* code, double T, double b, const CompVec& z, i
         herr);
 }
 
-// Density-first wrappers keep their bounds in storage of their own.
-struct DensityBounds {
-  double tbub = 0.0, tdew = 0.0, pbub = 0.0, pdew = 0.0, Dlbub = 0.0, Dvdew = 0.0;
-  CompVec ybub{}, xdew{};
-};
-
+// Density-first wrappers keep their bounds between calls in their own block.
 void density_first(const char* code, double D, double b, const CompVec& z, int kq, double& T, double& P, double& Dl,
                    double& Dv, CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
-  static DensityBounds bounds;
+  DensityFirstBounds& bounds = DENSITYBOUNDS;
   ABFL2(code, D, b, z, kq, 0, bounds.tbub, bounds.tdew, bounds.pbub, bounds.pdew, bounds.Dlbub, bounds.Dvdew,
         bounds.ybub, bounds.xdew, T, P, Dl, Dv, x, y, q, ierr, herr);
 }

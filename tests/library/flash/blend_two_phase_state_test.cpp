@@ -230,5 +230,39 @@ TEST_F(BlendTwoPhaseStates, QualityAndDensityFlashesConvergeToTheDigitsOfTheStat
   }
 }
 
+// R407C within some 3 K of its critical point, where bubble and dew points
+// both exist (the sweep's states). Before the fix every TP split between them
+// failed (the phase estimate sent the substitution to a saturated end, and the
+// substitution stopped with fugacities 1e-6 apart, which no split accepts),
+// and PQFLSH and TQFLSH returned 226 after 150-300 ms.
+struct NearCritical {
+  bool pressure_given;
+  double value, q;  // P in kPa or T in K
+};
+const NearCritical kNearCritical[] = {
+    {true, 4577.2446, 0.2}, {true, 4577.2446, 0.8}, {true, 4461.36499, 0.6},
+    {false, 355.0494901, 0.6}, {false, 354.6807981, 0.6}, {false, 356.319728, 0.6},
+};
+
+TEST_F(BlendTwoPhaseStates, NearCriticalSplitsOfR407CConvergeBothWays) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
+  for (const NearCritical& c : kNearCritical) {
+    const std::string where = std::string(c.pressure_given ? "P " : "T ") + std::to_string(c.value) + " q " +
+                              std::to_string(c.q);
+    State r = c.pressure_given ? pq_flash(c.value, c.q, z) : flash_test::TqFlash(c.value, c.q, z);
+    if (c.pressure_given) r.P = c.value;
+    r.q = c.q;
+    expect_equilibrium(r, z, where);
+    // Round trips through the other quality flash and the TP flash.
+    const State back = c.pressure_given ? flash_test::TqFlash(r.T, c.q, z) : pq_flash(r.P, c.q, z);
+    ASSERT_EQ(back.ierr, 0) << where << ": " << back.herr;
+    EXPECT_NEAR(back.T, r.T, 1e-6) << where;
+    EXPECT_NEAR(back.P / r.P, 1.0, 1e-8) << where;
+    const State tp = flash_test::TpFlash(r.T, r.P, z);
+    ASSERT_EQ(tp.ierr, 0) << where << ": " << tp.herr;
+    EXPECT_NEAR(tp.q, c.q, 1e-6) << where;
+  }
+}
+
 }  // namespace
 }  // namespace valmeko
