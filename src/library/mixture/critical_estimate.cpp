@@ -11,6 +11,8 @@
 #include "library/saturation/envelope.h"
 #include "library/services/errors.h"
 #include "library/setup/compositions.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -107,6 +109,40 @@ bool critical_line_estimate(const CompVec& z, double sum, double& tc, double& dc
   return true;
 }
 
+// The estimate depends only on the composition and the loaded pair data, and
+// its pressure costs an evaluation of the equation of state that would also
+// push the density solver's state out of the term caches: kept for the last
+// composition of a Helmholtz mixture, with the message it recorded replayed.
+bool cacheable() { return LIBFLAGS.imixmodel == kModelHmx; }
+
+bool cached_estimate(const CompVec& z, double& tc, double& pc, double& dc, int& ierr, std::string& herr) {
+  if (!cacheable()) return false;
+  for (const MixCritEntry& c : MIXCRITCACHE.entry) {
+    if (!c.valid || c.nc != FLDCONST.nc) continue;
+    int k = 1;
+    while (k <= FLDCONST.nc && z[u(k)] == c.z[u(k)]) ++k;
+    if (k <= FLDCONST.nc) continue;
+    tc = c.tc, pc = c.pc, dc = c.dc;
+    GASCONST.rxgas = c.rxgas;
+    if (c.code != 0) register_error(c.code, ierr, herr);
+    return true;
+  }
+  return false;
+}
+
+void store_estimate(const CompVec& z, double tc, double pc, double dc, int ierr) {
+  if (!cacheable()) return;
+  MixCritCache& cache = MIXCRITCACHE;
+  MixCritEntry& c = cache.entry[cache.next];
+  cache.next = (cache.next + 1) % kCritCacheEntries;
+  c.valid = true;
+  c.nc = FLDCONST.nc;
+  c.z = z;
+  c.tc = tc, c.pc = pc, c.dc = dc;
+  c.rxgas = GASCONST.rxgas;
+  c.code = ierr;
+}
+
 void mixture_critical(const CompVec& z, bool use_envelope, double& tc, double& pc, double& dc, int& ierr,
                       std::string& herr) {
   double sum = 0.0, psum = 0.0;
@@ -119,13 +155,16 @@ void mixture_critical(const CompVec& z, bool use_envelope, double& tc, double& p
     tc = pc = dc = 0.0;
     return register_error(312, ierr, herr);
   }
+  const bool envelope = use_envelope && SATSPLNCMN.available != 0;
+  if (!envelope && cached_estimate(z, tc, pc, dc, ierr, herr)) return;
   int ierr2 = 0;
   std::string herr2;
   CRITLMIX(3, z, tc, pc, dc, ierr2, herr2);
-  if (use_envelope && SATSPLNCMN.available != 0 && envelope_point(z, tc, pc, dc, ierr, herr)) return;
+  if (envelope && envelope_point(z, tc, pc, dc, ierr, herr)) return;
   critical_line_estimate(z, sum, tc, dc, ierr, herr);
   PRESTD(tc, dc, z, pc);
   if (pc < 0.0) pc = std::fabs(psum);
+  if (!envelope) store_estimate(z, tc, pc, dc, ierr);
 }
 
 }  // namespace

@@ -100,6 +100,7 @@ double derivative(const DepCacheEntry& e, const DepartureTable& coef,
 }  // namespace
 
 void ResetDepartureCache() {
+  MIXCRITCACHE = MixCritCache{};
   for (DepCacheEntry& e : DEPCACHE.entry) {
     e.tau = 0.0;
     e.delta = 0.0;

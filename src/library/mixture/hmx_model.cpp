@@ -153,6 +153,7 @@ void RDXHMX(int iflag, int i, int j, const CompVec& x, double& tred, double& dre
 
 void CMBHMX() {
   MixPairs& mp = MIXPAIRS;
+  MIXCRITCACHE = MixCritCache{};
   const int n = nc();
   for (int i = 1; i <= n; ++i) {
     for (int j = i; j <= n; ++j) {

@@ -116,6 +116,27 @@ struct DepCache {
 };
 extern DepCache DEPCACHE;
 
+// The last critical-point estimates from the pairs' critical lines (CRTHMX
+// without an envelope): the density solver asks one for its composition on
+// every call, and the phase-equilibrium iterations alternate between the
+// compositions of the two phases and the feed. Cleared with the departure
+// cache and by CMBHMX, so that a new set-up or new pair parameters never meet
+// an old estimate.
+inline constexpr std::size_t kCritCacheEntries = 4;
+struct MixCritEntry {
+  bool valid = false;
+  std::int32_t nc = 0;
+  platform::OneBased<double, kMaxComponents> z{};
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  double rxgas = 0.0;     // gas constant left by the pressure evaluation
+  std::int32_t code = 0;  // message number the estimate recorded, 0 none
+};
+struct MixCritCache {
+  std::array<MixCritEntry, kCritCacheEntries> entry{};
+  std::size_t next = 0;  // entry the next new composition replaces
+};
+extern MixCritCache MIXCRITCACHE;
+
 // Pair number of (i, j), i < j, among the nc components: (1,2), (1,3), ..., (2,3), ...
 int PairNumber(int i, int j, int nc);
 

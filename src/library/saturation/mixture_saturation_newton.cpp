@@ -89,7 +89,9 @@ class Newton {
       for (int k = 1; k <= kDim; ++k) fmax = std::max(fmax, std::abs(f[static_cast<std::size_t>(k)]));
       if (fmax < tol1 && iter != 1) return Outcome::kConverged;
 
-      Matrix jac{};
+      // Only the m x m block is read; clearing all 50 x 50 cost more than the step.
+      Matrix jac;
+      for (int j = 1; j <= m; ++j) std::fill_n(jac.begin() + static_cast<std::ptrdiff_t>(at(1, j)), m, 0.0);
       jacobian(jac);
       Vector s{};  // right-hand side -F in, step out (one-based, as LUDCMP takes it)
       for (int k = 1; k <= m; ++k) s[static_cast<std::size_t>(k)] = -f[static_cast<std::size_t>(k)];
