@@ -146,10 +146,7 @@ void forget_term_states() {
 bool cached_estimate(const CompVec& z, double& tc, double& pc, double& dc, int& ierr, std::string& herr) {
   if (!cacheable()) return false;
   for (const MixCritEntry& c : MIXCRITCACHE.entry) {
-    if (!c.valid || c.nc != FLDCONST.nc) continue;
-    int k = 1;
-    while (k <= FLDCONST.nc && z[u(k)] == c.z[u(k)]) ++k;
-    if (k <= FLDCONST.nc) continue;
+    if (!c.valid || c.nc != FLDCONST.nc || !SameComposition(z, c.z, c.nc)) continue;
     tc = c.tc, pc = c.pc, dc = c.dc;
     GASCONST.rxgas = c.rxgas;
     if (c.code != 0) register_error(c.code, ierr, herr);

@@ -101,6 +101,7 @@ double derivative(const DepCacheEntry& e, const DepartureTable& coef,
 
 void ResetDepartureCache() {
   MIXCRITCACHE = MixCritCache{};
+  MIXREDCACHE = MixRedCache{};
   for (DepCacheEntry& e : DEPCACHE.entry) {
     e.tau = 0.0;
     e.delta = 0.0;

@@ -13,6 +13,7 @@ PrKijs PRKIJS;
 TrnBnc TRNBNC;
 DepCache DEPCACHE;
 MixCritCache MIXCRITCACHE;
+MixRedCache MIXREDCACHE;
 
 // Pair tables, Peng-Robinson and transport pair values and the departure cache
 // emptied in place (the tables are too large for a temporary copy).

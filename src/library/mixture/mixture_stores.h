@@ -137,6 +137,33 @@ struct MixCritCache {
 };
 extern MixCritCache MIXCRITCACHE;
 
+// The reducing values (Tred, rhored) of the last compositions of a Helmholtz
+// mixture: every evaluation of the equation of state asks for them, and the
+// phase-equilibrium iterations alternate between a few compositions. Cleared
+// with the critical-point estimates.
+inline constexpr std::size_t kReducingCacheEntries = 4;
+struct MixRedEntry {
+  bool valid = false;
+  std::int32_t nc = 0;
+  platform::OneBased<double, kMaxComponents> z{};
+  double tred = 0.0, dred = 0.0;
+};
+struct MixRedCache {
+  std::array<MixRedEntry, kReducingCacheEntries> entry{};
+  std::size_t next = 0;  // entry the next new composition replaces
+};
+extern MixRedCache MIXREDCACHE;
+
+// True when the first nc mole fractions of a and b are equal (the key of the
+// per-composition caches: equal numbers, not nearly equal ones).
+inline bool SameComposition(const platform::OneBased<double, kMaxComponents>& a,
+                            const platform::OneBased<double, kMaxComponents>& b, int nc) {
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(nc); ++k) {
+    if (a[k] != b[k]) return false;
+  }
+  return true;
+}
+
 // Pair number of (i, j), i < j, among the nc components: (1,2), (1,3), ..., (2,3), ...
 int PairNumber(int i, int j, int nc);
 
