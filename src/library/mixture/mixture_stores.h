@@ -110,6 +110,14 @@ struct DepCacheEntry {
   std::array<double, kDerivativeOrders + 1> value{};
   std::array<double, kMaxDepartureTerms + 1> term{};
   std::array<double, kMaxDepartureTerms + 1> power{};  // delta^l of the group-1 terms
+  // Normalised derivative factors of each term, tau^a (d^a f/dtau^a)/f and
+  // likewise in delta, a = 0..3: formed for the first derivative asked and
+  // shared by every order asked at exactly the same tau and delta (a state
+  // merely within the key's tolerance forms its own, as its terms always did).
+  bool factors = false;
+  double factortau = 0.0, factordelta = 0.0;
+  std::array<std::array<double, 4>, kMaxDepartureTerms + 1> taufactor{};
+  std::array<std::array<double, 4>, kMaxDepartureTerms + 1> deltafactor{};
 };
 struct DepCache {
   platform::OneBased<DepCacheEntry, kMixturePairs> entry{};
