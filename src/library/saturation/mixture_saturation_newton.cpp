@@ -33,7 +33,7 @@ std::size_t at(int i, int j) { return static_cast<std::size_t>((i - 1) + kDim * 
 // ln f, its T and P derivatives and the composition rows of one phase, in the component order.
 struct PhaseRows {
   Vector lnf{}, dt{}, dp{};
-  std::array<Vector, kMaxComponents + 1> rows{};  // rows[k][c]
+  std::array<Vector, kMaxComponents + 1> rows;  // rows[k][c], filled before every read (zeroing it cost 4 % of a flash)
 };
 
 void phase_rows(const Problem& pb, const CompVec& comp, PhaseRows& r) {
