@@ -208,12 +208,30 @@ void range_check(PbWork& w) {
   if (outside && w.ierr < 100) ERRSET(17, 0, w.code, std::string(1, w.letter), w.b, w.ylo, w.yhi, w.ierr, w.herr);
 }
 
+// On a saturated end the bulk is the saturated phase, solved at a T that may
+// differ from the saturation's by some 1e-9 K; the incipient phase of a pure
+// fluid is taken at that T and P too (the saturation's liquid density would
+// miss P by 1e-7 there).
+void saturated_end_phases(PbWork& w) {
+  const bool pure = w.icomp > 0 && !w.pseudo_pure;
+  double& bulk = w.q == 0.0 ? w.Dl : w.Dv;
+  double& incipient = w.q == 0.0 ? w.Dv : w.Dl;
+  bulk = w.D;
+  if (!pure || incipient <= 0.0) return;
+  double d = incipient;
+  int ierr = 0;
+  std::string herr;
+  TPRHO(w.T, w.P, *w.z, w.q == 0.0 ? 2 : 1, 1, d, ierr, herr);
+  if (ierr <= 0 && d > 0.0) incipient = d;
+}
+
 void single_phase(PbWork& w) {
   double p_out = 0.0;
   ABFL1(w.code, w.P, w.b, *w.z, w.kph, w.kg, 1.0, 1.0, w.T, p_out, w.D, w.ierr, w.herr);
   if (w.q > 0.0 && w.q < 1e-8) w.q = 0.0;
   else if (w.q > 0.999999 && w.q < 1.0) w.q = 1.0;
   else if (w.q > 0.0 && w.q < 1.0) w.q = kNoQuality;
+  if (w.q == 0.0 || w.q == 1.0) saturated_end_phases(w);
   if (w.ierr == 0 && (w.dew_error >= 100 || w.bubble_error >= 100)) {
     double dtest = 0.0;
     CHECKSTATE(0, 0, w.T, w.D, *w.z, dtest, w.ierr, w.herr);

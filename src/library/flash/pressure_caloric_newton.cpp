@@ -10,9 +10,9 @@ namespace valmeko {
 namespace {
 
 constexpr int kMaxSteps = 30;
-constexpr double kPressureTolerance = 1e-11;  // relative
-constexpr double kCaloricTolerance = 1e-11;   // of max(|b|, R T) (of max(|s|, R) for the entropy)
-constexpr double kLastDigits = 4e-15;         // relative change of T or D within rounding
+// Relative residual of P, and of b against max(|b|, R T) (max(|s|, R) for the entropy).
+constexpr double kTolerance = 1e-12;
+constexpr double kLastStep = 1e-11;           // relative step of T and D that ends the iteration
 
 // Pressure, the caloric property and their first derivatives at (T, D).
 struct Residuals {
@@ -60,15 +60,22 @@ double caloric_scale(char letter, double b, double T, double R) {
 bool PressureCaloricNewton(char letter, double P, double b, const CompVec& x, double& T, double& D) {
   if (!(T > 0.0 && D > 0.0 && P > 0.0) || !std::isfinite(b)) return false;
   double t = T, d = D;
+  // The state before the last, tiny step and its residual: in a stiff liquid
+  // P(T, D) carries some 1e-12 of D R T of rounding, so the last step may land
+  // no nearer than it started; the better of the two is returned.
+  bool last = false;
+  double t_before = 0.0, d_before = 0.0, miss_before = 0.0;
   for (int step = 0; step < kMaxSteps; ++step) {
     const Residuals r = evaluate(letter, t, d, x);
     if (!std::isfinite(r.P) || !std::isfinite(r.y) || !(r.PD > 0.0)) return false;
     const double fp = r.P - P, fy = r.y - b;
-    // A stiff liquid cannot resolve P better than a few units in the last digit of D.
-    const double p_floor = std::max(kPressureTolerance * P, kLastDigits * d * r.PD);
-    const double y_floor = std::max(kCaloricTolerance * caloric_scale(letter, b, t, r.R),
-                                    kLastDigits * (std::abs(r.yT) * t + std::abs(r.yD) * d));
-    if (std::abs(fp) <= p_floor && std::abs(fy) <= y_floor) {
+    const double miss = std::max(std::abs(fp) / P, std::abs(fy) / caloric_scale(letter, b, t, r.R));
+    if (last) {
+      T = miss <= miss_before ? t : t_before;
+      D = miss <= miss_before ? d : d_before;
+      return true;
+    }
+    if (miss <= kTolerance) {
       T = t, D = d;
       return true;
     }
@@ -76,6 +83,10 @@ bool PressureCaloricNewton(char letter, double P, double b, const CompVec& x, do
     if (!(std::abs(det) > 0.0)) return false;
     const double dd = (r.PT * fy - r.yT * fp) / det;
     const double dt = (r.yD * fp - r.PD * fy) / det;
+    if (std::abs(dd) <= kLastStep * d && std::abs(dt) <= kLastStep * t) {
+      last = true;
+      t_before = t, d_before = d, miss_before = miss;
+    }
     // Never more than halve T or D in one step.
     double damp = 1.0;
     if (std::abs(dt) > 0.5 * t) damp = 0.5 * t / std::abs(dt);

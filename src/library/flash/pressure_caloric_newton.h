@@ -9,10 +9,11 @@
 namespace valmeko {
 
 // Solves P(T, D) = P and y(T, D) = b, y named by letter ('H', 'S' or 'E'),
-// from the start T [K], D [mol/dm3]. True when the state reproduces P to
-// 1e-11 relative (or D to the last digits where the fluid is stiff) and b to
-// 1e-11 of max(|b|, R T) (R for the entropy), with (dP/dD)_T > 0 there; then
-// T and D hold the state. False leaves T and D as they were.
+// from the start T [K], D [mol/dm3]. True when the residuals are below 1e-12
+// (relative, b against max(|b|, R T), the entropy against max(|s|, R)) or the
+// Newton step has shrunk below 1e-11 of T and D, so that the state reproduces
+// P and b to the rounding of the Helmholtz sum, with (dP/dD)_T > 0 on the way;
+// then T and D hold the state. False leaves T and D as they were.
 bool PressureCaloricNewton(char letter, double P, double b, const CompVec& x, double& T, double& D);
 
 }  // namespace valmeko
