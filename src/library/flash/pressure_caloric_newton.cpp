@@ -98,4 +98,48 @@ bool PressureCaloricNewton(char letter, double P, double b, const CompVec& x, do
   return false;
 }
 
+bool PressureNewtonDensity(double T, double P, const CompVec& x, double& D) {
+  if (!(T > 0.0 && D > 0.0 && P > 0.0)) return false;
+  double d = D, d_before = 0.0, miss_before = 0.0;
+  bool last = false;
+  for (int step = 0; step < kMaxSteps; ++step) {
+    const ReducedState state = ReduceState(T, d, x);
+    const double a01 = state.A(0, 1);
+    const double RT = GasConstant() * T;
+    const double fp = d * RT * (1.0 + a01) - P;
+    const double PD = RT * (1.0 + 2.0 * a01 + state.A(0, 2));
+    if (!std::isfinite(fp) || !(PD > 0.0)) return false;
+    const double miss = std::abs(fp) / P;
+    if (last || miss <= kTolerance) {
+      D = last && miss > miss_before ? d_before : d;
+      return true;
+    }
+    const double dd = -fp / PD;
+    if (std::abs(dd) <= kLastStep * d) last = true, d_before = d, miss_before = miss;
+    d += std::abs(dd) > 0.5 * d ? std::copysign(0.5 * d, dd) : dd;
+  }
+  return false;
+}
+
+bool CaloricNewtonDensity(char letter, double T, double b, const CompVec& x, double Dlo, double Dhi, double& D) {
+  if (!(T > 0.0 && D > 0.0) || !std::isfinite(b)) return false;
+  double d = D, d_before = 0.0, miss_before = 0.0;
+  bool last = false;
+  for (int step = 0; step < kMaxSteps; ++step) {
+    const Residuals r = evaluate(letter, T, d, x);
+    if (!std::isfinite(r.y) || !std::isfinite(r.yD)) return false;
+    const double miss = std::abs(r.y - b) / caloric_scale(letter, b, T, r.R);
+    if (last || miss <= kTolerance) {
+      D = last && miss > miss_before ? d_before : d;
+      return true;
+    }
+    if (!(std::abs(r.yD) > 0.0)) return false;
+    const double dd = -(r.y - b) / r.yD;
+    if (std::abs(dd) <= kLastStep * d) last = true, d_before = d, miss_before = miss;
+    d += dd;
+    if (!(d > 0.0) || d < Dlo || d > Dhi) return false;
+  }
+  return false;
+}
+
 }  // namespace valmeko

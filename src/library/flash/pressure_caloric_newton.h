@@ -17,3 +17,23 @@ namespace valmeko {
 bool PressureCaloricNewton(char letter, double P, double b, const CompVec& x, double& T, double& D);
 
 }  // namespace valmeko
+
+namespace valmeko {
+
+// Newton on the density alone at temperature T [K]: P(T, D) = P [kPa], from
+// the start D, to the rounding of the Helmholtz sum. For a stiff liquid whose
+// density came from a looser solve. False (D unchanged) when (dP/dD)_T <= 0
+// is met or it does not settle within a few steps.
+bool PressureNewtonDensity(double T, double P, const CompVec& x, double& D);
+
+}  // namespace valmeko
+
+namespace valmeko {
+
+// Newton on the density alone at temperature T [K]: y(T, D) = b, y named by
+// letter as above, from the start D, kept within [Dlo, Dhi] (the branch of
+// the isotherm the caller chose). False (D unchanged) when a step leaves the
+// bracket or it does not settle within a few steps.
+bool CaloricNewtonDensity(char letter, double T, double b, const CompVec& x, double Dlo, double Dhi, double& D);
+
+}  // namespace valmeko

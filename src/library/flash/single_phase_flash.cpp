@@ -382,6 +382,13 @@ void polish_pressure_code(AbWork& w) {
   PressureCaloricNewton(w.c2, w.P, w.b2, *w.x, w.T, w.D);
 }
 
+// The density iteration stops on the same scaled residual; where the value
+// hardly changes with density (a dilute gas) that leaves D, and so P, some
+// 1e-5 off. Newton on D, within the bracket of the branch, finishes it.
+void polish_temperature_code(AbWork& w, double dlo, double dhi) {
+  CaloricNewtonDensity(w.c2, w.T, w.b2, *w.x, dlo, dhi, w.D);
+}
+
 }  // namespace
 
 void ABFL1(const std::string& code, double a, double b, const CompVec& x, int kph, int kguess, double Dlo,
@@ -426,6 +433,7 @@ void ABFL1(const std::string& code, double a, double b, const CompVec& x, int kp
           w.ierr = 0;
           if (w.c1 == 'T') {
             if (!solve_temperature_code(w, dlo, dhi)) report_248(w);
+            else if (caloric_letter(w.c2)) polish_temperature_code(w, dlo, dhi);
           } else if (w.ncode == "SH") {
             if (!solve_entropy_enthalpy(w)) report_248(w);
           } else if (!newton_from_start(w)) {
