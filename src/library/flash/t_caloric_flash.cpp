@@ -12,6 +12,7 @@
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/iteration_history.h"
+#include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
@@ -144,6 +145,9 @@ void two_phase(TbWork& w) {
   if (w.icomp > 0 && !w.pseudo_pure) {
     w.q = (w.b - w.vsl) / (w.vsv - w.vsl);
     w.P = w.Pdew;
+    // A saturated state recalled from another flash's solve may carry a
+    // liquid density resolved to 1e-13 only, some 1e-8 off in a stiff liquid.
+    PressureNewtonDensity(w.T, w.P, *w.z, w.Dl);
     return;
   }
   double tbub = w.T, tdew = w.T, t = w.T, dlbub = w.Dl, dvdew = w.Dv;

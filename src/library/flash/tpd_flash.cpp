@@ -17,6 +17,7 @@
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/flash/two_phase_flash.h"
+#include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/sattp_dependencies.h"
@@ -197,6 +198,18 @@ Go split(TpdWork& w) {
   return Go::kQuality;
 }
 
+// A pure fluid given the density of its saturated liquid: near the triple
+// point the last digit of D moves P(T, D) by more than 1e-7, so the
+// saturation pressure, which the vapour fixes exactly, is the state's
+// pressure wherever P(T, D) agrees with it to the resolution of D.
+void saturated_end_pressure(TpdWork& w) {
+  constexpr double kDensityDigits = 1e-13;
+  if (w.icomp == 0 || w.pseudo_pure || !(w.Pd > 0.0)) return;
+  double dPdD = 0.0;
+  PDERD(w.T, w.D, w.z, dPdD);
+  if (std::abs(w.P - w.Pd) <= kDensityDigits * w.D * std::abs(dPdD)) w.P = w.Pd;
+}
+
 Go single_phase(TpdWork& w) {
   w.ierr = 0;
   if (w.mode == 1) {
@@ -217,6 +230,7 @@ Go single_phase(TpdWork& w) {
   if (w.q > 0.0 && w.q < 1e-6) w.q = 0.0;
   else if (w.q > 0.999999 && w.q < 1.0) w.q = 1.0;
   else if (w.q > 0.0 && w.q < 1.0) w.q = kQualitySupercritical;
+  if (w.mode == 1 && (w.q == 0.0 || w.q == 1.0)) saturated_end_pressure(w);
   return Go::kQuality;
 }
 
