@@ -19,8 +19,6 @@ namespace {
 constexpr double kMinDelta = 1e-20;   // at or below: ideal gas, alpha_r = 0
 constexpr double kMaxDelta = 1e10;
 constexpr double kMinTau = 1e-10;
-constexpr double kSameTau = 1e-12;    // a state within these of the last one is the same state
-constexpr double kSameDelta = 1e-16;
 
 // x^n for any integer n, by repeated squaring.
 double int_power(double x, int n) {
@@ -259,8 +257,10 @@ double PHIHLM(int icomp, int itau, int idel, double tau, double delta) {
   HlmSlotCache& c = HLMCACHE.slot[s];
   const bool keep = LIBFLAGS.lcache1;
 
-  const bool tau_changed = !(std::abs(tau - c.tau) < kSameTau);
-  const bool delta_changed = !(std::abs(delta - c.delta) < kSameDelta);
+  // Only the very same state reuses the tables: a tau 1e-12 away moves the
+  // pressure of a stiff liquid by 1e-7 relative.
+  const bool tau_changed = tau != c.tau;
+  const bool delta_changed = delta != c.delta;
   if (!tau_changed && !delta_changed) {
     if (c.valid[itau][idel]) return c.result[itau][idel];
   } else {
