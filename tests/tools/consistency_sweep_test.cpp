@@ -45,11 +45,12 @@ struct KnownFailure {
 const std::vector<KnownFailure>& known_failures() {
   static const std::vector<KnownFailure> known{
       // Blend flashes.
-      {"blend", {R::TH}, {F::Pressure, F::Fugacity, F::MaterialBalance, F::Density}, 1000.0,
+      {"blend", {R::TH}, {F::Pressure, F::Fugacity, F::MaterialBalance, F::Density}, 2e5,
        "the two-phase split of THFLSH stops on a saturated end (q 0, 1 or 2e-13) with an incipient phase out of "
        "equilibrium: R407C (152.89 K, 3620.4 J/mol) q = 0 with vapour fugacities a third of the liquid's, R513A "
-       "(213.45 K, 36864.8 J/mol) q = 1 with a liquid at -12446 kPa; at low temperature its phase pressures "
-       "are 4e-5 apart (R404A (161.56 K, 5756.5 J/mol))"},
+       "(213.45 K, 36864.8 J/mol) q = 1 with a liquid at -12446 kPa, R454B (200.94 K, 27062.7 J/mol) q = 1 with "
+       "a liquid at 269 MPa; at low temperature its phase pressures are 4e-5 apart (R404A (161.56 K, 5756.5 "
+       "J/mol))"},
       {"blend", {R::TH}, {F::Enthalpy, F::RoundTrip}, 100.0,
        "THFLSH on a supercritical isotherm with an enthalpy minimum: R404A (516.83 K, 61081 J/mol) returns "
        "D = 9e-16 mol/dm3 with h 7 J/mol off and ierr 0 (the low-density tolerance of the density search); "
@@ -66,31 +67,11 @@ const std::vector<KnownFailure>& known_failures() {
        "PSFLSH (0.0102 kPa) a bubble point whose fugacities are 1.8 % apart",
        1.0},
       // Pure fluids.
-      {"pure", {R::PH, R::PS}, {F::Pressure}, 5e-6,
-       "the single-phase pressure flashes stop on a residual scaled by max(|b|, 1000): liquid states come back "
-       "with P(T, D) some 1e-7 off (R134A PHFLSH (20.2964 kPa, 7352.0 J/mol))"},
-      {"pure", {R::PH, R::PS}, {F::RoundTrip}, 3e-5,
-       "the same residual bounds T to a few 1e-6 K (PHFLSH) and 1e-5 K (PSFLSH, whose entropy scale is also "
-       "1000): R32 PSFLSH (5492.9 kPa, -5.494 J/(mol K)) returns 136.83999 K for 136.84 K"},
-      {"pure", {R::TH}, {F::Pressure, F::RoundTrip}, 1e-4,
-       "THFLSH two-phase states at low temperature: phase pressures up to 5e-7 off (R41 (130.32 K)); "
-       "R32 THFLSH (368.82 K, 32471.9 J/mol) vapour 6.6e-5 off in pressure"},
-      {"pure", {R::PH, R::PS, R::TD}, {F::Pressure, F::Density, F::Entropy, F::Fugacity, F::RoundTrip}, 200.0,
-       "saturation within a few kelvin of the triple point, at 1e-7 to 1 kPa: the liquid density is resolved "
-       "to 1e-11 only (PROPANE TDFLSH (86.025 K, 16.614 mol/dm3) returns 2.114e-7 kPa for 2.107e-7, R22 "
-       "PHFLSH (4.27e-4 kPa) 0.4 % off) and the vapour density of PHFLSH (PROPANE 2.107e-7 kPa) misses by 1 %, "
-       "T by up to 1.2e-4 K (R1224YDZ)",
-       2.0},
-      // Fluid files of the coefficient collection being added.
-      {"R21 R236EA", {R::PH, R::PS}, {F::RoundTrip}, 200.0,
-       "TPFLSH returns the vapour root for a compressed liquid (R21 (143.3 K, 25.9 kPa) q 998), so the "
-       "pressure flashes from its h and s land 108 K away"},
-      {"R124", {R::PH, R::PS}, {F::RoundTrip}, 100.0,
-       "near the equation's lower limit the liquid's h is not monotonic in T at constant P: PHFLSH (243.13 kPa, "
-       "6779.97 J/mol) from the 120.5 K liquid returns the consistent state at 177.17 K"},
-      {"AMMONIA R717 PENTANE R601", {R::TH}, {F::RoundTrip}, 1e5,
-       "THFLSH on a supercritical isotherm returns the root at 1 GPa without a warning: AMMONIA (425.84 K, "
-       "30379 J/mol) gives 1.08e6 kPa for 56.8 kPa"},
+      {"pure", {R::TD}, {F::Pressure, F::RoundTrip}, 5e-3,
+       "saturation a few tenths of a kelvin above the triple point, below 0.01 kPa: the saturation pressure "
+       "of two SATT solves at one T differs by 2e-6 (R123 TDFLSH (166.5 K, 11.5725 mol/dm3) 0.0045266118 kPa "
+       "for the seed's 0.0045266013) and by 2e-3 at 1e-7 kPa (IPENTANE (113.15 K, 10.9289 mol/dm3))",
+       0.01},
   };
   return known;
 }

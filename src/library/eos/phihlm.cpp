@@ -19,6 +19,7 @@ namespace {
 constexpr double kMinDelta = 1e-20;   // at or below: ideal gas, alpha_r = 0
 constexpr double kMaxDelta = 1e10;
 constexpr double kMinTau = 1e-10;
+constexpr double kSameState = 1e-15;  // relative distance of tau and delta that counts as the same state
 
 // x^n for any integer n, by repeated squaring.
 double int_power(double x, int n) {
@@ -257,10 +258,10 @@ double PHIHLM(int icomp, int itau, int idel, double tau, double delta) {
   HlmSlotCache& c = HLMCACHE.slot[s];
   const bool keep = LIBFLAGS.lcache1;
 
-  // Only the very same state reuses the tables: a tau 1e-12 away moves the
-  // pressure of a stiff liquid by 1e-7 relative.
-  const bool tau_changed = tau != c.tau;
-  const bool delta_changed = delta != c.delta;
+  // A state within a few units in the last place of the last one reuses its
+  // tables; a tau 1e-12 away would move the pressure of a stiff liquid by 1e-7.
+  const bool tau_changed = !(std::abs(tau - c.tau) <= kSameState * tau);
+  const bool delta_changed = !(std::abs(delta - c.delta) <= kSameState * delta);
   if (!tau_changed && !delta_changed) {
     if (c.valid[itau][idel]) return c.result[itau][idel];
   } else {

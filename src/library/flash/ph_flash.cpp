@@ -85,7 +85,10 @@ double melting_minimum(PbWork& w, double ttrp) {
 void property_range(PbWork& w) {
   const double d_start = w.D;
   w.yhi = 1.5 * w.Tmax > 0.0 ? prop(w, 1.5 * w.Tmax, d_start) : 0.0;
-  double tl = w.Tmin, dl = 0.0;
+  // A model without a lower temperature limit (water's is marked negative)
+  // starts its liquid scan at the triple point, not near 0 K.
+  const double ttrp = w.icomp > 0 ? FLDCONST.ttpn[w.icomp] : 0.0;
+  double tl = w.Tmin > 0.0 || ttrp <= 0.0 ? w.Tmin : ttrp, dl = 0.0;
   int ierr = 0;
   std::string herr;
   TPRHO(tl, kScanPressure, *w.z, 1, 0, dl, ierr, herr);
