@@ -160,6 +160,25 @@ TEST(SweepFluids, BlendsAreMadeOfProjectFluidFiles) {
   EXPECT_FALSE(find_fluid(kFluidFolder, "NOSUCHFLUID", any));
 }
 
+// An alias that links to a fluid file (R717.FLD -> AMMONIA.FLD) is swept
+// once, under the file's own name, and still found by its alias.
+TEST(SweepFluids, AliasLinksAreSweptOnce) {
+  const std::vector<SweepFluid> fluids = fluids_in_folder(kFluidFolder);
+  const auto named = [&](const char* name) {
+    for (const SweepFluid& f : fluids) {
+      if (f.name == name) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(named("AMMONIA"));
+  EXPECT_FALSE(named("R717"));
+  EXPECT_TRUE(named("CO2"));
+  EXPECT_FALSE(named("R744"));
+  SweepFluid alias;
+  ASSERT_TRUE(find_fluid(kFluidFolder, "R717", alias));
+  EXPECT_EQ(alias.files.front(), "R717.FLD");
+}
+
 // The checks catch the faults they are meant to: a state a little off in
 // density, a two-phase quality for one phase, phases out of equilibrium.
 TEST(SweepChecks, CatchWrongStates) {

@@ -4,6 +4,7 @@
 #include "library/flash/argument_checks.h"
 #include "library/flash/ph_flash.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "library/auxiliary/melting.h"
@@ -106,6 +107,13 @@ void property_range(PbWork& w) {
     }
   }
   if (w.b >= w.ylo) return;
+  // A compressed liquid's entropy falls below the scan isobar's at the lower limit.
+  if (w.P > kScanPressure) {
+    double dp = 0.0;
+    TPRHO(tl, w.P, *w.z, 1, 0, dp, ierr, herr);
+    if (ierr < 100 && dp > 0.0) w.ylo = std::min(w.ylo, prop(w, tl, dp));
+    if (w.b >= w.ylo) return;
+  }
   // Scan the liquid isobar upward while the property keeps falling.
   double t = tl, d = dl, ylast = w.ylo;
   for (;;) {
