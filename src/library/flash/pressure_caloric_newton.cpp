@@ -142,4 +142,13 @@ bool CaloricNewtonDensity(char letter, double T, double b, const CompVec& x, dou
   return false;
 }
 
+double SaturatedEndPressure(double T, double D, const CompVec& x, double P, double Psat) {
+  constexpr double kDensityDigits = 1e-13;
+  if (!(Psat > 0.0) || !(D > 0.0)) return P;
+  const ReducedState state = ReduceState(T, D, x);
+  const double a01 = state.A(0, 1);
+  const double dPdD = GasConstant() * T * (1.0 + 2.0 * a01 + state.A(0, 2));
+  return std::abs(P - Psat) <= kDensityDigits * D * std::abs(dPdD) ? Psat : P;
+}
+
 }  // namespace valmeko

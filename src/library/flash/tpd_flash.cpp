@@ -12,12 +12,12 @@
 #include "library/eos/pressure.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/mixture_calls.h"
+#include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/flash/two_phase_flash.h"
-#include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/sattp_dependencies.h"
@@ -198,16 +198,10 @@ Go split(TpdWork& w) {
   return Go::kQuality;
 }
 
-// A pure fluid given the density of its saturated liquid: near the triple
-// point the last digit of D moves P(T, D) by more than 1e-7, so the
-// saturation pressure, which the vapour fixes exactly, is the state's
-// pressure wherever P(T, D) agrees with it to the resolution of D.
+// A pure fluid given the density of a saturated end (see SaturatedEndPressure).
 void saturated_end_pressure(TpdWork& w) {
-  constexpr double kDensityDigits = 1e-13;
-  if (w.icomp == 0 || w.pseudo_pure || !(w.Pd > 0.0)) return;
-  double dPdD = 0.0;
-  PDERD(w.T, w.D, w.z, dPdD);
-  if (std::abs(w.P - w.Pd) <= kDensityDigits * w.D * std::abs(dPdD)) w.P = w.Pd;
+  if (w.icomp == 0 || w.pseudo_pure) return;
+  w.P = SaturatedEndPressure(w.T, w.D, w.z, w.P, w.Pd);
 }
 
 Go single_phase(TpdWork& w) {
