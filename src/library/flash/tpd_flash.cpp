@@ -224,7 +224,8 @@ Go single_phase(TpdWork& w) {
   if (w.q > 0.0 && w.q < 1e-6) w.q = 0.0;
   else if (w.q > 0.999999 && w.q < 1.0) w.q = 1.0;
   else if (w.q > 0.0 && w.q < 1.0) w.q = kQualitySupercritical;
-  if (w.mode == 1 && (w.q == 0.0 || w.q == 1.0)) saturated_end_pressure(w);
+  const bool saturated_end = std::abs(w.q) < 1e-6 || std::abs(w.q - 1.0) < 1e-6;
+  if (w.mode == 1 && saturated_end) saturated_end_pressure(w);
   return Go::kQuality;
 }
 

@@ -108,13 +108,13 @@ struct SaturatedCase {
   double T;
 };
 
-// Saturated liquids near the triple point, 1e-4..5 kPa, where one digit of D
+// Saturated liquids near the triple point, 2e-7..5 kPa, where one digit of D
 // moves P by 1e-7: the PH flash of a saturated end, the TD flash given the
 // saturated liquid density and the TH two-phase split each came back with a
 // phase whose pressure missed by 1e-8..1e-6.
 constexpr SaturatedCase kSaturated[] = {
     {"R1224YDZ.FLD", 186.740125}, {"CF3I.FLD", 120.5}, {"PROPANE.FLD", 178.6035}, {"AMMONIA.FLD", 195.995},
-    {"ETHANE.FLD", 136.84845},
+    {"ETHANE.FLD", 136.84845}, {"PROPANE.FLD", 86.025},
 };
 
 TEST_F(PureFlashConsistency, SaturatedStatesCarryPhasesAtTheirPressure) {
@@ -133,6 +133,11 @@ TEST_F(PureFlashConsistency, SaturatedStatesCarryPhasesAtTheirPressure) {
     ASSERT_EQ(td.ierr, 0) << what << " " << td.herr;
     EXPECT_NEAR(td.P, liquid.P, 1e-8 * liquid.P) << what;
     ExpectPressure(c.T, td.Dv, td.P, what + " TD vapour");
+    // The saturated liquid's own h lies on the isotherm's liquid minimum; one
+    // unit in its last place below it was refused with error 238.
+    const State on_minimum = Th(c.T, liquid.h, 1);
+    ASSERT_LE(on_minimum.ierr, 0) << what << " " << on_minimum.herr;
+    EXPECT_NEAR(on_minimum.P, liquid.P, 1e-8 * liquid.P) << what;
     const State th = Th(c.T, wet.h, 1);
     ASSERT_LE(th.ierr, 0) << what << " " << th.herr;
     ExpectPressure(c.T, th.Dl, th.P, what + " TH liquid");
