@@ -66,12 +66,6 @@ const std::vector<KnownFailure>& known_failures() {
        "of -0.084 kPa for 0.010 kPa, R513A PQFLSH (0.01265 kPa, q 0) a liquid 1.2 % off in pressure, R454B "
        "PSFLSH (0.0102 kPa) a bubble point whose fugacities are 1.8 % apart",
        1.0},
-      // Pure fluids.
-      {"pure", {R::TD}, {F::Pressure, F::RoundTrip}, 5e-3,
-       "saturation a few tenths of a kelvin above the triple point, below 0.01 kPa: the saturation pressure "
-       "of two SATT solves at one T differs by 2e-6 (R123 TDFLSH (166.5 K, 11.5725 mol/dm3) 0.0045266118 kPa "
-       "for the seed's 0.0045266013) and by 2e-3 at 1e-7 kPa (IPENTANE (113.15 K, 10.9289 mol/dm3))",
-       0.01},
   };
   return known;
 }

@@ -198,10 +198,14 @@ Go split(TpdWork& w) {
   return Go::kQuality;
 }
 
-// A pure fluid given the density of a saturated end (see SaturatedEndPressure).
-void saturated_end_pressure(TpdWork& w) {
-  if (w.icomp == 0 || w.pseudo_pure) return;
-  w.P = SaturatedEndPressure(w.T, w.D, w.z, w.P, w.Pd);
+// A pure fluid given the density of a saturated end (see SaturatedEndPressure);
+// the saturation pressure is the vapour's, which its density fixes exactly.
+// A two-phase state takes it the same way, from its liquid density.
+void saturated_end_pressure(TpdWork& w, double D) {
+  if (w.mode != 1 || w.icomp == 0 || w.pseudo_pure || !(w.Dv > 0.0)) return;
+  double psat = 0.0;
+  PRESTD(w.T, w.Dv, w.z, psat);
+  w.P = SaturatedEndPressure(w.T, D, w.z, w.P, psat);
 }
 
 Go single_phase(TpdWork& w) {
@@ -225,7 +229,7 @@ Go single_phase(TpdWork& w) {
   else if (w.q > 0.999999 && w.q < 1.0) w.q = 1.0;
   else if (w.q > 0.0 && w.q < 1.0) w.q = kQualitySupercritical;
   const bool saturated_end = std::abs(w.q) < 1e-6 || std::abs(w.q - 1.0) < 1e-6;
-  if (w.mode == 1 && saturated_end) saturated_end_pressure(w);
+  if (saturated_end) saturated_end_pressure(w, w.D);
   return Go::kQuality;
 }
 
@@ -253,6 +257,7 @@ void run(TpdWork& w) {
         w.ierr = 0, w.q = 0.5;
         if (w.icomp > 0) {
           pure_quality(w);
+          saturated_end_pressure(w, w.Dl);
           go = Go::kFinish;
         } else {
           go = split(w);
