@@ -2,8 +2,9 @@
 // mole fractions): the full composition-derivative set of one phase, the
 // analytic and the numerical fugacities, SATTP bubble and dew points at
 // given temperature (result cache off by way of a new temperature each call),
-// the successive-substitution fall-back of SATT for the same points, and
-// PHFLSH inside the dome (cache on, as in the simulation).
+// the successive-substitution fall-back of SATT for the same points, PHFLSH
+// inside the dome (cache on, as in the simulation), and TPFLSH of a liquid
+// and a vapour.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "library/flash/flash_flags.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
+#include "library/flash/tp_flash.h"
 #include "library/properties/composition_derivatives.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_saturation.h"
@@ -129,5 +131,23 @@ void BM_PhFlshTwoPhase(benchmark::State& state) {
   if (ierr > 0 || q < 0.39 || q > 0.41) state.SkipWithError(("PHFLSH: " + herr).c_str());
 }
 BENCHMARK(BM_PhFlshTwoPhase);
+
+// Single-phase TPFLSH: arg 1 a subcooled liquid (260 K, 2000 kPa), 2 a
+// superheated vapour (330 K, 1000 kPa).
+void BM_TpFlshSinglePhase(benchmark::State& state) {
+  const CompVec z = load_r410a();
+  const bool liquid = state.range(0) == 1;
+  const double T = liquid ? 260.0 : 330.0, P = liquid ? 2000.0 : 1000.0;
+  double D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  for (auto _ : state) {
+    valmeko::TPFLSH(T, P, z, D, Dl, Dv, x, y, q, e, h, s, cv, cp, w, ierr, herr);
+    benchmark::DoNotOptimize(D);
+  }
+  if (ierr != 0 || (q > 0.0 && q < 1.0)) state.SkipWithError(("TPFLSH: " + herr).c_str());
+}
+BENCHMARK(BM_TpFlshSinglePhase)->Arg(1)->Arg(2)->ArgNames({"phase"});
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Critical point of a mixture: envelope point, or the estimate from the pairs'
 // critical-line fits with the pressure from the equation of state.
 #include <cmath>
+#include <limits>
 
 #include "library/services/arithmetic.h"
+#include "library/eos/feq_terms.h"
 #include "library/eos/pressure.h"
 #include "library/flash/flash_flags.h"
 #include "library/mixture/hmx_model.h"
@@ -11,6 +13,8 @@
 #include "library/saturation/envelope.h"
 #include "library/services/errors.h"
 #include "library/setup/compositions.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -107,6 +111,64 @@ bool critical_line_estimate(const CompVec& z, double sum, double& tc, double& dc
   return true;
 }
 
+// The estimate depends only on the composition and the loaded pair data, and
+// its pressure costs an evaluation of the equation of state: kept for the last
+// compositions of a Helmholtz mixture, with the message it recorded replayed.
+// Only the Helmholtz-sum term caches are put back below: every component on its own sum.
+bool cacheable() {
+  if (LIBFLAGS.imixmodel != kModelHmx) return false;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (LIBFLAGS.imodel[u(i)] != kModelFe) return false;
+  }
+  return true;
+}
+
+// The term caches take a state within 1e-12 in tau or delta of their stored
+// one for the same state, so what they answer depends on the state evaluated
+// before. The pressure evaluation of a computed estimate leaves them holding
+// the critical state, which no later call comes near; a stored estimate
+// leaves them holding no state at all (a NaN key, which no state matches), so
+// that every later call sees the same caches as after a computed estimate and
+// the results stay the same bit for bit.
+void forget_term_states() {
+  constexpr double kNoState = std::numeric_limits<double>::quiet_NaN();
+  const int n = FLDCONST.nc;
+  for (int i = 1; i <= n; ++i) {
+    HlmSlotCache& c = HLMCACHE.slot[u(i)];
+    c.tau = c.delta = kNoState;
+    for (int j = i + 1; j <= n; ++j) {
+      const int s = MIXPAIRS.depslot[u(i)][u(j)];
+      if (s > 0 && s <= static_cast<int>(kMixturePairs)) DEPCACHE.entry[u(s)].tau = DEPCACHE.entry[u(s)].delta = kNoState;
+    }
+  }
+}
+
+bool cached_estimate(const CompVec& z, double& tc, double& pc, double& dc, int& ierr, std::string& herr) {
+  if (!cacheable()) return false;
+  for (const MixCritEntry& c : MIXCRITCACHE.entry) {
+    if (!c.valid || c.nc != FLDCONST.nc || !SameComposition(z, c.z, c.nc)) continue;
+    tc = c.tc, pc = c.pc, dc = c.dc;
+    GASCONST.rxgas = c.rxgas;
+    if (c.code != 0) register_error(c.code, ierr, herr);
+    forget_term_states();
+    return true;
+  }
+  return false;
+}
+
+void store_estimate(const CompVec& z, double tc, double pc, double dc, int ierr) {
+  if (!cacheable()) return;
+  MixCritCache& cache = MIXCRITCACHE;
+  MixCritEntry& c = cache.entry[cache.next];
+  cache.next = (cache.next + 1) % kCritCacheEntries;
+  c.valid = true;
+  c.nc = FLDCONST.nc;
+  c.z = z;
+  c.tc = tc, c.pc = pc, c.dc = dc;
+  c.rxgas = GASCONST.rxgas;
+  c.code = ierr;
+}
+
 void mixture_critical(const CompVec& z, bool use_envelope, double& tc, double& pc, double& dc, int& ierr,
                       std::string& herr) {
   double sum = 0.0, psum = 0.0;
@@ -119,13 +181,16 @@ void mixture_critical(const CompVec& z, bool use_envelope, double& tc, double& p
     tc = pc = dc = 0.0;
     return register_error(312, ierr, herr);
   }
+  const bool envelope = use_envelope && SATSPLNCMN.available != 0;
+  if (!envelope && cached_estimate(z, tc, pc, dc, ierr, herr)) return;
   int ierr2 = 0;
   std::string herr2;
   CRITLMIX(3, z, tc, pc, dc, ierr2, herr2);
-  if (use_envelope && SATSPLNCMN.available != 0 && envelope_point(z, tc, pc, dc, ierr, herr)) return;
+  if (envelope && envelope_point(z, tc, pc, dc, ierr, herr)) return;
   critical_line_estimate(z, sum, tc, dc, ierr, herr);
   PRESTD(tc, dc, z, pc);
   if (pc < 0.0) pc = std::fabs(psum);
+  if (!envelope) store_estimate(z, tc, pc, dc, ierr);
 }
 
 }  // namespace

@@ -62,19 +62,20 @@ void form_terms(DepCacheEntry& e, const DepartureTable& coef, const platform::On
     sum += e.term[static_cast<std::size_t>(k)];
   }
   e.formed.fill(false);
+  e.factors = false;
   e.value[1] = sum;
   e.formed[1] = true;
 }
 
-double derivative(const DepCacheEntry& e, const DepartureTable& coef,
-                  const platform::OneBased<std::int32_t, kDepartureGroups>& count, int itau, int idel, double tau,
-                  double delta) {
+// The factors of every term at the entry's state.
+void form_factors(DepCacheEntry& e, const DepartureTable& coef,
+                  const platform::OneBased<std::int32_t, kDepartureGroups>& count, double tau, double delta) {
   const int n = term_count(count);
-  double sum = 0.0;
   for (int k = 1; k <= n; ++k) {
     const auto& c = coef[static_cast<std::size_t>(k)];
     const double t = c[2], d = c[3];
-    std::array<double, 4> ft, fd;
+    std::array<double, 4>& ft = e.taufactor[static_cast<std::size_t>(k)];
+    std::array<double, 4>& fd = e.deltafactor[static_cast<std::size_t>(k)];
     switch (group_of(count, k)) {
       case 1: {
         const double l = power_index(c[4]);
@@ -92,7 +93,19 @@ double derivative(const DepCacheEntry& e, const DepartureTable& coef,
         fd = normalised(d + 2.0 * c[6] * delta * (delta - c[9]), -d + 2.0 * c[6] * delta * delta, 2.0 * d);
         break;
     }
-    sum += e.term[static_cast<std::size_t>(k)] * ft[static_cast<std::size_t>(itau)] * fd[static_cast<std::size_t>(idel)];
+  }
+  e.factors = true;
+  e.factortau = tau;
+  e.factordelta = delta;
+}
+
+double derivative(const DepCacheEntry& e, const platform::OneBased<std::int32_t, kDepartureGroups>& count, int itau,
+                  int idel) {
+  const int n = term_count(count);
+  const std::size_t a = static_cast<std::size_t>(itau), b = static_cast<std::size_t>(idel);
+  double sum = 0.0;
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(n); ++k) {
+    sum += e.term[k] * e.taufactor[k][a] * e.deltafactor[k][b];
   }
   return sum;
 }
@@ -100,10 +113,13 @@ double derivative(const DepCacheEntry& e, const DepartureTable& coef,
 }  // namespace
 
 void ResetDepartureCache() {
+  MIXCRITCACHE = MixCritCache{};
+  MIXREDCACHE = MixRedCache{};
   for (DepCacheEntry& e : DEPCACHE.entry) {
     e.tau = 0.0;
     e.delta = 0.0;
     e.formed.fill(false);
+    e.factors = false;
   }
 }
 
@@ -137,7 +153,8 @@ double DEPHMX(int i, int j, int itau, int idel, double tau, double delta, const 
     e.tau = LIBFLAGS.lcache1 ? tau : 0.0;
     e.delta = LIBFLAGS.lcache1 ? delta : 0.0;
   }
-  e.value[order] = derivative(e, mp.paircoef[a][b], mp.pairnterm[a][b], itau, idel, tau, delta);
+  if (!e.factors || tau != e.factortau || delta != e.factordelta) form_factors(e, mp.paircoef[a][b], mp.pairnterm[a][b], tau, delta);
+  e.value[order] = derivative(e, mp.pairnterm[a][b], itau, idel);
   e.formed[order] = true;
   return scale * e.value[order];
 }

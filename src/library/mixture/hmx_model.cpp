@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/eos/gas_constant.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/services/errors.h"
@@ -56,7 +57,30 @@ bool pair_reducing(const CompVec& x, int i, int j, double& t, double& v) {
   return cls == 2;
 }
 
+// Reducing values of a Helmholtz mixture kept per composition (not those of
+// Peng-Robinson or AGA8, whose switches change the rule).
+bool reducing_cacheable() { return LIBFLAGS.imixmodel == kModelHmx && !Aga8InForce(); }
+
+bool stored_reducing(const CompVec& x, double& tred, double& dred) {
+  if (!reducing_cacheable()) return false;
+  for (const MixRedEntry& e : MIXREDCACHE.entry) {
+    if (!e.valid || e.nc != nc() || !SameComposition(x, e.z, e.nc)) continue;
+    tred = e.tred, dred = e.dred;
+    return true;
+  }
+  return false;
+}
+
+void store_reducing(const CompVec& x, double tred, double dred) {
+  if (!reducing_cacheable()) return;
+  MixRedCache& cache = MIXREDCACHE;
+  MixRedEntry& e = cache.entry[cache.next];
+  cache.next = (cache.next + 1) % kReducingCacheEntries;
+  e = MixRedEntry{true, nc(), x, tred, dred};
+}
+
 void reducing_values(const CompVec& x, double& tred, double& dred, int& ierr, std::string& herr) {
+  if (stored_reducing(x, tred, dred)) return;
   double t = 0.0, v = 0.0;
   const int n = nc();
   for (int i = 1; i <= n; ++i) {
@@ -70,6 +94,8 @@ void reducing_values(const CompVec& x, double& tred, double& dred, int& ierr, st
   }
   tred = t > 0.0 ? t : kFallbackTred;
   dred = DIVZ(1.0, v);
+  // A composition with a pair without a rule keeps answering its message.
+  if (ierr == 0) store_reducing(x, tred, dred);
 }
 
 // Derivative of one pair term A x_i x_k (x_i + x_k) / (c_i x_i + c_k x_k) in the
@@ -153,6 +179,8 @@ void RDXHMX(int iflag, int i, int j, const CompVec& x, double& tred, double& dre
 
 void CMBHMX() {
   MixPairs& mp = MIXPAIRS;
+  MIXCRITCACHE = MixCritCache{};
+  MIXREDCACHE = MixRedCache{};
   const int n = nc();
   for (int i = 1; i <= n; ++i) {
     for (int j = i; j <= n; ++j) {

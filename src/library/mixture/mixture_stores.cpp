@@ -12,6 +12,8 @@ MixPairs MIXPAIRS;
 PrKijs PRKIJS;
 TrnBnc TRNBNC;
 DepCache DEPCACHE;
+MixCritCache MIXCRITCACHE;
+MixRedCache MIXREDCACHE;
 
 // Pair tables, Peng-Robinson and transport pair values and the departure cache
 // emptied in place (the tables are too large for a temporary copy).

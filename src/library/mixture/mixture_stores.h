@@ -110,11 +110,67 @@ struct DepCacheEntry {
   std::array<double, kDerivativeOrders + 1> value{};
   std::array<double, kMaxDepartureTerms + 1> term{};
   std::array<double, kMaxDepartureTerms + 1> power{};  // delta^l of the group-1 terms
+  // Normalised derivative factors of each term, tau^a (d^a f/dtau^a)/f and
+  // likewise in delta, a = 0..3: formed for the first derivative asked and
+  // shared by every order asked at exactly the same tau and delta (a state
+  // merely within the key's tolerance forms its own, as its terms always did).
+  bool factors = false;
+  double factortau = 0.0, factordelta = 0.0;
+  std::array<std::array<double, 4>, kMaxDepartureTerms + 1> taufactor{};
+  std::array<std::array<double, 4>, kMaxDepartureTerms + 1> deltafactor{};
 };
 struct DepCache {
   platform::OneBased<DepCacheEntry, kMixturePairs> entry{};
 };
 extern DepCache DEPCACHE;
+
+// The last critical-point estimates from the pairs' critical lines (CRTHMX
+// without an envelope): the density solver asks one for its composition on
+// every call, and the phase-equilibrium iterations alternate between the
+// compositions of the two phases and the feed. Cleared with the departure
+// cache and by CMBHMX, so that a new set-up or new pair parameters never meet
+// an old estimate.
+inline constexpr std::size_t kCritCacheEntries = 4;
+struct MixCritEntry {
+  bool valid = false;
+  std::int32_t nc = 0;
+  platform::OneBased<double, kMaxComponents> z{};
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  double rxgas = 0.0;     // gas constant left by the pressure evaluation
+  std::int32_t code = 0;  // message number the estimate recorded, 0 none
+};
+struct MixCritCache {
+  std::array<MixCritEntry, kCritCacheEntries> entry{};
+  std::size_t next = 0;  // entry the next new composition replaces
+};
+extern MixCritCache MIXCRITCACHE;
+
+// The reducing values (Tred, rhored) of the last compositions of a Helmholtz
+// mixture: every evaluation of the equation of state asks for them, and the
+// phase-equilibrium iterations alternate between a few compositions. Cleared
+// with the critical-point estimates.
+inline constexpr std::size_t kReducingCacheEntries = 4;
+struct MixRedEntry {
+  bool valid = false;
+  std::int32_t nc = 0;
+  platform::OneBased<double, kMaxComponents> z{};
+  double tred = 0.0, dred = 0.0;
+};
+struct MixRedCache {
+  std::array<MixRedEntry, kReducingCacheEntries> entry{};
+  std::size_t next = 0;  // entry the next new composition replaces
+};
+extern MixRedCache MIXREDCACHE;
+
+// True when the first nc mole fractions of a and b are equal (the key of the
+// per-composition caches: equal numbers, not nearly equal ones).
+inline bool SameComposition(const platform::OneBased<double, kMaxComponents>& a,
+                            const platform::OneBased<double, kMaxComponents>& b, int nc) {
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(nc); ++k) {
+    if (a[k] != b[k]) return false;
+  }
+  return true;
+}
 
 // Pair number of (i, j), i < j, among the nc components: (1,2), (1,3), ..., (2,3), ...
 int PairNumber(int i, int j, int nc);

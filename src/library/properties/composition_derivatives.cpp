@@ -31,17 +31,6 @@ struct Reduced {
   double a00 = 0.0, a01 = 0.0, a10 = 0.0, a02 = 0.0, a20 = 0.0, a11 = 0.0;
 };
 
-// Per-call working storage: pure-fluid terms, pair departure terms (with
-// D(k,m) = D(m,k) and a zero diagonal) and the reducing-function derivatives.
-struct Scratch {
-  MixVector alpha00{}, alpha01{}, alpha10{};
-  MixVector dtr{}, dvr{};  // dTr/dx_k [K], dvr/dx_k [dm3/mol]
-  MixMatrix dep00{}, dep01{}, dep10{};
-  MixMatrix d2tr{}, d2rhor{};  // d2Tr/dx_k dx_m [K], d2rhor/dx_k dx_m [mol/dm3]
-  MixVector s3{};
-  double s0 = 0.0, s1 = 0.0, s2 = 0.0;
-};
-
 void clear_vector(MixVector& v, std::size_t nc) {
   for (std::size_t i = 1; i <= nc; ++i) v[i] = 0.0;
 }
@@ -51,6 +40,23 @@ void clear_matrix(MixMatrix& m, std::size_t nc) {
     for (std::size_t j = 1; j <= nc; ++j) m[i][j] = 0.0;
   }
 }
+
+// Per-call working storage: pure-fluid terms, pair departure terms (with
+// D(k,m) = D(m,k) and a zero diagonal) and the reducing-function derivatives.
+// Only the nc components in use are cleared: zeroing the whole 20 x 20
+// matrices on every call cost more than the derivatives of a binary.
+struct Scratch {
+  MixVector alpha00, alpha01, alpha10;
+  MixVector dtr, dvr;  // dTr/dx_k [K], dvr/dx_k [dm3/mol]
+  MixMatrix dep00, dep01, dep10;
+  MixMatrix d2tr, d2rhor;  // d2Tr/dx_k dx_m [K], d2rhor/dx_k dx_m [mol/dm3]
+  MixVector s3;
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0;
+  explicit Scratch(std::size_t nc) {
+    for (MixVector* v : {&alpha00, &alpha01, &alpha10, &dtr, &dvr, &s3}) clear_vector(*v, nc);
+    for (MixMatrix* m : {&dep00, &dep01, &dep10, &d2tr, &d2rhor}) clear_matrix(*m, nc);
+  }
+};
 
 // Clears the components in use of every MIXDERIV array, so that a reader never
 // takes an entry of an earlier state (of a different phase or composition).
@@ -299,7 +305,7 @@ void PHIDERV(int level, double T, double rho, const CompVec& x, CompVec& dadn, C
   a.a01 = PHIRX(0, 1, tau, delta, x);
   a.a10 = PHIRX(1, 0, tau, delta, x);
 
-  Scratch s;
+  Scratch s(nc);
   for (std::size_t i = 1; i <= nc; ++i) {
     if (x[i] <= 0.0 || (icomp != 0 && static_cast<int>(i) != icomp)) continue;
     RDXHMX(1, static_cast<int>(i), 0, x, s.dtr[i], s.dvr[i], ierr, herr);

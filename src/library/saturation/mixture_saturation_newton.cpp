@@ -33,7 +33,7 @@ std::size_t at(int i, int j) { return static_cast<std::size_t>((i - 1) + kDim * 
 // ln f, its T and P derivatives and the composition rows of one phase, in the component order.
 struct PhaseRows {
   Vector lnf{}, dt{}, dp{};
-  std::array<Vector, kMaxComponents + 1> rows{};  // rows[k][c]
+  std::array<Vector, kMaxComponents + 1> rows;  // rows[k][c], filled before every read (zeroing it cost 4 % of a flash)
 };
 
 void phase_rows(const Problem& pb, const CompVec& comp, PhaseRows& r) {
@@ -89,7 +89,9 @@ class Newton {
       for (int k = 1; k <= kDim; ++k) fmax = std::max(fmax, std::abs(f[static_cast<std::size_t>(k)]));
       if (fmax < tol1 && iter != 1) return Outcome::kConverged;
 
-      Matrix jac{};
+      // Only the m x m block is read; clearing all 50 x 50 cost more than the step.
+      Matrix jac;
+      for (int j = 1; j <= m; ++j) std::fill_n(jac.begin() + static_cast<std::ptrdiff_t>(at(1, j)), m, 0.0);
       jacobian(jac);
       Vector s{};  // right-hand side -F in, step out (one-based, as LUDCMP takes it)
       for (int k = 1; k <= m; ++k) s[static_cast<std::size_t>(k)] = -f[static_cast<std::size_t>(k)];

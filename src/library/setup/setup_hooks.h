@@ -15,7 +15,8 @@ void ResetSaturationState(int level);
 void ResetHelmholtzCache();
 // CP0PARMS: the nine per-component cache arrays of the ideal-gas routines 0.
 void ResetIdealGasCaches();
-// MIXPAIRS departure-function cache: stored states 0, flag texts blank.
+// MIXPAIRS departure-function cache: stored states 0, flag texts blank; the
+// stored mixture critical-point estimate forgotten.
 void ResetDepartureCache();
 
 // SETUP reload: Helmholtz and ideal-gas term counts and the reverse-Polish store

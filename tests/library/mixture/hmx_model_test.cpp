@@ -16,6 +16,7 @@
 #include "library/saturation/saturation.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
+#include "library/setup/setup_hooks.h"
 #include "mixture_fixture.h"
 
 namespace valmeko {
@@ -176,6 +177,33 @@ TEST_F(R410A, CompositionSummingToZeroSkipsTheEquationOfState) {
   EXPECT_EQ(tc, 0.0);
   EXPECT_EQ(pc, 0.0);
   EXPECT_EQ(dc, 0.0);
+}
+
+// The estimate is kept per composition. The term caches take a state within
+// 1e-12 of the one they hold for it, so an estimate given from store must not
+// leave them holding the state evaluated before it (the computed estimate moves
+// them to the critical state): a state just beside that one then gets its own
+// values, the same bit for bit as from empty caches.
+TEST_F(R410A, StoredCriticalEstimateIsTheComputedOneAndLeavesNoStaleState) {
+  double tc = 0.0, pc = 0.0, dc = 0.0, tc2 = 0.0, pc2 = 0.0, dc2 = 0.0;
+  int ierr = 0, ierr2 = 0;
+  std::string herr, herr2;
+  CRTHMX(x_, tc, pc, dc, ierr, herr);
+  constexpr double tau = 1.3, delta = 2.1, beside = tau + 5e-13;
+  constexpr std::array<std::array<int, 2>, 4> orders{{{0, 0}, {1, 0}, {0, 1}, {2, 1}}};
+  for (const auto& o : orders) PHIRX(o[0], o[1], tau, delta, x_);
+  CRTHMX(x_, tc2, pc2, dc2, ierr2, herr2);
+  EXPECT_EQ(tc2, tc);
+  EXPECT_EQ(pc2, pc);
+  EXPECT_EQ(dc2, dc);
+  EXPECT_EQ(ierr2, ierr);
+  EXPECT_EQ(herr2, herr);
+  std::array<double, 4> after{};
+  for (std::size_t k = 0; k < orders.size(); ++k) after[k] = PHIRX(orders[k][0], orders[k][1], beside, delta, x_);
+  ResetHelmholtzCache();
+  ClearDepartureCache();
+  for (std::size_t k = 0; k < orders.size(); ++k)
+    EXPECT_EQ(after[k], PHIRX(orders[k][0], orders[k][1], beside, delta, x_)) << "order " << k;
 }
 
 // The reducing functions are homogeneous of degree 2 in the mole fractions taken
