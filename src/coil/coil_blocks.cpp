@@ -2,17 +2,17 @@
 
 namespace condenser {
 
-AirProf AIRPROF;
-HxMult HXMULT;
-Circuit CIRCUIT;
-TubeT TUBET;
-TubeP TUBEP;
-TubeH TUBEH;
-TubeX TUBEX;
-TubeAir TUBEAIR;
-TubeQ TUBEQ;
-CoilRes COILRES;
-CurCoil CURCOIL;
-AirDist AIRDIST;
+thread_local AirProf AIRPROF;
+thread_local HxMult HXMULT;
+thread_local Circuit CIRCUIT;
+thread_local TubeT TUBET;
+thread_local TubeP TUBEP;
+thread_local TubeH TUBEH;
+thread_local TubeX TUBEX;
+thread_local TubeAir TUBEAIR;
+thread_local TubeQ TUBEQ;
+thread_local CoilRes COILRES;
+thread_local CurCoil CURCOIL;
+thread_local AirDist AIRDIST;
 
 }  // namespace condenser

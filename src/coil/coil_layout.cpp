@@ -6,8 +6,8 @@
 
 namespace condenser {
 
-TubNb TUBNB;
-FinHeat FINHEAT;
+thread_local TubNb TUBNB;
+thread_local FinHeat FINHEAT;
 
 namespace {
 

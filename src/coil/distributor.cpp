@@ -13,7 +13,7 @@
 
 namespace condenser {
 
-Distrb DISTRB;
+thread_local Distrb DISTRB;
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 namespace condenser {
 
-PsyDat PSYDAT;
-SecantSearch PSYITS{"ITER2A"};
+thread_local PsyDat PSYDAT;
+thread_local SecantSearch PSYITS{"ITER2A"};
 
 namespace {
 

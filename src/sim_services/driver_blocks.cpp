@@ -2,10 +2,10 @@
 
 namespace condenser {
 
-CoilOpt COILOPT;
-SubcLoop SUBCLOOP;
-RunMode RUNMODE;
-OpCond OPCOND;
-DiagFiles DIAGFILES;
+thread_local CoilOpt COILOPT;
+thread_local SubcLoop SUBCLOOP;
+thread_local RunMode RUNMODE;
+thread_local OpCond OPCOND;
+thread_local DiagFiles DIAGFILES;
 
 }  // namespace condenser

@@ -7,8 +7,8 @@
 
 namespace valmeko {
 
-FeqTerms FEQTERMS;
-HlmCache HLMCACHE;
+thread_local FeqTerms FEQTERMS;
+thread_local HlmCache HLMCACHE;
 
 namespace {
 

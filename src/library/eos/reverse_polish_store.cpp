@@ -4,9 +4,9 @@
 
 namespace valmeko {
 
-RpnStore RPNSTORE;
-RpnCoef RPNCOEF;
-RpnRegisters RPNREGISTERS;
+thread_local RpnStore RPNSTORE;
+thread_local RpnCoef RPNCOEF;
+thread_local RpnRegisters RPNREGISTERS;
 
 // The coefficient rows stay: they are overwritten as their row numbers are read again.
 void EmptyReversePolishStore() {

@@ -521,7 +521,7 @@ struct DensityBounds {
 
 void density_first(const char* code, double D, double b, const CompVec& z, int kq, double& T, double& P, double& Dl,
                    double& Dv, CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
-  static DensityBounds bounds;
+  static thread_local DensityBounds bounds;
   ABFL2(code, D, b, z, kq, 0, bounds.tbub, bounds.tdew, bounds.pbub, bounds.pdew, bounds.Dlbub, bounds.Dvdew,
         bounds.ybub, bounds.xdew, T, P, Dl, Dv, x, y, q, ierr, herr);
 }

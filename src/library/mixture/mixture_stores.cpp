@@ -6,12 +6,12 @@
 
 namespace valmeko {
 
-BncStore BNCSTORE;
-MxmStore MXMSTORE;
-MixPairs MIXPAIRS;
-PrKijs PRKIJS;
-TrnBnc TRNBNC;
-DepCache DEPCACHE;
+thread_local BncStore BNCSTORE;
+thread_local MxmStore MXMSTORE;
+thread_local MixPairs MIXPAIRS;
+thread_local PrKijs PRKIJS;
+thread_local TrnBnc TRNBNC;
+thread_local DepCache DEPCACHE;
 
 // Pair tables, Peng-Robinson and transport pair values and the departure cache
 // emptied in place (the tables are too large for a temporary copy).

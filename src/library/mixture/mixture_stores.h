@@ -43,7 +43,7 @@ struct BncStore {
   platform::OneBased<platform::OneBased<double, kTransportPairValues>, kMaxPairs> bnctrn{};
   platform::OneBased<std::string, kMaxPairs> bncref;
 };
-extern BncStore BNCSTORE;
+extern thread_local BncStore BNCSTORE;
 
 // Departure models of the departure section, numbered in file order.
 struct MxmStore {
@@ -58,7 +58,7 @@ struct MxmStore {
   std::int32_t ixr0 = 0;  // model with code "XR0", 0 when absent
   std::int32_t ilj6 = 0;  // model with code "LJ6", 0 when absent
 };
-extern MxmStore MXMSTORE;
+extern thread_local MxmStore MXMSTORE;
 
 template <class T>
 using PairMatrix = platform::OneBased2<T, kMaxComponents, kMaxComponents>;
@@ -86,20 +86,20 @@ struct MixPairs {
   PairMatrix<std::int32_t> depslot{};   // departure slot, 0 none
   PairMatrix<std::int32_t> maxpower{};  // highest power of delta precomputed for the pair
 };
-extern MixPairs MIXPAIRS;
+extern thread_local MixPairs MIXPAIRS;
 
 // Peng-Robinson pair values per ordered pair of components; the first is kij.
 struct PrKijs {
   PairMatrix<platform::OneBased<double, kPrPairValues>> fprkij{};  // used by the Peng-Robinson routines
   PairMatrix<platform::OneBased<double, kPrPairValues>> prkij2{};  // as found in the file or estimated
 };
-extern PrKijs PRKIJS;
+extern thread_local PrKijs PRKIJS;
 
 // Transport mixing values of the TRN lines: matrix k holds value k at (i, j) and (j, i).
 struct TrnBnc {
   platform::OneBased<PairMatrix<double>, kTransportPairValues> trnpair{};
 };
-extern TrnBnc TRNBNC;
+extern thread_local TrnBnc TRNBNC;
 
 inline constexpr std::size_t kDerivativeOrders = 16;  // K = itau + 4 idel + 1
 
@@ -114,7 +114,7 @@ struct DepCacheEntry {
 struct DepCache {
   platform::OneBased<DepCacheEntry, kMixturePairs> entry{};
 };
-extern DepCache DEPCACHE;
+extern thread_local DepCache DEPCACHE;
 
 // Pair number of (i, j), i < j, among the nc components: (1,2), (1,3), ..., (2,3), ...
 int PairNumber(int i, int j, int nc);

@@ -11,8 +11,8 @@
 
 namespace valmeko {
 
-SplNodes SPLNODES;
-SatSplnCmn SATSPLNCMN;
+thread_local SplNodes SPLNODES;
+thread_local SatSplnCmn SATSPLNCMN;
 
 namespace {
 constexpr int kZeroComposition = 312;

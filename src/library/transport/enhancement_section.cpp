@@ -9,8 +9,8 @@
 
 namespace valmeko {
 
-TkData TKDATA;
-TkParms TKPARMS;
+thread_local TkData TKDATA;
+thread_local TkParms TKPARMS;
 
 namespace {
 

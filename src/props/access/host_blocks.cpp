@@ -2,7 +2,7 @@
 
 namespace condenser {
 
-RefComp REFCOMP;
-HostCrit HOSTCRIT;
+thread_local RefComp REFCOMP;
+thread_local HostCrit HOSTCRIT;
 
 }  // namespace condenser

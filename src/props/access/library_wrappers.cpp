@@ -21,8 +21,8 @@
 
 namespace condenser {
 
-WrapComp WRAPCOMP;
-CritMemo CRITMEMO;
+thread_local WrapComp WRAPCOMP;
+thread_local CritMemo CRITMEMO;
 
 namespace {
 
