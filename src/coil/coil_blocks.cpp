@@ -2,17 +2,17 @@
 
 namespace condenser {
 
-thread_local AirProf AIRPROF;
-thread_local HxMult HXMULT;
-thread_local Circuit CIRCUIT;
-thread_local TubeT TUBET;
-thread_local TubeP TUBEP;
-thread_local TubeH TUBEH;
-thread_local TubeX TUBEX;
-thread_local TubeAir TUBEAIR;
-thread_local TubeQ TUBEQ;
-thread_local CoilRes COILRES;
-thread_local CurCoil CURCOIL;
-thread_local AirDist AIRDIST;
+thread_local constinit AirProf AIRPROF;
+thread_local constinit HxMult HXMULT;
+thread_local constinit Circuit CIRCUIT;
+thread_local constinit TubeT TUBET;
+thread_local constinit TubeP TUBEP;
+thread_local constinit TubeH TUBEH;
+thread_local constinit TubeX TUBEX;
+thread_local constinit TubeAir TUBEAIR;
+thread_local constinit TubeQ TUBEQ;
+thread_local constinit CoilRes COILRES;
+thread_local constinit CurCoil CURCOIL;
+thread_local constinit AirDist AIRDIST;
 
 }  // namespace condenser

@@ -6,8 +6,8 @@
 
 namespace condenser {
 
-thread_local TubNb TUBNB;
-thread_local FinHeat FINHEAT;
+thread_local constinit TubNb TUBNB;
+thread_local constinit FinHeat FINHEAT;
 
 namespace {
 

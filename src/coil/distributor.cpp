@@ -13,7 +13,7 @@
 
 namespace condenser {
 
-thread_local Distrb DISTRB;
+thread_local constinit Distrb DISTRB;
 
 namespace {
 

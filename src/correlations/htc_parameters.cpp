@@ -2,6 +2,6 @@
 
 namespace condenser {
 
-thread_local HtcPrm HTCPRM;
+thread_local constinit HtcPrm HTCPRM;
 
 }  // namespace condenser

@@ -6,7 +6,7 @@
 
 namespace condenser {
 
-thread_local TubeRes TUBERES;
+thread_local constinit TubeRes TUBERES;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 namespace condenser {
 
-thread_local MfGeom MFGEOM;
+thread_local constinit MfGeom MFGEOM;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 namespace condenser {
 
-thread_local IndRes INDRES;
+thread_local constinit IndRes INDRES;
 thread_local SysState SYSSTATE;
 
 }  // namespace condenser

@@ -2,10 +2,10 @@
 
 namespace condenser {
 
-thread_local CoilOpt COILOPT;
-thread_local SubcLoop SUBCLOOP;
-thread_local RunMode RUNMODE;
-thread_local OpCond OPCOND;
+thread_local constinit CoilOpt COILOPT;
+thread_local constinit SubcLoop SUBCLOOP;
+thread_local constinit RunMode RUNMODE;
+thread_local constinit OpCond OPCOND;
 thread_local DiagFiles DIAGFILES;
 
 }  // namespace condenser

@@ -5,7 +5,7 @@
 
 namespace valmeko {
 
-thread_local AncCoef ANCCOEF;
+thread_local constinit AncCoef ANCCOEF;
 
 namespace {
 

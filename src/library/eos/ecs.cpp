@@ -10,7 +10,7 @@
 
 namespace valmeko {
 
-thread_local EcsParms ECSPARMS;
+thread_local constinit EcsParms ECSPARMS;
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 namespace valmeko {
 
-thread_local FeqTerms FEQTERMS;
-thread_local HlmCache HLMCACHE;
+thread_local constinit FeqTerms FEQTERMS;
+thread_local constinit HlmCache HLMCACHE;
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 namespace valmeko {
 
-thread_local PrConst PRCONST;
+thread_local constinit PrConst PRCONST;
 
 namespace {
 

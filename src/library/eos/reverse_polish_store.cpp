@@ -4,9 +4,9 @@
 
 namespace valmeko {
 
-thread_local RpnStore RPNSTORE;
-thread_local RpnCoef RPNCOEF;
-thread_local RpnRegisters RPNREGISTERS;
+thread_local constinit RpnStore RPNSTORE;
+thread_local constinit RpnCoef RPNCOEF;
+thread_local constinit RpnRegisters RPNREGISTERS;
 
 // The coefficient rows stay: they are overwritten as their row numbers are read again.
 void EmptyReversePolishStore() {

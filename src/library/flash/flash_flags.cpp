@@ -2,6 +2,6 @@
 
 namespace valmeko {
 
-thread_local FlashFlags FLASHFLAGS;
+thread_local constinit FlashFlags FLASHFLAGS;
 
 }  // namespace valmeko

@@ -20,7 +20,7 @@
 
 namespace valmeko {
 
-thread_local CalorieFactors CALFACS;
+thread_local constinit CalorieFactors CALFACS;
 
 namespace {
 

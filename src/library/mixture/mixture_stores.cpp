@@ -9,9 +9,9 @@ namespace valmeko {
 thread_local BncStore BNCSTORE;
 thread_local MxmStore MXMSTORE;
 thread_local MixPairs MIXPAIRS;
-thread_local PrKijs PRKIJS;
-thread_local TrnBnc TRNBNC;
-thread_local DepCache DEPCACHE;
+thread_local constinit PrKijs PRKIJS;
+thread_local constinit TrnBnc TRNBNC;
+thread_local constinit DepCache DEPCACHE;
 
 // Pair tables, Peng-Robinson and transport pair values and the departure cache
 // emptied in place (the tables are too large for a temporary copy).

@@ -93,13 +93,13 @@ struct PrKijs {
   PairMatrix<platform::OneBased<double, kPrPairValues>> fprkij{};  // used by the Peng-Robinson routines
   PairMatrix<platform::OneBased<double, kPrPairValues>> prkij2{};  // as found in the file or estimated
 };
-extern thread_local PrKijs PRKIJS;
+extern thread_local constinit PrKijs PRKIJS;
 
 // Transport mixing values of the TRN lines: matrix k holds value k at (i, j) and (j, i).
 struct TrnBnc {
   platform::OneBased<PairMatrix<double>, kTransportPairValues> trnpair{};
 };
-extern thread_local TrnBnc TRNBNC;
+extern thread_local constinit TrnBnc TRNBNC;
 
 inline constexpr std::size_t kDerivativeOrders = 16;  // K = itau + 4 idel + 1
 
@@ -114,7 +114,7 @@ struct DepCacheEntry {
 struct DepCache {
   platform::OneBased<DepCacheEntry, kMixturePairs> entry{};
 };
-extern thread_local DepCache DEPCACHE;
+extern thread_local constinit DepCache DEPCACHE;
 
 // Pair number of (i, j), i < j, among the nc components: (1,2), (1,3), ..., (2,3), ...
 int PairNumber(int i, int j, int nc);

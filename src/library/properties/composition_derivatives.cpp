@@ -18,7 +18,7 @@
 
 namespace valmeko {
 
-thread_local MixDeriv MIXDERIV;
+thread_local constinit MixDeriv MIXDERIV;
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 namespace valmeko {
 
-thread_local SplNodes SPLNODES;
-thread_local SatSplnCmn SATSPLNCMN;
+thread_local constinit SplNodes SPLNODES;
+thread_local constinit SatSplnCmn SATSPLNCMN;
 
 namespace {
 constexpr int kZeroComposition = 312;

@@ -10,7 +10,7 @@
 
 namespace valmeko {
 
-thread_local SatCacheCmn SATCACHECMN;
+thread_local constinit SatCacheCmn SATCACHECMN;
 
 namespace {
 

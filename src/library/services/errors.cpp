@@ -12,7 +12,7 @@
 
 namespace valmeko {
 
-thread_local ErrCmn ERRCMN;
+thread_local constinit ErrCmn ERRCMN;
 thread_local ErrTxt ERRTXT;
 
 namespace {

@@ -43,7 +43,7 @@ struct ErrTxt {
   std::string herrpend = std::string(kMessageLength, ' ');  // message text of the pending error
 };
 
-extern thread_local ErrCmn ERRCMN;
+extern thread_local constinit ErrCmn ERRCMN;
 extern thread_local ErrTxt ERRTXT;
 
 // Records message ierr (0 clears) with sub-code jerr, tag hrout, second text

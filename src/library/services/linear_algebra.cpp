@@ -9,7 +9,7 @@
 
 namespace valmeko {
 
-thread_local LuRowOrder LUROWORDER;
+thread_local constinit LuRowOrder LUROWORDER;
 
 namespace {
 

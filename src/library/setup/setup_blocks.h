@@ -60,7 +60,7 @@ struct FldConst {
   // reference pressure, reference temperature; -1 when not given.
   platform::OneBased2<double, kMaxComponents, kFusionValues> fusion{};
 };
-extern thread_local FldConst FLDCONST;
+extern thread_local constinit FldConst FLDCONST;
 
 // Kinds of model texts and literature references of FLDTEXT.
 enum RefKind : std::size_t { kRefEos = 1, kRefEta, kRefTcx, kRefEcs, kRefStn, kRefDe, kRefMlt, kRefSbl };
@@ -182,15 +182,15 @@ struct RefState {
   SlotArray<double> sref{};   // entropy constant s0 [J/(mol K)]
   SlotArray<double> pref{};   // reference pressure [kPa]
   SlotArray<double> toth{}, poth{}, hoth{}, soth{};  // "OTH" state of the header
-  // The last SETREF request.
-  std::string reqcode;
+  // The last SETREF request (its code is MIXMODEL.hrefstored; no text here, so
+  // that the ideal-gas routines reach this block without a per-thread guard).
   std::int32_t reqoption = 0;
   double reqh0 = 0.0, reqs0 = 0.0, reqt0 = 0.0, reqp0 = 0.0;
   ComponentArray<double> reqx{};
   // User reference values of the "OTH" code of the string interface.
   double usert0 = 300.0, userp0 = 300.0, userh0 = 300.0, users0 = 300.0;
 };
-extern thread_local RefState REFSTATE;
+extern thread_local constinit RefState REFSTATE;
 
 // Reducing parameters per slot, written by the equation-of-state readers.
 struct RedPars {
@@ -198,27 +198,27 @@ struct RedPars {
   SlotArray<double> rhoz{};   // reducing density [mol/dm3]
   SlotArray<double> vzred{};  // reducing volume [dm3/mol]
 };
-extern thread_local RedPars REDPARS;
+extern thread_local constinit RedPars REDPARS;
 
 // Gas constant of the current composition.
 struct GasConst {
   double rxgas = kStandardGasConstant;  // J/(mol K)
 };
-extern thread_local GasConst GASCONST;
+extern thread_local constinit GasConst GASCONST;
 
 // True critical point per slot ("TRUECRITICALPOINT"), 0 when absent.
 struct TrueCrit {
   SlotArray<double> ttrue{};  // [K]
   SlotArray<double> dtrue{};  // [mol/dm3]
 };
-extern thread_local TrueCrit TRUECRIT;
+extern thread_local constinit TrueCrit TRUECRIT;
 
 // Odds and ends of the set-up.
 struct FldMisc {
   std::int32_t kijzero = 0;                  // "KIJ ZERO": 0 file kij, 1 estimate all, other: all 0
   ComponentArray<std::int32_t> prword{};     // Peng-Robinson word per component
 };
-extern thread_local FldMisc FLDMISC;
+extern thread_local constinit FldMisc FLDMISC;
 
 // The last fluid string of the string-driven interface; blank forces a reload.
 struct LastFluids {
@@ -235,6 +235,6 @@ struct MixFileCmp {
   double pc = 0.0;  // kPa
   double dc = 0.0;  // mol/dm3
 };
-extern thread_local MixFileCmp MIXFILECMP;
+extern thread_local constinit MixFileCmp MIXFILECMP;
 
 }  // namespace valmeko

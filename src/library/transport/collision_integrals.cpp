@@ -11,7 +11,7 @@
 
 namespace valmeko {
 
-thread_local CiParms CIPARMS;
+thread_local constinit CiParms CIPARMS;
 
 namespace {
 

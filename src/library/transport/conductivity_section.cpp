@@ -8,7 +8,7 @@
 
 namespace valmeko {
 
-thread_local TcxData TCXDATA;
+thread_local constinit TcxData TCXDATA;
 
 namespace {
 

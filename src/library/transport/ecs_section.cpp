@@ -8,7 +8,7 @@
 
 namespace valmeko {
 
-thread_local EcsTrn ECSTRN;
+thread_local constinit EcsTrn ECSTRN;
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 namespace valmeko {
 
-thread_local TkData TKDATA;
-thread_local TkParms TKPARMS;
+thread_local constinit TkData TKDATA;
+thread_local constinit TkParms TKPARMS;
 
 namespace {
 

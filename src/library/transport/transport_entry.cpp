@@ -16,7 +16,7 @@
 
 namespace valmeko {
 
-thread_local TrnPure TRNPURE;
+thread_local constinit TrnPure TRNPURE;
 
 namespace {
 

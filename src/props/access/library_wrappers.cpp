@@ -21,8 +21,8 @@
 
 namespace condenser {
 
-thread_local WrapComp WRAPCOMP;
-thread_local CritMemo CRITMEMO;
+thread_local constinit WrapComp WRAPCOMP;
+thread_local constinit CritMemo CRITMEMO;
 
 namespace {
 

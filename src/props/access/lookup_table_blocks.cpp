@@ -2,8 +2,8 @@
 
 namespace condenser {
 
-thread_local HostNc HOSTNC;
+thread_local constinit HostNc HOSTNC;
 thread_local TableGrid TABLEGRID;
-thread_local TableHdr TABLEHDR;
+thread_local constinit TableHdr TABLEHDR;
 
 }  // namespace condenser

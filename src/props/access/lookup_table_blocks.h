@@ -33,7 +33,7 @@ struct HostNc {
   int NC = 0;
   ComponentList ICOMP{};
 };
-extern thread_local HostNc HOSTNC;
+extern thread_local constinit HostNc HOSTNC;
 
 using TableNodes = platform::OneBased2<double, kMaxTableColumns, kMaxTableRows>;
 using TablePhase = platform::OneBased<double, kTablePhaseComponents>;
@@ -71,6 +71,6 @@ struct TableHdr {
   int ILOGP = 0;                                // 0 rows uniform in P, else in ln P
   int ISATL = 0, ISATV = 0;                     // saturated-liquid and saturated-vapour columns
 };
-extern thread_local TableHdr TABLEHDR;
+extern thread_local constinit TableHdr TABLEHDR;
 
 }  // namespace condenser

@@ -7,12 +7,12 @@
 #include <bit>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "library/flash/ph_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/setup/setup.h"
+#include "platform/worker_thread.h"
 #include "library/setup/project_blends.h"
 
 namespace valmeko {
@@ -66,7 +66,7 @@ Record load_and_sweep(bool blend) {
 // The sweep alone in a fresh thread.
 Record sweep_alone(bool blend) {
   Record r;
-  std::thread t([&] { r = load_and_sweep(blend); });
+  platform::testing::WorkerThread t([&] { r = load_and_sweep(blend); });
   t.join();
   return r;
 }
@@ -75,8 +75,8 @@ TEST(ThreadIsolation, TwoFluidsAtOnceGiveWhatEachGivesAlone) {
   const Record r134a_alone = sweep_alone(false);
   const Record r410a_alone = sweep_alone(true);
   Record r134a_together, r410a_together;
-  std::thread a([&] { r134a_together = load_and_sweep(false); });
-  std::thread b([&] { r410a_together = load_and_sweep(true); });
+  platform::testing::WorkerThread a([&] { r134a_together = load_and_sweep(false); });
+  platform::testing::WorkerThread b([&] { r410a_together = load_and_sweep(true); });
   a.join();
   b.join();
   ASSERT_FALSE(r134a_alone.empty());
@@ -89,7 +89,7 @@ TEST(ThreadIsolation, TwoFluidsAtOnceGiveWhatEachGivesAlone) {
 TEST(ThreadIsolation, SetupInAnotherThreadLeavesThisOneAlone) {
   const CompVec z = load_r134a();
   const Record before = sweep(z);
-  std::thread other([] { setup_test::LoadProjectBlend(setup_test::kR407C); });
+  platform::testing::WorkerThread other([] { setup_test::LoadProjectBlend(setup_test::kR407C); });
   other.join();
   EXPECT_EQ(sweep(z), before);
 }
