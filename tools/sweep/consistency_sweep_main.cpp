@@ -2,15 +2,18 @@
 // states of every fluid file of a folder and of the project's blends (or of
 // the fluids and blends named), and prints the counts of errors and
 // violations, the first few of each kind and the slowest calls (times are
-// processor times).
+// processor times); --record writes every call and the state it returned to
+// a file (see sweep_record.h), for comparing two builds.
 //
-//   consistency_sweep [--folder DIR] [--density N] [--stride N] [--show N] [NAME ...]
+//   consistency_sweep [--folder DIR] [--density N] [--stride N] [--show N] [--record FILE] [NAME ...]
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "sweep_record.h"
 #include "sweep_run.h"
 
 #ifndef PROJECT_DATA_DIR
@@ -20,11 +23,13 @@
 namespace {
 
 void usage() {
-  std::cerr << "usage: consistency_sweep [--folder DIR] [--density N] [--stride N] [--show N] [NAME ...]\n"
+  std::cerr << "usage: consistency_sweep [--folder DIR] [--density N] [--stride N] [--show N] [--record FILE] "
+               "[NAME ...]\n"
                "  --folder  folder of the fluid files and HMX.BNC (default " PROJECT_DATA_DIR "/fluids)\n"
                "  --density states per region of the grid, 1 coarse (default 4)\n"
                "  --stride  sweep every N-th seed state alone (default 1)\n"
                "  --show    violations listed of each kind (default 5)\n"
+               "  --record  write every call, its inputs, error code and state to FILE\n"
                "  NAME      fluid file stems and blends (R404A R407C R410A R454B R507A R513A); default all\n";
 }
 
@@ -43,6 +48,7 @@ int main(int argc, char** argv) {
   sweep::SweepGrid grid{4};
   int shown = 5;
   std::vector<std::string> names;
+  std::string record_path;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool has_value = i + 1 < argc;
@@ -54,6 +60,8 @@ int main(int argc, char** argv) {
       if (!positive_integer(argv[++i], grid.stride)) return usage(), 2;
     } else if (arg == "--show" && has_value) {
       if (!positive_integer(argv[++i], shown)) return usage(), 2;
+    } else if (arg == "--record" && has_value) {
+      record_path = argv[++i];
     } else if (!arg.empty() && arg[0] == '-') {
       return usage(), 2;
     } else {
@@ -80,6 +88,18 @@ int main(int argc, char** argv) {
 
   const std::clock_t start = std::clock();
   sweep::SweepTally tally;
+  std::ofstream record;
+  if (!record_path.empty()) {
+    record.open(record_path);
+    if (!record) {
+      std::cerr << "cannot write the record file " << record_path << "\n";
+      return 2;
+    }
+    record << sweep::record_header() << "\n";
+    tally.on_call = [&record](const std::string& fluid, long seed, const sweep::FlashCall& call) {
+      record << sweep::record_line(fluid, seed, call) << "\n";
+    };
+  }
   int skipped = 0;
   for (const sweep::SweepFluid& fluid : fluids) {
     std::string message;
@@ -98,5 +118,9 @@ int main(int argc, char** argv) {
             << " not swept), grid density " << grid.density << "\n";
   sweep::print_tally(tally, shown, std::cout);
   std::cout << "total processor time: " << total << " s\n";
+  if (!record_path.empty() && !record.flush()) {
+    std::cerr << "cannot write the record file " << record_path << "\n";
+    return 2;
+  }
   return tally.violations.empty() && skipped == 0 ? 0 : 1;
 }

@@ -145,6 +145,7 @@ class FluidSweep {
   // Records the call with its checks and round-trip findings; true when clean.
   bool count(const FlashCall& c, const std::vector<Finding>& trip) {
     const int r = static_cast<int>(c.routine);
+    if (tally_.on_call) tally_.on_call(frame_.name, seeds_ - 1, c);
     ++tally_.calls;
     ++tally_.calls_by_routine[r];
     tally_.seconds += c.seconds;

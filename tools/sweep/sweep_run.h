@@ -6,6 +6,7 @@
 // return an error code or a state that passes the checks of sweep_checks.h
 // and, for the follow-up calls, the round trip to its seed.
 #include <array>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ struct SweepTally {
   std::vector<CallRecord> first_errors;  // the first few errors of each routine
   std::vector<CallRecord> slowest;       // slowest first
   double seconds = 0;                    // processor time spent inside the flashes
+  // When set, sees every call with its fluid and the index of its seed state
+  // in the fluid's grid (the record of the sweep).
+  std::function<void(const std::string& fluid, long seed, const FlashCall& call)> on_call;
 };
 
 // Grid density: the number of states in each region grows with it; 1 is the
