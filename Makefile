@@ -26,7 +26,7 @@ test-sanitize:
 # under ThreadSanitizer.
 test-thread-sanitize:
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONDENSER_TSAN=ON -DCONDENSER_BENCH=OFF
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target library_tests simulation_tests
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target thread_tests
 	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -R '^(ThreadIsolation|CoilThreads)\.'
 
 # Builds the program and runs the R134a sample case in its own folder (it stops
