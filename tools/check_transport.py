@@ -174,7 +174,10 @@ def check(fluids_dir, values_dir, read_fluid, find_section):
     for name in fluids:
         path = file_of(name, fluids_dir)
         model, lines = read_fluid(path)
-        if not any(line.startswith("#ETA") for line in lines):
+        eta_models = [lines[k + 1][:3] for k, line in enumerate(lines[:-1]) if line.startswith("#ETA")]
+        if eta_models != ["VS1"]:
+            if eta_models:
+                print("  %-11s (viscosity %s is not evaluated here)" % (name, eta_models[0]))
             continue
         eta = Viscosity(lines, find_section)
         tcx = Conductivity(lines, find_section, model, eta, *critical_point(lines, find_section))

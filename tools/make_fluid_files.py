@@ -620,12 +620,21 @@ def write_viscosity(w, fluid, visc, limits):
     sigma_nm = dec(visc["sigma_eta"]) * Decimal("1e9")
     eps_k = dec(visc["epsilon_over_k"])
     dil = visc["dilute"]
+    # dilute-gas lines: reducing T and factor, then (a, t); the first is the Chapman-Enskog term
+    powers = []
     if dil["type"] == "collision_integral":
         ci_code = "CI1"
         a1 = dec(dil["C"]) * Decimal("1e6") * (dec(dil["molar_mass"]) * THOUSAND).sqrt()
+        reducing = [1, 1]
     elif dil["type"] == "kinetic_theory":
         ci_code = "CI0"
         a1 = CHAPMAN_ENSKOG * fluid["m"].sqrt()
+        reducing = [1, 1]
+    elif dil["type"] == "powers_of_T":
+        # eta0 = sum a T^t [Pa s]: power terms after a zero Chapman-Enskog term (which, being
+        # zero, adds nothing as the first power term either)
+        ci_code, a1, reducing = "CI0", Decimal(0), [1, Decimal("1e6")]
+        powers = [(dec(a), dec(t)) for a, t in zip(dil["a"], dil["t"])]
     else:
         raise SystemExit("dilute viscosity type %s is not supported" % dil["type"])
 
@@ -652,12 +661,14 @@ def write_viscosity(w, fluid, visc, limits):
         "Published viscosity correlation: dilute gas, initial density dependence and",
         "residual (modified Batschinski-Hildebrand) terms."])
     write_limits(w, limits)
-    w.add(line([1], "number of terms associated with the dilute-gas function"))
+    w.add(line([1 + len(powers)], "number of terms associated with the dilute-gas function"))
     w.code(ci_code, "pointer to the reduced effective collision cross-section model")
     w.value(sigma_nm, "Lennard-Jones coefficient sigma [nm]")
     w.value(eps_k, "Lennard-Jones coefficient epsilon/kappa [K]")
-    w.value([1, 1], "reducing parameters for T, eta")
-    w.value([a1, Decimal("0.5")], "Chapman-Enskog term")
+    w.value(reducing, "reducing parameters for T, eta")
+    w.value([a1, Decimal("0.5")], "Chapman-Enskog term" + (" (none)" if not a1 else ""))
+    for a, t in powers:
+        w.value([a, t])
     init = visc.get("initial_density")
     if init:
         if init["type"] != "Rainwater-Friend":
@@ -689,8 +700,85 @@ def write_viscosity(w, fluid, visc, limits):
             w.value([dec(a), int(t)])
 
 
-def write_conductivity(w, fluid, cond, limits):
-    """TC1: lambda = dilute + background + enhancement, W/(m K)."""
+def write_friction_viscosity(w, fluid, visc, limits):
+    """VS4: eta = eta0 + etaR, uPa s, the published friction-theory correlation.
+
+    Dilute gas: eta0 = sum a Tr^t (Pa s, Tr = T/T_reducing) as the power terms that follow a
+    zero Chapman-Enskog term, with factor 1e6. Residual, with the pressures in bar:
+      k_a p_a + k_aa p_a^2 + k_r (p_r - p_id) + k_rr (p_r - p_id)^2 + k_i p_id + k_ii p_id^2,
+    p_r = T (dp/dT)_rho, p_a = p - p_r, p_id = rho R T; each k = G^m (A0 + A1 (e^G - 1) +
+    A2 (e^(G^2) - 1)) with G = Tc/T, m = 1 for the linear and 3 for the quadratic terms. The
+    library's friction rows 1 to 6 are these six coefficients (in mPa s/bar^n, the published
+    Pa s/bar^n times 1000, since the library scales the sum by 1000); rows 7 and 8 (cubic terms)
+    are zero.
+    """
+    dil, ho = visc["dilute"], visc["higher_order"]
+    if dil["type"] != "powers_of_Tr" or ho["type"] != "friction_theory":
+        raise SystemExit("friction-theory viscosity needs powers_of_Tr and friction_theory")
+    if (ho["Na"], ho["Nr"], ho.get("Ni", 1)) != (1, 1, 1) or \
+            (ho["Naa"], ho["Nrr"], ho["Nii"]) != (3, 3, 3) or (ho["c1"], ho["c2"]) != (1, 1):
+        raise SystemExit("friction-theory exponents differ from the library's fixed ones")
+    if dec(ho["T_reduce"]) != fluid["tc"]:
+        raise SystemExit("friction-theory reducing temperature differs from Tc")
+    rows = []
+    for key in ("Aa", "Ar", "Ai", "Aaa", "Adrdr", "Aii"):
+        coeffs = [dec(a) * THOUSAND for a in ho[key]]
+        if len(coeffs) != 3:
+            raise SystemExit("friction coefficient %s needs three values" % key)
+        rows.append(coeffs + [Decimal(0), Decimal(0)])
+    rows += [[Decimal(0)] * 5] * 2
+    w.section("#", "ETA", "VS4", "pure fluid viscosity model", [
+        "Published friction-theory viscosity correlation: dilute gas in powers of T/Tc and",
+        "friction coefficients of the attractive, repulsive and ideal-gas pressures."])
+    write_limits(w, limits)
+    w.add(line([1 + len(dil["a"]), 0, 0], "terms in the dilute-gas function, numerator, denominator"))
+    w.code("CI0", "pointer to the collision integral (its term is zero)")
+    w.value(dec(visc["sigma_eta"]) * Decimal("1e9"), "Lennard-Jones coefficient sigma [nm]")
+    w.value(dec(visc["epsilon_over_k"]), "Lennard-Jones coefficient epsilon/kappa [K]")
+    w.value([dec(dil["T_reducing"]), Decimal("1e6")], "reducing parameters for T [K], eta (Pa s -> uPa s)")
+    w.value([0, Decimal("0.5")], "Chapman-Enskog term (none)")
+    for a, t in zip(dil["a"], dil["t"]):
+        w.value([dec(a), dec(t)])
+    w.add(line([0], "number of terms for the initial density dependence"))
+    comments = ["k_a", "k_r (p_r - p_id)", "k_i (p_id)", "k_aa", "k_rr", "k_ii",
+                "cubic p_r (none)", "cubic p_a (none)"]
+    for row, comment in zip(rows, comments):
+        w.value(row, comment)
+    w.code("NUL", "closing code")
+
+
+def write_chung_viscosity(w, visc, limits):
+    """VS5: the published method of Chung, Ajlan, Lee and Starling (1988) from the critical
+    temperature and volume, acentric factor, dipole moment and association factor the collection
+    gives: sigma = 0.809 Vc^(1/3) [Angstrom, Vc in cm3/mol], epsilon/k = Tc/1.2593, reduced
+    dipole moment 131.3 mu/sqrt(Vc Tc). The library holds the method's constants; the section
+    gives its dilute-gas part (no empirical terms) and its one dense-fluid row."""
+    tc = dec(visc["T_critical"])
+    vc = Decimal(10) ** 6 / dec(visc["rhomolar_critical"])          # cm3/mol
+    sigma_nm = Decimal("0.0809") * vc ** (Decimal(1) / Decimal(3))
+    eps_k = tc / Decimal("1.2593")
+    mu_r = Decimal("131.3") * dec(visc["dipole_moment_D"]) / (vc * tc).sqrt()
+    params = [dec(visc["acentric"]), mu_r, dec(visc["kappa"])]
+    w.section("#", "ETA", "VS5", "pure fluid viscosity model", [
+        "Published viscosity model: the method of Chung et al. (1988) with the critical point,",
+        "acentric factor, dipole moment and association factor given for the fluid."])
+    write_limits(w, limits)
+    w.add(line([1], "Chung terms (the first is not added)"))
+    w.code("CI0", "pointer to the collision integral (not used)")
+    w.value(sigma_nm, "sigma = 0.809 Vc^(1/3) [nm]")
+    w.value(eps_k, "epsilon/kappa = Tc/1.2593 [K]")
+    w.value([1, 1], "reducing parameters for T, eta")
+    w.value([0, 0], "(no empirical term)")
+    w.add(line([0], "number of terms for the initial density dependence"))
+    w.value(params, "acentric factor, reduced dipole moment, association factor")
+    w.add(line([1], "dense-fluid rows"))
+    w.value([sigma_nm, eps_k] + params)
+    w.code("NUL", "closing code")
+
+
+def write_conductivity(w, fluid, cond, limits, enhancement="TK3"):
+    """TC1: lambda = dilute + background + enhancement, W/(m K); the enhancement is a TK3
+    section or a form the library carries with its constants (ammonia's "NH3")."""
     dil, res = cond["dilute"], cond["residual"]
     dilute_lines = []
     if dil["type"] == "ratio_of_polynomials":
@@ -741,10 +829,10 @@ def write_conductivity(w, fluid, cond, limits):
     w.value([tb, db, 1], "reducing parameters for T [K], rho [mol/L], lambda [W/(m K)]")
     for row in background:
         w.value(list(row))
-    w.code("TK3", "pointer to the critical enhancement model")
+    w.code(enhancement, "pointer to the critical enhancement model")
 
 
-def write_enhancement(w, fluid, limits, crit=None, q_d=None):
+def write_enhancement(w, fluid, limits, crit=None, q_d=None, info=None):
     """TK3, the simplified Olchowy-Sengers enhancement. nu = 0.63 and, unless published,
     Tref = 1.5 Tred; an ECS fluid takes the usual amplitudes with its published qD."""
     crit = crit or {}
@@ -760,8 +848,8 @@ def write_enhancement(w, fluid, limits, crit=None, q_d=None):
         (dec(crit["T_ref"]) if "T_ref" in crit else Decimal("1.5") * fluid["t_red"],
          "reference temperature [K]"),
     ]
-    w.section("#", "AUX", "TK3", "simplified thermal conductivity critical enhancement", [
-        "Simplified Olchowy-Sengers critical enhancement."])
+    w.section("#", "AUX", "TK3", "simplified thermal conductivity critical enhancement",
+              info or ["Simplified Olchowy-Sengers critical enhancement."])
     write_limits(w, limits)
     w.add(line([9, 0, 0], "number of terms"))
     w.value([1, 1, 1], "reducing parameters for T, rho, lambda")
@@ -819,16 +907,54 @@ def write_ecs(w, fluid, marker, reference, visc_ecs, cond_ecs, sigma_nm, eps_k, 
 
 
 def supported_viscosity(visc):
-    """The published viscosity correlation when the VS1 section holds its form, else None."""
+    """The published viscosity correlation (the first of a list of alternatives) when the VS1 or
+    VS4 section holds its form, else None."""
+    if isinstance(visc, list):
+        return next((v for v in visc if supported_viscosity(v)), None)
+    if isinstance(visc, dict) and visc.get("type") == "Chung":
+        return visc
     if not isinstance(visc, dict) or "dilute" not in visc or "higher_order" not in visc:
         return None
-    if visc["dilute"].get("type") not in ("collision_integral", "kinetic_theory"):
+    if friction_theory(visc):
+        return visc
+    if visc["dilute"].get("type") not in ("collision_integral", "kinetic_theory", "powers_of_T"):
         return None
     if visc["higher_order"].get("type") != "modified_Batschinski_Hildebrand":
         return None
     if visc.get("initial_density", {"type": "Rainwater-Friend"})["type"] != "Rainwater-Friend":
         return None
     return visc
+
+
+def viscosity_form(visc):
+    """The section that holds a supported published viscosity correlation."""
+    if visc.get("type") == "Chung":
+        return "VS5"
+    return "VS4" if friction_theory(visc) else "VS1"
+
+
+def friction_theory(visc):
+    return visc["dilute"].get("type") == "powers_of_Tr" and \
+        visc["higher_order"].get("type") == "friction_theory" and "initial_density" not in visc
+
+
+# Published conductivity enhancements that the library carries with their constants, by the
+# fluid named in the collection's "hardcoded" entry: no TK3 section, the TC1 section points to
+# the library's form.
+BUILTIN_ENHANCEMENT = {"Ammonia": "NH3"}
+
+
+def enhancement_code(crit):
+    """TK3 for a simplified Olchowy-Sengers enhancement, the library's own code for a
+    published one it carries, TK3 with the usual amplitudes (estimated_enhancement) for one
+    the collection names without its constants."""
+    if crit.get("type") == "simplified_Olchowy_Sengers" or estimated_enhancement(crit):
+        return "TK3"
+    return BUILTIN_ENHANCEMENT.get(crit.get("hardcoded"))
+
+
+def estimated_enhancement(crit):
+    return "hardcoded" in crit and crit["hardcoded"] not in BUILTIN_ENHANCEMENT
 
 
 def supported_conductivity(cond):
@@ -839,7 +965,7 @@ def supported_conductivity(cond):
         return None
     if cond["residual"].get("type") not in ("polynomial", "polynomial_and_exponential"):
         return None
-    if cond["critical"].get("type") != "simplified_Olchowy_Sengers":
+    if enhancement_code(cond["critical"]) is None:
         return None
     return cond
 
@@ -868,7 +994,83 @@ UNIT_SHAPE = {"a": [Decimal(1)], "t": [Decimal(0)], "rhomolar_reducing": None}
 # Published correlations that the library carries as fluid-specific routines with all their
 # constants (viscosity code of a VS0 section, conductivity code of a TC0 section), for fluids
 # whose collection entry names the correlation without its coefficients or has none.
-BUILTIN_TRANSPORT = {"CarbonDioxide": ("CO2", None), "Ethylene": ("ETY", "ETY")}
+BUILTIN_TRANSPORT = {"CarbonDioxide": ("CO2", None), "Ethylene": ("ETY", "ETY"),
+                     "Water": ("H2O", "H2O")}
+
+
+# Water's published formulations (viscosity of 2008, thermal conductivity of 2011, by the
+# International Association for the Properties of Water and Steam). The library evaluates them
+# with its own water routines (VS0 and TC0 "H2O", the conductivity's critical enhancement by
+# its water form of TK3), which take the coefficients from the file; the collection names the
+# formulations without their coefficients, so they are transcribed here from the published
+# releases (the tests check the releases' own tables of values). Reducing values: Tc =
+# 647.096 K, rho_c = 322 kg/m3, 1 uPa s, 1 mW/(m K).
+WATER_T_RED, WATER_RHO_RED = Decimal("647.096"), Decimal(322)
+# eta0 = 100 sqrt(Tr) / sum H_i Tr^-i
+WATER_VISCOSITY_DILUTE = ["1.67752", "2.20462", "0.6366564", "-0.241605"]
+# eta1 = exp(rho_r sum H_ij (1/Tr - 1)^i (rho_r - 1)^j): (i, j, H_ij)
+WATER_VISCOSITY_RESIDUAL = [
+    (0, 0, "0.520094"), (1, 0, "0.0850895"), (2, 0, "-1.08374"), (3, 0, "-0.289555"),
+    (0, 1, "0.222531"), (1, 1, "0.999115"), (2, 1, "1.88797"), (3, 1, "1.26613"),
+    (5, 1, "0.120573"), (0, 2, "-0.281378"), (1, 2, "-0.906851"), (2, 2, "-0.772479"),
+    (3, 2, "-0.489837"), (4, 2, "-0.25704"), (0, 3, "0.161913"), (1, 3, "0.257399"),
+    (0, 4, "-0.0325372"), (3, 4, "0.0698452"), (4, 5, "0.00872102"), (3, 6, "-0.00435673"),
+    (5, 6, "-0.000593264")]
+# lambda0 = sqrt(Tr) / sum L_k Tr^-k
+WATER_CONDUCTIVITY_DILUTE = ["0.002443221", "0.01323095", "0.006770357", "-0.003454586",
+                             "0.0004096266"]
+# lambda1 = exp(rho_r sum L_ij (1/Tr - 1)^i (rho_r - 1)^j): rows i = 0..4, columns j = 0..5
+WATER_CONDUCTIVITY_RESIDUAL = [
+    ["1.60397357", "-0.646013523", "0.111443906", "0.102997357", "-0.0504123634", "0.00609859258"],
+    ["2.33771842", "-2.78843778", "1.53616167", "-0.463045512", "0.0832827019", "-0.00719201245"],
+    ["2.19650529", "-4.54580785", "3.55777244", "-1.40944978", "0.275418278", "-0.0205938816"],
+    ["-1.21051378", "1.60812989", "-0.621178141", "0.0716373224", "0", "0"],
+    ["-2.7203370", "4.57586331", "-3.18369245", "1.1168348", "-0.19268305", "0.012913842"]]
+# Critical enhancement: qD^-1 = 0.4 nm, reference temperature 1.5 Tc (the library's water form
+# of TK3 holds xi0 = 0.13 nm, Gamma = 0.06 and the amplitude 177.8514 itself; the values below
+# are the formulation's, for the record).
+WATER_ENHANCEMENT = {"gamma": Decimal("1.239"), "R0": Decimal("1.01"), "zeta0": Decimal("1.3e-10"),
+                     "GAMMA": Decimal("0.06"), "qD": Decimal("2.5e9"),
+                     "T_ref": Decimal("1.5") * WATER_T_RED}
+
+
+def write_water_viscosity(w, fluid, limits):
+    """VS0 "H2O": eta = sqrt(Tr)/S0 F (exp(rho_r R)) with the critical factor of 2008 ("I08");
+    S0 the close-packed-density terms (a, t) = (H_i, i), R the simple terms (H_ij, i, j), F = 100."""
+    w.section("#", "ETA", "VS0", "pure fluid viscosity model", [
+        "Published viscosity formulation for water (2008) with its critical enhancement,",
+        "evaluated by the library's own routine H2O."])
+    write_limits(w, limits)
+    w.code("H2O", "fluid-specific correlation")
+    w.add(line([0, 0, len(WATER_VISCOSITY_DILUTE), len(WATER_VISCOSITY_RESIDUAL), 0, 0, 0, 0],
+               "terms: dilute, initial density, close-packed (dilute sum), simple, ..."))
+    w.value([WATER_T_RED, WATER_RHO_RED / fluid["m"], 100],
+            "reducing parameters for T [K], rho [mol/L], eta [uPa s]")
+    for i, h in enumerate(WATER_VISCOSITY_DILUTE):
+        w.value([Decimal(h), i])
+    for i, j, h in WATER_VISCOSITY_RESIDUAL:
+        w.value([Decimal(h), i, j, 0, 0])
+    w.code("I08", "critical enhancement of 2008")
+
+
+def write_water_conductivity(w, fluid, limits):
+    """TC0 "H2O": lambda = sqrt(Tr)/S0 exp(rho_r L) + enhancement, mW/(m K) -> W/(m K)."""
+    background = [(Decimal(l), i, j) for i, row in enumerate(WATER_CONDUCTIVITY_RESIDUAL)
+                  for j, l in enumerate(row) if Decimal(l) != 0]
+    w.section("#", "TCX", "TC0", "pure fluid thermal conductivity model", [
+        "Published thermal conductivity formulation for water (2011), evaluated by the",
+        "library's own routine H2O; its critical enhancement is the TK3 section (water form)."])
+    write_limits(w, limits)
+    w.code("H2O", "fluid-specific correlation")
+    w.add(line([len(WATER_CONDUCTIVITY_DILUTE), 0, len(background), 0],
+               "terms: dilute numerator, denominator, background numerator, denominator"))
+    w.value([WATER_T_RED, WATER_RHO_RED / fluid["m"], Decimal("0.001")],
+            "reducing parameters for T [K], rho [mol/L], lambda [W/(m K)]")
+    for k, l in enumerate(WATER_CONDUCTIVITY_DILUTE):
+        w.value([Decimal(l), k, 0, 0, 0])
+    for l, i, j in background:
+        w.value([l, i, j, 0, 0])
+    w.code("TK3", "pointer to the critical enhancement model")
 
 
 def write_builtin_viscosity(w, code, limits):
@@ -902,7 +1104,7 @@ def write_transport(w, fluid, data, limits):
     visc_held, cond_held = bool(visc_own or visc_code), bool(cond_own or cond_code)
     visc_ecs = None if visc_held else ecs_entry(transport.get("viscosity"))
     cond_ecs = None if cond_held else ecs_entry(transport.get("conductivity"))
-    lj_source = visc_own or visc_ecs
+    lj_source = visc_own if visc_own and "sigma_eta" in visc_own else visc_ecs
     if lj_source is None:
         # published parameters of a correlation whose form the sections do not hold
         blocks = transport.get("viscosity")
@@ -914,16 +1116,32 @@ def write_transport(w, fluid, data, limits):
     else:
         sigma_nm = dec(lj_source["sigma_eta"]) * Decimal("1e9")
         eps_k = dec(lj_source["epsilon_over_k"])
-    if visc_own:
+    visc_form = viscosity_form(visc_own) if visc_own else "VS1"
+    if visc_own and visc_form == "VS4":
+        write_friction_viscosity(w, fluid, visc_own, limits)
+    elif visc_own and visc_form == "VS5":
+        write_chung_viscosity(w, visc_own, limits)
+    elif visc_own:
         write_viscosity(w, fluid, visc_own, limits)
-    if visc_code:
+    if visc_code == "H2O":
+        write_water_viscosity(w, fluid, limits)
+    elif visc_code:
         write_builtin_viscosity(w, visc_code, limits)
     if cond_own:
-        write_conductivity(w, fluid, cond_own, limits)
-        write_enhancement(w, fluid, limits, crit=cond_own["critical"])
-    if cond_code:
+        enhancement = enhancement_code(cond_own["critical"])
+        write_conductivity(w, fluid, cond_own, limits, enhancement)
+        if estimated_enhancement(cond_own["critical"]):
+            write_enhancement(w, fluid, limits, q_d=ESTIMATED_Q_D, info=[
+                "Simplified Olchowy-Sengers critical enhancement, ESTIMATED: the published",
+                "enhancement's constants are not in the collection; the usual amplitudes."])
+        elif enhancement == "TK3":
+            write_enhancement(w, fluid, limits, crit=cond_own["critical"])
+    if cond_code == "H2O":
+        write_water_conductivity(w, fluid, limits)
+        write_enhancement(w, fluid, limits, crit=WATER_ENHANCEMENT)
+    elif cond_code:
         write_builtin_conductivity(w, cond_code, limits)
-    own = ("VS1" if visc_own else "VS0 " + str(visc_code)) + " + " + \
+    own = (visc_form if visc_own else "VS0 " + str(visc_code)) + " + " + \
         ("TC1" if cond_own else "TC0 " + str(cond_code))
     if visc_held and cond_held:
         # Alternative model for mixtures: mapped onto the mixture reference fluid.
@@ -949,15 +1167,20 @@ def write_transport(w, fluid, data, limits):
     write_ecs(w, fluid, "#", ref_file, visc_shape, cond_shape, sigma_nm, eps_k, limits,
               info=comment)
     if not cond_held:
-        q_d = dec(cond_ecs["q_D"]) if cond_ecs else Decimal("2e9")
+        q_d = dec(cond_ecs["q_D"]) if cond_ecs else ESTIMATED_Q_D
         write_enhancement(w, fluid, limits, q_d=q_d)
     unheld = "ECS (estimated)" if estimated else "ECS (published LJ, unit shape)"
-    parts = ["VS1 (published)" if visc_own else "VS0 %s (library routine)" % visc_code
+    parts = ["%s (published)" % visc_form if visc_own else "VS0 %s (library routine)" % visc_code
              if visc_code else "ECS (published)" if visc_ecs else unheld,
-             "TC1 (published)" if cond_own else "TC0 %s (library routine)" % cond_code
+             ("TC1 (published, estimated enhancement)"
+              if estimated_enhancement(cond_own["critical"]) else "TC1 (published)")
+             if cond_own else "TC0 %s (library routine)" % cond_code
              if cond_code else "ECS (published)" if cond_ecs else unheld]
     return "%s + %s | #TRN ECS (%s)" % (parts[0], parts[1], ref_file)
 
+
+# Cut-off wave number of an estimated critical enhancement [1/m].
+ESTIMATED_Q_D = Decimal("2e9")
 
 ESTIMATED_TEXT = ["ESTIMATED: no published transport data in a form these sections hold;",
                   "Lennard-Jones parameters from the critical point (sigma = 0.809 Vc^(1/3),",

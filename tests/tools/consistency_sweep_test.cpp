@@ -45,21 +45,15 @@ struct KnownFailure {
 const std::vector<KnownFailure>& known_failures() {
   static const std::vector<KnownFailure> known{
       // Blend flashes.
-      {"blend", {R::TH}, {F::Pressure, F::Fugacity, F::MaterialBalance, F::Density}, 1000.0,
-       "the two-phase split of THFLSH stops on a saturated end (q 0, 1 or 2e-13) with an incipient phase out of "
-       "equilibrium: R407C (152.89 K, 3620.4 J/mol) q = 0 with vapour fugacities a third of the liquid's, R513A "
-       "(213.45 K, 36864.8 J/mol) q = 1 with a liquid at -12446 kPa; at low temperature its phase pressures "
-       "are 4e-5 apart (R404A (161.56 K, 5756.5 J/mol))"},
       {"blend", {R::TH}, {F::Enthalpy, F::RoundTrip}, 100.0,
        "THFLSH on a supercritical isotherm with an enthalpy minimum: R404A (516.83 K, 61081 J/mol) returns "
        "D = 9e-16 mol/dm3 with h 7 J/mol off and ierr 0 (the low-density tolerance of the density search); "
        "R404A (516.83 K, 59669.5 J/mol) returns the root at 207 MPa instead of 3.49 MPa"},
       {"blend", {R::TP, R::TD, R::TQ, R::PQ, R::PH, R::PS},
-       {F::Pressure, F::Density, F::MaterialBalance, F::Fugacity, F::Enthalpy, F::Entropy, F::RoundTrip}, 1e-4,
-       "two-phase blend states converged to some 1e-7 (h and s of PHFLSH and PSFLSH at low pressure to 1.5e-6: "
-       "R410A (138.65 kPa, 19602.19 J/mol)), liquid phase pressures to 3e-5 (R404A TQFLSH (235.83 K, "
-       "q 0.5)): R407C TPFLSH (341.21 K, 3168.4 kPa) phase pressures 6e-8 off, R513A TDFLSH (237.58 K, 0.0779 mol/dm3) bulk density 3.4e-7 off, R507A PQFLSH (3468.8 kPa, "
-       "q 0) fugacities 8.8e-6 apart; PHFLSH and PSFLSH return T within 5e-6 K"},
+       {F::Pressure, F::Density, F::MaterialBalance, F::Fugacity, F::Enthalpy, F::Entropy, F::RoundTrip}, 1e-5,
+       "blend states resolved to some 1e-7 where the splits no longer are: single-phase PHFLSH and PSFLSH "
+       "states from the single-phase residual (liquid P(T, D) 1e-7 off), saturation points (R507A PQFLSH "
+       "(3468.8 kPa, q 0) fugacities 8.8e-6 apart); PHFLSH and PSFLSH return T within 5e-6 K"},
       {"blend", {R::TQ, R::PQ, R::PH, R::PS}, {F::Pressure, F::Fugacity}, 20.0,
        "blend saturation at the lowest temperatures, below 1 kPa: R454B TQFLSH (127.42 K, q 0.5) has a vapour "
        "of -0.084 kPa for 0.010 kPa, R513A PQFLSH (0.01265 kPa, q 0) a liquid 1.2 % off in pressure, R454B "

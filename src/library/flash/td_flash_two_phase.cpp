@@ -1,6 +1,7 @@
 // The two-phase temperature-density flash: the bubble and dew points at T
 // bracket the pressure, which is then iterated through TPFL2 until the bulk
 // density of the split equals the given density.
+#include <algorithm>
 #include <cmath>
 
 #include "library/flash/flash_flags.h"
@@ -19,6 +20,11 @@ namespace {
 
 constexpr int kMaxPasses = 40;
 constexpr int kRejectedDewSide = 999;  // a pass whose flashes stay on the dew point (no message)
+// Tolerance on ln(bulk density) - ln(D): the first passes hold the split to a
+// tenth of the density the state must reproduce (1e-8), later ones relax it
+// towards that, never beyond.
+constexpr double kDensityTolerance = 1e-9;
+constexpr double kLoosestDensityTolerance = 8e-9;
 
 // Source of a bubble- or dew-point value.
 enum Source { kEstimate = 0, kExactDemanded = 1, kExact = 2 };
@@ -54,7 +60,7 @@ struct TdWork {
   double Tm = 0.0, Pm = 0.0, Dm = 0.0;
   Source bubble = kEstimate, dew = kEstimate;
   int c = 1, n = 0;
-  double tol = 1e-8;
+  double tol = kDensityTolerance;
   IterState it;
 };
 
@@ -103,6 +109,25 @@ Step bubble_point(TdWork& w, Outputs& o) {
   return Step::kContinue;
 }
 
+// A density on a saturated end: the state is that saturation point, with its
+// incipient phase at its own composition and density (an estimated point is
+// first made exact).
+void finish_on_bubble_point(TdWork& w, Outputs& o) {
+  if (w.bubble != kExact) {
+    SATT(w.T, *w.z, 1, o.P, o.Dl, o.Dv, o.x, last_call.yb, o.ierr, o.herr);
+    order_densities(w, o.Dl, o.Dv);
+  }
+  o.x = *w.z, o.y = last_call.yb, o.q = 0.0;
+}
+
+void finish_on_dew_point(TdWork& w, Outputs& o) {
+  double Dl = 0.0;
+  SATT(w.T, *w.z, 2, last_call.Pd, Dl, o.Dv, last_call.xd, o.y, o.ierr, o.herr);
+  o.P = last_call.Pd, o.Dl = Dl;
+  order_densities(w, o.Dl, o.Dv);
+  o.x = last_call.xd, o.y = *w.z, o.q = 1.0;
+}
+
 // The dew point at T and the interpolated start pressure. kFinish at the dew
 // point itself and for a pseudo-pure fluid.
 Step dew_point(TdWork& w, Outputs& o) {
@@ -122,7 +147,7 @@ Step dew_point(TdWork& w, Outputs& o) {
   if (ISZERO(last_call.Pd)) last_call.Pd = last_call.Pb;
   o.P = o.q * last_call.Pd + (1.0 - o.q) * last_call.Pb;
   if (std::abs(o.q - 1.0) < w.tol) {
-    o.y = *w.z;
+    finish_on_dew_point(w, o);
     return Step::kFinish;
   }
   if (w.pseudo_pure) return Step::kFinish;
@@ -185,7 +210,7 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
       report(226, 0.0, o);
       return Step::kFinish;
     }
-    if (w.n == 10 || w.n == 15 || w.n == 20) w.tol *= 10.0;
+    if (w.n == 10 || w.n == 15 || w.n == 20) w.tol = std::min(2.0 * w.tol, kLoosestDensityTolerance);
     flash_pass(w, o);
     if (o.ierr >= 100) {
       if (o.q <= -1.0 || o.q >= 2.0) return Step::kFinish;
@@ -225,7 +250,7 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
 void solve(TdWork& w, Outputs& o) {
   for (;;) {
     if (bubble_point(w, o) == Step::kFinish) return;
-    if (std::abs(o.q) < w.tol) return;
+    if (std::abs(o.q) < w.tol) return w.pseudo_pure ? void() : finish_on_bubble_point(w, o);
     if (w.D > o.Dl || o.Dv <= 0.0) return report(226, 0.0, o);
     if (!(w.reuse && !w.pseudo_pure)) {
       if (dew_point(w, o) == Step::kFinish) return;

@@ -22,6 +22,8 @@ constexpr int kMaxOuterPasses = 80;
 constexpr int kMaxInnerPasses = 80;
 constexpr double kSaturationTolerance = 1e-9;  // outer tolerance the saturation routine's split is held to
 constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that are one
+constexpr double kEqualFugacities = 5e-7;  // largest relative difference of the phases' fugacities in a split
+constexpr double kNearlyEqualFugacities = 1e-4;  // a split close enough to finish by substitution
 
 void report(int number, int& ierr, std::string& herr) { ERRSET(number, 0, "TPFL2", " ", 0.0, 0.0, 0.0, ierr, herr); }
 
@@ -29,23 +31,46 @@ void report(int number, int& ierr, std::string& herr) { ERRSET(number, 0, "TPFL2
 // fraction within [0, 1] that closes the balance of z, and phase densities that belong to the final
 // compositions at the given pressure (both iterations leave the densities of
 // the compositions before their last update).
-bool genuine_split(double T, double P, const CompVec& z, double tol, CompVec& x, CompVec& y, double& Dl,
-                   double& Dv, double& q) {
+enum class Split { kGenuine, kNearlyEqual, kNone };
+
+// kNearlyEqual: a split whose fugacities agree to kNearlyEqualFugacities
+// only, a start for the substitution that finishes it.
+Split classify_split(double T, double P, const CompVec& z, double tol, CompVec& x, CompVec& y, double& Dl,
+                     double& Dv, double& q) {
   // The inner solve puts a fraction without a root in [0, 1] at 100 tol beyond it.
-  if (q < -50.0 * tol || q > 1.0 + 50.0 * tol) return false;
+  if (q < -50.0 * tol || q > 1.0 + 50.0 * tol) return Split::kNone;
   q = std::clamp(q, 0.0, 1.0);
   double apart = 0.0, balance = 0.0;
   for (int i = 1; i <= FLDCONST.nc; ++i) {
     apart = std::max(apart, std::abs(x[i] - y[i]));
     balance = std::max(balance, std::abs(z[i] - (1.0 - q) * x[i] - q * y[i]));
   }
-  if (apart < kSameComposition || balance >= 10.0 * tol) return false;
+  if (apart < kSameComposition || balance >= 10.0 * tol) return Split::kNone;
   int ierr = 0;
   std::string herr;
   TPRHO(T, P, x, 1, 1, Dl, ierr, herr);
-  if (ierr >= 100) return false;
+  if (ierr >= 100) return Split::kNone;
   TPRHO(T, P, y, 2, 1, Dv, ierr, herr);
-  return ierr < 100 && Dl > Dv;
+  if (ierr >= 100 || !(Dl > Dv)) return Split::kNone;
+  // Each route can stop on a small step or a balance that closes while the
+  // phases are still out of equilibrium (an incipient phase at a saturated
+  // end): the fugacities decide.
+  CompVec fl{}, fv{};
+  FUGX(T, Dl, x, fl, ierr, herr);
+  if (ierr > 0) return Split::kNone;
+  FUGX(T, Dv, y, fv, ierr, herr);
+  if (ierr > 0) return Split::kNone;
+  double unequal = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (z[i] > 0.0) unequal = std::max(unequal, std::abs(fl[i] - fv[i]) / std::abs(fv[i]));
+  }
+  if (unequal <= kEqualFugacities) return Split::kGenuine;
+  return unequal <= kNearlyEqualFugacities ? Split::kNearlyEqual : Split::kNone;
+}
+
+bool genuine_split(double T, double P, const CompVec& z, double tol, CompVec& x, CompVec& y, double& Dl,
+                   double& Dv, double& q) {
+  return classify_split(T, P, z, tol, x, y, Dl, Dv, q) == Split::kGenuine;
 }
 
 // The two attempts through the mixture saturation routine in its flash mode,
@@ -59,14 +84,18 @@ bool saturation_attempts(double T, double P, const CompVec& z, double& Dl, doubl
     CountGuard locked(FLASHFLAGS.tpfl2nest);
     SATTP(T1, P1, z, 0, 1, dbulk, Dl, Dv, x, y, q, ierr, herr);
   }
-  if (ierr <= 0 && genuine_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q)) return true;
+  Split split = ierr <= 0 ? classify_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q) : Split::kNone;
+  if (split == Split::kGenuine) return true;
+  if (split == Split::kNearlyEqual) return false;  // the substitution finishes it from here
   q = q0;
   T1 = T, P1 = P, dbulk = 0.0;
   {
     CountGuard locked(FLASHFLAGS.tpfl2nest);
     SATTP(T1, P1, z, 0, 0, dbulk, Dl, Dv, x, y, q, ierr, herr);
   }
-  if (ierr <= 0 && genuine_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q)) return true;
+  split = ierr <= 0 ? classify_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q) : Split::kNone;
+  if (split == Split::kGenuine) return true;
+  if (split == Split::kNearlyEqual) return false;
   Dl = dl0, Dv = dv0, q = q0, x = x0, y = y0;
   return false;
 }

@@ -3,6 +3,7 @@
 // given) or the temperature (P or D given) through TPFL2 or TDFL2.
 #include "library/flash/two_phase_flash.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "library/eos/limits_check.h"
@@ -25,6 +26,16 @@ namespace valmeko {
 namespace {
 
 constexpr int kMaxPasses = 40;
+// Loosest residual (quality, or h, s, e over the span of the bounds) a
+// two-phase state is accepted with: the phases then close the balance of z
+// and reproduce h and s well within 1e-7.
+constexpr double kLoosestTolerance = 1e-8;
+constexpr double kBalance = 1e-9;         // largest miss of the balance of z a quality residual may leave
+constexpr double kLoosestQuality = 1e-6;  // and the largest quality residual at all
+constexpr double kCaloricMiss = 1e-7;     // relative miss of h, s or e a caloric residual may leave
+constexpr double kGasConstantMolar = 8.314462618;  // J/(mol K), sets the scale of small h and s
+constexpr int kMaxFailedPasses = 6;  // failed splits in a row before the iteration gives up
+constexpr double kSecantZone = 0.05;  // residual below which the iteration takes full secant steps
 constexpr int kCustomText = 777;  // sub-code: the second text is the whole message body
 
 // Saturation bounds of one call (arguments 7 to 14 of ABFL2).
@@ -63,6 +74,7 @@ struct Ab2 {
   double Tcs = 0.0, Pcs = 0.0, Dcs = 0.0, Tmin = 0.0;
   double tol = 1e-8, scale = 1.0;
   double q_raw = 0.5;  // start quality before it is clamped into (0, 1)
+  double bounds_span = 1.0;  // relative span of the saturation bounds
   bool bubble_estimated = false;
   double r_bubble = 0.0;  // residual of the second property at the bubble point
   IterState it;
@@ -137,6 +149,23 @@ bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
     b.tdew = b.tbub;
   }
   return true;
+}
+
+// The phases of a state on its bubble (or dew) point: the bulk phase has the
+// saturated density of z, the incipient phase its own density at the same T
+// and P (the bounds keep only the bulk phases' densities).
+void saturated_end_densities(const std::string& tag, const Bounds& b, bool bubble, State& s) {
+  s.Dl = b.Dlbub, s.Dv = b.Dvdew;
+  double& incipient = bubble ? s.Dv : s.Dl;
+  double D = 0.0;
+  int ierr = 0;
+  std::string herr;
+  TPRHO(s.T, s.P, bubble ? s.y : s.x, bubble ? 2 : 1, 0, D, ierr, herr);
+  if (ierr >= 100 || !(D > 0.0)) {
+    ERRSET(bubble ? 223 : 224, 0, tag, herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
+    return;
+  }
+  incipient = D;
 }
 
 enum class Go { kIterate, kExit, kNoConvergence };
@@ -270,19 +299,65 @@ struct TemperatureSpan {
   }
 };
 
+// Residual a pass is accepted with. A quality residual dq leaves the balance
+// of z off by dq max|y_i - x_i|: where the phases differ little (a
+// near-azeotrope, whose split resolves q to some 1e-6 only) a larger dq
+// still closes the balance to 1e-9.
+double accepted_residual(const Ab2& a, const State& s) {
+  if (a.c2 == 'P') return a.tol;
+  if (a.c2 != 'Q') {
+    // h, s or e over the span of the bounds: a miss of kCaloricMiss of the
+    // value itself (or of R T, R) is well inside what the state must reproduce.
+    const double size = std::max(std::abs(a.b2), a.c2 == 'S' ? kGasConstantMolar : kGasConstantMolar * s.T);
+    return std::max(a.tol, std::min(kLoosestQuality, kCaloricMiss * size / std::abs(a.scale)));
+  }
+  double gap = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(s.y[i] - s.x[i]));
+  return gap > 0.0 ? std::max(a.tol, std::min(kLoosestQuality, kBalance / gap)) : a.tol;
+}
+
+// The last successful pass: iterate and residual.
+struct Pass {
+  bool set = false;
+  double x = 0.0, f = 0.0;
+};
+
+// Close to the root the residual is smooth in the iterate, and a full secant
+// step through the last two passes converges superlinearly; the predictor
+// shortens every small step by a quarter and so converges only linearly (a
+// factor of four per pass, some 14 passes from the bounds to 1e-9).
+// The step stays within the bracket of the root once there is one.
+void full_secant(const Pass& last, const IterState& it, double current, double f, double& next) {
+  if (!last.set || !(std::abs(f) < kSecantZone) || f == last.f) return;
+  const double x = current - f * (current - last.x) / (f - last.f);
+  if (!std::isfinite(x) || x <= 0.0 || std::abs(x - current) > 2.0 * std::abs(current - last.x)) return;
+  if (it.haveNeg && it.havePos) {
+    const double lo = std::min(it.xh[hist::kNegBest], it.xh[hist::kPosBest]);
+    const double hi = std::max(it.xh[hist::kNegBest], it.xh[hist::kPosBest]);
+    if (x <= lo || x >= hi) return;
+  }
+  next = x;
+}
+
 Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
   const double P0 = s.P, T0 = s.T;
   double Tp = s.T, qp = s.q;
   int k = 0, reestimate = -1;
   TemperatureSpan span_T(a, b);
+  Pass last;
+  double retry_at = 0.0;  // temperature of the pass after a failed split, 0 for a fresh estimate
   for (int j = 1; j <= kMaxPasses; ++j) {
     TOLX10(a.tol, j, 10, 15, 22, 30, 35);
+    a.tol = std::min(a.tol, kLoosestTolerance);
     if (a.c1 == 'T') s.P = iter_value;
     else s.T = iter_value;
     if (a.c1 != 'D' && (j == 1 || reestimate >= 1)) {
       estimate_phases(a, b, s, k, qp, Tp, iter_value);
       reestimate = 0;
+      if (retry_at > 0.0) s.T = iter_value = retry_at;
     }
+    retry_at = 0.0;
+    const double tried = iter_value;
     flash_at(a, s);
     if (s.q > -1e-6 && s.q < 0.0) s.q = std::abs(s.q);
     if (s.q > 1.0 && s.q < 1.000001) s.q = 2.0 - s.q;
@@ -294,16 +369,26 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
       if (NONZERO(s.q)) flash_at(a, s);
     }
     if (s.ierr >= 100) {
-      ++k;
+      // Near the critical point every failed split costs the full effort of
+      // the saturation routine and the substitution; a run of them means the
+      // iteration has left the region where a split exists.
+      if (++k > kMaxFailedPasses) break;
       recover(a, s, k, qp, Tp, iter_value);
     }
+    // A bracket collapsed while the residual is still large: rescale. Within
+    // the narrow span of a near-azeotrope the bracket must first shrink to a
+    // matching fraction of that span.
     const double span = DIVZ(a.it.xh[hist::kNegBest] - a.it.xh[hist::kPosBest], iter_value);
-    if (std::abs(span) < 1e-8 && std::abs(a.it.fh[hist::kNewest]) > 1e-5) {
+    if (std::abs(span) < std::min(1e-8, 1e-5 * a.bounds_span) && std::abs(a.it.fh[hist::kNewest]) > 1e-5) {
       double factor = 1.01;
       ITERPRED(iterpred::kRescale, 0, 0, a.it.xh, a.it.fh, factor, j, a.it.count, a.it.haveNeg, a.it.havePos);
     }
     if (s.ierr >= 100) {
       if (a.c1 == 'P') iter_value = 1.0001 * s.T;
+      // A failed split between a successful pass and the root (a secant step
+      // very close to a saturated end): halve the step rather than restart
+      // from the middle of the span.
+      if (a.c1 == 'P' && last.set && span_T.active) retry_at = iter_value = 0.5 * (last.x + tried);
       span_T.keep_inside(iter_value);
       if (a.c1 != 'D') ++reestimate, s.q = qp;
       continue;
@@ -320,13 +405,15 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
       k = 0;
       continue;
     }
-    if (std::abs(f) < a.tol && j > 1) return Go::kExit;
+    if (std::abs(f) < accepted_residual(a, s) && j > 1) return Go::kExit;
     span_T.narrow(s.T, f);
     a.it.xh[hist::kNewest] = iter_value;
     a.it.fh[hist::kNewest] = f;
     const double current = iter_value;
     ITERPRED(iterpred::kPredict, 0, 0, a.it.xh, a.it.fh, iter_value, j, a.it.count, a.it.haveNeg, a.it.havePos);
     if (a.c1 == 'D' && j == 1) iter_value = 0.95 * current;
+    if (a.c1 != 'D') full_secant(last, a.it, current, f, iter_value);
+    last = {true, current, f};
     span_T.keep_inside(iter_value);
     k = 0;
   }
@@ -339,14 +426,9 @@ void no_convergence(Ab2& a, const Bounds& b, State& s, double P0, double T0) {
   s.Dl = b.Dlbub, s.Dv = b.Dvdew;
   if (a.c1 == 'T') s.P = P0;
   if (a.c1 == 'P') s.T = T0;
-  if (a.icomp > 0 || (s.q > 0.005 && s.q < 0.995)) {
-    ERRSET(226, 0, a.tag, " ", 0.0, 0.0, 0.0, s.ierr, s.herr);
-  } else {
-    // Near a saturation boundary the state is usable, but it is not converged:
-    // say so rather than report success.
-    ERRSET(-226, kCustomText, a.tag, "2-phase iteration did not converge; the state lies within 0.5 % of a "
-           "saturation boundary.", 0.0, 0.0, 0.0, s.ierr, s.herr);
-  }
+  // Even within 0.5 % of a saturation boundary the state left here (x = y = z
+  // with the saturated densities) is no state of the blend: an error.
+  ERRSET(226, 0, a.tag, " ", 0.0, 0.0, 0.0, s.ierr, s.herr);
 }
 
 // Steps between the bounds and the exit. Returns false for the quiet early
@@ -390,8 +472,11 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
     }
   }
   if (std::abs(d) < 1e-8) d = 1e-8;
+  a.bounds_span = std::abs(d);
   // Density-first states have no span of the bounds; their tolerance is fixed.
-  a.tol = density_first ? 1e-8 : std::max(5e-10, std::min(5e-6, 1e-9 / d));
+  // Otherwise a narrow span (a near-azeotrope) resolves the quality only to
+  // some 1e-13 / d, but never looser than the states must reproduce.
+  a.tol = density_first ? 1e-8 : std::max(1e-9, std::min(kLoosestTolerance, 1e-12 / d));
   double rb = 0.0, rd = 0.0;
   const double P0 = s.P, T0 = s.T;
   if (initial_quality(a, b, s, rb, rd) == Go::kNoConvergence) {
@@ -431,7 +516,9 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
     else s.P = bubble ? b.pbub : b.pdew;
     s.x = bubble ? *a.z : b.xdew;
     s.y = bubble ? b.ybub : *a.z;
-    s.Dl = b.Dlbub, s.Dv = b.Dvdew, s.ierr = 0;
+    s.q = bubble ? 0.0 : 1.0;
+    s.ierr = 0;
+    saturated_end_densities(a.tag, b, bubble, s);
     return true;
   } else {
     if (!(a.c1 == 'P' && a.bubble_estimated)) record(a, xb, rb);
@@ -440,12 +527,10 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
     if (a.c1 == 'T') {
       iter_value = 0.5 * (b.pbub + b.pdew);
     } else {
+      // A narrow span (a near-azeotrope) is iterated all the same: its phases
+      // differ in composition although their temperatures barely do.
       s.T = s.q * b.tdew + (1.0 - s.q) * b.tbub;
       iter_value = s.T;
-      if (std::abs(b.tbub - b.tdew) < 0.001) {
-        s.ierr = 0;
-        return true;
-      }
     }
   }
   const double P_start = s.P, T_start = s.T;

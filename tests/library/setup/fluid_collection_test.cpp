@@ -115,10 +115,10 @@ TEST_F(FluidCollection, EveryFluidHasTransportPropertiesAtItsStates) {
 
 TEST_F(FluidCollection, PublishedTransportCorrelationsMatchIndependentValues) {
   for (const auto& row : read_rows("transport.csv")) {
-    // n-pentane's viscosity correlation has a form the sections do not hold;
-    // extended corresponding states stands in, and its conductivity's critical
-    // enhancement, which divides by the viscosity, follows it.
-    if (row[0] == "R601") continue;
+    // n-pentane's published enhancement takes the equation's reducing density
+    // (3.21 mol/dm3), the library's the critical density of the fluid file
+    // (3.2156): 1e-4 of the conductivity at 1.2 Tc, below 1e-5 elsewhere.
+    const double lambda_tolerance = row[0] == "R601" ? 2e-4 : 1e-6;
     SCOPED_TRACE(row[0] + " " + row[1]);
     std::string herr;
     ASSERT_EQ(load_by_name(row[0], herr), 0) << trimmed(herr);
@@ -127,8 +127,44 @@ TEST_F(FluidCollection, PublishedTransportCorrelationsMatchIndependentValues) {
     transport(number(row[2]), number(row[3]), eta, tcx, ierr, herr);
     ASSERT_LE(ierr, 0) << trimmed(herr);
     EXPECT_NEAR(eta, number(row[4]), 1e-6 * eta);
-    EXPECT_NEAR(tcx, number(row[5]), 1e-6 * tcx);
+    EXPECT_NEAR(tcx, number(row[5]), lambda_tolerance * tcx);
   }
+}
+
+TEST_F(FluidCollection, CorrelationsWithoutCheckValuesMatchTheirDirectEvaluation) {
+  // ammonia's conductivity with its own critical enhancement, the viscosities of
+  // R152a and R123 (whose dilute gas is a power series in T), R123's
+  // conductivity and the Chung viscosities of isopentane and cyclopentane
+  for (const auto& row : read_rows("collection_correlations.csv")) {
+    SCOPED_TRACE(row[0] + " " + row[1] + " " + row[4]);
+    std::string herr;
+    ASSERT_EQ(load_by_name(row[0], herr), 0) << trimmed(herr);
+    double eta = 0, tcx = 0;
+    int ierr = 0;
+    transport(number(row[2]), number(row[3]), eta, tcx, ierr, herr);
+    ASSERT_LE(ierr, 0) << trimmed(herr);
+    const double value = row[4] == "viscosity" ? eta : tcx;
+    EXPECT_NEAR(value, number(row[5]), number(row[6]) * value);
+  }
+}
+
+TEST_F(FluidCollection, WaterTransportReproducesThePublishedVerificationTables) {
+  std::string herr;
+  ASSERT_EQ(load_by_name("R718", herr), 0) << trimmed(herr);
+  int rows = 0;
+  for (const auto& row : read_rows("water_transport.csv")) {
+    SCOPED_TRACE(row[0] + " at " + row[1] + " K, " + row[2] + " kg/m3");
+    const double T = number(row[1]), D = number(row[2]) / FLDCONST.wmas[1];
+    double eta = 0, tcx = 0;
+    int ierr = 0;
+    transport(T, D, eta, tcx, ierr, herr);
+    ASSERT_LE(ierr, 0) << trimmed(herr);
+    // the tables give 9 significant digits
+    if (row[0] == "viscosity") EXPECT_NEAR(eta, number(row[3]), 1e-7 * eta);
+    else EXPECT_NEAR(tcx * 1000.0, number(row[3]), 1e-7 * tcx * 1000.0);
+    ++rows;
+  }
+  EXPECT_EQ(rows, 29);
 }
 
 TEST_F(FluidCollection, NamesSynonymsAndAshraeNumbersFindTheSameFile) {
@@ -231,20 +267,44 @@ TEST_F(FluidCollection, EveryMixtureFileLoadsAndSaturatesBelowItsCriticalPoint) 
   EXPECT_GE(count, 16);
 }
 
-TEST_F(FluidCollection, BlendLoadsByItsDesignationThroughTheTextInterface) {
-  CompVec z{}, x{}, y{}, x3{};
-  ListValues results{};
-  std::string hunit, herr;
-  int iunitcode = 0, ierr = 0;
-  double q = 0;
-  VALMEKO(PROJECT_DATA_DIR, "PATH", "", 0, 0, 0, 0, 0, z, results, hunit, iunitcode, x, y, x3, q, ierr, herr);
-  // bubble pressure of R454B at 273.15 K, in the default units (kPa)
-  VALMEKO("R454B", "TQ", "P", 0, 0, 0, 273.15, 0.0, z, results, hunit, iunitcode, x, y, x3, q, ierr, herr);
-  ASSERT_EQ(ierr, 0) << trimmed(herr);
-  EXPECT_EQ(FLDCONST.nc, 2);
-  EXPECT_EQ(trimmed(hunit), "kPa");
+TEST_F(FluidCollection, EveryBlendLoadsByItsDesignationThroughTheTextInterface) {
+  // Bubble pressure at 273.15 K (default units, kPa) of every blend given by its
+  // designation alone: the independent value for the named blends, and for the
+  // others the bubble point of the composition its mixture file gives.
   const auto blends = blend_points();
-  EXPECT_NEAR(results[1], blends.at("R454B").front().result, 1e-5 * results[1]);
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(PROJECT_DATA_DIR) + "/mixtures")) {
+    if (entry.path().extension() != ".MIX") continue;
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    setup_test::fresh_library();
+    CompVec z{}, x{}, y{}, x3{};
+    ListValues results{};
+    std::string hunit, herr;
+    int iunitcode = 0, ierr = 0;
+    double q = 0;
+    VALMEKO(PROJECT_DATA_DIR, "PATH", "", 0, 0, 0, 0, 0, z, results, hunit, iunitcode, x, y, x3, q, ierr, herr);
+    VALMEKO(name, "TQ", "P", 0, 0, 0, 273.15, 0.0, z, results, hunit, iunitcode, x, y, x3, q, ierr, herr);
+    ASSERT_LE(ierr, 0) << trimmed(herr);  // -117: a pair without published parameters is estimated
+    EXPECT_EQ(trimmed(hunit), "kPa");
+    const double p_text = results[1];
+    const auto known = blends.find(name);
+    if (known != blends.end()) {
+      EXPECT_EQ(known->second.front().kind + known->second.front().given, "bubbleT");
+      EXPECT_NEAR(p_text, known->second.front().result, 1e-5 * p_text);
+    } else {
+      setup_test::fresh_library();
+      SETHPATH(PROJECT_DATA_DIR);
+      SETMIXTURE(name, z, ierr);
+      ASSERT_LE(ierr, 0);
+      double p = 0, dl = 0, dv = 0;
+      SATT(273.15, z, 1, p, dl, dv, x, y, ierr, herr);
+      ASSERT_EQ(ierr, 0) << trimmed(herr);
+      EXPECT_NEAR(p_text, p, 1e-9 * p);
+    }
+    ++count;
+  }
+  EXPECT_EQ(count, 37);
 }
 
 }  // namespace

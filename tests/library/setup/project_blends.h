@@ -27,6 +27,9 @@ inline const ProjectBlend kR407C{
 inline const ProjectBlend kR404A{
     "R404A", {"R125.FLD", "R143A.FLD", "R134A.FLD"}, {0.357816784026, 0.603919220933, 0.038263995041}};
 inline const ProjectBlend kR454B{"R454B", {"R32.FLD", "R1234YF.FLD"}, {0.829247921809, 0.170752078191}};
+// R507A: R125/R143a 50/50 by mass; R513A: R1234yf/R134a 56/44 by mass (near-azeotropes).
+inline const ProjectBlend kR507A{"R507A", {"R125.FLD", "R143A.FLD"}, {0.4118397118, 0.5881602882}};
+inline const ProjectBlend kR513A{"R513A", {"R1234YF.FLD", "R134A.FLD"}, {0.5324257402, 0.4675742598}};
 
 // Sets up the fluid files (in the fluids folder) and returns the composition.
 inline CompVec LoadProjectBlend(const std::vector<const char*>& fluid_files, const std::vector<double>& mole_fractions) {

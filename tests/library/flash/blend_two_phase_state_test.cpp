@@ -1,0 +1,234 @@
+// Two-phase blend states returned without an error must be states of the
+// equation: both phases at the pressure of the state, equal fugacities, the
+// balance of z closed, and the given quality, enthalpy or density reproduced
+// to the digits the consistency sweep asks for. Each table holds states that
+// came back with error 0 and one of these broken.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "flash_fixtures.h"
+#include "library/eos/pressure.h"
+#include "library/flash/caloric_flash.h"
+#include "library/flash/ph_flash.h"
+#include "library/flash/td_flash.h"
+#include "library/properties/caloric.h"
+#include "library/properties/fugacities.h"
+
+namespace valmeko {
+namespace {
+
+using flash_test::State;
+using setup_test::ProjectBlend;
+
+int components(const CompVec& z) {
+  int n = 0;
+  for (std::size_t i = 1; i < z.size(); ++i) n += z[i] > 0.0 ? 1 : 0;
+  return n;
+}
+
+double pressure_at(double T, double D, const CompVec& x) {
+  double P = 0.0;
+  PRESTD(T, D, x, P);
+  return P;
+}
+
+double composition_gap(const CompVec& a, const CompVec& b, int n) {
+  double gap = 0.0;
+  for (int i = 1; i <= n; ++i) gap = std::max(gap, std::abs(a[i] - b[i]));
+  return gap;
+}
+
+// Two phases of different composition at P with equal fugacities whose
+// lever rule at the returned q gives z back.
+void expect_equilibrium(const State& r, const CompVec& z, const std::string& where) {
+  ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
+  ASSERT_GE(r.q, 0.0) << where;
+  ASSERT_LE(r.q, 1.0) << where;
+  const int n = components(z);
+  EXPECT_GT(composition_gap(r.x, r.y, n), 1e-6) << where << ": a split with x = y";
+  EXPECT_NEAR(pressure_at(r.T, r.Dl, r.x) / r.P, 1.0, 1e-8) << where << " liquid";
+  EXPECT_NEAR(pressure_at(r.T, r.Dv, r.y) / r.P, 1.0, 1e-8) << where << " vapour";
+  CompVec fl{}, fv{};
+  int ierr = 0;
+  std::string herr;
+  FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
+  FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
+  for (int i = 1; i <= n; ++i) {
+    EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-7) << where << " component " << i;
+    EXPECT_NEAR((1.0 - r.q) * r.x[i] + r.q * r.y[i], z[i], 1e-8) << where << " component " << i;
+  }
+}
+
+// A state on a saturated end: either that saturation point with its
+// incipient phase in equilibrium, or the saturated bulk phase alone (x = y =
+// z) at P.
+void expect_saturated_end(const State& r, const CompVec& z, double q, const std::string& where) {
+  ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
+  EXPECT_NEAR(r.q, q, 1e-7) << where;
+  if (composition_gap(r.x, r.y, components(z)) == 0.0) {
+    EXPECT_NEAR(pressure_at(r.T, r.D, z) / r.P, 1.0, 1e-8) << where;
+  } else {
+    expect_equilibrium(r, z, where);
+  }
+}
+
+// Enthalpy of a split from its phases.
+double split_enthalpy(const State& r) {
+  double p = 0.0, e = 0.0, hl = 0.0, hv = 0.0, s = 0.0, g = 0.0;
+  PEHSG(r.T, r.Dl, r.x, p, e, hl, s, g);
+  PEHSG(r.T, r.Dv, r.y, p, e, hv, s, g);
+  return (1.0 - r.q) * hl + r.q * hv;
+}
+
+State th_flash(double T, double h, const CompVec& z) {
+  State r;
+  r.T = T, r.h = h;
+  THFLSH(T, h, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+State ph_flash(double P, double h, const CompVec& z) {
+  State r;
+  r.P = P, r.h = h;
+  PHFLSH(P, h, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+State pq_flash(double P, double q, const CompVec& z) {
+  State r;
+  r.P = P, r.q = q;
+  PQFLSH(P, q, z, 1, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+State td_flash(double T, double D, const CompVec& z) {
+  State r;
+  r.T = T, r.D = D;
+  TDFLSH(T, D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+class BlendTwoPhaseStates : public setup_test::FreshLibrary {};
+
+// The enthalpy of a saturated end (from TQFLSH at q 0 or 1) given to THFLSH.
+// Before the fix the incipient phase came back with the density of the other
+// end's bulk phase: a bubble-point vapour at the dew vapour's density
+// (fugacities up to 18 % apart, R404A at 161.56 K) and a dew-point liquid at
+// the bubble liquid's density (R410A 208.9 K: fugacities a factor 2 apart,
+// R513A: a liquid at -12446 kPa).
+struct SaturatedEnd {
+  const ProjectBlend* blend;
+  double T, q;
+};
+const SaturatedEnd kSaturatedEnds[] = {
+    {&setup_test::kR404A, 161.56, 0.0}, {&setup_test::kR404A, 247.43, 0.0}, {&setup_test::kR404A, 310.81, 0.0},
+    {&setup_test::kR410A, 208.875, 1.0}, {&setup_test::kR410A, 249.30, 0.0}, {&setup_test::kR513A, 213.45, 1.0},
+    {&setup_test::kR507A, 235.33, 1.0}, {&setup_test::kR507A, 264.38, 0.0},
+};
+
+TEST_F(BlendTwoPhaseStates, TemperatureEnthalpyFlashOnASaturatedEndIsInEquilibrium) {
+  for (const SaturatedEnd& c : kSaturatedEnds) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + " T " + std::to_string(c.T) + " q " +
+                              std::to_string(c.q);
+    const State sat = flash_test::TqFlash(c.T, c.q, z);
+    ASSERT_EQ(sat.ierr, 0) << where << ": " << sat.herr;
+    const State r = th_flash(c.T, sat.h, z);
+    flash_test::ExpectSwitchesAtRest(where);
+    expect_saturated_end(r, z, c.q, where);
+    EXPECT_NEAR(r.P / sat.P, 1.0, 1e-7) << where;
+  }
+}
+
+// Bulk densities on a saturated end (the sweep's states, the saturated
+// densities to ten digits) given to TDFLSH. Before the fix the state came back
+// with the start estimate's incipient vapour (R404A at 341.46 K: fugacities
+// 48 % apart, P(T, D) 0.4 % off) or with x = y = z at q = 1 (R410A at
+// 313.88 K).
+struct SaturatedDensity {
+  const ProjectBlend* blend;
+  double T, D, q;
+};
+const SaturatedDensity kSaturatedDensities[] = {
+    {&setup_test::kR404A, 341.459962, 7.141666344, 0.0},
+    {&setup_test::kR410A, 313.8840534, 1.454870879, 1.0},
+};
+
+TEST_F(BlendTwoPhaseStates, DensityFlashOnASaturatedEndIsThatSaturationPoint) {
+  for (const SaturatedDensity& c : kSaturatedDensities) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + " T " + std::to_string(c.T) + " D " +
+                              std::to_string(c.D);
+    const State sat = flash_test::TqFlash(c.T, c.q, z);
+    ASSERT_EQ(sat.ierr, 0) << where << ": " << sat.herr;
+    const State r = td_flash(c.T, c.D, z);
+    expect_saturated_end(r, z, c.q, where);
+    EXPECT_NEAR(r.P / sat.P, 1.0, 1e-7) << where;
+  }
+}
+
+// Near-azeotropes at given pressure: bubble and dew points less than 1 mK
+// apart. Before the fix PQFLSH, PHFLSH and PSFLSH returned there the given
+// quality with x = y = z and the saturated bulk densities, a state whose
+// entropy missed by up to 60 % (R507A at 62.8 kPa, R513A at 954 kPa).
+struct NarrowSpan {
+  const ProjectBlend* blend;
+  double P, q;
+};
+const NarrowSpan kNarrowSpans[] = {
+    {&setup_test::kR507A, 62.80273208, 0.2}, {&setup_test::kR507A, 62.8026359, 0.4},
+    {&setup_test::kR507A, 66.87261527, 0.8}, {&setup_test::kR513A, 954.4449921, 0.2},
+    {&setup_test::kR513A, 939.9741451, 0.6},
+};
+
+TEST_F(BlendTwoPhaseStates, NearAzeotropesAtGivenPressureSplitIntoTwoCompositions) {
+  for (const NarrowSpan& c : kNarrowSpans) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + " P " + std::to_string(c.P) + " q " +
+                              std::to_string(c.q);
+    State r = pq_flash(c.P, c.q, z);
+    r.P = c.P, r.q = c.q;
+    expect_equilibrium(r, z, where);
+    EXPECT_NEAR(r.h / split_enthalpy(r), 1.0, 1e-7) << where;
+    // Round trip: the pressure-enthalpy flash returns the temperature.
+    const State back = ph_flash(c.P, r.h, z);
+    expect_equilibrium(back, z, where + " (PHFLSH)");
+    EXPECT_NEAR(back.T, r.T, 1e-6) << where;
+    EXPECT_NEAR(back.q, c.q, 1e-6) << where;
+  }
+}
+
+// Splits at given quality and given density held to the digits of the
+// checks: before the fix the quality iteration stopped at residuals up to
+// 5e-6 (the balance of z off by 1e-7 to 1.2e-6) and the density iteration
+// relaxed its tolerance to 1e-5 (bulk densities off by up to 3.5e-6).
+struct Converged {
+  const ProjectBlend* blend;
+  double P, q;
+};
+const Converged kConverged[] = {
+    {&setup_test::kR407C, 1000.0, 0.3}, {&setup_test::kR407C, 3168.4, 0.5}, {&setup_test::kR404A, 152.38, 0.5},
+    {&setup_test::kR507A, 3468.8, 0.2}, {&setup_test::kR410A, 138.65, 0.7}, {&setup_test::kR454B, 2000.0, 0.9},
+};
+
+TEST_F(BlendTwoPhaseStates, QualityAndDensityFlashesConvergeToTheDigitsOfTheState) {
+  for (const Converged& c : kConverged) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + " P " + std::to_string(c.P) + " q " +
+                              std::to_string(c.q);
+    State r = pq_flash(c.P, c.q, z);
+    r.P = c.P, r.q = c.q;
+    expect_equilibrium(r, z, where);
+    // The same state from its temperature and bulk density.
+    const State td = td_flash(r.T, r.D, z);
+    expect_equilibrium(td, z, where + " (TDFLSH)");
+    EXPECT_NEAR(1.0 / ((1.0 - td.q) / td.Dl + td.q / td.Dv) / r.D, 1.0, 1e-8) << where;
+    EXPECT_NEAR(td.P / c.P, 1.0, 1e-7) << where;
+    EXPECT_NEAR(td.q, c.q, 1e-7) << where;
+  }
+}
+
+}  // namespace
+}  // namespace valmeko
