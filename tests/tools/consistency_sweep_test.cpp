@@ -59,32 +59,6 @@ const std::vector<KnownFailure>& known_failures() {
        "of -0.084 kPa for 0.010 kPa, R513A PQFLSH (0.01265 kPa, q 0) a liquid 1.2 % off in pressure, R454B "
        "PSFLSH (0.0102 kPa) a bubble point whose fugacities are 1.8 % apart",
        1.0},
-      // Pure fluids.
-      {"pure", {R::PH, R::PS}, {F::Pressure}, 5e-6,
-       "the single-phase pressure flashes stop on a residual scaled by max(|b|, 1000): liquid states come back "
-       "with P(T, D) some 1e-7 off (R134A PHFLSH (20.2964 kPa, 7352.0 J/mol))"},
-      {"pure", {R::PH, R::PS}, {F::RoundTrip}, 3e-5,
-       "the same residual bounds T to a few 1e-6 K (PHFLSH) and 1e-5 K (PSFLSH, whose entropy scale is also "
-       "1000): R32 PSFLSH (5492.9 kPa, -5.494 J/(mol K)) returns 136.83999 K for 136.84 K"},
-      {"pure", {R::TH}, {F::Pressure, F::RoundTrip}, 1e-4,
-       "THFLSH two-phase states at low temperature: phase pressures up to 5e-7 off (R41 (130.32 K)); "
-       "R32 THFLSH (368.82 K, 32471.9 J/mol) vapour 6.6e-5 off in pressure"},
-      {"pure", {R::PH, R::PS, R::TD}, {F::Pressure, F::Density, F::Entropy, F::Fugacity, F::RoundTrip}, 200.0,
-       "saturation within a few kelvin of the triple point, at 1e-7 to 1 kPa: the liquid density is resolved "
-       "to 1e-11 only (PROPANE TDFLSH (86.025 K, 16.614 mol/dm3) returns 2.114e-7 kPa for 2.107e-7, R22 "
-       "PHFLSH (4.27e-4 kPa) 0.4 % off) and the vapour density of PHFLSH (PROPANE 2.107e-7 kPa) misses by 1 %, "
-       "T by up to 1.2e-4 K (R1224YDZ)",
-       2.0},
-      // Fluid files of the coefficient collection being added.
-      {"R21 R236EA", {R::PH, R::PS}, {F::RoundTrip}, 200.0,
-       "TPFLSH returns the vapour root for a compressed liquid (R21 (143.3 K, 25.9 kPa) q 998), so the "
-       "pressure flashes from its h and s land 108 K away"},
-      {"R124", {R::PH, R::PS}, {F::RoundTrip}, 100.0,
-       "near the equation's lower limit the liquid's h is not monotonic in T at constant P: PHFLSH (243.13 kPa, "
-       "6779.97 J/mol) from the 120.5 K liquid returns the consistent state at 177.17 K"},
-      {"AMMONIA R717 PENTANE R601", {R::TH}, {F::RoundTrip}, 1e5,
-       "THFLSH on a supercritical isotherm returns the root at 1 GPa without a warning: AMMONIA (425.84 K, "
-       "30379 J/mol) gives 1.08e6 kPa for 56.8 kPa"},
   };
   return known;
 }
@@ -171,6 +145,25 @@ TEST(SweepFluids, BlendsAreMadeOfProjectFluidFiles) {
   SweepFluid any;
   EXPECT_TRUE(find_fluid(kFluidFolder, "r410a", any));
   EXPECT_FALSE(find_fluid(kFluidFolder, "NOSUCHFLUID", any));
+}
+
+// An alias that links to a fluid file (R717.FLD -> AMMONIA.FLD) is swept
+// once, under the file's own name, and still found by its alias.
+TEST(SweepFluids, AliasLinksAreSweptOnce) {
+  const std::vector<SweepFluid> fluids = fluids_in_folder(kFluidFolder);
+  const auto named = [&](const char* name) {
+    for (const SweepFluid& f : fluids) {
+      if (f.name == name) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(named("AMMONIA"));
+  EXPECT_FALSE(named("R717"));
+  EXPECT_TRUE(named("CO2"));
+  EXPECT_FALSE(named("R744"));
+  SweepFluid alias;
+  ASSERT_TRUE(find_fluid(kFluidFolder, "R717", alias));
+  EXPECT_EQ(alias.files.front(), "R717.FLD");
 }
 
 // The checks catch the faults they are meant to: a state a little off in

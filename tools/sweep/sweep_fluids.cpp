@@ -29,13 +29,44 @@ const std::vector<SweepFluid>& project_blends() {
   return blends;
 }
 
-std::vector<SweepFluid> fluids_in_folder(const std::string& folder) {
-  std::vector<SweepFluid> fluids;
+namespace {
+
+// Every fluid file of the folder, links included, and whether it is a link.
+struct FluidFile {
+  std::filesystem::path path;
+  bool link = false;
+};
+
+std::vector<FluidFile> fluid_files(const std::string& folder) {
+  std::vector<FluidFile> files;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     const std::filesystem::path& path = entry.path();
     if (!entry.is_regular_file() || upper(path.extension().string()) != ".FLD") continue;
-    fluids.push_back({path.stem().string(), {path.filename().string()}, {1.0}});
+    files.push_back({path, entry.is_symlink()});
+  }
+  return files;
+}
+
+SweepFluid pure_fluid(const std::filesystem::path& path) {
+  return {path.stem().string(), {path.filename().string()}, {1.0}};
+}
+
+}  // namespace
+
+// A link to another fluid file of the folder (an alias such as R717.FLD for
+// AMMONIA.FLD) is swept once, under the name of the file it points to.
+std::vector<SweepFluid> fluids_in_folder(const std::string& folder) {
+  std::vector<FluidFile> files = fluid_files(folder);
+  std::stable_partition(files.begin(), files.end(), [](const FluidFile& f) { return !f.link; });
+  std::vector<SweepFluid> fluids;
+  std::vector<std::filesystem::path> swept;
+  std::error_code error;
+  for (const FluidFile& file : files) {
+    const std::filesystem::path target = std::filesystem::weakly_canonical(file.path, error);
+    if (std::find(swept.begin(), swept.end(), target) != swept.end()) continue;
+    swept.push_back(target);
+    fluids.push_back(pure_fluid(file.path));
   }
   std::sort(fluids.begin(), fluids.end(), [](const SweepFluid& a, const SweepFluid& b) { return a.name < b.name; });
   return fluids;
@@ -45,8 +76,8 @@ bool find_fluid(const std::string& folder, const std::string& name, SweepFluid& 
   for (const SweepFluid& blend : project_blends()) {
     if (upper(blend.name) == upper(name)) return fluid = blend, true;
   }
-  for (const SweepFluid& pure : fluids_in_folder(folder)) {
-    if (upper(pure.name) == upper(name)) return fluid = pure, true;
+  for (const FluidFile& file : fluid_files(folder)) {
+    if (upper(file.path.stem().string()) == upper(name)) return fluid = pure_fluid(file.path), true;
   }
   return false;
 }

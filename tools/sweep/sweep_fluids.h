@@ -18,7 +18,8 @@ struct SweepFluid {
 // R404A, R407C, R410A, R454B, R507A and R513A by mass.
 const std::vector<SweepFluid>& project_blends();
 
-// Every fluid file (*.FLD, any case) of the folder, sorted by name.
+// Every fluid file (*.FLD, any case) of the folder, sorted by name; a link to
+// a file already listed (an alias) is left out.
 std::vector<SweepFluid> fluids_in_folder(const std::string& folder);
 
 // A fluid file stem or a blend name (any case); false when neither is known.

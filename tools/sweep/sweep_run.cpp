@@ -22,7 +22,7 @@ constexpr int kErrorsKept = 5;  // first errors kept per routine
 struct FluidFrame {
   std::string name;
   CompVec z{};
-  double Tc = 0, Pc = 0, Tlow = 0, Thigh = 0, Phigh = 0;
+  double Tc = 0, Pc = 0, Tlow = 0, Thigh = 0, Plow = 0, Phigh = 0;
 };
 
 // n points from lo to hi (hi excluded) on a linear or logarithmic scale, or
@@ -85,7 +85,7 @@ class FluidSweep {
   void run(const SweepGrid& grid) {
     std::vector<double> sub_t, all_t, sub_p, all_p;
     axis(frame_.Tlow, frame_.Tc, frame_.Thigh, grid.density, Spacing::Linear, sub_t, all_t);
-    axis(0.005 * frame_.Pc, frame_.Pc, frame_.Phigh, grid.density, Spacing::Logarithmic, sub_p, all_p);
+    axis(frame_.Plow, frame_.Pc, frame_.Phigh, grid.density, Spacing::Logarithmic, sub_p, all_p);
     stride_ = grid.stride;
     for (double T : all_t) {
       for (double P : all_p) seed_state(Routine::TP, T, P);
@@ -199,6 +199,9 @@ bool sweep_fluid(const std::string& folder, const SweepFluid& fluid, const Sweep
   if (tmin <= 0.0) tmin = valmeko::FLDCONST.ttpn[1] > 0.0 ? valmeko::FLDCONST.ttpn[1] : 0.4 * frame.Tc;
   frame.Tlow = tmin + 0.5;
   frame.Thigh = tmax > 0.0 ? std::min(1.5 * frame.Tc, tmax) : 1.5 * frame.Tc;
+  // No saturation exists below the triple-point pressure (CO2's is 0.07 Pc).
+  const double ptrp = fluid.files.size() == 1 ? valmeko::FLDCONST.ptpn[1] : 0.0;
+  frame.Plow = std::max(0.005 * frame.Pc, 1.001 * ptrp);
   frame.Phigh = pmax > 0.0 ? std::min(2.0 * frame.Pc, pmax) : 2.0 * frame.Pc;
   FluidSweep(frame, tally).run(grid);
   return true;

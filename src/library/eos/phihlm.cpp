@@ -19,8 +19,7 @@ namespace {
 constexpr double kMinDelta = 1e-20;   // at or below: ideal gas, alpha_r = 0
 constexpr double kMaxDelta = 1e10;
 constexpr double kMinTau = 1e-10;
-constexpr double kSameTau = 1e-12;    // a state within these of the last one is the same state
-constexpr double kSameDelta = 1e-16;
+constexpr double kSameState = 1e-15;  // relative distance of tau and delta that counts as the same state
 
 // x^n for any integer n, by repeated squaring.
 double int_power(double x, int n) {
@@ -259,8 +258,10 @@ double PHIHLM(int icomp, int itau, int idel, double tau, double delta) {
   HlmSlotCache& c = HLMCACHE.slot[s];
   const bool keep = LIBFLAGS.lcache1;
 
-  const bool tau_changed = !(std::abs(tau - c.tau) < kSameTau);
-  const bool delta_changed = !(std::abs(delta - c.delta) < kSameDelta);
+  // A state within a few units in the last place of the last one reuses its
+  // tables; a tau 1e-12 away would move the pressure of a stiff liquid by 1e-7.
+  const bool tau_changed = !(std::abs(tau - c.tau) <= kSameState * tau);
+  const bool delta_changed = !(std::abs(delta - c.delta) <= kSameState * delta);
   if (!tau_changed && !delta_changed) {
     if (c.valid[itau][idel]) return c.result[itau][idel];
   } else {

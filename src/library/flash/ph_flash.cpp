@@ -4,6 +4,7 @@
 #include "library/flash/argument_checks.h"
 #include "library/flash/ph_flash.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "library/auxiliary/melting.h"
@@ -85,7 +86,10 @@ double melting_minimum(PbWork& w, double ttrp) {
 void property_range(PbWork& w) {
   const double d_start = w.D;
   w.yhi = 1.5 * w.Tmax > 0.0 ? prop(w, 1.5 * w.Tmax, d_start) : 0.0;
-  double tl = w.Tmin, dl = 0.0;
+  // A model without a lower temperature limit (water's is marked negative)
+  // starts its liquid scan at the triple point, not near 0 K.
+  const double ttrp = w.icomp > 0 ? FLDCONST.ttpn[w.icomp] : 0.0;
+  double tl = w.Tmin > 0.0 || ttrp <= 0.0 ? w.Tmin : ttrp, dl = 0.0;
   int ierr = 0;
   std::string herr;
   TPRHO(tl, kScanPressure, *w.z, 1, 0, dl, ierr, herr);
@@ -103,6 +107,13 @@ void property_range(PbWork& w) {
     }
   }
   if (w.b >= w.ylo) return;
+  // A compressed liquid's entropy falls below the scan isobar's at the lower limit.
+  if (w.P > kScanPressure) {
+    double dp = 0.0;
+    TPRHO(tl, w.P, *w.z, 1, 0, dp, ierr, herr);
+    if (ierr < 100 && dp > 0.0) w.ylo = std::min(w.ylo, prop(w, tl, dp));
+    if (w.b >= w.ylo) return;
+  }
   // Scan the liquid isobar upward while the property keeps falling.
   double t = tl, d = dl, ylast = w.ylo;
   for (;;) {
@@ -208,12 +219,30 @@ void range_check(PbWork& w) {
   if (outside && w.ierr < 100) ERRSET(17, 0, w.code, std::string(1, w.letter), w.b, w.ylo, w.yhi, w.ierr, w.herr);
 }
 
+// On a saturated end the bulk is the saturated phase, solved at a T that may
+// differ from the saturation's by some 1e-9 K; the incipient phase of a pure
+// fluid is taken at that T and P too (the saturation's liquid density would
+// miss P by 1e-7 there).
+void saturated_end_phases(PbWork& w) {
+  const bool pure = w.icomp > 0 && !w.pseudo_pure;
+  double& bulk = w.q == 0.0 ? w.Dl : w.Dv;
+  double& incipient = w.q == 0.0 ? w.Dv : w.Dl;
+  bulk = w.D;
+  if (!pure || incipient <= 0.0) return;
+  double d = incipient;
+  int ierr = 0;
+  std::string herr;
+  TPRHO(w.T, w.P, *w.z, w.q == 0.0 ? 2 : 1, 1, d, ierr, herr);
+  if (ierr <= 0 && d > 0.0) incipient = d;
+}
+
 void single_phase(PbWork& w) {
   double p_out = 0.0;
   ABFL1(w.code, w.P, w.b, *w.z, w.kph, w.kg, 1.0, 1.0, w.T, p_out, w.D, w.ierr, w.herr);
   if (w.q > 0.0 && w.q < 1e-8) w.q = 0.0;
   else if (w.q > 0.999999 && w.q < 1.0) w.q = 1.0;
   else if (w.q > 0.0 && w.q < 1.0) w.q = kNoQuality;
+  if (w.q == 0.0 || w.q == 1.0) saturated_end_phases(w);
   if (w.ierr == 0 && (w.dew_error >= 100 || w.bubble_error >= 100)) {
     double dtest = 0.0;
     CHECKSTATE(0, 0, w.T, w.D, *w.z, dtest, w.ierr, w.herr);

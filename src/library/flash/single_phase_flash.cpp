@@ -13,6 +13,7 @@
 #include "library/flash/flash_flags.h"
 #include "library/flash/input_codes.h"
 #include "library/flash/iteration_history.h"
+#include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/derivative_sets.h"
@@ -365,6 +366,29 @@ bool saturated_restart(AbWork& w) {
   return ierr <= 0;
 }
 
+bool caloric_letter(char c) { return c == 'H' || c == 'S' || c == 'E'; }
+
+// With start values from the caller (a saturated state of the phase asked
+// for), Newton on T and D together usually lands in a few steps.
+bool newton_from_start(AbWork& w) {
+  if (w.kguess != 1 || w.c1 != 'P' || !caloric_letter(w.c2)) return false;
+  return PressureCaloricNewton(w.c2, w.P, w.b2, *w.x, w.T, w.D);
+}
+
+// The density iteration stops on a residual of about 1e-12 of max(|b|, 1000),
+// which leaves a liquid's pressure some 1e-7 off: Newton on T and D finishes it.
+void polish_pressure_code(AbWork& w) {
+  if (w.ierr >= 100 || w.c1 != 'P' || !caloric_letter(w.c2)) return;
+  PressureCaloricNewton(w.c2, w.P, w.b2, *w.x, w.T, w.D);
+}
+
+// The density iteration stops on the same scaled residual; where the value
+// hardly changes with density (a dilute gas) that leaves D, and so P, some
+// 1e-5 off. Newton on D, within the bracket of the branch, finishes it.
+void polish_temperature_code(AbWork& w, double dlo, double dhi) {
+  CaloricNewtonDensity(w.c2, w.T, w.b2, *w.x, dlo, dhi, w.D);
+}
+
 }  // namespace
 
 void ABFL1(const std::string& code, double a, double b, const CompVec& x, int kph, int kguess, double Dlo,
@@ -409,13 +433,16 @@ void ABFL1(const std::string& code, double a, double b, const CompVec& x, int kp
           w.ierr = 0;
           if (w.c1 == 'T') {
             if (!solve_temperature_code(w, dlo, dhi)) report_248(w);
+            else if (caloric_letter(w.c2)) polish_temperature_code(w, dlo, dhi);
           } else if (w.ncode == "SH") {
             if (!solve_entropy_enthalpy(w)) report_248(w);
-          } else {
+          } else if (!newton_from_start(w)) {
             solve_pressure_code(w, w.T, w.D);
+            polish_pressure_code(w);
           }
         } else {
           if (iterate_pressure_code(w, w.flag, 1) == Outcome::kFailed) report_248(w);
+          else polish_pressure_code(w);
         }
         if (w.c1 != 'P' && w.c2 != 'P') PRESTD(w.T, w.D, x, w.P);
       }

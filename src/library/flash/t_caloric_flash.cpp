@@ -12,6 +12,7 @@
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/iteration_history.h"
+#include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int kEnergy = 5, kEnthalpy = 8, kEntropy = 19;
 constexpr int kHigherRoot = 2;
+constexpr double kMinimumRounding = 1e-12;  // of max(|value|, 1000), the scale of the density iteration
 
 int property_code(const std::string& hab) {
   const char letter = hab.size() > 1 ? hab[1] : 'H';
@@ -134,6 +136,9 @@ void single_phase(TbWork& w, double dlo, double dhi) {
     ABFL1(w.hab, w.T, w.b, *w.z, 0, 0, dlo, dhi, t, w.P, w.D, w.ierr, w.herr);
   }
   single_phase_quality(w.T, w.P, w.D, w.Tmax, w.Pmax, w.Dmax, w.Dl, w.Dv, w.q);
+  const bool pure = w.icomp > 0 && !w.pseudo_pure;
+  const bool saturated_end = std::abs(w.q) < 1e-6 || std::abs(w.q - 1.0) < 1e-6;
+  if (pure && w.ierr < 100 && saturated_end) w.P = SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pdew);
 }
 
 // Two-phase state below Tmax: the lever rule on the saturated values for a
@@ -144,6 +149,9 @@ void two_phase(TbWork& w) {
   if (w.icomp > 0 && !w.pseudo_pure) {
     w.q = (w.b - w.vsl) / (w.vsv - w.vsl);
     w.P = w.Pdew;
+    // A saturated state recalled from another flash's solve may carry a
+    // liquid density resolved to 1e-13 only, some 1e-8 off in a stiff liquid.
+    PressureNewtonDensity(w.T, w.P, *w.z, w.Dl);
     return;
   }
   double tbub = w.T, tdew = w.T, t = w.T, dlbub = w.Dl, dvdew = w.Dv;
@@ -174,7 +182,9 @@ Root choose_branch(TbWork& w, double& dlo, double& dhi) {
   dlo = w.Dlow, dhi = w.Dhigh;
   if (w.icode == kEntropy && w.kr == kHigherRoot) return Root::kSingle;
   if (w.icode != kEntropy) {
-    if (w.vmin > w.b) {
+    // A value on the minimum itself (a saturated liquid handed back by
+    // another flash) may round a unit in the last place below it.
+    if (w.vmin - kMinimumRounding * std::max(std::abs(w.vmin), 1000.0) > w.b) {
       w.D = 0.0;
       ERRSET(238, 0, w.hab, w.hab.substr(1, 1), w.b, w.vmin, w.T, w.ierr, w.herr);
       return Root::kError;

@@ -12,6 +12,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/mixture_calls.h"
+#include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/td_flash.h"
@@ -197,6 +198,16 @@ Go split(TpdWork& w) {
   return Go::kQuality;
 }
 
+// A pure fluid given the density of a saturated end (see SaturatedEndPressure);
+// the saturation pressure is the vapour's, which its density fixes exactly.
+// A two-phase state takes it the same way, from its liquid density.
+void saturated_end_pressure(TpdWork& w, double D) {
+  if (w.mode != 1 || w.icomp == 0 || w.pseudo_pure || !(w.Dv > 0.0)) return;
+  double psat = 0.0;
+  PRESTD(w.T, w.Dv, w.z, psat);
+  w.P = SaturatedEndPressure(w.T, D, w.z, w.P, psat);
+}
+
 Go single_phase(TpdWork& w) {
   w.ierr = 0;
   if (w.mode == 1) {
@@ -217,6 +228,8 @@ Go single_phase(TpdWork& w) {
   if (w.q > 0.0 && w.q < 1e-6) w.q = 0.0;
   else if (w.q > 0.999999 && w.q < 1.0) w.q = 1.0;
   else if (w.q > 0.0 && w.q < 1.0) w.q = kQualitySupercritical;
+  const bool saturated_end = std::abs(w.q) < 1e-6 || std::abs(w.q - 1.0) < 1e-6;
+  if (saturated_end) saturated_end_pressure(w, w.D);
   return Go::kQuality;
 }
 
@@ -244,6 +257,7 @@ void run(TpdWork& w) {
         w.ierr = 0, w.q = 0.5;
         if (w.icomp > 0) {
           pure_quality(w);
+          saturated_end_pressure(w, w.Dl);
           go = Go::kFinish;
         } else {
           go = split(w);

@@ -11,6 +11,7 @@
 #include "library/eos/limits_check.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
+#include "library/flash/pressure_caloric_newton.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/mixture_saturation.h"
@@ -89,6 +90,8 @@ bool newton_on_temperature(const SatPCall& c, double& t, double& dl, double& dv,
           TPRHO(t, c.p, c.z, 2, 1, dv, jerr, jherr);
           if (jerr > 0 || dv > c.dmax) return false;
           TPRHO(t, c.p, c.z, 1, 1, dl, jerr, jherr);
+          // The density solver leaves a stiff liquid's P some 1e-8 off.
+          if (jerr <= 0) PressureNewtonDensity(t, c.p, c.z, dl);
           return jerr <= 0 && dl >= c.dmax;
         }
       }

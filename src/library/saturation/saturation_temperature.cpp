@@ -9,6 +9,7 @@
 #include "library/eos/critical.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
+#include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/spinodal.h"
 #include "library/flash/flash_flags.h"
 #include "library/properties/free_energy.h"
@@ -132,6 +133,12 @@ bool newton_on_pressure(const SatTCall& c, double& p, double& dl, double& dv, in
       PRESTD(c.t, p < 1.0 ? dv : dl, c.z, pe);
       if (std::abs(pe - p) > 1e-5 * p) PRESTD(c.t, dv, c.z, pe);
       if (std::abs(pe - p) <= 1e-5 * p) p = pe;
+      // The pressure just taken from one phase moved by up to 1e-5: the
+      // other phase follows (a stiff liquid would miss it by 1e-7 otherwise).
+      if (jerr <= 0) {
+        PressureNewtonDensity(c.t, p, c.z, dl);
+        PressureNewtonDensity(c.t, p, c.z, dv);
+      }
       return jerr <= 0 && p <= c.pmax && dl >= c.dmax;
     }
     dp_old = dp;

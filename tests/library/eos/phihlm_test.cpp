@@ -283,13 +283,19 @@ TEST_F(PhihlmTest, CachedResultsEqualFreshEvaluations) {
   }
 }
 
-TEST_F(PhihlmTest, StatesWithinTheToleranceAreAnsweredFromTheCache) {
+TEST_F(PhihlmTest, OnlyStatesWithinAFewUnitsInTheLastPlaceAreAnsweredFromTheCache) {
   load("R134A.FLD");
   const double first = PHIHLM(1, 0, 1, 1.2, 0.4);
-  // tau closer than 1e-12 and delta closer than 1e-16 (here one unit in the last place) count as the same state.
-  EXPECT_EQ(PHIHLM(1, 0, 1, 1.2 + 5e-13, 0.4), first);
+  EXPECT_EQ(PHIHLM(1, 0, 1, std::nextafter(1.2, 2.0), 0.4), first);
   EXPECT_EQ(PHIHLM(1, 0, 1, 1.2, std::nextafter(0.4, 1.0)), first);
-  EXPECT_NE(PHIHLM(1, 0, 1, 1.2 + 1e-9, 0.4), first);
+  // tau 5e-13 away is another state (in a stiff liquid it moves P by 1e-7):
+  // it gets its own value, the one computed without the cache.
+  const double moved = PHIHLM(1, 0, 1, 1.2 + 5e-13, 0.4);
+  LIBFLAGS.lcache1 = false;
+  const double fresh = PHIHLM(1, 0, 1, 1.2 + 5e-13, 0.4);
+  LIBFLAGS.lcache1 = true;
+  EXPECT_EQ(moved, fresh);
+  EXPECT_NE(moved, first);
 }
 
 TEST_F(PhihlmTest, ReadingASectionInvalidatesTheStoredState) {

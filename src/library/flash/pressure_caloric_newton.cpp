@@ -1,0 +1,154 @@
+#include "library/flash/pressure_caloric_newton.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "library/eos/ideal_gas.h"
+#include "library/properties/evaluation.h"
+
+namespace valmeko {
+namespace {
+
+constexpr int kMaxSteps = 30;
+// Relative residual of P, and of b against max(|b|, R T) (max(|s|, R) for the entropy).
+constexpr double kTolerance = 1e-12;
+constexpr double kLastStep = 1e-11;           // relative step of T and D that ends the iteration
+
+// Pressure, the caloric property and their first derivatives at (T, D).
+struct Residuals {
+  double P = 0.0, PT = 0.0, PD = 0.0;
+  double y = 0.0, yT = 0.0, yD = 0.0;
+  double R = 0.0;
+};
+
+Residuals evaluate(char letter, double T, double D, const CompVec& x) {
+  const double a0 = letter == 'S' ? PHI0MX(0, 0, T, D, x) : 0.0;
+  const double a0t = PHI0MX(1, 0, T, D, x);
+  const double a0tt = PHI0MX(2, 0, T, D, x);
+  const ReducedState state = ReduceState(T, D, x);
+  const double a01 = state.A(0, 1), a02 = state.A(0, 2), a10 = state.A(1, 0);
+  const double a11 = state.A(1, 1), a20 = state.A(2, 0);
+  const double R = GasConstant();
+  Residuals r;
+  r.R = R;
+  r.P = D * R * T * (1.0 + a01);
+  r.PD = R * T * (1.0 + 2.0 * a01 + a02);
+  r.PT = D * R * (1.0 + a01 - a11);
+  const double cv = -R * (a0tt + a20);
+  if (letter == 'H') {
+    r.y = R * T * (a0t + a10 + 1.0 + a01);
+    r.yT = cv + R * (1.0 + a01 - a11);
+    r.yD = R * T * (a11 + a01 + a02) / D;
+  } else if (letter == 'S') {
+    r.y = R * (a0t + a10 - a0 - state.A(0, 0));
+    r.yT = cv / T;
+    r.yD = -R * (1.0 + a01 - a11) / D;
+  } else {
+    r.y = R * T * (a0t + a10);
+    r.yT = cv;
+    r.yD = R * T * a11 / D;
+  }
+  return r;
+}
+
+double caloric_scale(char letter, double b, double T, double R) {
+  return std::max(std::abs(b), letter == 'S' ? R : R * T);
+}
+
+}  // namespace
+
+bool PressureCaloricNewton(char letter, double P, double b, const CompVec& x, double& T, double& D) {
+  if (!(T > 0.0 && D > 0.0 && P > 0.0) || !std::isfinite(b)) return false;
+  double t = T, d = D;
+  // The state before the last, tiny step and its residual: in a stiff liquid
+  // P(T, D) carries some 1e-12 of D R T of rounding, so the last step may land
+  // no nearer than it started; the better of the two is returned.
+  bool last = false;
+  double t_before = 0.0, d_before = 0.0, miss_before = 0.0;
+  for (int step = 0; step < kMaxSteps; ++step) {
+    const Residuals r = evaluate(letter, t, d, x);
+    if (!std::isfinite(r.P) || !std::isfinite(r.y) || !(r.PD > 0.0)) return false;
+    const double fp = r.P - P, fy = r.y - b;
+    const double miss = std::max(std::abs(fp) / P, std::abs(fy) / caloric_scale(letter, b, t, r.R));
+    if (last) {
+      T = miss <= miss_before ? t : t_before;
+      D = miss <= miss_before ? d : d_before;
+      return true;
+    }
+    if (miss <= kTolerance) {
+      T = t, D = d;
+      return true;
+    }
+    const double det = r.PD * r.yT - r.PT * r.yD;
+    if (!(std::abs(det) > 0.0)) return false;
+    const double dd = (r.PT * fy - r.yT * fp) / det;
+    const double dt = (r.yD * fp - r.PD * fy) / det;
+    if (std::abs(dd) <= kLastStep * d && std::abs(dt) <= kLastStep * t) {
+      last = true;
+      t_before = t, d_before = d, miss_before = miss;
+    }
+    // Never more than halve T or D in one step.
+    double damp = 1.0;
+    if (std::abs(dt) > 0.5 * t) damp = 0.5 * t / std::abs(dt);
+    if (std::abs(dd) > 0.5 * d) damp = std::min(damp, 0.5 * d / std::abs(dd));
+    t += damp * dt;
+    d += damp * dd;
+    if (!(t > 0.0 && d > 0.0)) return false;
+  }
+  return false;
+}
+
+bool PressureNewtonDensity(double T, double P, const CompVec& x, double& D) {
+  if (!(T > 0.0 && D > 0.0 && P > 0.0)) return false;
+  double d = D, d_before = 0.0, miss_before = 0.0;
+  bool last = false;
+  for (int step = 0; step < kMaxSteps; ++step) {
+    const ReducedState state = ReduceState(T, d, x);
+    const double a01 = state.A(0, 1);
+    const double RT = GasConstant() * T;
+    const double fp = d * RT * (1.0 + a01) - P;
+    const double PD = RT * (1.0 + 2.0 * a01 + state.A(0, 2));
+    if (!std::isfinite(fp) || !(PD > 0.0)) return false;
+    const double miss = std::abs(fp) / P;
+    if (last || miss <= kTolerance) {
+      D = last && miss > miss_before ? d_before : d;
+      return true;
+    }
+    const double dd = -fp / PD;
+    if (std::abs(dd) <= kLastStep * d) last = true, d_before = d, miss_before = miss;
+    d += std::abs(dd) > 0.5 * d ? std::copysign(0.5 * d, dd) : dd;
+  }
+  return false;
+}
+
+bool CaloricNewtonDensity(char letter, double T, double b, const CompVec& x, double Dlo, double Dhi, double& D) {
+  if (!(T > 0.0 && D > 0.0) || !std::isfinite(b)) return false;
+  double d = D, d_before = 0.0, miss_before = 0.0;
+  bool last = false;
+  for (int step = 0; step < kMaxSteps; ++step) {
+    const Residuals r = evaluate(letter, T, d, x);
+    if (!std::isfinite(r.y) || !std::isfinite(r.yD)) return false;
+    const double miss = std::abs(r.y - b) / caloric_scale(letter, b, T, r.R);
+    if (last || miss <= kTolerance) {
+      D = last && miss > miss_before ? d_before : d;
+      return true;
+    }
+    if (!(std::abs(r.yD) > 0.0)) return false;
+    const double dd = -(r.y - b) / r.yD;
+    if (std::abs(dd) <= kLastStep * d) last = true, d_before = d, miss_before = miss;
+    d += dd;
+    if (!(d > 0.0) || d < Dlo || d > Dhi) return false;
+  }
+  return false;
+}
+
+double SaturatedEndPressure(double T, double D, const CompVec& x, double P, double Psat) {
+  constexpr double kDensityDigits = 1e-13;
+  if (!(Psat > 0.0) || !(D > 0.0)) return P;
+  const ReducedState state = ReduceState(T, D, x);
+  const double a01 = state.A(0, 1);
+  const double dPdD = GasConstant() * T * (1.0 + 2.0 * a01 + state.A(0, 2));
+  return std::abs(P - Psat) <= kDensityDigits * D * std::abs(dPdD) ? Psat : P;
+}
+
+}  // namespace valmeko
