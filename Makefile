@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 
-.PHONY: all build test test-sanitize bench run clean
+.PHONY: all build test test-sanitize test-thread-sanitize bench run clean
 
 all: build
 
@@ -21,6 +22,13 @@ test-sanitize:
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The thread tests (property library and coil model in two threads at once)
+# under ThreadSanitizer.
+test-thread-sanitize:
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONDENSER_TSAN=ON -DCONDENSER_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target thread_tests
+	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -R '^(ThreadIsolation|CoilThreads)\.'
+
 # Builds the program and runs the R134a sample case in its own folder (it stops
 # early until the case's look-up table table/TABLE.VSK has been built).
 run: build
@@ -30,4 +38,4 @@ bench: build
 	$(BUILD)/bench/benchmarks
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD)

@@ -93,7 +93,7 @@ void MIXAIR(double P, double M1, double T1, double W1, double M2, double T2, dou
 
 void ITERAVG(int MODE, int ISLOT, double XNEW, double& XOUT) {
   // Per slot: the value recorded at the last recording call and the one before.
-  static std::array<double, kMaxTubes + 1> last{}, previous{};
+  static thread_local std::array<double, kMaxTubes + 1> last{}, previous{};
   XOUT = XNEW;
   if (ISLOT < 1 || ISLOT > kMaxTubes) return;
   if (MODE == 1) {

@@ -30,7 +30,7 @@ struct AirProf {
   platform::OneBased2<double, kCoilSlots, kMaxProfilePoints> HPROF{};  // heights above the face bottom, m
   platform::OneBased2<double, kCoilSlots, kMaxProfilePoints> VPROF{};  // face velocity (only ratios matter)
 };
-extern AirProf AIRPROF;
+extern thread_local constinit AirProf AIRPROF;
 
 // HXMULT: correction multipliers of each slot (1 means none).
 struct HxMult {
@@ -38,7 +38,7 @@ struct HxMult {
   PerSlot<double> HMULTR{};  // on the refrigerant heat-transfer coefficient
   PerSlot<double> DPMULT{};  // on the refrigerant pressure drop
 };
-extern HxMult HXMULT;
+extern thread_local constinit HxMult HXMULT;
 
 // CIRCUIT: refrigerant circuit structure, written by CIRINI; FRAC is rewritten
 // by the flow balancing after every pass of the coil solver.
@@ -56,7 +56,7 @@ struct Circuit {
   platform::OneBased2<int, kCoilSlots, kMaxOutlets> OUTTUB{};  // coil outlet tubes, increasing
   PerSlot<int> NOUT{};
 };
-extern Circuit CIRCUIT;
+extern thread_local constinit Circuit CIRCUIT;
 
 // Per-tube refrigerant states at tube inlet and outlet, written by the coil
 // solver on every pass.
@@ -64,10 +64,10 @@ struct TubeT { PerTubeEnd TREF{}; };  // temperature, K
 struct TubeP { PerTubeEnd PREF{}; };  // pressure, kPa
 struct TubeH { PerTubeEnd HREF{}; };  // specific enthalpy, kJ/kg (inlet slot of a merge: merge accumulator)
 struct TubeX { PerTubeEnd XREF{}; };  // quality (outlet: mass quality)
-extern TubeT TUBET;
-extern TubeP TUBEP;
-extern TubeH TUBEH;
-extern TubeX TUBEX;
+extern thread_local constinit TubeT TUBET;
+extern thread_local constinit TubeP TUBEP;
+extern thread_local constinit TubeH TUBEH;
+extern thread_local constinit TubeX TUBEX;
 
 // TUBEAIR: air temperature (K) and humidity ratio (kg/kg) at the entry and
 // exit of each tube.
@@ -75,7 +75,7 @@ struct TubeAir {
   PerTubeEnd TAIRT{};
   PerTubeEnd WAIRT{};
 };
-extern TubeAir TUBEAIR;
+extern thread_local constinit TubeAir TUBEAIR;
 
 // TUBEQ: per-tube results of the coil solver.
 struct TubeQ {
@@ -83,7 +83,7 @@ struct TubeQ {
   platform::OneBased2<double, 2, kMaxTubes> HINTB{};   // row 1: inlet specific enthalpy, kJ/kg
   platform::OneBased<double, kMaxTubes> QTUBE{};       // heat released in the tube, kW
 };
-extern TubeQ TUBEQ;
+extern thread_local constinit TubeQ TUBEQ;
 
 // COILRES: coil-level results of one coil simulation.
 struct CoilRes {
@@ -106,7 +106,7 @@ struct CoilRes {
   double TAFAN = 0;   // air temperature after the fan, K
   double FCORR = 0;   // air mass-flow correction factor
 };
-extern CoilRes COILRES;
+extern thread_local constinit CoilRes COILRES;
 
 // CURCOIL: geometry of the current coil as the tube sections read it (one
 // tube), stored by SETCURCOIL at the coil solver's entry.
@@ -124,7 +124,7 @@ struct CurCoil {
   double HFOC = 0;    // outside surface-layer conductance, kW/(m2 K)
   double HAIRC = 0;   // effective air-side coefficient of the tube being solved, kW/(m2 K)
 };
-extern CurCoil CURCOIL;
+extern thread_local constinit CurCoil CURCOIL;
 
 // AIRDIST: air-side distribution, written once per run by DISTR4 (and the
 // edge factors by EDGEFAC).
@@ -136,6 +136,6 @@ struct AirDist {
   PerTube<double> AIRFR{};   // share of the coil's air flow passing the tube
   PerTube<double> EDGEF{};   // edge factor on the superheated section's conductance
 };
-extern AirDist AIRDIST;
+extern thread_local constinit AirDist AIRDIST;
 
 }  // namespace condenser

@@ -6,8 +6,8 @@
 
 namespace condenser {
 
-TubNb TUBNB;
-FinHeat FINHEAT;
+thread_local constinit TubNb TUBNB;
+thread_local constinit FinHeat FINHEAT;
 
 namespace {
 

@@ -21,7 +21,7 @@ struct TubNb {
   platform::OneBased2<int, kMaxTubes, kMaxNeighbours> NBR{};
   platform::OneBased<int, kMaxTubes> NNBR{};
 };
-extern TubNb TUBNB;
+extern thread_local constinit TubNb TUBNB;
 
 // FINHEAT: per-tube fin conduction of FINXFR: the tube temperatures it takes
 // (K) and the heat the fins conduct into each tube from its neighbours (kW).
@@ -29,7 +29,7 @@ struct FinHeat {
   platform::OneBased<double, kMaxTubes> TTUBE{};
   platform::OneBased<double, kMaxTubes> QFIN{};
 };
-extern FinHeat FINHEAT;
+extern thread_local constinit FinHeat FINHEAT;
 
 // Centre position of tube t of slot k: x across the rows, y along the face, m.
 void tube_position(int k, int t, double& x, double& y);

@@ -13,7 +13,7 @@
 
 namespace condenser {
 
-Distrb DISTRB;
+thread_local constinit Distrb DISTRB;
 
 namespace {
 

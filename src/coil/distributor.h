@@ -17,7 +17,7 @@ struct Distrb {
   // pressure drop in front of tube i (kPa).
   platform::OneBased<double, kMaxTubes + 1> DDIS{};
 };
-extern Distrb DISTRB;
+extern thread_local constinit Distrb DISTRB;
 
 // Total pressure drop of the distributor for refrigerant flow W (kg/s) at
 // specific enthalpy H, composition Z and mixture molar mass WMX, entering at P,

@@ -131,7 +131,7 @@ struct NewtonState {
 };
 
 NewtonState& newton_state(Scheme scheme) {
-  static NewtonState summed, inlet_outlet;
+  static thread_local NewtonState summed, inlet_outlet;
   return scheme == Scheme::kSummedDrops ? summed : inlet_outlet;
 }
 

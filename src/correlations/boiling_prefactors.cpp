@@ -9,7 +9,7 @@
 
 namespace condenser {
 
-BoilPf BOILPF;
+thread_local constinit BoilPf BOILPF;
 
 double bubble_size_scale(double sigma, double rho_l, double rho_v) {
   // 0.511 and g = 9.81 m/s2 as stored in single precision.

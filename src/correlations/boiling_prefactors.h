@@ -13,7 +13,7 @@ struct BoilPf {
   double PFMIN = 0.0;  // critical pressure of component ICMIN, kPa
   int ICMIN = 0;       // component with the lowest normal boiling temperature
 };
-extern BoilPf BOILPF;
+extern thread_local constinit BoilPf BOILPF;
 
 // Fills BOILPF for the NC components of HOSTNC, storing each molar mass in
 // REFCOMP.WM on the way; the library is left with no forced pure component.

@@ -17,7 +17,7 @@ namespace {
 constexpr double kFourPi = 12.5663708;
 
 // The model's debug channel: opened once per run, nothing is written to it.
-std::ofstream flow_pattern_debug;
+thread_local std::ofstream flow_pattern_debug;
 
 void open_debug_file_once() {
   if (!flow_pattern_debug.is_open()) flow_pattern_debug.open(kFlowPatternDebugFile, std::ios::app);

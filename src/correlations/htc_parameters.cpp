@@ -2,6 +2,6 @@
 
 namespace condenser {
 
-HtcPrm HTCPRM;
+thread_local constinit HtcPrm HTCPRM;
 
 }  // namespace condenser

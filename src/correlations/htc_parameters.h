@@ -14,6 +14,6 @@ struct HtcPrm {
   CompVec Z{};    // overall mole fractions; components 1..kHtcComponents copied
   double PC = 0;  // critical pressure, kPa
 };
-extern HtcPrm HTCPRM;
+extern thread_local constinit HtcPrm HTCPRM;
 
 }  // namespace condenser

@@ -4,8 +4,8 @@
 
 namespace condenser {
 
-PsyDat PSYDAT;
-SecantSearch PSYITS{"ITER2A"};
+thread_local constinit PsyDat PSYDAT;
+thread_local constinit SecantSearch PSYITS{"ITER2A"};
 
 namespace {
 

@@ -21,10 +21,10 @@ struct PsyDat {
   double wet_first_step = 1.0;                   // K
   double wet_lower = 200.0;                      // K
 };
-extern PsyDat PSYDAT;
+extern thread_local constinit PsyDat PSYDAT;
 
 // Saved state of the one-step root finder ITER2C (its console lines name ITER2A).
-extern SecantSearch PSYITS;
+extern thread_local constinit SecantSearch PSYITS;
 
 // Saturation pressure of water vapour at T (K), kPa: over ice below 273.15 K,
 // over liquid water from there up. No range check.

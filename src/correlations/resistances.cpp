@@ -6,7 +6,7 @@
 
 namespace condenser {
 
-TubeRes TUBERES;
+thread_local constinit TubeRes TUBERES;
 
 namespace {
 
@@ -16,7 +16,7 @@ struct ResntsMemory {
   std::array<double, 5> previous{};  // weighted contributions of the previous call
   int state = 1;                     // 1 after a fresh record, 2 while updating
 };
-ResntsMemory resnts_memory;
+thread_local ResntsMemory resnts_memory;
 
 }  // namespace
 

@@ -18,7 +18,7 @@ struct TubeRes {
   platform::OneBased<double, kMaxTubes> RCOND{};  // condensate film
   platform::OneBased<double, kMaxTubes> RAIR{};   // air side
 };
-extern TubeRes TUBERES;
+extern thread_local constinit TubeRes TUBERES;
 
 // Conductances referred to the area F after the first one to four resistances
 // (U1..U4) and in total (U): inner film H1 and inner second coefficient H2 on

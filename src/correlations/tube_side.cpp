@@ -5,7 +5,7 @@
 
 namespace condenser {
 
-MfGeom MFGEOM;
+thread_local constinit MfGeom MFGEOM;
 
 namespace {
 

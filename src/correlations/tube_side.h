@@ -23,7 +23,7 @@ struct MfGeom {
   double MFJF = 0.0;   // friction multiplier of the jumper pressure drop
   double MFHTF = 0.0;  // heat-transfer multiplier of the Shah-type coefficient
 };
-extern MfGeom MFGEOM;
+extern thread_local constinit MfGeom MFGEOM;
 
 // True when MFGEOM holds a usable micro-fin geometry.
 bool micro_fin_geometry_set();

@@ -2,7 +2,7 @@
 
 namespace condenser {
 
-IndRes INDRES;
-SysState SYSSTATE;
+thread_local constinit IndRes INDRES;
+thread_local SysState SYSSTATE;
 
 }  // namespace condenser

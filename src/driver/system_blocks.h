@@ -36,7 +36,7 @@ struct IndRes {
   platform::OneBased2<double, 2, kMaxTubes> TAIRT{};           // air temperature at tube entry (1) and exit (2), K
   StatePoint STATE1{};                                         // cycle state point 1
 };
-extern IndRes INDRES;
+extern thread_local constinit IndRes INDRES;
 
 // SYSSTATE: cycle state points 2..10, the system title, the six data-file
 // names and the titles of the files that are not coil descriptions (the coil
@@ -47,6 +47,6 @@ struct SysState {
   platform::OneBased<std::string, kSystemFiles> FILES{};  // 30 characters each
   platform::OneBased<std::string, kSystemFiles> TITLES{};  // 50 characters; entries 2 and 3 unused
 };
-extern SysState SYSSTATE;
+extern thread_local SysState SYSSTATE;
 
 }  // namespace condenser

@@ -2,6 +2,6 @@
 
 namespace condenser {
 
-CoilGeo COILGEO;
+thread_local CoilGeo COILGEO;
 
 }  // namespace condenser

@@ -54,6 +54,6 @@ struct CoilGeo {
   PerSlot<int> NTUBE{};  // tube count (at most kMaxTubes)
   PerSlot<int> ISURF{};  // tube inside-surface kind 1..3
 };
-extern CoilGeo COILGEO;
+extern thread_local CoilGeo COILGEO;
 
 }  // namespace condenser

@@ -4,7 +4,7 @@
 
 namespace condenser {
 
-DiagNotes DIAGNOTES;
+thread_local DiagNotes DIAGNOTES;
 
 std::ostream& diagnostic_stream() { return DIAGNOTES.stream != nullptr ? *DIAGNOTES.stream : std::clog; }
 

@@ -22,7 +22,7 @@ struct DiagNotes {
   std::ostream* stream = nullptr;                    // nullptr: the standard error stream
   std::map<std::string, int, std::less<>> repeats;  // key of a note -> times noted after its first line
 };
-extern DiagNotes DIAGNOTES;
+extern thread_local DiagNotes DIAGNOTES;
 
 // The stream that diagnostic lines go to.
 std::ostream& diagnostic_stream();

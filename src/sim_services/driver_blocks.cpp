@@ -2,10 +2,10 @@
 
 namespace condenser {
 
-CoilOpt COILOPT;
-SubcLoop SUBCLOOP;
-RunMode RUNMODE;
-OpCond OPCOND;
-DiagFiles DIAGFILES;
+thread_local constinit CoilOpt COILOPT;
+thread_local constinit SubcLoop SUBCLOOP;
+thread_local constinit RunMode RUNMODE;
+thread_local constinit OpCond OPCOND;
+thread_local DiagFiles DIAGFILES;
 
 }  // namespace condenser

@@ -23,19 +23,19 @@ struct CoilOpt {
   int ICORR = kCorrShah;                        // condensation correlation 1..3
   platform::OneBased<int, kCoilSlots> NSEG{};   // segments per tube, 1..kMaxSegments
 };
-extern CoilOpt COILOPT;
+extern thread_local constinit CoilOpt COILOPT;
 
 // SUBCLOOP: pass number of the subcooling loop (0 before the first pass).
 struct SubcLoop {
   int ISUBIT = 0;
 };
-extern SubcLoop SUBCLOOP;
+extern thread_local constinit SubcLoop SUBCLOOP;
 
 // RUNMODE: 0 for the interactive program (error stops pause for the user).
 struct RunMode {
   int IRUN = 0;
 };
-extern RunMode RUNMODE;
+extern thread_local constinit RunMode RUNMODE;
 
 // Modes of the operating conditions.
 inline constexpr int kModeInletPT = 11;        // inlet pressure and temperature given
@@ -54,7 +54,7 @@ struct OpCond {
   int ISUBC = 0;       // 1: iterate the flow rate for the target subcooling
   double TSUBT = 0.0;  // target subcooling, K (0 unless ISUBC is 1)
 };
-extern OpCond OPCOND;
+extern thread_local constinit OpCond OPCOND;
 
 // DIAGFILES: "diag\diag.res" (opened by the main program for the whole run)
 // and "diag\diag82.txt" (the subcooling-loop trace at diagnostic level 1).
@@ -62,6 +62,6 @@ struct DiagFiles {
   platform::LineWriter DIAGRES;
   platform::LineWriter DIAG82;
 };
-extern DiagFiles DIAGFILES;
+extern thread_local DiagFiles DIAGFILES;
 
 }  // namespace condenser

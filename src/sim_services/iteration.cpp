@@ -9,11 +9,11 @@
 
 namespace condenser {
 
-SecantSearch ITER2A_STATE{"ITER2A"};
-SecantSearch ITER3A_STATE{"ITER3A"};
-SecantSearch ITER4A_STATE{"ITER4A"};
-SecantSearch ITER5A_STATE{"ITER5A"};
-SecantSearch ITER2B_STATE{"ITER2A"};
+thread_local constinit SecantSearch ITER2A_STATE{"ITER2A"};
+thread_local constinit SecantSearch ITER3A_STATE{"ITER3A"};
+thread_local constinit SecantSearch ITER4A_STATE{"ITER4A"};
+thread_local constinit SecantSearch ITER5A_STATE{"ITER5A"};
+thread_local constinit SecantSearch ITER2B_STATE{"ITER2A"};
 
 namespace {
 

@@ -23,11 +23,11 @@ struct SecantSearch {
   bool relief_allowed = false;   // one relief step after a near-zero secant denominator
 };
 
-extern SecantSearch ITER2A_STATE;  // PXQWTB and PXQWTT of the refrigerant property access
-extern SecantSearch ITER3A_STATE;  // TPIN
-extern SecantSearch ITER4A_STATE;  // subcooling loop of HXDRV
-extern SecantSearch ITER5A_STATE;
-extern SecantSearch ITER2B_STATE;  // a second copy that prints the name ITER2A
+extern thread_local constinit SecantSearch ITER2A_STATE;  // PXQWTB and PXQWTT of the refrigerant property access
+extern thread_local constinit SecantSearch ITER3A_STATE;  // TPIN
+extern thread_local constinit SecantSearch ITER4A_STATE;  // subcooling loop of HXDRV
+extern thread_local constinit SecantSearch ITER5A_STATE;
+extern thread_local constinit SecantSearch ITER2B_STATE;  // a second copy that prints the name ITER2A
 
 // One step of the search held in `search`.
 //   ITER  pass number of the caller's search; 1 starts a new one

@@ -5,7 +5,7 @@
 
 namespace valmeko {
 
-AncCoef ANCCOEF;
+thread_local constinit AncCoef ANCCOEF;
 
 namespace {
 

@@ -58,6 +58,6 @@ struct AncCoef {
   AncillaryBlock mlt;  // melting line
   AncillaryBlock ps;   // vapour pressure
 };
-extern AncCoef ANCCOEF;
+extern thread_local constinit AncCoef ANCCOEF;
 
 }  // namespace valmeko

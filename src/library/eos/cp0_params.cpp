@@ -4,7 +4,7 @@
 
 namespace valmeko {
 
-Cp0Parms CP0PARMS;
+thread_local constinit Cp0Parms CP0PARMS;
 
 void ResetIdealGasCaches() {
   Cp0Parms& p = CP0PARMS;

@@ -75,7 +75,7 @@ struct Cp0Parms {
   Cp0Array<double> tph0last{};
   Cp0Array<std::array<double, kIdealGasTauOrders>> ph0last{};
 };
-extern Cp0Parms CP0PARMS;
+extern thread_local constinit Cp0Parms CP0PARMS;
 
 // True for a component index that addresses the store (1..20).
 inline bool IsIdealGasComponent(int icomp) {

@@ -10,7 +10,7 @@
 
 namespace valmeko {
 
-EcsParms ECSPARMS;
+thread_local constinit EcsParms ECSPARMS;
 
 namespace {
 

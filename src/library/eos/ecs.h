@@ -30,7 +30,7 @@ struct EcsParms {
   platform::OneBased<double, kMaxComponents> w{};    // acentric factor of the component
   platform::OneBased2<ShapePolynomial, kMaxComponents, 4> poly{};  // polynomials 1..4
 };
-extern EcsParms ECSPARMS;
+extern thread_local constinit EcsParms ECSPARMS;
 
 // tau^itau delta^idel d^(itau+idel) alpha_r / dtau^itau ddelta^idel of component
 // icomp at tau = Tc/T and delta = D/Dc (its own critical values); orders with

@@ -7,8 +7,8 @@
 
 namespace valmeko {
 
-FeqTerms FEQTERMS;
-HlmCache HLMCACHE;
+thread_local constinit FeqTerms FEQTERMS;
+thread_local constinit HlmCache HLMCACHE;
 
 namespace {
 

@@ -98,7 +98,7 @@ struct FeqTerms {
   SlotArray<std::int32_t> maxlfeq{};    // largest ldlifeq of the slot, at least 0
   SlotArray<HelmholtzPlan> plan{};
 };
-extern FeqTerms FEQTERMS;
+extern thread_local constinit FeqTerms FEQTERMS;
 
 // Derives FEQTERMS.plan[icomp] from the slot's terms and invalidates the
 // slot's tables in HLMCACHE. icomp outside 1..41 is ignored.
@@ -137,6 +137,6 @@ struct HlmSlotCache {
 struct HlmCache {
   SlotArray<HlmSlotCache> slot{};
 };
-extern HlmCache HLMCACHE;
+extern thread_local constinit HlmCache HLMCACHE;
 
 }  // namespace valmeko

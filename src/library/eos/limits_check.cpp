@@ -20,7 +20,7 @@
 
 namespace valmeko {
 
-LimCache LIMCACHE;
+thread_local LimCache LIMCACHE;
 
 namespace limits_detail {
 

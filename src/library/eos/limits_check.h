@@ -18,7 +18,7 @@ struct LimCache {
   ComponentArray<double> pmax{};  // [kPa]
   std::string key;                // three-character kind of the last call
 };
-extern LimCache LIMCACHE;
+extern thread_local LimCache LIMCACHE;
 
 // Summed codes of the range check: each violated quantity adds its code;
 // the sum is negative when every violation is only a warning.

@@ -32,7 +32,7 @@ struct PrConst {
   // Coefficient 1 is the volume-translation constant c [dm3/mol]; 2..20 are kept as read.
   platform::OneBased2<double, kMaxComponents, kPrCoefficients> prcoef{};
 };
-extern PrConst PRCONST;
+extern thread_local constinit PrConst PRCONST;
 
 // tau^itau delta^idel d^(itau+idel) alpha_r / dtau^itau ddelta^idel of component
 // icomp (1..20) alone, at tau = Tred/T and delta = D/Dred with its own reducing

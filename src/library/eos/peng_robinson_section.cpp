@@ -11,7 +11,7 @@
 
 namespace valmeko {
 
-PrConst PRCONST;
+thread_local constinit PrConst PRCONST;
 
 namespace {
 

@@ -70,7 +70,7 @@ void power_exp_factors(double n, double n2, double n3, const Slopes& e, double& 
 }
 
 // A third-block term of form 1: a product of a tau and a delta function.
-bool separable(std::size_t s, int k) { return FEQTERMS.formfeq[s][k] <= 1; }
+bool separable(const FeqTerms& f, std::size_t s, int k) { return f.formfeq[s][k] <= 1; }
 
 // Term ranges of a slot: [1, gauss_end] and [nonanalytic_end + 1, nterms] are
 // products of a tau and a delta function; (gauss_end, nonanalytic_end] are not.
@@ -95,7 +95,7 @@ void build_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, 
   }
   for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
     const double y = tau - f.gammafeq[s][k];
-    c.tauexponent[k] = separable(s, k) ? 1.0 / (f.betafeq[s][k] * y * y + f.p10feq[s][k]) : 0.0;
+    c.tauexponent[k] = separable(f, s, k) ? 1.0 / (f.betafeq[s][k] * y * y + f.p10feq[s][k]) : 0.0;
   }
 }
 
@@ -117,7 +117,7 @@ void build_delta_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c
   }
   for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
     const double x = delta - f.deltafeq[s][k];
-    c.deltaexponent[k] = separable(s, k) ? f.alphafeq[s][k] * x * x + f.p11feq[s][k] : 0.0;
+    c.deltaexponent[k] = separable(f, s, k) ? f.alphafeq[s][k] * x * x + f.p11feq[s][k] : 0.0;
   }
 }
 
@@ -128,7 +128,7 @@ double special_sum(std::size_t s, const HelmholtzPlan& plan, int itau, int idel,
   if (!plan.special) return 0.0;
   double sum = 0.0;
   for (int k = Ranges(plan).nonanalytic_end + 1; k <= plan.nterms; ++k) {
-    if (!separable(s, k)) sum += SpecialTerm(s, k, itau, idel, tau, delta);
+    if (!separable(FEQTERMS, s, k)) sum += SpecialTerm(s, k, itau, idel, tau, delta);
   }
   return sum;
 }
@@ -153,7 +153,7 @@ double build_values(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, d
   for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) c.value[k] = NonanalyticTerm(s, k, 0, 0, tau, delta);
   if (plan.special) {
     for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
-      if (!separable(s, k)) c.value[k] = 0.0;  // summed on their own
+      if (!separable(f, s, k)) c.value[k] = 0.0;  // summed on their own
     }
   }
   const double* one = c.f[0].data();
@@ -172,7 +172,7 @@ void build_tau_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c
     factors(k, shifted_power_slopes(f.betafeq[s][k], tau, y, f.p5feq[s][k], plan.npower[k] != kRealExponent));
   }
   for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
-    if (!separable(s, k)) {
+    if (!separable(f, s, k)) {
       factors(k, Slopes{});
       continue;
     }
@@ -210,7 +210,7 @@ void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache&
   }
   for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
     const double x = delta - f.deltafeq[s][k];
-    factors(k, separable(s, k) ? shifted_power_slopes(f.alphafeq[s][k], delta, x, 2.0, true) : Slopes{});
+    factors(k, separable(f, s, k) ? shifted_power_slopes(f.alphafeq[s][k], delta, x, 2.0, true) : Slopes{});
   }
 }
 

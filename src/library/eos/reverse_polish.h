@@ -53,7 +53,7 @@ struct RpnStore {
   platform::OneBased2<RpnSet, kComponentSlots, kRpnSets> set{};
   std::int32_t rows_used = 0;
 };
-extern RpnStore RPNSTORE;
+extern thread_local constinit RpnStore RPNSTORE;
 
 // One coefficient row: c[1..12] and the integer l.
 struct RpnRow {
@@ -66,7 +66,7 @@ struct RpnRow {
 struct RpnCoef {
   platform::OneBased2<RpnRow, kComponentSlots, kRpnRows> row{};
 };
-extern RpnCoef RPNCOEF;
+extern thread_local constinit RpnCoef RPNCOEF;
 
 // The registers V0..V99 and C0..C99: they start at 0 and keep their values for
 // the whole run, across calls, components and sets.
@@ -74,7 +74,7 @@ struct RpnRegisters {
   std::array<double, kRpnRegisters> v{};
   std::array<double, kRpnRegisters> c{};
 };
-extern RpnRegisters RPNREGISTERS;
+extern thread_local constinit RpnRegisters RPNREGISTERS;
 
 // Set-up: reads the equation block of slot icomp (1..41) from `unit` (iflag
 // -3..-1 or 1..5; T, D, x and eta are not used). iflag 0 has no set to

@@ -4,9 +4,9 @@
 
 namespace valmeko {
 
-RpnStore RPNSTORE;
-RpnCoef RPNCOEF;
-RpnRegisters RPNREGISTERS;
+thread_local constinit RpnStore RPNSTORE;
+thread_local constinit RpnCoef RPNCOEF;
+thread_local constinit RpnRegisters RPNREGISTERS;
 
 // The coefficient rows stay: they are overwritten as their row numbers are read again.
 void EmptyReversePolishStore() {

@@ -2,6 +2,6 @@
 
 namespace valmeko {
 
-DensityFirstBounds DENSITYBOUNDS;
+thread_local constinit DensityFirstBounds DENSITYBOUNDS;
 
 }  // namespace valmeko

@@ -11,6 +11,6 @@ struct DensityFirstBounds {
   CompVec ybub{}, xdew{};
 };
 
-extern DensityFirstBounds DENSITYBOUNDS;
+extern thread_local constinit DensityFirstBounds DENSITYBOUNDS;
 
 }  // namespace valmeko

@@ -46,7 +46,7 @@ struct Request {
 };
 
 // The iteration's history: kept between calls, reset at each one.
-IterState history;
+thread_local IterState history;
 
 int nonconvergence_code(int kph) { return std::abs(kph) == 2 ? kVapourFailed : kLiquidFailed; }
 

@@ -2,6 +2,6 @@
 
 namespace valmeko {
 
-FlashFlags FLASHFLAGS;
+thread_local constinit FlashFlags FLASHFLAGS;
 
 }  // namespace valmeko

@@ -35,7 +35,7 @@ struct FlashFlags {
   std::array<int, 3> pengrobinsonaux{};  // the three words kept with it (cleared with it)
 };
 
-extern FlashFlags FLASHFLAGS;
+extern thread_local constinit FlashFlags FLASHFLAGS;
 
 // Raises the nesting counter for the lifetime of the object, so that every
 // return path (and an exception) lowers it again.

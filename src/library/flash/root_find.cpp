@@ -83,7 +83,7 @@ struct Problem {
   double psp = 0;    // special pressure of the water melting line
 };
 
-IterState history;
+thread_local IterState history;
 
 double transform_variable(int ivtr, double v) {
   if (ivtr == 1) return v > 0.0 ? std::log(v) : v;

@@ -38,7 +38,7 @@ struct LastCall {
   CompVec yb{};  // incipient vapour at the bubble point
   CompVec xd{};  // incipient liquid at the dew point
 };
-LastCall last_call;
+thread_local LastCall last_call;
 
 struct Outputs {
   double& P;

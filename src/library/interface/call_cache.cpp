@@ -10,7 +10,7 @@
 
 namespace valmeko {
 
-HlCache HLCACHE;
+thread_local HlCache HLCACHE;
 
 namespace {
 

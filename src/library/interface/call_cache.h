@@ -52,7 +52,7 @@ struct HlCache {
   std::string hin;   // upper-cased input code (255)
   std::string hout;  // upper-cased output string (255)
 };
-extern HlCache HLCACHE;
+extern thread_local HlCache HLCACHE;
 
 // Mode 1: when the cache-valid flag of LIBFLAGS is set and the call repeats
 // the saved one (unit system, mass switch, option word, flag, a', b' within

@@ -20,7 +20,7 @@
 
 namespace valmeko {
 
-CalorieFactors CALFACS;
+thread_local constinit CalorieFactors CALFACS;
 
 namespace {
 

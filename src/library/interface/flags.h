@@ -15,7 +15,7 @@ struct CalorieFactors {
   double CALFAC = 4.184;
   double BTUFAC = 0.0;
 };
-extern CalorieFactors CALFACS;
+extern thread_local constinit CalorieFactors CALFACS;
 
 inline constexpr double kThermochemicalCalorie = 4.184;  // J
 inline constexpr double kTableCalorie = 4.1868;          // J, international steam table

@@ -4,7 +4,7 @@
 
 namespace valmeko {
 
-UnitTab UNITTAB;
+thread_local UnitTab UNITTAB;
 
 bool unit_tables_built() { return UNITTAB.iunitdef[0][1] != 0; }
 

@@ -39,7 +39,7 @@ struct UnitTab {
   std::array<std::string, kUnitNumbers + 1> hunitname{};
 };
 
-extern UnitTab UNITTAB;
+extern thread_local UnitTab UNITTAB;
 
 // True once UNITINIT has filled the tables (the set-up's test: the default
 // temperature unit of system 0 is no longer 0).

@@ -16,7 +16,7 @@
 
 namespace valmeko {
 
-AgaParm AGAPARM;
+thread_local AgaParm AGAPARM;
 
 namespace {
 

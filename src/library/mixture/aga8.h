@@ -54,7 +54,7 @@ struct AgaParm {
   Cp0Parms savedcp0{};
   RefState savedref{};
 };
-extern AgaParm AGAPARM;
+extern thread_local AgaParm AGAPARM;
 
 // tau^itau delta^idel d^(itau+idel) alpha_r / dtau^itau ddelta^idel of the
 // AGA8 equation for composition x (itau 0..2, idel 0..3; other orders 0).

@@ -6,14 +6,14 @@
 
 namespace valmeko {
 
-BncStore BNCSTORE;
-MxmStore MXMSTORE;
-MixPairs MIXPAIRS;
-PrKijs PRKIJS;
-TrnBnc TRNBNC;
-DepCache DEPCACHE;
-MixCritCache MIXCRITCACHE;
-MixRedCache MIXREDCACHE;
+thread_local BncStore BNCSTORE;
+thread_local MxmStore MXMSTORE;
+thread_local MixPairs MIXPAIRS;
+thread_local constinit PrKijs PRKIJS;
+thread_local constinit TrnBnc TRNBNC;
+thread_local constinit DepCache DEPCACHE;
+thread_local constinit MixCritCache MIXCRITCACHE;
+thread_local constinit MixRedCache MIXREDCACHE;
 
 // Pair tables, Peng-Robinson and transport pair values and the departure cache
 // emptied in place (the tables are too large for a temporary copy).

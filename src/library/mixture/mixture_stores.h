@@ -43,7 +43,7 @@ struct BncStore {
   platform::OneBased<platform::OneBased<double, kTransportPairValues>, kMaxPairs> bnctrn{};
   platform::OneBased<std::string, kMaxPairs> bncref;
 };
-extern BncStore BNCSTORE;
+extern thread_local BncStore BNCSTORE;
 
 // Departure models of the departure section, numbered in file order.
 struct MxmStore {
@@ -58,7 +58,7 @@ struct MxmStore {
   std::int32_t ixr0 = 0;  // model with code "XR0", 0 when absent
   std::int32_t ilj6 = 0;  // model with code "LJ6", 0 when absent
 };
-extern MxmStore MXMSTORE;
+extern thread_local MxmStore MXMSTORE;
 
 template <class T>
 using PairMatrix = platform::OneBased2<T, kMaxComponents, kMaxComponents>;
@@ -86,20 +86,20 @@ struct MixPairs {
   PairMatrix<std::int32_t> depslot{};   // departure slot, 0 none
   PairMatrix<std::int32_t> maxpower{};  // highest power of delta precomputed for the pair
 };
-extern MixPairs MIXPAIRS;
+extern thread_local MixPairs MIXPAIRS;
 
 // Peng-Robinson pair values per ordered pair of components; the first is kij.
 struct PrKijs {
   PairMatrix<platform::OneBased<double, kPrPairValues>> fprkij{};  // used by the Peng-Robinson routines
   PairMatrix<platform::OneBased<double, kPrPairValues>> prkij2{};  // as found in the file or estimated
 };
-extern PrKijs PRKIJS;
+extern thread_local constinit PrKijs PRKIJS;
 
 // Transport mixing values of the TRN lines: matrix k holds value k at (i, j) and (j, i).
 struct TrnBnc {
   platform::OneBased<PairMatrix<double>, kTransportPairValues> trnpair{};
 };
-extern TrnBnc TRNBNC;
+extern thread_local constinit TrnBnc TRNBNC;
 
 inline constexpr std::size_t kDerivativeOrders = 16;  // K = itau + 4 idel + 1
 
@@ -122,7 +122,7 @@ struct DepCacheEntry {
 struct DepCache {
   platform::OneBased<DepCacheEntry, kMixturePairs> entry{};
 };
-extern DepCache DEPCACHE;
+extern thread_local constinit DepCache DEPCACHE;
 
 // The last critical-point estimates from the pairs' critical lines (CRTHMX
 // without an envelope): the density solver asks one for its composition on
@@ -143,7 +143,7 @@ struct MixCritCache {
   std::array<MixCritEntry, kCritCacheEntries> entry{};
   std::size_t next = 0;  // entry the next new composition replaces
 };
-extern MixCritCache MIXCRITCACHE;
+extern thread_local constinit MixCritCache MIXCRITCACHE;
 
 // The reducing values (Tred, rhored) of the last compositions of a Helmholtz
 // mixture: every evaluation of the equation of state asks for them, and the
@@ -160,7 +160,7 @@ struct MixRedCache {
   std::array<MixRedEntry, kReducingCacheEntries> entry{};
   std::size_t next = 0;  // entry the next new composition replaces
 };
-extern MixRedCache MIXREDCACHE;
+extern thread_local constinit MixRedCache MIXREDCACHE;
 
 // True when the first nc mole fractions of a and b are equal (the key of the
 // per-composition caches: equal numbers, not nearly equal ones).

@@ -18,7 +18,7 @@
 
 namespace valmeko {
 
-MixDeriv MIXDERIV;
+thread_local constinit MixDeriv MIXDERIV;
 
 namespace {
 

@@ -50,7 +50,7 @@ struct MixDeriv {
   MixVector dmurdt{};      // d mu_i^r/dT at constant P and n [J/(mol K)]
   MixVector dddn{};        // n drho/dn_i at constant T and P [mol/dm3]
 };
-extern MixDeriv MIXDERIV;
+extern thread_local constinit MixDeriv MIXDERIV;
 
 // Composition derivatives at T [K], rho [mol/dm3] and x. level 1: the first
 // order (dtdn, dvdn, dadxi of MIXDERIV); any other level the full set.

@@ -28,7 +28,7 @@ struct SplNodes {
   std::array<std::array<double, kEnvelopeNodes + 1>, kEnvelopeVariables + 1> values{};
   std::array<std::array<double, kEnvelopeNodes + 1>, kEnvelopeVariables + 1> second{};
 };
-extern SplNodes SPLNODES;
+extern thread_local constinit SplNodes SPLNODES;
 
 // State of the envelope splines.
 struct SatSplnCmn {
@@ -38,7 +38,7 @@ struct SatSplnCmn {
   int node_count = 0;         // nodes in use, rows 1..node_count
   int available = 0;          // 1 when the splines are valid
 };
-extern SatSplnCmn SATSPLNCMN;
+extern thread_local constinit SatSplnCmn SATSPLNCMN;
 
 // Builds the envelope splines of composition z (nothing for a pure fluid or
 // the stored composition). Errors: 312 all mole fractions zero; 355 the trace

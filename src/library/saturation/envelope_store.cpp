@@ -11,8 +11,8 @@
 
 namespace valmeko {
 
-SplNodes SPLNODES;
-SatSplnCmn SATSPLNCMN;
+thread_local constinit SplNodes SPLNODES;
+thread_local constinit SatSplnCmn SATSPLNCMN;
 
 namespace {
 constexpr int kZeroComposition = 312;

@@ -10,7 +10,7 @@
 
 namespace valmeko {
 
-SatCacheCmn SATCACHECMN;
+thread_local constinit SatCacheCmn SATCACHECMN;
 
 namespace {
 

@@ -19,7 +19,7 @@ struct SatCacheCmn {
   double dlref = 0.0;  // low-temperature reference liquid density of the mixture (SATLOWREF), 0 after a reset
   double dvref = 0.0;  // and its vapour density
 };
-extern SatCacheCmn SATCACHECMN;
+extern thread_local constinit SatCacheCmn SATCACHECMN;
 
 // mode 2 stores (Dl, Dv, x, y for the given T or P); any other mode recalls.
 // On a hit (found 1) the other of T, P is filled, with d the density of the

@@ -45,7 +45,7 @@ struct SatExtCmn {
   int envtmax = 0;   // 0 maximum temperature from the splines, 992 estimated
   int envtype = 0;   // 0 maximum pressure from the splines, 993 estimated
 };
-extern SatExtCmn SATEXTCMN;
+extern thread_local constinit SatExtCmn SATEXTCMN;
 
 // Forgets the extremes and the mixture type; level 1 and above also the
 // envelope points and the critical-point status.

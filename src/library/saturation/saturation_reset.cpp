@@ -10,7 +10,7 @@
 
 namespace valmeko {
 
-SatExtCmn SATEXTCMN;
+thread_local constinit SatExtCmn SATEXTCMN;
 
 bool ExtremeOf(const SaturationExtreme& e, const CompVec& z) {
   for (int i = 1; i <= FLDCONST.nc; ++i) {

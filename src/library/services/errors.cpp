@@ -12,8 +12,8 @@
 
 namespace valmeko {
 
-ErrCmn ERRCMN;
-ErrTxt ERRTXT;
+thread_local constinit ErrCmn ERRCMN;
+thread_local ErrTxt ERRTXT;
 
 namespace {
 

@@ -43,8 +43,8 @@ struct ErrTxt {
   std::string herrpend = std::string(kMessageLength, ' ');  // message text of the pending error
 };
 
-extern ErrCmn ERRCMN;
-extern ErrTxt ERRTXT;
+extern thread_local constinit ErrCmn ERRCMN;
+extern thread_local ErrTxt ERRTXT;
 
 // Records message ierr (0 clears) with sub-code jerr, tag hrout, second text
 // hstr2 and values val1..val3; sets ierrout = ierr and forms herr (255

@@ -9,7 +9,7 @@
 
 namespace valmeko {
 
-LuRowOrder LUROWORDER;
+thread_local constinit LuRowOrder LUROWORDER;
 
 namespace {
 

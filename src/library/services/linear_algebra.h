@@ -29,7 +29,7 @@ struct LuRowOrder {
   platform::OneBased<int, kMaxSolverRows> row{};
   int rows = 0;
 };
-extern LuRowOrder LUROWORDER;
+extern thread_local constinit LuRowOrder LUROWORDER;
 
 // Solves amat x = b (n equations, leading dimension ndim); amat is replaced by
 // its factors (through the row order; rows are never moved) and b by x. With

@@ -20,7 +20,7 @@
 
 namespace valmeko {
 
-FldStrMod FLDSTRMOD;
+thread_local FldStrMod FLDSTRMOD;
 
 namespace {
 

@@ -28,7 +28,7 @@ struct FldStrMod {
   std::string herr;             // message of the last SETFLUIDS / SETMIXTURE
   std::string lastfluids;       // first 255 characters of the last fluid string
 };
-extern FldStrMod FLDSTRMOD;
+extern thread_local FldStrMod FLDSTRMOD;
 
 // The name of a predefined mixture file: cut at a NUL, leading blanks
 // removed, ".mix" appended when the name (upper-cased) holds no ".MIX".

@@ -2,6 +2,6 @@
 
 namespace valmeko {
 
-LibFlags LIBFLAGS;
+thread_local constinit LibFlags LIBFLAGS;
 
 }  // namespace valmeko

@@ -94,6 +94,6 @@ struct LibFlags {
   std::int32_t mixswitch = 0;   // a failed bubble point may be accepted by the pressure flash
 };
 
-extern LibFlags LIBFLAGS;
+extern thread_local constinit LibFlags LIBFLAGS;
 
 }  // namespace valmeko

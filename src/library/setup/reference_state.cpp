@@ -253,7 +253,7 @@ bool same_composition(const Comp& x) {
 
 void store_request(const Request& r, int option) {
   auto& q = REFSTATE;
-  q.reqcode = r.code, q.reqoption = option;
+  q.reqoption = option;
   q.reqh0 = r.h0, q.reqs0 = r.s0, q.reqt0 = r.t0, q.reqp0 = r.p0;
   for (std::size_t k = 1; k <= kMaxComponents; ++k) q.reqx[k] = r.x0[k];
   LIBFLAGS.refstored = true;

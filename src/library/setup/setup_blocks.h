@@ -60,7 +60,7 @@ struct FldConst {
   // reference pressure, reference temperature; -1 when not given.
   platform::OneBased2<double, kMaxComponents, kFusionValues> fusion{};
 };
-extern FldConst FLDCONST;
+extern thread_local constinit FldConst FLDCONST;
 
 // Kinds of model texts and literature references of FLDTEXT.
 enum RefKind : std::size_t { kRefEos = 1, kRefEta, kRefTcx, kRefEcs, kRefStn, kRefDe, kRefMlt, kRefSbl };
@@ -97,7 +97,7 @@ struct FldText {
   platform::OneBased2<std::string, kComponentSlots, kRefKinds> hweb;
   platform::OneBased2<std::string, kComponentSlots, kTextKinds> hmodel;  // "NUL" when none
 };
-extern FldText FLDTEXT;
+extern thread_local FldText FLDTEXT;
 
 // Kinds of model codes.
 enum ModelKind : std::size_t {
@@ -127,7 +127,7 @@ struct ModelCodes {
   // ancillary kinds are used).
   platform::OneBased2<std::int32_t, kComponentSlots, kModelKinds> form{};
 };
-extern ModelCodes MODELCODES;
+extern thread_local ModelCodes MODELCODES;
 
 // Per-slot transport sub-model codes.
 struct TrnCodes {
@@ -139,7 +139,7 @@ struct TrnCodes {
   SlotArray<std::string> htk;       // critical enhancement
   SlotArray<std::string> htkecs;    // critical enhancement of the ECS transport model
 };
-extern TrnCodes TRNCODES;
+extern thread_local TrnCodes TRNCODES;
 
 // Mixture-level model codes and the load key of the last successful SETUP.
 struct MixModel {
@@ -154,7 +154,7 @@ struct MixModel {
   platform::OneBased2<std::string, kMaxComponents, 4> keycomp;
   std::string hrefstored = kStandardModel;  // code of the last successful SETREF
 };
-extern MixModel MIXMODEL;
+extern thread_local MixModel MIXMODEL;
 
 // The request of the last successful SETUP.
 struct SetupReq {
@@ -163,7 +163,7 @@ struct SetupReq {
   ComponentArray<std::string> hreqeos; // requested equation-of-state codes
   std::string hlastmix;                // last predefined-mixture name
 };
-extern SetupReq SETUPREQ;
+extern thread_local SetupReq SETUPREQ;
 
 // Texts of the set-up.
 struct SetupStr {
@@ -172,7 +172,7 @@ struct SetupStr {
   std::string hlookup;                  // canonical name of the file being looked up
   SlotArray<std::string> hlooked;       // looked-up file name per slot
 };
-extern SetupStr SETUPSTR;
+extern thread_local SetupStr SETUPSTR;
 
 // Reference state (SETREF) and the "OTH" values of the fluid-file headers.
 struct RefState {
@@ -182,15 +182,15 @@ struct RefState {
   SlotArray<double> sref{};   // entropy constant s0 [J/(mol K)]
   SlotArray<double> pref{};   // reference pressure [kPa]
   SlotArray<double> toth{}, poth{}, hoth{}, soth{};  // "OTH" state of the header
-  // The last SETREF request.
-  std::string reqcode;
+  // The last SETREF request (its code is MIXMODEL.hrefstored; no text here, so
+  // that the ideal-gas routines reach this block without a per-thread guard).
   std::int32_t reqoption = 0;
   double reqh0 = 0.0, reqs0 = 0.0, reqt0 = 0.0, reqp0 = 0.0;
   ComponentArray<double> reqx{};
   // User reference values of the "OTH" code of the string interface.
   double usert0 = 300.0, userp0 = 300.0, userh0 = 300.0, users0 = 300.0;
 };
-extern RefState REFSTATE;
+extern thread_local constinit RefState REFSTATE;
 
 // Reducing parameters per slot, written by the equation-of-state readers.
 struct RedPars {
@@ -198,33 +198,33 @@ struct RedPars {
   SlotArray<double> rhoz{};   // reducing density [mol/dm3]
   SlotArray<double> vzred{};  // reducing volume [dm3/mol]
 };
-extern RedPars REDPARS;
+extern thread_local constinit RedPars REDPARS;
 
 // Gas constant of the current composition.
 struct GasConst {
   double rxgas = kStandardGasConstant;  // J/(mol K)
 };
-extern GasConst GASCONST;
+extern thread_local constinit GasConst GASCONST;
 
 // True critical point per slot ("TRUECRITICALPOINT"), 0 when absent.
 struct TrueCrit {
   SlotArray<double> ttrue{};  // [K]
   SlotArray<double> dtrue{};  // [mol/dm3]
 };
-extern TrueCrit TRUECRIT;
+extern thread_local constinit TrueCrit TRUECRIT;
 
 // Odds and ends of the set-up.
 struct FldMisc {
   std::int32_t kijzero = 0;                  // "KIJ ZERO": 0 file kij, 1 estimate all, other: all 0
   ComponentArray<std::int32_t> prword{};     // Peng-Robinson word per component
 };
-extern FldMisc FLDMISC;
+extern thread_local constinit FldMisc FLDMISC;
 
 // The last fluid string of the string-driven interface; blank forces a reload.
 struct LastFluids {
   std::string text;
 };
-extern LastFluids LASTFLUIDS;
+extern thread_local LastFluids LASTFLUIDS;
 
 // The predefined mixture file last loaded: its mole fractions, component
 // count (0: none loaded) and stored critical point. SETUP clears it.
@@ -235,6 +235,6 @@ struct MixFileCmp {
   double pc = 0.0;  // kPa
   double dc = 0.0;  // mol/dm3
 };
-extern MixFileCmp MIXFILECMP;
+extern thread_local constinit MixFileCmp MIXFILECMP;
 
 }  // namespace valmeko

@@ -11,7 +11,7 @@
 
 namespace valmeko {
 
-CiParms CIPARMS;
+thread_local constinit CiParms CIPARMS;
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 namespace valmeko {
 
-TcxData TCXDATA;
+thread_local constinit TcxData TCXDATA;
 
 namespace {
 

@@ -37,7 +37,7 @@ struct TcxData {
   platform::OneBased<std::int32_t, kMaxComponents> n5{};
   double chungDilute = 0.0;  // dilute conductivity last computed by the "TC5" form
 };
-extern TcxData TCXDATA;
+extern thread_local constinit TcxData TCXDATA;
 
 // TKDATA
 struct TkData {
@@ -52,12 +52,12 @@ struct TkData {
   TrnSlotRows<std::int32_t, kMaxEnhancementTerms> flag{};  // term flags (kept, not evaluated)
   TrnSlotRows<std::int32_t, kMaxEnhancementTerms> p{}, q{};  // integer powers of the second part of "TK1"
 };
-extern TkData TKDATA;
+extern thread_local constinit TkData TKDATA;
 
 // TKPARMS: the constants of a "TK6" section in file order (positions as the "TK3" list).
 struct TkParms {
   TrnSlotRows<double, kMaxEnhancementConstants> value{};
 };
-extern TkParms TKPARMS;
+extern thread_local constinit TkParms TKPARMS;
 
 }  // namespace valmeko

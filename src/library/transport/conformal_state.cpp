@@ -25,7 +25,7 @@ struct ConformalMemory {
   CompVec z{};                 // working composition of ECSCNF
   platform::OneBased<double, kMaxComponents> fComp{}, hComp{};
 };
-ConformalMemory memory;
+thread_local ConformalMemory memory;
 
 void not_converged(int slot, int& ierr, std::string& herr) {
   ERRSET(-558, slot, "CONFTD", "", 0.0, 0.0, 0.0, ierr, herr);

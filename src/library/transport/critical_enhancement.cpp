@@ -25,7 +25,7 @@ namespace {
 constexpr double kR = kTransportGasConstant;
 constexpr double kTwoOverPi = 2.0 / kPi;
 
-double kept_viscosity = 0.0;
+thread_local double kept_viscosity = 0.0;
 
 double dpdd(double T, double D, const CompVec& x) {
   double v = 0.0;

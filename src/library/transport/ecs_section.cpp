@@ -8,7 +8,7 @@
 
 namespace valmeko {
 
-EcsTrn ECSTRN;
+thread_local constinit EcsTrn ECSTRN;
 
 namespace {
 

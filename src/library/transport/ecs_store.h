@@ -37,6 +37,6 @@ struct EcsTrn {
   TrnSlots<std::int32_t> chiTerms{}, chiAltTerms{}, chiSpare{};
   EcsTable<double> chiTerm{};
 };
-extern EcsTrn ECSTRN;
+extern thread_local constinit EcsTrn ECSTRN;
 
 }  // namespace valmeko

@@ -23,8 +23,8 @@ namespace {
 constexpr double kTranslational = 0.03117922425;  // 15/4 R / 1000: translational part of the dilute conductivity
 constexpr double kFiveHalvesR = 20.7861495;       // 2.5 R, the translational ideal-gas heat capacity
 
-EcsWork work;
-int active_depth = 0;
+thread_local EcsWork work;
+thread_local int active_depth = 0;
 
 // Marks TRNECS as running for its lifetime.
 class ActiveGuard {

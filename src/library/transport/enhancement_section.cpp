@@ -9,8 +9,8 @@
 
 namespace valmeko {
 
-TkData TKDATA;
-TkParms TKPARMS;
+thread_local constinit TkData TKDATA;
+thread_local constinit TkParms TKPARMS;
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 namespace valmeko {
 
-TrnPure TRNPURE;
+thread_local constinit TrnPure TRNPURE;
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr std::int32_t kIgnoreTransportRanges = -777;  // transport switch: no r
 constexpr std::size_t kRangeOpeningLength = 37;        // "One or more inputs are out of range;" and one character
 
 // Range-check texts of the last call, without their opening sentence.
-std::string eta_range_text, tcx_range_text;
+thread_local std::string eta_range_text, tcx_range_text;
 
 bool no_code(const std::string& code) { return blank(code) || same_code(code, kNoModel); }
 

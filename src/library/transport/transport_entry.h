@@ -13,7 +13,7 @@ struct TrnPure {
   bool eta = false;
   bool tcx = false;
 };
-extern TrnPure TRNPURE;
+extern thread_local constinit TrnPure TRNPURE;
 
 // Viscosity eta [uPa s] and thermal conductivity tcx [W/(m K)] at T [K], D
 // [mol/dm3] and composition x; -9999990 for a value not calculated.

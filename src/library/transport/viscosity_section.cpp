@@ -14,10 +14,10 @@
 
 namespace valmeko {
 
-ViscCoef VISCCOEF;
-ViscCnt VISCNT;
-TrnVars TRNVARS;
-EtaParts ETAPARTS;
+thread_local constinit ViscCoef VISCCOEF;
+thread_local constinit ViscCnt VISCNT;
+thread_local constinit TrnVars TRNVARS;
+thread_local constinit EtaParts ETAPARTS;
 
 std::size_t ViscosityGroupSize(std::size_t i, std::size_t g) {
   return static_cast<std::size_t>(std::abs(VISCNT.n[i][g]));

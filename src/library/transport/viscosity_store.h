@@ -43,7 +43,7 @@ struct ViscCoef {
   platform::OneBased<platform::OneBased2<double, kMaxChungRows, kChungColumns>, kMaxComponents> chungRows{};
   platform::OneBased<std::int32_t, kMaxComponents> nChungRows{};
 };
-extern ViscCoef VISCCOEF;
+extern thread_local constinit ViscCoef VISCCOEF;
 
 // VISCNT: term counts (by ViscosityGroup) and form flags.
 struct ViscCnt {
@@ -53,7 +53,7 @@ struct ViscCnt {
   TrnSlots<std::int32_t> vs2Flag{};  // 1 for a "VS2" section
   TrnSlots<std::int32_t> vs5Flag{};  // 1 for a "VS5" section
 };
-extern ViscCnt VISCNT;
+extern thread_local constinit ViscCnt VISCNT;
 
 // Number of term records of group g of slot i (the magnitude of a signed count).
 std::size_t ViscosityGroupSize(std::size_t i, std::size_t g);
@@ -74,7 +74,7 @@ struct TrnVars {
   TrnSlots<double> dResidual{};    // residual reducing density [mol/dm3]
   TrnSlots<double> fResidual{};    // residual viscosity factor
 };
-extern TrnVars TRNVARS;
+extern thread_local constinit TrnVars TRNVARS;
 
 // ETAPARTS: the parts of the last transport properties of each component:
 // rows 1-4 viscosity (dilute gas, initial density, residual, critical
@@ -82,6 +82,6 @@ extern TrnVars TRNVARS;
 struct EtaParts {
   platform::OneBased2<double, kMaxComponents, kViscosityParts> part{};
 };
-extern EtaParts ETAPARTS;
+extern thread_local constinit EtaParts ETAPARTS;
 
 }  // namespace valmeko

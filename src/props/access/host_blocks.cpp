@@ -2,7 +2,7 @@
 
 namespace condenser {
 
-RefComp REFCOMP;
-HostCrit HOSTCRIT;
+thread_local constinit RefComp REFCOMP;
+thread_local constinit HostCrit HOSTCRIT;
 
 }  // namespace condenser

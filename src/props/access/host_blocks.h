@@ -23,7 +23,7 @@ struct RefComp {
   CompVec XMOLE{};    // overall mole fractions, derived from XMASS and WM
   double WMIX = 0.0;  // mixture molar mass, g/mol (the coil solver recomputes and stores it back)
 };
-extern RefComp REFCOMP;
+extern thread_local constinit RefComp REFCOMP;
 
 // HOSTCRIT: critical point of the refrigerant and the settings of the property
 // access's inverse state searches.
@@ -37,6 +37,6 @@ struct HostCrit {
   int ISTFLG = 0;      // cleared by the entropy searches
   double QLAST = 0.0;  // quality of the latest table interpolation at given T and P with an upper-row bracket
 };
-extern HostCrit HOSTCRIT;
+extern thread_local constinit HostCrit HOSTCRIT;
 
 }  // namespace condenser

@@ -21,8 +21,8 @@
 
 namespace condenser {
 
-WrapComp WRAPCOMP;
-CritMemo CRITMEMO;
+thread_local constinit WrapComp WRAPCOMP;
+thread_local constinit CritMemo CRITMEMO;
 
 namespace {
 

@@ -25,7 +25,7 @@ struct WrapComp {
   int IERRTPFL = 0;
   int IERRPSFL = 0;
 };
-extern WrapComp WRAPCOMP;
+extern thread_local constinit WrapComp WRAPCOMP;
 
 // CRITMEMO: the critical point CRITW last computed and the composition it was
 // computed for. While a CriticalPointMemo lives (the driver holds one over the
@@ -37,7 +37,7 @@ struct CritMemo {
   CompVec z{};         // the working composition of that point
   double Tc = 0.0, Pc = 0.0, vc = 0.0;
 };
-extern CritMemo CRITMEMO;
+extern thread_local constinit CritMemo CRITMEMO;
 
 // Keeps CRITW's critical point of a composition for reuse while it lives; the
 // memo is empty at its start and forgotten at its end.

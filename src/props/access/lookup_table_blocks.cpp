@@ -2,8 +2,8 @@
 
 namespace condenser {
 
-HostNc HOSTNC;
-TableGrid TABLEGRID;
-TableHdr TABLEHDR;
+thread_local constinit HostNc HOSTNC;
+thread_local TableGrid TABLEGRID;
+thread_local constinit TableHdr TABLEHDR;
 
 }  // namespace condenser

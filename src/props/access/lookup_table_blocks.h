@@ -33,7 +33,7 @@ struct HostNc {
   int NC = 0;
   ComponentList ICOMP{};
 };
-extern HostNc HOSTNC;
+extern thread_local constinit HostNc HOSTNC;
 
 using TableNodes = platform::OneBased2<double, kMaxTableColumns, kMaxTableRows>;
 using TablePhase = platform::OneBased<double, kTablePhaseComponents>;
@@ -51,7 +51,7 @@ struct TableGrid {
   TableNodeFractions YTAB{};  // vapour mole fractions [j][i][k]
   TableNodes VTAB{}, CVTAB{}, CPTAB{}, WTAB{}, ETALTAB{}, TCXLTAB{}, ETAVTAB{}, TCXVTAB{};
 };
-extern TableGrid TABLEGRID;
+extern thread_local TableGrid TABLEGRID;
 
 using TableMatrix = platform::OneBased2<double, 5, 5>;
 
@@ -71,6 +71,6 @@ struct TableHdr {
   int ILOGP = 0;                                // 0 rows uniform in P, else in ln P
   int ISATL = 0, ISATV = 0;                     // saturated-liquid and saturated-vapour columns
 };
-extern TableHdr TABLEHDR;
+extern thread_local constinit TableHdr TABLEHDR;
 
 }  // namespace condenser
