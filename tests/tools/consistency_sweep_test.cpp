@@ -166,6 +166,26 @@ TEST(SweepFluids, AliasLinksAreSweptOnce) {
   EXPECT_EQ(alias.files.front(), "R717.FLD");
 }
 
+// A blend of a mixture file is found by its name (any case) and loads the
+// components and mole fractions its file gives; the sweep then runs over it.
+TEST(SweepFluids, MixtureFileBlendsAreSweptByName) {
+  SweepFluid blend;
+  ASSERT_TRUE(find_fluid(kFluidFolder, "r448a", blend));
+  EXPECT_TRUE(blend.mixture_file);
+  EXPECT_EQ(blend.name, "R448A");
+  valmeko::CompVec z{};
+  std::string message;
+  ASSERT_TRUE(load_fluid(kFluidFolder, blend, z, message)) << message;
+  ASSERT_EQ(valmeko::FLDCONST.nc, 5);
+  // R448A.MIX: R32, R125, R1234yf, R134a, R1234ze(E)
+  const double x[] = {0.4312182046663323, 0.18691413264268933, 0.15131924787204015, 0.17758667471999234,
+                      0.05296174009894589};
+  for (int i = 1; i <= 5; ++i) EXPECT_NEAR(z[i], x[i - 1], 1e-15) << i;
+  SweepTally tally;
+  ASSERT_TRUE(sweep_fluid(kFluidFolder, blend, SweepGrid{1, 7}, tally, message)) << message;
+  EXPECT_GT(tally.calls, 0);
+}
+
 // The checks catch the faults they are meant to: a state a little off in
 // density, a two-phase quality for one phase, phases out of equilibrium.
 TEST(SweepChecks, CatchWrongStates) {

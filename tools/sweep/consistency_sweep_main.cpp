@@ -1,6 +1,6 @@
 // consistency_sweep: runs the flashes of the property library over a grid of
 // states of every fluid file of a folder and of the project's blends (or of
-// the fluids and blends named), and prints the counts of errors and
+// the fluids and blends named, mixture files included), and prints the counts of errors and
 // violations, the first few of each kind and the slowest calls (times are
 // processor times); --record writes every call and the state it returned to
 // a file (see sweep_record.h), for comparing two builds.
@@ -30,7 +30,9 @@ void usage() {
                "  --stride  sweep every N-th seed state alone (default 1)\n"
                "  --show    violations listed of each kind (default 5)\n"
                "  --record  write every call, its inputs, error code and state to FILE\n"
-               "  NAME      fluid file stems and blends (R404A R407C R410A R454B R507A R513A); default all\n";
+               "  NAME      fluid file stems, blends (R404A R407C R410A R454B R507A R513A) and the blends of\n"
+               "            the mixture files in the folder mixtures beside DIR (R448A ...); default all\n"
+               "            fluid files and the six blends\n";
 }
 
 bool positive_integer(const char* text, int& value) {
@@ -76,7 +78,8 @@ int main(int argc, char** argv) {
   for (const std::string& name : names) {
     sweep::SweepFluid fluid;
     if (!sweep::find_fluid(folder, name, fluid)) {
-      std::cerr << "unknown fluid or blend: " << name << " (no " << name << ".FLD in " << folder << ")\n";
+      std::cerr << "unknown fluid or blend: " << name << " (no " << name << ".FLD in " << folder << " and no " << name
+                << ".MIX in the folder mixtures beside it)\n";
       return 2;
     }
     fluids.push_back(fluid);

@@ -4,7 +4,10 @@
 #include <cctype>
 #include <filesystem>
 
+#include "library/setup/mixture_file.h"
+#include "library/setup/fluid_strings.h"
 #include "library/setup/setup.h"
+#include "library/setup/switches.h"
 
 namespace sweep {
 
@@ -52,6 +55,21 @@ SweepFluid pure_fluid(const std::filesystem::path& path) {
   return {path.stem().string(), {path.filename().string()}, {1.0}};
 }
 
+// The folder holding "fluids" and "mixtures", as the library's path setting
+// takes it.
+std::filesystem::path data_folder(const std::string& fluid_folder) {
+  return std::filesystem::path(fluid_folder).lexically_normal().parent_path();
+}
+
+// Loads a blend of a mixture file by its name (HMX.BNC beside its component files).
+bool load_mixture_file(const std::string& folder, const SweepFluid& fluid, valmeko::CompVec& z, std::string& message) {
+  valmeko::SETHPATH(data_folder(folder).string());
+  int ierr = 0;
+  valmeko::SETMIXTURE(fluid.name, z, ierr);
+  if (ierr > 0) message = valmeko::FLDSTRMOD.herr;
+  return ierr <= 0;
+}
+
 }  // namespace
 
 // A link to another fluid file of the folder (an alias such as R717.FLD for
@@ -79,10 +97,15 @@ bool find_fluid(const std::string& folder, const std::string& name, SweepFluid& 
   for (const FluidFile& file : fluid_files(folder)) {
     if (upper(file.path.stem().string()) == upper(name)) return fluid = pure_fluid(file.path), true;
   }
+  std::error_code error;
+  if (std::filesystem::is_regular_file(data_folder(folder) / "mixtures" / (upper(name) + ".MIX"), error)) {
+    return fluid = {upper(name), {}, {}, true}, true;
+  }
   return false;
 }
 
 bool load_fluid(const std::string& folder, const SweepFluid& fluid, valmeko::CompVec& z, std::string& message) {
+  if (fluid.mixture_file) return load_mixture_file(folder, fluid, z, message);
   valmeko::FileNameList files;
   files.fill("");
   valmeko::CompVec mass{};
