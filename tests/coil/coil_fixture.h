@@ -5,7 +5,11 @@
 #include <sstream>
 #include <string>
 
+#include "coil/air_distribution.h"
+#include "coil/circuit.h"
 #include "coil/coil_blocks.h"
+#include "coil/coil_layout.h"
+#include "sim_services/driver_blocks.h"
 
 namespace condenser::testing {
 
@@ -82,6 +86,22 @@ inline void load_three_row_coil() {
     p.HPROF[kSlot][j] = heights[j - 1] / 1000;
     p.VPROF[kSlot][j] = speeds[j - 1];
   }
+}
+
+// The three-row coil ready for a solution: circuits traced, air distributed
+// and edge factors set, 0.35 kg/s of air, a 50 W fan, plain fins, unit
+// multipliers and two segments per tube, air-side pressure drop not computed.
+inline void prepare_three_row_coil_run() {
+  load_three_row_coil();
+  CIRINI(kSlot);
+  DISTR4(kSlot);
+  EDGEFAC(kSlot);
+  COILGEO.AIRM[kSlot] = 0.35;
+  COILGEO.FANPWR[kSlot] = 50.0;
+  COILGEO.IFIN[kSlot] = 1;
+  HXMULT.HMULTA[kSlot] = HXMULT.HMULTR[kSlot] = HXMULT.DPMULT[kSlot] = 1.0;
+  COILOPT.NSEG[kSlot] = 2;
+  COILOPT.IAIRC[kSlot] = 0;
 }
 
 }  // namespace condenser::testing

@@ -91,17 +91,8 @@ namespace {
 class CoilSolverBookkeeping : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::load_three_row_coil();
-    CIRINI(kSlot);
-    DISTR4(kSlot);
-    EDGEFAC(kSlot);
-    COILGEO.AIRM[kSlot] = 0.35;
-    COILGEO.FANPWR[kSlot] = 50.0;
-    COILGEO.IFIN[kSlot] = 1;
+    testing::prepare_three_row_coil_run();
     COILGEO.IWARN = 1;
-    HXMULT.HMULTA[kSlot] = HXMULT.HMULTR[kSlot] = HXMULT.DPMULT[kSlot] = 1.0;
-    COILOPT.NSEG[kSlot] = 2;
-    COILOPT.IAIRC[kSlot] = 0;
     REFCOMP = RefComp{};
     REFCOMP.XMOLE[1] = REFCOMP.XMASS[1] = 1.0;
     REFCOMP.WM[1] = REFCOMP.WMIX = 102.032;

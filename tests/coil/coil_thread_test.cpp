@@ -92,16 +92,7 @@ void flash_grid(const valmeko::CompVec& z, Record& r) {
 // The three-row coil of the coil tests with its own air and the refrigerant
 // entering as superheated vapour.
 void solve_coil(const Refrigerant& ref, Record& r) {
-  testing::load_three_row_coil();
-  CIRINI(kSlot);
-  DISTR4(kSlot);
-  EDGEFAC(kSlot);
-  COILGEO.AIRM[kSlot] = 0.35;
-  COILGEO.FANPWR[kSlot] = 50.0;
-  COILGEO.IFIN[kSlot] = 1;
-  HXMULT.HMULTA[kSlot] = HXMULT.HMULTR[kSlot] = HXMULT.DPMULT[kSlot] = 1.0;
-  COILOPT.NSEG[kSlot] = 2;
-  COILOPT.IAIRC[kSlot] = 0;
+  testing::prepare_three_row_coil_run();
   std::ostringstream diag;
   set_diagnostic_stream(&diag);
   double TOUT = 0, POUT = 0, HOUT = 0, XOUT = 0;
