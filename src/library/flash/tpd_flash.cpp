@@ -51,7 +51,7 @@ struct TpdWork {
   double tol = 0.0;
   bool near_critical = false;
   int dew_code = 0, bubble_code = 0, split_code = 0, check_code = 0;
-  bool split_tried = false;
+  bool split_tried = false, bounds_sought = false;
   double Dl = 0.0, Dv = 0.0, q = kQualitySupercritical;
   CompVec x{}, y{};
   int ierr = 0;
@@ -155,6 +155,7 @@ Go saturation_bounds(TpdWork& w) {
   }
   double dbulk = 0.0, qs = 0.0;
   CompVec ys{};
+  w.bounds_sought = true;
   {
     SwitchGuard skip(FLASHFLAGS.boundsskip, 1);
     SATTP(w.Td, w.Pd, w.z, w.mode == 1 ? 2 : 4, 0, dbulk, w.Dl, w.Dv, w.xdew, ys, qs, w.dew_code, w.message);
@@ -190,6 +191,12 @@ Go split(TpdWork& w) {
         w.Dv, w.x, w.y, w.q, w.split_code, w.herr);
   w.ierr = w.split_code;
   if (w.split_code == 999) return Go::kSingle;
+  // A split tried from the estimates alone failed: its pressure is no guide
+  // to the phase, the saturation points at T or P are.
+  if (w.split_code > 100 && !w.bounds_sought) {
+    w.ierr = 0, w.ksat = 1;
+    return Go::kSaturationBounds;
+  }
   if (w.split_code > 100 && w.P > 0.9 * w.Pmax) return Go::kSingle;
   if (w.mode == 1) w.P = P;
   else w.T = T;

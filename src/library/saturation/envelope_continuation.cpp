@@ -26,6 +26,13 @@ constexpr double kRefineAbove = 1e-9;      // mismatch of a point that is refine
 constexpr double kAcceptable = 1e-6;       // mismatch of a point that is no saturation point
 constexpr int kDensityVariables = 2;       // variable set of SATGV
 constexpr int kTemperatureGiven = 1;       // kind of the given variable of SATGV
+constexpr int kPressureGiven = 0;
+// Liquid-to-vapour density ratio below which a point is next to the critical
+// point: an envelope that cannot be followed further from there ends there.
+constexpr double kNextToCritical = 1.1;
+// A step in T aims this much beyond the temperature where the envelope's
+// tangent reaches the sought pressure, so that the step passes it.
+constexpr double kAimBeyond = 1.2;
 
 struct EnvelopePoint {
   double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
@@ -93,11 +100,86 @@ double mismatch(const EnvelopePoint& pt, const CompVec& z) {
   return std::max({worst, std::abs(pl / pt.p - 1.0), std::abs(pv / pt.p - 1.0)});
 }
 
+// The point at p from pt, its neighbour on the envelope, by the K-value solver
+// at given pressure with the phase densities as variables; it must hold to
+// the refinement's tolerance.
+bool point_at_pressure(double p, const CompVec& z, int kph, EnvelopePoint& pt) {
+  EnvelopePoint trial = pt;
+  trial.p = p;
+  int ierr = 0;
+  std::string herr;
+  SATGV(trial.t, trial.p, z, kph == 1 ? 0.0 : 1.0, 0.0, kDensityVariables, kPressureGiven, 0, trial.dl, trial.dv,
+        trial.x, trial.y, ierr, herr);
+  trial.p = p;
+  if (ierr > 0 || !distinct(trial) || mismatch(trial, z) > kRefineAbove) return false;
+  pt = trial;
+  return true;
+}
+
+// Steps in T along the envelope from low (below p), each aimed by the
+// envelope's slope beyond the temperature of p, until a point passes p (then
+// high holds it and low the last point below). False when the steps can no
+// longer advance (the envelope ends at its critical point) or the pressure
+// turns back.
+bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high) {
+  double step = kStartOffsets[0], slope = 0.0;
+  while (solves < kMaxSolves) {
+    double next = low.t + step;
+    if (slope > 0.0) next = std::min(next, low.t + kAimBeyond * (p - low.p) / slope);
+    EnvelopePoint trial = low;
+    ++solves;
+    if (!next_point(next, z, kph, trial)) {
+      step = 0.5 * (next - low.t);
+      if (step < kSmallestStep) return false;
+      continue;
+    }
+    if (trial.p >= p) {
+      high = trial;
+      return true;
+    }
+    slope = (trial.p - low.p) / (trial.t - low.t);
+    if (slope <= 0.0) return false;
+    step = 2.0 * (trial.t - low.t);
+    low = trial;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool NearCriticalDensities(double dl, double dv) { return dl <= kFarFromCritical * dv; }
+
+EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, double t_guess, double& t, double& dl,
+                                          double& dv, CompVec& x, CompVec& y, double& p_top) {
+  if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
+  EnvelopePoint low, high;
+  int solves = 0;
+  bool started = false;
+  for (double offset : kStartOffsets) {
+    ++solves;
+    if (first_point(t_guess - offset, z, kph, low) && low.p < p) {
+      started = true;
+      break;
+    }
+  }
+  if (!started) return EnvelopeReach::kFailed;
+  if (!bracket_pressure(p, z, kph, solves, low, high)) {
+    if (low.dl >= kNextToCritical * low.dv) return EnvelopeReach::kFailed;
+    t = low.t, p_top = low.p;
+    return EnvelopeReach::kAbove;
+  }
+  EnvelopePoint pt = p - low.p < high.p - p ? low : high;
+  if (!point_at_pressure(p, z, kph, pt)) {
+    pt = p - low.p < high.p - p ? high : low;
+    if (!point_at_pressure(p, z, kph, pt)) return EnvelopeReach::kFailed;
+  }
+  t = pt.t, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
+  return EnvelopeReach::kReached;
+}
 
 bool RefineSaturationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x,
                          CompVec& y) {
-  if ((kph != 1 && kph != 2) || dl > kFarFromCritical * dv) return true;
+  if ((kph != 1 && kph != 2) || !NearCriticalDensities(dl, dv)) return true;
   EnvelopePoint pt{t, p, dl, dv, x, y};
   const double before = mismatch(pt, z);
   if (before <= kRefineAbove) return true;
@@ -106,6 +188,16 @@ bool RefineSaturationAtT(double t, const CompVec& z, int kph, double& p, double&
     return mismatch(pt, z) <= kAcceptable;
   }
   return before <= kAcceptable;
+}
+
+bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x,
+                         CompVec& y) {
+  if ((kph != 1 && kph != 2) || !NearCriticalDensities(dl, dv)) return true;
+  EnvelopePoint pt{t, p, dl, dv, x, y};
+  if (mismatch(pt, z) <= kRefineAbove) return true;
+  if (!point_at_pressure(p, z, kph, pt)) return false;
+  t = pt.t, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
+  return true;
 }
 
 bool SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,

@@ -14,6 +14,27 @@ namespace valmeko {
 bool SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
                                  CompVec& x, CompVec& y);
 
+// True for phase densities of a point near the critical point (the liquid
+// less than five times denser than the vapour, or a start estimate that puts
+// the phases together), where the mixture solvers stop on loose points.
+bool NearCriticalDensities(double dl, double dv);
+
+// How a continuation at given pressure ended.
+enum class EnvelopeReach {
+  kReached,  // the point at the pressure was found
+  kAbove,    // the envelope ends at its critical point (or turns back) below the pressure
+  kFailed,   // no answer: the continuation could not start or broke off far from the critical point
+};
+
+// kph 1 bubble, 2 dew point at p [kPa]: the envelope is followed in T from a
+// point a few kelvin below t_guess [K] until its pressure passes p, and the
+// point at p is then solved from the nearer neighbour. On kReached t, dl, dv,
+// x, y hold the point; on kAbove t and p_top hold the last point of the
+// envelope reached (next to its critical point or its highest pressure);
+// otherwise the outputs are untouched.
+EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, double t_guess, double& t, double& dl,
+                                          double& dv, CompVec& x, CompVec& y, double& p_top);
+
 // Checks a point of the same kind at t as found by the mixture solvers: near
 // the critical point they stop on loose tolerances, with phase fugacities and
 // pressures that differ by up to 1e-4, or on a point beyond the critical
@@ -23,6 +44,12 @@ bool SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p,
 // refined point replaces it when it is better). True when the point, refined
 // or not, holds to 1e-6; false when it is no saturation point.
 bool RefineSaturationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x,
+                         CompVec& y);
+
+// The same check for a point at given pressure p [kPa] (temperature t [K]),
+// refined at p; true only when the point, refined or not, holds to 1e-9:
+// the pressure is given, so a looser point is a wrong state there.
+bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x,
                          CompVec& y);
 
 }  // namespace valmeko

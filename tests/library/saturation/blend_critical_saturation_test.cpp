@@ -30,6 +30,13 @@ SatPoint satt(double T, const CompVec& z, int kph) {
   return r;
 }
 
+SatPoint satp(double P, const CompVec& z, int kph, double& T) {
+  SatPoint r;
+  r.P = P;
+  SATP(P, z, kph, T, r.Dl, r.Dv, r.x, r.y, r.ierr, r.herr);
+  return r;
+}
+
 void expect_saturation_point(double T, const CompVec& z, int kph, const SatPoint& r, const std::string& where) {
   ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
   EXPECT_GT(r.Dl, r.Dv) << where;
@@ -74,26 +81,64 @@ TEST_F(BlendSaturationNearCritical, R410aEnvelopeReachesTheCriticalPoint) {
   }
 }
 
+// Before the fix the R410A bubble point at given pressure failed with error
+// 144 from about 4760 kPa up, and the points it found from 4500 kPa up had
+// phase fugacities some 6e-7 apart and a vapour 2e-7 off in pressure. Both
+// points are now reached up to the critical pressure, and SATT at the
+// temperature found returns the pressure. Above the envelope's highest
+// pressure (both kinds end at about 4901.2 kPa) the answer is error 141.
+TEST_F(BlendSaturationNearCritical, R410aEnvelopeReachesTheCriticalPointAtGivenPressure) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
+  for (int kph : {1, 2}) {
+    double T_before = 0.0;
+    for (double P : {4500.0, 4700.0, 4776.0, 4850.0, 4900.0, 4901.0}) {
+      const std::string where = (kph == 1 ? "bubble point at " : "dew point at ") + std::to_string(P);
+      double T = 0.0;
+      const SatPoint r = satp(P, z, kph, T);
+      expect_saturation_point(T, z, kph, r, where);
+      EXPECT_GT(T, T_before) << where;
+      EXPECT_LT(T, 344.5) << where;
+      T_before = T;
+      const SatPoint back = satt(T, z, kph);
+      ASSERT_LE(back.ierr, 0) << where << ": " << back.herr;
+      EXPECT_NEAR(back.P / P, 1.0, 1e-8) << where;
+    }
+    for (double P : {4905.0, 4950.0, 5100.0}) {
+      double T = 0.0;
+      const SatPoint r = satp(P, z, kph, T);
+      EXPECT_EQ(r.ierr, 141) << "kph " << kph << " P " << P << ": " << r.herr;
+    }
+  }
+}
+
 // Before the fix, points near the critical point came back with error 0 but
 // phase fugacities 1e-5 to 2e-4 apart (R410A near 342-343.5 K, R407C at
 // 355-360 K, where the bubble point at 360 K lies above the critical
-// temperature of about 359.2 K). Every call now gives an error or a point that
-// holds to 1e-8.
+// temperature of about 359.2 K), and so did points at given pressure (R410A
+// from 4500 kPa up, R407C dew points at 4450-4600 kPa). Every call now gives
+// an error or a point that holds to 1e-8.
 TEST_F(BlendSaturationNearCritical, EveryPointReturnedHoldsOrIsAnError) {
   struct Range {
     const setup_test::ProjectBlend* blend;
     double T_from, T_to, step;
+    double P_from, P_to, P_step;
   };
-  const Range ranges[] = {{&setup_test::kR410A, 338.0, 346.0, 0.5}, {&setup_test::kR407C, 350.0, 361.0, 1.0}};
+  const Range ranges[] = {{&setup_test::kR410A, 338.0, 346.0, 0.5, 4400.0, 5000.0, 50.0},
+                          {&setup_test::kR407C, 350.0, 361.0, 1.0, 4300.0, 4800.0, 50.0}};
   for (const Range& range : ranges) {
     const CompVec z = setup_test::LoadProjectBlend(*range.blend);
-    for (double T = range.T_from; T <= range.T_to; T += range.step) {
-      for (int kph : {1, 2}) {
-        const std::string where = std::string(range.blend->name) + " kph " + std::to_string(kph) + " T " +
-                                  std::to_string(T);
+    for (int kph : {1, 2}) {
+      const std::string kind = std::string(range.blend->name) + " kph " + std::to_string(kph);
+      for (double T = range.T_from; T <= range.T_to; T += range.step) {
         const SatPoint r = satt(T, z, kph);
         if (r.ierr > 0) continue;
-        expect_saturation_point(T, z, kph, r, where);
+        expect_saturation_point(T, z, kph, r, kind + " T " + std::to_string(T));
+      }
+      for (double P = range.P_from; P <= range.P_to; P += range.P_step) {
+        double T = 0.0;
+        const SatPoint r = satp(P, z, kph, T);
+        if (r.ierr > 0) continue;
+        expect_saturation_point(T, z, kph, r, kind + " P " + std::to_string(P));
       }
     }
   }
