@@ -145,12 +145,20 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
   return false;
 }
 
+// The continuation stopped at pt short of the point sought: the envelope ends
+// there when pt is next to the critical point.
+EnvelopeReach ended_short(const EnvelopePoint& pt, EnvelopeTop& top) {
+  if (pt.dl >= kNextToCritical * pt.dv) return EnvelopeReach::kFailed;
+  top = {pt.t, pt.p, 0.5 * (pt.dl + pt.dv)};
+  return EnvelopeReach::kAbove;
+}
+
 }  // namespace
 
 bool NearCriticalDensities(double dl, double dv) { return dl <= kFarFromCritical * dv; }
 
 EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, double t_guess, double& t, double& dl,
-                                          double& dv, CompVec& x, CompVec& y, double& p_top) {
+                                          double& dv, CompVec& x, CompVec& y, EnvelopeTop& top) {
   if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
   EnvelopePoint low, high;
   int solves = 0;
@@ -163,11 +171,7 @@ EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, d
     }
   }
   if (!started) return EnvelopeReach::kFailed;
-  if (!bracket_pressure(p, z, kph, solves, low, high)) {
-    if (low.dl >= kNextToCritical * low.dv) return EnvelopeReach::kFailed;
-    t = low.t, p_top = low.p;
-    return EnvelopeReach::kAbove;
-  }
+  if (!bracket_pressure(p, z, kph, solves, low, high)) return ended_short(low, top);
   EnvelopePoint pt = p - low.p < high.p - p ? low : high;
   if (!point_at_pressure(p, z, kph, pt)) {
     pt = p - low.p < high.p - p ? high : low;
@@ -200,9 +204,9 @@ bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double&
   return true;
 }
 
-bool SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
-                                 CompVec& x, CompVec& y) {
-  if (kph != 1 && kph != 2) return false;
+EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
+                                          CompVec& x, CompVec& y, EnvelopeTop& top) {
+  if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
   EnvelopePoint pt;
   int solves = 0;
   bool started = false;
@@ -213,7 +217,7 @@ bool SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p,
       break;
     }
   }
-  if (!started) return false;
+  if (!started) return EnvelopeReach::kFailed;
   double step = t - pt.t;
   while (pt.t < t && solves < kMaxSolves) {
     const double next = std::min(t, pt.t + step);
@@ -222,12 +226,12 @@ bool SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p,
       step *= 1.5;
     } else {
       step *= 0.5;
-      if (step < kSmallestStep) return false;
+      if (step < kSmallestStep) break;
     }
   }
-  if (pt.t < t) return false;
+  if (pt.t < t) return ended_short(pt, top);
   p = pt.p, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
-  return true;
+  return EnvelopeReach::kReached;
 }
 
 }  // namespace valmeko

@@ -158,31 +158,32 @@ Finish pure_fluid(const SatPCall& c, double& t, double& dl, double& dv, CompVec&
 // Near the critical point of a blend the iterations at given pressure fail
 // or stop on loose points; the envelope is then followed from a few kelvin
 // below the start estimate t_guess. An envelope that ends below p answers
-// that p is above it.
-int along_the_envelope(const SatPCall& c, double t_guess, double& t, double& dl, double& dv, CompVec& x, CompVec& y,
-                       double& p_top) {
-  switch (SaturationByContinuationAtP(c.p, c.z, c.kph, t_guess, t, dl, dv, x, y, p_top)) {
+// that p is above it, with the last point reached as the critical point.
+int along_the_envelope(SatPCall& c, double t_guess, double& t, double& dl, double& dv, CompVec& x, CompVec& y) {
+  EnvelopeTop top;
+  switch (SaturationByContinuationAtP(c.p, c.z, c.kph, t_guess, t, dl, dv, x, y, top)) {
     case EnvelopeReach::kReached: return 0;
-    case EnvelopeReach::kAbove: return kPressureTooHigh;
+    case EnvelopeReach::kAbove:
+      c.tmax = top.t, c.pmax = top.p, c.dmax = top.d;
+      return kPressureTooHigh;
     case EnvelopeReach::kFailed: break;
   }
   return kSatpNotConverged;
 }
 
-Finish finish_mixture(const SatPCall& c, int code, double p_top, int& ierr, std::string& herr) {
+Finish finish_mixture(const SatPCall& c, int code, int& ierr, std::string& herr) {
   if (code == 0) {
     ierr = 0;
     herr.clear();
     return Finish::kSuccess;
   }
-  ERRSET(code, 0, "SATP", "", c.p / 1000.0, code == kPressureTooHigh ? p_top / 1000.0 : 0.0, 0.0, ierr, herr);
+  ERRSET(code, 0, "SATP", "", c.p / 1000.0, code == kPressureTooHigh ? c.pmax / 1000.0 : 0.0, 0.0, ierr, herr);
   return Finish::kCritical;
 }
 
-Finish mixture(const SatPCall& c, bool caller_start, double& t, double& dl, double& dv, CompVec& x, CompVec& y,
-               int& ierr, std::string& herr) {
+Finish mixture(SatPCall& c, bool caller_start, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
+               std::string& herr) {
   const double t_guess = t;
-  double p_top = c.pmax;
   if (EnvelopeSplinesAvailable()) {
     double tcb = 0.0, pcb = 0.0, dcb = 0.0;
     int e = 0;
@@ -197,8 +198,8 @@ Finish mixture(const SatPCall& c, bool caller_start, double& t, double& dl, doub
   // Near the critical point the envelope is followed first: the iterations
   // below take tens of milliseconds there to fail or to stop on loose points.
   const bool near_critical = NearCriticalDensities(dl, dv);
-  if (near_critical) code = along_the_envelope(c, t_guess, t, dl, dv, x, y, p_top);
-  if (code == 0 || code == kPressureTooHigh) return finish_mixture(c, code, p_top, ierr, herr);
+  if (near_critical) code = along_the_envelope(c, t_guess, t, dl, dv, x, y);
+  if (code == 0 || code == kPressureTooHigh) return finish_mixture(c, code, ierr, herr);
   if (FLASHFLAGS.satfallback == 0) {
     double p = c.p, d = 0.0, q = 0.0;
     CountGuard guard(FLASHFLAGS.sattguard);
@@ -213,8 +214,8 @@ Finish mixture(const SatPCall& c, bool caller_start, double& t, double& dl, doub
   }
   code = SaturationBySubstitutionAtP(c.p, c.z, c.kph, {c.tmax, c.pmax, c.dmax}, caller_start, t, dl, dv, x, y);
   if (code == 0 && !RefineSaturationAtP(c.p, c.z, c.kph, t, dl, dv, x, y)) code = kSatpNotConverged;
-  if (code == kSatpNotConverged && !near_critical) code = along_the_envelope(c, t_guess, t, dl, dv, x, y, p_top);
-  return finish_mixture(c, code, p_top, ierr, herr);
+  if (code == kSatpNotConverged && !near_critical) code = along_the_envelope(c, t_guess, t, dl, dv, x, y);
+  return finish_mixture(c, code, ierr, herr);
 }
 
 Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,

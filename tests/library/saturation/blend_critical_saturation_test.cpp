@@ -85,8 +85,7 @@ TEST_F(BlendSaturationNearCritical, R410aEnvelopeReachesTheCriticalPoint) {
 // 144 from about 4760 kPa up, and the points it found from 4500 kPa up had
 // phase fugacities some 6e-7 apart and a vapour 2e-7 off in pressure. Both
 // points are now reached up to the critical pressure, and SATT at the
-// temperature found returns the pressure. Above the envelope's highest
-// pressure (both kinds end at about 4901.2 kPa) the answer is error 141.
+// temperature found returns the pressure.
 TEST_F(BlendSaturationNearCritical, R410aEnvelopeReachesTheCriticalPointAtGivenPressure) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
   for (int kph : {1, 2}) {
@@ -103,10 +102,33 @@ TEST_F(BlendSaturationNearCritical, R410aEnvelopeReachesTheCriticalPointAtGivenP
       ASSERT_LE(back.ierr, 0) << where << ": " << back.herr;
       EXPECT_NEAR(back.P / P, 1.0, 1e-8) << where;
     }
+  }
+}
+
+// Beyond the envelope the answer is an error with the critical point: before
+// the fix SATT above 344.49 K failed with error 124 and SATP above 4901 kPa
+// with 144, both returning T 521 K, P 7853 kPa (the bounds of the iterations,
+// not a critical point). Now the error says the input is above the critical
+// temperature (121) or the envelope's highest pressure (141) and the state
+// returned is the last point of the envelope reached, next to the published
+// critical point (344.49 K, 4901 kPa).
+TEST_F(BlendSaturationNearCritical, R410aBeyondTheEnvelopeReturnsTheCriticalPoint) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
+  for (int kph : {1, 2}) {
+    for (double T : {344.6, 346.0, 360.0}) {
+      const std::string where = "kph " + std::to_string(kph) + " T " + std::to_string(T);
+      const SatPoint r = satt(T, z, kph);
+      EXPECT_EQ(r.ierr, 121) << where << ": " << r.herr;
+      EXPECT_NEAR(r.P, 4901.0, 2.0) << where;
+      EXPECT_EQ(r.Dl, r.Dv) << where;
+    }
     for (double P : {4905.0, 4950.0, 5100.0}) {
+      const std::string where = "kph " + std::to_string(kph) + " P " + std::to_string(P);
       double T = 0.0;
       const SatPoint r = satp(P, z, kph, T);
-      EXPECT_EQ(r.ierr, 141) << "kph " << kph << " P " << P << ": " << r.herr;
+      EXPECT_EQ(r.ierr, 141) << where << ": " << r.herr;
+      EXPECT_NEAR(T, 344.49, 0.02) << where;
+      EXPECT_EQ(r.Dl, r.Dv) << where;
     }
   }
 }
