@@ -285,7 +285,10 @@ Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec
     }
   }
   if (pure) return pure_fluid(c, t, dl, dv, x, y, kguess, ierr, herr);
-  return mixture(c, caller_start, t, dl, dv, x, y, ierr, herr);
+  const Finish finish = mixture(c, caller_start, t, dl, dv, x, y, ierr, herr);
+  // The solvers leave a stiff liquid's P up to 1e-4 off at the lowest pressures.
+  if (finish == Finish::kSuccess) PressureNewtonDensity(t, c.p, x, dl);
+  return finish;
 }
 
 }  // namespace

@@ -324,7 +324,11 @@ Finish solve(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec
   int found = 0;
   SATCACHE(1, c.icomp, c.kph, t, p, d, dl, dv, q, x, y, c.z, ierr, found);
   if (found == 1) return Finish::kFromCache;
-  return pure ? pure_fluid(c, p, dl, dv, x, y, ierr, herr) : mixture(c, p, dl, dv, x, y, ierr, herr);
+  if (pure) return pure_fluid(c, p, dl, dv, x, y, ierr, herr);
+  const Finish finish = mixture(c, p, dl, dv, x, y, ierr, herr);
+  // The solvers leave a stiff liquid's P up to 1e-6 off at the lowest pressures.
+  if (finish == Finish::kSuccess) PressureNewtonDensity(c.t, p, x, dl);
+  return finish;
 }
 
 }  // namespace
