@@ -1,7 +1,8 @@
-// Bubble and dew points of blends at given temperature up to their critical
-// point. Each point returned with success is checked against the equation of
-// state: equal fugacities of the two phases, both phase pressures equal to the
-// returned pressure, distinct phases, the feed phase of composition z.
+// Bubble and dew points of blends up to their critical point, and at the
+// lowest temperatures. Each point returned with success is checked against
+// the equation of state: equal fugacities of the two phases, both phase
+// pressures equal to the returned pressure, distinct phases, the feed phase of
+// composition z.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "../setup/setup_test_state.h"
 #include "library/eos/pressure.h"
 #include "library/properties/fugacities.h"
+#include "library/saturation/mixture_saturation.h"
 #include "library/saturation/saturation.h"
 
 namespace valmeko {
@@ -163,6 +165,68 @@ TEST_F(BlendSaturationNearCritical, EveryPointReturnedHoldsOrIsAnError) {
         expect_saturation_point(T, z, kph, r, kind + " P " + std::to_string(P));
       }
     }
+  }
+}
+
+// SATTP called directly (as the density flash does) near the critical point:
+// before the fix its Newton iteration took 10-25 ms there before its fall-back
+// found the point, and beyond the critical temperature (R507A 344 K) it
+// failed with 124 and a "critical point" at 5477 kPa. It gives the same
+// points as SATT, and 121 beyond.
+TEST_F(BlendSaturationNearCritical, R507aPointsOfTheMixtureSolverNearTheCriticalPoint) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR507A);
+  for (int kph : {1, 2}) {
+    for (double T : {338.0, 340.0, 342.504, 343.5}) {
+      const std::string where = "kph " + std::to_string(kph) + " T " + std::to_string(T);
+      SatPoint r;
+      double t = T, D = 0.0, q = 0.0;
+      SATTP(t, r.P, z, kph, 0, D, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
+      expect_saturation_point(T, z, kph, r, where);
+      EXPECT_EQ(q, kph == 1 ? 0.0 : 1.0) << where;
+      const SatPoint other = satt(T, z, kph);
+      ASSERT_LE(other.ierr, 0) << where << ": " << other.herr;
+      EXPECT_NEAR(other.P / r.P, 1.0, 1e-9) << where;
+    }
+    SatPoint r;
+    double t = 344.0, D = 0.0, q = 0.0;
+    SATTP(t, r.P, z, kph, 0, D, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
+    EXPECT_EQ(r.ierr, 121) << "kph " << kph << ": " << r.herr;
+  }
+}
+
+// At the lowest temperatures of the blends the liquid is so stiff that a
+// density 1e-12 off moves its pressure by 1e-6. Before the fix the liquid of
+// the points returned was up to 3e-4 off in pressure (R410A dew point at
+// 0.1227 kPa) and 8e-5 (its bubble point at 0.1266 kPa); both phases now hold
+// the pressure to 1e-8 at given pressure (and to 1e-7 at given temperature).
+TEST_F(BlendSaturationNearCritical, LiquidsAtTheLowestTemperaturesHoldThePressure) {
+  struct LowPoint {
+    const setup_test::ProjectBlend* blend;
+    int kph;
+    double P;
+  };
+  const LowPoint points[] = {{&setup_test::kR410A, 1, 0.126574817},  {&setup_test::kR410A, 2, 0.1226697059},
+                             {&setup_test::kR410A, 2, 1.601479603},  {&setup_test::kR404A, 1, 0.9137707363},
+                             {&setup_test::kR407C, 1, 0.2682340517}, {&setup_test::kR513A, 1, 0.2002287643}};
+  for (const LowPoint& pt : points) {
+    const CompVec z = setup_test::LoadProjectBlend(*pt.blend);
+    const std::string where = std::string(pt.blend->name) + " kph " + std::to_string(pt.kph) + " P " +
+                              std::to_string(pt.P);
+    double T = 0.0;
+    const SatPoint r = satp(pt.P, z, pt.kph, T);
+    ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
+    double Pl = 0.0, Pv = 0.0;
+    PRESTD(T, r.Dl, r.x, Pl);
+    PRESTD(T, r.Dv, r.y, Pv);
+    EXPECT_NEAR(Pl / pt.P, 1.0, 1e-8) << where;
+    EXPECT_NEAR(Pv / pt.P, 1.0, 1e-8) << where;
+    const SatPoint at_t = satt(T, z, pt.kph);
+    ASSERT_LE(at_t.ierr, 0) << where << ": " << at_t.herr;
+    // The pressure of so stiff a liquid from the same T, D and x differs by
+    // some 2e-8 between calls, with the evaluations made before it.
+    PRESTD(T, at_t.Dl, at_t.x, Pl);
+    EXPECT_NEAR(Pl / at_t.P, 1.0, 1e-7) << where << " SATT";
+    EXPECT_NEAR(at_t.P / pt.P, 1.0, 1e-6) << where << " SATT";
   }
 }
 
