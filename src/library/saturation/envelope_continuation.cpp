@@ -16,7 +16,7 @@
 namespace valmeko {
 namespace {
 
-constexpr double kStartOffsets[] = {3.0, 6.0, 12.0, 24.0};  // K below the sought temperature
+constexpr double kStartOffsets[] = {3.0, 6.0, 12.0, 24.0, 48.0};  // K below the sought temperature
 constexpr double kSmallestStep = 1e-3;                // K
 constexpr int kMaxSolves = 40;
 constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that are one
