@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kTwoPhaseState = 700;  // CHECKSTATE codes above this say "two-phase"
 constexpr int kNotConverged = 124;   // SATTP
+constexpr int kAboveEnvelope = 121;  // SATTP: T above the envelope
 
 enum class Go { kSaturationBounds, kSingle, kTwoPhase, kSplit, kQuality, kFinish };
 
@@ -176,6 +177,8 @@ Go saturation_bounds(TpdWork& w) {
   if (0.05 * w.Dl > std::abs(w.Dl - w.Dinc) && w.dew_code == kNotConverged && w.bubble_code == 0)
     w.near_critical = true;
   if (w.bubble_code < 100) return w.D >= w.Dl - 1e-12 ? Go::kSingle : Go::kTwoPhase;
+  // Neither point exists at T: the envelope ends at its critical point below T.
+  if (w.mode == 1 && w.bubble_code == kAboveEnvelope && w.dew_code == kAboveEnvelope) return Go::kSingle;
   if (w.mode == 3 && w.P > w.Pmax) return Go::kSingle;
   if (w.mode == 1 && w.T > w.Tc && w.check_code == 0 && LIBFLAGS.iwater == 0) return Go::kSingle;
   return Go::kTwoPhase;

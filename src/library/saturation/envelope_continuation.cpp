@@ -24,6 +24,7 @@ constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that
 constexpr double kFarFromCritical = 5.0;
 constexpr double kRefineAbove = 1e-9;      // mismatch of a point that is refined
 constexpr double kAcceptable = 1e-6;       // mismatch of a point that is no saturation point
+constexpr double kLooseFugacities = 1e-8;  // fugacities of a point far from the critical point that is refined
 constexpr int kDensityVariables = 2;       // variable set of SATGV
 constexpr int kTemperatureGiven = 1;       // kind of the given variable of SATGV
 constexpr int kPressureGiven = 0;
@@ -79,25 +80,31 @@ bool next_point(double t, const CompVec& z, int kph, EnvelopePoint& pt) {
   return true;
 }
 
-// Largest relative difference of the phase fugacities and of the phase
-// pressures from p; 1 when they cannot be evaluated.
-double mismatch(const EnvelopePoint& pt, const CompVec& z) {
+// Largest relative difference of the phase fugacities; 1 when they cannot be
+// evaluated.
+double fugacity_mismatch(const EnvelopePoint& pt, const CompVec& z) {
   CompVec fl{}, fv{};
   int ierr_l = 0, ierr_v = 0;
   std::string herr;
   FUGX(pt.t, pt.dl, pt.x, fl, ierr_l, herr);
   FUGX(pt.t, pt.dv, pt.y, fv, ierr_v, herr);
-  if (ierr_l > 0 || ierr_v > 0 || pt.p <= 0.0) return 1.0;
+  if (ierr_l > 0 || ierr_v > 0) return 1.0;
   double worst = 0.0;
   for (int i = 1; i <= FLDCONST.nc; ++i) {
     if (z[i] <= 0.0) continue;
     if (!(fv[i] > 0.0)) return 1.0;
     worst = std::max(worst, std::abs(fl[i] / fv[i] - 1.0));
   }
+  return worst;
+}
+
+// The same, and the relative differences of the phase pressures from p.
+double mismatch(const EnvelopePoint& pt, const CompVec& z) {
+  if (pt.p <= 0.0) return 1.0;
   double pl = 0.0, pv = 0.0;
   PRESTD(pt.t, pt.dl, pt.x, pl);
   PRESTD(pt.t, pt.dv, pt.y, pv);
-  return std::max({worst, std::abs(pl / pt.p - 1.0), std::abs(pv / pt.p - 1.0)});
+  return std::max({fugacity_mismatch(pt, z), std::abs(pl / pt.p - 1.0), std::abs(pv / pt.p - 1.0)});
 }
 
 // The point at p from pt, its neighbour on the envelope, by the K-value solver
@@ -196,8 +203,16 @@ bool RefineSaturationAtT(double t, const CompVec& z, int kph, double& p, double&
 
 bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x,
                          CompVec& y) {
-  if ((kph != 1 && kph != 2) || !NearCriticalDensities(dl, dv)) return true;
+  if (kph != 1 && kph != 2) return true;
   EnvelopePoint pt{t, p, dl, dv, x, y};
+  if (!NearCriticalDensities(dl, dv)) {
+    // Far from the critical point the solvers' point stands; one whose
+    // fugacities are loose (T some 1e-5 K off) is refined where that succeeds.
+    if (fugacity_mismatch(pt, z) > kLooseFugacities && point_at_pressure(p, z, kph, pt)) {
+      t = pt.t, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
+    }
+    return true;
+  }
   if (mismatch(pt, z) <= kRefineAbove) return true;
   if (!point_at_pressure(p, z, kph, pt)) return false;
   t = pt.t, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;

@@ -55,8 +55,10 @@ bool RefineSaturationAtT(double t, const CompVec& z, int kph, double& p, double&
                          CompVec& y);
 
 // The same check for a point at given pressure p [kPa] (temperature t [K]),
-// refined at p; true only when the point, refined or not, holds to 1e-9:
-// the pressure is given, so a looser point is a wrong state there.
+// refined at p; near the critical point true only when the point, refined or
+// not, holds to 1e-9: the pressure is given, so a looser point is a wrong
+// state there. Farther from it a point whose fugacities differ by more than
+// 1e-8 is refined when that succeeds, and true is returned.
 bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x,
                          CompVec& y);
 

@@ -199,5 +199,21 @@ TEST_F(BlendEnvelopeEdges, DensityInsideTheEnvelopeIsNoSinglePhase) {
   EXPECT_LT(r.P, Pb);
 }
 
+// The same path above the critical temperature: R508B (R23/R116 46/54 % by
+// mass, critical point 284.54 K) at 285.82 K is one phase at any density;
+// with the failed split sent to the saturation points, neither of which
+// exists there, it must stay one phase (not error 226).
+TEST_F(BlendEnvelopeEdges, DensityAboveTheCriticalTemperatureIsOnePhase) {
+  const ProjectBlend r508b{"R508B", {"R23.FLD", "R116.FLD"}, {0.6267510067007035, 0.3732489932992965}};
+  const CompVec z = setup_test::LoadProjectBlend(r508b);
+  const double T = 285.8195162;
+  for (double D : {0.01061793984, 0.1467255391, 3.0}) {
+    State r;
+    TDFLSH(T, D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+    r.T = T, r.D = D;
+    expect_single_phase(r, z, "D " + std::to_string(D));
+  }
+}
+
 }  // namespace
 }  // namespace valmeko

@@ -199,15 +199,20 @@ TEST_F(BlendSaturationNearCritical, R507aPointsOfTheMixtureSolverNearTheCritical
 // the points returned was up to 3e-4 off in pressure (R410A dew point at
 // 0.1227 kPa) and 8e-5 (its bubble point at 0.1266 kPa); both phases now hold
 // the pressure to 1e-8 at given pressure (and to 1e-7 at given temperature).
+// The R508B dew point at 2.6 kPa had fugacities 1.8e-6 apart (T 7e-6 K off,
+// the round trip through SATT missed); they are now equal to 1e-8.
 TEST_F(BlendSaturationNearCritical, LiquidsAtTheLowestTemperaturesHoldThePressure) {
   struct LowPoint {
     const setup_test::ProjectBlend* blend;
     int kph;
     double P;
   };
+  // R508B: R23/R116 46/54 % by mass, a wide-boiling blend.
+  static const setup_test::ProjectBlend kR508B{"R508B", {"R23.FLD", "R116.FLD"}, {0.6267510067007035, 0.3732489932992965}};
   const LowPoint points[] = {{&setup_test::kR410A, 1, 0.126574817},  {&setup_test::kR410A, 2, 0.1226697059},
                              {&setup_test::kR410A, 2, 1.601479603},  {&setup_test::kR404A, 1, 0.9137707363},
-                             {&setup_test::kR407C, 1, 0.2682340517}, {&setup_test::kR513A, 1, 0.2002287643}};
+                             {&setup_test::kR407C, 1, 0.2682340517}, {&setup_test::kR513A, 1, 0.2002287643},
+                             {&kR508B, 2, 2.604284961}};
   for (const LowPoint& pt : points) {
     const CompVec z = setup_test::LoadProjectBlend(*pt.blend);
     const std::string where = std::string(pt.blend->name) + " kph " + std::to_string(pt.kph) + " P " +
@@ -220,6 +225,12 @@ TEST_F(BlendSaturationNearCritical, LiquidsAtTheLowestTemperaturesHoldThePressur
     PRESTD(T, r.Dv, r.y, Pv);
     EXPECT_NEAR(Pl / pt.P, 1.0, 1e-8) << where;
     EXPECT_NEAR(Pv / pt.P, 1.0, 1e-8) << where;
+    CompVec fl{}, fv{};
+    int ierr = 0;
+    std::string herr;
+    FUGX(T, r.Dl, r.x, fl, ierr, herr);
+    FUGX(T, r.Dv, r.y, fv, ierr, herr);
+    for (std::size_t i = 1; i < z.size() && z[i] > 0.0; ++i) EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-8) << where;
     const SatPoint at_t = satt(T, z, pt.kph);
     ASSERT_LE(at_t.ierr, 0) << where << ": " << at_t.herr;
     // The pressure of so stiff a liquid from the same T, D and x differs by
