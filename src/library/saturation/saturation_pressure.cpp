@@ -31,6 +31,10 @@ namespace {
 
 constexpr int kPressureTooHigh = 141;
 constexpr int kSatpNotConverged = 144;
+// Fraction of the iteration's pressure bound (SATMAXTP: the highest pressure
+// of the envelope, or 1.5 times the critical estimate) above which a blend's
+// point is sought along the envelope when the iterations fail.
+constexpr double kUpperEnvelope = 0.4;
 constexpr double kSingle09 = 0.8999999761581421;   // 0.9 in single precision
 constexpr double kSingle01 = 0.10000000149011612;  // 0.1 in single precision
 // The triple-point pressure of a fluid file and the equation's saturation
@@ -214,7 +218,11 @@ Finish mixture(SatPCall& c, bool caller_start, double& t, double& dl, double& dv
   }
   code = SaturationBySubstitutionAtP(c.p, c.z, c.kph, {c.tmax, c.pmax, c.dmax}, caller_start, t, dl, dv, x, y);
   if (code == 0 && !RefineSaturationAtP(c.p, c.z, c.kph, t, dl, dv, x, y)) code = kSatpNotConverged;
-  if (code == kSatpNotConverged && !near_critical) code = along_the_envelope(c, t_guess, t, dl, dv, x, y);
+  // The envelope is the last resort only in its upper part: far below, where
+  // the iterations above fail (below the triple point), it would only add time.
+  if (code == kSatpNotConverged && !near_critical && c.p > kUpperEnvelope * c.pmax) {
+    code = along_the_envelope(c, t_guess, t, dl, dv, x, y);
+  }
   return finish_mixture(c, code, ierr, herr);
 }
 
