@@ -52,6 +52,8 @@ struct TpdWork {
   bool near_critical = false;
   int dew_code = 0, bubble_code = 0, split_code = 0, check_code = 0;
   bool split_tried = false;
+  bool unbounded_split = false;  // a split started without the saturation bounds
+  bool outside_bounds = false;   // the density lies beyond the bubble or the dew point
   double Dl = 0.0, Dv = 0.0, q = kQualitySupercritical;
   CompVec x{}, y{};
   int ierr = 0;
@@ -86,6 +88,7 @@ Go start_temperature_density(TpdWork& w) {
       if (!w.splines) w.ksat = 0;
       w.ierr = 0, w.q = 0.5;
       w.Dl = w.Dv = 0.0;
+      w.unbounded_split = true;
       return Go::kSplit;
     }
     return Go::kSaturationBounds;
@@ -168,13 +171,15 @@ Go saturation_bounds(TpdWork& w) {
     }
     if (w.mode == 3 || w.T < w.Tmax - 5.0) w.Pd = 0.0;
   }
-  if (w.D <= w.Dv + 1e-12 && w.Pd > 0.0) return Go::kSingle;
+  w.outside_bounds = w.D <= w.Dv + 1e-12 && w.Pd > 0.0;
+  if (w.outside_bounds) return Go::kSingle;
   if (w.icomp > 0) return w.D >= w.Dl - 1e-12 ? Go::kSingle : Go::kTwoPhase;
   w.ierr = 0;
   SATTP(w.Tb, w.Pb, w.z, w.mode == 1 ? 1 : 3, 0, dbulk, w.Dl, w.Dinc, w.xbub, w.ybub, qs, w.bubble_code, w.message);
   if (0.05 * w.Dl > std::abs(w.Dl - w.Dinc) && w.dew_code == kNotConverged && w.bubble_code == 0)
     w.near_critical = true;
-  if (w.bubble_code < 100) return w.D >= w.Dl - 1e-12 ? Go::kSingle : Go::kTwoPhase;
+  w.outside_bounds = w.bubble_code < 100 && w.D >= w.Dl - 1e-12;
+  if (w.bubble_code < 100) return w.outside_bounds ? Go::kSingle : Go::kTwoPhase;
   if (w.mode == 3 && w.P > w.Pmax) return Go::kSingle;
   if (w.mode == 1 && w.T > w.Tc && w.check_code == 0 && LIBFLAGS.iwater == 0) return Go::kSingle;
   return Go::kTwoPhase;
@@ -189,7 +194,18 @@ Go split(TpdWork& w) {
   ABFL2(w.code, given, w.D, w.z, 1, w.ksat, w.Tb, w.Td, w.Pb, w.Pd, dl_start, dv_start, w.ybub, w.xdew, T, P, w.Dl,
         w.Dv, w.x, w.y, w.q, w.split_code, w.herr);
   w.ierr = w.split_code;
-  if (w.split_code == 999) return Go::kSingle;
+  // A split started on the stability test alone that fails is decided again
+  // by the bubble and dew points: a compressed liquid or a vapour is single
+  // phase, and the pressure tested below is then the dew pressure, not the
+  // ideal-gas start.
+  if (w.split_code > 100 && w.unbounded_split) {
+    w.unbounded_split = false;
+    w.ksat = 1, w.ierr = 0, w.q = kQualitySupercritical;
+    return Go::kSaturationBounds;
+  }
+  // A split tried on the stability test for a density beyond the bubble or
+  // the dew point that fails leaves the single phase the bounds decided.
+  if (w.split_code == 999 || (w.split_code > 100 && w.outside_bounds)) return Go::kSingle;
   if (w.split_code > 100 && w.P > 0.9 * w.Pmax) return Go::kSingle;
   if (w.mode == 1) w.P = P;
   else w.T = T;
