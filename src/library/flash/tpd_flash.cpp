@@ -224,6 +224,21 @@ void saturated_end_pressure(TpdWork& w, double D) {
   w.P = SaturatedEndPressure(w.T, D, w.z, w.P, psat);
 }
 
+// A blend's liquid beyond the bubble point that the stability test still
+// calls two-phase, and whose vapour-liquid split failed: at its own pressure
+// the TP flash may split it into two liquids of lower Gibbs energy (some
+// blends far below their components' triple points). The single phase is
+// then not the state, and the failed split's error stands.
+bool splits_at_its_pressure(const TpdWork& w) {
+  if (w.mode != 1 || w.icomp > 0 || !w.outside_bounds || w.split_code <= 100 || w.check_code < 100) return false;
+  double D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, sound = 0, T = w.T, P = w.P;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  TPFLSH(T, P, w.z, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, sound, ierr, herr);
+  return ierr == 0 && q > 0.0 && q < 1.0;
+}
+
 Go single_phase(TpdWork& w) {
   w.ierr = 0;
   if (w.mode == 1) {
@@ -240,6 +255,10 @@ Go single_phase(TpdWork& w) {
   }
   w.check_code = state_check(w);
   if (!w.split_tried && w.check_code >= 100) return Go::kTwoPhase;
+  if (splits_at_its_pressure(w)) {
+    report(w, w.split_code, w.code + "FLSH", " ", 0.0);
+    return Go::kFinish;
+  }
   if (w.T < w.Tmax) single_phase_quality(w.T, w.P, w.D, w.Tmax, w.Pmax, w.Dmax, w.Dl, w.Dv, w.q);
   if (w.q > 0.0 && w.q < 1e-6) w.q = 0.0;
   else if (w.q > 0.999999 && w.q < 1.0) w.q = 1.0;

@@ -331,7 +331,8 @@ TEST_F(BlendTwoPhaseStates, DensityFlashAtNearAzeotropesReturnsTheSplit) {
 // vapour fraction is below 1e-9 for a liquid 0.5 % lighter or denser than the
 // saturated one. Before the fix both came back as the bubble point itself:
 // the lighter one with its bulk density off by 1e-3, the denser one (a
-// compressed liquid at 3473 kPa) at 0.0008 kPa.
+// compressed liquid at 3473 kPa) at 0.0008 kPa, and a denser R500 liquid
+// that splits into two liquids as the bubble point too.
 TEST_F(BlendTwoPhaseStates, DensityFlashNextToALowPressureBubblePointTellsTheSides) {
   {
     const CompVec z = load_mixture_file("R500");
@@ -351,6 +352,20 @@ TEST_F(BlendTwoPhaseStates, DensityFlashNextToALowPressureBubblePointTellsTheSid
     EXPECT_LT(composition_gap(r.x, z, 2), 1e-12);
     EXPECT_LT(composition_gap(r.y, bubble.y, 2), 1e-7);
     EXPECT_LT(r.q * composition_gap(r.y, z, 2), 1e-9) << "balance of z";
+  }
+  {
+    // Denser still, R500 splits into two liquids (the TP flash's split at
+    // 4974 kPa, its Gibbs energy below the single liquid's): the density
+    // flash returns that state or an error, never the single liquid.
+    const CompVec z = load_mixture_file("R500");
+    const State split = flash_test::TpFlash(120.5540862, 4974.38655771, z);
+    ASSERT_EQ(split.ierr, 0) << split.herr;
+    ASSERT_GT(split.q, 0.0);
+    ASSERT_LT(split.q, 1.0);
+    const State r = td_flash(120.5540862, split.D, z);
+    if (r.ierr <= 0) {
+      EXPECT_NEAR(r.P / split.P, 1.0, 1e-7) << "R500 two liquids";
+    }
   }
   {
     const CompVec z = load_mixture_file("R516A");
