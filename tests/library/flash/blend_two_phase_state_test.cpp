@@ -356,16 +356,17 @@ TEST_F(BlendTwoPhaseStates, DensityFlashNextToALowPressureBubblePointTellsTheSid
   {
     // Denser still, R500 splits into two liquids (the TP flash's split at
     // 4974 kPa, its Gibbs energy below the single liquid's): the density
-    // flash returns that state or an error, never the single liquid.
+    // flash returns that split, never the single liquid. Two liquids pin the
+    // pressure only loosely: 1e-7 in P is 1e-13 in their bulk density.
     const CompVec z = load_mixture_file("R500");
     const State split = flash_test::TpFlash(120.5540862, 4974.38655771, z);
     ASSERT_EQ(split.ierr, 0) << split.herr;
     ASSERT_GT(split.q, 0.0);
     ASSERT_LT(split.q, 1.0);
     const State r = td_flash(120.5540862, split.D, z);
-    if (r.ierr <= 0) {
-      EXPECT_NEAR(r.P / split.P, 1.0, 1e-7) << "R500 two liquids";
-    }
+    expect_equilibrium(r, z, "R500 two liquids");
+    EXPECT_NEAR(1.0 / ((1.0 - r.q) / r.Dl + r.q / r.Dv) / split.D, 1.0, 1e-8);
+    EXPECT_NEAR(r.P / split.P, 1.0, 1e-6);
   }
   {
     const CompVec z = load_mixture_file("R516A");
