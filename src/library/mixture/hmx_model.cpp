@@ -151,13 +151,18 @@ double HMXSUM(int itau, int idel, double tau, double delta, const CompVec& x) {
   if (delta <= 1e-20 || tau <= 0.0) return 0.0;
   const int n = nc();
   double sum = 0.0;
+  // The pair terms set the gas constant of x, which PHIRX has set before this
+  // sum; only a component on another model (Peng-Robinson) may change it here.
+  bool own_sums = true;
   for (int i = 1; i <= n; ++i) {
-    if (x[u(i)] > kPresent) sum += x[u(i)] * PHIPURE(i, itau, idel, tau, delta);
+    if (!(x[u(i)] > kPresent)) continue;
+    sum += x[u(i)] * PHIPURE(i, itau, idel, tau, delta);
+    own_sums = own_sums && LIBFLAGS.imodel[u(i)] == kModelFe;
   }
   for (int i = 1; i < n; ++i) {
     if (!(x[u(i)] > kPresent)) continue;
     for (int j = i + 1; j <= n; ++j) {
-      if (x[u(j)] > kPresent) sum += DEPHMX(i, j, itau, idel, tau, delta, x);
+      if (x[u(j)] > kPresent) sum += DepartureTerm(i, j, itau, idel, tau, delta, x, !own_sums);
     }
   }
   return sum;

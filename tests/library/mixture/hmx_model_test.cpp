@@ -206,6 +206,45 @@ TEST_F(R410A, StoredCriticalEstimateIsTheComputedOneAndLeavesNoStaleState) {
     EXPECT_EQ(after[k], PHIRX(orders[k][0], orders[k][1], beside, delta, x_)) << "order " << k;
 }
 
+// The density solver takes the estimate without its pressure and evaluates it
+// only when a step asks: the pressure then, and every later CRTHMX of the same
+// composition (stored without or with it), must be the computed estimate's,
+// with the same message and gas constant.
+TEST_F(R410A, DeferredCriticalPressureIsTheComputedOne) {
+  CompVec z{};
+  z[1] = 0.41, z[2] = 0.59;
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  int ierr = 0;
+  std::string herr;
+  CRTHMX(z, tc, pc, dc, ierr, herr);
+  const double rgas = GASCONST.rxgas;
+  ResetDepartureCache();  // forgets the stored estimates
+  for (bool evaluate_first : {true, false}) {
+    double t = 0.0, p = 0.0, d = 0.0;
+    bool pending = false;
+    int e = 0;
+    std::string h;
+    CRTHMXDeferred(z, t, p, d, pending, e, h);
+    EXPECT_TRUE(pending);
+    EXPECT_EQ(t, tc);
+    EXPECT_EQ(d, dc);
+    EXPECT_EQ(e, ierr);
+    EXPECT_EQ(GASCONST.rxgas, rgas);
+    if (evaluate_first) {
+      EXPECT_EQ(PendingCriticalPressure(z, t, d), pc);
+    }
+    double t2 = 0.0, p2 = 0.0, d2 = 0.0;
+    CRTHMX(z, t2, p2, d2, e, h);
+    EXPECT_EQ(p2, pc) << "pressure evaluated first: " << evaluate_first;
+    EXPECT_EQ(t2, tc);
+    EXPECT_EQ(h, herr);
+    CRTHMXDeferred(z, t, p, d, pending, e, h);
+    EXPECT_FALSE(pending);
+    EXPECT_EQ(p, pc);
+    ResetDepartureCache();
+  }
+}
+
 // The reducing functions are homogeneous of degree 2 in the mole fractions taken
 // as independent: sum_i x_i dT/dx_i = 2 T and sum_j x_j d2T/dx_i dx_j = dT/dx_i
 // (likewise V); on sum x = 1 T is the value mode's Tred. Pairs fitted with
