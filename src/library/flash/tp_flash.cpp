@@ -29,6 +29,11 @@ constexpr double kNoQuality = 999.0;
 // Fractions of the estimated critical temperature and pressure above which a
 // blend state is first tested for stability.
 constexpr double kNearCriticalT = 0.97, kNearCriticalP = 0.9;
+// A blend state at least this factor above the ideal-solution (Wilson) bubble
+// pressure is first tried as a liquid. The estimate lies within about 4 % of
+// the dew and bubble pressures of the usual blends, so that a vapour state
+// seldom pays for a bubble point it does not need.
+constexpr double kLiquidTrialMargin = 1.05;
 
 // Working state of one call. Everything is set afresh at the start of a call.
 struct TpWork {
@@ -315,8 +320,8 @@ void take_result(const TpWork& from, TpWork& to) {
 }
 
 // A blend state well below its critical point that the ideal-solution
-// estimate puts above its bubble pressure is first tried as a liquid from its
-// bubble point alone. At one temperature the dew pressure lies below the
+// estimate puts well above its bubble pressure is first tried as a liquid from
+// its bubble point alone. At one temperature the dew pressure lies below the
 // bubble pressure, so the dew point that the detailed test computes first
 // cannot change the answer for a state above the bubble point, and the liquid
 // root starts from the same bubble-point density. The trial runs on a copy:
@@ -331,7 +336,7 @@ bool liquid_above_bubble_point(TpWork& w) {
   int e = 0;
   std::string h;
   KVALEST(1, w.T, 0.0, 0.0, w.z, pb_estimate, unused, e, h);
-  if (!(w.P > pb_estimate)) return false;
+  if (!(w.P > kLiquidTrialMargin * pb_estimate)) return false;
   TpWork trial = w;
   double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
   CompVec xs{}, ys{};
