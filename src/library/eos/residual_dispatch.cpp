@@ -1,5 +1,7 @@
 #include "library/eos/residual_dispatch.h"
 
+#include <array>
+
 #include "library/eos/gas_constant.h"
 #include "library/eos/ecs.h"
 #include "library/mixture/aga8.h"
@@ -44,6 +46,22 @@ double PHIRX(int itau, int idel, double tau, double delta, const CompVec& x) {
   if (Aga8InForce()) return AGASUM(itau, idel, tau, delta, x);
   if (LIBFLAGS.imixmodel == kModelPr || LIBFLAGS.imixmodel == kModelPr3) return PHIPR(itau, idel, tau, delta, x);
   return kNoModelValue;
+}
+
+void PHIRXDELTA(double tau, double delta, const CompVec& x, double& phi01, double& phi02, double& phi03) {
+  int icomp = 0;
+  PURECMP(x, icomp);
+  std::array<double, 3> sums{};
+  if (!LIBFLAGS.nomodel && icomp == 0 && LIBFLAGS.imixmodel == kModelHmx) {
+    if (!StandardGasConstantInForce()) SETRGAS(x);
+    if (HMXSUMDELTA(tau, delta, x, sums)) {
+      phi01 = sums[0], phi02 = sums[1], phi03 = sums[2];
+      return;
+    }
+  }
+  phi01 = PHIRX(0, 1, tau, delta, x);
+  phi02 = PHIRX(0, 2, tau, delta, x);
+  phi03 = PHIRX(0, 3, tau, delta, x);
 }
 
 }  // namespace valmeko

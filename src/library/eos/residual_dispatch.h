@@ -18,6 +18,10 @@ inline constexpr double kNoModelValue = -9.99e99;
 // is in force for every fluid).
 double PHIRX(int itau, int idel, double tau, double delta, const CompVec& x);
 
+// PHIRX(0, 1), PHIRX(0, 2) and PHIRX(0, 3) of one state, with the same values
+// and effects, the mixture sum formed in one pass (the density solver's step).
+void PHIRXDELTA(double tau, double delta, const CompVec& x, double& phi01, double& phi02, double& phi03);
+
 // The same derivative of component slot icomp (1..41) alone. A slot or an order
 // outside its range (orders 0..3) has no model.
 double PHIPURE(int icomp, int itau, int idel, double tau, double delta);

@@ -3,6 +3,7 @@
 // + sum_{i<j} x_i x_j F_ij alpha_ij(tau, delta), with tau = Tred(x)/T and
 // delta = D/Dred(x) from composition-dependent reducing functions, and the
 // mixture critical-point estimate built on the pairs' critical-line fits.
+#include <array>
 #include <string>
 
 #include "library/services/arithmetic.h"
@@ -12,6 +13,11 @@ namespace valmeko {
 // tau^itau delta^idel d^(itau+idel) alpha_r / dtau^itau ddelta^idel of the mixture x.
 // Expects GASCONST.rxgas set for x, as PHIRX does before it.
 double HMXSUM(int itau, int idel, double tau, double delta, const CompVec& x);
+
+// HMXSUM(0, 1), HMXSUM(0, 2) and HMXSUM(0, 3) in one pass, bit for bit (the
+// density solver's step). Only for a mixture whose components present all use
+// their own Helmholtz sums (false, sums untouched, for any other).
+bool HMXSUMDELTA(double tau, double delta, const CompVec& x, std::array<double, 3>& sums);
 
 // iflag 0: tred = Tred(x) [K], dred = Dred(x) [mol/dm3] (error 301 for a pair
 // whose rule is unknown; the sum goes on). iflag 1: dTred/dx_i and dVred/dx_i;
