@@ -48,20 +48,14 @@ double PHIRX(int itau, int idel, double tau, double delta, const CompVec& x) {
   return kNoModelValue;
 }
 
-void PHIRXDELTA(double tau, double delta, const CompVec& x, double& phi01, double& phi02, double& phi03) {
+void PHIRXS(const DerivativeOrders& orders, double tau, double delta, const CompVec& x, std::array<double, 3>& phi) {
   int icomp = 0;
   PURECMP(x, icomp);
-  std::array<double, 3> sums{};
   if (!LIBFLAGS.nomodel && icomp == 0 && LIBFLAGS.imixmodel == kModelHmx) {
     if (!StandardGasConstantInForce()) SETRGAS(x);
-    if (HMXSUMDELTA(tau, delta, x, sums)) {
-      phi01 = sums[0], phi02 = sums[1], phi03 = sums[2];
-      return;
-    }
+    if (HMXSUMS(orders, tau, delta, x, phi)) return;
   }
-  phi01 = PHIRX(0, 1, tau, delta, x);
-  phi02 = PHIRX(0, 2, tau, delta, x);
-  phi03 = PHIRX(0, 3, tau, delta, x);
+  for (std::size_t k = 0; k < 3; ++k) phi[k] = PHIRX(orders[k][0], orders[k][1], tau, delta, x);
 }
 
 }  // namespace valmeko

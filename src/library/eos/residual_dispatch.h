@@ -3,6 +3,9 @@
 // composition or one component, each evaluated by the model its model number
 // names (Helmholtz terms, extended corresponding states, Peng-Robinson, or a
 // mixture model).
+#include <array>
+
+#include "library/mixture/hmx_model.h"
 #include "library/services/arithmetic.h"
 
 namespace valmeko {
@@ -18,9 +21,9 @@ inline constexpr double kNoModelValue = -9.99e99;
 // is in force for every fluid).
 double PHIRX(int itau, int idel, double tau, double delta, const CompVec& x);
 
-// PHIRX(0, 1), PHIRX(0, 2) and PHIRX(0, 3) of one state, with the same values
-// and effects, the mixture sum formed in one pass (the density solver's step).
-void PHIRXDELTA(double tau, double delta, const CompVec& x, double& phi01, double& phi02, double& phi03);
+// PHIRX of three orders (itau, idel) of one state, with the same values and
+// effects as three calls, a Helmholtz mixture's sum formed in one pass.
+void PHIRXS(const DerivativeOrders& orders, double tau, double delta, const CompVec& x, std::array<double, 3>& phi);
 
 // The same derivative of component slot icomp (1..41) alone. A slot or an order
 // outside its range (orders 0..3) has no model.

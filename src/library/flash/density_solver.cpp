@@ -218,8 +218,9 @@ int iterate(const Request& r, double tred, double dred, double d0, double& D) {
     if (y > 100.0 || !std::isfinite(y)) return kLiquidFailed;
     D = std::exp(-y);
     const double delta = D / dred;
-    double phi01 = 0.0, phi02 = 0.0, phi03 = 0.0;
-    PHIRXDELTA(tau, delta, r.x, phi01, phi02, phi03);
+    std::array<double, 3> phi{};
+    PHIRXS({{{0, 1}, {0, 2}, {0, 3}}}, tau, delta, r.x, phi);
+    const double phi01 = phi[0], phi02 = phi[1], phi03 = phi[2];
     const double Pd = r.rt * (1.0 + phi01) * D;
     const double dpdd = r.rt * (1.0 + 2.0 * phi01 + phi02);
     if (!std::isfinite(Pd) || !std::isfinite(dpdd) || !std::isfinite(phi03)) return nonconvergence_code(r.kph);

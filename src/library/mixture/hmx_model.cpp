@@ -168,7 +168,8 @@ double HMXSUM(int itau, int idel, double tau, double delta, const CompVec& x) {
   return sum;
 }
 
-bool HMXSUMDELTA(double tau, double delta, const CompVec& x, std::array<double, 3>& sums) {
+bool HMXSUMS(const DerivativeOrders& orders, double tau, double delta, const CompVec& x,
+             std::array<double, 3>& sums) {
   const int n = nc();
   for (int i = 1; i <= n; ++i) {
     if (x[u(i)] > kPresent && LIBFLAGS.imodel[u(i)] != kModelFe) return false;
@@ -178,13 +179,14 @@ bool HMXSUMDELTA(double tau, double delta, const CompVec& x, std::array<double, 
   // Each order summed in HMXSUM's order, so that every sum is HMXSUM's to the bit.
   for (int i = 1; i <= n; ++i) {
     if (!(x[u(i)] > kPresent)) continue;
-    for (int k = 0; k < 3; ++k) sums[u(k)] += x[u(i)] * PHIPURE(i, 0, k + 1, tau, delta);
+    for (std::size_t k = 0; k < 3; ++k) sums[k] += x[u(i)] * PHIPURE(i, orders[k][0], orders[k][1], tau, delta);
   }
   for (int i = 1; i < n; ++i) {
     if (!(x[u(i)] > kPresent)) continue;
     for (int j = i + 1; j <= n; ++j) {
       if (!(x[u(j)] > kPresent)) continue;
-      for (int k = 0; k < 3; ++k) sums[u(k)] += DepartureTerm(i, j, 0, k + 1, tau, delta, x, false);
+      for (std::size_t k = 0; k < 3; ++k)
+        sums[k] += DepartureTerm(i, j, orders[k][0], orders[k][1], tau, delta, x, false);
     }
   }
   return true;

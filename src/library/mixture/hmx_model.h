@@ -14,10 +14,14 @@ namespace valmeko {
 // Expects GASCONST.rxgas set for x, as PHIRX does before it.
 double HMXSUM(int itau, int idel, double tau, double delta, const CompVec& x);
 
-// HMXSUM(0, 1), HMXSUM(0, 2) and HMXSUM(0, 3) in one pass, bit for bit (the
-// density solver's step). Only for a mixture whose components present all use
-// their own Helmholtz sums (false, sums untouched, for any other).
-bool HMXSUMDELTA(double tau, double delta, const CompVec& x, std::array<double, 3>& sums);
+// Three derivative orders (itau, idel) of one state.
+using DerivativeOrders = std::array<std::array<int, 2>, 3>;
+
+// HMXSUM of three orders of one state in one pass, each bit for bit (the
+// density solver's step, the composition derivatives). Only for a mixture whose
+// components present all use their own Helmholtz sums (false, sums untouched,
+// for any other).
+bool HMXSUMS(const DerivativeOrders& orders, double tau, double delta, const CompVec& x, std::array<double, 3>& sums);
 
 // iflag 0: tred = Tred(x) [K], dred = Dred(x) [mol/dm3] (error 301 for a pair
 // whose rule is unknown; the sum goes on). iflag 1: dTred/dx_i and dVred/dx_i;
