@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "library/eos/critical.h"
 #include "library/eos/pressure.h"
@@ -204,6 +205,28 @@ TEST_F(R410A, StoredCriticalEstimateIsTheComputedOneAndLeavesNoStaleState) {
   ClearDepartureCache();
   for (std::size_t k = 0; k < orders.size(); ++k)
     EXPECT_EQ(after[k], PHIRX(orders[k][0], orders[k][1], beside, delta, x_)) << "order " << k;
+}
+
+// The one-pass sums of three orders must be PHIRX's bit for bit (each from
+// empty caches), for the density solver's and the composition derivatives' sets.
+TEST_F(R410A, ThreeOrdersInOnePassArePhirxs) {
+  const std::array<DerivativeOrders, 3> sets = {{{{{0, 1}, {0, 2}, {0, 3}}},
+                                                 {{{0, 0}, {0, 1}, {1, 0}}},
+                                                 {{{0, 2}, {2, 0}, {1, 1}}}}};
+  for (const auto& [tau, delta] : {std::pair{1.3, 2.1}, std::pair{0.9, 0.05}, std::pair{1.05, 1.0}}) {
+    for (const DerivativeOrders& orders : sets) {
+      ResetHelmholtzCache();
+      ClearDepartureCache();
+      std::array<double, 3> phi{};
+      PHIRXS(orders, tau, delta, x_, phi);
+      ResetHelmholtzCache();
+      ClearDepartureCache();
+      for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(phi[k], PHIRX(orders[k][0], orders[k][1], tau, delta, x_))
+            << "tau " << tau << " delta " << delta << " order " << orders[k][0] << orders[k][1];
+      }
+    }
+  }
 }
 
 // The density solver takes the estimate without its pressure and evaluates it
