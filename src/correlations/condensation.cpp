@@ -26,9 +26,8 @@ double vapour_coefficient(const CondensingProps& s) { return HTCTUB(s.cp_v, s.mu
 // Heat capacity (kJ/(kg K)) and molar volume of one phase of composition x.
 void phase_properties(double T, double P, const CompVec& x, double molar_mass, bool liquid, double& cp_mass,
                       double& volume) {
-  double vl = 0.0, vv = 0.0;
-  TPVOLTB(P, T, x, vl, vv);
-  volume = liquid ? vl : vv;
+  volume = 0.0;
+  branch_volume_tp(P, T, x, liquid, volume);
   double h = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
   HTVW(kFullProperties, T, volume, x, h, cv, cp, w);
   cp_mass = cp / molar_mass;
