@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 #include "correlations/tube_side.h"
 #include "props/access/property_access.h"
 
 namespace condenser {
+
+thread_local constinit CondMemo CONDMEMO;
 
 namespace {
 
@@ -35,8 +38,8 @@ void phase_properties(double T, double P, const CompVec& x, double molar_mass, b
 
 // Fetches the saturated-phase properties of the state; XL receives the dew-point
 // liquid composition of the overall composition at T.
-CondensingProps fetch_properties(double T, double P, CompVec& XL, const CompVec& Y, double WR, double DI, double TL,
-                                 int ISUR) {
+CondensingProps fetch_from_access(double T, double P, CompVec& XL, const CompVec& Y, double WR, double DI, double TL,
+                                  int ISUR) {
   CondensingProps s;
   s.WR = WR;
   s.DI = DI;
@@ -56,6 +59,36 @@ CondensingProps fetch_properties(double T, double P, CompVec& XL, const CompVec&
   s.v_v = vv / Mv;
   TRNPTB(HOSTNC.ICOMP, T, P, vl, XL, s.mu_l, s.k_l, kLiquidPhase);
   TRNPTB(HOSTNC.ICOMP, T, P, vv, Y, s.mu_v, s.k_v, kVapourPhase);
+  return s;
+}
+
+std::array<double, kFetchKey> fetch_key(double T, double P, const CompVec& XL, const CompVec& Y, double WR, double DI,
+                                        double TL, int ISUR) {
+  std::array<double, kFetchKey> key{T, P, double(TABLEHDR.IUSETB), WR, DI, TL, double(ISUR)};
+  std::size_t k = 7;
+  for (const CompVec* c : std::initializer_list<const CompVec*>{&XL, &Y, &REFCOMP.XMOLE}) {
+    for (double x : *c) key[k++] = x;
+  }
+  return key;
+}
+
+// fetch_from_access, answered from CONDMEMO where it may be.
+CondensingProps fetch_properties(double T, double P, CompVec& XL, const CompVec& Y, double WR, double DI, double TL,
+                                 int ISUR) {
+  if (LIBMEMO.holders == 0) return fetch_from_access(T, P, XL, Y, WR, DI, TL, ISUR);
+  if (CONDMEMO.span != LIBMEMO.span) {
+    CONDMEMO.fetched.forget();
+    CONDMEMO.span = LIBMEMO.span;
+  }
+  const auto key = fetch_key(T, P, XL, Y, WR, DI, TL, ISUR);
+  if (const FetchedProps* kept = CONDMEMO.fetched.find(key)) {
+    XL = kept->XL;
+    REFCOMP.PCH = kept->PCH;
+    return kept->props;
+  }
+  const std::uint64_t failures = LIBMEMO.failures;
+  const CondensingProps s = fetch_from_access(T, P, XL, Y, WR, DI, TL, ISUR);
+  if (LIBMEMO.failures == failures) CONDMEMO.fetched.keep(key, FetchedProps{s, XL, REFCOMP.PCH});
   return s;
 }
 

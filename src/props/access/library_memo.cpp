@@ -47,7 +47,9 @@ void forget_all() {
 }  // namespace
 
 LibraryMemo::LibraryMemo() {
-  if (LIBMEMO.holders++ == 0) forget_all();
+  if (LIBMEMO.holders++ > 0) return;
+  forget_all();
+  ++LIBMEMO.span;
 }
 
 LibraryMemo::~LibraryMemo() {

@@ -18,6 +18,7 @@
 // message comes back as the same number of blanks.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -74,9 +75,12 @@ struct TransportAnswer {
   std::size_t blanks = 0;
 };
 
-// LIBMEMO: the kept answers, per routine.
+// LIBMEMO: the kept answers, per routine, and what a memo of a higher layer
+// needs to keep answers of its own over the same span.
 struct LibMemo {
-  int holders = 0;  // live LibraryMemo guards
+  int holders = 0;             // live LibraryMemo guards
+  std::uint64_t span = 0;      // raised when a memo's span begins: answers of an earlier span are stale
+  std::uint64_t failures = 0;  // library failures passed to note_library_error (written or not)
   RecentAnswers<kStateKey, FlashAnswer> phflsh{};
   RecentAnswers<kDensityKey, DensityAnswer> tprho{};
   RecentAnswers<kStateKey, TransportAnswer> trnprp{};

@@ -99,6 +99,7 @@ void saturation(bool by_pressure, double given, CompVec& X, CompVec& Y, double& 
 }  // namespace
 
 void note_library_error(const char* wrapper, int ierr, const std::string& herr) {
+  if (ierr != 0) ++LIBMEMO.failures;
   if (ierr == 0 || COILGEO.IWARN != 1) return;
   const std::string key = std::string(wrapper) + ": library code " + std::to_string(ierr);
   diagnostic_line_once(key, key + " " + std::string(platform::trim_right(herr)));
