@@ -16,6 +16,14 @@
 // the routines without a code, valid T and D) are kept, so an answer from the
 // memo never carries a note or leaves an output as the caller set it; the
 // message comes back as the same number of blanks.
+//
+// The library answers a pure fluid's input with the same bits whatever it was
+// asked before, so for a pure fluid the memo changes no bit of a run. A blend's
+// answer depends on the calls made just before it by some 1e-14 (the mixture
+// departure function reuses the terms of a state within 1e-12 in tau and delta
+// of the last one it evaluated): for a blend an answer from the memo, and the
+// library's answers after a call it skipped, may differ by that much from a
+// run without the memo.
 #include <array>
 #include <cstddef>
 #include <cstdint>
