@@ -17,8 +17,9 @@
 // memo never carries a note or leaves an output as the caller set it; the
 // message comes back as the same number of blanks.
 //
-// The library answers a pure fluid's input with the same bits whatever it was
-// asked before, so for a pure fluid the memo changes no bit of a run. A blend's
+// For a pure fluid every kept answer of the sample runs was the library's own
+// answer at that point of the run, bit for bit (checked by asking the library
+// again on every hit). A blend's
 // answer depends on the calls made just before it by some 1e-14 (the mixture
 // departure function reuses the terms of a state within 1e-12 in tau and delta
 // of the last one it evaluated): for a blend an answer from the memo, and the
