@@ -1,7 +1,7 @@
 // Speed of the pure-fluid saturation routines for R134a with the saturation
 // cache switched off, so every call iterates: low, middle and near-critical
-// temperatures, eight temperatures in turn, SATP at a middle pressure, and
-// SATD at the liquid and vapour densities of 300 K.
+// temperatures, eight temperatures in turn (caches on), SATP at a middle
+// pressure, and SATD at the liquid and vapour densities of 300 K.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -65,9 +65,11 @@ void satd_at(benchmark::State& state, int kph) {
   if (ierr != 0) state.SkipWithError(herr.c_str());
 }
 
-// Eight temperatures in turn, so that no call meets the temperature of the one before.
+// Eight temperatures in turn with the caches on, as a caller meets SATT: the
+// saturation cache (last state only) never holds the temperature asked, while
+// what depends on temperature alone is kept within the call.
 void BM_SattR134aTemperatures(benchmark::State& state) {
-  load_r134a_without_cache();
+  bench::load_project_fluid("R134A.FLD", "ASH");
   valmeko::CompVec z{}, x{}, y{};
   z[1] = 1.0;
   double p = 0.0, dl = 0.0, dv = 0.0;
