@@ -302,6 +302,10 @@ void TCXKB(int icomp, double T, double D, double& tcxb, int& ierr, std::string& 
 }
 
 void TCXKT(int icomp, double T, double D, double& tcx, int& ierr, std::string& herr) {
+  TCXKT(icomp, T, D, std::nullopt, tcx, ierr, herr);
+}
+
+void TCXKT(int icomp, double T, double D, std::optional<double> eta, double& tcx, int& ierr, std::string& herr) {
   const double dilute = dilute_part(icomp, T, ierr, herr);
   const bool unknown = ierr == kUnknownModel;
   // Each step starts from a clear error pair: the result carries what the
@@ -310,7 +314,7 @@ void TCXKT(int icomp, double T, double D, double& tcx, int& ierr, std::string& h
   double background = 0.0;
   TCXKB(icomp, T, D, background, ierr, herr);
   double critical = 0.0;
-  TCXKC(icomp, T, D, critical, ierr, herr);
+  TCXKC(icomp, T, D, eta, critical, ierr, herr);
   tcx = dilute + background + critical;
   if (icomp >= 1 && icomp <= static_cast<int>(kMaxComponents)) {
     auto& parts = ETAPARTS.part[slot_index(icomp)];

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "library/eos/limits_check.h"
 #include "library/services/errors.h"
@@ -177,7 +178,9 @@ void TRNPRP(double T, double D, const CompVec& x, double& eta, double& tcx, int&
   double etaEcs = kUnsetTransport, tcxEcs = kUnsetTransport;
   if (icomp > 0) {
     if (TRNPURE.eta) ETAKT(icomp, T, D, eta, ierrEta, herrEta);
-    if (TRNPURE.tcx) TCXKT(icomp, T, D, tcx, ierrTcx, herrTcx);
+    // The enhancement of the conductivity needs this viscosity: it is not worked out twice.
+    const bool eta_known = TRNPURE.eta && ierrEta == 0 && herrEta.empty();
+    if (TRNPURE.tcx) TCXKT(icomp, T, D, eta_known ? std::optional<double>(eta) : std::nullopt, tcx, ierrTcx, herrTcx);
     if (!TRNPURE.eta || !TRNPURE.tcx) {
       TRNECS(T, D, x, etaEcs, tcxEcs, ierrEcs, herrEcs);
       if (!TRNPURE.eta) eta = etaEcs;
