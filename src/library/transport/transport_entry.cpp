@@ -111,8 +111,9 @@ void after(int icomp, double T, double D, const CompVec& x, double& eta, double&
     int limEta = 0, limTcx = 0;
     range_checks(T, D, x, limEta, limTcx);
     if (D == 0.0) limEta = limTcx = 0;
-    eta_range_text = without_opening(eta_range_text);
-    tcx_range_text = without_opening(tcx_range_text);
+    // A text is only read when its check gave a code (a clear check leaves blanks).
+    eta_range_text = limEta != 0 ? without_opening(eta_range_text) : std::string();
+    tcx_range_text = limTcx != 0 ? without_opening(tcx_range_text) : std::string();
     if (ierrEta > 0) {
       ierr = ierrEta, herr = herrEta;
     } else if (ierrTcx > 0) {
