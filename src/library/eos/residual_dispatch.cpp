@@ -46,4 +46,16 @@ double PHIRX(int itau, int idel, double tau, double delta, const CompVec& x) {
   return kNoModelValue;
 }
 
+void ResidualDensityDerivatives(double tau, double delta, const CompVec& x, double& a01, double& a02, double& a03) {
+  int icomp = 0;
+  PURECMP(x, icomp);
+  if (!LIBFLAGS.nomodel && icomp != 0 && LIBFLAGS.imodel[static_cast<std::size_t>(icomp)] == kModelFe) {
+    HelmholtzDensityDerivatives(icomp, tau, delta, a01, a02, a03);
+    return;
+  }
+  a01 = PHIRX(0, 1, tau, delta, x);
+  a02 = PHIRX(0, 2, tau, delta, x);
+  a03 = PHIRX(0, 3, tau, delta, x);
+}
+
 }  // namespace valmeko

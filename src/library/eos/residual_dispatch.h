@@ -18,6 +18,11 @@ inline constexpr double kNoModelValue = -9.99e99;
 // is in force for every fluid).
 double PHIRX(int itau, int idel, double tau, double delta, const CompVec& x);
 
+// PHIRX(0, j, tau, delta, x) for j = 1, 2, 3, the derivatives a density step
+// needs: a pure fluid of Helmholtz terms evaluates them in one pass, any other
+// model by the three calls.
+void ResidualDensityDerivatives(double tau, double delta, const CompVec& x, double& a01, double& a02, double& a03);
+
 // The same derivative of component slot icomp (1..41) alone. A slot or an order
 // outside its range (orders 0..3) has no model.
 double PHIPURE(int icomp, int itau, int idel, double tau, double delta);

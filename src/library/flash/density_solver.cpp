@@ -190,9 +190,8 @@ int iterate(const Request& r, double tred, double dred, double d0, double& D) {
     if (y > 100.0 || !std::isfinite(y)) return kLiquidFailed;
     D = std::exp(-y);
     const double delta = D / dred;
-    const double phi01 = PHIRX(0, 1, tau, delta, r.x);
-    const double phi02 = PHIRX(0, 2, tau, delta, r.x);
-    const double phi03 = PHIRX(0, 3, tau, delta, r.x);
+    double phi01 = 0.0, phi02 = 0.0, phi03 = 0.0;
+    ResidualDensityDerivatives(tau, delta, r.x, phi01, phi02, phi03);
     const double Pd = r.rt * (1.0 + phi01) * D;
     const double dpdd = r.rt * (1.0 + 2.0 * phi01 + phi02);
     if (!std::isfinite(Pd) || !std::isfinite(dpdd) || !std::isfinite(phi03)) return nonconvergence_code(r.kph);
