@@ -1,5 +1,7 @@
 #include "library/eos/residual_dispatch.h"
 
+#include <array>
+
 #include "library/eos/gas_constant.h"
 #include "library/eos/ecs.h"
 #include "library/mixture/aga8.h"
@@ -46,16 +48,20 @@ double PHIRX(int itau, int idel, double tau, double delta, const CompVec& x) {
   return kNoModelValue;
 }
 
-void ResidualDensityDerivatives(double tau, double delta, const CompVec& x, double& a01, double& a02, double& a03) {
+void PHIRXS(const DerivativeOrders& orders, double tau, double delta, const CompVec& x, std::array<double, 3>& phi) {
   int icomp = 0;
   PURECMP(x, icomp);
-  if (!LIBFLAGS.nomodel && icomp != 0 && LIBFLAGS.imodel[static_cast<std::size_t>(icomp)] == kModelFe) {
-    HelmholtzDensityDerivatives(icomp, tau, delta, a01, a02, a03);
+  if (!LIBFLAGS.nomodel && icomp == 0 && LIBFLAGS.imixmodel == kModelHmx) {
+    if (!StandardGasConstantInForce()) SETRGAS(x);
+    if (HMXSUMS(orders, tau, delta, x, phi)) return;
+  }
+  constexpr DerivativeOrders kDensityOrders{{{0, 1}, {0, 2}, {0, 3}}};
+  if (!LIBFLAGS.nomodel && icomp != 0 && orders == kDensityOrders &&
+      LIBFLAGS.imodel[static_cast<std::size_t>(icomp)] == kModelFe) {
+    HelmholtzDensityDerivatives(icomp, tau, delta, phi[0], phi[1], phi[2]);
     return;
   }
-  a01 = PHIRX(0, 1, tau, delta, x);
-  a02 = PHIRX(0, 2, tau, delta, x);
-  a03 = PHIRX(0, 3, tau, delta, x);
+  for (std::size_t k = 0; k < 3; ++k) phi[k] = PHIRX(orders[k][0], orders[k][1], tau, delta, x);
 }
 
 }  // namespace valmeko

@@ -3,6 +3,9 @@
 // composition or one component, each evaluated by the model its model number
 // names (Helmholtz terms, extended corresponding states, Peng-Robinson, or a
 // mixture model).
+#include <array>
+
+#include "library/mixture/hmx_model.h"
 #include "library/services/arithmetic.h"
 
 namespace valmeko {
@@ -18,10 +21,11 @@ inline constexpr double kNoModelValue = -9.99e99;
 // is in force for every fluid).
 double PHIRX(int itau, int idel, double tau, double delta, const CompVec& x);
 
-// PHIRX(0, j, tau, delta, x) for j = 1, 2, 3, the derivatives a density step
-// needs: a pure fluid of Helmholtz terms evaluates them in one pass, any other
-// model by the three calls.
-void ResidualDensityDerivatives(double tau, double delta, const CompVec& x, double& a01, double& a02, double& a03);
+// PHIRX of three orders (itau, idel) of one state, with the same values and
+// effects as three calls; a Helmholtz mixture's sum is formed in one pass, and
+// so are the density orders (0, 1), (0, 2), (0, 3) of a pure fluid of
+// Helmholtz terms.
+void PHIRXS(const DerivativeOrders& orders, double tau, double delta, const CompVec& x, std::array<double, 3>& phi);
 
 // The same derivative of component slot icomp (1..41) alone. A slot or an order
 // outside its range (orders 0..3) has no model.
