@@ -50,10 +50,9 @@ const std::vector<KnownFailure>& known_failures() {
        "blend states resolved to some 1e-8 where the splits no longer are: single-phase PHFLSH and PSFLSH "
        "states from the single-phase residual, saturation points at 10-30 kPa (R454B PQFLSH (27.98 kPa, q 0) "
        "liquid P(T, D) 2.6e-8 off)"},
-      {"blend", {R::TQ, R::PQ, R::PH, R::PS}, {F::Pressure, F::Fugacity}, 20.0,
+      {"blend", {R::TQ, R::PQ}, {F::Pressure, F::Fugacity}, 20.0,
        "blend saturation at the lowest temperatures, below 1 kPa: R454B TQFLSH (127.42 K, q 0.5) has a vapour "
-       "of -0.084 kPa for 0.010 kPa, R513A PQFLSH (0.01265 kPa, q 0) a liquid 1.2 % off in pressure, R454B "
-       "PSFLSH (0.0102 kPa) a bubble point whose fugacities are 1.8 % apart",
+       "of -0.084 kPa for 0.010 kPa, R513A PQFLSH (0.01265 kPa, q 0) a liquid 1.2 % off in pressure",
        1.0},
   };
   return known;

@@ -220,20 +220,25 @@ void range_check(PbWork& w) {
 }
 
 // On a saturated end the bulk is the saturated phase, solved at a T that may
-// differ from the saturation's by some 1e-9 K; the incipient phase of a pure
-// fluid is taken at that T and P too (the saturation's liquid density would
-// miss P by 1e-7 there).
+// differ from the saturation's by some 1e-9 K; the incipient phase is taken at
+// that T and P too, at its own composition for a blend (the saturation's
+// liquid density would miss P by 1e-7 there, and by 1e-3 for a blend's stiff
+// incipient liquid at a few kPa). A blend's density stays on the saturation's
+// branch: a solve that lands far from it is not taken.
 void saturated_end_phases(PbWork& w) {
   const bool pure = w.icomp > 0 && !w.pseudo_pure;
+  const bool blend = w.icomp == 0 && !w.pseudo_pure;
   double& bulk = w.q == 0.0 ? w.Dl : w.Dv;
   double& incipient = w.q == 0.0 ? w.Dv : w.Dl;
   bulk = w.D;
-  if (!pure || incipient <= 0.0) return;
+  if ((!pure && !blend) || incipient <= 0.0) return;
+  const CompVec& phase = pure ? *w.z : (w.q == 0.0 ? w.y : w.x);
   double d = incipient;
   int ierr = 0;
   std::string herr;
-  TPRHO(w.T, w.P, *w.z, w.q == 0.0 ? 2 : 1, 1, d, ierr, herr);
-  if (ierr <= 0 && d > 0.0) incipient = d;
+  TPRHO(w.T, w.P, phase, w.q == 0.0 ? 2 : 1, 1, d, ierr, herr);
+  const bool same_branch = pure || std::abs(d - incipient) < 1e-3 * incipient;
+  if (ierr <= 0 && d > 0.0 && same_branch) incipient = d;
 }
 
 void single_phase(PbWork& w) {

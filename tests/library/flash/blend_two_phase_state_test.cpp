@@ -15,6 +15,7 @@
 #include "library/flash/td_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
+#include "library/properties/pressure.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/fluid_strings.h"
 #include "library/setup/mixture_file.h"
@@ -168,6 +169,44 @@ TEST_F(BlendTwoPhaseStates, TemperatureEnthalpyFlashOnASaturatedEndIsInEquilibri
     flash_test::ExpectSwitchesAtRest(where);
     expect_saturated_end(r, z, c.q, where);
     EXPECT_NEAR(r.P / sat.P, 1.0, 1e-7) << where;
+  }
+}
+
+// Dew points at a few kPa (from TQFLSH at q = 1) given back to PHFLSH and
+// PSFLSH. The flash solves the bulk vapour at its own T, some 1e-10 K from
+// the dew point's; before the fix the incipient liquid kept the density of
+// the dew point's T, and its pressure missed P by up to 2e-3 (R410A at
+// 0.12 kPa), far beyond what the stiff liquid's last digit allows.
+struct LowPressureDew {
+  const ProjectBlend* blend;
+  double T;
+};
+const LowPressureDew kLowPressureDews[] = {
+    {&setup_test::kR410A, 143.38608455631532}, {&setup_test::kR410A, 164.568}, {&setup_test::kR404A, 161.5603334},
+    {&setup_test::kR507A, 161.8614112},        {&setup_test::kR513A, 159.854},
+};
+
+TEST_F(BlendTwoPhaseStates, PressureFlashesOnALowPressureDewPointHoldTheIncipientLiquidAtThePressure) {
+  for (const LowPressureDew& c : kLowPressureDews) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const State dew = flash_test::TqFlash(c.T, 1.0, z);
+    ASSERT_EQ(dew.ierr, 0) << c.blend->name << ": " << dew.herr;
+    State ps;
+    PSFLSH(dew.P, dew.s, z, ps.T, ps.D, ps.Dl, ps.Dv, ps.x, ps.y, ps.q, ps.e, ps.h, ps.Cv, ps.Cp, ps.w, ps.ierr,
+           ps.herr);
+    const State results[2] = {ph_flash(dew.P, dew.h, z), ps};
+    for (int k = 0; k < 2; ++k) {
+      const State& r = results[k];
+      const std::string where = std::string(c.blend->name) + (k == 0 ? " PH" : " PS") + " T " + std::to_string(c.T);
+      ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+      ASSERT_EQ(r.q, 1.0) << where;
+      EXPECT_NEAR(r.T, dew.T, 1e-6) << where;
+      EXPECT_NEAR(pressure_at(r.T, r.Dv, r.y) / dew.P, 1.0, 1e-8) << where << " vapour";
+      // The liquid's pressure to the last digit of its density.
+      double dPdD = 0.0;
+      PDERD(r.T, r.Dl, r.x, dPdD);
+      EXPECT_LE(std::abs(pressure_at(r.T, r.Dl, r.x) - dew.P), 1e-13 * r.Dl * dPdD) << where << " liquid";
+    }
   }
 }
 
