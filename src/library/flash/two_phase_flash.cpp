@@ -202,14 +202,35 @@ Go initial_quality(Ab2& a, const Bounds& b, State& s, double& rb, double& rd) {
   return Go::kIterate;
 }
 
-// True near the critical point (the dew point's vapour denser than
-// kNearCriticalDensities of the bubble point's liquid) when the bounds hold
-// both incipient phases (the dew point's liquid and the bubble point's vapour).
-bool near_critical_bounds(const Bounds& b) {
-  if (!(b.Dvdew > kNearCriticalDensities * b.Dlbub)) return false;
+// True when the bounds hold both incipient phases (the dew point's liquid and
+// the bubble point's vapour).
+bool incipient_phases_known(const Bounds& b) {
   double x_sum = 0.0, y_sum = 0.0;
   for (int i = 1; i <= FLDCONST.nc; ++i) x_sum += b.xdew[i], y_sum += b.ybub[i];
   return std::abs(x_sum - 1.0) < 1e-6 && std::abs(y_sum - 1.0) < 1e-6;
+}
+
+// True near the critical point (the dew point's vapour denser than
+// kNearCriticalDensities of the bubble point's liquid) when the bounds hold
+// both incipient phases.
+bool near_critical_bounds(const Bounds& b) {
+  return b.Dvdew > kNearCriticalDensities * b.Dlbub && incipient_phases_known(b);
+}
+
+// First estimate of the phases from the bounds alone: the phases interpolated
+// between the bubble and dew points' tie lines at the start quality, with the
+// bulk phases' densities, and for T given the pressure interpolated between
+// the bubble and dew pressures (the temperature for P given already is). The
+// split starts from these as well as from the saturation points of trial
+// compositions, which cost more than a pass of the iteration. False when the
+// bounds lack an incipient phase.
+bool estimate_from_bounds(const Ab2& a, const Bounds& b, State& s, double& iterate) {
+  if (a.icomp != 0 || a.bubble_estimated || !incipient_phases_known(b)) return false;
+  if (!(b.Dlbub > 0.0) || !(b.Dvdew > 0.0)) return false;
+  PHSPL2(1, 1, s.q, *a.z, b.xdew, b.ybub, s.x, s.y);
+  s.Dl = b.Dlbub, s.Dv = b.Dvdew;
+  if (a.c1 == 'T') s.P = iterate = (1.0 - s.q) * b.pbub + s.q * b.pdew;
+  return true;
 }
 
 // Fresh estimate of the phases at the current iterate (T or P first).
@@ -371,7 +392,7 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     if (a.c1 == 'T') s.P = iter_value;
     else s.T = iter_value;
     if (a.c1 != 'D' && (j == 1 || reestimate >= 1)) {
-      estimate_phases(a, b, s, k, qp, Tp, iter_value);
+      if (j > 1 || !estimate_from_bounds(a, b, s, iter_value)) estimate_phases(a, b, s, k, qp, Tp, iter_value);
       reestimate = 0;
       if (retry_at > 0.0) s.T = iter_value = retry_at;
     }
