@@ -79,6 +79,10 @@ struct Ab2 {
   double bounds_span = 1.0;  // relative span of the saturation bounds
   bool bubble_estimated = false;
   double r_bubble = 0.0;  // residual of the second property at the bubble point
+  // Both saturated ends with their residuals, when the iteration has them
+  // and they are not near the critical point.
+  bool ends_known = false;
+  double x_bubble = 0.0, x_dew = 0.0, r_dew = 0.0;
   IterState it;
   CompVec xsave{}, ysave{};
 };
@@ -223,9 +227,10 @@ bool near_critical_bounds(const Bounds& b) {
 // the bubble and dew pressures (the temperature for P given already is). The
 // split starts from these as well as from the saturation points of trial
 // compositions, which cost more than a pass of the iteration. False when the
-// bounds lack an incipient phase.
+// bounds lack an incipient phase, and near the critical point, where the
+// densities of the phases change too much between the ends.
 bool estimate_from_bounds(const Ab2& a, const Bounds& b, State& s, double& iterate) {
-  if (a.icomp != 0 || a.bubble_estimated || !incipient_phases_known(b)) return false;
+  if (a.icomp != 0 || a.bubble_estimated || !incipient_phases_known(b) || near_critical_bounds(b)) return false;
   if (!(b.Dlbub > 0.0) || !(b.Dvdew > 0.0)) return false;
   PHSPL2(1, 1, s.q, *a.z, b.xdew, b.ybub, s.x, s.y);
   s.Dl = b.Dlbub, s.Dv = b.Dvdew;
@@ -379,6 +384,34 @@ void full_secant(const Pass& last, const IterState& it, double current, double f
   next = x;
 }
 
+// The iterate as a quadratic in the residual through three passes (x, f),
+// at residual 0; NaN when two residuals coincide.
+double inverse_quadratic(double x0, double f0, double x1, double f1, double x2, double f2) {
+  if (f0 == f1 || f0 == f2 || f1 == f2) return std::nan("");
+  return x0 * f1 * f2 / ((f0 - f1) * (f0 - f2)) + x1 * f0 * f2 / ((f1 - f0) * (f1 - f2)) +
+         x2 * f0 * f1 / ((f2 - f0) * (f2 - f1));
+}
+
+// With both saturated ends known, the step through the current pass, the
+// one before (or at the first pass the other end) and the end of opposite
+// residual: the iterate as a quadratic in the residual converges faster than
+// the secant, and at the first pass, where there is no secant yet, it leaves
+// the second pass some hundred times closer to the root than the shared
+// predictor's shortened step. Taken only where it falls between the current
+// pass and the nearest iterate of opposite residual.
+void quadratic_step(const Ab2& a, const Pass& last, double current, double f, double& next) {
+  if (!a.ends_known || f == 0.0 || (a.r_bubble > 0.0) == (a.r_dew > 0.0)) return;
+  if (last.set && !(std::abs(f) < kSecantZone)) return;
+  const bool bubble_opposite = (a.r_bubble > 0.0) != (f > 0.0);
+  const double x_end = bubble_opposite ? a.x_bubble : a.x_dew, f_end = bubble_opposite ? a.r_bubble : a.r_dew;
+  const double x_near = last.set ? last.x : (bubble_opposite ? a.x_dew : a.x_bubble);
+  const double f_near = last.set ? last.f : (bubble_opposite ? a.r_dew : a.r_bubble);
+  const double x = inverse_quadratic(x_end, f_end, x_near, f_near, current, f);
+  double other = x_end;  // nearest iterate of opposite residual
+  if (last.set && (last.f > 0.0) != (f > 0.0)) other = last.x;
+  if (std::isfinite(x) && x > std::min(current, other) && x < std::max(current, other)) next = x;
+}
+
 Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
   const double P0 = s.P, T0 = s.T;
   double Tp = s.T, qp = s.q;
@@ -453,6 +486,7 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     ITERPRED(iterpred::kPredict, 0, 0, a.it.xh, a.it.fh, iter_value, j, a.it.count, a.it.haveNeg, a.it.havePos);
     if (a.c1 == 'D' && j == 1) iter_value = 0.95 * current;
     if (a.c1 != 'D') full_secant(last, a.it, current, f, iter_value);
+    if (a.c1 != 'D') quadratic_step(a, last, current, f, iter_value);
     last = {true, current, f};
     span_T.keep_inside(iter_value);
     k = 0;
@@ -564,6 +598,10 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
     if (!(a.c1 == 'P' && a.bubble_estimated)) record(a, xb, rb);
     record(a, xd, rd);
     a.r_bubble = rb;
+    // Near the critical point the residual bends too sharply between the ends
+    // for a quadratic through them.
+    a.ends_known = !(a.c1 == 'P' && a.bubble_estimated) && !near_critical_bounds(b);
+    a.x_bubble = xb, a.x_dew = xd, a.r_dew = rd;
     if (a.c1 == 'T') {
       iter_value = 0.5 * (b.pbub + b.pdew);
     } else {
