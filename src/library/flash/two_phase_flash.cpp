@@ -226,11 +226,11 @@ bool near_critical_bounds(const Bounds& b) {
 // bulk phases' densities, and for T given the pressure interpolated between
 // the bubble and dew pressures (the temperature for P given already is). The
 // split starts from these as well as from the saturation points of trial
-// compositions, which cost more than a pass of the iteration. False when the
-// bounds lack an incipient phase, and near the critical point, where the
-// densities of the phases change too much between the ends.
+// compositions, which cost more than a pass of the iteration (near the
+// critical point, several passes). False when the bounds lack an incipient
+// phase.
 bool estimate_from_bounds(const Ab2& a, const Bounds& b, State& s, double& iterate) {
-  if (a.icomp != 0 || a.bubble_estimated || !incipient_phases_known(b) || near_critical_bounds(b)) return false;
+  if (a.icomp != 0 || a.bubble_estimated || !incipient_phases_known(b)) return false;
   if (!(b.Dlbub > 0.0) || !(b.Dvdew > 0.0)) return false;
   PHSPL2(1, 1, s.q, *a.z, b.xdew, b.ybub, s.x, s.y);
   s.Dl = b.Dlbub, s.Dv = b.Dvdew;
