@@ -50,7 +50,7 @@ const std::vector<KnownFailure>& known_failures() {
        "D = 9e-16 mol/dm3 with h 7 J/mol off and ierr 0 (the low-density tolerance of the density search); "
        "R404A (516.83 K, 59669.5 J/mol) returns the root at 207 MPa instead of 3.49 MPa"},
       {"blend", {R::TP, R::TD, R::TQ, R::PQ, R::PH, R::PS},
-       {F::Pressure, F::Density, F::MaterialBalance, F::Fugacity, F::Enthalpy, F::Entropy, F::RoundTrip}, 1e-5,
+       {F::Pressure, F::Density, F::Fugacity, F::Enthalpy, F::Entropy, F::RoundTrip}, 1e-5,
        "blend states resolved to some 1e-7 where the splits no longer are: single-phase PHFLSH and PSFLSH "
        "states from the single-phase residual (liquid P(T, D) 1e-7 off), saturation points (R507A PQFLSH "
        "(3468.8 kPa, q 0) fugacities 8.8e-6 apart); PHFLSH and PSFLSH return T within 5e-6 K"},
