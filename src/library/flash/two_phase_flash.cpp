@@ -225,10 +225,10 @@ bool near_critical_bounds(const Bounds& b) {
 // between the bubble and dew points' tie lines at the start quality, with the
 // bulk phases' densities, and for T given the pressure interpolated between
 // the bubble and dew pressures (the temperature for P given already is). The
-// split starts from these as well as from the saturation points of trial
-// compositions, which cost more than a pass of the iteration (near the
-// critical point, several passes). False when the bounds lack an incipient
-// phase.
+// split converges from these about as fast as from the saturation points of
+// two trial compositions, which cost more than a pass of the iteration (near
+// the critical point, several passes). False when the bounds lack an
+// incipient phase.
 bool estimate_from_bounds(const Ab2& a, const Bounds& b, State& s, double& iterate) {
   if (a.icomp != 0 || a.bubble_estimated || !incipient_phases_known(b)) return false;
   if (!(b.Dlbub > 0.0) || !(b.Dvdew > 0.0)) return false;
