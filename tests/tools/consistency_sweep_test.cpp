@@ -45,10 +45,6 @@ struct KnownFailure {
 const std::vector<KnownFailure>& known_failures() {
   static const std::vector<KnownFailure> known{
       // Blend flashes.
-      {"blend", {R::TH}, {F::Enthalpy, F::RoundTrip}, 100.0,
-       "THFLSH on a supercritical isotherm with an enthalpy minimum: R404A (516.83 K, 61081 J/mol) returns "
-       "D = 9e-16 mol/dm3 with h 7 J/mol off and ierr 0 (the low-density tolerance of the density search); "
-       "R404A (516.83 K, 59669.5 J/mol) returns the root at 207 MPa instead of 3.49 MPa"},
       {"blend", {R::TP, R::TD, R::TQ, R::PQ, R::PH, R::PS},
        {F::Pressure, F::Density, F::Fugacity, F::Enthalpy, F::Entropy, F::RoundTrip}, 1e-5,
        "blend states resolved to some 1e-7 where the splits no longer are: single-phase PHFLSH and PSFLSH "

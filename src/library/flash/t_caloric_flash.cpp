@@ -27,6 +27,7 @@ namespace {
 constexpr int kEnergy = 5, kEnthalpy = 8, kEntropy = 19;
 constexpr int kHigherRoot = 2;
 constexpr double kMinimumRounding = 1e-12;  // of max(|value|, 1000), the scale of the density iteration
+constexpr double kSlopeStep = 1e-6;         // relative density step of the slope of the isotherm
 
 int property_code(const std::string& hab) {
   const char letter = hab.size() > 1 ? hab[1] : 'H';
@@ -78,7 +79,9 @@ void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec&
       vsat = v(Dv);
       if (b >= vsat && kr != kHigherRoot) Dhigh = Dv;
     }
-    if (icode == kEntropy || T <= Tmax) return;
+    // The flash takes T = Tmax as an isotherm without saturation: its extremum
+    // is needed there too.
+    if (icode == kEntropy || T < Tmax) return;
     double value = 0.0;
     if (v(0.001) < 1.01 * v(Dlow)) Dext = extremum_density(icode, T, 0.5 * Dhigh, z, value);
     return;
@@ -125,15 +128,50 @@ struct TbWork {
   std::string herr;
 };
 
-void single_phase(TbWork& w, double dlo, double dhi) {
-  if (w.icode == kEntropy && w.b > w.vmax) dlo = dhi = 1e-8 * w.Dlow;
-  if (dlo >= dhi) dhi = 1.2 * dlo;
+// Whether a root D of the isotherm above Tmax lies on the other side of its
+// extremum than the caller asked for: the enthalpy (or energy) falls with
+// density on the lower-density side and rises on the higher one, and a root
+// on the rising side still has a lower-density one when the value at dlo
+// exceeds the given one (and likewise on the falling side with dhi).
+bool other_root(const TbWork& w, double D, double dlo, double dhi) {
+  if (w.icode == kEntropy || w.T < w.Tmax || !(D > 0.0)) return false;
+  const double slope = value_at(w.icode, w.T, D * (1.0 + kSlopeStep), *w.z) -
+                       value_at(w.icode, w.T, D * (1.0 - kSlopeStep), *w.z);
+  if (w.kr == kHigherRoot) return slope < 0.0 && value_at(w.icode, w.T, dhi, *w.z) > w.b;
+  return slope > 0.0 && value_at(w.icode, w.T, dlo, *w.z) > w.b;
+}
+
+void root_in(TbWork& w, double dlo, double dhi) {
   double t = w.T;
   ABFL1(w.hab, w.T, w.b, *w.z, 0, 0, dlo, dhi, t, w.P, w.D, w.ierr, w.herr);
   for (int retry = 0; retry < 2 && w.ierr >= 100 && (dlo > w.Dmax || w.T > w.Tmax); ++retry) {
     dhi *= 2.0;
     t = w.T;
     ABFL1(w.hab, w.T, w.b, *w.z, 0, 0, dlo, dhi, t, w.P, w.D, w.ierr, w.herr);
+  }
+}
+
+void single_phase(TbWork& w, double dlo, double dhi) {
+  if (w.icode == kEntropy && w.b > w.vmax) dlo = dhi = 1e-8 * w.Dlow;
+  if (dlo >= dhi) dhi = 1.2 * dlo;
+  root_in(w, dlo, dhi);
+  // The root found on the side not asked for (no extremum was known): the
+  // extremum between it and the far end of the bracket splits the bracket.
+  if (w.ierr < 100 && other_root(w, w.D, dlo, dhi)) {
+    double value = 0.0;
+    const double far = w.kr == kHigherRoot ? dhi : std::max(dlo, 1e-3 * w.D);
+    const double Dext = extremum_density(w.icode, w.T, 0.5 * (w.D + far), *w.z, value);
+    if (Dext > 0.0 && value < w.b) {
+      w.Dext = Dext;
+      if (w.kr == kHigherRoot) dlo = Dext;
+      else dhi = Dext;
+      root_in(w, dlo, dhi);
+    }
+    // A root that still cannot be told from the other one is refused.
+    if (w.ierr < 100 && other_root(w, w.D, dlo, dhi)) {
+      ERRSET(248, 0, w.hab, " ", w.T, w.b, 0.0, w.ierr, w.herr);
+      return;
+    }
   }
   single_phase_quality(w.T, w.P, w.D, w.Tmax, w.Pmax, w.Dmax, w.Dl, w.Dv, w.q);
   const bool pure = w.icomp > 0 && !w.pseudo_pure;

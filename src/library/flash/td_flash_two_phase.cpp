@@ -14,6 +14,7 @@
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {
@@ -25,6 +26,15 @@ constexpr int kRejectedDewSide = 999;  // a pass whose flashes stay on the dew p
 // towards that, never beyond.
 constexpr double kDensityTolerance = 1e-9;
 constexpr double kLoosestDensityTolerance = 8e-9;
+// Largest miss of the balance of z a state may leave. Near an azeotrope the
+// vapour fraction of a split at given T and P is only fixed to some 1e-8,
+// since the phases hardly differ; it then takes the lever rule's value at the
+// given density, which moves the balance by that miss times |y - x|.
+constexpr double kBalance = 1e-9;
+// Bubble and dew pressures closer than this (relative) are one point: the
+// pressure then has no bracket. A near-azeotrope's glide of 1e-8 still
+// brackets it.
+constexpr double kSameEndPressure = 1e-13;
 
 // Source of a bubble- or dew-point value.
 enum Source { kEstimate = 0, kExactDemanded = 1, kExact = 2 };
@@ -73,6 +83,16 @@ double density_quality(const TdWork& w, double P, double Dl, double Dv) {
   return q;
 }
 
+// Lever rule on specific volumes, without quality codes.
+double lever_quality(double D, double Dl, double Dv) { return (1.0 / D - 1.0 / Dl) / (1.0 / Dv - 1.0 / Dl); }
+
+// Largest miss of the balance of z by the phases x and y at vapour fraction q.
+double balance_miss(const CompVec& z, const CompVec& x, const CompVec& y, double q) {
+  double miss = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) miss = std::max(miss, std::abs(z[i] - (1.0 - q) * x[i] - q * y[i]));
+  return miss;
+}
+
 void order_densities(const TdWork& w, double& Dl, double& Dv) {
   if (Dv <= 0.0) Dv = w.Dm;
   if (Dl <= 0.0) Dl = w.Dm;
@@ -97,7 +117,9 @@ Step bubble_point(TdWork& w, Outputs& o) {
     order_densities(w, o.Dl, o.Dv);
     o.q = density_quality(w, o.P, o.Dl, o.Dv);
   }
-  const bool usable = std::abs(o.q) >= 0.001 && ierr2 < 100 && w.bubble != kExactDemanded;
+  // An estimate that puts the density beyond the bubble point (q < 0) or
+  // outside its envelope (a quality code) is checked by the exact point.
+  const bool usable = o.q >= 0.001 && o.q < 100.0 && ierr2 < 100 && w.bubble != kExactDemanded;
   if (w.reuse || w.icomp > 0 || !usable) {
     SATT(w.T, *w.z, 1, o.P, o.Dl, o.Dv, o.x, last_call.yb, o.ierr, o.herr);
     order_densities(w, o.Dl, o.Dv);
@@ -109,15 +131,29 @@ Step bubble_point(TdWork& w, Outputs& o) {
   return Step::kContinue;
 }
 
+// A blend's density on the exact bubble end: within the tolerance of the
+// saturated liquid's, or so close that the bubble point's phases at the lever
+// rule's vapour fraction close the balance of z. The vapour fraction alone
+// cannot tell: where the incipient vapour is a million times less dense than
+// the liquid, it stays below 1e-9 for liquids 0.1 % lighter or denser.
+bool on_bubble_end(const TdWork& w, const Outputs& o) {
+  if (w.bubble != kExact || !(o.Dv > 0.0)) return false;
+  if (std::abs(std::log(w.D / o.Dl)) < w.tol) return true;
+  const double q = lever_quality(w.D, o.Dl, o.Dv);
+  return q > 0.0 && balance_miss(*w.z, *w.z, last_call.yb, q) <= kBalance;
+}
+
 // A density on a saturated end: the state is that saturation point, with its
 // incipient phase at its own composition and density (an estimated point is
-// first made exact).
+// first made exact), and the lever rule's vapour fraction unless the density
+// is the saturated liquid's.
 void finish_on_bubble_point(TdWork& w, Outputs& o) {
   if (w.bubble != kExact) {
     SATT(w.T, *w.z, 1, o.P, o.Dl, o.Dv, o.x, last_call.yb, o.ierr, o.herr);
     order_densities(w, o.Dl, o.Dv);
   }
-  o.x = *w.z, o.y = last_call.yb, o.q = 0.0;
+  o.x = *w.z, o.y = last_call.yb;
+  o.q = std::abs(std::log(w.D / o.Dl)) < w.tol ? 0.0 : lever_quality(w.D, o.Dl, o.Dv);
 }
 
 void finish_on_dew_point(TdWork& w, Outputs& o) {
@@ -136,7 +172,7 @@ Step dew_point(TdWork& w, Outputs& o) {
   std::string herr2;
   double t = w.T, scratch1 = 0.0, scratch2 = 0.0, scratch3 = 0.0;
   SATGUESS(2, 1, 0, 0, *w.z, t, last_call.Pd, o.Dv, scratch1, scratch2, scratch3, last_call.xd, ierr2, herr2);
-  if (ierr2 >= 100 || w.pseudo_pure || w.dew == kExactDemanded || w.D / 10.0 > std::abs(w.D - o.Dv)) {
+  if (ierr2 >= 100 || w.pseudo_pure || w.dew == kExactDemanded || w.D / 10.0 > std::abs(w.D - o.Dv) || o.Dv >= w.D) {
     double dl_scratch = 0.0;
     SATT(w.T, *w.z, 2, last_call.Pd, dl_scratch, o.Dv, last_call.xd, o.y, o.ierr, o.herr);
     w.dew = kExact;
@@ -191,7 +227,7 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
   const double LD = -LOGP(w.D);
   double P2 = 0.99 * o.P + 0.01 * last_call.Pd;
   if (w.bubble == kExact && w.dew == kExact) {
-    if (std::abs(last_call.Pb - last_call.Pd) / last_call.Pd > 1e-7) {
+    if (std::abs(last_call.Pb - last_call.Pd) / last_call.Pd > kSameEndPressure) {
       w.it.xh[hist::kLowBound] = last_call.Pd;
       w.it.xh[hist::kHighBound] = last_call.Pb;
       record(w, last_call.Pb, LOGP(o.Dl) + LD);
@@ -235,7 +271,12 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
     const double f = Db > 0.0 ? LOGP(Db) + LD : Db + LD - 10.0;
     w.it.xh[hist::kNewest] = o.P;
     w.it.fh[hist::kNewest] = f;
-    if (std::abs(f) < w.tol && w.n > 1) return Step::kFinish;
+    const double q_lever = lever_quality(w.D, o.Dl, o.Dv);
+    const bool balanced = q_lever > 0.0 && q_lever < 1.0 && balance_miss(*w.z, o.x, o.y, q_lever) <= kBalance;
+    if ((std::abs(f) < w.tol || balanced) && w.n > 1) {
+      if (balanced) o.q = q_lever;
+      return Step::kFinish;
+    }
     const bool stalled = std::abs(w.it.fh[hist::kPrevious] - f) < 1e-15 && w.n > 2;
     const double P_now = o.P;
     ITERPRED(code, 0, 0, w.it.xh, w.it.fh, o.P, w.n, w.it.count, w.it.haveNeg, w.it.havePos);
@@ -250,7 +291,9 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
 void solve(TdWork& w, Outputs& o) {
   for (;;) {
     if (bubble_point(w, o) == Step::kFinish) return;
-    if (std::abs(o.q) < w.tol) return w.pseudo_pure ? void() : finish_on_bubble_point(w, o);
+    if (w.icomp == 0 ? on_bubble_end(w, o) : std::abs(o.q) < w.tol) {
+      return w.pseudo_pure ? void() : finish_on_bubble_point(w, o);
+    }
     if (w.D > o.Dl || o.Dv <= 0.0) return report(226, 0.0, o);
     if (!(w.reuse && !w.pseudo_pure)) {
       if (dew_point(w, o) == Step::kFinish) return;
@@ -288,7 +331,9 @@ void TDFL2(double& T, double D, const CompVec& z, double& P, double& Dl, double&
     } else {
       solve(w, o);
     }
-    if (std::abs(q) < 1e-12) q = 0.0;
+    // A vapour fraction below 1e-12 is the bubble point, unless the vapour is
+    // so light that it still moves the bulk density.
+    if (std::abs(q) < 1e-12 && std::abs(q) * Dl < kDensityTolerance * Dv) q = 0.0;
     if (std::abs(q - 1.0) < 1e-12) q = 1.0;
   }
   GETERRMSG(ierr, herr);

@@ -3,6 +3,7 @@
 // the given T or P, and solved as a single-phase state (pressure from the
 // equation of state, or the temperature at given density and pressure) or a
 // two-phase state (the pure-fluid lever rule or the general two-phase flash).
+#include <algorithm>
 #include <cmath>
 
 #include "library/flash/argument_checks.h"
@@ -31,6 +32,9 @@ namespace {
 
 constexpr int kTwoPhaseState = 700;  // CHECKSTATE codes above this say "two-phase"
 constexpr int kNotConverged = 124;   // SATTP
+constexpr int kLiquidSplitPasses = 30;
+constexpr int kLiquidSplitHalvings = 8;
+constexpr double kLiquidBalance = 1e-9;  // largest miss of the balance of z a two-liquid state may leave
 
 enum class Go { kSaturationBounds, kSingle, kTwoPhase, kSplit, kQuality, kFinish };
 
@@ -52,6 +56,8 @@ struct TpdWork {
   bool near_critical = false;
   int dew_code = 0, bubble_code = 0, split_code = 0, check_code = 0;
   bool split_tried = false;
+  bool unbounded_split = false;  // a split started without the saturation bounds
+  bool outside_bounds = false;   // the density lies beyond the bubble or the dew point
   double Dl = 0.0, Dv = 0.0, q = kQualitySupercritical;
   CompVec x{}, y{};
   int ierr = 0;
@@ -86,6 +92,7 @@ Go start_temperature_density(TpdWork& w) {
       if (!w.splines) w.ksat = 0;
       w.ierr = 0, w.q = 0.5;
       w.Dl = w.Dv = 0.0;
+      w.unbounded_split = true;
       return Go::kSplit;
     }
     return Go::kSaturationBounds;
@@ -168,13 +175,15 @@ Go saturation_bounds(TpdWork& w) {
     }
     if (w.mode == 3 || w.T < w.Tmax - 5.0) w.Pd = 0.0;
   }
-  if (w.D <= w.Dv + 1e-12 && w.Pd > 0.0) return Go::kSingle;
+  w.outside_bounds = w.D <= w.Dv + 1e-12 && w.Pd > 0.0;
+  if (w.outside_bounds) return Go::kSingle;
   if (w.icomp > 0) return w.D >= w.Dl - 1e-12 ? Go::kSingle : Go::kTwoPhase;
   w.ierr = 0;
   SATTP(w.Tb, w.Pb, w.z, w.mode == 1 ? 1 : 3, 0, dbulk, w.Dl, w.Dinc, w.xbub, w.ybub, qs, w.bubble_code, w.message);
   if (0.05 * w.Dl > std::abs(w.Dl - w.Dinc) && w.dew_code == kNotConverged && w.bubble_code == 0)
     w.near_critical = true;
-  if (w.bubble_code < 100) return w.D >= w.Dl - 1e-12 ? Go::kSingle : Go::kTwoPhase;
+  w.outside_bounds = w.bubble_code < 100 && w.D >= w.Dl - 1e-12;
+  if (w.bubble_code < 100) return w.outside_bounds ? Go::kSingle : Go::kTwoPhase;
   if (w.mode == 3 && w.P > w.Pmax) return Go::kSingle;
   if (w.mode == 1 && w.T > w.Tc && w.check_code == 0 && LIBFLAGS.iwater == 0) return Go::kSingle;
   return Go::kTwoPhase;
@@ -189,7 +198,18 @@ Go split(TpdWork& w) {
   ABFL2(w.code, given, w.D, w.z, 1, w.ksat, w.Tb, w.Td, w.Pb, w.Pd, dl_start, dv_start, w.ybub, w.xdew, T, P, w.Dl,
         w.Dv, w.x, w.y, w.q, w.split_code, w.herr);
   w.ierr = w.split_code;
-  if (w.split_code == 999) return Go::kSingle;
+  // A split started on the stability test alone that fails is decided again
+  // by the bubble and dew points: a compressed liquid or a vapour is single
+  // phase, and the pressure tested below is then the dew pressure, not the
+  // ideal-gas start.
+  if (w.split_code > 100 && w.unbounded_split) {
+    w.unbounded_split = false;
+    w.ksat = 1, w.ierr = 0, w.q = kQualitySupercritical;
+    return Go::kSaturationBounds;
+  }
+  // A split tried on the stability test for a density beyond the bubble or
+  // the dew point that fails leaves the single phase the bounds decided.
+  if (w.split_code == 999 || (w.split_code > 100 && w.outside_bounds)) return Go::kSingle;
   if (w.split_code > 100 && w.P > 0.9 * w.Pmax) return Go::kSingle;
   if (w.mode == 1) w.P = P;
   else w.T = T;
@@ -208,6 +228,69 @@ void saturated_end_pressure(TpdWork& w, double D) {
   w.P = SaturatedEndPressure(w.T, D, w.z, w.P, psat);
 }
 
+// The TP flash's two phases at T and P.
+struct TpSplit {
+  double P = 0.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
+  CompVec x{}, y{};
+  bool split = false;
+};
+
+TpSplit tp_split(const TpdWork& w, double P) {
+  TpSplit r;
+  r.P = P;
+  double e = 0, h = 0, s = 0, Cv = 0, Cp = 0, sound = 0, T = w.T;
+  int ierr = 0;
+  std::string herr;
+  TPFLSH(T, P, w.z, r.D, r.Dl, r.Dv, r.x, r.y, r.q, e, h, s, Cv, Cp, sound, ierr, herr);
+  r.split = ierr == 0 && r.q > 0.0 && r.q < 1.0 && r.D > 0.0;
+  return r;
+}
+
+// Two liquids at T whose bulk density is D: the pressure of the TP flash's
+// split is iterated (secant) until the bulk density is met, and the vapour
+// fraction then takes the lever rule's value, accepted while it closes the
+// balance of z to kLiquidBalance. False when the splits run out.
+bool liquid_split(TpdWork& w, TpSplit a) {
+  TpSplit b = tp_split(w, 0.9 * a.P);
+  for (int pass = 0; pass < kLiquidSplitPasses && a.split && b.split; ++pass) {
+    const double fa = std::log(a.D / w.D), fb = std::log(b.D / w.D);
+    if (!(std::abs(fb - fa) > 0.0)) return false;
+    // A step beyond the region of two liquids is halved back towards b.
+    double P = b.P - fb * (b.P - a.P) / (fb - fa);
+    TpSplit c = tp_split(w, P > 0.0 ? P : 0.5 * b.P);
+    for (int halving = 0; halving < kLiquidSplitHalvings && !c.split; ++halving) {
+      P = 0.5 * (b.P + c.P);
+      c = tp_split(w, P);
+    }
+    if (!c.split) return false;
+    const double q = (1.0 / w.D - 1.0 / c.Dl) / (1.0 / c.Dv - 1.0 / c.Dl);
+    double miss = 0.0;
+    for (int i = 1; i <= FLDCONST.nc; ++i) miss = std::max(miss, std::abs(w.z[i] - (1.0 - q) * c.x[i] - q * c.y[i]));
+    if (q > 0.0 && q < 1.0 && miss <= kLiquidBalance) {
+      w.P = c.P, w.Dl = c.Dl, w.Dv = c.Dv, w.x = c.x, w.y = c.y, w.q = q;
+      return true;
+    }
+    a = b, b = c;
+  }
+  return false;
+}
+
+// A blend's liquid beyond the bubble point that the stability test still
+// calls two-phase, and whose vapour-liquid split failed: at its own pressure
+// the TP flash may split it into two liquids of lower Gibbs energy (some
+// blends far below their components' triple points). The state is then the
+// two liquids at the given density, or, when they cannot be found, the failed
+// split's error stands. kQuality when it is single phase after all.
+Go liquid_liquid(TpdWork& w) {
+  if (w.mode != 1 || w.icomp > 0 || !w.outside_bounds || w.split_code <= 100 || w.check_code < 100)
+    return Go::kQuality;
+  const TpSplit here = tp_split(w, w.P);
+  if (!here.split) return Go::kQuality;
+  if (liquid_split(w, here)) return Go::kFinish;
+  report(w, w.split_code, w.code + "FLSH", " ", 0.0);
+  return Go::kFinish;
+}
+
 Go single_phase(TpdWork& w) {
   w.ierr = 0;
   if (w.mode == 1) {
@@ -224,6 +307,7 @@ Go single_phase(TpdWork& w) {
   }
   w.check_code = state_check(w);
   if (!w.split_tried && w.check_code >= 100) return Go::kTwoPhase;
+  if (liquid_liquid(w) == Go::kFinish) return Go::kFinish;
   if (w.T < w.Tmax) single_phase_quality(w.T, w.P, w.D, w.Tmax, w.Pmax, w.Dmax, w.Dl, w.Dv, w.q);
   if (w.q > 0.0 && w.q < 1e-6) w.q = 0.0;
   else if (w.q > 0.999999 && w.q < 1.0) w.q = 1.0;

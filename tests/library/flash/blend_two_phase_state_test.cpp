@@ -15,6 +15,8 @@
 #include "library/flash/td_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
+#include "library/saturation/saturation.h"
+#include "library/setup/fluid_strings.h"
 #include "library/setup/mixture_file.h"
 #include "library/setup/switches.h"
 
@@ -118,6 +120,31 @@ State td_flash(double T, double D, const CompVec& z) {
   TDFLSH(T, D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   return r;
 }
+
+State th_flash(double T, double h, const CompVec& z, int kr) {
+  State r;
+  r.T = T, r.h = h;
+  THFLSH(T, h, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+// A blend of the project's mixture files (data/mixtures) by its name.
+CompVec load_mixture_file(const std::string& name) {
+  SETHPATH(PROJECT_DATA_DIR);
+  CompVec z{};
+  int ierr = 0;
+  SETMIXTURE(name, z, ierr);
+  EXPECT_LE(ierr, 0) << name << ": " << FLDSTRMOD.herr;
+  return z;
+}
+
+// A blend either from its files and mole fractions or from its mixture file.
+struct NamedBlend {
+  const ProjectBlend* blend;
+  const char* mixture_file;
+  std::string name() const { return blend != nullptr ? blend->name : mixture_file; }
+  CompVec load() const { return blend != nullptr ? setup_test::LoadProjectBlend(*blend) : load_mixture_file(mixture_file); }
+};
 
 class BlendTwoPhaseStates : public setup_test::FreshLibrary {};
 
@@ -300,6 +327,129 @@ TEST_F(BlendTwoPhaseStates, PressureCaloricFlashesOfAWideGlideBlendReturnTheTemp
     const State ps = ps_flash(c.P, r.s, z);
     expect_equilibrium(ps, z, where + " (PSFLSH)");
     EXPECT_NEAR(ps.T, r.T, 1e-6) << where << " (PSFLSH)";
+  }
+}
+
+// Bulk densities of splits at near-azeotropes and near the critical point
+// (from TQFLSH at the sweep's temperatures) given back to TDFLSH. Before the
+// fix the pressure iteration never met its density tolerance (the vapour
+// fraction of a split at given T and P is fixed only to some 1e-8 when the
+// phases hardly differ; a glide below 1e-7 got no pressure bracket at all), or
+// the bubble-point estimate put the density outside the envelope, and the
+// flash fell back to the single phase at the given density with ierr 0: a
+// pressure up to 38 % off (R515A at 320.9 K).
+struct AzeotropeSplit {
+  NamedBlend blend;
+  double T, q;
+};
+const AzeotropeSplit kAzeotropeSplits[] = {
+    {{nullptr, "R515A"}, 320.9483474, 0.2},        {{nullptr, "R515B"}, 358.1731865, 0.2},
+    {{nullptr, "R503"}, 289.3152524, 0.2},         {{&setup_test::kR513A, nullptr}, 366.1884751, 0.2},
+    {{&setup_test::kR410A, nullptr}, 343.256561, 0.6}, {{&setup_test::kR454B, nullptr}, 349.6625229, 0.2},
+};
+
+TEST_F(BlendTwoPhaseStates, DensityFlashAtNearAzeotropesReturnsTheSplit) {
+  for (const AzeotropeSplit& c : kAzeotropeSplits) {
+    const CompVec z = c.blend.load();
+    const std::string where = c.blend.name() + " T " + std::to_string(c.T) + " q " + std::to_string(c.q);
+    const State split = flash_test::TqFlash(c.T, c.q, z);
+    ASSERT_EQ(split.ierr, 0) << where << ": " << split.herr;
+    const State r = td_flash(c.T, split.D, z);
+    flash_test::ExpectSwitchesAtRest(where);
+    expect_equilibrium(r, z, where);
+    EXPECT_NEAR(1.0 / ((1.0 - r.q) / r.Dl + r.q / r.Dv) / split.D, 1.0, 1e-8) << where;
+    EXPECT_NEAR(r.P / split.P, 1.0, 1e-7) << where;
+    EXPECT_NEAR(r.q, c.q, 1e-6) << where;
+  }
+}
+
+// Liquid densities next to the bubble point at some 1e-3 kPa, where the
+// incipient vapour is 1e7 times less dense than the liquid: the lever rule's
+// vapour fraction is below 1e-9 for a liquid 0.5 % lighter or denser than the
+// saturated one. Before the fix both came back as the bubble point itself:
+// the lighter one with its bulk density off by 1e-3, the denser one (a
+// compressed liquid at 3473 kPa) at 0.0008 kPa, and a denser R500 liquid
+// that splits into two liquids as the bubble point too.
+TEST_F(BlendTwoPhaseStates, DensityFlashNextToALowPressureBubblePointTellsTheSides) {
+  {
+    const CompVec z = load_mixture_file("R500");
+    const double T = 120.5540862, D = 16.30;
+    const State bubble = flash_test::TqFlash(T, 0.0, z);
+    ASSERT_EQ(bubble.ierr, 0) << bubble.herr;
+    ASSERT_LT(D, bubble.D);
+    // The bubble point's phases (a liquid at 1e-3 kPa whose pressure its
+    // density's last digits move by 1e-6) at the lever rule's vapour fraction.
+    const State r = td_flash(T, D, z);
+    ASSERT_LE(r.ierr, 0) << r.herr;
+    EXPECT_GT(r.q, 0.0);
+    EXPECT_NEAR(1.0 / ((1.0 - r.q) / r.Dl + r.q / r.Dv) / D, 1.0, 1e-8);
+    EXPECT_NEAR(r.P / bubble.P, 1.0, 1e-7);
+    EXPECT_NEAR(r.Dl / bubble.Dl, 1.0, 1e-10);
+    EXPECT_NEAR(r.Dv / bubble.Dv, 1.0, 1e-7);
+    EXPECT_LT(composition_gap(r.x, z, 2), 1e-12);
+    EXPECT_LT(composition_gap(r.y, bubble.y, 2), 1e-7);
+    EXPECT_LT(r.q * composition_gap(r.y, z, 2), 1e-9) << "balance of z";
+  }
+  {
+    // Denser still, R500 splits into two liquids (the TP flash's split at
+    // 4974 kPa, its Gibbs energy below the single liquid's): the density
+    // flash returns that split, never the single liquid. Two liquids pin the
+    // pressure only loosely: 1e-7 in P is 1e-13 in their bulk density.
+    const CompVec z = load_mixture_file("R500");
+    const State split = flash_test::TpFlash(120.5540862, 4974.38655771, z);
+    ASSERT_EQ(split.ierr, 0) << split.herr;
+    ASSERT_GT(split.q, 0.0);
+    ASSERT_LT(split.q, 1.0);
+    const State r = td_flash(120.5540862, split.D, z);
+    expect_equilibrium(r, z, "R500 two liquids");
+    EXPECT_NEAR(1.0 / ((1.0 - r.q) / r.Dl + r.q / r.Dv) / split.D, 1.0, 1e-8);
+    EXPECT_NEAR(r.P / split.P, 1.0, 1e-6);
+  }
+  {
+    const CompVec z = load_mixture_file("R516A");
+    const double T = 125.6179096, P = 3473.1820596;
+    const State liquid = flash_test::TpFlash(T, P, z);
+    ASSERT_EQ(liquid.ierr, 0) << liquid.herr;
+    const State r = td_flash(T, liquid.D, z);
+    ASSERT_LE(r.ierr, 0) << r.herr;
+    EXPECT_EQ(composition_gap(r.x, r.y, components(z)), 0.0) << "R516A compressed liquid: a split";
+    EXPECT_NEAR(r.P / P, 1.0, 1e-8);
+    EXPECT_NEAR(r.h / liquid.h, 1.0, 1e-9);
+  }
+}
+
+// The isotherm at the flash's Tmax (no saturation there) whose enthalpy has a
+// minimum: two single-phase states share T and h. Before the fix the extremum
+// was searched only above Tmax, so at Tmax itself the lower-density root
+// (kr 1) came back as the root at some 200 MPa with warning -239 (R404A,
+// R507A at 1.5 times their critical temperature).
+TEST_F(BlendTwoPhaseStates, TemperatureEnthalpyFlashOnTheTmaxIsothermReturnsTheRootAskedFor) {
+  const ProjectBlend* const blends[] = {&setup_test::kR404A, &setup_test::kR507A};
+  for (const ProjectBlend* blend : blends) {
+    const CompVec z = setup_test::LoadProjectBlend(*blend);
+    double Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
+    int ierr = 0;
+    std::string herr;
+    SATMAXTP(0, z, Tmax, Pmax, Dmax, ierr, herr);
+    for (const double P : {900.0, 4900.0}) {
+      const std::string where = std::string(blend->name) + " P " + std::to_string(P);
+      const State gas = flash_test::TpFlash(Tmax, P, z);
+      ASSERT_EQ(gas.ierr, 0) << where << ": " << gas.herr;
+      const State lower = th_flash(Tmax, gas.h, z, 1);
+      ASSERT_LE(lower.ierr, 0) << where << ": " << lower.herr;
+      EXPECT_NEAR(lower.P / P, 1.0, 1e-8) << where;
+      EXPECT_NEAR(lower.D / gas.D, 1.0, 1e-8) << where;
+      // The higher-density root: the same enthalpy at a density where the
+      // isotherm rises.
+      const State higher = th_flash(Tmax, gas.h, z, 2);
+      ASSERT_LE(higher.ierr, 0) << where << ": " << higher.herr;
+      EXPECT_GT(higher.D, 5.0 * gas.D) << where;
+      double p = 0.0, e = 0.0, h = 0.0, s = 0.0, g = 0.0, h_up = 0.0;
+      PEHSG(Tmax, higher.D, z, p, e, h, s, g);
+      PEHSG(Tmax, higher.D * 1.001, z, p, e, h_up, s, g);
+      EXPECT_NEAR(h / gas.h, 1.0, 1e-8) << where;
+      EXPECT_GT(h_up, h) << where;
+    }
   }
 }
 
