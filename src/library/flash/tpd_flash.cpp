@@ -32,6 +32,7 @@ namespace {
 
 constexpr int kTwoPhaseState = 700;  // CHECKSTATE codes above this say "two-phase"
 constexpr int kNotConverged = 124;   // SATTP
+constexpr int kAboveEnvelope = 121;  // SATTP: T above the envelope
 constexpr int kLiquidSplitPasses = 30;
 constexpr int kLiquidSplitHalvings = 8;
 constexpr double kLiquidBalance = 1e-9;  // largest miss of the balance of z a two-liquid state may leave
@@ -184,6 +185,8 @@ Go saturation_bounds(TpdWork& w) {
     w.near_critical = true;
   w.outside_bounds = w.bubble_code < 100 && w.D >= w.Dl - 1e-12;
   if (w.bubble_code < 100) return w.outside_bounds ? Go::kSingle : Go::kTwoPhase;
+  // Neither point exists at T: the envelope ends at its critical point below T.
+  if (w.mode == 1 && w.bubble_code == kAboveEnvelope && w.dew_code == kAboveEnvelope) return Go::kSingle;
   if (w.mode == 3 && w.P > w.Pmax) return Go::kSingle;
   if (w.mode == 1 && w.T > w.Tc && w.check_code == 0 && LIBFLAGS.iwater == 0) return Go::kSingle;
   return Go::kTwoPhase;

@@ -16,7 +16,7 @@
 namespace valmeko {
 namespace {
 
-constexpr double kStartOffsets[] = {3.0, 6.0, 12.0, 24.0};  // K below the sought temperature
+constexpr double kStartOffsets[] = {3.0, 6.0, 12.0, 24.0, 48.0};  // K below the sought temperature
 constexpr double kSmallestStep = 1e-3;                // K
 constexpr int kMaxSolves = 40;
 constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that are one
@@ -24,8 +24,16 @@ constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that
 constexpr double kFarFromCritical = 5.0;
 constexpr double kRefineAbove = 1e-9;      // mismatch of a point that is refined
 constexpr double kAcceptable = 1e-6;       // mismatch of a point that is no saturation point
+constexpr double kLooseFugacities = 1e-8;  // fugacities of a point far from the critical point that is refined
 constexpr int kDensityVariables = 2;       // variable set of SATGV
 constexpr int kTemperatureGiven = 1;       // kind of the given variable of SATGV
+constexpr int kPressureGiven = 0;
+// Liquid-to-vapour density ratio below which a point is next to the critical
+// point: an envelope that cannot be followed further from there ends there.
+constexpr double kNextToCritical = 1.1;
+// A step in T aims this much beyond the temperature where the envelope's
+// tangent reaches the sought pressure, so that the step passes it.
+constexpr double kAimBeyond = 1.2;
 
 struct EnvelopePoint {
   double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
@@ -72,32 +80,117 @@ bool next_point(double t, const CompVec& z, int kph, EnvelopePoint& pt) {
   return true;
 }
 
-// Largest relative difference of the phase fugacities and of the phase
-// pressures from p; 1 when they cannot be evaluated.
-double mismatch(const EnvelopePoint& pt, const CompVec& z) {
+// Largest relative difference of the phase fugacities; 1 when they cannot be
+// evaluated.
+double fugacity_mismatch(const EnvelopePoint& pt, const CompVec& z) {
   CompVec fl{}, fv{};
   int ierr_l = 0, ierr_v = 0;
   std::string herr;
   FUGX(pt.t, pt.dl, pt.x, fl, ierr_l, herr);
   FUGX(pt.t, pt.dv, pt.y, fv, ierr_v, herr);
-  if (ierr_l > 0 || ierr_v > 0 || pt.p <= 0.0) return 1.0;
+  if (ierr_l > 0 || ierr_v > 0) return 1.0;
   double worst = 0.0;
   for (int i = 1; i <= FLDCONST.nc; ++i) {
     if (z[i] <= 0.0) continue;
     if (!(fv[i] > 0.0)) return 1.0;
     worst = std::max(worst, std::abs(fl[i] / fv[i] - 1.0));
   }
+  return worst;
+}
+
+// The same, and the relative differences of the phase pressures from p.
+double mismatch(const EnvelopePoint& pt, const CompVec& z) {
+  if (pt.p <= 0.0) return 1.0;
   double pl = 0.0, pv = 0.0;
   PRESTD(pt.t, pt.dl, pt.x, pl);
   PRESTD(pt.t, pt.dv, pt.y, pv);
-  return std::max({worst, std::abs(pl / pt.p - 1.0), std::abs(pv / pt.p - 1.0)});
+  return std::max({fugacity_mismatch(pt, z), std::abs(pl / pt.p - 1.0), std::abs(pv / pt.p - 1.0)});
+}
+
+// The point at p from pt, its neighbour on the envelope, by the K-value solver
+// at given pressure with the phase densities as variables; it must hold to
+// the refinement's tolerance.
+bool point_at_pressure(double p, const CompVec& z, int kph, EnvelopePoint& pt) {
+  EnvelopePoint trial = pt;
+  trial.p = p;
+  int ierr = 0;
+  std::string herr;
+  SATGV(trial.t, trial.p, z, kph == 1 ? 0.0 : 1.0, 0.0, kDensityVariables, kPressureGiven, 0, trial.dl, trial.dv,
+        trial.x, trial.y, ierr, herr);
+  trial.p = p;
+  if (ierr > 0 || !distinct(trial) || mismatch(trial, z) > kRefineAbove) return false;
+  pt = trial;
+  return true;
+}
+
+// Steps in T along the envelope from low (below p), each aimed by the
+// envelope's slope beyond the temperature of p, until a point passes p (then
+// high holds it and low the last point below). False when the steps can no
+// longer advance (the envelope ends at its critical point) or the pressure
+// turns back.
+bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high) {
+  double step = kStartOffsets[0], slope = 0.0;
+  while (solves < kMaxSolves) {
+    double next = low.t + step;
+    if (slope > 0.0) next = std::min(next, low.t + kAimBeyond * (p - low.p) / slope);
+    EnvelopePoint trial = low;
+    ++solves;
+    if (!next_point(next, z, kph, trial)) {
+      step = 0.5 * (next - low.t);
+      if (step < kSmallestStep) return false;
+      continue;
+    }
+    if (trial.p >= p) {
+      high = trial;
+      return true;
+    }
+    slope = (trial.p - low.p) / (trial.t - low.t);
+    if (slope <= 0.0) return false;
+    step = 2.0 * (trial.t - low.t);
+    low = trial;
+  }
+  return false;
+}
+
+// The continuation stopped at pt short of the point sought: the envelope ends
+// there when pt is next to the critical point.
+EnvelopeReach ended_short(const EnvelopePoint& pt, EnvelopeTop& top) {
+  if (pt.dl >= kNextToCritical * pt.dv) return EnvelopeReach::kFailed;
+  top = {pt.t, pt.p, 0.5 * (pt.dl + pt.dv)};
+  return EnvelopeReach::kAbove;
 }
 
 }  // namespace
 
+bool NearCriticalDensities(double dl, double dv) { return dl <= kFarFromCritical * dv; }
+
+EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, double t_guess, double& t, double& dl,
+                                          double& dv, CompVec& x, CompVec& y, EnvelopeTop& top) {
+  if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
+  EnvelopePoint low, high;
+  int solves = 0;
+  bool started = false;
+  for (double offset : kStartOffsets) {
+    ++solves;
+    if (first_point(t_guess - offset, z, kph, low) && low.p < p) {
+      started = true;
+      break;
+    }
+  }
+  if (!started) return EnvelopeReach::kFailed;
+  if (!bracket_pressure(p, z, kph, solves, low, high)) return ended_short(low, top);
+  EnvelopePoint pt = p - low.p < high.p - p ? low : high;
+  if (!point_at_pressure(p, z, kph, pt)) {
+    pt = p - low.p < high.p - p ? high : low;
+    if (!point_at_pressure(p, z, kph, pt)) return EnvelopeReach::kFailed;
+  }
+  t = pt.t, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
+  return EnvelopeReach::kReached;
+}
+
 bool RefineSaturationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x,
                          CompVec& y) {
-  if ((kph != 1 && kph != 2) || dl > kFarFromCritical * dv) return true;
+  if ((kph != 1 && kph != 2) || !NearCriticalDensities(dl, dv)) return true;
   EnvelopePoint pt{t, p, dl, dv, x, y};
   const double before = mismatch(pt, z);
   if (before <= kRefineAbove) return true;
@@ -108,9 +201,27 @@ bool RefineSaturationAtT(double t, const CompVec& z, int kph, double& p, double&
   return before <= kAcceptable;
 }
 
-bool SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
-                                 CompVec& x, CompVec& y) {
-  if (kph != 1 && kph != 2) return false;
+bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x,
+                         CompVec& y) {
+  if (kph != 1 && kph != 2) return true;
+  EnvelopePoint pt{t, p, dl, dv, x, y};
+  if (!NearCriticalDensities(dl, dv)) {
+    // Far from the critical point the solvers' point stands; one whose
+    // fugacities are loose (T some 1e-5 K off) is refined where that succeeds.
+    if (fugacity_mismatch(pt, z) > kLooseFugacities && point_at_pressure(p, z, kph, pt)) {
+      t = pt.t, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
+    }
+    return true;
+  }
+  if (mismatch(pt, z) <= kRefineAbove) return true;
+  if (!point_at_pressure(p, z, kph, pt)) return false;
+  t = pt.t, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
+  return true;
+}
+
+EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
+                                          CompVec& x, CompVec& y, EnvelopeTop& top) {
+  if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
   EnvelopePoint pt;
   int solves = 0;
   bool started = false;
@@ -121,7 +232,7 @@ bool SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p,
       break;
     }
   }
-  if (!started) return false;
+  if (!started) return EnvelopeReach::kFailed;
   double step = t - pt.t;
   while (pt.t < t && solves < kMaxSolves) {
     const double next = std::min(t, pt.t + step);
@@ -130,12 +241,12 @@ bool SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p,
       step *= 1.5;
     } else {
       step *= 0.5;
-      if (step < kSmallestStep) return false;
+      if (step < kSmallestStep) break;
     }
   }
-  if (pt.t < t) return false;
+  if (pt.t < t) return ended_short(pt, top);
   p = pt.p, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
-  return true;
+  return EnvelopeReach::kReached;
 }
 
 }  // namespace valmeko

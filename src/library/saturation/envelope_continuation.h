@@ -8,11 +8,40 @@
 
 namespace valmeko {
 
-// kph 1 bubble point, 2 dew point at t [K]. On success returns true with the
-// pressure p [kPa], the phase densities dl, dv [mol/dm3] and compositions x, y
-// (the feed's phase equal to z); otherwise false and the outputs untouched.
-bool SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
-                                 CompVec& x, CompVec& y);
+
+// True for phase densities of a point near the critical point (the liquid
+// less than five times denser than the vapour, or a start estimate that puts
+// the phases together), where the mixture solvers stop on loose points.
+bool NearCriticalDensities(double dl, double dv);
+
+// How a continuation ended.
+enum class EnvelopeReach {
+  kReached,  // the point sought was found
+  kAbove,    // the envelope ends next to its critical point short of the point sought
+  kFailed,   // no answer: the continuation could not start or broke off far from the critical point
+};
+
+// The last point of the envelope reached on kAbove: T [K], P [kPa] and the
+// mean of its phase densities [mol/dm3], next to the critical point.
+struct EnvelopeTop {
+  double t = 0.0, p = 0.0, d = 0.0;
+};
+
+// kph 1 bubble point, 2 dew point at t [K], followed along the envelope from a
+// point a few kelvin below. On kReached p [kPa], the phase densities dl, dv
+// [mol/dm3] and compositions x, y (the feed's phase equal to z) hold the
+// point; on kAbove top holds the last point reached; otherwise the outputs are
+// untouched.
+EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
+                                          CompVec& x, CompVec& y, EnvelopeTop& top);
+
+// kph 1 bubble, 2 dew point at p [kPa]: the envelope is followed in T from a
+// point a few kelvin below t_guess [K] until its pressure passes p, and the
+// point at p is then solved from the nearer neighbour. On kReached t, dl, dv,
+// x, y hold the point; on kAbove top holds the last point reached; otherwise
+// the outputs are untouched.
+EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, double t_guess, double& t, double& dl,
+                                          double& dv, CompVec& x, CompVec& y, EnvelopeTop& top);
 
 // Checks a point of the same kind at t as found by the mixture solvers: near
 // the critical point they stop on loose tolerances, with phase fugacities and
@@ -23,6 +52,14 @@ bool SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p,
 // refined point replaces it when it is better). True when the point, refined
 // or not, holds to 1e-6; false when it is no saturation point.
 bool RefineSaturationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x,
+                         CompVec& y);
+
+// The same check for a point at given pressure p [kPa] (temperature t [K]),
+// refined at p; near the critical point true only when the point, refined or
+// not, holds to 1e-9: the pressure is given, so a looser point is a wrong
+// state there. Farther from it a point whose fugacities differ by more than
+// 1e-8 is refined when that succeeds, and true is returned.
+bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x,
                          CompVec& y);
 
 }  // namespace valmeko

@@ -9,6 +9,7 @@
 #include "library/eos/critical.h"
 #include "library/flash/flash_flags.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/envelope_continuation.h"
 #include "library/saturation/mixture_saturation_newton.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
@@ -128,6 +129,41 @@ void fall_back(const sattp::Problem& pb, int icomp, double& T, double& P, double
   }
 }
 
+// Near the critical point, as the start estimate tells, the Newton iteration
+// below takes tens of milliseconds to fail or to converge; the envelope is
+// followed instead (bubble and dew points only, not while the envelope is
+// traced). True when that answered: a point, or an input beyond the envelope.
+bool along_the_envelope(const sattp::Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x,
+                        CompVec& y, double& q, int& ierr, std::string& herr) {
+  if (pb.mode < 1 || pb.mode > 4 || FLASHFLAGS.envtrace != 0) return false;
+  const CompVec& z = *pb.z;
+  const bool bubble = is_bubble(pb.mode), given_t = pb.mode <= 2;
+  const int kph = bubble ? 1 : 2;
+  double t = T, p = P, d = 0.0, d_other = 0.0, h = 0.0, s = 0.0;
+  CompVec incipient{};
+  int e = 0;
+  std::string text;
+  SATGUESS(kph, given_t ? 1 : 2, 0, 0, z, t, p, d, h, s, d_other, incipient, e, text);
+  if (e > 0 || !(bubble ? NearCriticalDensities(d, d_other) : NearCriticalDensities(d_other, d))) return false;
+  EnvelopeTop top;
+  double dl = 0.0, dv = 0.0;
+  CompVec xa{}, ya{};
+  const EnvelopeReach reach = given_t ? SaturationByContinuationAtT(T, z, kph, p, dl, dv, xa, ya, top)
+                                      : SaturationByContinuationAtP(P, z, kph, t, t, dl, dv, xa, ya, top);
+  if (reach == EnvelopeReach::kFailed) return false;
+  if (reach == EnvelopeReach::kAbove) {
+    if (given_t) ERRSET(kAboveMaxT, 0, "SATTP", "", T, top.t, 0.0, ierr, herr);
+    else ERRSET(kAboveMaxP, 0, "SATTP", "", P / 1000.0, top.p / 1000.0, 0.0, ierr, herr);
+    return true;
+  }
+  if (given_t) P = p;
+  else T = t;
+  Dl = dl, Dv = dv, x = xa, y = ya;
+  D = bubble ? Dl : Dv;
+  q = bubble ? 0.0 : 1.0;
+  return true;
+}
+
 void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P, double& D, double& Dl, double& Dv,
                 CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
   if (pb.mode > 4) {
@@ -139,6 +175,7 @@ void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P,
   }
   const bool newton = ierr == 0 && icomp == 0 && LIBFLAGS.imixmodel != kModelPr &&
                       LIBFLAGS.imixmodel != kModelPr3;
+  if (newton && along_the_envelope(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr)) return;
   if (newton) {
     const sattp::Outcome outcome = sattp::solve(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr);
     if (outcome == sattp::Outcome::kConverged && ierr == 0 && final_tests(pb, T, P, Dl, Dv, x, y)) return;

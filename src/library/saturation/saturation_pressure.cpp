@@ -14,6 +14,7 @@
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/envelope_continuation.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/mixture_substitution.h"
 #include "library/saturation/sattp_dependencies.h"
@@ -30,6 +31,10 @@ namespace {
 
 constexpr int kPressureTooHigh = 141;
 constexpr int kSatpNotConverged = 144;
+// Fraction of the iteration's pressure bound (SATMAXTP: the highest pressure
+// of the envelope, or 1.5 times the critical estimate) above which a blend's
+// point is sought along the envelope when the iterations fail.
+constexpr double kUpperEnvelope = 0.4;
 constexpr double kSingle09 = 0.8999999761581421;   // 0.9 in single precision
 constexpr double kSingle01 = 0.10000000149011612;  // 0.1 in single precision
 // The triple-point pressure of a fluid file and the equation's saturation
@@ -154,8 +159,35 @@ Finish pure_fluid(const SatPCall& c, double& t, double& dl, double& dv, CompVec&
   return Finish::kCritical;
 }
 
-Finish mixture(const SatPCall& c, bool caller_start, double& t, double& dl, double& dv, CompVec& x, CompVec& y,
-               int& ierr, std::string& herr) {
+// Near the critical point of a blend the iterations at given pressure fail
+// or stop on loose points; the envelope is then followed from a few kelvin
+// below the start estimate t_guess. An envelope that ends below p answers
+// that p is above it, with the last point reached as the critical point.
+int along_the_envelope(SatPCall& c, double t_guess, double& t, double& dl, double& dv, CompVec& x, CompVec& y) {
+  EnvelopeTop top;
+  switch (SaturationByContinuationAtP(c.p, c.z, c.kph, t_guess, t, dl, dv, x, y, top)) {
+    case EnvelopeReach::kReached: return 0;
+    case EnvelopeReach::kAbove:
+      c.tmax = top.t, c.pmax = top.p, c.dmax = top.d;
+      return kPressureTooHigh;
+    case EnvelopeReach::kFailed: break;
+  }
+  return kSatpNotConverged;
+}
+
+Finish finish_mixture(const SatPCall& c, int code, int& ierr, std::string& herr) {
+  if (code == 0) {
+    ierr = 0;
+    herr.clear();
+    return Finish::kSuccess;
+  }
+  ERRSET(code, 0, "SATP", "", c.p / 1000.0, code == kPressureTooHigh ? c.pmax / 1000.0 : 0.0, 0.0, ierr, herr);
+  return Finish::kCritical;
+}
+
+Finish mixture(SatPCall& c, bool caller_start, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
+               std::string& herr) {
+  const double t_guess = t;
   if (EnvelopeSplinesAvailable()) {
     double tcb = 0.0, pcb = 0.0, dcb = 0.0;
     int e = 0;
@@ -166,6 +198,12 @@ Finish mixture(const SatPCall& c, bool caller_start, double& t, double& dl, doub
       return Finish::kCritical;
     }
   }
+  int code = kSatpNotConverged;
+  // Near the critical point the envelope is followed first: the iterations
+  // below take tens of milliseconds there to fail or to stop on loose points.
+  const bool near_critical = NearCriticalDensities(dl, dv);
+  if (near_critical) code = along_the_envelope(c, t_guess, t, dl, dv, x, y);
+  if (code == 0 || code == kPressureTooHigh) return finish_mixture(c, code, ierr, herr);
   if (FLASHFLAGS.satfallback == 0) {
     double p = c.p, d = 0.0, q = 0.0;
     CountGuard guard(FLASHFLAGS.sattguard);
@@ -176,17 +214,16 @@ Finish mixture(const SatPCall& c, bool caller_start, double& t, double& dl, doub
       SATTP(t, p, c.z, 4, 0, d, dl, dv, x, y, q, ierr, herr);
       if (ierr > 99) return Finish::kChecked;
     }
-    if (ierr < 1) return Finish::kSuccess;
+    if (ierr < 1 && RefineSaturationAtP(c.p, c.z, c.kph, t, dl, dv, x, y)) return Finish::kSuccess;
   }
-  const int code =
-      SaturationBySubstitutionAtP(c.p, c.z, c.kph, {c.tmax, c.pmax, c.dmax}, caller_start, t, dl, dv, x, y);
-  if (code == 0) {
-    ierr = 0;
-    herr.clear();
-    return Finish::kSuccess;
+  code = SaturationBySubstitutionAtP(c.p, c.z, c.kph, {c.tmax, c.pmax, c.dmax}, caller_start, t, dl, dv, x, y);
+  if (code == 0 && !RefineSaturationAtP(c.p, c.z, c.kph, t, dl, dv, x, y)) code = kSatpNotConverged;
+  // The envelope is the last resort only in its upper part: far below, where
+  // the iterations above fail (below the triple point), it would only add time.
+  if (code == kSatpNotConverged && !near_critical && c.p > kUpperEnvelope * c.pmax) {
+    code = along_the_envelope(c, t_guess, t, dl, dv, x, y);
   }
-  ERRSET(code, 0, "SATP", "", c.p / 1000.0, code == kPressureTooHigh ? c.pmax / 1000.0 : 0.0, 0.0, ierr, herr);
-  return Finish::kCritical;
+  return finish_mixture(c, code, ierr, herr);
 }
 
 Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
@@ -256,7 +293,10 @@ Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec
     }
   }
   if (pure) return pure_fluid(c, t, dl, dv, x, y, kguess, ierr, herr);
-  return mixture(c, caller_start, t, dl, dv, x, y, ierr, herr);
+  const Finish finish = mixture(c, caller_start, t, dl, dv, x, y, ierr, herr);
+  // The solvers leave a stiff liquid's P up to 1e-4 off at the lowest pressures.
+  if (finish == Finish::kSuccess) PressureNewtonDensity(t, c.p, x, dl);
+  return finish;
 }
 
 }  // namespace

@@ -206,8 +206,45 @@ Finish pure_fluid(const SatTCall& c, double& p, double& dl, double& dv, CompVec&
   return Finish::kCritical;
 }
 
-Finish mixture(const SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
-               std::string& herr) {
+// The start estimate of the point puts it near the critical point (see
+// NearCriticalDensities).
+bool near_critical_estimate(const SatTCall& c) {
+  double t = c.t, p = 0.0, d = 0.0, d_other = 0.0, h = 0.0, s = 0.0;
+  CompVec incipient{};
+  int e = 0;
+  std::string herr;
+  SATGUESS(std::abs(c.kph), 1, 0, 0, c.z, t, p, d, h, s, d_other, incipient, e, herr);
+  if (e > 0) return false;
+  return std::abs(c.kph) == 1 ? NearCriticalDensities(d, d_other) : NearCriticalDensities(d_other, d);
+}
+
+// Near the critical point both methods below fall into the trivial solution
+// or take tens of milliseconds; the envelope is reached from a point a few
+// kelvin below. An envelope that ends below t answers that t is above it,
+// with the last point reached as the critical point.
+int along_the_envelope(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec& y) {
+  EnvelopeTop top;
+  switch (SaturationByContinuationAtT(c.t, c.z, c.kph, p, dl, dv, x, y, top)) {
+    case EnvelopeReach::kReached: return 0;
+    case EnvelopeReach::kAbove:
+      c.tmax = top.t, c.pmax = top.p, c.dmax = top.d;
+      return kTemperatureTooHigh;
+    case EnvelopeReach::kFailed: break;
+  }
+  return kSattNotConverged;
+}
+
+Finish finish_mixture(const SatTCall& c, int code, int& ierr, std::string& herr) {
+  if (code == 0) {
+    ierr = 0;
+    herr.clear();
+    return Finish::kSuccess;
+  }
+  ERRSET(code, 0, "SATT", "", c.t, code == kTemperatureTooHigh ? c.tmax : 0.0, 0.0, ierr, herr);
+  return Finish::kCritical;
+}
+
+Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
   if (EnvelopeSplinesAvailable()) {
     double tcdt = 0.0, pcdt = 0.0, dcdt = 0.0;
     int e = 0;
@@ -219,6 +256,10 @@ Finish mixture(const SatTCall& c, double& p, double& dl, double& dv, CompVec& x,
       return Finish::kCritical;
     }
   }
+  int code = kSattNotConverged;
+  const bool near_critical = (c.kph == 1 || c.kph == 2) && near_critical_estimate(c);
+  if (near_critical) code = along_the_envelope(c, p, dl, dv, x, y);
+  if (code == 0 || code == kTemperatureTooHigh) return finish_mixture(c, code, ierr, herr);
   if (FLASHFLAGS.satfallback == 0) {
     double t = c.t, d = 0.0, q = 0.0;
     {
@@ -230,17 +271,13 @@ Finish mixture(const SatTCall& c, double& p, double& dl, double& dv, CompVec& x,
     }
     if (ierr <= 0 && RefineSaturationAtT(c.t, c.z, std::abs(c.kph), p, dl, dv, x, y)) return Finish::kSuccess;
   }
-  int code = SaturationBySubstitutionAtT(c.t, c.z, c.kph, {c.tmax, c.pmax, c.dmax}, p, dl, dv, x, y);
+  code = SaturationBySubstitutionAtT(c.t, c.z, c.kph, {c.tmax, c.pmax, c.dmax}, p, dl, dv, x, y);
   if (code == 0 && !RefineSaturationAtT(c.t, c.z, c.kph, p, dl, dv, x, y)) code = kSattNotConverged;
-  // Near the critical point both methods fall into the trivial solution; the
-  // envelope is still reached from a point a few kelvin below.
-  if (code == 0 || SaturationByContinuationAtT(c.t, c.z, c.kph, p, dl, dv, x, y)) {
-    ierr = 0;
-    herr.clear();
-    return Finish::kSuccess;
+  if (code != 0 && !near_critical && (c.kph == 1 || c.kph == 2)) {
+    const int along = along_the_envelope(c, p, dl, dv, x, y);
+    if (along != kSattNotConverged) code = along;
   }
-  ERRSET(code, 0, "SATT", "", c.t, code == kTemperatureTooHigh ? c.tmax : 0.0, 0.0, ierr, herr);
-  return Finish::kCritical;
+  return finish_mixture(c, code, ierr, herr);
 }
 
 Finish solve(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
@@ -287,7 +324,11 @@ Finish solve(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec
   int found = 0;
   SATCACHE(1, c.icomp, c.kph, t, p, d, dl, dv, q, x, y, c.z, ierr, found);
   if (found == 1) return Finish::kFromCache;
-  return pure ? pure_fluid(c, p, dl, dv, x, y, ierr, herr) : mixture(c, p, dl, dv, x, y, ierr, herr);
+  if (pure) return pure_fluid(c, p, dl, dv, x, y, ierr, herr);
+  const Finish finish = mixture(c, p, dl, dv, x, y, ierr, herr);
+  // The solvers leave a stiff liquid's P up to 1e-6 off at the lowest pressures.
+  if (finish == Finish::kSuccess) PressureNewtonDensity(c.t, p, x, dl);
+  return finish;
 }
 
 }  // namespace

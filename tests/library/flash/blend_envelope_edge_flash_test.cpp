@@ -12,6 +12,7 @@
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
 #include "library/flash/ph_flash.h"
+#include "library/flash/td_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/saturation.h"
@@ -112,11 +113,14 @@ TEST_F(BlendEnvelopeEdges, StatesOutsideTheEnvelopeNearTheCriticalPointAreOnePha
     flash_test::ExpectSwitchesAtRest(where);
     expect_single_phase(r, z, where);
     // The enthalpy of the state leads the pressure-enthalpy flash back to it
-    // (before the fix, 1.33 K away from the spurious split). Its warning -235
-    // says that no saturation point exists at P to classify the state.
+    // (before the fix, 1.33 K away from the spurious split). Above the
+    // envelope its warning -235 says that no saturation point exists at P to
+    // classify the state; R410A at 4900 kPa lies just below its critical
+    // pressure (4901.2 kPa), where the dew point exists (344.48 K) and the
+    // vapour's quality from the enthalpies is above 1.
     const State back = ph_flash(c.P, r.h, z);
     ASSERT_LE(back.ierr, 0) << where << ": " << back.herr;
-    EXPECT_GE(std::abs(back.q), 998.0) << where;
+    EXPECT_TRUE(std::abs(back.q) >= 998.0 || back.q > 1.0) << where << ": q " << back.q;
     EXPECT_NEAR(back.T, c.T, 1e-5) << where;
     EXPECT_NEAR(back.D / r.D, 1.0, 1e-6) << where;
   }
@@ -164,6 +168,50 @@ TEST_F(BlendEnvelopeEdges, R404aJustAboveTheSaturatedLiquidEnthalpyIsSplit) {
       EXPECT_NEAR(tp.q, r.q, 1e-6) << where;
       EXPECT_NEAR(tp.h / (hb + dh), 1.0, 1e-6) << where;
     }
+  }
+}
+
+// Before the fix the temperature-density flash of R513A at 368.2788366 K and
+// 4.382769852 mol/dm3 (a split at 3634.25 kPa, q 0.5, from the pressure-quality
+// flash) returned a single phase at 3634.53 kPa with error 0, although the
+// bubble and dew points at that temperature put the density between theirs:
+// its split, tried from the estimates alone, failed and its start pressure
+// (R T D, 13420 kPa) was taken for a state above the envelope.
+TEST_F(BlendEnvelopeEdges, DensityInsideTheEnvelopeIsNoSinglePhase) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR513A);
+  const double T = 368.2788366, D = 4.382769852;
+  double Pb = 0.0, Pd = 0.0, Dl = 0.0, Dv = 0.0, Dinc = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  SATT(T, z, 1, Pb, Dl, Dinc, x, y, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  SATT(T, z, 2, Pd, Dinc, Dv, x, y, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  ASSERT_GT(D, Dv);
+  ASSERT_LT(D, Dl);
+  State r;
+  TDFLSH(T, D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  r.T = T, r.D = D;
+  if (r.ierr > 0) return;  // an error is an answer; a single phase is not
+  expect_split(r, z, "TDFLSH");
+  EXPECT_GT(r.P, Pd);
+  EXPECT_LT(r.P, Pb);
+}
+
+// The same path above the critical temperature: R508B (R23/R116 46/54 % by
+// mass, critical point 284.54 K) at 285.82 K is one phase at any density;
+// with the failed split sent to the saturation points, neither of which
+// exists there, it must stay one phase (not error 226).
+TEST_F(BlendEnvelopeEdges, DensityAboveTheCriticalTemperatureIsOnePhase) {
+  const ProjectBlend r508b{"R508B", {"R23.FLD", "R116.FLD"}, {0.6267510067007035, 0.3732489932992965}};
+  const CompVec z = setup_test::LoadProjectBlend(r508b);
+  const double T = 285.8195162;
+  for (double D : {0.01061793984, 0.1467255391, 3.0}) {
+    State r;
+    TDFLSH(T, D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+    r.T = T, r.D = D;
+    expect_single_phase(r, z, "D " + std::to_string(D));
   }
 }
 

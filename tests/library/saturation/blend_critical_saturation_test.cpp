@@ -1,7 +1,8 @@
-// Bubble and dew points of blends at given temperature up to their critical
-// point. Each point returned with success is checked against the equation of
-// state: equal fugacities of the two phases, both phase pressures equal to the
-// returned pressure, distinct phases, the feed phase of composition z.
+// Bubble and dew points of blends up to their critical point, and at the
+// lowest temperatures. Each point returned with success is checked against
+// the equation of state: equal fugacities of the two phases, both phase
+// pressures equal to the returned pressure, distinct phases, the feed phase of
+// composition z.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "../setup/setup_test_state.h"
 #include "library/eos/pressure.h"
 #include "library/properties/fugacities.h"
+#include "library/saturation/mixture_saturation.h"
 #include "library/saturation/saturation.h"
 
 namespace valmeko {
@@ -27,6 +29,13 @@ struct SatPoint {
 SatPoint satt(double T, const CompVec& z, int kph) {
   SatPoint r;
   SATT(T, z, kph, r.P, r.Dl, r.Dv, r.x, r.y, r.ierr, r.herr);
+  return r;
+}
+
+SatPoint satp(double P, const CompVec& z, int kph, double& T) {
+  SatPoint r;
+  r.P = P;
+  SATP(P, z, kph, T, r.Dl, r.Dv, r.x, r.y, r.ierr, r.herr);
   return r;
 }
 
@@ -74,28 +83,161 @@ TEST_F(BlendSaturationNearCritical, R410aEnvelopeReachesTheCriticalPoint) {
   }
 }
 
+// Before the fix the R410A bubble point at given pressure failed with error
+// 144 from about 4760 kPa up, and the points it found from 4500 kPa up had
+// phase fugacities some 6e-7 apart and a vapour 2e-7 off in pressure. Both
+// points are now reached up to the critical pressure, and SATT at the
+// temperature found returns the pressure.
+TEST_F(BlendSaturationNearCritical, R410aEnvelopeReachesTheCriticalPointAtGivenPressure) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
+  for (int kph : {1, 2}) {
+    double T_before = 0.0;
+    for (double P : {4500.0, 4700.0, 4776.0, 4850.0, 4900.0, 4901.0}) {
+      const std::string where = (kph == 1 ? "bubble point at " : "dew point at ") + std::to_string(P);
+      double T = 0.0;
+      const SatPoint r = satp(P, z, kph, T);
+      expect_saturation_point(T, z, kph, r, where);
+      EXPECT_GT(T, T_before) << where;
+      EXPECT_LT(T, 344.5) << where;
+      T_before = T;
+      const SatPoint back = satt(T, z, kph);
+      ASSERT_LE(back.ierr, 0) << where << ": " << back.herr;
+      EXPECT_NEAR(back.P / P, 1.0, 1e-8) << where;
+    }
+  }
+}
+
+// Beyond the envelope the answer is an error with the critical point: before
+// the fix SATT above 344.49 K failed with error 124 and SATP above 4901 kPa
+// with 144, both returning T 521 K, P 7853 kPa (the bounds of the iterations,
+// not a critical point). Now the error says the input is above the critical
+// temperature (121) or the envelope's highest pressure (141) and the state
+// returned is the last point of the envelope reached, next to the published
+// critical point (344.49 K, 4901 kPa).
+TEST_F(BlendSaturationNearCritical, R410aBeyondTheEnvelopeReturnsTheCriticalPoint) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
+  for (int kph : {1, 2}) {
+    for (double T : {344.6, 346.0, 360.0}) {
+      const std::string where = "kph " + std::to_string(kph) + " T " + std::to_string(T);
+      const SatPoint r = satt(T, z, kph);
+      EXPECT_EQ(r.ierr, 121) << where << ": " << r.herr;
+      EXPECT_NEAR(r.P, 4901.0, 2.0) << where;
+      EXPECT_EQ(r.Dl, r.Dv) << where;
+    }
+    for (double P : {4905.0, 4950.0, 5100.0}) {
+      const std::string where = "kph " + std::to_string(kph) + " P " + std::to_string(P);
+      double T = 0.0;
+      const SatPoint r = satp(P, z, kph, T);
+      EXPECT_EQ(r.ierr, 141) << where << ": " << r.herr;
+      EXPECT_NEAR(T, 344.49, 0.02) << where;
+      EXPECT_EQ(r.Dl, r.Dv) << where;
+    }
+  }
+}
+
 // Before the fix, points near the critical point came back with error 0 but
 // phase fugacities 1e-5 to 2e-4 apart (R410A near 342-343.5 K, R407C at
 // 355-360 K, where the bubble point at 360 K lies above the critical
-// temperature of about 359.2 K). Every call now gives an error or a point that
-// holds to 1e-8.
+// temperature of about 359.2 K), and so did points at given pressure (R410A
+// from 4500 kPa up, R407C dew points at 4450-4600 kPa). Every call now gives
+// an error or a point that holds to 1e-8.
 TEST_F(BlendSaturationNearCritical, EveryPointReturnedHoldsOrIsAnError) {
   struct Range {
     const setup_test::ProjectBlend* blend;
     double T_from, T_to, step;
+    double P_from, P_to, P_step;
   };
-  const Range ranges[] = {{&setup_test::kR410A, 338.0, 346.0, 0.5}, {&setup_test::kR407C, 350.0, 361.0, 1.0}};
+  const Range ranges[] = {{&setup_test::kR410A, 338.0, 346.0, 0.5, 4400.0, 5000.0, 50.0},
+                          {&setup_test::kR407C, 350.0, 361.0, 1.0, 4300.0, 4800.0, 50.0}};
   for (const Range& range : ranges) {
     const CompVec z = setup_test::LoadProjectBlend(*range.blend);
-    for (double T = range.T_from; T <= range.T_to; T += range.step) {
-      for (int kph : {1, 2}) {
-        const std::string where = std::string(range.blend->name) + " kph " + std::to_string(kph) + " T " +
-                                  std::to_string(T);
+    for (int kph : {1, 2}) {
+      const std::string kind = std::string(range.blend->name) + " kph " + std::to_string(kph);
+      for (double T = range.T_from; T <= range.T_to; T += range.step) {
         const SatPoint r = satt(T, z, kph);
         if (r.ierr > 0) continue;
-        expect_saturation_point(T, z, kph, r, where);
+        expect_saturation_point(T, z, kph, r, kind + " T " + std::to_string(T));
+      }
+      for (double P = range.P_from; P <= range.P_to; P += range.P_step) {
+        double T = 0.0;
+        const SatPoint r = satp(P, z, kph, T);
+        if (r.ierr > 0) continue;
+        expect_saturation_point(T, z, kph, r, kind + " P " + std::to_string(P));
       }
     }
+  }
+}
+
+// SATTP called directly (as the density flash does) near the critical point:
+// before the fix its Newton iteration took 10-25 ms there before its fall-back
+// found the point, and beyond the critical temperature (R507A 344 K) it
+// failed with 124 and a "critical point" at 5477 kPa. It gives the same
+// points as SATT, and 121 beyond.
+TEST_F(BlendSaturationNearCritical, R507aPointsOfTheMixtureSolverNearTheCriticalPoint) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR507A);
+  for (int kph : {1, 2}) {
+    for (double T : {338.0, 340.0, 342.504, 343.5}) {
+      const std::string where = "kph " + std::to_string(kph) + " T " + std::to_string(T);
+      SatPoint r;
+      double t = T, D = 0.0, q = 0.0;
+      SATTP(t, r.P, z, kph, 0, D, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
+      expect_saturation_point(T, z, kph, r, where);
+      EXPECT_EQ(q, kph == 1 ? 0.0 : 1.0) << where;
+      const SatPoint other = satt(T, z, kph);
+      ASSERT_LE(other.ierr, 0) << where << ": " << other.herr;
+      EXPECT_NEAR(other.P / r.P, 1.0, 1e-9) << where;
+    }
+    SatPoint r;
+    double t = 344.0, D = 0.0, q = 0.0;
+    SATTP(t, r.P, z, kph, 0, D, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
+    EXPECT_EQ(r.ierr, 121) << "kph " << kph << ": " << r.herr;
+  }
+}
+
+// At the lowest temperatures of the blends the liquid is so stiff that a
+// density 1e-12 off moves its pressure by 1e-6. Before the fix the liquid of
+// the points returned was up to 3e-4 off in pressure (R410A dew point at
+// 0.1227 kPa) and 8e-5 (its bubble point at 0.1266 kPa); both phases now hold
+// the pressure to 1e-8 at given pressure (and to 1e-7 at given temperature).
+// The R508B dew point at 2.6 kPa had fugacities 1.8e-6 apart (T 7e-6 K off,
+// the round trip through SATT missed); they are now equal to 1e-8.
+TEST_F(BlendSaturationNearCritical, LiquidsAtTheLowestTemperaturesHoldThePressure) {
+  struct LowPoint {
+    const setup_test::ProjectBlend* blend;
+    int kph;
+    double P;
+  };
+  // R508B: R23/R116 46/54 % by mass, a wide-boiling blend.
+  static const setup_test::ProjectBlend kR508B{"R508B", {"R23.FLD", "R116.FLD"}, {0.6267510067007035, 0.3732489932992965}};
+  const LowPoint points[] = {{&setup_test::kR410A, 1, 0.126574817},  {&setup_test::kR410A, 2, 0.1226697059},
+                             {&setup_test::kR410A, 2, 1.601479603},  {&setup_test::kR404A, 1, 0.9137707363},
+                             {&setup_test::kR407C, 1, 0.2682340517}, {&setup_test::kR513A, 1, 0.2002287643},
+                             {&kR508B, 2, 2.604284961}};
+  for (const LowPoint& pt : points) {
+    const CompVec z = setup_test::LoadProjectBlend(*pt.blend);
+    const std::string where = std::string(pt.blend->name) + " kph " + std::to_string(pt.kph) + " P " +
+                              std::to_string(pt.P);
+    double T = 0.0;
+    const SatPoint r = satp(pt.P, z, pt.kph, T);
+    ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
+    double Pl = 0.0, Pv = 0.0;
+    PRESTD(T, r.Dl, r.x, Pl);
+    PRESTD(T, r.Dv, r.y, Pv);
+    EXPECT_NEAR(Pl / pt.P, 1.0, 1e-8) << where;
+    EXPECT_NEAR(Pv / pt.P, 1.0, 1e-8) << where;
+    CompVec fl{}, fv{};
+    int ierr = 0;
+    std::string herr;
+    FUGX(T, r.Dl, r.x, fl, ierr, herr);
+    FUGX(T, r.Dv, r.y, fv, ierr, herr);
+    for (std::size_t i = 1; i < z.size() && z[i] > 0.0; ++i) EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-8) << where;
+    const SatPoint at_t = satt(T, z, pt.kph);
+    ASSERT_LE(at_t.ierr, 0) << where << ": " << at_t.herr;
+    // The pressure of so stiff a liquid from the same T, D and x differs by
+    // some 2e-8 between calls, with the evaluations made before it.
+    PRESTD(T, at_t.Dl, at_t.x, Pl);
+    EXPECT_NEAR(Pl / at_t.P, 1.0, 1e-7) << where << " SATT";
+    EXPECT_NEAR(at_t.P / pt.P, 1.0, 1e-6) << where << " SATT";
   }
 }
 
