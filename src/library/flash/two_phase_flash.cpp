@@ -41,6 +41,10 @@ constexpr double kGasConstantMolar = 8.314462618;  // J/(mol K), sets the scale 
 constexpr int kMaxFailedPasses = 6;  // failed splits in a row before the iteration gives up
 constexpr double kSecantZone = 0.05;  // residual below which the iteration takes full secant steps
 constexpr double kNearCriticalDensities = 0.2;  // vapour over liquid density above which bounds are near-critical
+// Pressure (kPa) below which the iteration keeps its cautious start and steps:
+// there the splits resolve the vapour fraction to some 1e-7 only, and the
+// faster steps ran into more failed splits (R454C at 120 K, 0.001 kPa).
+constexpr double kLowPressure = 1.0;
 constexpr int kCustomText = 777;  // sub-code: the second text is the whole message body
 
 // Saturation bounds of one call (arguments 7 to 14 of ABFL2).
@@ -83,8 +87,9 @@ struct Ab2 {
   bool bubble_estimated = false;
   double r_bubble = 0.0;  // residual of the second property at the bubble point
   // Both saturated ends with their residuals, when the iteration has them
-  // and they are not near the critical point.
+  // and they are neither near the critical point nor below kLowPressure.
   bool ends_known = false;
+  bool low_pressure = false;  // bounds below kLowPressure
   double x_bubble = 0.0, x_dew = 0.0, r_dew = 0.0;
   IterState it;
   CompVec xsave{}, ysave{};
@@ -233,7 +238,7 @@ bool near_critical_bounds(const Bounds& b) {
 // the critical point, several passes). False when the bounds lack an
 // incipient phase.
 bool estimate_from_bounds(const Ab2& a, const Bounds& b, State& s, double& iterate) {
-  if (a.icomp != 0 || a.bubble_estimated || !incipient_phases_known(b)) return false;
+  if (a.icomp != 0 || a.bubble_estimated || a.low_pressure || !incipient_phases_known(b)) return false;
   if (!(b.Dlbub > 0.0) || !(b.Dvdew > 0.0)) return false;
   PHSPL2(1, 1, s.q, *a.z, b.xdew, b.ybub, s.x, s.y);
   s.Dl = b.Dlbub, s.Dv = b.Dvdew;
@@ -604,7 +609,8 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
     a.r_bubble = rb;
     // Near the critical point the residual bends too sharply between the ends
     // for a quadratic through them.
-    a.ends_known = !(a.c1 == 'P' && a.bubble_estimated) && !near_critical_bounds(b);
+    a.low_pressure = (a.c1 == 'T' ? std::min(b.pbub, b.pdew) : s.P) < kLowPressure;
+    a.ends_known = !(a.c1 == 'P' && a.bubble_estimated) && !near_critical_bounds(b) && !a.low_pressure;
     a.x_bubble = xb, a.x_dew = xd, a.r_dew = rd;
     if (a.c1 == 'T') {
       iter_value = 0.5 * (b.pbub + b.pdew);
