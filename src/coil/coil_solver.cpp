@@ -206,9 +206,9 @@ double solve_segments(const SolverWork& w, int i, double m_ref, double T_ai, dou
 double outlet_entropy(double P, double T, double w, const PhaseState& st) {
   const CompVec& z = REFCOMP.XMOLE;
   if (w <= 0.0 || w >= 1.0) {
-    double vl = 0, vv = 0;
-    TPVOLTB(P, T, z, vl, vv);
-    return STVW(T, w <= 0.0 ? vl : vv, z) / REFCOMP.WMIX;
+    double v = 0;
+    branch_volume_tp(P, T, z, w <= 0.0, v);
+    return STVW(T, v, z) / REFCOMP.WMIX;
   }
   return ((1.0 - w) * STVW(T, st.vl, z) + w * STVW(T, st.vv, z)) / REFCOMP.WMIX;
 }

@@ -37,9 +37,9 @@ double inlet_heat_capacity(double PIN, double TIN, double XIN, double vv_in) {
   if (!(c < 0.0 && XIN > 0.0)) return c;
   int positive_in_a_row = 0;
   for (int j = 1; j <= 10 && positive_in_a_row < 2; ++j) {
-    double vl = 0, vv = 0;
+    double vv = 0;
     const double T = TIN + 0.25 * j;
-    TPVOLTB(PIN, T, REFCOMP.XMOLE, vl, vv);
+    branch_volume_tp(PIN, T, REFCOMP.XMOLE, false, vv);
     c = heat_capacity(T, vv, REFCOMP.XMOLE);
     positive_in_a_row = c > 0.0 ? positive_in_a_row + 1 : 0;
   }
@@ -88,8 +88,8 @@ void SUPHT(int ICOIL, int I, double PIN, double HIN, double TIN, double XIN, dou
   }
   const bool vapour_branch = no_dew_point || TIN >= T_dew - 1e-5;
 
-  double vl_in = 0, vv_in = 0;
-  TPVOLTB(PIN, TIN, z, vl_in, vv_in);
+  double vv_in = 0;
+  branch_volume_tp(PIN, TIN, z, false, vv_in);
   const double c_in = inlet_heat_capacity(PIN, TIN, XIN, vv_in);
   double mu_in = 0, k_in = 0;
   TRNPTB(HOSTNC.ICOMP, TIN, PIN, vv_in, z, mu_in, k_in, kVapourPhase);
@@ -109,7 +109,10 @@ void SUPHT(int ICOIL, int I, double PIN, double HIN, double TIN, double XIN, dou
       for (int j = 1; j <= n; ++j) {
         const double T_j = TIN - j * (TIN - TOUT) / n;
         double vl_j = 0, vv_j = 0;
-        TPVOLTB(POUT, T_j, z, vl_j, vv_j);
+        if (vapour_branch)
+          branch_volume_tp(POUT, T_j, z, false, vv_j);  // the liquid branch is not read
+        else
+          TPVOLTB(POUT, T_j, z, vl_j, vv_j);
         const double c_j = heat_capacity(T_j, vapour_branch ? vv_j : vl_j, z);
         if (c_j < 0.0) ++negatives; else c_sum += c_j;
         double mu_j = 0, k_j = 0;

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 #include "correlations/tube_side.h"
 #include "props/access/property_access.h"
 
 namespace condenser {
+
+thread_local constinit CondMemo CONDMEMO;
 
 namespace {
 
@@ -26,9 +29,8 @@ double vapour_coefficient(const CondensingProps& s) { return HTCTUB(s.cp_v, s.mu
 // Heat capacity (kJ/(kg K)) and molar volume of one phase of composition x.
 void phase_properties(double T, double P, const CompVec& x, double molar_mass, bool liquid, double& cp_mass,
                       double& volume) {
-  double vl = 0.0, vv = 0.0;
-  TPVOLTB(P, T, x, vl, vv);
-  volume = liquid ? vl : vv;
+  volume = 0.0;
+  branch_volume_tp(P, T, x, liquid, volume);
   double h = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
   HTVW(kFullProperties, T, volume, x, h, cv, cp, w);
   cp_mass = cp / molar_mass;
@@ -36,8 +38,8 @@ void phase_properties(double T, double P, const CompVec& x, double molar_mass, b
 
 // Fetches the saturated-phase properties of the state; XL receives the dew-point
 // liquid composition of the overall composition at T.
-CondensingProps fetch_properties(double T, double P, CompVec& XL, const CompVec& Y, double WR, double DI, double TL,
-                                 int ISUR) {
+CondensingProps fetch_from_access(double T, double P, CompVec& XL, const CompVec& Y, double WR, double DI, double TL,
+                                  int ISUR) {
   CondensingProps s;
   s.WR = WR;
   s.DI = DI;
@@ -57,6 +59,36 @@ CondensingProps fetch_properties(double T, double P, CompVec& XL, const CompVec&
   s.v_v = vv / Mv;
   TRNPTB(HOSTNC.ICOMP, T, P, vl, XL, s.mu_l, s.k_l, kLiquidPhase);
   TRNPTB(HOSTNC.ICOMP, T, P, vv, Y, s.mu_v, s.k_v, kVapourPhase);
+  return s;
+}
+
+std::array<double, kFetchKey> fetch_key(double T, double P, const CompVec& XL, const CompVec& Y, double WR, double DI,
+                                        double TL, int ISUR) {
+  std::array<double, kFetchKey> key{T, P, double(TABLEHDR.IUSETB), WR, DI, TL, double(ISUR)};
+  std::size_t k = 7;
+  for (const CompVec* c : std::initializer_list<const CompVec*>{&XL, &Y, &REFCOMP.XMOLE}) {
+    for (double x : *c) key[k++] = x;
+  }
+  return key;
+}
+
+// fetch_from_access, answered from CONDMEMO where it may be.
+CondensingProps fetch_properties(double T, double P, CompVec& XL, const CompVec& Y, double WR, double DI, double TL,
+                                 int ISUR) {
+  if (LIBMEMO.holders == 0) return fetch_from_access(T, P, XL, Y, WR, DI, TL, ISUR);
+  if (CONDMEMO.span != LIBMEMO.span) {
+    CONDMEMO.fetched.forget();
+    CONDMEMO.span = LIBMEMO.span;
+  }
+  const auto key = fetch_key(T, P, XL, Y, WR, DI, TL, ISUR);
+  if (const FetchedProps* kept = CONDMEMO.fetched.find(key)) {
+    XL = kept->XL;
+    REFCOMP.PCH = kept->PCH;
+    return kept->props;
+  }
+  const std::uint64_t failures = LIBMEMO.failures;
+  const CondensingProps s = fetch_from_access(T, P, XL, Y, WR, DI, TL, ISUR);
+  if (LIBMEMO.failures == failures) CONDMEMO.fetched.keep(key, FetchedProps{s, XL, REFCOMP.PCH});
   return s;
 }
 

@@ -3,7 +3,10 @@
 // the single-phase tube-side coefficient near both ends of the two-phase range.
 //
 // Units: K, kPa, kg/s, m, kg/(m2 s), Pa s, kW/(m K), kJ/(kg K), kW/(m2 K).
+#include <cstdint>
+
 #include "props/access/host_blocks.h"
+#include "props/access/library_memo.h"
 
 namespace condenser {
 
@@ -36,6 +39,25 @@ struct CondensingProps {
   double v_v = 0.0;
   double p_reduced = 0.0;  // P / Pc (Shah type only)
 };
+
+// CONDMEMO: the phase properties the coefficients last fetched, by the inputs
+// of the fetch (T, P, the table switch, the tube's flow and geometry, the
+// given liquid, vapour and overall compositions), kept over the span of a
+// LibraryMemo: a pure fluid's two-phase piece asks for them at the same
+// saturated mean state in every pass of its heat balance. A fetch that noted a
+// library failure is not kept. With the properties, the liquid composition
+// the fetch returned and the critical pressure it left in REFCOMP.
+inline constexpr std::size_t kFetchKey = 7 + 3 * (valmeko::kMaxComponents + 1);
+struct FetchedProps {
+  CondensingProps props{};
+  CompVec XL{};
+  double PCH = 0.0;
+};
+struct CondMemo {
+  std::uint64_t span = 0;  // the LIBMEMO span the answers belong to
+  RecentAnswers<kFetchKey, FetchedProps> fetched{};
+};
+extern thread_local constinit CondMemo CONDMEMO;
 
 // The correlations on given properties.
 double traviss_coefficient(const CondensingProps& s, double X);

@@ -99,8 +99,8 @@ void DPF1PH(double G, double L, double DI, int ISUR, double, double T1, double P
             double& DP) {
   const double Tm = (T1 + T2) / 2.0;
   const double Pm = (P1 + P2) / 2.0;
-  double vl = 0.0, vv = 0.0;
-  TPVOLTB(Pm, Tm, REFCOMP.XMOLE, vl, vv);
+  double vl = 0.0;
+  branch_volume_tp(Pm, Tm, REFCOMP.XMOLE, true, vl);
   const double mu = phase_viscosity(Tm, Pm, vl, REFCOMP.XMOLE, kLiquidPhase);
   DP = single_phase_friction_drop(G, L, DI, mu, REFCOMP.WMIX / vl, ISUR);
 }

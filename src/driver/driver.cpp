@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/fortran_format.h"
 #include "props/access/host_blocks.h"
+#include "props/access/library_memo.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/property_access.h"
 #include "sim_services/diagnostics.h"
@@ -176,8 +177,11 @@ std::string non_convergence_line(const RunConvergence& c) {
 
 RunConvergence HXDRV() {
   // Every table look-up refreshes the critical point of its composition; within
-  // the run it is computed once per composition.
+  // the run it is computed once per composition. The coil asks the library
+  // again for states it has just asked for; within the run a repeat is answered
+  // from the memo.
   const CriticalPointMemo critical_point_memo;
+  const LibraryMemo library_memo;
   read_run_inputs();
   CIRINI(kDriverSlot);
   DISTR4(kDriverSlot);

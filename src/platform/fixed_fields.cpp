@@ -1,6 +1,7 @@
 #include "platform/fixed_fields.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "platform/fixed_text.h"
@@ -9,25 +10,40 @@
 namespace platform {
 namespace {
 
-// The field's characters with its blanks removed.
-std::string field_without_blanks(std::string_view line, std::size_t first_column, std::size_t width) {
-  std::string text;
+// The field's characters with its blanks removed. A field of a table holds
+// some twenty characters, read by the hundred thousand: they go into `small`
+// when they fit, so that reading a number allocates nothing.
+using SmallField = std::array<char, 64>;
+std::string_view field_without_blanks(std::string_view line, std::size_t first_column, std::size_t width,
+                                      SmallField& small, std::string& large) {
   const std::size_t begin = first_column > 0 ? first_column - 1 : 0;
-  for (std::size_t k = begin; k < begin + width && k < line.size(); ++k) {
-    if (line[k] != ' ' && line[k] != '\t') text += line[k];
+  const std::size_t end = std::min(begin + width, line.size());
+  const bool fits = width <= small.size();
+  if (!fits) large.clear();
+  std::size_t n = 0;
+  for (std::size_t k = begin; k < end; ++k) {
+    if (line[k] == ' ' || line[k] == '\t') continue;
+    if (fits)
+      small[n++] = line[k];
+    else
+      large += line[k];
   }
-  return text;
+  return fits ? std::string_view(small.data(), n) : std::string_view(large);
 }
 
 }  // namespace
 
 bool field_is_blank(std::string_view line, std::size_t first_column, std::size_t width) {
-  return field_without_blanks(line, first_column, width).empty();
+  SmallField small;
+  std::string large;
+  return field_without_blanks(line, first_column, width, small, large).empty();
 }
 
 bool read_real_field(std::string_view line, std::size_t first_column, std::size_t width, int implied_decimals,
                      double& value) {
-  const std::string text = field_without_blanks(line, first_column, width);
+  SmallField small;
+  std::string large;
+  const std::string_view text = field_without_blanks(line, first_column, width, small, large);
   if (text.empty()) {
     value = 0.0;
     return true;
@@ -36,7 +52,9 @@ bool read_real_field(std::string_view line, std::size_t first_column, std::size_
 }
 
 bool read_int_field(std::string_view line, std::size_t first_column, std::size_t width, int& value) {
-  const std::string text = field_without_blanks(line, first_column, width);
+  SmallField small;
+  std::string large;
+  const std::string_view text = field_without_blanks(line, first_column, width, small, large);
   if (text.empty()) {
     value = 0;
     return true;

@@ -1,5 +1,6 @@
 #include "platform/number_text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -20,15 +21,21 @@ bool parse_real(std::string_view token, double& value, int implied_decimals) {
   bool negative = false;
   if (k < token.size() && (token[k] == '+' || token[k] == '-')) negative = token[k++] == '-';
 
-  // Mantissa digits without the point; `decimals` counts those after it.
-  std::string digits;
-  digits.reserve(token.size() + 24);
+  // Mantissa digits without the point; `decimals` counts those after it. A
+  // number of a table has some twenty characters: they go into `small` when
+  // they fit (with room for the exponent), so that parsing allocates nothing.
+  std::array<char, 96> small;
+  std::string large;
+  const bool fits = token.size() + 24 <= small.size();
+  if (!fits) large.resize(token.size() + 24);
+  char* const buffer = fits ? small.data() : large.data();
+  std::size_t length = 0;
   bool has_point = false;
   long long decimals = 0;
   for (; k < token.size(); ++k) {
     const char c = token[k];
     if (is_digit(c)) {
-      digits += c;
+      buffer[length++] = c;
       if (has_point) ++decimals;
     } else if (c == '.' && !has_point) {
       has_point = true;
@@ -36,7 +43,7 @@ bool parse_real(std::string_view token, double& value, int implied_decimals) {
       break;
     }
   }
-  if (digits.empty()) return false;
+  if (length == 0) return false;
 
   long long exponent = 0;
   if (k < token.size()) {
@@ -56,9 +63,9 @@ bool parse_real(std::string_view token, double& value, int implied_decimals) {
   // Digits and a decimal exponent, with no point: from_chars rounds it
   // correctly and no locale's decimal separator can interfere.
   const long long scale = exponent - decimals;
-  char scale_text[24] = {'e'};
-  const auto scale_end = std::to_chars(scale_text + 1, scale_text + sizeof scale_text, scale).ptr;
-  digits.append(scale_text, scale_end);
+  buffer[length++] = 'e';
+  length = static_cast<std::size_t>(std::to_chars(buffer + length, buffer + length + 23, scale).ptr - buffer);
+  const std::string_view digits(buffer, length);
   double magnitude = 0.0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
   if (ec == std::errc::result_out_of_range) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -35,6 +36,26 @@ TEST(FixedFields, RealFieldWithImpliedDecimals) {
   double value = 0.0;
   ASSERT_TRUE(platform::read_real_field(labelled("            25.0 kg/h"), 33, 16, 8, value));
   EXPECT_EQ(value, 25.0);
+}
+
+// Fields and numbers of any length: short ones are parsed in buffers on the
+// stack, long ones (wider than 64 columns, more than 72 characters) on the heap;
+// both read what the C library reads from the same text.
+TEST(FixedFields, WideFieldsAndLongNumbers) {
+  const std::string numbers[] = {"-273.15", "1.5D2", "0." + std::string(70, '0') + "12345678901234567",
+                                 "3." + std::string(90, '1') + "E-5"};
+  for (const std::string& number : numbers) {
+    std::string c_text = number;
+    for (char& ch : c_text) ch = ch == 'D' ? 'E' : ch;
+    const double expected = std::strtod(c_text.c_str(), nullptr);
+    for (std::size_t width : {number.size(), std::size_t{64}, std::size_t{65}, number.size() + 40}) {
+      if (width < number.size()) continue;
+      const std::string field = std::string(width - number.size(), ' ') + number;
+      double value = 0.0;
+      ASSERT_TRUE(platform::read_real_field(labelled(field), 33, width, 0, value)) << number << " in " << width;
+      EXPECT_EQ(value, expected) << number << " in " << width;
+    }
+  }
 }
 
 TEST(FixedFields, IntegerFields) {

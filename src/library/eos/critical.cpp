@@ -38,12 +38,6 @@ void pure_critical_point(int icomp, double& tc, double& pc, double& dc) {
   dc = FLDCONST.dcrit[k];
 }
 
-void apply_floors(double& tc, double& pc, double& dc) {
-  if (!(tc > 0.0)) tc = kFloorTc;
-  if (!(pc > 0.0)) pc = kFloorPc;
-  if (!(dc > 0.0)) dc = kFloorDc;
-}
-
 double composition_distance(const CompVec& x, const CompVec& xenv) {
   double sum = 0.0;
   const auto nc = static_cast<std::size_t>(std::clamp<std::int32_t>(FLDCONST.nc, 0, kMaxComponents));
@@ -95,7 +89,13 @@ void CRITMX(const CompVec& x, double& tc, double& pc, double& dc, int& ierr, std
     CRTHMX(x, tc, pc, dc, ierr, herr);
     if (ierr >= kFirstEstimateWarning && ierr <= kLastEstimateWarning) ierr = -ierr;
   }
-  apply_floors(tc, pc, dc);
+  CriticalFloors(tc, pc, dc);
+}
+
+void CriticalFloors(double& tc, double& pc, double& dc) {
+  if (!(tc > 0.0)) tc = kFloorTc;
+  if (!(pc > 0.0)) pc = kFloorPc;
+  if (!(dc > 0.0)) dc = kFloorDc;
 }
 
 void MAXT(const CompVec& x, double& t, double& p, double& d, int& ierr, std::string& herr) {

@@ -13,6 +13,9 @@ namespace valmeko {
 // not positive become 100 K, 1 kPa and 1 mol/dm3.
 void CRITMX(const CompVec& x, double& tc, double& pc, double& dc, int& ierr, std::string& herr);
 
+// CRITMX's floors: a value that is not positive becomes 100 K, 1 kPa or 1 mol/dm3.
+void CriticalFloors(double& tc, double& pc, double& dc);
+
 // Maximum-temperature point of the envelope of x (a pure fluid: its critical
 // point). Error 331 when the envelope splines are not available; warning -361
 // when the point is not known for x (T = 300, P = D = 0 then).

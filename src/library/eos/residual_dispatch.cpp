@@ -1,5 +1,7 @@
 #include "library/eos/residual_dispatch.h"
 
+#include <array>
+
 #include "library/eos/gas_constant.h"
 #include "library/eos/ecs.h"
 #include "library/mixture/aga8.h"
@@ -44,6 +46,16 @@ double PHIRX(int itau, int idel, double tau, double delta, const CompVec& x) {
   if (Aga8InForce()) return AGASUM(itau, idel, tau, delta, x);
   if (LIBFLAGS.imixmodel == kModelPr || LIBFLAGS.imixmodel == kModelPr3) return PHIPR(itau, idel, tau, delta, x);
   return kNoModelValue;
+}
+
+void PHIRXS(const DerivativeOrders& orders, double tau, double delta, const CompVec& x, std::array<double, 3>& phi) {
+  int icomp = 0;
+  PURECMP(x, icomp);
+  if (!LIBFLAGS.nomodel && icomp == 0 && LIBFLAGS.imixmodel == kModelHmx) {
+    if (!StandardGasConstantInForce()) SETRGAS(x);
+    if (HMXSUMS(orders, tau, delta, x, phi)) return;
+  }
+  for (std::size_t k = 0; k < 3; ++k) phi[k] = PHIRX(orders[k][0], orders[k][1], tau, delta, x);
 }
 
 }  // namespace valmeko

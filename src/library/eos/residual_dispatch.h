@@ -3,6 +3,9 @@
 // composition or one component, each evaluated by the model its model number
 // names (Helmholtz terms, extended corresponding states, Peng-Robinson, or a
 // mixture model).
+#include <array>
+
+#include "library/mixture/hmx_model.h"
 #include "library/services/arithmetic.h"
 
 namespace valmeko {
@@ -17,6 +20,10 @@ inline constexpr double kNoModelValue = -9.99e99;
 // sets GASCONST.rxgas to the gas constant of x (unless the standard gas constant
 // is in force for every fluid).
 double PHIRX(int itau, int idel, double tau, double delta, const CompVec& x);
+
+// PHIRX of three orders (itau, idel) of one state, with the same values and
+// effects as three calls, a Helmholtz mixture's sum formed in one pass.
+void PHIRXS(const DerivativeOrders& orders, double tau, double delta, const CompVec& x, std::array<double, 3>& phi);
 
 // The same derivative of component slot icomp (1..41) alone. A slot or an order
 // outside its range (orders 0..3) has no model.

@@ -18,6 +18,7 @@
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/iteration_history.h"
+#include "library/mixture/hmx_model.h"
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
@@ -40,10 +41,37 @@ struct Request {
   double T, P;
   const CompVec& x;
   int kph, kguess;
-  double tc, pc, dc;
+  double tc;
+  mutable double pc;  // read through critical_pressure: evaluated when first asked
+  double dc;
   double rt;
   Phase phase;
+  mutable bool pc_pending = false;
 };
+
+// The critical point of x as CRITMX gives it; a mixture estimate may leave its
+// pressure, an evaluation of the equation of state, until a step asks for it
+// (a liquid root below the critical temperature never does).
+void critical_point(Request& r, int icomp) {
+  int icrit = 0;
+  std::string hcrit;
+  if (icomp != 0) return CRITMX(r.x, r.tc, r.pc, r.dc, icrit, hcrit);
+  CRTHMXDeferred(r.x, r.tc, r.pc, r.dc, r.pc_pending, icrit, hcrit);
+  CriticalFloors(r.tc, r.pc, r.dc);
+}
+
+double critical_pressure(const Request& r) {
+  if (r.pc_pending) {
+    r.pc = PendingCriticalPressure(r.x, r.tc, r.dc);
+    double tc = r.tc, dc = r.dc;
+    CriticalFloors(tc, r.pc, dc);
+    r.pc_pending = false;
+  }
+  return r.pc;
+}
+
+// Pseudo-saturation line above Tc.
+double pseudo_line(const Request& r) { return 0.99 * critical_pressure(r) * (1.0 + 7.0 * (r.T / r.tc - 1.0)); }
 
 // The iteration's history: kept between calls, reset at each one.
 thread_local IterState history;
@@ -63,10 +91,10 @@ bool choose_phase(Request& r, double D) {
   r.phase = r.kph == 1 ? Phase::kLiquid : Phase::kVapour;
   if (r.kph == -1) return r.phase = Phase::kLiquid, true;
   if (r.kph == -2) return r.phase = Phase::kVapour, true;
-  const double pline = 0.99 * r.pc * (1.0 + 7.0 * (r.T / r.tc - 1.0));  // pseudo-saturation line above Tc
-  if (r.P < pline && r.T > r.tc) {
+  // The liquid asked for below Tc is the liquid whatever the critical pressure.
+  if (r.T > r.tc && r.P < pseudo_line(r)) {
     r.phase = Phase::kVapour;
-  } else if (r.P >= 1.01 * r.pc || r.T > r.tc) {
+  } else if (r.kph != 1 && (r.T > r.tc || r.P >= 1.01 * critical_pressure(r))) {
     r.phase = Phase::kLiquid;
   } else if (r.kph <= 0) {
     if (r.kguess == 0) return false;
@@ -103,10 +131,10 @@ double start_density(const Request& r, int icomp, double D) {
   if (r.kph == -2) return ideal;
   if (r.kguess == 1 && D > 0.0) return D;
   if (r.T > r.tc) {
-    const double pline = 0.99 * r.pc * (1.0 + 7.0 * (r.T / r.tc - 1.0));
+    const double pline = pseudo_line(r);
     return r.dc * (r.P / pline) / (1.0 + 0.35 * (r.P - pline) / pline);
   }
-  if (r.P < 0.8 * r.pc && r.phase == Phase::kVapour) return ideal;
+  if (r.phase == Phase::kVapour && r.P < 0.8 * critical_pressure(r)) return ideal;
   const double ds = saturated_density_estimate(r, icomp);
   if (ds > 0.0) return ds;
   return r.phase == Phase::kVapour ? ideal : liquid_density_estimate(r);
@@ -190,9 +218,9 @@ int iterate(const Request& r, double tred, double dred, double d0, double& D) {
     if (y > 100.0 || !std::isfinite(y)) return kLiquidFailed;
     D = std::exp(-y);
     const double delta = D / dred;
-    const double phi01 = PHIRX(0, 1, tau, delta, r.x);
-    const double phi02 = PHIRX(0, 2, tau, delta, r.x);
-    const double phi03 = PHIRX(0, 3, tau, delta, r.x);
+    std::array<double, 3> phi{};
+    PHIRXS({{{0, 1}, {0, 2}, {0, 3}}}, tau, delta, r.x, phi);
+    const double phi01 = phi[0], phi02 = phi[1], phi03 = phi[2];
     const double Pd = r.rt * (1.0 + phi01) * D;
     const double dpdd = r.rt * (1.0 + 2.0 * phi01 + phi02);
     if (!std::isfinite(Pd) || !std::isfinite(dpdd) || !std::isfinite(phi03)) return nonconvergence_code(r.kph);
@@ -221,7 +249,8 @@ int iterate(const Request& r, double tred, double dred, double d0, double& D) {
     if (n == 8 || n == 12 || n == 18 || n == 24) {
       if (history.haveNeg && history.havePos) ITERPRED(iterpred::kSubdivide, 1, 0, history, y);
     } else if (n >= 5 || y < -5.0 || y > 10.0 || dpdd <= 0.0) {
-      if (r.P > r.pc / 5.0 && r.P < 5.0 * r.pc && r.T < 1.5 * r.tc && !(history.haveNeg && history.havePos))
+      if (r.T < 1.5 * r.tc && !(history.haveNeg && history.havePos) && r.P > critical_pressure(r) / 5.0 &&
+          r.P < 5.0 * critical_pressure(r))
         rescue_scan(r, y);
       if (y < -5.0) y /= 2.0;
       if (y < -5.0) y /= 5.0;
@@ -238,9 +267,7 @@ void solve(double T, double P, const CompVec& x, int kph, int kguess, double& D,
   int icomp = 0;
   PURECMP(x, icomp);
   Request r{T, P, x, kph, kguess, 0.0, 0.0, 0.0, 0.0, Phase::kLiquid};
-  int icrit = 0;
-  std::string hcrit;
-  CRITMX(x, r.tc, r.pc, r.dc, icrit, hcrit);
+  critical_point(r, icomp);
   ITERPRED(iterpred::kReset, 0, 0, history, D);
   double tred = 0.0, dred = 0.0;
   REDTD(x, tred, dred);

@@ -16,6 +16,7 @@
 #include "library/flash/phase_stability.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/mixture_estimates.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/setup/lib_flags.h"
@@ -28,6 +29,11 @@ constexpr double kNoQuality = 999.0;
 // Fractions of the estimated critical temperature and pressure above which a
 // blend state is first tested for stability.
 constexpr double kNearCriticalT = 0.97, kNearCriticalP = 0.9;
+// A blend state at least this factor above the ideal-solution (Wilson) bubble
+// pressure is first tried as a liquid. The estimate lies within about 4 % of
+// the dew and bubble pressures of the usual blends, so that a vapour state
+// seldom pays for a bubble point it does not need.
+constexpr double kLiquidTrialMargin = 1.05;
 
 // Working state of one call. Everything is set afresh at the start of a call.
 struct TpWork {
@@ -305,6 +311,44 @@ bool stable_near_critical(TpWork& w) {
   return true;
 }
 
+// The outputs of a finished call, for a trial that ran on a copy of the work.
+void take_result(const TpWork& from, TpWork& to) {
+  to.D = from.D, to.Dl = from.Dl, to.Dv = from.Dv, to.q = from.q;
+  to.x = from.x, to.y = from.y;
+  to.ierr = from.ierr;
+  to.herr = from.herr;
+}
+
+// A blend state well below its critical point that the ideal-solution
+// estimate puts well above its bubble pressure is first tried as a liquid from
+// its bubble point alone. At one temperature the dew pressure lies below the
+// bubble pressure, so the dew point that the detailed test computes first
+// cannot change the answer for a state above the bubble point, and the liquid
+// root starts from the same bubble-point density. The trial runs on a copy:
+// when it does not end as a single-phase liquid (no bubble point, a state
+// below it, or a root that the state check finds inside the envelope) the
+// detailed test decides as before (meeting the stored bubble point again).
+bool liquid_above_bubble_point(TpWork& w) {
+  if (w.icomp != 0 || FLASHFLAGS.satfallback != 0 || w.kind != 1) return false;
+  if (w.T >= kNearCriticalT * w.Tc || w.P >= kNearCriticalP * w.Pc) return false;
+  double pb_estimate = 0.0;
+  CompVec unused{};
+  int e = 0;
+  std::string h;
+  KVALEST(1, w.T, 0.0, 0.0, w.z, pb_estimate, unused, e, h);
+  if (!(w.P > kLiquidTrialMargin * pb_estimate)) return false;
+  TpWork trial = w;
+  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec xs{}, ys{};
+  int ierr = 0;
+  saturation_point(trial, 1, t, p, dl, dv, xs, ys, ierr);
+  if (ierr != 0 || !(trial.P > p / trial.margin)) return false;
+  trial.Tb = t, trial.Pb = p, trial.Dl = dl, trial.ybub = ys;
+  if (density_step(trial, 1, true) != Next::kFinish) return false;
+  take_result(trial, w);
+  return true;
+}
+
 void classify(TpWork& w) {
   set_bounds(w);
   if (w.T <= 0.0 || w.P < 0.0) {
@@ -324,6 +368,7 @@ void classify(TpWork& w) {
     w.D = w.P / (GASCONST.rxgas * w.T);
     if (w.icomp > 0) next = quick_estimate(w, kd);
     if (w.icomp == 0 && stable_near_critical(w)) return;
+    if (next == Next::kDetailed && liquid_above_bubble_point(w)) return;
     if (next == Next::kDetailed) next = saturation_test(w, kd);
   }
   bool from_check = false;

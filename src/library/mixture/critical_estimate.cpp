@@ -5,6 +5,7 @@
 
 #include "library/services/arithmetic.h"
 #include "library/eos/feq_terms.h"
+#include "library/eos/gas_constant.h"
 #include "library/eos/pressure.h"
 #include "library/flash/flash_flags.h"
 #include "library/mixture/hmx_model.h"
@@ -143,20 +144,48 @@ void forget_term_states() {
   }
 }
 
-bool cached_estimate(const CompVec& z, double& tc, double& pc, double& dc, int& ierr, std::string& herr) {
-  if (!cacheable()) return false;
-  for (const MixCritEntry& c : MIXCRITCACHE.entry) {
-    if (!c.valid || c.nc != FLDCONST.nc || !SameComposition(z, c.z, c.nc)) continue;
-    tc = c.tc, pc = c.pc, dc = c.dc;
-    GASCONST.rxgas = c.rxgas;
-    if (c.code != 0) register_error(c.code, ierr, herr);
-    forget_term_states();
-    return true;
+MixCritEntry* stored_entry(const CompVec& z) {
+  for (MixCritEntry& c : MIXCRITCACHE.entry) {
+    if (c.valid && c.nc == FLDCONST.nc && SameComposition(z, c.z, c.nc)) return &c;
   }
-  return false;
+  return nullptr;
 }
 
-void store_estimate(const CompVec& z, double tc, double pc, double dc, int ierr) {
+double weighted_critical_pressure(const CompVec& z) {
+  double psum = 0.0;
+  for (int k = 1; k <= FLDCONST.nc; ++k) psum += z[u(k)] * FLDCONST.pcrit[u(k)];
+  return psum;
+}
+
+// The pressure of the estimate: the equation of state at (tc, dc), which
+// leaves the term caches at that state and the gas constant of z.
+double estimate_pressure(const CompVec& z, double tc, double dc, double pc) {
+  PRESTD(tc, dc, z, pc);
+  return pc < 0.0 ? std::fabs(weighted_critical_pressure(z)) : pc;
+}
+
+// A stored estimate; with defer false an estimate stored without its pressure
+// gets it now (as a computed one would), with defer true it is handed back
+// without (pending).
+bool cached_estimate(const CompVec& z, bool defer, double& tc, double& pc, double& dc, bool& pending, int& ierr,
+                     std::string& herr) {
+  if (!cacheable()) return false;
+  MixCritEntry* c = stored_entry(z);
+  if (c == nullptr) return false;
+  tc = c->tc, pc = c->pc, dc = c->dc;
+  GASCONST.rxgas = c->rxgas;
+  if (c->code != 0) register_error(c->code, ierr, herr);
+  if (c->pressure || defer) {
+    pending = !c->pressure;
+    forget_term_states();
+  } else {
+    pc = c->pc = estimate_pressure(z, tc, dc, 0.0);
+    c->pressure = true;
+  }
+  return true;
+}
+
+void store_estimate(const CompVec& z, double tc, double pc, double dc, bool pressure, int ierr) {
   if (!cacheable()) return;
   MixCritCache& cache = MIXCRITCACHE;
   MixCritEntry& c = cache.entry[cache.next];
@@ -165,37 +194,51 @@ void store_estimate(const CompVec& z, double tc, double pc, double dc, int ierr)
   c.nc = FLDCONST.nc;
   c.z = z;
   c.tc = tc, c.pc = pc, c.dc = dc;
+  c.pressure = pressure;
   c.rxgas = GASCONST.rxgas;
   c.code = ierr;
 }
 
-void mixture_critical(const CompVec& z, bool use_envelope, double& tc, double& pc, double& dc, int& ierr,
-                      std::string& herr) {
-  double sum = 0.0, psum = 0.0;
-  for (int k = 1; k <= FLDCONST.nc; ++k) {
-    sum += z[u(k)];
-    psum += z[u(k)] * FLDCONST.pcrit[u(k)];
-  }
+double composition_sum(const CompVec& z) {
+  double sum = 0.0;
+  for (int k = 1; k <= FLDCONST.nc; ++k) sum += z[u(k)];
+  return sum;
+}
+
+// With defer true (the density solver, no envelope) the pressure of a stored
+// or computed estimate may be left for later (pending): a computed one then
+// leaves the gas constant of z, as the pressure evaluation does, and the term
+// caches holding no state, as a stored one does.
+void mixture_critical(const CompVec& z, bool use_envelope, bool defer, double& tc, double& pc, double& dc,
+                      bool& pending, int& ierr, std::string& herr) {
+  const double sum = composition_sum(z);
   if (sum < 1e-12) {
     // No composition: defined zeros, and no equation of state at an undefined point.
     tc = pc = dc = 0.0;
     return register_error(312, ierr, herr);
   }
   const bool envelope = use_envelope && SATSPLNCMN.available != 0;
-  if (!envelope && cached_estimate(z, tc, pc, dc, ierr, herr)) return;
+  if (!envelope && cached_estimate(z, defer, tc, pc, dc, pending, ierr, herr)) return;
   int ierr2 = 0;
   std::string herr2;
   CRITLMIX(3, z, tc, pc, dc, ierr2, herr2);
   if (envelope && envelope_point(z, tc, pc, dc, ierr, herr)) return;
   critical_line_estimate(z, sum, tc, dc, ierr, herr);
-  PRESTD(tc, dc, z, pc);
-  if (pc < 0.0) pc = std::fabs(psum);
-  if (!envelope) store_estimate(z, tc, pc, dc, ierr);
+  if (defer && !envelope && cacheable() && tc > 0.0 && dc > 0.0) {
+    double r = 0.0;
+    RGASMX(z, r);
+    forget_term_states();
+    pending = true;
+    pc = 0.0;
+    store_estimate(z, tc, pc, dc, false, ierr);
+    return;
+  }
+  pc = estimate_pressure(z, tc, dc, pc);
+  if (!envelope) store_estimate(z, tc, pc, dc, true, ierr);
 }
 
-}  // namespace
-
-void CRTHMX(const CompVec& z, double& tc, double& pc, double& dc, int& ierr, std::string& herr) {
+void critical_estimate(const CompVec& z, bool defer, double& tc, double& pc, double& dc, bool& pending, int& ierr,
+                       std::string& herr) {
   const bool use_envelope = ierr != kNoEnvelopeRequest;
   ierr = 0;
   herr.clear();
@@ -206,10 +249,33 @@ void CRTHMX(const CompVec& z, double& tc, double& pc, double& dc, int& ierr, std
     if (k > 0) {
       tc = FLDCONST.tcrit[u(k)], pc = FLDCONST.pcrit[u(k)], dc = FLDCONST.dcrit[u(k)];
     } else {
-      mixture_critical(z, use_envelope, tc, pc, dc, ierr, herr);
+      mixture_critical(z, use_envelope, defer, tc, pc, dc, pending, ierr, herr);
     }
   }
   GETERRMSG(ierr, herr);
+}
+
+}  // namespace
+
+void CRTHMX(const CompVec& z, double& tc, double& pc, double& dc, int& ierr, std::string& herr) {
+  bool pending = false;
+  critical_estimate(z, false, tc, pc, dc, pending, ierr, herr);
+}
+
+void CRTHMXDeferred(const CompVec& z, double& tc, double& pc, double& dc, bool& pending, int& ierr,
+                    std::string& herr) {
+  pending = false;
+  critical_estimate(z, true, tc, pc, dc, pending, ierr, herr);
+}
+
+double PendingCriticalPressure(const CompVec& z, double tc, double dc) {
+  const double pc = estimate_pressure(z, tc, dc, 0.0);
+  MixCritEntry* c = stored_entry(z);
+  if (c != nullptr && !c->pressure && c->tc == tc && c->dc == dc) {
+    c->pc = pc;
+    c->pressure = true;
+  }
+  return pc;
 }
 
 }  // namespace valmeko

@@ -133,13 +133,17 @@ void ClearDepartureCache() {
 }
 
 double DEPHMX(int i, int j, int itau, int idel, double tau, double delta, const CompVec& x) {
+  return DepartureTerm(i, j, itau, idel, tau, delta, x, true);
+}
+
+double DepartureTerm(int i, int j, int itau, int idel, double tau, double delta, const CompVec& x, bool set_rgas) {
   if (i < 1 || j <= i || j > static_cast<int>(kMaxComponents)) return 0.0;
   if (itau < 0 || idel < 0 || itau > 3 || idel > 3) return 0.0;
   const std::size_t a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(j);
   const MixPairs& mp = MIXPAIRS;
   const int s = mp.depslot[a][b];
   if (s <= 0 || s > static_cast<int>(kMixturePairs) || delta <= 1e-20 || tau <= 0.0) return 0.0;
-  if (!StandardGasConstantInForce()) SETRGAS(x);
+  if (set_rgas && !StandardGasConstantInForce()) SETRGAS(x);
   const std::size_t order = static_cast<std::size_t>(itau + 4 * idel + 1);
   const double f = mp.pairdepclass[a][b] == 1000 ? mp.pairpar[a][b][3] : mp.pairpar[a][b][5];
   const double scale = x[a] * x[b] * f;

@@ -151,16 +151,45 @@ double HMXSUM(int itau, int idel, double tau, double delta, const CompVec& x) {
   if (delta <= 1e-20 || tau <= 0.0) return 0.0;
   const int n = nc();
   double sum = 0.0;
+  // The pair terms set the gas constant of x, which PHIRX has set before this
+  // sum; only a component on another model (Peng-Robinson) may change it here.
+  bool own_sums = true;
   for (int i = 1; i <= n; ++i) {
-    if (x[u(i)] > kPresent) sum += x[u(i)] * PHIPURE(i, itau, idel, tau, delta);
+    if (!(x[u(i)] > kPresent)) continue;
+    sum += x[u(i)] * PHIPURE(i, itau, idel, tau, delta);
+    own_sums = own_sums && LIBFLAGS.imodel[u(i)] == kModelFe;
   }
   for (int i = 1; i < n; ++i) {
     if (!(x[u(i)] > kPresent)) continue;
     for (int j = i + 1; j <= n; ++j) {
-      if (x[u(j)] > kPresent) sum += DEPHMX(i, j, itau, idel, tau, delta, x);
+      if (x[u(j)] > kPresent) sum += DepartureTerm(i, j, itau, idel, tau, delta, x, !own_sums);
     }
   }
   return sum;
+}
+
+bool HMXSUMS(const DerivativeOrders& orders, double tau, double delta, const CompVec& x,
+             std::array<double, 3>& sums) {
+  const int n = nc();
+  for (int i = 1; i <= n; ++i) {
+    if (x[u(i)] > kPresent && LIBFLAGS.imodel[u(i)] != kModelFe) return false;
+  }
+  sums = {0.0, 0.0, 0.0};
+  if (delta <= 1e-20 || tau <= 0.0) return true;
+  // Each order summed in HMXSUM's order, so that every sum is HMXSUM's to the bit.
+  for (int i = 1; i <= n; ++i) {
+    if (!(x[u(i)] > kPresent)) continue;
+    for (std::size_t k = 0; k < 3; ++k) sums[k] += x[u(i)] * PHIPURE(i, orders[k][0], orders[k][1], tau, delta);
+  }
+  for (int i = 1; i < n; ++i) {
+    if (!(x[u(i)] > kPresent)) continue;
+    for (int j = i + 1; j <= n; ++j) {
+      if (!(x[u(j)] > kPresent)) continue;
+      for (std::size_t k = 0; k < 3; ++k)
+        sums[k] += DepartureTerm(i, j, orders[k][0], orders[k][1], tau, delta, x, false);
+    }
+  }
+  return true;
 }
 
 void RDXHMX(int iflag, int i, int j, const CompVec& x, double& tred, double& dred, int& ierr,

@@ -3,6 +3,7 @@
 // + sum_{i<j} x_i x_j F_ij alpha_ij(tau, delta), with tau = Tred(x)/T and
 // delta = D/Dred(x) from composition-dependent reducing functions, and the
 // mixture critical-point estimate built on the pairs' critical-line fits.
+#include <array>
 #include <string>
 
 #include "library/services/arithmetic.h"
@@ -10,7 +11,17 @@
 namespace valmeko {
 
 // tau^itau delta^idel d^(itau+idel) alpha_r / dtau^itau ddelta^idel of the mixture x.
+// Expects GASCONST.rxgas set for x, as PHIRX does before it.
 double HMXSUM(int itau, int idel, double tau, double delta, const CompVec& x);
+
+// Three derivative orders (itau, idel) of one state.
+using DerivativeOrders = std::array<std::array<int, 2>, 3>;
+
+// HMXSUM of three orders of one state in one pass, each bit for bit (the
+// density solver's step, the composition derivatives). Only for a mixture whose
+// components present all use their own Helmholtz sums (false, sums untouched,
+// for any other).
+bool HMXSUMS(const DerivativeOrders& orders, double tau, double delta, const CompVec& x, std::array<double, 3>& sums);
 
 // iflag 0: tred = Tred(x) [K], dred = Dred(x) [mol/dm3] (error 301 for a pair
 // whose rule is unknown; the sum goes on). iflag 1: dTred/dx_i and dVred/dx_i;
@@ -26,7 +37,13 @@ void CMBHMX();
 
 // x_i x_j F_ij tau^itau delta^idel d^(itau+idel) alpha_ij of pair (i, j), i < j,
 // with the per-pair cache of term values and formed orders.
+// Also sets GASCONST.rxgas to the gas constant of x (unless the standard gas
+// constant is in force for every fluid).
 double DEPHMX(int i, int j, int itau, int idel, double tau, double delta, const CompVec& x);
+
+// DEPHMX, setting the gas constant only when set_rgas is true: for a caller that
+// has set it for x and changes it nowhere before the pair terms.
+double DepartureTerm(int i, int j, int itau, int idel, double tau, double delta, const CompVec& x, bool set_rgas);
 
 // Critical temperature [K], pressure [kPa] and density [mol/dm3] of composition
 // z: a pure component's constants, an envelope or predefined-mixture point, or
@@ -34,5 +51,16 @@ double DEPHMX(int i, int j, int itau, int idel, double tau, double delta, const 
 // a composition summing to 0; 314 when the envelope did not find the point).
 // ierr = -999999 on entry asks that no envelope result be used.
 void CRTHMX(const CompVec& z, double& tc, double& pc, double& dc, int& ierr, std::string& herr);
+
+// CRTHMX for a caller that needs the critical pressure only for some requests
+// (the density solver): an estimate from the critical lines of a Helmholtz
+// mixture may come back with pending true and pc = 0 unevaluated, having left
+// the gas constant and the caches as the evaluation would for every later call.
+void CRTHMXDeferred(const CompVec& z, double& tc, double& pc, double& dc, bool& pending, int& ierr,
+                    std::string& herr);
+
+// The pressure of a pending estimate (tc, dc of z as CRTHMXDeferred gave them):
+// the value CRTHMX gives, before CRITMX's floor.
+double PendingCriticalPressure(const CompVec& z, double tc, double dc);
 
 }  // namespace valmeko

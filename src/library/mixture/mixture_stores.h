@@ -136,6 +136,7 @@ struct MixCritEntry {
   std::int32_t nc = 0;
   platform::OneBased<double, kMaxComponents> z{};
   double tc = 0.0, pc = 0.0, dc = 0.0;
+  bool pressure = true;   // false: pc not yet evaluated (an estimate for the density solver)
   double rxgas = 0.0;     // gas constant left by the pressure evaluation
   std::int32_t code = 0;  // message number the estimate recorded, 0 none
 };

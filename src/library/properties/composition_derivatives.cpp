@@ -3,6 +3,7 @@
 // departure terms and the composition derivatives of the reducing functions.
 #include "library/properties/composition_derivatives.h"
 
+#include <array>
 #include <cmath>
 
 #include "library/eos/gas_constant.h"
@@ -301,9 +302,9 @@ void PHIDERV(int level, double T, double rho, const CompVec& x, CompVec& dadn, C
   REDTD(x, tred, rhored);
   const double tau = tred / T, delta = rho / rhored;
   Reduced a;
-  a.a00 = PHIRX(0, 0, tau, delta, x);
-  a.a01 = PHIRX(0, 1, tau, delta, x);
-  a.a10 = PHIRX(1, 0, tau, delta, x);
+  std::array<double, 3> phi{};
+  PHIRXS({{{0, 0}, {0, 1}, {1, 0}}}, tau, delta, x, phi);
+  a.a00 = phi[0], a.a01 = phi[1], a.a10 = phi[2];
 
   Scratch s(nc);
   for (std::size_t i = 1; i <= nc; ++i) {
@@ -331,9 +332,8 @@ void PHIDERV(int level, double T, double rho, const CompVec& x, CompVec& dadn, C
     ERRSET(kNoSolution, 0, "PHIDERV", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
-  a.a02 = PHIRX(0, 2, tau, delta, x);
-  a.a20 = PHIRX(2, 0, tau, delta, x);
-  a.a11 = PHIRX(1, 1, tau, delta, x);
+  PHIRXS({{{0, 2}, {2, 0}, {1, 1}}}, tau, delta, x, phi);
+  a.a02 = phi[0], a.a20 = phi[1], a.a11 = phi[2];
   const double R = GASCONST.rxgas;
   const PressureState p = pressure_state(T, rho, R, a);
 

@@ -26,6 +26,13 @@ const std::string& BlankMessage() {
   return blank;
 }
 
+// A text field of the record cut or blank-filled to the message length, in
+// its own buffer (inner routines record a message on nearly every call).
+void set_field(std::string& field, const std::string& text) {
+  if (&field != &text) field.assign(text, 0, std::min(text.size(), kMessageLength));
+  field.resize(kMessageLength, ' ');
+}
+
 // Recorded length of a text: as passed, but never more than its 255-character field.
 std::int32_t RecordedLength(const std::string& text) {
   return static_cast<std::int32_t>(std::min(text.size(), kMessageLength));
@@ -96,8 +103,8 @@ void ERRSET(int ierr, int jerr, const std::string& hrout, const std::string& hst
   ERRCMN.val2 = val2;
   ERRCMN.lenrout = RecordedLength(hrout);
   ERRCMN.lenstr2 = RecordedLength(hstr2);
-  ERRTXT.hrout = platform::fixed(hrout, kMessageLength);
-  ERRTXT.hstr2 = platform::fixed(hstr2, kMessageLength);
+  set_field(ERRTXT.hrout, hrout);
+  set_field(ERRTXT.hstr2, hstr2);
   ierrout = ierr;
 
   if (val3 == kRestoreMarker && ierr == ERRCMN.ierrpend && jerr == ERRCMN.jerrpend) {

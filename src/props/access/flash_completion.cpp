@@ -10,6 +10,7 @@
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
 #include "library/transport/transport_entry.h"
+#include "props/access/library_memo.h"
 #include "props/access/library_wrappers.h"
 
 namespace condenser {
@@ -87,7 +88,7 @@ void PHFLW(double h, double P, const CompVec& z, double& T, double& q, CompVec& 
   double D = 0.0, Dl = 0.0, Dv = 0.0, e = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
   int ierr = 0;
   std::string herr;
-  valmeko::PHFLSH(P, h, c, T, D, Dl, Dv, xf, yf, q, e, s, cv, cp, w, ierr, herr);
+  memo::PHFLSH(P, h, c, T, D, Dl, Dv, xf, yf, q, e, s, cv, cp, w, ierr, herr);
   TABLEHDR.IERRPH = ierr;
   if (T < kLowestFlashTemperature || ierr >= kFailedFlash) {
     note_library_error("PHFLW", ierr, herr);
@@ -97,8 +98,8 @@ void PHFLW(double h, double P, const CompVec& z, double& T, double& q, CompVec& 
   }
   note_library_error("PHFLW", ierr, herr);
   complete_phases(P, c, q, Dl, Dv, xf, yf);
-  valmeko::HOFTD(T, Dl, xf, hl);
-  valmeko::HOFTD(T, Dv, yf, hv);
+  memo::HOFTD(T, Dl, xf, hl);
+  memo::HOFTD(T, Dv, yf, hv);
   copy_fractions(xf, x);
   copy_fractions(yf, y);
   vl = 1.0 / Dl;

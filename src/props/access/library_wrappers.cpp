@@ -51,7 +51,7 @@ void copy_fractions(const CompVec& from, CompVec& to, int limit) {
 
 double enthalpy(double T, double D, const CompVec& c) {
   double h = 0.0;
-  valmeko::HOFTD(T, D, c, h);
+  memo::HOFTD(T, D, c, h);
   return h;
 }
 
@@ -99,6 +99,7 @@ void saturation(bool by_pressure, double given, CompVec& X, CompVec& Y, double& 
 }  // namespace
 
 void note_library_error(const char* wrapper, int ierr, const std::string& herr) {
+  if (ierr != 0) ++LIBMEMO.failures;
   if (ierr == 0 || COILGEO.IWARN != 1) return;
   const std::string key = std::string(wrapper) + ": library code " + std::to_string(ierr);
   diagnostic_line_once(key, key + " " + std::string(platform::trim_right(herr)));
@@ -121,7 +122,7 @@ void HTVW(int iflag, double T, double v, const CompVec& z, double& h, double& cv
     return;
   }
   double P = 0.0, e = 0.0, s = 0.0, hjt = 0.0;
-  valmeko::PROPSTD(T, D, c, P, e, h, s, cv, cp, w, hjt);
+  memo::PROPSTD(T, D, c, P, e, h, s, cv, cp, w, hjt);
   if (cv < 0.0 || cp < 0.0) {
     const Flash f = tp_flash(T, P, c);
     note_library_error("HTVW", f.ierr, f.herr);
@@ -146,9 +147,9 @@ void TPPRPW(int kph, double T, double& P, const CompVec& z, double& h, double& s
     double D = 0.0, e = 0.0, hjt = 0.0;
     int ierr = 0;
     std::string herr;
-    valmeko::TPRHO(T, P, c, kph, 0, D, ierr, herr);
+    memo::TPRHO(T, P, c, kph, 0, D, ierr, herr);
     note_library_error("TPPRPW", ierr, herr);
-    valmeko::PROPSTD(T, D, c, P, e, h, s, cv, cp, w, hjt);
+    memo::PROPSTD(T, D, c, P, e, h, s, cv, cp, w, hjt);
     return;
   }
   const Flash f = tp_flash(T, P, c);
@@ -161,21 +162,23 @@ void TPPRPW(int kph, double T, double& P, const CompVec& z, double& h, double& s
 }
 
 CriticalPointMemo::CriticalPointMemo() {
-  if (CRITMEMO.holders++ == 0) CRITMEMO.valid = false;
+  if (CRITMEMO.holders++ == 0) CRITMEMO.points.forget();
 }
 
 CriticalPointMemo::~CriticalPointMemo() {
-  if (--CRITMEMO.holders == 0) CRITMEMO.valid = false;
+  if (--CRITMEMO.holders == 0) CRITMEMO.points.forget();
 }
 
 void CRITW(const CompVec& z, double& Tc, double& Pc, double& vc) {
   const CompVec c = working_composition(z, kComponentCount);
-  if (CRITMEMO.holders > 0 && CRITMEMO.valid && CRITMEMO.z == c) {
-    Tc = CRITMEMO.Tc;
-    Pc = CRITMEMO.Pc;
-    vc = CRITMEMO.vc;
-    REFCOMP.PCH = Pc;
-    return;
+  if (CRITMEMO.holders > 0) {
+    if (const CriticalAnswer* a = CRITMEMO.points.find(c)) {
+      Tc = a->Tc;
+      Pc = a->Pc;
+      vc = a->vc;
+      REFCOMP.PCH = Pc;
+      return;
+    }
   }
   double Dc = 0.0;
   int ierr = 0;
@@ -188,7 +191,7 @@ void CRITW(const CompVec& z, double& Tc, double& Pc, double& vc) {
   if (ierr > 0) note_library_error("CRITW", ierr, herr);
   vc = 1.0 / Dc;
   REFCOMP.PCH = Pc;
-  if (CRITMEMO.holders > 0) CRITMEMO = CritMemo{CRITMEMO.holders, true, c, Tc, Pc, vc};
+  if (CRITMEMO.holders > 0) CRITMEMO.points.keep(c, CriticalAnswer{Tc, Pc, vc});
 }
 
 void TRNSTB(const std::string&, double, const CompVec& z, double& a, double& b) {
@@ -216,13 +219,13 @@ void TPRHOW(double T, double P, double, double, double& v, bool lliq, int& ierr)
   double D = v > 0.0 ? 1.0 / v : 0.0;
   int code = 0;
   std::string herr;
-  valmeko::TPRHO(T, P, c, lliq ? 1 : 2, kguess, D, code, herr);
+  memo::TPRHO(T, P, c, lliq ? 1 : 2, kguess, D, code, herr);
   if (code != 0 && kguess == 1) {
     // A starting density far from the root (a saturated liquid tens of kelvin
     // warmer, say) can leave the solver stuck at a density of no phase; the
     // solver's own start finds the root.
     D = 0.0;
-    valmeko::TPRHO(T, P, c, lliq ? 1 : 2, 0, D, code, herr);
+    memo::TPRHO(T, P, c, lliq ? 1 : 2, 0, D, code, herr);
   }
   if (D > 1e-20) v = 1.0 / D;
   ierr = code != 0 ? -1 : 0;
@@ -234,7 +237,7 @@ void TRNW(double P, double T, double& D, const CompVec& z, double& eta, double& 
   int ierr = 0;
   std::string herr;
   if (kph == 1 || kph == 2) {
-    valmeko::TPRHO(T, p_kpa, c, kph, 0, D, ierr, herr);
+    memo::TPRHO(T, p_kpa, c, kph, 0, D, ierr, herr);
   } else {
     const Flash f = tp_flash(T, p_kpa, c);
     D = f.D;
@@ -246,7 +249,7 @@ void TRNW(double P, double T, double& D, const CompVec& z, double& eta, double& 
     }
   }
   note_library_error("TRNW", ierr, herr);
-  valmeko::TRNPRP(T, D, c, eta, tcx, ierr, herr);
+  memo::TRNPRP(T, D, c, eta, tcx, ierr, herr);
   note_library_error("TRNW", ierr, herr);
 }
 
@@ -254,7 +257,7 @@ void DTPW(double P, double& D, double T, const CompVec& z, int kph, int& ierr) {
   const CompVec c = working_composition(z, kWrapperComponents, true);
   std::string herr;
   if (kph == 1 || kph == 2) {
-    valmeko::TPRHO(T, 100.0 * P, c, kph, 0, D, ierr, herr);
+    memo::TPRHO(T, 100.0 * P, c, kph, 0, D, ierr, herr);
   } else {
     const Flash f = tp_flash(T, 100.0 * P, c);
     D = f.D;

@@ -8,6 +8,7 @@
 // SATTW, HTVW, CRITW, STVW and TRNIN are declared in property_access.h.
 #include <string>
 
+#include "props/access/library_memo.h"
 #include "props/access/property_access.h"
 
 namespace condenser {
@@ -27,15 +28,18 @@ struct WrapComp {
 };
 extern thread_local constinit WrapComp WRAPCOMP;
 
-// CRITMEMO: the critical point CRITW last computed and the composition it was
-// computed for. While a CriticalPointMemo lives (the driver holds one over the
-// coil simulation, when the library cannot be reloaded) CRITW answers a
-// repeated composition from here; otherwise it always asks the library.
-struct CritMemo {
-  int holders = 0;     // live CriticalPointMemo guards
-  bool valid = false;  // z, Tc, Pc, vc hold a computed point
-  CompVec z{};         // the working composition of that point
+// CRITMEMO: the critical points CRITW last computed, by the composition they
+// were computed for. While a CriticalPointMemo lives (the driver holds one over
+// the coil simulation, when the library cannot be reloaded) CRITW answers a
+// composition of its last kMemoEntries from here (the table look-ups of a
+// blend ask for the liquid and the vapour composition in turn); otherwise it
+// always asks the library.
+struct CriticalAnswer {
   double Tc = 0.0, Pc = 0.0, vc = 0.0;
+};
+struct CritMemo {
+  int holders = 0;  // live CriticalPointMemo guards
+  RecentAnswers<valmeko::kMaxComponents + 1, CriticalAnswer> points{};  // by working composition
 };
 extern thread_local constinit CritMemo CRITMEMO;
 

@@ -33,6 +33,11 @@ void TRNPTB(const ComponentList& ICOMP, double T, double P, double V, const Comp
 // Liquid-branch and vapour-branch molar volumes VL, VV at P and T.
 void TPVOLTB(double P, double T, const CompVec& Z, double& VL, double& VV);
 
+// One of the two volumes of TPVOLTB: the liquid branch (liquid true) or the
+// vapour branch, the same number TPVOLTB gives, without solving for the other
+// branch. V is left as the caller set it where TPVOLTB leaves that volume.
+void branch_volume_tp(double P, double T, const CompVec& Z, bool liquid, double& V);
+
 // Transport properties from the property library, arguments as TRNPTB.
 void TRNIN(const ComponentList& ICOMP, double T, double P, double V, const CompVec& Z, double& ETA, double& TCX,
            int KPH);

@@ -16,11 +16,25 @@ bool locate_rows(double P, const CompVec& Z, RowPair& rows) {
   return true;
 }
 
+namespace {
+
+// The first column from `first` on whose temperature in row i is at least T,
+// nh + 1 when none is. Every table look-up at a temperature scans its two rows
+// so; four columns are tested a step (all four, without stopping at the first
+// failed test) while all four lie below T.
+int first_column_reaching(const TableNodes& t, int i, int first, int nh, double T) {
+  int up = first;
+  while (up + 3 <= nh && ((t[up][i] < T) & (t[up + 1][i] < T) & (t[up + 2][i] < T) & (t[up + 3][i] < T))) up += 4;
+  while (up <= nh && t[up][i] < T) ++up;
+  return up;
+}
+
+}  // namespace
+
 bool temperature_bracket(int i, double T, int first, ColumnBracket& b) {
   const TableNodes& t = TABLEGRID.TTAB;
   const int nh = TABLEHDR.NH;
-  int up = first;
-  while (up <= nh && t[up][i] < T) ++up;
+  int up = first_column_reaching(t, i, first, nh, T);
   if (up > nh) return false;
   if (up == 1) {
     if (empty_node(1, i) || t[1][i] != T) return false;

@@ -12,6 +12,7 @@
 #include "library/transport/transport_entry.h"
 #include "platform/console.h"
 #include "props/access/inverse_states.h"
+#include "props/access/library_memo.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/table_lookup.h"
 #include "sim_services/iteration.h"
@@ -78,7 +79,7 @@ void hp_library(double P, double H, const CompVec& Z, double pch, double& T, dou
     double D = 0, Dl = 0, Dv = 0, e = 0, s = 0, cv = 0, cp = 0, w = 0;
     int ierr = 0;
     std::string herr;
-    valmeko::PHFLSH(P, H, Z, T, D, Dl, Dv, X, Y, Q, e, s, cv, cp, w, ierr, herr);
+    memo::PHFLSH(P, H, Z, T, D, Dl, Dv, X, Y, Q, e, s, cv, cp, w, ierr, herr);
     note_library_error("HPINTB", ierr, herr);
     VL = VV = 1.0 / D;
     HL = HV = H;

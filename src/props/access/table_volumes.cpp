@@ -94,8 +94,17 @@ double isobaric_heat_capacity(double T, double v, const CompVec& Z) {
   return cp;
 }
 
-// Branch volumes near the saturation temperatures (with CP when cp is given).
-void branch_volumes(double P, double T, const CompVec& Z, double& VL, double& VV, double* CP) {
+// Which of the two branch volumes a caller reads.
+struct Branches {
+  bool liquid = true;
+  bool vapour = true;
+};
+constexpr Branches kBothBranches{};
+
+// Branch volumes near the saturation temperatures (with CP when cp is given);
+// a branch the caller does not read is not solved for.
+void branch_volumes(double P, double T, const CompVec& Z, double& VL, double& VV, double* CP,
+                    Branches wanted = kBothBranches) {
   const Saturation s = saturation_temperatures(P, Z, true);
   if (CP == nullptr && s.ierr_bubble == 141) {
     CompVec x{}, y{};
@@ -108,33 +117,44 @@ void branch_volumes(double P, double T, const CompVec& Z, double& VL, double& VV
     VV = 1.0 / Dv;
     return;
   }
-  if (T < s.t_dew + kBranchMargin) {
+  if (wanted.liquid && T < s.t_dew + kBranchMargin) {
     VL = root_volume(T, P, Z, true);
     if (CP != nullptr) *CP = isobaric_heat_capacity(T, VL, Z);
   }
-  if (T > s.t_bubble - kBranchMargin) {
+  if (wanted.vapour && T > s.t_bubble - kBranchMargin) {
     VV = root_volume(T, P, Z, false);
     if (CP != nullptr) *CP = isobaric_heat_capacity(T, VV, Z);
   }
 }
 
-}  // namespace
-
-void TPVOLTB(double P, double T, const CompVec& Z, double& VL, double& VV) {
+// TPVOLTB for the branches wanted; the others are left as the caller set them.
+void volumes(double P, double T, const CompVec& Z, double& VL, double& VV, Branches wanted) {
   RowPair rows;
   ColumnBracket lower, upper;
   bool admitted = false;
   if (table_pair(P, T, Z, rows, lower, upper, admitted)) {
-    VL = interpolate(TABLEGRID.VLTAB, rows, lower, upper);
-    VV = interpolate(TABLEGRID.VVTAB, rows, lower, upper);
+    if (wanted.liquid) VL = interpolate(TABLEGRID.VLTAB, rows, lower, upper);
+    if (wanted.vapour) VV = interpolate(TABLEGRID.VVTAB, rows, lower, upper);
     return;
   }
   if (!admitted) {
-    VL = root_volume(T, P, Z, true);
-    VV = root_volume(T, P, Z, false);
+    if (wanted.liquid) VL = root_volume(T, P, Z, true);
+    if (wanted.vapour) VV = root_volume(T, P, Z, false);
     return;
   }
-  branch_volumes(P, T, Z, VL, VV, nullptr);
+  branch_volumes(P, T, Z, VL, VV, nullptr, wanted);
+}
+
+}  // namespace
+
+void TPVOLTB(double P, double T, const CompVec& Z, double& VL, double& VV) { volumes(P, T, Z, VL, VV, kBothBranches); }
+
+void branch_volume_tp(double P, double T, const CompVec& Z, bool liquid, double& V) {
+  double other = 0.0;
+  if (liquid)
+    volumes(P, T, Z, V, other, Branches{true, false});
+  else
+    volumes(P, T, Z, other, V, Branches{false, true});
 }
 
 void TPVOL2TB(double P, double T, const CompVec& Z, double& VL, double& VV, double& CP) {

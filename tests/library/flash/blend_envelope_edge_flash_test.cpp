@@ -15,6 +15,7 @@
 #include "library/flash/td_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
+#include "library/saturation/mixture_estimates.h"
 #include "library/saturation/saturation.h"
 
 namespace valmeko {
@@ -86,6 +87,54 @@ void bubble_point(double P, const CompVec& z, double& Tb, double& Dl) {
 }
 
 class BlendEnvelopeEdges : public setup_test::FreshLibrary {};
+
+// The temperature-pressure flash decides a blend state that lies 5 % above the
+// ideal-solution (Wilson) bubble pressure from the bubble point alone. That
+// estimate is 5-6 % low for R454B at 250-270 K, so the states just inside its
+// bubble line are tried as a liquid first: they must still be split (with a
+// vapour fraction that grows towards the dew line), and the states just above
+// the bubble pressure must be liquid, for those blends and the others.
+TEST_F(BlendEnvelopeEdges, StatesAcrossTheBubbleLineAtGivenTemperature) {
+  struct Case {
+    const ProjectBlend* blend;
+    double T;
+  };
+  int tried = 0;
+  for (const Case& c : {Case{&setup_test::kR410A, 300.0}, Case{&setup_test::kR407C, 290.0},
+                        Case{&setup_test::kR454B, 250.0}, Case{&setup_test::kR454B, 270.0}}) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + " T " + std::to_string(c.T);
+    double Pb = 0.0, Pd = 0.0, Dl = 0.0, Dv = 0.0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    SATT(c.T, z, 1, Pb, Dl, Dv, x, y, ierr, herr);
+    ASSERT_EQ(ierr, 0) << where << ": " << herr;
+    double dl = 0.0;
+    SATT(c.T, z, 2, Pd, dl, Dv, x, y, ierr, herr);
+    ASSERT_EQ(ierr, 0) << where << ": " << herr;
+    ASSERT_LT(Pd, Pb) << where;
+    double estimate = 0.0;
+    CompVec unused{};
+    KVALEST(1, c.T, 0.0, 0.0, z, estimate, unused, ierr, herr);
+    if (Pb - 0.01 * (Pb - Pd) > 1.05 * estimate) ++tried;
+    double q_before = 0.0;
+    for (double g : {0.01, 0.3, 0.7}) {
+      const State inside = flash_test::TpFlash(c.T, Pb - g * (Pb - Pd), z);
+      expect_split(inside, z, where + " inside the glide " + std::to_string(g));
+      EXPECT_GT(inside.q, q_before) << where << " inside the glide " << g;
+      q_before = inside.q;
+    }
+    for (double f : {1e-5, 1e-3, 1e-1}) {
+      const State outside = flash_test::TpFlash(c.T, Pb * (1.0 + f), z);
+      expect_single_phase(outside, z, where + " P/Pb - 1 = " + std::to_string(f));
+      EXPECT_EQ(outside.q, -998.0) << where << " P/Pb - 1 = " << f;
+      EXPECT_GT(outside.D, Dl) << where << " P/Pb - 1 = " << f;
+    }
+    flash_test::ExpectSwitchesAtRest(where);
+  }
+  EXPECT_GT(tried, 0) << "no state inside a bubble line was tried as a liquid first";
+}
 
 // Before the fix these states came back with error 0 as: a density whose
 // pressure was 2967 kPa (R404A) or about 5100 kPa (R454B, at every other

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "library/eos/critical.h"
 #include "library/eos/pressure.h"
@@ -204,6 +205,67 @@ TEST_F(R410A, StoredCriticalEstimateIsTheComputedOneAndLeavesNoStaleState) {
   ClearDepartureCache();
   for (std::size_t k = 0; k < orders.size(); ++k)
     EXPECT_EQ(after[k], PHIRX(orders[k][0], orders[k][1], beside, delta, x_)) << "order " << k;
+}
+
+// The one-pass sums of three orders must be PHIRX's bit for bit (each from
+// empty caches), for the density solver's and the composition derivatives' sets.
+TEST_F(R410A, ThreeOrdersInOnePassArePhirxs) {
+  const std::array<DerivativeOrders, 3> sets = {{{{{0, 1}, {0, 2}, {0, 3}}},
+                                                 {{{0, 0}, {0, 1}, {1, 0}}},
+                                                 {{{0, 2}, {2, 0}, {1, 1}}}}};
+  for (const auto& [tau, delta] : {std::pair{1.3, 2.1}, std::pair{0.9, 0.05}, std::pair{1.05, 1.0}}) {
+    for (const DerivativeOrders& orders : sets) {
+      ResetHelmholtzCache();
+      ClearDepartureCache();
+      std::array<double, 3> phi{};
+      PHIRXS(orders, tau, delta, x_, phi);
+      ResetHelmholtzCache();
+      ClearDepartureCache();
+      for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(phi[k], PHIRX(orders[k][0], orders[k][1], tau, delta, x_))
+            << "tau " << tau << " delta " << delta << " order " << orders[k][0] << orders[k][1];
+      }
+    }
+  }
+}
+
+// The density solver takes the estimate without its pressure and evaluates it
+// only when a step asks: the pressure then, and every later CRTHMX of the same
+// composition (stored without or with it), must be the computed estimate's,
+// with the same message and gas constant.
+TEST_F(R410A, DeferredCriticalPressureIsTheComputedOne) {
+  CompVec z{};
+  z[1] = 0.41, z[2] = 0.59;
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  int ierr = 0;
+  std::string herr;
+  CRTHMX(z, tc, pc, dc, ierr, herr);
+  const double rgas = GASCONST.rxgas;
+  ResetDepartureCache();  // forgets the stored estimates
+  for (bool evaluate_first : {true, false}) {
+    double t = 0.0, p = 0.0, d = 0.0;
+    bool pending = false;
+    int e = 0;
+    std::string h;
+    CRTHMXDeferred(z, t, p, d, pending, e, h);
+    EXPECT_TRUE(pending);
+    EXPECT_EQ(t, tc);
+    EXPECT_EQ(d, dc);
+    EXPECT_EQ(e, ierr);
+    EXPECT_EQ(GASCONST.rxgas, rgas);
+    if (evaluate_first) {
+      EXPECT_EQ(PendingCriticalPressure(z, t, d), pc);
+    }
+    double t2 = 0.0, p2 = 0.0, d2 = 0.0;
+    CRTHMX(z, t2, p2, d2, e, h);
+    EXPECT_EQ(p2, pc) << "pressure evaluated first: " << evaluate_first;
+    EXPECT_EQ(t2, tc);
+    EXPECT_EQ(h, herr);
+    CRTHMXDeferred(z, t, p, d, pending, e, h);
+    EXPECT_FALSE(pending);
+    EXPECT_EQ(p, pc);
+    ResetDepartureCache();
+  }
 }
 
 // The reducing functions are homogeneous of degree 2 in the mole fractions taken
