@@ -35,7 +35,8 @@ constexpr double kBalance = 1e-9;         // largest miss of the balance of z a 
 constexpr double kLoosestQuality = 1e-6;  // and the largest quality residual at all
 constexpr double kCaloricMiss = 1e-7;     // relative miss of h, s or e a caloric residual may leave
 // At given P the miss shows in T through the glide: 1e-7 of h is up to 2e-6 K
-// for a glide of 5 K (R448A), 3e-8 keeps T within 1e-6 K.
+// for a glide of 5 K (R448A), 3e-8 keeps T within 1e-6 K (above kLowPressure,
+// where the splits resolve the vapour fraction well enough).
 constexpr double kCaloricMissAtPressure = 3e-8;
 constexpr double kGasConstantMolar = 8.314462618;  // J/(mol K), sets the scale of small h and s
 constexpr int kMaxFailedPasses = 6;  // failed splits in a row before the iteration gives up
@@ -362,7 +363,7 @@ double accepted_residual(const Ab2& a, const State& s) {
     // h, s or e over the span of the bounds: a miss of kCaloricMiss of the
     // value itself (or of R T, R) is well inside what the state must reproduce.
     const double size = std::max(std::abs(a.b2), a.c2 == 'S' ? kGasConstantMolar : kGasConstantMolar * s.T);
-    const double miss = a.c1 == 'P' ? kCaloricMissAtPressure : kCaloricMiss;
+    const double miss = a.c1 == 'P' && !a.low_pressure ? kCaloricMissAtPressure : kCaloricMiss;
     return std::max(a.tol, std::min(kLoosestQuality, miss * size / std::abs(a.scale)));
   }
   double gap = 0.0;
