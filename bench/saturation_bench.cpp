@@ -1,7 +1,7 @@
 // Speed of the pure-fluid saturation routines for R134a with the saturation
 // cache switched off, so every call iterates: low, middle and near-critical
-// temperatures, SATP at a middle pressure, and SATD at the liquid and vapour
-// densities of 300 K.
+// temperatures, eight temperatures in turn (caches on), SATP at a middle
+// pressure, and SATD at the liquid and vapour densities of 300 K.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -65,6 +65,29 @@ void satd_at(benchmark::State& state, int kph) {
   if (ierr != 0) state.SkipWithError(herr.c_str());
 }
 
+// Eight temperatures in turn with the caches on, as a caller meets SATT: the
+// saturation cache (last state only) never holds the temperature asked, while
+// what depends on temperature alone is kept within the call.
+void BM_SattR134aTemperatures(benchmark::State& state) {
+  bench::load_project_fluid("R134A.FLD", "ASH");
+  valmeko::CompVec z{}, x{}, y{};
+  z[1] = 1.0;
+  double p = 0.0, dl = 0.0, dv = 0.0;
+  int ierr = 0;
+  std::string herr;
+  constexpr double kT[] = {250.0, 295.0, 260.0, 305.0, 270.0, 315.0, 280.0, 325.0};
+  int i = 0;
+  for (auto _ : state) {
+    valmeko::SATT(kT[i], z, 1, p, dl, dv, x, y, ierr, herr);
+    benchmark::DoNotOptimize(p);
+    if (ierr != 0) {
+      state.SkipWithError(herr.c_str());
+      break;
+    }
+    i = (i + 1) & 7;
+  }
+}
+
 void BM_SattR134aLow(benchmark::State& state) { satt_at(state, 200.0); }
 void BM_SattR134aMiddle(benchmark::State& state) { satt_at(state, 300.0); }
 void BM_SattR134aNearCritical(benchmark::State& state) { satt_at(state, 372.0); }
@@ -77,6 +100,7 @@ void BM_SatdR134aVapour(benchmark::State& state) { satd_at(state, 2); }
 BENCHMARK(BM_SattR134aLow);
 BENCHMARK(BM_SattR134aMiddle);
 BENCHMARK(BM_SattR134aNearCritical);
+BENCHMARK(BM_SattR134aTemperatures);
 BENCHMARK(BM_SatpR134aMiddle);
 BENCHMARK(BM_SatdR134aLiquid);
 BENCHMARK(BM_SatdR134aVapour);

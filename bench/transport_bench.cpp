@@ -1,7 +1,9 @@
 // Speed of the transport entry for R134a: the liquid by its own correlations
 // (viscosity, conductivity with the crossover enhancement), and the same state
 // by extended corresponding states (viscosity below its range). Each call
-// evaluates a new state (the temperature alternates between two values).
+// evaluates a new state (the temperature alternates between two values); the
+// "States" variant goes round eight liquid and vapour states, so that neither
+// temperature nor density repeats from one call to the next.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "bench_fluids.h"
+#include "library/flash/density_solver.h"
 #include "library/setup/setup.h"
 #include "library/transport/transport_entry.h"
 #include "library/transport/viscosity_store.h"
@@ -37,8 +40,36 @@ void BM_TrnprpR134aLiquid(benchmark::State& state) { trnprp_at(state, 261.948376
 void BM_TrnprpR134aVapour(benchmark::State& state) { trnprp_at(state, 336.790769927, 0.375765102393, 169.85); }
 void BM_TrnprpR134aLiquidByEcs(benchmark::State& state) { trnprp_at(state, 261.94837661, 13.0504743016, 270.0); }
 
+// Liquid and vapour states of the sample coil's range, each at its own T and P.
+void BM_TrnprpR134aStates(benchmark::State& state) {
+  bench::load_project_fluid("R134A.FLD");
+  const double tmin = valmeko::VISCCOEF.tmin[1];
+  valmeko::VISCCOEF.tmin[1] = 169.85;
+  valmeko::CompVec x{};
+  x[1] = 1.0;
+  struct Tp {
+    double T, P;
+    int kph;
+  };
+  constexpr Tp kStates[] = {{250.0, 1000.0, 1}, {300.0, 300.0, 2},  {270.0, 1500.0, 1}, {320.0, 500.0, 2},
+                            {290.0, 1200.0, 1}, {340.0, 800.0, 2},  {310.0, 2000.0, 1}, {360.0, 1000.0, 2}};
+  double D[8] = {};
+  int ierr = 0;
+  std::string herr;
+  for (int i = 0; i < 8; ++i) valmeko::TPRHO(kStates[i].T, kStates[i].P, x, kStates[i].kph, 0, D[i], ierr, herr);
+  double eta = 0, tcx = 0;
+  int i = 0;
+  for (auto _ : state) {
+    valmeko::TRNPRP(kStates[i].T, D[i], x, eta, tcx, ierr, herr);
+    benchmark::DoNotOptimize(tcx);
+    i = (i + 1) & 7;
+  }
+  valmeko::VISCCOEF.tmin[1] = tmin;
+}
+
 BENCHMARK(BM_TrnprpR134aLiquid);
 BENCHMARK(BM_TrnprpR134aVapour);
 BENCHMARK(BM_TrnprpR134aLiquidByEcs);
+BENCHMARK(BM_TrnprpR134aStates);
 
 }  // namespace

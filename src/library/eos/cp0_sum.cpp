@@ -6,6 +6,7 @@
 
 #include "library/eos/cp0_params.h"
 #include "library/eos/ideal_gas.h"
+#include "library/services/arithmetic.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -34,19 +35,15 @@ double log_abs_sinh(double u) {
   return a + std::log1p(-std::exp(-2.0 * a)) - std::numbers::ln2;
 }
 
-// r^e; the exponents 0 and 1 of constant and linear terms are exact and need no pow
-// (pow is exact whenever r^e is representable, so the results are the same).
-double ratio_power(double r, double e) { return e == 1.0 ? r : e == 0.0 ? 1.0 : std::pow(r, e); }
-
 // c (T/Tr)^n.
 void add_power_term(double c, double n, double tr, double T, double T0, Cp0Sums& sum) {
-  const double power = ratio_power(T / tr, n);
+  const double power = PowerOf(T / tr, n);
   const double term = c * power;
   sum.cp0 += term;
   sum.tdcp += n * term;
   sum.h += n == -1.0 ? c * tr * std::log(T / T0)
-                     : c * tr * (ratio_power(T / tr, n + 1.0) - ratio_power(T0 / tr, n + 1.0)) / (n + 1.0);
-  sum.s += n == 0.0 ? c * std::log(T / T0) : c * (power - ratio_power(T0 / tr, n)) / n;
+                     : c * tr * (PowerOf(T / tr, n + 1.0) - PowerOf(T0 / tr, n + 1.0)) / (n + 1.0);
+  sum.s += n == 0.0 ? c * std::log(T / T0) : c * (power - PowerOf(T0 / tr, n)) / n;
 }
 
 // Entropy of a Planck-Einstein term up to a constant, x / (e^x - 1) - ln|1 - e^-x|.

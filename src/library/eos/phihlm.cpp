@@ -230,6 +230,25 @@ double product_sum(const double* v, const double* f, const double* h, int from, 
   return (lane[0] + lane[1]) + (lane[2] + lane[3]);
 }
 
+// product_sum of v f h1, v f h2 and v f h3 in one pass, each summed exactly as
+// product_sum sums it.
+void product_sums3(const double* v, const double* f, const double* const h[3], int from, int to, double out[3]) {
+  double lane[3][4] = {};
+  int k = from;
+  for (; k + 3 <= to; k += 4) {
+    for (int j = 0; j < 3; ++j) {
+      lane[j][0] += v[k] * f[k] * h[j][k];
+      lane[j][1] += v[k + 1] * f[k + 1] * h[j][k + 1];
+      lane[j][2] += v[k + 2] * f[k + 2] * h[j][k + 2];
+      lane[j][3] += v[k + 3] * f[k + 3] * h[j][k + 3];
+    }
+  }
+  for (; k <= to; ++k) {
+    for (int j = 0; j < 3; ++j) lane[j][0] += v[k] * f[k] * h[j][k];
+  }
+  for (int j = 0; j < 3; ++j) out[j] = (lane[j][0] + lane[j][1]) + (lane[j][2] + lane[j][3]);
+}
+
 double derivative_sum(std::size_t s, const HelmholtzPlan& plan, const HlmSlotCache& c, int itau, int idel,
                       double tau, double delta) {
   const Ranges r(plan);
@@ -242,7 +261,50 @@ double derivative_sum(std::size_t s, const HelmholtzPlan& plan, const HlmSlotCac
   return sum + special_sum(s, plan, itau, idel, tau, delta);
 }
 
+// derivative_sum for itau = 0 and idel = 1, 2, 3, in one pass of the product sums.
+void density_derivative_sums(std::size_t s, const HelmholtzPlan& plan, const HlmSlotCache& c, double tau,
+                             double delta, double out[3]) {
+  const Ranges r(plan);
+  const double* h[3] = {c.h[1].data(), c.h[2].data(), c.h[3].data()};
+  product_sums3(c.value.data(), c.f[0].data(), h, 1, r.gauss_end, out);
+  if (r.nterms > r.nonanalytic_end) {
+    double more[3];
+    product_sums3(c.value.data(), c.f[0].data(), h, r.nonanalytic_end + 1, r.nterms, more);
+    for (int j = 0; j < 3; ++j) out[j] += more[j];
+  }
+  for (int j = 0; j < 3; ++j) {
+    for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) out[j] += NonanalyticTerm(s, k, 0, j + 1, tau, delta);
+    out[j] = out[j] + special_sum(s, plan, 0, j + 1, tau, delta);
+  }
+}
+
 bool in_range(int value, int low, int high) { return value >= low && value <= high; }
+
+// Makes the tables of slot s those of (tau, delta): parts of the variable that
+// changed, term values and alpha_r; a state within a few units in the last
+// place of the last one keeps its tables (a tau 1e-12 away would move the
+// pressure of a stiff liquid by 1e-7). False when the state is the last one.
+bool make_current(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau, double delta) {
+  const bool tau_changed = !(std::abs(tau - c.tau) <= kSameState * tau);
+  const bool delta_changed = !(std::abs(delta - c.delta) <= kSameState * delta);
+  if (!tau_changed && !delta_changed) return false;
+  for (auto& row : c.valid) row.fill(0);
+  if (tau_changed) {
+    build_tau_parts(s, plan, c, tau);
+    c.taufactors = false;
+    c.tau = tau;
+  }
+  if (delta_changed) {
+    build_delta_parts(s, plan, c, delta);
+    c.deltafactors = false;
+    c.delta = delta;
+  }
+  c.result[0][0] = build_values(s, plan, c, tau, delta);
+  c.valid[0][0] = 1;
+  // Without caching no later call may take these tables for its own state.
+  if (!LIBFLAGS.lcache1) c.tau = c.delta = 0.0;
+  return true;
+}
 
 }  // namespace
 
@@ -257,30 +319,7 @@ double PHIHLM(int icomp, int itau, int idel, double tau, double delta) {
   const HelmholtzPlan& plan = FEQTERMS.plan[s];
   HlmSlotCache& c = HLMCACHE.slot[s];
   const bool keep = LIBFLAGS.lcache1;
-
-  // A state within a few units in the last place of the last one reuses its
-  // tables; a tau 1e-12 away would move the pressure of a stiff liquid by 1e-7.
-  const bool tau_changed = !(std::abs(tau - c.tau) <= kSameState * tau);
-  const bool delta_changed = !(std::abs(delta - c.delta) <= kSameState * delta);
-  if (!tau_changed && !delta_changed) {
-    if (c.valid[itau][idel]) return c.result[itau][idel];
-  } else {
-    for (auto& row : c.valid) row.fill(0);
-    if (tau_changed) {
-      build_tau_parts(s, plan, c, tau);
-      c.taufactors = false;
-      c.tau = tau;
-    }
-    if (delta_changed) {
-      build_delta_parts(s, plan, c, delta);
-      c.deltafactors = false;
-      c.delta = delta;
-    }
-    c.result[0][0] = build_values(s, plan, c, tau, delta);
-    c.valid[0][0] = 1;
-    // Without caching no later call may take these tables for its own state.
-    if (!keep) c.tau = c.delta = 0.0;
-  }
+  if (!make_current(s, plan, c, tau, delta) && c.valid[itau][idel]) return c.result[itau][idel];
   if (itau == 0 && idel == 0) return c.result[0][0];
 
   if (itau > 0 && !c.taufactors) {
@@ -295,6 +334,38 @@ double PHIHLM(int icomp, int itau, int idel, double tau, double delta) {
   c.result[itau][idel] = result;
   c.valid[itau][idel] = keep ? 1 : 0;
   return result;
+}
+
+void HelmholtzDensityDerivatives(int icomp, double tau, double delta, double& a01, double& a02, double& a03) {
+  if (!in_range(icomp, 1, static_cast<int>(kComponentSlots))) {
+    a01 = a02 = a03 = std::numeric_limits<double>::quiet_NaN();
+    return;
+  }
+  if (delta <= kMinDelta || delta > kMaxDelta || tau < kMinTau) {
+    a01 = a02 = a03 = 0.0;
+    return;
+  }
+  const std::size_t s = static_cast<std::size_t>(icomp);
+  if (FEQTERMS.plan[s].nterms != FEQTERMS.nfeqterms[s]) PrepareHelmholtzTerms(icomp);
+  const HelmholtzPlan& plan = FEQTERMS.plan[s];
+  HlmSlotCache& c = HLMCACHE.slot[s];
+  make_current(s, plan, c, tau, delta);
+  if (!(c.valid[0][1] && c.valid[0][2] && c.valid[0][3])) {
+    if (!c.deltafactors) {
+      build_delta_factors(s, plan, c, c.delta != 0.0 ? c.delta : delta);
+      c.deltafactors = true;
+    }
+    double sums[3];
+    density_derivative_sums(s, plan, c, tau, delta, sums);
+    const std::int32_t keep = LIBFLAGS.lcache1 ? 1 : 0;
+    for (int j = 1; j <= 3; ++j) {
+      c.result[0][j] = sums[j - 1];
+      c.valid[0][j] = keep;
+    }
+  }
+  a01 = c.result[0][1];
+  a02 = c.result[0][2];
+  a03 = c.result[0][3];
 }
 
 }  // namespace valmeko

@@ -11,4 +11,8 @@ namespace valmeko {
 // evaluates the terms once (while LIBFLAGS.lcache1 is on).
 double PHIHLM(int icomp, int itau, int idel, double tau, double delta);
 
+// PHIHLM(icomp, 0, j, tau, delta) for j = 1, 2, 3 at once: one pass of the
+// term sums for the three orders a density step needs (same values, same cache).
+void HelmholtzDensityDerivatives(int icomp, double tau, double delta, double& a01, double& a02, double& a03);
+
 }  // namespace valmeko

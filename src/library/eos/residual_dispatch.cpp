@@ -55,6 +55,12 @@ void PHIRXS(const DerivativeOrders& orders, double tau, double delta, const Comp
     if (!StandardGasConstantInForce()) SETRGAS(x);
     if (HMXSUMS(orders, tau, delta, x, phi)) return;
   }
+  constexpr DerivativeOrders kDensityOrders{{{0, 1}, {0, 2}, {0, 3}}};
+  if (!LIBFLAGS.nomodel && icomp != 0 && orders == kDensityOrders &&
+      LIBFLAGS.imodel[static_cast<std::size_t>(icomp)] == kModelFe) {
+    HelmholtzDensityDerivatives(icomp, tau, delta, phi[0], phi[1], phi[2]);
+    return;
+  }
   for (std::size_t k = 0; k < 3; ++k) phi[k] = PHIRX(orders[k][0], orders[k][1], tau, delta, x);
 }
 

@@ -22,7 +22,9 @@ inline constexpr double kNoModelValue = -9.99e99;
 double PHIRX(int itau, int idel, double tau, double delta, const CompVec& x);
 
 // PHIRX of three orders (itau, idel) of one state, with the same values and
-// effects as three calls, a Helmholtz mixture's sum formed in one pass.
+// effects as three calls; a Helmholtz mixture's sum is formed in one pass, and
+// so are the density orders (0, 1), (0, 2), (0, 3) of a pure fluid of
+// Helmholtz terms.
 void PHIRXS(const DerivativeOrders& orders, double tau, double delta, const CompVec& x, std::array<double, 3>& phi);
 
 // The same derivative of component slot icomp (1..41) alone. A slot or an order

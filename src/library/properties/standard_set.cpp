@@ -8,6 +8,17 @@
 #include "library/services/arithmetic.h"
 
 namespace valmeko {
+namespace {
+
+// cp from cv and the residual derivatives a01, a02, a11; at a spinodal
+// 1 + 2 a01 + a02 = 0 and cp diverges.
+double isobaric_heat_capacity(double R, double cv, double a01, double a02, double a11) {
+  const double b = 1.0 + 2.0 * a01 + a02;
+  const double c = 1.0 + a01 - a11;
+  return cv + R * DIVZ(c * c, b);
+}
+
+}  // namespace
 
 void PROPSTD(double T, double D, const CompVec& x, double& P, double& e, double& h, double& s, double& cv,
              double& cp, double& w, double& hjt) {
@@ -26,13 +37,12 @@ void PROPSTD(double T, double D, const CompVec& x, double& P, double& e, double&
   const double a20 = state.A(2, 0);
   const double R = GasConstant();
   const double b = 1.0 + 2.0 * a01 + a02;
-  const double c = 1.0 + a01 - a11;
   P = R * T * D * (1.0 + a01);
   e = R * T * (a0t + a10);
   h = e + R * T * (1.0 + a01);
   s = R * (a0t + a10 - a0 - a00);
   cv = -R * (a0tt + a20);
-  cp = cv + R * DIVZ(c * c, b);  // at a spinodal b = 0 and cp diverges
+  cp = isobaric_heat_capacity(R, cv, a01, a02, a11);
   w = 0.0;
   if (cv > 0.0) {
     // 1000 converts g/mol to kg/mol.
@@ -51,9 +61,19 @@ void PROPSTD(double T, double D, const CompVec& x, double& P, double& e, double&
   if (D < 1e-40) s = kUndefinedAtZeroDensity;
 }
 
+// Only the derivatives the heat capacities need, each as PROPSTD evaluates it.
 void CPCVTD(double T, double D, const CompVec& x, double& cv, double& cp) {
-  double P = 0.0, e = 0.0, h = 0.0, s = 0.0, w = 0.0, hjt = 0.0;
-  PROPSTD(T, D, x, P, e, h, s, cv, cp, w, hjt);
+  if (T <= 0.0 || T > 1e15 || D < 0.0) return;
+  SETRGAS(x);
+  const ReducedState state = ReduceState(T, D, x);
+  const double a0tt = PHI0MX(2, 0, T, D, x);
+  const double a01 = state.A(0, 1);
+  const double a11 = state.A(1, 1);
+  const double a02 = state.A(0, 2);
+  const double a20 = state.A(2, 0);
+  const double R = GasConstant();
+  cv = -R * (a0tt + a20);
+  cp = isobaric_heat_capacity(R, cv, a01, a02, a11);
 }
 
 }  // namespace valmeko

@@ -61,7 +61,7 @@ double POWZ(double x, double y) {
   }
   if (x == 0.0 && y <= 0.0) return 0.0;
   if (y > 1e10 && x > 1.0) return y;
-  return std::pow(x, y);
+  return PowerOf(x, y);
 }
 
 bool ISZERO(double x) { return std::fabs(x) <= 1e-10; }

@@ -5,6 +5,8 @@
 // temperatures, negative bases). These functions return a fixed substitute at
 // the dangerous point so that the iteration can go on and recover. Every
 // substitute and threshold below is relied on by the callers.
+#include <cmath>
+
 #include "library/limits.h"
 #include "platform/one_based.h"
 
@@ -39,6 +41,10 @@ double CBRTS(double x);  // real cube root carrying the sign of x
 // integer (otherwise 0); 0 to a power <= 0 is 0; for x > 1 an exponent above
 // 1e10 gives y itself in place of an overflowing power.
 double POWZ(double x, double y);
+// x^e; the exponents 0 and 1 of constant and linear terms need no pow, which
+// gives exactly 1 and x for them (NaN and infinities included), so the results
+// are the same.
+inline double PowerOf(double x, double e) { return e == 1.0 ? x : e == 0.0 ? 1.0 : std::pow(x, e); }
 
 bool ISZERO(double x);            // |x| <= 1e-10
 bool ISEQUAL(double x, double y); // |x - y| < 1e-10

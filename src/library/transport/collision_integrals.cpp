@@ -36,7 +36,7 @@ double power_series_form(int icomp, double y) {
     const auto i = static_cast<std::size_t>(icomp);
     const int n = std::min<int>(CIPARMS.ciTerms[i], static_cast<int>(kMaxCollisionTerms));
     for (std::size_t k = 1; k <= static_cast<std::size_t>(std::max(n, 0)); ++k) {
-      sum += CIPARMS.ciCoef[i][k] * std::pow(y, CIPARMS.ciExp[i][k]);
+      sum += CIPARMS.ciCoef[i][k] * PowerOf(y, CIPARMS.ciExp[i][k]);
     }
   }
   return EXP9(sum);

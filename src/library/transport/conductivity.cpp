@@ -51,7 +51,7 @@ double tc1_dilute(std::size_t i, int icomp, double T) {
   for (std::size_t k = 1; k <= static_cast<std::size_t>(std::max(n1, 0)); ++k) {
     const double tk = t[k];
     if (tk >= -90.0) {
-      s += a[k] * std::pow(Tr, tk);
+      s += a[k] * PowerOf(Tr, tk);
     } else if (std::abs(tk + 99.0) < 1e-6) {
       s *= (cp0(icomp, T) - 20.7861495) * a[k] + 1.0;  // 20.7861495 = 2.5 R
     } else if (std::abs(tk + 98.0) < 1e-6) {
@@ -65,7 +65,7 @@ double tc1_dilute(std::size_t i, int icomp, double T) {
   double den = 1.0;
   if (n2 >= 1) {
     den = 0.0;
-    for (std::size_t k = n1 + 1; k <= static_cast<std::size_t>(n1 + n2); ++k) den += a[k] * std::pow(Tr, t[k]);
+    for (std::size_t k = n1 + 1; k <= static_cast<std::size_t>(n1 + n2); ++k) den += a[k] * PowerOf(Tr, t[k]);
   }
   return s / den * TCXDATA.l0red[i];
 }
@@ -85,7 +85,7 @@ double tc1_background(std::size_t i, double T, double D) {
   for (std::size_t k = first; k < first + static_cast<std::size_t>(std::max(n3, 0)); ++k) {
     if (l[k] >= -90.0) {
       const double f = std::abs(l[k]) > 1e-20 ? EXP100(-std::pow(Dr, l[k])) : 1.0;
-      num += a[k] * std::pow(Tr, t[k]) * std::pow(Dr, d[k]) * f;
+      num += a[k] * PowerOf(Tr, t[k]) * PowerOf(Dr, d[k]) * f;
     } else if (std::abs(l[k] + 99.0) < 1e-6 && TCXDATA.tbred[i] > T && TCXDATA.dbred[i] > D) {
       const double y = std::cbrt(1.0 - T / TCXDATA.tbred[i]);
       num /= std::exp(-1.880284 * std::pow(y, 1.062) - 3.000648 * std::pow(y, 4.5) - 5.251169 * std::pow(y, 7.5) -
@@ -96,7 +96,7 @@ double tc1_background(std::size_t i, double T, double D) {
     double den = 0.0;
     const std::size_t dfirst = first + static_cast<std::size_t>(std::max(n3, 0));
     for (std::size_t k = dfirst; k < dfirst + static_cast<std::size_t>(n4); ++k) {
-      den += a[k] * std::pow(Tr, t[k]) * std::pow(Dr, d[k]);
+      den += a[k] * PowerOf(Tr, t[k]) * PowerOf(Dr, d[k]);
     }
     if (std::abs(den) > 1e-20) num /= den;
   }
@@ -302,6 +302,10 @@ void TCXKB(int icomp, double T, double D, double& tcxb, int& ierr, std::string& 
 }
 
 void TCXKT(int icomp, double T, double D, double& tcx, int& ierr, std::string& herr) {
+  TCXKT(icomp, T, D, std::nullopt, tcx, ierr, herr);
+}
+
+void TCXKT(int icomp, double T, double D, std::optional<double> eta, double& tcx, int& ierr, std::string& herr) {
   const double dilute = dilute_part(icomp, T, ierr, herr);
   const bool unknown = ierr == kUnknownModel;
   // Each step starts from a clear error pair: the result carries what the
@@ -310,7 +314,7 @@ void TCXKT(int icomp, double T, double D, double& tcx, int& ierr, std::string& h
   double background = 0.0;
   TCXKB(icomp, T, D, background, ierr, herr);
   double critical = 0.0;
-  TCXKC(icomp, T, D, critical, ierr, herr);
+  TCXKC(icomp, T, D, eta, critical, ierr, herr);
   tcx = dilute + background + critical;
   if (icomp >= 1 && icomp <= static_cast<int>(kMaxComponents)) {
     auto& parts = ETAPARTS.part[slot_index(icomp)];

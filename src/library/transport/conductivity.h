@@ -2,6 +2,7 @@
 // Thermal conductivity [W/(m K)] of one component slot at temperature T [K]
 // and density D [mol/dm3]: dilute-gas part + background part + critical
 // enhancement, each by the slot's conductivity model code.
+#include <optional>
 #include <string>
 
 #include "library/setup/compositions.h"
@@ -11,6 +12,9 @@ namespace valmeko {
 // The sum of the three parts; for components 1..20 also rows 5-7 of ETAPARTS.
 // The error pair is that of the critical-enhancement step.
 void TCXKT(int icomp, double T, double D, double& tcx, int& ierr, std::string& herr);
+// The same, with the slot's viscosity at (T, D) when the caller has it from an
+// ETAKT call that gave error 0 and no text (the enhancement needs it).
+void TCXKT(int icomp, double T, double D, std::optional<double> eta, double& tcx, int& ierr, std::string& herr);
 // Dilute-gas part alone ("ECS", "NUL", "QKB" give 0 with ierr 999).
 void TCXK0(int icomp, double T, double& tcx0, int& ierr, std::string& herr);
 // Background part alone.
@@ -27,6 +31,7 @@ double TCXH2(int icomp, double T, double D);
 
 // Critical enhancement of component slot icomp by its enhancement code.
 void TCXKC(int icomp, double T, double D, double& tcxc, int& ierr, std::string& herr);
+void TCXKC(int icomp, double T, double D, std::optional<double> eta, double& tcxc, int& ierr, std::string& herr);
 // Empirical enhancement forms: kind 1 variant 0 "TK1", kind 2 variant 2 "TK2", kind 2 variant 4 "TK4".
 double TCXKCT(int icomp, int kind, int variant, double T, double D);
 // Critical enhancement of a mixture of composition x (the mixture-weighted crossover model).

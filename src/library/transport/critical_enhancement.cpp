@@ -3,6 +3,7 @@
 // and the mixture form, the empirical forms "TK1", "TK2", "TK4", the
 // reverse-Polish form "TK7" and the methane and ammonia forms.
 #include <cmath>
+#include <optional>
 
 #include "library/eos/critical.h"
 #include "library/eos/logp.h"
@@ -39,11 +40,17 @@ double dpdt(double T, double D, const CompVec& x) {
   return v;
 }
 
-// Viscosity for the enhancement: the component's own, or, when that fails, the
+// Viscosity for the enhancement: the one the caller already has, the component's own, or, when that fails, the
 // corresponding-states value. false when neither can be had: corresponding
 // states is already running further up (it calls the enhancement itself).
-bool enhancement_viscosity(int icomp, double T, double D, const CompVec& x, double& eta, int& ierr,
-                           std::string& herr) {
+bool enhancement_viscosity(int icomp, double T, double D, const CompVec& x, std::optional<double> known,
+                           double& eta, int& ierr, std::string& herr) {
+  if (known) {
+    eta = *known;
+    ierr = 0;
+    herr.clear();
+    return true;
+  }
   ETAKT(icomp, T, D, eta, ierr, herr);
   if (ierr == 0) return true;
   if (TrnecsActive()) return false;
@@ -84,7 +91,7 @@ double tk3_water(double T, double D, double qD) {
   return 177.8514 * tbar * rbar * cpbar / eta * 0.001 * Z;
 }
 
-double tk3(int icomp, double T, double D, int& ierr, std::string& herr) {
+double tk3(int icomp, double T, double D, std::optional<double> known_eta, int& ierr, std::string& herr) {
   if (T <= 0.0 || D < 1e-6 || !IsComponent(icomp)) return 0.0;
   const std::size_t i = slot_index(icomp);
   const auto& c = TKDATA.c[i];
@@ -105,7 +112,7 @@ double tk3(int icomp, double T, double D, int& ierr, std::string& herr) {
   const double xi = xi0 * std::pow(dchi / Gamma, nu / gamma);
   const double y = qD * xi;
   double eta = 0.0;
-  if (!enhancement_viscosity(icomp, T, D, x, eta, ierr, herr)) return 0.0;
+  if (!enhancement_viscosity(icomp, T, D, x, known_eta, eta, ierr, herr)) return 0.0;
   const double omega = kTwoOverPi * ((cp - cv) / cp * std::atan(y) + cv / cp * y);
   const double omega0 = kTwoOverPi * (1.0 - std::exp(-1.0 / (1.0 / y + std::pow(y * dc / D, 2) / 3.0)));
   return kBoltzmann * cp * TKDATA.lkred[i] * T * D * R0 * (omega - omega0) * DIVZ(1e9, 6.0 * kPi * eta * xi);
@@ -171,7 +178,7 @@ double crossover_mixture(double T, double D, const CompVec& x, int& ierr, std::s
   const double omega = kTwoOverPi * (std::atan(y) * (cp - cv) + cv * y) * DIVZ(1.0, cp);
   const double omega0 = kTwoOverPi * (1.0 - std::exp(-1.0 / (DIVZ(1.0, y) + std::pow(m.qD * dc * xi / D, 2) / 3.0)));
   double eta = kept_viscosity;
-  if (F > 0 && eta == 0.0 && !enhancement_viscosity(F, T, D, w, eta, ierr, herr)) return 0.0;
+  if (F > 0 && eta == 0.0 && !enhancement_viscosity(F, T, D, w, std::nullopt, eta, ierr, herr)) return 0.0;
   return 1.3806485097962232e-14 * cp * T * D * (omega - omega0) * DIVZ2(m.R0, 6.0 * kPi * eta * xi);
 }
 
@@ -296,13 +303,17 @@ double TCXKCT(int icomp, int kind, int variant, double T, double D) {
 }
 
 void TCXKC(int icomp, double T, double D, double& tcxc, int& ierr, std::string& herr) {
+  TCXKC(icomp, T, D, std::nullopt, tcxc, ierr, herr);
+}
+
+void TCXKC(int icomp, double T, double D, std::optional<double> eta, double& tcxc, int& ierr, std::string& herr) {
   ierr = 0;
   herr.clear();
   tcxc = 0.0;
   if (icomp < 1 || !IsSlot(icomp)) return;
   const std::string code = three(TRNCODES.htk[slot_index(icomp)]);
   if (code == "TK3") {
-    tcxc = tk3(icomp, T, D, ierr, herr);
+    tcxc = tk3(icomp, T, D, eta, ierr, herr);
   } else if (code == "TK6") {
     kept_viscosity = 0.0;
     if (IsComponent(icomp)) tcxc = crossover_mixture(T, D, UnitComposition(icomp), ierr, herr);

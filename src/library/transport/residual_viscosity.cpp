@@ -23,9 +23,9 @@ double group_sum(std::size_t i, std::size_t g, const Reduced& v, bool exponentia
   const std::size_t first = ViscosityGroupStart(i, g), n = ViscosityGroupSize(i, g);
   double s = 0.0;
   for (std::size_t k = first; k < first + n; ++k) {
-    double term = VISCCOEF.a[i][k] * std::pow(v.Tr, VISCCOEF.t[i][k]) * POWZ(v.delta, VISCCOEF.d[i][k]);
+    double term = VISCCOEF.a[i][k] * PowerOf(v.Tr, VISCCOEF.t[i][k]) * POWZ(v.delta, VISCCOEF.d[i][k]);
     if (exponential_factor) {
-      term *= std::pow(v.rho0, VISCCOEF.r[i][k]);
+      term *= PowerOf(v.rho0, VISCCOEF.r[i][k]);
       if (const int l = VISCCOEF.l[i][k]; l > 0) term *= EXP100(-std::pow(v.delta_e, l));
     }
     s += term;
@@ -38,7 +38,7 @@ double plain_sum(std::size_t i, std::size_t g, const Reduced& v) {
   const std::size_t first = ViscosityGroupStart(i, g), n = ViscosityGroupSize(i, g);
   double s = 0.0;
   for (std::size_t k = first; k < first + n; ++k) {
-    s += VISCCOEF.a[i][k] * std::pow(v.Tr, VISCCOEF.t[i][k]) * std::pow(v.delta, VISCCOEF.d[i][k]);
+    s += VISCCOEF.a[i][k] * PowerOf(v.Tr, VISCCOEF.t[i][k]) * PowerOf(v.delta, VISCCOEF.d[i][k]);
   }
   return s;
 }
@@ -50,10 +50,10 @@ double close_packed_density(std::size_t i, double Tr) {
   if (m == 0) return 1.0;
   double s = 0.0;
   if (count > 0) {
-    for (std::size_t k = b; k < b + m; ++k) s += VISCCOEF.a[i][k] * std::pow(Tr, VISCCOEF.t[i][k]);
+    for (std::size_t k = b; k < b + m; ++k) s += VISCCOEF.a[i][k] * PowerOf(Tr, VISCCOEF.t[i][k]);
     return s;
   }
-  for (std::size_t k = b + 1; k < b + m; ++k) s += VISCCOEF.a[i][k] * std::pow(Tr, VISCCOEF.t[i][k]);
+  for (std::size_t k = b + 1; k < b + m; ++k) s += VISCCOEF.a[i][k] * PowerOf(Tr, VISCCOEF.t[i][k]);
   return VISCCOEF.a[i][b] / (1.0 + s);
 }
 

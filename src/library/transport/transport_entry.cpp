@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "library/eos/limits_check.h"
 #include "library/services/errors.h"
@@ -25,6 +26,13 @@ constexpr std::size_t kRangeOpeningLength = 37;        // "One or more inputs ar
 
 // Range-check texts of the last call, without their opening sentence.
 thread_local std::string eta_range_text, tcx_range_text;
+// Their codes: the check before the correlations run holds for the merging
+// after them (same T, D and x), so it is not made twice.
+struct RangeCodes {
+  int eta = 0, tcx = 0;
+  bool checked = false;
+};
+thread_local RangeCodes range_codes;
 
 bool no_code(const std::string& code) { return blank(code) || same_code(code, kNoModel); }
 
@@ -53,6 +61,7 @@ void range_checks(double T, double D, const CompVec& x, int& limEta, int& limTcx
   double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
   LIMCHK("ETA", T, D, 0.0, x, tmin, tmax, dmax, pmax, limEta, eta_range_text);
   LIMCHK("TCX", T, D, 0.0, x, tmin, tmax, dmax, pmax, limTcx, tcx_range_text);
+  range_codes = RangeCodes{limEta, limTcx, true};
 }
 
 std::string without_opening(const std::string& text) {
@@ -99,19 +108,23 @@ void reject_absurd(double& v) {
 void after(int icomp, double T, double D, const CompVec& x, double& eta, double& tcx, int& ierr, int ierrEta,
            int ierrTcx, int ierrEcs, std::string& herr, const std::string& herrEta, const std::string& herrTcx,
            const std::string& herrEcs) {
-  eta_range_text.clear();
-  tcx_range_text.clear();
+  const RangeCodes checked = range_codes;
+  range_codes = RangeCodes{};
   if (ierrEcs == 512) {
+    eta_range_text.clear();
+    tcx_range_text.clear();
     ierr = 512;
     herr = herrEcs;
     return;
   }
   if (icomp > 0) {
-    int limEta = 0, limTcx = 0;
-    range_checks(T, D, x, limEta, limTcx);
+    int limEta = checked.eta, limTcx = checked.tcx;
+    if (!checked.checked) range_checks(T, D, x, limEta, limTcx);
+    range_codes = RangeCodes{};
     if (D == 0.0) limEta = limTcx = 0;
-    eta_range_text = without_opening(eta_range_text);
-    tcx_range_text = without_opening(tcx_range_text);
+    // A text is only read when its check gave a code (a clear check leaves blanks).
+    eta_range_text = limEta != 0 ? without_opening(eta_range_text) : std::string();
+    tcx_range_text = limTcx != 0 ? without_opening(tcx_range_text) : std::string();
     if (ierrEta > 0) {
       ierr = ierrEta, herr = herrEta;
     } else if (ierrTcx > 0) {
@@ -152,6 +165,7 @@ void TRNCHK(int mode, int icomp, double T, double D, const CompVec& x, double& e
     after(icomp, T, D, x, eta, tcx, ierr, ierrEta, ierrTcx, ierrEcs, herr, herrEta, herrTcx, herrEcs);
     return;
   }
+  range_codes = RangeCodes{};
   if (LIBFLAGS.trnflag != kIgnoreTransportRanges) LIBFLAGS.trnflag = ierr;
   ierrEta = ierrTcx = ierr = ierrEcs = 0;
   eta = tcx = kUnsetTransport;
@@ -177,7 +191,9 @@ void TRNPRP(double T, double D, const CompVec& x, double& eta, double& tcx, int&
   double etaEcs = kUnsetTransport, tcxEcs = kUnsetTransport;
   if (icomp > 0) {
     if (TRNPURE.eta) ETAKT(icomp, T, D, eta, ierrEta, herrEta);
-    if (TRNPURE.tcx) TCXKT(icomp, T, D, tcx, ierrTcx, herrTcx);
+    // The enhancement of the conductivity needs this viscosity: it is not worked out twice.
+    const bool eta_known = TRNPURE.eta && ierrEta == 0 && herrEta.empty();
+    if (TRNPURE.tcx) TCXKT(icomp, T, D, eta_known ? std::optional<double>(eta) : std::nullopt, tcx, ierrTcx, herrTcx);
     if (!TRNPURE.eta || !TRNPURE.tcx) {
       TRNECS(T, D, x, etaEcs, tcxEcs, ierrEcs, herrEcs);
       if (!TRNPURE.eta) eta = etaEcs;

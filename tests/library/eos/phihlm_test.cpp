@@ -283,6 +283,41 @@ TEST_F(PhihlmTest, CachedResultsEqualFreshEvaluations) {
   }
 }
 
+// The three density derivatives of one pass are PHIHLM's own, to the last bit,
+// for every term family, on a new state, on a state whose tau or delta tables
+// are kept, and with the cache off.
+TEST_F(PhihlmTest, DensityDerivativesInOnePassArePhihlmsOwn) {
+  auto expect_same = [](double tau, double delta) {
+    double d[3] = {};
+    HelmholtzDensityDerivatives(1, tau, delta, d[0], d[1], d[2]);
+    const bool cache = LIBFLAGS.lcache1;
+    LIBFLAGS.lcache1 = false;
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(d[j - 1], PHIHLM(1, 0, j, tau, delta)) << tau << " " << delta << " " << j;
+    LIBFLAGS.lcache1 = cache;
+  };
+  const double states[][2] = {{1.1, 0.6}, {1.1, 1.4}, {0.9, 1.4}, {1.0, 1.0}, {1.3, 1e-21}};
+  for (const char* file : {"feq_general.fld", "feq_nonanalytic.fld", "R1234YF.FLD", "WATER.FLD", "special"}) {
+    SCOPED_TRACE(file);
+    if (std::string(file) == "special") {
+      load_special_forms();
+    } else {
+      load(file);
+    }
+    for (bool cache : {true, false}) {
+      LIBFLAGS.lcache1 = cache;
+      for (const auto& st : states) {
+        expect_same(st[0], st[1]);
+        PHIHLM(1, 0, 2, st[0], st[1]);  // one order already kept
+        expect_same(st[0], st[1]);
+      }
+    }
+    LIBFLAGS.lcache1 = true;
+  }
+  double a = 0, b = 0, c = 0;
+  HelmholtzDensityDerivatives(0, 1.0, 1.0, a, b, c);
+  EXPECT_TRUE(std::isnan(a) && std::isnan(b) && std::isnan(c));
+}
+
 TEST_F(PhihlmTest, OnlyStatesWithinAFewUnitsInTheLastPlaceAreAnsweredFromTheCache) {
   load("R134A.FLD");
   const double first = PHIHLM(1, 0, 1, 1.2, 0.4);

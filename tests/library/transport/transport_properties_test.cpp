@@ -103,6 +103,22 @@ TEST(TransportProperties, CorrespondingStatesMatchCheckValues) {
   for (const CheckState& s : kCorrespondingStates) Compare(s, 1e-4, 1e-4);
 }
 
+// The transport entry hands its viscosity to the conductivity's critical
+// enhancement instead of working it out again: the conductivity must be the
+// one the conductivity routine gives on its own, to the last bit.
+TEST(TransportProperties, ConductivityWithTheEntrysViscosityIsTheConductivityAlone) {
+  for (const CheckState& s : kOwnCorrelations) {
+    SCOPED_TRACE(std::string(s.file) + " T = " + std::to_string(s.T));
+    ASSERT_TRUE(Load(s.file));
+    double eta = 0, tcx = 0, tcx_alone = 0;
+    int ierr = 0;
+    std::string herr;
+    TRNPRP(s.T, s.D, Pure(), eta, tcx, ierr, herr);
+    TCXKT(1, s.T, s.D, tcx_alone, ierr, herr);
+    EXPECT_EQ(tcx, tcx_alone);
+  }
+}
+
 // In a set-up of two components a pure corresponding-states component maps
 // onto its own reference fluid (slot 20 + i), not onto the mixture's.
 TEST(TransportProperties, ComponentOfMixtureSetupUsesItsOwnReference) {
