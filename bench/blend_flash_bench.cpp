@@ -3,7 +3,9 @@
 // its critical pressure, where no bubble or dew point exists, beside a
 // subcooled and a two-phase state; R407C (R32/R125/R134a) 1 mK inside its
 // bubble line. Each call moves the temperature by 1 mK, so that the saturation
-// result cache does not answer.
+// result cache does not answer. PHFLSH inside the dome of the two-component
+// R410A and the three-component R407C at a vapour fraction near 0.4, the
+// pressure moved by 1 Pa each call for the same reason.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "library/flash/ph_flash.h"
+#include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/setup/setup.h"
 
@@ -68,6 +72,29 @@ void BM_TPFLSH_R407C_InsideBubbleLine(benchmark::State& state) {
   tpflsh_near(state, load_r407c(), 314.3318, 1800.0);
 }
 
+void phflsh_two_phase(benchmark::State& state, const CompVec& z, double P) {
+  double T = 0, D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  valmeko::PQFLSH(P, 0.4, z, 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  if (ierr > 0) {
+    state.SkipWithError(herr.c_str());
+    return;
+  }
+  const double hgiven = h;
+  double p = P;
+  for (auto _ : state) {
+    valmeko::PHFLSH(p, hgiven, z, T, D, Dl, Dv, x, y, q, e, s, Cv, Cp, w, ierr, herr);
+    benchmark::DoNotOptimize(T);
+    p = p == P ? P + 0.001 : P;
+  }
+  if (ierr > 0 || q < 0.39 || q > 0.41) state.SkipWithError(("PHFLSH: " + herr).c_str());
+}
+
+void BM_PHFLSH_R410A_TwoPhase(benchmark::State& state) { phflsh_two_phase(state, load_r410a(), 2000.0); }
+void BM_PHFLSH_R407C_TwoPhase(benchmark::State& state) { phflsh_two_phase(state, load_r407c(), 1500.0); }
+
 }  // namespace
 
 BENCHMARK(BM_TPFLSH_R410A_AboveCriticalPressure)->Unit(benchmark::kMicrosecond);
@@ -75,3 +102,5 @@ BENCHMARK(BM_TPFLSH_R410A_NearCriticalVapour)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TPFLSH_R410A_Subcooled)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TPFLSH_R410A_TwoPhase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TPFLSH_R407C_InsideBubbleLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PHFLSH_R410A_TwoPhase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PHFLSH_R407C_TwoPhase)->Unit(benchmark::kMicrosecond);

@@ -46,7 +46,7 @@ const std::vector<KnownFailure>& known_failures() {
   static const std::vector<KnownFailure> known{
       // Blend flashes.
       {"blend", {R::TP, R::TD, R::TQ, R::PQ, R::PH, R::PS},
-       {F::Pressure, F::Density, F::MaterialBalance, F::Fugacity, F::Enthalpy, F::Entropy, F::RoundTrip}, 1e-6,
+       {F::Pressure, F::Density, F::Fugacity, F::Enthalpy, F::Entropy, F::RoundTrip}, 1e-6,
        "blend states resolved to some 1e-8 where the splits no longer are: single-phase PHFLSH and PSFLSH "
        "states from the single-phase residual, saturation points at 10-30 kPa (R454B PQFLSH (27.98 kPa, q 0) "
        "liquid P(T, D) 2.6e-8 off)"},

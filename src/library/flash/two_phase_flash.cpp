@@ -34,10 +34,18 @@ constexpr double kLoosestTolerance = 1e-8;
 constexpr double kBalance = 1e-9;         // largest miss of the balance of z a quality residual may leave
 constexpr double kLoosestQuality = 1e-6;  // and the largest quality residual at all
 constexpr double kCaloricMiss = 1e-7;     // relative miss of h, s or e a caloric residual may leave
+// At given P the miss shows in T through the glide: 1e-7 of h is up to 2e-6 K
+// for a glide of 5 K (R448A), 3e-8 keeps T within 1e-6 K (above kLowPressure,
+// where the splits resolve the vapour fraction well enough).
+constexpr double kCaloricMissAtPressure = 3e-8;
 constexpr double kGasConstantMolar = 8.314462618;  // J/(mol K), sets the scale of small h and s
 constexpr int kMaxFailedPasses = 6;  // failed splits in a row before the iteration gives up
 constexpr double kSecantZone = 0.05;  // residual below which the iteration takes full secant steps
 constexpr double kNearCriticalDensities = 0.2;  // vapour over liquid density above which bounds are near-critical
+// Pressure (kPa) below which the iteration keeps its cautious start and steps:
+// there the splits resolve the vapour fraction to some 1e-7 only, and the
+// faster steps ran into more failed splits (R454C at 120 K, 0.001 kPa).
+constexpr double kLowPressure = 1.0;
 constexpr int kCustomText = 777;  // sub-code: the second text is the whole message body
 
 // Saturation bounds of one call (arguments 7 to 14 of ABFL2).
@@ -79,6 +87,11 @@ struct Ab2 {
   double bounds_span = 1.0;  // relative span of the saturation bounds
   bool bubble_estimated = false;
   double r_bubble = 0.0;  // residual of the second property at the bubble point
+  // Both saturated ends with their residuals, when the iteration has them
+  // and they are neither near the critical point nor below kLowPressure.
+  bool ends_known = false;
+  bool low_pressure = false;  // bounds below kLowPressure
+  double x_bubble = 0.0, x_dew = 0.0, r_dew = 0.0;
   IterState it;
   CompVec xsave{}, ysave{};
 };
@@ -202,14 +215,36 @@ Go initial_quality(Ab2& a, const Bounds& b, State& s, double& rb, double& rd) {
   return Go::kIterate;
 }
 
-// True near the critical point (the dew point's vapour denser than
-// kNearCriticalDensities of the bubble point's liquid) when the bounds hold
-// both incipient phases (the dew point's liquid and the bubble point's vapour).
-bool near_critical_bounds(const Bounds& b) {
-  if (!(b.Dvdew > kNearCriticalDensities * b.Dlbub)) return false;
+// True when the bounds hold both incipient phases (the dew point's liquid and
+// the bubble point's vapour).
+bool incipient_phases_known(const Bounds& b) {
   double x_sum = 0.0, y_sum = 0.0;
   for (int i = 1; i <= FLDCONST.nc; ++i) x_sum += b.xdew[i], y_sum += b.ybub[i];
   return std::abs(x_sum - 1.0) < 1e-6 && std::abs(y_sum - 1.0) < 1e-6;
+}
+
+// True near the critical point (the dew point's vapour denser than
+// kNearCriticalDensities of the bubble point's liquid) when the bounds hold
+// both incipient phases.
+bool near_critical_bounds(const Bounds& b) {
+  return b.Dvdew > kNearCriticalDensities * b.Dlbub && incipient_phases_known(b);
+}
+
+// First estimate of the phases from the bounds alone: the phases interpolated
+// between the bubble and dew points' tie lines at the start quality, with the
+// bulk phases' densities, and for T given the pressure interpolated between
+// the bubble and dew pressures (the temperature for P given already is). The
+// split converges from these about as fast as from the saturation points of
+// two trial compositions, which cost more than a pass of the iteration (near
+// the critical point, several passes). False when the bounds lack an
+// incipient phase.
+bool estimate_from_bounds(const Ab2& a, const Bounds& b, State& s, double& iterate) {
+  if (a.icomp != 0 || a.bubble_estimated || a.low_pressure || !incipient_phases_known(b)) return false;
+  if (!(b.Dlbub > 0.0) || !(b.Dvdew > 0.0)) return false;
+  PHSPL2(1, 1, s.q, *a.z, b.xdew, b.ybub, s.x, s.y);
+  s.Dl = b.Dlbub, s.Dv = b.Dvdew;
+  if (a.c1 == 'T') s.P = iterate = (1.0 - s.q) * b.pbub + s.q * b.pdew;
+  return true;
 }
 
 // Fresh estimate of the phases at the current iterate (T or P first).
@@ -328,7 +363,8 @@ double accepted_residual(const Ab2& a, const State& s) {
     // h, s or e over the span of the bounds: a miss of kCaloricMiss of the
     // value itself (or of R T, R) is well inside what the state must reproduce.
     const double size = std::max(std::abs(a.b2), a.c2 == 'S' ? kGasConstantMolar : kGasConstantMolar * s.T);
-    return std::max(a.tol, std::min(kLoosestQuality, kCaloricMiss * size / std::abs(a.scale)));
+    const double miss = a.c1 == 'P' && !a.low_pressure ? kCaloricMissAtPressure : kCaloricMiss;
+    return std::max(a.tol, std::min(kLoosestQuality, miss * size / std::abs(a.scale)));
   }
   double gap = 0.0;
   for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(s.y[i] - s.x[i]));
@@ -358,6 +394,34 @@ void full_secant(const Pass& last, const IterState& it, double current, double f
   next = x;
 }
 
+// The iterate as a quadratic in the residual through three passes (x, f),
+// at residual 0; NaN when two residuals coincide.
+double inverse_quadratic(double x0, double f0, double x1, double f1, double x2, double f2) {
+  if (f0 == f1 || f0 == f2 || f1 == f2) return std::nan("");
+  return x0 * f1 * f2 / ((f0 - f1) * (f0 - f2)) + x1 * f0 * f2 / ((f1 - f0) * (f1 - f2)) +
+         x2 * f0 * f1 / ((f2 - f0) * (f2 - f1));
+}
+
+// With both saturated ends known, the step through the current pass, the
+// one before (or at the first pass the other end) and the end of opposite
+// residual: the iterate as a quadratic in the residual converges faster than
+// the secant, and at the first pass, where there is no secant yet, it leaves
+// the second pass some hundred times closer to the root than the shared
+// predictor's shortened step. Taken only where it falls between the current
+// pass and the nearest iterate of opposite residual.
+void quadratic_step(const Ab2& a, const Pass& last, double current, double f, double& next) {
+  if (!a.ends_known || f == 0.0 || (a.r_bubble > 0.0) == (a.r_dew > 0.0)) return;
+  if (last.set && !(std::abs(f) < kSecantZone)) return;
+  const bool bubble_opposite = (a.r_bubble > 0.0) != (f > 0.0);
+  const double x_end = bubble_opposite ? a.x_bubble : a.x_dew, f_end = bubble_opposite ? a.r_bubble : a.r_dew;
+  const double x_near = last.set ? last.x : (bubble_opposite ? a.x_dew : a.x_bubble);
+  const double f_near = last.set ? last.f : (bubble_opposite ? a.r_dew : a.r_bubble);
+  const double x = inverse_quadratic(x_end, f_end, x_near, f_near, current, f);
+  double other = x_end;  // nearest iterate of opposite residual
+  if (last.set && (last.f > 0.0) != (f > 0.0)) other = last.x;
+  if (std::isfinite(x) && x > std::min(current, other) && x < std::max(current, other)) next = x;
+}
+
 Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
   const double P0 = s.P, T0 = s.T;
   double Tp = s.T, qp = s.q;
@@ -371,7 +435,7 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     if (a.c1 == 'T') s.P = iter_value;
     else s.T = iter_value;
     if (a.c1 != 'D' && (j == 1 || reestimate >= 1)) {
-      estimate_phases(a, b, s, k, qp, Tp, iter_value);
+      if (j > 1 || !estimate_from_bounds(a, b, s, iter_value)) estimate_phases(a, b, s, k, qp, Tp, iter_value);
       reestimate = 0;
       if (retry_at > 0.0) s.T = iter_value = retry_at;
     }
@@ -432,6 +496,7 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     ITERPRED(iterpred::kPredict, 0, 0, a.it.xh, a.it.fh, iter_value, j, a.it.count, a.it.haveNeg, a.it.havePos);
     if (a.c1 == 'D' && j == 1) iter_value = 0.95 * current;
     if (a.c1 != 'D') full_secant(last, a.it, current, f, iter_value);
+    if (a.c1 != 'D') quadratic_step(a, last, current, f, iter_value);
     last = {true, current, f};
     span_T.keep_inside(iter_value);
     k = 0;
@@ -543,6 +608,11 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
     if (!(a.c1 == 'P' && a.bubble_estimated)) record(a, xb, rb);
     record(a, xd, rd);
     a.r_bubble = rb;
+    // Near the critical point the residual bends too sharply between the ends
+    // for a quadratic through them.
+    a.low_pressure = (a.c1 == 'T' ? std::min(b.pbub, b.pdew) : s.P) < kLowPressure;
+    a.ends_known = !(a.c1 == 'P' && a.bubble_estimated) && !near_critical_bounds(b) && !a.low_pressure;
+    a.x_bubble = xb, a.x_dew = xd, a.r_dew = rd;
     if (a.c1 == 'T') {
       iter_value = 0.5 * (b.pbub + b.pdew);
     } else {

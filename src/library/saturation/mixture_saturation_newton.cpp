@@ -190,13 +190,15 @@ class Newton {
       const auto i = static_cast<std::size_t>(pb_.order[k]);
       const double dy = y_[i] - z[i], dx = x_[i] - z[i];
       const int row = n + k;
+      // The dependent fraction y_l = 1 - (sum of the others) moves with every
+      // y variable, x_l with every x variable.
       if (dy != 0.0) {
-        jac[at(row, k)] = -(y_[l] - z[l]) / (dy * dy);
-        jac[at(row, n - 1)] = 1.0 / dy;
+        for (int c = 1; c < n; ++c) jac[at(row, c)] = -1.0 / dy;
+        jac[at(row, k)] -= (y_[l] - z[l]) / (dy * dy);
       }
       if (dx != 0.0) {
-        jac[at(row, n - 1 + k)] = (x_[l] - z[l]) / (dx * dx);
-        jac[at(row, 2 * n - 2)] = -1.0 / dx;
+        for (int c = 1; c < n; ++c) jac[at(row, n - 1 + c)] = 1.0 / dx;
+        jac[at(row, n - 1 + k)] += (x_[l] - z[l]) / (dx * dx);
       }
     }
   }

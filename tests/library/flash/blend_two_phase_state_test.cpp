@@ -101,6 +101,13 @@ State ph_flash(double P, double h, const CompVec& z) {
   return r;
 }
 
+State ps_flash(double P, double s, const CompVec& z) {
+  State r;
+  r.P = P, r.s = s;
+  PSFLSH(P, s, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
 State pq_flash(double P, double q, const CompVec& z) {
   State r;
   r.P = P, r.q = q;
@@ -329,6 +336,36 @@ TEST_F(BlendTwoPhaseStates, NearCriticalSplitsOfR407CConvergeBothWays) {
     const State tp = flash_test::TpFlash(r.T, r.P, z);
     ASSERT_EQ(tp.ierr, 0) << where << ": " << tp.herr;
     EXPECT_NEAR(tp.q, c.q, 1e-6) << where;
+  }
+}
+
+// A blend of wide glide at given P: the enthalpy and entropy of a split given
+// back to PHFLSH and PSFLSH return its temperature to 1e-6 K. R448A (five
+// components, some 5 K of glide): with the enthalpy or entropy residual
+// accepted at 1e-7 of its value the temperature came back up to 1.7e-6 K off.
+struct WideGlide {
+  double P, q;
+};
+const WideGlide kWideGlide[] = {{2389.860631, 0.6}, {2223.854842, 0.6}, {4433.475023, 0.4}, {4255.536093, 0.8},
+                                {1161.976575, 0.87}};
+
+TEST_F(BlendTwoPhaseStates, PressureCaloricFlashesOfAWideGlideBlendReturnTheTemperature) {
+  SETHPATH(PROJECT_DATA_DIR);
+  CompVec z{};
+  int ierr = 0;
+  SETMIXTURE("R448A", z, ierr);
+  ASSERT_LE(ierr, 0);
+  for (const WideGlide& c : kWideGlide) {
+    const std::string where = "R448A P " + std::to_string(c.P) + " q " + std::to_string(c.q);
+    State r = pq_flash(c.P, c.q, z);
+    r.P = c.P, r.q = c.q;
+    expect_equilibrium(r, z, where);
+    const State ph = ph_flash(c.P, r.h, z);
+    expect_equilibrium(ph, z, where + " (PHFLSH)");
+    EXPECT_NEAR(ph.T, r.T, 1e-6) << where << " (PHFLSH)";
+    const State ps = ps_flash(c.P, r.s, z);
+    expect_equilibrium(ps, z, where + " (PSFLSH)");
+    EXPECT_NEAR(ps.T, r.T, 1e-6) << where << " (PSFLSH)";
   }
 }
 

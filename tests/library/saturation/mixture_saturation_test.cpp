@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
 #include "library/setup/setup.h"
+#include "library/properties/fugacities.h"
 #include "library/setup/setup_blocks.h"
 #include "../setup/setup_test_state.h"
 
@@ -152,6 +154,73 @@ TEST_F(BlendSaturationTest, BubbleAndDewPointsOfFiveBlends) {
     EXPECT_NEAR(D / c.density, 1.0, 1e-6) << c.files[0] << " mode " << c.mode << " at " << c.given;
     EXPECT_EQ(FLASHFLAGS.nesting, 0);
     EXPECT_EQ(FLASHFLAGS.satfallback, 0);
+  }
+}
+
+// The split at given T and P of a three-component blend, called as the
+// two-phase flash calls it (start values between the bubble and dew points'
+// tie lines, flash lock raised, so no fall-back on the flash):
+// its Newton iteration must converge to two phases at P with equal
+// fugacities whose lever rule gives z back. With a Jacobian that missed the
+// dependent fraction in the balance rows the iteration drifted away from the
+// split and always ended in 151.
+TEST_F(BlendSaturationTest, SplitOfThreeComponentBlendsConverges) {
+  struct Split {
+    const char* files[3];
+    double z[3];
+    double T, P;  // between the bubble and dew points at P
+  };
+  const Split cases[] = {
+      {{"R32.FLD", "R125.FLD", "R134A.FLD"}, {kR407C[0], kR407C[1], kR407C[2]}, 294.6, 1000.0},
+      {{"R32.FLD", "R125.FLD", "R134A.FLD"}, {kR407C[0], kR407C[1], kR407C[2]}, 309.0, 1500.0},
+      {{"R125.FLD", "R143A.FLD", "R134A.FLD"}, {kR404A[0], kR404A[1], kR404A[2]}, 312.8, 1800.0},
+  };
+  for (const Split& c : cases) {
+    FileNameList files;
+    files.fill("");
+    CompVec z{};
+    for (std::size_t i = 1; i <= 3; ++i) {
+      files[i] = std::string(PROJECT_DATA_DIR) + "/fluids/" + c.files[i - 1];
+      z[i] = c.z[i - 1];
+    }
+    int ierr = 0;
+    std::string herr;
+    SETUP(3, files, "HMX.BNC", "DEF", ierr, herr);
+    ASSERT_LE(ierr, 0) << herr;
+    // Start values as the two-phase flash takes them: phases halfway between
+    // the tie lines of the bubble and dew points at P.
+    double Tb = 0.0, Td = 0.0, Pb = c.P, Pd = c.P, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0, Dscratch = 0.0;
+    CompVec xdew{}, ybub{}, scratch{};
+    SATTP(Tb, Pb, z, 3, 0, D, Dl, Dscratch, scratch, ybub, q, ierr, herr);
+    ASSERT_EQ(ierr, 0) << herr;
+    SATTP(Td, Pd, z, 4, 0, D, Dscratch, Dv, xdew, scratch, q, ierr, herr);
+    ASSERT_EQ(ierr, 0) << herr;
+    ASSERT_GT(c.T, Tb);
+    ASSERT_LT(c.T, Td);
+    CompVec x{}, y{};
+    for (std::size_t i = 1; i <= 3; ++i) x[i] = 0.5 * (z[i] + xdew[i]), y[i] = 0.5 * (z[i] + ybub[i]);
+    double T = c.T, P = c.P;
+    {
+      CountGuard locked(FLASHFLAGS.tpfl2nest);
+      SATTP(T, P, z, 0, 1, D, Dl, Dv, x, y, q, ierr, herr);
+    }
+    const std::string where = std::string(c.files[0]) + " " + std::to_string(c.T) + " K";
+    ASSERT_EQ(ierr, 0) << where << ": " << herr;
+    ASSERT_GT(q, 0.0) << where;
+    ASSERT_LT(q, 1.0) << where;
+    double Pl = 0.0, Pv = 0.0;
+    PRESTD(T, Dl, x, Pl);
+    PRESTD(T, Dv, y, Pv);
+    EXPECT_NEAR(Pl / c.P, 1.0, 1e-8) << where;
+    EXPECT_NEAR(Pv / c.P, 1.0, 1e-8) << where;
+    CompVec fl{}, fv{};
+    FUGX(T, Dl, x, fl, ierr, herr);
+    FUGX(T, Dv, y, fv, ierr, herr);
+    for (std::size_t i = 1; i <= 3; ++i) {
+      EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-9) << where << " component " << i;
+      EXPECT_NEAR((1.0 - q) * x[i] + q * y[i], z[i], 1e-10) << where << " component " << i;
+    }
+    EXPECT_GT(std::abs(x[1] - y[1]), 0.01) << where;
   }
 }
 
