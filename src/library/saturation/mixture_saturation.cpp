@@ -8,6 +8,7 @@
 
 #include "library/eos/critical.h"
 #include "library/flash/flash_flags.h"
+#include "library/flash/pressure_caloric_newton.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/mixture_saturation_newton.h"
@@ -164,6 +165,17 @@ bool along_the_envelope(const sattp::Problem& pb, double& T, double& P, double& 
   return true;
 }
 
+// A blend's liquid polished to the pressure of the point (and the bulk
+// density with it on a bubble point): at the lowest pressures the solvers
+// leave a stiff liquid's density a few 1e-12 off, which moves its pressure by
+// up to 1e-3. A polish that would move it further is not taken.
+void liquid_at_the_pressure(double T, double P, const CompVec& x, double& D, double& Dl) {
+  double d = Dl;
+  if (!PressureNewtonDensity(T, P, x, d) || std::abs(d - Dl) > 1e-9 * Dl) return;
+  if (D == Dl) D = d;
+  Dl = d;
+}
+
 void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P, double& D, double& Dl, double& Dv,
                 CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
   if (pb.mode > 4) {
@@ -217,6 +229,7 @@ void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, doubl
       if (pb.guess == 0 && (pb.mode == 1 || pb.mode == 2)) P = pb.pc;
       if (pb.guess == 0 && (pb.mode == 3 || pb.mode == 4)) T = 300.0;
       solve_call(pb, iGuess, icomp, T, P, D, Dl, Dv, x, y, q, ierr, herr);
+      if (icomp == 0 && ierr <= 0) liquid_at_the_pressure(T, P, x, D, Dl);
       SATCACHE(2, icomp, pb.mode, T, P, D, Dl, Dv, q, x, y, z, ierr, found);
     }
   }

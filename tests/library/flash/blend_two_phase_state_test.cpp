@@ -217,6 +217,30 @@ TEST_F(BlendTwoPhaseStates, PressureFlashesOnALowPressureDewPointHoldTheIncipien
   }
 }
 
+// Dew points below 0.01 kPa by TQFLSH, and then by SATT, which the
+// saturation store answers with the same point. Before the fix the liquid
+// came out of the saturation solver a few 1e-12 off in density, which put
+// its pressure 1e-3 off (R513A at 135.01 K), and the store handed that liquid
+// on to SATT.
+TEST_F(BlendTwoPhaseStates, DewPointsAtTheLowestPressuresHoldTheLiquidAtThePressure) {
+  const LowPressureDew rows[] = {{&setup_test::kR513A, 135.0130153}, {&setup_test::kR454B, 127.4244314}};
+  for (const LowPressureDew& c : rows) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const State tq = flash_test::TqFlash(c.T, 1.0, z);
+    State satt;
+    SATT(c.T, z, 2, satt.P, satt.Dl, satt.Dv, satt.x, satt.y, satt.ierr, satt.herr);
+    const State results[2] = {tq, satt};
+    for (int k = 0; k < 2; ++k) {
+      const State& r = results[k];
+      const std::string where = std::string(c.blend->name) + (k == 0 ? " TQFLSH" : " SATT");
+      ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+      double dPdD = 0.0;
+      PDERD(c.T, r.Dl, r.x, dPdD);
+      EXPECT_LE(std::abs(pressure_at(c.T, r.Dl, r.x) - r.P), 1e-13 * r.Dl * dPdD) << where << " liquid";
+    }
+  }
+}
+
 // Bulk densities on a saturated end (the sweep's states, the saturated
 // densities to ten digits) given to TDFLSH. Before the fix the state came back
 // with the start estimate's incipient vapour (R404A at 341.46 K: fugacities
