@@ -64,19 +64,28 @@ bool first_point(double t, const CompVec& z, int kph, EnvelopePoint& pt) {
   return true;
 }
 
-// The next point at t from the previous one, by the K-value solver with the
-// two phase densities as variables, which stays well conditioned close to
-// the critical point where the pressure no longer tells the phases apart.
+// The point at the trial's t (given = kTemperatureGiven) or p from the trial's
+// other values, by the K-value solver with the two phase densities as
+// variables, which stays well conditioned close to the critical point where
+// the pressure no longer tells the phases apart. The given value is kept as
+// it was (the solver hands back exp(ln t)).
+bool solve_by_densities(EnvelopePoint& trial, const CompVec& z, int kph, int given) {
+  const double t = trial.t, p = trial.p;
+  int ierr = 0;
+  std::string herr;
+  SATGV(trial.t, trial.p, z, kph == 1 ? 0.0 : 1.0, 0.0, kDensityVariables, given, 0, trial.dl, trial.dv, trial.x,
+        trial.y, ierr, herr);
+  if (given == kTemperatureGiven) trial.t = t;
+  else trial.p = p;
+  return ierr <= 0 && distinct(trial);
+}
+
+// The next point at t from the previous one.
 bool next_point(double t, const CompVec& z, int kph, EnvelopePoint& pt) {
   EnvelopePoint trial = pt;
   trial.t = t;
-  int ierr = 0;
-  std::string herr;
-  SATGV(trial.t, trial.p, z, kph == 1 ? 0.0 : 1.0, 0.0, kDensityVariables, kTemperatureGiven, 0, trial.dl, trial.dv,
-        trial.x, trial.y, ierr, herr);
-  if (ierr > 0 || !distinct(trial)) return false;
+  if (!solve_by_densities(trial, z, kph, kTemperatureGiven)) return false;
   pt = trial;
-  pt.t = t;  // the solver hands back exp(ln t)
   return true;
 }
 
@@ -107,18 +116,12 @@ double mismatch(const EnvelopePoint& pt, const CompVec& z) {
   return std::max({fugacity_mismatch(pt, z), std::abs(pl / pt.p - 1.0), std::abs(pv / pt.p - 1.0)});
 }
 
-// The point at p from pt, its neighbour on the envelope, by the K-value solver
-// at given pressure with the phase densities as variables; it must hold to
-// the refinement's tolerance.
+// The point at p from pt, its neighbour on the envelope; it must hold to the
+// refinement's tolerance.
 bool point_at_pressure(double p, const CompVec& z, int kph, EnvelopePoint& pt) {
   EnvelopePoint trial = pt;
   trial.p = p;
-  int ierr = 0;
-  std::string herr;
-  SATGV(trial.t, trial.p, z, kph == 1 ? 0.0 : 1.0, 0.0, kDensityVariables, kPressureGiven, 0, trial.dl, trial.dv,
-        trial.x, trial.y, ierr, herr);
-  trial.p = p;
-  if (ierr > 0 || !distinct(trial) || mismatch(trial, z) > kRefineAbove) return false;
+  if (!solve_by_densities(trial, z, kph, kPressureGiven) || mismatch(trial, z) > kRefineAbove) return false;
   pt = trial;
   return true;
 }

@@ -87,10 +87,10 @@ double split_enthalpy(const State& r) {
   return (1.0 - r.q) * hl + r.q * hv;
 }
 
-State th_flash(double T, double h, const CompVec& z) {
+State th_flash(double T, double h, const CompVec& z, int kr = 1) {
   State r;
   r.T = T, r.h = h;
-  THFLSH(T, h, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  THFLSH(T, h, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   return r;
 }
 
@@ -122,12 +122,6 @@ State td_flash(double T, double D, const CompVec& z) {
   return r;
 }
 
-State th_flash(double T, double h, const CompVec& z, int kr) {
-  State r;
-  r.T = T, r.h = h;
-  THFLSH(T, h, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
 
 // A blend of the project's mixture files (data/mixtures) by its name.
 CompVec load_mixture_file(const std::string& name) {
@@ -198,10 +192,7 @@ TEST_F(BlendTwoPhaseStates, PressureFlashesOnALowPressureDewPointHoldTheIncipien
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     const State dew = flash_test::TqFlash(c.T, 1.0, z);
     ASSERT_EQ(dew.ierr, 0) << c.blend->name << ": " << dew.herr;
-    State ps;
-    PSFLSH(dew.P, dew.s, z, ps.T, ps.D, ps.Dl, ps.Dv, ps.x, ps.y, ps.q, ps.e, ps.h, ps.Cv, ps.Cp, ps.w, ps.ierr,
-           ps.herr);
-    const State results[2] = {ph_flash(dew.P, dew.h, z), ps};
+    const State results[2] = {ph_flash(dew.P, dew.h, z), ps_flash(dew.P, dew.s, z)};
     for (int k = 0; k < 2; ++k) {
       const State& r = results[k];
       const std::string where = std::string(c.blend->name) + (k == 0 ? " PH" : " PS") + " T " + std::to_string(c.T);
