@@ -165,6 +165,76 @@ bool along_the_envelope(const sattp::Problem& pb, double& T, double& P, double& 
   return true;
 }
 
+// How near the last point of the same kind must lie to start the iteration,
+// and how far from the critical point (its liquid denser than the vapour by
+// this factor times the near-critical limit of the envelope): nearer the
+// critical point the envelope is followed.
+constexpr double kNearTemperature = 1.0;  // K
+constexpr double kNearPressure = 0.02;    // relative
+constexpr double kClearOfCritical = 2.0;
+
+// Start values moved from the last point (t0, p0, incipient phase w0) to the
+// given T or P by the ratio of the K-value estimates at the two states.
+bool start_from_last_point(const sattp::Problem& pb, const SatCachePoint& last, double& T, double& P, CompVec& x,
+                           CompVec& y) {
+  const CompVec& z = *pb.z;
+  const bool given_t = pb.mode <= 2, bubble = is_bubble(pb.mode);
+  double t0 = last.t, p0 = last.p, t1 = T, p1 = P;
+  CompVec x0{}, y0{}, x1{}, y1{};
+  int e0 = 0, e1 = 0;
+  std::string h;
+  SATKEST(pb.mode, t0, p0, z, x0, y0, e0, h);
+  SATKEST(pb.mode, t1, p1, z, x1, y1, e1, h);
+  if (e0 != 0 || e1 != 0) return false;
+  if (given_t) {
+    if (!(p0 > 0.0 && p1 > 0.0)) return false;
+    P = last.p * (p1 / p0);
+  } else {
+    T = last.t + (t1 - t0);
+  }
+  const CompVec& w0 = bubble ? y0 : x0;
+  const CompVec& w1 = bubble ? y1 : x1;
+  CompVec w = bubble ? last.y : last.x;
+  double sum = 0.0;
+  for (int k = 1; k <= pb.n; ++k) {
+    const auto i = static_cast<std::size_t>(pb.order[k]);
+    if (w0[i] > 0.0 && w1[i] > 0.0) w[i] *= w1[i] / w0[i];
+    sum += w[i];
+  }
+  if (!(sum > 0.0)) return false;
+  for (int k = 1; k <= pb.n; ++k) w[static_cast<std::size_t>(pb.order[k])] /= sum;
+  x = bubble ? z : w;
+  y = bubble ? w : z;
+  return true;
+}
+
+// A bubble or dew point near the last one of its kind for the same blend (a
+// walk along a line, the bounds of consecutive flashes) starts from that
+// point: 2-3 Newton steps where the K-value estimates take 5-8. Only when the
+// caller gave no start values; a start that does not converge or fails the
+// final tests leaves the call to the usual path, as if never tried.
+bool from_last_point(const sattp::Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x,
+                     CompVec& y, double& q) {
+  if (pb.mode < 1 || pb.mode > 4 || pb.guess != 0 || FLASHFLAGS.envtrace != 0 || EnvelopeSplinesAvailable())
+    return false;
+  SatCachePoint last;
+  if (!SatCacheLastPoint(0, pb.mode, *pb.z, last)) return false;
+  const bool near = pb.mode <= 2 ? std::abs(T - last.t) <= kNearTemperature
+                                 : std::abs(P - last.p) <= kNearPressure * last.p;
+  if (!near || NearCriticalDensities(last.dl, kClearOfCritical * last.dv)) return false;
+  sattp::Problem trial = pb;
+  trial.guess = trial.guess_liquid = trial.guess_vapour = 1;
+  double t = T, p = P, d = 0.0, dl = last.dl, dv = last.dv, qt = 0.0;
+  CompVec xt{}, yt{};
+  if (!start_from_last_point(trial, last, t, p, xt, yt)) return false;
+  int e = 0;
+  std::string h;
+  const sattp::Outcome outcome = sattp::solve_once(trial, t, p, d, dl, dv, xt, yt, qt, e, h);
+  if (outcome != sattp::Outcome::kConverged || e != 0 || !final_tests(trial, t, p, dl, dv, xt, yt)) return false;
+  T = t, P = p, D = d, Dl = dl, Dv = dv, x = xt, y = yt, q = qt;
+  return true;
+}
+
 // A blend's liquid polished to the pressure of the point (and the bulk
 // density with it on a bubble point): at the lowest pressures the solvers
 // leave a stiff liquid's density a few 1e-12 off, which moves its pressure by
@@ -187,6 +257,7 @@ void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P,
   }
   const bool newton = ierr == 0 && icomp == 0 && LIBFLAGS.imixmodel != kModelPr &&
                       LIBFLAGS.imixmodel != kModelPr3;
+  if (newton && from_last_point(pb, T, P, D, Dl, Dv, x, y, q)) return;
   if (newton && along_the_envelope(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr)) return;
   if (newton) {
     const sattp::Outcome outcome = sattp::solve(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr);
