@@ -165,10 +165,12 @@ bool along_the_envelope(const sattp::Problem& pb, double& T, double& P, double& 
   return true;
 }
 
-// How near the last point of the same kind must lie to start the iteration,
-// and how far from the critical point (its liquid denser than the vapour by
-// this factor times the near-critical limit of the envelope): nearer the
-// critical point the envelope is followed.
+// How near the last point of the same kind must lie to start the iteration.
+// A last point whose liquid is denser than its vapour by this factor times the
+// near-critical limit of the envelope is clear of the critical point, so the
+// point asked for is too, and the estimate that decides whether to follow the
+// envelope is not needed; for one nearer the critical point that decision is
+// taken first.
 constexpr double kNearTemperature = 1.0;  // K
 constexpr double kNearPressure = 0.02;    // relative
 constexpr double kClearOfCritical = 2.0;
@@ -208,20 +210,26 @@ bool start_from_last_point(const sattp::Problem& pb, const SatCachePoint& last, 
   return true;
 }
 
-// A bubble or dew point near the last one of its kind for the same blend (a
-// walk along a line, the bounds of consecutive flashes) starts from that
-// point: 2-3 Newton steps where the K-value estimates take 5-8. Only when the
-// caller gave no start values; a start that does not converge or fails the
-// final tests leaves the call to the usual path, as if never tried.
-bool from_last_point(const sattp::Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x,
-                     CompVec& y, double& q) {
+// The last point of the kind for the same blend when it lies near the given
+// T or P and the caller gave no start values.
+bool near_last_point(const sattp::Problem& pb, double T, double P, SatCachePoint& last) {
   if (pb.mode < 1 || pb.mode > 4 || pb.guess != 0 || FLASHFLAGS.envtrace != 0 || EnvelopeSplinesAvailable())
     return false;
-  SatCachePoint last;
   if (!SatCacheLastPoint(0, pb.mode, *pb.z, last)) return false;
-  const bool near = pb.mode <= 2 ? std::abs(T - last.t) <= kNearTemperature
-                                 : std::abs(P - last.p) <= kNearPressure * last.p;
-  if (!near || NearCriticalDensities(last.dl, kClearOfCritical * last.dv)) return false;
+  return pb.mode <= 2 ? std::abs(T - last.t) <= kNearTemperature : std::abs(P - last.p) <= kNearPressure * last.p;
+}
+
+bool clear_of_critical(const SatCachePoint& last) {
+  return !NearCriticalDensities(last.dl, kClearOfCritical * last.dv);
+}
+
+// A bubble or dew point near the last one of its kind for the same blend (a
+// walk along a line, the bounds of consecutive flashes) starts from that
+// point: 2-3 Newton steps where the K-value estimates take 5-8. A start that
+// does not converge or fails the final tests leaves the call to the usual
+// path, as if never tried.
+bool from_last_point(const sattp::Problem& pb, const SatCachePoint& last, double& T, double& P, double& D,
+                     double& Dl, double& Dv, CompVec& x, CompVec& y, double& q) {
   sattp::Problem trial = pb;
   trial.guess = trial.guess_liquid = trial.guess_vapour = 1;
   double t = T, p = P, d = 0.0, dl = last.dl, dv = last.dv, qt = 0.0;
@@ -257,8 +265,11 @@ void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P,
   }
   const bool newton = ierr == 0 && icomp == 0 && LIBFLAGS.imixmodel != kModelPr &&
                       LIBFLAGS.imixmodel != kModelPr3;
-  if (newton && from_last_point(pb, T, P, D, Dl, Dv, x, y, q)) return;
+  SatCachePoint last;
+  const bool near = newton && near_last_point(pb, T, P, last);
+  if (near && clear_of_critical(last) && from_last_point(pb, last, T, P, D, Dl, Dv, x, y, q)) return;
   if (newton && along_the_envelope(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr)) return;
+  if (near && !clear_of_critical(last) && from_last_point(pb, last, T, P, D, Dl, Dv, x, y, q)) return;
   if (newton) {
     const sattp::Outcome outcome = sattp::solve(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr);
     if (outcome == sattp::Outcome::kConverged && ierr == 0 && final_tests(pb, T, P, Dl, Dv, x, y)) return;
