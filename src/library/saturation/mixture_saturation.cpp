@@ -174,6 +174,10 @@ bool along_the_envelope(const sattp::Problem& pb, double& T, double& P, double& 
 constexpr double kNearTemperature = 1.0;  // K
 constexpr double kNearPressure = 0.02;    // relative
 constexpr double kClearOfCritical = 2.0;
+// A point started from the last one must continue it: phase densities within
+// this factor of the last point's (a wrong start can end on a solution with
+// the phases swapped, which the final tests accept).
+constexpr double kSameBranch = 1.5;
 
 // Start values moved from the last point (t0, p0, incipient phase w0) to the
 // given T or P by the ratio of the K-value estimates at the two states.
@@ -239,6 +243,8 @@ bool from_last_point(const sattp::Problem& pb, const SatCachePoint& last, double
   std::string h;
   const sattp::Outcome outcome = sattp::solve_once(trial, t, p, d, dl, dv, xt, yt, qt, e, h);
   if (outcome != sattp::Outcome::kConverged || e != 0 || !final_tests(trial, t, p, dl, dv, xt, yt)) return false;
+  const auto continues = [](double d, double d_last) { return d < kSameBranch * d_last && d_last < kSameBranch * d; };
+  if (!(dl > dv) || !continues(dl, last.dl) || !continues(dv, last.dv)) return false;
   T = t, P = p, D = d, Dl = dl, Dv = dv, x = xt, y = yt, q = qt;
   return true;
 }
@@ -285,6 +291,17 @@ void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P,
 }
 
 }  // namespace
+
+bool SattpStartsClearOfCritical(int kind, double T, double P, const CompVec& z) {
+  int icomp = 0;
+  PURECMP(z, icomp);
+  if (icomp != 0 || LIBFLAGS.imixmodel == kModelPr || LIBFLAGS.imixmodel == kModelPr3) return false;
+  sattp::Problem pb;
+  pb.mode = kind;
+  pb.z = &z;
+  SatCachePoint last;
+  return near_last_point(pb, T, P, last) && clear_of_critical(last);
+}
 
 void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, double& D, double& Dl, double& Dv,
            CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
