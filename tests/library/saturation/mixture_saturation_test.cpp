@@ -11,6 +11,7 @@
 #include "library/flash/flash_flags.h"
 #include "library/setup/setup.h"
 #include "library/properties/fugacities.h"
+#include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/setup_blocks.h"
@@ -305,6 +306,30 @@ TEST_F(BlendSaturationTest, PointsStartedFromTheLastOneAreTheColdPoints) {
         for (int i = 1; i <= nc; ++i) {
           const auto u = static_cast<std::size_t>(i);
           EXPECT_NEAR(fl[u] / fv[u], 1.0, 1e-9) << where << " component " << i;
+        }
+      }
+    }
+    // SATP hands such a point to SATTP without its own start estimate.
+    for (int kph = 1; kph <= 2; ++kph) {
+      for (int k = 0; k < 4; ++k) {
+        const double p = 800.0 * std::pow(1.015, k);
+        const std::string where = std::string(b.files[2] ? "R407C" : "R410A") + " SATP kph " + std::to_string(kph) +
+                                  " at " + std::to_string(p);
+        double tc = 0.0, dlc = 0.0, dvc = 0.0, t = 0.0, dl = 0.0, dv = 0.0;
+        CompVec xc{}, yc{}, x{}, y{};
+        LIBFLAGS.lcache2 = false;
+        SATP(p, z, kph, tc, dlc, dvc, xc, yc, ierr, herr);
+        LIBFLAGS.lcache2 = true;
+        ASSERT_EQ(ierr, 0) << where << ": " << herr;
+        SATP(p, z, kph, t, dl, dv, x, y, ierr, herr);
+        ASSERT_EQ(ierr, 0) << where << ": " << herr;
+        EXPECT_NEAR(t / tc, 1.0, 1e-10) << where;
+        EXPECT_NEAR(dl / dlc, 1.0, 1e-9) << where;
+        EXPECT_NEAR(dv / dvc, 1.0, 1e-9) << where;
+        for (int i = 1; i <= nc; ++i) {
+          const auto u = static_cast<std::size_t>(i);
+          EXPECT_NEAR(x[u], xc[u], 1e-10) << where;
+          EXPECT_NEAR(y[u], yc[u], 1e-10) << where;
         }
       }
     }
