@@ -229,9 +229,10 @@ bool clear_of_critical(const SatCachePoint& last) {
 
 // A bubble or dew point near the last one of its kind for the same blend (a
 // walk along a line, the bounds of consecutive flashes) starts from that
-// point: 2-3 Newton steps where the K-value estimates take 5-8. A start that
-// does not converge or fails the final tests leaves the call to the usual
-// path, as if never tried.
+// point: 2 Newton evaluations where the K-value estimates take 5-8. A start
+// that does not converge, fails the final tests or ends on a point that does
+// not continue the last one leaves the call to the usual path, as if never
+// tried.
 bool from_last_point(const sattp::Problem& pb, const SatCachePoint& last, double& T, double& P, double& D,
                      double& Dl, double& Dv, CompVec& x, CompVec& y, double& q) {
   sattp::Problem trial = pb;
