@@ -99,10 +99,16 @@ Finish melting_line(const SatTCall& c, double& p, double& dl, double& dv, int& i
   return Finish::kChecked;
 }
 
+// The liquid must lie above f Dmax and the vapour below Dmax / f.
+double phase_factor(const SatTCall& c) {
+  const double tr = c.t / c.tmax;
+  return tr < 0.95 ? 1.5 : tr < 0.99 ? 1.2 : 1.0;
+}
+
 // The Newton iteration on the pressure: equal Gibbs energies of both phases.
 bool newton_on_pressure(const SatTCall& c, double& p, double& dl, double& dv, int kguess) {
   const double tr = c.t / c.tmax;
-  const double f = tr < 0.95 ? 1.5 : tr < 0.99 ? 1.2 : 1.0;
+  const double f = phase_factor(c);
   double tol = 1e-10;
   double dp_old = 1e6;
   const int max_pass = tr < 0.5 ? 50 : 25;
@@ -155,8 +161,7 @@ bool newton_on_pressure(const SatTCall& c, double& p, double& dl, double& dv, in
 // 1 kPa and from the liquid above, as the pressure iteration takes it, and the
 // other phase follows it. False leaves p, dl and dv as they were.
 bool coexisting_pair(const SatTCall& c, double& p, double& dl, double& dv, int kguess) {
-  const double tr = c.t / c.tmax;
-  const double f = tr < 0.95 ? 1.5 : tr < 0.99 ? 1.2 : 1.0;
+  const double f = phase_factor(c);
   CoexistingPair pair{dl, dv};
   if (kguess == 0 || !CoexistenceNewton(c.t, c.z, f * c.dmax, c.dmax / f, pair)) return false;
   const bool from_vapour = pair.pv < 1.0;
