@@ -7,8 +7,8 @@
 // (zl - zv, gl - gv) has a closed-form inverse, and the second derivatives,
 // which come from the same pass of the term sums, add the second-order
 // correction of each Newton step: the error falls as its cube, so a start
-// from the ancillary equations needs two evaluations of each phase. The tau
-// tables of the Helmholtz sum are shared by both densities (same T).
+// from the ancillary equations needs two or three evaluations of each phase.
+// The tau tables of the Helmholtz sum are shared by both densities (same T).
 #include "library/saturation/coexistence_newton.h"
 
 #include <algorithm>
