@@ -21,6 +21,7 @@
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
+#include "library/saturation/saturation_failures.h"
 #include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/arithmetic.h"
@@ -337,6 +338,14 @@ void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv
           int& ierr, std::string& herr) {
   if (FLASHFLAGS.sattguard > 0) return;
   if (!InputsUsable("SATT", {Temperature(t)}, z, ierr, herr)) return;
+  SatReply args{t, p, 0.0, dl, dv, 0.0, x, y, 0, {}};
+  const SatReply request = args;
+  if (RecallSatFailure(SatRoutine::kSatT, kph, z, args)) {
+    p = args.p, dl = args.dl, dv = args.dv, x = args.x, y = args.y;
+    ierr = args.ierr;
+    herr = args.herr;
+    return;
+  }
   Finish finish = Finish::kChecked;
   {
     NestingGuard nesting;
@@ -361,6 +370,7 @@ void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv
     FLSHCHK("S1", t, kph == 2 || kph == 4 ? dv : dl, p, z, ierr, herr);
   }
   GETERRMSG(ierr, herr);
+  StoreSatFailure(SatRoutine::kSatT, kph, z, request, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr});
 }
 
 void SATDINIT(double t, const CompVec& xa, const CompVec& xb, double& p, double& da, double& db, int& ierr,
