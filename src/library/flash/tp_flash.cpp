@@ -18,6 +18,7 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/saturation.h"
+#include "library/saturation/saturation_cache.h"
 #include "library/services/errors.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/setup_blocks.h"
@@ -34,6 +35,11 @@ constexpr double kNearCriticalT = 0.97, kNearCriticalP = 0.9;
 // the dew and bubble pressures of the usual blends, so that a vapour state
 // seldom pays for a bubble point it does not need.
 constexpr double kLiquidTrialMargin = 1.05;
+// A stored bubble point bounds the bubble pressure of states up to this far
+// below its temperature (K), when their pressure exceeds its own by this
+// factor (the composition matches it to 1e-9 only).
+constexpr double kStoredBubbleReach = 1.0;
+constexpr double kStoredBubbleMargin = 1.000001;
 
 // Working state of one call. Everything is set afresh at the start of a call.
 struct TpWork {
@@ -319,6 +325,19 @@ void take_result(const TpWork& from, TpWork& to) {
   to.herr = from.herr;
 }
 
+// Below the critical region a blend's bubble pressure rises with temperature,
+// so a state at most kStoredBubbleReach below the temperature of the stored
+// bubble point of its composition, and above that point's pressure, lies
+// above its own bubble pressure: it is a compressed liquid without a bubble
+// point at its own T. The liquid root starts from the stored liquid density.
+bool above_stored_bubble_point(TpWork& w) {
+  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+  if (!StoredBlendSaturationPoint(1, w.z, t, p, dl, dv)) return false;
+  if (!(w.T <= t && t - w.T <= kStoredBubbleReach && w.P > kStoredBubbleMargin * p && dl > 0.0)) return false;
+  w.Tb = t, w.Pb = p, w.Dl = dl;
+  return true;
+}
+
 // A blend state well below its critical point that the ideal-solution
 // estimate puts well above its bubble pressure is first tried as a liquid from
 // its bubble point alone. At one temperature the dew pressure lies below the
@@ -338,12 +357,14 @@ bool liquid_above_bubble_point(TpWork& w) {
   KVALEST(1, w.T, 0.0, 0.0, w.z, pb_estimate, unused, e, h);
   if (!(w.P > kLiquidTrialMargin * pb_estimate)) return false;
   TpWork trial = w;
-  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
-  CompVec xs{}, ys{};
-  int ierr = 0;
-  saturation_point(trial, 1, t, p, dl, dv, xs, ys, ierr);
-  if (ierr != 0 || !(trial.P > p / trial.margin)) return false;
-  trial.Tb = t, trial.Pb = p, trial.Dl = dl, trial.ybub = ys;
+  if (!above_stored_bubble_point(trial)) {
+    double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+    CompVec xs{}, ys{};
+    int ierr = 0;
+    saturation_point(trial, 1, t, p, dl, dv, xs, ys, ierr);
+    if (ierr != 0 || !(trial.P > p / trial.margin)) return false;
+    trial.Tb = t, trial.Pb = p, trial.Dl = dl, trial.ybub = ys;
+  }
   if (density_step(trial, 1, true) != Next::kFinish) return false;
   take_result(trial, w);
   return true;

@@ -70,4 +70,13 @@ void SATCACHE(int mode, int icomp, int k, double& t, double& p, double& d, doubl
   found = 1;
 }
 
+bool StoredBlendSaturationPoint(int k, const CompVec& z, double& t, double& p, double& dl, double& dv) {
+  if (!LIBFLAGS.lcache2 || k < 1 || k > kSatCacheKinds) return false;
+  const auto s = static_cast<std::size_t>(k);
+  const auto& c = SATCACHECMN;
+  if (FLASHFLAGS.satcachevalid[s - 1] == 0 || c.icomp[s] != 0 || !same_composition(z, c.z[s])) return false;
+  t = c.t[s], p = c.p[s], dl = c.dl[s], dv = c.dv[s];
+  return true;
+}
+
 }  // namespace valmeko

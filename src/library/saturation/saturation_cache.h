@@ -28,4 +28,8 @@ extern thread_local constinit SatCacheCmn SATCACHECMN;
 void SATCACHE(int mode, int icomp, int k, double& t, double& p, double& d, double& dl, double& dv, double& q,
               CompVec& x, CompVec& y, const CompVec& z, int ierr, int& found);
 
+// The stored point of kind k for blend composition z, at whatever T or P it
+// was solved: false when the slot holds none for z.
+bool StoredBlendSaturationPoint(int k, const CompVec& z, double& t, double& p, double& dl, double& dv);
+
 }  // namespace valmeko
