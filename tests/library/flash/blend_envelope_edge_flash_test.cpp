@@ -17,6 +17,8 @@
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/saturation.h"
+#include "library/saturation/saturation_cache.h"
+#include "library/setup/lib_flags.h"
 
 namespace valmeko {
 namespace {
@@ -261,6 +263,58 @@ TEST_F(BlendEnvelopeEdges, DensityAboveTheCriticalTemperatureIsOnePhase) {
     TDFLSH(T, D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
     r.T = T, r.D = D;
     expect_single_phase(r, z, "D " + std::to_string(D));
+  }
+}
+
+// A stored bubble point at T1 bounds the bubble pressure of the same blend at
+// every T up to 1 K below T1, so the TP flash takes a state there above
+// Pb(T1) as a compressed liquid without a bubble point of its own. Each state
+// below must come out as it does with the caches switched off: liquid where P
+// exceeds the bubble pressure at T, split just inside the bubble line, and
+// liquid beyond the bound's reach.
+TEST_F(BlendEnvelopeEdges, StatesBelowAStoredBubblePointOfTheSameBlend) {
+  struct Case {
+    const ProjectBlend* blend;
+    double T1;
+  };
+  for (const Case& c : {Case{&setup_test::kR410A, 300.5}, Case{&setup_test::kR407C, 290.5}}) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string name = c.blend->name;
+    double Pb1 = 0.0, Pb = 0.0, Dl = 0.0, Dv = 0.0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    SATT(c.T1 - 0.5, z, 1, Pb, Dl, Dv, x, y, ierr, herr);
+    ASSERT_EQ(ierr, 0) << name << ": " << herr;
+    struct Probe {
+      double dT, P;
+      bool liquid;
+    };
+    const Probe probes[] = {{0.5, 0.0, true}, {0.0, 0.0, true}, {0.5, 1.001 * Pb, true},
+                            {0.5, (1.0 - 1e-4) * Pb, false}, {1.5, 0.0, true}};
+    for (const Probe& probe : probes) {
+      // The bubble point at T1 in the store, then the state.
+      SATT(c.T1, z, 1, Pb1, Dl, Dv, x, y, ierr, herr);
+      ASSERT_EQ(ierr, 0) << name << ": " << herr;
+      const double T = c.T1 - probe.dT, P = probe.P > 0.0 ? probe.P : 1.2 * Pb1;
+      const std::string where = name + " T " + std::to_string(T) + " P " + std::to_string(P);
+      const State stored = flash_test::TpFlash(T, P, z);
+      double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+      const bool untouched = StoredBlendSaturationPoint(1, z, t, p, dl, dv) && t == c.T1;
+      LIBFLAGS.lcache2 = false;
+      const State plain = flash_test::TpFlash(T, P, z);
+      LIBFLAGS.lcache2 = true;
+      if (probe.liquid) {
+        expect_single_phase(stored, z, where);
+        EXPECT_EQ(stored.q, -998.0) << where;
+        EXPECT_NEAR(stored.D, plain.D, 1e-10 * plain.D) << where;
+      } else {
+        expect_split(stored, z, where);
+        EXPECT_NEAR(stored.q, plain.q, 1e-8) << where;
+      }
+      // Only the states the stored point bounds skip their own bubble point.
+      EXPECT_EQ(untouched, probe.liquid && probe.dT <= 1.0 && P > Pb1) << where;
+    }
   }
 }
 
