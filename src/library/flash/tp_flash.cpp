@@ -35,11 +35,11 @@ constexpr double kNearCriticalT = 0.97, kNearCriticalP = 0.9;
 // the dew and bubble pressures of the usual blends, so that a vapour state
 // seldom pays for a bubble point it does not need.
 constexpr double kLiquidTrialMargin = 1.05;
-// A stored bubble point bounds the bubble pressure of states up to this far
-// below its temperature (K), when their pressure exceeds its own by this
-// factor (the composition matches it to 1e-9 only).
-constexpr double kStoredBubbleReach = 1.0;
-constexpr double kStoredBubbleMargin = 1.000001;
+// A stored bubble (dew) point bounds the bubble (dew) pressure of states up
+// to this far below (above) its temperature, K, whose pressure lies beyond
+// its own by this factor (the composition matches it to 1e-9 only).
+constexpr double kStoredPointReach = 1.0;
+constexpr double kStoredPointMargin = 1.000001;
 
 // Working state of one call. Everything is set afresh at the start of a call.
 struct TpWork {
@@ -326,15 +326,31 @@ void take_result(const TpWork& from, TpWork& to) {
 }
 
 // Below the critical region a blend's bubble pressure rises with temperature,
-// so a state at most kStoredBubbleReach below the temperature of the stored
+// so a state at most kStoredPointReach below the temperature of the stored
 // bubble point of its composition, and above that point's pressure, lies
 // above its own bubble pressure: it is a compressed liquid without a bubble
 // point at its own T. The liquid root starts from the stored liquid density.
 bool above_stored_bubble_point(TpWork& w) {
   double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
   if (!StoredBlendSaturationPoint(1, w.z, t, p, dl, dv)) return false;
-  if (!(w.T <= t && t - w.T <= kStoredBubbleReach && w.P > kStoredBubbleMargin * p && dl > 0.0)) return false;
+  if (!(w.T <= t && t - w.T <= kStoredPointReach && w.P > kStoredPointMargin * p && dl > 0.0)) return false;
   w.Tb = t, w.Pb = p, w.Dl = dl;
+  return true;
+}
+
+// Likewise the dew pressure rises with temperature: a state at most
+// kStoredPointReach above the temperature of the stored dew point of its
+// composition, and below that point's pressure, lies below its own dew
+// pressure and is a superheated vapour; the vapour root starts from the
+// stored vapour density scaled by pressure.
+bool below_stored_dew_point(TpWork& w, int& kd) {
+  if (w.icomp != 0 || FLASHFLAGS.satfallback != 0 || w.kind != 1) return false;
+  if (w.T >= kNearCriticalT * w.Tc || w.P >= kNearCriticalP * w.Pc) return false;
+  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+  if (!StoredBlendSaturationPoint(2, w.z, t, p, dl, dv)) return false;
+  if (!(w.T >= t && w.T - t <= kStoredPointReach && kStoredPointMargin * w.P < p && dv > 0.0)) return false;
+  w.Td = t, w.Pd = p, w.Dv = dv;
+  kd = 2;
   return true;
 }
 
@@ -390,6 +406,7 @@ void classify(TpWork& w) {
     if (w.icomp > 0) next = quick_estimate(w, kd);
     if (w.icomp == 0 && stable_near_critical(w)) return;
     if (next == Next::kDetailed && liquid_above_bubble_point(w)) return;
+    if (next == Next::kDetailed && below_stored_dew_point(w, kd)) next = Next::kDensity;
     if (next == Next::kDetailed) next = saturation_test(w, kd);
   }
   bool from_check = false;
