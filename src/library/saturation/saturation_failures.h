@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "library/saturation/saturation_cache.h"
 #include "library/setup/compositions.h"
 
 namespace valmeko {
@@ -28,12 +29,24 @@ struct SatReply {
 
 inline constexpr int kSatFailuresKept = 32;
 
+// The saturation store as a call found or left it. A failed call may leave
+// other points in the store (the envelope walked on the way); a reply from
+// this store leaves them there too, so that later calls meet the same store.
+struct SatCacheState {
+  SatCacheCmn cache{};
+  std::array<int, kSatCacheKinds> valid{};
+};
+SatCacheState CurrentSatCacheState();
+
 struct SatFailure {
   SatRoutine routine = SatRoutine::kNone;  // kNone: slot empty
   int kind = 0;
   int context = 0;  // the switches that change a reply (see saturation_failures.cpp)
   CompVec z{};
   SatReply request, reply;
+  // The store's slots (kinds 1..4; 0 the low-temperature reference) that the call changed.
+  std::array<bool, kSatCacheKinds + 1> slot_changed{};
+  SatCacheState left{};                                 // the store as the call left it
 };
 
 struct SatFailureCmn {
@@ -46,8 +59,10 @@ extern thread_local SatFailureCmn SATFAILCMN;
 // switches and in-out arguments (`args` as on entry) failed; args then takes
 // its reply.
 bool RecallSatFailure(SatRoutine routine, int kind, const CompVec& z, SatReply& args);
-// Keeps a failed reply (ierr >= 100) for the request made with `request`.
-void StoreSatFailure(SatRoutine routine, int kind, const CompVec& z, const SatReply& request, const SatReply& reply);
+// Keeps a failed reply (ierr >= 100) for the request made with `request`,
+// with the saturation store as the call found it (`found`) and left it.
+void StoreSatFailure(SatRoutine routine, int kind, const CompVec& z, const SatReply& request, const SatReply& reply,
+                     const SatCacheState& found);
 // SATTP (same arguments), answered from the store when the same request
 // failed before; a new failure is kept.
 void SattpWithFailureStore(double& T, double& P, const CompVec& z, int iFlash, int iGuess, double& D, double& Dl,

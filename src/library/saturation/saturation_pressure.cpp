@@ -308,6 +308,7 @@ void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv
   if (!InputsUsable("SATP", {PositivePressure(p)}, z, ierr, herr)) return;
   SatReply args{t, p, 0.0, dl, dv, 0.0, x, y, 0, {}};
   const SatReply request = args;
+  const SatCacheState found = CurrentSatCacheState();
   if (RecallSatFailure(SatRoutine::kSatP, kph, z, args)) {
     t = args.t, dl = args.dl, dv = args.dv, x = args.x, y = args.y;
     ierr = args.ierr;
@@ -333,7 +334,7 @@ void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv
     FLSHCHK("S1", t, kph == 2 || kph == 4 ? dv : dl, p, z, ierr, herr);
   }
   GETERRMSG(ierr, herr);
-  StoreSatFailure(SatRoutine::kSatP, kph, z, request, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr});
+  StoreSatFailure(SatRoutine::kSatP, kph, z, request, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr}, found);
 }
 
 void XINCIP(CompVec& y, const CompVec& fa, const CompVec& fb, double tol, double& dprev, double& s, int& conv,

@@ -340,6 +340,7 @@ void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv
   if (!InputsUsable("SATT", {Temperature(t)}, z, ierr, herr)) return;
   SatReply args{t, p, 0.0, dl, dv, 0.0, x, y, 0, {}};
   const SatReply request = args;
+  const SatCacheState found = CurrentSatCacheState();
   if (RecallSatFailure(SatRoutine::kSatT, kph, z, args)) {
     p = args.p, dl = args.dl, dv = args.dv, x = args.x, y = args.y;
     ierr = args.ierr;
@@ -370,7 +371,7 @@ void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv
     FLSHCHK("S1", t, kph == 2 || kph == 4 ? dv : dl, p, z, ierr, herr);
   }
   GETERRMSG(ierr, herr);
-  StoreSatFailure(SatRoutine::kSatT, kph, z, request, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr});
+  StoreSatFailure(SatRoutine::kSatT, kph, z, request, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr}, found);
 }
 
 void SATDINIT(double t, const CompVec& xa, const CompVec& xb, double& p, double& da, double& db, int& ierr,
