@@ -15,6 +15,7 @@
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
+#include "library/saturation/saturation_cache.h"
 #include "library/saturation/saturation_failures.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/reset.h"
@@ -150,6 +151,44 @@ TEST_F(SaturationFailures, FlashesBeyondTheEnvelopeGiveTheStatesOfALibraryWithou
   }
   EXPECT_EQ(kept(), 0);
   flash_test::ExpectSwitchesAtRest("after the flashes");
+}
+
+// A failed call that walks the envelope leaves other points in the saturation
+// store; its reply from this store must leave the slots it changed as it left
+// them, and no other slot.
+TEST_F(SaturationFailures, AReplyLeavesTheSlotsTheFailedCallChanged) {
+  const CompVec z = flash_test::LoadR410A();
+  const auto put = [&z](int kind, double t) {
+    double tt = t, p = 1000.0 + t, d = 0.0, dl = 12.0, dv = 0.5, q = 0.0;
+    CompVec x = z, y = z;
+    int found = 0;
+    SATCACHE(2, 0, kind, tt, p, d, dl, dv, q, x, y, z, 0, found);
+  };
+  const auto stored_t = [&z](int kind) {
+    double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+    return StoredBlendSaturationPoint(kind, z, t, p, dl, dv) ? t : -1.0;
+  };
+  put(1, 250.0);
+  const SatCacheState found = CurrentSatCacheState();
+  put(2, 344.0);  // the failed call's envelope point
+  SatReply request;
+  request.t = 360.0;
+  SatReply reply = request;
+  reply.ierr = 121;
+  reply.herr = "beyond";
+  StoreSatFailure(SatRoutine::kSatT, 2, z, request, reply, found);
+  put(1, 260.0);
+  put(2, 270.0);
+  SatReply args = request;
+  ASSERT_TRUE(RecallSatFailure(SatRoutine::kSatT, 2, z, args));
+  EXPECT_EQ(args.ierr, 121);
+  EXPECT_EQ(args.herr, "beyond");
+  EXPECT_EQ(stored_t(2), 344.0);
+  EXPECT_EQ(stored_t(1), 260.0);
+  // Another request is not answered.
+  args = request;
+  args.t = 360.5;
+  EXPECT_FALSE(RecallSatFailure(SatRoutine::kSatT, 2, z, args));
 }
 
 }  // namespace
