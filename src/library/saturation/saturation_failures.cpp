@@ -95,6 +95,11 @@ void leave_store_as_the_call_did(const SatFailure& f) {
 
 }  // namespace
 
+bool SatFailureStoreApplies(SatRoutine routine, int kind) {
+  int context = 0;
+  return kept_kind(routine, kind) && usable_context(context);
+}
+
 SatCacheState CurrentSatCacheState() {
   SatCacheState state;
   if (FLDCONST.nc < 2) return state;
@@ -136,13 +141,16 @@ void SattpWithFailureStore(double& T, double& P, const CompVec& z, int iFlash, i
                            double& Dv, CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
   // The kind word carries the start-value switch too.
   const int kind = 10 * iFlash + iGuess;
-  SatReply args{T, P, D, Dl, Dv, q, x, y, 0, {}};
+  if (!SatFailureStoreApplies(SatRoutine::kSatTP, kind)) {
+    SATTP(T, P, z, iFlash, iGuess, D, Dl, Dv, x, y, q, ierr, herr);
+    return;
+  }
+  SatFailureRequest request{SatReply{T, P, D, Dl, Dv, q, x, y, 0, {}}, CurrentSatCacheState()};
   // Without start values SATTP starts from its own T or P, not the one handed in.
   const int mode = std::abs(iFlash);
-  if (iGuess == 0 && (mode == 1 || mode == 2)) args.p = 0.0;
-  if (iGuess == 0 && (mode == 3 || mode == 4)) args.t = 0.0;
-  const SatReply request = args;
-  const SatCacheState found = CurrentSatCacheState();
+  if (iGuess == 0 && (mode == 1 || mode == 2)) request.args.p = 0.0;
+  if (iGuess == 0 && (mode == 3 || mode == 4)) request.args.t = 0.0;
+  SatReply args = request.args;
   if (RecallSatFailure(SatRoutine::kSatTP, kind, z, args)) {
     T = args.t, P = args.p, D = args.d, Dl = args.dl, Dv = args.dv, q = args.q, x = args.x, y = args.y;
     ierr = args.ierr;
@@ -150,7 +158,8 @@ void SattpWithFailureStore(double& T, double& P, const CompVec& z, int iFlash, i
     return;
   }
   SATTP(T, P, z, iFlash, iGuess, D, Dl, Dv, x, y, q, ierr, herr);
-  StoreSatFailure(SatRoutine::kSatTP, kind, z, request, SatReply{T, P, D, Dl, Dv, q, x, y, ierr, herr}, found);
+  StoreSatFailure(SatRoutine::kSatTP, kind, z, request.args, SatReply{T, P, D, Dl, Dv, q, x, y, ierr, herr},
+                  request.found);
 }
 
 void ResetSatFailures() {

@@ -9,6 +9,7 @@
 // saturation store keeps successes only; this store keeps the failures, so
 // that a request identical in every input is answered with the same reply.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "library/saturation/saturation_cache.h"
@@ -54,6 +55,16 @@ struct SatFailureCmn {
   int next = 0;  // slot written next (the oldest)
 };
 extern thread_local SatFailureCmn SATFAILCMN;
+
+// A call of the routine and kind whose failure the store keeps (a blend's
+// bubble or dew point, the outermost kind of call, the caches on). Requests,
+// recalls and stores are made only for these.
+bool SatFailureStoreApplies(SatRoutine routine, int kind);
+// The request and the saturation store as the call found them.
+struct SatFailureRequest {
+  SatReply args;
+  SatCacheState found;
+};
 
 // True when an earlier call of the routine with the same kind, composition,
 // switches and in-out arguments (`args` as on entry) failed; args then takes
