@@ -70,6 +70,7 @@ struct Cp0Parms {
   Cp0Array<double> hcp0last{};    // integral of cp0 dT from T0 [J/mol]
   Cp0Array<double> scp0last{};    // integral of cp0/T dT from T0 [J/(mol K)]
   Cp0Array<double> tdcp0last{};   // T dcp0/dT [J/(mol K)]
+  Cp0Array<std::int32_t> intcp0last{};  // 1 when hcp0last and scp0last hold the integrals too
   // Helmholtz form: the last temperature and tau^n d^n alpha0/dtau^n there,
   // n = 0..3, without ln(delta), the one term that depends on density.
   Cp0Array<double> tph0last{};

@@ -35,12 +35,13 @@ double log_abs_sinh(double u) {
   return a + std::log1p(-std::exp(-2.0 * a)) - std::numbers::ln2;
 }
 
-// c (T/Tr)^n.
-void add_power_term(double c, double n, double tr, double T, double T0, Cp0Sums& sum) {
+// c (T/Tr)^n. The integrals h and s only when `integrals`, here and below.
+void add_power_term(double c, double n, double tr, double T, double T0, bool integrals, Cp0Sums& sum) {
   const double power = PowerOf(T / tr, n);
   const double term = c * power;
   sum.cp0 += term;
   sum.tdcp += n * term;
+  if (!integrals) return;
   sum.h += n == -1.0 ? c * tr * std::log(T / T0)
                      : c * tr * (PowerOf(T / tr, n + 1.0) - PowerOf(T0 / tr, n + 1.0)) / (n + 1.0);
   sum.s += n == 0.0 ? c * std::log(T / T0) : c * (power - PowerOf(T0 / tr, n)) / n;
@@ -52,15 +53,16 @@ double planck_einstein_entropy(double x) {
 }
 
 // c x^2 e^x / (e^x - 1)^2 with x = theta/T.
-void add_planck_einstein_term(double c, double theta, double T, double T0, Cp0Sums& sum) {
+void add_planck_einstein_term(double c, double theta, double T, double T0, bool integrals, Cp0Sums& sum) {
   const double x = theta / T;
   if (x == 0.0 || x >= kPlanckEinsteinCutoff) return;
-  const double x0 = theta / T0;
   const double e = std::exp(x);
   const double em = std::expm1(x);
   const double a = e / (em * em);
   sum.cp0 += c * x * x * a;
   sum.tdcp += -c * x * x * a * (2.0 - x * (e + 1.0) / em);
+  if (!integrals) return;
+  const double x0 = theta / T0;
   sum.h += c * theta * (1.0 / em - 1.0 / std::expm1(x0));
   sum.s += c * (planck_einstein_entropy(x) - planck_einstein_entropy(x0));
 }
@@ -69,19 +71,19 @@ void add_planck_einstein_term(double c, double theta, double T, double T0, Cp0Su
 // integrals are exact for Tr = 1, n = -2, k = -1, p = -2: c/T^2 cosh(theta/T)^-2
 // and c/T^2 sinh(theta/T)^-2.
 void add_hyperbolic_term(bool is_cosh, double c, double n, double theta, double k, double p, double tr,
-                         double T, double T0, Cp0Sums& sum) {
+                         double T, double T0, bool integrals, Cp0Sums& sum) {
   const double y = std::min(kHyperbolicArgumentLimit, theta * std::pow(T / tr, k));
+  const double term = c * std::pow(T / tr, n) * std::pow(is_cosh ? std::cosh(y) : std::sinh(y), p);
+  sum.cp0 += term;
+  sum.tdcp += term * (is_cosh ? n + p * k * y * std::tanh(y) : n + p * k * y / std::tanh(y));
+  if (!integrals) return;
   const double u = std::min(kHyperbolicArgumentLimit, theta / T);
   const double u0 = theta / T0;
   const double scale = c / theta;
-  const double term = c * std::pow(T / tr, n) * std::pow(is_cosh ? std::cosh(y) : std::sinh(y), p);
-  sum.cp0 += term;
   if (is_cosh) {
-    sum.tdcp += term * (n + p * k * y * std::tanh(y));
     sum.h += -scale * (std::tanh(u) - std::tanh(u0));
     sum.s += scale * (std::tanh(u0) / T0 - std::tanh(u) / T + (log_cosh(u) - log_cosh(u0)) / theta);
   } else {
-    sum.tdcp += term * (n + p * k * y / std::tanh(y));
     sum.h += scale * (1.0 / std::tanh(u) - 1.0 / std::tanh(u0));
     sum.s += scale * (1.0 / (std::tanh(u) * T) - 1.0 / (std::tanh(u0) * T0) +
                       (log_abs_sinh(u0) - log_abs_sinh(u)) / theta);
@@ -100,28 +102,45 @@ double IdealGasReferenceDensity(int icomp) {
   return d0 > 0.0 ? d0 : kDefaultReferenceDensity;
 }
 
-void CP0SUM(int icomp, double T, double& cp0, double& H, double& S, double& Tdcp) {
-  cp0 = H = S = Tdcp = 0.0;
-  if (!IsIdealGasComponent(icomp) || !(T > 0.0) || T > kMaxTemperature) return;
+namespace {
+
+// The sums of CP0SUM, the integrals only when `integrals`; false (sums 0) out of range.
+bool heat_capacity_sums(int icomp, double T, bool integrals, Cp0Sums& sum) {
+  if (!IsIdealGasComponent(icomp) || !(T > 0.0) || T > kMaxTemperature) return false;
   const Cp0Parms& p = CP0PARMS;
   const std::size_t k = static_cast<std::size_t>(icomp);
-  if (!TermCountFits(HeatCapacityTermCount(k))) return;
+  if (!TermCountFits(HeatCapacityTermCount(k))) return false;
   const double tr = p.tredcp0[k];
   const double T0 = IdealGasReferenceTemperature(icomp);
   const auto& c = p.acp0[k];
-  Cp0Sums sum;
   std::size_t j = 1;
-  for (int n = 0; n < p.ncp0poly[k]; ++n, ++j) add_power_term(c[j], p.ticp0[k][j], tr, T, T0, sum);
-  for (int n = 0; n < p.ncp0exp[k]; ++n, ++j) add_planck_einstein_term(c[j], p.ticp0[k][j], T, T0, sum);
+  for (int n = 0; n < p.ncp0poly[k]; ++n, ++j) add_power_term(c[j], p.ticp0[k][j], tr, T, T0, integrals, sum);
+  for (int n = 0; n < p.ncp0exp[k]; ++n, ++j) add_planck_einstein_term(c[j], p.ticp0[k][j], T, T0, integrals, sum);
   const int ncosh = p.ncp0cosh[k];
   for (int n = 0; n < ncosh + p.ncp0sinh[k]; ++n, ++j) {
     add_hyperbolic_term(n < ncosh, c[j], p.ticp0[k][j], p.thcp0[k][j], p.kcp0[k][j], p.pcp0[k][j], tr, T,
-                        T0, sum);
+                        T0, integrals, sum);
   }
-  const double multiplier = p.credCp0[k];
+  return true;
+}
+
+}  // namespace
+
+void CP0SUM(int icomp, double T, double& cp0, double& H, double& S, double& Tdcp) {
+  Cp0Sums sum;
+  const bool in_range = heat_capacity_sums(icomp, T, true, sum);
+  const double multiplier = in_range ? CP0PARMS.credCp0[static_cast<std::size_t>(icomp)] : 0.0;
   cp0 = sum.cp0 * multiplier;
   H = sum.h * multiplier;
   S = sum.s * multiplier;
+  Tdcp = sum.tdcp * multiplier;
+}
+
+void HeatCapacityTerms(int icomp, double T, double& cp0, double& Tdcp) {
+  Cp0Sums sum;
+  const bool in_range = heat_capacity_sums(icomp, T, false, sum);
+  const double multiplier = in_range ? CP0PARMS.credCp0[static_cast<std::size_t>(icomp)] : 0.0;
+  cp0 = sum.cp0 * multiplier;
   Tdcp = sum.tdcp * multiplier;
 }
 
