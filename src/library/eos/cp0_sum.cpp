@@ -99,7 +99,10 @@ void form_reference_parts(std::size_t k, double T0) {
   const double tr = p.tredcp0[k];
   std::size_t j = 1;
   auto keep = [&](double first, double second) { p.cp0ref[k][j] = {first, second}; };
-  for (int n = 0; n < p.ncp0poly[k]; ++n, ++j) keep(PowerOf(T0 / tr, p.ticp0[k][j] + 1.0), PowerOf(T0 / tr, p.ticp0[k][j]));
+  for (int n = 0; n < p.ncp0poly[k]; ++n, ++j) {
+    const double exponent = p.ticp0[k][j];
+    keep(PowerOf(T0 / tr, exponent + 1.0), PowerOf(T0 / tr, exponent));
+  }
   for (int n = 0; n < p.ncp0exp[k]; ++n, ++j) {
     const double x0 = p.ticp0[k][j] / T0;
     const double em0 = std::expm1(x0);
