@@ -110,6 +110,19 @@ void EmptyHelmholtzTerms();
 // Orders of the derivatives kept per state: 0..3 in tau and in delta.
 inline constexpr int kHelmholtzOrders = 4;
 
+// Taylor coefficients c[n] = f^(n) / n! of the factors of a nonanalytic term
+// (see above) about the state of the tables: the tau parts about tau, the
+// delta parts about delta, so each is rebuilt only when its variable changes.
+struct NonanalyticSeries {
+  std::array<double, kHelmholtzOrders> tau_part{};    // tau^t exp(-D (tau - 1)^2)
+  double w = 0.0;                                      // 1 - tau, kept off 0
+  std::array<double, kHelmholtzOrders> delta_part{};  // delta^d exp(-Cn u^2)
+  std::array<double, kHelmholtzOrders> theta_part{};  // Ac |u|^(1/beta), theta less w
+  std::array<double, kHelmholtzOrders> bc_part{};     // Bc (u^2)^ae
+  double dl = 0.0;                                     // Dl at the state
+  double dl_power = 0.0;                               // Dl^b at the state
+};
+
 // The tables of one slot at the last state evaluated.
 struct HlmSlotCache {
   double tau = 0.0;    // state of the tables; 0: no valid state
@@ -132,6 +145,11 @@ struct HlmSlotCache {
   // First block: g delta^L and exp(-g delta^L) of each exponential group (group 0: 0 and 1).
   TermArray<double> groupw{};
   TermArray<double> groupexp{};
+  // Nonanalytic terms: their factors, and the sums over them of tau^i delta^j
+  // d^(i+j) v_k / (dtau^i ddelta^j), built for i <= nonanalytictau (-1: none yet).
+  TermArray<NonanalyticSeries> nonanalytic{};
+  std::array<std::array<double, kHelmholtzOrders>, kHelmholtzOrders> nonanalyticsum{};
+  std::int32_t nonanalytictau = -1;
 };
 
 struct HlmCache {

@@ -93,6 +93,7 @@ void build_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, 
     const double yp = plan.npower[k] != kRealExponent ? int_power(y, plan.npower[k]) : std::pow(y, f.p5feq[s][k]);
     c.tauexponent[k] = b == 0.0 ? 0.0 : b * yp;
   }
+  for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) NonanalyticTauParts(s, k, tau, c.nonanalytic[k]);
   for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
     const double y = tau - f.gammafeq[s][k];
     c.tauexponent[k] = separable(f, s, k) ? 1.0 / (f.betafeq[s][k] * y * y + f.p10feq[s][k]) : 0.0;
@@ -115,6 +116,7 @@ void build_delta_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c
     const double x = delta - f.deltafeq[s][k];
     c.deltaexponent[k] = a == 0.0 ? 0.0 : a * int_power(x, f.ldlifeq[s][k]);
   }
+  for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) NonanalyticDeltaParts(s, k, delta, c.nonanalytic[k]);
   for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
     const double x = delta - f.deltafeq[s][k];
     c.deltaexponent[k] = separable(f, s, k) ? f.alphafeq[s][k] * x * x + f.p11feq[s][k] : 0.0;
@@ -150,7 +152,7 @@ double build_values(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, d
   };
   exponential(r.first_end + 1, r.gauss_end);
   exponential(r.nonanalytic_end + 1, r.nterms);
-  for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) c.value[k] = NonanalyticTerm(s, k, 0, 0, tau, delta);
+  for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) c.value[k] = NonanalyticValue(s, k, c.nonanalytic[k]);
   if (plan.special) {
     for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
       if (!separable(f, s, k)) c.value[k] = 0.0;  // summed on their own
@@ -249,21 +251,37 @@ void product_sums3(const double* v, const double* f, const double* const h[3], i
   for (int j = 0; j < 3; ++j) out[j] = (lane[j][0] + lane[j][1]) + (lane[j][2] + lane[j][3]);
 }
 
-double derivative_sum(std::size_t s, const HelmholtzPlan& plan, const HlmSlotCache& c, int itau, int idel,
-                      double tau, double delta) {
+// The sums over the nonanalytic terms, built for itau when they are not yet:
+// all tau orders at once, or the delta orders alone for itau = 0.
+const NonanalyticSums& nonanalytic_sums(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, int itau,
+                                        double tau, double delta) {
+  const int max_tau = itau > 0 ? kHelmholtzOrders - 1 : 0;
+  if (c.nonanalytictau < max_tau) {
+    const Ranges r(plan);
+    for (auto& row : c.nonanalyticsum) row.fill(0.0);
+    for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) {
+      AddNonanalyticDerivatives(s, k, c.nonanalytic[k], max_tau, tau, delta, c.nonanalyticsum);
+    }
+    c.nonanalytictau = max_tau;
+  }
+  return c.nonanalyticsum;
+}
+
+double derivative_sum(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, int itau, int idel, double tau,
+                      double delta) {
   const Ranges r(plan);
   const double* v = c.value.data();
   const double* fi = c.f[itau].data();
   const double* hj = c.h[idel].data();
   double sum = product_sum(v, fi, hj, 1, r.gauss_end);
   if (r.nterms > r.nonanalytic_end) sum += product_sum(v, fi, hj, r.nonanalytic_end + 1, r.nterms);
-  for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) sum += NonanalyticTerm(s, k, itau, idel, tau, delta);
+  if (plan.nnonanalytic > 0) sum += nonanalytic_sums(s, plan, c, itau, tau, delta)[itau][idel];
   return sum + special_sum(s, plan, itau, idel, tau, delta);
 }
 
 // derivative_sum for itau = 0 and idel = 1, 2, 3, in one pass of the product sums.
-void density_derivative_sums(std::size_t s, const HelmholtzPlan& plan, const HlmSlotCache& c, double tau,
-                             double delta, double out[3]) {
+void density_derivative_sums(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau, double delta,
+                             double out[3]) {
   const Ranges r(plan);
   const double* h[3] = {c.h[1].data(), c.h[2].data(), c.h[3].data()};
   product_sums3(c.value.data(), c.f[0].data(), h, 1, r.gauss_end, out);
@@ -273,7 +291,7 @@ void density_derivative_sums(std::size_t s, const HelmholtzPlan& plan, const Hlm
     for (int j = 0; j < 3; ++j) out[j] += more[j];
   }
   for (int j = 0; j < 3; ++j) {
-    for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) out[j] += NonanalyticTerm(s, k, 0, j + 1, tau, delta);
+    if (plan.nnonanalytic > 0) out[j] += nonanalytic_sums(s, plan, c, 0, tau, delta)[0][j + 1];
     out[j] = out[j] + special_sum(s, plan, 0, j + 1, tau, delta);
   }
 }
@@ -289,6 +307,7 @@ bool make_current(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, dou
   const bool delta_changed = !(std::abs(delta - c.delta) <= kSameState * delta);
   if (!tau_changed && !delta_changed) return false;
   for (auto& row : c.valid) row.fill(0);
+  c.nonanalytictau = -1;
   if (tau_changed) {
     build_tau_parts(s, plan, c, tau);
     c.taufactors = false;
