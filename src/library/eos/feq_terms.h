@@ -110,17 +110,18 @@ void EmptyHelmholtzTerms();
 // Orders of the derivatives kept per state: 0..3 in tau and in delta.
 inline constexpr int kHelmholtzOrders = 4;
 
-// Taylor coefficients c[n] = f^(n) / n! of the factors of a nonanalytic term
-// (see above) about the state of the tables: the tau parts about tau, the
-// delta parts about delta, so each is rebuilt only when its variable changes.
-struct NonanalyticSeries {
-  std::array<double, kHelmholtzOrders> tau_part{};    // tau^t exp(-D (tau - 1)^2)
-  double w = 0.0;                                      // 1 - tau, kept off 0
-  std::array<double, kHelmholtzOrders> delta_part{};  // delta^d exp(-Cn u^2)
-  std::array<double, kHelmholtzOrders> theta_part{};  // Ac |u|^(1/beta), theta less w
-  std::array<double, kHelmholtzOrders> bc_part{};     // Bc (u^2)^ae
-  double dl = 0.0;                                     // Dl at the state
-  double dl_power = 0.0;                               // Dl^b at the state
+// A nonanalytic term (see above) at the state of its slot's nonanalytic
+// factors: the powers and the exponential of its value, and the Taylor
+// coefficients of the term, taylor[i][j] = d^(i+j) v / (dtau^i ddelta^j) / (i! j!),
+// for the orders the slot keeps.
+struct NonanalyticFactors {
+  double tau_power = 0.0;    // tau^t
+  double delta_power = 0.0;  // delta^d
+  double u_power = 0.0;      // |u|^(1/beta)
+  double u2_power = 0.0;     // (u^2)^ae
+  double dl_power = 0.0;     // Dl^b
+  double psi = 0.0;          // exp(-Cn u^2 - D (tau - 1)^2)
+  std::array<std::array<double, kHelmholtzOrders>, kHelmholtzOrders> taylor{};
 };
 
 // The tables of one slot at the last state evaluated.
@@ -145,11 +146,13 @@ struct HlmSlotCache {
   // First block: g delta^L and exp(-g delta^L) of each exponential group (group 0: 0 and 1).
   TermArray<double> groupw{};
   TermArray<double> groupexp{};
-  // Nonanalytic terms: their factors, and the sums over them of tau^i delta^j
-  // d^(i+j) v_k / (dtau^i ddelta^j), built for i <= nonanalytictau (-1: none yet).
-  TermArray<NonanalyticSeries> nonanalytic{};
-  std::array<std::array<double, kHelmholtzOrders>, kHelmholtzOrders> nonanalyticsum{};
-  std::int32_t nonanalytictau = -1;
+  // Nonanalytic terms: their factors at (nonanalytictau, nonanalyticdelta), exactly
+  // that state (0: none), and the orders their Taylor coefficients are kept to
+  // (phihlm_nonanalytic.cpp; -1: none).
+  TermArray<NonanalyticFactors> nonanalytic{};
+  double nonanalytictau = 0.0;
+  double nonanalyticdelta = 0.0;
+  std::int32_t nonanalyticorders = -1;
 };
 
 struct HlmCache {

@@ -93,7 +93,6 @@ void build_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, 
     const double yp = plan.npower[k] != kRealExponent ? int_power(y, plan.npower[k]) : std::pow(y, f.p5feq[s][k]);
     c.tauexponent[k] = b == 0.0 ? 0.0 : b * yp;
   }
-  for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) NonanalyticTauParts(s, k, tau, c.nonanalytic[k]);
   for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
     const double y = tau - f.gammafeq[s][k];
     c.tauexponent[k] = separable(f, s, k) ? 1.0 / (f.betafeq[s][k] * y * y + f.p10feq[s][k]) : 0.0;
@@ -116,7 +115,6 @@ void build_delta_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c
     const double x = delta - f.deltafeq[s][k];
     c.deltaexponent[k] = a == 0.0 ? 0.0 : a * int_power(x, f.ldlifeq[s][k]);
   }
-  for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) NonanalyticDeltaParts(s, k, delta, c.nonanalytic[k]);
   for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
     const double x = delta - f.deltafeq[s][k];
     c.deltaexponent[k] = separable(f, s, k) ? f.alphafeq[s][k] * x * x + f.p11feq[s][k] : 0.0;
@@ -152,7 +150,7 @@ double build_values(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, d
   };
   exponential(r.first_end + 1, r.gauss_end);
   exponential(r.nonanalytic_end + 1, r.nterms);
-  for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) c.value[k] = NonanalyticValue(s, k, c.nonanalytic[k]);
+  if (r.nonanalytic_end > r.gauss_end) NonanalyticValues(s, r.gauss_end + 1, r.nonanalytic_end, tau, delta, c);
   if (plan.special) {
     for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
       if (!separable(f, s, k)) c.value[k] = 0.0;  // summed on their own
@@ -251,22 +249,6 @@ void product_sums3(const double* v, const double* f, const double* const h[3], i
   for (int j = 0; j < 3; ++j) out[j] = (lane[j][0] + lane[j][1]) + (lane[j][2] + lane[j][3]);
 }
 
-// The sums over the nonanalytic terms, built for itau when they are not yet:
-// all tau orders at once, or the delta orders alone for itau = 0.
-const NonanalyticSums& nonanalytic_sums(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, int itau,
-                                        double tau, double delta) {
-  const int max_tau = itau > 0 ? kHelmholtzOrders - 1 : 0;
-  if (c.nonanalytictau < max_tau) {
-    const Ranges r(plan);
-    for (auto& row : c.nonanalyticsum) row.fill(0.0);
-    for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) {
-      AddNonanalyticDerivatives(s, k, c.nonanalytic[k], max_tau, tau, delta, c.nonanalyticsum);
-    }
-    c.nonanalytictau = max_tau;
-  }
-  return c.nonanalyticsum;
-}
-
 double derivative_sum(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, int itau, int idel, double tau,
                       double delta) {
   const Ranges r(plan);
@@ -275,7 +257,9 @@ double derivative_sum(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c,
   const double* hj = c.h[idel].data();
   double sum = product_sum(v, fi, hj, 1, r.gauss_end);
   if (r.nterms > r.nonanalytic_end) sum += product_sum(v, fi, hj, r.nonanalytic_end + 1, r.nterms);
-  if (plan.nnonanalytic > 0) sum += nonanalytic_sums(s, plan, c, itau, tau, delta)[itau][idel];
+  if (r.nonanalytic_end > r.gauss_end) {
+    AddNonanalyticDerivatives(s, r.gauss_end + 1, r.nonanalytic_end, itau, idel, tau, delta, c, sum);
+  }
   return sum + special_sum(s, plan, itau, idel, tau, delta);
 }
 
@@ -291,7 +275,9 @@ void density_derivative_sums(std::size_t s, const HelmholtzPlan& plan, HlmSlotCa
     for (int j = 0; j < 3; ++j) out[j] += more[j];
   }
   for (int j = 0; j < 3; ++j) {
-    if (plan.nnonanalytic > 0) out[j] += nonanalytic_sums(s, plan, c, 0, tau, delta)[0][j + 1];
+    if (r.nonanalytic_end > r.gauss_end) {
+      AddNonanalyticDerivatives(s, r.gauss_end + 1, r.nonanalytic_end, 0, j + 1, tau, delta, c, out[j]);
+    }
     out[j] = out[j] + special_sum(s, plan, 0, j + 1, tau, delta);
   }
 }
@@ -307,7 +293,6 @@ bool make_current(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, dou
   const bool delta_changed = !(std::abs(delta - c.delta) <= kSameState * delta);
   if (!tau_changed && !delta_changed) return false;
   for (auto& row : c.valid) row.fill(0);
-  c.nonanalytictau = -1;
   if (tau_changed) {
     build_tau_parts(s, plan, c, tau);
     c.taufactors = false;
