@@ -20,10 +20,10 @@ double off_zero(double x) {
   return x < 0.0 ? -kSmallestShift : kSmallestShift;
 }
 
-// Orders the expansions of a state are kept to, each holding those before it
-// but kDelta and kSecond: delta orders alone (what a density iteration asks),
-// total orders up to 2 (a property set), up to 3, and every order.
-enum Orders : std::int32_t { kNone = -1, kDelta, kSecond, kThird, kAll };
+// Orders the expansions of a state are kept to, from the cheapest: total order
+// 1 (a pressure and its temperature slope), delta orders alone (a density
+// iteration), total orders up to 2 (a property set), up to 3, and every order.
+enum Orders : std::int32_t { kNone = -1, kFirst, kDelta, kSecond, kThird, kAll };
 
 double sign_of(double u) { return u < 0.0 ? -1.0 : 1.0; }
 
@@ -113,6 +113,7 @@ void expand(const Parameters& p, double tau, double delta, NonanalyticFactors& n
 
 bool holds(std::int32_t orders, int itau, int idel) {
   switch (orders) {
+    case kFirst: return itau + idel <= 1;
     case kDelta: return itau == 0;
     case kSecond: return itau + idel <= 2;
     case kThird: return itau + idel <= 3;
@@ -121,20 +122,18 @@ bool holds(std::int32_t orders, int itau, int idel) {
   }
 }
 
-// Whether `orders` hold every order `held` does.
-bool holds_all(std::int32_t orders, std::int32_t held) { return held == kNone || orders == held || orders >= kThird; }
-
-// Widens the orders of the expansions of terms first..last to the first that
-// hold (itau, idel) and every order held so far.
+// Expands the terms first..last to the first orders, from those held, that hold
+// (itau, idel). Orders held before may be dropped (kDelta for kSecond): their
+// results are kept by PHIHLM, and an expansion to other orders gives the same.
 void expand_to(std::size_t s, int first, int last, int itau, int idel, double tau, double delta, HlmSlotCache& c) {
-  const std::int32_t held = c.nonanalyticorders;
-  if (holds(held, itau, idel)) return;
-  std::int32_t orders = kDelta;
-  while (!holds(orders, itau, idel) || !holds_all(orders, held)) ++orders;
+  std::int32_t orders = c.nonanalyticorders;
+  if (holds(orders, itau, idel)) return;
+  while (!holds(orders, itau, idel)) ++orders;
   for (int k = first; k <= last; ++k) {
     const Parameters p(s, k);
     NonanalyticFactors& n = c.nonanalytic[k];
     switch (orders) {
+      case kFirst: expand<FixedJet<1, 1, 1>>(p, tau, delta, n); break;
       case kDelta: expand<FixedJet<0, 3, 3>>(p, tau, delta, n); break;
       case kSecond: expand<FixedJet<2, 2, 2>>(p, tau, delta, n); break;
       case kThird: expand<FixedJet<3, 3, 3>>(p, tau, delta, n); break;
@@ -159,8 +158,8 @@ void AddNonanalyticDerivatives(std::size_t s, int first, int last, int itau, int
                                HlmSlotCache& c, double& sum) {
   make_factors_current(s, first, last, tau, delta, c);
   expand_to(s, first, last, itau, idel, tau, delta, c);
-  const double tau_scale = std::pow(tau, itau);
-  const double delta_scale = std::pow(delta, idel);
+  const double tau_scale = PowerOf(tau, itau);
+  const double delta_scale = PowerOf(delta, idel);
   for (int k = first; k <= last; ++k) {
     sum += c.nonanalytic[k].taylor[itau][idel] * kFactorial[itau] * kFactorial[idel] * tau_scale * delta_scale;
   }
