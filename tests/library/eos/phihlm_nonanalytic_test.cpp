@@ -1,43 +1,98 @@
 // The nonanalytic terms of the Helmholtz term sum, every derivative order
-// against the term's formula composed step by step in truncated Taylor series
-// of both variables (an evaluation that shares nothing with the term sum's
-// own, which uses that Dl is a quadratic in tau).
+// against a second derivation of the term's derivatives that shares nothing
+// with the term sum's (which composes the term in Taylor series of both
+// variables): psi and the powers of tau and delta split into a tau and a delta
+// factor, and Dl = theta^2 + Bc (u^2)^ae is a quadratic in tau, so every
+// derivative follows from series in delta alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "library/eos/feq_loader.h"
 #include "library/eos/feq_terms.h"
 #include "library/eos/phihlm.h"
-#include "library/eos/taylor_jet.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {
 
-// tau^i delta^j d^(i+j) v / (dtau^i ddelta^j) of the nonanalytic term k of slot 1,
-// from its formula: u = delta - 1 and w = 1 - tau kept at least 1e-10 from 0,
-// theta = w + Ac |u|^(1/beta), Dl = theta^2 + Bc (u^2)^ae,
-// v = a tau^t delta^d Dl^b exp(-Cn u^2 - D (tau - 1)^2).
+// Taylor coefficients c[n] = f^(n) / n!, n = 0..3, of a function of one variable.
+using Series = std::array<double, 4>;
+
+Series operator*(const Series& a, const Series& b) {
+  Series r{};
+  for (int n = 0; n < 4; ++n) {
+    for (int k = 0; k <= n; ++k) r[n] += a[k] * b[n - k];
+  }
+  return r;
+}
+Series operator*(double x, Series a) {
+  for (double& c : a) c *= x;
+  return a;
+}
+Series operator+(Series a, const Series& b) {
+  for (int n = 0; n < 4; ++n) a[n] += b[n];
+  return a;
+}
+
+// c (x0 + h)^p about x0 from lead = c x0^p; with x0 = u and lead = c |u|^p, the
+// series of c |u|^p (|u + h| = |u| + sign(u) h).
+Series binomial(double lead, double p, double x0) {
+  Series r{lead};
+  for (int n = 1; n < 4; ++n) r[n] = r[n - 1] * (p - n + 1) / (n * x0);
+  return r;
+}
+
+// lead exp(alpha h + gamma h^2).
+Series gaussian(double lead, double alpha, double gamma) {
+  return lead * Series{1.0, alpha, 0.5 * alpha * alpha + gamma, alpha * (alpha * alpha / 6.0 + gamma)};
+}
+
+// g^p (n g0 f_n = sum_k ((p + 1) k - n) g_k f_(n-k)).
+Series power(const Series& g, double p) {
+  Series f{std::pow(g[0], p)};
+  for (int n = 1; n < 4; ++n) {
+    double s = 0.0;
+    for (int k = 1; k <= n; ++k) s += ((p + 1.0) * k - n) * g[k] * f[n - k];
+    f[n] = s / (n * g[0]);
+  }
+  return f;
+}
+
+double off_zero(double x) { return std::abs(x) < 1e-10 ? (x < 0.0 ? -1e-10 : 1e-10) : x; }
+
+// tau^i delta^j d^(i+j) v / (dtau^i ddelta^j) of nonanalytic term k of slot 1,
+// v = a tau^t delta^d Dl^b psi with u = delta - 1 and w = 1 - tau kept 1e-10
+// from 0, theta = w + Ac |u|^(1/beta), Dl = theta^2 + Bc (u^2)^ae and
+// psi = exp(-Cn u^2 - D (tau - 1)^2); i, j = 0..3.
 double term_by_formula(int k, int i, int j, double tau, double delta) {
   const FeqTerms& f = FEQTERMS;
-  const double u0 = std::abs(delta - 1.0) < 1e-10 ? (delta < 1.0 ? -1e-10 : 1e-10) : delta - 1.0;
-  const double w0 = std::abs(1.0 - tau) < 1e-10 ? (tau > 1.0 ? -1e-10 : 1e-10) : 1.0 - tau;
-  Jet u = constant(u0, 3, 3);
-  u.c[0][1] = 1.0;
-  Jet w = constant(w0, 3, 3);
-  w.c[1][0] = -1.0;
-  const Jet abs_u = (u0 < 0.0 ? -1.0 : 1.0) * u;
-  const Jet theta = w + f.gammafeq[1][k] * power(abs_u, 1.0 / f.betafeq[1][k]);
-  const Jet dl = theta * theta + f.p11feq[1][k] * power(u * u, f.p12feq[1][k]);
-  const Jet psi = exponential((-f.deltafeq[1][k]) * (u * u) + (-f.p10feq[1][k]) * (w * w));
-  const Jet v = f.afeq[1][k] * (power(tau_variable(tau, 3, 3), f.tifeq[1][k]) *
-                                power(delta_variable(delta, 3, 3), f.difeq[1][k]) * power(dl, f.alphafeq[1][k]) * psi);
+  const double a = f.afeq[1][k], t = f.tifeq[1][k], d = f.difeq[1][k], b = f.alphafeq[1][k];
+  const double beta = f.betafeq[1][k], ac = f.gammafeq[1][k], cn = f.deltafeq[1][k];
+  const double dd = f.p10feq[1][k], bc = f.p11feq[1][k], ae = f.p12feq[1][k];
+  const double u = off_zero(delta - 1.0), w = off_zero(1.0 - tau);
+  // In h = tau - tau0: tau^t exp(-D (w - h)^2); in delta: delta^d exp(-Cn u^2).
+  const Series tau_part = binomial(std::pow(tau, t), t, tau) * gaussian(std::exp(-dd * w * w), 2.0 * dd * w, -dd);
+  const Series delta_part = binomial(std::pow(delta, d), d, delta) * gaussian(std::exp(-cn * u * u), -2.0 * cn * u, -cn);
+  // theta = (w - h) + th(delta): Dl = A0 + A1 h + h^2 with A0 = th'^2 + Bc |u|^(2 ae), A1 = -2 th', th' = th + w.
+  Series theta = binomial(ac * std::pow(std::abs(u), 1.0 / beta), 1.0 / beta, u);
+  theta[0] += w;
+  const Series a0 = theta * theta + binomial(bc * std::pow(std::abs(u), 2.0 * ae), 2.0 * ae, u);
+  const Series a1 = -2.0 * theta;
+  // Coefficients of h^0..3 of (A0 + A1 h + h^2)^b.
+  const double c2 = b * (b - 1.0) / 2.0, c3 = c2 * (b - 2.0) / 3.0;
+  const std::array<Series, 4> rows = {power(a0, b), b * (power(a0, b - 1.0) * a1),
+                                      c2 * (power(a0, b - 2.0) * (a1 * a1)) + b * power(a0, b - 1.0),
+                                      c3 * (power(a0, b - 3.0) * (a1 * a1 * a1)) + (2.0 * c2) * (power(a0, b - 2.0) * a1)};
+  Series in_delta{};
+  for (int p = 0; p <= i; ++p) in_delta = in_delta + tau_part[i - p] * rows[p];
+  const Series v = a * (in_delta * delta_part);
   const double factorial[] = {1.0, 1.0, 2.0, 6.0};
-  return v.c[i][j] * factorial[i] * factorial[j] * std::pow(tau, i) * std::pow(delta, j);
+  return v[j] * factorial[i] * factorial[j] * std::pow(tau, i) * std::pow(delta, j);
 }
 
 class NonanalyticTerms : public ::testing::Test {
@@ -80,18 +135,20 @@ TEST_F(NonanalyticTerms, EveryOrderOfEveryTermMatchesTheFormula) {
     ASSERT_GT(last, first);  // at least two nonanalytic terms
     for (int k = first; k <= last; ++k) {
       keep_only(file, k);
-      // With the cache, highest orders first, so that the delta orders are read
-      // from the table of every tau order; without it, each order on its own.
-      for (bool cache : {true, false}) {
-        LIBFLAGS.lcache1 = cache;
+      // With the cache, the orders rising (each state's expansion widened step by
+      // step, as a flash asks) and falling (every order from the widest one);
+      // without it, each order from the smallest expansion holding it.
+      for (int pass = 0; pass < 3; ++pass) {
+        LIBFLAGS.lcache1 = pass < 2;
         for (const auto& s : states) {
-          for (int n = 15; n >= 0; --n) {
+          for (int m = 0; m < 16; ++m) {
+            const int n = pass == 0 ? m : 15 - m;
             const int i = n / 4, j = n % 4;
-          SCOPED_TRACE(std::string(file) + " term " + std::to_string(k) + " tau " + std::to_string(s[0]) +
-                       " delta " + std::to_string(s[1]) + " order (" + std::to_string(i) + ", " +
-                       std::to_string(j) + ")");
-          const double expected = term_by_formula(k, i, j, s[0], s[1]);
-          ASSERT_TRUE(std::isfinite(expected));
+            SCOPED_TRACE(std::string(file) + " term " + std::to_string(k) + " tau " + std::to_string(s[0]) +
+                         " delta " + std::to_string(s[1]) + " order (" + std::to_string(i) + ", " +
+                         std::to_string(j) + ")");
+            const double expected = term_by_formula(k, i, j, s[0], s[1]);
+            ASSERT_TRUE(std::isfinite(expected));
             EXPECT_NEAR(PHIHLM(1, i, j, s[0], s[1]), expected, 1e-12 * std::max(std::abs(expected), 1e-300));
           }
         }
