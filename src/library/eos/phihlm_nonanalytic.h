@@ -4,9 +4,10 @@
 // expansions in both variables, exact to rounding for every order. The
 // powers and exponentials of a term are kept per slot for the exact state they
 // were formed at (a tau-only or delta-only change forms only its own), and the
-// expansions of a state are formed once, to every order asked so far, instead
-// of once per order: a coefficient does not depend on the orders kept beside
-// it, so every result is the one an expansion to its own order gives.
+// expansions of a state are kept to the orders asked, widened when a higher
+// one is asked, instead of formed once per order: a coefficient does not
+// depend on the orders kept beside it, so every result is, to the bit, the one
+// an expansion to its own order gives.
 #include <cstddef>
 
 #include "library/eos/feq_terms.h"
