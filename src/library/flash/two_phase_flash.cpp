@@ -4,6 +4,7 @@
 #include "library/flash/two_phase_flash.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "library/eos/limits_check.h"
@@ -18,6 +19,7 @@
 #include "library/flash/phase_split.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/flash/two_phase_isobar_store.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/setup/lib_flags.h"
@@ -47,6 +49,7 @@ constexpr double kNearCriticalDensities = 0.2;  // vapour over liquid density ab
 // faster steps ran into more failed splits (R454C at 120 K, 0.001 kPa).
 constexpr double kLowPressure = 1.0;
 constexpr int kCustomText = 777;  // sub-code: the second text is the whole message body
+constexpr int kMaxKnown = 2 + kIsobarStatesPerSlot + kMaxPasses;  // the ends, the kept states and every pass
 
 // Saturation bounds of one call (arguments 7 to 14 of ABFL2).
 struct Bounds {
@@ -94,7 +97,20 @@ struct Ab2 {
   double x_bubble = 0.0, x_dew = 0.0, r_dew = 0.0;
   IterState it;
   CompVec xsave{}, ysave{};
+  // At given P with h, s or e: the states kept at this pressure, and the
+  // points of the residual known so far (the ends, those states and the
+  // passes) when there are such states.
+  const TwoPhaseIsobarStore::Slot* isobar = nullptr;
+  struct Known {
+    double x = 0.0, f = 0.0;
+  };
+  std::array<Known, kMaxKnown> known{};
+  int n_known = 0;
 };
+
+void add_known(Ab2& a, double x, double f) {
+  if (a.n_known < kMaxKnown) a.known[static_cast<std::size_t>(a.n_known++)] = {x, f};
+}
 
 double hsep(const Ab2& a, double T, double D, const CompVec& comp) {
   double v = 0.0;
@@ -422,6 +438,47 @@ void quadratic_step(const Ab2& a, const Pass& last, double current, double f, do
   if (std::isfinite(x) && x > std::min(current, other) && x < std::max(current, other)) next = x;
 }
 
+// The iterate from the known points of the residual: the inverse quadratic
+// through the nearest point of each sign and the next nearest, where it
+// falls between the first two; the secant between them otherwise. NaN
+// without points of both signs.
+double from_known_points(const Ab2& a) {
+  int neg = -1, pos = -1;
+  const auto size = [&a](int i) { return std::abs(a.known[static_cast<std::size_t>(i)].f); };
+  for (int i = 0; i < a.n_known; ++i) {
+    const double f = a.known[static_cast<std::size_t>(i)].f;
+    if (f == 0.0) return a.known[static_cast<std::size_t>(i)].x;
+    int& side = f < 0.0 ? neg : pos;
+    if (side < 0 || size(i) < size(side)) side = i;
+  }
+  if (neg < 0 || pos < 0) return std::nan("");
+  int third = -1;
+  for (int i = 0; i < a.n_known; ++i) {
+    if (i != neg && i != pos && (third < 0 || size(i) < size(third))) third = i;
+  }
+  const auto& n = a.known[static_cast<std::size_t>(neg)];
+  const auto& p = a.known[static_cast<std::size_t>(pos)];
+  double x = std::nan("");
+  if (third >= 0) {
+    const auto& t = a.known[static_cast<std::size_t>(third)];
+    x = inverse_quadratic(n.x, n.f, p.x, p.f, t.x, t.f);
+  }
+  if (!(x > std::min(n.x, p.x) && x < std::max(n.x, p.x))) x = n.x - n.f * (p.x - n.x) / (p.f - n.f);
+  return x;
+}
+
+// The first pass from the states kept at the pressure: the temperature from
+// the known points, the phases of the kept state nearest in temperature.
+void estimate_from_isobar(const Ab2& a, State& s, double& iterate) {
+  const TwoPhaseState* nearest = nullptr;
+  for (int i = 0; i < a.isobar->count; ++i) {
+    const TwoPhaseState& kept = a.isobar->states[static_cast<std::size_t>(i)];
+    if (nearest == nullptr || std::abs(kept.T - iterate) < std::abs(nearest->T - iterate)) nearest = &kept;
+  }
+  s.T = iterate;
+  s.x = nearest->x, s.y = nearest->y, s.Dl = nearest->Dl, s.Dv = nearest->Dv, s.q = nearest->q;
+}
+
 Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
   const double P0 = s.P, T0 = s.T;
   double Tp = s.T, qp = s.q;
@@ -435,7 +492,8 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     if (a.c1 == 'T') s.P = iter_value;
     else s.T = iter_value;
     if (a.c1 != 'D' && (j == 1 || reestimate >= 1)) {
-      if (j > 1 || !estimate_from_bounds(a, b, s, iter_value)) estimate_phases(a, b, s, k, qp, Tp, iter_value);
+      if (j == 1 && a.isobar != nullptr) estimate_from_isobar(a, s, iter_value);
+      else if (j > 1 || !estimate_from_bounds(a, b, s, iter_value)) estimate_phases(a, b, s, k, qp, Tp, iter_value);
       reestimate = 0;
       if (retry_at > 0.0) s.T = iter_value = retry_at;
     }
@@ -488,7 +546,11 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
       k = 0;
       continue;
     }
-    if (std::abs(f) < accepted_residual(a, s) && j > 1) return Go::kExit;
+    if (std::abs(f) < accepted_residual(a, s) && j > 1) {
+      if (a.ends_known && a.c1 == 'P' && a.c2 != 'Q' && a.c2 != 'P' && s.ierr == 0)
+        KeepIsobarState(s.P, *a.z, a.ib, {s.T, a.b2 - f * a.scale, s.q, s.Dl, s.Dv, s.x, s.y});
+      return Go::kExit;
+    }
     span_T.narrow(s.T, f);
     a.it.xh[hist::kNewest] = iter_value;
     a.it.fh[hist::kNewest] = f;
@@ -497,6 +559,11 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     if (a.c1 == 'D' && j == 1) iter_value = 0.95 * current;
     if (a.c1 != 'D') full_secant(last, a.it, current, f, iter_value);
     if (a.c1 != 'D') quadratic_step(a, last, current, f, iter_value);
+    if (a.isobar != nullptr) {
+      add_known(a, current, f);
+      const double x = from_known_points(a);
+      if (std::isfinite(x)) iter_value = x;
+    }
     last = {true, current, f};
     span_T.keep_inside(iter_value);
     k = 0;
@@ -513,6 +580,23 @@ void no_convergence(Ab2& a, const Bounds& b, State& s, double P0, double T0) {
   // Even within 0.5 % of a saturation boundary the state left here (x = y = z
   // with the saturated densities) is no state of the blend: an error.
   ERRSET(226, 0, a.tag, " ", 0.0, 0.0, 0.0, s.ierr, s.herr);
+}
+
+// The states kept at the pressure, with the ends, as known points of the
+// residual (none when no state is kept, or the points do not bracket the root).
+void isobar_points(Ab2& a, const State& s, double rb, double rd) {
+  a.isobar = IsobarStates(s.P, *a.z, a.ib);
+  if (a.isobar == nullptr || a.isobar->count == 0) {
+    a.isobar = nullptr;
+    return;
+  }
+  add_known(a, a.x_bubble, rb);
+  add_known(a, a.x_dew, rd);
+  for (int i = 0; i < a.isobar->count; ++i) {
+    const TwoPhaseState& kept = a.isobar->states[static_cast<std::size_t>(i)];
+    add_known(a, kept.T, (a.b2 - kept.value) / a.scale);
+  }
+  if (!std::isfinite(from_known_points(a))) a.isobar = nullptr, a.n_known = 0;
 }
 
 // Steps between the bounds and the exit. Returns false for the quiet early
@@ -613,7 +697,10 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
     a.low_pressure = (a.c1 == 'T' ? std::min(b.pbub, b.pdew) : s.P) < kLowPressure;
     a.ends_known = !(a.c1 == 'P' && a.bubble_estimated) && !near_critical_bounds(b) && !a.low_pressure;
     a.x_bubble = xb, a.x_dew = xd, a.r_dew = rd;
-    if (a.c1 == 'T') {
+    if (a.ends_known && a.c1 == 'P' && a.c2 != 'Q' && a.c2 != 'P') isobar_points(a, s, rb, rd);
+    if (a.isobar != nullptr) {
+      s.T = iter_value = from_known_points(a);
+    } else if (a.c1 == 'T') {
       iter_value = 0.5 * (b.pbub + b.pdew);
     } else {
       // A narrow span (a near-azeotrope) is iterated all the same: its phases

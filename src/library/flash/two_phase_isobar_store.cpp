@@ -1,0 +1,52 @@
+#include "library/flash/two_phase_isobar_store.h"
+
+#include <algorithm>
+
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+
+thread_local constinit TwoPhaseIsobarStore ISOBARSTORE;
+
+namespace {
+
+TwoPhaseIsobarStore::Slot* find(double P, const CompVec& z, int property) {
+  if (!LIBFLAGS.lcache2) return nullptr;
+  for (auto& slot : ISOBARSTORE.slots) {
+    if (!slot.used || slot.p != P || slot.property != property) continue;
+    bool same = true;
+    for (int i = 1; i <= FLDCONST.nc && same; ++i) same = slot.z[i] == z[i];
+    if (same) return &slot;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const TwoPhaseIsobarStore::Slot* IsobarStates(double P, const CompVec& z, int property) {
+  TwoPhaseIsobarStore::Slot* slot = find(P, z, property);
+  if (slot != nullptr) slot->last_use = ++ISOBARSTORE.clock;
+  return slot;
+}
+
+void KeepIsobarState(double P, const CompVec& z, int property, const TwoPhaseState& state) {
+  if (!LIBFLAGS.lcache2) return;
+  TwoPhaseIsobarStore::Slot* slot = find(P, z, property);
+  if (slot == nullptr) {
+    auto& slots = ISOBARSTORE.slots;
+    slot = &*std::min_element(slots.begin(), slots.end(), [](const auto& a, const auto& b) {
+      return a.used != b.used ? !a.used : a.last_use < b.last_use;
+    });
+    *slot = {};
+    slot->used = true, slot->property = property, slot->p = P, slot->z = z;
+  }
+  slot->states[static_cast<std::size_t>(slot->next)] = state;
+  slot->next = (slot->next + 1) % kIsobarStatesPerSlot;
+  slot->count = std::min(slot->count + 1, kIsobarStatesPerSlot);
+  slot->last_use = ++ISOBARSTORE.clock;
+}
+
+void ResetIsobarStore() { ISOBARSTORE = TwoPhaseIsobarStore{}; }
+
+}  // namespace valmeko

@@ -1,0 +1,51 @@
+#pragma once
+// Converged two-phase states of a blend at given pressure, kept for the
+// pressure flashes with enthalpy, entropy or energy. At one pressure and
+// composition the two-phase value (h, s or e) is one smooth function of T; a
+// coil flashes many values at each of a few pressures, in turn, and the
+// states found before place the next temperature within a small fraction of
+// the glide, where the bubble and dew points alone leave the first pass some
+// 1e-3 of the span off. States are kept by the exact bits of the pressure and
+// the composition.
+#include <array>
+#include <cstdint>
+
+#include "library/setup/compositions.h"
+
+namespace valmeko {
+
+inline constexpr int kIsobarSlots = 8;          // pressures kept
+inline constexpr int kIsobarStatesPerSlot = 6;  // states kept per pressure
+
+struct TwoPhaseState {
+  double T = 0.0, value = 0.0;  // temperature and the state's h, s or e
+  double q = 0.0, Dl = 0.0, Dv = 0.0;
+  CompVec x{}, y{};
+};
+
+struct TwoPhaseIsobarStore {
+  struct Slot {
+    bool used = false;
+    int property = 0;  // the flash's property code (HSEPRP)
+    double p = 0.0;
+    CompVec z{};
+    std::array<TwoPhaseState, kIsobarStatesPerSlot> states{};
+    int count = 0, next = 0;  // states held, and the one replaced next
+    std::uint64_t last_use = 0;
+  };
+  std::array<Slot, kIsobarSlots> slots{};
+  std::uint64_t clock = 0;
+};
+
+extern thread_local constinit TwoPhaseIsobarStore ISOBARSTORE;
+
+// The states kept at P for z and the property code, nullptr when none.
+const TwoPhaseIsobarStore::Slot* IsobarStates(double P, const CompVec& z, int property);
+
+// Keeps a converged state at P (replacing the oldest of the pressure's).
+void KeepIsobarState(double P, const CompVec& z, int property, const TwoPhaseState& state);
+
+// Forgets every state (library reset).
+void ResetIsobarStore();
+
+}  // namespace valmeko
