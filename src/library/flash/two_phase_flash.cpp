@@ -546,7 +546,9 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
       k = 0;
       continue;
     }
-    if (std::abs(f) < accepted_residual(a, s) && j > 1) {
+    // A first pass placed by the states kept at the pressure is a step of the
+    // iteration already: its split is accepted as any other.
+    if (std::abs(f) < accepted_residual(a, s) && (j > 1 || a.isobar != nullptr)) {
       if (a.ends_known && a.c1 == 'P' && a.c2 != 'Q' && a.c2 != 'P' && s.ierr == 0)
         KeepIsobarState(s.P, *a.z, a.ib, {s.T, a.b2 - f * a.scale, s.q, s.Dl, s.Dv, s.x, s.y});
       return Go::kExit;

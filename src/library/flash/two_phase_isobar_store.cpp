@@ -41,6 +41,9 @@ void KeepIsobarState(double P, const CompVec& z, int property, const TwoPhaseSta
     *slot = {};
     slot->used = true, slot->property = property, slot->p = P, slot->z = z;
   }
+  for (int i = 0; i < slot->count; ++i) {
+    if (slot->states[static_cast<std::size_t>(i)].T == state.T) return;  // a state met again
+  }
   slot->states[static_cast<std::size_t>(slot->next)] = state;
   slot->next = (slot->next + 1) % kIsobarStatesPerSlot;
   slot->count = std::min(slot->count + 1, kIsobarStatesPerSlot);
