@@ -101,6 +101,7 @@ struct Ab2 {
   // points of the residual known so far (the ends, those states and the
   // passes) when there are such states.
   const TwoPhaseIsobarStore::Slot* isobar = nullptr;
+  const TwoPhaseState* repeat = nullptr;  // the kept state of a flash given the same value
   struct Known {
     double x = 0.0, f = 0.0;
   };
@@ -550,7 +551,7 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     // iteration already: its split is accepted as any other.
     if (std::abs(f) < accepted_residual(a, s) && (j > 1 || a.isobar != nullptr)) {
       if (a.ends_known && a.c1 == 'P' && a.c2 != 'Q' && a.c2 != 'P' && s.ierr == 0)
-        KeepIsobarState(s.P, *a.z, a.ib, {s.T, a.b2 - f * a.scale, s.q, s.Dl, s.Dv, s.x, s.y});
+        KeepIsobarState(s.P, *a.z, a.ib, {a.b2, s.T, a.b2 - f * a.scale, s.q, s.Dl, s.Dv, s.x, s.y});
       return Go::kExit;
     }
     span_T.narrow(s.T, f);
@@ -597,8 +598,9 @@ void isobar_points(Ab2& a, const State& s, double rb, double rd) {
   for (int i = 0; i < a.isobar->count; ++i) {
     const TwoPhaseState& kept = a.isobar->states[static_cast<std::size_t>(i)];
     add_known(a, kept.T, (a.b2 - kept.value) / a.scale);
+    if (kept.given == a.b2) a.repeat = &kept;
   }
-  if (!std::isfinite(from_known_points(a))) a.isobar = nullptr, a.n_known = 0;
+  if (!std::isfinite(from_known_points(a))) a.isobar = nullptr, a.repeat = nullptr, a.n_known = 0;
 }
 
 // Steps between the bounds and the exit. Returns false for the quiet early
@@ -710,6 +712,13 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
       s.T = s.q * b.tdew + (1.0 - s.q) * b.tbub;
       iter_value = s.T;
     }
+  }
+  if (a.repeat != nullptr) {
+    const TwoPhaseState& kept = *a.repeat;
+    s.T = kept.T, s.q = kept.q, s.Dl = kept.Dl, s.Dv = kept.Dv, s.x = kept.x, s.y = kept.y;
+    s.ierr = 0;
+    s.herr.clear();  // as the split of a converged pass leaves it
+    return true;
   }
   const double P_start = s.P, T_start = s.T;
   if (iterate(a, b, s, iter_value) == Go::kNoConvergence) no_convergence(a, b, s, P_start, T_start);

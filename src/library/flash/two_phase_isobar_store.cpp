@@ -42,7 +42,8 @@ void KeepIsobarState(double P, const CompVec& z, int property, const TwoPhaseSta
     slot->used = true, slot->property = property, slot->p = P, slot->z = z;
   }
   for (int i = 0; i < slot->count; ++i) {
-    if (slot->states[static_cast<std::size_t>(i)].T == state.T) return;  // a state met again
+    const TwoPhaseState& kept = slot->states[static_cast<std::size_t>(i)];
+    if (kept.T == state.T || kept.given == state.given) return;  // a state met again
   }
   slot->states[static_cast<std::size_t>(slot->next)] = state;
   slot->next = (slot->next + 1) % kIsobarStatesPerSlot;

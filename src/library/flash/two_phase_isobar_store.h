@@ -18,6 +18,7 @@ inline constexpr int kIsobarSlots = 8;          // pressures kept
 inline constexpr int kIsobarStatesPerSlot = 6;  // states kept per pressure
 
 struct TwoPhaseState {
+  double given = 0.0;           // the value the flash was given
   double T = 0.0, value = 0.0;  // temperature and the state's h, s or e
   double q = 0.0, Dl = 0.0, Dv = 0.0;
   CompVec x{}, y{};
@@ -42,7 +43,9 @@ extern thread_local constinit TwoPhaseIsobarStore ISOBARSTORE;
 // The states kept at P for z and the property code, nullptr when none.
 const TwoPhaseIsobarStore::Slot* IsobarStates(double P, const CompVec& z, int property);
 
-// Keeps a converged state at P (replacing the oldest of the pressure's).
+// Keeps a converged state at P (replacing the oldest of the pressure's). A
+// flash given the same value again returns the kept state, so that a repeated
+// call answers as the first did, bit for bit.
 void KeepIsobarState(double P, const CompVec& z, int property, const TwoPhaseState& state);
 
 // Forgets every state (library reset).
