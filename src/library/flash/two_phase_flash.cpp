@@ -50,6 +50,9 @@ constexpr double kNearCriticalDensities = 0.2;  // vapour over liquid density ab
 constexpr double kLowPressure = 1.0;
 constexpr int kCustomText = 777;  // sub-code: the second text is the whole message body
 constexpr int kMaxKnown = 2 + kIsobarStatesPerSlot + kMaxPasses;  // the ends, the kept states and every pass
+// Relative distance of a pressure whose kept states, mapped on this one's
+// glide, place the first pass (a coil's pressures lie some 1e-4 apart).
+constexpr double kNeighbourPressure = 0.02;
 
 // Saturation bounds of one call (arguments 7 to 14 of ABFL2).
 struct Bounds {
@@ -107,6 +110,13 @@ struct Ab2 {
   };
   std::array<Known, kMaxKnown> known{};
   int n_known = 0;
+  // Or, with no state kept at this pressure, those of a nearby pressure,
+  // mapped on this one's glide: approximate points of the residual, which
+  // place the first pass and give the slope of the step after it.
+  const TwoPhaseIsobarStore::Slot* neighbour = nullptr;
+  std::array<Known, 2 + kIsobarStatesPerSlot> mapped{};
+  std::array<double, 2 + kIsobarStatesPerSlot> mapped_q{};  // fraction of the glide of each mapped state
+  int n_mapped = 0;
 };
 
 void add_known(Ab2& a, double x, double f) {
@@ -443,29 +453,52 @@ void quadratic_step(const Ab2& a, const Pass& last, double current, double f, do
 // through the nearest point of each sign and the next nearest, where it
 // falls between the first two; the secant between them otherwise. NaN
 // without points of both signs.
-double from_known_points(const Ab2& a) {
+double from_points(const Ab2::Known* known, int count) {
   int neg = -1, pos = -1;
-  const auto size = [&a](int i) { return std::abs(a.known[static_cast<std::size_t>(i)].f); };
-  for (int i = 0; i < a.n_known; ++i) {
-    const double f = a.known[static_cast<std::size_t>(i)].f;
-    if (f == 0.0) return a.known[static_cast<std::size_t>(i)].x;
+  const auto size = [known](int i) { return std::abs(known[i].f); };
+  for (int i = 0; i < count; ++i) {
+    const double f = known[i].f;
+    if (f == 0.0) return known[i].x;
     int& side = f < 0.0 ? neg : pos;
     if (side < 0 || size(i) < size(side)) side = i;
   }
   if (neg < 0 || pos < 0) return std::nan("");
   int third = -1;
-  for (int i = 0; i < a.n_known; ++i) {
+  for (int i = 0; i < count; ++i) {
     if (i != neg && i != pos && (third < 0 || size(i) < size(third))) third = i;
   }
-  const auto& n = a.known[static_cast<std::size_t>(neg)];
-  const auto& p = a.known[static_cast<std::size_t>(pos)];
+  const auto& n = known[neg];
+  const auto& p = known[pos];
   double x = std::nan("");
   if (third >= 0) {
-    const auto& t = a.known[static_cast<std::size_t>(third)];
+    const auto& t = known[third];
     x = inverse_quadratic(n.x, n.f, p.x, p.f, t.x, t.f);
   }
   if (!(x > std::min(n.x, p.x) && x < std::max(n.x, p.x))) x = n.x - n.f * (p.x - n.x) / (p.f - n.f);
   return x;
+}
+double from_known_points(const Ab2& a) { return from_points(a.known.data(), a.n_known); }
+
+// Slope of the residual at x from the mapped points: the derivative of the
+// quadratic through the three nearest to x. NaN when fewer than three.
+double mapped_slope(const Ab2& a, double x) {
+  if (a.n_mapped < 3) return std::nan("");
+  std::array<int, 3> near{-1, -1, -1};
+  for (int k = 0; k < 3; ++k) {
+    for (int i = 0; i < a.n_mapped; ++i) {
+      if (i == near[0] || i == near[1]) continue;
+      const auto d = [&a, x](int m) { return std::abs(a.mapped[static_cast<std::size_t>(m)].x - x); };
+      if (near[static_cast<std::size_t>(k)] < 0 || d(i) < d(near[static_cast<std::size_t>(k)])) near[static_cast<std::size_t>(k)] = i;
+    }
+  }
+  const auto& p0 = a.mapped[static_cast<std::size_t>(near[0])];
+  const auto& p1 = a.mapped[static_cast<std::size_t>(near[1])];
+  const auto& p2 = a.mapped[static_cast<std::size_t>(near[2])];
+  if (p0.x == p1.x || p0.x == p2.x || p1.x == p2.x) return std::nan("");
+  // Derivative at x of the Lagrange quadratic through the three points.
+  return p0.f * ((x - p1.x) + (x - p2.x)) / ((p0.x - p1.x) * (p0.x - p2.x)) +
+         p1.f * ((x - p0.x) + (x - p2.x)) / ((p1.x - p0.x) * (p1.x - p2.x)) +
+         p2.f * ((x - p0.x) + (x - p1.x)) / ((p2.x - p0.x) * (p2.x - p1.x));
 }
 
 // The first pass from the states kept at the pressure: the temperature from
@@ -478,6 +511,20 @@ void estimate_from_isobar(const Ab2& a, State& s, double& iterate) {
   }
   s.T = iterate;
   s.x = nearest->x, s.y = nearest->y, s.Dl = nearest->Dl, s.Dv = nearest->Dv, s.q = nearest->q;
+}
+
+// The first pass from a nearby pressure's kept states: the phases of the one
+// nearest in its fraction of the glide.
+void estimate_from_neighbour(const Ab2& a, const Bounds& b, State& s, double& iterate) {
+  const double theta = (iterate - b.tbub) / (b.tdew - b.tbub);
+  int nearest = -1;
+  for (int i = 0; i < a.neighbour->count; ++i) {
+    const auto d = [&a, theta](int m) { return std::abs(a.mapped_q[static_cast<std::size_t>(m + 2)] - theta); };
+    if (nearest < 0 || d(i) < d(nearest)) nearest = i;
+  }
+  const TwoPhaseState& kept = a.neighbour->states[static_cast<std::size_t>(nearest)];
+  s.T = iterate;
+  s.x = kept.x, s.y = kept.y, s.Dl = kept.Dl, s.Dv = kept.Dv, s.q = kept.q;
 }
 
 Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
@@ -494,6 +541,7 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     else s.T = iter_value;
     if (a.c1 != 'D' && (j == 1 || reestimate >= 1)) {
       if (j == 1 && a.isobar != nullptr) estimate_from_isobar(a, s, iter_value);
+      else if (j == 1 && a.neighbour != nullptr) estimate_from_neighbour(a, b, s, iter_value);
       else if (j > 1 || !estimate_from_bounds(a, b, s, iter_value)) estimate_phases(a, b, s, k, qp, Tp, iter_value);
       reestimate = 0;
       if (retry_at > 0.0) s.T = iter_value = retry_at;
@@ -549,9 +597,11 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     }
     // A first pass placed by the states kept at the pressure is a step of the
     // iteration already: its split is accepted as any other.
-    if (std::abs(f) < accepted_residual(a, s) && (j > 1 || a.isobar != nullptr)) {
-      if (a.ends_known && a.c1 == 'P' && a.c2 != 'Q' && a.c2 != 'P' && s.ierr == 0)
-        KeepIsobarState(s.P, *a.z, a.ib, {a.b2, s.T, a.b2 - f * a.scale, s.q, s.Dl, s.Dv, s.x, s.y});
+    if (std::abs(f) < accepted_residual(a, s) && (j > 1 || a.isobar != nullptr || a.neighbour != nullptr)) {
+      if (a.ends_known && a.c1 == 'P' && a.c2 != 'Q' && a.c2 != 'P' && s.ierr == 0) {
+        const IsobarEnds ends{a.x_bubble, a.x_dew, a.b2 - a.r_bubble * a.scale, a.b2 - a.r_dew * a.scale};
+        KeepIsobarState(s.P, *a.z, a.ib, ends, {a.b2, s.T, a.b2 - f * a.scale, s.q, s.Dl, s.Dv, s.x, s.y});
+      }
       return Go::kExit;
     }
     span_T.narrow(s.T, f);
@@ -566,6 +616,12 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
       add_known(a, current, f);
       const double x = from_known_points(a);
       if (std::isfinite(x)) iter_value = x;
+    }
+    if (a.neighbour != nullptr && j == 1) {
+      // A Newton step with the mapped points' slope.
+      const double slope = mapped_slope(a, current);
+      const double x = current - f / slope;
+      if (std::isfinite(x) && x > b.tbub && x < b.tdew) iter_value = x;
     }
     last = {true, current, f};
     span_T.keep_inside(iter_value);
@@ -585,12 +641,36 @@ void no_convergence(Ab2& a, const Bounds& b, State& s, double P0, double T0) {
   ERRSET(226, 0, a.tag, " ", 0.0, 0.0, 0.0, s.ierr, s.herr);
 }
 
+// The states kept at a nearby pressure, mapped on this pressure's glide: a
+// state's fraction of the glide in temperature and in value kept. The ends
+// are mapped points too, exact ones.
+void neighbour_points(Ab2& a, const State& s, double rb, double rd) {
+  a.neighbour = NeighbourIsobar(s.P, *a.z, a.ib, kNeighbourPressure);
+  if (a.neighbour == nullptr) return;
+  const IsobarEnds& e = a.neighbour->ends;
+  const double vb = a.b2 - rb * a.scale, vd = a.b2 - rd * a.scale;
+  a.mapped[0] = {a.x_bubble, rb}, a.mapped[1] = {a.x_dew, rd};
+  a.mapped_q[0] = 0.0, a.mapped_q[1] = 1.0;
+  a.n_mapped = 2;
+  for (int i = 0; i < a.neighbour->count; ++i) {
+    const TwoPhaseState& kept = a.neighbour->states[static_cast<std::size_t>(i)];
+    const double theta = (kept.T - e.t_bubble) / (e.t_dew - e.t_bubble);
+    const double phi = (kept.value - e.v_bubble) / (e.v_dew - e.v_bubble);
+    const double T = a.x_bubble + theta * (a.x_dew - a.x_bubble), v = vb + phi * (vd - vb);
+    a.mapped_q[static_cast<std::size_t>(a.n_mapped)] = theta;
+    a.mapped[static_cast<std::size_t>(a.n_mapped++)] = {T, (a.b2 - v) / a.scale};
+  }
+  const double x = from_points(a.mapped.data(), a.n_mapped);
+  if (!std::isfinite(x) || !(x > a.x_bubble && x < a.x_dew)) a.neighbour = nullptr, a.n_mapped = 0;
+}
+
 // The states kept at the pressure, with the ends, as known points of the
 // residual (none when no state is kept, or the points do not bracket the root).
 void isobar_points(Ab2& a, const State& s, double rb, double rd) {
   a.isobar = IsobarStates(s.P, *a.z, a.ib);
   if (a.isobar == nullptr || a.isobar->count == 0) {
     a.isobar = nullptr;
+    neighbour_points(a, s, rb, rd);
     return;
   }
   add_known(a, a.x_bubble, rb);
@@ -704,6 +784,8 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
     if (a.ends_known && a.c1 == 'P' && a.c2 != 'Q' && a.c2 != 'P') isobar_points(a, s, rb, rd);
     if (a.isobar != nullptr) {
       s.T = iter_value = from_known_points(a);
+    } else if (a.neighbour != nullptr) {
+      s.T = iter_value = from_points(a.mapped.data(), a.n_mapped);
     } else if (a.c1 == 'T') {
       iter_value = 0.5 * (b.pbub + b.pdew);
     } else {

@@ -1,6 +1,7 @@
 #include "library/flash/two_phase_isobar_store.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "library/setup/lib_flags.h"
 #include "library/setup/setup_blocks.h"
@@ -11,13 +12,17 @@ thread_local constinit TwoPhaseIsobarStore ISOBARSTORE;
 
 namespace {
 
+bool same_composition(const CompVec& a, const CompVec& b) {
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 TwoPhaseIsobarStore::Slot* find(double P, const CompVec& z, int property) {
   if (!LIBFLAGS.lcache2) return nullptr;
   for (auto& slot : ISOBARSTORE.slots) {
-    if (!slot.used || slot.p != P || slot.property != property) continue;
-    bool same = true;
-    for (int i = 1; i <= FLDCONST.nc && same; ++i) same = slot.z[i] == z[i];
-    if (same) return &slot;
+    if (slot.used && slot.p == P && slot.property == property && same_composition(slot.z, z)) return &slot;
   }
   return nullptr;
 }
@@ -30,7 +35,18 @@ const TwoPhaseIsobarStore::Slot* IsobarStates(double P, const CompVec& z, int pr
   return slot;
 }
 
-void KeepIsobarState(double P, const CompVec& z, int property, const TwoPhaseState& state) {
+const TwoPhaseIsobarStore::Slot* NeighbourIsobar(double P, const CompVec& z, int property, double within) {
+  if (!LIBFLAGS.lcache2) return nullptr;
+  const TwoPhaseIsobarStore::Slot* nearest = nullptr;
+  for (const auto& slot : ISOBARSTORE.slots) {
+    if (!slot.used || slot.count < 2 || slot.p == P || slot.property != property) continue;
+    if (!(std::abs(slot.p - P) <= within * P) || !same_composition(slot.z, z)) continue;
+    if (nearest == nullptr || std::abs(slot.p - P) < std::abs(nearest->p - P)) nearest = &slot;
+  }
+  return nearest;
+}
+
+void KeepIsobarState(double P, const CompVec& z, int property, const IsobarEnds& ends, const TwoPhaseState& state) {
   if (!LIBFLAGS.lcache2) return;
   TwoPhaseIsobarStore::Slot* slot = find(P, z, property);
   if (slot == nullptr) {
@@ -39,7 +55,7 @@ void KeepIsobarState(double P, const CompVec& z, int property, const TwoPhaseSta
       return a.used != b.used ? !a.used : a.last_use < b.last_use;
     });
     *slot = {};
-    slot->used = true, slot->property = property, slot->p = P, slot->z = z;
+    slot->used = true, slot->property = property, slot->p = P, slot->ends = ends, slot->z = z;
   }
   for (int i = 0; i < slot->count; ++i) {
     const TwoPhaseState& kept = slot->states[static_cast<std::size_t>(i)];

@@ -24,11 +24,17 @@ struct TwoPhaseState {
   CompVec x{}, y{};
 };
 
+// The bubble and dew points of a pressure: temperatures and values.
+struct IsobarEnds {
+  double t_bubble = 0.0, t_dew = 0.0, v_bubble = 0.0, v_dew = 0.0;
+};
+
 struct TwoPhaseIsobarStore {
   struct Slot {
     bool used = false;
     int property = 0;  // the flash's property code (HSEPRP)
     double p = 0.0;
+    IsobarEnds ends{};
     CompVec z{};
     std::array<TwoPhaseState, kIsobarStatesPerSlot> states{};
     int count = 0, next = 0;  // states held, and the one replaced next
@@ -43,10 +49,14 @@ extern thread_local constinit TwoPhaseIsobarStore ISOBARSTORE;
 // The states kept at P for z and the property code, nullptr when none.
 const TwoPhaseIsobarStore::Slot* IsobarStates(double P, const CompVec& z, int property);
 
+// The pressure nearest to P within `within` of it (relative) that holds at
+// least two states for z and the property, P itself excluded; nullptr when none.
+const TwoPhaseIsobarStore::Slot* NeighbourIsobar(double P, const CompVec& z, int property, double within);
+
 // Keeps a converged state at P (replacing the oldest of the pressure's). A
 // flash given the same value again returns the kept state, so that a repeated
 // call answers as the first did, bit for bit.
-void KeepIsobarState(double P, const CompVec& z, int property, const TwoPhaseState& state);
+void KeepIsobarState(double P, const CompVec& z, int property, const IsobarEnds& ends, const TwoPhaseState& state);
 
 // Forgets every state (library reset).
 void ResetIsobarStore();
