@@ -18,6 +18,9 @@
 #include "library/properties/fugacities.h"
 #include "library/eos/pressure.h"
 #include "library/properties/pressure.h"
+#include "library/setup/fluid_strings.h"
+#include "library/setup/mixture_file.h"
+#include "library/setup/switches.h"
 
 namespace valmeko {
 namespace {
@@ -77,17 +80,33 @@ void expect_state(const State& r, const CompVec& z, char letter, double b, const
   EXPECT_NEAR(value, b, 1e-7 * std::abs(b)) << where;
 }
 
+// A project blend, or the blend of a mixture file (R448A: five components,
+// a glide of some 5 K).
 struct Case {
   const setup_test::ProjectBlend* blend;
+  const char* mixture_file;
   double P;  // kPa
+  std::string name() const { return blend != nullptr ? blend->name : mixture_file; }
+  CompVec load() const {
+    if (blend != nullptr) return setup_test::LoadProjectBlend(*blend);
+    SETHPATH(PROJECT_DATA_DIR);
+    CompVec z{};
+    int ierr = 0;
+    SETMIXTURE(mixture_file, z, ierr);
+    EXPECT_LE(ierr, 0) << mixture_file;
+    return z;
+  }
 };
-const Case kCases[] = {{&setup_test::kR410A, 2700.0}, {&setup_test::kR407C, 1500.0}, {&setup_test::kR404A, 1800.0}};
+const Case kCases[] = {{&setup_test::kR410A, nullptr, 2700.0},
+                       {&setup_test::kR407C, nullptr, 1500.0},
+                       {&setup_test::kR404A, nullptr, 1800.0},
+                       {nullptr, "R448A", 2200.0}};
 
 class PressureFlashStore : public setup_test::FreshLibrary {};
 
 TEST_F(PressureFlashStore, FlashesAtPressuresMetBeforeGiveTheStatesOfAFreshLibrary) {
   for (const Case& c : kCases) {
-    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const CompVec z = c.load();
     // A coil's pressures: a few close together, visited in turn, and one 1.5 % off.
     const double pressures[] = {c.P, c.P * (1.0 - 1e-4), c.P * (1.0 + 3e-4), c.P * 1.015};
     for (const char letter : {'H', 'S'}) {
@@ -103,7 +122,7 @@ TEST_F(PressureFlashStore, FlashesAtPressuresMetBeforeGiveTheStatesOfAFreshLibra
       for (const double b : values) {
         for (const double P : pressures) {
           const State r = pb_flash(letter, P, b, z);
-          expect_state(r, z, letter, b, std::string(c.blend->name) + " " + letter + " P " + std::to_string(P) + " value " +
+          expect_state(r, z, letter, b, c.name() + " " + letter + " P " + std::to_string(P) + " value " +
                                             std::to_string(b));
           kept.push_back(r);
         }
@@ -124,7 +143,7 @@ TEST_F(PressureFlashStore, FlashesAtPressuresMetBeforeGiveTheStatesOfAFreshLibra
       k = 0;
       for (const double b : values) {
         for (const double P : pressures) {
-          const std::string where = std::string(c.blend->name) + " " + letter + " P " + std::to_string(P) +
+          const std::string where = c.name() + " " + letter + " P " + std::to_string(P) +
                                     " value " + std::to_string(b);
           const State f = fresh(letter, P, b, z);
           expect_state(f, z, letter, b, where + " fresh");
