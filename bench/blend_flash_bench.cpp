@@ -117,6 +117,29 @@ void BM_PHFLSH_R410A_TwoPhaseNewPressures(benchmark::State& state) {
 }
 void BM_PHFLSH_R407C_TwoPhase(benchmark::State& state) { phflsh_two_phase(state, load_r407c(), 1500.0); }
 
+// A coil's usual call: a pressure met before (here one), a new enthalpy: 97
+// enthalpies over the glide in turn, each given once per 97 calls.
+void BM_PHFLSH_R410A_TwoPhaseNewEnthalpies(benchmark::State& state) {
+  const CompVec z = load_r410a();
+  double T = 0, D = 0, Dl = 0, Dv = 0, q = 0, e = 0, hl = 0, hv = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  const double P = 2000.0;
+  valmeko::PQFLSH(P, 0.1, z, 1, T, D, Dl, Dv, x, y, e, hl, s, Cv, Cp, w, ierr, herr);
+  valmeko::PQFLSH(P, 0.9, z, 1, T, D, Dl, Dv, x, y, e, hv, s, Cv, Cp, w, ierr, herr);
+  int k = 0;
+  for (auto _ : state) {
+    const double h = hl + (hv - hl) * (k++ % 97) / 96.0;
+    valmeko::PHFLSH(P, h, z, T, D, Dl, Dv, x, y, q, e, s, Cv, Cp, w, ierr, herr);
+    benchmark::DoNotOptimize(T);
+    if (ierr > 0 || q <= 0.0 || q >= 1.0) {
+      state.SkipWithError(("PHFLSH: " + herr).c_str());
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_TPFLSH_R410A_AboveCriticalPressure)->Unit(benchmark::kMicrosecond);
@@ -126,4 +149,5 @@ BENCHMARK(BM_TPFLSH_R410A_TwoPhase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TPFLSH_R407C_InsideBubbleLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PHFLSH_R410A_TwoPhase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PHFLSH_R410A_TwoPhaseNewPressures)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PHFLSH_R410A_TwoPhaseNewEnthalpies)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PHFLSH_R407C_TwoPhase)->Unit(benchmark::kMicrosecond);

@@ -502,15 +502,37 @@ double mapped_slope(const Ab2& a, double x) {
 }
 
 // The first pass from the states kept at the pressure: the temperature from
-// the known points, the phases of the kept state nearest in temperature.
+// the known points, the phases interpolated in temperature between the two
+// kept states nearest to it (the split's Newton iteration then starts some
+// 1e-5 off rather than 1e-3), or those of the one state kept.
 void estimate_from_isobar(const Ab2& a, State& s, double& iterate) {
-  const TwoPhaseState* nearest = nullptr;
+  const TwoPhaseState* first = nullptr;
+  const TwoPhaseState* second = nullptr;
   for (int i = 0; i < a.isobar->count; ++i) {
     const TwoPhaseState& kept = a.isobar->states[static_cast<std::size_t>(i)];
-    if (nearest == nullptr || std::abs(kept.T - iterate) < std::abs(nearest->T - iterate)) nearest = &kept;
+    const double d = std::abs(kept.T - iterate);
+    if (first == nullptr || d < std::abs(first->T - iterate)) {
+      second = first, first = &kept;
+    } else if (second == nullptr || d < std::abs(second->T - iterate)) {
+      second = &kept;
+    }
   }
   s.T = iterate;
-  s.x = nearest->x, s.y = nearest->y, s.Dl = nearest->Dl, s.Dv = nearest->Dv, s.q = nearest->q;
+  s.x = first->x, s.y = first->y, s.Dl = first->Dl, s.Dv = first->Dv, s.q = first->q;
+  if (second == nullptr || second->T == first->T) return;
+  const double w = (iterate - first->T) / (second->T - first->T);
+  if (!(std::abs(w) <= 2.0)) return;  // no extrapolation far beyond the two
+  const auto between = [w](double u, double v) { return u + w * (v - u); };
+  CompVec x{}, y{};
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    x[i] = between(first->x[i], second->x[i]);
+    y[i] = between(first->y[i], second->y[i]);
+    if (!(x[i] > 0.0 && x[i] < 1.0 && y[i] > 0.0 && y[i] < 1.0) && (*a.z)[i] > 0.0) return;
+  }
+  const double Dl = between(first->Dl, second->Dl), Dv = between(first->Dv, second->Dv);
+  const double q = between(first->q, second->q);
+  if (!(Dl > Dv && Dv > 0.0 && q > 0.0 && q < 1.0)) return;
+  s.x = x, s.y = y, s.Dl = Dl, s.Dv = Dv, s.q = q;
 }
 
 // The first pass from a nearby pressure's kept states: the phases of the one

@@ -50,7 +50,7 @@ extern thread_local constinit TwoPhaseIsobarStore ISOBARSTORE;
 const TwoPhaseIsobarStore::Slot* IsobarStates(double P, const CompVec& z, int property);
 
 // The pressure nearest to P within `within` of it (relative) that holds at
-// least two states for z and the property, P itself excluded; nullptr when none.
+// least one state for z and the property, P itself excluded; nullptr when none.
 const TwoPhaseIsobarStore::Slot* NeighbourIsobar(double P, const CompVec& z, int property, double within);
 
 // Keeps a converged state at P (replacing the oldest of the pressure's). A
