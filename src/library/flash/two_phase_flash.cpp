@@ -689,7 +689,8 @@ void neighbour_points(Ab2& a, const State& s, double rb, double rd) {
 // The states kept at the pressure, with the ends, as known points of the
 // residual (none when no state is kept, or the points do not bracket the root).
 void isobar_points(Ab2& a, const State& s, double rb, double rd) {
-  a.isobar = IsobarStates(s.P, *a.z, a.ib);
+  const IsobarEnds ends{a.x_bubble, a.x_dew, a.b2 - rb * a.scale, a.b2 - rd * a.scale};
+  a.isobar = IsobarStates(s.P, *a.z, a.ib, ends);
   if (a.isobar == nullptr || a.isobar->count == 0) {
     a.isobar = nullptr;
     neighbour_points(a, s, rb, rd);

@@ -29,9 +29,16 @@ TwoPhaseIsobarStore::Slot* find(double P, const CompVec& z, int property) {
 
 }  // namespace
 
-const TwoPhaseIsobarStore::Slot* IsobarStates(double P, const CompVec& z, int property) {
+bool SameIsobarEnds(const IsobarEnds& a, const IsobarEnds& b) {
+  const double span = std::max(std::abs(a.v_dew - a.v_bubble), std::abs(a.v_bubble));
+  return std::abs(a.t_bubble - b.t_bubble) <= 1e-9 && std::abs(a.t_dew - b.t_dew) <= 1e-9 &&
+         std::abs(a.v_bubble - b.v_bubble) <= 1e-9 * span && std::abs(a.v_dew - b.v_dew) <= 1e-9 * span;
+}
+
+const TwoPhaseIsobarStore::Slot* IsobarStates(double P, const CompVec& z, int property, const IsobarEnds& ends) {
   TwoPhaseIsobarStore::Slot* slot = find(P, z, property);
-  if (slot != nullptr) slot->last_use = ++ISOBARSTORE.clock;
+  if (slot == nullptr || !SameIsobarEnds(slot->ends, ends)) return nullptr;
+  slot->last_use = ++ISOBARSTORE.clock;
   return slot;
 }
 
@@ -56,6 +63,8 @@ void KeepIsobarState(double P, const CompVec& z, int property, const IsobarEnds&
     });
     *slot = {};
     slot->used = true, slot->property = property, slot->p = P, slot->ends = ends, slot->z = z;
+  } else if (!SameIsobarEnds(slot->ends, ends)) {
+    slot->ends = ends, slot->count = 0, slot->next = 0;
   }
   for (int i = 0; i < slot->count; ++i) {
     const TwoPhaseState& kept = slot->states[static_cast<std::size_t>(i)];

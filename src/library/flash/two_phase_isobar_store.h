@@ -46,14 +46,21 @@ struct TwoPhaseIsobarStore {
 
 extern thread_local constinit TwoPhaseIsobarStore ISOBARSTORE;
 
-// The states kept at P for z and the property code, nullptr when none.
-const TwoPhaseIsobarStore::Slot* IsobarStates(double P, const CompVec& z, int property);
+// True when two sets of ends are those of one pressure under one reference
+// state (temperatures to 1e-9 K, values to 1e-9 of the span). A reference
+// state set since (SETREF resets no store) moves the values.
+bool SameIsobarEnds(const IsobarEnds& a, const IsobarEnds& b);
+
+// The states kept at P for z and the property code, nullptr when none or when
+// they were kept with other ends.
+const TwoPhaseIsobarStore::Slot* IsobarStates(double P, const CompVec& z, int property, const IsobarEnds& ends);
 
 // The pressure nearest to P within `within` of it (relative) that holds at
 // least one state for z and the property, P itself excluded; nullptr when none.
 const TwoPhaseIsobarStore::Slot* NeighbourIsobar(double P, const CompVec& z, int property, double within);
 
-// Keeps a converged state at P (replacing the oldest of the pressure's). A
+// Keeps a converged state at P (replacing the oldest of the pressure's; all
+// of them when they were kept with other ends). A
 // flash given the same value again returns the kept state, so that a repeated
 // call answers as the first did, bit for bit.
 void KeepIsobarState(double P, const CompVec& z, int property, const IsobarEnds& ends, const TwoPhaseState& state);

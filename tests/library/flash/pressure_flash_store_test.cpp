@@ -20,6 +20,7 @@
 #include "library/properties/pressure.h"
 #include "library/setup/fluid_strings.h"
 #include "library/setup/mixture_file.h"
+#include "library/setup/reference_state.h"
 #include "library/setup/switches.h"
 
 namespace valmeko {
@@ -174,6 +175,54 @@ TEST_F(PressureFlashStore, ANewSetUpForgetsTheKeptPoints) {
   expect_state(r, z, 'H', pq.h, "R32/R134a");
   EXPECT_NEAR(r.T, pq.T, 1e-6);
   EXPECT_GT(std::abs(r.T - first.T), 1.0);  // the blends' temperatures differ by kelvins
+}
+
+}  // namespace
+}  // namespace valmeko
+
+namespace valmeko {
+namespace {
+
+// SETREF resets no store: states kept under one reference state must neither
+// place nor answer the flashes under another, whose values differ by a
+// constant for the blend.
+TEST_F(PressureFlashStore, StatesKeptUnderAnotherReferenceStateAreNotUsed) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
+  const double P = 2000.0;
+  const State low = pq_flash(P, 0.0, z), high = pq_flash(P, 1.0, z);
+  ASSERT_EQ(low.ierr, 0) << low.herr;
+  std::vector<double> given;
+  for (const double q : {0.3, 0.5, 0.7}) {
+    const State r = pq_flash(P, q, z);
+    ASSERT_EQ(r.ierr, 0) << r.herr;
+    given.push_back(r.h);
+    expect_state(pb_flash('H', P, r.h, z), z, 'H', r.h, "DEF");
+  }
+  int ierr = 0;
+  std::string herr;
+  // A reference state of the caller's own, its h0 set so that the enthalpies
+  // move by 300 J/mol (the ideal-gas reference's offset is found first).
+  SETREF("OTH", 1, z, 0.0, low.s, low.T, P, ierr, herr);
+  ASSERT_LE(ierr, 0) << herr;
+  const double offset = pq_flash(P, 0.0, z).h - low.h;
+  SETREF("OTH", 1, z, 300.0 - offset, low.s, low.T, P, ierr, herr);
+  ASSERT_LE(ierr, 0) << herr;
+  const State low_new = pq_flash(P, 0.0, z);
+  const double shift = low_new.h - low.h;
+  ASSERT_GT(std::abs(shift), 1.0);
+  // The same enthalpies, still inside the glide under the new reference.
+  int inside = 0;
+  for (const double h : given) {
+    if (h <= low_new.h || h >= high.h + shift) continue;
+    ++inside;
+    const std::string where = "OTH h " + std::to_string(h);
+    const State r = pb_flash('H', P, h, z);
+    expect_state(r, z, 'H', h, where);
+    const State f = fresh('H', P, h, z);
+    EXPECT_NEAR(r.T, f.T, 1e-6) << where;
+    EXPECT_NEAR(r.q, f.q, 1e-6) << where;
+  }
+  EXPECT_GT(inside, 0) << "shift " << shift;
 }
 
 }  // namespace
