@@ -484,11 +484,11 @@ double from_known_points(const Ab2& a) { return from_points(a.known.data(), a.n_
 double mapped_slope(const Ab2& a, double x) {
   if (a.n_mapped < 3) return std::nan("");
   std::array<int, 3> near{-1, -1, -1};
-  for (int k = 0; k < 3; ++k) {
+  const auto distance = [&a, x](int m) { return std::abs(a.mapped[static_cast<std::size_t>(m)].x - x); };
+  for (int& pick : near) {
     for (int i = 0; i < a.n_mapped; ++i) {
       if (i == near[0] || i == near[1]) continue;
-      const auto d = [&a, x](int m) { return std::abs(a.mapped[static_cast<std::size_t>(m)].x - x); };
-      if (near[static_cast<std::size_t>(k)] < 0 || d(i) < d(near[static_cast<std::size_t>(k)])) near[static_cast<std::size_t>(k)] = i;
+      if (pick < 0 || distance(i) < distance(pick)) pick = i;
     }
   }
   const auto& p0 = a.mapped[static_cast<std::size_t>(near[0])];
@@ -617,8 +617,8 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
       k = 0;
       continue;
     }
-    // A first pass placed by the states kept at the pressure is a step of the
-    // iteration already: its split is accepted as any other.
+    // A first pass placed by the states kept at this or a nearby pressure is
+    // a step of the iteration already: its split is accepted as any other.
     if (std::abs(f) < accepted_residual(a, s) && (j > 1 || a.isobar != nullptr || a.neighbour != nullptr)) {
       if (a.ends_known && a.c1 == 'P' && a.c2 != 'Q' && a.c2 != 'P' && s.ierr == 0) {
         const IsobarEnds ends{a.x_bubble, a.x_dew, a.b2 - a.r_bubble * a.scale, a.b2 - a.r_dew * a.scale};
