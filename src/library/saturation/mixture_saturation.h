@@ -24,4 +24,10 @@ namespace valmeko {
 void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, double& D, double& Dl, double& Dv,
            CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr);
 
+// True when SATTP of this kind (1 to 4) without start values will start from
+// the last point of its kind for the blend z, found near the given T or P and
+// clear of the critical point: the call then needs no estimate of whether to
+// follow the envelope, nor start values.
+bool SattpStartsClearOfCritical(int kind, double T, double P, const CompVec& z);
+
 }  // namespace valmeko

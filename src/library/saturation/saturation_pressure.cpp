@@ -2,6 +2,7 @@
 // the incipient composition (XINCIP).
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <algorithm>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
+#include "library/saturation/saturation_failures.h"
 #include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/errors.h"
@@ -226,6 +228,20 @@ Finish mixture(SatPCall& c, bool caller_start, double& t, double& dl, double& dv
   return finish_mixture(c, code, ierr, herr);
 }
 
+// A blend's point that SATTP starts from the last point at a nearby pressure,
+// clear of the critical point, by SATTP alone: the start values and the
+// near-critical test of the estimate are not needed. kChecked when it failed.
+Finish mixture_from_last_point(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
+                               std::string& herr) {
+  double p = c.p, d = 0.0, q = 0.0;
+  {
+    CountGuard guard(FLASHFLAGS.sattguard);
+    SATTP(t, p, c.z, c.kph + 2, 0, d, dl, dv, x, y, q, ierr, herr);
+  }
+  if (ierr < 1 && RefineSaturationAtP(c.p, c.z, c.kph, t, dl, dv, x, y)) return Finish::kSuccess;
+  return Finish::kChecked;
+}
+
 Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
              std::string& herr) {
   PURECMP(c.z, c.icomp);
@@ -278,6 +294,16 @@ Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec
   if (found == 1) return Finish::kFromCache;
   int kguess = 1;
   const bool caller_start = t_in > -10000.0 && t_in < 0.0;
+  if (!pure && !caller_start && FLASHFLAGS.satfallback == 0 && !EnvelopeSplinesAvailable() &&
+      SattpStartsClearOfCritical(c.kph + 2, t, c.p, c.z)) {
+    if (mixture_from_last_point(c, t, dl, dv, x, y, ierr, herr) == Finish::kSuccess) {
+      PressureNewtonDensity(t, c.p, x, dl);
+      return Finish::kSuccess;
+    }
+    // Failed: the usual path, whose SATTP finds no last point any more.
+    ierr = 0;
+    herr.clear();
+  }
   if (caller_start) {
     t = -t_in;
   } else {
@@ -305,6 +331,17 @@ void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv
           int& ierr, std::string& herr) {
   if (FLASHFLAGS.sattguard > 0) return;
   if (!InputsUsable("SATP", {PositivePressure(p)}, z, ierr, herr)) return;
+  std::optional<SatFailureRequest> request;
+  if (SatFailureStoreApplies(SatRoutine::kSatP, kph)) {
+    request.emplace(SatFailureRequest{SatReply{t, p, 0.0, dl, dv, 0.0, x, y, 0, {}}, CurrentSatCacheState()});
+    SatReply args = request->args;
+    if (RecallSatFailure(SatRoutine::kSatP, kph, z, args)) {
+      t = args.t, dl = args.dl, dv = args.dv, x = args.x, y = args.y;
+      ierr = args.ierr;
+      herr = args.herr;
+      return;
+    }
+  }
   Finish finish = Finish::kChecked;
   {
     NestingGuard nesting;
@@ -324,6 +361,10 @@ void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv
     FLSHCHK("S1", t, kph == 2 || kph == 4 ? dv : dl, p, z, ierr, herr);
   }
   GETERRMSG(ierr, herr);
+  if (request) {
+    StoreSatFailure(SatRoutine::kSatP, kph, z, request->args, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr},
+                    request->found);
+  }
 }
 
 void XINCIP(CompVec& y, const CompVec& fa, const CompVec& fb, double tol, double& dprev, double& s, int& conv,
