@@ -232,6 +232,40 @@ TEST_F(BlendTwoPhaseStates, DewPointsAtTheLowestPressuresHoldTheLiquidAtThePress
   }
 }
 
+// Bubble and dew points below 0.1 kPa by TQFLSH and back by PQFLSH. Before
+// the fix the saturation solver compared ln(x phi) of the two phases, whose
+// liquid term carries the stiff liquid's pressure noise (1e-7 of P at 0.005
+// kPa), and took the density solver's vapour, settled only to 1e-10 kPa: the
+// points stopped with fugacities up to 6e-8 apart, the vapour up to 1.4e-7 off
+// in pressure, and PQFLSH returned TQFLSH's temperature only to 5e-7 K.
+TEST_F(BlendTwoPhaseStates, SaturationPointsBelowATenthOfAKilopascalAreExactEquilibria) {
+  const LowPressureDew rows[] = {{&setup_test::kR513A, 135.0130153},
+                                 {&setup_test::kR454B, 127.4244314},
+                                 {&setup_test::kR407C, 152.8915362}};
+  for (const LowPressureDew& c : rows) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    for (const double q : {0.0, 1.0}) {
+      const std::string where = std::string(c.blend->name) + " T " + std::to_string(c.T) + " q " + std::to_string(q);
+      const State tq = flash_test::TqFlash(c.T, q, z);
+      ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
+      const State pq = pq_flash(tq.P, q, z);
+      ASSERT_EQ(pq.ierr, 0) << where << " PQFLSH: " << pq.herr;
+      EXPECT_NEAR(pq.T, c.T, 1e-8) << where;
+      State results[2] = {tq, pq};
+      results[1].P = tq.P;
+      for (const State& r : results) {
+        EXPECT_NEAR(pressure_at(r.T, r.Dv, r.y) / r.P, 1.0, 1e-10) << where << " vapour";
+        CompVec fl{}, fv{};
+        int ierr = 0;
+        std::string herr;
+        FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
+        FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
+        for (int i = 1; i <= components(z); ++i) EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-10) << where << " component " << i;
+      }
+    }
+  }
+}
+
 // Bulk densities on a saturated end (the sweep's states, the saturated
 // densities to ten digits) given to TDFLSH. Before the fix the state came back
 // with the start estimate's incipient vapour (R404A at 341.46 K: fugacities
