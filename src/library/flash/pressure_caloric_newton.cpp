@@ -129,15 +129,26 @@ bool CaloricNewtonDensity(char letter, double T, double b, const CompVec& x, dou
     const Residuals r = evaluate(letter, T, d, x);
     if (!std::isfinite(r.y) || !std::isfinite(r.yD)) return false;
     const double miss = std::abs(r.y - b) / caloric_scale(letter, b, T, r.R);
-    if (last || miss <= kTolerance) {
-      D = last && miss > miss_before ? d_before : d;
+    if (last) {
+      D = miss > miss_before ? d_before : d;
+      return true;
+    }
+    const double dd = std::abs(r.yD) > 0.0 ? -(r.y - b) / r.yD : 0.0;
+    // Next to an extremum of the isotherm the value hardly moves with
+    // density, and a residual of 1e-12 still leaves D (and P) 1e-6 off: one
+    // more step, kept when it lowers the residual.
+    if (miss <= kTolerance && (std::abs(dd) <= kLastStep * d || !(std::abs(r.yD) > 0.0))) {
+      D = d;
       return true;
     }
     if (!(std::abs(r.yD) > 0.0)) return false;
-    const double dd = -(r.y - b) / r.yD;
-    if (std::abs(dd) <= kLastStep * d) last = true, d_before = d, miss_before = miss;
+    if (std::abs(dd) <= kLastStep * d || miss <= kTolerance) last = true, d_before = d, miss_before = miss;
     d += dd;
-    if (!(d > 0.0) || d < Dlo || d > Dhi) return false;
+    if (!(d > 0.0) || d < Dlo || d > Dhi) {
+      if (!last) return false;
+      D = d_before;
+      return true;
+    }
   }
   return false;
 }

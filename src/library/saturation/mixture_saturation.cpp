@@ -9,6 +9,7 @@
 #include "library/eos/critical.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/pressure_caloric_newton.h"
+#include "library/properties/fugacities.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/mixture_saturation_newton.h"
@@ -30,6 +31,7 @@ constexpr int kAboveMaxT = 121;
 constexpr int kAboveMaxP = 141;
 constexpr int kTypeThree = 156;
 constexpr int kPlaceholder = 999;
+constexpr double kFallBackEquality = 1e-6;  // largest fugacity gap of a fall-back point kept as it is
 
 bool is_bubble(int mode) { return mode == 1 || mode == 3; }
 
@@ -176,6 +178,47 @@ void liquid_at_the_pressure(double T, double P, const CompVec& x, double& D, dou
   Dl = d;
 }
 
+// Largest relative gap of the component fugacities of the two phases.
+double fugacity_gap(double T, double Dl, double Dv, const CompVec& x, const CompVec& y) {
+  CompVec fl{}, fv{};
+  int e = 0;
+  std::string h;
+  FUGX(T, Dl, x, fl, e, h);
+  if (e > 0) return 1.0;
+  FUGX(T, Dv, y, fv, e, h);
+  if (e > 0) return 1.0;
+  double gap = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (fl[i] > 0.0 || fv[i] > 0.0) gap = std::max(gap, std::abs(fl[i] - fv[i]) / std::max(fl[i], fv[i]));
+  }
+  return gap;
+}
+
+// A point of the fall-back (the substitution of SATT or SATP) holds the
+// fugacities only to its own looser tolerance (1e-6 to 1e-5 apart, far
+// below the components' triple points sometimes not at all). The Newton
+// iteration from that point finishes it; where it cannot and the phases
+// are not in equilibrium, the point is refused.
+void finish_by_newton(const sattp::Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x,
+                      CompVec& y, double& q, int& ierr, std::string& herr) {
+  sattp::Problem start = pb;
+  start.guess = start.guess_liquid = start.guess_vapour = 1;
+  double t = T, p = P, d = D, dl = Dl, dv = Dv, qq = q;
+  CompVec xx = x, yy = y;
+  int e = 0;
+  std::string h;
+  const sattp::Outcome outcome = sattp::solve(start, t, p, d, dl, dv, xx, yy, qq, e, h);
+  const bool near = std::abs(t - T) < 1e-3 * T && std::abs(p - P) < 1e-3 * P;
+  // A liquid far below the components' triple points may fail the state
+  // checks (d2P/dTdD < 0) at both points alike: then the exact one is kept.
+  const bool checks = final_tests(pb, t, p, dl, dv, xx, yy) || !final_tests(pb, T, P, Dl, Dv, x, y);
+  if (outcome == sattp::Outcome::kConverged && e == 0 && near && checks) {
+    T = t, P = p, D = d, Dl = dl, Dv = dv, x = xx, y = yy, q = qq;
+    return;
+  }
+  if (fugacity_gap(T, Dl, Dv, x, y) > kFallBackEquality) ERRSET(kNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
+}
+
 void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P, double& D, double& Dl, double& Dv,
                 CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
   if (pb.mode > 4) {
@@ -200,6 +243,7 @@ void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P,
     return;
   }
   fall_back(pb, icomp, T, P, D, Dl, Dv, x, y, q, ierr, herr);
+  if (newton && pb.mode >= 1 && ierr <= 0) finish_by_newton(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ constexpr double kStepLimit = 0.03;  // largest change of an incipient fraction 
 // Below this pressure [kPa] the density solver's vapour, settled when its
 // pressure is within 1e-10 kPa, is too loose for the fugacities: polished.
 constexpr double kDiluteVapour = 1.0;
+constexpr double kFirstStepTolerance = 1e-10;
 
 using Vector = std::array<double, kDim + 1>;  // one-based
 using Matrix = std::array<double, static_cast<std::size_t>(kDim) * kDim>;
@@ -120,7 +121,12 @@ class Newton {
       }
       previous = smax;
       if (!take_step(s, q)) return Outcome::kFailed;
-      if (smax < tol2 || P_ <= 0.0) {
+      // A step above the first step tolerance (loosened after many
+      // iterations) leaves the densities at the point before it: a stiff
+      // liquid's pressure 5 % off after a step of 2e-7 in x. One more pass
+      // solves them at the new point, and its residual decides.
+      const bool settled = smax < tol2 || P_ <= 0.0;
+      if (settled && (smax < kFirstStepTolerance || P_ <= 0.0)) {
         // The last step moved P past the vapour's density (the step
         // tolerance is absolute, in kPa): the vapour is taken at the new P.
         if ((pb_.mode == 1 || pb_.mode == 2) && std::abs(s[static_cast<std::size_t>(n)]) > 1e-12 * P_ && P_ > 0.0)
@@ -128,7 +134,7 @@ class Newton {
         return Outcome::kConverged;
       }
       ++iter;
-      if (T_ > 1e10 || iter > kMaxIterations) return Outcome::kFailed;
+      if (T_ > 1e10 || iter > kMaxIterations + (settled ? 1 : 0)) return Outcome::kFailed;
     }
   }
 
