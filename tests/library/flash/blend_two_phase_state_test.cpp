@@ -316,6 +316,23 @@ TEST_F(BlendTwoPhaseStates, SaturationPointsFarBelowTheTriplePointsAreEquilibria
   }
 }
 
+// R409A bubble points at 0.00025 and 0.047 kPa, their liquid density given
+// back to TDFLSH. The liquid resolves its pressure only to its density's last
+// digits (P(T, D) 5e-4 off the bubble pressure at 0.00025 kPa); before the fix
+// TDFLSH returned that pressure instead of the bubble point's.
+TEST_F(BlendTwoPhaseStates, DensityFlashAtALowPressureBubbleLiquidReturnsTheBubblePressure) {
+  const CompVec z = load_mixture_file("R409A");
+  for (const double T : {115.5641921, 143.8592462}) {
+    const std::string where = "R409A T " + std::to_string(T);
+    const State bubble = flash_test::TqFlash(T, 0.0, z);
+    ASSERT_EQ(bubble.ierr, 0) << where << ": " << bubble.herr;
+    const State r = td_flash(T, bubble.D, z);
+    ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
+    EXPECT_NEAR(r.P / bubble.P, 1.0, 1e-9) << where;
+    EXPECT_NEAR(r.q, 0.0, 1e-12) << where;
+  }
+}
+
 // A compressed R404A liquid next to the enthalpy minimum of its isotherm
 // (291.53 K, 5698.75 kPa): the two roots of T and h lie 1.5 kPa apart and h
 // changes by 4e-6 J/mol per kPa. THFLSH asked for the denser root stopped
