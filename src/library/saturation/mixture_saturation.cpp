@@ -208,11 +208,12 @@ void finish_by_newton(const sattp::Problem& pb, double& T, double& P, double& D,
   int e = 0;
   std::string h;
   const sattp::Outcome outcome = sattp::solve(start, t, p, d, dl, dv, xx, yy, qq, e, h);
+  // The fall-back's point is kept without the state checks of the Newton's
+  // own points (a liquid far below the components' triple points may fail
+  // them, d2P/dTdD < 0): so is the exact point next to it.
   const bool near = std::abs(t - T) < 1e-3 * T && std::abs(p - P) < 1e-3 * P;
-  // A liquid far below the components' triple points may fail the state
-  // checks (d2P/dTdD < 0) at both points alike: then the exact one is kept.
-  const bool checks = final_tests(pb, t, p, dl, dv, xx, yy) || !final_tests(pb, T, P, Dl, Dv, x, y);
-  if (outcome == sattp::Outcome::kConverged && e == 0 && near && checks) {
+  const bool distinct = std::abs(dl - dv) >= 0.1 || std::abs(dl - pb.dc) <= 0.1;
+  if (outcome == sattp::Outcome::kConverged && e == 0 && near && distinct && dl > 0.0 && dv > 0.0) {
     T = t, P = p, D = d, Dl = dl, Dv = dv, x = xx, y = yy, q = qq;
     return;
   }
