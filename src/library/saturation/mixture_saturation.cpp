@@ -194,13 +194,13 @@ double fugacity_gap(double T, double Dl, double Dv, const CompVec& x, const Comp
   return gap;
 }
 
-// A point of the fall-back (the substitution of SATT or SATP) holds the
-// fugacities only to its own looser tolerance (1e-6 to 1e-5 apart, far
-// below the components' triple points sometimes not at all). The Newton
-// iteration from that point finishes it; where it cannot and the phases
-// are not in equilibrium, the point is refused.
-void finish_by_newton(const sattp::Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x,
-                      CompVec& y, double& q, int& ierr, std::string& herr) {
+// The Newton iteration from a point of the substitution (start values given);
+// true when it converged next to it to two distinct phases. The state checks
+// of the Newton's own points are not asked: the substitution's point is kept
+// without them (a liquid far below the components' triple points may fail
+// them, d2P/dTdD < 0), and so is the exact point next to it.
+bool newton_from(const sattp::Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x,
+                 CompVec& y, double& q) {
   sattp::Problem start = pb;
   start.guess = start.guess_liquid = start.guess_vapour = 1;
   double t = T, p = P, d = D, dl = Dl, dv = Dv, qq = q;
@@ -208,15 +208,21 @@ void finish_by_newton(const sattp::Problem& pb, double& T, double& P, double& D,
   int e = 0;
   std::string h;
   const sattp::Outcome outcome = sattp::solve(start, t, p, d, dl, dv, xx, yy, qq, e, h);
-  // The fall-back's point is kept without the state checks of the Newton's
-  // own points (a liquid far below the components' triple points may fail
-  // them, d2P/dTdD < 0): so is the exact point next to it.
   const bool near = std::abs(t - T) < 1e-3 * T && std::abs(p - P) < 1e-3 * P;
   const bool distinct = std::abs(dl - dv) >= 0.1 || std::abs(dl - pb.dc) <= 0.1;
-  if (outcome == sattp::Outcome::kConverged && e == 0 && near && distinct && dl > 0.0 && dv > 0.0) {
-    T = t, P = p, D = d, Dl = dl, Dv = dv, x = xx, y = yy, q = qq;
-    return;
-  }
+  if (outcome != sattp::Outcome::kConverged || e != 0 || !near || !distinct || !(dl > 0.0) || !(dv > 0.0)) return false;
+  T = t, P = p, D = d, Dl = dl, Dv = dv, x = xx, y = yy, q = qq;
+  return true;
+}
+
+// A point of the fall-back (the substitution of SATT or SATP) holds the
+// fugacities only to its own looser tolerance (1e-6 to 1e-5 apart, far
+// below the components' triple points sometimes not at all). The Newton
+// iteration from that point finishes it; where it cannot and the phases
+// are not in equilibrium, the point is refused.
+void finish_by_newton(const sattp::Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x,
+                      CompVec& y, double& q, int& ierr, std::string& herr) {
+  if (newton_from(pb, T, P, D, Dl, Dv, x, y, q)) return;
   if (fugacity_gap(T, Dl, Dv, x, y) > kFallBackEquality) ERRSET(kNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
 }
 
@@ -248,6 +254,22 @@ void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P,
 }
 
 }  // namespace
+
+bool FinishBlendSaturation(int mode, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
+                           CompVec& y) {
+  if (mode < 1 || mode > 4) return true;
+  sattp::Problem pb;
+  pb.mode = mode;
+  pb.z = &z;
+  sattp::build_order(z, pb);
+  int e = 0;
+  std::string h;
+  CRITMX(z, pb.tc, pb.pc, pb.dc, e, h);
+  const bool bubble = mode == 1 || mode == 3;
+  double D = bubble ? Dl : Dv, q = bubble ? 0.0 : 1.0;
+  if (newton_from(pb, T, P, D, Dl, Dv, x, y, q)) return true;
+  return fugacity_gap(T, Dl, Dv, x, y) <= kFallBackEquality;
+}
 
 void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, double& D, double& Dl, double& Dv,
            CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {

@@ -24,4 +24,12 @@ namespace valmeko {
 void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, double& D, double& Dl, double& Dv,
            CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr);
 
+// A blend's bubble or dew point (mode 1 to 4 as iFlash) found by a
+// substitution, which holds the fugacities only to its own looser tolerance:
+// finished by SATTP's Newton iteration from it. True when finished (the
+// arguments then hold the exact point next to it) or when its fugacities
+// already agree to 1e-6; false when the point is no equilibrium.
+bool FinishBlendSaturation(int mode, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
+                           CompVec& y);
+
 }  // namespace valmeko
