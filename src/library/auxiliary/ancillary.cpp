@@ -57,9 +57,10 @@ double theta_of(double x, int form, AncillaryEquation which) {
 }
 
 double term_sum(const AncillaryBlock& b, std::size_t i, double theta) {
+  const double ln_theta = std::log(theta);
   double s = 0.0;
   for (std::size_t k = 1; k <= static_cast<std::size_t>(std::max(0, b.nterms[i][1])); ++k) {
-    s += b.coef[i][k] * std::exp(b.expo[i][k] * std::log(theta));
+    s += b.coef[i][k] * std::exp(b.expo[i][k] * ln_theta);
   }
   return s;
 }

@@ -167,6 +167,91 @@ bool along_the_envelope(const sattp::Problem& pb, double& T, double& P, double& 
   return true;
 }
 
+// How near the last point of the same kind must lie to start the iteration.
+// A last point whose liquid is denser than its vapour by this factor times the
+// near-critical limit of the envelope is clear of the critical point, so the
+// point asked for is too, and the estimate that decides whether to follow the
+// envelope is not needed; for one nearer the critical point that decision is
+// taken first.
+constexpr double kNearTemperature = 1.0;  // K
+constexpr double kNearPressure = 0.02;    // relative
+constexpr double kClearOfCritical = 2.0;
+// A point started from the last one must continue it: phase densities within
+// this factor of the last point's (a wrong start can end on a solution with
+// the phases swapped, which the final tests accept).
+constexpr double kSameBranch = 1.5;
+
+// Start values moved from the last point (t0, p0, incipient phase w0) to the
+// given T or P by the ratio of the K-value estimates at the two states.
+bool start_from_last_point(const sattp::Problem& pb, const SatCachePoint& last, double& T, double& P, CompVec& x,
+                           CompVec& y) {
+  const CompVec& z = *pb.z;
+  const bool given_t = pb.mode <= 2, bubble = is_bubble(pb.mode);
+  double t0 = last.t, p0 = last.p, t1 = T, p1 = P;
+  CompVec x0{}, y0{}, x1{}, y1{};
+  int e0 = 0, e1 = 0;
+  std::string h;
+  SATKEST(pb.mode, t0, p0, z, x0, y0, e0, h);
+  SATKEST(pb.mode, t1, p1, z, x1, y1, e1, h);
+  if (e0 != 0 || e1 != 0) return false;
+  if (given_t) {
+    if (!(p0 > 0.0 && p1 > 0.0)) return false;
+    P = last.p * (p1 / p0);
+  } else {
+    T = last.t + (t1 - t0);
+  }
+  const CompVec& w0 = bubble ? y0 : x0;
+  const CompVec& w1 = bubble ? y1 : x1;
+  CompVec w = bubble ? last.y : last.x;
+  double sum = 0.0;
+  for (int k = 1; k <= pb.n; ++k) {
+    const auto i = static_cast<std::size_t>(pb.order[k]);
+    if (w0[i] > 0.0 && w1[i] > 0.0) w[i] *= w1[i] / w0[i];
+    sum += w[i];
+  }
+  if (!(sum > 0.0)) return false;
+  for (int k = 1; k <= pb.n; ++k) w[static_cast<std::size_t>(pb.order[k])] /= sum;
+  x = bubble ? z : w;
+  y = bubble ? w : z;
+  return true;
+}
+
+// The last point of the kind for the same blend when it lies near the given
+// T or P and the caller gave no start values.
+bool near_last_point(const sattp::Problem& pb, double T, double P, SatCachePoint& last) {
+  if (pb.mode < 1 || pb.mode > 4 || pb.guess != 0 || FLASHFLAGS.envtrace != 0 || EnvelopeSplinesAvailable())
+    return false;
+  if (!SatCacheLastPoint(0, pb.mode, *pb.z, last)) return false;
+  return pb.mode <= 2 ? std::abs(T - last.t) <= kNearTemperature : std::abs(P - last.p) <= kNearPressure * last.p;
+}
+
+bool clear_of_critical(const SatCachePoint& last) {
+  return !NearCriticalDensities(last.dl, kClearOfCritical * last.dv);
+}
+
+// A bubble or dew point near the last one of its kind for the same blend (a
+// walk along a line, the bounds of consecutive flashes) starts from that
+// point: 2 Newton evaluations where the K-value estimates take 5-8. A start
+// that does not converge, fails the final tests or ends on a point that does
+// not continue the last one leaves the call to the usual path, as if never
+// tried.
+bool from_last_point(const sattp::Problem& pb, const SatCachePoint& last, double& T, double& P, double& D,
+                     double& Dl, double& Dv, CompVec& x, CompVec& y, double& q) {
+  sattp::Problem trial = pb;
+  trial.guess = trial.guess_liquid = trial.guess_vapour = 1;
+  double t = T, p = P, d = 0.0, dl = last.dl, dv = last.dv, qt = 0.0;
+  CompVec xt{}, yt{};
+  if (!start_from_last_point(trial, last, t, p, xt, yt)) return false;
+  int e = 0;
+  std::string h;
+  const sattp::Outcome outcome = sattp::solve_once(trial, t, p, d, dl, dv, xt, yt, qt, e, h);
+  if (outcome != sattp::Outcome::kConverged || e != 0 || !final_tests(trial, t, p, dl, dv, xt, yt)) return false;
+  const auto continues = [](double d, double d_last) { return d < kSameBranch * d_last && d_last < kSameBranch * d; };
+  if (!(dl > dv) || !continues(dl, last.dl) || !continues(dv, last.dv)) return false;
+  T = t, P = p, D = d, Dl = dl, Dv = dv, x = xt, y = yt, q = qt;
+  return true;
+}
+
 // A blend's liquid polished to the pressure of the point (and the bulk
 // density with it on a bubble point): at the lowest pressures the solvers
 // leave a stiff liquid's density a few 1e-12 off, which moves its pressure by
@@ -237,7 +322,11 @@ void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P,
   }
   const bool newton = ierr == 0 && icomp == 0 && LIBFLAGS.imixmodel != kModelPr &&
                       LIBFLAGS.imixmodel != kModelPr3;
+  SatCachePoint last;
+  const bool near = newton && near_last_point(pb, T, P, last);
+  if (near && clear_of_critical(last) && from_last_point(pb, last, T, P, D, Dl, Dv, x, y, q)) return;
   if (newton && along_the_envelope(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr)) return;
+  if (near && !clear_of_critical(last) && from_last_point(pb, last, T, P, D, Dl, Dv, x, y, q)) return;
   if (newton) {
     const sattp::Outcome outcome = sattp::solve(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr);
     if (outcome == sattp::Outcome::kConverged && ierr == 0 && final_tests(pb, T, P, Dl, Dv, x, y)) return;
@@ -269,6 +358,17 @@ bool FinishBlendSaturation(int mode, const CompVec& z, double& T, double& P, dou
   double D = bubble ? Dl : Dv, q = bubble ? 0.0 : 1.0;
   if (newton_from(pb, T, P, D, Dl, Dv, x, y, q)) return true;
   return fugacity_gap(T, Dl, Dv, x, y) <= kFallBackEquality;
+}
+
+bool SattpStartsClearOfCritical(int kind, double T, double P, const CompVec& z) {
+  int icomp = 0;
+  PURECMP(z, icomp);
+  if (icomp != 0 || LIBFLAGS.imixmodel == kModelPr || LIBFLAGS.imixmodel == kModelPr3) return false;
+  sattp::Problem pb;
+  pb.mode = kind;
+  pb.z = &z;
+  SatCachePoint last;
+  return near_last_point(pb, T, P, last) && clear_of_critical(last);
 }
 
 void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, double& D, double& Dl, double& Dv,

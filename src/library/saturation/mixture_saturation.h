@@ -32,4 +32,10 @@ void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, doubl
 bool FinishBlendSaturation(int mode, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
                            CompVec& y);
 
+// True when SATTP of this kind (1 to 4) without start values will start from
+// the last point of its kind for the blend z, found near the given T or P and
+// clear of the critical point: the call then needs no estimate of whether to
+// follow the envelope, nor start values.
+bool SattpStartsClearOfCritical(int kind, double T, double P, const CompVec& z);
+
 }  // namespace valmeko

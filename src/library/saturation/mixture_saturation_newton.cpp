@@ -361,6 +361,14 @@ void build_order(const CompVec& z, Problem& pb) {
                    [&z](int a, int b) { return z[static_cast<std::size_t>(a)] > z[static_cast<std::size_t>(b)]; });
 }
 
+namespace {
+
+double result_density(const Problem& pb, double Dl, double Dv, double q) {
+  return (pb.mode == 1 || pb.mode == 3) ? Dl : (pb.mode == 0 ? 1.0 / ((1.0 - q) / Dl + q / Dv) : Dv);
+}
+
+}  // namespace
+
 Outcome solve(Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x, CompVec& y,
               double& q, int& ierr, std::string& herr) {
   Newton newton(pb, T, P, Dl, Dv, x, y);
@@ -370,15 +378,23 @@ Outcome solve(Problem& pb, double& T, double& P, double& D, double& Dl, double& 
     bool restart = false;
     const Outcome outcome = newton.attempt(counter, restarted, restart, q, ierr, herr);
     if (!restart) {
-      if (outcome == Outcome::kConverged) {
-        D = (pb.mode == 1 || pb.mode == 3) ? Dl : (pb.mode == 0 ? 1.0 / ((1.0 - q) / Dl + q / Dv) : Dv);
-      }
+      if (outcome == Outcome::kConverged) D = result_density(pb, Dl, Dv, q);
       return outcome;
     }
     restarted = true;
     pb.guess = 0;
   }
   return Outcome::kFailed;
+}
+
+Outcome solve_once(Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x, CompVec& y,
+                   double& q, int& ierr, std::string& herr) {
+  Newton newton(pb, T, P, Dl, Dv, x, y);
+  bool restart = false;
+  const Outcome outcome = newton.attempt(1, false, restart, q, ierr, herr);
+  if (restart) return Outcome::kFailed;
+  if (outcome == Outcome::kConverged) D = result_density(pb, Dl, Dv, q);
+  return outcome;
 }
 
 }  // namespace valmeko::sattp

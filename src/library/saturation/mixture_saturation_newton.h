@@ -27,4 +27,9 @@ void build_order(const CompVec& z, Problem& pb);
 Outcome solve(Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x, CompVec& y,
               double& q, int& ierr, std::string& herr);
 
+// One attempt from the start values held in T or P, x, y, Dl, Dv (pb.guess
+// set); a divergence that would ask for new estimates is a failure.
+Outcome solve_once(Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x, CompVec& y,
+                   double& q, int& ierr, std::string& herr);
+
 }  // namespace valmeko::sattp

@@ -70,4 +70,16 @@ void SATCACHE(int mode, int icomp, int k, double& t, double& p, double& d, doubl
   found = 1;
 }
 
+bool SatCacheLastPoint(int icomp, int k, const CompVec& z, SatCachePoint& point) {
+  if (!LIBFLAGS.lcache2 || k < 1 || k > kSatCacheKinds) return false;
+  if (icomp >= 0 && LIBFLAGS.ppfflag[static_cast<std::size_t>(icomp)] != 0) return false;
+  const auto s = static_cast<std::size_t>(k);
+  const auto& c = SATCACHECMN;
+  if (FLASHFLAGS.satcachevalid[s - 1] == 0 || c.icomp[s] != icomp) return false;
+  if (icomp == 0 && !same_composition(z, c.z[s])) return false;
+  point.t = c.t[s], point.p = c.p[s], point.dl = c.dl[s], point.dv = c.dv[s];
+  point.x = c.x[s], point.y = c.y[s];
+  return true;
+}
+
 }  // namespace valmeko

@@ -28,4 +28,15 @@ extern thread_local constinit SatCacheCmn SATCACHECMN;
 void SATCACHE(int mode, int icomp, int k, double& t, double& p, double& d, double& dl, double& dv, double& q,
               CompVec& x, CompVec& y, const CompVec& z, int ierr, int& found);
 
+// A stored solution, whatever its given T or P.
+struct SatCachePoint {
+  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+};
+
+// The solution in slot k when the slot is valid and holds the same fluid as a
+// recall would match it (icomp and, for a mixture, z); the given T or P is not
+// compared. The mixture solver starts a nearby point from it.
+bool SatCacheLastPoint(int icomp, int k, const CompVec& z, SatCachePoint& point);
+
 }  // namespace valmeko

@@ -229,6 +229,20 @@ Finish mixture(SatPCall& c, bool caller_start, double& t, double& dl, double& dv
   return finish_mixture(c, code, ierr, herr);
 }
 
+// A blend's point that SATTP starts from the last point at a nearby pressure,
+// clear of the critical point, by SATTP alone: the start values and the
+// near-critical test of the estimate are not needed. kChecked when it failed.
+Finish mixture_from_last_point(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
+                               std::string& herr) {
+  double p = c.p, d = 0.0, q = 0.0;
+  {
+    CountGuard guard(FLASHFLAGS.sattguard);
+    SATTP(t, p, c.z, c.kph + 2, 0, d, dl, dv, x, y, q, ierr, herr);
+  }
+  if (ierr < 1 && RefineSaturationAtP(c.p, c.z, c.kph, t, dl, dv, x, y)) return Finish::kSuccess;
+  return Finish::kChecked;
+}
+
 Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
              std::string& herr) {
   PURECMP(c.z, c.icomp);
@@ -281,6 +295,16 @@ Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec
   if (found == 1) return Finish::kFromCache;
   int kguess = 1;
   const bool caller_start = t_in > -10000.0 && t_in < 0.0;
+  if (!pure && !caller_start && FLASHFLAGS.satfallback == 0 && !EnvelopeSplinesAvailable() &&
+      SattpStartsClearOfCritical(c.kph + 2, t, c.p, c.z)) {
+    if (mixture_from_last_point(c, t, dl, dv, x, y, ierr, herr) == Finish::kSuccess) {
+      PressureNewtonDensity(t, c.p, x, dl);
+      return Finish::kSuccess;
+    }
+    // Failed: the usual path, whose SATTP finds no last point any more.
+    ierr = 0;
+    herr.clear();
+  }
   if (caller_start) {
     t = -t_in;
   } else {

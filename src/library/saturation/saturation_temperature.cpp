@@ -15,6 +15,7 @@
 #include "library/properties/free_energy.h"
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/coexistence_newton.h"
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/mixture_substitution.h"
@@ -41,6 +42,7 @@ namespace {
 constexpr int kTemperatureTooHigh = 121;
 constexpr int kSattNotConverged = 124;
 constexpr double kDistinctRoots = 1e-6;  // relative gap between liquid and vapour roots
+constexpr double kPressureMatch = 1e-12;  // relative, where the density polish would stop at once
 
 enum class Finish {
   kCritical,    // the critical point of z with the error set
@@ -97,10 +99,16 @@ Finish melting_line(const SatTCall& c, double& p, double& dl, double& dv, int& i
   return Finish::kChecked;
 }
 
+// The liquid must lie above f Dmax and the vapour below Dmax / f.
+double phase_factor(const SatTCall& c) {
+  const double tr = c.t / c.tmax;
+  return tr < 0.95 ? 1.5 : tr < 0.99 ? 1.2 : 1.0;
+}
+
 // The Newton iteration on the pressure: equal Gibbs energies of both phases.
 bool newton_on_pressure(const SatTCall& c, double& p, double& dl, double& dv, int kguess) {
   const double tr = c.t / c.tmax;
-  const double f = tr < 0.95 ? 1.5 : tr < 0.99 ? 1.2 : 1.0;
+  const double f = phase_factor(c);
   double tol = 1e-10;
   double dp_old = 1e6;
   const int max_pass = tr < 0.5 ? 50 : 25;
@@ -145,6 +153,28 @@ bool newton_on_pressure(const SatTCall& c, double& p, double& dl, double& dv, in
     if (p > 1e5) return false;
   }
   return false;
+}
+
+// Both densities at once from the start values (two or three evaluations of
+// each phase instead of the pressure iteration's three passes of two density
+// solves and two Gibbs energies). The pressure is taken from the vapour below
+// 1 kPa and from the liquid above, as the pressure iteration takes it, and the
+// other phase follows it. False leaves p, dl and dv as they were.
+bool coexisting_pair(const SatTCall& c, double& p, double& dl, double& dv, int kguess) {
+  const double f = phase_factor(c);
+  CoexistingPair pair{dl, dv};
+  if (kguess == 0 || !CoexistenceNewton(c.t, c.z, f * c.dmax, c.dmax / f, pair)) return false;
+  const bool from_vapour = pair.pv < 1.0;
+  double ps = 0.0;
+  PRESTD(c.t, from_vapour ? pair.dv : pair.dl, c.z, ps);
+  if (!(ps > 0.0 && ps <= c.pmax && pair.dl >= c.dmax && pair.dv <= c.dmax)) return false;
+  // The pair's pressures agree to the rounding of the sum; where a stiff
+  // liquid's pressure carries more than that, the other phase is polished.
+  const double miss = std::abs((from_vapour ? pair.pl : pair.pv) - ps);
+  double& follower = from_vapour ? pair.dl : pair.dv;
+  if (miss > kPressureMatch * ps && !PressureNewtonDensity(c.t, ps, c.z, follower)) return false;
+  p = ps, dl = pair.dl, dv = pair.dv;
+  return true;
 }
 
 // Close to the critical point: between the spinodals, where the density
@@ -200,7 +230,9 @@ Finish pure_fluid(const SatTCall& c, double& p, double& dl, double& dv, CompVec&
   if (std::abs(c.kph) == 2) std::swap(dl, dv);
   y = x;
   if (LIBFLAGS.ppfflag[static_cast<std::size_t>(c.icomp)] != 0) return Finish::kSuccess;
-  if (c.t <= 0.99 * c.tmax && newton_on_pressure(c, p, dl, dv, kguess)) return Finish::kSuccess;
+  if (c.t <= 0.99 * c.tmax &&
+      (coexisting_pair(c, p, dl, dv, kguess) || newton_on_pressure(c, p, dl, dv, kguess)))
+    return Finish::kSuccess;
   if (spinodal_stage(c, p, dl, dv, ierr, herr)) return Finish::kSuccess;
   ERRSET(kSattNotConverged, 0, "SATT", "", c.t, 0.0, 0.0, ierr, herr);
   return Finish::kCritical;

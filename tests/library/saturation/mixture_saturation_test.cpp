@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
 #include "library/setup/setup.h"
 #include "library/properties/fugacities.h"
+#include "library/saturation/saturation.h"
+#include "library/saturation/saturation_cache.h"
+#include "library/setup/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "../setup/setup_test_state.h"
 
@@ -221,6 +226,113 @@ TEST_F(BlendSaturationTest, SplitOfThreeComponentBlendsConverges) {
       EXPECT_NEAR((1.0 - q) * x[i] + q * y[i], z[i], 1e-10) << where << " component " << i;
     }
     EXPECT_GT(std::abs(x[1] - y[1]), 0.01) << where;
+  }
+}
+
+// A bubble or dew point asked near the last one of its kind starts from that
+// point. Walks along T and P (steps inside and outside the reach of the last
+// point) must give the points that a call with the saturation cache off
+// gives, and points in equilibrium; so must a call whose last point is a
+// wrong one (the slot holding the other kind's solution).
+TEST_F(BlendSaturationTest, PointsStartedFromTheLastOneAreTheColdPoints) {
+  struct Walk {
+    const char* files[3];
+    double z[3];
+  };
+  const Walk blends[] = {
+      {{"R32.FLD", "R125.FLD", nullptr}, {kR410A[0], kR410A[1], 0.0}},
+      {{"R32.FLD", "R125.FLD", "R134A.FLD"}, {kR407C[0], kR407C[1], kR407C[2]}},
+  };
+  for (const Walk& b : blends) {
+    FileNameList files;
+    files.fill("");
+    CompVec z{};
+    int nc = 0;
+    for (const char* f : b.files) {
+      if (f == nullptr) break;
+      ++nc;
+      files[static_cast<std::size_t>(nc)] = std::string(PROJECT_DATA_DIR) + "/fluids/" + f;
+      z[static_cast<std::size_t>(nc)] = b.z[nc - 1];
+    }
+    int ierr = 0;
+    std::string herr;
+    SETUP(nc, files, "HMX.BNC", "DEF", ierr, herr);
+    ASSERT_LE(ierr, 0) << herr;
+    for (int mode = 1; mode <= 4; ++mode) {
+      const bool given_t = mode <= 2;
+      // 0.3 K or 1 % steps, then one step too far to start from the last point.
+      std::vector<double> given;
+      for (int k = 0; k < 6; ++k) given.push_back(given_t ? 250.0 + 0.3 * k : 600.0 * std::pow(1.01, k));
+      given.push_back(given_t ? 275.0 : 1500.0);
+      given.push_back(given_t ? 275.4 : 1510.0);
+      for (std::size_t k = 0; k < given.size(); ++k) {
+        const std::string where = std::string(b.files[2] ? "R407C" : "R410A") + " mode " + std::to_string(mode) +
+                                  " at " + std::to_string(given[k]);
+        double Tc = given_t ? given[k] : 0.0, Pc = given_t ? 0.0 : given[k], Dc = 0.0, Dlc = 0.0, Dvc = 0.0, qc = 0.0;
+        CompVec xc{}, yc{};
+        LIBFLAGS.lcache2 = false;  // no last point: the K-value estimates start the iteration
+        SATTP(Tc, Pc, z, mode, 0, Dc, Dlc, Dvc, xc, yc, qc, ierr, herr);
+        LIBFLAGS.lcache2 = true;
+        ASSERT_EQ(ierr, 0) << where << ": " << herr;
+        if (k == given.size() - 1) {
+          // A wrong last point: the dew point's liquid and vapour as the bubble point's.
+          auto& c = SATCACHECMN;
+          const auto s = static_cast<std::size_t>(mode), other = static_cast<std::size_t>(mode % 2 == 1 ? mode + 1 : mode - 1);
+          if (FLASHFLAGS.satcachevalid[other - 1] != 0) {
+            c.x[s] = c.y[other], c.y[s] = c.x[other], c.dl[s] = c.dv[other], c.dv[s] = c.dl[other];
+          }
+        }
+        double T = given_t ? given[k] : 0.0, P = given_t ? 0.0 : given[k], D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
+        CompVec x{}, y{};
+        SATTP(T, P, z, mode, 0, D, Dl, Dv, x, y, q, ierr, herr);
+        ASSERT_EQ(ierr, 0) << where << ": " << herr;
+        EXPECT_NEAR(T / Tc, 1.0, 1e-10) << where;
+        EXPECT_NEAR(P / Pc, 1.0, 1e-10) << where;
+        EXPECT_NEAR(Dl / Dlc, 1.0, 1e-9) << where;
+        EXPECT_NEAR(Dv / Dvc, 1.0, 1e-9) << where;
+        for (int i = 1; i <= nc; ++i) {
+          const auto u = static_cast<std::size_t>(i);
+          EXPECT_NEAR(x[u], xc[u], 1e-10) << where;
+          EXPECT_NEAR(y[u], yc[u], 1e-10) << where;
+        }
+        double Pl = 0.0, Pv = 0.0;
+        PRESTD(T, Dl, x, Pl);
+        PRESTD(T, Dv, y, Pv);
+        EXPECT_NEAR(Pl / P, 1.0, 1e-8) << where;
+        EXPECT_NEAR(Pv / P, 1.0, 1e-8) << where;
+        CompVec fl{}, fv{};
+        FUGX(T, Dl, x, fl, ierr, herr);
+        FUGX(T, Dv, y, fv, ierr, herr);
+        for (int i = 1; i <= nc; ++i) {
+          const auto u = static_cast<std::size_t>(i);
+          EXPECT_NEAR(fl[u] / fv[u], 1.0, 1e-9) << where << " component " << i;
+        }
+      }
+    }
+    // SATP hands such a point to SATTP without its own start estimate.
+    for (int kph = 1; kph <= 2; ++kph) {
+      for (int k = 0; k < 4; ++k) {
+        const double p = 800.0 * std::pow(1.015, k);
+        const std::string where = std::string(b.files[2] ? "R407C" : "R410A") + " SATP kph " + std::to_string(kph) +
+                                  " at " + std::to_string(p);
+        double tc = 0.0, dlc = 0.0, dvc = 0.0, t = 0.0, dl = 0.0, dv = 0.0;
+        CompVec xc{}, yc{}, x{}, y{};
+        LIBFLAGS.lcache2 = false;
+        SATP(p, z, kph, tc, dlc, dvc, xc, yc, ierr, herr);
+        LIBFLAGS.lcache2 = true;
+        ASSERT_EQ(ierr, 0) << where << ": " << herr;
+        SATP(p, z, kph, t, dl, dv, x, y, ierr, herr);
+        ASSERT_EQ(ierr, 0) << where << ": " << herr;
+        EXPECT_NEAR(t / tc, 1.0, 1e-10) << where;
+        EXPECT_NEAR(dl / dlc, 1.0, 1e-9) << where;
+        EXPECT_NEAR(dv / dvc, 1.0, 1e-9) << where;
+        for (int i = 1; i <= nc; ++i) {
+          const auto u = static_cast<std::size_t>(i);
+          EXPECT_NEAR(x[u], xc[u], 1e-10) << where;
+          EXPECT_NEAR(y[u], yc[u], 1e-10) << where;
+        }
+      }
+    }
   }
 }
 

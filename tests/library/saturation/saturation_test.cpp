@@ -83,9 +83,15 @@ TEST(SaturationTest, PublishedGasConstantMatchesCheckValues) {
     const std::string where = std::string(row.file) + " T=" + std::to_string(row.t);
     const SatState st = SatAtT(row.t);
     ASSERT_EQ(st.ierr, 0) << where << ": " << st.herr;
-    EXPECT_LT(Rel(st.p, row.p), 1e-8) << where;
-    EXPECT_LT(Rel(st.dl, row.dl), 1e-8) << where;
-    EXPECT_LT(Rel(st.dv, row.dv), 1e-8) << where;
+    // To 1e-10 (the values carry 12 digits), beyond what the last digit of
+    // the liquid density moves the liquid's pressure by: SATT takes the
+    // pressure from the liquid above 1 kPa (R22 at 0.6 Tc: 1e-9).
+    double dpdd = 0.0;
+    PDERD(row.t, st.dl, PureComposition(), dpdd);
+    const double liquid_noise = 1e-13 * st.dl * dpdd / st.p;
+    EXPECT_LT(Rel(st.p, row.p), 1e-10 + liquid_noise) << where;
+    EXPECT_LT(Rel(st.dl, row.dl), 1e-10) << where;
+    EXPECT_LT(Rel(st.dv, row.dv), 1e-10 + liquid_noise) << where;
     const SatState sp = SatAtP(row.p, 2);
     ASSERT_EQ(sp.ierr, 0) << where << ": " << sp.herr;
     EXPECT_LT(Rel(sp.t, row.t), 1e-9) << where;

@@ -1,0 +1,95 @@
+// Coexisting densities of a pure fluid at given temperature by steps on ln Dl
+// and ln Dv together. At fixed T both conditions need only alpha_r and its
+// delta derivatives at each density: with u = ln D,
+//   z = P/(R T) = D (1 + a01),              dz/du = D s,  d2z/du2 = D (s + q),
+//   g = G/(R T) - (its T-only part) = u + a00 + a01,   dg/du = s,  d2g/du2 = q,
+// where s = 1 + 2 a01 + a02 and q = 2 a01 + 4 a02 + a03. The Jacobian of
+// (zl - zv, gl - gv) has a closed-form inverse, and the second derivatives,
+// which come from the same pass of the term sums, add the second-order
+// correction of each Newton step: the error falls as its cube, so a start
+// from the ancillary equations needs two or three evaluations of each phase.
+// The tau tables of the Helmholtz sum are shared by both densities (same T).
+#include "library/saturation/coexistence_newton.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "library/eos/reducing.h"
+#include "library/eos/residual_dispatch.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+constexpr int kMaxSteps = 12;
+// Step in ln D after which the pair is exact to the rounding of the Helmholtz
+// sum: the next error is of the order of its cube.
+constexpr double kLastStep = 1e-6;
+constexpr double kLargestStep = 0.5;  // in ln D: beyond it the start was no start
+
+struct PhaseState {
+  double d = 0.0;      // density, mol/dm3
+  double z = 0.0;      // P / (R T), mol/dm3
+  double g = 0.0;      // G / (R T) less its part that depends on T alone
+  double s = 0.0;      // dg/du = (dP/dD)_T / (R T)
+  double q = 0.0;      // ds/du
+};
+
+bool evaluate(double tau, double dred, double d, const CompVec& x, PhaseState& st) {
+  const double delta = d / dred;
+  const double a00 = PHIRX(0, 0, tau, delta, x);
+  std::array<double, 3> phi{};
+  PHIRXS({{{0, 1}, {0, 2}, {0, 3}}}, tau, delta, x, phi);
+  const double a01 = phi[0], a02 = phi[1], a03 = phi[2];
+  st.d = d;
+  st.z = d * (1.0 + a01);
+  st.g = std::log(d) + a00 + a01;
+  st.s = 1.0 + 2.0 * a01 + a02;
+  st.q = 2.0 * a01 + 4.0 * a02 + a03;
+  return std::isfinite(st.z) && std::isfinite(st.g) && std::isfinite(st.q) && st.s > 0.0 && std::isfinite(st.s);
+}
+
+struct Step {
+  double l = 0.0, v = 0.0;  // in ln Dl and ln Dv
+};
+
+// The step that cancels the residuals (rz, rg) of (zl - zv, gl - gv) to first order.
+Step linear_step(const PhaseState& l, const PhaseState& v, double rz, double rg) {
+  const double gap = v.d - l.d;
+  return {(rz - v.d * rg) / (l.s * gap), (rz - l.d * rg) / (v.s * gap)};
+}
+
+// z of a phase moved by u in ln D, to second order.
+double z_after(const PhaseState& st, double u) { return st.z + st.d * u * (st.s + 0.5 * (st.s + st.q) * u); }
+
+}  // namespace
+
+bool CoexistenceNewton(double T, const CompVec& x, double dl_min, double dv_max, CoexistingPair& pair) {
+  if (!(T > 0.0 && pair.dv > 0.0 && pair.dl > dl_min && pair.dv < dv_max && pair.dl > pair.dv)) return false;
+  double tred = 0.0, dred = 0.0;
+  REDTD(x, tred, dred);
+  const double tau = tred / T;
+  double dl = pair.dl, dv = pair.dv;
+  for (int pass = 0; pass < kMaxSteps; ++pass) {
+    PhaseState l, v;
+    if (!evaluate(tau, dred, dl, x, l) || !evaluate(tau, dred, dv, x, v)) return false;
+    Step u = linear_step(l, v, l.z - v.z, l.g - v.g);
+    // What the curvature of z and g leaves of the residuals after that step.
+    const Step c = linear_step(l, v, 0.5 * (l.d * (l.s + l.q) * u.l * u.l - v.d * (v.s + v.q) * u.v * u.v),
+                               0.5 * (l.q * u.l * u.l - v.q * u.v * u.v));
+    if (std::abs(c.l) <= std::abs(u.l) && std::abs(c.v) <= std::abs(u.v)) u = {u.l + c.l, u.v + c.v};
+    if (!(std::abs(u.l) <= kLargestStep && std::abs(u.v) <= kLargestStep)) return false;
+    dl *= std::exp(u.l);
+    dv *= std::exp(u.v);
+    if (!(dl > dl_min && dv < dv_max && dv > 0.0)) return false;
+    if (std::max(std::abs(u.l), std::abs(u.v)) < kLastStep) {
+      const double rt = GASCONST.rxgas * T;
+      pair = {dl, dv, rt * z_after(l, u.l), rt * z_after(v, u.v)};
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace valmeko
