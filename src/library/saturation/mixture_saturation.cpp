@@ -308,7 +308,9 @@ bool newton_from(const sattp::Problem& pb, double& T, double& P, double& D, doub
 void finish_by_newton(const sattp::Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x,
                       CompVec& y, double& q, int& ierr, std::string& herr) {
   if (newton_from(pb, T, P, D, Dl, Dv, x, y, q)) return;
-  if (fugacity_gap(T, Dl, Dv, x, y) > kFallBackEquality) ERRSET(kNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
+  if (fugacity_gap(T, Dl, Dv, x, y) > kFallBackEquality) {
+    ERRSET(kNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
+  }
 }
 
 void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P, double& D, double& Dl, double& Dv,

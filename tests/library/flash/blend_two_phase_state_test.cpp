@@ -300,7 +300,8 @@ TEST_F(BlendTwoPhaseStates, SaturationPointsFarBelowTheTriplePointsAreEquilibria
     const double P = c.temperature_given ? r.P : c.value;
     double dPdD = 0.0;
     PDERD(r.T, r.Dl, r.x, dPdD);
-    EXPECT_LE(std::abs(pressure_at(r.T, r.Dl, r.x) - P), std::max(1e-10 * P, 1e-13 * r.Dl * dPdD)) << where << " liquid";
+    EXPECT_LE(std::abs(pressure_at(r.T, r.Dl, r.x) - P), std::max(1e-10 * P, 1e-13 * r.Dl * dPdD))
+        << where << " liquid";
     EXPECT_NEAR(pressure_at(r.T, r.Dv, r.y) / P, 1.0, 1e-10) << where << " vapour";
     CompVec fl{}, fv{};
     int ierr = 0;
