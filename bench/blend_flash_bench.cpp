@@ -3,17 +3,20 @@
 // its critical pressure, where no bubble or dew point exists, beside a
 // subcooled and a two-phase state; R407C (R32/R125/R134a) 1 mK inside its
 // bubble line. Each call moves the temperature by 1 mK, so that the saturation
-// result cache does not answer. PHFLSH inside the dome of the two-component
+// result cache does not answer (alternately up and down: a state 1 mK below
+// the stored bubble point is decided from it; the rising walk never is). PHFLSH inside the dome of the two-component
 // R410A and the three-component R407C at a vapour fraction near 0.4, the
 // pressure moved by 1 Pa each call for the same reason.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "library/flash/ph_flash.h"
+#include "library/flash/td_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/setup/setup.h"
@@ -67,6 +70,21 @@ void BM_TPFLSH_R410A_NearCriticalVapour(benchmark::State& state) {
 }
 void BM_TPFLSH_R410A_Subcooled(benchmark::State& state) { tpflsh_near(state, load_r410a(), 300.0, 3000.0); }
 void BM_TPFLSH_R410A_TwoPhase(benchmark::State& state) { tpflsh_near(state, load_r410a(), 300.0, 1738.0); }
+// T rises by 1 mK every call: no stored bubble point lies at or above T.
+void BM_TPFLSH_R410A_SubcooledRising(benchmark::State& state) {
+  const CompVec z = load_r410a();
+  double D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  double t = 290.0;
+  for (auto _ : state) {
+    valmeko::TPFLSH(t, 3000.0, z, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
+    benchmark::DoNotOptimize(D);
+    t += 0.001;
+  }
+  if (ierr > 0 || q != -998.0) state.SkipWithError(("TPFLSH: " + herr).c_str());
+}
 // The bubble point of R407C at 1800 kPa lies at 314.3308 K.
 void BM_TPFLSH_R407C_InsideBubbleLine(benchmark::State& state) {
   tpflsh_near(state, load_r407c(), 314.3318, 1800.0);
@@ -92,6 +110,42 @@ void phflsh_two_phase(benchmark::State& state, const CompVec& z, double P) {
   if (ierr > 0 || q < 0.39 || q > 0.41) state.SkipWithError(("PHFLSH: " + herr).c_str());
 }
 
+// Single-phase PHFLSH and TDFLSH of R410A: a subcooled liquid (280 K, 3000 kPa)
+// with P moved by 1 Pa each call, so that the saturation cache does not
+// answer; and the densities of an isotherm above the envelope (351.9466 K,
+// the envelope ends near 344.5 K), where the bubble and dew points fail.
+void BM_PHFLSH_R410A_Subcooled(benchmark::State& state) {
+  const CompVec z = load_r410a();
+  double T = 0, D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  const double P = 3000.0;
+  valmeko::TPFLSH(280.0, P, z, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
+  const double hgiven = h;
+  double p = P;
+  for (auto _ : state) {
+    valmeko::PHFLSH(p, hgiven, z, T, D, Dl, Dv, x, y, q, e, s, Cv, Cp, w, ierr, herr);
+    benchmark::DoNotOptimize(T);
+    p = p == P ? P + 0.001 : P;
+  }
+  if (ierr > 0 || std::abs(T - 280.0) > 0.01) state.SkipWithError(("PHFLSH: " + herr).c_str());
+}
+void BM_TDFLSH_R410A_AboveEnvelope(benchmark::State& state) {
+  const CompVec z = load_r410a();
+  double P = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  double d = 2.0;
+  for (auto _ : state) {
+    valmeko::TDFLSH(351.9466, d, z, P, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
+    benchmark::DoNotOptimize(P);
+    d = d == 2.0 ? 8.0 : 2.0;
+  }
+  if (ierr > 0) state.SkipWithError(("TDFLSH: " + herr).c_str());
+}
+
 void BM_PHFLSH_R410A_TwoPhase(benchmark::State& state) { phflsh_two_phase(state, load_r410a(), 2000.0); }
 void BM_PHFLSH_R407C_TwoPhase(benchmark::State& state) { phflsh_two_phase(state, load_r407c(), 1500.0); }
 
@@ -100,7 +154,10 @@ void BM_PHFLSH_R407C_TwoPhase(benchmark::State& state) { phflsh_two_phase(state,
 BENCHMARK(BM_TPFLSH_R410A_AboveCriticalPressure)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TPFLSH_R410A_NearCriticalVapour)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TPFLSH_R410A_Subcooled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TPFLSH_R410A_SubcooledRising)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TPFLSH_R410A_TwoPhase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TPFLSH_R407C_InsideBubbleLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PHFLSH_R410A_Subcooled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TDFLSH_R410A_AboveEnvelope)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PHFLSH_R410A_TwoPhase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PHFLSH_R407C_TwoPhase)->Unit(benchmark::kMicrosecond);

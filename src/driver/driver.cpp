@@ -23,6 +23,7 @@
 #include "props/access/library_memo.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/property_access.h"
+#include "props/access/table_lookup.h"
 #include "sim_services/diagnostics.h"
 #include "sim_services/driver_blocks.h"
 
@@ -179,9 +180,11 @@ RunConvergence HXDRV() {
   // Every table look-up refreshes the critical point of its composition; within
   // the run it is computed once per composition. The coil asks the library
   // again for states it has just asked for; within the run a repeat is answered
-  // from the memo.
+  // from the memo. Nothing writes the table during the run: its rising rows are
+  // searched by bisection.
   const CriticalPointMemo critical_point_memo;
   const LibraryMemo library_memo;
+  const TableScanIndex table_scan_index;
   read_run_inputs();
   CIRINI(kDriverSlot);
   DISTR4(kDriverSlot);

@@ -14,6 +14,8 @@ void ResetIdealGasCaches() {
   p.hcp0last.fill(0.0);
   p.scp0last.fill(0.0);
   p.tdcp0last.fill(0.0);
+  p.intcp0last.fill(0);
+  p.t0cp0ref.fill(0.0);
   p.tph0last.fill(0.0);
   p.ph0last.fill({});
 }

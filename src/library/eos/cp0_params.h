@@ -40,6 +40,12 @@ template <class T>
 using Cp0Array = platform::OneBased<T, kMaxComponents>;
 using Cp0Terms = platform::OneBased2<double, kMaxComponents, kMaxIdealGasTerms>;
 
+// The parts of a heat-capacity term's integrals that depend on the reference
+// temperature alone (which, see CP0SUM).
+struct Cp0ReferencePart {
+  double first = 0.0, second = 0.0;
+};
+
 struct Cp0Parms {
   Cp0Array<std::int32_t> icp0mod{};  // 101 heat-capacity form, 102 Helmholtz form, other: none
 
@@ -70,6 +76,10 @@ struct Cp0Parms {
   Cp0Array<double> hcp0last{};    // integral of cp0 dT from T0 [J/mol]
   Cp0Array<double> scp0last{};    // integral of cp0/T dT from T0 [J/(mol K)]
   Cp0Array<double> tdcp0last{};   // T dcp0/dT [J/(mol K)]
+  Cp0Array<std::int32_t> intcp0last{};  // 1 when hcp0last and scp0last hold the integrals too
+  // Per term the reference parts of the integrals at the reference temperature t0cp0ref [K] (0: none).
+  Cp0Array<double> t0cp0ref{};
+  platform::OneBased2<Cp0ReferencePart, kMaxComponents, kMaxIdealGasTerms> cp0ref{};
   // Helmholtz form: the last temperature and tau^n d^n alpha0/dtau^n there,
   // n = 0..3, without ln(delta), the one term that depends on density.
   Cp0Array<double> tph0last{};

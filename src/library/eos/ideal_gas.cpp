@@ -106,19 +106,31 @@ double helmholtz_reference_offset(int icomp, int itau, int idel, double T) {
   return itau == 0 ? h_term + REFSTATE.sref[index(icomp)] / R : h_term;
 }
 
-// The CP0SUM results of component k at T, from the cache when T and T0 are the last ones.
+// The CP0SUM results of component k at T, from the cache when T and T0 are the
+// last ones. A caller that needs no integrals (only cp0 and Tdcp: the heat
+// capacities) leaves them out of a new entry; a later call at the kept
+// temperature that needs them forms them there, so every answer is the one a
+// cache of the full CP0SUM would give.
 struct HeatCapacityState {
   double cp0, h, s, tdcp;
 };
-HeatCapacityState cached_heat_capacity(int icomp, double T) {
+HeatCapacityState cached_heat_capacity(int icomp, double T, bool integrals) {
   Cp0Parms& p = CP0PARMS;
   const std::size_t k = index(icomp);
   const double T0 = IdealGasReferenceTemperature(icomp);
   const double last = p.tcp0last[k];
   if (!(last > 0.0) || std::abs(T - last) > kSameHeatCapacityTemperature || p.t0cp0last[k] != T0) {
-    CP0SUM(icomp, T, p.cp0last[k], p.hcp0last[k], p.scp0last[k], p.tdcp0last[k]);
+    if (integrals) {
+      CP0SUM(icomp, T, p.cp0last[k], p.hcp0last[k], p.scp0last[k], p.tdcp0last[k]);
+    } else {
+      HeatCapacityTerms(icomp, T, p.cp0last[k], p.tdcp0last[k]);
+    }
+    p.intcp0last[k] = integrals ? 1 : 0;
     p.t0cp0last[k] = T0;
     if (LIBFLAGS.lcache2) p.tcp0last[k] = T;
+  } else if (integrals && p.intcp0last[k] == 0) {
+    CP0SUM(icomp, last, p.cp0last[k], p.hcp0last[k], p.scp0last[k], p.tdcp0last[k]);
+    p.intcp0last[k] = 1;
   }
   return {p.cp0last[k], p.hcp0last[k], p.scp0last[k], p.tdcp0last[k]};
 }
@@ -129,7 +141,7 @@ double heat_capacity_value(int icomp, int itau, int idel, double T, double D) {
   const int terms = HeatCapacityTermCount(k);
   if (terms <= 0 || !TermCountFits(terms)) return 0.0;
   if (idel >= 1) return delta_order_value(itau, idel);
-  const HeatCapacityState c = cached_heat_capacity(icomp, T);
+  const HeatCapacityState c = cached_heat_capacity(icomp, T, itau <= 1);
   const double R = GASCONST.rxgas;
   const double h0 = REFSTATE.href[k];
   const double s0 = REFSTATE.sref[k];

@@ -27,6 +27,9 @@ namespace valmeko {
 // Tdcp = T dcp0/dT [J/(mol K)]. All 0 for an index outside 1..20, T <= 0 or T > 1e20.
 void CP0SUM(int icomp, double T, double& cp0, double& H, double& S, double& Tdcp);
 
+// cp0 and Tdcp of CP0SUM alone (the same numbers), without the integrals.
+void HeatCapacityTerms(int icomp, double T, double& cp0, double& Tdcp);
+
 // Helmholtz form of component icomp at T [K] and D [mol/dm3], without the
 // reference-state constants; 0 for an index outside 1..20, T <= 0, D < 0 or
 // a component without Helmholtz-form terms.

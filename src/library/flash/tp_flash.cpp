@@ -18,6 +18,7 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/saturation.h"
+#include "library/saturation/saturation_cache.h"
 #include "library/services/errors.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/setup_blocks.h"
@@ -34,6 +35,11 @@ constexpr double kNearCriticalT = 0.97, kNearCriticalP = 0.9;
 // the dew and bubble pressures of the usual blends, so that a vapour state
 // seldom pays for a bubble point it does not need.
 constexpr double kLiquidTrialMargin = 1.05;
+// A stored bubble (dew) point bounds the bubble (dew) pressure of states up
+// to this far below (above) its temperature, K, whose pressure lies beyond
+// its own by this factor (the composition matches it to 1e-9 only).
+constexpr double kStoredPointReach = 1.0;
+constexpr double kStoredPointMargin = 1.000001;
 
 // Working state of one call. Everything is set afresh at the start of a call.
 struct TpWork {
@@ -319,6 +325,35 @@ void take_result(const TpWork& from, TpWork& to) {
   to.herr = from.herr;
 }
 
+// Below the critical region a blend's bubble pressure rises with temperature,
+// so a state at most kStoredPointReach below the temperature of the stored
+// bubble point of its composition, and above that point's pressure, lies
+// above its own bubble pressure: it is a compressed liquid without a bubble
+// point at its own T. The liquid root starts from the stored liquid density.
+bool above_stored_bubble_point(TpWork& w) {
+  SatCachePoint s;
+  if (!SatCacheLastPoint(0, 1, w.z, s)) return false;
+  if (!(w.T <= s.t && s.t - w.T <= kStoredPointReach && w.P > kStoredPointMargin * s.p && s.dl > 0.0)) return false;
+  w.Tb = s.t, w.Pb = s.p, w.Dl = s.dl;
+  return true;
+}
+
+// Likewise the dew pressure rises with temperature: a state at most
+// kStoredPointReach above the temperature of the stored dew point of its
+// composition, and below that point's pressure, lies below its own dew
+// pressure and is a superheated vapour; the vapour root starts from the
+// stored vapour density scaled by pressure.
+bool below_stored_dew_point(TpWork& w, int& kd) {
+  if (w.icomp != 0 || FLASHFLAGS.satfallback != 0 || w.kind != 1) return false;
+  if (w.T >= kNearCriticalT * w.Tc || w.P >= kNearCriticalP * w.Pc) return false;
+  SatCachePoint s;
+  if (!SatCacheLastPoint(0, 2, w.z, s)) return false;
+  if (!(w.T >= s.t && w.T - s.t <= kStoredPointReach && kStoredPointMargin * w.P < s.p && s.dv > 0.0)) return false;
+  w.Td = s.t, w.Pd = s.p, w.Dv = s.dv;
+  kd = 2;
+  return true;
+}
+
 // A blend state well below its critical point that the ideal-solution
 // estimate puts well above its bubble pressure is first tried as a liquid from
 // its bubble point alone. At one temperature the dew pressure lies below the
@@ -338,12 +373,14 @@ bool liquid_above_bubble_point(TpWork& w) {
   KVALEST(1, w.T, 0.0, 0.0, w.z, pb_estimate, unused, e, h);
   if (!(w.P > kLiquidTrialMargin * pb_estimate)) return false;
   TpWork trial = w;
-  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
-  CompVec xs{}, ys{};
-  int ierr = 0;
-  saturation_point(trial, 1, t, p, dl, dv, xs, ys, ierr);
-  if (ierr != 0 || !(trial.P > p / trial.margin)) return false;
-  trial.Tb = t, trial.Pb = p, trial.Dl = dl, trial.ybub = ys;
+  if (!above_stored_bubble_point(trial)) {
+    double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+    CompVec xs{}, ys{};
+    int ierr = 0;
+    saturation_point(trial, 1, t, p, dl, dv, xs, ys, ierr);
+    if (ierr != 0 || !(trial.P > p / trial.margin)) return false;
+    trial.Tb = t, trial.Pb = p, trial.Dl = dl, trial.ybub = ys;
+  }
   if (density_step(trial, 1, true) != Next::kFinish) return false;
   take_result(trial, w);
   return true;
@@ -369,6 +406,7 @@ void classify(TpWork& w) {
     if (w.icomp > 0) next = quick_estimate(w, kd);
     if (w.icomp == 0 && stable_near_critical(w)) return;
     if (next == Next::kDetailed && liquid_above_bubble_point(w)) return;
+    if (next == Next::kDetailed && below_stored_dew_point(w, kd)) next = Next::kDensity;
     if (next == Next::kDetailed) next = saturation_test(w, kd);
   }
   bool from_check = false;

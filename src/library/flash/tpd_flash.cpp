@@ -21,6 +21,7 @@
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
+#include "library/saturation/saturation_failures.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/two_phase_pure.h"
 #include "library/services/errors.h"
@@ -165,7 +166,8 @@ Go saturation_bounds(TpdWork& w) {
   CompVec ys{};
   {
     SwitchGuard skip(FLASHFLAGS.boundsskip, 1);
-    SATTP(w.Td, w.Pd, w.z, w.mode == 1 ? 2 : 4, 0, dbulk, w.Dl, w.Dv, w.xdew, ys, qs, w.dew_code, w.message);
+    SattpWithFailureStore(w.Td, w.Pd, w.z, w.mode == 1 ? 2 : 4, 0, dbulk, w.Dl, w.Dv, w.xdew, ys, qs, w.dew_code,
+                          w.message);
   }
   if (w.mode == 3) w.T = w.Td;
   else w.P = w.Pd;
@@ -180,7 +182,8 @@ Go saturation_bounds(TpdWork& w) {
   if (w.outside_bounds) return Go::kSingle;
   if (w.icomp > 0) return w.D >= w.Dl - 1e-12 ? Go::kSingle : Go::kTwoPhase;
   w.ierr = 0;
-  SATTP(w.Tb, w.Pb, w.z, w.mode == 1 ? 1 : 3, 0, dbulk, w.Dl, w.Dinc, w.xbub, w.ybub, qs, w.bubble_code, w.message);
+  SattpWithFailureStore(w.Tb, w.Pb, w.z, w.mode == 1 ? 1 : 3, 0, dbulk, w.Dl, w.Dinc, w.xbub, w.ybub, qs,
+                        w.bubble_code, w.message);
   if (0.05 * w.Dl > std::abs(w.Dl - w.Dinc) && w.dew_code == kNotConverged && w.bubble_code == 0)
     w.near_critical = true;
   w.outside_bounds = w.bubble_code < 100 && w.D >= w.Dl - 1e-12;

@@ -8,6 +8,10 @@ namespace valmeko {
 
 double ReducedState::A(int itau, int idel) const { return PHIRX(itau, idel, tau, delta, *x); }
 
+void ReducedState::A3(const DerivativeOrders& orders, std::array<double, 3>& a) const {
+  PHIRXS(orders, tau, delta, *x, a);
+}
+
 ReducedState ReduceState(double T, double D, const CompVec& x) {
   double tred = 0.0;
   double dred = 0.0;

@@ -3,6 +3,9 @@
 // and density: the reducing step (which also sets the gas constant
 // GASCONST.rxgas) and the reduced residual derivatives
 // A(m, n) = tau^m delta^n d^(m+n) alpha_r / dtau^m ddelta^n of the dispatch.
+#include <array>
+
+#include "library/mixture/hmx_model.h"
 #include "library/setup/compositions.h"
 
 namespace valmeko {
@@ -19,6 +22,8 @@ struct ReducedState {
   const CompVec* x = nullptr;
 
   double A(int itau, int idel) const;  // residual derivative at this state
+  // A of three orders, the same numbers as three calls (a mixture's sums in one pass).
+  void A3(const DerivativeOrders& orders, std::array<double, 3>& a) const;
 };
 
 // Reducing step at T [K] and D [mol/dm3]; leaves the gas constant of x in GASCONST.rxgas.

@@ -1,5 +1,6 @@
 #include "library/properties/standard_set.h"
 
+#include <array>
 #include <cmath>
 
 #include "library/eos/gas_constant.h"
@@ -29,12 +30,11 @@ void PROPSTD(double T, double D, const CompVec& x, double& P, double& e, double&
   const double a0 = PHI0MX(0, 0, T, D_ideal, x);
   const double a0t = PHI0MX(1, 0, T, D, x);
   const double a0tt = PHI0MX(2, 0, T, D, x);
-  const double a00 = state.A(0, 0);
-  const double a01 = state.A(0, 1);
-  const double a10 = state.A(1, 0);
-  const double a11 = state.A(1, 1);
-  const double a02 = state.A(0, 2);
-  const double a20 = state.A(2, 0);
+  std::array<double, 3> first{}, second{};
+  state.A3({{{0, 0}, {0, 1}, {1, 0}}}, first);
+  state.A3({{{1, 1}, {0, 2}, {2, 0}}}, second);
+  const auto [a00, a01, a10] = first;
+  const auto [a11, a02, a20] = second;
   const double R = GasConstant();
   const double b = 1.0 + 2.0 * a01 + a02;
   P = R * T * D * (1.0 + a01);
@@ -67,9 +67,9 @@ void CPCVTD(double T, double D, const CompVec& x, double& cv, double& cp) {
   SETRGAS(x);
   const ReducedState state = ReduceState(T, D, x);
   const double a0tt = PHI0MX(2, 0, T, D, x);
-  const double a01 = state.A(0, 1);
-  const double a11 = state.A(1, 1);
-  const double a02 = state.A(0, 2);
+  std::array<double, 3> first{};
+  state.A3({{{0, 1}, {1, 1}, {0, 2}}}, first);
+  const auto [a01, a11, a02] = first;
   const double a20 = state.A(2, 0);
   const double R = GasConstant();
   cv = -R * (a0tt + a20);

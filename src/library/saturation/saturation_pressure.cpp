@@ -2,6 +2,7 @@
 // the incipient composition (XINCIP).
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <algorithm>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
+#include "library/saturation/saturation_failures.h"
 #include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/errors.h"
@@ -332,6 +334,17 @@ void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv
           int& ierr, std::string& herr) {
   if (FLASHFLAGS.sattguard > 0) return;
   if (!InputsUsable("SATP", {PositivePressure(p)}, z, ierr, herr)) return;
+  std::optional<SatFailureRequest> request;
+  if (SatFailureStoreApplies(SatRoutine::kSatP, kph)) {
+    request.emplace(SatFailureRequest{SatReply{t, p, 0.0, dl, dv, 0.0, x, y, 0, {}}, CurrentSatCacheState()});
+    SatReply args = request->args;
+    if (RecallSatFailure(SatRoutine::kSatP, kph, z, args)) {
+      t = args.t, dl = args.dl, dv = args.dv, x = args.x, y = args.y;
+      ierr = args.ierr;
+      herr = args.herr;
+      return;
+    }
+  }
   Finish finish = Finish::kChecked;
   {
     NestingGuard nesting;
@@ -351,6 +364,10 @@ void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv
     FLSHCHK("S1", t, kph == 2 || kph == 4 ? dv : dl, p, z, ierr, herr);
   }
   GETERRMSG(ierr, herr);
+  if (request) {
+    StoreSatFailure(SatRoutine::kSatP, kph, z, request->args, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr},
+                    request->found);
+  }
 }
 
 void XINCIP(CompVec& y, const CompVec& fa, const CompVec& fb, double tol, double& dprev, double& s, int& conv,

@@ -4,6 +4,7 @@
 
 #include "library/saturation/saturation_cache.h"
 #include "library/saturation/saturation_extremes.h"
+#include "library/saturation/saturation_failures.h"
 #include "library/saturation/envelope.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
@@ -33,7 +34,7 @@ void ResetSaturationExtremes(int level) {
   SATEXTCMN.envcrit = 0;
 }
 
-// Level 0 forgets the envelope's extreme densities, the extremes along the
+// Level 0 forgets the envelope's extreme densities, the failed replies, the extremes along the
 // saturation line and the mixture's low-temperature reference; level 1 and
 // above also drop the envelope splines and points.
 void ResetSaturationState(int level) {
@@ -41,6 +42,7 @@ void ResetSaturationState(int level) {
   SATSPLNCMN.density_tmin = 0.0;
   SATCACHECMN.dlref = 0.0;
   SATCACHECMN.dvref = 0.0;
+  ResetSatFailures();
   ResetSaturationExtremes(level);
   if (level < 1) return;
   SATSPLNCMN.node_count = 0;

@@ -2,6 +2,7 @@
 // the mixture iteration (SATDINIT).
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "library/flash/argument_checks.h"
@@ -22,6 +23,7 @@
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
+#include "library/saturation/saturation_failures.h"
 #include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/arithmetic.h"
@@ -372,6 +374,17 @@ void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv
           int& ierr, std::string& herr) {
   if (FLASHFLAGS.sattguard > 0) return;
   if (!InputsUsable("SATT", {Temperature(t)}, z, ierr, herr)) return;
+  std::optional<SatFailureRequest> request;
+  if (SatFailureStoreApplies(SatRoutine::kSatT, kph)) {
+    request.emplace(SatFailureRequest{SatReply{t, p, 0.0, dl, dv, 0.0, x, y, 0, {}}, CurrentSatCacheState()});
+    SatReply args = request->args;
+    if (RecallSatFailure(SatRoutine::kSatT, kph, z, args)) {
+      p = args.p, dl = args.dl, dv = args.dv, x = args.x, y = args.y;
+      ierr = args.ierr;
+      herr = args.herr;
+      return;
+    }
+  }
   Finish finish = Finish::kChecked;
   {
     NestingGuard nesting;
@@ -396,6 +409,10 @@ void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv
     FLSHCHK("S1", t, kph == 2 || kph == 4 ? dv : dl, p, z, ierr, herr);
   }
   GETERRMSG(ierr, herr);
+  if (request) {
+    StoreSatFailure(SatRoutine::kSatT, kph, z, request->args, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr},
+                    request->found);
+  }
 }
 
 void SATDINIT(double t, const CompVec& xa, const CompVec& xb, double& p, double& da, double& db, int& ierr,

@@ -5,6 +5,7 @@
 
 #include "library/eos/critical.h"
 #include "library/eos/pressure.h"
+#include "library/flash/flash_flags.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
@@ -13,6 +14,8 @@
 #include "library/properties/caloric.h"
 #include "library/properties/standard_set.h"
 #include "library/saturation/saturation.h"
+#include "library/services/errors.h"
+#include "library/setup/lib_flags.h"
 #include "library/transport/transport_entry.h"
 #include "platform/fixed_text.h"
 #include "platform/fortran_format.h"
@@ -94,6 +97,25 @@ void saturation(bool by_pressure, double given, CompVec& X, CompVec& Y, double& 
   copy_fractions(xl, X, kComponentCount);
   copy_fractions(yv, Y, kComponentCount);
   IERR = ierr != 0 ? -1 : 0;
+}
+
+// CRITMX with the text of its message formed only for an error: the library
+// forms the text of the estimate warning of a blend on every call, and the
+// table look-ups ask for the critical point of every phase composition. With
+// the nesting counter raised the library records the code and forms no text;
+// the text of an error is then formed from the same record. Taken only when
+// the counter is at rest and the print switch is off, so that nothing the
+// library would print is lost.
+void critical_point(const CompVec& c, double& Tc, double& Pc, double& Dc, int& ierr, std::string& herr) {
+  if (valmeko::FLASHFLAGS.nesting != 0 || valmeko::LIBFLAGS.printswitch != 0) {
+    valmeko::CRITMX(c, Tc, Pc, Dc, ierr, herr);
+    return;
+  }
+  {
+    valmeko::NestingGuard without_text;
+    valmeko::CRITMX(c, Tc, Pc, Dc, ierr, herr);
+  }
+  if (ierr > 0) valmeko::GETERRMSG(ierr, herr);
 }
 
 }  // namespace
@@ -183,7 +205,7 @@ void CRITW(const CompVec& z, double& Tc, double& Pc, double& vc) {
   double Dc = 0.0;
   int ierr = 0;
   std::string herr;
-  valmeko::CRITMX(c, Tc, Pc, Dc, ierr, herr);
+  critical_point(c, Tc, Pc, Dc, ierr, herr);
   // A warning here means the library estimated the mixture's critical point
   // (for instance without critical-line data for a pair); the run takes the
   // estimate as it stands, and the warning would recur on every look-up. A

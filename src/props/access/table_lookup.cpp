@@ -1,5 +1,8 @@
 #include "props/access/table_lookup.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace condenser {
 
 bool locate_rows(double P, const CompVec& Z, RowPair& rows) {
@@ -16,20 +19,57 @@ bool locate_rows(double P, const CompVec& Z, RowPair& rows) {
   return true;
 }
 
+thread_local constinit TableScan TABLESCAN;
+
 namespace {
+
+int grid_columns() { return std::clamp(TABLEHDR.NH, 0, kMaxTableColumns); }
 
 // The first column from `first` on whose temperature in row i is at least T,
 // nh + 1 when none is. Every table look-up at a temperature scans its two rows
 // so; four columns are tested a step (all four, without stopping at the first
-// failed test) while all four lie below T.
+// failed test) while all four lie below T. In a rising row the same column is
+// found by bisection.
 int first_column_reaching(const TableNodes& t, int i, int first, int nh, double T) {
+  const bool marked = i >= 1 && i <= kMaxTableRows && TABLESCAN.rising[static_cast<std::size_t>(i)];
+  if (TABLESCAN.holders > 0 && marked && first >= 1) {
+    int lo = first, hi = nh + 1;
+    while (lo < hi) {
+      const int mid = lo + (hi - lo) / 2;
+      if (t[mid][i] < T)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return lo;
+  }
   int up = first;
   while (up + 3 <= nh && ((t[up][i] < T) & (t[up + 1][i] < T) & (t[up + 2][i] < T) & (t[up + 3][i] < T))) up += 4;
   while (up <= nh && t[up][i] < T) ++up;
   return up;
 }
 
+bool rising_row(const TableNodes& t, int i, int nh) {
+  if (nh >= 1 && std::isnan(t[1][i])) return false;
+  for (int j = 2; j <= nh; ++j) {
+    if (!(t[j][i] >= t[j - 1][i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+TableScanIndex::TableScanIndex() {
+  if (TABLESCAN.holders++ != 0) return;
+  const int rows = std::clamp(TABLEHDR.NP, 0, kMaxTableRows);
+  for (int i = 1; i <= rows; ++i) {
+    TABLESCAN.rising[static_cast<std::size_t>(i)] = rising_row(TABLEGRID.TTAB, i, grid_columns());
+  }
+}
+
+TableScanIndex::~TableScanIndex() {
+  if (--TABLESCAN.holders == 0) TABLESCAN.rising.fill(false);
+}
 
 bool temperature_bracket(int i, double T, int first, ColumnBracket& b) {
   const TableNodes& t = TABLEGRID.TTAB;

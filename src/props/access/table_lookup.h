@@ -1,6 +1,8 @@
 #pragma once
 // Helpers shared by the table-based state routines: the row pair of a request
 // and column brackets within a row.
+#include <array>
+
 #include "props/access/table_rows.h"
 #include "props/access/property_access.h"
 
@@ -30,6 +32,27 @@ struct ColumnBracket {
 // before it the lower one; each moves past empty nodes (lower down, upper up)
 // within 1..NH. False when no such pair exists.
 bool temperature_bracket(int i, double T, int first, ColumnBracket& b);
+
+// TABLESCAN: per row, whether its grid temperatures TTAB(1..NH) never fall
+// (and hold no NaN). While a TableScanIndex lives (the driver holds one over
+// the coil simulation, during which nothing writes the table) the first
+// column reaching T of such a row is found by bisection, which finds the
+// column a scan finds; otherwise, and for every other row, the row is scanned.
+struct TableScan {
+  int holders = 0;  // live TableScanIndex guards
+  std::array<bool, kMaxTableRows + 1> rising{};
+};
+extern thread_local constinit TableScan TABLESCAN;
+
+// Marks the rising rows of the table as it stands for its lifetime; the marks
+// are cleared at its end.
+class TableScanIndex {
+ public:
+  TableScanIndex();
+  ~TableScanIndex();
+  TableScanIndex(const TableScanIndex&) = delete;
+  TableScanIndex& operator=(const TableScanIndex&) = delete;
+};
 
 // Temperature and volumes bend sharply at the bubble and dew points, so a
 // bracket of row i whose enthalpies enclose the saturation node in column c

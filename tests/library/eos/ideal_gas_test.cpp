@@ -262,6 +262,43 @@ TEST_F(IdealGasPartTest, ReferenceChangeIsNotHiddenByTheCache) {
   EXPECT_DOUBLE_EQ(after, h / (GASCONST.rxgas * 300.0) - 1.0);
 }
 
+// The heat capacity alone leaves the integrals out of the cache; a later call
+// that needs them, at the kept temperature or within the cache's reach of it,
+// gets what a cache filled by the full sum gives, bit for bit. The integrals'
+// reference-temperature parts follow a new reference temperature.
+TEST_F(IdealGasPartTest, IntegralsFormedLaterMatchTheFullSum) {
+  for (const char* fluid : {"R32.FLD", "R134A.FLD", "R125.FLD"}) {
+    SCOPED_TRACE(fluid);
+    SetUp();
+    LoadHeatCapacity(1, ProjectFluid(fluid), "CPP");
+    REFSTATE.tref[1] = 250.0;
+    const double T = 321.0, near = T + 5e-13, D = 2.0;
+    auto full = [&](int itau, double t) {
+      ResetIdealGasCaches();
+      PHI0CK(1, 0, 0, T, D);  // the full sum kept at T
+      return PHI0CK(1, itau, 0, t, D);
+    };
+    const double a0 = full(0, near), a1 = full(1, near), a2 = full(2, T), a3 = full(3, T);
+    ResetIdealGasCaches();
+    EXPECT_EQ(PHI0CK(1, 2, 0, T, D), a2);
+    EXPECT_EQ(CP0PARMS.intcp0last[1], 0);
+    EXPECT_EQ(PHI0CK(1, 3, 0, T, D), a3);
+    EXPECT_EQ(PHI0CK(1, 1, 0, near, D), a1);
+    EXPECT_EQ(PHI0CK(1, 0, 0, near, D), a0);
+    EXPECT_EQ(CP0PARMS.intcp0last[1], 1);
+    double cp0 = 0.0, tdcp = 0.0, h = 0.0, s = 0.0, cp0_full = 0.0, tdcp_full = 0.0;
+    HeatCapacityTerms(1, 400.0, cp0, tdcp);
+    CP0SUM(1, 400.0, cp0_full, h, s, tdcp_full);
+    EXPECT_EQ(cp0, cp0_full);
+    EXPECT_EQ(tdcp, tdcp_full);
+    // A new reference temperature: the integrals start there (zero at T0).
+    REFSTATE.tref[1] = 273.15;
+    CP0SUM(1, 273.15, cp0, h, s, tdcp);
+    EXPECT_EQ(h, 0.0);
+    EXPECT_EQ(s, 0.0);
+  }
+}
+
 TEST_F(IdealGasPartTest, CacheOffStoresNoLastTemperature) {
   LoadR1234yfBothForms();
   const double h1 = PHI0CK(1, 1, 0, 300.0, 1.0), h2 = PHI0CK(2, 1, 0, 300.0, 1.0);

@@ -17,6 +17,8 @@
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/saturation.h"
+#include "library/saturation/saturation_cache.h"
+#include "library/setup/lib_flags.h"
 
 namespace valmeko {
 namespace {
@@ -264,5 +266,64 @@ TEST_F(BlendEnvelopeEdges, DensityAboveTheCriticalTemperatureIsOnePhase) {
   }
 }
 
+// A stored bubble point at T1 bounds the bubble pressure of the same blend at
+// every T up to 1 K below T1 (a stored dew point the dew pressure up to 1 K
+// above), so the TP flash takes a state there above Pb(T1) as a compressed
+// liquid (below Pd(T1) as a superheated vapour) without a saturation point of
+// its own. Each state must come out as it does with the caches switched off:
+// single phase where it lies beyond the saturation pressure at its own T,
+// split just inside the envelope, and single phase beyond the bound's reach.
+TEST_F(BlendEnvelopeEdges, StatesBeyondAStoredSaturationPointOfTheSameBlend) {
+  struct Case {
+    const ProjectBlend* blend;
+    double T1;
+  };
+  for (const Case& c : {Case{&setup_test::kR410A, 300.5}, Case{&setup_test::kR407C, 290.5}}) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    for (int kind : {1, 2}) {
+      const bool bubble = kind == 1;
+      const std::string name = std::string(c.blend->name) + (bubble ? " bubble side" : " dew side");
+      const double sign = bubble ? -1.0 : 1.0;  // the side of T1 the bound reaches
+      double P1 = 0.0, Psat = 0.0, Dl = 0.0, Dv = 0.0;
+      CompVec x{}, y{};
+      int ierr = 0;
+      std::string herr;
+      SATT(c.T1 + 0.5 * sign, z, kind, Psat, Dl, Dv, x, y, ierr, herr);
+      ASSERT_EQ(ierr, 0) << name << ": " << herr;
+      struct Probe {
+        double dT, P;
+        bool single;
+      };
+      // Beyond P1, beyond the saturation pressure at T only, inside the envelope, too far from T1.
+      const double beyond = bubble ? 1.2 : 0.8, near = bubble ? 1.001 : 0.999, inside = bubble ? 1.0 - 1e-4 : 1.0 + 1e-4;
+      const Probe probes[] = {{0.5, 0.0, true}, {0.0, 0.0, true}, {0.5, near * Psat, true},
+                              {0.5, inside * Psat, false}, {1.5, 0.0, true}};
+      for (const Probe& probe : probes) {
+        // The saturation point at T1 in the store, then the state.
+        SATT(c.T1, z, kind, P1, Dl, Dv, x, y, ierr, herr);
+        ASSERT_EQ(ierr, 0) << name << ": " << herr;
+        const double T = c.T1 + sign * probe.dT, P = probe.P > 0.0 ? probe.P : beyond * P1;
+        const std::string where = name + " T " + std::to_string(T) + " P " + std::to_string(P);
+        const State stored = flash_test::TpFlash(T, P, z);
+        SatCachePoint point;
+        const bool untouched = SatCacheLastPoint(0, kind, z, point) && point.t == c.T1;
+        LIBFLAGS.lcache2 = false;
+        const State plain = flash_test::TpFlash(T, P, z);
+        LIBFLAGS.lcache2 = true;
+        if (probe.single) {
+          expect_single_phase(stored, z, where);
+          EXPECT_EQ(stored.q, plain.q) << where;
+          EXPECT_NEAR(stored.D, plain.D, 1e-10 * plain.D) << where;
+        } else {
+          expect_split(stored, z, where);
+          EXPECT_NEAR(stored.q, plain.q, 1e-8) << where;
+        }
+        // Only the states the stored point bounds skip their own saturation point.
+        const bool bounded = probe.single && probe.dT <= 1.0 && (bubble ? P > P1 : P < P1);
+        EXPECT_EQ(untouched, bounded) << where;
+      }
+    }
+  }
+}
 }  // namespace
 }  // namespace valmeko

@@ -7,7 +7,9 @@
 
 #include "coil/coil_blocks.h"
 #include "library/eos/critical.h"
+#include "library/flash/flash_flags.h"
 #include "library/setup/setup.h"
+#include "platform/fixed_text.h"
 #include "props/access/library_wrappers.h"
 #include "sim_services/diagnostics.h"
 
@@ -110,6 +112,27 @@ TEST_F(CriticalPointMemoTest, EstimatedPointIsNotLoggedAndRepeatedNotesAreCounte
             " TRNW: library code 203 [TPRHO error 203] Vapor iteration has not converged\n"
             " TRNW: library code 202 [TPRHO error 202] Liquid iteration has not converged\n"
             " TRNW: library code 203 noted 3 more times\n");
+}
+
+// CRITW leaves the library's text of a warning unformed, but an error of the
+// critical point reaches the diagnostic stream with the library's own text.
+TEST_F(CriticalPointMemoTest, ErrorOfTheCriticalPointIsLoggedWithTheLibrarysText) {
+  const CompVec none{};  // no composition: error 312
+  int ierr = 0;
+  double Tc = 0, Pc = 0, Dc = 0;
+  std::string herr;
+  valmeko::CRITMX(none, Tc, Pc, Dc, ierr, herr);
+  ASSERT_GT(ierr, 0);
+  std::ostringstream diag;
+  set_diagnostic_stream(&diag);
+  COILGEO.IWARN = 1;
+  const Critical c = critw(none);
+  EXPECT_EQ(c.Tc, Tc);
+  EXPECT_EQ(c.Pc, Pc);
+  EXPECT_EQ(valmeko::FLASHFLAGS.nesting, 0);
+  const std::string text(platform::trim_right(herr));
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(diag.str(), " CRITW: library code " + std::to_string(ierr) + " " + text + "\n");
 }
 
 }  // namespace
