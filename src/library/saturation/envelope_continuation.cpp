@@ -214,7 +214,9 @@ bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double&
     if (fugacity_mismatch(pt, z) > kLooseFugacities && point_at_pressure(p, z, kph, pt)) {
       t = pt.t, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
     }
-    return true;
+    // A point whose fugacities stay far apart (an incipient phase of no
+    // composition, from the substitution) is no saturation point.
+    return fugacity_mismatch(pt, z) <= kAcceptable;
   }
   if (mismatch(pt, z) <= kRefineAbove) return true;
   if (!point_at_pressure(p, z, kph, pt)) return false;

@@ -58,7 +58,8 @@ bool RefineSaturationAtT(double t, const CompVec& z, int kph, double& p, double&
 // refined at p; near the critical point true only when the point, refined or
 // not, holds to 1e-9: the pressure is given, so a looser point is a wrong
 // state there. Farther from it a point whose fugacities differ by more than
-// 1e-8 is refined when that succeeds, and true is returned.
+// 1e-8 is refined when that succeeds, and true is returned unless they still
+// differ by more than 1e-6.
 bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x,
                          CompVec& y);
 

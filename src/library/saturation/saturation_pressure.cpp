@@ -245,6 +245,23 @@ Finish mixture_from_last_point(SatPCall& c, double& t, double& dl, double& dv, C
   return Finish::kChecked;
 }
 
+// Start values a caller flags by a negative T: both densities, and for a
+// blend both phase compositions. Flagged values that are none (zero
+// densities, a phase of no composition) are not used; the estimates are.
+bool usable_start(bool pure, double dl, double dv, const CompVec& x, const CompVec& y) {
+  if (!(dl > 0.0 && dv > 0.0)) return false;
+  if (pure) return true;
+  const auto is_composition = [](const CompVec& v) {
+    double sum = 0.0;
+    for (int i = 1; i <= FLDCONST.nc; ++i) {
+      if (!(v[i] >= 0.0)) return false;
+      sum += v[i];
+    }
+    return std::abs(sum - 1.0) < 1e-6;
+  };
+  return is_composition(x) && is_composition(y);
+}
+
 Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
              std::string& herr) {
   PURECMP(c.z, c.icomp);
@@ -296,7 +313,7 @@ Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec
   SATCACHE(1, c.icomp, c.kph + 2, t, p, d, dl, dv, q, x, y, c.z, ierr, found);
   if (found == 1) return Finish::kFromCache;
   int kguess = 1;
-  const bool caller_start = t_in > -10000.0 && t_in < 0.0;
+  const bool caller_start = t_in > -10000.0 && t_in < 0.0 && usable_start(pure, dl, dv, x, y);
   if (!pure && !caller_start && FLASHFLAGS.satfallback == 0 && !EnvelopeSplinesAvailable() &&
       SattpStartsClearOfCritical(c.kph + 2, t, c.p, c.z)) {
     if (mixture_from_last_point(c, t, dl, dv, x, y, ierr, herr) == Finish::kSuccess) {

@@ -170,6 +170,45 @@ TEST_F(BlendSaturationNearCritical, EveryPointReturnedHoldsOrIsAnError) {
   }
 }
 
+// Above the envelope's highest pressure no bubble or dew point exists. A
+// caller that flags start values by a negative T (here -7 K) but gives none
+// (zero densities and compositions) got a bubble point with error 0 before
+// the fix: T 300 K, an incipient vapour of no composition and phase
+// fugacities that are not equal (R410A at 5039 kPa: Dl 14.87, Dv 2.02).
+// Each call now gives an error (141, or 144 where the envelope turns back in
+// T), or a point that holds. The pressures lie 2 % and more above the
+// published critical pressures: R404A 3.73, R407C 4.63, R410A 4.90,
+// R454B 5.27, R507A 3.70, R513A 3.77 MPa.
+TEST_F(BlendSaturationNearCritical, NoPointAboveTheEnvelopeWhateverTheStart) {
+  struct AboveTop {
+    const setup_test::ProjectBlend* blend;
+    double P_critical;  // kPa, published
+  };
+  const AboveTop rows[] = {{&setup_test::kR404A, 3730.0}, {&setup_test::kR407C, 4630.0},
+                           {&setup_test::kR410A, 4901.0}, {&setup_test::kR454B, 5270.0},
+                           {&setup_test::kR507A, 3705.0}, {&setup_test::kR513A, 3770.0}};
+  for (const AboveTop& row : rows) {
+    const CompVec z = setup_test::LoadProjectBlend(*row.blend);
+    for (double factor : {1.02, 1.028, 1.1, 1.5}) {
+      for (int kph : {1, 2}) {
+        for (bool flagged : {false, true}) {
+          const double P = factor * row.P_critical;
+          const std::string where = std::string(row.blend->name) + " kph " + std::to_string(kph) + " P " +
+                                    std::to_string(P) + (flagged ? " flagged start" : "");
+          double T = flagged ? -7.0 : 0.0;
+          const SatPoint r = satp(P, z, kph, T);
+          EXPECT_TRUE(r.ierr == 141 || r.ierr == 144) << where << ": ierr " << r.ierr << " T " << T;
+          EXPECT_EQ(r.Dl, r.Dv) << where;
+          if (row.blend == &setup_test::kR410A) {
+            EXPECT_EQ(r.ierr, 141) << where;
+            EXPECT_NEAR(T, 344.49, 0.02) << where;
+          }
+        }
+      }
+    }
+  }
+}
+
 // SATTP called directly (as the density flash does) near the critical point:
 // before the fix its Newton iteration took 10-25 ms there before its fall-back
 // found the point, and beyond the critical temperature (R507A 344 K) it
