@@ -196,7 +196,10 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
     return Phase::kSingle;
   }
   if (w.P > 1.05 * w.Pc) return Phase::kSingle;
-  if (w.P < 1e-6 && !bubble_ok) return Phase::kSingle;
+  // Below 1e-6 kPa a failed bubble point leaves the state to the single-phase
+  // solve only beside a dew point; with neither, the phase is unknown and a
+  // liquid root found at that pressure would be a stretched, metastable one.
+  if (w.P < 1e-6 && !bubble_ok && dew_ok) return Phase::kSingle;
   if (dew_ok && (bubble_ok || LIBFLAGS.mixswitch != 0)) return Phase::kTwoPhase;
   if (w.P > 0.5 * w.Pc) return Phase::kSingle;
   if (bubble_ok) {

@@ -625,5 +625,20 @@ TEST_F(BlendTwoPhaseStates, TemperatureEnthalpyFlashOnTheTmaxIsothermReturnsTheR
   }
 }
 
+// R436A's dew point at 90.56 K lies at 2.6e-8 kPa, below isobutane's triple
+// point. There neither saturation point at P can be solved, and PHFLSH used to
+// hand the dew point's enthalpy to a liquid solve: a stretched liquid at 333.6
+// K and 9.15 mol/dm3 with warning -235. An answer must be an error or a state
+// at the dew point's temperature.
+TEST_F(BlendTwoPhaseStates, PressureEnthalpyFlashBelowTheTriplePointsIsNoStretchedLiquid) {
+  const CompVec z = load_mixture_file("R436A");
+  const State dew = flash_test::TqFlash(90.5588434523, 1.0, z);
+  ASSERT_EQ(dew.ierr, 0) << dew.herr;
+  const State r = ph_flash(dew.P, dew.h, z);
+  if (r.ierr > 0) return;
+  EXPECT_NEAR(r.T, dew.T, 1e-6) << "ierr " << r.ierr << ": " << r.herr;
+  EXPECT_NEAR(pressure_at(r.T, r.D, z) / dew.P, 1.0, 1e-8);
+}
+
 }  // namespace
 }  // namespace valmeko
