@@ -147,7 +147,52 @@ void BM_TDFLSH_R410A_AboveEnvelope(benchmark::State& state) {
 }
 
 void BM_PHFLSH_R410A_TwoPhase(benchmark::State& state) { phflsh_two_phase(state, load_r410a(), 2000.0); }
+// The flashes keep the bubble and dew points and the two-phase states of the
+// last pressures met: 32 pressures 5 kPa apart, in turn, are never found
+// there, as in a sweep; the two-pressure alternation above is, as in a coil.
+void BM_PHFLSH_R410A_TwoPhaseNewPressures(benchmark::State& state) {
+  const CompVec z = load_r410a();
+  double T = 0, D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  valmeko::PQFLSH(2000.0, 0.4, z, 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  const double hgiven = h;
+  int k = 0;
+  for (auto _ : state) {
+    const double p = 1920.0 + 5.0 * (k++ % 32);
+    valmeko::PHFLSH(p, hgiven, z, T, D, Dl, Dv, x, y, q, e, s, Cv, Cp, w, ierr, herr);
+    benchmark::DoNotOptimize(T);
+    if (ierr > 0 || q <= 0.0 || q >= 1.0) {
+      state.SkipWithError(("PHFLSH: " + herr).c_str());
+      break;
+    }
+  }
+}
 void BM_PHFLSH_R407C_TwoPhase(benchmark::State& state) { phflsh_two_phase(state, load_r407c(), 1500.0); }
+
+// A coil's usual call: a pressure met before (here one), a new enthalpy: 97
+// enthalpies over the glide in turn, each given once per 97 calls.
+void BM_PHFLSH_R410A_TwoPhaseNewEnthalpies(benchmark::State& state) {
+  const CompVec z = load_r410a();
+  double T = 0, D = 0, Dl = 0, Dv = 0, q = 0, e = 0, hl = 0, hv = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  const double P = 2000.0;
+  valmeko::PQFLSH(P, 0.1, z, 1, T, D, Dl, Dv, x, y, e, hl, s, Cv, Cp, w, ierr, herr);
+  valmeko::PQFLSH(P, 0.9, z, 1, T, D, Dl, Dv, x, y, e, hv, s, Cv, Cp, w, ierr, herr);
+  int k = 0;
+  for (auto _ : state) {
+    const double h = hl + (hv - hl) * (k++ % 97) / 96.0;
+    valmeko::PHFLSH(P, h, z, T, D, Dl, Dv, x, y, q, e, s, Cv, Cp, w, ierr, herr);
+    benchmark::DoNotOptimize(T);
+    if (ierr > 0 || q <= 0.0 || q >= 1.0) {
+      state.SkipWithError(("PHFLSH: " + herr).c_str());
+      break;
+    }
+  }
+}
 
 }  // namespace
 
@@ -160,4 +205,6 @@ BENCHMARK(BM_TPFLSH_R407C_InsideBubbleLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PHFLSH_R410A_Subcooled)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TDFLSH_R410A_AboveEnvelope)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PHFLSH_R410A_TwoPhase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PHFLSH_R410A_TwoPhaseNewPressures)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PHFLSH_R410A_TwoPhaseNewEnthalpies)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PHFLSH_R407C_TwoPhase)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // Speed of the Helmholtz term sum: every residual derivative up to third order
 // of R134a (21 power and exponential terms), and of R1234yf (with Gaussian
-// terms) for comparison, at new states and at new densities of one temperature.
+// terms), carbon dioxide and water (Gaussian and nonanalytic terms) for
+// comparison, at new states and at new densities of one temperature.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -103,5 +104,11 @@ BENCHMARK_CAPTURE(ValueNewState, R134a, "R134A.FLD");
 BENCHMARK_CAPTURE(AllDerivativesSameState, R134a, "R134A.FLD");
 BENCHMARK_CAPTURE(AllDerivativesNewState, R1234yf, "R1234YF.FLD");
 BENCHMARK_CAPTURE(AllDerivativesNewDensity, R1234yf, "R1234YF.FLD");
+// Carbon dioxide and water: Gaussian and nonanalytic critical-region terms.
+BENCHMARK_CAPTURE(AllDerivativesNewState, CO2, "CO2.FLD");
+BENCHMARK_CAPTURE(AllDerivativesNewDensity, CO2, "CO2.FLD");
+BENCHMARK_CAPTURE(PressurePairNewDensity, CO2, "CO2.FLD");
+BENCHMARK_CAPTURE(ValueNewState, CO2, "CO2.FLD");
+BENCHMARK_CAPTURE(AllDerivativesNewState, Water, "WATER.FLD");
 
 }  // namespace

@@ -38,6 +38,9 @@ void forget_state(HlmSlotCache& cache) {
   for (auto& row : cache.valid) row.fill(0);
   cache.taufactors = false;
   cache.deltafactors = false;
+  cache.nonanalytictau = 0.0;
+  cache.nonanalyticdelta = 0.0;
+  cache.nonanalyticorders = -1;
   // Order 0 factors, so that every derivative is one sum of v_k f_i h_j.
   cache.f[0].fill(1.0);
   cache.h[0].fill(1.0);

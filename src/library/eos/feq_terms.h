@@ -110,6 +110,20 @@ void EmptyHelmholtzTerms();
 // Orders of the derivatives kept per state: 0..3 in tau and in delta.
 inline constexpr int kHelmholtzOrders = 4;
 
+// A nonanalytic term (see above) at the state of its slot's nonanalytic
+// factors: the powers and the exponential of its value, and the Taylor
+// coefficients of the term, taylor[i][j] = d^(i+j) v / (dtau^i ddelta^j) / (i! j!),
+// for the orders the slot keeps.
+struct NonanalyticFactors {
+  double tau_power = 0.0;    // tau^t
+  double delta_power = 0.0;  // delta^d
+  double u_power = 0.0;      // |u|^(1/beta)
+  double u2_power = 0.0;     // (u^2)^ae
+  double dl_power = 0.0;     // Dl^b
+  double psi = 0.0;          // exp(-Cn u^2 - D (tau - 1)^2)
+  std::array<std::array<double, kHelmholtzOrders>, kHelmholtzOrders> taylor{};
+};
+
 // The tables of one slot at the last state evaluated.
 struct HlmSlotCache {
   double tau = 0.0;    // state of the tables; 0: no valid state
@@ -132,6 +146,13 @@ struct HlmSlotCache {
   // First block: g delta^L and exp(-g delta^L) of each exponential group (group 0: 0 and 1).
   TermArray<double> groupw{};
   TermArray<double> groupexp{};
+  // Nonanalytic terms: their factors at (nonanalytictau, nonanalyticdelta), exactly
+  // that state (0: none), and the orders their Taylor coefficients are kept to
+  // (phihlm_nonanalytic.cpp; -1: none).
+  TermArray<NonanalyticFactors> nonanalytic{};
+  double nonanalytictau = 0.0;
+  double nonanalyticdelta = 0.0;
+  std::int32_t nonanalyticorders = -1;
 };
 
 struct HlmCache {

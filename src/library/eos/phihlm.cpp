@@ -150,7 +150,7 @@ double build_values(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, d
   };
   exponential(r.first_end + 1, r.gauss_end);
   exponential(r.nonanalytic_end + 1, r.nterms);
-  for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) c.value[k] = NonanalyticTerm(s, k, 0, 0, tau, delta);
+  if (r.nonanalytic_end > r.gauss_end) NonanalyticValues(s, r.gauss_end + 1, r.nonanalytic_end, tau, delta, c);
   if (plan.special) {
     for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
       if (!separable(f, s, k)) c.value[k] = 0.0;  // summed on their own
@@ -249,21 +249,23 @@ void product_sums3(const double* v, const double* f, const double* const h[3], i
   for (int j = 0; j < 3; ++j) out[j] = (lane[j][0] + lane[j][1]) + (lane[j][2] + lane[j][3]);
 }
 
-double derivative_sum(std::size_t s, const HelmholtzPlan& plan, const HlmSlotCache& c, int itau, int idel,
-                      double tau, double delta) {
+double derivative_sum(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, int itau, int idel, double tau,
+                      double delta) {
   const Ranges r(plan);
   const double* v = c.value.data();
   const double* fi = c.f[itau].data();
   const double* hj = c.h[idel].data();
   double sum = product_sum(v, fi, hj, 1, r.gauss_end);
   if (r.nterms > r.nonanalytic_end) sum += product_sum(v, fi, hj, r.nonanalytic_end + 1, r.nterms);
-  for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) sum += NonanalyticTerm(s, k, itau, idel, tau, delta);
+  if (r.nonanalytic_end > r.gauss_end) {
+    AddNonanalyticDerivatives(s, r.gauss_end + 1, r.nonanalytic_end, itau, idel, tau, delta, c, sum);
+  }
   return sum + special_sum(s, plan, itau, idel, tau, delta);
 }
 
 // derivative_sum for itau = 0 and idel = 1, 2, 3, in one pass of the product sums.
-void density_derivative_sums(std::size_t s, const HelmholtzPlan& plan, const HlmSlotCache& c, double tau,
-                             double delta, double out[3]) {
+void density_derivative_sums(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau, double delta,
+                             double out[3]) {
   const Ranges r(plan);
   const double* h[3] = {c.h[1].data(), c.h[2].data(), c.h[3].data()};
   product_sums3(c.value.data(), c.f[0].data(), h, 1, r.gauss_end, out);
@@ -273,7 +275,9 @@ void density_derivative_sums(std::size_t s, const HelmholtzPlan& plan, const Hlm
     for (int j = 0; j < 3; ++j) out[j] += more[j];
   }
   for (int j = 0; j < 3; ++j) {
-    for (int k = r.gauss_end + 1; k <= r.nonanalytic_end; ++k) out[j] += NonanalyticTerm(s, k, 0, j + 1, tau, delta);
+    if (r.nonanalytic_end > r.gauss_end) {
+      AddNonanalyticDerivatives(s, r.gauss_end + 1, r.nonanalytic_end, 0, j + 1, tau, delta, c, out[j]);
+    }
     out[j] = out[j] + special_sum(s, plan, 0, j + 1, tau, delta);
   }
 }

@@ -3,7 +3,10 @@
 // Sums, products and smooth functions of such series give every derivative
 // of a composed term at once, exact to rounding: the term sum uses them for
 // its terms that are no product of a tau and a delta function.
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "library/eos/feq_terms.h"
 
@@ -72,16 +75,24 @@ inline Jet compose(const Jet& a, const double* coef) {
   return r;
 }
 
+// coef[n] = f^(n)(x0) / n!, n = 1 .. top, of f = x^p and of f = exp(x), from coef[0] = f(x0).
+inline void power_coefficients(double x0, double p, int top, double* coef) {
+  for (int n = 1; n <= top; ++n) coef[n] = coef[n - 1] * (p - n + 1) / (n * x0);
+}
+inline void exponential_coefficients(int top, double* coef) {
+  for (int n = 1; n <= top; ++n) coef[n] = coef[n - 1] / n;
+}
+
 inline Jet power(const Jet& a, double p) {
   const double x0 = a.c[0][0];
   double coef[2 * kJetSize] = {std::pow(x0, p)};
-  for (int n = 1; n <= a.mt + a.md; ++n) coef[n] = coef[n - 1] * (p - n + 1) / (n * x0);
+  power_coefficients(x0, p, a.mt + a.md, coef);
   return compose(a, coef);
 }
 
 inline Jet exponential(const Jet& a) {
   double coef[2 * kJetSize] = {std::exp(a.c[0][0])};
-  for (int n = 1; n <= a.mt + a.md; ++n) coef[n] = coef[n - 1] / n;
+  exponential_coefficients(a.mt + a.md, coef);
   return compose(a, coef);
 }
 
@@ -89,6 +100,103 @@ inline Jet reciprocal(const Jet& a) {
   const double x0 = a.c[0][0];
   double coef[2 * kJetSize] = {1.0 / x0};
   for (int n = 1; n <= a.mt + a.md; ++n) coef[n] = -coef[n - 1] / x0;
+  return compose(a, coef);
+}
+
+// A Jet whose orders are fixed when compiled: i <= MT, j <= MD and i + j <= TOP.
+// Its operations are Jet's, each sum in the same order, so each coefficient is
+// the one a Jet to those orders (or to any orders holding it) gives, to the
+// bit; the products are laid out in full when compiled. For the evaluations of
+// a state that ask for many orders at once.
+template <int MT, int MD, int TOP>
+struct FixedJet {
+  static_assert(MT < kJetSize && MD < kJetSize && TOP <= MT + MD);
+  static constexpr int kColumns = MD + 1;
+  double c[(MT + 1) * kColumns] = {};  // c[i kColumns + j]
+  double& at(int i, int j) { return c[i * kColumns + j]; }
+  double at(int i, int j) const { return c[i * kColumns + j]; }
+  static constexpr bool kept(int i, int j) { return i <= MT && j <= MD && i + j <= TOP; }
+};
+
+namespace jet_detail {
+
+// One product a_pq b_(i-p)(j-q) of a coefficient c_ij of a product of two jets.
+struct ProductTerm {
+  int out, a, b;
+};
+
+// The products of every kept c_ij, in Jet's order: ij rising, then pq rising.
+template <int MT, int MD, int TOP>
+constexpr int product_term_count() {
+  int n = 0;
+  for (int i = 0; i <= MT; ++i)
+    for (int j = 0; j <= MD && i + j <= TOP; ++j) n += (i + 1) * (j + 1);
+  return n;
+}
+
+template <int MT, int MD, int TOP>
+constexpr auto product_terms() {
+  constexpr int w = MD + 1;
+  std::array<ProductTerm, product_term_count<MT, MD, TOP>()> terms{};
+  int n = 0;
+  for (int i = 0; i <= MT; ++i)
+    for (int j = 0; j <= MD && i + j <= TOP; ++j)
+      for (int p = 0; p <= i; ++p)
+        for (int q = 0; q <= j; ++q) terms[n++] = {i * w + j, p * w + q, (i - p) * w + (j - q)};
+  return terms;
+}
+
+}  // namespace jet_detail
+
+template <int MT, int MD, int TOP>
+FixedJet<MT, MD, TOP> operator+(FixedJet<MT, MD, TOP> a, const FixedJet<MT, MD, TOP>& b) {
+  for (int i = 0; i <= MT; ++i)
+    for (int j = 0; j <= MD && i + j <= TOP; ++j) a.at(i, j) += b.at(i, j);
+  return a;
+}
+
+template <int MT, int MD, int TOP>
+FixedJet<MT, MD, TOP> operator*(double x, FixedJet<MT, MD, TOP> a) {
+  for (int i = 0; i <= MT; ++i)
+    for (int j = 0; j <= MD && i + j <= TOP; ++j) a.at(i, j) *= x;
+  return a;
+}
+
+template <int MT, int MD, int TOP>
+FixedJet<MT, MD, TOP> operator*(const FixedJet<MT, MD, TOP>& a, const FixedJet<MT, MD, TOP>& b) {
+  static constexpr auto terms = jet_detail::product_terms<MT, MD, TOP>();
+  FixedJet<MT, MD, TOP> r;
+  [&]<std::size_t... n>(std::index_sequence<n...>) {
+    ((r.c[terms[n].out] += a.c[terms[n].a] * b.c[terms[n].b]), ...);
+  }(std::make_index_sequence<terms.size()>{});
+  return r;
+}
+
+template <int MT, int MD, int TOP>
+FixedJet<MT, MD, TOP> compose(const FixedJet<MT, MD, TOP>& a, const double* coef) {
+  FixedJet<MT, MD, TOP> rest = a;
+  rest.c[0] = 0.0;
+  FixedJet<MT, MD, TOP> r;
+  r.c[0] = coef[TOP];
+  for (int n = TOP - 1; n >= 0; --n) {
+    r = r * rest;
+    r.c[0] += coef[n];
+  }
+  return r;
+}
+
+// a^p and exp(a) from their values lead = a0^p and lead = exp(a0).
+template <int MT, int MD, int TOP>
+FixedJet<MT, MD, TOP> power(const FixedJet<MT, MD, TOP>& a, double p, double lead) {
+  double coef[TOP + 1] = {lead};
+  power_coefficients(a.c[0], p, TOP, coef);
+  return compose(a, coef);
+}
+
+template <int MT, int MD, int TOP>
+FixedJet<MT, MD, TOP> exponential(const FixedJet<MT, MD, TOP>& a, double lead) {
+  double coef[TOP + 1] = {lead};
+  exponential_coefficients(TOP, coef);
   return compose(a, coef);
 }
 

@@ -13,6 +13,7 @@
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/quality_codes.h"
+#include "library/flash/saturation_at_pressure_store.h"
 #include "library/saturation/two_phase_pure.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
@@ -150,7 +151,7 @@ Phase dew_side(PbWork& w, double& yv) {
   w.kph = w.icomp > 0 && FLDCONST.ptpn[w.icomp] > w.P ? 4 : 2;
   CompVec xs{}, ys{};
   w.T = 300.0;
-  SATP(w.P, *w.z, w.kph, w.T, w.Dl, w.Dv, xs, ys, w.dew_error, w.herr);
+  SaturationAtPressure(w.P, *w.z, w.kph, w.T, w.Dl, w.Dv, xs, ys, w.dew_error, w.herr);
   if (w.dew_error > 100 && LIBFLAGS.imixmodel == 53) {
     int mode = 0;
     SETPRM(mode);
@@ -183,7 +184,7 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
   CompVec xs{};
   tbub = 300.0;
   double dvb = 0.0;
-  SATP(w.P, *w.z, 1, tbub, dlbub, dvb, xs, ybub, w.bubble_error, w.herr);
+  SaturationAtPressure(w.P, *w.z, 1, tbub, dlbub, dvb, xs, ybub, w.bubble_error, w.herr);
   const double ylb = prop(w, tbub, dlbub);
   w.q = qfract(w, tbub, dlbub, w.b, ylb, yv);
   w.D = dlbub, w.kg = 0, w.kph = 1, w.T = tbub;

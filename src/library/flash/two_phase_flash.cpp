@@ -4,6 +4,7 @@
 #include "library/flash/two_phase_flash.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "library/eos/limits_check.h"
@@ -18,6 +19,7 @@
 #include "library/flash/phase_split.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/flash/two_phase_isobar_store.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/setup/lib_flags.h"
@@ -47,6 +49,10 @@ constexpr double kNearCriticalDensities = 0.2;  // vapour over liquid density ab
 // faster steps ran into more failed splits (R454C at 120 K, 0.001 kPa).
 constexpr double kLowPressure = 1.0;
 constexpr int kCustomText = 777;  // sub-code: the second text is the whole message body
+constexpr int kMaxKnown = 2 + kIsobarStatesPerSlot + kMaxPasses;  // the ends, the kept states and every pass
+// Relative distance of a pressure whose kept states, mapped on this one's
+// glide, place the first pass (a coil's pressures lie some 1e-4 apart).
+constexpr double kNeighbourPressure = 0.02;
 
 // Saturation bounds of one call (arguments 7 to 14 of ABFL2).
 struct Bounds {
@@ -94,7 +100,28 @@ struct Ab2 {
   double x_bubble = 0.0, x_dew = 0.0, r_dew = 0.0;
   IterState it;
   CompVec xsave{}, ysave{};
+  // At given P with h, s or e: the states kept at this pressure, and the
+  // points of the residual known so far (the ends, those states and the
+  // passes) when there are such states.
+  const TwoPhaseIsobarStore::Slot* isobar = nullptr;
+  const TwoPhaseState* repeat = nullptr;  // the kept state of a flash given the same value
+  struct Known {
+    double x = 0.0, f = 0.0;
+  };
+  std::array<Known, kMaxKnown> known{};
+  int n_known = 0;
+  // Or, with no state kept at this pressure, those of a nearby pressure,
+  // mapped on this one's glide: approximate points of the residual, which
+  // place the first pass and give the slope of the step after it.
+  const TwoPhaseIsobarStore::Slot* neighbour = nullptr;
+  std::array<Known, 2 + kIsobarStatesPerSlot> mapped{};
+  std::array<double, 2 + kIsobarStatesPerSlot> mapped_q{};  // fraction of the glide of each mapped state
+  int n_mapped = 0;
 };
+
+void add_known(Ab2& a, double x, double f) {
+  if (a.n_known < kMaxKnown) a.known[static_cast<std::size_t>(a.n_known++)] = {x, f};
+}
 
 double hsep(const Ab2& a, double T, double D, const CompVec& comp) {
   double v = 0.0;
@@ -422,6 +449,106 @@ void quadratic_step(const Ab2& a, const Pass& last, double current, double f, do
   if (std::isfinite(x) && x > std::min(current, other) && x < std::max(current, other)) next = x;
 }
 
+// The iterate from the known points of the residual: the inverse quadratic
+// through the nearest point of each sign and the next nearest, where it
+// falls between the first two; the secant between them otherwise. NaN
+// without points of both signs.
+double from_points(const Ab2::Known* known, int count) {
+  int neg = -1, pos = -1;
+  const auto size = [known](int i) { return std::abs(known[i].f); };
+  for (int i = 0; i < count; ++i) {
+    const double f = known[i].f;
+    if (f == 0.0) return known[i].x;
+    int& side = f < 0.0 ? neg : pos;
+    if (side < 0 || size(i) < size(side)) side = i;
+  }
+  if (neg < 0 || pos < 0) return std::nan("");
+  int third = -1;
+  for (int i = 0; i < count; ++i) {
+    if (i != neg && i != pos && (third < 0 || size(i) < size(third))) third = i;
+  }
+  const auto& n = known[neg];
+  const auto& p = known[pos];
+  double x = std::nan("");
+  if (third >= 0) {
+    const auto& t = known[third];
+    x = inverse_quadratic(n.x, n.f, p.x, p.f, t.x, t.f);
+  }
+  if (!(x > std::min(n.x, p.x) && x < std::max(n.x, p.x))) x = n.x - n.f * (p.x - n.x) / (p.f - n.f);
+  return x;
+}
+double from_known_points(const Ab2& a) { return from_points(a.known.data(), a.n_known); }
+
+// Slope of the residual at x from the mapped points: the derivative of the
+// quadratic through the three nearest to x. NaN when fewer than three.
+double mapped_slope(const Ab2& a, double x) {
+  if (a.n_mapped < 3) return std::nan("");
+  std::array<int, 3> near{-1, -1, -1};
+  const auto distance = [&a, x](int m) { return std::abs(a.mapped[static_cast<std::size_t>(m)].x - x); };
+  for (int& pick : near) {
+    for (int i = 0; i < a.n_mapped; ++i) {
+      if (i == near[0] || i == near[1]) continue;
+      if (pick < 0 || distance(i) < distance(pick)) pick = i;
+    }
+  }
+  const auto& p0 = a.mapped[static_cast<std::size_t>(near[0])];
+  const auto& p1 = a.mapped[static_cast<std::size_t>(near[1])];
+  const auto& p2 = a.mapped[static_cast<std::size_t>(near[2])];
+  if (p0.x == p1.x || p0.x == p2.x || p1.x == p2.x) return std::nan("");
+  // Derivative at x of the Lagrange quadratic through the three points.
+  return p0.f * ((x - p1.x) + (x - p2.x)) / ((p0.x - p1.x) * (p0.x - p2.x)) +
+         p1.f * ((x - p0.x) + (x - p2.x)) / ((p1.x - p0.x) * (p1.x - p2.x)) +
+         p2.f * ((x - p0.x) + (x - p1.x)) / ((p2.x - p0.x) * (p2.x - p1.x));
+}
+
+// The first pass from the states kept at the pressure: the temperature from
+// the known points, the phases interpolated in temperature between the two
+// kept states nearest to it (the split's Newton iteration then starts some
+// 1e-5 off rather than 1e-3), or those of the one state kept.
+void estimate_from_isobar(const Ab2& a, State& s, double& iterate) {
+  const TwoPhaseState* first = nullptr;
+  const TwoPhaseState* second = nullptr;
+  for (int i = 0; i < a.isobar->count; ++i) {
+    const TwoPhaseState& kept = a.isobar->states[static_cast<std::size_t>(i)];
+    const double d = std::abs(kept.T - iterate);
+    if (first == nullptr || d < std::abs(first->T - iterate)) {
+      second = first, first = &kept;
+    } else if (second == nullptr || d < std::abs(second->T - iterate)) {
+      second = &kept;
+    }
+  }
+  s.T = iterate;
+  s.x = first->x, s.y = first->y, s.Dl = first->Dl, s.Dv = first->Dv, s.q = first->q;
+  if (second == nullptr || second->T == first->T) return;
+  const double w = (iterate - first->T) / (second->T - first->T);
+  if (!(std::abs(w) <= 2.0)) return;  // no extrapolation far beyond the two
+  const auto between = [w](double u, double v) { return u + w * (v - u); };
+  CompVec x{}, y{};
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    x[i] = between(first->x[i], second->x[i]);
+    y[i] = between(first->y[i], second->y[i]);
+    if (!(x[i] > 0.0 && x[i] < 1.0 && y[i] > 0.0 && y[i] < 1.0) && (*a.z)[i] > 0.0) return;
+  }
+  const double Dl = between(first->Dl, second->Dl), Dv = between(first->Dv, second->Dv);
+  const double q = between(first->q, second->q);
+  if (!(Dl > Dv && Dv > 0.0 && q > 0.0 && q < 1.0)) return;
+  s.x = x, s.y = y, s.Dl = Dl, s.Dv = Dv, s.q = q;
+}
+
+// The first pass from a nearby pressure's kept states: the phases of the one
+// nearest in its fraction of the glide.
+void estimate_from_neighbour(const Ab2& a, const Bounds& b, State& s, double& iterate) {
+  const double theta = (iterate - b.tbub) / (b.tdew - b.tbub);
+  int nearest = -1;
+  for (int i = 0; i < a.neighbour->count; ++i) {
+    const auto d = [&a, theta](int m) { return std::abs(a.mapped_q[static_cast<std::size_t>(m + 2)] - theta); };
+    if (nearest < 0 || d(i) < d(nearest)) nearest = i;
+  }
+  const TwoPhaseState& kept = a.neighbour->states[static_cast<std::size_t>(nearest)];
+  s.T = iterate;
+  s.x = kept.x, s.y = kept.y, s.Dl = kept.Dl, s.Dv = kept.Dv, s.q = kept.q;
+}
+
 Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
   const double P0 = s.P, T0 = s.T;
   double Tp = s.T, qp = s.q;
@@ -435,7 +562,9 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     if (a.c1 == 'T') s.P = iter_value;
     else s.T = iter_value;
     if (a.c1 != 'D' && (j == 1 || reestimate >= 1)) {
-      if (j > 1 || !estimate_from_bounds(a, b, s, iter_value)) estimate_phases(a, b, s, k, qp, Tp, iter_value);
+      if (j == 1 && a.isobar != nullptr) estimate_from_isobar(a, s, iter_value);
+      else if (j == 1 && a.neighbour != nullptr) estimate_from_neighbour(a, b, s, iter_value);
+      else if (j > 1 || !estimate_from_bounds(a, b, s, iter_value)) estimate_phases(a, b, s, k, qp, Tp, iter_value);
       reestimate = 0;
       if (retry_at > 0.0) s.T = iter_value = retry_at;
     }
@@ -488,7 +617,15 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
       k = 0;
       continue;
     }
-    if (std::abs(f) < accepted_residual(a, s) && j > 1) return Go::kExit;
+    // A first pass placed by the states kept at this or a nearby pressure is
+    // a step of the iteration already: its split is accepted as any other.
+    if (std::abs(f) < accepted_residual(a, s) && (j > 1 || a.isobar != nullptr || a.neighbour != nullptr)) {
+      if (a.ends_known && a.c1 == 'P' && a.c2 != 'Q' && a.c2 != 'P' && s.ierr == 0) {
+        const IsobarEnds ends{a.x_bubble, a.x_dew, a.b2 - a.r_bubble * a.scale, a.b2 - a.r_dew * a.scale};
+        KeepIsobarState(s.P, *a.z, a.ib, ends, {a.b2, s.T, a.b2 - f * a.scale, s.q, s.Dl, s.Dv, s.x, s.y});
+      }
+      return Go::kExit;
+    }
     span_T.narrow(s.T, f);
     a.it.xh[hist::kNewest] = iter_value;
     a.it.fh[hist::kNewest] = f;
@@ -497,6 +634,17 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     if (a.c1 == 'D' && j == 1) iter_value = 0.95 * current;
     if (a.c1 != 'D') full_secant(last, a.it, current, f, iter_value);
     if (a.c1 != 'D') quadratic_step(a, last, current, f, iter_value);
+    if (a.isobar != nullptr) {
+      add_known(a, current, f);
+      const double x = from_known_points(a);
+      if (std::isfinite(x)) iter_value = x;
+    }
+    if (a.neighbour != nullptr && j == 1) {
+      // A Newton step with the mapped points' slope.
+      const double slope = mapped_slope(a, current);
+      const double x = current - f / slope;
+      if (std::isfinite(x) && x > b.tbub && x < b.tdew) iter_value = x;
+    }
     last = {true, current, f};
     span_T.keep_inside(iter_value);
     k = 0;
@@ -513,6 +661,49 @@ void no_convergence(Ab2& a, const Bounds& b, State& s, double P0, double T0) {
   // Even within 0.5 % of a saturation boundary the state left here (x = y = z
   // with the saturated densities) is no state of the blend: an error.
   ERRSET(226, 0, a.tag, " ", 0.0, 0.0, 0.0, s.ierr, s.herr);
+}
+
+// The states kept at a nearby pressure, mapped on this pressure's glide: a
+// state's fraction of the glide in temperature and in value kept. The ends
+// are mapped points too, exact ones.
+void neighbour_points(Ab2& a, const State& s, double rb, double rd) {
+  a.neighbour = NeighbourIsobar(s.P, *a.z, a.ib, kNeighbourPressure);
+  if (a.neighbour == nullptr) return;
+  const IsobarEnds& e = a.neighbour->ends;
+  const double vb = a.b2 - rb * a.scale, vd = a.b2 - rd * a.scale;
+  a.mapped[0] = {a.x_bubble, rb}, a.mapped[1] = {a.x_dew, rd};
+  a.mapped_q[0] = 0.0, a.mapped_q[1] = 1.0;
+  a.n_mapped = 2;
+  for (int i = 0; i < a.neighbour->count; ++i) {
+    const TwoPhaseState& kept = a.neighbour->states[static_cast<std::size_t>(i)];
+    const double theta = (kept.T - e.t_bubble) / (e.t_dew - e.t_bubble);
+    const double phi = (kept.value - e.v_bubble) / (e.v_dew - e.v_bubble);
+    const double T = a.x_bubble + theta * (a.x_dew - a.x_bubble), v = vb + phi * (vd - vb);
+    a.mapped_q[static_cast<std::size_t>(a.n_mapped)] = theta;
+    a.mapped[static_cast<std::size_t>(a.n_mapped++)] = {T, (a.b2 - v) / a.scale};
+  }
+  const double x = from_points(a.mapped.data(), a.n_mapped);
+  if (!std::isfinite(x) || !(x > a.x_bubble && x < a.x_dew)) a.neighbour = nullptr, a.n_mapped = 0;
+}
+
+// The states kept at the pressure, with the ends, as known points of the
+// residual (none when no state is kept, or the points do not bracket the root).
+void isobar_points(Ab2& a, const State& s, double rb, double rd) {
+  const IsobarEnds ends{a.x_bubble, a.x_dew, a.b2 - rb * a.scale, a.b2 - rd * a.scale};
+  a.isobar = IsobarStates(s.P, *a.z, a.ib, ends);
+  if (a.isobar == nullptr || a.isobar->count == 0) {
+    a.isobar = nullptr;
+    neighbour_points(a, s, rb, rd);
+    return;
+  }
+  add_known(a, a.x_bubble, rb);
+  add_known(a, a.x_dew, rd);
+  for (int i = 0; i < a.isobar->count; ++i) {
+    const TwoPhaseState& kept = a.isobar->states[static_cast<std::size_t>(i)];
+    add_known(a, kept.T, (a.b2 - kept.value) / a.scale);
+    if (kept.given == a.b2) a.repeat = &kept;
+  }
+  if (!std::isfinite(from_known_points(a))) a.isobar = nullptr, a.repeat = nullptr, a.n_known = 0;
 }
 
 // Steps between the bounds and the exit. Returns false for the quiet early
@@ -613,7 +804,12 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
     a.low_pressure = (a.c1 == 'T' ? std::min(b.pbub, b.pdew) : s.P) < kLowPressure;
     a.ends_known = !(a.c1 == 'P' && a.bubble_estimated) && !near_critical_bounds(b) && !a.low_pressure;
     a.x_bubble = xb, a.x_dew = xd, a.r_dew = rd;
-    if (a.c1 == 'T') {
+    if (a.ends_known && a.c1 == 'P' && a.c2 != 'Q' && a.c2 != 'P') isobar_points(a, s, rb, rd);
+    if (a.isobar != nullptr) {
+      s.T = iter_value = from_known_points(a);
+    } else if (a.neighbour != nullptr) {
+      s.T = iter_value = from_points(a.mapped.data(), a.n_mapped);
+    } else if (a.c1 == 'T') {
       iter_value = 0.5 * (b.pbub + b.pdew);
     } else {
       // A narrow span (a near-azeotrope) is iterated all the same: its phases
@@ -621,6 +817,13 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
       s.T = s.q * b.tdew + (1.0 - s.q) * b.tbub;
       iter_value = s.T;
     }
+  }
+  if (a.repeat != nullptr) {
+    const TwoPhaseState& kept = *a.repeat;
+    s.T = kept.T, s.q = kept.q, s.Dl = kept.Dl, s.Dv = kept.Dv, s.x = kept.x, s.y = kept.y;
+    s.ierr = 0;
+    s.herr.clear();  // as the split of a converged pass leaves it
+    return true;
   }
   const double P_start = s.P, T_start = s.T;
   if (iterate(a, b, s, iter_value) == Go::kNoConvergence) no_convergence(a, b, s, P_start, T_start);

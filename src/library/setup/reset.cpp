@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "library/flash/flash_flags.h"
+#include "library/flash/saturation_at_pressure_store.h"
+#include "library/flash/two_phase_isobar_store.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
@@ -24,6 +26,8 @@ void reset_working_state() {
   FLASHFLAGS.envtrace = 0;
   FLASHFLAGS.tpfl2nest = 0;
   FLASHFLAGS.satcachevalid.fill(0);
+  ResetSaturationAtPressureStore();
+  ResetIsobarStore();
   // The phase-root words of the K-value saturation carry the last phase
   // identification; a reset must not hand it to the next set-up's fluids.
   FLASHFLAGS.rootx = 0;

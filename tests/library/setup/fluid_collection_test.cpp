@@ -92,6 +92,24 @@ TEST_F(FluidCollection, EveryFluidLoadsByItsNameAndMatchesIndependentValues) {
   EXPECT_EQ(states.size(), 58u);
 }
 
+// Near the critical point the nonanalytic terms of the water equation carry
+// much of cv and w. The published equation's own check values at 647 K and
+// 358 kg/m3 (9 digits): p 22.0384756 MPa, cv 6.18315728 kJ/(kg K), w 252.145078 m/s.
+TEST_F(FluidCollection, WaterNearItsCriticalPointMatchesThePublishedCheckValues) {
+  std::string herr;
+  ASSERT_EQ(load_by_name("R718", herr), 0) << trimmed(herr);
+  const double ratio = FLDCONST.reos[1] / FLDCONST.rfldeos[1];
+  const double molar_mass = FLDCONST.wmas[1];
+  const double T = 647.0, D = 358.0 / molar_mass;
+  CompVec z{};
+  z[1] = 1.0;
+  double p = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0, hjt = 0;
+  PROPSTD(T, D, z, p, e, h, s, cv, cp, w, hjt);
+  EXPECT_NEAR(p, 22038.4756 * ratio, 1e-8 * p);
+  EXPECT_NEAR(cv, 6.18315728 * molar_mass * ratio, 1e-8 * cv);
+  EXPECT_NEAR(w, 252.145078 * std::sqrt(ratio), 1e-8 * w);
+}
+
 // Viscosity [uPa s] and conductivity [W/(m K)] of the loaded pure fluid.
 void transport(double T, double D, double& eta, double& tcx, int& ierr, std::string& herr) {
   CompVec z{};

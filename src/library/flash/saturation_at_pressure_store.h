@@ -1,0 +1,40 @@
+#pragma once
+// Blend bubble and dew points at given pressure kept for the pressure flashes
+// with enthalpy, entropy or energy. A coil solution flashes many enthalpies at
+// each of a few pressures, in turn; the saturation cache keeps only the last
+// point of each kind, so each return to a pressure solved both points again.
+// Points are kept by the exact bits of the pressure and the composition, and
+// only those solved without error or warning.
+#include <array>
+#include <cstdint>
+
+#include "library/setup/compositions.h"
+
+namespace valmeko {
+
+inline constexpr int kSaturationAtPressureSlots = 16;  // 8 pressures, a bubble and a dew point each
+
+struct SaturationAtPressureStore {
+  struct Point {
+    bool used = false;
+    int kph = 0;  // 1 bubble point, 2 dew point
+    double p = 0.0, t = 0.0, dl = 0.0, dv = 0.0;
+    CompVec z{}, x{}, y{};
+    std::uint64_t last_use = 0;
+  };
+  std::array<Point, kSaturationAtPressureSlots> points{};
+  std::uint64_t clock = 0;
+};
+
+extern thread_local constinit SaturationAtPressureStore SATATPSTORE;
+
+// SATP of a blend at P for kph 1 or 2, answered from the store when it holds
+// the point (ierr 0 and an empty herr then, as from the saturation cache).
+// The store keeps the saturation cache's slot of the kind as SATP leaves it.
+void SaturationAtPressure(double P, const CompVec& z, int kph, double& T, double& Dl, double& Dv, CompVec& x,
+                          CompVec& y, int& ierr, std::string& herr);
+
+// Forgets every point (library reset: new fluids, models or reference states).
+void ResetSaturationAtPressureStore();
+
+}  // namespace valmeko
