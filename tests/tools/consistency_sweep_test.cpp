@@ -43,18 +43,9 @@ struct KnownFailure {
 };
 
 const std::vector<KnownFailure>& known_failures() {
-  static const std::vector<KnownFailure> known{
-      // Blend flashes.
-      {"blend", {R::TP, R::TD, R::TQ, R::PQ, R::PH, R::PS},
-       {F::Pressure, F::Density, F::Fugacity, F::Enthalpy, F::Entropy, F::RoundTrip}, 1e-6,
-       "blend states resolved to some 1e-8 where the splits no longer are: single-phase PHFLSH and PSFLSH "
-       "states from the single-phase residual, saturation points at 10-30 kPa (R454B PQFLSH (27.98 kPa, q 0) "
-       "liquid P(T, D) 2.6e-8 off)"},
-      {"blend", {R::TQ, R::PQ}, {F::Pressure, F::Fugacity}, 20.0,
-       "blend saturation at the lowest temperatures, below 1 kPa: R454B TQFLSH (127.42 K, q 0.5) has a vapour "
-       "of -0.084 kPa for 0.010 kPa, R513A PQFLSH (0.01265 kPa, q 0) a liquid 1.2 % off in pressure",
-       1.0},
-  };
+  // None today: the blend entries (states resolved to some 1e-8, saturation
+  // below 1 kPa) went when the saturation points became exact equilibria.
+  static const std::vector<KnownFailure> known{};
   return known;
 }
 

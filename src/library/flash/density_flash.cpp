@@ -1,16 +1,18 @@
 // Single-phase flash at given density: Newton steps on the temperature.
+#include <array>
 #include <cmath>
 
 #include "library/eos/gas_constant.h"
+#include "library/eos/ideal_gas.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/input_codes.h"
 #include "library/flash/single_phase_flash.h"
-#include "library/properties/pressure.h"
-#include "library/properties/standard_set.h"
+#include "library/properties/evaluation.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
+#include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 
 namespace valmeko {
@@ -19,35 +21,48 @@ namespace {
 constexpr int kMaxNewtonSteps = 30;
 
 // Value of the property of letter at (T, D) and its temperature derivative at
-// constant density. False for a letter that is not P, H, E or S.
+// constant density, from the residual and ideal-gas derivatives the letter
+// needs alone (the numbers PRESTD, PDERT and PROPSTD give). False for a letter
+// that is not P, H, E or S.
 bool value_and_slope(char letter, double T, double D, const CompVec& x, double& value, double& slope) {
+  if (letter != 'P' && letter != 'H' && letter != 'E' && letter != 'S') return false;
+  if (T <= 0.0 || D < 0.0) return true;
   if (letter == 'P') {
-    PRESTD(T, D, x, value);
-    PDERT(T, D, x, slope);
+    const ReducedState state = ReduceState(T, D, x);
+    const double a01 = state.A(0, 1), a11 = state.A(1, 1);
+    const double R = GasConstant();
+    value = R * T * D * (1.0 + a01);
+    slope = R * D * (1.0 + a01 - a11);
     return true;
   }
-  double p = 0.0, e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0, hjt = 0.0;
-  PROPSTD(T, D, x, p, e, h, s, cv, cp, w, hjt);
-  switch (letter) {
-    case 'H': {
-      value = h;
-      slope = cv;
-      if (D > 0.0) {
-        double dpdt = 0.0;
-        PDERT(T, D, x, dpdt);
-        slope += dpdt / D;
-      }
-      return true;
-    }
-    case 'E':
-      value = e, slope = cv;
-      return true;
-    case 'S':
-      value = s, slope = cv / T;
-      return true;
-    default:
-      return false;
+  if (T > 1e15) return true;
+  SETRGAS(x);
+  const ReducedState state = ReduceState(T, D, x);
+  const double a0 = letter == 'S' ? PHI0MX(0, 0, T, D < 1e-40 ? 1e-40 : D, x) : 0.0;
+  const double a0t = PHI0MX(1, 0, T, D, x);
+  const double a0tt = PHI0MX(2, 0, T, D, x);
+  // (1, 0) and (2, 0) always; (0, 1) and (1, 1) for the enthalpy, (0, 0) for the entropy.
+  const DerivativeOrders orders =
+      letter == 'H' ? DerivativeOrders{{{0, 1}, {1, 0}, {1, 1}}} : DerivativeOrders{{{0, 0}, {1, 0}, {2, 0}}};
+  std::array<double, 3> a{};
+  state.A3(orders, a);
+  const double a10 = a[1];
+  const double a20 = letter == 'H' ? state.A(2, 0) : a[2];
+  const double R = GasConstant();
+  const double cv = -R * (a0tt + a20);
+  const double e = R * T * (a0t + a10);
+  if (letter == 'H') {
+    const double a01 = a[0], a11 = a[2];
+    value = e + R * T * (1.0 + a01);
+    slope = cv;
+    if (D > 0.0) slope += R * D * (1.0 + a01 - a11) / D;
+  } else if (letter == 'E') {
+    value = e, slope = cv;
+  } else {
+    value = D < 1e-40 ? kUndefinedAtZeroDensity : R * (a0t + a10 - a0 - a[0]);
+    slope = cv / T;
   }
+  return true;
 }
 
 // Damped Newton iteration on T from 1.1 Tc. Returns 0, 208 or 601.

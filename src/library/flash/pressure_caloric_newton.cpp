@@ -13,6 +13,8 @@ constexpr int kMaxSteps = 30;
 // Relative residual of P, and of b against max(|b|, R T) (max(|s|, R) for the entropy).
 constexpr double kTolerance = 1e-12;
 constexpr double kLastStep = 1e-11;           // relative step of T and D that ends the iteration
+constexpr double kRounding = 1e-14;           // relative residual at the rounding of the Helmholtz sum
+constexpr double kSmallCorrection = 1e-6;     // largest relative density step taken below kTolerance
 
 // Pressure, the caloric property and their first derivatives at (T, D).
 struct Residuals {
@@ -129,15 +131,29 @@ bool CaloricNewtonDensity(char letter, double T, double b, const CompVec& x, dou
     const Residuals r = evaluate(letter, T, d, x);
     if (!std::isfinite(r.y) || !std::isfinite(r.yD)) return false;
     const double miss = std::abs(r.y - b) / caloric_scale(letter, b, T, r.R);
-    if (last || miss <= kTolerance) {
-      D = last && miss > miss_before ? d_before : d;
+    if (last) {
+      D = miss > miss_before ? d_before : d;
+      return true;
+    }
+    const double dd = std::abs(r.yD) > 0.0 ? -(r.y - b) / r.yD : 0.0;
+    // Next to an extremum of the isotherm the value hardly moves with
+    // density, and a residual of 1e-12 still leaves D (and P) 1e-6 off: one
+    // more step, kept when it lowers the residual. Not where the residual is
+    // at the rounding of the sum or the step is no small correction (a
+    // dilute gas, whose value does not fix its density).
+    const bool finer = miss > kRounding && std::abs(dd) <= kSmallCorrection * d && std::abs(dd) > kLastStep * d;
+    if (miss <= kTolerance && !finer) {
+      D = d;
       return true;
     }
     if (!(std::abs(r.yD) > 0.0)) return false;
-    const double dd = -(r.y - b) / r.yD;
-    if (std::abs(dd) <= kLastStep * d) last = true, d_before = d, miss_before = miss;
+    if (std::abs(dd) <= kLastStep * d || miss <= kTolerance) last = true, d_before = d, miss_before = miss;
     d += dd;
-    if (!(d > 0.0) || d < Dlo || d > Dhi) return false;
+    if (!(d > 0.0) || d < Dlo || d > Dhi) {
+      if (!last) return false;
+      D = d_before;
+      return true;
+    }
   }
   return false;
 }

@@ -47,9 +47,7 @@ struct AbWork {
 
 double caloric(const AbWork& w, double T, double D) {
   if (T <= 0.0) return 0.0;
-  double p = 0.0, e = 0.0, h = 0.0, s = 0.0, g = 0.0;
-  PEHSG(T, D, *w.x, p, e, h, s, g);
-  return w.c2 == 'E' ? e : (w.c2 == 'H' ? h : s);
+  return CaloricProperty(w.c2 == 'E' || w.c2 == 'H' ? w.c2 : 'S', T, D, *w.x);
 }
 
 bool water_like(const AbWork& w) {

@@ -227,7 +227,13 @@ Go split(TpdWork& w) {
 // A pure fluid given the density of a saturated end (see SaturatedEndPressure);
 // the saturation pressure is the vapour's, which its density fixes exactly.
 // A two-phase state takes it the same way, from its liquid density.
+// A blend's liquid at the bubble point's density takes the bubble pressure
+// the same way (R409A at 0.00025 kPa: P(T, D) 5e-4 off it).
 void saturated_end_pressure(TpdWork& w, double D) {
+  if (w.mode == 1 && w.icomp == 0 && w.bubble_code == 0 && w.q == 0.0 && w.Pb > 0.0) {
+    w.P = SaturatedEndPressure(w.T, D, w.z, w.P, w.Pb);
+    return;
+  }
   if (w.mode != 1 || w.icomp == 0 || w.pseudo_pure || !(w.Dv > 0.0)) return;
   double psat = 0.0;
   PRESTD(w.T, w.Dv, w.z, psat);

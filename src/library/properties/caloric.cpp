@@ -46,4 +46,23 @@ void EOFTD(double T, double D, const CompVec& x, double& e) {
   PEHSG(T, D, x, P, e, h, s, g);
 }
 
+double CaloricProperty(char letter, double T, double D, const CompVec& x) {
+  if (T <= 0.0 || D < 0.0) return 0.0;
+  const ReducedState state = ReduceState(T, D, x);
+  if (letter == 'S') {
+    const double a0 = PHI0MX(0, 0, T, D < kZeroDensity ? kZeroDensity : D, x);
+    const double a0t = PHI0MX(1, 0, T, D, x);
+    const double a00 = state.A(0, 0);
+    const double a10 = state.A(1, 0);
+    if (D < kZeroDensity) return kUndefinedAtZeroDensity;
+    return GasConstant() * (a0t + a10 - a0 - a00);
+  }
+  const double a0t = PHI0MX(1, 0, T, D, x);
+  const double a01 = letter == 'E' ? 0.0 : state.A(0, 1);
+  const double a10 = state.A(1, 0);
+  const double R = GasConstant();
+  const double e = R * T * (a0t + a10);
+  return letter == 'E' ? e : e + R * T * (1.0 + a01);
+}
+
 }  // namespace valmeko

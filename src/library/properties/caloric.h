@@ -13,4 +13,9 @@ void SOFTD(double T, double D, const CompVec& x, double& s);
 void HOFTD(double T, double D, const CompVec& x, double& h);
 void EOFTD(double T, double D, const CompVec& x, double& e);
 
+// The one property of PEHSG named by letter ('E', 'H' or 'S'; any other gives
+// h), the same number, without the derivatives the others need. 0 for T <= 0
+// or D < 0.
+double CaloricProperty(char letter, double T, double D, const CompVec& x);
+
 }  // namespace valmeko

@@ -9,6 +9,7 @@
 #include "library/eos/critical.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/pressure_caloric_newton.h"
+#include "library/properties/fugacities.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/mixture_saturation_newton.h"
@@ -30,6 +31,7 @@ constexpr int kAboveMaxT = 121;
 constexpr int kAboveMaxP = 141;
 constexpr int kTypeThree = 156;
 constexpr int kPlaceholder = 999;
+constexpr double kFallBackEquality = 1e-6;  // largest fugacity gap of a fall-back point kept as it is
 
 bool is_bubble(int mode) { return mode == 1 || mode == 3; }
 
@@ -261,6 +263,56 @@ void liquid_at_the_pressure(double T, double P, const CompVec& x, double& D, dou
   Dl = d;
 }
 
+// Largest relative gap of the component fugacities of the two phases.
+double fugacity_gap(double T, double Dl, double Dv, const CompVec& x, const CompVec& y) {
+  CompVec fl{}, fv{};
+  int e = 0;
+  std::string h;
+  FUGX(T, Dl, x, fl, e, h);
+  if (e > 0) return 1.0;
+  FUGX(T, Dv, y, fv, e, h);
+  if (e > 0) return 1.0;
+  double gap = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (fl[i] > 0.0 || fv[i] > 0.0) gap = std::max(gap, std::abs(fl[i] - fv[i]) / std::max(fl[i], fv[i]));
+  }
+  return gap;
+}
+
+// The Newton iteration from a point of the substitution (start values given);
+// true when it converged next to it to two distinct phases. The state checks
+// of the Newton's own points are not asked: the substitution's point is kept
+// without them (a liquid far below the components' triple points may fail
+// them, d2P/dTdD < 0), and so is the exact point next to it.
+bool newton_from(const sattp::Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x,
+                 CompVec& y, double& q) {
+  sattp::Problem start = pb;
+  start.guess = start.guess_liquid = start.guess_vapour = 1;
+  double t = T, p = P, d = D, dl = Dl, dv = Dv, qq = q;
+  CompVec xx = x, yy = y;
+  int e = 0;
+  std::string h;
+  const sattp::Outcome outcome = sattp::solve(start, t, p, d, dl, dv, xx, yy, qq, e, h);
+  const bool near = std::abs(t - T) < 1e-3 * T && std::abs(p - P) < 1e-3 * P;
+  const bool distinct = std::abs(dl - dv) >= 0.1 || std::abs(dl - pb.dc) <= 0.1;
+  if (outcome != sattp::Outcome::kConverged || e != 0 || !near || !distinct || !(dl > 0.0) || !(dv > 0.0)) return false;
+  T = t, P = p, D = d, Dl = dl, Dv = dv, x = xx, y = yy, q = qq;
+  return true;
+}
+
+// A point of the fall-back (the substitution of SATT or SATP) holds the
+// fugacities only to its own looser tolerance (1e-6 to 1e-5 apart, far
+// below the components' triple points sometimes not at all). The Newton
+// iteration from that point finishes it; where it cannot and the phases
+// are not in equilibrium, the point is refused.
+void finish_by_newton(const sattp::Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x,
+                      CompVec& y, double& q, int& ierr, std::string& herr) {
+  if (newton_from(pb, T, P, D, Dl, Dv, x, y, q)) return;
+  if (fugacity_gap(T, Dl, Dv, x, y) > kFallBackEquality) {
+    ERRSET(kNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
+  }
+}
+
 void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P, double& D, double& Dl, double& Dv,
                 CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
   if (pb.mode > 4) {
@@ -289,9 +341,26 @@ void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P,
     return;
   }
   fall_back(pb, icomp, T, P, D, Dl, Dv, x, y, q, ierr, herr);
+  if (newton && pb.mode >= 1 && ierr <= 0) finish_by_newton(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr);
 }
 
 }  // namespace
+
+bool FinishBlendSaturation(int mode, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
+                           CompVec& y) {
+  if (mode < 1 || mode > 4) return true;
+  sattp::Problem pb;
+  pb.mode = mode;
+  pb.z = &z;
+  sattp::build_order(z, pb);
+  int e = 0;
+  std::string h;
+  CRITMX(z, pb.tc, pb.pc, pb.dc, e, h);
+  const bool bubble = mode == 1 || mode == 3;
+  double D = bubble ? Dl : Dv, q = bubble ? 0.0 : 1.0;
+  if (newton_from(pb, T, P, D, Dl, Dv, x, y, q)) return true;
+  return fugacity_gap(T, Dl, Dv, x, y) <= kFallBackEquality;
+}
 
 bool SattpStartsClearOfCritical(int kind, double T, double P, const CompVec& z) {
   int icomp = 0;

@@ -24,6 +24,14 @@ namespace valmeko {
 void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, double& D, double& Dl, double& Dv,
            CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr);
 
+// A blend's bubble or dew point (mode 1 to 4 as iFlash) found by a
+// substitution, which holds the fugacities only to its own looser tolerance:
+// finished by SATTP's Newton iteration from it. True when finished (the
+// arguments then hold the exact point next to it) or when its fugacities
+// already agree to 1e-6; false when the point is no equilibrium.
+bool FinishBlendSaturation(int mode, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
+                           CompVec& y);
+
 // True when SATTP of this kind (1 to 4) without start values will start from
 // the last point of its kind for the blend z, found near the given T or P and
 // clear of the critical point: the call then needs no estimate of whether to

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "library/flash/density_solver.h"
+#include "library/flash/pressure_caloric_newton.h"
 #include "library/properties/composition_derivatives.h"
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/mixture_saturation_newton.h"
@@ -24,6 +25,10 @@ constexpr int kDim = 50;
 constexpr int kNoDerivative = 191;
 constexpr int kMaxIterations = 30;
 constexpr double kStepLimit = 0.03;  // largest change of an incipient fraction per step
+// Below this pressure [kPa] the density solver's vapour, settled when its
+// pressure is within 1e-10 kPa, is too loose for the fugacities: polished.
+constexpr double kDiluteVapour = 1.0;
+constexpr double kFirstStepTolerance = 1e-10;
 
 using Vector = std::array<double, kDim + 1>;  // one-based
 using Matrix = std::array<double, static_cast<std::size_t>(kDim) * kDim>;
@@ -36,12 +41,19 @@ struct PhaseRows {
   std::array<Vector, kMaxComponents + 1> rows;  // rows[k][c], filled before every read (zeroing it cost 4 % of a flash)
 };
 
-void phase_rows(const Problem& pb, const CompVec& comp, PhaseRows& r) {
+// ln f_i is taken at the phase's own pressure P(T, D): ln(x_i phi_i) of the
+// derivatives carries -ln Z, and a stiff liquid's Z = P(T, D)/(D R T) holds
+// the pressure asked for only to the last digits of D (1e-7 of P at 0.005
+// kPa), which would put that noise into the residuals and the point.
+void phase_rows(const Problem& pb, const CompVec& comp, double T, double D, double P, const CompVec& dnadn,
+                PhaseRows& r) {
   const MixDeriv& m = MIXDERIV;
   const auto l = static_cast<std::size_t>(pb.order[pb.n]);
+  const auto f = static_cast<std::size_t>(pb.order[1]);
+  const double own_pressure = LOGP(comp[f] * D * GASCONST.rxgas * T / P) + dnadn[f] - m.xlnfi[f];  // ln(P(T, D)/P)
   for (int k = 1; k <= pb.n; ++k) {
     const auto i = static_cast<std::size_t>(pb.order[k]);
-    r.lnf[k] = m.xlnfi[i];
+    r.lnf[k] = m.xlnfi[i] + own_pressure;
     r.dt[k] = m.dphidt[i];
     r.dp[k] = m.dphidp[i];
     for (int c = 1; c < pb.n; ++c) {
@@ -75,11 +87,11 @@ class Newton {
       PHIDERV(2, T_, Dv_, y_, dadn, dnadn, ierr, herr);
       if (ierr == kNoDerivative) return Outcome::kFallBack;
       if (ierr != 0) return Outcome::kFailed;
-      phase_rows(pb_, y_, vap_);
+      phase_rows(pb_, y_, T_, Dv_, P_, dnadn, vap_);
       if (!liquid_density()) return Outcome::kFailed;
       PHIDERV(2, T_, Dl_, x_, dadn, dnadn, ierr, herr);
       if (ierr != 0) return Outcome::kFailed;
-      phase_rows(pb_, x_, liq_);
+      phase_rows(pb_, x_, T_, Dl_, P_, dnadn, liq_);
 
       Vector f{};
       residuals(f);
@@ -109,9 +121,20 @@ class Newton {
       }
       previous = smax;
       if (!take_step(s, q)) return Outcome::kFailed;
-      if (smax < tol2 || P_ <= 0.0) return Outcome::kConverged;
+      // A step above the first step tolerance (loosened after many
+      // iterations) leaves the densities at the point before it: a stiff
+      // liquid's pressure 5 % off after a step of 2e-7 in x. One more pass
+      // solves them at the new point, and its residual decides.
+      const bool settled = smax < tol2 || P_ <= 0.0;
+      if (settled && (smax < kFirstStepTolerance || P_ <= 0.0)) {
+        // The last step moved P past the vapour's density (the step
+        // tolerance is absolute, in kPa): the vapour is taken at the new P.
+        if ((pb_.mode == 1 || pb_.mode == 2) && std::abs(s[static_cast<std::size_t>(n)]) > 1e-12 * P_ && P_ > 0.0)
+          PressureNewtonDensity(T_, P_, y_, Dv_);
+        return Outcome::kConverged;
+      }
       ++iter;
-      if (T_ > 1e10 || iter > kMaxIterations) return Outcome::kFailed;
+      if (T_ > 1e10 || iter > kMaxIterations + (settled ? 1 : 0)) return Outcome::kFailed;
     }
   }
 
@@ -141,6 +164,7 @@ class Newton {
         if (ierr != 0) return false;
       }
     }
+    if (!liquid && P_ < kDiluteVapour) PressureNewtonDensity(T_, P_, y_, D);
     guess = 1;
     return true;
   }

@@ -240,6 +240,9 @@ Finish mixture(SatPCall& c, bool caller_start, double& t, double& dl, double& dv
   }
   code = SaturationBySubstitutionAtP(c.p, c.z, c.kph, {c.tmax, c.pmax, c.dmax}, caller_start, t, dl, dv, x, y);
   if (code == 0 && !RefineSaturationAtP(c.p, c.z, c.kph, t, dl, dv, x, y)) code = kSatpNotConverged;
+  double p_given = c.p;
+  if (code == 0 && !near_critical && !FinishBlendSaturation(c.kph + 2, c.z, t, p_given, dl, dv, x, y))
+    code = kSatpNotConverged;
   // The envelope is the last resort only in its upper part: far below, where
   // the iterations above fail (below the triple point), it would only add time.
   if (code == kSatpNotConverged && !near_critical && c.p > kUpperEnvelope * c.pmax) {

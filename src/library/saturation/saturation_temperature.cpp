@@ -307,6 +307,9 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
   }
   code = SaturationBySubstitutionAtT(c.t, c.z, c.kph, {c.tmax, c.pmax, c.dmax}, p, dl, dv, x, y);
   if (code == 0 && !RefineSaturationAtT(c.t, c.z, c.kph, p, dl, dv, x, y)) code = kSattNotConverged;
+  double t_given = c.t;
+  if (code == 0 && !near_critical && !FinishBlendSaturation(std::abs(c.kph), c.z, t_given, p, dl, dv, x, y))
+    code = kSattNotConverged;
   if (code != 0 && !near_critical && (c.kph == 1 || c.kph == 2)) {
     const int along = along_the_envelope(c, p, dl, dv, x, y);
     if (along != kSattNotConverged) code = along;

@@ -13,6 +13,7 @@
 #include "library/flash/caloric_flash.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/td_flash.h"
+#include "library/flash/tp_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
 #include "library/properties/pressure.h"
@@ -230,6 +231,123 @@ TEST_F(BlendTwoPhaseStates, DewPointsAtTheLowestPressuresHoldTheLiquidAtThePress
       EXPECT_LE(std::abs(pressure_at(c.T, r.Dl, r.x) - r.P), 1e-13 * r.Dl * dPdD) << where << " liquid";
     }
   }
+}
+
+// Bubble and dew points below 0.1 kPa by TQFLSH and back by PQFLSH. Before
+// the fix the saturation solver compared ln(x phi) of the two phases, whose
+// liquid term carries the stiff liquid's pressure noise (1e-7 of P at 0.005
+// kPa), and took the density solver's vapour, settled only to 1e-10 kPa: the
+// points stopped with fugacities up to 6e-8 apart, the vapour up to 1.4e-7 off
+// in pressure, and PQFLSH returned TQFLSH's temperature only to 5e-7 K.
+TEST_F(BlendTwoPhaseStates, SaturationPointsBelowATenthOfAKilopascalAreExactEquilibria) {
+  const LowPressureDew rows[] = {{&setup_test::kR513A, 135.0130153},
+                                 {&setup_test::kR454B, 127.4244314},
+                                 {&setup_test::kR407C, 152.8915362}};
+  for (const LowPressureDew& c : rows) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    for (const double q : {0.0, 1.0}) {
+      const std::string where = std::string(c.blend->name) + " T " + std::to_string(c.T) + " q " + std::to_string(q);
+      const State tq = flash_test::TqFlash(c.T, q, z);
+      ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
+      const State pq = pq_flash(tq.P, q, z);
+      ASSERT_EQ(pq.ierr, 0) << where << " PQFLSH: " << pq.herr;
+      EXPECT_NEAR(pq.T, c.T, 1e-8) << where;
+      State results[2] = {tq, pq};
+      results[1].P = tq.P;
+      for (const State& r : results) {
+        EXPECT_NEAR(pressure_at(r.T, r.Dv, r.y) / r.P, 1.0, 1e-10) << where << " vapour";
+        CompVec fl{}, fv{};
+        int ierr = 0;
+        std::string herr;
+        FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
+        FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
+        for (int i = 1; i <= components(z); ++i) EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-10) << where << " component " << i;
+      }
+    }
+  }
+}
+
+// Bubble and dew points of mixture-file blends at 1e-5 to 20 kPa, most far
+// below the components' triple points (the sweep's states). Each must be an
+// exact equilibrium that the other quality flash returns to, or an error.
+// Before the fix: R422A's dew point, converged only after the step tolerance
+// had been loosened, kept the liquid of the composition before the last step
+// (P(T, Dl) 4.6 % off, fugacities 1.2e-6 apart); R508A and R417A came from
+// the substitution fall-back with fugacities 1e-6 apart (PQFLSH 3.8e-6 K off
+// R417A's temperature); R408A's Newton point failed the state checks of its
+// liquid and the looser fall-back point was kept (2.2e-6 K); R516A's and
+// R500's fall-back points had fugacities 31 times and 9e-6 apart, with ierr 0.
+struct FarBelowTriple {
+  const char* blend;
+  bool temperature_given;
+  double value, q;  // T [K] or P [kPa]
+  bool must_converge;
+};
+const FarBelowTriple kFarBelowTriple[] = {
+    {"R422A", true, 158.6367691, 1.0, true},     {"R508A", true, 161.6404568, 1.0, true},
+    {"R417A", true, 160.865263258, 1.0, true},   {"R408A", true, 131.02989015, 0.0, true},
+    {"R516A", true, 125.6179096, 1.0, false},    {"R500", false, 0.0003703880598, 1.0, false},
+};
+
+TEST_F(BlendTwoPhaseStates, SaturationPointsFarBelowTheTriplePointsAreEquilibriaOrErrors) {
+  for (const FarBelowTriple& c : kFarBelowTriple) {
+    const CompVec z = load_mixture_file(c.blend);
+    const std::string where = std::string(c.blend) + (c.temperature_given ? " T " : " P ") +
+                              std::to_string(c.value) + " q " + std::to_string(c.q);
+    const State r = c.temperature_given ? flash_test::TqFlash(c.value, c.q, z) : pq_flash(c.value, c.q, z);
+    if (!c.must_converge && r.ierr > 0) continue;
+    ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+    const double P = c.temperature_given ? r.P : c.value;
+    double dPdD = 0.0;
+    PDERD(r.T, r.Dl, r.x, dPdD);
+    EXPECT_LE(std::abs(pressure_at(r.T, r.Dl, r.x) - P), std::max(1e-10 * P, 1e-13 * r.Dl * dPdD))
+        << where << " liquid";
+    EXPECT_NEAR(pressure_at(r.T, r.Dv, r.y) / P, 1.0, 1e-10) << where << " vapour";
+    CompVec fl{}, fv{};
+    int ierr = 0;
+    std::string herr;
+    FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
+    FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
+    for (int i = 1; i <= components(z); ++i) EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-10) << where << " component " << i;
+    // The other quality flash returns to the point.
+    const State back = c.temperature_given ? pq_flash(P, c.q, z) : flash_test::TqFlash(r.T, c.q, z);
+    ASSERT_EQ(back.ierr, 0) << where << " back: " << back.herr;
+    if (c.temperature_given) EXPECT_NEAR(back.T, c.value, 1e-8) << where;
+    else EXPECT_NEAR(back.P / c.value, 1.0, 1e-9) << where;
+  }
+}
+
+// R409A bubble points at 0.00025 and 0.047 kPa, their liquid density given
+// back to TDFLSH. The liquid resolves its pressure only to its density's last
+// digits (P(T, D) 5e-4 off the bubble pressure at 0.00025 kPa); before the fix
+// TDFLSH returned that pressure instead of the bubble point's.
+TEST_F(BlendTwoPhaseStates, DensityFlashAtALowPressureBubbleLiquidReturnsTheBubblePressure) {
+  const CompVec z = load_mixture_file("R409A");
+  for (const double T : {115.5641921, 143.8592462}) {
+    const std::string where = "R409A T " + std::to_string(T);
+    const State bubble = flash_test::TqFlash(T, 0.0, z);
+    ASSERT_EQ(bubble.ierr, 0) << where << ": " << bubble.herr;
+    const State r = td_flash(T, bubble.D, z);
+    ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
+    EXPECT_NEAR(r.P / bubble.P, 1.0, 1e-9) << where;
+    EXPECT_NEAR(r.q, 0.0, 1e-12) << where;
+  }
+}
+
+// A compressed R404A liquid next to the enthalpy minimum of its isotherm
+// (291.53 K, 5698.75 kPa): the two roots of T and h lie 1.5 kPa apart and h
+// changes by 4e-6 J/mol per kPa. THFLSH asked for the denser root stopped
+// its density iteration on a residual of 1e-12 of h, which left P 7e-7 off.
+TEST_F(BlendTwoPhaseStates, TemperatureEnthalpyFlashNextToTheIsothermsMinimumReturnsThePressure) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR404A);
+  const double T = 291.5283649, P = 5698.75250699;
+  State tp;
+  TPFLSH(T, P, z, tp.D, tp.Dl, tp.Dv, tp.x, tp.y, tp.q, tp.e, tp.h, tp.s, tp.Cv, tp.Cp, tp.w, tp.ierr, tp.herr);
+  ASSERT_EQ(tp.ierr, 0) << tp.herr;
+  const State r = th_flash(T, tp.h, z, 2);
+  ASSERT_LE(r.ierr, 0) << r.herr;
+  EXPECT_NEAR(r.P / P, 1.0, 1e-8);
+  EXPECT_NEAR(r.D / tp.D, 1.0, 1e-9);
 }
 
 // Bulk densities on a saturated end (the sweep's states, the saturated

@@ -15,6 +15,8 @@
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/saturation.h"
+#include "library/setup/mixture_file.h"
+#include "library/setup/switches.h"
 
 namespace valmeko {
 namespace {
@@ -238,6 +240,46 @@ TEST_F(BlendSaturationNearCritical, LiquidsAtTheLowestTemperaturesHoldThePressur
     PRESTD(T, at_t.Dl, at_t.x, Pl);
     EXPECT_NEAR(Pl / at_t.P, 1.0, 1e-7) << where << " SATT";
     EXPECT_NEAR(at_t.P / pt.P, 1.0, 1e-6) << where << " SATT";
+  }
+}
+
+// Bubble and dew points of mixture-file blends far below their components'
+// triple points (the sweep's states), at given pressure and at given
+// temperature. Where the mixture solver's point fails its checks SATP and SATT
+// take their own substitution's point, which stopped with fugacities 3e-7 to
+// 1e-5 apart (R500 at 0.00037 kPa: T 4e-5 K off the exact point), or 31
+// times apart (R516A at 125.6 K), with error 0. Each is now the exact point
+// next to it or an error.
+TEST_F(BlendSaturationNearCritical, SubstitutionPointsFarBelowTheTriplePointsAreFinishedOrRefused) {
+  struct FarPoint {
+    const char* blend;
+    bool temperature_given;
+    int kph;
+    double value;  // T [K] or P [kPa]
+  };
+  const FarPoint points[] = {{"R500", false, 2, 0.0003703880598}, {"R500", false, 1, 0.0009240894773},
+                             {"R500", false, 2, 0.06626793067},   {"R516A", false, 1, 0.0008412700662},
+                             {"R408A", false, 1, 0.01357586242},  {"R516A", true, 2, 125.6179096}};
+  SETHPATH(PROJECT_DATA_DIR);
+  for (const FarPoint& pt : points) {
+    CompVec z{};
+    int err = 0;
+    SETMIXTURE(pt.blend, z, err);
+    ASSERT_LE(err, 0) << pt.blend;
+    const std::string where = std::string(pt.blend) + " kph " + std::to_string(pt.kph) +
+                              (pt.temperature_given ? " T " : " P ") + std::to_string(pt.value);
+    double T = pt.value;
+    const SatPoint r = pt.temperature_given ? satt(T, z, pt.kph) : satp(pt.value, z, pt.kph, T);
+    if (r.ierr > 0) continue;
+    CompVec fl{}, fv{};
+    int ierr = 0;
+    std::string herr;
+    FUGX(T, r.Dl, r.x, fl, ierr, herr);
+    FUGX(T, r.Dv, r.y, fv, ierr, herr);
+    for (std::size_t i = 1; i < z.size() && z[i] > 0.0; ++i) EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-10) << where;
+    double Pv = 0.0;
+    PRESTD(T, r.Dv, r.y, Pv);
+    EXPECT_NEAR(Pv / r.P, 1.0, 1e-10) << where;
   }
 }
 
