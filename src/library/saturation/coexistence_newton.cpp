@@ -9,6 +9,13 @@
 // correction of each Newton step: the error falls as its cube, so a start
 // from the ancillary equations needs two or three evaluations of each phase.
 // The tau tables of the Helmholtz sum are shared by both densities (same T).
+//
+// At given pressure T is a third unknown. With w = ln T, a10 and a11 give
+//   dz/dw = -D a11,   dg/dw = -(a10 + a11)
+// at fixed density, and the residuals are (zl - p/RT, zv - p/RT, gl - gv).
+// Eliminating the density steps leaves one equation for the step in w whose
+// coefficient, a10v - a10l + p/RT (1/Dv - 1/Dl), is the heat of vaporisation
+// over RT (Clausius-Clapeyron): it keeps away from zero below the critical point.
 #include "library/saturation/coexistence_newton.h"
 
 #include <algorithm>
@@ -26,6 +33,8 @@ constexpr int kMaxSteps = 12;
 // Step in ln D after which the pair is exact to the rounding of the Helmholtz
 // sum: the next error is of the order of its cube.
 constexpr double kLastStep = 1e-6;
+// The same at given pressure, where the steps are Newton's alone.
+constexpr double kLastStepAtP = 1e-7;
 constexpr double kLargestStep = 0.5;  // in ln D: beyond it the start was no start
 
 struct PhaseState {
@@ -34,6 +43,7 @@ struct PhaseState {
   double g = 0.0;      // G / (R T) less its part that depends on T alone
   double s = 0.0;      // dg/du = (dP/dD)_T / (R T)
   double q = 0.0;      // ds/du
+  double a10 = 0.0, a11 = 0.0;  // tau derivatives, at given pressure only
 };
 
 bool evaluate(double tau, double dred, double d, const CompVec& x, PhaseState& st) {
@@ -63,7 +73,51 @@ Step linear_step(const PhaseState& l, const PhaseState& v, double rz, double rg)
 // z of a phase moved by u in ln D, to second order.
 double z_after(const PhaseState& st, double u) { return st.z + st.d * u * (st.s + 0.5 * (st.s + st.q) * u); }
 
+// evaluate() and the tau derivatives that a step in T needs.
+bool evaluate_with_t(double tau, double dred, double d, const CompVec& x, PhaseState& st) {
+  if (!evaluate(tau, dred, d, x, st)) return false;
+  const double delta = d / dred;
+  st.a10 = PHIRX(1, 0, tau, delta, x);
+  st.a11 = PHIRX(1, 1, tau, delta, x);
+  return std::isfinite(st.a10) && std::isfinite(st.a11);
+}
+
 }  // namespace
+
+bool CoexistenceNewtonAtP(double P, const CompVec& x, double dl_min, double dv_max, double tmax, double& T,
+                          CoexistingPair& pair) {
+  if (!(P > 0.0 && T > 0.0 && T < tmax && pair.dv > 0.0 && pair.dl > dl_min && pair.dv < dv_max &&
+        pair.dl > pair.dv)) {
+    return false;
+  }
+  double tred = 0.0, dred = 0.0;
+  REDTD(x, tred, dred);
+  double t = T, dl = pair.dl, dv = pair.dv;
+  for (int pass = 0; pass < kMaxSteps; ++pass) {
+    const double tau = tred / t, zp = P / (GASCONST.rxgas * t);
+    PhaseState l, v;
+    if (!evaluate_with_t(tau, dred, dl, x, l) || !evaluate_with_t(tau, dred, dv, x, v)) return false;
+    const double fl = l.z - zp, fv = v.z - zp, fg = l.g - v.g;
+    const double heat = v.a10 - l.a10 + zp * (1.0 / v.d - 1.0 / l.d);
+    if (!(heat > 0.0)) return false;
+    const double w = (fl / l.d - fv / v.d - fg) / heat;
+    const Step u{-(fl + (zp - l.d * l.a11) * w) / (l.d * l.s), -(fv + (zp - v.d * v.a11) * w) / (v.d * v.s)};
+    if (!(std::abs(u.l) <= kLargestStep && std::abs(u.v) <= kLargestStep && std::abs(w) <= kLargestStep)) {
+      return false;
+    }
+    t *= std::exp(w);
+    dl *= std::exp(u.l);
+    dv *= std::exp(u.v);
+    if (!(t < tmax && dl > dl_min && dv < dv_max && dv > 0.0)) return false;
+    // Without the second-order correction the error falls as its square.
+    if (std::max({std::abs(u.l), std::abs(u.v), std::abs(w)}) < kLastStepAtP) {
+      T = t;
+      pair = {dl, dv, P, P};
+      return true;
+    }
+  }
+  return false;
+}
 
 bool CoexistenceNewton(double T, const CompVec& x, double dl_min, double dv_max, CoexistingPair& pair) {
   if (!(T > 0.0 && pair.dv > 0.0 && pair.dl > dl_min && pair.dv < dv_max && pair.dl > pair.dv)) return false;

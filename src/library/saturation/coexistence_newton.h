@@ -23,4 +23,13 @@ struct CoexistingPair {
 // iteration.
 bool CoexistenceNewton(double T, const CompVec& x, double dl_min, double dv_max, CoexistingPair& pair);
 
+// The same at given pressure P [kPa], with T [K] a third unknown: from the
+// start T and pair it solves P(T, Dl) = P(T, Dv) = P and equal Gibbs energies
+// by Newton steps in ln T, ln Dl and ln Dv (their error falls as its square).
+// True when the last step moved each by less than 1e-7 (the pair then misses
+// P by about the square of that) with T kept below tmax; T and pair then hold
+// the solution, with pl = pv = P. False (T and pair unchanged) as above.
+bool CoexistenceNewtonAtP(double P, const CompVec& x, double dl_min, double dv_max, double tmax, double& T,
+                          CoexistingPair& pair);
+
 }  // namespace valmeko

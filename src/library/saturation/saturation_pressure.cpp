@@ -15,6 +15,7 @@
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/coexistence_newton.h"
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/mixture_substitution.h"
@@ -66,10 +67,29 @@ PhaseEnergies energies(double t, double d, const CompVec& z) {
   return r;
 }
 
+// The liquid is kept above f Dmax and the vapour below Dmax / f.
+double phase_factor(const SatPCall& c) {
+  const double pr = c.p / c.pmax;
+  return pr < 0.95 ? 1.3 : pr >= 0.99 ? 1.0 : 1.1;
+}
+
+// T and both densities together by Newton steps from the ancillary start;
+// the densities are then solved at the final T for P, as the iteration on T
+// below leaves them.
+bool coexisting_pair(const SatPCall& c, double& t, double& dl, double& dv, int kguess) {
+  const double f = phase_factor(c);
+  CoexistingPair pair{dl, dv};
+  double ts = t;
+  if (kguess == 0 || !CoexistenceNewtonAtP(c.p, c.z, f * c.dmax, c.dmax / f, c.tmax, ts, pair)) return false;
+  if (!PressureNewtonDensity(ts, c.p, c.z, pair.dv) || !PressureNewtonDensity(ts, c.p, c.z, pair.dl)) return false;
+  if (!(pair.dl >= c.dmax && pair.dv <= c.dmax && pair.dl > pair.dv)) return false;
+  t = ts, dl = pair.dl, dv = pair.dv;
+  return true;
+}
+
 // Newton iteration on T: dT = (Gl - Gv)/(sl - sv) makes the Gibbs energies equal.
 bool newton_on_temperature(const SatPCall& c, double& t, double& dl, double& dv, int kguess) {
-  const double pr = c.p / c.pmax;
-  const double f = pr < 0.95 ? 1.3 : pr >= 0.99 ? 1.0 : 1.1;
+  const double f = phase_factor(c);
   double tol = 1e-10;
   int jerr = 0;
   std::string jherr;
@@ -151,7 +171,7 @@ Finish pure_fluid(const SatPCall& c, double& t, double& dl, double& dv, CompVec&
     dv = dl;
     return Finish::kSuccess;
   }
-  if (newton_on_temperature(c, t, dl, dv, kguess)) return Finish::kSuccess;
+  if (coexisting_pair(c, t, dl, dv, kguess) || newton_on_temperature(c, t, dl, dv, kguess)) return Finish::kSuccess;
   if (secant_on_satt(c, t, dl, dv, x, y)) {
     ierr = 0;
     herr.clear();

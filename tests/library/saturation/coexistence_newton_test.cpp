@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -131,6 +132,84 @@ TEST(CoexistenceNewtonTest, PoorStartsReachTheSamePairOrAreRefused) {
       }
     }
     EXPECT_GT(reached, 4) << t;
+  }
+}
+
+// The iteration at given pressure from SATP's ancillary start: equal
+// pressures (P itself) and Gibbs energies, and the temperature is the one at
+// which the iteration at given temperature finds P again.
+TEST(CoexistenceNewtonTest, AtGivenPressureReachesTheSaturationStateFromTheAncillaryStart) {
+  const std::vector<std::string> files = {"R134A.FLD", "R32.FLD", "PROPANE.FLD", "WATER.FLD", "CO2.FLD",
+                                          "NITROGEN.FLD"};
+  const CompVec z = PureComposition();
+  for (const std::string& file : files) {
+    ASSERT_TRUE(LoadProjectFluid(file));
+    double tmax = 0.0, pmax = 0.0, dmax = 0.0;
+    int ierr = 0;
+    std::string herr;
+    SATMAXTP(1, z, tmax, pmax, dmax, ierr, herr);
+    const double ptp = std::max(FLDCONST.ptpn[1], 1e-3);
+    for (double f : {0.0, 0.3, 0.6, 0.9, 0.97}) {
+      // Spread evenly in ln P from just above the triple point to 0.9 Pc.
+      const double p = 1.01 * ptp * std::pow(0.9 * pmax / (1.01 * ptp), f);
+      const std::string where = file + " P=" + std::to_string(p);
+      double t = 0.0, ps = p, h = 0.0, s = 0.0;
+      CoexistingPair pair;
+      CompVec incipient{};
+      SATGUESS(1, 2, 0, 0, z, t, ps, pair.dl, h, s, pair.dv, incipient, ierr, herr);
+      ASSERT_LE(ierr, 0) << where << herr;
+      const double fb = p / pmax < 0.95 ? 1.3 : 1.1;
+      ASSERT_TRUE(CoexistenceNewtonAtP(p, z, fb * dmax, dmax / fb, tmax, t, pair)) << where;
+      double pl = 0.0, pv = 0.0, a = 0.0, gl = 0.0, gv = 0.0, dpdd = 0.0;
+      PRESTD(t, pair.dl, z, pl);
+      PRESTD(t, pair.dv, z, pv);
+      AGTD(t, pair.dl, z, a, gl);
+      AGTD(t, pair.dv, z, a, gv);
+      PDERD(t, pair.dl, z, dpdd);
+      const double liquid_noise = 1e-13 * pair.dl * dpdd / p;
+      EXPECT_LT(Rel(pv, p), 1e-11) << where;
+      EXPECT_LT(Rel(pl, p), 1e-11 + liquid_noise) << where;
+      EXPECT_LT(std::abs(gl - gv) / (GASCONST.rxgas * t), 1e-10) << where;
+      double p_at_t = 0.0, dl = 0.0, dv = 0.0;
+      CompVec x{}, y{};
+      SATT(t, z, 1, p_at_t, dl, dv, x, y, ierr, herr);
+      ASSERT_EQ(ierr, 0) << where << herr;
+      // SATT takes its pressure from the liquid, noise and all; the vapour follows it.
+      EXPECT_LT(Rel(p_at_t, p), 1e-10 + liquid_noise) << where;
+      EXPECT_LT(Rel(dv, pair.dv), 1e-10 + liquid_noise) << where;
+      EXPECT_LT(Rel(dl, pair.dl), 1e-11) << where;
+    }
+  }
+}
+
+TEST(CoexistenceNewtonTest, AtGivenPressureRefusesStartsItCannotUseAndLeavesThemAsTheyWere) {
+  ASSERT_TRUE(LoadProjectFluid("R134A.FLD"));
+  const CompVec z = PureComposition();
+  double tmax = 0.0, pmax = 0.0, dmax = 0.0;
+  int ierr = 0;
+  std::string herr;
+  SATMAXTP(1, z, tmax, pmax, dmax, ierr, herr);
+  const double dl_min = 1.3 * dmax, dv_max = dmax / 1.3;
+  const CoexistingPair good = AncillaryStart(300.0);
+  struct Case {
+    const char* what;
+    double p, t, dl, dv;
+  };
+  const std::vector<Case> cases = {
+      {"start above the critical temperature", 700.0, 1.001 * tmax, good.dl, good.dv},
+      {"vapour start above its bound", 700.0, 300.0, good.dl, 1.01 * dv_max},
+      {"phases exchanged", 700.0, 300.0, good.dv, good.dl},
+      {"pressure zero", 0.0, 300.0, good.dl, good.dv},
+      {"start far below the pair", 700.0, 150.0, good.dl, good.dv},
+  };
+  for (const Case& c : cases) {
+    CoexistingPair pair{c.dl, c.dv, -1.0, -2.0};
+    double t = c.t;
+    EXPECT_FALSE(CoexistenceNewtonAtP(c.p, z, dl_min, dv_max, tmax, t, pair)) << c.what;
+    EXPECT_EQ(t, c.t) << c.what;
+    EXPECT_EQ(pair.dl, c.dl) << c.what;
+    EXPECT_EQ(pair.dv, c.dv) << c.what;
+    EXPECT_EQ(pair.pl, -1.0) << c.what;
   }
 }
 
