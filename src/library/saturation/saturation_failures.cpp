@@ -121,6 +121,19 @@ bool RecallSatFailure(SatRoutine routine, int kind, const CompVec& z, SatReply& 
   return false;
 }
 
+bool RecallSatCallFailure(SatRoutine routine, int kind, const CompVec& z, double& t, double& p, double& dl,
+                          double& dv, CompVec& x, CompVec& y, int& ierr, std::string& herr,
+                          std::optional<SatFailureRequest>& request) {
+  if (!SatFailureStoreApplies(routine, kind)) return false;
+  request.emplace(SatFailureRequest{SatReply{t, p, 0.0, dl, dv, 0.0, x, y, 0, {}}, CurrentSatCacheState()});
+  SatReply args = request->args;
+  if (!RecallSatFailure(routine, kind, z, args)) return false;
+  t = args.t, p = args.p, dl = args.dl, dv = args.dv, x = args.x, y = args.y;
+  ierr = args.ierr;
+  herr = args.herr;
+  return true;
+}
+
 void StoreSatFailure(SatRoutine routine, int kind, const CompVec& z, const SatReply& request, const SatReply& reply,
                      const SatCacheState& found) {
   int context = 0;

@@ -70,6 +70,12 @@ struct SatFailureRequest {
 // switches and in-out arguments (`args` as on entry) failed; args then takes
 // its reply.
 bool RecallSatFailure(SatRoutine routine, int kind, const CompVec& z, SatReply& args);
+// SATT and SATP on entry: for a call the store applies to, `request` holds the
+// request and the saturation store as found; true when the same request
+// failed before, with t, p, dl, dv, x, y, ierr and herr then set to its reply.
+bool RecallSatCallFailure(SatRoutine routine, int kind, const CompVec& z, double& t, double& p, double& dl,
+                          double& dv, CompVec& x, CompVec& y, int& ierr, std::string& herr,
+                          std::optional<SatFailureRequest>& request);
 // Keeps a failed reply (ierr >= 100) for the request made with `request`,
 // with the saturation store as the call found it (`found`) and left it.
 void StoreSatFailure(SatRoutine routine, int kind, const CompVec& z, const SatReply& request, const SatReply& reply,

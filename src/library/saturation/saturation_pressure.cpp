@@ -372,16 +372,7 @@ void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv
   if (FLASHFLAGS.sattguard > 0) return;
   if (!InputsUsable("SATP", {PositivePressure(p)}, z, ierr, herr)) return;
   std::optional<SatFailureRequest> request;
-  if (SatFailureStoreApplies(SatRoutine::kSatP, kph)) {
-    request.emplace(SatFailureRequest{SatReply{t, p, 0.0, dl, dv, 0.0, x, y, 0, {}}, CurrentSatCacheState()});
-    SatReply args = request->args;
-    if (RecallSatFailure(SatRoutine::kSatP, kph, z, args)) {
-      t = args.t, dl = args.dl, dv = args.dv, x = args.x, y = args.y;
-      ierr = args.ierr;
-      herr = args.herr;
-      return;
-    }
-  }
+  if (RecallSatCallFailure(SatRoutine::kSatP, kph, z, t, p, dl, dv, x, y, ierr, herr, request)) return;
   Finish finish = Finish::kChecked;
   {
     NestingGuard nesting;

@@ -375,16 +375,7 @@ void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv
   if (FLASHFLAGS.sattguard > 0) return;
   if (!InputsUsable("SATT", {Temperature(t)}, z, ierr, herr)) return;
   std::optional<SatFailureRequest> request;
-  if (SatFailureStoreApplies(SatRoutine::kSatT, kph)) {
-    request.emplace(SatFailureRequest{SatReply{t, p, 0.0, dl, dv, 0.0, x, y, 0, {}}, CurrentSatCacheState()});
-    SatReply args = request->args;
-    if (RecallSatFailure(SatRoutine::kSatT, kph, z, args)) {
-      p = args.p, dl = args.dl, dv = args.dv, x = args.x, y = args.y;
-      ierr = args.ierr;
-      herr = args.herr;
-      return;
-    }
-  }
+  if (RecallSatCallFailure(SatRoutine::kSatT, kph, z, t, p, dl, dv, x, y, ierr, herr, request)) return;
   Finish finish = Finish::kChecked;
   {
     NestingGuard nesting;
