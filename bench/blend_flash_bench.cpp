@@ -90,8 +90,28 @@ void BM_TPFLSH_R407C_InsideBubbleLine(benchmark::State& state) {
   tpflsh_near(state, load_r407c(), 314.3318, 1800.0);
 }
 
+// PHFLSH at a given enthalpy with P moved by 1 Pa every other call, so that
+// the saturation cache does not answer; the last call's T, q and error.
+struct PhLast {
+  double T = 0.0, q = 0.0;
+  int ierr = 0;
+  std::string herr;
+};
+PhLast phflsh_alternating(benchmark::State& state, const CompVec& z, double P, double hgiven) {
+  double D = 0, Dl = 0, Dv = 0, e = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+  CompVec x{}, y{};
+  PhLast last;
+  double p = P;
+  for (auto _ : state) {
+    valmeko::PHFLSH(p, hgiven, z, last.T, D, Dl, Dv, x, y, last.q, e, s, Cv, Cp, w, last.ierr, last.herr);
+    benchmark::DoNotOptimize(last.T);
+    p = p == P ? P + 0.001 : P;
+  }
+  return last;
+}
+
 void phflsh_two_phase(benchmark::State& state, const CompVec& z, double P) {
-  double T = 0, D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+  double T = 0, D = 0, Dl = 0, Dv = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
@@ -100,36 +120,23 @@ void phflsh_two_phase(benchmark::State& state, const CompVec& z, double P) {
     state.SkipWithError(herr.c_str());
     return;
   }
-  const double hgiven = h;
-  double p = P;
-  for (auto _ : state) {
-    valmeko::PHFLSH(p, hgiven, z, T, D, Dl, Dv, x, y, q, e, s, Cv, Cp, w, ierr, herr);
-    benchmark::DoNotOptimize(T);
-    p = p == P ? P + 0.001 : P;
-  }
-  if (ierr > 0 || q < 0.39 || q > 0.41) state.SkipWithError(("PHFLSH: " + herr).c_str());
+  const PhLast last = phflsh_alternating(state, z, P, h);
+  if (last.ierr > 0 || last.q < 0.39 || last.q > 0.41) state.SkipWithError(("PHFLSH: " + last.herr).c_str());
 }
 
 // Single-phase PHFLSH and TDFLSH of R410A: a subcooled liquid (280 K, 3000 kPa)
-// with P moved by 1 Pa each call, so that the saturation cache does not
-// answer; and the densities of an isotherm above the envelope (351.9466 K,
+// with P moved by 1 Pa every other call; and the densities of an isotherm above the envelope (351.9466 K,
 // the envelope ends near 344.5 K), where the bubble and dew points fail.
 void BM_PHFLSH_R410A_Subcooled(benchmark::State& state) {
   const CompVec z = load_r410a();
-  double T = 0, D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+  double D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
   const double P = 3000.0;
   valmeko::TPFLSH(280.0, P, z, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
-  const double hgiven = h;
-  double p = P;
-  for (auto _ : state) {
-    valmeko::PHFLSH(p, hgiven, z, T, D, Dl, Dv, x, y, q, e, s, Cv, Cp, w, ierr, herr);
-    benchmark::DoNotOptimize(T);
-    p = p == P ? P + 0.001 : P;
-  }
-  if (ierr > 0 || std::abs(T - 280.0) > 0.01) state.SkipWithError(("PHFLSH: " + herr).c_str());
+  const PhLast last = phflsh_alternating(state, z, P, h);
+  if (last.ierr > 0 || std::abs(last.T - 280.0) > 0.01) state.SkipWithError(("PHFLSH: " + last.herr).c_str());
 }
 void BM_TDFLSH_R410A_AboveEnvelope(benchmark::State& state) {
   const CompVec z = load_r410a();
