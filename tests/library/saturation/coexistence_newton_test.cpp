@@ -53,6 +53,21 @@ CoexistingPair AncillaryStart(double t) {
 
 double Rel(double a, double b) { return std::abs(a / b - 1.0); }
 
+// Both phases' pressures and Gibbs energies at T, and the liquid's dP/dD.
+struct PhaseValues {
+  double pl = 0.0, pv = 0.0, gl = 0.0, gv = 0.0, dpdd_liquid = 0.0;
+};
+PhaseValues PhaseValuesAt(double t, const CoexistingPair& pair, const CompVec& z) {
+  PhaseValues v;
+  double a = 0.0;
+  PRESTD(t, pair.dl, z, v.pl);
+  PRESTD(t, pair.dv, z, v.pv);
+  AGTD(t, pair.dl, z, a, v.gl);
+  AGTD(t, pair.dv, z, a, v.gv);
+  PDERD(t, pair.dl, z, v.dpdd_liquid);
+  return v;
+}
+
 TEST(CoexistenceNewtonTest, ReachesEqualPressureAndGibbsEnergyFromTheAncillaryStart) {
   const std::vector<std::string> files = {"R134A.FLD", "R32.FLD", "PROPANE.FLD", "WATER.FLD", "CO2.FLD",
                                           "NITROGEN.FLD"};
@@ -66,12 +81,8 @@ TEST(CoexistenceNewtonTest, ReachesEqualPressureAndGibbsEnergyFromTheAncillarySt
       const Bounds b = BoundsAt(t);
       CoexistingPair pair = AncillaryStart(t);
       ASSERT_TRUE(CoexistenceNewton(t, z, b.dl_min, b.dv_max, pair)) << where;
-      double pl = 0.0, pv = 0.0, a = 0.0, gl = 0.0, gv = 0.0, dpdd = 0.0;
-      PRESTD(t, pair.dl, z, pl);
-      PRESTD(t, pair.dv, z, pv);
-      AGTD(t, pair.dl, z, a, gl);
-      AGTD(t, pair.dv, z, a, gv);
-      PDERD(t, pair.dl, z, dpdd);
+      const PhaseValues v = PhaseValuesAt(t, pair, z);
+      const double pl = v.pl, pv = v.pv, gl = v.gl, gv = v.gv, dpdd = v.dpdd_liquid;
       // The last digit of a stiff liquid's density moves its pressure by
       // about 1e-16 D dP/dD, far above a low vapour pressure.
       const double liquid_noise = 1e-13 * pair.dl * dpdd / pv;
@@ -160,12 +171,8 @@ TEST(CoexistenceNewtonTest, AtGivenPressureReachesTheSaturationStateFromTheAncil
       ASSERT_LE(ierr, 0) << where << herr;
       const double fb = p / pmax < 0.95 ? 1.3 : 1.1;
       ASSERT_TRUE(CoexistenceNewtonAtP(p, z, fb * dmax, dmax / fb, tmax, t, pair)) << where;
-      double pl = 0.0, pv = 0.0, a = 0.0, gl = 0.0, gv = 0.0, dpdd = 0.0;
-      PRESTD(t, pair.dl, z, pl);
-      PRESTD(t, pair.dv, z, pv);
-      AGTD(t, pair.dl, z, a, gl);
-      AGTD(t, pair.dv, z, a, gv);
-      PDERD(t, pair.dl, z, dpdd);
+      const PhaseValues v = PhaseValuesAt(t, pair, z);
+      const double pl = v.pl, pv = v.pv, gl = v.gl, gv = v.gv, dpdd = v.dpdd_liquid;
       const double liquid_noise = 1e-13 * pair.dl * dpdd / p;
       EXPECT_LT(Rel(pv, p), 1e-11) << where;
       EXPECT_LT(Rel(pl, p), 1e-11 + liquid_noise) << where;
