@@ -149,7 +149,7 @@ class FluidSweep {
     ++tally_.calls;
     ++tally_.calls_by_routine[r];
     tally_.seconds += c.seconds;
-    if (c.seconds > kSlowCall) ++tally_.slow_calls;
+    if (c.seconds > kSlowCall) ++tally_.slow_calls, ++tally_.slow_calls_by_routine[r];
     CallRecord record;
     record.fluid = frame_.name, record.routine = c.routine, record.a = c.a, record.b = c.b;
     record.ierr = c.out.ierr, record.text = c.out.herr, record.seconds = c.seconds;
@@ -178,6 +178,13 @@ class FluidSweep {
   int stride_ = 1;
   long seeds_ = 0;
 };
+
+// " (TPFLSH 484, PHFLSH 526, ...)" for counts kept per routine.
+void print_by_routine(const std::array<long, kRoutines>& counts, std::ostream& out) {
+  out << " (";
+  for (int r = 0; r < kRoutines; ++r) out << (r ? ", " : "") << routine_name(static_cast<Routine>(r)) << " " << counts[r];
+  out << ")";
+}
 
 }  // namespace
 
@@ -213,15 +220,11 @@ std::string describe(const CallRecord& record) {
 }
 
 void print_tally(const SweepTally& tally, int shown, std::ostream& out) {
-  out << "calls: " << tally.calls << " (";
-  for (int r = 0; r < kRoutines; ++r) {
-    out << (r ? ", " : "") << routine_name(static_cast<Routine>(r)) << " " << tally.calls_by_routine[r];
-  }
-  out << ")\nerrors: " << tally.errors << " (";
-  for (int r = 0; r < kRoutines; ++r) {
-    out << (r ? ", " : "") << routine_name(static_cast<Routine>(r)) << " " << tally.errors_by_routine[r];
-  }
-  out << ")\nviolations: " << tally.violations.size() << "\n";
+  out << "calls: " << tally.calls;
+  print_by_routine(tally.calls_by_routine, out);
+  out << "\nerrors: " << tally.errors;
+  print_by_routine(tally.errors_by_routine, out);
+  out << "\nviolations: " << tally.violations.size() << "\n";
   for (int f = 0; f < kFaults; ++f) {
     out << "  " << fault_name(static_cast<Fault>(f)) << ": " << tally.violations_by_fault[f] << "\n";
     int listed = 0;
@@ -248,7 +251,9 @@ void print_tally(const SweepTally& tally, int shown, std::ostream& out) {
   }
   out << "first errors of each routine:\n";
   for (const CallRecord& e : tally.first_errors) out << "  " << describe(e) << " ierr " << e.ierr << ": " << e.text << "\n";
-  out << "calls over " << number(kSlowCall * 1e3) << " ms: " << tally.slow_calls << "; slowest calls:\n";
+  out << "calls over " << number(kSlowCall * 1e3) << " ms: " << tally.slow_calls;
+  print_by_routine(tally.slow_calls_by_routine, out);
+  out << "; slowest calls:\n";
   for (const CallRecord& s : tally.slowest) {
     out << "  " << number(s.seconds * 1e3) << " ms " << describe(s) << " ierr " << s.ierr << "\n";
   }

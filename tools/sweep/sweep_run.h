@@ -37,6 +37,7 @@ struct SweepTally {
   long errors = 0;
   long slow_calls = 0;  // calls over kSlowCall
   std::array<long, kRoutines> calls_by_routine{};
+  std::array<long, kRoutines> slow_calls_by_routine{};
   std::array<long, kRoutines> errors_by_routine{};
   std::array<long, kFaults> violations_by_fault{};
   std::vector<CallRecord> violations;  // every violation
