@@ -15,6 +15,7 @@
 #include "../setup/setup_test_state.h"
 #include "library/eos/pressure.h"
 #include "library/flash/ph_flash.h"
+#include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/saturation.h"
@@ -141,6 +142,16 @@ TEST_F(EnvelopeTop, R407cDewPointAboveTheTopIsRefusedWithTheTop) {
   }
   for (double P : {4500.0, 4600.0}) {
     expect_saturation_point(P, z, 2, satp(P, z, 2), "dew point at " + std::to_string(P));
+  }
+  // The saturated ends of the quality flash above the top: both error 141
+  // (the dew end gave 144 with T = 538.76 K before).
+  for (double q : {0.0, 1.0}) {
+    double T = 0, D = 0, Dl = 0, Dv = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    PQFLSH(5100.0, q, z, 0, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+    EXPECT_EQ(ierr, 141) << "q = " << q << ": " << herr;
   }
 }
 
