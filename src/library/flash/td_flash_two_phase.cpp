@@ -20,6 +20,7 @@ namespace valmeko {
 namespace {
 
 constexpr int kMaxPasses = 40;
+constexpr int kSecantPasses = 12;
 constexpr int kRejectedDewSide = 999;  // a pass whose flashes stay on the dew point (no message)
 // Tolerance on ln(bulk density) - ln(D): the first passes hold the split to a
 // tenth of the density the state must reproduce (1e-8), later ones relax it
@@ -105,11 +106,38 @@ void report(int number, double value, Outputs& o) {
 
 enum class Step { kFinish, kContinue, kRestart };
 
+// A blend's bubble (kind 1) or dew point (kind 2) at T, exact from the start:
+// the saturation store answers it at a T already met, and at a new T it costs
+// less than one flash that a poor estimate sends outside the envelope. True
+// when found; otherwise the estimate takes over, as for a pseudo-pure fluid.
+bool exact_blend_point(TdWork& w, int kind, Outputs& o) {
+  Source& source = kind == 1 ? w.bubble : w.dew;
+  if (w.icomp > 0 || w.reuse || source != kEstimate) return false;
+  double P = 0.0, Dl = 0.0, Dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  SATT(w.T, *w.z, kind, P, Dl, Dv, x, y, ierr, herr);
+  if (ierr >= 100) return false;
+  order_densities(w, Dl, Dv);
+  if (kind == 1) {
+    o.P = P, o.Dl = Dl, o.Dv = Dv, o.x = x, last_call.yb = y;
+    const double q = density_quality(w, o.P, o.Dl, o.Dv);
+    if (std::abs(q) < 100.0) o.q = q;
+  } else {
+    last_call.Pd = P, o.Dv = Dv, last_call.xd = x, o.y = y;
+  }
+  o.ierr = ierr, o.herr = herr;
+  source = kExact;
+  return true;
+}
+
 // The bubble point at T, from the estimate when it is usable. kFinish for a
 // pure fluid, whose answer is the saturation state.
 Step bubble_point(TdWork& w, Outputs& o) {
   int ierr2 = 0;
   std::string herr2;
+  if (exact_blend_point(w, 1, o)) return Step::kContinue;
   if (!w.reuse) {
     o.x = *w.z;
     double t = w.T, scratch1 = 0.0, scratch2 = 0.0;
@@ -170,12 +198,15 @@ Step dew_point(TdWork& w, Outputs& o) {
   last_call.Pb = o.P;
   int ierr2 = 0;
   std::string herr2;
-  double t = w.T, scratch1 = 0.0, scratch2 = 0.0, scratch3 = 0.0;
-  SATGUESS(2, 1, 0, 0, *w.z, t, last_call.Pd, o.Dv, scratch1, scratch2, scratch3, last_call.xd, ierr2, herr2);
-  if (ierr2 >= 100 || w.pseudo_pure || w.dew == kExactDemanded || w.D / 10.0 > std::abs(w.D - o.Dv) || o.Dv >= w.D) {
-    double dl_scratch = 0.0;
-    SATT(w.T, *w.z, 2, last_call.Pd, dl_scratch, o.Dv, last_call.xd, o.y, o.ierr, o.herr);
-    w.dew = kExact;
+  if (!exact_blend_point(w, 2, o)) {
+    double t = w.T, scratch1 = 0.0, scratch2 = 0.0, scratch3 = 0.0;
+    SATGUESS(2, 1, 0, 0, *w.z, t, last_call.Pd, o.Dv, scratch1, scratch2, scratch3, last_call.xd, ierr2, herr2);
+    if (ierr2 >= 100 || w.pseudo_pure || w.dew == kExactDemanded || w.D / 10.0 > std::abs(w.D - o.Dv) ||
+        o.Dv >= w.D) {
+      double dl_scratch = 0.0;
+      SATT(w.T, *w.z, 2, last_call.Pd, dl_scratch, o.Dv, last_call.xd, o.y, o.ierr, o.herr);
+      w.dew = kExact;
+    }
   }
   order_densities(w, o.Dl, o.Dv);
   o.q = density_quality(w, o.P, o.Dl, o.Dv);
@@ -220,6 +251,64 @@ void flash_pass(TdWork& w, Outputs& o) {
   }
 }
 
+// The state's convergence test: the bulk density of the split meets D, or
+// the split's phases at the lever rule's vapour fraction close the balance of
+// z (the vapour fraction then takes that value).
+bool converged(const TdWork& w, Outputs& o, double f) {
+  const double q_lever = lever_quality(w.D, o.Dl, o.Dv);
+  const bool balanced = q_lever > 0.0 && q_lever < 1.0 && balance_miss(*w.z, o.x, o.y, q_lever) <= kBalance;
+  if (balanced) o.q = q_lever;
+  return balanced || std::abs(f) < w.tol;
+}
+
+double density_residual(const TdWork& w, const Outputs& o) {
+  const double Db = 1.0 / (o.q / o.Dv + (1.0 - o.q) / o.Dl);
+  return Db > 0.0 ? LOGP(Db) - LOGP(w.D) : Db - LOGP(w.D) - 10.0;
+}
+
+// Between exact bubble and dew pressures Pb > Pd the split's vapour fraction
+// q(P) runs from 1 at Pd to 0 at Pb, nearly linearly, and the given density
+// asks for the lever rule's fraction q_l of the split's phase densities:
+// g = q - q_l falls through zero inside [Pd, Pb]. Secant steps on g, each
+// split started from the last, kept inside the bracket (halving it when a
+// step leaves it or a split lands on an end), converge in a few flashes.
+// False, with the start state back in the outputs, when a flash fails or the
+// passes run out: the general iteration then takes over.
+bool secant_pressure(TdWork& w, Outputs& o) {
+  const double P0 = o.P, Dl0 = o.Dl, Dv0 = o.Dv, q0 = o.q;
+  const CompVec x0 = o.x, y0 = o.y;
+  double lo = last_call.Pd, hi = last_call.Pb;  // g(lo) > 0 > g(hi)
+  double slope = -1.0 / (hi - lo);              // dg/dP of a fraction linear in P
+  double P_last = 0.0, g_last = 0.0;
+  for (int pass = 1; pass <= kSecantPasses; ++pass) {
+    TPFL2(w.T, o.P, *w.z, o.Dl, o.Dv, o.x, o.y, o.q, o.ierr, o.herr);
+    if (o.ierr >= 100) break;
+    const double P = o.P;
+    double next = 0.0;
+    if (o.q >= 1.0 || o.q <= 0.0) {
+      // On an end of the split: no fraction to step from.
+      (o.q >= 1.0 ? lo : hi) = P;
+      next = 0.5 * (lo + hi);
+    } else {
+      if (converged(w, o, density_residual(w, o))) return true;
+      const double g = o.q - lever_quality(w.D, o.Dl, o.Dv);
+      (g > 0.0 ? lo : hi) = P;
+      if (pass > 1 && P != P_last) {
+        const double secant = (g - g_last) / (P - P_last);
+        if (secant < 0.0) slope = secant;
+      }
+      P_last = P, g_last = g;
+      next = P - g / slope;
+      if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+      o.q = std::clamp(o.q + slope * (next - P), 1e-9, 1.0 - 1e-9);
+    }
+    if (!(hi - lo > 1e-15 * hi)) break;
+    o.P = next;
+  }
+  o.P = P0, o.Dl = Dl0, o.Dv = Dv0, o.q = q0, o.x = x0, o.y = y0, o.ierr = 0;
+  return false;
+}
+
 // The pressure iteration on ln(bulk density) - ln(D).
 Step iterate_pressure(TdWork& w, Outputs& o) {
   double x0 = 0.0;
@@ -237,6 +326,9 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
       record(w, last_call.Pd, LOGP(o.Dv) + LD);
     }
   }
+  if (w.bubble == kExact && w.dew == kExact && last_call.Pb - last_call.Pd > kSameEndPressure * last_call.Pd &&
+      secant_pressure(w, o))
+    return Step::kFinish;
   double dP = 1e-5 * std::abs(last_call.Pb - last_call.Pd);
   if (dP < 1e-6) dP = 1e-5;
   const double q0 = o.q, P0 = o.P;
@@ -267,16 +359,10 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
       if (ierr2 > 100) PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
       continue;
     }
-    const double Db = 1.0 / (o.q / o.Dv + (1.0 - o.q) / o.Dl);
-    const double f = Db > 0.0 ? LOGP(Db) + LD : Db + LD - 10.0;
+    const double f = density_residual(w, o);
     w.it.xh[hist::kNewest] = o.P;
     w.it.fh[hist::kNewest] = f;
-    const double q_lever = lever_quality(w.D, o.Dl, o.Dv);
-    const bool balanced = q_lever > 0.0 && q_lever < 1.0 && balance_miss(*w.z, o.x, o.y, q_lever) <= kBalance;
-    if ((std::abs(f) < w.tol || balanced) && w.n > 1) {
-      if (balanced) o.q = q_lever;
-      return Step::kFinish;
-    }
+    if (w.n > 1 && converged(w, o, f)) return Step::kFinish;
     const bool stalled = std::abs(w.it.fh[hist::kPrevious] - f) < 1e-15 && w.n > 2;
     const double P_now = o.P;
     ITERPRED(code, 0, 0, w.it.xh, w.it.fh, o.P, w.n, w.it.count, w.it.haveNeg, w.it.havePos);
