@@ -280,8 +280,18 @@ bool secant_pressure(TdWork& w, Outputs& o) {
   double lo = last_call.Pd, hi = last_call.Pb;  // g(lo) > 0 > g(hi)
   double slope = -1.0 / (hi - lo);              // dg/dP of a fraction linear in P
   double P_last = 0.0, g_last = 0.0;
+  bool restarted = false;
   for (int pass = 1; pass <= kSecantPasses; ++pass) {
+    const double Dl_in = o.Dl, Dv_in = o.Dv, q_in = o.q;
     TPFL2(w.T, o.P, *w.z, o.Dl, o.Dv, o.x, o.y, o.q, o.ierr, o.herr);
+    if (o.ierr >= 100 && !restarted) {
+      // Once, the same pressure from the phases between the exact ends (near
+      // the critical point the estimates' phases fall into one).
+      restarted = true;
+      o.Dl = Dl_in, o.Dv = Dv_in, o.q = q_in;
+      PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
+      TPFL2(w.T, o.P, *w.z, o.Dl, o.Dv, o.x, o.y, o.q, o.ierr, o.herr);
+    }
     if (o.ierr >= 100) break;
     const double P = o.P;
     double next = 0.0;
