@@ -2,6 +2,7 @@
 // bracket the pressure, which is then iterated through TPFL2 until the bulk
 // density of the split equals the given density.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "library/flash/flash_flags.h"
@@ -70,6 +71,7 @@ struct TdWork {
   bool reuse = false;
   double Tm = 0.0, Pm = 0.0, Dm = 0.0;
   Source bubble = kEstimate, dew = kEstimate;
+  double Dv_bubble = 0.0, Dl_dew = 0.0;  // incipient phases' densities of the exact ends
   int c = 1, n = 0;
   double tol = kDensityTolerance;
   IterState it;
@@ -122,10 +124,12 @@ bool exact_blend_point(TdWork& w, int kind, Outputs& o) {
   order_densities(w, Dl, Dv);
   if (kind == 1) {
     o.P = P, o.Dl = Dl, o.Dv = Dv, o.x = x, last_call.yb = y;
+    w.Dv_bubble = Dv;
     const double q = density_quality(w, o.P, o.Dl, o.Dv);
     if (std::abs(q) < 100.0) o.q = q;
   } else {
     last_call.Pd = P, o.Dv = Dv, last_call.xd = x, o.y = y;
+    w.Dl_dew = Dl;
   }
   o.ierr = ierr, o.herr = herr;
   source = kExact;
@@ -267,19 +271,95 @@ double density_residual(const TdWork& w, const Outputs& o) {
 }
 
 // Between exact bubble and dew pressures Pb > Pd the split's vapour fraction
-// q(P) runs from 1 at Pd to 0 at Pb, nearly linearly, and the given density
-// asks for the lever rule's fraction q_l of the split's phase densities:
-// g = q - q_l falls through zero inside [Pd, Pb]. Secant steps on g, each
-// split started from the last, kept inside the bracket (halving it when a
-// step leaves it or a split lands on an end), converge in a few flashes.
-// False, with the start state back in the outputs, when a flash fails or the
-// passes run out: the general iteration then takes over.
+// q(P) runs from 0 at Pb to 1 at Pd, and the given density asks for the lever
+// rule's fraction q_l of the split's phase densities: g = q - q_l falls
+// through zero inside [Pd, Pb], where the ends' g follow from their saturated
+// and incipient densities. Each next pressure is the inverse quadratic
+// interpolation through the last three values of g (the ends first; a secant
+// through two), kept inside the bracket by halving it when it leaves it or a
+// split lands on an end, and each split starts from the last. False, with
+// the start state back in the outputs, when a flash fails twice (the second
+// time from the phases between the exact ends) or the passes run out: the
+// general iteration then takes over.
+struct Trial {
+  double P = 0.0, g = 0.0;
+};
+
+double next_pressure(const std::array<Trial, 3>& t, int count) {
+  if (count >= 3) {
+    const Trial &a = t[0], &b = t[1], &c = t[2];
+    if (a.g != b.g && a.g != c.g && b.g != c.g) {
+      return a.P * b.g * c.g / ((a.g - b.g) * (a.g - c.g)) + b.P * a.g * c.g / ((b.g - a.g) * (b.g - c.g)) +
+             c.P * a.g * b.g / ((c.g - a.g) * (c.g - b.g));
+    }
+  }
+  const Trial &b = t[1], &c = t[2];
+  return b.g != c.g ? c.P - c.g * (c.P - b.P) / (c.g - b.g) : c.P;
+}
+
+// A start between the exact ends for the given density. The phases'
+// compositions and densities are taken linear in the vapour fraction from the
+// bubble point (q 0) to the dew point (q 1), and the lever rule on their
+// specific volumes gives the fraction q the density asks for; the K-values,
+// exact at both ends, are taken linear in ln P between them, and the
+// Rachford-Rice sum at q, which rises from below 0 at Pb to above 0 at Pd,
+// gives the pressure and the phases. Both by halving (50 halvings: far below
+// any tolerance, and nothing here costs an evaluation of the equation).
+constexpr int kModelHalvings = 50;
+
+void model_start(const TdWork& w, Outputs& o) {
+  const CompVec& z = *w.z;
+  const double Dl_b = o.Dl, Dv_d = o.Dv;
+  const auto volume = [&](double q) {
+    const double Dl = (1.0 - q) * Dl_b + q * w.Dl_dew, Dv = (1.0 - q) * w.Dv_bubble + q * Dv_d;
+    return (1.0 - q) / Dl + q / Dv;
+  };
+  double lo = 0.0, hi = 1.0;
+  for (int k = 0; k < kModelHalvings; ++k) (volume(0.5 * (lo + hi)) < 1.0 / w.D ? lo : hi) = 0.5 * (lo + hi);
+  const double q = 0.5 * (lo + hi);
+  CompVec lnKb{}, lnKd{}, K{};
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (z[i] <= 0.0) continue;
+    lnKb[i] = std::log(last_call.yb[i] / z[i]);
+    lnKd[i] = std::log(z[i] / last_call.xd[i]);
+  }
+  const auto rachford_rice = [&](double s) {
+    double sum = 0.0;
+    for (int i = 1; i <= FLDCONST.nc; ++i) {
+      if (z[i] <= 0.0) continue;
+      K[i] = std::exp((1.0 - s) * lnKb[i] + s * lnKd[i]);
+      sum += z[i] * (K[i] - 1.0) / (1.0 + q * (K[i] - 1.0));
+    }
+    return sum;
+  };
+  lo = 0.0, hi = 1.0;
+  for (int k = 0; k < kModelHalvings; ++k) (rachford_rice(0.5 * (lo + hi)) < 0.0 ? lo : hi) = 0.5 * (lo + hi);
+  const double s = 0.5 * (lo + hi);
+  rachford_rice(s);
+  o.P = std::exp((1.0 - s) * std::log(last_call.Pb) + s * std::log(last_call.Pd));
+  o.q = q;
+  o.Dl = (1.0 - q) * Dl_b + q * w.Dl_dew, o.Dv = (1.0 - q) * w.Dv_bubble + q * Dv_d;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    o.x[i] = z[i] > 0.0 ? z[i] / (1.0 + q * (K[i] - 1.0)) : 0.0;
+    o.y[i] = K[i] * o.x[i];
+  }
+}
+
 bool secant_pressure(TdWork& w, Outputs& o) {
   const double P0 = o.P, Dl0 = o.Dl, Dv0 = o.Dv, q0 = o.q;
   const CompVec x0 = o.x, y0 = o.y;
   double lo = last_call.Pd, hi = last_call.Pb;  // g(lo) > 0 > g(hi)
-  double slope = -1.0 / (hi - lo);              // dg/dP of a fraction linear in P
-  double P_last = 0.0, g_last = 0.0;
+  std::array<Trial, 3> trials{};               // newest last
+  int count = 0;
+  const auto add = [&](double P, double g) {
+    trials[0] = trials[1], trials[1] = trials[2], trials[2] = {P, g};
+    ++count;
+  };
+  if (w.Dv_bubble > 0.0 && w.Dl_dew > 0.0) {
+    add(lo, 1.0 - lever_quality(w.D, w.Dl_dew, o.Dv));
+    add(hi, -lever_quality(w.D, o.Dl, w.Dv_bubble));
+    model_start(w, o);
+  }
   bool restarted = false;
   for (int pass = 1; pass <= kSecantPasses; ++pass) {
     const double Dl_in = o.Dl, Dv_in = o.Dv, q_in = o.q;
@@ -294,7 +374,7 @@ bool secant_pressure(TdWork& w, Outputs& o) {
     }
     if (o.ierr >= 100) break;
     const double P = o.P;
-    double next = 0.0;
+    double next = 0.5 * (lo + hi);
     if (o.q >= 1.0 || o.q <= 0.0) {
       // On an end of the split: no fraction to step from.
       (o.q >= 1.0 ? lo : hi) = P;
@@ -303,13 +383,13 @@ bool secant_pressure(TdWork& w, Outputs& o) {
       if (converged(w, o, density_residual(w, o))) return true;
       const double g = o.q - lever_quality(w.D, o.Dl, o.Dv);
       (g > 0.0 ? lo : hi) = P;
-      if (pass > 1 && P != P_last) {
-        const double secant = (g - g_last) / (P - P_last);
-        if (secant < 0.0) slope = secant;
-      }
-      P_last = P, g_last = g;
-      next = P - g / slope;
+      add(P, g);
+      if (count >= 2) next = next_pressure(trials, count);
+      else next = P + g * (last_call.Pb - last_call.Pd);  // a fraction linear in P
       if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+      const double slope = count >= 2 && trials[2].P != trials[1].P
+                               ? (trials[2].g - trials[1].g) / (trials[2].P - trials[1].P)
+                               : -1.0 / (last_call.Pb - last_call.Pd);
       o.q = std::clamp(o.q + slope * (next - P), 1e-9, 1.0 - 1e-9);
     }
     if (!(hi - lo > 1e-15 * hi)) break;
