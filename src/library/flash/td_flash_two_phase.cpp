@@ -21,7 +21,7 @@ namespace valmeko {
 namespace {
 
 constexpr int kMaxPasses = 40;
-constexpr int kSecantPasses = 12;
+constexpr int kBracketedPasses = 12;  // passes of the iteration between exact ends
 constexpr int kRejectedDewSide = 999;  // a pass whose flashes stay on the dew point (no message)
 // Tolerance on ln(bulk density) - ln(D): the first passes hold the split to a
 // tenth of the density the state must reproduce (1e-8), later ones relax it
@@ -270,32 +270,32 @@ double density_residual(const TdWork& w, const Outputs& o) {
   return Db > 0.0 ? LOGP(Db) - LOGP(w.D) : Db - LOGP(w.D) - 10.0;
 }
 
-// Between exact bubble and dew pressures Pb > Pd the split's vapour fraction
-// q(P) runs from 0 at Pb to 1 at Pd, and the given density asks for the lever
-// rule's fraction q_l of the split's phase densities: g = q - q_l falls
-// through zero inside [Pd, Pb], where the ends' g follow from their saturated
-// and incipient densities. Each next pressure is the inverse quadratic
-// interpolation through the last three values of g (the ends first; a secant
-// through two), kept inside the bracket by halving it when it leaves it or a
-// split lands on an end, and each split starts from the last. False, with
-// the start state back in the outputs, when a flash fails twice (the second
-// time from the phases between the exact ends) or the passes run out: the
-// general iteration then takes over.
+// Pressure and residual of a split tried inside the bracket.
 struct Trial {
   double P = 0.0, g = 0.0;
 };
 
-double next_pressure(const std::array<Trial, 3>& t, int count) {
-  if (count >= 3) {
+// The last three trials, newest last, and how many were added.
+struct Trials {
+  std::array<Trial, 3> t{};
+  int count = 0;
+  void add(double P, double g) {
+    t[0] = t[1], t[1] = t[2], t[2] = {P, g};
+    ++count;
+  }
+  // Where g reaches zero: inverse quadratic interpolation through three
+  // trials, a secant through two.
+  double zero() const {
     const Trial &a = t[0], &b = t[1], &c = t[2];
-    if (a.g != b.g && a.g != c.g && b.g != c.g) {
+    if (count >= 3 && a.g != b.g && a.g != c.g && b.g != c.g) {
       return a.P * b.g * c.g / ((a.g - b.g) * (a.g - c.g)) + b.P * a.g * c.g / ((b.g - a.g) * (b.g - c.g)) +
              c.P * a.g * b.g / ((c.g - a.g) * (c.g - b.g));
     }
+    return b.g != c.g ? c.P - c.g * (c.P - b.P) / (c.g - b.g) : c.P;
   }
-  const Trial &b = t[1], &c = t[2];
-  return b.g != c.g ? c.P - c.g * (c.P - b.P) / (c.g - b.g) : c.P;
-}
+  // dg/dP of the newest two (0 at one pressure).
+  double slope() const { return t[2].P != t[1].P ? (t[2].g - t[1].g) / (t[2].P - t[1].P) : 0.0; }
+};
 
 // A start between the exact ends for the given density. The phases'
 // compositions and densities are taken linear in the vapour fraction from the
@@ -305,24 +305,28 @@ double next_pressure(const std::array<Trial, 3>& t, int count) {
 // Rachford-Rice sum at q, which rises from below 0 at Pb to above 0 at Pd,
 // gives the pressure and the phases. Both by halving (50 halvings: far below
 // any tolerance, and nothing here costs an evaluation of the equation).
+// False, with the outputs untouched, when an incipient phase lacks a
+// component of the feed.
 constexpr int kModelHalvings = 50;
 
-void model_start(const TdWork& w, Outputs& o) {
+bool model_start(const TdWork& w, Outputs& o) {
   const CompVec& z = *w.z;
-  const double Dl_b = o.Dl, Dv_d = o.Dv;
-  const auto volume = [&](double q) {
-    const double Dl = (1.0 - q) * Dl_b + q * w.Dl_dew, Dv = (1.0 - q) * w.Dv_bubble + q * Dv_d;
-    return (1.0 - q) / Dl + q / Dv;
-  };
-  double lo = 0.0, hi = 1.0;
-  for (int k = 0; k < kModelHalvings; ++k) (volume(0.5 * (lo + hi)) < 1.0 / w.D ? lo : hi) = 0.5 * (lo + hi);
-  const double q = 0.5 * (lo + hi);
   CompVec lnKb{}, lnKd{}, K{};
   for (int i = 1; i <= FLDCONST.nc; ++i) {
     if (z[i] <= 0.0) continue;
+    if (!(last_call.yb[i] > 0.0 && last_call.xd[i] > 0.0)) return false;
     lnKb[i] = std::log(last_call.yb[i] / z[i]);
     lnKd[i] = std::log(z[i] / last_call.xd[i]);
   }
+  const double Dl_b = o.Dl, Dv_d = o.Dv;
+  const auto liquid = [&](double q) { return (1.0 - q) * Dl_b + q * w.Dl_dew; };
+  const auto vapour = [&](double q) { return (1.0 - q) * w.Dv_bubble + q * Dv_d; };
+  double lo = 0.0, hi = 1.0;
+  for (int k = 0; k < kModelHalvings; ++k) {
+    const double q = 0.5 * (lo + hi);
+    ((1.0 - q) / liquid(q) + q / vapour(q) < 1.0 / w.D ? lo : hi) = q;
+  }
+  const double q = 0.5 * (lo + hi);
   const auto rachford_rice = [&](double s) {
     double sum = 0.0;
     for (int i = 1; i <= FLDCONST.nc; ++i) {
@@ -337,44 +341,53 @@ void model_start(const TdWork& w, Outputs& o) {
   const double s = 0.5 * (lo + hi);
   rachford_rice(s);
   o.P = std::exp((1.0 - s) * std::log(last_call.Pb) + s * std::log(last_call.Pd));
-  o.q = q;
-  o.Dl = (1.0 - q) * Dl_b + q * w.Dl_dew, o.Dv = (1.0 - q) * w.Dv_bubble + q * Dv_d;
+  o.q = q, o.Dl = liquid(q), o.Dv = vapour(q);
   for (int i = 1; i <= FLDCONST.nc; ++i) {
     o.x[i] = z[i] > 0.0 ? z[i] / (1.0 + q * (K[i] - 1.0)) : 0.0;
     o.y[i] = K[i] * o.x[i];
   }
+  return true;
 }
 
-bool secant_pressure(TdWork& w, Outputs& o) {
+// One split at the current pressure, from the outputs; a failed one once
+// more from the phases between the exact ends (near the critical point the
+// estimates' phases can fall into one).
+void bracketed_split(const TdWork& w, Outputs& o, bool& retried) {
+  const double Dl = o.Dl, Dv = o.Dv, q = o.q;
+  TPFL2(w.T, o.P, *w.z, o.Dl, o.Dv, o.x, o.y, o.q, o.ierr, o.herr);
+  if (o.ierr < 100 || retried) return;
+  retried = true;
+  o.Dl = Dl, o.Dv = Dv, o.q = q;
+  PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
+  TPFL2(w.T, o.P, *w.z, o.Dl, o.Dv, o.x, o.y, o.q, o.ierr, o.herr);
+}
+
+// The pressure between exact bubble and dew pressures Pb > Pd. The split's
+// vapour fraction q(P) runs from 0 at Pb to 1 at Pd, and the given density
+// asks for the lever rule's fraction q_l of the split's phase densities: g =
+// q - q_l falls through zero inside [Pd, Pb], and the ends' g follow from
+// their saturated and incipient densities. Each next pressure is where the
+// trials put g's zero, kept inside the bracket by halving it when it leaves
+// it or a split lands on an end; each split starts from the last, with the
+// vapour fraction moved along g's slope. False, with the start state back in
+// the outputs, when a split fails twice or the passes run out: the general
+// iteration then takes over.
+bool pressure_between_ends(TdWork& w, Outputs& o) {
   const double P0 = o.P, Dl0 = o.Dl, Dv0 = o.Dv, q0 = o.q;
   const CompVec x0 = o.x, y0 = o.y;
   double lo = last_call.Pd, hi = last_call.Pb;  // g(lo) > 0 > g(hi)
-  std::array<Trial, 3> trials{};               // newest last
-  int count = 0;
-  const auto add = [&](double P, double g) {
-    trials[0] = trials[1], trials[1] = trials[2], trials[2] = {P, g};
-    ++count;
-  };
+  Trials trials;
   if (w.Dv_bubble > 0.0 && w.Dl_dew > 0.0) {
-    add(lo, 1.0 - lever_quality(w.D, w.Dl_dew, o.Dv));
-    add(hi, -lever_quality(w.D, o.Dl, w.Dv_bubble));
+    trials.add(lo, 1.0 - lever_quality(w.D, w.Dl_dew, o.Dv));
+    trials.add(hi, -lever_quality(w.D, o.Dl, w.Dv_bubble));
     model_start(w, o);
   }
-  bool restarted = false;
-  for (int pass = 1; pass <= kSecantPasses; ++pass) {
-    const double Dl_in = o.Dl, Dv_in = o.Dv, q_in = o.q;
-    TPFL2(w.T, o.P, *w.z, o.Dl, o.Dv, o.x, o.y, o.q, o.ierr, o.herr);
-    if (o.ierr >= 100 && !restarted) {
-      // Once, the same pressure from the phases between the exact ends (near
-      // the critical point the estimates' phases fall into one).
-      restarted = true;
-      o.Dl = Dl_in, o.Dv = Dv_in, o.q = q_in;
-      PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
-      TPFL2(w.T, o.P, *w.z, o.Dl, o.Dv, o.x, o.y, o.q, o.ierr, o.herr);
-    }
+  bool retried = false;
+  for (int pass = 1; pass <= kBracketedPasses; ++pass) {
+    bracketed_split(w, o, retried);
     if (o.ierr >= 100) break;
     const double P = o.P;
-    double next = 0.5 * (lo + hi);
+    double next = 0.0;
     if (o.q >= 1.0 || o.q <= 0.0) {
       // On an end of the split: no fraction to step from.
       (o.q >= 1.0 ? lo : hi) = P;
@@ -383,13 +396,12 @@ bool secant_pressure(TdWork& w, Outputs& o) {
       if (converged(w, o, density_residual(w, o))) return true;
       const double g = o.q - lever_quality(w.D, o.Dl, o.Dv);
       (g > 0.0 ? lo : hi) = P;
-      add(P, g);
-      if (count >= 2) next = next_pressure(trials, count);
-      else next = P + g * (last_call.Pb - last_call.Pd);  // a fraction linear in P
+      trials.add(P, g);
+      // Until two trials give a falling g, that of a fraction linear in P.
+      double slope = -1.0 / (last_call.Pb - last_call.Pd);
+      if (trials.count >= 2 && trials.slope() < 0.0) slope = trials.slope();
+      next = trials.count >= 2 ? trials.zero() : P - g / slope;
       if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-      const double slope = count >= 2 && trials[2].P != trials[1].P
-                               ? (trials[2].g - trials[1].g) / (trials[2].P - trials[1].P)
-                               : -1.0 / (last_call.Pb - last_call.Pd);
       o.q = std::clamp(o.q + slope * (next - P), 1e-9, 1.0 - 1e-9);
     }
     if (!(hi - lo > 1e-15 * hi)) break;
@@ -417,7 +429,7 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
     }
   }
   if (w.bubble == kExact && w.dew == kExact && last_call.Pb - last_call.Pd > kSameEndPressure * last_call.Pd &&
-      secant_pressure(w, o))
+      pressure_between_ends(w, o))
     return Step::kFinish;
   double dP = 1e-5 * std::abs(last_call.Pb - last_call.Pd);
   if (dP < 1e-6) dP = 1e-5;
