@@ -9,6 +9,7 @@
 
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
+#include "library/flash/density_solver.h"
 #include "library/properties/fugacities.h"
 #include "library/setup/mixture_file.h"
 #include "library/setup/switches.h"
@@ -71,6 +72,77 @@ TEST_F(BlendSplits, SubstitutionSplitsAreEquilibriaThatCloseTheBalance) {
       apart = std::max(apart, std::abs(r.x[i] - r.y[i]));
     }
     EXPECT_GT(apart, 1e-4) << where;
+  }
+}
+
+// ln f_i of composition w in the phase kph (1 liquid, 2 vapour) at (T, P).
+bool log_fugacities(double T, double P, const CompVec& w, int kph, CompVec& lnf) {
+  double D = 0.0;
+  int ierr = 0;
+  std::string herr;
+  TPRHO(T, P, w, kph, 0, D, ierr, herr);
+  if (ierr >= 100 || !(D > 0.0)) return false;
+  CompVec f{};
+  FUGX(T, D, w, f, ierr, herr);
+  for (std::size_t i = 1; i < w.size(); ++i) lnf[i] = w[i] > 0.0 ? std::log(f[i]) : 0.0;
+  return true;
+}
+
+// Lowest tangent-plane distance sum_i w_i (ln f_i(w) - ln f_i(z)) of a
+// liquid w against the vapour z at (T, P), over a grid of compositions of
+// step 1/n (for two or three components).
+double lowest_liquid_distance(double T, double P, const CompVec& z, int nc, int n) {
+  CompVec lnfz{};
+  if (!log_fugacities(T, P, z, 2, lnfz)) return -1.0;
+  double lowest = 1.0;
+  for (int a = 1; a < n; ++a) {
+    const int b_first = nc == 2 ? n - a : 1, b_last = n - a - (nc == 2 ? 0 : 1);
+    for (int b = b_first; b <= b_last; ++b) {
+      CompVec w{}, lnfw{};
+      w[1] = static_cast<double>(a) / n, w[2] = static_cast<double>(b) / n;
+      if (nc == 3) w[3] = 1.0 - w[1] - w[2];
+      if (!log_fugacities(T, P, w, 1, lnfw)) continue;
+      double distance = 0.0;
+      for (int i = 1; i <= nc; ++i) distance += w[i] * (lnfw[i] - lnfz[i]);
+      lowest = std::min(lowest, distance);
+    }
+  }
+  return lowest;
+}
+
+// Dew points far below the triple point of a component, by TQFLSH (and by
+// PQFLSH at the pressure it returned). Before the fix the Newton iteration
+// settled there on a liquid against which the vapour was already unstable:
+// R508B at 123.6 K gave 0.3388 kPa with an R116-rich liquid, while PQFLSH at
+// 0.3388 kPa gave 126.09 K with an R23-rich one (the vapour at 123.6 K lies
+// 3.7e-4 below the tangent plane of that liquid). A dew point's vapour must
+// be stable against every liquid: checked on a grid of liquid compositions.
+struct DewCase {
+  const char* blend;
+  double T;
+};
+const DewCase kLowDewPoints[] = {{"R508B", 123.597206266}, {"R508A", 145.0}, {"R466A", 140.0}, {"R503", 110.0}};
+
+TEST_F(BlendSplits, DewPointsBelowATriplePointHaveAStableVapour) {
+  for (const DewCase& c : kLowDewPoints) {
+    const CompVec z = load_mixture_file(c.blend);
+    const int nc = FLDCONST.nc;
+    const std::string where = std::string(c.blend) + " T " + std::to_string(c.T);
+    const State dew = flash_test::TqFlash(c.T, 1.0, z);
+    ASSERT_EQ(dew.ierr, 0) << where << ": " << dew.herr;
+    CompVec fl{}, fv{};
+    int ierr = 0;
+    std::string herr;
+    FUGX(c.T, dew.Dl, dew.x, fl, ierr, herr);
+    FUGX(c.T, dew.Dv, dew.y, fv, ierr, herr);
+    for (int i = 1; i <= nc; ++i) EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-9) << where << " component " << i;
+    EXPECT_GT(lowest_liquid_distance(c.T, dew.P, z, nc, nc == 2 ? 1000 : 100), -1e-9) << where;
+    // The dew point at that pressure is the same point.
+    State back;
+    PQFLSH(dew.P, 1.0, z, 1, back.T, back.D, back.Dl, back.Dv, back.x, back.y, back.e, back.h, back.s, back.Cv,
+           back.Cp, back.w, back.ierr, back.herr);
+    ASSERT_EQ(back.ierr, 0) << where << ": " << back.herr;
+    EXPECT_NEAR(back.T, c.T, 1e-6) << where;
   }
 }
 
