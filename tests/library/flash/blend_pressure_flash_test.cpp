@@ -1,6 +1,7 @@
-// Pressure flashes of blends whose two-phase envelope reaches beyond the
-// estimated critical pressure: a state between the bubble and dew values at P
-// is two-phase, and PHFLSH and PSFLSH return the split TPFLSH gave.
+// Pressure flashes of blends near their critical point: a state between the
+// bubble and dew values at P is two-phase even beyond the estimated critical
+// pressure, and PHFLSH and PSFLSH return the two-phase states the flashes at
+// given temperature gave.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,6 +52,35 @@ TEST_F(BlendPressureFlash, StatesBetweenBubbleAndDewAboveTheCriticalEstimateAreS
     FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
     FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
     for (int i = 1; i <= 2; ++i) EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-8) << where << " component " << i;
+  }
+}
+
+// Near-critical two-phase states at given T and quality, given back to PSFLSH
+// and PHFLSH at their P. The pressure flash accepted a residual of 3e-8 of s
+// itself, which over the narrow span of s between the saturated ends near
+// the critical point (R455A at 4493 kPa: 6.8 J/(mol K) over a glide of
+// 1.7 K) left T 1.1e-6 K off with error 0; T now comes back to 1e-7 K.
+TEST_F(BlendPressureFlash, NearCriticalTwoPhaseStatesComeBackFromThePressureFlashes) {
+  SETHPATH(PROJECT_DATA_DIR);
+  CompVec z{};
+  int ierr = 0;
+  SETMIXTURE("R455A", z, ierr);
+  ASSERT_LE(ierr, 0);
+  for (const double q : {0.8, 0.6}) {
+    const double T = 358.228812634;
+    const std::string where = "R455A q " + std::to_string(q);
+    const State tq = flash_test::TqFlash(T, q, z);
+    ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
+    State ph, ps;
+    PHFLSH(tq.P, tq.h, z, ph.T, ph.D, ph.Dl, ph.Dv, ph.x, ph.y, ph.q, ph.e, ph.s, ph.Cv, ph.Cp, ph.w, ph.ierr,
+           ph.herr);
+    PSFLSH(tq.P, tq.s, z, ps.T, ps.D, ps.Dl, ps.Dv, ps.x, ps.y, ps.q, ps.e, ps.h, ps.Cv, ps.Cp, ps.w, ps.ierr,
+           ps.herr);
+    ASSERT_EQ(ph.ierr, 0) << where << ": " << ph.herr;
+    ASSERT_EQ(ps.ierr, 0) << where << ": " << ps.herr;
+    EXPECT_NEAR(ph.T, T, 1e-7) << where << " PHFLSH";
+    EXPECT_NEAR(ps.T, T, 1e-7) << where << " PSFLSH";
+    EXPECT_NEAR(ps.q, q, 1e-7) << where << " PSFLSH";
   }
 }
 
