@@ -120,6 +120,8 @@ struct TbWork {
   double Dlow = 0.0, Dhigh = 0.0, Dext = 0.0, vmin = 0.0, vmax = 0.0, vsv = 0.0, vsl = 0.0;
   double Pdew = 0.0, Pbub = 0.0;
   CompVec xdew{}, ybub{};
+  int dew_error = 0, bubble_error = 0;
+  bool bubble_asked = false;
   // Result.
   double P = 0.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = kQualitySuperheated;
   CompVec x{}, y{};
@@ -174,6 +176,10 @@ void single_phase(TbWork& w, double dlo, double dhi) {
     }
   }
   single_phase_quality(w.T, w.P, w.D, w.Tmax, w.Pmax, w.Dmax, w.Dl, w.Dv, w.q);
+  // No saturation point at T (above the envelope): the states SATT returned
+  // are no saturated phases, and a quality between them would be a number,
+  // not a code; the code comes from T, P and D.
+  if (w.dew_error >= 100 && (w.bubble_error >= 100 || !w.bubble_asked)) w.q = kQualitySupercritical;
   const bool pure = w.icomp > 0 && !w.pseudo_pure;
   const bool saturated_end = std::abs(w.q) < 1e-6 || std::abs(w.q - 1.0) < 1e-6;
   if (pure && w.ierr < 100 && saturated_end) w.P = SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pdew);
@@ -206,6 +212,7 @@ Root choose_branch(TbWork& w, double& dlo, double& dhi) {
   HSEBOUND(0, w.kr, w.T, w.Tmax, w.b, *w.z, w.icode, w.Dlow, w.Dhigh, w.Dext, w.vmin, w.vmax, w.vsv, w.Pdew, w.Dl,
            w.Dv, w.xdew, ierr, herr);
   dlo = w.Dlow, dhi = w.Dhigh;
+  if (w.T < w.Tmax) w.dew_error = ierr;
   if (w.T >= w.Tmax) {
     if (w.Dext > 0.0) {
       if (w.kr == kHigherRoot) dlo = w.Dext;
@@ -217,6 +224,7 @@ Root choose_branch(TbWork& w, double& dlo, double& dhi) {
   double dv_bubble = w.Dv;
   HSEBOUND(1, w.kr, w.T, w.Tmax, w.b, *w.z, w.icode, w.Dlow, w.Dhigh, w.Dext, w.vmin, w.vmax, w.vsl, w.Pbub, w.Dl,
            dv_bubble, w.ybub, ierr, herr);
+  w.bubble_error = ierr, w.bubble_asked = true;
   dlo = w.Dlow, dhi = w.Dhigh;
   if (w.icode == kEntropy && w.kr == kHigherRoot) return Root::kSingle;
   if (w.icode != kEntropy) {
@@ -256,6 +264,7 @@ void check_result(TbWork& w) {
 
 void attempt(TbWork& w) {
   w.P = w.D = w.Dl = w.Dv = 0.0;
+  w.dew_error = w.bubble_error = 0, w.bubble_asked = false;
   w.twophp_flag = 0;
   w.ierr = 0;
   double dlo = 0.0, dhi = 0.0;

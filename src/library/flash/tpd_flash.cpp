@@ -57,6 +57,7 @@ struct TpdWork {
   double tol = 0.0;
   bool near_critical = false;
   int dew_code = 0, bubble_code = 0, split_code = 0, check_code = 0;
+  bool dew_asked = false;
   bool split_tried = false;
   bool unbounded_split = false;  // a split started without the saturation bounds
   bool outside_bounds = false;   // the density lies beyond the bubble or the dew point
@@ -183,6 +184,7 @@ Go saturation_bounds(TpdWork& w) {
   if (single_above_critical(w)) return Go::kSingle;
   double dbulk = 0.0, qs = 0.0;
   CompVec ys{};
+  w.dew_asked = true;
   {
     SwitchGuard skip(FLASHFLAGS.boundsskip, 1);
     SattpWithFailureStore(w.Td, w.Pd, w.z, w.mode == 1 ? 2 : 4, 0, dbulk, w.Dl, w.Dv, w.xdew, ys, qs, w.dew_code,
@@ -340,6 +342,10 @@ Go single_phase(TpdWork& w) {
   if (!w.split_tried && w.check_code >= 100) return Go::kTwoPhase;
   if (liquid_liquid(w) == Go::kFinish) return Go::kFinish;
   if (w.T < w.Tmax) single_phase_quality(w.T, w.P, w.D, w.Tmax, w.Pmax, w.Dmax, w.Dl, w.Dv, w.q);
+  // No saturation point at T or P (above the envelope): the states SATTP
+  // returned are no saturated phases, and a quality between them would be a
+  // number, not a code; the code comes from T, P and D.
+  if (w.bubble_code >= 100 && (w.dew_code >= 100 || !w.dew_asked)) w.q = kQualitySupercritical;
   if (w.q > 0.0 && w.q < 1e-6) w.q = 0.0;
   else if (w.q > 0.999999 && w.q < 1.0) w.q = 1.0;
   else if (w.q > 0.0 && w.q < 1.0) w.q = kQualitySupercritical;
