@@ -1,6 +1,7 @@
 #include "library/flash/saturation_at_pressure_store.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "library/flash/flash_flags.h"
 #include "library/saturation/saturation.h"
@@ -61,6 +62,21 @@ void SaturationAtPressure(double P, const CompVec& z, int kph, double& T, double
   }
   SATP(P, z, kph, T, Dl, Dv, x, y, ierr, herr);
   if (kept && ierr == 0) keep(P, z, kph, T, Dl, Dv, x, y);
+}
+
+bool NearestKeptSaturation(double P, const CompVec& z, int kph, double within, double besides,
+                           SatCachePoint& point) {
+  if (!LIBFLAGS.lcache2) return false;
+  const SaturationAtPressureStore::Point* nearest = nullptr;
+  for (const auto& kept : SATATPSTORE.points) {
+    if (!kept.used || kept.kph != kph || kept.p == besides || !(std::abs(kept.p - P) <= within * P)) continue;
+    if (nearest != nullptr && std::abs(kept.p - P) >= std::abs(nearest->p - P)) continue;
+    if (same_composition(kept.z, z)) nearest = &kept;
+  }
+  if (nearest == nullptr) return false;
+  point.t = nearest->t, point.p = nearest->p, point.dl = nearest->dl, point.dv = nearest->dv;
+  point.x = nearest->x, point.y = nearest->y;
+  return true;
 }
 
 void ResetSaturationAtPressureStore() { SATATPSTORE = SaturationAtPressureStore{}; }

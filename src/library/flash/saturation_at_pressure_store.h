@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "library/saturation/saturation_cache.h"
 #include "library/setup/compositions.h"
 
 namespace valmeko {
@@ -33,6 +34,13 @@ extern thread_local constinit SaturationAtPressureStore SATATPSTORE;
 // The store keeps the saturation cache's slot of the kind as SATP leaves it.
 void SaturationAtPressure(double P, const CompVec& z, int kph, double& T, double& Dl, double& Dv, CompVec& x,
                           CompVec& y, int& ierr, std::string& herr);
+
+// The kept point of kind kph (1 bubble, 2 dew) for z whose pressure lies
+// nearest to P, within `within` of it (relative), the pressure `besides`
+// excluded; false when none. A blend's point at a new pressure starts from
+// the kept points of nearby pressures.
+bool NearestKeptSaturation(double P, const CompVec& z, int kph, double within, double besides,
+                           SatCachePoint& point);
 
 // Forgets every point (library reset: new fluids, models or reference states).
 void ResetSaturationAtPressureStore();
