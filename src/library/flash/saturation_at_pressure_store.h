@@ -13,7 +13,10 @@
 
 namespace valmeko {
 
-inline constexpr int kSaturationAtPressureSlots = 16;  // 8 pressures, a bubble and a dew point each
+// 32 pressures, a bubble and a dew point each: a walk over a grid of states
+// (isotherms across some twenty pressures) returns to a pressure after the
+// others of its row, and a point near the critical point costs milliseconds.
+inline constexpr int kSaturationAtPressureSlots = 16;
 
 struct SaturationAtPressureStore {
   struct Point {
