@@ -12,6 +12,7 @@
 
 #include "flash_fixtures.h"
 #include "library/flash/ph_flash.h"
+#include "library/flash/tp_flash.h"
 #include "library/flash/saturation_at_pressure_store.h"
 #include "library/flash/two_phase_isobar_store.h"
 #include "library/properties/caloric.h"
@@ -223,6 +224,79 @@ TEST_F(PressureFlashStore, StatesKeptUnderAnotherReferenceStateAreNotUsed) {
     EXPECT_NEAR(r.q, f.q, 1e-6) << where;
   }
   EXPECT_GT(inside, 0) << "shift " << shift;
+}
+
+}  // namespace
+}  // namespace valmeko
+
+namespace valmeko {
+namespace {
+
+// A sweep at one value over new pressures a quarter of a per cent apart, in
+// turn: each flash starts from the two pressures met before it (its first
+// temperature extrapolated from their kept states, its bubble and dew points
+// from their points along the line ln P against 1/T). The states must be
+// those of a library that never met a pressure.
+TEST_F(PressureFlashStore, ASweepOverNewPressuresGivesTheStatesOfAFreshLibrary) {
+  for (const Case& c : kCases) {
+    const CompVec z = c.load();
+    for (const double q : {0.15, 0.5, 0.85}) {
+      const State start = pq_flash(c.P, q, z);
+      ASSERT_EQ(start.ierr, 0) << start.herr;
+      ResetIsobarStore();
+      ResetSaturationAtPressureStore();
+      std::vector<State> walked;
+      std::vector<double> pressures;
+      for (int k = 0; k < 6; ++k) {
+        const double P = c.P * (1.0 + 0.0025 * k);
+        pressures.push_back(P);
+        walked.push_back(pb_flash('H', P, start.h, z));
+        expect_state(walked.back(), z, 'H', start.h, c.name() + " walk P " + std::to_string(P));
+      }
+      for (std::size_t k = 0; k < pressures.size(); ++k) {
+        const std::string where = c.name() + " q " + std::to_string(q) + " P " + std::to_string(pressures[k]);
+        const State f = fresh('H', pressures[k], start.h, z);
+        expect_state(f, z, 'H', start.h, where + " fresh");
+        EXPECT_NEAR(walked[k].T, f.T, 1e-6) << where;
+        EXPECT_NEAR(walked[k].q, f.q, 1e-6) << where;
+        EXPECT_NEAR(walked[k].D / f.D, 1.0, 1e-6) << where;
+      }
+    }
+  }
+}
+
+// Near the top of the envelope (R410A's ends near 4901 kPa) a bubble or dew
+// point at a pressure next to a kept one is solved from that point, not by
+// the walk along the envelope: the same liquid and vapour states as a fresh
+// library's, and the given enthalpy reproduced.
+TEST_F(PressureFlashStore, NearCriticalPressuresNextToKeptOnesGiveTheStatesOfAFreshLibrary) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
+  struct Given {
+    double P, T;  // kPa, K: the state of the given enthalpy
+  };
+  const Given kStates[] = {{4776.1, 300.0}, {4775.4, 320.0}, {4774.7, 340.0}, {4774.0, 355.0}, {4773.3, 370.0}};
+  ResetIsobarStore();
+  ResetSaturationAtPressureStore();
+  std::vector<State> walked;
+  std::vector<double> given;
+  for (const Given& g : kStates) {
+    double D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    TPFLSH(g.T, g.P, z, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
+    ASSERT_EQ(ierr, 0) << herr;
+    given.push_back(h);
+    walked.push_back(pb_flash('H', g.P, h, z));
+    ASSERT_LE(walked.back().ierr, 0) << walked.back().herr;
+    EXPECT_NEAR(walked.back().T, g.T, 1e-6) << g.P;
+  }
+  for (std::size_t k = 0; k < given.size(); ++k) {
+    const State f = fresh('H', kStates[k].P, given[k], z);
+    ASSERT_EQ(f.ierr, walked[k].ierr) << f.herr;
+    EXPECT_NEAR(walked[k].T, f.T, 1e-6) << kStates[k].P;
+    EXPECT_NEAR(walked[k].D / f.D, 1.0, 1e-8) << kStates[k].P;
+  }
 }
 
 }  // namespace
