@@ -47,11 +47,6 @@ constexpr double kSingle01 = 0.10000000149011612;  // 0.1 in single precision
 // iterate further below than this fraction of Ttp is sent back up.
 constexpr double kBelowTripleAllowed = 0.99;
 
-// Relative distance of a kept near-critical point that starts a new one, and
-// the largest change of T the start may lead to.
-constexpr double kKeptNeighbour = 0.005;
-constexpr double kKeptNeighbourReach = 1.0;  // K
-
 enum class Finish { kCritical, kSuccess, kChecked, kUnchecked, kFromCache };
 
 struct SatPCall {
@@ -203,21 +198,18 @@ int along_the_envelope(SatPCall& c, double t_guess, double& t, double& dl, doubl
   return kSatpNotConverged;
 }
 
-// A near-critical point of a blend at a pressure next to one kept by the
-// pressure flashes: solved from that point by the envelope's own refinement
-// (the densities as variables), which is where the walk along the envelope
-// ends too, without the walk from a few kelvin below. The kept point must lie
-// near the critical point itself, where the refinement holds the pressures as
-// well as the fugacities to its tolerance.
-bool from_kept_neighbour(const SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y) {
+// A near-critical point of a blend at a pressure whose point the pressure
+// flashes kept: the kept point, confirmed (or polished) by the envelope's own
+// refinement, which holds the pressures as well as the fugacities to its
+// tolerance near the critical point. The walk along the envelope that found
+// it (milliseconds, from a cold start a few kelvin below) is not repeated.
+bool from_kept_point(const SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y) {
   SatCachePoint kept;
-  if (!NearestKeptSaturation(c.p, c.z, c.kph, kKeptNeighbour, -1.0, kept) || !NearCriticalDensities(kept.dl, kept.dv))
+  if (!NearestKeptSaturation(c.p, c.z, c.kph, 0.0, -1.0, kept) || !NearCriticalDensities(kept.dl, kept.dv))
     return false;
-  double tn = kept.t, dln = kept.dl, dvn = kept.dv;
-  CompVec xn = kept.x, yn = kept.y;
-  if (!RefineSaturationAtP(c.p, c.z, c.kph, tn, dln, dvn, xn, yn)) return false;
-  if (!(dln > dvn) || std::abs(tn - kept.t) > kKeptNeighbourReach) return false;
-  t = tn, dl = dln, dv = dvn, x = xn, y = yn;
+  if (!RefineSaturationAtP(c.p, c.z, c.kph, kept.t, kept.dl, kept.dv, kept.x, kept.y) || !(kept.dl > kept.dv))
+    return false;
+  t = kept.t, dl = kept.dl, dv = kept.dv, x = kept.x, y = kept.y;
   return true;
 }
 
@@ -248,7 +240,7 @@ Finish mixture(SatPCall& c, bool caller_start, double& t, double& dl, double& dv
   // Near the critical point the envelope is followed first: the iterations
   // below take tens of milliseconds there to fail or to stop on loose points.
   const bool near_critical = NearCriticalDensities(dl, dv);
-  if (near_critical && from_kept_neighbour(c, t, dl, dv, x, y)) return finish_mixture(c, 0, ierr, herr);
+  if (near_critical && from_kept_point(c, t, dl, dv, x, y)) return finish_mixture(c, 0, ierr, herr);
   if (near_critical) code = along_the_envelope(c, t_guess, t, dl, dv, x, y);
   if (code == 0 || code == kPressureTooHigh) return finish_mixture(c, code, ierr, herr);
   if (FLASHFLAGS.satfallback == 0) {

@@ -265,38 +265,46 @@ TEST_F(PressureFlashStore, ASweepOverNewPressuresGivesTheStatesOfAFreshLibrary) 
   }
 }
 
-// Near the top of the envelope (R410A's ends near 4901 kPa) a bubble or dew
-// point at a pressure next to a kept one is solved from that point, not by
-// the walk along the envelope: the same liquid and vapour states as a fresh
-// library's, and the given enthalpy reproduced.
-TEST_F(PressureFlashStore, NearCriticalPressuresNextToKeptOnesGiveTheStatesOfAFreshLibrary) {
+// Near the top of the envelope (R410A's ends near 4901 kPa) each bubble and
+// dew point costs a walk along the envelope; a pressure met again after more
+// pressures than the store keeps in general takes its kept near-critical
+// points. Its states must be a fresh library's, and the first call's state
+// must come back bit for bit.
+TEST_F(PressureFlashStore, NearCriticalPressuresMetAgainGiveTheStatesOfAFreshLibrary) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
-  struct Given {
-    double P, T;  // kPa, K: the state of the given enthalpy
-  };
-  const Given kStates[] = {{4776.1, 300.0}, {4775.4, 320.0}, {4774.7, 340.0}, {4774.0, 355.0}, {4773.3, 370.0}};
-  ResetIsobarStore();
-  ResetSaturationAtPressureStore();
-  std::vector<State> walked;
-  std::vector<double> given;
-  for (const Given& g : kStates) {
+  const auto enthalpy = [&z](double T, double P) {
     double D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
     CompVec x{}, y{};
     int ierr = 0;
     std::string herr;
-    TPFLSH(g.T, g.P, z, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
-    ASSERT_EQ(ierr, 0) << herr;
-    given.push_back(h);
-    walked.push_back(pb_flash('H', g.P, h, z));
-    ASSERT_LE(walked.back().ierr, 0) << walked.back().herr;
-    EXPECT_NEAR(walked.back().T, g.T, 1e-6) << g.P;
+    TPFLSH(T, P, z, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
+    EXPECT_EQ(ierr, 0) << herr;
+    return h;
+  };
+  const double P = 4776.1;
+  const double T_liquid = 300.0, T_vapour = 370.0;
+  const double h_liquid = enthalpy(T_liquid, P), h_vapour = enthalpy(T_vapour, P);
+  ResetIsobarStore();
+  ResetSaturationAtPressureStore();
+  const State first = pb_flash('H', P, h_liquid, z);
+  ASSERT_EQ(first.ierr, 0) << first.herr;
+  EXPECT_NEAR(first.T, T_liquid, 1e-6);
+  // Ten other pressures, two-phase: more than the store keeps in general.
+  for (int k = 0; k < 10; ++k) {
+    const State pq = pq_flash(1000.0 + 150.0 * k, 0.5, z);
+    ASSERT_EQ(pq.ierr, 0) << pq.herr;
+    expect_state(pb_flash('H', pq.P, pq.h, z), z, 'H', pq.h, "P " + std::to_string(pq.P));
   }
-  for (std::size_t k = 0; k < given.size(); ++k) {
-    const State f = fresh('H', kStates[k].P, given[k], z);
-    ASSERT_EQ(f.ierr, walked[k].ierr) << f.herr;
-    EXPECT_NEAR(walked[k].T, f.T, 1e-6) << kStates[k].P;
-    EXPECT_NEAR(walked[k].D / f.D, 1.0, 1e-8) << kStates[k].P;
-  }
+  const State vapour = pb_flash('H', P, h_vapour, z);
+  ASSERT_EQ(vapour.ierr, 0) << vapour.herr;
+  EXPECT_NEAR(vapour.T, T_vapour, 1e-6);
+  const State again = pb_flash('H', P, h_liquid, z);
+  EXPECT_EQ(again.T, first.T);
+  EXPECT_EQ(again.D, first.D);
+  const State fresh_vapour = fresh('H', P, h_vapour, z);
+  ASSERT_EQ(fresh_vapour.ierr, 0) << fresh_vapour.herr;
+  EXPECT_NEAR(vapour.T, fresh_vapour.T, 1e-6);
+  EXPECT_NEAR(vapour.D / fresh_vapour.D, 1.0, 1e-8);
 }
 
 }  // namespace
