@@ -203,7 +203,10 @@ int along_the_envelope(SatPCall& c, double t_guess, double& t, double& dl, doubl
 // refinement, which holds the pressures as well as the fugacities to its
 // tolerance near the critical point. The walk along the envelope that found
 // it (milliseconds, from a cold start a few kelvin below) is not repeated.
+// As the store's own answers, only for the outermost kind of call, not for
+// the fall-back of the mixture solver or inside a walk.
 bool from_kept_point(const SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y) {
+  if (FLASHFLAGS.satfallback != 0 || FLASHFLAGS.envtrace != 0) return false;
   SatCachePoint kept;
   if (!NearestKeptSaturation(c.p, c.z, c.kph, 0.0, -1.0, kept) || !NearCriticalDensities(kept.dl, kept.dv))
     return false;
