@@ -5,6 +5,7 @@
 // products for the integer powers.
 #include "library/eos/phihlm.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -187,22 +188,45 @@ void build_tau_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c
   }
 }
 
+// The parts of power_exp_factors that depend on the slopes alone, formed once
+// for every term of an exponential group.
+// (No initialisers: a table of them is filled before it is read.)
+struct SharedSlopes {
+  double s1, s3;
+  double q, s1s2, s1cube;  // s2 + s1^2, 3 s1 s2, s1^3
+};
+
+SharedSlopes share(const Slopes& e) {
+  return {e.s1, e.s3, e.s2 + e.s1 * e.s1, 3.0 * e.s1 * e.s2, e.s1 * e.s1 * e.s1};
+}
+
+// power_exp_factors with the shared parts given: the same operations in the same order.
+void power_exp_factors(double n, double n2, double n3, const SharedSlopes& e, double& f1, double& f2, double& f3) {
+  f1 = n + e.s1;
+  f2 = n2 + 2.0 * n * e.s1 + e.q;
+  f3 = n3 + 3.0 * n2 * e.s1 + 3.0 * n * e.q + e.s3 + e.s1s2 + e.s1cube;
+}
+
 void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double delta) {
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
   auto factors = [&](int k, const Slopes& e) {
     power_exp_factors(f.difeq[s][k], plan.d2[k], plan.d3[k], e, c.h[1][k], c.h[2][k], c.h[3][k]);
   };
-  for (int k = 1; k <= r.first_end; ++k) {
-    const int g = plan.group[k];
-    if (g == 0) {
-      factors(k, Slopes{});
-      continue;
-    }
-    // E = -g delta^L: delta^i E^(i) = -L(L-1)..(L-i+1) g delta^L.
+  // E = -g delta^L: delta^i E^(i) = -L(L-1)..(L-i+1) g delta^L, shared by the
+  // terms of a group. Terms of group 0 (no exponential) have constant factors,
+  // set when the terms were prepared.
+  std::array<SharedSlopes, kMaxEosTerms + 1> groups;  // by group number (1..ngroups)
+  for (int g = 1; g <= plan.ngroups; ++g) {
     const double l = plan.groupl[g];
     const double w = c.groupw[g];
-    factors(k, Slopes{-l * w, -l * (l - 1.0) * w, -l * (l - 1.0) * (l - 2.0) * w});
+    groups[static_cast<std::size_t>(g)] = share(Slopes{-l * w, -l * (l - 1.0) * w, -l * (l - 1.0) * (l - 2.0) * w});
+  }
+  for (int k = 1; k <= r.first_end; ++k) {
+    const int g = plan.group[k];
+    if (g == 0) continue;
+    power_exp_factors(f.difeq[s][k], plan.d2[k], plan.d3[k], groups[static_cast<std::size_t>(g)], c.h[1][k],
+                      c.h[2][k], c.h[3][k]);
   }
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double x = delta - f.deltafeq[s][k];
@@ -311,6 +335,10 @@ bool make_current(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, dou
 }
 
 }  // namespace
+
+void ConstantDeltaFactors(double d, double d2, double d3, double& h1, double& h2, double& h3) {
+  power_exp_factors(d, d2, d3, Slopes{}, h1, h2, h3);
+}
 
 double PHIHLM(int icomp, int itau, int idel, double tau, double delta) {
   if (!in_range(icomp, 1, static_cast<int>(kComponentSlots)) || !in_range(itau, 0, kHelmholtzOrders - 1) ||

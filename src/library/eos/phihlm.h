@@ -15,4 +15,9 @@ double PHIHLM(int icomp, int itau, int idel, double tau, double delta);
 // term sums for the three orders a density step needs (same values, same cache).
 void HelmholtzDensityDerivatives(int icomp, double tau, double delta, double& a01, double& a02, double& a03);
 
+// Delta factors (h1, h2, h3 of the term tables) of a first-block term
+// delta^d without an exponential, from d, d(d-1) and d(d-1)(d-2): constants,
+// set when a slot's terms are prepared.
+void ConstantDeltaFactors(double d, double d2, double d3, double& h1, double& h2, double& h3);
+
 }  // namespace valmeko
