@@ -179,7 +179,7 @@ bool mixture_viscosity(Call& c) {
     int ci = 0;
     std::string hi;
     double eta_i = 0.0;
-    if (begins(EtaModel(i), "EC")) {
+    if (begins(MODELCODES.code[slot_index(i)][kModelEta], "EC")) {
       const double x1 = DIVZ(c.T * fc, c.f * FLDCONST.tcrit[s]), x2 = DIVZ(c.h * c.D, hc * FLDCONST.dcrit[s]);
       const double psi = PSIETA(i, x1, x2);
       c.T0 = std::max({ECSTRN.trnTmin[c.r], ECSTRN.trnTmin[s], c.T0});
@@ -229,7 +229,7 @@ bool mixture_conductivity(Call& c) {
     work.eta0[s] = ETA0CI(i, 0, 0, c.T);
     work.b[s] = (CP0CMP(i, c.T) - kFiveHalvesR) * FINTPOL(i, c.T) * work.eta0[s] / M;
     double lBi = 0.0;
-    if (begins(TcxModel(i), "EC")) {
+    if (begins(MODELCODES.code[slot_index(i)][kModelTcx], "EC")) {
       work.a[s] = 0.124716897 * work.eta0[s] / (4.0 * M);
       double eta_i = 0;
       map_component(c, i, Tp, Dp, eta_i, lBi);
@@ -257,8 +257,10 @@ void critical_enhancement(Call& c) {
   if (c.icomp == 0) {
     for (int i = 1; i <= FLDCONST.nc; ++i) {
       const double xi = c.x[slot_index(i)];
-      const std::string code = three(TRNCODES.htk[slot_index(i)]);
-      if (xi <= 0.0 || code == "NUL" || code == "TK3" || code == "TK6" || code == "TK7") continue;
+      const std::string& code = TRNCODES.htk[slot_index(i)];
+      const bool own_form = !(same_code(code, "NUL") || same_code(code, "TK3") || same_code(code, "TK6") ||
+                              same_code(code, "TK7"));
+      if (xi <= 0.0 || !own_form) continue;
       // The weights 100 (x - 0.99) and 100 (1 - x) are both in [0, 1] only for x in [0.99, 1].
       if (xi < 0.99) continue;
       double lci = 0.0;
