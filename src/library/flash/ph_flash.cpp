@@ -248,6 +248,10 @@ void saturated_end_phases(PbWork& w) {
 void single_phase(PbWork& w) {
   double p_out = 0.0;
   ABFL1(w.code, w.P, w.b, *w.z, w.kph, w.kg, 1.0, 1.0, w.T, p_out, w.D, w.ierr, w.herr);
+  // Without a bubble or a dew point at P (above the envelope) the states the
+  // saturation routines return are no saturated phases: a quality between
+  // them would be a number, not a code; the code comes from T, P and D.
+  if (w.dew_error >= 100 && w.bubble_error >= 100) w.q = kNoQuality;
   if (w.q > 0.0 && w.q < 1e-8) w.q = 0.0;
   else if (w.q > 0.999999 && w.q < 1.0) w.q = 1.0;
   else if (w.q > 0.0 && w.q < 1.0) w.q = kNoQuality;
