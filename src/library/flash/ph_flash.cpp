@@ -195,7 +195,11 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
     w.Dl = dlbub, w.Dv = dvb, w.x = *w.z, w.y = ybub;
     return Phase::kSingle;
   }
-  if (w.P > 1.05 * w.Pc) return Phase::kSingle;
+  // Above the estimated critical pressure only where the saturation points
+  // at P are not both found: a blend's envelope can reach beyond the
+  // estimate (R436A to 4270 kPa against 3922), and a property between the
+  // bubble and dew values there is a two-phase state.
+  if (w.P > 1.05 * w.Pc && !(bubble_ok && dew_ok)) return Phase::kSingle;
   // Below 1e-6 kPa a failed bubble point leaves the state to the single-phase
   // solve only beside a dew point; with neither, the phase is unknown and a
   // liquid root found at that pressure would be a stretched, metastable one.
