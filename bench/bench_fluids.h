@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "coil/air_distribution.h"
 #include "coil/circuit.h"
@@ -35,6 +36,26 @@ inline void load_project_fluid(const char* file, const char* reference_state = "
     std::fprintf(stderr, "%s\n", herr.c_str());
     std::exit(1);
   }
+}
+
+// A blend of project fluid files with the project's mixture file; returns its
+// composition (mole fractions in file order). A failed load ends the run.
+inline valmeko::CompVec load_blend(const std::vector<const char*>& fluids, const std::vector<double>& mole_fractions) {
+  valmeko::FileNameList files;
+  files.fill("");
+  valmeko::CompVec z{};
+  for (std::size_t i = 0; i < fluids.size(); ++i) {
+    files[i + 1] = std::string(PROJECT_DATA_DIR) + "/fluids/" + fluids[i];
+    z[i + 1] = mole_fractions[i];
+  }
+  int ierr = 0;
+  std::string herr;
+  valmeko::SETUP(static_cast<int>(fluids.size()), files, "HMX.BNC", "DEF", ierr, herr);
+  if (ierr > 0) {
+    std::fprintf(stderr, "%s\n", herr.c_str());
+    std::exit(1);
+  }
+  return z;
 }
 
 // The sample case examples/<name> (coil, operating conditions and look-up

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_fluids.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/quality_flash.h"
@@ -23,25 +24,8 @@
 
 namespace {
 
+using bench::load_blend;
 using valmeko::CompVec;
-
-CompVec load_blend(const std::vector<const char*>& fluids, const std::vector<double>& mole_fractions) {
-  valmeko::FileNameList files;
-  files.fill("");
-  CompVec z{};
-  for (std::size_t i = 0; i < fluids.size(); ++i) {
-    files[i + 1] = std::string(PROJECT_DATA_DIR) + "/fluids/" + fluids[i];
-    z[i + 1] = mole_fractions[i];
-  }
-  int ierr = 0;
-  std::string herr;
-  valmeko::SETUP(static_cast<int>(fluids.size()), files, "HMX.BNC", "DEF", ierr, herr);
-  if (ierr > 0) {
-    std::fprintf(stderr, "%s\n", herr.c_str());
-    std::exit(1);
-  }
-  return z;
-}
 
 CompVec load_r410a() { return load_blend({"R32.FLD", "R125.FLD"}, {0.6976, 0.3024}); }
 CompVec load_r407c() {

@@ -2,8 +2,8 @@
 // (viscosity, conductivity with the crossover enhancement), and the same state
 // by extended corresponding states (viscosity below its range). Each call
 // evaluates a new state (the temperature alternates between two values); the
-// "States" variant goes round eight liquid and vapour states, so that neither
-// temperature nor density repeats from one call to the next.
+// "States" variants go round eight liquid and vapour states, so that neither
+// temperature nor density repeats from one call to the next (for R410A too).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -67,9 +67,35 @@ void BM_TrnprpR134aStates(benchmark::State& state) {
   valmeko::VISCCOEF.tmin[1] = tmin;
 }
 
+// R410A (R32 by corresponding states, R125 by its own correlations, the
+// blend mixed by corresponding states): liquid and vapour states of the sample
+// coil's range in turn, as the coil asks for them.
+void BM_TrnprpR410AStates(benchmark::State& state) {
+  const valmeko::CompVec z = bench::load_blend({"R32.FLD", "R125.FLD"}, {0.6976, 0.3024});
+  struct Tp {
+    double T, P;
+    int kph;
+  };
+  constexpr Tp kStates[] = {{290.0, 3000.0, 1}, {330.0, 2800.0, 2}, {300.0, 3200.0, 1}, {340.0, 3000.0, 2},
+                            {310.0, 3000.0, 1}, {350.0, 2600.0, 2}, {295.0, 2700.0, 1}, {360.0, 3100.0, 2}};
+  double D[8] = {};
+  int ierr = 0;
+  std::string herr;
+  for (int i = 0; i < 8; ++i) valmeko::TPRHO(kStates[i].T, kStates[i].P, z, kStates[i].kph, 0, D[i], ierr, herr);
+  double eta = 0, tcx = 0;
+  int i = 0;
+  for (auto _ : state) {
+    valmeko::TRNPRP(kStates[i].T, D[i], z, eta, tcx, ierr, herr);
+    benchmark::DoNotOptimize(tcx);
+    i = (i + 1) & 7;
+  }
+  if (ierr > 0) state.SkipWithError(herr.c_str());
+}
+
 BENCHMARK(BM_TrnprpR134aLiquid);
 BENCHMARK(BM_TrnprpR134aVapour);
 BENCHMARK(BM_TrnprpR134aLiquidByEcs);
 BENCHMARK(BM_TrnprpR134aStates);
+BENCHMARK(BM_TrnprpR410AStates);
 
 }  // namespace

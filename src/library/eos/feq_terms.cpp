@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "library/eos/phihlm.h"
 #include "library/setup/setup_hooks.h"
 
 namespace valmeko {
@@ -89,11 +90,15 @@ void PrepareHelmholtzTerms(int icomp) {
   FEQTERMS.plan[s] = plan;
   HlmSlotCache& cache = HLMCACHE.slot[s];
   forget_state(cache);
-  // The tau factors of a first-block term are those of tau^t alone: they never change.
+  // The tau factors of a first-block term are those of tau^t alone: they never
+  // change; so are the delta factors of a term without an exponential.
   for (std::int32_t k = 1; k <= plan.nfirst; ++k) {
     cache.f[1][k] = f.tifeq[s][k];
     cache.f[2][k] = plan.t2[k];
     cache.f[3][k] = plan.t3[k];
+    if (plan.group[k] == 0) {
+      ConstantDeltaFactors(f.difeq[s][k], plan.d2[k], plan.d3[k], cache.h[1][k], cache.h[2][k], cache.h[3][k]);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 // products for the integer powers.
 #include "library/eos/phihlm.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -187,22 +188,45 @@ void build_tau_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c
   }
 }
 
+// The parts of power_exp_factors that depend on the slopes alone, formed once
+// for every term of an exponential group.
+// (No initialisers: a table of them is filled before it is read.)
+struct SharedSlopes {
+  double s1, s3;
+  double q, s1s2, s1cube;  // s2 + s1^2, 3 s1 s2, s1^3
+};
+
+SharedSlopes share(const Slopes& e) {
+  return {e.s1, e.s3, e.s2 + e.s1 * e.s1, 3.0 * e.s1 * e.s2, e.s1 * e.s1 * e.s1};
+}
+
+// power_exp_factors with the shared parts given: the same operations in the same order.
+void power_exp_factors(double n, double n2, double n3, const SharedSlopes& e, double& f1, double& f2, double& f3) {
+  f1 = n + e.s1;
+  f2 = n2 + 2.0 * n * e.s1 + e.q;
+  f3 = n3 + 3.0 * n2 * e.s1 + 3.0 * n * e.q + e.s3 + e.s1s2 + e.s1cube;
+}
+
 void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double delta) {
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
   auto factors = [&](int k, const Slopes& e) {
     power_exp_factors(f.difeq[s][k], plan.d2[k], plan.d3[k], e, c.h[1][k], c.h[2][k], c.h[3][k]);
   };
-  for (int k = 1; k <= r.first_end; ++k) {
-    const int g = plan.group[k];
-    if (g == 0) {
-      factors(k, Slopes{});
-      continue;
-    }
-    // E = -g delta^L: delta^i E^(i) = -L(L-1)..(L-i+1) g delta^L.
+  // E = -g delta^L: delta^i E^(i) = -L(L-1)..(L-i+1) g delta^L, shared by the
+  // terms of a group. Terms of group 0 (no exponential) have constant factors,
+  // set when the terms were prepared.
+  std::array<SharedSlopes, kMaxEosTerms + 1> groups;  // by group number (1..ngroups)
+  for (int g = 1; g <= plan.ngroups; ++g) {
     const double l = plan.groupl[g];
     const double w = c.groupw[g];
-    factors(k, Slopes{-l * w, -l * (l - 1.0) * w, -l * (l - 1.0) * (l - 2.0) * w});
+    groups[static_cast<std::size_t>(g)] = share(Slopes{-l * w, -l * (l - 1.0) * w, -l * (l - 1.0) * (l - 2.0) * w});
+  }
+  for (int k = 1; k <= r.first_end; ++k) {
+    const int g = plan.group[k];
+    if (g == 0) continue;
+    power_exp_factors(f.difeq[s][k], plan.d2[k], plan.d3[k], groups[static_cast<std::size_t>(g)], c.h[1][k],
+                      c.h[2][k], c.h[3][k]);
   }
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double x = delta - f.deltafeq[s][k];
@@ -247,6 +271,25 @@ void product_sums3(const double* v, const double* f, const double* const h[3], i
     for (int j = 0; j < 3; ++j) lane[j][0] += v[k] * f[k] * h[j][k];
   }
   for (int j = 0; j < 3; ++j) out[j] = (lane[j][0] + lane[j][1]) + (lane[j][2] + lane[j][3]);
+}
+
+// product_sum of v f[j] h[j] for j < n (n <= 3) in one pass, each summed exactly as product_sum sums it.
+void product_sums(const double* v, const double* const f[3], const double* const h[3], int n, int from, int to,
+                  double out[3]) {
+  double lane[3][4] = {};
+  int k = from;
+  for (; k + 3 <= to; k += 4) {
+    for (int j = 0; j < n; ++j) {
+      lane[j][0] += v[k] * f[j][k] * h[j][k];
+      lane[j][1] += v[k + 1] * f[j][k + 1] * h[j][k + 1];
+      lane[j][2] += v[k + 2] * f[j][k + 2] * h[j][k + 2];
+      lane[j][3] += v[k + 3] * f[j][k + 3] * h[j][k + 3];
+    }
+  }
+  for (; k <= to; ++k) {
+    for (int j = 0; j < n; ++j) lane[j][0] += v[k] * f[j][k] * h[j][k];
+  }
+  for (int j = 0; j < n; ++j) out[j] = (lane[j][0] + lane[j][1]) + (lane[j][2] + lane[j][3]);
 }
 
 double derivative_sum(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, int itau, int idel, double tau,
@@ -312,6 +355,10 @@ bool make_current(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, dou
 
 }  // namespace
 
+void ConstantDeltaFactors(double d, double d2, double d3, double& h1, double& h2, double& h3) {
+  power_exp_factors(d, d2, d3, Slopes{}, h1, h2, h3);
+}
+
 double PHIHLM(int icomp, int itau, int idel, double tau, double delta) {
   if (!in_range(icomp, 1, static_cast<int>(kComponentSlots)) || !in_range(itau, 0, kHelmholtzOrders - 1) ||
       !in_range(idel, 0, kHelmholtzOrders - 1)) {
@@ -338,6 +385,73 @@ double PHIHLM(int icomp, int itau, int idel, double tau, double delta) {
   c.result[itau][idel] = result;
   c.valid[itau][idel] = keep ? 1 : 0;
   return result;
+}
+
+void HelmholtzDerivatives(int icomp, const std::array<std::array<int, 2>, 3>& orders, double tau, double delta,
+                          std::array<double, 3>& phi) {
+  bool usable = in_range(icomp, 1, static_cast<int>(kComponentSlots)) && LIBFLAGS.lcache1 && delta > kMinDelta &&
+                delta <= kMaxDelta && tau >= kMinTau;
+  for (const auto& o : orders) {
+    usable = usable && in_range(o[0], 0, kHelmholtzOrders - 1) && in_range(o[1], 0, kHelmholtzOrders - 1);
+  }
+  if (!usable) {
+    // The edge cases as PHIHLM answers them, one order at a time.
+    for (std::size_t k = 0; k < 3; ++k) phi[k] = PHIHLM(icomp, orders[k][0], orders[k][1], tau, delta);
+    return;
+  }
+  const std::size_t s = static_cast<std::size_t>(icomp);
+  if (FEQTERMS.plan[s].nterms != FEQTERMS.nfeqterms[s]) PrepareHelmholtzTerms(icomp);
+  const HelmholtzPlan& plan = FEQTERMS.plan[s];
+  HlmSlotCache& c = HLMCACHE.slot[s];
+  make_current(s, plan, c, tau, delta);
+  // The orders not yet kept for this state (alpha_r itself always is).
+  int n = 0;
+  std::array<std::size_t, 3> missing{};
+  bool tau_orders = false, delta_orders = false;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const int i = orders[k][0], j = orders[k][1];
+    if (c.valid[i][j]) continue;
+    bool repeated = false;
+    for (int m = 0; m < n; ++m) repeated = repeated || orders[missing[m]] == orders[k];
+    if (repeated) continue;
+    missing[n++] = k;
+    tau_orders = tau_orders || i > 0;
+    delta_orders = delta_orders || j > 0;
+  }
+  if (n > 0) {
+    if (tau_orders && !c.taufactors) {
+      build_tau_factors(s, plan, c, c.tau);
+      c.taufactors = true;
+    }
+    if (delta_orders && !c.deltafactors) {
+      build_delta_factors(s, plan, c, c.delta);
+      c.deltafactors = true;
+    }
+    // derivative_sum of each missing order, the term sums in one pass.
+    const Ranges r(plan);
+    const double* f[3];
+    const double* h[3];
+    for (int m = 0; m < n; ++m) {
+      f[m] = c.f[orders[missing[m]][0]].data();
+      h[m] = c.h[orders[missing[m]][1]].data();
+    }
+    double sums[3];
+    product_sums(c.value.data(), f, h, n, 1, r.gauss_end, sums);
+    if (r.nterms > r.nonanalytic_end) {
+      double more[3];
+      product_sums(c.value.data(), f, h, n, r.nonanalytic_end + 1, r.nterms, more);
+      for (int m = 0; m < n; ++m) sums[m] += more[m];
+    }
+    for (int m = 0; m < n; ++m) {
+      const int i = orders[missing[m]][0], j = orders[missing[m]][1];
+      if (r.nonanalytic_end > r.gauss_end) {
+        AddNonanalyticDerivatives(s, r.gauss_end + 1, r.nonanalytic_end, i, j, tau, delta, c, sums[m]);
+      }
+      c.result[i][j] = sums[m] + special_sum(s, plan, i, j, tau, delta);
+      c.valid[i][j] = 1;
+    }
+  }
+  for (std::size_t k = 0; k < 3; ++k) phi[k] = c.result[orders[k][0]][orders[k][1]];
 }
 
 void HelmholtzDensityDerivatives(int icomp, double tau, double delta, double& a01, double& a02, double& a03) {

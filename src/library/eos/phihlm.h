@@ -1,6 +1,8 @@
 #pragma once
 // The residual Helmholtz energy of a component slot whose equation of state is
 // a Helmholtz term sum (FEQTERMS), and its derivatives.
+#include <array>
+
 namespace valmeko {
 
 // tau^itau * delta^idel * d^(itau+idel) alpha_r / (dtau^itau ddelta^idel) of slot
@@ -11,8 +13,19 @@ namespace valmeko {
 // evaluates the terms once (while LIBFLAGS.lcache1 is on).
 double PHIHLM(int icomp, int itau, int idel, double tau, double delta);
 
+// PHIHLM(icomp, orders[k][0], orders[k][1], tau, delta), k = 0..2, at once:
+// the same values and kept results as three calls, the term sums of the
+// orders not yet kept formed in one pass.
+void HelmholtzDerivatives(int icomp, const std::array<std::array<int, 2>, 3>& orders, double tau, double delta,
+                          std::array<double, 3>& phi);
+
 // PHIHLM(icomp, 0, j, tau, delta) for j = 1, 2, 3 at once: one pass of the
 // term sums for the three orders a density step needs (same values, same cache).
 void HelmholtzDensityDerivatives(int icomp, double tau, double delta, double& a01, double& a02, double& a03);
+
+// Delta factors (h1, h2, h3 of the term tables) of a first-block term
+// delta^d without an exponential, from d, d(d-1) and d(d-1)(d-2): constants,
+// set when a slot's terms are prepared.
+void ConstantDeltaFactors(double d, double d2, double d3, double& h1, double& h2, double& h3);
 
 }  // namespace valmeko

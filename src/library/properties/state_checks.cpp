@@ -113,9 +113,14 @@ void CHECKSTATE(int kph, int, double T, double D, const CompVec& x, double& dtes
   REDTD(x, tred, dred);
   const double R = GASCONST.rxgas;
   const double tau = tred / T, delta = D / dred;
-  const auto phi = [&](int m, int n) { return PHIRX(m, n, tau, delta, x); };
-  const double p01 = phi(0, 1), p02 = phi(0, 2), p11 = phi(1, 1), p12 = phi(1, 2);
-  const double p20 = phi(2, 0), p30 = phi(3, 0), p21 = phi(2, 1), p10 = phi(1, 0);
+  // Eight derivatives of one state, three orders a pass (the third pass repeats (0, 1)).
+  std::array<double, 3> first{}, second{}, third{};
+  PHIRXS({{{0, 1}, {0, 2}, {1, 1}}}, tau, delta, x, first);
+  PHIRXS({{{1, 2}, {2, 0}, {3, 0}}}, tau, delta, x, second);
+  PHIRXS({{{2, 1}, {1, 0}, {0, 1}}}, tau, delta, x, third);
+  const auto [p01, p02, p11] = first;
+  const auto [p12, p20, p30] = second;
+  const double p21 = third[0], p10 = third[1];
   const double c = 1.0 + 2.0 * p01 + p02;
   double b = 1.0 + p01 - p11;
   if (std::abs(b) <= 1e-10) b = 1.0;

@@ -18,7 +18,13 @@ std::string three(std::string_view code) {
 
 std::string three_upper(std::string_view code) { return upper(three(code)); }
 
-bool same_code(std::string_view a, std::string_view b) { return three(a) == three(b); }
+bool same_code(std::string_view a, std::string_view b) {
+  // three(a) == three(b), without forming the texts.
+  for (std::size_t i = 0; i < 3; ++i) {
+    if ((i < a.size() ? a[i] : ' ') != (i < b.size() ? b[i] : ' ')) return false;
+  }
+  return true;
+}
 
 std::string rtrim(std::string_view text) {
   const std::size_t last = text.find_last_not_of(' ');

@@ -101,6 +101,11 @@ void LastConformalState(double& T0, double& D0) {
   D0 = memory.D0;
 }
 
+void KeepConformalState(double T0, double D0) {
+  memory.T0 = T0;
+  memory.D0 = D0;
+}
+
 void CONFTD(int slot, int mode, double alphaR, double Z, double T, double D, double& T0, double& D0, double& f,
             double& h, double fMix, double hMix, double fGuess, double hGuess, int& ierr, std::string& herr) {
   ierr = 0;

@@ -2,6 +2,7 @@
 #include "library/transport/ecs_transport.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "library/eos/ideal_gas.h"
@@ -35,6 +36,17 @@ class ActiveGuard {
   ActiveGuard& operator=(const ActiveGuard&) = delete;
 };
 
+// What ECSCNF (mode 0) answered for one component at (T, D), and the
+// conformal state it left as the last one.
+struct ComponentMapping {
+  bool kept = false;
+  double T = 0, D = 0;
+  double eta = 0, tcx = 0;
+  int ierr = 0;
+  std::string herr;
+  double lastT0 = 0, lastD0 = 0;
+};
+
 struct Call {
   Call(double t, double d, const CompVec& comp, int i, std::size_t ref, double& e, double& l, int& ie, std::string& he)
       : T(t), D(d), x(comp), icomp(i), r(ref), eta(e), tcx(l), ierr(ie), herr(he) {}
@@ -56,6 +68,9 @@ struct Call {
   // A conformal mapping that did not converge (CONFTD warning -558), reported
   // when nothing weightier is.
   bool conformal_fallback = false;
+  // Each component's own mapping onto its reference fluid, made for the
+  // viscosity and asked again, at the same state, for the conductivity.
+  std::array<ComponentMapping, kMaxComponents + 1> mapping{};
 };
 
 constexpr int kConformalWarning = -558;
@@ -65,6 +80,25 @@ void note_conformal(Call& c, int code) {
 }
 
 bool present(const Call& c, int i) { return c.x[slot_index(i)] > 0.0; }
+
+// Component i mapped onto its own reference fluid at (Tp, Dp): its excess
+// viscosity and background conductivity, with the mapping's code in c.ierr.
+// A second request at the same state within the call repeats the first answer
+// (the mapping depends on nothing else).
+void map_component(Call& c, int i, double Tp, double Dp, double& eta_i, double& tcx_i) {
+  ComponentMapping& m = c.mapping[slot_index(i)];
+  if (m.kept && m.T == Tp && m.D == Dp) {
+    eta_i = m.eta, tcx_i = m.tcx;
+    c.ierr = m.ierr, c.herr = m.herr;
+    KeepConformalState(m.lastT0, m.lastD0);
+  } else {
+    double T0 = 0, D0 = 0, aR = 0, Z = 0, f = 0, h = 0;
+    ECSCNF(0, i, Tp, Dp, c.x, eta_i, tcx_i, c.ierr, c.herr, i + 20, T0, D0, aR, Z, f, h);
+    m.kept = true, m.T = Tp, m.D = Dp, m.eta = eta_i, m.tcx = tcx_i, m.ierr = c.ierr, m.herr = c.herr;
+    LastConformalState(m.lastT0, m.lastD0);
+  }
+  note_conformal(c, c.ierr);
+}
 
 double cube_root_ratio(double a, double b) { return std::cbrt(a / b); }
 
@@ -145,16 +179,14 @@ bool mixture_viscosity(Call& c) {
     int ci = 0;
     std::string hi;
     double eta_i = 0.0;
-    if (begins(EtaModel(i), "EC")) {
+    if (begins(MODELCODES.code[slot_index(i)][kModelEta], "EC")) {
       const double x1 = DIVZ(c.T * fc, c.f * FLDCONST.tcrit[s]), x2 = DIVZ(c.h * c.D, hc * FLDCONST.dcrit[s]);
       const double psi = PSIETA(i, x1, x2);
       c.T0 = std::max({ECSTRN.trnTmin[c.r], ECSTRN.trnTmin[s], c.T0});
-      double unused = 0.0;
-      ETAEXC(r, c.T0, std::min({ECSTRN.trnDmax[c.r], ECSTRN.trnDmax[s], c.h * c.D * psi}), unused, ci, hi);
+      ExcessViscosityCode(r, c.T0, std::min({ECSTRN.trnDmax[c.r], ECSTRN.trnDmax[s], c.h * c.D * psi}), ci, hi);
       if (c.f <= 0.0 || hc <= 0.0) return false;
-      double tcx_i = 0, T0 = 0, D0 = 0, aR = 0, Z = 0, f = 0, h = 0;
-      ECSCNF(0, i, c.T * fc / c.f, c.h * c.D / hc, c.x, eta_i, tcx_i, c.ierr, c.herr, i + 20, T0, D0, aR, Z, f, h);
-      note_conformal(c, c.ierr);
+      double tcx_i = 0;
+      map_component(c, i, c.T * fc / c.f, c.h * c.D / hc, eta_i, tcx_i);
     } else {
       if (c.f <= 0.0 || hc <= 0.0) return false;
       const double Tp = c.T * fc / c.f, Dp = c.h * c.D / hc;
@@ -197,11 +229,10 @@ bool mixture_conductivity(Call& c) {
     work.eta0[s] = ETA0CI(i, 0, 0, c.T);
     work.b[s] = (CP0CMP(i, c.T) - kFiveHalvesR) * FINTPOL(i, c.T) * work.eta0[s] / M;
     double lBi = 0.0;
-    if (begins(TcxModel(i), "EC")) {
+    if (begins(MODELCODES.code[slot_index(i)][kModelTcx], "EC")) {
       work.a[s] = 0.124716897 * work.eta0[s] / (4.0 * M);
-      double eta_i = 0, T0 = 0, D0 = 0, aR = 0, Z = 0, f = 0, h = 0;
-      ECSCNF(0, i, Tp, Dp, c.x, eta_i, lBi, c.ierr, c.herr, i + 20, T0, D0, aR, Z, f, h);
-      note_conformal(c, c.ierr);
+      double eta_i = 0;
+      map_component(c, i, Tp, Dp, eta_i, lBi);
     } else {
       double l0 = 0.0;
       TCXK0(i, c.T, l0, c.ierr, c.herr);
@@ -226,8 +257,10 @@ void critical_enhancement(Call& c) {
   if (c.icomp == 0) {
     for (int i = 1; i <= FLDCONST.nc; ++i) {
       const double xi = c.x[slot_index(i)];
-      const std::string code = three(TRNCODES.htk[slot_index(i)]);
-      if (xi <= 0.0 || code == "NUL" || code == "TK3" || code == "TK6" || code == "TK7") continue;
+      const std::string& code = TRNCODES.htk[slot_index(i)];
+      const bool own_form = !(same_code(code, "NUL") || same_code(code, "TK3") || same_code(code, "TK6") ||
+                              same_code(code, "TK7"));
+      if (xi <= 0.0 || !own_form) continue;
       // The weights 100 (x - 0.99) and 100 (1 - x) are both in [0, 1] only for x in [0.99, 1].
       if (xi < 0.99) continue;
       double lci = 0.0;

@@ -44,6 +44,8 @@ void ECSCNF(int mode, int icomp, double T, double D, const CompVec& x, double& e
             std::string& herr, int refSlot, double& T0, double& D0, double& alphaR, double& Z, double& f, double& h);
 // T0 and D0 of the last successful conformal mapping.
 void LastConformalState(double& T0, double& D0);
+// Sets them, as a repeated mapping would have left them.
+void KeepConformalState(double T0, double D0);
 
 // Value k (1..9: bSigma, bEps, bEtaF, bEtaH, bTcxDil, bTcxF, bTcxH, bEtaDil1,
 // bEtaDil2) of the transport line of pair (i, j) of the mixture file, 0 when

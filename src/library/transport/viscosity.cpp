@@ -54,6 +54,11 @@ double chung_dilute(std::size_t i, double T, std::size_t& h) {
   return fc * TRNVARS.fDilute[i] * base;
 }
 
+// "VS1" to "VS6".
+bool group_or_friction_form(const std::string& code) {
+  return code.size() == 3 && code[0] == 'V' && code[1] == 'S' && code[2] >= '1' && code[2] <= '6';
+}
+
 }  // namespace
 
 double ETA0CI(int icomp, int iform, int ifirst, double T) {
@@ -195,6 +200,16 @@ void ETAEXC(int icomp, double T, double D, double& etax, int& ierr, std::string&
   } else {
     etax = eta0 * B1 * D + etaR;
   }
+}
+
+void ExcessViscosityCode(int icomp, double T, double D, int& ierr, std::string& herr) {
+  // ETAEXC's code is that of its residual part, which these forms never set.
+  if (!IsSlot(icomp) || group_or_friction_form(EtaModel(icomp))) {
+    clear(ierr, herr);
+    return;
+  }
+  double unused = 0.0;
+  ETAEXC(icomp, T, D, unused, ierr, herr);
 }
 
 }  // namespace valmeko

@@ -19,6 +19,9 @@ void ETAKR(int icomp, double T, double D, double& etaR, int& ierr, std::string& 
 void ETADIL(int icomp, double T, double& eta0, int& ierr, std::string& herr);
 // Excess viscosity eta - eta0 for the corresponding-states routines.
 void ETAEXC(int icomp, double T, double D, double& etax, int& ierr, std::string& herr);
+// The code and message of ETAEXC(icomp, T, D) alone: the term-group and
+// friction forms ("VS1" to "VS6") report none, so only the other models are evaluated.
+void ExcessViscosityCode(int icomp, double T, double D, int& ierr, std::string& herr);
 
 // Collision-integral dilute-gas viscosity of form iform (0 the corresponding-
 // states Lennard-Jones parameters, 2 the "VS2" form, 1 and 3-6 the general

@@ -13,6 +13,7 @@
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
+#include "library/setup/setup_text.h"
 #include "library/transport/conductivity.h"
 #include "library/transport/conductivity_store.h"
 #include "library/transport/ecs_store.h"
@@ -148,6 +149,35 @@ TEST(TransportProperties, ComponentOfMixtureSetupUsesItsOwnReference) {
   TRNPRP(r125.T, r125.D, x, eta, tcx, ierr, herr);
   EXPECT_NEAR(eta / r125.eta - 1.0, 0.0, 1e-6);
   EXPECT_NEAR(tcx / r125.tcx - 1.0, 0.0, 1e-6);
+}
+
+// The code of the reference fluid's excess viscosity, which corresponding
+// states asks for without its value, is ETAEXC's code for every viscosity
+// form: none for the term-group and friction forms, the fluid-specific forms'
+// own (water and carbon dioxide, also out of their range), 999 for "ECS".
+TEST(TransportProperties, ExcessViscosityCodeIsThatOfTheWholeEvaluation) {
+  const struct {
+    const char* file;
+    const char* form;
+  } fluids[] = {{"R125.FLD", "VS1"},   {"METHANE.FLD", "VS4"}, {"IPENTANE.FLD", "VS5"},
+                {"WATER.FLD", "VS0"},  {"CO2.FLD", "VS0"},     {"R32.FLD", "ECS"}};
+  constexpr double kStates[][2] = {{300.0, 1e-3}, {300.0, 10.0}, {250.0, 20.0}, {2000.0, 1.0}, {50.0, 40.0}};
+  for (const auto& f : fluids) {
+    ASSERT_TRUE(Load(f.file));
+    EXPECT_EQ(three(MODELCODES.code[1][kModelEta]), f.form) << f.file;
+    for (int slot : {0, 1, 42}) {
+      for (const auto& [T, D] : kStates) {
+        SCOPED_TRACE(std::string(f.file) + " slot " + std::to_string(slot) + " T " + std::to_string(T));
+        double etax = 0.0;
+        int ierr_full = -1, ierr_code = -1;
+        std::string herr_full = "x", herr_code = "y";
+        ETAEXC(slot, T, D, etax, ierr_full, herr_full);
+        ExcessViscosityCode(slot, T, D, ierr_code, herr_code);
+        EXPECT_EQ(ierr_code, ierr_full);
+        EXPECT_EQ(herr_code, herr_full);
+      }
+    }
+  }
 }
 
 }  // namespace
