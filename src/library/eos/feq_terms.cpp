@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 
 namespace valmeko {
@@ -107,6 +108,7 @@ void EmptyHelmholtzTerms() {
 }
 
 void ResetHelmholtzCache() {
+  ++CONSTEPOCH.count;
   for (HlmSlotCache& cache : HLMCACHE.slot) forget_state(cache);
 }
 

@@ -12,6 +12,7 @@
 #include "library/eos/limits_check.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
+#include "library/flash/pressure_flash_range_store.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/saturation_at_pressure_store.h"
 #include "library/saturation/two_phase_pure.h"
@@ -83,29 +84,49 @@ double melting_minimum(PbWork& w, double ttrp) {
   return ierr < 100 ? value : 0.0;
 }
 
-// Admissible range [ylo, yhi] of the given property.
-void property_range(PbWork& w) {
+// The part of the range that depends on the composition alone: the value at
+// 1.5 Tmax, and the lowest liquid on the scan isobar and its value (the lower
+// of it and the value at the triple-point liquid density for a pure fluid).
+PressureFlashRange composition_range(const PbWork& w) {
+  PressureFlashRange r;
   const double d_start = w.D;
-  w.yhi = 1.5 * w.Tmax > 0.0 ? prop(w, 1.5 * w.Tmax, d_start) : 0.0;
+  r.yhi = 1.5 * w.Tmax > 0.0 ? prop(w, 1.5 * w.Tmax, d_start) : 0.0;
   // A model without a lower temperature limit (water's is marked negative)
   // starts its liquid scan at the triple point, not near 0 K.
   const double ttrp = w.icomp > 0 ? FLDCONST.ttpn[w.icomp] : 0.0;
-  double tl = w.Tmin > 0.0 || ttrp <= 0.0 ? w.Tmin : ttrp, dl = 0.0;
+  r.tl = w.Tmin > 0.0 || ttrp <= 0.0 ? w.Tmin : ttrp;
   int ierr = 0;
   std::string herr;
-  TPRHO(tl, kScanPressure, *w.z, 1, 0, dl, ierr, herr);
-  while (ierr >= 100 && tl <= w.Tmax) {
-    tl += 5.0;
-    TPRHO(tl, kScanPressure, *w.z, 1, 0, dl, ierr, herr);
+  TPRHO(r.tl, kScanPressure, *w.z, 1, 0, r.dl, ierr, herr);
+  while (ierr >= 100 && r.tl <= w.Tmax) {
+    r.tl += 5.0;
+    TPRHO(r.tl, kScanPressure, *w.z, 1, 0, r.dl, ierr, herr);
   }
-  w.ylo = tl > 0.0 ? prop(w, tl, dl) : 0.0;
+  r.ylo = r.tl > 0.0 ? prop(w, r.tl, r.dl) : 0.0;
   if (w.icomp > 0) {
-    const double y_trp = prop(w, tl, FLDCONST.dtpn[w.icomp]);
-    if (std::abs(y_trp) > 1e-20) w.ylo = std::min(w.ylo, y_trp);
-    if (w.letter == 'S' && w.b < w.ylo) {
-      const double ymelt = melting_minimum(w, FLDCONST.ttpn[w.icomp]);
-      if (std::abs(ymelt) > 1e-20 && ymelt < w.ylo) w.ylo = ymelt;
-    }
+    const double y_trp = prop(w, r.tl, FLDCONST.dtpn[w.icomp]);
+    if (std::abs(y_trp) > 1e-20) r.ylo = std::min(r.ylo, y_trp);
+  }
+  return r;
+}
+
+// Admissible range [ylo, yhi] of the given property.
+void property_range(PbWork& w) {
+  const PressureFlashRange* kept = FindPressureFlashRange(w.letter, *w.z, w.Tmin, w.Tmax);
+  PressureFlashRange r;
+  if (kept != nullptr) {
+    r = *kept;
+  } else {
+    r = composition_range(w);
+    KeepPressureFlashRange(w.letter, *w.z, w.Tmin, w.Tmax, r);
+  }
+  w.yhi = r.yhi, w.ylo = r.ylo;
+  const double tl = r.tl, dl = r.dl;
+  int ierr = 0;
+  std::string herr;
+  if (w.icomp > 0 && w.letter == 'S' && w.b < w.ylo) {
+    const double ymelt = melting_minimum(w, FLDCONST.ttpn[w.icomp]);
+    if (std::abs(ymelt) > 1e-20 && ymelt < w.ylo) w.ylo = ymelt;
   }
   if (w.b >= w.ylo) return;
   // A compressed liquid's entropy falls below the scan isobar's at the lower limit.
