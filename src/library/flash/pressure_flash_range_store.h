@@ -15,12 +15,21 @@
 namespace valmeko {
 
 inline constexpr int kPressureFlashRanges = 4;
+inline constexpr int kVapourBoundNodes = 9;  // at 0.1, 0.2, ..., 0.9 of the reference pressure
 
 struct PressureFlashRange {
   double yhi = 0.0;  // value at 1.5 Tmax
   double tl = 0.0;   // lowest temperature of a liquid on the 1000 kPa isobar [K]
   double dl = 0.0;   // its density [mol/dm3]
   double ylo = 0.0;  // the lower of its value and that at the triple-point liquid density
+  // A pure fluid's value on the vapour root at its reference point's
+  // temperature tm and at 0.1, 0.2, ..., 0.9 of its pressure pm. Along that
+  // isotherm h, e and s of the vapour fall as P rises, so a value at or below
+  // node k lies below the vapour's at tm for every pressure up to the node's.
+  // False for blends, and where the nodes (and one at 0.01 pm) do not fall.
+  bool vapour_bound = false;
+  double tm = 0.0, pm = 0.0;
+  std::array<double, kVapourBoundNodes> yvap{};
 };
 
 struct PressureFlashRangeStore {

@@ -80,6 +80,29 @@ TEST_F(R134aLoaded, PressureFlashRangeIsTheFluidsAndMovesWithTheReferenceState) 
   EXPECT_EQ(after->tl, before.tl);
 }
 
+// A vapour next to the critical isotherm, on either side of it and at
+// pressures below and between the kept vapour values at Tc: the flash finds
+// the state that TPFLSH started from, by enthalpy and by entropy.
+TEST_F(R134aLoaded, VapoursBesideTheCriticalIsothermRoundTrip) {
+  const double tc = FLDCONST.tcrit[1], pc = FLDCONST.pcrit[1];
+  for (const double f : {0.05, 0.1, 0.3, 0.55, 0.85, 0.95}) {
+    for (const double dt : {-2.0, -0.01, 0.01, 2.0}) {
+      const double P = f * pc, T = tc + dt;
+      const State tp = flash_test::TpFlash(T, P, z_);
+      ASSERT_EQ(tp.ierr, 0) << tp.herr;
+      const std::string where = "P " + std::to_string(P) + " T " + std::to_string(T);
+      const State ph = ph_flash(P, tp.h, z_);
+      ASSERT_EQ(ph.ierr, 0) << where << ": " << ph.herr;
+      EXPECT_NEAR(ph.T, T, 1e-6) << where;
+      EXPECT_NEAR(ph.D, tp.D, 1e-8 * tp.D) << where;
+      State ps;
+      PSFLSH(P, tp.s, z_, ps.T, ps.D, ps.Dl, ps.Dv, ps.x, ps.y, ps.q, ps.e, ps.h, ps.Cv, ps.Cp, ps.w, ps.ierr, ps.herr);
+      ASSERT_EQ(ps.ierr, 0) << where << ": " << ps.herr;
+      EXPECT_NEAR(ps.T, T, 1e-6) << where;
+    }
+  }
+}
+
 // Another fluid set up with the same mole fractions has a range of its own.
 TEST_F(R134aLoaded, AnotherSetUpNeverMeetsTheKeptRange) {
   const State r134a = ph_flash(1000.0, 30000.0, z_);
