@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -13,6 +14,13 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_exponent_letter(char c) {
   return c == 'e' || c == 'E' || c == 'd' || c == 'D' || c == 'q' || c == 'Q';
 }
+
+// Powers of ten that are exact doubles.
+constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
+constexpr std::size_t kMantissaDigits = 19;  // fit an unsigned 64-bit integer
 
 }  // namespace
 
@@ -32,9 +40,11 @@ bool parse_real(std::string_view token, double& value, int implied_decimals) {
   std::size_t length = 0;
   bool has_point = false;
   long long decimals = 0;
+  std::uint64_t mantissa = 0;
   for (; k < token.size(); ++k) {
     const char c = token[k];
     if (is_digit(c)) {
+      if (length < kMantissaDigits) mantissa = 10 * mantissa + static_cast<std::uint64_t>(c - '0');
       buffer[length++] = c;
       if (has_point) ++decimals;
     } else if (c == '.' && !has_point) {
@@ -60,9 +70,18 @@ bool parse_real(std::string_view token, double& value, int implied_decimals) {
   }
   if (!has_point) decimals = implied_decimals;
 
+  const long long scale = exponent - decimals;
+  // A mantissa and a power of ten that are both exact doubles: one
+  // multiplication or division rounds correctly, to the value from_chars gives.
+  if (length <= kMantissaDigits && mantissa <= kExactMantissa && scale >= -22 && scale <= 22) {
+    const double m = static_cast<double>(mantissa);
+    const double magnitude = scale >= 0 ? m * kExactPowersOfTen[static_cast<std::size_t>(scale)]
+                                        : m / kExactPowersOfTen[static_cast<std::size_t>(-scale)];
+    value = negative ? -magnitude : magnitude;
+    return true;
+  }
   // Digits and a decimal exponent, with no point: from_chars rounds it
   // correctly and no locale's decimal separator can interfere.
-  const long long scale = exponent - decimals;
   buffer[length++] = 'e';
   length = static_cast<std::size_t>(std::to_chars(buffer + length, buffer + length + 23, scale).ptr - buffer);
   const std::string_view digits(buffer, length);
