@@ -90,11 +90,17 @@ void PrepareHelmholtzTerms(int icomp) {
   FEQTERMS.plan[s] = plan;
   HlmSlotCache& cache = HLMCACHE.slot[s];
   forget_state(cache);
-  // The tau factors of a first-block term are those of tau^t alone: they never change.
+  // The tau factors of a first-block term are those of tau^t alone: they never
+  // change; nor do the delta factors of one without an exponential (delta^d alone).
   for (std::int32_t k = 1; k <= plan.nfirst; ++k) {
     cache.f[1][k] = f.tifeq[s][k];
     cache.f[2][k] = plan.t2[k];
     cache.f[3][k] = plan.t3[k];
+    if (plan.group[k] == 0) {
+      cache.h[1][k] = f.difeq[s][k];
+      cache.h[2][k] = plan.d2[k];
+      cache.h[3][k] = plan.d3[k];
+    }
   }
 }
 

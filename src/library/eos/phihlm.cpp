@@ -195,10 +195,7 @@ void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache&
   };
   for (int k = 1; k <= r.first_end; ++k) {
     const int g = plan.group[k];
-    if (g == 0) {
-      factors(k, Slopes{});
-      continue;
-    }
+    if (g == 0) continue;  // delta^d alone: constant factors, set when the terms were prepared
     // E = -g delta^L: delta^i E^(i) = -L(L-1)..(L-i+1) g delta^L.
     const double l = plan.groupl[g];
     const double w = c.groupw[g];
