@@ -5,6 +5,7 @@
 // products for the integer powers.
 #include "library/eos/phihlm.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -60,13 +61,22 @@ Slopes shifted_power_slopes(double c, double x, double y, double p, bool integer
   return r;
 }
 
+// The parts of the factors below that depend on the slopes alone (shared by
+// the terms of one exponential group).
+struct SlopeParts {
+  Slopes e;
+  double q = 0.0, a = 0.0, b = 0.0;
+  SlopeParts() = default;
+  explicit SlopeParts(const Slopes& s)
+      : e(s), q(s.s2 + s.s1 * s.s1), a(3.0 * s.s1 * s.s2), b(s.s1 * s.s1 * s.s1) {}
+};
+
 // Factors x^i (d^i g/dx^i) / g, i = 1..3, of g = x^n exp(E(x)) from the scaled
 // derivatives s_i = x^i E^(i) and the constants n, n(n-1), n(n-1)(n-2).
-void power_exp_factors(double n, double n2, double n3, const Slopes& e, double& f1, double& f2, double& f3) {
-  const double q = e.s2 + e.s1 * e.s1;
-  f1 = n + e.s1;
-  f2 = n2 + 2.0 * n * e.s1 + q;
-  f3 = n3 + 3.0 * n2 * e.s1 + 3.0 * n * q + e.s3 + 3.0 * e.s1 * e.s2 + e.s1 * e.s1 * e.s1;
+void power_exp_factors(double n, double n2, double n3, const SlopeParts& p, double& f1, double& f2, double& f3) {
+  f1 = n + p.e.s1;
+  f2 = n2 + 2.0 * n * p.e.s1 + p.q;
+  f3 = n3 + 3.0 * n2 * p.e.s1 + 3.0 * n * p.q + p.e.s3 + p.a + p.b;
 }
 
 // A third-block term of form 1: a product of a tau and a delta function.
@@ -164,7 +174,7 @@ void build_tau_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
   auto factors = [&](int k, const Slopes& e) {
-    power_exp_factors(f.tifeq[s][k], plan.t2[k], plan.t3[k], e, c.f[1][k], c.f[2][k], c.f[3][k]);
+    power_exp_factors(f.tifeq[s][k], plan.t2[k], plan.t3[k], SlopeParts(e), c.f[1][k], c.f[2][k], c.f[3][k]);
   };
   // First-block factors are constants, set when the terms were prepared.
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
@@ -191,15 +201,22 @@ void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache&
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
   auto factors = [&](int k, const Slopes& e) {
-    power_exp_factors(f.difeq[s][k], plan.d2[k], plan.d3[k], e, c.h[1][k], c.h[2][k], c.h[3][k]);
+    power_exp_factors(f.difeq[s][k], plan.d2[k], plan.d3[k], SlopeParts(e), c.h[1][k], c.h[2][k], c.h[3][k]);
   };
+  // E = -g delta^L: delta^i E^(i) = -L(L-1)..(L-i+1) g delta^L, formed once
+  // for a run of terms of one group.
+  int last_group = 0;
+  SlopeParts parts;
   for (int k = 1; k <= r.first_end; ++k) {
     const int g = plan.group[k];
     if (g == 0) continue;  // delta^d alone: constant factors, set when the terms were prepared
-    // E = -g delta^L: delta^i E^(i) = -L(L-1)..(L-i+1) g delta^L.
-    const double l = plan.groupl[g];
-    const double w = c.groupw[g];
-    factors(k, Slopes{-l * w, -l * (l - 1.0) * w, -l * (l - 1.0) * (l - 2.0) * w});
+    if (g != last_group) {
+      const double l = plan.groupl[g];
+      const double w = c.groupw[g];
+      parts = SlopeParts(Slopes{-l * w, -l * (l - 1.0) * w, -l * (l - 1.0) * (l - 2.0) * w});
+      last_group = g;
+    }
+    power_exp_factors(f.difeq[s][k], plan.d2[k], plan.d3[k], parts, c.h[1][k], c.h[2][k], c.h[3][k]);
   }
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double x = delta - f.deltafeq[s][k];
