@@ -145,12 +145,17 @@ PressureFlashRange composition_range(const PbWork& w) {
 
 // Admissible range [ylo, yhi] of the given property.
 void property_range(PbWork& w) {
-  const PressureFlashRange* kept = FindPressureFlashRange(w.letter, *w.z, w.Tmin, w.Tmax);
+  // A blend's dew points next to its critical point answer by the last digits
+  // that the mixture caches (critical estimates, departure terms) carry from
+  // the calls before them; kept ranges would change those calls, so a blend
+  // solves its range each time.
+  const bool pure = w.icomp > 0 && !w.pseudo_pure;
+  const PressureFlashRange* kept = pure ? FindPressureFlashRange(w.letter, *w.z, w.Tmin, w.Tmax) : nullptr;
   if (kept != nullptr) {
     w.range = *kept;
   } else {
     w.range = composition_range(w);
-    KeepPressureFlashRange(w.letter, *w.z, w.Tmin, w.Tmax, w.range);
+    if (pure) KeepPressureFlashRange(w.letter, *w.z, w.Tmin, w.Tmax, w.range);
   }
   const PressureFlashRange& r = w.range;
   w.yhi = r.yhi, w.ylo = r.ylo;
