@@ -153,6 +153,34 @@ void BM_TDFLSH_R410A_AboveEnvelope(benchmark::State& state) {
   if (ierr > 0) state.SkipWithError(("TDFLSH: " + herr).c_str());
 }
 
+// Two-phase TDFLSH of R410A at density 3 mol/dm3 on 32 temperatures 2 K
+// apart from 250 K, in turn, so that no call finds its bubble and dew points
+// kept from the call before; and on 16 temperatures 5 mK apart from 343.2 K,
+// near the critical point (347.6 K), at densities where the vapour fraction
+// lies near 0.6.
+void tdflsh_new_temperatures(benchmark::State& state, double T0, double dT, int count, double D) {
+  const CompVec z = load_r410a();
+  double P = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  int k = 0;
+  for (auto _ : state) {
+    valmeko::TDFLSH(T0 + dT * (k++ % count), D, z, P, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
+    benchmark::DoNotOptimize(P);
+    if (ierr > 0 || q <= 0.0 || q >= 1.0) {
+      state.SkipWithError(("TDFLSH: " + herr).c_str());
+      break;
+    }
+  }
+}
+void BM_TDFLSH_R410A_TwoPhaseNewTemperatures(benchmark::State& state) {
+  tdflsh_new_temperatures(state, 250.0, 2.0, 32, 3.0);
+}
+void BM_TDFLSH_R410A_NearCriticalNewTemperatures(benchmark::State& state) {
+  tdflsh_new_temperatures(state, 343.2, 0.005, 16, 5.8);
+}
+
 void BM_PHFLSH_R410A_TwoPhase(benchmark::State& state) { phflsh_two_phase(state, load_r410a(), 2000.0); }
 // The flashes keep the bubble and dew points and the two-phase states of the
 // last pressures met: 32 pressures 5 kPa apart, in turn, are never found
@@ -211,6 +239,8 @@ BENCHMARK(BM_TPFLSH_R410A_TwoPhase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TPFLSH_R407C_InsideBubbleLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PHFLSH_R410A_Subcooled)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TDFLSH_R410A_AboveEnvelope)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TDFLSH_R410A_TwoPhaseNewTemperatures)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TDFLSH_R410A_NearCriticalNewTemperatures)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PHFLSH_R410A_TwoPhase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PHFLSH_R410A_TwoPhaseNewPressures)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PHFLSH_R410A_TwoPhaseNewEnthalpies)->Unit(benchmark::kMicrosecond);

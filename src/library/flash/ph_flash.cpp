@@ -256,7 +256,11 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
     w.Dl = dlbub, w.Dv = dvb, w.x = *w.z, w.y = ybub;
     return Phase::kSingle;
   }
-  if (w.P > 1.05 * w.Pc) return Phase::kSingle;
+  // Above the estimated critical pressure only where the saturation points
+  // at P are not both found: a blend's envelope can reach beyond the
+  // estimate (R436A to 4270 kPa against 3922), and a property between the
+  // bubble and dew values there is a two-phase state.
+  if (w.P > 1.05 * w.Pc && !(bubble_ok && dew_ok)) return Phase::kSingle;
   // Below 1e-6 kPa a failed bubble point leaves the state to the single-phase
   // solve only beside a dew point; with neither, the phase is unknown and a
   // liquid root found at that pressure would be a stretched, metastable one.
@@ -309,6 +313,10 @@ void saturated_end_phases(PbWork& w) {
 void single_phase(PbWork& w) {
   double p_out = 0.0;
   ABFL1(w.code, w.P, w.b, *w.z, w.kph, w.kg, 1.0, 1.0, w.T, p_out, w.D, w.ierr, w.herr);
+  // Without a bubble or a dew point at P (above the envelope) the states the
+  // saturation routines return are no saturated phases: a quality between
+  // them would be a number, not a code; the code comes from T, P and D.
+  if (w.dew_error >= 100 && w.bubble_error >= 100) w.q = kNoQuality;
   if (w.q > 0.0 && w.q < 1e-8) w.q = 0.0;
   else if (w.q > 0.999999 && w.q < 1.0) w.q = 1.0;
   else if (w.q > 0.0 && w.q < 1.0) w.q = kNoQuality;

@@ -42,10 +42,16 @@ bool log_fugacities(double T, double P, const CompVec& w, const CompVec& z, int 
   return true;
 }
 
-// One trial phase; W holds the start mole numbers.
-PhaseStability run_trial(double T, double P, const CompVec& z, const CompVec& lnfz, Trial kind, CompVec W) {
+// One trial phase; W holds the start mole numbers. Without to_stationary the
+// trial ends at the first negative distance; with it, it goes on to its
+// stationary point (the phase that would form), and W returns the mole
+// numbers of the lowest distance.
+PhaseStability run_trial(double T, double P, const CompVec& z, const CompVec& lnfz, Trial kind, CompVec& W,
+                         bool to_stationary) {
   const int nc = FLDCONST.nc;
-  double Dw = 0.0;
+  double Dw = 0.0, lowest = kNegativeDistance;
+  CompVec W_lowest{};
+  PhaseStability end = PhaseStability::kUndecided;  // of a trial that never turned negative
   for (int pass = 1; pass <= kMaxTrialPasses; ++pass) {
     double sum = 0.0;
     for (int i = 1; i <= nc; ++i) sum += W[i];
@@ -56,9 +62,13 @@ PhaseStability run_trial(double T, double P, const CompVec& z, const CompVec& ln
       w[i] = W[i] / sum;
       trivial += std::pow(std::log(w[i] / z[i]), 2);
     }
-    if (trivial < kTrivial) return PhaseStability::kStable;
+    if (trivial < kTrivial) {
+      end = PhaseStability::kStable;
+      break;
+    }
     CompVec lnfw{};
-    if (!log_fugacities(T, P, w, z, static_cast<int>(kind), Dw, lnfw)) return PhaseStability::kUndecided;
+    if (!log_fugacities(T, P, w, z, static_cast<int>(kind), Dw, lnfw)) break;
+    const CompVec W_pass = W;
     // Tangent-plane distance of the mole numbers W (ln phi_i P = ln f_i - ln w_i).
     double distance = 1.0, change = 0.0;
     for (int i = 1; i <= nc; ++i) {
@@ -69,40 +79,72 @@ PhaseStability run_trial(double T, double P, const CompVec& z, const CompVec& ln
       change = std::max(change, std::abs(-g - lnW));
       W[i] = std::exp(-g);
     }
-    if (distance < kNegativeDistance) return PhaseStability::kUnstable;
-    if (change < kStationary) return PhaseStability::kStable;
+    if (distance < lowest) lowest = distance, W_lowest = W_pass;
+    if (!to_stationary && lowest < kNegativeDistance) break;
+    if (change < kStationary) {
+      end = PhaseStability::kStable;
+      break;
+    }
   }
-  return PhaseStability::kUndecided;
+  if (!(lowest < kNegativeDistance)) return end;
+  W = W_lowest;
+  return PhaseStability::kUnstable;
+}
+
+// The Wilson K-values from the critical points and acentric factors, and
+// ln f_i of z; false when the fugacities fail.
+bool feed_state(double T, double P, const CompVec& z, double D, CompVec& lnfz, CompVec& K) {
+  CompVec f{};
+  int ierr = 0;
+  std::string herr;
+  FUGX(T, D, z, f, ierr, herr);
+  if (ierr > 0) return false;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (z[i] <= 0.0) continue;
+    if (!(f[i] > 0.0)) return false;
+    lnfz[i] = std::log(f[i]);
+    K[i] = FLDCONST.pcrit[i] / P * std::exp(5.373 * (1.0 + FLDCONST.accen[i]) * (1.0 - FLDCONST.tcrit[i] / T));
+  }
+  return true;
+}
+
+CompVec wilson_start(const CompVec& z, const CompVec& K, Trial kind) {
+  CompVec W{};
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (z[i] > 0.0) W[i] = kind == Trial::kVapourLike ? z[i] * K[i] : z[i] / K[i];
+  }
+  return W;
 }
 
 }  // namespace
 
 PhaseStability phase_stability(double T, double P, const CompVec& z, double D) {
-  const int nc = FLDCONST.nc;
-  if (nc < 2 || T <= 0.0 || P <= 0.0 || D <= 0.0) return PhaseStability::kUndecided;
-  CompVec f{}, lnfz{};
-  int ierr = 0;
-  std::string herr;
-  FUGX(T, D, z, f, ierr, herr);
-  if (ierr > 0) return PhaseStability::kUndecided;
-  CompVec K{};
-  for (int i = 1; i <= nc; ++i) {
-    if (z[i] <= 0.0) continue;
-    if (!(f[i] > 0.0)) return PhaseStability::kUndecided;
-    lnfz[i] = std::log(f[i]);
-    // Wilson's K-values from the critical point and acentric factor.
-    K[i] = FLDCONST.pcrit[i] / P * std::exp(5.373 * (1.0 + FLDCONST.accen[i]) * (1.0 - FLDCONST.tcrit[i] / T));
-  }
+  if (FLDCONST.nc < 2 || T <= 0.0 || P <= 0.0 || D <= 0.0) return PhaseStability::kUndecided;
+  CompVec lnfz{}, K{};
+  if (!feed_state(T, P, z, D, lnfz, K)) return PhaseStability::kUndecided;
   bool undecided = false;
   for (Trial kind : {Trial::kVapourLike, Trial::kLiquidLike}) {
-    CompVec W{};
-    for (int i = 1; i <= nc; ++i) {
-      if (z[i] > 0.0) W[i] = kind == Trial::kVapourLike ? z[i] * K[i] : z[i] / K[i];
-    }
-    const PhaseStability result = run_trial(T, P, z, lnfz, kind, W);
+    CompVec W = wilson_start(z, K, kind);
+    const PhaseStability result = run_trial(T, P, z, lnfz, kind, W, false);
     if (result == PhaseStability::kUnstable) return result;
     if (result == PhaseStability::kUndecided) undecided = true;
   }
+  return undecided ? PhaseStability::kUndecided : PhaseStability::kStable;
+}
+
+PhaseStability stability_with_trial(double T, double P, const CompVec& z, double D, CompVec& W) {
+  W = CompVec{};
+  if (FLDCONST.nc < 2 || T <= 0.0 || P <= 0.0 || D <= 0.0) return PhaseStability::kUndecided;
+  CompVec lnfz{}, K{};
+  if (!feed_state(T, P, z, D, lnfz, K)) return PhaseStability::kUndecided;
+  bool undecided = false;
+  for (Trial kind : {Trial::kLiquidLike, Trial::kVapourLike}) {
+    W = wilson_start(z, K, kind);
+    const PhaseStability result = run_trial(T, P, z, lnfz, kind, W, true);
+    if (result == PhaseStability::kUnstable) return result;
+    if (result == PhaseStability::kUndecided) undecided = true;
+  }
+  W = CompVec{};
   return undecided ? PhaseStability::kUndecided : PhaseStability::kStable;
 }
 

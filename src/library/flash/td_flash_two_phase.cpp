@@ -2,6 +2,7 @@
 // bracket the pressure, which is then iterated through TPFL2 until the bulk
 // density of the split equals the given density.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "library/flash/flash_flags.h"
@@ -20,6 +21,7 @@ namespace valmeko {
 namespace {
 
 constexpr int kMaxPasses = 40;
+constexpr int kBracketedPasses = 12;  // passes of the iteration between exact ends
 constexpr int kRejectedDewSide = 999;  // a pass whose flashes stay on the dew point (no message)
 // Tolerance on ln(bulk density) - ln(D): the first passes hold the split to a
 // tenth of the density the state must reproduce (1e-8), later ones relax it
@@ -69,6 +71,7 @@ struct TdWork {
   bool reuse = false;
   double Tm = 0.0, Pm = 0.0, Dm = 0.0;
   Source bubble = kEstimate, dew = kEstimate;
+  double Dv_bubble = 0.0, Dl_dew = 0.0;  // incipient phases' densities of the exact ends
   int c = 1, n = 0;
   double tol = kDensityTolerance;
   IterState it;
@@ -105,11 +108,40 @@ void report(int number, double value, Outputs& o) {
 
 enum class Step { kFinish, kContinue, kRestart };
 
+// A blend's bubble (kind 1) or dew point (kind 2) at T, exact from the start:
+// the saturation store answers it at a T already met, and at a new T it costs
+// less than one flash that a poor estimate sends outside the envelope. True
+// when found; otherwise the estimate takes over, as for a pseudo-pure fluid.
+bool exact_blend_point(TdWork& w, int kind, Outputs& o) {
+  Source& source = kind == 1 ? w.bubble : w.dew;
+  if (w.icomp > 0 || w.reuse || source != kEstimate) return false;
+  double P = 0.0, Dl = 0.0, Dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  SATT(w.T, *w.z, kind, P, Dl, Dv, x, y, ierr, herr);
+  if (ierr >= 100) return false;
+  order_densities(w, Dl, Dv);
+  if (kind == 1) {
+    o.P = P, o.Dl = Dl, o.Dv = Dv, o.x = x, last_call.yb = y;
+    w.Dv_bubble = Dv;
+    const double q = density_quality(w, o.P, o.Dl, o.Dv);
+    if (std::abs(q) < 100.0) o.q = q;
+  } else {
+    last_call.Pd = P, o.Dv = Dv, last_call.xd = x, o.y = y;
+    w.Dl_dew = Dl;
+  }
+  o.ierr = ierr, o.herr = herr;
+  source = kExact;
+  return true;
+}
+
 // The bubble point at T, from the estimate when it is usable. kFinish for a
 // pure fluid, whose answer is the saturation state.
 Step bubble_point(TdWork& w, Outputs& o) {
   int ierr2 = 0;
   std::string herr2;
+  if (exact_blend_point(w, 1, o)) return Step::kContinue;
   if (!w.reuse) {
     o.x = *w.z;
     double t = w.T, scratch1 = 0.0, scratch2 = 0.0;
@@ -170,12 +202,15 @@ Step dew_point(TdWork& w, Outputs& o) {
   last_call.Pb = o.P;
   int ierr2 = 0;
   std::string herr2;
-  double t = w.T, scratch1 = 0.0, scratch2 = 0.0, scratch3 = 0.0;
-  SATGUESS(2, 1, 0, 0, *w.z, t, last_call.Pd, o.Dv, scratch1, scratch2, scratch3, last_call.xd, ierr2, herr2);
-  if (ierr2 >= 100 || w.pseudo_pure || w.dew == kExactDemanded || w.D / 10.0 > std::abs(w.D - o.Dv) || o.Dv >= w.D) {
-    double dl_scratch = 0.0;
-    SATT(w.T, *w.z, 2, last_call.Pd, dl_scratch, o.Dv, last_call.xd, o.y, o.ierr, o.herr);
-    w.dew = kExact;
+  if (!exact_blend_point(w, 2, o)) {
+    double t = w.T, scratch1 = 0.0, scratch2 = 0.0, scratch3 = 0.0;
+    SATGUESS(2, 1, 0, 0, *w.z, t, last_call.Pd, o.Dv, scratch1, scratch2, scratch3, last_call.xd, ierr2, herr2);
+    if (ierr2 >= 100 || w.pseudo_pure || w.dew == kExactDemanded || w.D / 10.0 > std::abs(w.D - o.Dv) ||
+        o.Dv >= w.D) {
+      double dl_scratch = 0.0;
+      SATT(w.T, *w.z, 2, last_call.Pd, dl_scratch, o.Dv, last_call.xd, o.y, o.ierr, o.herr);
+      w.dew = kExact;
+    }
   }
   order_densities(w, o.Dl, o.Dv);
   o.q = density_quality(w, o.P, o.Dl, o.Dv);
@@ -220,6 +255,162 @@ void flash_pass(TdWork& w, Outputs& o) {
   }
 }
 
+// The state's convergence test: the bulk density of the split meets D, or
+// the split's phases at the lever rule's vapour fraction close the balance of
+// z (the vapour fraction then takes that value).
+bool converged(const TdWork& w, Outputs& o, double f) {
+  const double q_lever = lever_quality(w.D, o.Dl, o.Dv);
+  const bool balanced = q_lever > 0.0 && q_lever < 1.0 && balance_miss(*w.z, o.x, o.y, q_lever) <= kBalance;
+  if (balanced) o.q = q_lever;
+  return balanced || std::abs(f) < w.tol;
+}
+
+double density_residual(const TdWork& w, const Outputs& o) {
+  const double Db = 1.0 / (o.q / o.Dv + (1.0 - o.q) / o.Dl);
+  return Db > 0.0 ? LOGP(Db) - LOGP(w.D) : Db - LOGP(w.D) - 10.0;
+}
+
+// Pressure and residual of a split tried inside the bracket.
+struct Trial {
+  double P = 0.0, g = 0.0;
+};
+
+// The last three trials, newest last, and how many were added.
+struct Trials {
+  std::array<Trial, 3> t{};
+  int count = 0;
+  void add(double P, double g) {
+    t[0] = t[1], t[1] = t[2], t[2] = {P, g};
+    ++count;
+  }
+  // Where g reaches zero: inverse quadratic interpolation through three
+  // trials, a secant through two.
+  double zero() const {
+    const Trial &a = t[0], &b = t[1], &c = t[2];
+    if (count >= 3 && a.g != b.g && a.g != c.g && b.g != c.g) {
+      return a.P * b.g * c.g / ((a.g - b.g) * (a.g - c.g)) + b.P * a.g * c.g / ((b.g - a.g) * (b.g - c.g)) +
+             c.P * a.g * b.g / ((c.g - a.g) * (c.g - b.g));
+    }
+    return b.g != c.g ? c.P - c.g * (c.P - b.P) / (c.g - b.g) : c.P;
+  }
+  // dg/dP of the newest two (0 at one pressure).
+  double slope() const { return t[2].P != t[1].P ? (t[2].g - t[1].g) / (t[2].P - t[1].P) : 0.0; }
+};
+
+// A start between the exact ends for the given density. The phases'
+// compositions and densities are taken linear in the vapour fraction from the
+// bubble point (q 0) to the dew point (q 1), and the lever rule on their
+// specific volumes gives the fraction q the density asks for; the K-values,
+// exact at both ends, are taken linear in ln P between them, and the
+// Rachford-Rice sum at q, which rises from below 0 at Pb to above 0 at Pd,
+// gives the pressure and the phases. Both by halving (50 halvings: far below
+// any tolerance, and nothing here costs an evaluation of the equation).
+// False, with the outputs untouched, when an incipient phase lacks a
+// component of the feed.
+constexpr int kModelHalvings = 50;
+
+bool model_start(const TdWork& w, Outputs& o) {
+  const CompVec& z = *w.z;
+  CompVec lnKb{}, lnKd{}, K{};
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (z[i] <= 0.0) continue;
+    if (!(last_call.yb[i] > 0.0 && last_call.xd[i] > 0.0)) return false;
+    lnKb[i] = std::log(last_call.yb[i] / z[i]);
+    lnKd[i] = std::log(z[i] / last_call.xd[i]);
+  }
+  const double Dl_b = o.Dl, Dv_d = o.Dv;
+  const auto liquid = [&](double q) { return (1.0 - q) * Dl_b + q * w.Dl_dew; };
+  const auto vapour = [&](double q) { return (1.0 - q) * w.Dv_bubble + q * Dv_d; };
+  double lo = 0.0, hi = 1.0;
+  for (int k = 0; k < kModelHalvings; ++k) {
+    const double q = 0.5 * (lo + hi);
+    ((1.0 - q) / liquid(q) + q / vapour(q) < 1.0 / w.D ? lo : hi) = q;
+  }
+  const double q = 0.5 * (lo + hi);
+  const auto rachford_rice = [&](double s) {
+    double sum = 0.0;
+    for (int i = 1; i <= FLDCONST.nc; ++i) {
+      if (z[i] <= 0.0) continue;
+      K[i] = std::exp((1.0 - s) * lnKb[i] + s * lnKd[i]);
+      sum += z[i] * (K[i] - 1.0) / (1.0 + q * (K[i] - 1.0));
+    }
+    return sum;
+  };
+  lo = 0.0, hi = 1.0;
+  for (int k = 0; k < kModelHalvings; ++k) (rachford_rice(0.5 * (lo + hi)) < 0.0 ? lo : hi) = 0.5 * (lo + hi);
+  const double s = 0.5 * (lo + hi);
+  rachford_rice(s);
+  o.P = std::exp((1.0 - s) * std::log(last_call.Pb) + s * std::log(last_call.Pd));
+  o.q = q, o.Dl = liquid(q), o.Dv = vapour(q);
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    o.x[i] = z[i] > 0.0 ? z[i] / (1.0 + q * (K[i] - 1.0)) : 0.0;
+    o.y[i] = K[i] * o.x[i];
+  }
+  return true;
+}
+
+// One split at the current pressure, from the outputs; a failed one once
+// more from the phases between the exact ends (near the critical point the
+// estimates' phases can fall into one).
+void bracketed_split(const TdWork& w, Outputs& o, bool& retried) {
+  const double Dl = o.Dl, Dv = o.Dv, q = o.q;
+  TPFL2(w.T, o.P, *w.z, o.Dl, o.Dv, o.x, o.y, o.q, o.ierr, o.herr);
+  if (o.ierr < 100 || retried) return;
+  retried = true;
+  o.Dl = Dl, o.Dv = Dv, o.q = q;
+  PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
+  TPFL2(w.T, o.P, *w.z, o.Dl, o.Dv, o.x, o.y, o.q, o.ierr, o.herr);
+}
+
+// The pressure between exact bubble and dew pressures Pb > Pd. The split's
+// vapour fraction q(P) runs from 0 at Pb to 1 at Pd, and the given density
+// asks for the lever rule's fraction q_l of the split's phase densities: g =
+// q - q_l falls through zero inside [Pd, Pb], and the ends' g follow from
+// their saturated and incipient densities. Each next pressure is where the
+// trials put g's zero, kept inside the bracket by halving it when it leaves
+// it or a split lands on an end; each split starts from the last, with the
+// vapour fraction moved along g's slope. False, with the start state back in
+// the outputs, when a split fails twice or the passes run out: the general
+// iteration then takes over.
+bool pressure_between_ends(TdWork& w, Outputs& o) {
+  const double P0 = o.P, Dl0 = o.Dl, Dv0 = o.Dv, q0 = o.q;
+  const CompVec x0 = o.x, y0 = o.y;
+  double lo = last_call.Pd, hi = last_call.Pb;  // g(lo) > 0 > g(hi)
+  Trials trials;
+  if (w.Dv_bubble > 0.0 && w.Dl_dew > 0.0) {
+    trials.add(lo, 1.0 - lever_quality(w.D, w.Dl_dew, o.Dv));
+    trials.add(hi, -lever_quality(w.D, o.Dl, w.Dv_bubble));
+    model_start(w, o);
+  }
+  bool retried = false;
+  for (int pass = 1; pass <= kBracketedPasses; ++pass) {
+    bracketed_split(w, o, retried);
+    if (o.ierr >= 100) break;
+    const double P = o.P;
+    double next = 0.0;
+    if (o.q >= 1.0 || o.q <= 0.0) {
+      // On an end of the split: no fraction to step from.
+      (o.q >= 1.0 ? lo : hi) = P;
+      next = 0.5 * (lo + hi);
+    } else {
+      if (converged(w, o, density_residual(w, o))) return true;
+      const double g = o.q - lever_quality(w.D, o.Dl, o.Dv);
+      (g > 0.0 ? lo : hi) = P;
+      trials.add(P, g);
+      // Until two trials give a falling g, that of a fraction linear in P.
+      double slope = -1.0 / (last_call.Pb - last_call.Pd);
+      if (trials.count >= 2 && trials.slope() < 0.0) slope = trials.slope();
+      next = trials.count >= 2 ? trials.zero() : P - g / slope;
+      if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+      o.q = std::clamp(o.q + slope * (next - P), 1e-9, 1.0 - 1e-9);
+    }
+    if (!(hi - lo > 1e-15 * hi)) break;
+    o.P = next;
+  }
+  o.P = P0, o.Dl = Dl0, o.Dv = Dv0, o.q = q0, o.x = x0, o.y = y0, o.ierr = 0;
+  return false;
+}
+
 // The pressure iteration on ln(bulk density) - ln(D).
 Step iterate_pressure(TdWork& w, Outputs& o) {
   double x0 = 0.0;
@@ -237,6 +428,9 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
       record(w, last_call.Pd, LOGP(o.Dv) + LD);
     }
   }
+  if (w.bubble == kExact && w.dew == kExact && last_call.Pb - last_call.Pd > kSameEndPressure * last_call.Pd &&
+      pressure_between_ends(w, o))
+    return Step::kFinish;
   double dP = 1e-5 * std::abs(last_call.Pb - last_call.Pd);
   if (dP < 1e-6) dP = 1e-5;
   const double q0 = o.q, P0 = o.P;
@@ -267,16 +461,10 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
       if (ierr2 > 100) PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
       continue;
     }
-    const double Db = 1.0 / (o.q / o.Dv + (1.0 - o.q) / o.Dl);
-    const double f = Db > 0.0 ? LOGP(Db) + LD : Db + LD - 10.0;
+    const double f = density_residual(w, o);
     w.it.xh[hist::kNewest] = o.P;
     w.it.fh[hist::kNewest] = f;
-    const double q_lever = lever_quality(w.D, o.Dl, o.Dv);
-    const bool balanced = q_lever > 0.0 && q_lever < 1.0 && balance_miss(*w.z, o.x, o.y, q_lever) <= kBalance;
-    if ((std::abs(f) < w.tol || balanced) && w.n > 1) {
-      if (balanced) o.q = q_lever;
-      return Step::kFinish;
-    }
+    if (w.n > 1 && converged(w, o, f)) return Step::kFinish;
     const bool stalled = std::abs(w.it.fh[hist::kPrevious] - f) < 1e-15 && w.n > 2;
     const double P_now = o.P;
     ITERPRED(code, 0, 0, w.it.xh, w.it.fh, o.P, w.n, w.it.count, w.it.haveNeg, w.it.havePos);

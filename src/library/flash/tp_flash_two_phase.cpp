@@ -30,8 +30,32 @@ constexpr double kNearlyEqualFugacities = 1e-4;  // a split close enough to fini
 // as the fugacities over that difference.
 constexpr double kSettledFugacities = 1e-10;
 constexpr double kNearCriticalDensities = 0.2;
+constexpr int kFinishingPasses = 20;
 
 void report(int number, int& ierr, std::string& herr) { ERRSET(number, 0, "TPFL2", " ", 0.0, 0.0, 0.0, ierr, herr); }
+
+// Densities of the compositions x and y at P (from the values in Dl and Dv),
+// their fugacities, and the largest relative difference of the fugacities of
+// the components of z. False when a density or a fugacity fails or the liquid
+// is not the denser phase.
+bool phase_fugacities(double T, double P, const CompVec& z, const CompVec& x, const CompVec& y, double& Dl,
+                      double& Dv, CompVec& fl, CompVec& fv, double& unequal) {
+  int ierr = 0;
+  std::string herr;
+  TPRHO(T, P, x, 1, 1, Dl, ierr, herr);
+  if (ierr >= 100) return false;
+  TPRHO(T, P, y, 2, 1, Dv, ierr, herr);
+  if (ierr >= 100 || !(Dl > Dv)) return false;
+  FUGX(T, Dl, x, fl, ierr, herr);
+  if (ierr > 0) return false;
+  FUGX(T, Dv, y, fv, ierr, herr);
+  if (ierr > 0) return false;
+  unequal = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (z[i] > 0.0) unequal = std::max(unequal, std::abs(fl[i] - fv[i]) / std::abs(fv[i]));
+  }
+  return true;
+}
 
 // A converged split must have two phases of different composition, a vapour
 // fraction within [0, 1] that closes the balance of z, and phase densities that belong to the final
@@ -52,24 +76,12 @@ Split classify_split(double T, double P, const CompVec& z, double tol, CompVec& 
     balance = std::max(balance, std::abs(z[i] - (1.0 - q) * x[i] - q * y[i]));
   }
   if (apart < kSameComposition || balance >= 10.0 * tol) return Split::kNone;
-  int ierr = 0;
-  std::string herr;
-  TPRHO(T, P, x, 1, 1, Dl, ierr, herr);
-  if (ierr >= 100) return Split::kNone;
-  TPRHO(T, P, y, 2, 1, Dv, ierr, herr);
-  if (ierr >= 100 || !(Dl > Dv)) return Split::kNone;
   // Each route can stop on a small step or a balance that closes while the
   // phases are still out of equilibrium (an incipient phase at a saturated
   // end): the fugacities decide.
   CompVec fl{}, fv{};
-  FUGX(T, Dl, x, fl, ierr, herr);
-  if (ierr > 0) return Split::kNone;
-  FUGX(T, Dv, y, fv, ierr, herr);
-  if (ierr > 0) return Split::kNone;
   double unequal = 0.0;
-  for (int i = 1; i <= FLDCONST.nc; ++i) {
-    if (z[i] > 0.0) unequal = std::max(unequal, std::abs(fl[i] - fv[i]) / std::abs(fv[i]));
-  }
+  if (!phase_fugacities(T, P, z, x, y, Dl, Dv, fl, fv, unequal)) return Split::kNone;
   if (unequal <= kEqualFugacities) return Split::kGenuine;
   return unequal <= kNearlyEqualFugacities ? Split::kNearlyEqual : Split::kNone;
 }
@@ -157,6 +169,78 @@ bool liquid_fraction(int nc, const CompVec& z, const CompVec& K, double tol, Com
   return true;
 }
 
+// The Newton iteration of the saturation routine in its flash mode, started
+// from a split of the substitution: true, with the split replaced, when it
+// converged to fugacities equal to kSettledFugacities. Not while the
+// saturation routine runs its fall-back calls (it is the caller then).
+bool newton_finish(double T, double P, const CompVec& z, double tol, CompVec& x, CompVec& y, double& Dl, double& Dv,
+                   double& q) {
+  if (FLASHFLAGS.satfallback != 0) return false;
+  double T1 = T, P1 = P, dbulk = 0.0, Dl1 = Dl, Dv1 = Dv, q1 = q;
+  CompVec x1 = x, y1 = y;
+  int ierr = 0;
+  std::string herr;
+  {
+    CountGuard locked(FLASHFLAGS.tpfl2nest);
+    SATTP(T1, P1, z, 0, 1, dbulk, Dl1, Dv1, x1, y1, q1, ierr, herr);
+  }
+  if (ierr > 0 || classify_split(T, P, z, tol, x1, y1, Dl1, Dv1, q1) != Split::kGenuine) return false;
+  CompVec fl{}, fv{};
+  double unequal = 1.0;
+  if (!phase_fugacities(T, P, z, x1, y1, Dl1, Dv1, fl, fv, unequal) || unequal > kSettledFugacities) return false;
+  x = x1, y = y1, Dl = Dl1, Dv = Dv1, q = q1;
+  return true;
+}
+
+// Substitution passes that keep the balance of z exact: the K-values from the
+// fugacities of the phases, the liquid from the root of the Rachford-Rice sum,
+// the vapour y_i = K_i x_i, so that (1 - q) x + q y is z to rounding. They
+// end when the fugacities agree to kSettledFugacities, after
+// kFinishingPasses, or when a pass no longer brings them closer (the
+// densities of a liquid at some 1e-3 kPa carry noise of that size); the
+// closest balanced split is kept. False when a density or fugacity fails.
+bool balanced_passes(double T, double P, const CompVec& z, double tol, CompVec& x, CompVec& y, double& Dl,
+                     double& Dv, double& q) {
+  const int nc = FLDCONST.nc;
+  CompVec fl{}, fv{}, K{}, x_best{}, y_best{};
+  double Dl_best = 0.0, Dv_best = 0.0, q_best = 0.0, closest = 0.0;
+  // Pass 0 evaluates the split as given, whose balance is not yet closed.
+  for (int pass = 0;; ++pass) {
+    double unequal = 0.0;
+    if (!phase_fugacities(T, P, z, x, y, Dl, Dv, fl, fv, unequal)) return false;
+    if (pass > 1 && unequal >= closest) {
+      x = x_best, y = y_best, Dl = Dl_best, Dv = Dv_best, q = q_best;
+      return true;
+    }
+    if ((pass > 0 && unequal <= kSettledFugacities) || pass == kFinishingPasses) return true;
+    if (pass > 0) x_best = x, y_best = y, Dl_best = Dl, Dv_best = Dv, q_best = q, closest = unequal;
+    K = CompVec{};
+    for (int i = 1; i <= nc; ++i) {
+      if (x[i] > 0.0 && fv[i] != 0.0) K[i] = fl[i] * y[i] / (fv[i] * x[i]);
+    }
+    if (!liquid_fraction(nc, z, K, tol, x, q)) return false;
+    double sum = 0.0;
+    for (int i = 1; i <= nc; ++i) {
+      y[i] = K[i] * x[i];
+      sum += y[i];
+    }
+    if (!(sum > 0.0)) return false;
+    for (int i = 1; i <= nc; ++i) y[i] /= sum;
+  }
+}
+
+// A split the substitution has converged, finished: its last step updates the
+// vapour from the liquid before it, which leaves the balance of z off by
+// about as much as the fugacities were apart (up to 3e-6 at 0.016 kPa, 2.5e-7
+// at 17 kPa). The Newton iteration finishes most in two or three steps, the
+// balanced passes the rest. kGenuine when the finished split still is one.
+Split finish_split(double T, double P, const CompVec& z, double tol, CompVec& x, CompVec& y, double& Dl, double& Dv,
+                   double& q) {
+  if (newton_finish(T, P, z, tol, x, y, Dl, Dv, q)) return Split::kGenuine;
+  if (!balanced_passes(T, P, z, tol, x, y, Dl, Dv, q)) return Split::kNone;
+  return classify_split(T, P, z, tol, x, y, Dl, Dv, q);
+}
+
 // Successive substitution on the K-values. Returns the error number (0 on
 // success).
 int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, CompVec& x, CompVec& y, double& q,
@@ -168,7 +252,8 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
     if (k > kMaxOuterPasses) {
       // Out of passes on a split that has not settled to kSettledFugacities:
       // still a split if its fugacities agree as closely as a split must.
-      return classify_split(T, P, z, tol, x, y, Dl, Dv, q) == Split::kGenuine ? 0 : 226;
+      if (classify_split(T, P, z, tol, x, y, Dl, Dv, q) != Split::kGenuine) return 226;
+      return finish_split(T, P, z, tol, x, y, Dl, Dv, q) == Split::kGenuine ? 0 : 226;
     }
     if (k == 12 || k == 24 || k == 50) tol *= 10.0;
     TPRHO(T, P, x, -1, 0, Dl, ierr, herr);
@@ -231,7 +316,8 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
       if (std::abs(Dl - Dv) / Dl < 0.001 && std::abs(q) < 1e-9) return 226;
       double Dl_split = Dl, Dv_split = Dv, q_split = q;
       CompVec x_split = x, y_split = y;
-      const Split split = classify_split(T, P, z, tol, x_split, y_split, Dl_split, Dv_split, q_split);
+      Split split = classify_split(T, P, z, tol, x_split, y_split, Dl_split, Dv_split, q_split);
+      if (split == Split::kGenuine) split = finish_split(T, P, z, tol, x_split, y_split, Dl_split, Dv_split, q_split);
       if (split == Split::kGenuine) {
         x = x_split, y = y_split, Dl = Dl_split, Dv = Dv_split, q = q_split;
         return 0;

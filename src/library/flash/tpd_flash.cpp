@@ -157,11 +157,30 @@ Go estimate_decision(TpdWork& w) {
   return Go::kSaturationBounds;
 }
 
+// Mode 1, a blend above its critical temperature (no water, no warning of the
+// state check): a state is single phase whenever no bubble point exists at T,
+// whatever the dew point. The bubble point is then asked for first; the dew
+// point above the critical temperature is the costly one (a walk along the
+// envelope that may end without an answer).
+bool single_above_critical(TpdWork& w) {
+  if (w.mode != 1 || w.icomp > 0 || !(w.T > w.Tc) || w.check_code != 0 || LIBFLAGS.iwater != 0) return false;
+  double dbulk = 0.0, qs = 0.0, Tb = w.Tb, Pb = w.Pb, Dl = 0.0, Dinc = 0.0;
+  CompVec xbub{}, ybub{};
+  int code = 0;
+  std::string message = w.message;
+  SattpWithFailureStore(Tb, Pb, w.z, 1, 0, dbulk, Dl, Dinc, xbub, ybub, qs, code, message);
+  if (code < 100) return false;
+  w.Tb = Tb, w.Pb = Pb, w.Dl = Dl, w.Dinc = Dinc, w.xbub = xbub, w.ybub = ybub, w.bubble_code = code;
+  w.message = message;
+  return true;
+}
+
 Go saturation_bounds(TpdWork& w) {
   if (w.icomp > 0 || w.splines) {
     const Go quick = estimate_decision(w);
     if (quick != Go::kSaturationBounds) return quick;
   }
+  if (single_above_critical(w)) return Go::kSingle;
   double dbulk = 0.0, qs = 0.0;
   CompVec ys{};
   {

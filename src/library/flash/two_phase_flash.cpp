@@ -40,6 +40,7 @@ constexpr double kCaloricMiss = 1e-7;     // relative miss of h, s or e a calori
 // for a glide of 5 K (R448A), 3e-8 keeps T within 1e-6 K (above kLowPressure,
 // where the splits resolve the vapour fraction well enough).
 constexpr double kCaloricMissAtPressure = 3e-8;
+constexpr double kTemperatureMiss = 1e-7;  // K, the largest miss in T a caloric residual at given P may leave
 constexpr double kGasConstantMolar = 8.314462618;  // J/(mol K), sets the scale of small h and s
 constexpr int kMaxFailedPasses = 6;  // failed splits in a row before the iteration gives up
 constexpr double kSecantZone = 0.05;  // residual below which the iteration takes full secant steps
@@ -391,7 +392,13 @@ double accepted_residual(const Ab2& a, const State& s) {
     // value itself (or of R T, R) is well inside what the state must reproduce.
     const double size = std::max(std::abs(a.b2), a.c2 == 'S' ? kGasConstantMolar : kGasConstantMolar * s.T);
     const double miss = a.c1 == 'P' && !a.low_pressure ? kCaloricMissAtPressure : kCaloricMiss;
-    return std::max(a.tol, std::min(kLoosestQuality, miss * size / std::abs(a.scale)));
+    double accepted = std::min(kLoosestQuality, miss * size / std::abs(a.scale));
+    // The residual is a fraction of the span between the saturated ends, over
+    // which T moves by the glide: near the critical point that span is small
+    // against h or s itself (R455A at 4493 kPa: s 144, span 6.8 J/(mol K),
+    // glide 1.7 K, a miss of 3e-8 of s was 1.1e-6 K).
+    if (a.c1 == 'P' && !a.low_pressure) accepted = std::min(accepted, kTemperatureMiss / (a.bounds_span * s.T));
+    return std::max(a.tol, accepted);
   }
   double gap = 0.0;
   for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(s.y[i] - s.x[i]));

@@ -163,13 +163,10 @@ EnvelopeReach ended_short(const EnvelopePoint& pt, EnvelopeTop& top) {
   return EnvelopeReach::kAbove;
 }
 
-}  // namespace
-
-bool NearCriticalDensities(double dl, double dv) { return dl <= kFarFromCritical * dv; }
-
-EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, double t_guess, double& t, double& dl,
-                                          double& dv, CompVec& x, CompVec& y, EnvelopeTop& top) {
-  if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
+// The walk of SaturationByContinuationAtP; broke_off tells a walk that
+// started and stopped short away from the critical point.
+EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_guess, double& t, double& dl, double& dv,
+                               CompVec& x, CompVec& y, EnvelopeTop& top, bool& broke_off) {
   EnvelopePoint low, high;
   int solves = 0;
   bool started = false;
@@ -181,7 +178,11 @@ EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, d
     }
   }
   if (!started) return EnvelopeReach::kFailed;
-  if (!bracket_pressure(p, z, kph, solves, low, high)) return ended_short(low, top);
+  if (!bracket_pressure(p, z, kph, solves, low, high)) {
+    const EnvelopeReach reach = ended_short(low, top);
+    broke_off = reach == EnvelopeReach::kFailed;
+    return reach;
+  }
   EnvelopePoint pt = p - low.p < high.p - p ? low : high;
   if (!point_at_pressure(p, z, kph, pt)) {
     pt = p - low.p < high.p - p ? high : low;
@@ -189,6 +190,30 @@ EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, d
   }
   t = pt.t, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
   return EnvelopeReach::kReached;
+}
+
+}  // namespace
+
+bool NearCriticalDensities(double dl, double dv) { return dl <= kFarFromCritical * dv; }
+
+EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, double t_guess, double& t, double& dl,
+                                          double& dv, CompVec& x, CompVec& y, EnvelopeTop& top) {
+  if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
+  if (KnownAboveEnvelope(p, z, kph, top)) return EnvelopeReach::kAbove;
+  bool broke_off = false;
+  const EnvelopeReach reach = walk_to_pressure(p, z, kph, t_guess, t, dl, dv, x, y, top, broke_off);
+  if (reach == EnvelopeReach::kAbove) KeepEnvelopeTop(z, kph, top);
+  if (reach != EnvelopeReach::kFailed || kph != 2 || !broke_off) return reach;
+  // The dew points end at the envelope's highest temperature, short of the
+  // critical point: above the bubble points' top there is no dew point either.
+  double tb = 0.0, dlb = 0.0, dvb = 0.0;
+  CompVec xb{}, yb{};
+  EnvelopeTop bubble_top;
+  if (SaturationByContinuationAtP(p, z, 1, t_guess, tb, dlb, dvb, xb, yb, bubble_top) != EnvelopeReach::kAbove)
+    return reach;
+  top = bubble_top;
+  KeepEnvelopeTop(z, kph, top);
+  return EnvelopeReach::kAbove;
 }
 
 bool RefineSaturationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x,

@@ -4,6 +4,7 @@
 // the mixture solver, started from its own estimates, falls into the trivial
 // solution x = y; started from a neighbouring point of the envelope it
 // converges. Used by SATT when its own attempts have failed.
+#include "library/saturation/envelope_tops.h"
 #include "library/setup/compositions.h"
 
 namespace valmeko {
@@ -21,12 +22,6 @@ enum class EnvelopeReach {
   kFailed,   // no answer: the continuation could not start or broke off far from the critical point
 };
 
-// The last point of the envelope reached on kAbove: T [K], P [kPa] and the
-// mean of its phase densities [mol/dm3], next to the critical point.
-struct EnvelopeTop {
-  double t = 0.0, p = 0.0, d = 0.0;
-};
-
 // kph 1 bubble point, 2 dew point at t [K], followed along the envelope from a
 // point a few kelvin below. On kReached p [kPa], the phase densities dl, dv
 // [mol/dm3] and compositions x, y (the feed's phase equal to z) hold the
@@ -38,8 +33,13 @@ EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, d
 // kph 1 bubble, 2 dew point at p [kPa]: the envelope is followed in T from a
 // point a few kelvin below t_guess [K] until its pressure passes p, and the
 // point at p is then solved from the nearer neighbour. On kReached t, dl, dv,
-// x, y hold the point; on kAbove top holds the last point reached; otherwise
-// the outputs are untouched.
+// x, y hold the point; on kAbove top holds the last point reached, kept for
+// the blend so that a later p above it is answered without a walk (see
+// envelope_tops.h); otherwise the outputs are untouched. A dew-point walk
+// that breaks off away from the critical point (at the highest temperature of
+// a wide-glide blend's envelope) asks the bubble points at p: when p lies
+// above their top, no dew point exists there either, and the answer is kAbove
+// with that top.
 EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, double t_guess, double& t, double& dl,
                                           double& dv, CompVec& x, CompVec& y, EnvelopeTop& top);
 

@@ -8,6 +8,7 @@
 
 #include "library/eos/critical.h"
 #include "library/flash/flash_flags.h"
+#include "library/flash/phase_stability.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/properties/fugacities.h"
 #include "library/properties/state_checks.h"
@@ -344,6 +345,63 @@ void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P,
   if (newton && pb.mode >= 1 && ierr <= 0) finish_by_newton(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr);
 }
 
+// A dew point is the point at which the vapour z first forms a liquid: its
+// vapour must be stable against every other liquid. Below the triple point of
+// a component the liquids of the blend are extrapolated, the fugacity
+// equalities have further solutions, and the Newton iteration can settle on
+// one whose vapour is already unstable to a liquid of other composition
+// (R508B at 0.339 kPa: a dew point at 123.60 K with an R116-rich liquid,
+// against which the vapour has a tangent-plane distance of -3.7e-4 with an
+// R23-rich one; the true dew point lies at 126.09 K). Such a point is
+// replaced by the dew point of that liquid, or refused. Above every triple
+// point the test, dearer than the dew point itself, is not needed: no dew
+// point of the mixture-file blends found there was unstable.
+constexpr int kDewRestarts = 3;
+// A trial that ends on the point's own liquid is that liquid (a distance of
+// rounding size at the lowest pressures).
+constexpr double kOwnLiquid = 1e-6;
+// The dew temperature of a liquid whose mole numbers sum to S at T lies near
+// T / (1 - ln S / kTroutonRatio): a heat of vaporisation of about 10 R T.
+constexpr double kTroutonRatio = 10.0;
+
+bool below_a_triple_point(double T) {
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (T < FLDCONST.ttpn[i]) return true;
+  }
+  return false;
+}
+
+void stable_dew_point(const sattp::Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x,
+                      CompVec& y, double& q, int& ierr, std::string& herr) {
+  if ((pb.mode != 2 && pb.mode != 4) || ierr > 0 || !below_a_triple_point(T)) return;
+  for (int restart = 0; restart <= kDewRestarts; ++restart) {
+    CompVec W{};
+    if (stability_with_trial(T, P, *pb.z, Dv, W) != PhaseStability::kUnstable) return;
+    double sum = 0.0, own = 0.0;
+    for (int i = 1; i <= FLDCONST.nc; ++i) sum += W[i];
+    CompVec w{};
+    for (int i = 1; i <= FLDCONST.nc; ++i) {
+      w[i] = W[i] / sum;
+      own = std::max(own, std::abs(w[i] - x[i]));
+    }
+    if (own < kOwnLiquid) return;
+    if (restart == kDewRestarts) break;
+    // The dew point of the liquid that would form, started where its mole
+    // numbers would sum to one.
+    sattp::Problem start = pb;
+    start.guess = 1, start.guess_liquid = start.guess_vapour = 0;
+    double t = pb.mode == 2 ? T : T / (1.0 - std::log(sum) / kTroutonRatio), p = pb.mode == 2 ? P / sum : P;
+    double d = 0.0, dl = 0.0, dv = 0.0, qq = q;
+    CompVec xx = w, yy = *pb.z;
+    int e = 0;
+    std::string h;
+    const sattp::Outcome outcome = sattp::solve(start, t, p, d, dl, dv, xx, yy, qq, e, h);
+    if (outcome != sattp::Outcome::kConverged || e != 0 || !final_tests(pb, t, p, dl, dv, xx, yy)) break;
+    T = t, P = p, D = d, Dl = dl, Dv = dv, x = xx, y = yy, q = qq;
+  }
+  ERRSET(kNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
+}
+
 }  // namespace
 
 bool FinishBlendSaturation(int mode, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
@@ -398,6 +456,7 @@ void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, doubl
       if (pb.guess == 0 && (pb.mode == 1 || pb.mode == 2)) P = pb.pc;
       if (pb.guess == 0 && (pb.mode == 3 || pb.mode == 4)) T = 300.0;
       solve_call(pb, iGuess, icomp, T, P, D, Dl, Dv, x, y, q, ierr, herr);
+      if (icomp == 0) stable_dew_point(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr);
       if (icomp == 0 && ierr <= 0) liquid_at_the_pressure(T, P, x, D, Dl);
       SATCACHE(2, icomp, pb.mode, T, P, D, Dl, Dv, q, x, y, z, ierr, found);
     }

@@ -6,6 +6,7 @@
 #include "library/saturation/saturation_extremes.h"
 #include "library/saturation/saturation_failures.h"
 #include "library/saturation/envelope.h"
+#include "library/saturation/envelope_tops.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 
@@ -34,7 +35,8 @@ void ResetSaturationExtremes(int level) {
   SATEXTCMN.envcrit = 0;
 }
 
-// Level 0 forgets the envelope's extreme densities, the failed replies, the extremes along the
+// Level 0 forgets the envelope's extreme densities, the failed replies, the
+// tops of the envelopes walked, the extremes along the
 // saturation line and the mixture's low-temperature reference; level 1 and
 // above also drop the envelope splines and points.
 void ResetSaturationState(int level) {
@@ -43,6 +45,7 @@ void ResetSaturationState(int level) {
   SATCACHECMN.dlref = 0.0;
   SATCACHECMN.dvref = 0.0;
   ResetSatFailures();
+  ResetEnvelopeTops();
   ResetSaturationExtremes(level);
   if (level < 1) return;
   SATSPLNCMN.node_count = 0;

@@ -6,9 +6,12 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "flash_fixtures.h"
+#include "library/eos/pressure.h"
 #include "library/flash/quality_flash.h"
+#include "library/properties/fugacities.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
@@ -171,6 +174,7 @@ TEST_F(TdFlashR134a, InputErrorsAndTheIdealGasLimit) {
 }
 
 class TdFlashR410A : public setup_test::FreshLibrary {};
+class BlendTdFlash : public setup_test::FreshLibrary {};
 
 // Quality states of TQFLSH come back from their bulk density with the same
 // pressure, quality and phase compositions. The pressure iteration stops once
@@ -225,6 +229,57 @@ TEST_F(TdFlashR410A, StatesRoundTripThroughTheCompleteFlash) {
       EXPECT_TRUE(td.q < 0.0 || td.q > 1.0) << where << " q " << td.q;
       EXPECT_TRUE(pd.q < 0.0 || pd.q > 1.0) << where << " q " << pd.q;
       EXPECT_NEAR(td.h, ref.h, 1e-9 * std::abs(ref.h)) << where;
+    }
+  }
+}
+
+// Two-phase blend states across the dome, from a few kelvin above the lowest
+// temperature of the sweep to within 1-5 K of the critical point, at vapour
+// fractions 0.1, 0.5 and 0.9: the density of a TQFLSH state given back to
+// TDFLSH returns its pressure and quality, as a split of the equation whose
+// phases lie at the returned pressure, have equal fugacities, close the
+// balance of z and give the density back. A state accepted before its
+// pressure has converged fails the pressure or the quality; a split taken
+// from the wrong tie line fails the fugacities or the balance.
+TEST_F(BlendTdFlash, TwoPhaseStatesAcrossTheDomeAreEquilibriaAtTheirPressure) {
+  struct Case {
+    const setup_test::ProjectBlend* blend;
+    std::vector<double> temperatures;
+  };
+  const Case cases[] = {{&setup_test::kR410A, {200.0, 280.0, 343.25}},
+                        {&setup_test::kR407C, {210.0, 300.0, 358.5}},
+                        {&setup_test::kR404A, {220.0, 343.9}},
+                        {&setup_test::kR454B, {350.9}},
+                        {&setup_test::kR513A, {367.6}}};
+  for (const Case& c : cases) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const int nc = static_cast<int>(c.blend->files.size());
+    for (double T : c.temperatures) {
+      for (double q : {0.1, 0.5, 0.9}) {
+        const std::string where = std::string(c.blend->name) + " T " + std::to_string(T) + " q " + std::to_string(q);
+        const State tq = TqFlash(T, q, z);
+        ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
+        const State r = TdFlash(T, tq.D, z);
+        ExpectSwitchesAtRest(where);
+        ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+        EXPECT_NEAR(r.P / tq.P, 1.0, 1e-8) << where;
+        EXPECT_NEAR(r.q, q, 1e-7) << where;
+        EXPECT_NEAR(BulkDensity(r.q, r.Dl, r.Dv) / tq.D, 1.0, 1e-8) << where;
+        double Pl = 0.0, Pv = 0.0;
+        PRESTD(T, r.Dl, r.x, Pl);
+        PRESTD(T, r.Dv, r.y, Pv);
+        EXPECT_NEAR(Pl / r.P, 1.0, 1e-8) << where << " liquid";
+        EXPECT_NEAR(Pv / r.P, 1.0, 1e-8) << where << " vapour";
+        CompVec fl{}, fv{};
+        int ierr = 0;
+        std::string herr;
+        FUGX(T, r.Dl, r.x, fl, ierr, herr);
+        FUGX(T, r.Dv, r.y, fv, ierr, herr);
+        for (int i = 1; i <= nc; ++i) {
+          EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-7) << where << " component " << i;
+          EXPECT_NEAR((1.0 - r.q) * r.x[i] + r.q * r.y[i], z[i], 1e-8) << where << " component " << i;
+        }
+      }
     }
   }
 }

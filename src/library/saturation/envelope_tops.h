@@ -1,0 +1,51 @@
+#pragma once
+// The top of a blend's envelope at given pressure, as the continuation along
+// the envelope last found it (EnvelopeReach::kAbove). A bubble or dew point
+// asked for at a pressure above it has no solution; without this store each
+// such request at a new pressure walked the envelope again (3-60 ms) to give
+// the same answer. Kept per composition, mixture model and kind (bubble or
+// dew point), per thread; emptied with the saturation stores.
+#include <array>
+
+#include "library/setup/compositions.h"
+
+namespace valmeko {
+
+// The last point of the envelope reached: T [K], P [kPa] and the mean of its
+// phase densities [mol/dm3], next to the critical point.
+struct EnvelopeTop {
+  double t = 0.0, p = 0.0, d = 0.0;
+};
+
+inline constexpr int kEnvelopeTopsKept = 8;  // the bubble and dew tops of 4 blends
+
+struct EnvelopeTopCmn {
+  struct Entry {
+    bool used = false;
+    int kph = 0;    // 1 bubble, 2 dew point
+    int model = 0;  // mixture model number of the set-up
+    CompVec z{};
+    EnvelopeTop top;
+  };
+  std::array<Entry, kEnvelopeTopsKept> entry{};
+  int next = 0;  // entry written next (the oldest)
+};
+extern thread_local constinit EnvelopeTopCmn ENVTOPCMN;
+
+// True when the envelope of composition z is known to end below p [kPa] for
+// kind kph (1 bubble, 2 dew point): p lies above the kept top of the kind by
+// more than the spread of the tops that walks from different start points
+// reach (1e-3 of p). A dew point is also refused above the bubble points' top:
+// the envelope's highest pressure lies on its bubble side or at its critical
+// point. top then holds the kept top of the kind (of the bubble points when
+// the kind has none).
+bool KnownAboveEnvelope(double p, const CompVec& z, int kph, EnvelopeTop& top);
+
+// Keeps the top a continuation of kind kph at given pressure ended at (the
+// highest, when one is kept already).
+void KeepEnvelopeTop(const CompVec& z, int kph, const EnvelopeTop& top);
+
+// Forgets every top (a new set-up, new mixing parameters, a library reset).
+void ResetEnvelopeTops();
+
+}  // namespace valmeko

@@ -1,0 +1,150 @@
+// Two-phase splits of blends at given temperature and pressure: a split
+// returned without an error is an equilibrium of the equation of state (both
+// phases at P, equal fugacities) that closes the balance of z at its quality.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "flash_fixtures.h"
+#include "library/eos/pressure.h"
+#include "library/flash/density_solver.h"
+#include "library/properties/fugacities.h"
+#include "library/setup/mixture_file.h"
+#include "library/setup/switches.h"
+
+namespace valmeko {
+namespace {
+
+using flash_test::State;
+
+CompVec load_mixture_file(const std::string& name) {
+  SETHPATH(PROJECT_DATA_DIR);
+  CompVec z{};
+  int ierr = 0;
+  SETMIXTURE(name, z, ierr);
+  EXPECT_LE(ierr, 0) << name;
+  return z;
+}
+
+class BlendSplits : public setup_test::FreshLibrary {};
+
+// States of the consistency sweep that reach the substitution of TPFL2.
+// Before the fix its last step updated the vapour from the liquid of the pass
+// before, and the split was taken with fugacities up to 4e-7 apart and
+// (1 - q) x + q y off z by up to 8e-8 (R466A at 5.547 kPa; 2.5e-7 for R508B
+// at 16.9 kPa in the sweep's order of calls). A converged split is now
+// finished to equal fugacities with the balance closed.
+struct SplitCase {
+  const char* blend;
+  double T, P;
+};
+const SplitCase kSubstitutionSplits[] = {
+    {"R466A", 177.1331929, 5.555685258},  {"R466A", 177.1331929, 5.546970348},
+    {"R466A", 177.1331929, 5.567321526},  {"R452A", 347.8567244, 3959.054373},
+    {"R452A", 347.7304271, 3950.245461},  {"R407A", 355.1298313, 4494.050519},
+};
+
+TEST_F(BlendSplits, SubstitutionSplitsAreEquilibriaThatCloseTheBalance) {
+  for (const SplitCase& c : kSubstitutionSplits) {
+    const CompVec z = load_mixture_file(c.blend);
+    const std::string where = std::string(c.blend) + " T " + std::to_string(c.T) + " P " + std::to_string(c.P);
+    const State r = flash_test::TpFlash(c.T, c.P, z);
+    flash_test::ExpectSwitchesAtRest(where);
+    ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+    ASSERT_GT(r.q, 0.0) << where;
+    ASSERT_LT(r.q, 1.0) << where;
+    double Pl = 0.0, Pv = 0.0;
+    PRESTD(c.T, r.Dl, r.x, Pl);
+    PRESTD(c.T, r.Dv, r.y, Pv);
+    EXPECT_NEAR(Pl / c.P, 1.0, 1e-8) << where << " liquid";
+    EXPECT_NEAR(Pv / c.P, 1.0, 1e-8) << where << " vapour";
+    CompVec fl{}, fv{};
+    int ierr = 0;
+    std::string herr;
+    FUGX(c.T, r.Dl, r.x, fl, ierr, herr);
+    FUGX(c.T, r.Dv, r.y, fv, ierr, herr);
+    double apart = 0.0;
+    for (std::size_t i = 1; i < z.size() && z[i] > 0.0; ++i) {
+      EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-9) << where << " component " << i;
+      EXPECT_NEAR((1.0 - r.q) * r.x[i] + r.q * r.y[i], z[i], 1e-12) << where << " component " << i;
+      apart = std::max(apart, std::abs(r.x[i] - r.y[i]));
+    }
+    EXPECT_GT(apart, 1e-4) << where;
+  }
+}
+
+// ln f_i of composition w in the phase kph (1 liquid, 2 vapour) at (T, P).
+bool log_fugacities(double T, double P, const CompVec& w, int kph, CompVec& lnf) {
+  double D = 0.0;
+  int ierr = 0;
+  std::string herr;
+  TPRHO(T, P, w, kph, 0, D, ierr, herr);
+  if (ierr >= 100 || !(D > 0.0)) return false;
+  CompVec f{};
+  FUGX(T, D, w, f, ierr, herr);
+  for (std::size_t i = 1; i < w.size(); ++i) lnf[i] = w[i] > 0.0 ? std::log(f[i]) : 0.0;
+  return true;
+}
+
+// Lowest tangent-plane distance sum_i w_i (ln f_i(w) - ln f_i(z)) of a
+// liquid w against the vapour z at (T, P), over a grid of compositions of
+// step 1/n (for two or three components).
+double lowest_liquid_distance(double T, double P, const CompVec& z, int nc, int n) {
+  CompVec lnfz{};
+  if (!log_fugacities(T, P, z, 2, lnfz)) return -1.0;
+  double lowest = 1.0;
+  for (int a = 1; a < n; ++a) {
+    const int b_first = nc == 2 ? n - a : 1, b_last = n - a - (nc == 2 ? 0 : 1);
+    for (int b = b_first; b <= b_last; ++b) {
+      CompVec w{}, lnfw{};
+      w[1] = static_cast<double>(a) / n, w[2] = static_cast<double>(b) / n;
+      if (nc == 3) w[3] = 1.0 - w[1] - w[2];
+      if (!log_fugacities(T, P, w, 1, lnfw)) continue;
+      double distance = 0.0;
+      for (int i = 1; i <= nc; ++i) distance += w[i] * (lnfw[i] - lnfz[i]);
+      lowest = std::min(lowest, distance);
+    }
+  }
+  return lowest;
+}
+
+// Dew points far below the triple point of a component, by TQFLSH (and by
+// PQFLSH at the pressure it returned). Before the fix the Newton iteration
+// settled there on a liquid against which the vapour was already unstable:
+// R508B at 123.6 K gave 0.3388 kPa with an R116-rich liquid, while PQFLSH at
+// 0.3388 kPa gave 126.09 K with an R23-rich one (the vapour at 123.6 K lies
+// 3.7e-4 below the tangent plane of that liquid). A dew point's vapour must
+// be stable against every liquid: checked on a grid of liquid compositions.
+struct DewCase {
+  const char* blend;
+  double T;
+};
+const DewCase kLowDewPoints[] = {{"R508B", 123.597206266}, {"R508A", 145.0}, {"R466A", 140.0}, {"R503", 110.0}};
+
+TEST_F(BlendSplits, DewPointsBelowATriplePointHaveAStableVapour) {
+  for (const DewCase& c : kLowDewPoints) {
+    const CompVec z = load_mixture_file(c.blend);
+    const int nc = FLDCONST.nc;
+    const std::string where = std::string(c.blend) + " T " + std::to_string(c.T);
+    const State dew = flash_test::TqFlash(c.T, 1.0, z);
+    ASSERT_EQ(dew.ierr, 0) << where << ": " << dew.herr;
+    CompVec fl{}, fv{};
+    int ierr = 0;
+    std::string herr;
+    FUGX(c.T, dew.Dl, dew.x, fl, ierr, herr);
+    FUGX(c.T, dew.Dv, dew.y, fv, ierr, herr);
+    for (int i = 1; i <= nc; ++i) EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-9) << where << " component " << i;
+    EXPECT_GT(lowest_liquid_distance(c.T, dew.P, z, nc, nc == 2 ? 1000 : 100), -1e-9) << where;
+    // The dew point at that pressure is the same point.
+    State back;
+    PQFLSH(dew.P, 1.0, z, 1, back.T, back.D, back.Dl, back.Dv, back.x, back.y, back.e, back.h, back.s, back.Cv,
+           back.Cp, back.w, back.ierr, back.herr);
+    ASSERT_EQ(back.ierr, 0) << where << ": " << back.herr;
+    EXPECT_NEAR(back.T, c.T, 1e-6) << where;
+  }
+}
+
+}  // namespace
+}  // namespace valmeko

@@ -1,0 +1,189 @@
+// Bubble and dew points of blends at pressures around the top of their
+// envelope. Above it no point exists: the answer is error 141 with the last
+// point of the envelope reached (next to the critical point) as the critical
+// point, and a later pressure above the top is refused from the kept top
+// without a new walk. Just below it the answer is a point whose phases have
+// equal fugacities and pressures. The pressure flashes above the envelope
+// return a state of one phase with a single-phase quality code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "../setup/project_blends.h"
+#include "../setup/setup_test_state.h"
+#include "library/eos/pressure.h"
+#include "library/flash/ph_flash.h"
+#include "library/flash/quality_flash.h"
+#include "library/flash/tp_flash.h"
+#include "library/properties/fugacities.h"
+#include "library/saturation/saturation.h"
+
+namespace valmeko {
+namespace {
+
+struct SatP {
+  double T = 0.0, Dl = 0.0, Dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+};
+
+SatP satp(double P, const CompVec& z, int kph) {
+  SatP r;
+  SATP(P, z, kph, r.T, r.Dl, r.Dv, r.x, r.y, r.ierr, r.herr);
+  return r;
+}
+
+// The "Pc = ... MPa" the message of error 141 names.
+double named_top_pressure(const std::string& herr) {
+  const std::size_t at = herr.find("Pc = ");
+  return at == std::string::npos ? 0.0 : 1000.0 * std::stod(herr.substr(at + 5));
+}
+
+void expect_saturation_point(double P, const CompVec& z, int kph, const SatP& r, const std::string& where) {
+  ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+  EXPECT_GT(r.Dl, r.Dv) << where;
+  CompVec fl{}, fv{};
+  int ierr = 0;
+  std::string herr;
+  FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
+  FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
+  for (std::size_t i = 1; i < z.size() && z[i] > 0.0; ++i) {
+    EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-8) << where << " component " << i;
+    EXPECT_NEAR(kph == 1 ? r.x[i] : r.y[i], z[i], 1e-12) << where << " component " << i;
+  }
+  double Pl = 0.0, Pv = 0.0;
+  PRESTD(r.T, r.Dl, r.x, Pl);
+  PRESTD(r.T, r.Dv, r.y, Pv);
+  EXPECT_NEAR(Pl / P, 1.0, 1e-8) << where;
+  EXPECT_NEAR(Pv / P, 1.0, 1e-8) << where;
+}
+
+class EnvelopeTop : public setup_test::FreshLibrary {};
+
+// R404A and R507A (near-azeotropes, critical points published near 345.3 K,
+// 3.73 MPa and 343.8 K, 3.70 MPa), R410A (344.5 K, 4.90 MPa): the first
+// pressure above the top walks the envelope, every later one is answered from
+// the top kept, with the same code, the same message and the same state.
+// Just below the top the points exist.
+TEST_F(EnvelopeTop, PressuresAboveTheTopAreRefusedAlikeAndJustBelowItThePointsExist) {
+  struct Case {
+    const setup_test::ProjectBlend* blend;
+    double Tc, Pc;  // published critical point, K and kPa
+  };
+  for (const Case& c : {Case{&setup_test::kR404A, 345.27, 3735.0}, Case{&setup_test::kR507A, 343.77, 3705.0},
+                        Case{&setup_test::kR410A, 344.49, 4901.0}}) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    for (int kph : {1, 2}) {
+      const std::string name = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
+      const SatP first = satp(1.05 * c.Pc, z, kph);
+      ASSERT_EQ(first.ierr, 141) << name << ": " << first.herr;
+      EXPECT_NE(first.herr.find("[SATP error 141] Pressure input to saturation routine is greater than critical"),
+                std::string::npos)
+          << first.herr;
+      const double top = named_top_pressure(first.herr);
+      EXPECT_NEAR(top, c.Pc, 5.0) << name;
+      EXPECT_NEAR(first.T, c.Tc, 0.1) << name;
+      EXPECT_EQ(first.Dl, first.Dv) << name;
+      for (double P : {1.002 * top, 1.01 * top, 1.2 * top, 1.05 * c.Pc + 0.01}) {
+        const std::string where = name + " at " + std::to_string(P);
+        const SatP r = satp(P, z, kph);
+        EXPECT_EQ(r.ierr, 141) << where << ": " << r.herr;
+        EXPECT_EQ(named_top_pressure(r.herr), top) << where;
+        EXPECT_EQ(r.T, first.T) << where;
+        EXPECT_EQ(r.Dl, first.Dl) << where;
+        EXPECT_EQ(r.Dv, first.Dv) << where;
+      }
+      for (double P : {0.995 * top, 0.999 * top}) {
+        const SatP r = satp(P, z, kph);
+        expect_saturation_point(P, z, kph, r, name + " at " + std::to_string(P));
+        EXPECT_LT(r.T, first.T + 0.01) << name;
+      }
+    }
+  }
+}
+
+// The tops are kept per composition: a blend of other fractions, whose
+// envelope reaches higher, still has its points between the two tops.
+TEST_F(EnvelopeTop, AnotherCompositionIsNotRefusedByAKeptTop) {
+  const CompVec r404a = setup_test::LoadProjectBlend(setup_test::kR404A);
+  const SatP above = satp(3900.0, r404a, 1);
+  ASSERT_EQ(above.ierr, 141) << above.herr;
+  const double top = named_top_pressure(above.herr);
+  CompVec richer = r404a;  // more R134a (critical pressure 4059 kPa)
+  richer[1] = 0.25, richer[2] = 0.45, richer[3] = 0.30;
+  for (int kph : {1, 2}) {
+    const double P = 1.01 * top;
+    expect_saturation_point(P, richer, kph, satp(P, richer, kph), "richer blend at " + std::to_string(P));
+  }
+}
+
+// R407C (R32/R125/R134a, a glide of some 5 K): its dew points end at the
+// envelope's highest temperature, below the highest pressure of its bubble
+// points (the top, next to the critical point published near 359.2 K and
+// 4.63 MPa). Before the fix a dew point above the top failed with error 144
+// and returned T = 538.76 K, 1.5 times the critical-temperature estimate; a
+// pressure above the top now gives error 141 with the top, as the bubble
+// point does.
+TEST_F(EnvelopeTop, R407cDewPointAboveTheTopIsRefusedWithTheTop) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
+  for (double P : {5040.76304, 4924.88343, 6000.0}) {
+    const std::string where = "dew point at " + std::to_string(P);
+    const SatP dew = satp(P, z, 2);
+    EXPECT_EQ(dew.ierr, 141) << where << ": " << dew.herr;
+    EXPECT_NEAR(dew.T, 359.2, 0.2) << where;
+    EXPECT_NEAR(named_top_pressure(dew.herr), 4640.0, 10.0) << where;
+    EXPECT_EQ(dew.Dl, dew.Dv) << where;
+    const SatP bubble = satp(P, z, 1);
+    EXPECT_EQ(bubble.ierr, 141) << where << ": " << bubble.herr;
+    EXPECT_EQ(bubble.T, dew.T) << where;
+  }
+  for (double P : {4500.0, 4600.0}) {
+    expect_saturation_point(P, z, 2, satp(P, z, 2), "dew point at " + std::to_string(P));
+  }
+  // The saturated ends of the quality flash above the top: both error 141
+  // (the dew end gave 144 with T = 538.76 K before).
+  for (double q : {0.0, 1.0}) {
+    double T = 0, D = 0, Dl = 0, Dv = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    PQFLSH(5100.0, q, z, 0, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+    EXPECT_EQ(ierr, 141) << "q = " << q << ": " << herr;
+  }
+}
+
+// PHFLSH above the envelope: neither saturation point exists, the state is
+// one phase (warning -235). Before the fix its quality was a number formed
+// from the two failed saturation states (R407C: q = -0.18 for a liquid at
+// 5041 kPa); it is now a single-phase code. The state returns through TPFLSH
+// to the enthalpy given.
+TEST_F(EnvelopeTop, PressureFlashAboveTheEnvelopeGivesASinglePhaseCode) {
+  struct Case {
+    const setup_test::ProjectBlend* blend;
+    double P, h;
+  };
+  for (const Case& c : {Case{&setup_test::kR407C, 5040.76304, 29040.75193}, Case{&setup_test::kR407C, 6141.619337, 3855.87013},
+                        Case{&setup_test::kR404A, 3906.402928, 5774.3305}, Case{&setup_test::kR404A, 3998.318291, 55219.77355}}) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + " at " + std::to_string(c.P) + ", " + std::to_string(c.h);
+    double T = 0, D = 0, Dl = 0, Dv = 0, q = 0, e = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    PHFLSH(c.P, c.h, z, T, D, Dl, Dv, x, y, q, e, s, Cv, Cp, w, ierr, herr);
+    EXPECT_EQ(ierr, -235) << where << ": " << herr;
+    EXPECT_TRUE(q == -998.0 || q == 998.0 || q == 999.0) << where << " q = " << q;
+    double Dt = 0, Dlt = 0, Dvt = 0, qt = 0, et = 0, ht = 0, st = 0;
+    CompVec xt{}, yt{};
+    TPFLSH(T, c.P, z, Dt, Dlt, Dvt, xt, yt, qt, et, ht, st, Cv, Cp, w, ierr, herr);
+    ASSERT_LE(ierr, 0) << where << ": " << herr;
+    EXPECT_NEAR(ht, c.h, 1e-6 * std::max(std::abs(c.h), 1000.0)) << where;
+    EXPECT_NEAR(Dt / D, 1.0, 1e-8) << where;
+  }
+}
+
+}  // namespace
+}  // namespace valmeko
