@@ -1,9 +1,10 @@
 #pragma once
 // The part of the pressure flashes' admissible property range that depends on
-// the composition and the constants in force alone: the value at 1.5 Tmax and
-// the liquid's lowest at the lower temperature limit (a density solve on the
+// the fluid and the constants in force alone: the value at 1.5 Tmax and the
+// liquid's lowest at the lower temperature limit (a density solve on the
 // 1000 kPa isobar and three property sets). A coil solution flashes thousands
-// of (P, h) pairs of one composition, and each solved these again. Kept by the
+// of (P, h) pairs of one fluid, and each solved these again. Kept for pure
+// fluids (ph_flash.cpp says why not for blends), by the
 // exact bits of the composition, the property letter and the temperature
 // limits, for the constants epoch they were computed in (a new set-up,
 // reference state or mixing parameters never meets them).
