@@ -1,8 +1,11 @@
 #include "library/flash/saturation_at_pressure_store.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 
 #include "library/flash/flash_flags.h"
+#include "library/saturation/envelope_continuation.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/setup/lib_flags.h"
@@ -21,19 +24,29 @@ bool same_composition(const CompVec& a, const CompVec& b) {
   return true;
 }
 
-SaturationAtPressureStore::Point* find(double P, const CompVec& z, int kph) {
-  for (auto& point : SATATPSTORE.points) {
+using Point = SaturationAtPressureStore::Point;
+
+Point* find_in(std::span<Point> points, double P, const CompVec& z, int kph) {
+  for (auto& point : points) {
     if (point.used && point.p == P && point.kph == kph && same_composition(point.z, z)) return &point;
   }
   return nullptr;
 }
 
-void keep(double P, const CompVec& z, int kph, double T, double Dl, double Dv, const CompVec& x, const CompVec& y) {
-  auto& points = SATATPSTORE.points;
-  auto& slot = *std::min_element(points.begin(), points.end(), [](const auto& a, const auto& b) {
+Point* find(double P, const CompVec& z, int kph) { return find_in(SATATPSTORE.points, P, z, kph); }
+
+Point& least_recent(std::span<Point> points) {
+  return *std::min_element(points.begin(), points.end(), [](const auto& a, const auto& b) {
     return a.used != b.used ? !a.used : a.last_use < b.last_use;
   });
-  slot = {true, kph, P, T, Dl, Dv, z, x, y, ++SATATPSTORE.clock};
+}
+
+void keep(double P, const CompVec& z, int kph, double T, double Dl, double Dv, const CompVec& x, const CompVec& y) {
+  least_recent(SATATPSTORE.points) = {true, kph, P, T, Dl, Dv, z, x, y, ++SATATPSTORE.clock};
+  if (!NearCriticalDensities(Dl, Dv)) return;
+  Point* same = find_in(SATATPSTORE.near_critical, P, z, kph);
+  (same != nullptr ? *same : least_recent(SATATPSTORE.near_critical)) = {true, kph, P, T, Dl, Dv, z, x, y,
+                                                                         ++SATATPSTORE.clock};
 }
 
 }  // namespace
@@ -61,6 +74,25 @@ void SaturationAtPressure(double P, const CompVec& z, int kph, double& T, double
   }
   SATP(P, z, kph, T, Dl, Dv, x, y, ierr, herr);
   if (kept && ierr == 0) keep(P, z, kph, T, Dl, Dv, x, y);
+}
+
+bool NearestKeptSaturation(double P, const CompVec& z, int kph, double within, double besides,
+                           SatCachePoint& point) {
+  if (!LIBFLAGS.lcache2) return false;
+  const Point* nearest = nullptr;
+  const auto search = [&](const auto& points) {
+    for (const auto& kept : points) {
+      if (!kept.used || kept.kph != kph || kept.p == besides || !(std::abs(kept.p - P) <= within * P)) continue;
+      if (nearest != nullptr && std::abs(kept.p - P) >= std::abs(nearest->p - P)) continue;
+      if (same_composition(kept.z, z)) nearest = &kept;
+    }
+  };
+  search(SATATPSTORE.points);
+  search(SATATPSTORE.near_critical);
+  if (nearest == nullptr) return false;
+  point.t = nearest->t, point.p = nearest->p, point.dl = nearest->dl, point.dv = nearest->dv;
+  point.x = nearest->x, point.y = nearest->y;
+  return true;
 }
 
 void ResetSaturationAtPressureStore() { SATATPSTORE = SaturationAtPressureStore{}; }

@@ -8,11 +8,18 @@
 #include <array>
 #include <cstdint>
 
+#include "library/saturation/saturation_cache.h"
 #include "library/setup/compositions.h"
 
 namespace valmeko {
 
 inline constexpr int kSaturationAtPressureSlots = 16;  // 8 pressures, a bubble and a dew point each
+// Near-critical points are kept longer, apart from the others: each costs
+// milliseconds along the envelope, and a walk over a grid of states
+// (isotherms across some twenty pressures) returns to a pressure only after
+// the others of its row. SATP takes such a point again from the
+// near-critical ones, after the refinement has confirmed it at P.
+inline constexpr int kNearCriticalSlots = 64;
 
 struct SaturationAtPressureStore {
   struct Point {
@@ -23,6 +30,7 @@ struct SaturationAtPressureStore {
     std::uint64_t last_use = 0;
   };
   std::array<Point, kSaturationAtPressureSlots> points{};
+  std::array<Point, kNearCriticalSlots> near_critical{};
   std::uint64_t clock = 0;
 };
 
@@ -33,6 +41,14 @@ extern thread_local constinit SaturationAtPressureStore SATATPSTORE;
 // The store keeps the saturation cache's slot of the kind as SATP leaves it.
 void SaturationAtPressure(double P, const CompVec& z, int kph, double& T, double& Dl, double& Dv, CompVec& x,
                           CompVec& y, int& ierr, std::string& herr);
+
+// The kept point of kind kph (1 bubble, 2 dew) for z whose pressure lies
+// nearest to P, within `within` of it (relative; 0 for P itself), the
+// pressure `besides` excluded, among the last points and the near-critical
+// ones; false when none. A blend's point at a new pressure starts from the
+// kept points of nearby pressures.
+bool NearestKeptSaturation(double P, const CompVec& z, int kph, double within, double besides,
+                           SatCachePoint& point);
 
 // Forgets every point (library reset: new fluids, models or reference states).
 void ResetSaturationAtPressureStore();

@@ -54,6 +54,12 @@ constexpr int kMaxKnown = 2 + kIsobarStatesPerSlot + kMaxPasses;  // the ends, t
 // Relative distance of a pressure whose kept states, mapped on this one's
 // glide, place the first pass (a coil's pressures lie some 1e-4 apart).
 constexpr double kNeighbourPressure = 0.02;
+// A kept pressure's states count as near the root when one of them, mapped,
+// misses the given value by less than this fraction of the span; and a start
+// is extrapolated from two kept pressures at most this many times their
+// distance beyond the nearer.
+constexpr double kMappedNearRoot = 1e-2;
+constexpr double kLongestReach = 3.0;
 
 // Saturation bounds of one call (arguments 7 to 14 of ABFL2).
 struct Bounds {
@@ -118,6 +124,7 @@ struct Ab2 {
   std::array<Known, 2 + kIsobarStatesPerSlot> mapped{};
   std::array<double, 2 + kIsobarStatesPerSlot> mapped_q{};  // fraction of the glide of each mapped state
   int n_mapped = 0;
+  double neighbour_start = 0.0;  // the first pass's temperature from the nearby pressures
 };
 
 void add_known(Ab2& a, double x, double f) {
@@ -672,25 +679,66 @@ void no_convergence(Ab2& a, const Bounds& b, State& s, double P0, double T0) {
 
 // The states kept at a nearby pressure, mapped on this pressure's glide: a
 // state's fraction of the glide in temperature and in value kept. The ends
-// are mapped points too, exact ones.
-void neighbour_points(Ab2& a, const State& s, double rb, double rd) {
-  a.neighbour = NeighbourIsobar(s.P, *a.z, a.ib, kNeighbourPressure);
-  if (a.neighbour == nullptr) return;
-  const IsobarEnds& e = a.neighbour->ends;
+// are mapped points too, exact ones. Returns the number of points.
+int mapped_points(const Ab2& a, const TwoPhaseIsobarStore::Slot& slot, double rb, double rd, Ab2::Known* points,
+                  double* fractions) {
+  const IsobarEnds& e = slot.ends;
   const double vb = a.b2 - rb * a.scale, vd = a.b2 - rd * a.scale;
-  a.mapped[0] = {a.x_bubble, rb}, a.mapped[1] = {a.x_dew, rd};
-  a.mapped_q[0] = 0.0, a.mapped_q[1] = 1.0;
-  a.n_mapped = 2;
-  for (int i = 0; i < a.neighbour->count; ++i) {
-    const TwoPhaseState& kept = a.neighbour->states[static_cast<std::size_t>(i)];
+  points[0] = {a.x_bubble, rb}, points[1] = {a.x_dew, rd};
+  fractions[0] = 0.0, fractions[1] = 1.0;
+  int n = 2;
+  for (int i = 0; i < slot.count; ++i) {
+    const TwoPhaseState& kept = slot.states[static_cast<std::size_t>(i)];
     const double theta = (kept.T - e.t_bubble) / (e.t_dew - e.t_bubble);
     const double phi = (kept.value - e.v_bubble) / (e.v_dew - e.v_bubble);
     const double T = a.x_bubble + theta * (a.x_dew - a.x_bubble), v = vb + phi * (vd - vb);
-    a.mapped_q[static_cast<std::size_t>(a.n_mapped)] = theta;
-    a.mapped[static_cast<std::size_t>(a.n_mapped++)] = {T, (a.b2 - v) / a.scale};
+    fractions[n] = theta;
+    points[n++] = {T, (a.b2 - v) / a.scale};
   }
+  return n;
+}
+
+// Smallest residual of the mapped states (the ends excluded).
+double nearest_mapped_residual(const Ab2::Known* points, int count) {
+  double f = 1.0;
+  for (int i = 2; i < count; ++i) f = std::min(f, std::abs(points[i].f));
+  return f;
+}
+
+// The first temperature from the mapped points of the nearest pressure alone
+// misses by a fraction of the glide that grows with the distance of the
+// pressures (some 4e-5 of the span at 0.25 %): the mapping is exact at the
+// kept pressure. Mapped from a second kept pressure as well, the two
+// temperatures extrapolated to this pressure cancel that first-order miss,
+// where both kept pressures hold a state near the root (the interpolation
+// between their states then adds no miss of its own) and the extrapolation
+// does not reach far beyond them.
+double two_pressure_start(const Ab2& a, double P, double rb, double rd, double t_nearest) {
+  const TwoPhaseIsobarStore::Slot* second = NeighbourIsobar(P, *a.z, a.ib, kNeighbourPressure, a.neighbour);
+  if (second == nullptr) return t_nearest;
+  std::array<Ab2::Known, 2 + kIsobarStatesPerSlot> points{};
+  std::array<double, 2 + kIsobarStatesPerSlot> fractions{};
+  const int n = mapped_points(a, *second, rb, rd, points.data(), fractions.data());
+  const double t_second = from_points(points.data(), n);
+  const double p1 = a.neighbour->p, p2 = second->p;
+  const bool near_root = nearest_mapped_residual(a.mapped.data(), a.n_mapped) < kMappedNearRoot &&
+                         nearest_mapped_residual(points.data(), n) < kMappedNearRoot;
+  if (!std::isfinite(t_second) || !near_root || std::abs(P - p2) > kLongestReach * std::abs(p1 - p2))
+    return t_nearest;
+  const double t = ((P - p2) * t_nearest - (P - p1) * t_second) / (p1 - p2);
+  return t > a.x_bubble && t < a.x_dew ? t : t_nearest;
+}
+
+void neighbour_points(Ab2& a, const State& s, double rb, double rd) {
+  a.neighbour = NeighbourIsobar(s.P, *a.z, a.ib, kNeighbourPressure);
+  if (a.neighbour == nullptr) return;
+  a.n_mapped = mapped_points(a, *a.neighbour, rb, rd, a.mapped.data(), a.mapped_q.data());
   const double x = from_points(a.mapped.data(), a.n_mapped);
-  if (!std::isfinite(x) || !(x > a.x_bubble && x < a.x_dew)) a.neighbour = nullptr, a.n_mapped = 0;
+  if (!std::isfinite(x) || !(x > a.x_bubble && x < a.x_dew)) {
+    a.neighbour = nullptr, a.n_mapped = 0;
+    return;
+  }
+  a.neighbour_start = two_pressure_start(a, s.P, rb, rd, x);
 }
 
 // The states kept at the pressure, with the ends, as known points of the
@@ -815,7 +863,7 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
     if (a.isobar != nullptr) {
       s.T = iter_value = from_known_points(a);
     } else if (a.neighbour != nullptr) {
-      s.T = iter_value = from_points(a.mapped.data(), a.n_mapped);
+      s.T = iter_value = a.neighbour_start;
     } else if (a.c1 == 'T') {
       iter_value = 0.5 * (b.pbub + b.pdew);
     } else {

@@ -42,11 +42,12 @@ const TwoPhaseIsobarStore::Slot* IsobarStates(double P, const CompVec& z, int pr
   return slot;
 }
 
-const TwoPhaseIsobarStore::Slot* NeighbourIsobar(double P, const CompVec& z, int property, double within) {
+const TwoPhaseIsobarStore::Slot* NeighbourIsobar(double P, const CompVec& z, int property, double within,
+                                                 const TwoPhaseIsobarStore::Slot* besides) {
   if (!LIBFLAGS.lcache2) return nullptr;
   const TwoPhaseIsobarStore::Slot* nearest = nullptr;
   for (const auto& slot : ISOBARSTORE.slots) {
-    if (!slot.used || slot.count < 1 || slot.p == P || slot.property != property) continue;
+    if (!slot.used || slot.count < 1 || slot.p == P || slot.property != property || &slot == besides) continue;
     if (!(std::abs(slot.p - P) <= within * P) || !same_composition(slot.z, z)) continue;
     if (nearest == nullptr || std::abs(slot.p - P) < std::abs(nearest->p - P)) nearest = &slot;
   }

@@ -56,8 +56,10 @@ bool SameIsobarEnds(const IsobarEnds& a, const IsobarEnds& b);
 const TwoPhaseIsobarStore::Slot* IsobarStates(double P, const CompVec& z, int property, const IsobarEnds& ends);
 
 // The pressure nearest to P within `within` of it (relative) that holds at
-// least one state for z and the property, P itself excluded; nullptr when none.
-const TwoPhaseIsobarStore::Slot* NeighbourIsobar(double P, const CompVec& z, int property, double within);
+// least one state for z and the property, P itself and the slot `besides`
+// excluded; nullptr when none.
+const TwoPhaseIsobarStore::Slot* NeighbourIsobar(double P, const CompVec& z, int property, double within,
+                                                 const TwoPhaseIsobarStore::Slot* besides = nullptr);
 
 // Keeps a converged state at P (replacing the oldest of the pressure's; all
 // of them when they were kept with other ends). A

@@ -9,6 +9,7 @@
 #include "library/eos/critical.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/phase_stability.h"
+#include "library/flash/saturation_at_pressure_store.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/properties/fugacities.h"
 #include "library/properties/state_checks.h"
@@ -181,11 +182,13 @@ constexpr double kClearOfCritical = 2.0;
 // this factor of the last point's (a wrong start can end on a solution with
 // the phases swapped, which the final tests accept).
 constexpr double kSameBranch = 1.5;
+// A start moved along the line through two kept points reaches at most this
+// many times their distance beyond the last one.
+constexpr double kLongestReach = 3.0;
 
 // Start values moved from the last point (t0, p0, incipient phase w0) to the
 // given T or P by the ratio of the K-value estimates at the two states.
-bool start_from_last_point(const sattp::Problem& pb, const SatCachePoint& last, double& T, double& P, CompVec& x,
-                           CompVec& y) {
+bool wilson_shift(const sattp::Problem& pb, const SatCachePoint& last, double& T, double& P, CompVec& x, CompVec& y) {
   const CompVec& z = *pb.z;
   const bool given_t = pb.mode <= 2, bubble = is_bubble(pb.mode);
   double t0 = last.t, p0 = last.p, t1 = T, p1 = P;
@@ -217,6 +220,53 @@ bool start_from_last_point(const sattp::Problem& pb, const SatCachePoint& last, 
   return true;
 }
 
+// At given P, with a second point of the kind kept at another nearby
+// pressure: ln P is nearly linear in 1/T along a bubble or dew line (the
+// Clausius-Clapeyron slope of the two points), and the incipient phase and
+// the densities nearly linear in ln P. Moved along these lines the start lies
+// some 1e-6 of T from the point, where the K-value estimates leave it some
+// 1e-4 off: the Newton iteration then needs one evaluation less.
+bool two_point_shift(const sattp::Problem& pb, const SatCachePoint& last, double P, double& T, double& Dl,
+                     double& Dv, CompVec& x, CompVec& y) {
+  if (pb.mode != 3 && pb.mode != 4) return false;
+  SatCachePoint other;
+  if (!NearestKeptSaturation(P, *pb.z, pb.mode - 2, kNearPressure, last.p, other)) return false;
+  const double span = std::log(other.p / last.p);
+  if (!(std::abs(span) > 0.0)) return false;
+  const double r = std::log(P / last.p) / span;  // P's place on the line, 0 at the last point, 1 at the other
+  if (!(std::abs(r) <= kLongestReach)) return false;
+  const auto along = [r](double a, double b) { return a + r * (b - a); };
+  const double inverse_t = along(1.0 / last.t, 1.0 / other.t);
+  const double dl = along(last.dl, other.dl), dv = along(last.dv, other.dv);
+  if (!(inverse_t > 0.0 && dl > dv && dv > 0.0)) return false;
+  const bool bubble = is_bubble(pb.mode);
+  const CompVec& w0 = bubble ? last.y : last.x;
+  const CompVec& w1 = bubble ? other.y : other.x;
+  CompVec w{};
+  double sum = 0.0;
+  for (int k = 1; k <= pb.n; ++k) {
+    const auto i = static_cast<std::size_t>(pb.order[k]);
+    w[i] = along(w0[i], w1[i]);
+    if (!(w[i] > 0.0)) return false;
+    sum += w[i];
+  }
+  for (int k = 1; k <= pb.n; ++k) w[static_cast<std::size_t>(pb.order[k])] /= sum;
+  T = 1.0 / inverse_t, Dl = dl, Dv = dv;
+  x = bubble ? *pb.z : w;
+  y = bubble ? w : *pb.z;
+  return true;
+}
+
+// Start values at the given T or P from the last point of the kind: moved
+// along the line through a second kept point where there is one, else by the
+// K-value estimates (densities those of the last point).
+bool start_from_last_point(const sattp::Problem& pb, const SatCachePoint& last, double& T, double& P, double& Dl,
+                           double& Dv, CompVec& x, CompVec& y) {
+  if (two_point_shift(pb, last, P, T, Dl, Dv, x, y)) return true;
+  Dl = last.dl, Dv = last.dv;
+  return wilson_shift(pb, last, T, P, x, y);
+}
+
 // The last point of the kind for the same blend when it lies near the given
 // T or P and the caller gave no start values.
 bool near_last_point(const sattp::Problem& pb, double T, double P, SatCachePoint& last) {
@@ -240,9 +290,9 @@ bool from_last_point(const sattp::Problem& pb, const SatCachePoint& last, double
                      double& Dl, double& Dv, CompVec& x, CompVec& y, double& q) {
   sattp::Problem trial = pb;
   trial.guess = trial.guess_liquid = trial.guess_vapour = 1;
-  double t = T, p = P, d = 0.0, dl = last.dl, dv = last.dv, qt = 0.0;
+  double t = T, p = P, d = 0.0, dl = 0.0, dv = 0.0, qt = 0.0;
   CompVec xt{}, yt{};
-  if (!start_from_last_point(trial, last, t, p, xt, yt)) return false;
+  if (!start_from_last_point(trial, last, t, p, dl, dv, xt, yt)) return false;
   int e = 0;
   std::string h;
   const sattp::Outcome outcome = sattp::solve_once(trial, t, p, d, dl, dv, xt, yt, qt, e, h);

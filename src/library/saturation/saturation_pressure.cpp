@@ -12,6 +12,7 @@
 #include "library/eos/limits_check.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
+#include "library/flash/saturation_at_pressure_store.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
@@ -197,6 +198,24 @@ int along_the_envelope(SatPCall& c, double t_guess, double& t, double& dl, doubl
   return kSatpNotConverged;
 }
 
+// A near-critical point of a blend at a pressure whose point the pressure
+// flashes kept: the kept point, confirmed (or polished) by the envelope's own
+// refinement, which holds the pressures as well as the fugacities to its
+// tolerance near the critical point. The walk along the envelope that found
+// it (milliseconds, from a cold start a few kelvin below) is not repeated.
+// As the store's own answers, only for the outermost kind of call, not for
+// the fall-back of the mixture solver or inside a walk.
+bool from_kept_point(const SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y) {
+  if (FLASHFLAGS.satfallback != 0 || FLASHFLAGS.envtrace != 0) return false;
+  SatCachePoint kept;
+  if (!NearestKeptSaturation(c.p, c.z, c.kph, 0.0, -1.0, kept) || !NearCriticalDensities(kept.dl, kept.dv))
+    return false;
+  if (!RefineSaturationAtP(c.p, c.z, c.kph, kept.t, kept.dl, kept.dv, kept.x, kept.y) || !(kept.dl > kept.dv))
+    return false;
+  t = kept.t, dl = kept.dl, dv = kept.dv, x = kept.x, y = kept.y;
+  return true;
+}
+
 Finish finish_mixture(const SatPCall& c, int code, int& ierr, std::string& herr) {
   if (code == 0) {
     ierr = 0;
@@ -224,6 +243,7 @@ Finish mixture(SatPCall& c, bool caller_start, double& t, double& dl, double& dv
   // Near the critical point the envelope is followed first: the iterations
   // below take tens of milliseconds there to fail or to stop on loose points.
   const bool near_critical = NearCriticalDensities(dl, dv);
+  if (near_critical && from_kept_point(c, t, dl, dv, x, y)) return finish_mixture(c, 0, ierr, herr);
   if (near_critical) code = along_the_envelope(c, t_guess, t, dl, dv, x, y);
   if (code == 0 || code == kPressureTooHigh) return finish_mixture(c, code, ierr, herr);
   if (FLASHFLAGS.satfallback == 0) {

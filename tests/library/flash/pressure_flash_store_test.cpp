@@ -12,6 +12,7 @@
 
 #include "flash_fixtures.h"
 #include "library/flash/ph_flash.h"
+#include "library/flash/tp_flash.h"
 #include "library/flash/saturation_at_pressure_store.h"
 #include "library/flash/two_phase_isobar_store.h"
 #include "library/properties/caloric.h"
@@ -223,6 +224,87 @@ TEST_F(PressureFlashStore, StatesKeptUnderAnotherReferenceStateAreNotUsed) {
     EXPECT_NEAR(r.q, f.q, 1e-6) << where;
   }
   EXPECT_GT(inside, 0) << "shift " << shift;
+}
+
+}  // namespace
+}  // namespace valmeko
+
+namespace valmeko {
+namespace {
+
+// A sweep at one value over new pressures a quarter of a per cent apart, in
+// turn: each flash starts from the two pressures met before it (its first
+// temperature extrapolated from their kept states, its bubble and dew points
+// from their points along the line ln P against 1/T). The states must be
+// those of a library that never met a pressure.
+TEST_F(PressureFlashStore, ASweepOverNewPressuresGivesTheStatesOfAFreshLibrary) {
+  for (const Case& c : kCases) {
+    const CompVec z = c.load();
+    for (const double q : {0.15, 0.5, 0.85}) {
+      const State start = pq_flash(c.P, q, z);
+      ASSERT_EQ(start.ierr, 0) << start.herr;
+      ResetIsobarStore();
+      ResetSaturationAtPressureStore();
+      std::vector<State> walked;
+      std::vector<double> pressures;
+      for (int k = 0; k < 6; ++k) {
+        const double P = c.P * (1.0 + 0.0025 * k);
+        pressures.push_back(P);
+        walked.push_back(pb_flash('H', P, start.h, z));
+        expect_state(walked.back(), z, 'H', start.h, c.name() + " walk P " + std::to_string(P));
+      }
+      for (std::size_t k = 0; k < pressures.size(); ++k) {
+        const std::string where = c.name() + " q " + std::to_string(q) + " P " + std::to_string(pressures[k]);
+        const State f = fresh('H', pressures[k], start.h, z);
+        expect_state(f, z, 'H', start.h, where + " fresh");
+        EXPECT_NEAR(walked[k].T, f.T, 1e-6) << where;
+        EXPECT_NEAR(walked[k].q, f.q, 1e-6) << where;
+        EXPECT_NEAR(walked[k].D / f.D, 1.0, 1e-6) << where;
+      }
+    }
+  }
+}
+
+// Near the top of the envelope (R410A's ends near 4901 kPa) each bubble and
+// dew point costs a walk along the envelope; a pressure met again after more
+// pressures than the store keeps in general takes its kept near-critical
+// points. Its states must be a fresh library's, and the first call's state
+// must come back bit for bit.
+TEST_F(PressureFlashStore, NearCriticalPressuresMetAgainGiveTheStatesOfAFreshLibrary) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
+  const auto enthalpy = [&z](double T, double P) {
+    double D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    TPFLSH(T, P, z, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
+    EXPECT_EQ(ierr, 0) << herr;
+    return h;
+  };
+  const double P = 4776.1;
+  const double T_liquid = 300.0, T_vapour = 370.0;
+  const double h_liquid = enthalpy(T_liquid, P), h_vapour = enthalpy(T_vapour, P);
+  ResetIsobarStore();
+  ResetSaturationAtPressureStore();
+  const State first = pb_flash('H', P, h_liquid, z);
+  ASSERT_EQ(first.ierr, 0) << first.herr;
+  EXPECT_NEAR(first.T, T_liquid, 1e-6);
+  // Ten other pressures, two-phase: more than the store keeps in general.
+  for (int k = 0; k < 10; ++k) {
+    const State pq = pq_flash(1000.0 + 150.0 * k, 0.5, z);
+    ASSERT_EQ(pq.ierr, 0) << pq.herr;
+    expect_state(pb_flash('H', pq.P, pq.h, z), z, 'H', pq.h, "P " + std::to_string(pq.P));
+  }
+  const State vapour = pb_flash('H', P, h_vapour, z);
+  ASSERT_EQ(vapour.ierr, 0) << vapour.herr;
+  EXPECT_NEAR(vapour.T, T_vapour, 1e-6);
+  const State again = pb_flash('H', P, h_liquid, z);
+  EXPECT_EQ(again.T, first.T);
+  EXPECT_EQ(again.D, first.D);
+  const State fresh_vapour = fresh('H', P, h_vapour, z);
+  ASSERT_EQ(fresh_vapour.ierr, 0) << fresh_vapour.herr;
+  EXPECT_NEAR(vapour.T, fresh_vapour.T, 1e-6);
+  EXPECT_NEAR(vapour.D / fresh_vapour.D, 1.0, 1e-8);
 }
 
 }  // namespace
