@@ -54,18 +54,21 @@ void BM_TPFLSH_R410A_NearCriticalVapour(benchmark::State& state) {
 }
 void BM_TPFLSH_R410A_Subcooled(benchmark::State& state) { tpflsh_near(state, load_r410a(), 300.0, 3000.0); }
 void BM_TPFLSH_R410A_TwoPhase(benchmark::State& state) { tpflsh_near(state, load_r410a(), 300.0, 1738.0); }
-// T rises by 1 mK every call: no stored bubble point lies at or above T.
+// T rises by 1 mK every call: no stored bubble point lies at or above T (the
+// points kept from the last pass, 20 K higher, are too far to be used).
 void BM_TPFLSH_R410A_SubcooledRising(benchmark::State& state) {
   const CompVec z = load_r410a();
   double D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  double t = 290.0;
+  // 20,000 temperatures from 290 K, then again: all stay below the bubble
+  // point at 3000 kPa (about 322 K) however many iterations are run.
+  long k = 0;
   for (auto _ : state) {
+    const double t = 290.0 + 0.001 * static_cast<double>(k++ % 20000);
     valmeko::TPFLSH(t, 3000.0, z, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
     benchmark::DoNotOptimize(D);
-    t += 0.001;
   }
   if (ierr > 0 || q != -998.0) state.SkipWithError(("TPFLSH: " + herr).c_str());
 }

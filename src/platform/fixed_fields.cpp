@@ -18,11 +18,19 @@ std::string_view field_without_blanks(std::string_view line, std::size_t first_c
                                       SmallField& small, std::string& large) {
   const std::size_t begin = first_column > 0 ? first_column - 1 : 0;
   const std::size_t end = std::min(begin + width, line.size());
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  // Usually the blanks only pad the field: then it is the text between them.
+  std::size_t first = begin, last = end;
+  while (first < last && blank(line[first])) ++first;
+  while (last > first && blank(line[last - 1])) --last;
+  std::size_t inner = first;
+  while (inner < last && !blank(line[inner])) ++inner;
+  if (inner == last) return line.substr(first, last - first);
   const bool fits = width <= small.size();
   if (!fits) large.clear();
   std::size_t n = 0;
   for (std::size_t k = begin; k < end; ++k) {
-    if (line[k] == ' ' || line[k] == '\t') continue;
+    if (blank(line[k])) continue;
     if (fits)
       small[n++] = line[k];
     else

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -14,6 +15,42 @@ bool is_exponent_letter(char c) {
   return c == 'e' || c == 'E' || c == 'd' || c == 'D' || c == 'q' || c == 'Q';
 }
 
+// Powers of ten that are exact doubles.
+constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
+constexpr std::size_t kMantissaDigits = 19;  // fit an unsigned 64-bit integer
+
+// The digits of `mantissa` (its point skipped) times ten to `scale`, by
+// from_chars: it rounds correctly and no locale's decimal separator can
+// interfere. A number of a table has some twenty characters: they go into
+// `small` when they fit (with room for the exponent), so that nothing is allocated.
+bool scaled_digits(std::string_view mantissa, long long scale, double& magnitude) {
+  std::array<char, 96> small;
+  std::string large;
+  const bool fits = mantissa.size() + 24 <= small.size();
+  if (!fits) large.resize(mantissa.size() + 24);
+  char* const buffer = fits ? small.data() : large.data();
+  std::size_t length = 0;
+  for (const char c : mantissa) {
+    if (c != '.') buffer[length++] = c;
+  }
+  buffer[length++] = 'e';
+  length = static_cast<std::size_t>(std::to_chars(buffer + length, buffer + length + 23, scale).ptr - buffer);
+  const std::string_view digits(buffer, length);
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+  if (ec == std::errc::result_out_of_range) {
+    // Beyond the double range: too large is an error, too small is zero.
+    const long long leading_zeros = static_cast<long long>(digits.find_first_not_of('0'));
+    const long long integer_digits = static_cast<long long>(digits.find('e')) - leading_zeros + scale;
+    if (integer_digits > 0) return false;
+    magnitude = 0.0;
+    return true;
+  }
+  return ec == std::errc() && !std::isinf(magnitude);
+}
+
 }  // namespace
 
 bool parse_real(std::string_view token, double& value, int implied_decimals) {
@@ -21,21 +58,17 @@ bool parse_real(std::string_view token, double& value, int implied_decimals) {
   bool negative = false;
   if (k < token.size() && (token[k] == '+' || token[k] == '-')) negative = token[k++] == '-';
 
-  // Mantissa digits without the point; `decimals` counts those after it. A
-  // number of a table has some twenty characters: they go into `small` when
-  // they fit (with room for the exponent), so that parsing allocates nothing.
-  std::array<char, 96> small;
-  std::string large;
-  const bool fits = token.size() + 24 <= small.size();
-  if (!fits) large.resize(token.size() + 24);
-  char* const buffer = fits ? small.data() : large.data();
+  // Mantissa digits and point; `decimals` counts the digits after the point.
+  const std::size_t mantissa_begin = k;
   std::size_t length = 0;
   bool has_point = false;
   long long decimals = 0;
+  std::uint64_t mantissa = 0;
   for (; k < token.size(); ++k) {
     const char c = token[k];
     if (is_digit(c)) {
-      buffer[length++] = c;
+      if (length < kMantissaDigits) mantissa = 10 * mantissa + static_cast<std::uint64_t>(c - '0');
+      ++length;
       if (has_point) ++decimals;
     } else if (c == '.' && !has_point) {
       has_point = true;
@@ -44,6 +77,7 @@ bool parse_real(std::string_view token, double& value, int implied_decimals) {
     }
   }
   if (length == 0) return false;
+  const std::string_view mantissa_text = token.substr(mantissa_begin, k - mantissa_begin);
 
   long long exponent = 0;
   if (k < token.size()) {
@@ -60,21 +94,15 @@ bool parse_real(std::string_view token, double& value, int implied_decimals) {
   }
   if (!has_point) decimals = implied_decimals;
 
-  // Digits and a decimal exponent, with no point: from_chars rounds it
-  // correctly and no locale's decimal separator can interfere.
   const long long scale = exponent - decimals;
-  buffer[length++] = 'e';
-  length = static_cast<std::size_t>(std::to_chars(buffer + length, buffer + length + 23, scale).ptr - buffer);
-  const std::string_view digits(buffer, length);
   double magnitude = 0.0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-  if (ec == std::errc::result_out_of_range) {
-    // Beyond the double range: too large is an error, too small is zero.
-    const long long leading_zeros = static_cast<long long>(digits.find_first_not_of('0'));
-    const long long integer_digits = static_cast<long long>(digits.find('e')) - leading_zeros + scale;
-    if (integer_digits > 0) return false;
-    magnitude = 0.0;
-  } else if (ec != std::errc() || std::isinf(magnitude)) {
+  // A mantissa and a power of ten that are both exact doubles: one
+  // multiplication or division rounds correctly, to the value from_chars gives.
+  if (length <= kMantissaDigits && mantissa <= kExactMantissa && scale >= -22 && scale <= 22) {
+    const double m = static_cast<double>(mantissa);
+    magnitude = scale >= 0 ? m * kExactPowersOfTen[static_cast<std::size_t>(scale)]
+                           : m / kExactPowersOfTen[static_cast<std::size_t>(-scale)];
+  } else if (!scaled_digits(mantissa_text, scale, magnitude)) {
     return false;
   }
   value = negative ? -magnitude : magnitude;

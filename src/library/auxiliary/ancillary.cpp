@@ -230,6 +230,38 @@ void DPxSATK(int icomp, double t, double& dp, int& ierr, std::string& herr) {
   dp = icomp > 0 ? first : second;
 }
 
+bool LogPressureAncillary(int icomp, double t, double& lnp, double& dlnp_dt) {
+  const Equation eq = equation_of(AncillaryEquation::kPressure, icomp);
+  const int i = std::abs(icomp);
+  if (!valid_component(i)) return false;
+  const std::size_t s = slot(i);
+  const int form = MODELCODES.form[s][eq.kind];
+  const AncillaryBlock& b = *eq.block;
+  const double tr = b.tred[s];
+  if (form < 3 || form > 6 || same_code(MODELCODES.code[s][eq.kind], kStandardModel) || !(t > 0.0 && t < tr)) {
+    return false;
+  }
+  // S(theta) and dS/dtheta, with the same terms as the evaluation itself.
+  const double x = 1.0 - t / tr;
+  const double theta = theta_of(x, form, AncillaryEquation::kPressure);
+  const double ln_theta = std::log(theta);
+  double sum = 0.0, dsum = 0.0;
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(std::max(0, b.nterms[s][1])); ++k) {
+    const double v = b.coef[s][k] * std::exp(b.expo[s][k] * ln_theta);
+    sum += v;
+    dsum += b.expo[s][k] * v;
+  }
+  dsum /= theta;
+  // dtheta/dT: -1/Tr for odd forms (theta = x), -1/(2 Tr theta) for even ones (theta = sqrt x).
+  const double dtheta = form % 2 == 1 ? -1.0 / tr : -0.5 / (tr * theta);
+  const double ds_dt = dsum * dtheta;
+  const double exponent = form <= 4 ? sum : tr / t * sum;
+  if (!(exponent < kPressureSumCap)) return false;
+  lnp = std::log(b.vred[s]) + exponent;
+  dlnp_dt = form <= 4 ? ds_dt : tr / t * (ds_dt - sum / t);
+  return std::isfinite(lnp) && std::isfinite(dlnp_dt);
+}
+
 void PSATMX(double t, const CompVec& x, double& p, int& ierr, std::string& herr) {
   mixture(AncillaryEquation::kPressure, t, x, p, ierr, herr);
 }

@@ -27,6 +27,12 @@ void DVSATK(int icomp, double t, double& d, int& ierr, std::string& herr);
 // dP/dT of the vapour-pressure equation of |icomp| (d2P/dT2 for a negative icomp).
 void DPxSATK(int icomp, double t, double& dp, int& ierr, std::string& herr);
 
+// ln P of the pressure equation that PSATK evaluates for icomp, and d(ln P)/dT,
+// in one pass of the sum. Only the exponential forms below the reducing
+// temperature, with the exponent under its cap; false for anything else
+// (other forms, QKB codes, T outside (0, Tr), a component out of range).
+bool LogPressureAncillary(int icomp, double t, double& lnp, double& dlnp_dt);
+
 void PSATMX(double t, const CompVec& x, double& p, int& ierr, std::string& herr);
 void DLSATMX(double t, const CompVec& x, double& d, int& ierr, std::string& herr);
 void DVSATMX(double t, const CompVec& x, double& d, int& ierr, std::string& herr);

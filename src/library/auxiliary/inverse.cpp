@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "library/auxiliary/ancillary.h"
 #include "library/flash/density_solver.h"
 #include "library/saturation/saturation.h"
 #include "library/eos/limits_check.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr double kCriticalPressureMatch = 1e-6;  // kPa
 constexpr double kStartFraction = 0.8;           // start of the saturation inverses, times Tc
+constexpr int kNewtonSteps = 20;                 // of the pressure-equation inverse
+constexpr double kNewtonTolerance = 1e-12;       // last step in 1/T, relative
 
 // Root-finder start modes (bounds of the search).
 constexpr int kModeSaturationPressure = 1;
@@ -63,6 +66,34 @@ void solve(const std::string& code, int iprop, double target, const CompVec& x, 
   ROOTFIND(code, iprop, 0, target, x, 0, 0, 1, mode, vtrans, ttrans, t, d, value, ierr, herr);
 }
 
+// The pressure equation of a pure component inverted by Newton on ln P in 1/T
+// with the equation's own derivative: ln P is nearly linear in 1/T, so a few
+// steps from the start reach the root to rounding. A step that leaves the
+// equation's range (above its reducing temperature) is halved. False when the
+// equation has no such form or the steps do not settle (the root finder then
+// takes over).
+bool invert_pressure_equation(int icomp, double target, double t_start, double& t) {
+  const double ln_target = std::log(target);
+  double u = 1.0 / t_start, lnp = 0.0, dlnp_dt = 0.0;
+  if (!LogPressureAncillary(icomp, t_start, lnp, dlnp_dt)) return false;
+  for (int step = 0; step < kNewtonSteps; ++step) {
+    const double slope = -dlnp_dt / (u * u);  // d(ln P)/d(1/T)
+    if (!(slope < 0.0)) return false;
+    double du = (lnp - ln_target) / slope;
+    int halvings = 0;
+    while (!(u - du > 0.0 && LogPressureAncillary(icomp, 1.0 / (u - du), lnp, dlnp_dt))) {
+      if (++halvings > kNewtonSteps) return false;
+      du *= 0.5;
+    }
+    u -= du;
+    if (std::abs(du) <= kNewtonTolerance * u) {
+      t = 1.0 / u;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void ANCCHK(int icomp, double value, int kind, const std::string& code, const std::string& tag, int& ierr,
@@ -102,6 +133,7 @@ void TSATP(double p, const CompVec& x, double& t, int& ierr, std::string& herr) 
   ANCCHK(i, target, vapour ? kCheckVapourPressure : kCheckLiquidPressure, model_code(i, kModelPs), "TSATP", ierr,
          herr);
   if (ierr >= 100) return;
+  if (i > 0 && invert_pressure_equation(vapour ? i : -i, target, t, t)) return;
   double d = 0.0;
   solve(vapour ? "PVA" : "PLA", 0, target, x, kModeSaturationPressure, kReciprocal, kLogarithm, t, d, ierr, herr);
 }

@@ -1,5 +1,6 @@
 #include "library/eos/cp0_params.h"
 
+#include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 
 namespace valmeko {
@@ -7,6 +8,7 @@ namespace valmeko {
 thread_local constinit Cp0Parms CP0PARMS;
 
 void ResetIdealGasCaches() {
+  ++CONSTEPOCH.count;
   Cp0Parms& p = CP0PARMS;
   p.tcp0last.fill(0.0);
   p.t0cp0last.fill(0.0);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "library/eos/phihlm.h"
+#include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 
 namespace valmeko {
@@ -112,6 +113,7 @@ void EmptyHelmholtzTerms() {
 }
 
 void ResetHelmholtzCache() {
+  ++CONSTEPOCH.count;
   for (HlmSlotCache& cache : HLMCACHE.slot) forget_state(cache);
 }
 

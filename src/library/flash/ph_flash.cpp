@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "library/auxiliary/melting.h"
 #include "library/eos/critical.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
+#include "library/flash/pressure_flash_range_store.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/saturation_at_pressure_store.h"
 #include "library/saturation/two_phase_pure.h"
@@ -40,6 +42,7 @@ struct PbWork {
   bool pseudo_pure = false;
   double Tc = 0.0, Pc = 0.0, Dc = 0.0, Tm = 0.0, Pm = 0.0, Dm = 0.0, Tmin = 0.0, Tmax = 0.0;
   double ylo = 0.0, yhi = 0.0;
+  PressureFlashRange range{};  // the composition's part of the range
   double T = 300.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = kNoQuality;
   CompVec x{}, y{};
   int kph = 0, kg = 0;
@@ -83,29 +86,85 @@ double melting_minimum(PbWork& w, double ttrp) {
   return ierr < 100 ? value : 0.0;
 }
 
-// Admissible range [ylo, yhi] of the given property.
-void property_range(PbWork& w) {
+// The vapour's value at Tm, 0.01 Pm and the nodes' pressures; the bound is
+// taken only when every solve succeeds and the values fall with P.
+void vapour_nodes(const PbWork& w, PressureFlashRange& r) {
+  r.tm = w.Tm, r.pm = w.Pm;
+  if (!(w.Tm > 0.0 && w.Pm > 0.0)) return;
+  double last = std::numeric_limits<double>::infinity();
+  for (int k = -1; k < kVapourBoundNodes; ++k) {
+    const double p = k < 0 ? 0.01 * w.Pm : 0.1 * (k + 1) * w.Pm;
+    double d = 0.0;
+    int ierr = 0;
+    std::string herr;
+    TPRHO(w.Tm, p, *w.z, 2, 0, d, ierr, herr);
+    const double y = prop(w, w.Tm, d);
+    if (ierr >= 100 || !(y <= last)) return;
+    if (k >= 0) r.yvap[static_cast<std::size_t>(k)] = y;
+    last = y;
+  }
+  r.vapour_bound = true;
+}
+
+// True when b lies at or below the vapour's value at (Tm, P) by the kept nodes.
+bool below_vapour_at_tm(const PbWork& w) {
+  const PressureFlashRange& r = w.range;
+  if (!r.vapour_bound || r.tm != w.Tm || r.pm != w.Pm) return false;
+  for (int k = 0; k < kVapourBoundNodes; ++k) {
+    if (w.P <= 0.1 * (k + 1) * r.pm) return w.b <= r.yvap[static_cast<std::size_t>(k)];
+  }
+  return false;
+}
+
+// The part of the range that depends on the composition alone: the value at
+// 1.5 Tmax, and the lowest liquid on the scan isobar and its value (the lower
+// of it and the value at the triple-point liquid density for a pure fluid).
+PressureFlashRange composition_range(const PbWork& w) {
+  PressureFlashRange r;
   const double d_start = w.D;
-  w.yhi = 1.5 * w.Tmax > 0.0 ? prop(w, 1.5 * w.Tmax, d_start) : 0.0;
+  r.yhi = 1.5 * w.Tmax > 0.0 ? prop(w, 1.5 * w.Tmax, d_start) : 0.0;
   // A model without a lower temperature limit (water's is marked negative)
   // starts its liquid scan at the triple point, not near 0 K.
   const double ttrp = w.icomp > 0 ? FLDCONST.ttpn[w.icomp] : 0.0;
-  double tl = w.Tmin > 0.0 || ttrp <= 0.0 ? w.Tmin : ttrp, dl = 0.0;
+  r.tl = w.Tmin > 0.0 || ttrp <= 0.0 ? w.Tmin : ttrp;
   int ierr = 0;
   std::string herr;
-  TPRHO(tl, kScanPressure, *w.z, 1, 0, dl, ierr, herr);
-  while (ierr >= 100 && tl <= w.Tmax) {
-    tl += 5.0;
-    TPRHO(tl, kScanPressure, *w.z, 1, 0, dl, ierr, herr);
+  TPRHO(r.tl, kScanPressure, *w.z, 1, 0, r.dl, ierr, herr);
+  while (ierr >= 100 && r.tl <= w.Tmax) {
+    r.tl += 5.0;
+    TPRHO(r.tl, kScanPressure, *w.z, 1, 0, r.dl, ierr, herr);
   }
-  w.ylo = tl > 0.0 ? prop(w, tl, dl) : 0.0;
+  r.ylo = r.tl > 0.0 ? prop(w, r.tl, r.dl) : 0.0;
   if (w.icomp > 0) {
-    const double y_trp = prop(w, tl, FLDCONST.dtpn[w.icomp]);
-    if (std::abs(y_trp) > 1e-20) w.ylo = std::min(w.ylo, y_trp);
-    if (w.letter == 'S' && w.b < w.ylo) {
-      const double ymelt = melting_minimum(w, FLDCONST.ttpn[w.icomp]);
-      if (std::abs(ymelt) > 1e-20 && ymelt < w.ylo) w.ylo = ymelt;
-    }
+    const double y_trp = prop(w, r.tl, FLDCONST.dtpn[w.icomp]);
+    if (std::abs(y_trp) > 1e-20) r.ylo = std::min(r.ylo, y_trp);
+  }
+  if (w.icomp > 0 && !w.pseudo_pure) vapour_nodes(w, r);
+  return r;
+}
+
+// Admissible range [ylo, yhi] of the given property.
+void property_range(PbWork& w) {
+  // A blend's dew points next to its critical point answer by the last digits
+  // that the mixture caches (critical estimates, departure terms) carry from
+  // the calls before them; kept ranges would change those calls, so a blend
+  // solves its range each time.
+  const bool pure = w.icomp > 0 && !w.pseudo_pure;
+  const PressureFlashRange* kept = pure ? FindPressureFlashRange(w.letter, *w.z, w.Tmin, w.Tmax) : nullptr;
+  if (kept != nullptr) {
+    w.range = *kept;
+  } else {
+    w.range = composition_range(w);
+    if (pure) KeepPressureFlashRange(w.letter, *w.z, w.Tmin, w.Tmax, w.range);
+  }
+  const PressureFlashRange& r = w.range;
+  w.yhi = r.yhi, w.ylo = r.ylo;
+  const double tl = r.tl, dl = r.dl;
+  int ierr = 0;
+  std::string herr;
+  if (w.icomp > 0 && w.letter == 'S' && w.b < w.ylo) {
+    const double ymelt = melting_minimum(w, FLDCONST.ttpn[w.icomp]);
+    if (std::abs(ymelt) > 1e-20 && ymelt < w.ylo) w.ylo = ymelt;
   }
   if (w.b >= w.ylo) return;
   // A compressed liquid's entropy falls below the scan isobar's at the lower limit.
@@ -146,8 +205,10 @@ Phase dew_side(PbWork& w, double& yv) {
   double dvap = 0.0;
   int ierr = 0;
   std::string herr;
-  TPRHO(w.Tm, w.P, *w.z, 2, 0, dvap, ierr, herr);
-  if (w.b > prop(w, w.Tm, dvap) && ierr < 100) return Phase::kSingle;
+  if (!below_vapour_at_tm(w)) {
+    TPRHO(w.Tm, w.P, *w.z, 2, 0, dvap, ierr, herr);
+    if (w.b > prop(w, w.Tm, dvap) && ierr < 100) return Phase::kSingle;
+  }
   w.kph = w.icomp > 0 && FLDCONST.ptpn[w.icomp] > w.P ? 4 : 2;
   CompVec xs{}, ys{};
   w.T = 300.0;

@@ -57,6 +57,17 @@ double caloric_scale(char letter, double b, double T, double R) {
   return std::max(std::abs(b), letter == 'S' ? R : R * T);
 }
 
+// At the rounding of a stiff liquid's pressure (some 1e-8 of P next to the
+// triple point) the last steps in T and D together land anywhere within it; a
+// density solve at that T alone settles P as closely as the density solver
+// does. Taken when it lowers the residual.
+void settle_density(char letter, double P, double b, const CompVec& x, double T, double& D, double& miss);
+
+double miss_of(char letter, double P, double b, double T, double D, const CompVec& x) {
+  const Residuals r = evaluate(letter, T, D, x);
+  return std::max(std::abs(r.P - P) / P, std::abs(r.y - b) / caloric_scale(letter, b, T, r.R));
+}
+
 }  // namespace
 
 bool PressureCaloricNewton(char letter, double P, double b, const CompVec& x, double& T, double& D) {
@@ -71,10 +82,11 @@ bool PressureCaloricNewton(char letter, double P, double b, const CompVec& x, do
     const Residuals r = evaluate(letter, t, d, x);
     if (!std::isfinite(r.P) || !std::isfinite(r.y) || !(r.PD > 0.0)) return false;
     const double fp = r.P - P, fy = r.y - b;
-    const double miss = std::max(std::abs(fp) / P, std::abs(fy) / caloric_scale(letter, b, t, r.R));
+    double miss = std::max(std::abs(fp) / P, std::abs(fy) / caloric_scale(letter, b, t, r.R));
     if (last) {
-      T = miss <= miss_before ? t : t_before;
-      D = miss <= miss_before ? d : d_before;
+      if (miss > miss_before) t = t_before, d = d_before, miss = miss_before;
+      settle_density(letter, P, b, x, t, d, miss);
+      T = t, D = d;
       return true;
     }
     if (miss <= kTolerance) {
@@ -157,6 +169,17 @@ bool CaloricNewtonDensity(char letter, double T, double b, const CompVec& x, dou
   }
   return false;
 }
+
+namespace {
+
+void settle_density(char letter, double P, double b, const CompVec& x, double T, double& D, double& miss) {
+  double d = D;
+  if (!PressureNewtonDensity(T, P, x, d) || d == D) return;
+  const double m = miss_of(letter, P, b, T, d, x);
+  if (m < miss) D = d, miss = m;
+}
+
+}  // namespace
 
 double SaturatedEndPressure(double T, double D, const CompVec& x, double P, double Psat) {
   constexpr double kDensityDigits = 1e-13;

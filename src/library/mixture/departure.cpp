@@ -8,6 +8,7 @@
 #include "library/mixture/hmx_model.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 
 namespace valmeko {
@@ -113,6 +114,7 @@ double derivative(const DepCacheEntry& e, const platform::OneBased<std::int32_t,
 }  // namespace
 
 void ResetDepartureCache() {
+  ++CONSTEPOCH.count;
   MIXCRITCACHE = MixCritCache{};
   MIXREDCACHE = MixRedCache{};
   for (DepCacheEntry& e : DEPCACHE.entry) {

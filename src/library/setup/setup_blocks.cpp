@@ -14,6 +14,7 @@ thread_local constinit RedPars REDPARS;
 thread_local constinit GasConst GASCONST;
 thread_local constinit TrueCrit TRUECRIT;
 thread_local constinit FldMisc FLDMISC;
+thread_local constinit ConstantsEpoch CONSTEPOCH;
 thread_local LastFluids LASTFLUIDS;
 thread_local constinit MixFileCmp MIXFILECMP;
 

@@ -220,6 +220,14 @@ struct FldMisc {
 };
 extern thread_local constinit FldMisc FLDMISC;
 
+// Advanced by every reset of the equation caches (a new fluid set, models,
+// mixing parameters, reference state or gas constant): a value that another
+// subsystem keeps for the constants in force is valid while this is unchanged.
+struct ConstantsEpoch {
+  std::uint64_t count = 0;
+};
+extern thread_local constinit ConstantsEpoch CONSTEPOCH;
+
 // The last fluid string of the string-driven interface; blank forces a reload.
 struct LastFluids {
   std::string text;

@@ -11,6 +11,7 @@ namespace valmeko {
 // lower-reference-point cache, the two doubles after the spline composition);
 // level 1 and above also the envelope splines, status and extreme points.
 void ResetSaturationState(int level);
+// Each of the next three also advances CONSTEPOCH (setup_blocks.h).
 // HLMCACHE: stored reduced temperatures and densities 0, all validity flags false.
 void ResetHelmholtzCache();
 // CP0PARMS: the nine per-component cache arrays of the ideal-gas routines 0.

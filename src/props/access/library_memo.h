@@ -26,6 +26,7 @@
 // library's answers after a call it skipped, may differ by that much from a
 // run without the memo.
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -47,10 +48,13 @@ struct RecentAnswers {
   std::size_t filled = 0;
   std::size_t next = 0;  // slot the next answer replaces
 
-  // The kept answer of the inputs key, nullptr when none.
+  // The kept answer of the inputs key, nullptr when none. The first number
+  // (a temperature or pressure) tells most keys apart: the whole key is
+  // compared only where it matches.
   const Answer* find(const Key& key) const {
     for (std::size_t i = 1; i <= filled; ++i) {
       const std::size_t slot = (next + kMemoEntries - i) % kMemoEntries;
+      if (std::bit_cast<std::uint64_t>(keys[slot][0]) != std::bit_cast<std::uint64_t>(key[0])) continue;
       if (std::memcmp(keys[slot].data(), key.data(), sizeof(Key)) == 0) return &answers[slot];
     }
     return nullptr;

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "auxiliary_fluids.h"
+#include "library/auxiliary/ancillary.h"
+#include "library/flash/density_solver.h"
 
 namespace valmeko::auxiliary_test {
 namespace {
@@ -59,6 +63,37 @@ TEST_F(Inverse, SaturationTemperatureChecksBeforeTheSearch) {
   TSATP(0.0, pure(), t, ierr, herr);
   EXPECT_EQ(ierr, 143);
   EXPECT_EQ(trimmed(herr), "[TSATP error 143] Input value equal to or less than zero.");
+}
+
+// TSATP inverts the vapour-pressure equation by Newton from its analytic
+// derivative: the equation gives the pressure back to rounding, and the root
+// finder (the general search, with TSATP's own arguments) agrees within its
+// accuracy (its tolerance is 1e-10 T on ln(P/target) of the last point it
+// evaluates: up to 1e-8 of T next to the critical point), over the whole saturation line of fluids of
+// different shape.
+TEST_F(Inverse, SaturationTemperatureRoundTripsThroughThePressureEquation) {
+  for (const char* file : {"R134A.FLD", "R32.FLD", "WATER.FLD", "CO2.FLD", "PROPANE.FLD", "NITROGEN.FLD",
+                           "R1234ZEE.FLD", "AMMONIA.FLD"}) {
+    ASSERT_EQ(load_fluid(file), 0);
+    const double ptp = FLDCONST.ptpn[1], pc = FLDCONST.pcrit[1], tc = FLDCONST.tcrit[1];
+    for (int k = 0; k <= 12; ++k) {
+      // From just above the triple point to just below the critical point, even in ln P.
+      const double p = std::exp(std::log(1.001 * ptp) + k / 12.0 * std::log(0.9995 * pc / (1.001 * ptp)));
+      double t = 0.0;
+      int ierr = -1;
+      std::string herr;
+      TSATP(p, pure(), t, ierr, herr);
+      ASSERT_EQ(ierr, 0) << file << " " << p << ": " << herr;
+      double pback = 0.0;
+      PSATK(1, t, pback, ierr, herr);
+      EXPECT_NEAR(pback / p, 1.0, 1e-13) << file << " at " << p << " kPa";
+
+      double t_search = 0.8 * tc, d = 0.0, value = 0.0;
+      ROOTFIND("PVA", 0, 0, p, pure(), 0, 0, 1, 1, 2, 1, t_search, d, value, ierr, herr);
+      ASSERT_EQ(ierr, 0) << file << " " << p << ": " << herr;
+      EXPECT_NEAR(t, t_search, 2e-8 * t) << file << " at " << p << " kPa";
+    }
+  }
 }
 
 TEST_F(Inverse, MeltingTemperatureBelowTheTriplePointPressureStopsWithTheWarning) {

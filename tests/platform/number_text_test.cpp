@@ -1,0 +1,70 @@
+// Numbers read from text: the same double as a correctly rounding parser
+// (strtod) gives, for the short mantissas that take the exact-product path and
+// the long ones or wide exponents that do not, in every notation the readers
+// accept (Fortran exponent letters, implied decimals).
+#include "platform/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace platform {
+namespace {
+
+// The C parser's reading of digits with the point at `point` (from the left)
+// and a decimal exponent.
+double reference(const std::string& digits, std::size_t point, int exponent, bool negative) {
+  std::string text = negative ? "-" : "";
+  text += digits.substr(0, point) + "." + digits.substr(point) + "e" + std::to_string(exponent);
+  return std::strtod(text.c_str(), nullptr);
+}
+
+TEST(NumberText, RealsRoundAsACorrectlyRoundingParser) {
+  std::mt19937_64 random(20261215);
+  const char letters[] = {'e', 'E', 'd', 'D'};
+  for (int n = 0; n < 200000; ++n) {
+    const std::size_t count = 1 + random() % 21;  // 1..21 digits: both sides of 2^53 and of 19 digits
+    std::string digits;
+    for (std::size_t i = 0; i < count; ++i) digits += static_cast<char>('0' + random() % 10);
+    const std::size_t point = random() % (count + 1);
+    const int exponent = static_cast<int>(random() % 61) - 30;  // both sides of 1e+-22
+    const bool negative = random() % 2 == 1;
+    std::string text = negative ? "-" : (random() % 2 ? "+" : "");
+    text += digits.substr(0, point) + "." + digits.substr(point);
+    text += letters[random() % 4];
+    text += std::to_string(exponent);
+    double value = 0.0;
+    ASSERT_TRUE(parse_real(text, value)) << text;
+    const double expected = reference(digits, point, exponent, negative);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected)) << text;
+  }
+}
+
+TEST(NumberText, ImpliedDecimalsAndSignedZero) {
+  struct Case {
+    const char* text;
+    int implied;
+    double value;
+  };
+  const Case cases[] = {
+      {"12345", 2, 123.45},  {"-12345", 3, -12.345}, {"12.5", 3, 12.5},
+      {"9007199254740993", 0, 9007199254740992.0},  // 2^53 + 1: beyond the exact mantissas, rounds to even
+      {"1+5", 0, 1e5},       {"25-3", 1, 2.5e-3},     {"0.1", 0, 0.1},
+  };
+  for (const Case& c : cases) {
+    double value = 0.0;
+    ASSERT_TRUE(parse_real(c.text, value, c.implied)) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+  double zero = 1.0;
+  ASSERT_TRUE(parse_real("-0.0", zero));
+  EXPECT_TRUE(std::signbit(zero));
+}
+
+}  // namespace
+}  // namespace platform
