@@ -11,6 +11,7 @@
 
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
+#include "library/flash/caloric_flash.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/td_flash.h"
 #include "library/properties/caloric.h"
@@ -19,6 +20,9 @@
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/setup/lib_flags.h"
+#include "library/setup/fluid_strings.h"
+#include "library/setup/mixture_file.h"
+#include "library/setup/switches.h"
 
 namespace valmeko {
 namespace {
@@ -263,6 +267,65 @@ TEST_F(BlendEnvelopeEdges, DensityAboveTheCriticalTemperatureIsOnePhase) {
     TDFLSH(T, D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
     r.T = T, r.D = D;
     expect_single_phase(r, z, "D " + std::to_string(D));
+  }
+}
+
+// A blend of the project's mixture files (data/mixtures) by its name.
+CompVec load_mixture_file(const std::string& name) {
+  SETHPATH(PROJECT_DATA_DIR);
+  CompVec z{};
+  int ierr = 0;
+  SETMIXTURE(name, z, ierr);
+  EXPECT_LE(ierr, 0) << name << ": " << FLDSTRMOD.herr;
+  return z;
+}
+
+// Temperature flashes above the envelope: at T neither the bubble nor the dew
+// point exists, so the state is one phase. Before the fix its quality was a
+// number formed from the two failed saturation states (R407C at 372.64 K:
+// q = -10.68; R455A -0.42 and R454C -0.81, read as liquids between the
+// saturated densities; R515A 2.85 for a dense state); it must be a
+// single-phase code, with the phases of a single phase, and the state must
+// give back through TPFLSH at its T and P the enthalpy or density given.
+TEST_F(BlendEnvelopeEdges, TemperatureFlashesAboveTheEnvelopeGiveASinglePhaseCode) {
+  struct Case {
+    const char* blend;
+    bool th;  // THFLSH (value h) or TDFLSH (value D)
+    double T, value;
+  };
+  const Case cases[] = {{"R407C", true, 372.6393196, 30994.17978}, {"R452A", true, 353.996327, 36504.16196},
+                        {"R455A", true, 362.5292913, 33676.91662}, {"R407C", false, 458.28455888854023, 2.45},
+                        {"R454C", false, 401.5344012, 5.164297998}, {"R515A", false, 420.869987, 4.115835909}};
+  for (const Case& c : cases) {
+    const CompVec z = load_mixture_file(c.blend);
+    const std::string where = std::string(c.blend) + (c.th ? " TH " : " TD ") + std::to_string(c.T) + ", " +
+                              std::to_string(c.value);
+    for (int kind : {1, 2}) {  // the state lies above the envelope
+      double P = 0.0, Dl = 0.0, Dv = 0.0;
+      CompVec x{}, y{};
+      int ierr = 0;
+      std::string herr;
+      SATT(c.T, z, kind, P, Dl, Dv, x, y, ierr, herr);
+      ASSERT_GE(ierr, 100) << where << " kind " << kind;
+    }
+    State r;
+    r.T = c.T;
+    if (c.th) {
+      r.h = c.value;
+      THFLSH(c.T, c.value, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+    } else {
+      r.D = c.value;
+      TDFLSH(c.T, c.value, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+    }
+    flash_test::ExpectSwitchesAtRest(where);
+    ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
+    EXPECT_TRUE(r.q == -998.0 || r.q == 998.0 || r.q == 999.0) << where << " q = " << r.q;
+    r.ierr = 0;  // a warning (-239: another root may exist) is no error
+    expect_single_phase(r, z, where);
+    const State back = flash_test::TpFlash(c.T, r.P, z);
+    ASSERT_LE(back.ierr, 0) << where << ": " << back.herr;
+    EXPECT_NEAR(back.D / r.D, 1.0, 1e-8) << where;
+    EXPECT_NEAR(back.h, r.h, 1e-6 * std::max(std::abs(r.h), 1000.0)) << where;
   }
 }
 
