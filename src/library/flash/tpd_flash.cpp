@@ -34,9 +34,10 @@ namespace {
 constexpr int kTwoPhaseState = 700;  // CHECKSTATE codes above this say "two-phase"
 constexpr int kNotConverged = 124;   // SATTP
 constexpr int kAboveEnvelope = 121;  // SATTP: T above the envelope
-constexpr int kLiquidSplitPasses = 30;
-constexpr int kLiquidSplitHalvings = 8;
-constexpr double kLiquidBalance = 1e-9;  // largest miss of the balance of z a two-liquid state may leave
+constexpr int kSplitPasses = 30;
+constexpr int kSplitHalvings = 8;
+constexpr double kSplitBalance = 1e-9;  // largest miss of the balance of z a split at given D may leave
+constexpr double kUpperDewSecond = 1.0001;  // second pressure of a split without a bubble point, of the first
 
 enum class Go { kSaturationBounds, kSingle, kTwoPhase, kSplit, kQuality, kFinish };
 
@@ -279,19 +280,20 @@ TpSplit tp_split(const TpdWork& w, double P) {
   return r;
 }
 
-// Two liquids at T whose bulk density is D: the pressure of the TP flash's
-// split is iterated (secant) until the bulk density is met, and the vapour
-// fraction then takes the lever rule's value, accepted while it closes the
-// balance of z to kLiquidBalance. False when the splits run out.
-bool liquid_split(TpdWork& w, TpSplit a) {
-  TpSplit b = tp_split(w, 0.9 * a.P);
-  for (int pass = 0; pass < kLiquidSplitPasses && a.split && b.split; ++pass) {
+// Two phases at T whose bulk density is D, from the TP flash's split a and a
+// second one at `second` times its pressure: the pressure of the split is
+// iterated (secant) until the bulk density is met, and the vapour fraction
+// then takes the lever rule's value, accepted while it closes the balance of
+// z to kSplitBalance. False when the splits run out.
+bool split_at_density(TpdWork& w, TpSplit a, double second) {
+  TpSplit b = tp_split(w, second * a.P);
+  for (int pass = 0; pass < kSplitPasses && a.split && b.split; ++pass) {
     const double fa = std::log(a.D / w.D), fb = std::log(b.D / w.D);
     if (!(std::abs(fb - fa) > 0.0)) return false;
     // A step beyond the region of two liquids is halved back towards b.
     double P = b.P - fb * (b.P - a.P) / (fb - fa);
     TpSplit c = tp_split(w, P > 0.0 ? P : 0.5 * b.P);
-    for (int halving = 0; halving < kLiquidSplitHalvings && !c.split; ++halving) {
+    for (int halving = 0; halving < kSplitHalvings && !c.split; ++halving) {
       P = 0.5 * (b.P + c.P);
       c = tp_split(w, P);
     }
@@ -299,7 +301,7 @@ bool liquid_split(TpdWork& w, TpSplit a) {
     const double q = (1.0 / w.D - 1.0 / c.Dl) / (1.0 / c.Dv - 1.0 / c.Dl);
     double miss = 0.0;
     for (int i = 1; i <= FLDCONST.nc; ++i) miss = std::max(miss, std::abs(w.z[i] - (1.0 - q) * c.x[i] - q * c.y[i]));
-    if (q > 0.0 && q < 1.0 && miss <= kLiquidBalance) {
+    if (q > 0.0 && q < 1.0 && miss <= kSplitBalance) {
       w.P = c.P, w.Dl = c.Dl, w.Dv = c.Dv, w.x = c.x, w.y = c.y, w.q = q;
       return true;
     }
@@ -319,8 +321,28 @@ Go liquid_liquid(TpdWork& w) {
     return Go::kQuality;
   const TpSplit here = tp_split(w, w.P);
   if (!here.split) return Go::kQuality;
-  if (liquid_split(w, here)) return Go::kFinish;
+  if (split_at_density(w, here, 0.9)) return Go::kFinish;
   report(w, w.split_code, w.code + "FLSH", " ", 0.0);
+  return Go::kFinish;
+}
+
+// A blend at a temperature with a dew point but no bubble point (near its
+// critical point the envelope there is bounded by two dew points) whose split
+// between the saturation points failed for want of the upper bound: when the
+// TP flash (with its stability test) splits the single phase at its own
+// pressure, the single phase is no equilibrium, and the split is iterated to
+// the given density; when it cannot be, the failed split's error stands.
+// kQuality when the single phase stays (no split at its pressure).
+Go split_without_bubble_point(TpdWork& w) {
+  if (w.mode != 1 || w.icomp > 0 || !w.split_tried || w.split_code <= 100) return Go::kQuality;
+  if (!w.dew_asked || w.dew_code >= 100 || w.bubble_code < 100) return Go::kQuality;
+  const TpSplit here = tp_split(w, w.P);
+  if (!here.split) return Go::kQuality;
+  if (split_at_density(w, here, kUpperDewSecond)) {
+    w.ierr = 0;
+    return Go::kFinish;
+  }
+  report(w, w.split_code == 999 ? 226 : w.split_code, w.code + "FLSH", " ", 0.0);
   return Go::kFinish;
 }
 
@@ -341,6 +363,7 @@ Go single_phase(TpdWork& w) {
   w.check_code = state_check(w);
   if (!w.split_tried && w.check_code >= 100) return Go::kTwoPhase;
   if (liquid_liquid(w) == Go::kFinish) return Go::kFinish;
+  if (split_without_bubble_point(w) == Go::kFinish) return Go::kFinish;
   if (w.T < w.Tmax) single_phase_quality(w.T, w.P, w.D, w.Tmax, w.Pmax, w.Dmax, w.Dl, w.Dv, w.q);
   // No saturation point at T or P (above the envelope): the states SATTP
   // returned are no saturated phases, and a quality between them would be a
