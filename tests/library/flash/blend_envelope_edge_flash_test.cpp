@@ -329,6 +329,38 @@ TEST_F(BlendEnvelopeEdges, TemperatureFlashesAboveTheEnvelopeGiveASinglePhaseCod
   }
 }
 
+// R449A at 355.62 K, 1.7 K below its critical temperature, has a dew point
+// (4494 kPa) but no bubble point: the envelope there is bounded by two dew
+// points. The state at 5.146 mol/dm3 is a split (TPFLSH at 4507.30 kPa: q =
+// 0.8). Before the fix the TD flash's two-phase iteration, lacking the bubble
+// point as its upper bound, failed and the state came back as one phase
+// (4507.27 kPa, q 998) with ierr 0. It must be the split: two phases at P with
+// equal fugacities that close the balance of z at the given density, and
+// TPFLSH at that P must return the same state.
+TEST_F(BlendEnvelopeEdges, DensityBetweenTwoDewPointsIsSplit) {
+  const CompVec z = load_mixture_file("R449A");
+  const double T = 355.62482573880919, D = 5.1459723585518189;
+  double P = 0.0, Dl = 0.0, Dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  SATT(T, z, 1, P, Dl, Dv, x, y, ierr, herr);
+  ASSERT_GE(ierr, 100) << "a bubble point at T";
+  SATT(T, z, 2, P, Dl, Dv, x, y, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  ASSERT_LT(P, 4507.0);
+  State r;
+  r.T = T, r.D = D;
+  TDFLSH(T, D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  flash_test::ExpectSwitchesAtRest("R449A TD");
+  expect_split(r, z, "R449A TD");
+  const State back = flash_test::TpFlash(T, r.P, z);
+  expect_split(back, z, "R449A TP at the TD pressure");
+  EXPECT_NEAR(back.D / D, 1.0, 1e-8);
+  EXPECT_NEAR(back.q, r.q, 1e-7);
+  EXPECT_NEAR(r.q, 0.8, 1e-7);
+}
+
 // A stored bubble point at T1 bounds the bubble pressure of the same blend at
 // every T up to 1 K below T1 (a stored dew point the dew pressure up to 1 K
 // above), so the TP flash takes a state there above Pb(T1) as a compressed
