@@ -7,39 +7,18 @@
 // envelope's top once, as any caller's first call above it does.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
+#include "bench_fluids.h"
 #include "library/flash/ph_flash.h"
 #include "library/saturation/saturation.h"
-#include "library/setup/setup.h"
 
 namespace {
 
 using valmeko::CompVec;
 
-CompVec load_blend(const std::vector<const char*>& fluids, const std::vector<double>& mole_fractions) {
-  valmeko::FileNameList files;
-  files.fill("");
-  CompVec z{};
-  for (std::size_t i = 0; i < fluids.size(); ++i) {
-    files[i + 1] = std::string(PROJECT_DATA_DIR) + "/fluids/" + fluids[i];
-    z[i + 1] = mole_fractions[i];
-  }
-  int ierr = 0;
-  std::string herr;
-  valmeko::SETUP(static_cast<int>(fluids.size()), files, "HMX.BNC", "DEF", ierr, herr);
-  if (ierr > 0) {
-    std::fprintf(stderr, "%s\n", herr.c_str());
-    std::exit(1);
-  }
-  return z;
-}
-
-CompVec r404a() { return load_blend({"R125.FLD", "R143A.FLD", "R134A.FLD"}, {0.357816784026, 0.603919220933, 0.038263995041}); }
-CompVec r407c() { return load_blend({"R32.FLD", "R125.FLD", "R134A.FLD"}, {0.381109419954, 0.179558888662, 0.439331691384}); }
+CompVec r404a() { return bench::load_blend({"R125.FLD", "R143A.FLD", "R134A.FLD"}, {0.357816784026, 0.603919220933, 0.038263995041}); }
+CompVec r407c() { return bench::load_blend({"R32.FLD", "R125.FLD", "R134A.FLD"}, {0.381109419954, 0.179558888662, 0.439331691384}); }
 
 struct PhOut {
   double T = 0, D = 0, Dl = 0, Dv = 0, q = 0, e = 0, s = 0, Cv = 0, Cp = 0, w = 0;
