@@ -273,25 +273,6 @@ void product_sums3(const double* v, const double* f, const double* const h[3], i
   for (int j = 0; j < 3; ++j) out[j] = (lane[j][0] + lane[j][1]) + (lane[j][2] + lane[j][3]);
 }
 
-// product_sum of v f[j] h[j] for j < n (n <= 3) in one pass, each summed exactly as product_sum sums it.
-void product_sums(const double* v, const double* const f[3], const double* const h[3], int n, int from, int to,
-                  double out[3]) {
-  double lane[3][4] = {};
-  int k = from;
-  for (; k + 3 <= to; k += 4) {
-    for (int j = 0; j < n; ++j) {
-      lane[j][0] += v[k] * f[j][k] * h[j][k];
-      lane[j][1] += v[k + 1] * f[j][k + 1] * h[j][k + 1];
-      lane[j][2] += v[k + 2] * f[j][k + 2] * h[j][k + 2];
-      lane[j][3] += v[k + 3] * f[j][k + 3] * h[j][k + 3];
-    }
-  }
-  for (; k <= to; ++k) {
-    for (int j = 0; j < n; ++j) lane[j][0] += v[k] * f[j][k] * h[j][k];
-  }
-  for (int j = 0; j < n; ++j) out[j] = (lane[j][0] + lane[j][1]) + (lane[j][2] + lane[j][3]);
-}
-
 double derivative_sum(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, int itau, int idel, double tau,
                       double delta) {
   const Ranges r(plan);
@@ -385,73 +366,6 @@ double PHIHLM(int icomp, int itau, int idel, double tau, double delta) {
   c.result[itau][idel] = result;
   c.valid[itau][idel] = keep ? 1 : 0;
   return result;
-}
-
-void HelmholtzDerivatives(int icomp, const std::array<std::array<int, 2>, 3>& orders, double tau, double delta,
-                          std::array<double, 3>& phi) {
-  bool usable = in_range(icomp, 1, static_cast<int>(kComponentSlots)) && LIBFLAGS.lcache1 && delta > kMinDelta &&
-                delta <= kMaxDelta && tau >= kMinTau;
-  for (const auto& o : orders) {
-    usable = usable && in_range(o[0], 0, kHelmholtzOrders - 1) && in_range(o[1], 0, kHelmholtzOrders - 1);
-  }
-  if (!usable) {
-    // The edge cases as PHIHLM answers them, one order at a time.
-    for (std::size_t k = 0; k < 3; ++k) phi[k] = PHIHLM(icomp, orders[k][0], orders[k][1], tau, delta);
-    return;
-  }
-  const std::size_t s = static_cast<std::size_t>(icomp);
-  if (FEQTERMS.plan[s].nterms != FEQTERMS.nfeqterms[s]) PrepareHelmholtzTerms(icomp);
-  const HelmholtzPlan& plan = FEQTERMS.plan[s];
-  HlmSlotCache& c = HLMCACHE.slot[s];
-  make_current(s, plan, c, tau, delta);
-  // The orders not yet kept for this state (alpha_r itself always is).
-  int n = 0;
-  std::array<std::size_t, 3> missing{};
-  bool tau_orders = false, delta_orders = false;
-  for (std::size_t k = 0; k < 3; ++k) {
-    const int i = orders[k][0], j = orders[k][1];
-    if (c.valid[i][j]) continue;
-    bool repeated = false;
-    for (int m = 0; m < n; ++m) repeated = repeated || orders[missing[m]] == orders[k];
-    if (repeated) continue;
-    missing[n++] = k;
-    tau_orders = tau_orders || i > 0;
-    delta_orders = delta_orders || j > 0;
-  }
-  if (n > 0) {
-    if (tau_orders && !c.taufactors) {
-      build_tau_factors(s, plan, c, c.tau);
-      c.taufactors = true;
-    }
-    if (delta_orders && !c.deltafactors) {
-      build_delta_factors(s, plan, c, c.delta);
-      c.deltafactors = true;
-    }
-    // derivative_sum of each missing order, the term sums in one pass.
-    const Ranges r(plan);
-    const double* f[3];
-    const double* h[3];
-    for (int m = 0; m < n; ++m) {
-      f[m] = c.f[orders[missing[m]][0]].data();
-      h[m] = c.h[orders[missing[m]][1]].data();
-    }
-    double sums[3];
-    product_sums(c.value.data(), f, h, n, 1, r.gauss_end, sums);
-    if (r.nterms > r.nonanalytic_end) {
-      double more[3];
-      product_sums(c.value.data(), f, h, n, r.nonanalytic_end + 1, r.nterms, more);
-      for (int m = 0; m < n; ++m) sums[m] += more[m];
-    }
-    for (int m = 0; m < n; ++m) {
-      const int i = orders[missing[m]][0], j = orders[missing[m]][1];
-      if (r.nonanalytic_end > r.gauss_end) {
-        AddNonanalyticDerivatives(s, r.gauss_end + 1, r.nonanalytic_end, i, j, tau, delta, c, sums[m]);
-      }
-      c.result[i][j] = sums[m] + special_sum(s, plan, i, j, tau, delta);
-      c.valid[i][j] = 1;
-    }
-  }
-  for (std::size_t k = 0; k < 3; ++k) phi[k] = c.result[orders[k][0]][orders[k][1]];
 }
 
 void HelmholtzDensityDerivatives(int icomp, double tau, double delta, double& a01, double& a02, double& a03) {

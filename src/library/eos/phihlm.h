@@ -1,8 +1,6 @@
 #pragma once
 // The residual Helmholtz energy of a component slot whose equation of state is
 // a Helmholtz term sum (FEQTERMS), and its derivatives.
-#include <array>
-
 namespace valmeko {
 
 // tau^itau * delta^idel * d^(itau+idel) alpha_r / (dtau^itau ddelta^idel) of slot
@@ -12,12 +10,6 @@ namespace valmeko {
 // each slot are kept in HLMCACHE, so asking several derivatives of one state
 // evaluates the terms once (while LIBFLAGS.lcache1 is on).
 double PHIHLM(int icomp, int itau, int idel, double tau, double delta);
-
-// PHIHLM(icomp, orders[k][0], orders[k][1], tau, delta), k = 0..2, at once:
-// the same values and kept results as three calls, the term sums of the
-// orders not yet kept formed in one pass.
-void HelmholtzDerivatives(int icomp, const std::array<std::array<int, 2>, 3>& orders, double tau, double delta,
-                          std::array<double, 3>& phi);
 
 // PHIHLM(icomp, 0, j, tau, delta) for j = 1, 2, 3 at once: one pass of the
 // term sums for the three orders a density step needs (same values, same cache).

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "library/eos/gas_constant.h"
-#include "library/eos/phihlm.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/services/errors.h"
@@ -177,19 +176,10 @@ bool HMXSUMS(const DerivativeOrders& orders, double tau, double delta, const Com
   }
   sums = {0.0, 0.0, 0.0};
   if (delta <= 1e-20 || tau <= 0.0) return true;
-  // Each order summed in HMXSUM's order, so that every sum is HMXSUM's to the
-  // bit; a component's three orders come from one pass of its term sums.
-  bool valid_orders = true;
-  for (const auto& o : orders) valid_orders = valid_orders && o[0] >= 0 && o[1] >= 0 && o[0] <= 3 && o[1] <= 3;
+  // Each order summed in HMXSUM's order, so that every sum is HMXSUM's to the bit.
   for (int i = 1; i <= n; ++i) {
     if (!(x[u(i)] > kPresent)) continue;
-    std::array<double, 3> phi{};
-    if (valid_orders) {
-      HelmholtzDerivatives(i, orders, tau, delta, phi);
-    } else {
-      for (std::size_t k = 0; k < 3; ++k) phi[k] = PHIPURE(i, orders[k][0], orders[k][1], tau, delta);
-    }
-    for (std::size_t k = 0; k < 3; ++k) sums[k] += x[u(i)] * phi[k];
+    for (std::size_t k = 0; k < 3; ++k) sums[k] += x[u(i)] * PHIPURE(i, orders[k][0], orders[k][1], tau, delta);
   }
   for (int i = 1; i < n; ++i) {
     if (!(x[u(i)] > kPresent)) continue;

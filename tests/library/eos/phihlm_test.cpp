@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -317,51 +316,6 @@ TEST_F(PhihlmTest, DensityDerivativesInOnePassArePhihlmsOwn) {
   double a = 0, b = 0, c = 0;
   HelmholtzDensityDerivatives(0, 1.0, 1.0, a, b, c);
   EXPECT_TRUE(std::isnan(a) && std::isnan(b) && std::isnan(c));
-}
-
-// Any three orders at once (repeated, alpha_r itself, some kept already)
-// are PHIHLM's own values, for every kind of term and with the cache on or off.
-TEST_F(PhihlmTest, SeveralOrdersInOnePassArePhihlmsOwn) {
-  using Orders = std::array<std::array<int, 2>, 3>;
-  const Orders sets[] = {{{{0, 1}, {0, 2}, {1, 1}}}, {{{1, 2}, {2, 0}, {3, 0}}}, {{{2, 1}, {1, 0}, {0, 1}}},
-                         {{{0, 0}, {3, 3}, {0, 0}}}, {{{1, 1}, {1, 1}, {2, 2}}}, {{{0, 1}, {0, 2}, {0, 3}}}};
-  auto expect_same = [&](double tau, double delta) {
-    for (const Orders& orders : sets) {
-      std::array<double, 3> phi{};
-      HelmholtzDerivatives(1, orders, tau, delta, phi);
-      const bool cache = LIBFLAGS.lcache1;
-      LIBFLAGS.lcache1 = false;
-      for (std::size_t k = 0; k < 3; ++k) {
-        EXPECT_EQ(phi[k], PHIHLM(1, orders[k][0], orders[k][1], tau, delta))
-            << tau << " " << delta << " (" << orders[k][0] << ", " << orders[k][1] << ")";
-      }
-      LIBFLAGS.lcache1 = cache;
-    }
-  };
-  const double states[][2] = {{1.1, 0.6}, {1.1, 1.4}, {0.9, 1.4}, {1.0, 1.0}, {1.3, 1e-21}};
-  for (const char* file : {"feq_general.fld", "feq_nonanalytic.fld", "R1234YF.FLD", "WATER.FLD", "special"}) {
-    SCOPED_TRACE(file);
-    if (std::string(file) == "special") {
-      load_special_forms();
-    } else {
-      load(file);
-    }
-    for (bool cache : {true, false}) {
-      LIBFLAGS.lcache1 = cache;
-      for (const auto& st : states) {
-        expect_same(st[0], st[1]);
-        PHIHLM(1, 1, 2, st[0] * 1.01, st[1]);  // a new state with one order kept
-        PHIHLM(1, 1, 1, st[0] * 1.01, st[1]);
-        expect_same(st[0] * 1.01, st[1]);
-      }
-    }
-    LIBFLAGS.lcache1 = true;
-  }
-  std::array<double, 3> phi{};
-  HelmholtzDerivatives(0, {{{0, 1}, {1, 0}, {1, 1}}}, 1.0, 1.0, phi);
-  EXPECT_TRUE(std::isnan(phi[0]) && std::isnan(phi[1]) && std::isnan(phi[2]));
-  HelmholtzDerivatives(1, {{{0, 1}, {4, 0}, {1, 1}}}, 1.0, 1.0, phi);
-  EXPECT_TRUE(std::isnan(phi[1]));
 }
 
 TEST_F(PhihlmTest, OnlyStatesWithinAFewUnitsInTheLastPlaceAreAnsweredFromTheCache) {
