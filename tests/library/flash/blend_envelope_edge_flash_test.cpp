@@ -270,16 +270,6 @@ TEST_F(BlendEnvelopeEdges, DensityAboveTheCriticalTemperatureIsOnePhase) {
   }
 }
 
-// A blend of the project's mixture files (data/mixtures) by its name.
-CompVec load_mixture_file(const std::string& name) {
-  SETHPATH(PROJECT_DATA_DIR);
-  CompVec z{};
-  int ierr = 0;
-  SETMIXTURE(name, z, ierr);
-  EXPECT_LE(ierr, 0) << name << ": " << FLDSTRMOD.herr;
-  return z;
-}
-
 // Temperature flashes above the envelope: at T neither the bubble nor the dew
 // point exists, so the state is one phase. Before the fix its quality was a
 // number formed from the two failed saturation states (R407C at 372.64 K:
@@ -297,7 +287,7 @@ TEST_F(BlendEnvelopeEdges, TemperatureFlashesAboveTheEnvelopeGiveASinglePhaseCod
                         {"R455A", true, 362.5292913, 33676.91662}, {"R407C", false, 458.28455888854023, 2.45},
                         {"R454C", false, 401.5344012, 5.164297998}, {"R515A", false, 420.869987, 4.115835909}};
   for (const Case& c : cases) {
-    const CompVec z = load_mixture_file(c.blend);
+    const CompVec z = flash_test::LoadMixtureFile(c.blend);
     const std::string where = std::string(c.blend) + (c.th ? " TH " : " TD ") + std::to_string(c.T) + ", " +
                               std::to_string(c.value);
     for (int kind : {1, 2}) {  // the state lies above the envelope
@@ -338,7 +328,7 @@ TEST_F(BlendEnvelopeEdges, TemperatureFlashesAboveTheEnvelopeGiveASinglePhaseCod
 // equal fugacities that close the balance of z at the given density, and
 // TPFLSH at that P must return the same state.
 TEST_F(BlendEnvelopeEdges, DensityBetweenTwoDewPointsIsSplit) {
-  const CompVec z = load_mixture_file("R449A");
+  const CompVec z = flash_test::LoadMixtureFile("R449A");
   const double T = 355.62482573880919, D = 5.1459723585518189;
   double P = 0.0, Dl = 0.0, Dv = 0.0;
   CompVec x{}, y{};

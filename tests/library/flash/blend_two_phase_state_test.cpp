@@ -124,22 +124,14 @@ State td_flash(double T, double D, const CompVec& z) {
 }
 
 
-// A blend of the project's mixture files (data/mixtures) by its name.
-CompVec load_mixture_file(const std::string& name) {
-  SETHPATH(PROJECT_DATA_DIR);
-  CompVec z{};
-  int ierr = 0;
-  SETMIXTURE(name, z, ierr);
-  EXPECT_LE(ierr, 0) << name << ": " << FLDSTRMOD.herr;
-  return z;
-}
-
 // A blend either from its files and mole fractions or from its mixture file.
 struct NamedBlend {
   const ProjectBlend* blend;
   const char* mixture_file;
   std::string name() const { return blend != nullptr ? blend->name : mixture_file; }
-  CompVec load() const { return blend != nullptr ? setup_test::LoadProjectBlend(*blend) : load_mixture_file(mixture_file); }
+  CompVec load() const {
+    return blend != nullptr ? setup_test::LoadProjectBlend(*blend) : flash_test::LoadMixtureFile(mixture_file);
+  }
 };
 
 class BlendTwoPhaseStates : public setup_test::FreshLibrary {};
@@ -291,7 +283,7 @@ const FarBelowTriple kFarBelowTriple[] = {
 
 TEST_F(BlendTwoPhaseStates, SaturationPointsFarBelowTheTriplePointsAreEquilibriaOrErrors) {
   for (const FarBelowTriple& c : kFarBelowTriple) {
-    const CompVec z = load_mixture_file(c.blend);
+    const CompVec z = flash_test::LoadMixtureFile(c.blend);
     const std::string where = std::string(c.blend) + (c.temperature_given ? " T " : " P ") +
                               std::to_string(c.value) + " q " + std::to_string(c.q);
     const State r = c.temperature_given ? flash_test::TqFlash(c.value, c.q, z) : pq_flash(c.value, c.q, z);
@@ -322,7 +314,7 @@ TEST_F(BlendTwoPhaseStates, SaturationPointsFarBelowTheTriplePointsAreEquilibria
 // digits (P(T, D) 5e-4 off the bubble pressure at 0.00025 kPa); before the fix
 // TDFLSH returned that pressure instead of the bubble point's.
 TEST_F(BlendTwoPhaseStates, DensityFlashAtALowPressureBubbleLiquidReturnsTheBubblePressure) {
-  const CompVec z = load_mixture_file("R409A");
+  const CompVec z = flash_test::LoadMixtureFile("R409A");
   for (const double T : {115.5641921, 143.8592462}) {
     const std::string where = "R409A T " + std::to_string(T);
     const State bubble = flash_test::TqFlash(T, 0.0, z);
@@ -544,7 +536,7 @@ TEST_F(BlendTwoPhaseStates, DensityFlashAtNearAzeotropesReturnsTheSplit) {
 // that splits into two liquids as the bubble point too.
 TEST_F(BlendTwoPhaseStates, DensityFlashNextToALowPressureBubblePointTellsTheSides) {
   {
-    const CompVec z = load_mixture_file("R500");
+    const CompVec z = flash_test::LoadMixtureFile("R500");
     const double T = 120.5540862, D = 16.30;
     const State bubble = flash_test::TqFlash(T, 0.0, z);
     ASSERT_EQ(bubble.ierr, 0) << bubble.herr;
@@ -567,7 +559,7 @@ TEST_F(BlendTwoPhaseStates, DensityFlashNextToALowPressureBubblePointTellsTheSid
     // 4974 kPa, its Gibbs energy below the single liquid's): the density
     // flash returns that split, never the single liquid. Two liquids pin the
     // pressure only loosely: 1e-7 in P is 1e-13 in their bulk density.
-    const CompVec z = load_mixture_file("R500");
+    const CompVec z = flash_test::LoadMixtureFile("R500");
     const State split = flash_test::TpFlash(120.5540862, 4974.38655771, z);
     ASSERT_EQ(split.ierr, 0) << split.herr;
     ASSERT_GT(split.q, 0.0);
@@ -578,7 +570,7 @@ TEST_F(BlendTwoPhaseStates, DensityFlashNextToALowPressureBubblePointTellsTheSid
     EXPECT_NEAR(r.P / split.P, 1.0, 1e-6);
   }
   {
-    const CompVec z = load_mixture_file("R516A");
+    const CompVec z = flash_test::LoadMixtureFile("R516A");
     const double T = 125.6179096, P = 3473.1820596;
     const State liquid = flash_test::TpFlash(T, P, z);
     ASSERT_EQ(liquid.ierr, 0) << liquid.herr;
@@ -631,7 +623,7 @@ TEST_F(BlendTwoPhaseStates, TemperatureEnthalpyFlashOnTheTmaxIsothermReturnsTheR
 // K and 9.15 mol/dm3 with warning -235. An answer must be an error or a state
 // at the dew point's temperature.
 TEST_F(BlendTwoPhaseStates, PressureEnthalpyFlashBelowTheTriplePointsIsNoStretchedLiquid) {
-  const CompVec z = load_mixture_file("R436A");
+  const CompVec z = flash_test::LoadMixtureFile("R436A");
   const State dew = flash_test::TqFlash(90.5588434523, 1.0, z);
   ASSERT_EQ(dew.ierr, 0) << dew.herr;
   const State r = ph_flash(dew.P, dew.h, z);

@@ -14,8 +14,11 @@
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/setup/compositions.h"
+#include "library/setup/fluid_strings.h"
+#include "library/setup/mixture_file.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
+#include "library/setup/switches.h"
 
 namespace valmeko::flash_test {
 
@@ -46,6 +49,16 @@ inline void ExpectSwitchesAtRest(const std::string& where) {
   EXPECT_EQ(FLASHFLAGS.satfallback, 0) << where;
   EXPECT_EQ(FLASHFLAGS.boundsskip, 0) << where;
   EXPECT_EQ(FLASHFLAGS.energy, 0) << where;
+}
+
+// A blend of the project's mixture files (data/mixtures) by its name.
+inline CompVec LoadMixtureFile(const std::string& name) {
+  SETHPATH(PROJECT_DATA_DIR);
+  CompVec z{};
+  int ierr = 0;
+  SETMIXTURE(name, z, ierr);
+  EXPECT_LE(ierr, 0) << name << ": " << FLDSTRMOD.herr;
+  return z;
 }
 
 // R410A: R32/R125 50/50 by mass, as mole fractions.

@@ -19,15 +19,6 @@ namespace {
 
 using flash_test::State;
 
-CompVec load_mixture_file(const std::string& name) {
-  SETHPATH(PROJECT_DATA_DIR);
-  CompVec z{};
-  int ierr = 0;
-  SETMIXTURE(name, z, ierr);
-  EXPECT_LE(ierr, 0) << name;
-  return z;
-}
-
 class BlendSplits : public setup_test::FreshLibrary {};
 
 // States of the consistency sweep that reach the substitution of TPFL2.
@@ -48,7 +39,7 @@ const SplitCase kSubstitutionSplits[] = {
 
 TEST_F(BlendSplits, SubstitutionSplitsAreEquilibriaThatCloseTheBalance) {
   for (const SplitCase& c : kSubstitutionSplits) {
-    const CompVec z = load_mixture_file(c.blend);
+    const CompVec z = flash_test::LoadMixtureFile(c.blend);
     const std::string where = std::string(c.blend) + " T " + std::to_string(c.T) + " P " + std::to_string(c.P);
     const State r = flash_test::TpFlash(c.T, c.P, z);
     flash_test::ExpectSwitchesAtRest(where);
@@ -125,7 +116,7 @@ const DewCase kLowDewPoints[] = {{"R508B", 123.597206266}, {"R508A", 145.0}, {"R
 
 TEST_F(BlendSplits, DewPointsBelowATriplePointHaveAStableVapour) {
   for (const DewCase& c : kLowDewPoints) {
-    const CompVec z = load_mixture_file(c.blend);
+    const CompVec z = flash_test::LoadMixtureFile(c.blend);
     const int nc = FLDCONST.nc;
     const std::string where = std::string(c.blend) + " T " + std::to_string(c.T);
     const State dew = flash_test::TqFlash(c.T, 1.0, z);
