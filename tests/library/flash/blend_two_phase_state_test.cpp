@@ -109,13 +109,6 @@ State ps_flash(double P, double s, const CompVec& z) {
   return r;
 }
 
-State pq_flash(double P, double q, const CompVec& z) {
-  State r;
-  r.P = P, r.q = q;
-  PQFLSH(P, q, z, 1, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
 State td_flash(double T, double D, const CompVec& z) {
   State r;
   r.T = T, r.D = D;
@@ -241,7 +234,7 @@ TEST_F(BlendTwoPhaseStates, SaturationPointsBelowATenthOfAKilopascalAreExactEqui
       const std::string where = std::string(c.blend->name) + " T " + std::to_string(c.T) + " q " + std::to_string(q);
       const State tq = flash_test::TqFlash(c.T, q, z);
       ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
-      const State pq = pq_flash(tq.P, q, z);
+      const State pq = flash_test::PqFlash(tq.P, q, z);
       ASSERT_EQ(pq.ierr, 0) << where << " PQFLSH: " << pq.herr;
       EXPECT_NEAR(pq.T, c.T, 1e-8) << where;
       State results[2] = {tq, pq};
@@ -286,7 +279,7 @@ TEST_F(BlendTwoPhaseStates, SaturationPointsFarBelowTheTriplePointsAreEquilibria
     const CompVec z = flash_test::LoadMixtureFile(c.blend);
     const std::string where = std::string(c.blend) + (c.temperature_given ? " T " : " P ") +
                               std::to_string(c.value) + " q " + std::to_string(c.q);
-    const State r = c.temperature_given ? flash_test::TqFlash(c.value, c.q, z) : pq_flash(c.value, c.q, z);
+    const State r = c.temperature_given ? flash_test::TqFlash(c.value, c.q, z) : flash_test::PqFlash(c.value, c.q, z);
     if (!c.must_converge && r.ierr > 0) continue;
     ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
     const double P = c.temperature_given ? r.P : c.value;
@@ -302,7 +295,7 @@ TEST_F(BlendTwoPhaseStates, SaturationPointsFarBelowTheTriplePointsAreEquilibria
     FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
     for (int i = 1; i <= components(z); ++i) EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-10) << where << " component " << i;
     // The other quality flash returns to the point.
-    const State back = c.temperature_given ? pq_flash(P, c.q, z) : flash_test::TqFlash(r.T, c.q, z);
+    const State back = c.temperature_given ? flash_test::PqFlash(P, c.q, z) : flash_test::TqFlash(r.T, c.q, z);
     ASSERT_EQ(back.ierr, 0) << where << " back: " << back.herr;
     if (c.temperature_given) EXPECT_NEAR(back.T, c.value, 1e-8) << where;
     else EXPECT_NEAR(back.P / c.value, 1.0, 1e-9) << where;
@@ -388,7 +381,7 @@ TEST_F(BlendTwoPhaseStates, NearAzeotropesAtGivenPressureSplitIntoTwoComposition
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     const std::string where = std::string(c.blend->name) + " P " + std::to_string(c.P) + " q " +
                               std::to_string(c.q);
-    State r = pq_flash(c.P, c.q, z);
+    State r = flash_test::PqFlash(c.P, c.q, z);
     r.P = c.P, r.q = c.q;
     expect_equilibrium(r, z, where);
     EXPECT_NEAR(r.h / split_enthalpy(r), 1.0, 1e-7) << where;
@@ -418,7 +411,7 @@ TEST_F(BlendTwoPhaseStates, QualityAndDensityFlashesConvergeToTheDigitsOfTheStat
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     const std::string where = std::string(c.blend->name) + " P " + std::to_string(c.P) + " q " +
                               std::to_string(c.q);
-    State r = pq_flash(c.P, c.q, z);
+    State r = flash_test::PqFlash(c.P, c.q, z);
     r.P = c.P, r.q = c.q;
     expect_equilibrium(r, z, where);
     // The same state from its temperature and bulk density.
@@ -449,12 +442,12 @@ TEST_F(BlendTwoPhaseStates, NearCriticalSplitsOfR407CConvergeBothWays) {
   for (const NearCritical& c : kNearCritical) {
     const std::string where = std::string(c.pressure_given ? "P " : "T ") + std::to_string(c.value) + " q " +
                               std::to_string(c.q);
-    State r = c.pressure_given ? pq_flash(c.value, c.q, z) : flash_test::TqFlash(c.value, c.q, z);
+    State r = c.pressure_given ? flash_test::PqFlash(c.value, c.q, z) : flash_test::TqFlash(c.value, c.q, z);
     if (c.pressure_given) r.P = c.value;
     r.q = c.q;
     expect_equilibrium(r, z, where);
     // Round trips through the other quality flash and the TP flash.
-    const State back = c.pressure_given ? flash_test::TqFlash(r.T, c.q, z) : pq_flash(r.P, c.q, z);
+    const State back = c.pressure_given ? flash_test::TqFlash(r.T, c.q, z) : flash_test::PqFlash(r.P, c.q, z);
     ASSERT_EQ(back.ierr, 0) << where << ": " << back.herr;
     EXPECT_NEAR(back.T, r.T, 1e-6) << where;
     EXPECT_NEAR(back.P / r.P, 1.0, 1e-8) << where;
@@ -482,7 +475,7 @@ TEST_F(BlendTwoPhaseStates, PressureCaloricFlashesOfAWideGlideBlendReturnTheTemp
   ASSERT_LE(ierr, 0);
   for (const WideGlide& c : kWideGlide) {
     const std::string where = "R448A P " + std::to_string(c.P) + " q " + std::to_string(c.q);
-    State r = pq_flash(c.P, c.q, z);
+    State r = flash_test::PqFlash(c.P, c.q, z);
     r.P = c.P, r.q = c.q;
     expect_equilibrium(r, z, where);
     const State ph = ph_flash(c.P, r.h, z);

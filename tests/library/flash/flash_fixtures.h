@@ -43,6 +43,13 @@ inline State TqFlash(double T, double q, const CompVec& z) {
   return r;
 }
 
+inline State PqFlash(double P, double q, const CompVec& z) {
+  State r;
+  r.P = P, r.q = q;
+  PQFLSH(P, q, z, 1, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
 inline void ExpectSwitchesAtRest(const std::string& where) {
   EXPECT_EQ(FLASHFLAGS.nesting, 0) << where;
   EXPECT_EQ(FLASHFLAGS.tpfl2nest, 0) << where;

@@ -42,13 +42,6 @@ State pb_flash(char letter, double P, double b, const CompVec& z) {
   return r;
 }
 
-State pq_flash(double P, double q, const CompVec& z) {
-  State r;
-  r.P = P, r.q = q;
-  PQFLSH(P, q, z, 1, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
 State fresh(char letter, double P, double b, const CompVec& z) {
   ResetIsobarStore();
   ResetSaturationAtPressureStore();
@@ -114,7 +107,7 @@ TEST_F(PressureFlashStore, FlashesAtPressuresMetBeforeGiveTheStatesOfAFreshLibra
     for (const char letter : {'H', 'S'}) {
       std::vector<double> values;  // given h or s, from PQFLSH at the first pressure
       for (const double q : {0.03, 0.2, 0.45, 0.7, 0.97}) {
-        const State r = pq_flash(c.P, q, z);
+        const State r = flash_test::PqFlash(c.P, q, z);
         ASSERT_EQ(r.ierr, 0) << r.herr;
         values.push_back(letter == 'H' ? r.h : r.s);
       }
@@ -163,14 +156,14 @@ TEST_F(PressureFlashStore, FlashesAtPressuresMetBeforeGiveTheStatesOfAFreshLibra
 // with the same mole fractions must not find the first blend's points.
 TEST_F(PressureFlashStore, ANewSetUpForgetsTheKeptPoints) {
   const CompVec z410 = setup_test::LoadProjectBlend(setup_test::kR410A);
-  const State r410 = pq_flash(2000.0, 0.4, z410);
+  const State r410 = flash_test::PqFlash(2000.0, 0.4, z410);
   ASSERT_EQ(r410.ierr, 0) << r410.herr;
   const State first = pb_flash('H', 2000.0, r410.h, z410);
   expect_state(first, z410, 'H', r410.h, "R410A");
   // R32/R134a at R410A's mole fractions: another blend with the same key.
   const CompVec z = setup_test::LoadProjectBlend({"R32.FLD", "R134A.FLD"}, {z410[1], z410[2]});
   ASSERT_EQ(z[1], z410[1]);
-  const State pq = pq_flash(2000.0, 0.4, z);
+  const State pq = flash_test::PqFlash(2000.0, 0.4, z);
   ASSERT_EQ(pq.ierr, 0) << pq.herr;
   const State r = pb_flash('H', 2000.0, pq.h, z);
   expect_state(r, z, 'H', pq.h, "R32/R134a");
@@ -190,11 +183,11 @@ namespace {
 TEST_F(PressureFlashStore, StatesKeptUnderAnotherReferenceStateAreNotUsed) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
   const double P = 2000.0;
-  const State low = pq_flash(P, 0.0, z), high = pq_flash(P, 1.0, z);
+  const State low = flash_test::PqFlash(P, 0.0, z), high = flash_test::PqFlash(P, 1.0, z);
   ASSERT_EQ(low.ierr, 0) << low.herr;
   std::vector<double> given;
   for (const double q : {0.3, 0.5, 0.7}) {
-    const State r = pq_flash(P, q, z);
+    const State r = flash_test::PqFlash(P, q, z);
     ASSERT_EQ(r.ierr, 0) << r.herr;
     given.push_back(r.h);
     expect_state(pb_flash('H', P, r.h, z), z, 'H', r.h, "DEF");
@@ -205,10 +198,10 @@ TEST_F(PressureFlashStore, StatesKeptUnderAnotherReferenceStateAreNotUsed) {
   // move by 300 J/mol (the ideal-gas reference's offset is found first).
   SETREF("OTH", 1, z, 0.0, low.s, low.T, P, ierr, herr);
   ASSERT_LE(ierr, 0) << herr;
-  const double offset = pq_flash(P, 0.0, z).h - low.h;
+  const double offset = flash_test::PqFlash(P, 0.0, z).h - low.h;
   SETREF("OTH", 1, z, 300.0 - offset, low.s, low.T, P, ierr, herr);
   ASSERT_LE(ierr, 0) << herr;
-  const State low_new = pq_flash(P, 0.0, z);
+  const State low_new = flash_test::PqFlash(P, 0.0, z);
   const double shift = low_new.h - low.h;
   ASSERT_GT(std::abs(shift), 1.0);
   // The same enthalpies, still inside the glide under the new reference.
@@ -241,7 +234,7 @@ TEST_F(PressureFlashStore, ASweepOverNewPressuresGivesTheStatesOfAFreshLibrary) 
   for (const Case& c : kCases) {
     const CompVec z = c.load();
     for (const double q : {0.15, 0.5, 0.85}) {
-      const State start = pq_flash(c.P, q, z);
+      const State start = flash_test::PqFlash(c.P, q, z);
       ASSERT_EQ(start.ierr, 0) << start.herr;
       ResetIsobarStore();
       ResetSaturationAtPressureStore();
@@ -291,7 +284,7 @@ TEST_F(PressureFlashStore, NearCriticalPressuresMetAgainGiveTheStatesOfAFreshLib
   EXPECT_NEAR(first.T, T_liquid, 1e-6);
   // Ten other pressures, two-phase: more than the store keeps in general.
   for (int k = 0; k < 10; ++k) {
-    const State pq = pq_flash(1000.0 + 150.0 * k, 0.5, z);
+    const State pq = flash_test::PqFlash(1000.0 + 150.0 * k, 0.5, z);
     ASSERT_EQ(pq.ierr, 0) << pq.herr;
     expect_state(pb_flash('H', pq.P, pq.h, z), z, 'H', pq.h, "P " + std::to_string(pq.P));
   }
