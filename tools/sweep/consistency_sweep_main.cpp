@@ -5,7 +5,7 @@
 // processor times); --record writes every call and the state it returned to
 // a file (see sweep_record.h), for comparing two builds.
 //
-//   consistency_sweep [--folder DIR] [--density N] [--stride N] [--show N] [--record FILE] [NAME ...]
+//   consistency_sweep [--folder DIR] [--density N] [--stride N] [--show N] [--slowest N] [--record FILE] [NAME ...]
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -23,12 +23,13 @@
 namespace {
 
 void usage() {
-  std::cerr << "usage: consistency_sweep [--folder DIR] [--density N] [--stride N] [--show N] [--record FILE] "
+  std::cerr << "usage: consistency_sweep [--folder DIR] [--density N] [--stride N] [--show N] [--slowest N] [--record FILE] "
                "[NAME ...]\n"
                "  --folder  folder of the fluid files and HMX.BNC (default " PROJECT_DATA_DIR "/fluids)\n"
                "  --density states per region of the grid, 1 coarse (default 4)\n"
                "  --stride  sweep every N-th seed state alone (default 1)\n"
                "  --show    violations listed of each kind (default 5)\n"
+               "  --slowest slowest calls listed (default 10)\n"
                "  --record  write every call, its inputs, error code and state to FILE\n"
                "  NAME      fluid file stems, blends (R404A R407C R410A R454B R507A R513A) and the blends of\n"
                "            the mixture files in the folder mixtures beside DIR (R448A ...); default all\n"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   std::string folder = PROJECT_DATA_DIR "/fluids";
   sweep::SweepGrid grid{4};
   int shown = 5;
+  int slowest = sweep::kSlowestKept;
   std::vector<std::string> names;
   std::string record_path;
   for (int i = 1; i < argc; ++i) {
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
       if (!positive_integer(argv[++i], grid.stride)) return usage(), 2;
     } else if (arg == "--show" && has_value) {
       if (!positive_integer(argv[++i], shown)) return usage(), 2;
+    } else if (arg == "--slowest" && has_value) {
+      if (!positive_integer(argv[++i], slowest)) return usage(), 2;
     } else if (arg == "--record" && has_value) {
       record_path = argv[++i];
     } else if (!arg.empty() && arg[0] == '-') {
@@ -91,6 +95,7 @@ int main(int argc, char** argv) {
 
   const std::clock_t start = std::clock();
   sweep::SweepTally tally;
+  tally.slowest_kept = slowest;
   std::ofstream record;
   if (!record_path.empty()) {
     record.open(record_path);

@@ -55,12 +55,12 @@ std::vector<double> qualities(int density) {
   return q;
 }
 
-void keep_slowest(const CallRecord& record, std::vector<CallRecord>& slowest) {
-  if (static_cast<int>(slowest.size()) == kSlowestKept && record.seconds <= slowest.back().seconds) return;
+void keep_slowest(const CallRecord& record, int kept, std::vector<CallRecord>& slowest) {
+  if (static_cast<int>(slowest.size()) == kept && record.seconds <= slowest.back().seconds) return;
   const auto at = std::find_if(slowest.begin(), slowest.end(),
                                [&](const CallRecord& other) { return record.seconds > other.seconds; });
   slowest.insert(at, record);
-  if (static_cast<int>(slowest.size()) > kSlowestKept) slowest.pop_back();
+  if (static_cast<int>(slowest.size()) > kept) slowest.pop_back();
 }
 
 std::string number(double v) {
@@ -153,7 +153,7 @@ class FluidSweep {
     CallRecord record;
     record.fluid = frame_.name, record.routine = c.routine, record.a = c.a, record.b = c.b;
     record.ierr = c.out.ierr, record.text = c.out.herr, record.seconds = c.seconds;
-    keep_slowest(record, tally_.slowest);
+    keep_slowest(record, tally_.slowest_kept, tally_.slowest);
     if (c.out.ierr > 0) {
       ++tally_.errors;
       if (tally_.errors_by_routine[r]++ < kErrorsKept) tally_.first_errors.push_back(record);

@@ -29,7 +29,7 @@ struct CallRecord {
   double seconds = 0;
 };
 
-inline constexpr int kSlowestKept = 10;
+inline constexpr int kSlowestKept = 10;  // listed by default
 inline constexpr double kSlowCall = 1e-3;  // s of processor time: a flash call should take less
 
 struct SweepTally {
@@ -43,6 +43,7 @@ struct SweepTally {
   std::vector<CallRecord> violations;  // every violation
   std::vector<CallRecord> first_errors;  // the first few errors of each routine
   std::vector<CallRecord> slowest;       // slowest first
+  int slowest_kept = kSlowestKept;       // length of that list
   double seconds = 0;                    // processor time spent inside the flashes
   // When set, sees every call with its fluid and the index of its seed state
   // in the fluid's grid (the record of the sweep).
