@@ -236,12 +236,14 @@ bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double&
   if (!NearCriticalDensities(dl, dv)) {
     // Far from the critical point the solvers' point stands; one whose
     // fugacities are loose (T some 1e-5 K off) is refined where that succeeds.
-    if (fugacity_mismatch(pt, z) > kLooseFugacities && point_at_pressure(p, z, kph, pt)) {
+    double apart = fugacity_mismatch(pt, z);
+    if (apart > kLooseFugacities && point_at_pressure(p, z, kph, pt)) {
       t = pt.t, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
+      apart = fugacity_mismatch(pt, z);
     }
     // A point whose fugacities stay far apart (an incipient phase of no
     // composition, from the substitution) is no saturation point.
-    return fugacity_mismatch(pt, z) <= kAcceptable;
+    return apart <= kAcceptable;
   }
   if (mismatch(pt, z) <= kRefineAbove) return true;
   if (!point_at_pressure(p, z, kph, pt)) return false;
