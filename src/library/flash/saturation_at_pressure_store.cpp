@@ -41,8 +41,19 @@ Point& least_recent(std::span<Point> points) {
   });
 }
 
+// True when the saturation cache answers SATP at P (recall only).
+bool in_saturation_cache(double P, const CompVec& z, int kph) {
+  double t = 0.0, p = P, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
+  CompVec x{}, y{};
+  int found = 0;
+  SATCACHE(1, 0, kph + 2, t, p, d, dl, dv, q, x, y, z, 0, found);
+  return found == 1;
+}
+
 void keep(double P, const CompVec& z, int kph, double T, double Dl, double Dv, const CompVec& x, const CompVec& y) {
-  least_recent(SATATPSTORE.points) = {true, kph, P, T, Dl, Dv, z, x, y, ++SATATPSTORE.clock};
+  Point* again = find(P, z, kph);
+  (again != nullptr ? *again : least_recent(SATATPSTORE.points)) = {true, kph, P, T, Dl, Dv, z, x, y,
+                                                                  ++SATATPSTORE.clock};
   if (!NearCriticalDensities(Dl, Dv)) return;
   Point* same = find_in(SATATPSTORE.near_critical, P, z, kph);
   (same != nullptr ? *same : least_recent(SATATPSTORE.near_critical)) = {true, kph, P, T, Dl, Dv, z, x, y,
@@ -60,7 +71,7 @@ void SaturationAtPressure(double P, const CompVec& z, int kph, double& T, double
   const FlashFlags& f = FLASHFLAGS;
   const bool kept = icomp == 0 && LIBFLAGS.lcache2 && (kph == 1 || kph == 2) && f.sattguard == 0 &&
                     f.satfallback == 0 && f.envtrace == 0;
-  if (kept) {
+  if (kept && !in_saturation_cache(P, z, kph)) {
     if (auto* point = find(P, z, kph)) {
       point->last_use = ++SATATPSTORE.clock;
       T = point->t, Dl = point->dl, Dv = point->dv, x = point->x, y = point->y;
