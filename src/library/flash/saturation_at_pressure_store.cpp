@@ -41,13 +41,27 @@ Point& least_recent(std::span<Point> points) {
   });
 }
 
-// True when the saturation cache answers SATP at P (recall only).
-bool in_saturation_cache(double P, const CompVec& z, int kph) {
-  double t = 0.0, p = P, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
-  CompVec x{}, y{};
+// The point the saturation cache answers SATP at P with (recall only); false
+// when it holds none.
+bool saturation_cache_point(double P, const CompVec& z, int kph, SatCachePoint& point) {
+  double p = P, d = 0.0, q = 0.0;
   int found = 0;
-  SATCACHE(1, 0, kph + 2, t, p, d, dl, dv, q, x, y, z, 0, found);
+  SATCACHE(1, 0, kph + 2, point.t, p, d, point.dl, point.dv, q, point.x, point.y, z, 0, found);
   return found == 1;
+}
+
+bool same_point(const Point& kept, const SatCachePoint& point) {
+  return kept.t == point.t && kept.dl == point.dl && kept.dv == point.dv && kept.x == point.x &&
+         kept.y == point.y;
+}
+
+// The kept point that answers a call at P: none where the saturation cache
+// holds another point at P (SATP then answers with that one).
+Point* answering_point(double P, const CompVec& z, int kph) {
+  Point* point = find(P, z, kph);
+  if (point == nullptr) return nullptr;
+  SatCachePoint cached;
+  return !saturation_cache_point(P, z, kph, cached) || same_point(*point, cached) ? point : nullptr;
 }
 
 void keep(double P, const CompVec& z, int kph, double T, double Dl, double Dv, const CompVec& x, const CompVec& y) {
@@ -71,8 +85,8 @@ void SaturationAtPressure(double P, const CompVec& z, int kph, double& T, double
   const FlashFlags& f = FLASHFLAGS;
   const bool kept = icomp == 0 && LIBFLAGS.lcache2 && (kph == 1 || kph == 2) && f.sattguard == 0 &&
                     f.satfallback == 0 && f.envtrace == 0;
-  if (kept && !in_saturation_cache(P, z, kph)) {
-    if (auto* point = find(P, z, kph)) {
+  if (kept) {
+    if (auto* point = answering_point(P, z, kph)) {
       point->last_use = ++SATATPSTORE.clock;
       T = point->t, Dl = point->dl, Dv = point->dv, x = point->x, y = point->y;
       ierr = 0;
