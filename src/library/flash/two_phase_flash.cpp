@@ -231,8 +231,7 @@ Go initial_quality(Ab2& a, const Bounds& b, State& s, double& rb, double& rd) {
     const double qm = a.kq == 2 ? mass_quality(a.b2, b.xdew, b.ybub) : a.b2;
     rb = qm, rd = qm - 1.0;
   } else {
-    const double hb = SaturatedEndValue(a.ib, b.tbub, s.Dl, *a.z), hd = SaturatedEndValue(a.ib, b.tdew, s.Dv, *a.z);
-    const double dh = hd - hb;
+    const double hb = hsep(a, b.tbub, s.Dl, *a.z), hd = hsep(a, b.tdew, s.Dv, *a.z), dh = hd - hb;
     if (std::abs(dh) > 1e7) {
       s.q = 0.5;
       return Go::kNoConvergence;

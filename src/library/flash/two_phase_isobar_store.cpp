@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "library/flash/iteration_history.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 
 thread_local constinit TwoPhaseIsobarStore ISOBARSTORE;
-thread_local constinit SaturatedEndValues ENDVALUES;
 
 namespace {
 
@@ -79,26 +77,6 @@ void KeepIsobarState(double P, const CompVec& z, int property, const IsobarEnds&
   slot->last_use = ++ISOBARSTORE.clock;
 }
 
-double SaturatedEndValue(int property, double T, double D, const CompVec& z) {
-  double value = 0.0;
-  if (!LIBFLAGS.lcache2) {
-    HSEPRP(property, T, D, z, value);
-    return value;
-  }
-  const std::uint64_t epoch = CONSTEPOCH.count;
-  for (const auto& e : ENDVALUES.entries) {
-    if (e.used && e.T == T && e.D == D && e.property == property && e.epoch == epoch && same_composition(e.z, z))
-      return e.value;
-  }
-  HSEPRP(property, T, D, z, value);
-  ENDVALUES.entries[static_cast<std::size_t>(ENDVALUES.next)] = {true, property, epoch, T, D, value, z};
-  ENDVALUES.next = (ENDVALUES.next + 1) % kEndValueSlots;
-  return value;
-}
-
-void ResetIsobarStore() {
-  ISOBARSTORE = TwoPhaseIsobarStore{};
-  ENDVALUES = SaturatedEndValues{};
-}
+void ResetIsobarStore() { ISOBARSTORE = TwoPhaseIsobarStore{}; }
 
 }  // namespace valmeko

@@ -46,29 +46,6 @@ struct TwoPhaseIsobarStore {
 
 extern thread_local constinit TwoPhaseIsobarStore ISOBARSTORE;
 
-// The h, s or e of the saturated ends of the pressures met: every flash at a
-// pressure evaluates both ends again, at the same bits of T, density and z.
-// Kept under the constants in force (CONSTEPOCH: a reference state set since
-// moves the values).
-inline constexpr int kEndValueSlots = 8;
-
-struct SaturatedEndValues {
-  struct Entry {
-    bool used = false;
-    int property = 0;  // HSEPRP's code
-    std::uint64_t epoch = 0;
-    double T = 0.0, D = 0.0, value = 0.0;
-    CompVec z{};
-  };
-  std::array<Entry, kEndValueSlots> entries{};
-  int next = 0;  // the entry replaced next
-};
-
-extern thread_local constinit SaturatedEndValues ENDVALUES;
-
-// HSEPRP(property, T, D, z), from the kept values when they hold it.
-double SaturatedEndValue(int property, double T, double D, const CompVec& z);
-
 // True when two sets of ends are those of one pressure under one reference
 // state (temperatures to 1e-9 K, values to 1e-9 of the span). A reference
 // state set since (SETREF resets no store) moves the values.
@@ -90,7 +67,7 @@ const TwoPhaseIsobarStore::Slot* NeighbourIsobar(double P, const CompVec& z, int
 // call answers as the first did, bit for bit.
 void KeepIsobarState(double P, const CompVec& z, int property, const IsobarEnds& ends, const TwoPhaseState& state);
 
-// Forgets every state and end value (library reset).
+// Forgets every state (library reset).
 void ResetIsobarStore();
 
 }  // namespace valmeko
