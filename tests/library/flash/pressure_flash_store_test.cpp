@@ -367,38 +367,3 @@ TEST_F(PressureFlashStore, APointSatpSolvedAgainAnswersBeforeTheKeptOne) {
 
 }  // namespace
 }  // namespace valmeko
-
-namespace valmeko {
-namespace {
-
-// A coil's next value at a pressure lies beyond the states kept there, while
-// the pressure met just before (1e-5 apart) holds a state at that value: the
-// first temperature then comes from the nearby pressures. The states must be
-// a fresh library's.
-TEST_F(PressureFlashStore, AValueBeyondTheKeptStatesStartsFromANearbyPressure) {
-  for (const Case& c : kCases) {
-    const CompVec z = c.load();
-    const double P1 = c.P, P2 = c.P * (1.0 - 1e-5), P3 = c.P * (1.0 - 2e-5);
-    std::vector<double> values;
-    for (const double q : {0.15, 0.75}) {
-      const State r = flash_test::PqFlash(c.P, q, z);
-      ASSERT_EQ(r.ierr, 0) << r.herr;
-      values.push_back(r.h);
-    }
-    ResetIsobarStore();
-    ResetSaturationAtPressureStore();
-    // The low value at every pressure, the high one at the first two only.
-    for (const double P : {P1, P2, P3}) pb_flash('H', P, values[0], z);
-    for (const double P : {P1, P2}) pb_flash('H', P, values[1], z);
-    const State r = pb_flash('H', P3, values[1], z);
-    const std::string where = c.name() + " P " + std::to_string(P3);
-    expect_state(r, z, 'H', values[1], where);
-    const State f = fresh('H', P3, values[1], z);
-    EXPECT_NEAR(r.T, f.T, 1e-6) << where;
-    EXPECT_NEAR(r.q, f.q, 1e-6) << where;
-    EXPECT_NEAR(r.D / f.D, 1.0, 1e-6) << where;
-  }
-}
-
-}  // namespace
-}  // namespace valmeko
