@@ -125,7 +125,6 @@ struct Ab2 {
   std::array<double, 2 + kIsobarStatesPerSlot> mapped_q{};  // fraction of the glide of each mapped state
   int n_mapped = 0;
   double neighbour_start = 0.0;  // the first pass's temperature from the nearby pressures
-  double isobar_start = 0.0;     // the first pass's temperature where states are kept at the pressure
 };
 
 void add_known(Ab2& a, double x, double f) {
@@ -714,16 +713,15 @@ double nearest_mapped_residual(const Ab2::Known* points, int count) {
 // where both kept pressures hold a state near the root (the interpolation
 // between their states then adds no miss of its own) and the extrapolation
 // does not reach far beyond them.
-double two_pressure_start(const Ab2& a, const TwoPhaseIsobarStore::Slot& nearest, const Ab2::Known* mapped,
-                          int n_mapped, double P, double rb, double rd, double t_nearest) {
-  const TwoPhaseIsobarStore::Slot* second = NeighbourIsobar(P, *a.z, a.ib, kNeighbourPressure, &nearest);
+double two_pressure_start(const Ab2& a, double P, double rb, double rd, double t_nearest) {
+  const TwoPhaseIsobarStore::Slot* second = NeighbourIsobar(P, *a.z, a.ib, kNeighbourPressure, a.neighbour);
   if (second == nullptr) return t_nearest;
   std::array<Ab2::Known, 2 + kIsobarStatesPerSlot> points{};
   std::array<double, 2 + kIsobarStatesPerSlot> fractions{};
   const int n = mapped_points(a, *second, rb, rd, points.data(), fractions.data());
   const double t_second = from_points(points.data(), n);
-  const double p1 = nearest.p, p2 = second->p;
-  const bool near_root = nearest_mapped_residual(mapped, n_mapped) < kMappedNearRoot &&
+  const double p1 = a.neighbour->p, p2 = second->p;
+  const bool near_root = nearest_mapped_residual(a.mapped.data(), a.n_mapped) < kMappedNearRoot &&
                          nearest_mapped_residual(points.data(), n) < kMappedNearRoot;
   if (!std::isfinite(t_second) || !near_root || std::abs(P - p2) > kLongestReach * std::abs(p1 - p2))
     return t_nearest;
@@ -740,30 +738,7 @@ void neighbour_points(Ab2& a, const State& s, double rb, double rd) {
     a.neighbour = nullptr, a.n_mapped = 0;
     return;
   }
-  a.neighbour_start = two_pressure_start(a, *a.neighbour, a.mapped.data(), a.n_mapped, s.P, rb, rd, x);
-}
-
-// The first temperature at a pressure whose kept states lie far from the root
-// (a coil's next value beyond those met at the pressure) from the nearby
-// pressures instead, where one of them holds a state nearer the root: a
-// coil's consecutive pressures lie some 1e-5 apart, over which the mapping
-// misses far less than the interpolation between the states kept here.
-double isobar_start(const Ab2& a, const State& s, double rb, double rd) {
-  const double t_isobar = from_known_points(a);
-  double nearest_kept = 1.0;
-  for (int i = 0; i < a.isobar->count; ++i) {
-    const double f = (a.b2 - a.isobar->states[static_cast<std::size_t>(i)].value) / a.scale;
-    nearest_kept = std::min(nearest_kept, std::abs(f));
-  }
-  const TwoPhaseIsobarStore::Slot* nearest = NeighbourIsobar(s.P, *a.z, a.ib, kNeighbourPressure);
-  if (nearest == nullptr) return t_isobar;
-  std::array<Ab2::Known, 2 + kIsobarStatesPerSlot> points{};
-  std::array<double, 2 + kIsobarStatesPerSlot> fractions{};
-  const int n = mapped_points(a, *nearest, rb, rd, points.data(), fractions.data());
-  if (!(nearest_mapped_residual(points.data(), n) < nearest_kept)) return t_isobar;
-  const double x = from_points(points.data(), n);
-  if (!std::isfinite(x) || !(x > a.x_bubble && x < a.x_dew)) return t_isobar;
-  return two_pressure_start(a, *nearest, points.data(), n, s.P, rb, rd, x);
+  a.neighbour_start = two_pressure_start(a, s.P, rb, rd, x);
 }
 
 // The states kept at the pressure, with the ends, as known points of the
@@ -783,11 +758,7 @@ void isobar_points(Ab2& a, const State& s, double rb, double rd) {
     add_known(a, kept.T, (a.b2 - kept.value) / a.scale);
     if (kept.given == a.b2) a.repeat = &kept;
   }
-  if (!std::isfinite(from_known_points(a))) {
-    a.isobar = nullptr, a.repeat = nullptr, a.n_known = 0;
-    return;
-  }
-  a.isobar_start = isobar_start(a, s, rb, rd);
+  if (!std::isfinite(from_known_points(a))) a.isobar = nullptr, a.repeat = nullptr, a.n_known = 0;
 }
 
 // Steps between the bounds and the exit. Returns false for the quiet early
@@ -890,7 +861,7 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
     a.x_bubble = xb, a.x_dew = xd, a.r_dew = rd;
     if (a.ends_known && a.c1 == 'P' && a.c2 != 'Q' && a.c2 != 'P') isobar_points(a, s, rb, rd);
     if (a.isobar != nullptr) {
-      s.T = iter_value = a.isobar_start;
+      s.T = iter_value = from_known_points(a);
     } else if (a.neighbour != nullptr) {
       s.T = iter_value = a.neighbour_start;
     } else if (a.c1 == 'T') {
