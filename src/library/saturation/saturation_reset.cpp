@@ -6,6 +6,7 @@
 #include "library/saturation/saturation_extremes.h"
 #include "library/saturation/saturation_failures.h"
 #include "library/saturation/envelope.h"
+#include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
@@ -46,6 +47,7 @@ void ResetSaturationState(int level) {
   SATCACHECMN.dvref = 0.0;
   ResetSatFailures();
   ResetEnvelopeTops();
+  ResetEnvelopePoints();
   ResetSaturationExtremes(level);
   if (level < 1) return;
   SATSPLNCMN.node_count = 0;
