@@ -8,10 +8,8 @@
 // on T, the composition and the equation of state only, so a kept answer is
 // the walk's own, bit for bit. Kept per thread, by the exact bits of T and the
 // composition, the kind, the mixture model and the set-up epoch (CONSTEPOCH),
-// only with the caches on; emptied with the saturation stores.
-//
-// The walks' first points are kept too: a walk at a new temperature starts its
-// first point from the kept one nearest to it (see envelope_continuation.cpp).
+// only with the caches on and the solvers' switches at their defaults;
+// emptied with the saturation stores.
 #include <array>
 #include <cstdint>
 
@@ -20,8 +18,9 @@
 
 namespace valmeko {
 
-inline constexpr int kEnvelopePointsKept = 64;  // answers of the walks at given T
-inline constexpr int kFirstPointsKept = 32;     // their first points
+// The answers of the walks at given T: the bubble and dew points of some 30
+// temperatures, as many as a grid of flashes meets next to the critical point.
+inline constexpr int kEnvelopePointsKept = 64;
 
 // A point of the envelope: T [K], P [kPa], phase densities [mol/dm3] and
 // compositions (the feed's phase equal to z).
@@ -44,13 +43,8 @@ struct EnvelopePointsCmn {
     KeptEnvelopePoint point;
     EnvelopeTop top;
   };
-  struct First {
-    Key key;
-    KeptEnvelopePoint point;
-  };
   std::array<Answer, kEnvelopePointsKept> answers{};
-  std::array<First, kFirstPointsKept> firsts{};
-  int next_answer = 0, next_first = 0;  // entries written next (the oldest)
+  int next = 0;  // entry written next (the oldest)
 };
 extern thread_local constinit EnvelopePointsCmn ENVPOINTSCMN;
 
@@ -60,11 +54,6 @@ bool RecallEnvelopeAnswer(double t, const CompVec& z, int kph, int& reach, KeptE
                           EnvelopeTop& top);
 void KeepEnvelopeAnswer(double t, const CompVec& z, int kph, int reach, const KeptEnvelopePoint& point,
                         const EnvelopeTop& top);
-
-// The kept first point of kind kph for z whose T lies nearest to t, within
-// `within` K of it, and not at t itself; false when none.
-bool NearestFirstPoint(double t, const CompVec& z, int kph, double within, KeptEnvelopePoint& point);
-void KeepFirstPoint(const CompVec& z, int kph, const KeptEnvelopePoint& point);
 
 // Forgets every point (a new set-up, new mixing parameters, a library reset).
 void ResetEnvelopePoints();
