@@ -284,16 +284,14 @@ EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, d
                                           CompVec& x, CompVec& y, EnvelopeTop& top) {
   if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
   EnvelopePoint pt;
-  int kept = 0;
-  EnvelopeReach reach = EnvelopeReach::kFailed;
-  if (RecallEnvelopeAnswer(t, z, kph, kept, pt, top)) {
-    reach = static_cast<EnvelopeReach>(kept);
-  } else {
-    reach = walk_to_temperature(t, z, kph, pt, top);
-    KeepEnvelopeAnswer(t, z, kph, static_cast<int>(reach), pt, top);
+  if (!RecallEnvelopePoint(t, z, kph, pt)) {
+    const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
+    const EnvelopeReach reach = walk_to_temperature(t, z, kph, pt, top);
+    if (reach != EnvelopeReach::kReached) return reach;
+    KeepEnvelopePoint(z, kph, rootx, rooty, pt);
   }
-  if (reach == EnvelopeReach::kReached) p = pt.p, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
-  return reach;
+  p = pt.p, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
+  return EnvelopeReach::kReached;
 }
 
 }  // namespace valmeko

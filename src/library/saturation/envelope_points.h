@@ -7,13 +7,16 @@
 // calls have replaced it in the saturation cache. The walk's answer depends
 // on T, the composition and the equation of state only, so a kept answer is
 // the walk's own, bit for bit. Kept per thread, by the exact bits of T and the
-// composition, the kind, the mixture model and the set-up epoch (CONSTEPOCH),
-// only with the caches on and the solvers' switches at their defaults;
-// emptied with the saturation stores.
+// composition, the kind, the mixture model, the set-up epoch (CONSTEPOCH) and
+// the phase roots the K-value solver held at the start (FLASHFLAGS.rootx,
+// rooty: the walk reads them and leaves them set, and a kept answer leaves
+// them as the walk did), only with the caches on; emptied with the saturation
+// stores. Only points reached are kept: a walk that ends short of T also
+// leaves the saturation cache's slot of the kind as its first point left it,
+// which a kept answer would not.
 #include <array>
 #include <cstdint>
 
-#include "library/saturation/envelope_tops.h"
 #include "library/setup/compositions.h"
 
 namespace valmeko {
@@ -35,25 +38,26 @@ struct EnvelopePointsCmn {
     int kph = 0;    // 1 bubble, 2 dew point
     int model = 0;  // mixture model number of the set-up
     std::uint64_t epoch = 0;
+    int rootx = 0, rooty = 0;  // phase roots of the K-value solver before the walk
     CompVec z{};
   };
   struct Answer {
     Key key;
-    int reach = 0;  // EnvelopeReach of the walk
     KeptEnvelopePoint point;
-    EnvelopeTop top;
+    int rootx = 0, rooty = 0;  // and after it
   };
   std::array<Answer, kEnvelopePointsKept> answers{};
   int next = 0;  // entry written next (the oldest)
 };
 extern thread_local constinit EnvelopePointsCmn ENVPOINTSCMN;
 
-// The kept answer of the walk to t of kind kph for z: reach (an EnvelopeReach
-// value), the point for a reached one, the top for one that ended below t.
-bool RecallEnvelopeAnswer(double t, const CompVec& z, int kph, int& reach, KeptEnvelopePoint& point,
-                          EnvelopeTop& top);
-void KeepEnvelopeAnswer(double t, const CompVec& z, int kph, int reach, const KeptEnvelopePoint& point,
-                        const EnvelopeTop& top);
+// The point at t of kind kph for z that a walk reached, when kept; the phase
+// roots are then set as that walk left them.
+bool RecallEnvelopePoint(double t, const CompVec& z, int kph, KeptEnvelopePoint& point);
+
+// Keeps the point a walk reached at point.t, started with the phase roots
+// rootx, rooty (the roots it left are read from FLASHFLAGS).
+void KeepEnvelopePoint(const CompVec& z, int kph, int rootx, int rooty, const KeptEnvelopePoint& point);
 
 // Forgets every point (a new set-up, new mixing parameters, a library reset).
 void ResetEnvelopePoints();
