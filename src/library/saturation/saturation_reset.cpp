@@ -37,7 +37,7 @@ void ResetSaturationExtremes(int level) {
 }
 
 // Level 0 forgets the envelope's extreme densities, the failed replies, the
-// tops of the envelopes walked, the extremes along the
+// tops of the envelopes walked and the points they reached at given T, the extremes along the
 // saturation line and the mixture's low-temperature reference; level 1 and
 // above also drop the envelope splines and points.
 void ResetSaturationState(int level) {
