@@ -148,20 +148,23 @@ const KeptMapping* nearest_kept(int slot, double alphaR, double Z) {
   return same != nullptr ? same : best;
 }
 
-// A converged state p: one more Newton step from it (the iteration stops at a
-// residual of 1e-7; the step takes the error to rounding), and the mapping
-// kept for later ones; false (p as the answer, not kept) where the answer
-// depends on the start.
+// A converged state p: one more Newton step from it, and the mapping kept for
+// later ones. The iteration stops at a residual of 1e-7, which leaves the state
+// up to about 1e-5 from the root where the Jacobian is nearly singular; the
+// step squares that error. False (p as the answer, not kept) where the answer
+// depends on the start: the Jacobian too near singular, or p too far out for
+// one step to settle it.
+constexpr double kPolishReach = 1e-4;  // largest relative step of tau and delta
 bool polish_and_keep(int slot, double alphaR, double Z, ConformalPoint& p, double& tau, double& delta) {
   p.a10 = PHIPURE(slot, 1, 0, p.tau, p.delta);
   p.a11 = PHIPURE(slot, 1, 1, p.tau, p.delta);
-  if (!well_posed(p)) return false;
   double dtau = 0.0, ddelta = 0.0;
-  if (newton_step(p, alphaR - p.a00, Z - 1.0 - p.a01, dtau, ddelta) && std::abs(dtau) <= 1e-6 * p.tau &&
-      std::abs(ddelta) <= 1e-6 * p.delta) {
-    tau = p.tau + dtau;
-    delta = p.delta + ddelta;
+  if (!well_posed(p) || !newton_step(p, alphaR - p.a00, Z - 1.0 - p.a01, dtau, ddelta) ||
+      std::abs(dtau) > kPolishReach * p.tau || std::abs(ddelta) > kPolishReach * p.delta) {
+    return false;
   }
+  tau = p.tau + dtau;
+  delta = p.delta + ddelta;
   SlotMappings& kept = memory.kept[static_cast<std::size_t>(slot)];
   if (kept.epoch != CONSTEPOCH.count) kept = SlotMappings{CONSTEPOCH.count};
   kept.mapping[kept.next] = {p, alphaR, Z, tau, delta};
