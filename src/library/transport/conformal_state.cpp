@@ -148,14 +148,13 @@ const KeptMapping* nearest_kept(int slot, double alphaR, double Z) {
   return same != nullptr ? same : best;
 }
 
-// A converged state p: one more Newton step from it, and the mapping kept for
-// later ones. The iteration stops at a residual of 1e-7, which leaves the state
-// up to about 1e-5 from the root where the Jacobian is nearly singular; the
-// step squares that error. False (p as the answer, not kept) where the answer
-// depends on the start: the Jacobian too near singular, or p too far out for
-// one step to settle it.
+// A converged state p: one more Newton step from it. The iteration stops at a
+// residual of 1e-7, which leaves the state up to about 1e-5 from the root where
+// the Jacobian is nearly singular; the step squares that error. False (p as the
+// answer) where the answer depends on the start: the Jacobian too near
+// singular, or p too far out for one step to settle it.
 constexpr double kPolishReach = 1e-4;  // largest relative step of tau and delta
-bool polish_and_keep(int slot, double alphaR, double Z, ConformalPoint& p, double& tau, double& delta) {
+bool polish(int slot, double alphaR, double Z, ConformalPoint& p, double& tau, double& delta) {
   p.a10 = PHIPURE(slot, 1, 0, p.tau, p.delta);
   p.a11 = PHIPURE(slot, 1, 1, p.tau, p.delta);
   double dtau = 0.0, ddelta = 0.0;
@@ -165,19 +164,48 @@ bool polish_and_keep(int slot, double alphaR, double Z, ConformalPoint& p, doubl
   }
   tau = p.tau + dtau;
   delta = p.delta + ddelta;
+  return true;
+}
+
+void keep(int slot, double alphaR, double Z, const ConformalPoint& p, double tau, double delta) {
   SlotMappings& kept = memory.kept[static_cast<std::size_t>(slot)];
   if (kept.epoch != CONSTEPOCH.count) kept = SlotMappings{CONSTEPOCH.count};
   kept.mapping[kept.next] = {p, alphaR, Z, tau, delta};
   kept.next = (kept.next + 1) % kKeptMappings;
   kept.count = std::min(kept.count + 1, kKeptMappings);
-  return true;
+}
+
+// Largest relative distance of tau and delta between two states.
+double apart(double tau1, double delta1, double tau2, double delta2) {
+  return std::max(std::abs(tau1 - tau2) / tau2, std::abs(delta1 - delta2) / delta2);
+}
+
+// Whether the iteration from the given state (tau0, delta0) heads for the
+// root (tau, delta) found from a kept start: its first step must at least
+// halve the distance. The conformal equations of dense targets may have a
+// second root, and the answer is the one the given state leads to.
+bool heads_for(int slot, double alphaR, double Z, double tau0, double delta0, double tau, double delta) {
+  double t = tau0, d = delta0;
+  ConformalPoint first;
+  const Outcome o = iterate(slot, alphaR, Z, 1, true, t, d, first);
+  if (o == Outcome::converged) return apart(tau0, delta0, tau, delta) <= kPolishReach;
+  return o == Outcome::exhausted && apart(t, d, tau, delta) < apart(tau0, delta0, tau, delta);
 }
 
 // Where the iteration starts: from the kept mapping nearest to the targets
-// when one converges within a few passes, otherwise from the given state (the
-// answer polished and kept); or from the given state alone, when it is the
-// answer up to rounding (neither polished nor kept).
+// when one converges within a few passes to the root the given state leads
+// to, otherwise from the given state (the answer polished and kept); or from the given state alone (neither polished
+// nor kept), where that is the answer up to rounding or where the answer
+// depends on the start.
 enum class Start { nearest_kept, given };
+
+// Towards the ideal gas alpha_r and Z - 1 both tend to B(T) D: the targets fix
+// the conformal state only up to a curve of near-solutions, and the iteration
+// may end on another one of them from another start. Gas-like targets above
+// this compressibility factor start from the simple corresponding states
+// alone (kept starts move such answers by up to 2 % at 0.9 and above, and by
+// nothing measurable below 0.85).
+constexpr double kStartDependentZ = 0.85;
 constexpr int kWarmPasses = 6;
 
 // The conformal state (tau, delta) of slot for the targets alpha_r and Z;
@@ -198,14 +226,15 @@ bool newton(Start start, int slot, double alphaR, double Z, double& tau, double&
     damped_move(t, dtau);
     damped_move(d, ddelta);
     if (iterate(slot, alphaR, Z, kWarmPasses, true, t, d, p) == Outcome::converged &&
-        polish_and_keep(slot, alphaR, Z, p, t, d)) {
+        polish(slot, alphaR, Z, p, t, d) && heads_for(slot, alphaR, Z, tau, delta, t, d)) {
+      keep(slot, alphaR, Z, p, t, d);
       tau = t, delta = d;
       return true;
     }
   }
   switch (iterate(slot, alphaR, Z, kMaxConformalPasses + 1, false, tau, delta, p)) {
     case Outcome::converged:
-      if (from_kept) polish_and_keep(slot, alphaR, Z, p, tau, delta);
+      if (from_kept && polish(slot, alphaR, Z, p, tau, delta)) keep(slot, alphaR, Z, p, tau, delta);
       return true;
     case Outcome::small_step: return true;
     case Outcome::zero_variable: not_converged(slot, ierr, herr); return false;
@@ -261,7 +290,8 @@ void conformal_state(Start start, int slot, int mode, double alphaR, double Z, d
     const bool gas = gas_like(s, Z, T0, D0);
     const double tred = REDPARS.tzred[s], dred = REDPARS.rhoz[s];
     double tau = tred / T0, delta = D0 / dred;
-    const bool reached = newton(start, slot, alphaR, Z, tau, delta, ierr, herr);
+    const Start from = gas && Z > kStartDependentZ ? Start::given : start;
+    const bool reached = newton(from, slot, alphaR, Z, tau, delta, ierr, herr);
     if (reached) {
       T0 = tred / tau;
       D0 = dred * delta;
