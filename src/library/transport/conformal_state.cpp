@@ -181,9 +181,10 @@ double apart(double tau1, double delta1, double tau2, double delta2) {
 }
 
 // Whether the iteration from the given state (tau0, delta0) heads for the
-// root (tau, delta) found from a kept start: its first step must at least
-// halve the distance. The conformal equations of dense targets may have a
-// second root, and the answer is the one the given state leads to.
+// root (tau, delta) found from a kept start: its first step must bring it
+// nearer. The conformal equations of some dense targets (liquids far beyond
+// their bubble point) have a second root, and the answer is the one the given
+// state leads to.
 bool heads_for(int slot, double alphaR, double Z, double tau0, double delta0, double tau, double delta) {
   double t = tau0, d = delta0;
   ConformalPoint first;
@@ -194,9 +195,9 @@ bool heads_for(int slot, double alphaR, double Z, double tau0, double delta0, do
 
 // Where the iteration starts: from the kept mapping nearest to the targets
 // when one converges within a few passes to the root the given state leads
-// to, otherwise from the given state (the answer polished and kept); or from the given state alone (neither polished
-// nor kept), where that is the answer up to rounding or where the answer
-// depends on the start.
+// to, otherwise from the given state (the answer polished and kept); or from
+// the given state alone (neither polished nor kept), where that is the answer
+// up to rounding or where the answer depends on the start.
 enum class Start { nearest_kept, given };
 
 // Towards the ideal gas alpha_r and Z - 1 both tend to B(T) D: the targets fix
