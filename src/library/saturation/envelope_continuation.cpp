@@ -9,6 +9,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/flash_flags.h"
 #include "library/properties/fugacities.h"
+#include "library/saturation/envelope_points.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/setup/setup_blocks.h"
@@ -35,10 +36,7 @@ constexpr double kNextToCritical = 1.1;
 // tangent reaches the sought pressure, so that the step passes it.
 constexpr double kAimBeyond = 1.2;
 
-struct EnvelopePoint {
-  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
-  CompVec x{}, y{};
-};
+using EnvelopePoint = KeptEnvelopePoint;
 
 // Two phases, the denser one the liquid, of different composition.
 bool distinct(const EnvelopePoint& pt) {
@@ -251,10 +249,12 @@ bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double&
   return true;
 }
 
-EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
-                                          CompVec& x, CompVec& y, EnvelopeTop& top) {
-  if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
-  EnvelopePoint pt;
+namespace {
+
+// The walk of SaturationByContinuationAtT: a first point a few kelvin below t,
+// then steps in T up to it. On kReached pt holds the point at t, on kAbove
+// top the last point reached.
+EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, EnvelopePoint& pt, EnvelopeTop& top) {
   int solves = 0;
   bool started = false;
   for (double offset : kStartOffsets) {
@@ -277,6 +277,21 @@ EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, d
     }
   }
   if (pt.t < t) return ended_short(pt, top);
+  return EnvelopeReach::kReached;
+}
+
+}  // namespace
+
+EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
+                                          CompVec& x, CompVec& y, EnvelopeTop& top) {
+  if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
+  EnvelopePoint pt;
+  if (!RecallEnvelopePoint(t, z, kph, pt)) {
+    const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
+    const EnvelopeReach reach = walk_to_temperature(t, z, kph, pt, top);
+    if (reach != EnvelopeReach::kReached) return reach;
+    KeepEnvelopePoint(z, kph, rootx, rooty, pt);
+  }
   p = pt.p, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
   return EnvelopeReach::kReached;
 }
