@@ -193,6 +193,46 @@ EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_gue
   return EnvelopeReach::kReached;
 }
 
+// The walk of SaturationByContinuationAtT.
+EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x,
+                                  CompVec& y, EnvelopeTop& top) {
+  EnvelopePoint pt;
+  int solves = 0;
+  bool started = false;
+  for (double offset : kStartOffsets) {
+    ++solves;
+    if (first_point(t - offset, z, kph, pt)) {
+      started = true;
+      break;
+    }
+  }
+  if (!started) return EnvelopeReach::kFailed;
+  double step = t - pt.t;
+  while (pt.t < t && solves < kMaxSolves) {
+    const double next = std::min(t, pt.t + step);
+    ++solves;
+    if (next_point(next, z, kph, pt)) {
+      step *= 1.5;
+    } else {
+      step *= 0.5;
+      if (step < kSmallestStep) break;
+    }
+  }
+  if (pt.t < t) return ended_short(pt, top);
+  p = pt.p, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
+  return EnvelopeReach::kReached;
+}
+
+// The walk run() makes for the request in walk, or its reply kept from the
+// same request before (with the saturation store left as the walk left it).
+template <class Run>
+void walk_once(const CompVec& z, EnvelopeWalk& walk, Run run) {
+  if (RecallEnvelopeWalk(z, walk)) return;
+  const SatCacheState found = CurrentSatCacheState();
+  walk.reach = run();
+  KeepEnvelopeWalk(z, walk, found);
+}
+
 }  // namespace
 
 bool NearCriticalDensities(double dl, double dv) { return dl <= kFarFromCritical * dv; }
@@ -203,13 +243,10 @@ EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, d
   if (KnownAboveEnvelope(p, z, kph, top)) return EnvelopeReach::kAbove;
   // A walk made before for the same request is not made again.
   EnvelopeWalk walk;
-  walk.p = p, walk.t_guess = t_guess, walk.kph = kph;
-  if (!RecallEnvelopeWalk(z, walk)) {
-    const SatCacheState found = CurrentSatCacheState();
-    walk.reach = walk_to_pressure(p, z, kph, t_guess, walk.t, walk.dl, walk.dv, walk.x, walk.y, walk.top,
-                                  walk.broke_off);
-    KeepEnvelopeWalk(z, walk, found);
-  }
+  walk.given = p, walk.t_guess = t_guess, walk.kph = kph;
+  walk_once(z, walk, [&] {
+    return walk_to_pressure(p, z, kph, t_guess, walk.t, walk.dl, walk.dv, walk.x, walk.y, walk.top, walk.broke_off);
+  });
   const EnvelopeReach reach = walk.reach;
   const bool broke_off = walk.broke_off;
   if (reach == EnvelopeReach::kReached) t = walk.t, dl = walk.dl, dv = walk.dv, x = walk.x, y = walk.y;
@@ -264,31 +301,13 @@ bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double&
 EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
                                           CompVec& x, CompVec& y, EnvelopeTop& top) {
   if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
-  EnvelopePoint pt;
-  int solves = 0;
-  bool started = false;
-  for (double offset : kStartOffsets) {
-    ++solves;
-    if (first_point(t - offset, z, kph, pt)) {
-      started = true;
-      break;
-    }
-  }
-  if (!started) return EnvelopeReach::kFailed;
-  double step = t - pt.t;
-  while (pt.t < t && solves < kMaxSolves) {
-    const double next = std::min(t, pt.t + step);
-    ++solves;
-    if (next_point(next, z, kph, pt)) {
-      step *= 1.5;
-    } else {
-      step *= 0.5;
-      if (step < kSmallestStep) break;
-    }
-  }
-  if (pt.t < t) return ended_short(pt, top);
-  p = pt.p, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
-  return EnvelopeReach::kReached;
+  // A walk made before for the same request is not made again.
+  EnvelopeWalk walk;
+  walk.given_t = true, walk.given = t, walk.kph = kph;
+  walk_once(z, walk, [&] { return walk_to_temperature(t, z, kph, walk.p, walk.dl, walk.dv, walk.x, walk.y, walk.top); });
+  if (walk.reach == EnvelopeReach::kReached) p = walk.p, dl = walk.dl, dv = walk.dv, x = walk.x, y = walk.y;
+  if (walk.reach == EnvelopeReach::kAbove) top = walk.top;
+  return walk.reach;
 }
 
 }  // namespace valmeko

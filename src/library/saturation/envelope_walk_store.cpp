@@ -66,7 +66,9 @@ bool RecallEnvelopeWalk(const CompVec& z, EnvelopeWalk& walk) {
   const std::array<int, kWalkSwitches> context = current_context();
   for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN.entry) {
     if (!e.used || e.epoch != CONSTEPOCH.count || e.context != context) continue;
-    if (!(e.walk.p == walk.p && e.walk.kph == walk.kph && e.walk.t_guess == walk.t_guess) || !same(e.z, z)) continue;
+    const EnvelopeWalk& w = e.walk;
+    if (!(w.given_t == walk.given_t && w.given == walk.given && w.kph == walk.kph && w.t_guess == walk.t_guess)) continue;
+    if (!same(e.z, z)) continue;
     walk = e.walk;
     leave_slot(e.left);
     return true;

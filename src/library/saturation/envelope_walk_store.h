@@ -1,10 +1,12 @@
 #pragma once
-// Walks along a blend's envelope at given pressure kept for the same request.
-// A pressure flash and the quality flash at the same pressure ask for the same
-// near-critical bubble or dew point, often a thousand calls apart, and each
-// request walks the envelope again from a cold start a few kelvin below
-// (1-30 ms). A walk is a function of its request: the pressure, kind, start
-// estimate and composition, the mixture model and the constants in force. Its
+// Walks along a blend's envelope kept for the same request. The flashes at a
+// pressure or temperature next to the critical point ask for the same bubble
+// or dew point again, often a thousand calls apart (a pressure flash and the
+// quality flash at its pressure; the density, enthalpy and quality flashes of
+// one isotherm), and each request walked the envelope again from a cold start
+// a few kelvin below (1-30 ms). A walk is a function of its request: the
+// pressure or temperature, kind, start estimate and composition, the mixture
+// model and the constants in force. Its
 // reply is kept with the saturation store's slot as the walk left it (the
 // walk's first point is solved at given T and stays there), so that a kept
 // reply leaves the calls after it the same store as the walk did. Per thread;
@@ -19,15 +21,17 @@
 
 namespace valmeko {
 
-// The request and reply of one walk at given pressure (see
-// SaturationByContinuationAtP): t, dl, dv, x, y hold the point on kReached,
-// top the last point reached on kAbove; broke_off tells a dew-point walk that
+// The request and reply of one walk at given pressure or temperature (see
+// SaturationByContinuationAtP and SaturationByContinuationAtT): on kReached t
+// or p (the one not given), dl, dv, x, y hold the point, on kAbove top the last
+// point reached; broke_off tells a dew-point walk at given pressure that
 // stopped short away from the critical point.
 struct EnvelopeWalk {
-  double p = 0.0, t_guess = 0.0;
+  bool given_t = false;
+  double given = 0.0, t_guess = 0.0;  // the T [K] or P [kPa] sought; the start estimate of a walk at given P
   int kph = 0;
   EnvelopeReach reach = EnvelopeReach::kFailed;
-  double t = 0.0, dl = 0.0, dv = 0.0;
+  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
   CompVec x{}, y{};
   EnvelopeTop top;
   bool broke_off = false;
@@ -42,7 +46,7 @@ struct SatCacheSlot {
   CompVec z{}, x{}, y{};
 };
 
-inline constexpr int kEnvelopeWalksKept = 48;  // a sweep's rows return to a pressure after some 40 walks
+inline constexpr int kEnvelopeWalksKept = 64;  // a sweep's rows return to a pressure after some 40 walks
 inline constexpr int kWalkSwitches = 10;       // switches of the request (see envelope_walk_store.cpp)
 
 struct EnvelopeWalkCmn {
@@ -59,7 +63,7 @@ struct EnvelopeWalkCmn {
 };
 extern thread_local constinit EnvelopeWalkCmn ENVWALKCMN;
 
-// True when the same walk (walk.p, walk.kph, walk.t_guess, z) was kept: walk
+// True when the same walk (the request in walk, and z) was kept: walk
 // then holds its reply, and the saturation store's slot is left as the walk
 // left it.
 bool RecallEnvelopeWalk(const CompVec& z, EnvelopeWalk& walk);
