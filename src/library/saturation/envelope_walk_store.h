@@ -46,7 +46,10 @@ struct SatCacheSlot {
   CompVec z{}, x{}, y{};
 };
 
-inline constexpr int kEnvelopeWalksKept = 64;  // a sweep's rows return to a pressure after some 40 walks
+// A sweep over a grid of states returns to a pressure after some 40 walks at
+// other pressures, and to a temperature after up to some 80 at others.
+inline constexpr int kWalksAtPressureKept = 48;
+inline constexpr int kWalksAtTemperatureKept = 96;
 inline constexpr int kWalkSwitches = 10;       // switches of the request (see envelope_walk_store.cpp)
 
 struct EnvelopeWalkCmn {
@@ -58,8 +61,9 @@ struct EnvelopeWalkCmn {
     EnvelopeWalk walk;
     SatCacheSlot left;
   };
-  std::array<Entry, kEnvelopeWalksKept> entry{};
-  int next = 0;  // entry written next (the oldest)
+  std::array<Entry, kWalksAtPressureKept> at_pressure{};
+  std::array<Entry, kWalksAtTemperatureKept> at_temperature{};
+  int next_at_pressure = 0, next_at_temperature = 0;  // entries written next (the oldest)
 };
 extern thread_local constinit EnvelopeWalkCmn ENVWALKCMN;
 

@@ -74,8 +74,8 @@ void expect_same_slot(const Slot& a, const Slot& b, const std::string& where) {
 }
 
 bool walk_kept(double P, int kph) {
-  for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN.entry) {
-    if (e.used && !e.walk.given_t && e.walk.given == P && e.walk.kph == kph) return true;
+  for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN.at_pressure) {
+    if (e.used && e.walk.given == P && e.walk.kph == kph) return true;
   }
   return false;
 }
