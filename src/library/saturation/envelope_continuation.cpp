@@ -9,6 +9,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/flash_flags.h"
 #include "library/properties/fugacities.h"
+#include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_walk_store.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/mixture_saturation.h"
@@ -36,10 +37,7 @@ constexpr double kNextToCritical = 1.1;
 // tangent reaches the sought pressure, so that the step passes it.
 constexpr double kAimBeyond = 1.2;
 
-struct EnvelopePoint {
-  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
-  CompVec x{}, y{};
-};
+using EnvelopePoint = KeptEnvelopePoint;
 
 // Two phases, the denser one the liquid, of different composition.
 bool distinct(const EnvelopePoint& pt) {
@@ -193,46 +191,6 @@ EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_gue
   return EnvelopeReach::kReached;
 }
 
-// The walk of SaturationByContinuationAtT.
-EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x,
-                                  CompVec& y, EnvelopeTop& top) {
-  EnvelopePoint pt;
-  int solves = 0;
-  bool started = false;
-  for (double offset : kStartOffsets) {
-    ++solves;
-    if (first_point(t - offset, z, kph, pt)) {
-      started = true;
-      break;
-    }
-  }
-  if (!started) return EnvelopeReach::kFailed;
-  double step = t - pt.t;
-  while (pt.t < t && solves < kMaxSolves) {
-    const double next = std::min(t, pt.t + step);
-    ++solves;
-    if (next_point(next, z, kph, pt)) {
-      step *= 1.5;
-    } else {
-      step *= 0.5;
-      if (step < kSmallestStep) break;
-    }
-  }
-  if (pt.t < t) return ended_short(pt, top);
-  p = pt.p, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
-  return EnvelopeReach::kReached;
-}
-
-// The walk run() makes for the request in walk, or its reply kept from the
-// same request before (with the saturation store left as the walk left it).
-template <class Run>
-void walk_once(const CompVec& z, EnvelopeWalk& walk, Run run) {
-  if (RecallEnvelopeWalk(z, walk)) return;
-  const SatCacheState found = CurrentSatCacheState();
-  walk.reach = run();
-  KeepEnvelopeWalk(z, walk, found);
-}
-
 }  // namespace
 
 bool NearCriticalDensities(double dl, double dv) { return dl <= kFarFromCritical * dv; }
@@ -243,10 +201,13 @@ EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, d
   if (KnownAboveEnvelope(p, z, kph, top)) return EnvelopeReach::kAbove;
   // A walk made before for the same request is not made again.
   EnvelopeWalk walk;
-  walk.given = p, walk.t_guess = t_guess, walk.kph = kph;
-  walk_once(z, walk, [&] {
-    return walk_to_pressure(p, z, kph, t_guess, walk.t, walk.dl, walk.dv, walk.x, walk.y, walk.top, walk.broke_off);
-  });
+  walk.p = p, walk.t_guess = t_guess, walk.kph = kph;
+  if (!RecallEnvelopeWalk(z, walk)) {
+    const EnvelopeWalkStart start = StartEnvelopeWalk();
+    walk.reach = walk_to_pressure(p, z, kph, t_guess, walk.t, walk.dl, walk.dv, walk.x, walk.y, walk.top,
+                                  walk.broke_off);
+    KeepEnvelopeWalk(z, walk, start);
+  }
   const EnvelopeReach reach = walk.reach;
   const bool broke_off = walk.broke_off;
   if (reach == EnvelopeReach::kReached) t = walk.t, dl = walk.dl, dv = walk.dv, x = walk.x, y = walk.y;
@@ -298,16 +259,51 @@ bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double&
   return true;
 }
 
+namespace {
+
+// The walk of SaturationByContinuationAtT: a first point a few kelvin below t,
+// then steps in T up to it. On kReached pt holds the point at t, on kAbove
+// top the last point reached.
+EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, EnvelopePoint& pt, EnvelopeTop& top) {
+  int solves = 0;
+  bool started = false;
+  for (double offset : kStartOffsets) {
+    ++solves;
+    if (first_point(t - offset, z, kph, pt)) {
+      started = true;
+      break;
+    }
+  }
+  if (!started) return EnvelopeReach::kFailed;
+  double step = t - pt.t;
+  while (pt.t < t && solves < kMaxSolves) {
+    const double next = std::min(t, pt.t + step);
+    ++solves;
+    if (next_point(next, z, kph, pt)) {
+      step *= 1.5;
+    } else {
+      step *= 0.5;
+      if (step < kSmallestStep) break;
+    }
+  }
+  if (pt.t < t) return ended_short(pt, top);
+  return EnvelopeReach::kReached;
+}
+
+}  // namespace
+
 EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
                                           CompVec& x, CompVec& y, EnvelopeTop& top) {
   if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
-  // A walk made before for the same request is not made again.
-  EnvelopeWalk walk;
-  walk.given_t = true, walk.given = t, walk.kph = kph;
-  walk_once(z, walk, [&] { return walk_to_temperature(t, z, kph, walk.p, walk.dl, walk.dv, walk.x, walk.y, walk.top); });
-  if (walk.reach == EnvelopeReach::kReached) p = walk.p, dl = walk.dl, dv = walk.dv, x = walk.x, y = walk.y;
-  if (walk.reach == EnvelopeReach::kAbove) top = walk.top;
-  return walk.reach;
+  EnvelopePoint pt;
+  if (!RecallEnvelopePoint(t, z, kph, pt)) {
+    const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
+    const EnvelopeReach reach = walk_to_temperature(t, z, kph, pt, top);
+    if (reach != EnvelopeReach::kReached) return reach;
+    KeepEnvelopePoint(z, kph, rootx, rooty, pt);
+  }
+  p = pt.p, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
+  return EnvelopeReach::kReached;
 }
 
 }  // namespace valmeko

@@ -26,7 +26,8 @@ enum class EnvelopeReach {
 // point a few kelvin below. On kReached p [kPa], the phase densities dl, dv
 // [mol/dm3] and compositions x, y (the feed's phase equal to z) hold the
 // point; on kAbove top holds the last point reached; otherwise the outputs are
-// untouched.
+// untouched. A point reached is kept for the blend and a later request at the
+// same t answered from it, bit for bit (see envelope_points.h).
 EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
                                           CompVec& x, CompVec& y, EnvelopeTop& top);
 

@@ -1,7 +1,6 @@
 #include "library/saturation/envelope_walk_store.h"
 
 #include <cstddef>
-#include <span>
 
 #include "library/flash/flash_flags.h"
 #include "library/setup/lib_flags.h"
@@ -60,49 +59,42 @@ void leave_slot(const SatCacheSlot& slot) {
   SATCACHECMN.z[k] = slot.z, SATCACHECMN.x[k] = slot.x, SATCACHECMN.y[k] = slot.y;
 }
 
-// The walks kept of the kind of the request (at given T or P), and the
-// index of the one written next.
-std::span<EnvelopeWalkCmn::Entry> kept_walks(bool given_t) {
-  if (given_t) return ENVWALKCMN.at_temperature;
-  return ENVWALKCMN.at_pressure;
-}
-
-int& next_written(bool given_t) {
-  return given_t ? ENVWALKCMN.next_at_temperature : ENVWALKCMN.next_at_pressure;
-}
-
 }  // namespace
 
 bool RecallEnvelopeWalk(const CompVec& z, EnvelopeWalk& walk) {
   if (!store_applies()) return false;
   const std::array<int, kWalkSwitches> context = current_context();
-  for (const EnvelopeWalkCmn::Entry& e : kept_walks(walk.given_t)) {
+  for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN.entry) {
     if (!e.used || e.epoch != CONSTEPOCH.count || e.context != context) continue;
     const EnvelopeWalk& w = e.walk;
-    if (!(w.given_t == walk.given_t && w.given == walk.given && w.kph == walk.kph && w.t_guess == walk.t_guess)) continue;
-    if (!same(e.z, z)) continue;
+    if (!(w.p == walk.p && w.kph == walk.kph && w.t_guess == walk.t_guess) || !same(e.z, z)) continue;
     walk = e.walk;
     leave_slot(e.left);
+    FLASHFLAGS.rootx = e.rootx, FLASHFLAGS.rooty = e.rooty;
     return true;
   }
   return false;
 }
 
-void KeepEnvelopeWalk(const CompVec& z, const EnvelopeWalk& walk, const SatCacheState& found) {
+EnvelopeWalkStart StartEnvelopeWalk() {
+  if (!store_applies()) return {};
+  return {current_context(), CurrentSatCacheState()};
+}
+
+void KeepEnvelopeWalk(const CompVec& z, const EnvelopeWalk& walk, const EnvelopeWalkStart& start) {
   if (!store_applies()) return;
   const SatCacheState left = CurrentSatCacheState();
   SatCacheSlot slot;
-  if (!changed_slot(found, left, slot)) return;
-  const std::span<EnvelopeWalkCmn::Entry> walks = kept_walks(walk.given_t);
-  int& next = next_written(walk.given_t);
-  EnvelopeWalkCmn::Entry& e = walks[static_cast<std::size_t>(next)];
-  next = (next + 1) % static_cast<int>(walks.size());
+  if (!changed_slot(start.found, left, slot)) return;
+  EnvelopeWalkCmn::Entry& e = ENVWALKCMN.entry[static_cast<std::size_t>(ENVWALKCMN.next)];
+  ENVWALKCMN.next = (ENVWALKCMN.next + 1) % kEnvelopeWalksKept;
   e.used = true;
-  e.context = current_context();
+  e.context = start.context;
   e.epoch = CONSTEPOCH.count;
   e.z = z;
   e.walk = walk;
   e.left = slot;
+  e.rootx = FLASHFLAGS.rootx, e.rooty = FLASHFLAGS.rooty;
 }
 
 void ResetEnvelopeWalks() { ENVWALKCMN = EnvelopeWalkCmn{}; }

@@ -1,11 +1,12 @@
-// Walks along a blend's envelope at given pressure or temperature, kept per
-// request: the same request made again, after other calls have changed the
-// saturation store, gives the reply of a fresh walk bit for bit, leaves the
-// store's slot as the walk left it, and is a saturation point at the pressure
-// or temperature asked for. Another composition never meets a walk kept for
-// the first.
+// Walks along a blend's envelope at given pressure, kept per request: the
+// same request made again, after other calls have changed the saturation
+// store, gives the reply of a fresh walk bit for bit, leaves the store's slot
+// and the phase roots as the walk left them, and is a saturation point at the
+// pressure asked for. Another composition never meets a walk kept for the
+// first.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -74,8 +75,8 @@ void expect_same_slot(const Slot& a, const Slot& b, const std::string& where) {
 }
 
 bool walk_kept(double P, int kph) {
-  for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN.at_pressure) {
-    if (e.used && e.walk.given == P && e.walk.kph == kph) return true;
+  for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN.entry) {
+    if (e.used && e.walk.p == P && e.walk.kph == kph) return true;
   }
   return false;
 }
@@ -115,10 +116,14 @@ TEST_F(EnvelopeWalkStore, TheSameRequestGivesTheReplyOfAFreshWalkAndLeavesTheSto
     for (int kph : {1, 2}) {
       const std::string where = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
       ResetEnvelopeWalks();
+      const std::array<int, 2> roots_found{FLASHFLAGS.rootx, FLASHFLAGS.rooty};
       const Reply first = satp(c.P, z, kph);
       expect_saturation_point(c.P, z, kph, first, where);
       ASSERT_TRUE(walk_kept(c.P, kph)) << where << ": no walk was made";
       const Slot left = slot(kph);  // the walk's first point, at given T
+      const std::array<int, 2> roots_left{FLASHFLAGS.rootx, FLASHFLAGS.rooty};
+      // The same request made again finds the phase roots the first one found.
+      const auto same_roots_as_first = [&] { FLASHFLAGS.rootx = roots_found[0], FLASHFLAGS.rooty = roots_found[1]; };
       // Other points of the same kinds at given T and at given P.
       Reply other = satp(1500.0, z, kph);
       ASSERT_EQ(other.ierr, 0) << where;
@@ -128,62 +133,20 @@ TEST_F(EnvelopeWalkStore, TheSameRequestGivesTheReplyOfAFreshWalkAndLeavesTheSto
       std::string herr;
       SATT(280.0, z, kph, p, dl, dv, x, y, ierr, herr);
       ASSERT_EQ(ierr, 0) << where;
+      same_roots_as_first();
       const Reply kept = satp(c.P, z, kph);
       expect_same_reply(kept, first, where + ", kept walk");
       expect_same_slot(slot(kph), left, where + ", store after the kept walk");
+      EXPECT_EQ((std::array<int, 2>{FLASHFLAGS.rootx, FLASHFLAGS.rooty}), roots_left) << where;
       // The same request after the same calls, with no walk kept: a fresh walk.
       satp(1500.0, z, kph);
       SATT(280.0, z, kph, p, dl, dv, x, y, ierr, herr);
+      same_roots_as_first();
       ResetEnvelopeWalks();
       const Reply fresh = satp(c.P, z, kph);
       expect_same_reply(fresh, kept, where + ", fresh walk");
       expect_same_slot(slot(kph), left, where + ", store after the fresh walk");
-    }
-  }
-}
-
-// The same at given temperature: R410A and R404A points 1-2 K below their
-// critical temperatures, walked from a few kelvin below.
-TEST_F(EnvelopeWalkStore, TheSameRequestAtGivenTemperatureGivesTheReplyOfAFreshWalk) {
-  struct Case {
-    const setup_test::ProjectBlend* blend;
-    double T;  // K
-  };
-  for (const Case& c : {Case{&setup_test::kR410A, 343.256561}, Case{&setup_test::kR404A, 343.9}}) {
-    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
-    for (int kph : {1, 2}) {
-      const std::string where = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
-      const auto walk = [&](Reply& r, double& P) {
-        EnvelopeTop top;
-        const EnvelopeReach reach = SaturationByContinuationAtT(c.T, z, kph, P, r.Dl, r.Dv, r.x, r.y, top);
-        r.T = c.T;
-        r.ierr = reach == EnvelopeReach::kReached ? 0 : 1;
-      };
-      const auto other_point = [&] {
-        double p = 0.0, dl = 0.0, dv = 0.0;
-        CompVec x{}, y{};
-        int ierr = 0;
-        std::string herr;
-        SATT(280.0, z, kph, p, dl, dv, x, y, ierr, herr);
-        ASSERT_EQ(ierr, 0) << where;
-      };
-      ResetEnvelopeWalks();
-      Reply first, kept, fresh;
-      double P1 = 0.0, P2 = 0.0, P3 = 0.0;
-      walk(first, P1);
-      expect_saturation_point(P1, z, kph, first, where);
-      const Slot left = slot(kph);
-      other_point();
-      walk(kept, P2);
-      EXPECT_EQ(P2, P1) << where;
-      expect_same_reply(kept, first, where + ", kept walk");
-      expect_same_slot(slot(kph), left, where + ", store after the kept walk");
-      other_point();
-      ResetEnvelopeWalks();
-      walk(fresh, P3);
-      EXPECT_EQ(P3, P1) << where;
-      expect_same_reply(fresh, first, where + ", fresh walk");
-      expect_same_slot(slot(kph), left, where + ", store after the fresh walk");
+      EXPECT_EQ((std::array<int, 2>{FLASHFLAGS.rootx, FLASHFLAGS.rooty}), roots_left) << where;
     }
   }
 }
