@@ -10,6 +10,7 @@
 #include "library/flash/flash_flags.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/envelope_points.h"
+#include "library/saturation/envelope_walk_store.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/setup/setup_blocks.h"
@@ -198,8 +199,19 @@ EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, d
                                           double& dv, CompVec& x, CompVec& y, EnvelopeTop& top) {
   if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
   if (KnownAboveEnvelope(p, z, kph, top)) return EnvelopeReach::kAbove;
-  bool broke_off = false;
-  const EnvelopeReach reach = walk_to_pressure(p, z, kph, t_guess, t, dl, dv, x, y, top, broke_off);
+  // A walk made before for the same request is not made again.
+  EnvelopeWalk walk;
+  walk.p = p, walk.t_guess = t_guess, walk.kph = kph;
+  if (!RecallEnvelopeWalk(z, walk)) {
+    const EnvelopeWalkStart start = StartEnvelopeWalk();
+    walk.reach = walk_to_pressure(p, z, kph, t_guess, walk.t, walk.dl, walk.dv, walk.x, walk.y, walk.top,
+                                  walk.broke_off);
+    KeepEnvelopeWalk(z, walk, start);
+  }
+  const EnvelopeReach reach = walk.reach;
+  const bool broke_off = walk.broke_off;
+  if (reach == EnvelopeReach::kReached) t = walk.t, dl = walk.dl, dv = walk.dv, x = walk.x, y = walk.y;
+  if (reach == EnvelopeReach::kAbove) top = walk.top;
   if (reach == EnvelopeReach::kAbove) KeepEnvelopeTop(z, kph, top);
   if (reach != EnvelopeReach::kFailed || kph != 2 || !broke_off) return reach;
   // The dew points end at the envelope's highest temperature, short of the

@@ -8,6 +8,7 @@
 #include "library/saturation/envelope.h"
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
+#include "library/saturation/envelope_walk_store.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 
@@ -37,7 +38,8 @@ void ResetSaturationExtremes(int level) {
 }
 
 // Level 0 forgets the envelope's extreme densities, the failed replies, the
-// tops of the envelopes walked and the points they reached at given T, the extremes along the
+// tops of the envelopes walked, the points they reached at given T and the
+// walks at given P, the extremes along the
 // saturation line and the mixture's low-temperature reference; level 1 and
 // above also drop the envelope splines and points.
 void ResetSaturationState(int level) {
@@ -48,6 +50,7 @@ void ResetSaturationState(int level) {
   ResetSatFailures();
   ResetEnvelopeTops();
   ResetEnvelopePoints();
+  ResetEnvelopeWalks();
   ResetSaturationExtremes(level);
   if (level < 1) return;
   SATSPLNCMN.node_count = 0;

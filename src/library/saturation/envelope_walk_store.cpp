@@ -1,0 +1,102 @@
+#include "library/saturation/envelope_walk_store.h"
+
+#include <cstddef>
+
+#include "library/flash/flash_flags.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+
+thread_local constinit EnvelopeWalkCmn ENVWALKCMN;
+
+namespace {
+
+// Blends only, with the caches on (as the saturation store).
+bool store_applies() { return FLDCONST.nc >= 2 && LIBFLAGS.lcache2; }
+
+// The mixture model and every switch the walk's saturation calls read.
+std::array<int, kWalkSwitches> current_context() {
+  const FlashFlags& f = FLASHFLAGS;
+  return {LIBFLAGS.imixmodel, f.nesting > 0 ? 1 : 0, f.satfallback, f.sattguard, f.envtrace,
+          f.tpfl2nest,        f.ignorebounds,        f.boundsskip,  f.rootx,     f.rooty};
+}
+
+// Equal bit for bit on the loaded components (a NaN never matches).
+bool same(const CompVec& a, const CompVec& b) {
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (!(a[i] == b[i])) return false;
+  }
+  return true;
+}
+
+bool same_slot(const SatCacheState& a, const SatCacheState& b, std::size_t k) {
+  const SatCacheCmn &x = a.cache, &y = b.cache;
+  return a.valid[k - 1] == b.valid[k - 1] && x.icomp[k] == y.icomp[k] && x.t[k] == y.t[k] && x.p[k] == y.p[k] &&
+         x.dl[k] == y.dl[k] && x.dv[k] == y.dv[k] && same(x.z[k], y.z[k]) && same(x.x[k], y.x[k]) &&
+         same(x.y[k], y.y[k]);
+}
+
+// The one slot the walk changed (kind 0 when none); false when it changed more.
+bool changed_slot(const SatCacheState& found, const SatCacheState& left, SatCacheSlot& slot) {
+  slot = SatCacheSlot{};
+  if (!(found.cache.dlref == left.cache.dlref && found.cache.dvref == left.cache.dvref)) return false;
+  for (std::size_t k = 1; k <= kSatCacheKinds; ++k) {
+    if (same_slot(found, left, k)) continue;
+    if (slot.kind != 0) return false;
+    const SatCacheCmn& c = left.cache;
+    slot = {static_cast<int>(k), left.valid[k - 1], c.icomp[k], c.t[k], c.p[k], c.dl[k], c.dv[k], c.z[k], c.x[k], c.y[k]};
+  }
+  return true;
+}
+
+void leave_slot(const SatCacheSlot& slot) {
+  if (slot.kind == 0) return;
+  const auto k = static_cast<std::size_t>(slot.kind);
+  FLASHFLAGS.satcachevalid[k - 1] = slot.valid;
+  SATCACHECMN.icomp[k] = slot.icomp;
+  SATCACHECMN.t[k] = slot.t, SATCACHECMN.p[k] = slot.p, SATCACHECMN.dl[k] = slot.dl, SATCACHECMN.dv[k] = slot.dv;
+  SATCACHECMN.z[k] = slot.z, SATCACHECMN.x[k] = slot.x, SATCACHECMN.y[k] = slot.y;
+}
+
+}  // namespace
+
+bool RecallEnvelopeWalk(const CompVec& z, EnvelopeWalk& walk) {
+  if (!store_applies()) return false;
+  const std::array<int, kWalkSwitches> context = current_context();
+  for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN.entry) {
+    if (!e.used || e.epoch != CONSTEPOCH.count || e.context != context) continue;
+    const EnvelopeWalk& w = e.walk;
+    if (!(w.p == walk.p && w.kph == walk.kph && w.t_guess == walk.t_guess) || !same(e.z, z)) continue;
+    walk = e.walk;
+    leave_slot(e.left);
+    FLASHFLAGS.rootx = e.rootx, FLASHFLAGS.rooty = e.rooty;
+    return true;
+  }
+  return false;
+}
+
+EnvelopeWalkStart StartEnvelopeWalk() {
+  if (!store_applies()) return {};
+  return {current_context(), CurrentSatCacheState()};
+}
+
+void KeepEnvelopeWalk(const CompVec& z, const EnvelopeWalk& walk, const EnvelopeWalkStart& start) {
+  if (!store_applies()) return;
+  const SatCacheState left = CurrentSatCacheState();
+  SatCacheSlot slot;
+  if (!changed_slot(start.found, left, slot)) return;
+  EnvelopeWalkCmn::Entry& e = ENVWALKCMN.entry[static_cast<std::size_t>(ENVWALKCMN.next)];
+  ENVWALKCMN.next = (ENVWALKCMN.next + 1) % kEnvelopeWalksKept;
+  e.used = true;
+  e.context = start.context;
+  e.epoch = CONSTEPOCH.count;
+  e.z = z;
+  e.walk = walk;
+  e.left = slot;
+  e.rootx = FLASHFLAGS.rootx, e.rooty = FLASHFLAGS.rooty;
+}
+
+void ResetEnvelopeWalks() { ENVWALKCMN = EnvelopeWalkCmn{}; }
+
+}  // namespace valmeko
