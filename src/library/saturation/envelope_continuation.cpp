@@ -252,6 +252,7 @@ bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double&
 EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
                                           CompVec& x, CompVec& y, EnvelopeTop& top) {
   if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
+  if (KnownAboveEnvelopeAtT(t, z, kph, top)) return EnvelopeReach::kAbove;
   EnvelopePoint pt;
   int solves = 0;
   bool started = false;
@@ -274,7 +275,11 @@ EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, d
       if (step < kSmallestStep) break;
     }
   }
-  if (pt.t < t) return ended_short(pt, top);
+  if (pt.t < t) {
+    const EnvelopeReach reach = ended_short(pt, top);
+    if (reach == EnvelopeReach::kAbove) KeepEnvelopeTopAtT(z, kph, top);
+    return reach;
+  }
   p = pt.p, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
   return EnvelopeReach::kReached;
 }

@@ -1,11 +1,13 @@
 #pragma once
-// The top of a blend's envelope at given pressure, as the continuation along
-// the envelope last found it (EnvelopeReach::kAbove). A bubble or dew point
-// asked for at a pressure above it has no solution; without this store each
-// such request at a new pressure walked the envelope again (3-60 ms) to give
-// the same answer. Kept per composition, mixture model and kind (bubble or
-// dew point), per thread; emptied with the saturation stores.
+// The top of a blend's envelope as the continuation along the envelope last
+// found it (EnvelopeReach::kAbove), at given pressure and at given
+// temperature. A bubble or dew point asked for beyond it has no solution;
+// without this store each such request at a new pressure or temperature
+// walked the envelope again (3-60 ms) to give the same answer. Kept per
+// composition, mixture model and kind (bubble or dew point), per thread;
+// emptied with the saturation stores.
 #include <array>
+#include <cstdint>
 
 #include "library/setup/compositions.h"
 
@@ -17,13 +19,20 @@ struct EnvelopeTop {
   double t = 0.0, p = 0.0, d = 0.0;
 };
 
-inline constexpr int kEnvelopeTopsKept = 8;  // the bubble and dew tops of 4 blends
+// The bubble and dew tops of 4 blends at given pressure, and as many at given
+// temperature.
+inline constexpr int kEnvelopeTopsKept = 16;
+
+// The variable a walk was given: the top it found bounds that variable.
+enum class EnvelopeGiven { kPressure, kTemperature };
 
 struct EnvelopeTopCmn {
   struct Entry {
     bool used = false;
+    EnvelopeGiven given = EnvelopeGiven::kPressure;
     int kph = 0;    // 1 bubble, 2 dew point
     int model = 0;  // mixture model number of the set-up
+    std::uint64_t epoch = 0;  // CONSTEPOCH of the set-up (tops at given T)
     CompVec z{};
     EnvelopeTop top;
   };
@@ -44,6 +53,17 @@ bool KnownAboveEnvelope(double p, const CompVec& z, int kph, EnvelopeTop& top);
 // Keeps the top a continuation of kind kph at given pressure ended at (the
 // highest, when one is kept already).
 void KeepEnvelopeTop(const CompVec& z, int kph, const EnvelopeTop& top);
+
+// The same at given temperature t [K]: true when t lies above the kept top of
+// the kind (the bubble points end at the critical point, the dew points at
+// the highest temperature of the envelope) by more than 1e-3 of t; top then
+// holds it. The kinds are kept apart: between the critical point and the
+// highest temperature of the envelope a dew point exists, a bubble point not.
+bool KnownAboveEnvelopeAtT(double t, const CompVec& z, int kph, EnvelopeTop& top);
+
+// Keeps the top a continuation of kind kph at given temperature ended at (the
+// hottest, when one is kept already).
+void KeepEnvelopeTopAtT(const CompVec& z, int kph, const EnvelopeTop& top);
 
 // Forgets every top (a new set-up, new mixing parameters, a library reset).
 void ResetEnvelopeTops();

@@ -18,6 +18,7 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/coexistence_newton.h"
 #include "library/saturation/envelope_continuation.h"
+#include "library/saturation/envelope_tops.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/mixture_substitution.h"
 #include "library/saturation/sattp_dependencies.h"
@@ -289,6 +290,13 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
       ERRSET(kTemperatureTooHigh, 0, "SATT", "", c.t, tcdt, 0.0, ierr, herr);
       return Finish::kCritical;
     }
+  }
+  // Above the top of the envelope of the kind, as an earlier walk found it,
+  // the walk ends short again (or cannot start, some 50 K above it).
+  EnvelopeTop top;
+  if ((c.kph == 1 || c.kph == 2) && KnownAboveEnvelopeAtT(c.t, c.z, c.kph, top)) {
+    c.tmax = top.t, c.pmax = top.p, c.dmax = top.d;
+    return finish_mixture(c, kTemperatureTooHigh, ierr, herr);
   }
   int code = kSattNotConverged;
   const bool near_critical = (c.kph == 1 || c.kph == 2) && near_critical_estimate(c);
