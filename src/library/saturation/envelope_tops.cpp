@@ -31,13 +31,19 @@ bool same(const CompVec& a, const CompVec& b) {
 // emptied with the saturation stores.
 std::uint64_t epoch_of(EnvelopeGiven given) { return given == EnvelopeGiven::kTemperature ? CONSTEPOCH.count : 0; }
 
-EnvelopeTopCmn::Entry* find(EnvelopeGiven given, const CompVec& z, int kph) {
+EnvelopeTopCmn::Entry* find(EnvelopeGiven given, const CompVec& z, int kph, bool no_point = false) {
   for (EnvelopeTopCmn::Entry& e : ENVTOPCMN.entry) {
-    if (e.used && e.given == given && e.kph == kph && e.model == LIBFLAGS.imixmodel && e.epoch == epoch_of(given) &&
-        same(e.z, z))
+    if (e.used && e.given == given && e.kph == kph && e.no_point == no_point && e.model == LIBFLAGS.imixmodel &&
+        e.epoch == epoch_of(given) && same(e.z, z))
       return &e;
   }
   return nullptr;
+}
+
+EnvelopeTopCmn::Entry& new_entry() {
+  EnvelopeTopCmn::Entry& e = ENVTOPCMN.entry[static_cast<std::size_t>(ENVTOPCMN.next)];
+  ENVTOPCMN.next = (ENVTOPCMN.next + 1) % kEnvelopeTopsKept;
+  return e;
 }
 
 double bound(EnvelopeGiven given, const EnvelopeTop& top) { return given == EnvelopeGiven::kPressure ? top.p : top.t; }
@@ -52,9 +58,7 @@ void keep(EnvelopeGiven given, const CompVec& z, int kph, const EnvelopeTop& top
     if (bound(given, top) > bound(given, e->top)) e->top = top;
     return;
   }
-  EnvelopeTopCmn::Entry& e = ENVTOPCMN.entry[static_cast<std::size_t>(ENVTOPCMN.next)];
-  ENVTOPCMN.next = (ENVTOPCMN.next + 1) % kEnvelopeTopsKept;
-  e = {true, given, kph, LIBFLAGS.imixmodel, epoch_of(given), z, top};
+  new_entry() = {true, given, kph, LIBFLAGS.imixmodel, epoch_of(given), false, z, top};
 }
 
 }  // namespace
@@ -81,6 +85,22 @@ bool KnownAboveEnvelopeAtT(double t, const CompVec& z, int kph, EnvelopeTop& top
 
 void KeepEnvelopeTopAtT(const CompVec& z, int kph, const EnvelopeTop& top) {
   keep(EnvelopeGiven::kTemperature, z, kph, top);
+}
+
+void KeepDewPointFailureAtT(const CompVec& z, double t) {
+  constexpr EnvelopeGiven given = EnvelopeGiven::kTemperature;
+  EnvelopeTop bubble;
+  if (!KnownAboveEnvelopeAtT(t, z, 1, bubble)) return;
+  if (EnvelopeTopCmn::Entry* e = find(given, z, 2, true)) {
+    if (t < e->top.t) e->top.t = t;
+    return;
+  }
+  new_entry() = {true, given, 2, LIBFLAGS.imixmodel, epoch_of(given), true, z, EnvelopeTop{t, 0.0, 0.0}};
+}
+
+bool KnownWithoutDewPointAtT(double t, const CompVec& z) {
+  if (!store_applies()) return false;
+  return beyond(t, EnvelopeGiven::kTemperature, find(EnvelopeGiven::kTemperature, z, 2, true));
 }
 
 void ResetEnvelopeTops() { ENVTOPCMN = EnvelopeTopCmn{}; }

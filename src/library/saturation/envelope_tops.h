@@ -33,6 +33,7 @@ struct EnvelopeTopCmn {
     int kph = 0;    // 1 bubble, 2 dew point
     int model = 0;  // mixture model number of the set-up
     std::uint64_t epoch = 0;  // CONSTEPOCH of the set-up (tops at given T)
+    bool no_point = false;    // at given T: a dew point that failed, not a top
     CompVec z{};
     EnvelopeTop top;
   };
@@ -64,6 +65,15 @@ bool KnownAboveEnvelopeAtT(double t, const CompVec& z, int kph, EnvelopeTop& top
 // Keeps the top a continuation of kind kph at given temperature ended at (the
 // hottest, when one is kept already).
 void KeepEnvelopeTopAtT(const CompVec& z, int kph, const EnvelopeTop& top);
+
+// Above the bubble points' top (the critical point) the dew points of a blend
+// whose glide is wide end at the envelope's highest temperature, away from the
+// critical point, where the walk breaks off without a top. A dew point that
+// every method failed to find at t [K] above the bubble points' kept top (by
+// 1e-3 of t) is kept (the lowest such t); a dew point asked for above it by
+// more than 1e-3 of t is known to fail the same way.
+void KeepDewPointFailureAtT(const CompVec& z, double t);
+bool KnownWithoutDewPointAtT(double t, const CompVec& z);
 
 // Forgets every top (a new set-up, new mixing parameters, a library reset).
 void ResetEnvelopeTops();

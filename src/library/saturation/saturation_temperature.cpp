@@ -298,6 +298,7 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
     c.tmax = top.t, c.pmax = top.p, c.dmax = top.d;
     return finish_mixture(c, kTemperatureTooHigh, ierr, herr);
   }
+  if (c.kph == 2 && KnownWithoutDewPointAtT(c.t, c.z)) return finish_mixture(c, kSattNotConverged, ierr, herr);
   int code = kSattNotConverged;
   const bool near_critical = (c.kph == 1 || c.kph == 2) && near_critical_estimate(c);
   if (near_critical) code = along_the_envelope(c, p, dl, dv, x, y);
@@ -322,6 +323,7 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
     const int along = along_the_envelope(c, p, dl, dv, x, y);
     if (along != kSattNotConverged) code = along;
   }
+  if (code == kSattNotConverged && c.kph == 2 && FLASHFLAGS.satfallback == 0) KeepDewPointFailureAtT(c.z, c.t);
   return finish_mixture(c, code, ierr, herr);
 }
 
