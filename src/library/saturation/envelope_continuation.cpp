@@ -16,7 +16,7 @@
 namespace valmeko {
 namespace {
 
-constexpr double kStartOffsets[] = {3.0, 6.0, 12.0, 24.0, 48.0};  // K below the sought temperature
+constexpr double kStartOffsets[] = {3.0, 6.0, 12.0, 24.0, kFarthestWalkStart};  // K below the sought temperature
 constexpr double kSmallestStep = 1e-3;                // K
 constexpr int kMaxSolves = 40;
 constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that are one
@@ -252,7 +252,11 @@ bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double&
 EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
                                           CompVec& x, CompVec& y, EnvelopeTop& top) {
   if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
-  if (KnownAboveEnvelopeAtT(t, z, kph, top)) return EnvelopeReach::kAbove;
+  switch (KnownReachAtT(t, z, kph, top)) {
+    case KnownReach::kAbove: return EnvelopeReach::kAbove;
+    case KnownReach::kNoStart: return EnvelopeReach::kFailed;
+    case KnownReach::kUnknown: break;
+  }
   EnvelopePoint pt;
   int solves = 0;
   bool started = false;

@@ -78,9 +78,22 @@ void KeepEnvelopeTop(const CompVec& z, int kph, const EnvelopeTop& top) { keep(E
 bool KnownAboveEnvelopeAtT(double t, const CompVec& z, int kph, EnvelopeTop& top) {
   if (!store_applies() || (kph != 1 && kph != 2)) return false;
   const EnvelopeTopCmn::Entry* own = find(EnvelopeGiven::kTemperature, z, kph);
+  // The bubble points end at the critical point, whether followed in T or in
+  // P: the top of a walk at given pressure bounds them in T too.
+  if (own == nullptr && kph == 1) own = find(EnvelopeGiven::kPressure, z, 1);
   if (!beyond(t, EnvelopeGiven::kTemperature, own)) return false;
   top = own->top;
   return true;
+}
+
+KnownReach KnownReachAtT(double t, const CompVec& z, int kph, EnvelopeTop& top) {
+  EnvelopeTop kept;
+  if (!KnownAboveEnvelopeAtT(t, z, kph, kept)) return KnownReach::kUnknown;
+  const double farthest_start = t - kFarthestWalkStart;
+  if (farthest_start > kept.t * (1.0 + kBeyondTop)) return KnownReach::kNoStart;
+  if (farthest_start > kept.t - kSureWalkStart) return KnownReach::kUnknown;
+  top = kept;
+  return KnownReach::kAbove;
 }
 
 void KeepEnvelopeTopAtT(const CompVec& z, int kph, const EnvelopeTop& top) {

@@ -62,6 +62,16 @@ void KeepEnvelopeTop(const CompVec& z, int kph, const EnvelopeTop& top);
 // highest temperature of the envelope a dew point exists, a bubble point not.
 bool KnownAboveEnvelopeAtT(double t, const CompVec& z, int kph, EnvelopeTop& top);
 
+// How a walk along the envelope to t [K] above a kept top would end. It starts
+// from a point at most kFarthestWalkStart below t: when every start lies
+// above the top by the margin, it cannot start (kNoStart); when its farthest
+// start lies kSureWalkStart below the top or more, it ends short at the top
+// (kAbove, with top); in between it is walked (kUnknown), as below the top.
+inline constexpr double kFarthestWalkStart = 48.0;  // K
+inline constexpr double kSureWalkStart = 5.0;       // K
+enum class KnownReach { kUnknown, kAbove, kNoStart };
+KnownReach KnownReachAtT(double t, const CompVec& z, int kph, EnvelopeTop& top);
+
 // Keeps the top a continuation of kind kph at given temperature ended at (the
 // hottest, when one is kept already).
 void KeepEnvelopeTopAtT(const CompVec& z, int kph, const EnvelopeTop& top);

@@ -292,13 +292,16 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
     }
   }
   // Above the top of the envelope of the kind, as an earlier walk found it,
-  // the walk ends short again (or cannot start, some 50 K above it).
+  // the walk ends short at the top again, or, some 50 K above it, cannot
+  // start, and the solvers find no point either.
   EnvelopeTop top;
-  if ((c.kph == 1 || c.kph == 2) && KnownAboveEnvelopeAtT(c.t, c.z, c.kph, top)) {
+  const KnownReach reach = c.kph == 1 || c.kph == 2 ? KnownReachAtT(c.t, c.z, c.kph, top) : KnownReach::kUnknown;
+  if (reach == KnownReach::kAbove) {
     c.tmax = top.t, c.pmax = top.p, c.dmax = top.d;
     return finish_mixture(c, kTemperatureTooHigh, ierr, herr);
   }
-  if (c.kph == 2 && KnownWithoutDewPointAtT(c.t, c.z)) return finish_mixture(c, kSattNotConverged, ierr, herr);
+  if (reach == KnownReach::kNoStart || (c.kph == 2 && KnownWithoutDewPointAtT(c.t, c.z)))
+    return finish_mixture(c, kSattNotConverged, ierr, herr);
   int code = kSattNotConverged;
   const bool near_critical = (c.kph == 1 || c.kph == 2) && near_critical_estimate(c);
   if (near_critical) code = along_the_envelope(c, p, dl, dv, x, y);

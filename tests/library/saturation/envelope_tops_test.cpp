@@ -231,6 +231,12 @@ TEST_F(EnvelopeTop, TopsAtGivenTemperatureAnswerTheirOwnKindCompositionAndSetUpO
   KeepEnvelopeTopAtT(z, 1, valmeko::EnvelopeTop{344.0, 4800.0, 6.0});
   ASSERT_TRUE(KnownAboveEnvelopeAtT(400.0, z, 1, top));
   EXPECT_EQ(top.t, kept.t) << "the hotter top stays";
+  // A walk from 48 K below t: started below the top by 5 K or more it ends
+  // at the top, started above it it cannot start, in between it is walked.
+  EXPECT_EQ(KnownReachAtT(344.5 + 40.0, z, 1, top), KnownReach::kAbove);
+  EXPECT_EQ(KnownReachAtT(344.5 + 45.0, z, 1, top), KnownReach::kUnknown);
+  EXPECT_EQ(KnownReachAtT(344.5 * 1.0011 + 48.0, z, 1, top), KnownReach::kNoStart);
+  EXPECT_EQ(KnownReachAtT(344.6, z, 1, top), KnownReach::kUnknown);
 
   KeepDewPointFailureAtT(other, 360.0);  // no bubble top kept for it
   EXPECT_FALSE(KnownWithoutDewPointAtT(400.0, other));
@@ -249,16 +255,19 @@ TEST_F(EnvelopeTop, TopsAtGivenTemperatureAnswerTheirOwnKindCompositionAndSetUpO
 
 // R410A and R404A (critical points published near 344.5 K and 345.3 K): the
 // first temperature above the top walks the envelope, every later one is
-// answered from the top kept, with the same code, message and state; far
-// above the top (1.2 times it) that is error 121 too, where a walk that could
-// not start answered 124 ("did not converge") before. Below the top the points
-// exist.
+// answered from the top kept, with the same code, message and state. More
+// than 48 K above the top a walk cannot start: the reply is a fresh library's
+// (error 124), bit for bit. Below the top the points exist.
 TEST_F(EnvelopeTop, TemperaturesAboveTheTopAreRefusedAlikeAndBelowItThePointsExist) {
   struct Case {
     const setup_test::ProjectBlend* blend;
     double Tc;  // published critical temperature, K
   };
   for (const Case& c : {Case{&setup_test::kR410A, 344.49}, Case{&setup_test::kR404A, 345.27}}) {
+    std::vector<SatT> far;  // 60 K above the top, from a fresh library
+    for (int kph : {1, 2}) {
+      far.push_back(satt(c.Tc + 60.0, setup_test::LoadProjectBlend(*c.blend), kph));
+    }
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     for (int kph : {1, 2}) {
       const std::string name = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
@@ -269,7 +278,15 @@ TEST_F(EnvelopeTop, TemperaturesAboveTheTopAreRefusedAlikeAndBelowItThePointsExi
       const double top = named_top_temperature(first.herr);
       EXPECT_NEAR(top, c.Tc, 0.3) << name;
       EXPECT_EQ(first.Dl, first.Dv) << name;
-      for (double T : {1.002 * top, c.Tc + 10.0, 1.2 * top}) {
+      const SatT& fresh = far[static_cast<std::size_t>(kph - 1)];
+      const SatT beyond = satt(c.Tc + 60.0, z, kph);
+      EXPECT_EQ(fresh.ierr, 124) << name << ": " << fresh.herr;
+      EXPECT_EQ(beyond.ierr, fresh.ierr) << name << ": " << beyond.herr;
+      EXPECT_EQ(beyond.herr, fresh.herr) << name;
+      EXPECT_EQ(beyond.P, fresh.P) << name;
+      EXPECT_EQ(beyond.Dl, fresh.Dl) << name;
+      EXPECT_EQ(beyond.Dv, fresh.Dv) << name;
+      for (double T : {1.002 * top, c.Tc + 10.0, c.Tc + 40.0}) {
         const std::string where = name + " at " + std::to_string(T);
         const SatT r = satt(T, z, kph);
         EXPECT_EQ(r.ierr, 121) << where << ": " << r.herr;
