@@ -41,8 +41,33 @@ Point& least_recent(std::span<Point> points) {
   });
 }
 
+// The point the saturation cache answers SATP at P with (recall only); false
+// when it holds none.
+bool saturation_cache_point(double P, const CompVec& z, int kph, SatCachePoint& point) {
+  double p = P, d = 0.0, q = 0.0;
+  int found = 0;
+  SATCACHE(1, 0, kph + 2, point.t, p, d, point.dl, point.dv, q, point.x, point.y, z, 0, found);
+  return found == 1;
+}
+
+bool same_point(const Point& kept, const SatCachePoint& point) {
+  return kept.t == point.t && kept.dl == point.dl && kept.dv == point.dv && kept.x == point.x &&
+         kept.y == point.y;
+}
+
+// The kept point that answers a call at P: none where the saturation cache
+// holds another point at P (SATP then answers with that one).
+Point* answering_point(double P, const CompVec& z, int kph) {
+  Point* point = find(P, z, kph);
+  if (point == nullptr) return nullptr;
+  SatCachePoint cached;
+  return !saturation_cache_point(P, z, kph, cached) || same_point(*point, cached) ? point : nullptr;
+}
+
 void keep(double P, const CompVec& z, int kph, double T, double Dl, double Dv, const CompVec& x, const CompVec& y) {
-  least_recent(SATATPSTORE.points) = {true, kph, P, T, Dl, Dv, z, x, y, ++SATATPSTORE.clock};
+  Point* again = find(P, z, kph);
+  (again != nullptr ? *again : least_recent(SATATPSTORE.points)) = {true, kph, P, T, Dl, Dv, z, x, y,
+                                                                  ++SATATPSTORE.clock};
   if (!NearCriticalDensities(Dl, Dv)) return;
   Point* same = find_in(SATATPSTORE.near_critical, P, z, kph);
   (same != nullptr ? *same : least_recent(SATATPSTORE.near_critical)) = {true, kph, P, T, Dl, Dv, z, x, y,
@@ -61,7 +86,7 @@ void SaturationAtPressure(double P, const CompVec& z, int kph, double& T, double
   const bool kept = icomp == 0 && LIBFLAGS.lcache2 && (kph == 1 || kph == 2) && f.sattguard == 0 &&
                     f.satfallback == 0 && f.envtrace == 0;
   if (kept) {
-    if (auto* point = find(P, z, kph)) {
+    if (auto* point = answering_point(P, z, kph)) {
       point->last_use = ++SATATPSTORE.clock;
       T = point->t, Dl = point->dl, Dv = point->dv, x = point->x, y = point->y;
       ierr = 0;

@@ -13,7 +13,9 @@
 
 namespace valmeko {
 
-inline constexpr int kSaturationAtPressureSlots = 16;  // 8 pressures, a bubble and a dew point each
+// A coil's circuits and a sweep's rows return to a pressure after some twenty
+// others.
+inline constexpr int kSaturationAtPressureSlots = 64;  // 32 pressures, a bubble and a dew point each
 // Near-critical points are kept longer, apart from the others: each costs
 // milliseconds along the envelope, and a walk over a grid of states
 // (isotherms across some twenty pressures) returns to a pressure only after
@@ -39,6 +41,10 @@ extern thread_local constinit SaturationAtPressureStore SATATPSTORE;
 // SATP of a blend at P for kph 1 or 2, answered from the store when it holds
 // the point (ierr 0 and an empty herr then, as from the saturation cache).
 // The store keeps the saturation cache's slot of the kind as SATP leaves it.
+// Where the saturation cache itself holds the point (the last one SATP met,
+// perhaps solved again since the store kept its own), SATP answers: a state
+// just formed from that point (a PQ flash on a saturated end) then meets its
+// own bits, not a copy some 1e-15 apart.
 void SaturationAtPressure(double P, const CompVec& z, int kph, double& T, double& Dl, double& Dv, CompVec& x,
                           CompVec& y, int& ierr, std::string& herr);
 

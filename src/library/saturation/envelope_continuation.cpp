@@ -9,6 +9,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/flash_flags.h"
 #include "library/properties/fugacities.h"
+#include "library/saturation/envelope_points.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/setup/setup_blocks.h"
@@ -35,10 +36,7 @@ constexpr double kNextToCritical = 1.1;
 // tangent reaches the sought pressure, so that the step passes it.
 constexpr double kAimBeyond = 1.2;
 
-struct EnvelopePoint {
-  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
-  CompVec x{}, y{};
-};
+using EnvelopePoint = KeptEnvelopePoint;
 
 // Two phases, the denser one the liquid, of different composition.
 bool distinct(const EnvelopePoint& pt) {
@@ -236,12 +234,14 @@ bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double&
   if (!NearCriticalDensities(dl, dv)) {
     // Far from the critical point the solvers' point stands; one whose
     // fugacities are loose (T some 1e-5 K off) is refined where that succeeds.
-    if (fugacity_mismatch(pt, z) > kLooseFugacities && point_at_pressure(p, z, kph, pt)) {
+    double apart = fugacity_mismatch(pt, z);
+    if (apart > kLooseFugacities && point_at_pressure(p, z, kph, pt)) {
       t = pt.t, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
+      apart = fugacity_mismatch(pt, z);
     }
     // A point whose fugacities stay far apart (an incipient phase of no
     // composition, from the substitution) is no saturation point.
-    return fugacity_mismatch(pt, z) <= kAcceptable;
+    return apart <= kAcceptable;
   }
   if (mismatch(pt, z) <= kRefineAbove) return true;
   if (!point_at_pressure(p, z, kph, pt)) return false;
@@ -249,15 +249,12 @@ bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double&
   return true;
 }
 
-EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
-                                          CompVec& x, CompVec& y, EnvelopeTop& top) {
-  if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
-  switch (KnownReachAtT(t, z, kph, top)) {
-    case KnownReach::kAbove: return EnvelopeReach::kAbove;
-    case KnownReach::kNoStart: return EnvelopeReach::kFailed;
-    case KnownReach::kUnknown: break;
-  }
-  EnvelopePoint pt;
+namespace {
+
+// The walk of SaturationByContinuationAtT: a first point a few kelvin below t,
+// then steps in T up to it. On kReached pt holds the point at t, on kAbove
+// top the last point reached.
+EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, EnvelopePoint& pt, EnvelopeTop& top) {
   int solves = 0;
   bool started = false;
   for (double offset : kStartOffsets) {
@@ -279,10 +276,27 @@ EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, d
       if (step < kSmallestStep) break;
     }
   }
-  if (pt.t < t) {
-    const EnvelopeReach reach = ended_short(pt, top);
+  if (pt.t < t) return ended_short(pt, top);
+  return EnvelopeReach::kReached;
+}
+
+}  // namespace
+
+EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
+                                          CompVec& x, CompVec& y, EnvelopeTop& top) {
+  if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
+  switch (KnownReachAtT(t, z, kph, top)) {
+    case KnownReach::kAbove: return EnvelopeReach::kAbove;
+    case KnownReach::kNoStart: return EnvelopeReach::kFailed;
+    case KnownReach::kUnknown: break;
+  }
+  EnvelopePoint pt;
+  if (!RecallEnvelopePoint(t, z, kph, pt)) {
+    const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
+    const EnvelopeReach reach = walk_to_temperature(t, z, kph, pt, top);
     if (reach == EnvelopeReach::kAbove) KeepEnvelopeTopAtT(z, kph, top);
-    return reach;
+    if (reach != EnvelopeReach::kReached) return reach;
+    KeepEnvelopePoint(z, kph, rootx, rooty, pt);
   }
   p = pt.p, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
   return EnvelopeReach::kReached;

@@ -6,6 +6,7 @@
 #include "library/saturation/saturation_extremes.h"
 #include "library/saturation/saturation_failures.h"
 #include "library/saturation/envelope.h"
+#include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
@@ -36,7 +37,7 @@ void ResetSaturationExtremes(int level) {
 }
 
 // Level 0 forgets the envelope's extreme densities, the failed replies, the
-// tops of the envelopes walked, the extremes along the
+// tops of the envelopes walked and the points they reached at given T, the extremes along the
 // saturation line and the mixture's low-temperature reference; level 1 and
 // above also drop the envelope splines and points.
 void ResetSaturationState(int level) {
@@ -46,6 +47,7 @@ void ResetSaturationState(int level) {
   SATCACHECMN.dvref = 0.0;
   ResetSatFailures();
   ResetEnvelopeTops();
+  ResetEnvelopePoints();
   ResetSaturationExtremes(level);
   if (level < 1) return;
   SATSPLNCMN.node_count = 0;

@@ -1,12 +1,16 @@
 // Conformal state of extended corresponding states: the temperature T0 and
 // density D0 at which a reference fluid has the residual Helmholtz energy and
 // compressibility factor of the fluid being mapped.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "library/eos/limits_check.h"
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/saturation/saturation.h"
+#include "library/setup/setup_blocks.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/transport/conductivity.h"
@@ -19,11 +23,43 @@ namespace valmeko {
 namespace {
 
 constexpr int kMaxConformalPasses = 200;
+constexpr double kConformalTolerance = 1e-7;  // on |alpha_r residual| + |Z residual|
+
+// The conformal equations at one state (tau, delta) of the searched fluid:
+// alpha_r and the scaled derivatives the Newton step needs.
+struct ConformalPoint {
+  double tau = 0.0, delta = 0.0;
+  double a00 = 0.0, a01 = 0.0, a02 = 0.0, a10 = 0.0, a11 = 0.0;
+};
+
+// Mappings onto one slot's equation solved in this thread, kept as starting
+// points for later ones: the coil asks for states next to each other, and a
+// Newton step from a kept neighbour lands within a pass or two of the answer.
+// Only a start: the iteration still has to meet the tolerance, and the answer
+// is then polished by one more step, so it does not depend on the start beyond
+// rounding. Targets within a few hundred units in the last place of kept ones
+// (the Helmholtz sum's own cache treats states that close as the same, so a
+// repeated state may come back with targets that much apart) take the kept
+// answer itself, so that a repeated call gives the same bits. They depend only
+// on the slot's equation of state, so they are valid while CONSTEPOCH is
+// unchanged.
+struct KeptMapping {
+  ConformalPoint at;  // the converged state, before the last step
+  double alphaR, Z;   // the targets
+  double tau, delta;  // the answer
+};
+constexpr std::size_t kKeptMappings = 8;
+struct SlotMappings {
+  std::uint64_t epoch = 0;
+  std::size_t count = 0, next = 0;
+  std::array<KeptMapping, kKeptMappings> mapping{};
+};
 
 struct ConformalMemory {
   double T0 = 0.0, D0 = 0.0;  // last successful conformal state
   CompVec z{};                 // working composition of ECSCNF
   platform::OneBased<double, kMaxComponents> fComp{}, hComp{};
+  platform::OneBased<SlotMappings, kComponentSlots> kept{};
 };
 thread_local ConformalMemory memory;
 
@@ -31,15 +67,46 @@ void not_converged(int slot, int& ierr, std::string& herr) {
   ERRSET(-558, slot, "CONFTD", "", 0.0, 0.0, 0.0, ierr, herr);
 }
 
-// Damped two-dimensional Newton iteration in tau and delta; false when it had to stop at a zero variable.
-bool newton(int slot, double alphaR, double Z, double& tau, double& delta, int& ierr, std::string& herr) {
+// Newton step (dtau, ddelta) at p for the residuals r1 of alpha_r and r2 of
+// Z - 1; false (and no step) when the Jacobian is singular.
+bool newton_step(const ConformalPoint& p, double r1, double r2, double& dtau, double& ddelta) {
+  const double a = p.a10 / p.tau, b = p.a01 / p.delta, c = p.a11 / p.tau, d = (p.a01 + p.a02) / p.delta;
+  const double det = a * d - b * c;
+  if (std::abs(det) < 1e-16) return false;
+  dtau = (d * r1 - b * r2) / det;
+  ddelta = (a * r2 - c * r1) / det;
+  return true;
+}
+
+// A Jacobian far from singular. Towards the dilute gas alpha_r and Z - 1 both
+// tend to B(T) D, and the conformal state slides along a curve of
+// near-solutions where the answer depends on the start: such points are
+// neither polished nor kept.
+constexpr double kWellPosed = 1e-2;
+bool well_posed(const ConformalPoint& p) {
+  const double a = p.a10 / p.tau, b = p.a01 / p.delta, c = p.a11 / p.tau, d = (p.a01 + p.a02) / p.delta;
+  return std::abs(a * d - b * c) >= kWellPosed * (std::abs(a * d) + std::abs(b * c));
+}
+
+// A step limited to 20 % of the variable.
+void damped_move(double& v, double dv) { v += std::copysign(std::min(std::abs(dv), 0.2 * v), dv); }
+
+enum class Outcome { converged, small_step, zero_variable, unstable, exhausted };
+
+// Damped two-dimensional Newton iteration in tau and delta for at most
+// `passes` passes; p holds the last state evaluated. A state in the spinodal
+// region ends the iteration when `stop_unstable`, and is otherwise left.
+Outcome iterate(int slot, double alphaR, double Z, int passes, bool stop_unstable, double& tau, double& delta,
+                ConformalPoint& p) {
   const std::size_t s = slot_index(slot);
   const double dred = REDPARS.rhoz[s];
-  for (int pass = 0; pass <= kMaxConformalPasses; ++pass) {
-    const double a00 = PHIPURE(slot, 0, 0, tau, delta);
-    const double a01 = PHIPURE(slot, 0, 1, tau, delta);
-    const double a02 = PHIPURE(slot, 0, 2, tau, delta);
-    if (1.0 + 2.0 * a01 + a02 < 0.0) {
+  for (int pass = 0; pass < passes; ++pass) {
+    p.tau = tau, p.delta = delta;
+    p.a00 = PHIPURE(slot, 0, 0, tau, delta);
+    p.a01 = PHIPURE(slot, 0, 1, tau, delta);
+    p.a02 = PHIPURE(slot, 0, 2, tau, delta);
+    if (1.0 + 2.0 * p.a01 + p.a02 < 0.0) {
+      if (stop_unstable) return Outcome::unstable;
       // Mechanically unstable point: step out of the spinodal region.
       if (dred * delta > FLDCONST.dcrit[s]) {
         delta *= 1.04;
@@ -48,27 +115,132 @@ bool newton(int slot, double alphaR, double Z, double& tau, double& delta, int& 
       }
       continue;
     }
-    const double r1 = alphaR - a00, r2 = Z - 1.0 - a01;
-    if (std::abs(r1) + std::abs(r2) < 1e-7) return true;
-    const double a10 = PHIPURE(slot, 1, 0, tau, delta);
-    const double a11 = PHIPURE(slot, 1, 1, tau, delta);
-    if (ISZERO(tau) || ISZERO(delta)) {
-      not_converged(slot, ierr, herr);
-      return false;
-    }
-    const double a = a10 / tau, b = a01 / delta, c = a11 / tau, d = (a01 + a02) / delta;
-    const double det = a * d - b * c;
+    const double r1 = alphaR - p.a00, r2 = Z - 1.0 - p.a01;
+    if (std::abs(r1) + std::abs(r2) < kConformalTolerance) return Outcome::converged;
+    p.a10 = PHIPURE(slot, 1, 0, tau, delta);
+    p.a11 = PHIPURE(slot, 1, 1, tau, delta);
+    if (ISZERO(tau) || ISZERO(delta)) return Outcome::zero_variable;
     double dtau = 0.05 * tau, ddelta = -0.05 * delta;
-    if (std::abs(det) >= 1e-16) {
-      dtau = (d * r1 - b * r2) / det;
-      ddelta = (a * r2 - c * r1) / det;
-    }
-    tau += std::copysign(std::min(std::abs(dtau), 0.2 * tau), dtau);
-    delta += std::copysign(std::min(std::abs(ddelta), 0.2 * delta), ddelta);
-    if (std::abs(dtau) + std::abs(ddelta) < 1e-12) return true;
+    newton_step(p, r1, r2, dtau, ddelta);
+    damped_move(tau, dtau);
+    damped_move(delta, ddelta);
+    if (std::abs(dtau) + std::abs(ddelta) < 1e-12) return Outcome::small_step;
   }
-  not_converged(slot, ierr, herr);
+  return Outcome::exhausted;
+}
+
+// The kept mapping of slot with the nearest of the same targets, else the one
+// whose converged state is nearest to them; null when none is near enough.
+constexpr double kWarmReach = 0.2;     // largest |alpha_r residual| + |Z residual| at the kept state
+constexpr double kSameTargets = 1e-12;  // |alpha_r difference| + |Z difference| of the same targets
+const KeptMapping* nearest_kept(int slot, double alphaR, double Z) {
+  const SlotMappings& kept = memory.kept[static_cast<std::size_t>(slot)];
+  if (kept.epoch != CONSTEPOCH.count) return nullptr;
+  const KeptMapping *best = nullptr, *same = nullptr;
+  double nearest = kWarmReach, closest = kSameTargets;
+  for (std::size_t k = 0; k < kept.count; ++k) {
+    const KeptMapping& m = kept.mapping[k];
+    const double apart = std::abs(m.alphaR - alphaR) + std::abs(m.Z - Z);
+    if (apart <= closest) closest = apart, same = &m;
+    const double miss = std::abs(alphaR - m.at.a00) + std::abs(Z - 1.0 - m.at.a01);
+    if (miss < nearest) nearest = miss, best = &m;
+  }
+  return same != nullptr ? same : best;
+}
+
+// A converged state p: one more Newton step from it. The iteration stops at a
+// residual of 1e-7, which leaves the state up to about 1e-5 from the root where
+// the Jacobian is nearly singular; the step squares that error. False (p as the
+// answer) where the answer depends on the start: the Jacobian too near
+// singular, or p too far out for one step to settle it.
+constexpr double kPolishReach = 1e-4;  // largest relative step of tau and delta
+bool polish(int slot, double alphaR, double Z, ConformalPoint& p, double& tau, double& delta) {
+  p.a10 = PHIPURE(slot, 1, 0, p.tau, p.delta);
+  p.a11 = PHIPURE(slot, 1, 1, p.tau, p.delta);
+  double dtau = 0.0, ddelta = 0.0;
+  if (!well_posed(p) || !newton_step(p, alphaR - p.a00, Z - 1.0 - p.a01, dtau, ddelta) ||
+      std::abs(dtau) > kPolishReach * p.tau || std::abs(ddelta) > kPolishReach * p.delta) {
+    return false;
+  }
+  tau = p.tau + dtau;
+  delta = p.delta + ddelta;
   return true;
+}
+
+void keep(int slot, double alphaR, double Z, const ConformalPoint& p, double tau, double delta) {
+  SlotMappings& kept = memory.kept[static_cast<std::size_t>(slot)];
+  if (kept.epoch != CONSTEPOCH.count) kept = SlotMappings{CONSTEPOCH.count};
+  kept.mapping[kept.next] = {p, alphaR, Z, tau, delta};
+  kept.next = (kept.next + 1) % kKeptMappings;
+  kept.count = std::min(kept.count + 1, kKeptMappings);
+}
+
+// Largest relative distance of tau and delta between two states.
+double apart(double tau1, double delta1, double tau2, double delta2) {
+  return std::max(std::abs(tau1 - tau2) / tau2, std::abs(delta1 - delta2) / delta2);
+}
+
+// Whether the iteration from the given state (tau0, delta0) heads for the
+// root (tau, delta) found from a kept start: its first step must bring it
+// nearer. The conformal equations of some dense targets (liquids far beyond
+// their bubble point) have a second root, and the answer is the one the given
+// state leads to.
+bool heads_for(int slot, double alphaR, double Z, double tau0, double delta0, double tau, double delta) {
+  double t = tau0, d = delta0;
+  ConformalPoint first;
+  const Outcome o = iterate(slot, alphaR, Z, 1, true, t, d, first);
+  if (o == Outcome::converged) return apart(tau0, delta0, tau, delta) <= kPolishReach;
+  return o == Outcome::exhausted && apart(t, d, tau, delta) < apart(tau0, delta0, tau, delta);
+}
+
+// Where the iteration starts: from the kept mapping nearest to the targets
+// when one converges within a few passes to the root the given state leads
+// to, otherwise from the given state (the answer polished and kept); or from
+// the given state alone (neither polished nor kept), where that is the answer
+// up to rounding or where the answer depends on the start.
+enum class Start { nearest_kept, given };
+
+// Towards the ideal gas alpha_r and Z - 1 both tend to B(T) D: the targets fix
+// the conformal state only up to a curve of near-solutions, and the iteration
+// may end on another one of them from another start. Gas-like targets above
+// this compressibility factor start from the simple corresponding states
+// alone (kept starts move such answers by up to 2 % at 0.9 and above, and by
+// nothing measurable below 0.85).
+constexpr double kStartDependentZ = 0.85;
+constexpr int kWarmPasses = 6;
+
+// The conformal state (tau, delta) of slot for the targets alpha_r and Z;
+// false when the iteration had to stop at a zero variable.
+bool newton(Start start, int slot, double alphaR, double Z, double& tau, double& delta, int& ierr, std::string& herr) {
+  ConformalPoint p;
+  const bool from_kept = start == Start::nearest_kept;
+  const KeptMapping* kept = from_kept ? nearest_kept(slot, alphaR, Z) : nullptr;
+  if (kept != nullptr && std::abs(kept->alphaR - alphaR) + std::abs(kept->Z - Z) <= kSameTargets) {
+    tau = kept->tau, delta = kept->delta;
+    return true;
+  }
+  if (kept != nullptr) {
+    // One Newton step from the kept state, then a few passes to converge.
+    const ConformalPoint& k = kept->at;
+    double t = k.tau, d = k.delta, dtau = 0.0, ddelta = 0.0;
+    newton_step(k, alphaR - k.a00, Z - 1.0 - k.a01, dtau, ddelta);
+    damped_move(t, dtau);
+    damped_move(d, ddelta);
+    if (iterate(slot, alphaR, Z, kWarmPasses, true, t, d, p) == Outcome::converged &&
+        polish(slot, alphaR, Z, p, t, d) && heads_for(slot, alphaR, Z, tau, delta, t, d)) {
+      keep(slot, alphaR, Z, p, t, d);
+      tau = t, delta = d;
+      return true;
+    }
+  }
+  switch (iterate(slot, alphaR, Z, kMaxConformalPasses + 1, false, tau, delta, p)) {
+    case Outcome::converged:
+      if (from_kept && polish(slot, alphaR, Z, p, tau, delta)) keep(slot, alphaR, Z, p, tau, delta);
+      return true;
+    case Outcome::small_step: return true;
+    case Outcome::zero_variable: not_converged(slot, ierr, herr); return false;
+    default: not_converged(slot, ierr, herr); return true;
+  }
 }
 
 // A state that behaves like a gas at the starting point on the searched fluid.
@@ -106,8 +278,11 @@ void KeepConformalState(double T0, double D0) {
   memory.D0 = D0;
 }
 
-void CONFTD(int slot, int mode, double alphaR, double Z, double T, double D, double& T0, double& D0, double& f,
-            double& h, double fMix, double hMix, double fGuess, double hGuess, int& ierr, std::string& herr) {
+namespace {
+
+void conformal_state(Start start, int slot, int mode, double alphaR, double Z, double T, double D, double& T0,
+                     double& D0, double& f, double& h, double fMix, double hMix, double fGuess, double hGuess,
+                     int& ierr, std::string& herr) {
   ierr = 0;
   herr.clear();
   if (T >= 1.0 && D >= 0.0 && IsSlot(slot)) {
@@ -116,7 +291,8 @@ void CONFTD(int slot, int mode, double alphaR, double Z, double T, double D, dou
     const bool gas = gas_like(s, Z, T0, D0);
     const double tred = REDPARS.tzred[s], dred = REDPARS.rhoz[s];
     double tau = tred / T0, delta = D0 / dred;
-    const bool reached = newton(slot, alphaR, Z, tau, delta, ierr, herr);
+    const Start from = gas && Z > kStartDependentZ ? Start::given : start;
+    const bool reached = newton(from, slot, alphaR, Z, tau, delta, ierr, herr);
     if (reached) {
       T0 = tred / tau;
       D0 = dred * delta;
@@ -155,6 +331,14 @@ void CONFTD(int slot, int mode, double alphaR, double Z, double T, double D, dou
   memory.D0 = D0;
 }
 
+}  // namespace
+
+void CONFTD(int slot, int mode, double alphaR, double Z, double T, double D, double& T0, double& D0, double& f,
+            double& h, double fMix, double hMix, double fGuess, double hGuess, int& ierr, std::string& herr) {
+  conformal_state(Start::nearest_kept, slot, mode, alphaR, Z, T, D, T0, D0, f, h, fMix, hMix, fGuess, hGuess, ierr,
+                  herr);
+}
+
 void ECSCNF(int mode, int icomp, double T, double D, const CompVec& x, double& eta, double& tcx, int& ierr,
             std::string& herr, int refSlot, double& T0, double& D0, double& alphaR, double& Z, double& f, double& h) {
   ierr = 0;
@@ -189,8 +373,9 @@ void ECSCNF(int mode, int icomp, double T, double D, const CompVec& x, double& e
   double Tc0 = T * tc / tcz, Dc0 = D * dc / dcz;
   int ierr2 = 0;
   std::string herr2;
-  CONFTD(icomp, 1, alphaR, Z, T, D, Tc0, Dc0, memory.fComp[i], memory.hComp[i], f, h, f * tc / tcz, h * dcz / dc,
-         ierr2, herr2);
+  // The start is the component's own state (z is the component alone), so it is the answer up to rounding.
+  conformal_state(Start::given, icomp, 1, alphaR, Z, T, D, Tc0, Dc0, memory.fComp[i], memory.hComp[i], f, h,
+                  f * tc / tcz, h * dcz / dc, ierr2, herr2);
   if (ierr == 0) ierr = ierr2, herr = herr2;
   double tmin = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;
   LIMCHKI("ETA", refSlot, 300.0, 0.0, 0.0, tmin, tmax, dmax, pmax, ierr2, herr2);

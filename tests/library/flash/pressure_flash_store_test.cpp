@@ -19,6 +19,7 @@
 #include "library/properties/fugacities.h"
 #include "library/eos/pressure.h"
 #include "library/properties/pressure.h"
+#include "library/saturation/saturation.h"
 #include "library/setup/fluid_strings.h"
 #include "library/setup/mixture_file.h"
 #include "library/setup/reference_state.h"
@@ -298,6 +299,70 @@ TEST_F(PressureFlashStore, NearCriticalPressuresMetAgainGiveTheStatesOfAFreshLib
   ASSERT_EQ(fresh_vapour.ierr, 0) << fresh_vapour.herr;
   EXPECT_NEAR(vapour.T, fresh_vapour.T, 1e-6);
   EXPECT_NEAR(vapour.D / fresh_vapour.D, 1.0, 1e-8);
+}
+
+}  // namespace
+}  // namespace valmeko
+
+namespace valmeko {
+namespace {
+
+struct SaturationPoint {
+  double T = 0.0, Dl = 0.0, Dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+};
+
+SaturationPoint store_point(double P, const CompVec& z, int kph) {
+  SaturationPoint r;
+  std::string herr;
+  SaturationAtPressure(P, z, kph, r.T, r.Dl, r.Dv, r.x, r.y, r.ierr, herr);
+  return r;
+}
+
+SaturationPoint satp_point(double P, const CompVec& z, int kph) {
+  SaturationPoint r;
+  std::string herr;
+  r.T = 300.0;
+  SATP(P, z, kph, r.T, r.Dl, r.Dv, r.x, r.y, r.ierr, herr);
+  return r;
+}
+
+// A state on a saturated end formed from SATP's point (a PQ flash at q = 0)
+// must meet that point's own bits in a later pressure flash: the store keeps
+// the point it solved some thirty pressures ago, SATP has since solved the
+// pressure again from another start, within its tolerance but not bit for bit
+// (here: all 48 points of each blend).
+// Then the point the saturation cache holds answers, as without the store.
+TEST_F(PressureFlashStore, APointSatpSolvedAgainAnswersBeforeTheKeptOne) {
+  for (const auto* blend : {&setup_test::kR404A, &setup_test::kR410A}) {
+    const CompVec z = setup_test::LoadProjectBlend(*blend);
+    std::vector<double> pressures;
+    for (int k = 0; k < 24; ++k) pressures.push_back(60.0 * std::pow(1.15, k));
+    for (const double P : pressures) {
+      for (const int kph : {1, 2}) ASSERT_EQ(store_point(P, z, kph).ierr, 0) << P;
+    }
+    for (const double P : pressures) {
+      for (const int kph : {1, 2}) {
+        const std::string where = std::string(blend->name) + " P " + std::to_string(P) + " kph " +
+                                  std::to_string(kph);
+        satp_point(P * 1.02, z, kph);  // another start than the kept point's
+        const SaturationPoint solved = satp_point(P, z, kph);
+        ASSERT_EQ(solved.ierr, 0) << where;
+        const SaturationPoint answered = store_point(P, z, kph);
+        EXPECT_EQ(answered.T, solved.T) << where;
+        EXPECT_EQ(answered.Dl, solved.Dl) << where;
+        EXPECT_EQ(answered.Dv, solved.Dv) << where;
+        EXPECT_EQ(answered.x, solved.x) << where;
+        EXPECT_EQ(answered.y, solved.y) << where;
+        // And a repeat after another pressure (the cache moved on) keeps that point.
+        store_point(P * 1.3, z, kph);
+        const SaturationPoint repeated = store_point(P, z, kph);
+        EXPECT_EQ(repeated.T, solved.T) << where;
+        EXPECT_EQ(repeated.Dl, solved.Dl) << where;
+      }
+    }
+  }
 }
 
 }  // namespace

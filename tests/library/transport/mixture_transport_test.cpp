@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,63 @@ TEST_F(MixtureTransportTest, LowTemperatureVapourOfBlendsHoldingR134aStaysWithIt
         previous = tcx;
       }
     }
+  }
+}
+
+// Each conformal mapping starts from the nearest one kept in this thread, or
+// from simple corresponding states after a set-up: both ways give the same
+// values to rounding and the same codes. States of R410A along a condensing
+// path (vapour cooling, then liquid: each next to the one before), far jumps,
+// a hot gas heated along an isobar (near the ideal gas, where a start from a
+// neighbour would end on another near-solution), liquids far beyond their
+// bubble point (whose R32 mapping onto propane has a second root), and the
+// R407C state whose R32 mapping does not converge; each against the same state
+// computed after a fresh set-up.
+TEST_F(MixtureTransportTest, KeptMappingsGiveTheValuesOfAFreshStart) {
+  struct State {
+    const char* blend;
+    double T, D;
+  };
+  const State kStates[] = {{"R410A", 350.0, 1.2},  {"R410A", 340.0, 1.35},  {"R410A", 330.0, 1.5},
+                           {"R410A", 320.0, 1.7},  {"R410A", 300.0, 13.6},  {"R410A", 295.0, 13.9},
+                           {"R410A", 290.0, 14.1}, {"R410A", 250.0, 16.0},  {"R410A", 360.0, 0.05},
+                           {"R410A", 330.0, 1.51}, {"R410A", 500.0, 0.752}, {"R410A", 510.0, 0.737},
+                           {"R410A", 520.0, 0.723}, {"R410A", 530.0, 0.709}, {"R410A", 540.0, 0.696},
+                           {"R410A", 550.0, 0.683}, {"R410A", 327.5, 6.717223}, {"R410A", 330.0, 8.793079},
+                           {"R410A", 340.0, 8.550927}, {"R410A", 342.5, 8.592694}, {"R407C", 357.5, 7.48828},
+                           {"R407C", 300.0, 12.0}};
+  struct Answer {
+    double eta = 0.0, tcx = 0.0;
+    int ierr = 0;
+  };
+  auto ask = [](const State& s, const CompVec& z) {
+    Answer a;
+    std::string herr;
+    TRNPRP(s.T, s.D, z, a.eta, a.tcx, a.ierr, herr);
+    return a;
+  };
+  std::vector<Answer> in_turn;
+  std::string loaded;
+  CompVec z{};
+  for (const State& s : kStates) {
+    if (loaded != s.blend) z = setup_test::LoadProjectBlend(std::string(s.blend)), loaded = s.blend;
+    in_turn.push_back(ask(s, z));
+    in_turn.push_back(ask(s, z));  // the same state again
+  }
+  for (std::size_t k = 0; k < std::size(kStates); ++k) {
+    const State& s = kStates[k];
+    // Loading another blend first makes the set-up read the files again, which forgets the kept mappings.
+    setup_test::LoadProjectBlend(std::string(s.blend) == "R410A" ? "R407C" : "R410A");
+    const Answer fresh = ask(s, setup_test::LoadProjectBlend(std::string(s.blend)));
+    const std::string where = std::string(s.blend) + " at " + std::to_string(s.T) + " K, " + std::to_string(s.D);
+    ASSERT_GT(fresh.eta, 0.0) << where;
+    for (const Answer& a : {in_turn[2 * k], in_turn[2 * k + 1]}) {
+      EXPECT_EQ(a.ierr, fresh.ierr) << where;
+      EXPECT_NEAR(a.eta, fresh.eta, 1e-11 * fresh.eta) << where;
+      EXPECT_NEAR(a.tcx, fresh.tcx, 1e-11 * fresh.tcx) << where;
+    }
+    EXPECT_EQ(in_turn[2 * k + 1].eta, in_turn[2 * k].eta) << where;
+    EXPECT_EQ(in_turn[2 * k + 1].tcx, in_turn[2 * k].tcx) << where;
   }
 }
 
