@@ -20,6 +20,7 @@
 #include "library/flash/tp_flash.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/envelope_tops.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_failures.h"
 #include "library/saturation/sattp_dependencies.h"
@@ -166,6 +167,13 @@ Go estimate_decision(TpdWork& w) {
 // envelope that may end without an answer).
 bool single_above_critical(TpdWork& w) {
   if (w.mode != 1 || w.icomp > 0 || !(w.T > w.Tc) || w.check_code != 0 || LIBFLAGS.iwater != 0) return false;
+  // Above the bubble points' top, as an earlier walk found it, no bubble
+  // point exists; what the failed call would return is not used.
+  EnvelopeTop top;
+  if (KnownAboveEnvelopeAtT(w.T, w.z, 1, top)) {
+    w.bubble_code = kAboveEnvelope;
+    return true;
+  }
   double dbulk = 0.0, qs = 0.0, Tb = w.Tb, Pb = w.Pb, Dl = 0.0, Dinc = 0.0;
   CompVec xbub{}, ybub{};
   int code = 0;

@@ -18,7 +18,7 @@
 namespace valmeko {
 namespace {
 
-constexpr double kStartOffsets[] = {3.0, 6.0, 12.0, 24.0, 48.0};  // K below the sought temperature
+constexpr double kStartOffsets[] = {3.0, 6.0, 12.0, 24.0, kFarthestWalkStart};  // K below the sought temperature
 constexpr double kSmallestStep = 1e-3;                // K
 constexpr int kMaxSolves = 40;
 constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that are one
@@ -297,10 +297,16 @@ EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, EnvelopeP
 EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
                                           CompVec& x, CompVec& y, EnvelopeTop& top) {
   if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
+  switch (KnownReachAtT(t, z, kph, top)) {
+    case KnownReach::kAbove: return EnvelopeReach::kAbove;
+    case KnownReach::kNoStart: return EnvelopeReach::kFailed;
+    case KnownReach::kUnknown: break;
+  }
   EnvelopePoint pt;
   if (!RecallEnvelopePoint(t, z, kph, pt)) {
     const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
     const EnvelopeReach reach = walk_to_temperature(t, z, kph, pt, top);
+    if (reach == EnvelopeReach::kAbove) KeepEnvelopeTopAtT(z, kph, top);
     if (reach != EnvelopeReach::kReached) return reach;
     KeepEnvelopePoint(z, kph, rootx, rooty, pt);
   }

@@ -25,9 +25,11 @@ enum class EnvelopeReach {
 // kph 1 bubble point, 2 dew point at t [K], followed along the envelope from a
 // point a few kelvin below. On kReached p [kPa], the phase densities dl, dv
 // [mol/dm3] and compositions x, y (the feed's phase equal to z) hold the
-// point; on kAbove top holds the last point reached; otherwise the outputs are
-// untouched. A point reached is kept for the blend and a later request at the
-// same t answered from it, bit for bit (see envelope_points.h).
+// point; on kAbove top holds the last point reached, kept for the blend so
+// that a later t above it is answered without a walk (see envelope_tops.h);
+// otherwise the outputs are untouched. A point reached is kept for the blend
+// and a later request at the same t answered from it, bit for bit (see
+// envelope_points.h).
 EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
                                           CompVec& x, CompVec& y, EnvelopeTop& top);
 

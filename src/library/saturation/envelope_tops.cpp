@@ -11,9 +11,9 @@ thread_local constinit EnvelopeTopCmn ENVTOPCMN;
 
 namespace {
 
-// How far above a kept top a pressure must lie to be refused without a walk:
-// walks from different start points end up to some 1e-4 of P apart, next to
-// the critical point.
+// How far above a kept top a pressure or temperature must lie to be refused
+// without a walk: walks from different start points end up to some 1e-4 of P
+// (1e-5 of T) apart, next to the critical point.
 constexpr double kBeyondTop = 1e-3;  // relative
 
 // Blends only, with the caches on (as the saturation cache).
@@ -27,35 +27,93 @@ bool same(const CompVec& a, const CompVec& b) {
   return true;
 }
 
-EnvelopeTopCmn::Entry* find(const CompVec& z, int kph) {
+// The tops at given pressure predate the set-up epoch in their key; they are
+// emptied with the saturation stores.
+std::uint64_t epoch_of(EnvelopeGiven given) { return given == EnvelopeGiven::kTemperature ? CONSTEPOCH.count : 0; }
+
+EnvelopeTopCmn::Entry* find(EnvelopeGiven given, const CompVec& z, int kph, bool no_point = false) {
   for (EnvelopeTopCmn::Entry& e : ENVTOPCMN.entry) {
-    if (e.used && e.kph == kph && e.model == LIBFLAGS.imixmodel && same(e.z, z)) return &e;
+    if (e.used && e.given == given && e.kph == kph && e.no_point == no_point && e.model == LIBFLAGS.imixmodel &&
+        e.epoch == epoch_of(given) && same(e.z, z))
+      return &e;
   }
   return nullptr;
 }
 
-bool beyond(double p, const EnvelopeTopCmn::Entry* e) { return e != nullptr && p > e->top.p * (1.0 + kBeyondTop); }
+EnvelopeTopCmn::Entry& new_entry() {
+  EnvelopeTopCmn::Entry& e = ENVTOPCMN.entry[static_cast<std::size_t>(ENVTOPCMN.next)];
+  ENVTOPCMN.next = (ENVTOPCMN.next + 1) % kEnvelopeTopsKept;
+  return e;
+}
+
+double bound(EnvelopeGiven given, const EnvelopeTop& top) { return given == EnvelopeGiven::kPressure ? top.p : top.t; }
+
+bool beyond(double v, EnvelopeGiven given, const EnvelopeTopCmn::Entry* e) {
+  return e != nullptr && v > bound(given, e->top) * (1.0 + kBeyondTop);
+}
+
+void keep(EnvelopeGiven given, const CompVec& z, int kph, const EnvelopeTop& top) {
+  if (!store_applies() || (kph != 1 && kph != 2)) return;
+  if (EnvelopeTopCmn::Entry* e = find(given, z, kph)) {
+    if (bound(given, top) > bound(given, e->top)) e->top = top;
+    return;
+  }
+  new_entry() = {true, given, kph, LIBFLAGS.imixmodel, epoch_of(given), false, z, top};
+}
 
 }  // namespace
 
 bool KnownAboveEnvelope(double p, const CompVec& z, int kph, EnvelopeTop& top) {
   if (!store_applies() || (kph != 1 && kph != 2)) return false;
-  const EnvelopeTopCmn::Entry* own = find(z, kph);
-  const EnvelopeTopCmn::Entry* bubble = kph == 2 ? find(z, 1) : nullptr;
-  if (!beyond(p, own) && !beyond(p, bubble)) return false;
+  constexpr EnvelopeGiven given = EnvelopeGiven::kPressure;
+  const EnvelopeTopCmn::Entry* own = find(given, z, kph);
+  const EnvelopeTopCmn::Entry* bubble = kph == 2 ? find(given, z, 1) : nullptr;
+  if (!beyond(p, given, own) && !beyond(p, given, bubble)) return false;
   top = own != nullptr ? own->top : bubble->top;
   return true;
 }
 
-void KeepEnvelopeTop(const CompVec& z, int kph, const EnvelopeTop& top) {
-  if (!store_applies() || (kph != 1 && kph != 2)) return;
-  if (EnvelopeTopCmn::Entry* e = find(z, kph)) {
-    if (top.p > e->top.p) e->top = top;
+void KeepEnvelopeTop(const CompVec& z, int kph, const EnvelopeTop& top) { keep(EnvelopeGiven::kPressure, z, kph, top); }
+
+bool KnownAboveEnvelopeAtT(double t, const CompVec& z, int kph, EnvelopeTop& top) {
+  if (!store_applies() || (kph != 1 && kph != 2)) return false;
+  const EnvelopeTopCmn::Entry* own = find(EnvelopeGiven::kTemperature, z, kph);
+  // The bubble points end at the critical point, whether followed in T or in
+  // P: the top of a walk at given pressure bounds them in T too.
+  if (own == nullptr && kph == 1) own = find(EnvelopeGiven::kPressure, z, 1);
+  if (!beyond(t, EnvelopeGiven::kTemperature, own)) return false;
+  top = own->top;
+  return true;
+}
+
+KnownReach KnownReachAtT(double t, const CompVec& z, int kph, EnvelopeTop& top) {
+  EnvelopeTop kept;
+  if (!KnownAboveEnvelopeAtT(t, z, kph, kept)) return KnownReach::kUnknown;
+  const double farthest_start = t - kFarthestWalkStart;
+  if (farthest_start > kept.t * (1.0 + kBeyondTop)) return KnownReach::kNoStart;
+  if (farthest_start > kept.t - kSureWalkStart) return KnownReach::kUnknown;
+  top = kept;
+  return KnownReach::kAbove;
+}
+
+void KeepEnvelopeTopAtT(const CompVec& z, int kph, const EnvelopeTop& top) {
+  keep(EnvelopeGiven::kTemperature, z, kph, top);
+}
+
+void KeepDewPointFailureAtT(const CompVec& z, double t) {
+  constexpr EnvelopeGiven given = EnvelopeGiven::kTemperature;
+  EnvelopeTop bubble;
+  if (!KnownAboveEnvelopeAtT(t, z, 1, bubble)) return;
+  if (EnvelopeTopCmn::Entry* e = find(given, z, 2, true)) {
+    if (t < e->top.t) e->top.t = t;
     return;
   }
-  EnvelopeTopCmn::Entry& e = ENVTOPCMN.entry[static_cast<std::size_t>(ENVTOPCMN.next)];
-  ENVTOPCMN.next = (ENVTOPCMN.next + 1) % kEnvelopeTopsKept;
-  e = {true, kph, LIBFLAGS.imixmodel, z, top};
+  new_entry() = {true, given, 2, LIBFLAGS.imixmodel, epoch_of(given), true, z, EnvelopeTop{t, 0.0, 0.0}};
+}
+
+bool KnownWithoutDewPointAtT(double t, const CompVec& z) {
+  if (!store_applies()) return false;
+  return beyond(t, EnvelopeGiven::kTemperature, find(EnvelopeGiven::kTemperature, z, 2, true));
 }
 
 void ResetEnvelopeTops() { ENVTOPCMN = EnvelopeTopCmn{}; }

@@ -18,6 +18,7 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/coexistence_newton.h"
 #include "library/saturation/envelope_continuation.h"
+#include "library/saturation/envelope_tops.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/mixture_substitution.h"
 #include "library/saturation/sattp_dependencies.h"
@@ -290,6 +291,17 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
       return Finish::kCritical;
     }
   }
+  // Above the top of the envelope of the kind, as an earlier walk found it,
+  // the walk ends short at the top again, or, some 50 K above it, cannot
+  // start, and the solvers find no point either.
+  EnvelopeTop top;
+  const KnownReach reach = c.kph == 1 || c.kph == 2 ? KnownReachAtT(c.t, c.z, c.kph, top) : KnownReach::kUnknown;
+  if (reach == KnownReach::kAbove) {
+    c.tmax = top.t, c.pmax = top.p, c.dmax = top.d;
+    return finish_mixture(c, kTemperatureTooHigh, ierr, herr);
+  }
+  if (reach == KnownReach::kNoStart || (c.kph == 2 && KnownWithoutDewPointAtT(c.t, c.z)))
+    return finish_mixture(c, kSattNotConverged, ierr, herr);
   int code = kSattNotConverged;
   const bool near_critical = (c.kph == 1 || c.kph == 2) && near_critical_estimate(c);
   if (near_critical) code = along_the_envelope(c, p, dl, dv, x, y);
@@ -314,6 +326,7 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
     const int along = along_the_envelope(c, p, dl, dv, x, y);
     if (along != kSattNotConverged) code = along;
   }
+  if (code == kSattNotConverged && c.kph == 2 && FLASHFLAGS.satfallback == 0) KeepDewPointFailureAtT(c.z, c.t);
   return finish_mixture(c, code, ierr, herr);
 }
 

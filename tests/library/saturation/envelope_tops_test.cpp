@@ -10,15 +10,20 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
 #include "library/eos/pressure.h"
+#include "library/flash/caloric_flash.h"
 #include "library/flash/ph_flash.h"
+#include "library/flash/td_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/fugacities.h"
+#include "library/saturation/envelope_tops.h"
 #include "library/saturation/saturation.h"
+#include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {
@@ -182,6 +187,225 @@ TEST_F(EnvelopeTop, PressureFlashAboveTheEnvelopeGivesASinglePhaseCode) {
     ASSERT_LE(ierr, 0) << where << ": " << herr;
     EXPECT_NEAR(ht, c.h, 1e-6 * std::max(std::abs(c.h), 1000.0)) << where;
     EXPECT_NEAR(Dt / D, 1.0, 1e-8) << where;
+  }
+}
+
+struct SatT {
+  double P = 0.0, Dl = 0.0, Dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+};
+
+SatT satt(double T, const CompVec& z, int kph) {
+  SatT r;
+  SATT(T, z, kph, r.P, r.Dl, r.Dv, r.x, r.y, r.ierr, r.herr);
+  return r;
+}
+
+// The "Tc = ... K" the message of error 121 names.
+double named_top_temperature(const std::string& herr) {
+  const std::size_t at = herr.find("Tc = ");
+  return at == std::string::npos ? 0.0 : std::stod(herr.substr(at + 5));
+}
+
+// The store itself: a top at given T refuses the same kind, composition and
+// set-up only, above the top by more than 1e-3 of T; a failed dew point is
+// kept only above a kept bubble top.
+TEST_F(EnvelopeTop, TopsAtGivenTemperatureAnswerTheirOwnKindCompositionAndSetUpOnly) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
+  const valmeko::EnvelopeTop kept{344.5, 4901.0, 6.3};
+  valmeko::EnvelopeTop top;
+  EXPECT_FALSE(KnownAboveEnvelopeAtT(400.0, z, 1, top));
+  KeepEnvelopeTopAtT(z, 1, kept);
+  ASSERT_TRUE(KnownAboveEnvelopeAtT(344.5 * 1.0011, z, 1, top));
+  EXPECT_EQ(top.t, kept.t);
+  EXPECT_EQ(top.p, kept.p);
+  EXPECT_EQ(top.d, kept.d);
+  EXPECT_FALSE(KnownAboveEnvelopeAtT(344.5 * 1.0009, z, 1, top));
+  EXPECT_FALSE(KnownAboveEnvelopeAtT(400.0, z, 2, top)) << "a bubble top refuses no dew point";
+  EXPECT_FALSE(KnownAboveEnvelope(6000.0, z, 1, top)) << "a top at given T refuses no pressure";
+  CompVec other = z;
+  other[1] += 1e-12, other[2] -= 1e-12;
+  EXPECT_FALSE(KnownAboveEnvelopeAtT(400.0, other, 1, top));
+  KeepEnvelopeTopAtT(z, 1, valmeko::EnvelopeTop{344.0, 4800.0, 6.0});
+  ASSERT_TRUE(KnownAboveEnvelopeAtT(400.0, z, 1, top));
+  EXPECT_EQ(top.t, kept.t) << "the hotter top stays";
+  // A walk from 48 K below t: started below the top by 5 K or more it ends
+  // at the top, started above it it cannot start, in between it is walked.
+  EXPECT_EQ(KnownReachAtT(344.5 + 40.0, z, 1, top), KnownReach::kAbove);
+  EXPECT_EQ(KnownReachAtT(344.5 + 45.0, z, 1, top), KnownReach::kUnknown);
+  EXPECT_EQ(KnownReachAtT(344.5 * 1.0011 + 48.0, z, 1, top), KnownReach::kNoStart);
+  EXPECT_EQ(KnownReachAtT(344.6, z, 1, top), KnownReach::kUnknown);
+
+  KeepDewPointFailureAtT(other, 360.0);  // no bubble top kept for it
+  EXPECT_FALSE(KnownWithoutDewPointAtT(400.0, other));
+  KeepDewPointFailureAtT(z, 344.6);  // not above the bubble top by the margin
+  EXPECT_FALSE(KnownWithoutDewPointAtT(400.0, z));
+  KeepDewPointFailureAtT(z, 360.0);
+  EXPECT_TRUE(KnownWithoutDewPointAtT(360.0 * 1.0011, z));
+  EXPECT_FALSE(KnownWithoutDewPointAtT(360.0 * 1.0009, z));
+  KeepDewPointFailureAtT(z, 350.0);
+  EXPECT_TRUE(KnownWithoutDewPointAtT(350.0 * 1.0011, z)) << "the lowest failure stays";
+
+  ++CONSTEPOCH.count;  // new constants (a new reference state, new mixing parameters)
+  EXPECT_FALSE(KnownAboveEnvelopeAtT(400.0, z, 1, top));
+  EXPECT_FALSE(KnownWithoutDewPointAtT(400.0, z));
+}
+
+// R410A and R404A (critical points published near 344.5 K and 345.3 K): the
+// first temperature above the top walks the envelope, every later one is
+// answered from the top kept, with the same code, message and state. More
+// than 48 K above the top a walk cannot start: the reply is a fresh library's
+// (error 124), bit for bit. Below the top the points exist.
+TEST_F(EnvelopeTop, TemperaturesAboveTheTopAreRefusedAlikeAndBelowItThePointsExist) {
+  struct Case {
+    const setup_test::ProjectBlend* blend;
+    double Tc;  // published critical temperature, K
+  };
+  for (const Case& c : {Case{&setup_test::kR410A, 344.49}, Case{&setup_test::kR404A, 345.27}}) {
+    std::vector<SatT> far;  // 60 K above the top, from a fresh library
+    for (int kph : {1, 2}) {
+      far.push_back(satt(c.Tc + 60.0, setup_test::LoadProjectBlend(*c.blend), kph));
+    }
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    for (int kph : {1, 2}) {
+      const std::string name = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
+      const SatT first = satt(c.Tc + 2.0, z, kph);
+      ASSERT_EQ(first.ierr, 121) << name << ": " << first.herr;
+      EXPECT_NE(first.herr.find("[SATT error 121] Temperature input is greater than the critical"), std::string::npos)
+          << first.herr;
+      const double top = named_top_temperature(first.herr);
+      EXPECT_NEAR(top, c.Tc, 0.3) << name;
+      EXPECT_EQ(first.Dl, first.Dv) << name;
+      const SatT& fresh = far[static_cast<std::size_t>(kph - 1)];
+      const SatT beyond = satt(c.Tc + 60.0, z, kph);
+      EXPECT_EQ(fresh.ierr, 124) << name << ": " << fresh.herr;
+      EXPECT_EQ(beyond.ierr, fresh.ierr) << name << ": " << beyond.herr;
+      EXPECT_EQ(beyond.herr, fresh.herr) << name;
+      EXPECT_EQ(beyond.P, fresh.P) << name;
+      EXPECT_EQ(beyond.Dl, fresh.Dl) << name;
+      EXPECT_EQ(beyond.Dv, fresh.Dv) << name;
+      for (double T : {1.002 * top, c.Tc + 10.0, c.Tc + 40.0}) {
+        const std::string where = name + " at " + std::to_string(T);
+        const SatT r = satt(T, z, kph);
+        EXPECT_EQ(r.ierr, 121) << where << ": " << r.herr;
+        EXPECT_EQ(named_top_temperature(r.herr), top) << where;
+        EXPECT_EQ(r.P, first.P) << where;
+        EXPECT_EQ(r.Dl, first.Dl) << where;
+        EXPECT_EQ(r.Dv, first.Dv) << where;
+      }
+      for (double T : {top - 1.0, top - 3.0}) {
+        const std::string where = name + " at " + std::to_string(T);
+        const SatT r = satt(T, z, kph);
+        ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+        CompVec fl{}, fv{};
+        int ierr = 0;
+        std::string herr;
+        FUGX(T, r.Dl, r.x, fl, ierr, herr);
+        FUGX(T, r.Dv, r.y, fv, ierr, herr);
+        for (std::size_t i = 1; i < z.size() && z[i] > 0.0; ++i) EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-7) << where;
+        double Pl = 0.0, Pv = 0.0;
+        PRESTD(T, r.Dl, r.x, Pl);
+        PRESTD(T, r.Dv, r.y, Pv);
+        EXPECT_NEAR(Pl / r.P, 1.0, 1e-8) << where;
+        EXPECT_NEAR(Pv / r.P, 1.0, 1e-8) << where;
+      }
+    }
+  }
+}
+
+// A kept top at given T refuses no other composition: R404A with more R134a
+// (critical temperature 374 K) has both points 1 K above R404A's top.
+TEST_F(EnvelopeTop, AnotherCompositionIsNotRefusedByATopAtGivenTemperature) {
+  const CompVec r404a = setup_test::LoadProjectBlend(setup_test::kR404A);
+  const SatT above = satt(348.0, r404a, 1);
+  ASSERT_EQ(above.ierr, 121) << above.herr;
+  const double top = named_top_temperature(above.herr);
+  CompVec richer = r404a;
+  richer[1] = 0.25, richer[2] = 0.45, richer[3] = 0.30;
+  for (int kph : {1, 2}) {
+    const SatT r = satt(top + 1.0, richer, kph);
+    EXPECT_EQ(r.ierr, 0) << "kph " << kph << ": " << r.herr;
+    EXPECT_GT(r.Dl, r.Dv) << "kph " << kph;
+  }
+}
+
+struct TempFlash {
+  double P = 0.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0, h = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+};
+
+TempFlash th_flash(double T, double h, const CompVec& z) {
+  TempFlash r;
+  double e = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+  THFLSH(T, h, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, e, s, Cv, Cp, w, r.ierr, r.herr);
+  r.h = h;
+  return r;
+}
+
+TempFlash td_flash(double T, double D, const CompVec& z) {
+  TempFlash r;
+  double e = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+  r.D = D;
+  TDFLSH(T, D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, e, r.h, s, Cv, Cp, w, r.ierr, r.herr);
+  return r;
+}
+
+// TH and TD flashes above the envelope (R407C, whose dew points end at the
+// envelope's highest temperature away from the critical point, and R410A):
+// answered with kept tops (and R407C's failed dew point kept) they return the
+// same code, quality code and state as the first calls, which walk the
+// envelope, and the state is the one TPFLSH finds at its T and P.
+TEST_F(EnvelopeTop, TemperatureFlashesAboveAKeptTopGiveTheStateOfTheWalk) {
+  struct Case {
+    const setup_test::ProjectBlend* blend;
+    double T_near;  // just above the top: fills the store
+    double T;
+    std::vector<double> h;  // J/mol, vapour-like and liquid-like
+    std::vector<double> D;  // mol/dm3
+  };
+  for (const Case& c : {Case{&setup_test::kR407C, 361.0, 410.8867432, {46925.01715, 38702.63902, 35500.0}, {0.0077, 5.4, 9.0}},
+                        Case{&setup_test::kR410A, 346.0, 401.8458179, {40233.09915, 32583.50435, 29500.0}, {0.0078, 6.0, 9.5}}}) {
+    std::vector<TempFlash> walked, kept;
+    for (bool with_store : {false, true}) {
+      const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+      if (with_store) {
+        for (int kph : {1, 2}) satt(c.T_near, z, kph);
+        valmeko::EnvelopeTop top;
+        EXPECT_TRUE(KnownAboveEnvelopeAtT(c.T, z, 1, top)) << c.blend->name;
+        const bool dew_ends_short = c.blend == &setup_test::kR407C;
+        EXPECT_EQ(KnownWithoutDewPointAtT(c.T, z) || KnownAboveEnvelopeAtT(c.T, z, 2, top), true) << c.blend->name;
+        EXPECT_EQ(KnownWithoutDewPointAtT(c.T, z), dew_ends_short) << c.blend->name;
+      }
+      std::vector<TempFlash>& out = with_store ? kept : walked;
+      for (double h : c.h) out.push_back(th_flash(c.T, h, z));
+      for (double D : c.D) out.push_back(td_flash(c.T, D, z));
+    }
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    for (std::size_t k = 0; k < walked.size(); ++k) {
+      const std::string where = std::string(c.blend->name) + (k < c.h.size() ? " TH " : " TD ") + std::to_string(k);
+      const TempFlash &a = walked[k], &b = kept[k];
+      ASSERT_LE(a.ierr, 0) << where << ": " << a.herr;
+      EXPECT_EQ(b.ierr, a.ierr) << where << ": " << b.herr;
+      EXPECT_EQ(b.herr, a.herr) << where;
+      EXPECT_EQ(b.q, a.q) << where;
+      EXPECT_TRUE(b.q == 999.0 || b.q == 998.0 || b.q == -998.0) << where << " q = " << b.q;
+      EXPECT_NEAR(b.P / a.P, 1.0, 1e-9) << where;
+      EXPECT_NEAR(b.D / a.D, 1.0, 1e-9) << where;
+      EXPECT_EQ(b.Dl, b.D) << where;
+      EXPECT_EQ(b.Dv, b.D) << where;
+      double Dt = 0, Dlt = 0, Dvt = 0, qt = 0, et = 0, ht = 0, st = 0, Cv = 0, Cp = 0, w = 0;
+      CompVec xt{}, yt{};
+      int ierr = 0;
+      std::string herr;
+      TPFLSH(c.T, b.P, z, Dt, Dlt, Dvt, xt, yt, qt, et, ht, st, Cv, Cp, w, ierr, herr);
+      ASSERT_LE(ierr, 0) << where << ": " << herr;
+      EXPECT_NEAR(Dt / b.D, 1.0, 1e-8) << where;
+      EXPECT_NEAR(ht, b.h, 1e-6 * std::max(std::abs(b.h), 1000.0)) << where;
+    }
   }
 }
 
