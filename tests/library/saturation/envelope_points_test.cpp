@@ -16,54 +16,16 @@
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/saturation.h"
+#include "blend_point_checks.h"
 
 namespace valmeko {
 namespace {
 
-struct SatT {
-  double P = 0.0, Dl = 0.0, Dv = 0.0;
-  CompVec x{}, y{};
-  int ierr = 0;
-  std::string herr;
-};
-
-SatT satt(double T, const CompVec& z, int kph) {
-  SatT r;
-  SATT(T, z, kph, r.P, r.Dl, r.Dv, r.x, r.y, r.ierr, r.herr);
-  return r;
-}
-
-void expect_same_bits(const SatT& a, const SatT& b, const std::string& where) {
-  EXPECT_EQ(a.ierr, b.ierr) << where;
-  EXPECT_EQ(a.herr, b.herr) << where;
-  EXPECT_EQ(a.P, b.P) << where;
-  EXPECT_EQ(a.Dl, b.Dl) << where;
-  EXPECT_EQ(a.Dv, b.Dv) << where;
-  for (int i = 1; i <= FLDCONST.nc; ++i) {
-    EXPECT_EQ(a.x[i], b.x[i]) << where << " x" << i;
-    EXPECT_EQ(a.y[i], b.y[i]) << where << " y" << i;
-  }
-}
-
-// Equal fugacities and both phases at P: the point is an equilibrium.
-void expect_equilibrium(double T, const CompVec& z, int kph, const SatT& r, const std::string& where) {
-  ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
-  EXPECT_GT(r.Dl, r.Dv) << where;
-  CompVec fl{}, fv{};
-  int ierr = 0;
-  std::string herr;
-  FUGX(T, r.Dl, r.x, fl, ierr, herr);
-  FUGX(T, r.Dv, r.y, fv, ierr, herr);
-  for (int i = 1; i <= FLDCONST.nc; ++i) {
-    EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-8) << where << " component " << i;
-    EXPECT_EQ(kph == 1 ? r.x[i] : r.y[i], z[i]) << where << " component " << i;
-  }
-  double Pl = 0.0, Pv = 0.0;
-  PRESTD(T, r.Dl, r.x, Pl);
-  PRESTD(T, r.Dv, r.y, Pv);
-  EXPECT_NEAR(Pl / r.P, 1.0, 1e-8) << where;
-  EXPECT_NEAR(Pv / r.P, 1.0, 1e-8) << where;
-}
+using testing::BlendPoint;
+using testing::ExpectSameBits;
+using testing::ExpectSaturationPoint;
+using testing::SatpPoint;
+using testing::SattPoint;
 
 class EnvelopePoints : public setup_test::FreshLibrary {};
 
@@ -81,19 +43,19 @@ TEST_F(EnvelopePoints, ATemperatureMetAgainGivesTheFirstWalksPointAndAFreshWalks
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     for (int kph : {1, 2}) {
       const std::string where = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
-      satt(c.T - 0.9, z, kph);  // sets the K-value solver's phase roots, part of the key
+      SattPoint(c.T - 0.9, z, kph);  // sets the K-value solver's phase roots, part of the key
       const int before = ENVPOINTSCMN.next;
-      const SatT first = satt(c.T, z, kph);
+      const BlendPoint first = SattPoint(c.T, z, kph);
       EXPECT_NE(ENVPOINTSCMN.next, before) << where << ": no walk along the envelope";
-      expect_equilibrium(c.T, z, kph, first, where);
-      satt(c.T - 0.3, z, kph);
-      satt(c.T - 0.6, z, kph);
+      ExpectSaturationPoint(z, kph, first, where);
+      SattPoint(c.T - 0.3, z, kph);
+      SattPoint(c.T - 0.6, z, kph);
       const int kept = ENVPOINTSCMN.next;
-      expect_same_bits(satt(c.T, z, kph), first, where + " met again");
+      ExpectSameBits(SattPoint(c.T, z, kph), first, where + " met again");
       EXPECT_EQ(ENVPOINTSCMN.next, kept) << where << ": walked again";
       ResetEnvelopePoints();
-      satt(c.T - 0.3, z, kph);
-      expect_same_bits(satt(c.T, z, kph), first, where + " fresh walk");
+      SattPoint(c.T - 0.3, z, kph);
+      ExpectSameBits(SattPoint(c.T, z, kph), first, where + " fresh walk");
     }
   }
 }
@@ -128,7 +90,7 @@ TEST_F(EnvelopePoints, AnotherCompositionKindOrSetUpDoesNotSeeAKeptAnswer) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
   const double T = 343.2566;
   const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
-  const SatT first = satt(T, z, 1);
+  const BlendPoint first = SattPoint(T, z, 1);
   ASSERT_EQ(first.ierr, 0);
   const int rootx_after = FLASHFLAGS.rootx, rooty_after = FLASHFLAGS.rooty;
   KeptEnvelopePoint point;

@@ -24,46 +24,20 @@
 #include "library/saturation/envelope_tops.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/setup_blocks.h"
+#include "blend_point_checks.h"
 
 namespace valmeko {
 namespace {
 
-struct SatP {
-  double T = 0.0, Dl = 0.0, Dv = 0.0;
-  CompVec x{}, y{};
-  int ierr = 0;
-  std::string herr;
-};
-
-SatP satp(double P, const CompVec& z, int kph) {
-  SatP r;
-  SATP(P, z, kph, r.T, r.Dl, r.Dv, r.x, r.y, r.ierr, r.herr);
-  return r;
-}
+using testing::BlendPoint;
+using testing::ExpectSaturationPoint;
+using testing::SatpPoint;
+using testing::SattPoint;
 
 // The "Pc = ... MPa" the message of error 141 names.
 double named_top_pressure(const std::string& herr) {
   const std::size_t at = herr.find("Pc = ");
   return at == std::string::npos ? 0.0 : 1000.0 * std::stod(herr.substr(at + 5));
-}
-
-void expect_saturation_point(double P, const CompVec& z, int kph, const SatP& r, const std::string& where) {
-  ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
-  EXPECT_GT(r.Dl, r.Dv) << where;
-  CompVec fl{}, fv{};
-  int ierr = 0;
-  std::string herr;
-  FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
-  FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
-  for (std::size_t i = 1; i < z.size() && z[i] > 0.0; ++i) {
-    EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-8) << where << " component " << i;
-    EXPECT_NEAR(kph == 1 ? r.x[i] : r.y[i], z[i], 1e-12) << where << " component " << i;
-  }
-  double Pl = 0.0, Pv = 0.0;
-  PRESTD(r.T, r.Dl, r.x, Pl);
-  PRESTD(r.T, r.Dv, r.y, Pv);
-  EXPECT_NEAR(Pl / P, 1.0, 1e-8) << where;
-  EXPECT_NEAR(Pv / P, 1.0, 1e-8) << where;
 }
 
 class EnvelopeTop : public setup_test::FreshLibrary {};
@@ -83,7 +57,7 @@ TEST_F(EnvelopeTop, PressuresAboveTheTopAreRefusedAlikeAndJustBelowItThePointsEx
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     for (int kph : {1, 2}) {
       const std::string name = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
-      const SatP first = satp(1.05 * c.Pc, z, kph);
+      const BlendPoint first = SatpPoint(1.05 * c.Pc, z, kph);
       ASSERT_EQ(first.ierr, 141) << name << ": " << first.herr;
       EXPECT_NE(first.herr.find("[SATP error 141] Pressure input to saturation routine is greater than critical"),
                 std::string::npos)
@@ -94,7 +68,7 @@ TEST_F(EnvelopeTop, PressuresAboveTheTopAreRefusedAlikeAndJustBelowItThePointsEx
       EXPECT_EQ(first.Dl, first.Dv) << name;
       for (double P : {1.002 * top, 1.01 * top, 1.2 * top, 1.05 * c.Pc + 0.01}) {
         const std::string where = name + " at " + std::to_string(P);
-        const SatP r = satp(P, z, kph);
+        const BlendPoint r = SatpPoint(P, z, kph);
         EXPECT_EQ(r.ierr, 141) << where << ": " << r.herr;
         EXPECT_EQ(named_top_pressure(r.herr), top) << where;
         EXPECT_EQ(r.T, first.T) << where;
@@ -102,8 +76,8 @@ TEST_F(EnvelopeTop, PressuresAboveTheTopAreRefusedAlikeAndJustBelowItThePointsEx
         EXPECT_EQ(r.Dv, first.Dv) << where;
       }
       for (double P : {0.995 * top, 0.999 * top}) {
-        const SatP r = satp(P, z, kph);
-        expect_saturation_point(P, z, kph, r, name + " at " + std::to_string(P));
+        const BlendPoint r = SatpPoint(P, z, kph);
+        ExpectSaturationPoint(z, kph, r, name + " at " + std::to_string(P));
         EXPECT_LT(r.T, first.T + 0.01) << name;
       }
     }
@@ -114,14 +88,14 @@ TEST_F(EnvelopeTop, PressuresAboveTheTopAreRefusedAlikeAndJustBelowItThePointsEx
 // envelope reaches higher, still has its points between the two tops.
 TEST_F(EnvelopeTop, AnotherCompositionIsNotRefusedByAKeptTop) {
   const CompVec r404a = setup_test::LoadProjectBlend(setup_test::kR404A);
-  const SatP above = satp(3900.0, r404a, 1);
+  const BlendPoint above = SatpPoint(3900.0, r404a, 1);
   ASSERT_EQ(above.ierr, 141) << above.herr;
   const double top = named_top_pressure(above.herr);
   CompVec richer = r404a;  // more R134a (critical pressure 4059 kPa)
   richer[1] = 0.25, richer[2] = 0.45, richer[3] = 0.30;
   for (int kph : {1, 2}) {
     const double P = 1.01 * top;
-    expect_saturation_point(P, richer, kph, satp(P, richer, kph), "richer blend at " + std::to_string(P));
+    ExpectSaturationPoint(richer, kph, SatpPoint(P, richer, kph), "richer blend at " + std::to_string(P));
   }
 }
 
@@ -136,17 +110,17 @@ TEST_F(EnvelopeTop, R407cDewPointAboveTheTopIsRefusedWithTheTop) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
   for (double P : {5040.76304, 4924.88343, 6000.0}) {
     const std::string where = "dew point at " + std::to_string(P);
-    const SatP dew = satp(P, z, 2);
+    const BlendPoint dew = SatpPoint(P, z, 2);
     EXPECT_EQ(dew.ierr, 141) << where << ": " << dew.herr;
     EXPECT_NEAR(dew.T, 359.2, 0.2) << where;
     EXPECT_NEAR(named_top_pressure(dew.herr), 4640.0, 10.0) << where;
     EXPECT_EQ(dew.Dl, dew.Dv) << where;
-    const SatP bubble = satp(P, z, 1);
+    const BlendPoint bubble = SatpPoint(P, z, 1);
     EXPECT_EQ(bubble.ierr, 141) << where << ": " << bubble.herr;
     EXPECT_EQ(bubble.T, dew.T) << where;
   }
   for (double P : {4500.0, 4600.0}) {
-    expect_saturation_point(P, z, 2, satp(P, z, 2), "dew point at " + std::to_string(P));
+    ExpectSaturationPoint(z, 2, SatpPoint(P, z, 2), "dew point at " + std::to_string(P));
   }
   // The saturated ends of the quality flash above the top: both error 141
   // (the dew end gave 144 with T = 538.76 K before).
@@ -188,19 +162,6 @@ TEST_F(EnvelopeTop, PressureFlashAboveTheEnvelopeGivesASinglePhaseCode) {
     EXPECT_NEAR(ht, c.h, 1e-6 * std::max(std::abs(c.h), 1000.0)) << where;
     EXPECT_NEAR(Dt / D, 1.0, 1e-8) << where;
   }
-}
-
-struct SatT {
-  double P = 0.0, Dl = 0.0, Dv = 0.0;
-  CompVec x{}, y{};
-  int ierr = 0;
-  std::string herr;
-};
-
-SatT satt(double T, const CompVec& z, int kph) {
-  SatT r;
-  SATT(T, z, kph, r.P, r.Dl, r.Dv, r.x, r.y, r.ierr, r.herr);
-  return r;
 }
 
 // The "Tc = ... K" the message of error 121 names.
@@ -264,22 +225,22 @@ TEST_F(EnvelopeTop, TemperaturesAboveTheTopAreRefusedAlikeAndBelowItThePointsExi
     double Tc;  // published critical temperature, K
   };
   for (const Case& c : {Case{&setup_test::kR410A, 344.49}, Case{&setup_test::kR404A, 345.27}}) {
-    std::vector<SatT> far;  // 60 K above the top, from a fresh library
+    std::vector<BlendPoint> far;  // 60 K above the top, from a fresh library
     for (int kph : {1, 2}) {
-      far.push_back(satt(c.Tc + 60.0, setup_test::LoadProjectBlend(*c.blend), kph));
+      far.push_back(SattPoint(c.Tc + 60.0, setup_test::LoadProjectBlend(*c.blend), kph));
     }
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     for (int kph : {1, 2}) {
       const std::string name = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
-      const SatT first = satt(c.Tc + 2.0, z, kph);
+      const BlendPoint first = SattPoint(c.Tc + 2.0, z, kph);
       ASSERT_EQ(first.ierr, 121) << name << ": " << first.herr;
       EXPECT_NE(first.herr.find("[SATT error 121] Temperature input is greater than the critical"), std::string::npos)
           << first.herr;
       const double top = named_top_temperature(first.herr);
       EXPECT_NEAR(top, c.Tc, 0.3) << name;
       EXPECT_EQ(first.Dl, first.Dv) << name;
-      const SatT& fresh = far[static_cast<std::size_t>(kph - 1)];
-      const SatT beyond = satt(c.Tc + 60.0, z, kph);
+      const BlendPoint& fresh = far[static_cast<std::size_t>(kph - 1)];
+      const BlendPoint beyond = SattPoint(c.Tc + 60.0, z, kph);
       EXPECT_EQ(fresh.ierr, 124) << name << ": " << fresh.herr;
       EXPECT_EQ(beyond.ierr, fresh.ierr) << name << ": " << beyond.herr;
       EXPECT_EQ(beyond.herr, fresh.herr) << name;
@@ -288,7 +249,7 @@ TEST_F(EnvelopeTop, TemperaturesAboveTheTopAreRefusedAlikeAndBelowItThePointsExi
       EXPECT_EQ(beyond.Dv, fresh.Dv) << name;
       for (double T : {1.002 * top, c.Tc + 10.0, c.Tc + 40.0}) {
         const std::string where = name + " at " + std::to_string(T);
-        const SatT r = satt(T, z, kph);
+        const BlendPoint r = SattPoint(T, z, kph);
         EXPECT_EQ(r.ierr, 121) << where << ": " << r.herr;
         EXPECT_EQ(named_top_temperature(r.herr), top) << where;
         EXPECT_EQ(r.P, first.P) << where;
@@ -297,7 +258,7 @@ TEST_F(EnvelopeTop, TemperaturesAboveTheTopAreRefusedAlikeAndBelowItThePointsExi
       }
       for (double T : {top - 1.0, top - 3.0}) {
         const std::string where = name + " at " + std::to_string(T);
-        const SatT r = satt(T, z, kph);
+        const BlendPoint r = SattPoint(T, z, kph);
         ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
         CompVec fl{}, fv{};
         int ierr = 0;
@@ -319,13 +280,13 @@ TEST_F(EnvelopeTop, TemperaturesAboveTheTopAreRefusedAlikeAndBelowItThePointsExi
 // (critical temperature 374 K) has both points 1 K above R404A's top.
 TEST_F(EnvelopeTop, AnotherCompositionIsNotRefusedByATopAtGivenTemperature) {
   const CompVec r404a = setup_test::LoadProjectBlend(setup_test::kR404A);
-  const SatT above = satt(348.0, r404a, 1);
+  const BlendPoint above = SattPoint(348.0, r404a, 1);
   ASSERT_EQ(above.ierr, 121) << above.herr;
   const double top = named_top_temperature(above.herr);
   CompVec richer = r404a;
   richer[1] = 0.25, richer[2] = 0.45, richer[3] = 0.30;
   for (int kph : {1, 2}) {
-    const SatT r = satt(top + 1.0, richer, kph);
+    const BlendPoint r = SattPoint(top + 1.0, richer, kph);
     EXPECT_EQ(r.ierr, 0) << "kph " << kph << ": " << r.herr;
     EXPECT_GT(r.Dl, r.Dv) << "kph " << kph;
   }
@@ -373,7 +334,7 @@ TEST_F(EnvelopeTop, TemperatureFlashesAboveAKeptTopGiveTheStateOfTheWalk) {
     for (bool with_store : {false, true}) {
       const CompVec z = setup_test::LoadProjectBlend(*c.blend);
       if (with_store) {
-        for (int kph : {1, 2}) satt(c.T_near, z, kph);
+        for (int kph : {1, 2}) SattPoint(c.T_near, z, kph);
         valmeko::EnvelopeTop top;
         EXPECT_TRUE(KnownAboveEnvelopeAtT(c.T, z, 1, top)) << c.blend->name;
         const bool dew_ends_short = c.blend == &setup_test::kR407C;

@@ -19,34 +19,15 @@
 #include "library/saturation/envelope_walk_store.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
+#include "blend_point_checks.h"
 
 namespace valmeko {
 namespace {
 
-struct Reply {
-  double T = 0.0, Dl = 0.0, Dv = 0.0;
-  CompVec x{}, y{};
-  int ierr = 0;
-};
-
-Reply satp(double P, const CompVec& z, int kph) {
-  Reply r;
-  std::string herr;
-  SATP(P, z, kph, r.T, r.Dl, r.Dv, r.x, r.y, r.ierr, herr);
-  return r;
-}
-
-// Bit for bit: the solver's last digits, not only its tolerance.
-void expect_same_reply(const Reply& a, const Reply& b, const std::string& where) {
-  EXPECT_EQ(a.ierr, b.ierr) << where;
-  EXPECT_EQ(a.T, b.T) << where;
-  EXPECT_EQ(a.Dl, b.Dl) << where;
-  EXPECT_EQ(a.Dv, b.Dv) << where;
-  for (int i = 1; i <= FLDCONST.nc; ++i) {
-    EXPECT_EQ(a.x[i], b.x[i]) << where << " x" << i;
-    EXPECT_EQ(a.y[i], b.y[i]) << where << " y" << i;
-  }
-}
+using testing::BlendPoint;
+using testing::ExpectSameBits;
+using testing::ExpectSaturationPoint;
+using testing::SatpPoint;
 
 // Slot k of the saturation store, with its valid word.
 struct Slot {
@@ -81,26 +62,6 @@ bool walk_kept(double P, int kph) {
   return false;
 }
 
-// Equal fugacities and both phases at P: a point of the envelope.
-void expect_saturation_point(double P, const CompVec& z, int kph, const Reply& r, const std::string& where) {
-  ASSERT_EQ(r.ierr, 0) << where;
-  EXPECT_GT(r.Dl, r.Dv) << where;
-  CompVec fl{}, fv{};
-  int ierr = 0;
-  std::string herr;
-  FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
-  FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
-  for (int i = 1; i <= FLDCONST.nc; ++i) {
-    EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-8) << where << " component " << i;
-    EXPECT_NEAR(kph == 1 ? r.x[i] : r.y[i], z[i], 1e-12) << where << " component " << i;
-  }
-  double Pl = 0.0, Pv = 0.0;
-  PRESTD(r.T, r.Dl, r.x, Pl);
-  PRESTD(r.T, r.Dv, r.y, Pv);
-  EXPECT_NEAR(Pl / P, 1.0, 1e-8) << where;
-  EXPECT_NEAR(Pv / P, 1.0, 1e-8) << where;
-}
-
 class EnvelopeWalkStore : public setup_test::FreshLibrary {};
 
 // R410A and R404A bubble and dew points 2.5 % below the top of their
@@ -117,15 +78,15 @@ TEST_F(EnvelopeWalkStore, TheSameRequestGivesTheReplyOfAFreshWalkAndLeavesTheSto
       const std::string where = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
       ResetEnvelopeWalks();
       const std::array<int, 2> roots_found{FLASHFLAGS.rootx, FLASHFLAGS.rooty};
-      const Reply first = satp(c.P, z, kph);
-      expect_saturation_point(c.P, z, kph, first, where);
+      const BlendPoint first = SatpPoint(c.P, z, kph);
+      ExpectSaturationPoint(z, kph, first, where);
       ASSERT_TRUE(walk_kept(c.P, kph)) << where << ": no walk was made";
       const Slot left = slot(kph);  // the walk's first point, at given T
       const std::array<int, 2> roots_left{FLASHFLAGS.rootx, FLASHFLAGS.rooty};
       // The same request made again finds the phase roots the first one found.
       const auto same_roots_as_first = [&] { FLASHFLAGS.rootx = roots_found[0], FLASHFLAGS.rooty = roots_found[1]; };
       // Other points of the same kinds at given T and at given P.
-      Reply other = satp(1500.0, z, kph);
+      BlendPoint other = SatpPoint(1500.0, z, kph);
       ASSERT_EQ(other.ierr, 0) << where;
       double p = 0.0, dl = 0.0, dv = 0.0;
       CompVec x{}, y{};
@@ -134,17 +95,17 @@ TEST_F(EnvelopeWalkStore, TheSameRequestGivesTheReplyOfAFreshWalkAndLeavesTheSto
       SATT(280.0, z, kph, p, dl, dv, x, y, ierr, herr);
       ASSERT_EQ(ierr, 0) << where;
       same_roots_as_first();
-      const Reply kept = satp(c.P, z, kph);
-      expect_same_reply(kept, first, where + ", kept walk");
+      const BlendPoint kept = SatpPoint(c.P, z, kph);
+      ExpectSameBits(kept, first, where + ", kept walk");
       expect_same_slot(slot(kph), left, where + ", store after the kept walk");
       EXPECT_EQ((std::array<int, 2>{FLASHFLAGS.rootx, FLASHFLAGS.rooty}), roots_left) << where;
       // The same request after the same calls, with no walk kept: a fresh walk.
-      satp(1500.0, z, kph);
+      SatpPoint(1500.0, z, kph);
       SATT(280.0, z, kph, p, dl, dv, x, y, ierr, herr);
       same_roots_as_first();
       ResetEnvelopeWalks();
-      const Reply fresh = satp(c.P, z, kph);
-      expect_same_reply(fresh, kept, where + ", fresh walk");
+      const BlendPoint fresh = SatpPoint(c.P, z, kph);
+      ExpectSameBits(fresh, kept, where + ", fresh walk");
       expect_same_slot(slot(kph), left, where + ", store after the fresh walk");
       EXPECT_EQ((std::array<int, 2>{FLASHFLAGS.rootx, FLASHFLAGS.rooty}), roots_left) << where;
     }
@@ -163,8 +124,8 @@ TEST_F(EnvelopeWalkStore, AnotherCompositionIsWalkedAnew) {
     CompVec x{}, y{};
     EnvelopeTop top;
     ASSERT_EQ(SaturationByContinuationAtP(P, *z, 1, t_guess, t, dl, dv, x, y, top), EnvelopeReach::kReached);
-    const Reply r{t, dl, dv, x, y, 0};
-    expect_saturation_point(P, *z, 1, r, z == &z1 ? "first composition" : "second composition");
+    const BlendPoint r{t, P, dl, dv, x, y, 0, ""};
+    ExpectSaturationPoint(*z, 1, r, z == &z1 ? "first composition" : "second composition");
   }
 }
 

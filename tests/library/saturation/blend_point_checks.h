@@ -1,0 +1,72 @@
+#pragma once
+// A blend's bubble or dew point as SATT or SATP answer it, and what the tests
+// of the envelope's stores check of it: the same bits as another answer, and a
+// true saturation point.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "library/eos/pressure.h"
+#include "library/properties/fugacities.h"
+#include "library/saturation/saturation.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko::testing {
+
+struct BlendPoint {
+  double T = 0.0, P = 0.0, Dl = 0.0, Dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+};
+
+inline BlendPoint SattPoint(double T, const CompVec& z, int kph) {
+  BlendPoint r;
+  r.T = T;
+  SATT(T, z, kph, r.P, r.Dl, r.Dv, r.x, r.y, r.ierr, r.herr);
+  return r;
+}
+
+inline BlendPoint SatpPoint(double P, const CompVec& z, int kph) {
+  BlendPoint r;
+  r.P = P;
+  SATP(P, z, kph, r.T, r.Dl, r.Dv, r.x, r.y, r.ierr, r.herr);
+  return r;
+}
+
+// Bit for bit: the solver's last digits, not only its tolerance.
+inline void ExpectSameBits(const BlendPoint& a, const BlendPoint& b, const std::string& where) {
+  EXPECT_EQ(a.ierr, b.ierr) << where;
+  EXPECT_EQ(a.herr, b.herr) << where;
+  EXPECT_EQ(a.T, b.T) << where;
+  EXPECT_EQ(a.P, b.P) << where;
+  EXPECT_EQ(a.Dl, b.Dl) << where;
+  EXPECT_EQ(a.Dv, b.Dv) << where;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    EXPECT_EQ(a.x[i], b.x[i]) << where << " x" << i;
+    EXPECT_EQ(a.y[i], b.y[i]) << where << " y" << i;
+  }
+}
+
+// Equal fugacities, the feed's phase at z and both phases at P: a point of
+// the envelope of z (kph 1 bubble, 2 dew point).
+inline void ExpectSaturationPoint(const CompVec& z, int kph, const BlendPoint& r, const std::string& where) {
+  ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+  EXPECT_GT(r.Dl, r.Dv) << where;
+  CompVec fl{}, fv{};
+  int ierr = 0;
+  std::string herr;
+  FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
+  FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-8) << where << " component " << i;
+    EXPECT_NEAR(kph == 1 ? r.x[i] : r.y[i], z[i], 1e-12) << where << " component " << i;
+  }
+  double Pl = 0.0, Pv = 0.0;
+  PRESTD(r.T, r.Dl, r.x, Pl);
+  PRESTD(r.T, r.Dv, r.y, Pv);
+  EXPECT_NEAR(Pl / r.P, 1.0, 1e-8) << where;
+  EXPECT_NEAR(Pv / r.P, 1.0, 1e-8) << where;
+}
+
+}  // namespace valmeko::testing
