@@ -9,6 +9,7 @@
 #include <string>
 
 #include "library/limits.h"
+#include "library/setup/compositions.h"
 #include "platform/one_based.h"
 
 namespace valmeko {
@@ -162,16 +163,6 @@ struct MixRedCache {
   std::size_t next = 0;  // entry the next new composition replaces
 };
 extern thread_local constinit MixRedCache MIXREDCACHE;
-
-// True when the first nc mole fractions of a and b are equal (the key of the
-// per-composition caches: equal numbers, not nearly equal ones).
-inline bool SameComposition(const platform::OneBased<double, kMaxComponents>& a,
-                            const platform::OneBased<double, kMaxComponents>& b, int nc) {
-  for (std::size_t k = 1; k <= static_cast<std::size_t>(nc); ++k) {
-    if (a[k] != b[k]) return false;
-  }
-  return true;
-}
 
 // Pair number of (i, j), i < j, among the nc components: (1,2), (1,3), ..., (2,3), ...
 int PairNumber(int i, int j, int nc);

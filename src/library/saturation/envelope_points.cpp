@@ -21,10 +21,7 @@ bool matches(const EnvelopePointsCmn::Key& k, const CompVec& z, int kph) {
   if (!k.used || k.kph != kph || k.model != LIBFLAGS.imixmodel || k.epoch != CONSTEPOCH.count ||
       k.rootx != FLASHFLAGS.rootx || k.rooty != FLASHFLAGS.rooty)
     return false;
-  for (int i = 1; i <= FLDCONST.nc; ++i) {
-    if (!(k.z[i] == z[i])) return false;
-  }
-  return true;
+  return SameComposition(k.z, z, FLDCONST.nc);
 }
 
 }  // namespace

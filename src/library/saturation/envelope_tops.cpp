@@ -19,14 +19,6 @@ constexpr double kBeyondTop = 1e-3;  // relative
 // Blends only, with the caches on (as the saturation cache).
 bool store_applies() { return FLDCONST.nc >= 2 && LIBFLAGS.lcache2; }
 
-// Equal bit for bit on the loaded components (a NaN never matches).
-bool same(const CompVec& a, const CompVec& b) {
-  for (int i = 1; i <= FLDCONST.nc; ++i) {
-    if (!(a[i] == b[i])) return false;
-  }
-  return true;
-}
-
 // The tops at given pressure predate the set-up epoch in their key; they are
 // emptied with the saturation stores.
 std::uint64_t epoch_of(EnvelopeGiven given) { return given == EnvelopeGiven::kTemperature ? CONSTEPOCH.count : 0; }
@@ -34,7 +26,7 @@ std::uint64_t epoch_of(EnvelopeGiven given) { return given == EnvelopeGiven::kTe
 EnvelopeTopCmn::Entry* find(EnvelopeGiven given, const CompVec& z, int kph, bool no_point = false) {
   for (EnvelopeTopCmn::Entry& e : ENVTOPCMN.entry) {
     if (e.used && e.given == given && e.kph == kph && e.no_point == no_point && e.model == LIBFLAGS.imixmodel &&
-        e.epoch == epoch_of(given) && same(e.z, z))
+        e.epoch == epoch_of(given) && SameComposition(e.z, z, FLDCONST.nc))
       return &e;
   }
   return nullptr;

@@ -22,30 +22,16 @@ std::array<int, kWalkSwitches> current_context() {
           f.tpfl2nest,        f.ignorebounds,        f.boundsskip,  f.rootx,     f.rooty};
 }
 
-// Equal bit for bit on the loaded components (a NaN never matches).
-bool same(const CompVec& a, const CompVec& b) {
-  for (int i = 1; i <= FLDCONST.nc; ++i) {
-    if (!(a[i] == b[i])) return false;
-  }
-  return true;
-}
-
-bool same_slot(const SatCacheState& a, const SatCacheState& b, std::size_t k) {
-  const SatCacheCmn &x = a.cache, &y = b.cache;
-  return a.valid[k - 1] == b.valid[k - 1] && x.icomp[k] == y.icomp[k] && x.t[k] == y.t[k] && x.p[k] == y.p[k] &&
-         x.dl[k] == y.dl[k] && x.dv[k] == y.dv[k] && same(x.z[k], y.z[k]) && same(x.x[k], y.x[k]) &&
-         same(x.y[k], y.y[k]);
-}
-
 // The one slot the walk changed (kind 0 when none); false when it changed more.
 bool changed_slot(const SatCacheState& found, const SatCacheState& left, SatCacheSlot& slot) {
   slot = SatCacheSlot{};
   if (!(found.cache.dlref == left.cache.dlref && found.cache.dvref == left.cache.dvref)) return false;
   for (std::size_t k = 1; k <= kSatCacheKinds; ++k) {
-    if (same_slot(found, left, k)) continue;
+    if (SameSatCacheSlot(found, left, k)) continue;
     if (slot.kind != 0) return false;
     const SatCacheCmn& c = left.cache;
-    slot = {static_cast<int>(k), left.valid[k - 1], c.icomp[k], c.t[k], c.p[k], c.dl[k], c.dv[k], c.z[k], c.x[k], c.y[k]};
+    slot = {static_cast<int>(k), left.valid[k - 1], c.icomp[k], c.t[k], c.p[k], c.dl[k], c.dv[k],
+            c.z[k], c.x[k], c.y[k]};
   }
   return true;
 }
@@ -67,7 +53,8 @@ bool RecallEnvelopeWalk(const CompVec& z, EnvelopeWalk& walk) {
   for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN.entry) {
     if (!e.used || e.epoch != CONSTEPOCH.count || e.context != context) continue;
     const EnvelopeWalk& w = e.walk;
-    if (!(w.p == walk.p && w.kph == walk.kph && w.t_guess == walk.t_guess) || !same(e.z, z)) continue;
+    const bool same_request = w.p == walk.p && w.kph == walk.kph && w.t_guess == walk.t_guess;
+    if (!same_request || !SameComposition(e.z, z, FLDCONST.nc)) continue;
     walk = e.walk;
     leave_slot(e.left);
     FLASHFLAGS.rootx = e.rootx, FLASHFLAGS.rooty = e.rooty;

@@ -60,24 +60,9 @@ bool kept_kind(SatRoutine routine, int kind) {
   return routine == SatRoutine::kSatTP || (kind >= 1 && kind <= kLastPointKind);
 }
 
-// Equal bit for bit on the loaded components (a NaN never matches).
-bool same(const CompVec& a, const CompVec& b) {
-  for (int i = 1; i <= FLDCONST.nc; ++i) {
-    if (!(a[i] == b[i])) return false;
-  }
-  return true;
-}
-
 bool same_request(const SatReply& a, const SatReply& b) {
-  return a.t == b.t && a.p == b.p && a.d == b.d && a.dl == b.dl && a.dv == b.dv && a.q == b.q && same(a.x, b.x) &&
-         same(a.y, b.y);
-}
-
-bool same_slot(const SatCacheState& a, const SatCacheState& b, std::size_t k) {
-  if (a.valid[k - 1] != b.valid[k - 1]) return false;
-  const SatCacheCmn &x = a.cache, &y = b.cache;
-  return x.icomp[k] == y.icomp[k] && x.t[k] == y.t[k] && x.p[k] == y.p[k] && x.dl[k] == y.dl[k] &&
-         x.dv[k] == y.dv[k] && same(x.z[k], y.z[k]) && same(x.x[k], y.x[k]) && same(x.y[k], y.y[k]);
+  return a.t == b.t && a.p == b.p && a.d == b.d && a.dl == b.dl && a.dv == b.dv && a.q == b.q &&
+         SameComposition(a.x, b.x, FLDCONST.nc) && SameComposition(a.y, b.y, FLDCONST.nc);
 }
 
 // The slots of the store that the failed call changed, as it left them.
@@ -108,12 +93,21 @@ SatCacheState CurrentSatCacheState() {
   return state;
 }
 
+bool SameSatCacheSlot(const SatCacheState& a, const SatCacheState& b, std::size_t k) {
+  if (a.valid[k - 1] != b.valid[k - 1]) return false;
+  const SatCacheCmn &x = a.cache, &y = b.cache;
+  const int nc = FLDCONST.nc;
+  return x.icomp[k] == y.icomp[k] && x.t[k] == y.t[k] && x.p[k] == y.p[k] && x.dl[k] == y.dl[k] &&
+         x.dv[k] == y.dv[k] && SameComposition(x.z[k], y.z[k], nc) && SameComposition(x.x[k], y.x[k], nc) &&
+         SameComposition(x.y[k], y.y[k], nc);
+}
+
 bool RecallSatFailure(SatRoutine routine, int kind, const CompVec& z, SatReply& args) {
   int context = 0;
   if (!kept_kind(routine, kind) || !usable_context(context)) return false;
   for (const SatFailure& f : SATFAILCMN.slot) {
     if (f.routine != routine || f.kind != kind || f.context != context) continue;
-    if (!same(f.z, z) || !same_request(f.request, args)) continue;
+    if (!SameComposition(f.z, z, FLDCONST.nc) || !same_request(f.request, args)) continue;
     args = f.reply;
     leave_store_as_the_call_did(f);
     return true;
@@ -146,7 +140,7 @@ void StoreSatFailure(SatRoutine routine, int kind, const CompVec& z, const SatRe
   f.request = request;
   f.reply = reply;
   f.left = CurrentSatCacheState();
-  for (std::size_t k = 1; k <= kSatCacheKinds; ++k) f.slot_changed[k] = !same_slot(found, f.left, k);
+  for (std::size_t k = 1; k <= kSatCacheKinds; ++k) f.slot_changed[k] = !SameSatCacheSlot(found, f.left, k);
   f.slot_changed[0] = !(found.cache.dlref == f.left.cache.dlref && found.cache.dvref == f.left.cache.dvref);
 }
 

@@ -9,6 +9,7 @@
 // saturation store keeps successes only; this store keeps the failures, so
 // that a request identical in every input is answered with the same reply.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,9 @@ struct SatCacheState {
   std::array<int, kSatCacheKinds> valid{};
 };
 SatCacheState CurrentSatCacheState();
+// True when slot k (1..kSatCacheKinds) of a and b holds the same point, bit
+// for bit, with the same valid word.
+bool SameSatCacheSlot(const SatCacheState& a, const SatCacheState& b, std::size_t k);
 
 struct SatFailure {
   SatRoutine routine = SatRoutine::kNone;  // kNone: slot empty

@@ -11,6 +11,16 @@ namespace valmeko {
 
 using CompVec = platform::OneBased<double, kMaxComponents>;
 
+// True when the first nc mole fractions of a and b are equal: the key of the
+// per-composition caches and stores is equal numbers, not nearly equal ones (a
+// NaN never matches).
+inline bool SameComposition(const CompVec& a, const CompVec& b, int nc) {
+  for (int k = 1; k <= nc; ++k) {
+    if (!(a[k] == b[k])) return false;
+  }
+  return true;
+}
+
 // k: the single component of a pure composition, 0 for a mixture. Pure when
 // fewer than two components are loaded (k = 1), when a pure component is
 // forced, or when one fraction lies within 1e-12 of 1 (the first such).
