@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../saturation/blend_point_checks.h"
 #include "flash_fixtures.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/tp_flash.h"
@@ -307,24 +308,19 @@ TEST_F(PressureFlashStore, NearCriticalPressuresMetAgainGiveTheStatesOfAFreshLib
 namespace valmeko {
 namespace {
 
-struct SaturationPoint {
-  double T = 0.0, Dl = 0.0, Dv = 0.0;
-  CompVec x{}, y{};
-  int ierr = 0;
-};
+using testing::BlendPoint;
 
-SaturationPoint store_point(double P, const CompVec& z, int kph) {
-  SaturationPoint r;
-  std::string herr;
-  SaturationAtPressure(P, z, kph, r.T, r.Dl, r.Dv, r.x, r.y, r.ierr, herr);
+BlendPoint store_point(double P, const CompVec& z, int kph) {
+  BlendPoint r;
+  r.P = P;
+  SaturationAtPressure(P, z, kph, r.T, r.Dl, r.Dv, r.x, r.y, r.ierr, r.herr);
   return r;
 }
 
-SaturationPoint satp_point(double P, const CompVec& z, int kph) {
-  SaturationPoint r;
-  std::string herr;
-  r.T = 300.0;
-  SATP(P, z, kph, r.T, r.Dl, r.Dv, r.x, r.y, r.ierr, herr);
+BlendPoint satp_point(double P, const CompVec& z, int kph) {
+  BlendPoint r;
+  r.T = 300.0, r.P = P;
+  SATP(P, z, kph, r.T, r.Dl, r.Dv, r.x, r.y, r.ierr, r.herr);
   return r;
 }
 
@@ -347,9 +343,9 @@ TEST_F(PressureFlashStore, APointSatpSolvedAgainAnswersBeforeTheKeptOne) {
         const std::string where = std::string(blend->name) + " P " + std::to_string(P) + " kph " +
                                   std::to_string(kph);
         satp_point(P * 1.02, z, kph);  // another start than the kept point's
-        const SaturationPoint solved = satp_point(P, z, kph);
+        const BlendPoint solved = satp_point(P, z, kph);
         ASSERT_EQ(solved.ierr, 0) << where;
-        const SaturationPoint answered = store_point(P, z, kph);
+        const BlendPoint answered = store_point(P, z, kph);
         EXPECT_EQ(answered.T, solved.T) << where;
         EXPECT_EQ(answered.Dl, solved.Dl) << where;
         EXPECT_EQ(answered.Dv, solved.Dv) << where;
@@ -357,7 +353,7 @@ TEST_F(PressureFlashStore, APointSatpSolvedAgainAnswersBeforeTheKeptOne) {
         EXPECT_EQ(answered.y, solved.y) << where;
         // And a repeat after another pressure (the cache moved on) keeps that point.
         store_point(P * 1.3, z, kph);
-        const SaturationPoint repeated = store_point(P, z, kph);
+        const BlendPoint repeated = store_point(P, z, kph);
         EXPECT_EQ(repeated.T, solved.T) << where;
         EXPECT_EQ(repeated.Dl, solved.Dl) << where;
       }

@@ -49,8 +49,10 @@ inline void ExpectSameBits(const BlendPoint& a, const BlendPoint& b, const std::
 }
 
 // Equal fugacities, the feed's phase at z and both phases at P: a point of
-// the envelope of z (kph 1 bubble, 2 dew point).
-inline void ExpectSaturationPoint(const CompVec& z, int kph, const BlendPoint& r, const std::string& where) {
+// the envelope of z (kph 1 bubble, 2 dew point), the fugacities equal to
+// fugacity_tolerance.
+inline void ExpectSaturationPoint(const CompVec& z, int kph, const BlendPoint& r, const std::string& where,
+                                  double fugacity_tolerance = 1e-8) {
   ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
   EXPECT_GT(r.Dl, r.Dv) << where;
   CompVec fl{}, fv{};
@@ -59,7 +61,7 @@ inline void ExpectSaturationPoint(const CompVec& z, int kph, const BlendPoint& r
   FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
   FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
   for (int i = 1; i <= FLDCONST.nc; ++i) {
-    EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-8) << where << " component " << i;
+    EXPECT_NEAR(fl[i] / fv[i], 1.0, fugacity_tolerance) << where << " component " << i;
     EXPECT_NEAR(kph == 1 ? r.x[i] : r.y[i], z[i], 1e-12) << where << " component " << i;
   }
   double Pl = 0.0, Pv = 0.0;

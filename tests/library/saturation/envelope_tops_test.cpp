@@ -14,13 +14,11 @@
 
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
-#include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
-#include "library/properties/fugacities.h"
 #include "library/saturation/envelope_tops.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/setup_blocks.h"
@@ -257,20 +255,7 @@ TEST_F(EnvelopeTop, TemperaturesAboveTheTopAreRefusedAlikeAndBelowItThePointsExi
         EXPECT_EQ(r.Dv, first.Dv) << where;
       }
       for (double T : {top - 1.0, top - 3.0}) {
-        const std::string where = name + " at " + std::to_string(T);
-        const BlendPoint r = SattPoint(T, z, kph);
-        ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
-        CompVec fl{}, fv{};
-        int ierr = 0;
-        std::string herr;
-        FUGX(T, r.Dl, r.x, fl, ierr, herr);
-        FUGX(T, r.Dv, r.y, fv, ierr, herr);
-        for (std::size_t i = 1; i < z.size() && z[i] > 0.0; ++i) EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-7) << where;
-        double Pl = 0.0, Pv = 0.0;
-        PRESTD(T, r.Dl, r.x, Pl);
-        PRESTD(T, r.Dv, r.y, Pv);
-        EXPECT_NEAR(Pl / r.P, 1.0, 1e-8) << where;
-        EXPECT_NEAR(Pv / r.P, 1.0, 1e-8) << where;
+        ExpectSaturationPoint(z, kph, SattPoint(T, z, kph), name + " at " + std::to_string(T), 1e-7);
       }
     }
   }

@@ -12,9 +12,7 @@
 
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
-#include "library/eos/pressure.h"
 #include "library/flash/flash_flags.h"
-#include "library/properties/fugacities.h"
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/envelope_walk_store.h"
 #include "library/saturation/saturation.h"
