@@ -5,6 +5,7 @@
 // products for the integer powers.
 #include "library/eos/phihlm.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -273,6 +274,27 @@ void product_sums3(const double* v, const double* f, const double* const h[3], i
   for (int j = 0; j < 3; ++j) out[j] = (lane[j][0] + lane[j][1]) + (lane[j][2] + lane[j][3]);
 }
 
+// product_sum of v f[j] h[j] for every j < count in one pass, each summed
+// exactly as product_sum sums it.
+constexpr int kDistinctOrders = kHelmholtzOrders * kHelmholtzOrders;
+void product_sums(const double* v, const double* const f[], const double* const h[], int count, int from, int to,
+                  double out[]) {
+  double lane[kDistinctOrders][4] = {};
+  int k = from;
+  for (; k + 3 <= to; k += 4) {
+    for (int j = 0; j < count; ++j) {
+      lane[j][0] += v[k] * f[j][k] * h[j][k];
+      lane[j][1] += v[k + 1] * f[j][k + 1] * h[j][k + 1];
+      lane[j][2] += v[k + 2] * f[j][k + 2] * h[j][k + 2];
+      lane[j][3] += v[k + 3] * f[j][k + 3] * h[j][k + 3];
+    }
+  }
+  for (; k <= to; ++k) {
+    for (int j = 0; j < count; ++j) lane[j][0] += v[k] * f[j][k] * h[j][k];
+  }
+  for (int j = 0; j < count; ++j) out[j] = (lane[j][0] + lane[j][1]) + (lane[j][2] + lane[j][3]);
+}
+
 double derivative_sum(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, int itau, int idel, double tau,
                       double delta) {
   const Ranges r(plan);
@@ -306,7 +328,35 @@ void density_derivative_sums(std::size_t s, const HelmholtzPlan& plan, HlmSlotCa
   }
 }
 
+// derivative_sum of each of count orders, in one pass of the product sums.
+void derivative_sums(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, const std::array<int, 2>* orders,
+                     int count, double tau, double delta, double out[]) {
+  const Ranges r(plan);
+  const double* f[kDistinctOrders];
+  const double* h[kDistinctOrders];
+  for (int j = 0; j < count; ++j) {
+    f[j] = c.f[static_cast<std::size_t>(orders[j][0])].data();
+    h[j] = c.h[static_cast<std::size_t>(orders[j][1])].data();
+  }
+  product_sums(c.value.data(), f, h, count, 1, r.gauss_end, out);
+  if (r.nterms > r.nonanalytic_end) {
+    double more[kDistinctOrders];
+    product_sums(c.value.data(), f, h, count, r.nonanalytic_end + 1, r.nterms, more);
+    for (int j = 0; j < count; ++j) out[j] += more[j];
+  }
+  for (int j = 0; j < count; ++j) {
+    const int itau = orders[j][0], idel = orders[j][1];
+    if (r.nonanalytic_end > r.gauss_end) {
+      AddNonanalyticDerivatives(s, r.gauss_end + 1, r.nonanalytic_end, itau, idel, tau, delta, c, out[j]);
+    }
+    out[j] = out[j] + special_sum(s, plan, itau, idel, tau, delta);
+  }
+}
+
 bool in_range(int value, int low, int high) { return value >= low && value <= high; }
+bool valid_order(const std::array<int, 2>& o) {
+  return in_range(o[0], 0, kHelmholtzOrders - 1) && in_range(o[1], 0, kHelmholtzOrders - 1);
+}
 
 // Makes the tables of slot s those of (tau, delta): parts of the variable that
 // changed, term values and alpha_r; a state within a few units in the last
@@ -398,6 +448,55 @@ void HelmholtzDensityDerivatives(int icomp, double tau, double delta, double& a0
   a01 = c.result[0][1];
   a02 = c.result[0][2];
   a03 = c.result[0][3];
+}
+
+void HelmholtzDerivatives(int icomp, std::span<const std::array<int, 2>> orders, double tau, double delta,
+                          std::span<double> out) {
+  // Whatever PHIHLM answers without its tables, and every call while caching is
+  // off (each call then rebuilds the tables), order by order.
+  const bool tables = in_range(icomp, 1, static_cast<int>(kComponentSlots)) &&
+                      std::all_of(orders.begin(), orders.end(), valid_order) && delta > kMinDelta &&
+                      delta <= kMaxDelta && tau >= kMinTau && LIBFLAGS.lcache1;
+  if (!tables) {
+    for (std::size_t k = 0; k < orders.size(); ++k) out[k] = PHIHLM(icomp, orders[k][0], orders[k][1], tau, delta);
+    return;
+  }
+  const std::size_t s = static_cast<std::size_t>(icomp);
+  if (FEQTERMS.plan[s].nterms != FEQTERMS.nfeqterms[s]) PrepareHelmholtzTerms(icomp);
+  const HelmholtzPlan& plan = FEQTERMS.plan[s];
+  HlmSlotCache& c = HLMCACHE.slot[s];
+  make_current(s, plan, c, tau, delta);
+  // The orders not in the tables, each once ((0, 0) always is).
+  std::array<std::array<int, 2>, kDistinctOrders> missing;
+  int count = 0;
+  bool tau_orders = false, delta_orders = false;
+  for (const auto& o : orders) {
+    if (c.valid[static_cast<std::size_t>(o[0])][static_cast<std::size_t>(o[1])]) continue;
+    if (std::find(missing.begin(), missing.begin() + count, o) != missing.begin() + count) continue;
+    missing[static_cast<std::size_t>(count++)] = o;
+    tau_orders = tau_orders || o[0] > 0;
+    delta_orders = delta_orders || o[1] > 0;
+  }
+  if (count > 0) {
+    if (tau_orders && !c.taufactors) {
+      build_tau_factors(s, plan, c, c.tau != 0.0 ? c.tau : tau);
+      c.taufactors = true;
+    }
+    if (delta_orders && !c.deltafactors) {
+      build_delta_factors(s, plan, c, c.delta != 0.0 ? c.delta : delta);
+      c.deltafactors = true;
+    }
+    double sums[kDistinctOrders];
+    derivative_sums(s, plan, c, missing.data(), count, tau, delta, sums);
+    for (int j = 0; j < count; ++j) {
+      const auto& o = missing[static_cast<std::size_t>(j)];
+      c.result[static_cast<std::size_t>(o[0])][static_cast<std::size_t>(o[1])] = sums[j];
+      c.valid[static_cast<std::size_t>(o[0])][static_cast<std::size_t>(o[1])] = 1;
+    }
+  }
+  for (std::size_t k = 0; k < orders.size(); ++k) {
+    out[k] = c.result[static_cast<std::size_t>(orders[k][0])][static_cast<std::size_t>(orders[k][1])];
+  }
 }
 
 }  // namespace valmeko

@@ -1,6 +1,9 @@
 #pragma once
 // The residual Helmholtz energy of a component slot whose equation of state is
 // a Helmholtz term sum (FEQTERMS), and its derivatives.
+#include <array>
+#include <span>
+
 namespace valmeko {
 
 // tau^itau * delta^idel * d^(itau+idel) alpha_r / (dtau^itau ddelta^idel) of slot
@@ -14,6 +17,13 @@ double PHIHLM(int icomp, int itau, int idel, double tau, double delta);
 // PHIHLM(icomp, 0, j, tau, delta) for j = 1, 2, 3 at once: one pass of the
 // term sums for the three orders a density step needs (same values, same cache).
 void HelmholtzDensityDerivatives(int icomp, double tau, double delta, double& a01, double& a02, double& a03);
+
+// PHIHLM(icomp, orders[k][0], orders[k][1], tau, delta) into out[k] for every k
+// (out as long as orders): the orders not yet in the slot's tables summed in one
+// pass over the terms, each with PHIHLM's arithmetic, so every value has PHIHLM's
+// bits and the tables end as one PHIHLM call per order leaves them.
+void HelmholtzDerivatives(int icomp, std::span<const std::array<int, 2>> orders, double tau, double delta,
+                          std::span<double> out);
 
 // Delta factors (h1, h2, h3 of the term tables) of a first-block term
 // delta^d without an exponential, from d, d(d-1) and d(d-1)(d-2): constants,

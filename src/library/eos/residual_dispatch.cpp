@@ -1,5 +1,6 @@
 #include "library/eos/residual_dispatch.h"
 
+#include <algorithm>
 #include <array>
 
 #include "library/eos/gas_constant.h"
@@ -19,6 +20,11 @@ namespace {
 constexpr int kMaxOrder = 3;
 
 bool valid_orders(int itau, int idel) { return itau >= 0 && idel >= 0 && itau <= kMaxOrder && idel <= kMaxOrder; }
+
+bool all_valid(std::span<const std::array<int, 2>> orders) {
+  return orders.size() <= kMaxOrderSet &&
+         std::all_of(orders.begin(), orders.end(), [](const auto& o) { return valid_orders(o[0], o[1]); });
+}
 }  // namespace
 
 double PHIPURE(int icomp, int itau, int idel, double tau, double delta) {
@@ -62,6 +68,28 @@ void PHIRXS(const DerivativeOrders& orders, double tau, double delta, const Comp
     return;
   }
   for (std::size_t k = 0; k < 3; ++k) phi[k] = PHIRX(orders[k][0], orders[k][1], tau, delta, x);
+}
+
+void PureResidualDerivatives(int icomp, std::span<const std::array<int, 2>> orders, double tau, double delta,
+                             std::span<double> out) {
+  const bool helmholtz = icomp >= 1 && icomp <= static_cast<int>(kComponentSlots) &&
+                         LIBFLAGS.imodel[static_cast<std::size_t>(icomp)] == kModelFe;
+  if (helmholtz && all_valid(orders)) return HelmholtzDerivatives(icomp, orders, tau, delta, out);
+  for (std::size_t k = 0; k < orders.size(); ++k) out[k] = PHIPURE(icomp, orders[k][0], orders[k][1], tau, delta);
+}
+
+void ResidualDerivatives(std::span<const std::array<int, 2>> orders, double tau, double delta, const CompVec& x,
+                         std::span<double> phi) {
+  if (!LIBFLAGS.nomodel && all_valid(orders)) {
+    int icomp = 0;
+    PURECMP(x, icomp);
+    if (icomp != 0) return PureResidualDerivatives(icomp, orders, tau, delta, phi);
+    if (LIBFLAGS.imixmodel == kModelHmx) {
+      if (!StandardGasConstantInForce()) SETRGAS(x);
+      if (HelmholtzMixtureSums(orders, tau, delta, x, phi)) return;
+    }
+  }
+  for (std::size_t k = 0; k < orders.size(); ++k) phi[k] = PHIRX(orders[k][0], orders[k][1], tau, delta, x);
 }
 
 }  // namespace valmeko

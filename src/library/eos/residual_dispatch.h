@@ -4,6 +4,7 @@
 // names (Helmholtz terms, extended corresponding states, Peng-Robinson, or a
 // mixture model).
 #include <array>
+#include <span>
 
 #include "library/mixture/hmx_model.h"
 #include "library/services/arithmetic.h"
@@ -27,8 +28,23 @@ double PHIRX(int itau, int idel, double tau, double delta, const CompVec& x);
 // Helmholtz terms.
 void PHIRXS(const DerivativeOrders& orders, double tau, double delta, const CompVec& x, std::array<double, 3>& phi);
 
+// Most orders one call of the many-order routines below sums in one pass (a
+// longer list is evaluated order by order).
+inline constexpr std::size_t kMaxOrderSet = 16;
+
+// PHIRX of every order (orders[k][0], orders[k][1]) of one state into phi[k]
+// (phi as long as orders), with the same values and effects on the caches as
+// one PHIRX call per order in list order; a pure fluid of Helmholtz terms and a
+// Helmholtz mixture of them form every order in one pass of their term sums.
+void ResidualDerivatives(std::span<const std::array<int, 2>> orders, double tau, double delta, const CompVec& x,
+                         std::span<double> phi);
+
 // The same derivative of component slot icomp (1..41) alone. A slot or an order
 // outside its range (orders 0..3) has no model.
 double PHIPURE(int icomp, int itau, int idel, double tau, double delta);
+
+// PHIPURE of every order of one state into out[k], as ResidualDerivatives.
+void PureResidualDerivatives(int icomp, std::span<const std::array<int, 2>> orders, double tau, double delta,
+                             std::span<double> out);
 
 }  // namespace valmeko

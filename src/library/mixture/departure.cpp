@@ -111,6 +111,26 @@ double derivative(const DepCacheEntry& e, const platform::OneBased<std::int32_t,
   return sum;
 }
 
+// derivative() of each of count orders (cache slots itau + 4 idel + 1) in one pass over the terms.
+void derivatives(DepCacheEntry& e, const platform::OneBased<std::int32_t, kDepartureGroups>& count,
+                 const std::array<int, 2>* orders, int m) {
+  const int n = term_count(count);
+  std::array<double, kDerivativeOrders> sum{};
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(n); ++k) {
+    for (int j = 0; j < m; ++j) {
+      sum[static_cast<std::size_t>(j)] += e.term[k] * e.taufactor[k][static_cast<std::size_t>(orders[j][0])] *
+                                          e.deltafactor[k][static_cast<std::size_t>(orders[j][1])];
+    }
+  }
+  for (int j = 0; j < m; ++j) {
+    const std::size_t order = static_cast<std::size_t>(orders[j][0] + 4 * orders[j][1] + 1);
+    e.value[order] = sum[static_cast<std::size_t>(j)];
+    e.formed[order] = true;
+  }
+}
+
+bool valid_order(const std::array<int, 2>& o) { return o[0] >= 0 && o[1] >= 0 && o[0] <= 3 && o[1] <= 3; }
+
 }  // namespace
 
 void ResetDepartureCache() {
@@ -163,6 +183,47 @@ double DepartureTerm(int i, int j, int itau, int idel, double tau, double delta,
   e.value[order] = derivative(e, mp.pairnterm[a][b], itau, idel);
   e.formed[order] = true;
   return scale * e.value[order];
+}
+
+void DepartureTerms(int i, int j, std::span<const std::array<int, 2>> orders, double tau, double delta,
+                    const CompVec& x, bool set_rgas, std::span<double> out) {
+  const bool pair = i >= 1 && j > i && j <= static_cast<int>(kMaxComponents);
+  const int s = pair ? MIXPAIRS.depslot[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] : 0;
+  // Anything but a cached pair term with valid orders, order by order.
+  if (s <= 0 || s > static_cast<int>(kMixturePairs) || delta <= 1e-20 || tau <= 0.0 || !LIBFLAGS.lcache1 ||
+      !std::all_of(orders.begin(), orders.end(), valid_order)) {
+    for (std::size_t k = 0; k < orders.size(); ++k) {
+      out[k] = DepartureTerm(i, j, orders[k][0], orders[k][1], tau, delta, x, set_rgas);
+    }
+    return;
+  }
+  const std::size_t a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(j);
+  const MixPairs& mp = MIXPAIRS;
+  if (set_rgas && !StandardGasConstantInForce()) SETRGAS(x);
+  const double f = mp.pairdepclass[a][b] == 1000 ? mp.pairpar[a][b][3] : mp.pairpar[a][b][5];
+  const double scale = x[a] * x[b] * f;
+  DepCacheEntry& e = DEPCACHE.entry[static_cast<std::size_t>(s)];
+  auto slot = [](const std::array<int, 2>& o) { return static_cast<std::size_t>(o[0] + 4 * o[1] + 1); };
+  const bool cached = std::fabs(tau - e.tau) < kSameState && std::fabs(delta - e.delta) < kSameState;
+  if (!cached) {
+    form_terms(e, mp.paircoef[a][b], mp.pairnterm[a][b], mp.maxpower[a][b], tau, delta);
+    e.tau = tau;
+    e.delta = delta;
+  }
+  // The orders not yet formed, each once.
+  std::array<std::array<int, 2>, kDerivativeOrders> missing;
+  int m = 0;
+  for (const auto& o : orders) {
+    if (e.formed[slot(o)] || std::find(missing.begin(), missing.begin() + m, o) != missing.begin() + m) continue;
+    missing[static_cast<std::size_t>(m++)] = o;
+  }
+  if (m > 0) {
+    if (!e.factors || tau != e.factortau || delta != e.factordelta) {
+      form_factors(e, mp.paircoef[a][b], mp.pairnterm[a][b], tau, delta);
+    }
+    derivatives(e, mp.pairnterm[a][b], missing.data(), m);
+  }
+  for (std::size_t k = 0; k < orders.size(); ++k) out[k] = scale * e.value[slot(orders[k])];
 }
 
 }  // namespace valmeko

@@ -170,23 +170,33 @@ double HMXSUM(int itau, int idel, double tau, double delta, const CompVec& x) {
 
 bool HMXSUMS(const DerivativeOrders& orders, double tau, double delta, const CompVec& x,
              std::array<double, 3>& sums) {
+  return HelmholtzMixtureSums(orders, tau, delta, x, sums);
+}
+
+bool HelmholtzMixtureSums(std::span<const std::array<int, 2>> orders, double tau, double delta, const CompVec& x,
+                          std::span<double> sums) {
+  if (orders.size() > kMaxOrderSet) return false;
   const int n = nc();
   for (int i = 1; i <= n; ++i) {
     if (x[u(i)] > kPresent && LIBFLAGS.imodel[u(i)] != kModelFe) return false;
   }
-  sums = {0.0, 0.0, 0.0};
+  const std::size_t m = orders.size();
+  std::fill(sums.begin(), sums.begin() + static_cast<std::ptrdiff_t>(m), 0.0);
   if (delta <= 1e-20 || tau <= 0.0) return true;
   // Each order summed in HMXSUM's order, so that every sum is HMXSUM's to the bit.
+  std::array<double, kMaxOrderSet> terms{};
+  const std::span<double> t(terms.data(), m);
   for (int i = 1; i <= n; ++i) {
     if (!(x[u(i)] > kPresent)) continue;
-    for (std::size_t k = 0; k < 3; ++k) sums[k] += x[u(i)] * PHIPURE(i, orders[k][0], orders[k][1], tau, delta);
+    PureResidualDerivatives(i, orders, tau, delta, t);
+    for (std::size_t k = 0; k < m; ++k) sums[k] += x[u(i)] * terms[k];
   }
   for (int i = 1; i < n; ++i) {
     if (!(x[u(i)] > kPresent)) continue;
     for (int j = i + 1; j <= n; ++j) {
       if (!(x[u(j)] > kPresent)) continue;
-      for (std::size_t k = 0; k < 3; ++k)
-        sums[k] += DepartureTerm(i, j, orders[k][0], orders[k][1], tau, delta, x, false);
+      DepartureTerms(i, j, orders, tau, delta, x, false, t);
+      for (std::size_t k = 0; k < m; ++k) sums[k] += terms[k];
     }
   }
   return true;

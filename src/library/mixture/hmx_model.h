@@ -4,6 +4,7 @@
 // delta = D/Dred(x) from composition-dependent reducing functions, and the
 // mixture critical-point estimate built on the pairs' critical-line fits.
 #include <array>
+#include <span>
 #include <string>
 
 #include "library/services/arithmetic.h"
@@ -22,6 +23,12 @@ using DerivativeOrders = std::array<std::array<int, 2>, 3>;
 // components present all use their own Helmholtz sums (false, sums untouched,
 // for any other).
 bool HMXSUMS(const DerivativeOrders& orders, double tau, double delta, const CompVec& x, std::array<double, 3>& sums);
+
+// HMXSUMS of any number of orders (0..3 each) into sums (as long as orders),
+// each bit for bit HMXSUM, with the caches left as one HMXSUM call per order
+// leaves them.
+bool HelmholtzMixtureSums(std::span<const std::array<int, 2>> orders, double tau, double delta, const CompVec& x,
+                          std::span<double> sums);
 
 // iflag 0: tred = Tred(x) [K], dred = Dred(x) [mol/dm3] (error 301 for a pair
 // whose rule is unknown; the sum goes on). iflag 1: dTred/dx_i and dVred/dx_i;
@@ -44,6 +51,13 @@ double DEPHMX(int i, int j, int itau, int idel, double tau, double delta, const 
 // DEPHMX, setting the gas constant only when set_rgas is true: for a caller that
 // has set it for x and changes it nowhere before the pair terms.
 double DepartureTerm(int i, int j, int itau, int idel, double tau, double delta, const CompVec& x, bool set_rgas);
+
+// DepartureTerm of every order (orders[k][0], orders[k][1]) into out[k] (out
+// as long as orders): the orders not in the pair's cache summed in one pass over
+// its terms, each with DepartureTerm's arithmetic, so that values and cache end
+// as one DepartureTerm call per order leaves them.
+void DepartureTerms(int i, int j, std::span<const std::array<int, 2>> orders, double tau, double delta,
+                    const CompVec& x, bool set_rgas, std::span<double> out);
 
 // Critical temperature [K], pressure [kPa] and density [mol/dm3] of composition
 // z: a pure component's constants, an envelope or predefined-mixture point, or

@@ -113,14 +113,12 @@ void CHECKSTATE(int kph, int, double T, double D, const CompVec& x, double& dtes
   REDTD(x, tred, dred);
   const double R = GASCONST.rxgas;
   const double tau = tred / T, delta = D / dred;
-  // Eight derivatives of one state, three orders a pass (the third pass repeats (0, 1)).
-  std::array<double, 3> first{}, second{}, third{};
-  PHIRXS({{{0, 1}, {0, 2}, {1, 1}}}, tau, delta, x, first);
-  PHIRXS({{{1, 2}, {2, 0}, {3, 0}}}, tau, delta, x, second);
-  PHIRXS({{{2, 1}, {1, 0}, {0, 1}}}, tau, delta, x, third);
-  const auto [p01, p02, p11] = first;
-  const auto [p12, p20, p30] = second;
-  const double p21 = third[0], p10 = third[1];
+  // Eight derivatives of one state in one pass; (0, 1) is asked again last, as
+  // the caches of models without a many-order sum have always seen it.
+  constexpr std::array<std::array<int, 2>, 9> kOrders{{{0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 0}, {3, 0}, {2, 1}, {1, 0}, {0, 1}}};
+  std::array<double, kOrders.size()> phi{};
+  ResidualDerivatives(kOrders, tau, delta, x, phi);
+  const auto [p01, p02, p11, p12, p20, p30, p21, p10, p01_again] = phi;
   const double c = 1.0 + 2.0 * p01 + p02;
   double b = 1.0 + p01 - p11;
   if (std::abs(b) <= 1e-10) b = 1.0;
