@@ -274,27 +274,6 @@ void product_sums3(const double* v, const double* f, const double* const h[3], i
   for (int j = 0; j < 3; ++j) out[j] = (lane[j][0] + lane[j][1]) + (lane[j][2] + lane[j][3]);
 }
 
-// product_sum of v f[j] h[j] for every j < count in one pass, each summed
-// exactly as product_sum sums it.
-constexpr int kDistinctOrders = kHelmholtzOrders * kHelmholtzOrders;
-void product_sums(const double* v, const double* const f[], const double* const h[], int count, int from, int to,
-                  double out[]) {
-  double lane[kDistinctOrders][4] = {};
-  int k = from;
-  for (; k + 3 <= to; k += 4) {
-    for (int j = 0; j < count; ++j) {
-      lane[j][0] += v[k] * f[j][k] * h[j][k];
-      lane[j][1] += v[k + 1] * f[j][k + 1] * h[j][k + 1];
-      lane[j][2] += v[k + 2] * f[j][k + 2] * h[j][k + 2];
-      lane[j][3] += v[k + 3] * f[j][k + 3] * h[j][k + 3];
-    }
-  }
-  for (; k <= to; ++k) {
-    for (int j = 0; j < count; ++j) lane[j][0] += v[k] * f[j][k] * h[j][k];
-  }
-  for (int j = 0; j < count; ++j) out[j] = (lane[j][0] + lane[j][1]) + (lane[j][2] + lane[j][3]);
-}
-
 double derivative_sum(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, int itau, int idel, double tau,
                       double delta) {
   const Ranges r(plan);
@@ -325,31 +304,6 @@ void density_derivative_sums(std::size_t s, const HelmholtzPlan& plan, HlmSlotCa
       AddNonanalyticDerivatives(s, r.gauss_end + 1, r.nonanalytic_end, 0, j + 1, tau, delta, c, out[j]);
     }
     out[j] = out[j] + special_sum(s, plan, 0, j + 1, tau, delta);
-  }
-}
-
-// derivative_sum of each of count orders, in one pass of the product sums.
-void derivative_sums(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, const std::array<int, 2>* orders,
-                     int count, double tau, double delta, double out[]) {
-  const Ranges r(plan);
-  const double* f[kDistinctOrders];
-  const double* h[kDistinctOrders];
-  for (int j = 0; j < count; ++j) {
-    f[j] = c.f[static_cast<std::size_t>(orders[j][0])].data();
-    h[j] = c.h[static_cast<std::size_t>(orders[j][1])].data();
-  }
-  product_sums(c.value.data(), f, h, count, 1, r.gauss_end, out);
-  if (r.nterms > r.nonanalytic_end) {
-    double more[kDistinctOrders];
-    product_sums(c.value.data(), f, h, count, r.nonanalytic_end + 1, r.nterms, more);
-    for (int j = 0; j < count; ++j) out[j] += more[j];
-  }
-  for (int j = 0; j < count; ++j) {
-    const int itau = orders[j][0], idel = orders[j][1];
-    if (r.nonanalytic_end > r.gauss_end) {
-      AddNonanalyticDerivatives(s, r.gauss_end + 1, r.nonanalytic_end, itau, idel, tau, delta, c, out[j]);
-    }
-    out[j] = out[j] + special_sum(s, plan, itau, idel, tau, delta);
   }
 }
 
@@ -466,33 +420,20 @@ void HelmholtzDerivatives(int icomp, std::span<const std::array<int, 2>> orders,
   const HelmholtzPlan& plan = FEQTERMS.plan[s];
   HlmSlotCache& c = HLMCACHE.slot[s];
   make_current(s, plan, c, tau, delta);
-  // The orders not in the tables, each once ((0, 0) always is).
-  std::array<std::array<int, 2>, kDistinctOrders> missing;
-  int count = 0;
-  bool tau_orders = false, delta_orders = false;
+  // Each order not in the tables, as PHIHLM forms it.
   for (const auto& o : orders) {
-    if (c.valid[static_cast<std::size_t>(o[0])][static_cast<std::size_t>(o[1])]) continue;
-    if (std::find(missing.begin(), missing.begin() + count, o) != missing.begin() + count) continue;
-    missing[static_cast<std::size_t>(count++)] = o;
-    tau_orders = tau_orders || o[0] > 0;
-    delta_orders = delta_orders || o[1] > 0;
-  }
-  if (count > 0) {
-    if (tau_orders && !c.taufactors) {
+    const std::size_t itau = static_cast<std::size_t>(o[0]), idel = static_cast<std::size_t>(o[1]);
+    if (c.valid[itau][idel]) continue;
+    if (itau > 0 && !c.taufactors) {
       build_tau_factors(s, plan, c, c.tau != 0.0 ? c.tau : tau);
       c.taufactors = true;
     }
-    if (delta_orders && !c.deltafactors) {
+    if (idel > 0 && !c.deltafactors) {
       build_delta_factors(s, plan, c, c.delta != 0.0 ? c.delta : delta);
       c.deltafactors = true;
     }
-    double sums[kDistinctOrders];
-    derivative_sums(s, plan, c, missing.data(), count, tau, delta, sums);
-    for (int j = 0; j < count; ++j) {
-      const auto& o = missing[static_cast<std::size_t>(j)];
-      c.result[static_cast<std::size_t>(o[0])][static_cast<std::size_t>(o[1])] = sums[j];
-      c.valid[static_cast<std::size_t>(o[0])][static_cast<std::size_t>(o[1])] = 1;
-    }
+    c.result[itau][idel] = derivative_sum(s, plan, c, o[0], o[1], tau, delta);
+    c.valid[itau][idel] = 1;
   }
   for (std::size_t k = 0; k < orders.size(); ++k) {
     out[k] = c.result[static_cast<std::size_t>(orders[k][0])][static_cast<std::size_t>(orders[k][1])];

@@ -19,9 +19,8 @@ double PHIHLM(int icomp, int itau, int idel, double tau, double delta);
 void HelmholtzDensityDerivatives(int icomp, double tau, double delta, double& a01, double& a02, double& a03);
 
 // PHIHLM(icomp, orders[k][0], orders[k][1], tau, delta) into out[k] for every k
-// (out as long as orders): the orders not yet in the slot's tables summed in one
-// pass over the terms, each with PHIHLM's arithmetic, so every value has PHIHLM's
-// bits and the tables end as one PHIHLM call per order leaves them.
+// (out as long as orders), with the slot's state checked and made current once:
+// the values PHIHLM gives, and the tables left as one PHIHLM call per order leaves them.
 void HelmholtzDerivatives(int icomp, std::span<const std::array<int, 2>> orders, double tau, double delta,
                           std::span<double> out);
 

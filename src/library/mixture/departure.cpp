@@ -111,24 +111,6 @@ double derivative(const DepCacheEntry& e, const platform::OneBased<std::int32_t,
   return sum;
 }
 
-// derivative() of each of count orders (cache slots itau + 4 idel + 1) in one pass over the terms.
-void derivatives(DepCacheEntry& e, const platform::OneBased<std::int32_t, kDepartureGroups>& count,
-                 const std::array<int, 2>* orders, int m) {
-  const int n = term_count(count);
-  std::array<double, kDerivativeOrders> sum{};
-  for (std::size_t k = 1; k <= static_cast<std::size_t>(n); ++k) {
-    for (int j = 0; j < m; ++j) {
-      sum[static_cast<std::size_t>(j)] += e.term[k] * e.taufactor[k][static_cast<std::size_t>(orders[j][0])] *
-                                          e.deltafactor[k][static_cast<std::size_t>(orders[j][1])];
-    }
-  }
-  for (int j = 0; j < m; ++j) {
-    const std::size_t order = static_cast<std::size_t>(orders[j][0] + 4 * orders[j][1] + 1);
-    e.value[order] = sum[static_cast<std::size_t>(j)];
-    e.formed[order] = true;
-  }
-}
-
 bool valid_order(const std::array<int, 2>& o) { return o[0] >= 0 && o[1] >= 0 && o[0] <= 3 && o[1] <= 3; }
 
 }  // namespace
@@ -210,18 +192,15 @@ void DepartureTerms(int i, int j, std::span<const std::array<int, 2>> orders, do
     e.tau = tau;
     e.delta = delta;
   }
-  // The orders not yet formed, each once.
-  std::array<std::array<int, 2>, kDerivativeOrders> missing;
-  int m = 0;
+  // Each order not formed, as DepartureTerm forms it.
   for (const auto& o : orders) {
-    if (e.formed[slot(o)] || std::find(missing.begin(), missing.begin() + m, o) != missing.begin() + m) continue;
-    missing[static_cast<std::size_t>(m++)] = o;
-  }
-  if (m > 0) {
+    const std::size_t order = slot(o);
+    if (e.formed[order]) continue;
     if (!e.factors || tau != e.factortau || delta != e.factordelta) {
       form_factors(e, mp.paircoef[a][b], mp.pairnterm[a][b], tau, delta);
     }
-    derivatives(e, mp.pairnterm[a][b], missing.data(), m);
+    e.value[order] = derivative(e, mp.pairnterm[a][b], o[0], o[1]);
+    e.formed[order] = true;
   }
   for (std::size_t k = 0; k < orders.size(); ++k) out[k] = scale * e.value[slot(orders[k])];
 }

@@ -53,9 +53,8 @@ double DEPHMX(int i, int j, int itau, int idel, double tau, double delta, const 
 double DepartureTerm(int i, int j, int itau, int idel, double tau, double delta, const CompVec& x, bool set_rgas);
 
 // DepartureTerm of every order (orders[k][0], orders[k][1]) into out[k] (out
-// as long as orders): the orders not in the pair's cache summed in one pass over
-// its terms, each with DepartureTerm's arithmetic, so that values and cache end
-// as one DepartureTerm call per order leaves them.
+// as long as orders), with the pair's checks, scale and cache key settled once:
+// the values DepartureTerm gives, and the cache left as one call per order leaves it.
 void DepartureTerms(int i, int j, std::span<const std::array<int, 2>> orders, double tau, double delta,
                     const CompVec& x, bool set_rgas, std::span<double> out);
 
