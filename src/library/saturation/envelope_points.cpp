@@ -4,12 +4,15 @@
 #include <cstddef>
 
 #include "library/flash/flash_flags.h"
+#include "library/saturation/envelope.h"
+#include "library/saturation/saturation_cache.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 
 thread_local constinit EnvelopePointsCmn ENVPOINTSCMN;
+thread_local constinit FailedFirstPointsCmn FIRSTFAILCMN;
 
 namespace {
 
@@ -46,6 +49,78 @@ void KeepEnvelopePoint(const CompVec& z, int kph, int rootx, int rooty, const Ke
        FLASHFLAGS.rooty};
 }
 
-void ResetEnvelopePoints() { ENVPOINTSCMN = EnvelopePointsCmn{}; }
+namespace {
+
+constexpr int kNotConverged = 151;  // SATTP's failure code
+
+// Blends only, with the caches on and no envelope splines.
+bool failures_apply(int kph) { return store_applies(kph) && !EnvelopeSplinesAvailable(); }
+
+// The switches the solver's calls read.
+std::array<int, kFirstPointSwitches> current_switches() {
+  const FlashFlags& f = FLASHFLAGS;
+  return {f.nesting > 0 ? 1 : 0, f.satfallback, f.sattguard, f.envtrace, f.tpfl2nest, f.ignorebounds, f.boundsskip};
+}
+
+bool same_failure(const FailedFirstPointsCmn::Failure& f, double t, const CompVec& z, int kph) {
+  return f.used && f.t == t && f.kph == kph && f.model == LIBFLAGS.imixmodel && f.epoch == CONSTEPOCH.count &&
+         f.switches == current_switches() && SameComposition(f.z, z, FLDCONST.nc);
+}
+
+// The solver's call answers from the saturation cache's point of the kind at t when it holds one.
+bool cache_holds(double t, const CompVec& z, int kph, int icomp) {
+  double tt = t, p = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
+  CompVec x{}, y{};
+  int found = 0;
+  SATCACHE(1, icomp, kph, tt, p, d, dl, dv, q, x, y, z, 0, found);
+  return found != 0;
+}
+
+}  // namespace
+
+FirstPointStart StartFirstPoint(int kph) {
+  if (!failures_apply(kph)) return {};
+  return {true, CurrentSatCacheState()};
+}
+
+bool KnownFirstPointFailure(double t, const CompVec& z, int kph) {
+  if (!failures_apply(kph)) return false;
+  for (const FailedFirstPointsCmn::Failure& f : FIRSTFAILCMN.failures) {
+    if (!same_failure(f, t, z, kph)) continue;
+    int icomp = 0;
+    PURECMP(z, icomp);
+    if (cache_holds(t, z, kph, icomp)) return false;
+    double tt = t, p = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
+    CompVec x{}, y{};
+    int found = 0;
+    SATCACHE(2, icomp, kph, tt, p, d, dl, dv, q, x, y, z, kNotConverged, found);
+    return true;
+  }
+  return false;
+}
+
+void KeepFirstPointFailure(double t, const CompVec& z, int kph, const FirstPointStart& start) {
+  if (!start.applies || !failures_apply(kph) || !std::isfinite(t)) return;
+  const SatCacheState left = CurrentSatCacheState();
+  const auto k = static_cast<std::size_t>(kph);
+  if (left.valid[k - 1] != 0 || left.cache.dlref != start.cache.cache.dlref ||
+      left.cache.dvref != start.cache.cache.dvref)
+    return;
+  for (std::size_t other = 1; other <= kSatCacheKinds; ++other) {
+    if (other != k && !SameSatCacheSlot(start.cache, left, other)) return;
+  }
+  // The slot of the kind keeps its point; only its valid word went to 0.
+  SatCacheState marked = start.cache;
+  marked.valid[k - 1] = 0;
+  if (!SameSatCacheSlot(marked, left, k)) return;
+  FailedFirstPointsCmn::Failure& f = FIRSTFAILCMN.failures[static_cast<std::size_t>(FIRSTFAILCMN.next)];
+  FIRSTFAILCMN.next = (FIRSTFAILCMN.next + 1) % kFailedFirstPointsKept;
+  f = {true, t, kph, LIBFLAGS.imixmodel, CONSTEPOCH.count, current_switches(), z};
+}
+
+void ResetEnvelopePoints() {
+  ENVPOINTSCMN = EnvelopePointsCmn{};
+  FIRSTFAILCMN = FailedFirstPointsCmn{};
+}
 
 }  // namespace valmeko

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 
+#include "library/saturation/saturation_failures.h"
 #include "library/setup/compositions.h"
 
 namespace valmeko {
@@ -59,7 +60,56 @@ bool RecallEnvelopePoint(double t, const CompVec& z, int kph, KeptEnvelopePoint&
 // rootx, rooty (the roots it left are read from FLASHFLAGS).
 void KeepEnvelopePoint(const CompVec& z, int kph, int rootx, int rooty, const KeptEnvelopePoint& point);
 
-// Forgets every point (a new set-up, new mixing parameters, a library reset).
+// First points of walks at given T that the mixture solver failed to find.
+// Next to the critical point the solver's start from its own estimates a few
+// kelvin below T often diverges (the pressure climbs to many times the
+// critical pressure, or falls towards zero) and fails only after some 30
+// iterations of failing density solves: 10-130 M instructions, most of a
+// near-critical flash. The flashes at one temperature ask the same walk again
+// (a dew point whose walk breaks off, a temperature just above a kept top), and
+// its first point fails again the same way. The failure depends on the start
+// temperature, the composition, the equation of state, the switches its calls
+// read and what the saturation cache holds at that temperature; it leaves the
+// cache's slot of its kind marked not valid and nothing else. A kept failure
+// is given only for the same exact start temperature and composition, kind,
+// mixture model, set-up epoch and switches, without envelope splines (the
+// solver would start from them), and when the saturation cache holds no
+// point of the kind at that temperature; it then marks the slot as the
+// failure did. Kept per thread, emptied with the saturation stores.
+inline constexpr int kFailedFirstPointsKept = 64;
+inline constexpr int kFirstPointSwitches = 7;
+
+struct FailedFirstPointsCmn {
+  struct Failure {
+    bool used = false;
+    double t = 0.0;  // start temperature [K]
+    int kph = 0;
+    int model = 0;
+    std::uint64_t epoch = 0;
+    std::array<int, kFirstPointSwitches> switches{};
+    CompVec z{};
+  };
+  std::array<Failure, kFailedFirstPointsKept> failures{};
+  int next = 0;  // entry written next (the oldest)
+};
+extern thread_local constinit FailedFirstPointsCmn FIRSTFAILCMN;
+
+// The state a first point's solver call starts from, read before it.
+struct FirstPointStart {
+  bool applies = false;
+  SatCacheState cache{};
+};
+FirstPointStart StartFirstPoint(int kph);
+
+// True when the first point at t of kind kph for z is known to fail; the
+// saturation cache's slot of the kind is then marked as the failure marks it.
+bool KnownFirstPointFailure(double t, const CompVec& z, int kph);
+
+// Keeps the failure of the first point at t, when the solver's call changed
+// nothing but the valid word of its kind's cache slot since start.
+void KeepFirstPointFailure(double t, const CompVec& z, int kph, const FirstPointStart& start);
+
+// Forgets every point and failure (a new set-up, new mixing parameters, a library reset).
 void ResetEnvelopePoints();
 
 }  // namespace valmeko
