@@ -56,10 +56,12 @@ constexpr int kNotConverged = 151;  // SATTP's failure code
 // Blends only, with the caches on and no envelope splines.
 bool failures_apply(int kph) { return store_applies(kph) && !EnvelopeSplinesAvailable(); }
 
-// The switches the solver's calls read.
+// The switches the solver's call reads (it runs with its fall-back switch
+// off, and in tracing mode it asks neither the routines at given pressure nor
+// the flash, which read the other switches).
 std::array<int, kFirstPointSwitches> current_switches() {
   const FlashFlags& f = FLASHFLAGS;
-  return {f.nesting > 0 ? 1 : 0, f.satfallback, f.sattguard, f.envtrace, f.tpfl2nest, f.ignorebounds, f.boundsskip};
+  return {f.nesting > 0 ? 1 : 0, f.envtrace, f.ignorebounds, f.boundsskip};
 }
 
 bool same_failure(const FailedFirstPointsCmn::Failure& f, double t, const CompVec& z, int kph) {
@@ -94,6 +96,7 @@ bool KnownFirstPointFailure(double t, const CompVec& z, int kph) {
     CompVec x{}, y{};
     int found = 0;
     SATCACHE(2, icomp, kph, tt, p, d, dl, dv, q, x, y, z, kNotConverged, found);
+    FLASHFLAGS.satfallback = 0;  // as the solver's call leaves it
     return true;
   }
   return false;

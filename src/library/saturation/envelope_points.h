@@ -70,14 +70,15 @@ void KeepEnvelopePoint(const CompVec& z, int kph, int rootx, int rooty, const Ke
 // its first point fails again the same way. The failure depends on the start
 // temperature, the composition, the equation of state, the switches its calls
 // read and what the saturation cache holds at that temperature; it leaves the
-// cache's slot of its kind marked not valid and nothing else. A kept failure
+// cache's slot of its kind marked not valid and its fall-back switch off, and
+// nothing else. A kept failure
 // is given only for the same exact start temperature and composition, kind,
 // mixture model, set-up epoch and switches, without envelope splines (the
 // solver would start from them), and when the saturation cache holds no
 // point of the kind at that temperature; it then marks the slot as the
 // failure did. Kept per thread, emptied with the saturation stores.
 inline constexpr int kFailedFirstPointsKept = 64;
-inline constexpr int kFirstPointSwitches = 7;
+inline constexpr int kFirstPointSwitches = 4;
 
 struct FailedFirstPointsCmn {
   struct Failure {
