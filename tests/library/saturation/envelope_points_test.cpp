@@ -14,6 +14,8 @@
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/saturation.h"
+#include "library/saturation/saturation_cache.h"
+#include "library/saturation/saturation_failures.h"
 #include "blend_point_checks.h"
 
 namespace valmeko {
@@ -110,6 +112,106 @@ TEST_F(EnvelopePoints, AnotherCompositionKindOrSetUpDoesNotSeeAKeptAnswer) {
   setup_test::LoadProjectBlend(setup_test::kR410A);
   FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
   EXPECT_FALSE(RecallEnvelopePoint(T, z, 1, point));
+}
+
+// A walk at T whose first point failed (next to the critical point the
+// mixture solver's start a few kelvin below diverges) walks again, once the
+// point it reached is forgotten, without that failing solve: same point, bit
+// for bit, same phase roots and the same saturation cache afterwards as the
+// first walk, which ran the solver.
+TEST_F(EnvelopePoints, AWalkAgainAfterAFailedFirstPointGivesTheSamePointAndState) {
+  struct Case {
+    const setup_test::ProjectBlend* blend;
+    double T;
+  };
+  int failures_recalled = 0;
+  for (const Case& c : {Case{&setup_test::kR404A, 343.9130071}, Case{&setup_test::kR507A, 341.307589}}) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    for (int kph : {1, 2}) {
+      const std::string where = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
+      const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
+      const SatCacheState before = CurrentSatCacheState();
+      const int kept = FIRSTFAILCMN.next;
+      KeptEnvelopePoint first, again;
+      EnvelopeTop top;
+      ASSERT_EQ(SaturationByContinuationAtT(c.T, z, kph, first.p, first.dl, first.dv, first.x, first.y, top),
+                EnvelopeReach::kReached)
+          << where;
+      const SatCacheState left = CurrentSatCacheState();
+      const int roots_left[2] = {FLASHFLAGS.rootx, FLASHFLAGS.rooty};
+      if (FIRSTFAILCMN.next == kept) continue;  // the first start converged here
+      ++failures_recalled;
+      ENVPOINTSCMN = EnvelopePointsCmn{};  // forget the point, keep the failure
+      SATCACHECMN = before.cache;
+      FLASHFLAGS.satcachevalid = before.valid;
+      FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
+      ASSERT_EQ(SaturationByContinuationAtT(c.T, z, kph, again.p, again.dl, again.dv, again.x, again.y, top),
+                EnvelopeReach::kReached)
+          << where;
+      EXPECT_EQ(FIRSTFAILCMN.next, kept + 1) << where << ": the failing start was solved again";
+      EXPECT_EQ(again.p, first.p) << where;
+      EXPECT_EQ(again.dl, first.dl) << where;
+      EXPECT_EQ(again.dv, first.dv) << where;
+      for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(again.x[i], first.x[i]) << where << " x" << i;
+        EXPECT_EQ(again.y[i], first.y[i]) << where << " y" << i;
+      }
+      EXPECT_EQ(FLASHFLAGS.rootx, roots_left[0]) << where;
+      EXPECT_EQ(FLASHFLAGS.rooty, roots_left[1]) << where;
+      const SatCacheState now = CurrentSatCacheState();
+      for (std::size_t k = 1; k <= kSatCacheKinds; ++k) EXPECT_TRUE(SameSatCacheSlot(now, left, k)) << where << k;
+    }
+  }
+  EXPECT_GT(failures_recalled, 0) << "no first point failed: the cases no longer test the store";
+}
+
+// A kept failure answers the same start temperature, kind, composition and
+// set-up only, and not while the saturation cache holds a point of the kind
+// at that temperature (the solver would give that point). Given, it marks
+// the cache's slot of the kind as the failing solve did and leaves the
+// fall-back switch off.
+TEST_F(EnvelopePoints, AFailedFirstPointAnswersItsOwnStartOnly) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR404A);
+  const double T = 343.9130071;
+  ResetEnvelopePoints();
+  for (int kph : {1, 2}) {
+    double p = 0.0, dl = 0.0, dv = 0.0;
+    CompVec x{}, y{};
+    EnvelopeTop top;
+    SaturationByContinuationAtT(T, z, kph, p, dl, dv, x, y, top);
+  }
+  ASSERT_GT(FIRSTFAILCMN.next, 0) << "no first point failed";
+  const FailedFirstPointsCmn::Failure f = FIRSTFAILCMN.failures[0];
+  FIRSTFAILCMN = FailedFirstPointsCmn{};  // this failure alone
+  FIRSTFAILCMN.failures[0] = f;
+  const auto ask = [&](double t, const CompVec& comp, int kph) {
+    SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
+    return KnownFirstPointFailure(t, comp, kph);
+  };
+  FLASHFLAGS.satfallback = 1;
+  FLASHFLAGS.satcachevalid[static_cast<std::size_t>(f.kph - 1)] = -1;
+  SATCACHECMN.t[static_cast<std::size_t>(f.kph)] = f.t - 1.0;
+  ASSERT_TRUE(ask(f.t, z, f.kph));
+  EXPECT_EQ(FLASHFLAGS.satcachevalid[static_cast<std::size_t>(f.kph - 1)], 0);
+  EXPECT_EQ(FLASHFLAGS.satfallback, 0);
+  EXPECT_FALSE(ask(std::nextafter(f.t, 400.0), z, f.kph));
+  EXPECT_FALSE(ask(f.t, z, 3 - f.kph));
+  CompVec other = z;
+  other[1] = std::nextafter(z[1], 1.0);
+  EXPECT_FALSE(ask(f.t, other, f.kph));
+  {
+    SwitchGuard outside(FLASHFLAGS.envtrace, 0);
+    EXPECT_FALSE(KnownFirstPointFailure(f.t, z, f.kph)) << "asked outside the tracing mode";
+  }
+  // The cache holds a point of the kind at the start temperature.
+  double t = f.t, pc = 3000.0, d = 7.0, dl = 7.0, dv = 3.0, q = 0.0;
+  CompVec x = z, y = z;
+  int found = 0;
+  SATCACHE(2, 0, f.kph, t, pc, d, dl, dv, q, x, y, z, 0, found);
+  EXPECT_FALSE(ask(f.t, z, f.kph)) << "the cached point would answer";
+  setup_test::LoadProjectBlend(setup_test::kR407C);
+  setup_test::LoadProjectBlend(setup_test::kR404A);
+  EXPECT_FALSE(ask(f.t, z, f.kph)) << "after another set-up";
 }
 
 }  // namespace
