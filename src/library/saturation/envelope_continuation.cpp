@@ -18,7 +18,7 @@
 namespace valmeko {
 namespace {
 
-constexpr double kStartOffsets[] = {3.0, 6.0, 12.0, 24.0, kFarthestWalkStart};  // K below the sought temperature
+constexpr double kStartOffsets[] = {kNearestWalkStart, 6.0, 12.0, 24.0, kFarthestWalkStart};  // K below the sought temperature
 constexpr double kSmallestStep = 1e-3;                // K
 constexpr int kMaxSolves = 40;
 constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that are one
@@ -309,7 +309,12 @@ EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, d
   EnvelopePoint pt;
   if (!RecallEnvelopePoint(t, z, kph, pt)) {
     const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
-    const EnvelopeReach reach = walk_to_temperature(t, z, kph, pt, top);
+    EnvelopeReach reach = EnvelopeReach::kReached;
+    if (!RecallShortWalk(t, z, kph, reach, top)) {
+      const ShortWalkStart start = StartShortWalk(t, z, kph);
+      reach = walk_to_temperature(t, z, kph, pt, top);
+      if (reach != EnvelopeReach::kReached) KeepShortWalk(t, z, kph, start, reach, top);
+    }
     if (reach == EnvelopeReach::kAbove) KeepEnvelopeTopAtT(z, kph, top);
     if (reach != EnvelopeReach::kReached) return reach;
     KeepEnvelopePoint(z, kph, rootx, rooty, pt);

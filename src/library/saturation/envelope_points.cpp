@@ -13,6 +13,7 @@ namespace valmeko {
 
 thread_local constinit EnvelopePointsCmn ENVPOINTSCMN;
 thread_local constinit FailedFirstPointsCmn FIRSTFAILCMN;
+thread_local constinit ShortWalksCmn SHORTWALKCMN;
 
 namespace {
 
@@ -121,9 +122,75 @@ void KeepFirstPointFailure(double t, const CompVec& z, int kph, const FirstPoint
   f = {true, t, kph, LIBFLAGS.imixmodel, CONSTEPOCH.count, current_switches(), z};
 }
 
+namespace {
+
+// The walk's first start would be answered from the saturation cache.
+bool first_start_cached(double t, const CompVec& z, int kph) {
+  int icomp = 0;
+  PURECMP(z, icomp);
+  return cache_holds(t - kNearestWalkStart, z, kph, icomp);
+}
+
+SatCacheSlot slot_of(const SatCacheState& state, int kph) {
+  const auto k = static_cast<std::size_t>(kph);
+  const SatCacheCmn& c = state.cache;
+  return {kph, state.valid[k - 1], c.icomp[k], c.t[k], c.p[k], c.dl[k], c.dv[k], c.z[k], c.x[k], c.y[k]};
+}
+
+}  // namespace
+
+ShortWalkStart StartShortWalk(double t, const CompVec& z, int kph) {
+  if (!failures_apply(kph) || first_start_cached(t, z, kph)) return {};
+  return {true, FLASHFLAGS.rootx, FLASHFLAGS.rooty, CurrentSatCacheState()};
+}
+
+bool RecallShortWalk(double t, const CompVec& z, int kph, EnvelopeReach& reach, EnvelopeTop& top) {
+  if (!failures_apply(kph)) return false;
+  for (const ShortWalksCmn::Walk& w : SHORTWALKCMN.walks) {
+    if (!w.used || w.t != t || w.kph != kph || w.model != LIBFLAGS.imixmodel || w.epoch != CONSTEPOCH.count ||
+        w.switches != current_switches() || w.rootx != FLASHFLAGS.rootx || w.rooty != FLASHFLAGS.rooty ||
+        !SameComposition(w.z, z, FLDCONST.nc))
+      continue;
+    if (first_start_cached(t, z, kph)) return false;
+    reach = w.reach;
+    top = w.top;
+    const auto k = static_cast<std::size_t>(kph);
+    FLASHFLAGS.satcachevalid[k - 1] = w.left.valid;
+    if (w.slot_written) {
+      SATCACHECMN.icomp[k] = w.left.icomp;
+      SATCACHECMN.t[k] = w.left.t, SATCACHECMN.p[k] = w.left.p;
+      SATCACHECMN.dl[k] = w.left.dl, SATCACHECMN.dv[k] = w.left.dv;
+      SATCACHECMN.z[k] = w.left.z, SATCACHECMN.x[k] = w.left.x, SATCACHECMN.y[k] = w.left.y;
+    }
+    FLASHFLAGS.rootx = w.rootx_left, FLASHFLAGS.rooty = w.rooty_left;
+    FLASHFLAGS.satfallback = 0;  // as the walk's solver calls leave it
+    return true;
+  }
+  return false;
+}
+
+void KeepShortWalk(double t, const CompVec& z, int kph, const ShortWalkStart& start, EnvelopeReach reach,
+                   const EnvelopeTop& top) {
+  if (!start.applies || !failures_apply(kph) || !std::isfinite(t)) return;
+  const SatCacheState left = CurrentSatCacheState();
+  if (left.cache.dlref != start.cache.cache.dlref || left.cache.dvref != start.cache.cache.dvref) return;
+  const auto k = static_cast<std::size_t>(kph);
+  for (std::size_t other = 1; other <= kSatCacheKinds; ++other) {
+    if (other != k && !SameSatCacheSlot(start.cache, left, other)) return;
+  }
+  // The slot either holds what it held (only its valid word may differ) or a point the walk wrote.
+  SatCacheState revalidated = start.cache;
+  revalidated.valid[k - 1] = left.valid[k - 1];
+  ShortWalksCmn::Walk& w = SHORTWALKCMN.walks[static_cast<std::size_t>(SHORTWALKCMN.next)];
+  SHORTWALKCMN.next = (SHORTWALKCMN.next + 1) % kShortWalksKept;
+  w = {true, t, kph, LIBFLAGS.imixmodel, CONSTEPOCH.count, current_switches(), start.rootx, start.rooty, z, reach,
+       top, FLASHFLAGS.rootx, FLASHFLAGS.rooty, !SameSatCacheSlot(revalidated, left, k), slot_of(left, kph)};
+}
+
 void ResetEnvelopePoints() {
   ENVPOINTSCMN = EnvelopePointsCmn{};
   FIRSTFAILCMN = FailedFirstPointsCmn{};
+  SHORTWALKCMN = ShortWalksCmn{};
 }
 
 }  // namespace valmeko

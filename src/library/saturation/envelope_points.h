@@ -17,6 +17,8 @@
 #include <array>
 #include <cstdint>
 
+#include "library/saturation/envelope_continuation.h"
+#include "library/saturation/envelope_walk_store.h"
 #include "library/saturation/saturation_failures.h"
 #include "library/setup/compositions.h"
 
@@ -110,7 +112,58 @@ bool KnownFirstPointFailure(double t, const CompVec& z, int kph);
 // nothing but the valid word of its kind's cache slot since start.
 void KeepFirstPointFailure(double t, const CompVec& z, int kph, const FirstPointStart& start);
 
-// Forgets every point and failure (a new set-up, new mixing parameters, a library reset).
+// Walks at given T that ended short of T (above the envelope's top, by less
+// than the kept top answers) or failed (a dew line that breaks off away from
+// the critical point): the flashes at one temperature ask them again, within
+// one call too (the solver's fall-back asks the saturation routine again),
+// 5-60 ms each. Kept with what the walk left behind: the saturation cache's
+// slot of its kind (its first point's) and the K-value solver's phase roots.
+// The key is that of the kept points, with the switches of the first points,
+// without envelope splines, and only while the cache's slot of the kind holds
+// no point at one of the walk's start temperatures (the first point would
+// come from there).
+inline constexpr int kShortWalksKept = 16;
+
+struct ShortWalksCmn {
+  struct Walk {
+    bool used = false;
+    double t = 0.0;  // the temperature sought [K]
+    int kph = 0;
+    int model = 0;
+    std::uint64_t epoch = 0;
+    std::array<int, kFirstPointSwitches> switches{};
+    int rootx = 0, rooty = 0;  // phase roots of the K-value solver before the walk
+    CompVec z{};
+    EnvelopeReach reach = EnvelopeReach::kFailed;
+    EnvelopeTop top;
+    int rootx_left = 0, rooty_left = 0;  // and after it
+    bool slot_written = false;           // the walk wrote a point into its kind's slot (else only its valid word)
+    SatCacheSlot left;                   // the slot as the walk left it
+  };
+  std::array<Walk, kShortWalksKept> walks{};
+  int next = 0;  // entry written next (the oldest)
+};
+extern thread_local constinit ShortWalksCmn SHORTWALKCMN;
+
+// The state a walk starts from, read before it.
+struct ShortWalkStart {
+  bool applies = false;
+  int rootx = 0, rooty = 0;
+  SatCacheState cache{};
+};
+ShortWalkStart StartShortWalk(double t, const CompVec& z, int kph);
+
+// The reply (kAbove with its top, or kFailed) of a walk at t kept for the
+// same key; the slot of the kind and the phase roots are then left as that
+// walk left them.
+bool RecallShortWalk(double t, const CompVec& z, int kph, EnvelopeReach& reach, EnvelopeTop& top);
+
+// Keeps the reply of a walk at t that did not reach t, when it changed no
+// other slot of the saturation cache.
+void KeepShortWalk(double t, const CompVec& z, int kph, const ShortWalkStart& start, EnvelopeReach reach,
+                   const EnvelopeTop& top);
+
+// Forgets every point, failure and walk (a new set-up, new mixing parameters, a library reset).
 void ResetEnvelopePoints();
 
 }  // namespace valmeko
