@@ -13,6 +13,7 @@
 #include "library/flash/flash_flags.h"
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/envelope_points.h"
+#include "library/saturation/envelope_tops.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/saturation/saturation_failures.h"
@@ -61,8 +62,8 @@ TEST_F(EnvelopePoints, ATemperatureMetAgainGivesTheFirstWalksPointAndAFreshWalks
 }
 
 // Above the envelope's top the walk ends short of T: such an answer is not
-// kept (the walk leaves the saturation cache as its first point left it),
-// and a second walk ends at the same top.
+// kept among the points (the walk leaves the saturation cache as its first
+// point left it), and a second walk ends at the same top.
 TEST_F(EnvelopePoints, AWalkThatEndsBelowTheTemperatureIsNotKept) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
   const double T = 348.5;  // above the critical point (344.5 K)
@@ -212,6 +213,68 @@ TEST_F(EnvelopePoints, AFailedFirstPointAnswersItsOwnStartOnly) {
   setup_test::LoadProjectBlend(setup_test::kR407C);
   setup_test::LoadProjectBlend(setup_test::kR404A);
   EXPECT_FALSE(ask(f.t, z, f.kph)) << "after another set-up";
+}
+
+// A walk that ends short of T (R410A above its top) or fails (R407C's dew
+// line breaks off below 363.66 K) is given again for the same request without
+// walking: the same reply, and the saturation cache and phase roots as the
+// walk left them. Other phase roots, or a point of the kind in the cache at
+// the walk's first start, walk again.
+TEST_F(EnvelopePoints, AShortWalkAskedAgainGivesTheWalksReplyAndState) {
+  struct Case {
+    const setup_test::ProjectBlend* blend;
+    double T;
+    int kph;
+  };
+  for (const Case& c : {Case{&setup_test::kR410A, 348.5, 1}, Case{&setup_test::kR410A, 348.5, 2},
+                        Case{&setup_test::kR407C, 363.66, 2}}) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + (c.kph == 1 ? " bubble" : " dew");
+    ResetEnvelopePoints();
+    ResetEnvelopeTops();
+    const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
+    const SatCacheState before = CurrentSatCacheState();
+    const auto walk = [&](EnvelopeTop& top) {
+      SATCACHECMN = before.cache;
+      FLASHFLAGS.satcachevalid = before.valid;
+      FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
+      double p = 0.0, dl = 0.0, dv = 0.0;
+      CompVec x{}, y{};
+      return SaturationByContinuationAtT(c.T, z, c.kph, p, dl, dv, x, y, top);
+    };
+    EnvelopeTop first, again;
+    const EnvelopeReach reach = walk(first);
+    ASSERT_NE(reach, EnvelopeReach::kReached) << where;
+    const SatCacheState left = CurrentSatCacheState();
+    const int roots_left[2] = {FLASHFLAGS.rootx, FLASHFLAGS.rooty};
+    ASSERT_EQ(SHORTWALKCMN.next, 1) << where << ": the walk was not kept";
+    ResetEnvelopeTops();  // the kept top would answer above it
+    const int failures = FIRSTFAILCMN.next;
+    EXPECT_EQ(walk(again), reach) << where;
+    EXPECT_EQ(SHORTWALKCMN.next, 1) << where << ": walked again";
+    EXPECT_EQ(FIRSTFAILCMN.next, failures) << where << ": a first point was solved again";
+    EXPECT_EQ(again.t, first.t) << where;
+    EXPECT_EQ(again.p, first.p) << where;
+    EXPECT_EQ(again.d, first.d) << where;
+    EXPECT_EQ(FLASHFLAGS.rootx, roots_left[0]) << where;
+    EXPECT_EQ(FLASHFLAGS.rooty, roots_left[1]) << where;
+    const SatCacheState now = CurrentSatCacheState();
+    for (std::size_t k = 1; k <= kSatCacheKinds; ++k) EXPECT_TRUE(SameSatCacheSlot(now, left, k)) << where << k;
+    // Other phase roots of the K-value solver walk again.
+    ResetEnvelopeTops();
+    SATCACHECMN = before.cache;
+    FLASHFLAGS.satcachevalid = before.valid;
+    FLASHFLAGS.rootx = rootx == 1 ? 2 : 1, FLASHFLAGS.rooty = rooty;
+    EnvelopeReach other_reach = EnvelopeReach::kReached;
+    EXPECT_FALSE(RecallShortWalk(c.T, z, c.kph, other_reach, again)) << where;
+    // So does a request whose first start the saturation cache would answer.
+    FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
+    double t = c.T - kNearestWalkStart, pc = 3000.0, d = 7.0, dl = 7.0, dv = 3.0, q = 0.0;
+    CompVec x = z, y = z;
+    int found = 0;
+    SATCACHE(2, 0, c.kph, t, pc, d, dl, dv, q, x, y, z, 0, found);
+    EXPECT_FALSE(RecallShortWalk(c.T, z, c.kph, other_reach, again)) << where;
+  }
 }
 
 }  // namespace
