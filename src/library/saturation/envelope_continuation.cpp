@@ -308,16 +308,15 @@ EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, d
   }
   EnvelopePoint pt;
   if (!RecallEnvelopePoint(t, z, kph, pt)) {
-    const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
     EnvelopeReach reach = EnvelopeReach::kReached;
     if (!RecallShortWalk(t, z, kph, reach, top)) {
-      const ShortWalkStart start = StartShortWalk(t, z, kph);
+      const WalkStart start = StartWalk(t, z, kph);
       reach = walk_to_temperature(t, z, kph, pt, top);
       if (reach != EnvelopeReach::kReached) KeepShortWalk(t, z, kph, start, reach, top);
+      else KeepEnvelopePoint(z, kph, start, pt);
     }
     if (reach == EnvelopeReach::kAbove) KeepEnvelopeTopAtT(z, kph, top);
     if (reach != EnvelopeReach::kReached) return reach;
-    KeepEnvelopePoint(z, kph, rootx, rooty, pt);
   }
   p = pt.p, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
   return EnvelopeReach::kReached;

@@ -5,15 +5,18 @@
 // below from the mixture solver's own estimates, then steps), and the flashes
 // at one temperature ask for the same point again and again after other
 // calls have replaced it in the saturation cache. The walk's answer depends
-// on T, the composition and the equation of state only, so a kept answer is
-// the walk's own, bit for bit. Kept per thread, by the exact bits of T and the
-// composition, the kind, the mixture model, the set-up epoch (CONSTEPOCH) and
-// the phase roots the K-value solver held at the start (FLASHFLAGS.rootx,
-// rooty: the walk reads them and leaves them set, and a kept answer leaves
-// them as the walk did), only with the caches on; emptied with the saturation
-// stores. Only points reached are kept: a walk that ends short of T also
-// leaves the saturation cache's slot of the kind as its first point left it,
-// which a kept answer would not.
+// on T, the composition, the equation of state, the switches its solver calls
+// read and the phase roots of the K-value solver (FLASHFLAGS.rootx, rooty:
+// the walk reads them and leaves them set), and on the saturation cache only
+// where that holds a point at the walk's first start. A kept answer is
+// therefore the walk's own, bit for bit, given for the same exact T and
+// composition, kind, mixture model, set-up epoch (CONSTEPOCH), switches and
+// entry roots, without envelope splines and when the cache does not hold the
+// first start; it leaves the roots as the walk did. Kept per thread, only
+// with the caches on; emptied with the saturation stores. Points reached are
+// kept here; walks that end short of T, which also leave the saturation
+// cache's slot of the kind as their first point left it, are kept below with
+// that slot.
 #include <array>
 #include <cstdint>
 
@@ -28,6 +31,10 @@ namespace valmeko {
 // temperatures, as many as a grid of flashes meets next to the critical point.
 inline constexpr int kEnvelopePointsKept = 64;
 
+// The switches a walk's solver calls read: call nesting, tracing, the two
+// range-check switches.
+inline constexpr int kFirstPointSwitches = 4;
+
 // A point of the envelope: T [K], P [kPa], phase densities [mol/dm3] and
 // compositions (the feed's phase equal to z).
 struct KeptEnvelopePoint {
@@ -41,6 +48,7 @@ struct EnvelopePointsCmn {
     int kph = 0;    // 1 bubble, 2 dew point
     int model = 0;  // mixture model number of the set-up
     std::uint64_t epoch = 0;
+    std::array<int, kFirstPointSwitches> switches{};
     int rootx = 0, rooty = 0;  // phase roots of the K-value solver before the walk
     CompVec z{};
   };
@@ -54,13 +62,24 @@ struct EnvelopePointsCmn {
 };
 extern thread_local constinit EnvelopePointsCmn ENVPOINTSCMN;
 
-// The point at t of kind kph for z that a walk reached, when kept; the phase
-// roots are then set as that walk left them.
+// The state a walk starts from, read before it; a walk that does not apply
+// (envelope splines loaded, or a first start the saturation cache answers) is
+// kept neither as a point nor as a short walk.
+struct WalkStart {
+  bool applies = false;
+  int rootx = 0, rooty = 0;
+  SatCacheState cache{};
+};
+WalkStart StartWalk(double t, const CompVec& z, int kph);
+
+// The point at t of kind kph for z that a walk reached, when kept (and
+// neither envelope splines are loaded nor the saturation cache answers the
+// walk's first start); the phase roots are then set as that walk left them.
 bool RecallEnvelopePoint(double t, const CompVec& z, int kph, KeptEnvelopePoint& point);
 
-// Keeps the point a walk reached at point.t, started with the phase roots
-// rootx, rooty (the roots it left are read from FLASHFLAGS).
-void KeepEnvelopePoint(const CompVec& z, int kph, int rootx, int rooty, const KeptEnvelopePoint& point);
+// Keeps the point a walk that started from start reached at point.t (the
+// roots it left are read from FLASHFLAGS).
+void KeepEnvelopePoint(const CompVec& z, int kph, const WalkStart& start, const KeptEnvelopePoint& point);
 
 // First points of walks at given T that the mixture solver failed to find.
 // Next to the critical point the solver's start from its own estimates a few
@@ -80,7 +99,6 @@ void KeepEnvelopePoint(const CompVec& z, int kph, int rootx, int rooty, const Ke
 // point of the kind at that temperature; it then marks the slot as the
 // failure did. Kept per thread, emptied with the saturation stores.
 inline constexpr int kFailedFirstPointsKept = 64;
-inline constexpr int kFirstPointSwitches = 4;
 
 struct FailedFirstPointsCmn {
   struct Failure {
@@ -145,13 +163,6 @@ struct ShortWalksCmn {
 };
 extern thread_local constinit ShortWalksCmn SHORTWALKCMN;
 
-// The state a walk starts from, read before it.
-struct ShortWalkStart {
-  bool applies = false;
-  int rootx = 0, rooty = 0;
-  SatCacheState cache{};
-};
-ShortWalkStart StartShortWalk(double t, const CompVec& z, int kph);
 
 // The reply (kAbove with its top, or kFailed) of a walk at t kept for the
 // same key; the slot of the kind and the phase roots are then left as that
@@ -160,7 +171,7 @@ bool RecallShortWalk(double t, const CompVec& z, int kph, EnvelopeReach& reach, 
 
 // Keeps the reply of a walk at t that did not reach t, when it changed no
 // other slot of the saturation cache.
-void KeepShortWalk(double t, const CompVec& z, int kph, const ShortWalkStart& start, EnvelopeReach reach,
+void KeepShortWalk(double t, const CompVec& z, int kph, const WalkStart& start, EnvelopeReach reach,
                    const EnvelopeTop& top);
 
 // Forgets every point, failure and walk (a new set-up, new mixing parameters, a library reset).

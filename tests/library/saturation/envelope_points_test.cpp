@@ -84,8 +84,9 @@ TEST_F(EnvelopePoints, AWalkThatEndsBelowTheTemperatureIsNotKept) {
 }
 
 // The answer kept for one composition and kind is not given for a composition
-// that differs in the last digit, for the other kind, with other phase roots
-// of the K-value solver, or after a set-up of other fluids (and back again). A
+// that differs in the last digit, for the other kind, while the saturation
+// cache holds a point at the walk's first start, with other phase roots of the
+// K-value solver, or after a set-up of other fluids (and back again). A
 // kept point sets the roots as its walk left them.
 TEST_F(EnvelopePoints, AnotherCompositionKindOrSetUpDoesNotSeeAKeptAnswer) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
@@ -95,24 +96,38 @@ TEST_F(EnvelopePoints, AnotherCompositionKindOrSetUpDoesNotSeeAKeptAnswer) {
   ASSERT_EQ(first.ierr, 0);
   const int rootx_after = FLASHFLAGS.rootx, rooty_after = FLASHFLAGS.rooty;
   KeptEnvelopePoint point;
+  const auto recall = [&point](double t, const CompVec& comp, int kph) {
+    NestingGuard nested;  // as inside the saturation routines
+    return RecallEnvelopePoint(t, comp, kph, point);
+  };
   FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
-  ASSERT_TRUE(RecallEnvelopePoint(T, z, 1, point));
+  ASSERT_TRUE(recall(T, z, 1));
   EXPECT_EQ(point.p, first.P);
   EXPECT_EQ(FLASHFLAGS.rootx, rootx_after);
   EXPECT_EQ(FLASHFLAGS.rooty, rooty_after);
   FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
-  EXPECT_FALSE(RecallEnvelopePoint(std::nextafter(T, 400.0), z, 1, point));
-  EXPECT_FALSE(RecallEnvelopePoint(T, z, 2, point));
+  EXPECT_FALSE(recall(std::nextafter(T, 400.0), z, 1));
+  EXPECT_FALSE(recall(T, z, 2));
   CompVec other = z;
   other[1] = std::nextafter(z[1], 1.0);
-  EXPECT_FALSE(RecallEnvelopePoint(T, other, 1, point));
+  EXPECT_FALSE(recall(T, other, 1));
+  {
+    const SatCacheState held = CurrentSatCacheState();
+    double t = T - kNearestWalkStart, p = 3000.0, d = 7.0, dl = 7.0, dv = 3.0, q = 0.0;
+    CompVec x = z, y = z;
+    int found = 0;
+    SATCACHE(2, 0, 1, t, p, d, dl, dv, q, x, y, z, 0, found);
+    EXPECT_FALSE(recall(T, z, 1)) << "the saturation cache holds the walk's first start";
+    SATCACHECMN = held.cache;
+    FLASHFLAGS.satcachevalid = held.valid;
+  }
   FLASHFLAGS.rootx = rootx == 1 ? 2 : 1;
-  EXPECT_FALSE(RecallEnvelopePoint(T, z, 1, point));
+  EXPECT_FALSE(recall(T, z, 1));
   FLASHFLAGS.rootx = rootx;
   setup_test::LoadProjectBlend(setup_test::kR407C);
   setup_test::LoadProjectBlend(setup_test::kR410A);
   FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
-  EXPECT_FALSE(RecallEnvelopePoint(T, z, 1, point));
+  EXPECT_FALSE(recall(T, z, 1));
 }
 
 // A walk at T whose first point failed (next to the critical point the
