@@ -81,11 +81,12 @@ double tc1_background(std::size_t i, double T, double D) {
   const auto& d = TCXDATA.d[i];
   const auto& l = TCXDATA.l[i];
   const std::size_t first = static_cast<std::size_t>(n1 + n2) + 1;
+  PowerRun<PowerOf> tr(Tr), dr(Dr);
   double num = 0.0;
   for (std::size_t k = first; k < first + static_cast<std::size_t>(std::max(n3, 0)); ++k) {
     if (l[k] >= -90.0) {
       const double f = std::abs(l[k]) > 1e-20 ? EXP100(-std::pow(Dr, l[k])) : 1.0;
-      num += a[k] * PowerOf(Tr, t[k]) * PowerOf(Dr, d[k]) * f;
+      num += a[k] * tr(t[k]) * dr(d[k]) * f;
     } else if (std::abs(l[k] + 99.0) < 1e-6 && TCXDATA.tbred[i] > T && TCXDATA.dbred[i] > D) {
       const double y = std::cbrt(1.0 - T / TCXDATA.tbred[i]);
       num /= std::exp(-1.880284 * std::pow(y, 1.062) - 3.000648 * std::pow(y, 4.5) - 5.251169 * std::pow(y, 7.5) -

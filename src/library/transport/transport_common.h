@@ -1,10 +1,12 @@
 #pragma once
 // Constants and small helpers shared by the viscosity, conductivity and
 // corresponding-states routines.
+#include <limits>
 #include <string>
 #include <string_view>
 
 #include "library/limits.h"
+#include "library/services/arithmetic.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
@@ -26,6 +28,27 @@ inline std::string TcxModel(int i) { return three(MODELCODES.code[slot_index(i)]
 inline bool IsSlot(int i) { return i >= 1 && i <= static_cast<int>(kComponentSlots); }
 // True for a loaded component (1..nc), whose equation of state the property routines reach.
 inline bool IsComponent(int i) { return i >= 1 && i <= FLDCONST.nc && i <= static_cast<int>(kMaxComponents); }
+
+// Powers x^e of one base along a run of terms: the last exponent's power is
+// kept, so terms in a row that share an exponent take the same value without
+// forming it again. F is PowerOf or POWZ.
+template <double (*F)(double, double)>
+class PowerRun {
+ public:
+  explicit PowerRun(double x) : x_(x) {}
+  double operator()(double e) {
+    if (!(e == e_)) {
+      e_ = e;
+      value_ = F(x_, e);
+    }
+    return value_;
+  }
+
+ private:
+  double x_;
+  double e_ = std::numeric_limits<double>::quiet_NaN();
+  double value_ = 0.0;
+};
 
 // Composition with component i alone (all zero when i is not a component).
 inline CompVec UnitComposition(int i) {
