@@ -81,7 +81,7 @@ double tc1_background(std::size_t i, double T, double D) {
   const auto& d = TCXDATA.d[i];
   const auto& l = TCXDATA.l[i];
   const std::size_t first = static_cast<std::size_t>(n1 + n2) + 1;
-  PowerRun<PowerOf> tr(Tr), dr(Dr);
+  PowerMemo<PowerOf> tr(Tr), dr(Dr);
   double num = 0.0;
   for (std::size_t k = first; k < first + static_cast<std::size_t>(std::max(n3, 0)); ++k) {
     if (l[k] >= -90.0) {

@@ -21,8 +21,8 @@ struct Reduced {
 // a Tr^t delta^d rho0^r, times exp(-delta_e^l) for l > 0.
 double group_sum(std::size_t i, std::size_t g, const Reduced& v, bool exponential_factor) {
   const std::size_t first = ViscosityGroupStart(i, g), n = ViscosityGroupSize(i, g);
-  PowerRun<PowerOf> tr(v.Tr);
-  PowerRun<POWZ> delta(v.delta);
+  PowerMemo<PowerOf> tr(v.Tr);
+  PowerMemo<POWZ> delta(v.delta);
   double s = 0.0;
   for (std::size_t k = first; k < first + n; ++k) {
     double term = VISCCOEF.a[i][k] * tr(VISCCOEF.t[i][k]) * delta(VISCCOEF.d[i][k]);

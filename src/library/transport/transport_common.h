@@ -1,7 +1,7 @@
 #pragma once
 // Constants and small helpers shared by the viscosity, conductivity and
 // corresponding-states routines.
-#include <limits>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -29,25 +29,27 @@ inline bool IsSlot(int i) { return i >= 1 && i <= static_cast<int>(kComponentSlo
 // True for a loaded component (1..nc), whose equation of state the property routines reach.
 inline bool IsComponent(int i) { return i >= 1 && i <= FLDCONST.nc && i <= static_cast<int>(kMaxComponents); }
 
-// Powers x^e of one base along a run of terms: the last exponent's power is
-// kept, so terms in a row that share an exponent take the same value without
-// forming it again. F is PowerOf or POWZ.
+// Powers x^e of one base over the terms of a sum: the powers already formed
+// are kept (up to kKept exponents), so terms that share an exponent take the
+// same value without forming it again. F is PowerOf or POWZ.
 template <double (*F)(double, double)>
-class PowerRun {
+class PowerMemo {
  public:
-  explicit PowerRun(double x) : x_(x) {}
+  explicit PowerMemo(double x) : x_(x) {}
   double operator()(double e) {
-    if (!(e == e_)) {
-      e_ = e;
-      value_ = F(x_, e);
+    for (std::size_t k = 0; k < n_; ++k) {
+      if (e_[k] == e) return value_[k];
     }
-    return value_;
+    const double v = F(x_, e);
+    if (n_ < kKept) e_[n_] = e, value_[n_++] = v;
+    return v;
   }
 
  private:
+  static constexpr std::size_t kKept = 8;
   double x_;
-  double e_ = std::numeric_limits<double>::quiet_NaN();
-  double value_ = 0.0;
+  std::size_t n_ = 0;
+  std::array<double, kKept> e_, value_;
 };
 
 // Composition with component i alone (all zero when i is not a component).
