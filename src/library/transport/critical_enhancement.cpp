@@ -322,7 +322,7 @@ void TCXKC(int icomp, double T, double D, std::optional<double> eta, double& tcx
   herr.clear();
   tcxc = 0.0;
   if (icomp < 1 || !IsSlot(icomp)) return;
-  const std::string code = three(TRNCODES.htk[slot_index(icomp)]);
+  const ModelCode code(TRNCODES.htk[slot_index(icomp)]);
   if (code == "TK3") {
     tcxc = tk3(icomp, T, D, eta, ierr, herr);
   } else if (code == "TK6") {
@@ -341,7 +341,7 @@ void TCXKC(int icomp, double T, double D, std::optional<double> eta, double& tcx
   } else if (code == "CH4") {
     tcxc = methane(icomp, T, D);
   } else if (code != "NUL") {
-    ERRSET(502, 0, "TCXKC", code, 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(502, 0, "TCXKC", code.text(), 0.0, 0.0, 0.0, ierr, herr);
   }
 }
 

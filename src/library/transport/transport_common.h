@@ -20,9 +20,25 @@ inline constexpr double kBoltzmann = kTransportGasConstant / kAvogadro;  // J/K
 inline constexpr double kUnsetTransport = -9999990.0;       // a property that was not calculated
 inline constexpr double kPi = 3.14159265358979323846;
 
-// Model codes of slot i (three characters, blank-padded).
-inline std::string EtaModel(int i) { return three(MODELCODES.code[slot_index(i)][kModelEta]); }
-inline std::string TcxModel(int i) { return three(MODELCODES.code[slot_index(i)][kModelTcx]); }
+// A model code as its first three characters, blank-padded (as `three` gives
+// it), held without forming a text: the correlations test it on every call.
+class ModelCode {
+ public:
+  explicit ModelCode(std::string_view code) {
+    for (std::size_t k = 0; k < 3; ++k) c_[k] = k < code.size() ? code[k] : ' ';
+  }
+  char operator[](std::size_t k) const { return c_[k]; }
+  bool operator==(std::string_view other) const { return std::string_view(*this) == other; }
+  operator std::string_view() const { return {c_.data(), c_.size()}; }
+  std::string text() const { return std::string(*this); }
+
+ private:
+  std::array<char, 3> c_{};
+};
+
+// Model codes of slot i.
+inline ModelCode EtaModel(int i) { return ModelCode(MODELCODES.code[slot_index(i)][kModelEta]); }
+inline ModelCode TcxModel(int i) { return ModelCode(MODELCODES.code[slot_index(i)][kModelTcx]); }
 
 // True for a slot that the per-slot tables hold (1..41).
 inline bool IsSlot(int i) { return i >= 1 && i <= static_cast<int>(kComponentSlots); }
