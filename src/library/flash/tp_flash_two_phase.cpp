@@ -10,6 +10,7 @@
 #include "library/flash/tp_flash.h"
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/mixture_saturation_newton.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/setup/setup_blocks.h"
@@ -34,18 +35,23 @@ constexpr int kFinishingPasses = 20;
 
 void report(int number, int& ierr, std::string& herr) { ERRSET(number, 0, "TPFL2", " ", 0.0, 0.0, 0.0, ierr, herr); }
 
-// Densities of the compositions x and y at P (from the values in Dl and Dv),
-// their fugacities, and the largest relative difference of the fugacities of
-// the components of z. False when a density or a fugacity fails or the liquid
-// is not the denser phase.
-bool phase_fugacities(double T, double P, const CompVec& z, const CompVec& x, const CompVec& y, double& Dl,
-                      double& Dv, CompVec& fl, CompVec& fv, double& unequal) {
+// Densities of the compositions x and y at P (from the values in Dl and Dv).
+// False when one fails or the liquid is not the denser phase.
+bool phase_densities(double T, double P, const CompVec& x, const CompVec& y, double& Dl, double& Dv) {
   int ierr = 0;
   std::string herr;
   TPRHO(T, P, x, 1, 1, Dl, ierr, herr);
   if (ierr >= 100) return false;
   TPRHO(T, P, y, 2, 1, Dv, ierr, herr);
-  if (ierr >= 100 || !(Dl > Dv)) return false;
+  return ierr < 100 && Dl > Dv;
+}
+
+// Fugacities of the phases and the largest relative difference of those of
+// the components of z. False when one fails.
+bool fugacity_difference(double T, const CompVec& z, const CompVec& x, const CompVec& y, double Dl, double Dv,
+                         CompVec& fl, CompVec& fv, double& unequal) {
+  int ierr = 0;
+  std::string herr;
   FUGX(T, Dl, x, fl, ierr, herr);
   if (ierr > 0) return false;
   FUGX(T, Dv, y, fv, ierr, herr);
@@ -54,6 +60,34 @@ bool phase_fugacities(double T, double P, const CompVec& z, const CompVec& x, co
   for (int i = 1; i <= FLDCONST.nc; ++i) {
     if (z[i] > 0.0) unequal = std::max(unequal, std::abs(fl[i] - fv[i]) / std::abs(fv[i]));
   }
+  return true;
+}
+
+// Both of the above: the densities of x and y at P and their fugacities.
+bool phase_fugacities(double T, double P, const CompVec& z, const CompVec& x, const CompVec& y, double& Dl,
+                      double& Dv, CompVec& fl, CompVec& fv, double& unequal) {
+  return phase_densities(T, P, x, y, Dl, Dv) && fugacity_difference(T, z, x, y, Dl, Dv, fl, fv, unequal);
+}
+
+// Largest relative difference of a density from the one at which the
+// saturation routine's Newton iteration evaluated the fugacities, under which
+// its fugacity difference stands for that of the split: a stiff liquid's ln f
+// moves by some 1e4 times a relative change of its density, 1e-9 here, far
+// below the kEqualFugacities a split is held to.
+constexpr double kSameDensity = 1e-13;
+
+// True, with the fugacity difference, when the saturation routine's Newton
+// iteration met its convergence test at this split: the same T, P and
+// compositions, and the densities solved again at P within kSameDensity of
+// those it evaluated the fugacities at.
+bool checked_by_newton(double T, double P, const CompVec& z, const CompVec& x, const CompVec& y, double Dl,
+                       double Dv, double& unequal) {
+  const sattp::SplitNewtonPoint& k = sattp::SPLITNEWTON;
+  const auto same_density = [](double d, double kept) { return std::abs(d - kept) <= kSameDensity * kept; };
+  if (!k.kept || k.epoch != CONSTEPOCH.count || k.t != T || k.p != P || k.z != z || k.x != x || k.y != y ||
+      !same_density(Dl, k.dl) || !same_density(Dv, k.dv))
+    return false;
+  unequal = k.unequal;
   return true;
 }
 
@@ -79,9 +113,11 @@ Split classify_split(double T, double P, const CompVec& z, double tol, CompVec& 
   // Each route can stop on a small step or a balance that closes while the
   // phases are still out of equilibrium (an incipient phase at a saturated
   // end): the fugacities decide.
+  if (!phase_densities(T, P, x, y, Dl, Dv)) return Split::kNone;
   CompVec fl{}, fv{};
   double unequal = 0.0;
-  if (!phase_fugacities(T, P, z, x, y, Dl, Dv, fl, fv, unequal)) return Split::kNone;
+  if (!checked_by_newton(T, P, z, x, y, Dl, Dv, unequal) && !fugacity_difference(T, z, x, y, Dl, Dv, fl, fv, unequal))
+    return Split::kNone;
   if (unequal <= kEqualFugacities) return Split::kGenuine;
   return unequal <= kNearlyEqualFugacities ? Split::kNearlyEqual : Split::kNone;
 }

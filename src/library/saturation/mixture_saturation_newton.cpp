@@ -19,6 +19,8 @@
 
 namespace valmeko::sattp {
 
+thread_local constinit SplitNewtonPoint SPLITNEWTON;
+
 namespace {
 
 constexpr int kDim = 50;
@@ -82,6 +84,7 @@ class Newton {
     const int n = pb_.n;
     const int m = pb_.mode == 0 ? 2 * n - 2 : n;
     for (;;) {
+      own_roots_ = true;
       if (!vapour_density()) return Outcome::kFailed;
       CompVec dadn{}, dnadn{};
       PHIDERV(2, T_, Dv_, y_, dadn, dnadn, ierr, herr);
@@ -99,7 +102,10 @@ class Newton {
       TOLX10(tol2, iter, 8, 12, 16, 20, 0);
       double fmax = 0.0;
       for (int k = 1; k <= kDim; ++k) fmax = std::max(fmax, std::abs(f[static_cast<std::size_t>(k)]));
-      if (fmax < tol1 && iter != 1) return Outcome::kConverged;
+      if (fmax < tol1 && iter != 1) {
+        if (pb_.mode == 0) keep_split();
+        return Outcome::kConverged;
+      }
 
       // Only the m x m block is read; clearing all 50 x 50 cost more than the step.
       Matrix jac;
@@ -147,6 +153,7 @@ class Newton {
     TPRHO(T_, P_, liquid ? x_ : y_, phase, guess, D, ierr, herr);
     if (liquid && ierr == 0 && D < pb_.dc / 10.0) TPRHO(T_, P_, x_, phase, 0, D, ierr, herr);
     if (ierr != 0) {
+      own_roots_ = false;
       const double t0 = T_, p0 = P_;
       for (int r = 1; r <= tries; ++r) {
         const int c = static_cast<int>(0.5 * r - 0.1) + 1;
@@ -171,6 +178,23 @@ class Newton {
 
   bool vapour_density() { return density(2, 5, pb_.guess_vapour, Dv_, false); }
   bool liquid_density() { return density(1, 10, pb_.guess_liquid, Dl_, true); }
+
+  // The split as it met the convergence test, for SPLITNEWTON (not when a
+  // density came from a retry or the other root).
+  void keep_split() const {
+    SplitNewtonPoint& k = SPLITNEWTON;
+    k.kept = false;
+    if (!own_roots_) return;
+    double unequal = 0.0;
+    for (int c = 1; c <= pb_.n; ++c) {
+      const auto cu = static_cast<std::size_t>(c);
+      unequal = std::max(unequal, std::abs(std::expm1(liq_.lnf[cu] - vap_.lnf[cu])));
+    }
+    k.kept = true;
+    k.epoch = CONSTEPOCH.count;
+    k.t = T_, k.p = P_, k.dl = Dl_, k.dv = Dv_, k.unequal = unequal;
+    k.z = *pb_.z, k.x = x_, k.y = y_;
+  }
 
   void residuals(Vector& f) const {
     const int n = pb_.n;
@@ -320,6 +344,7 @@ class Newton {
   double &T_, &P_, &Dl_, &Dv_;
   CompVec &x_, &y_;
   PhaseRows vap_, liq_;
+  bool own_roots_ = true;  // this pass's densities are the first roots of their phases
 };
 
 // Start values from the Wilson estimates (after a restart with the incipient

@@ -1,5 +1,6 @@
 #pragma once
 // Internal to SATTP: the Newton iteration on the fugacity equalities.
+#include <cstdint>
 #include <string>
 
 #include "library/setup/compositions.h"
@@ -18,6 +19,20 @@ struct Problem {
   int n = 0;          // components present
   int order[kMaxComponents + 1] = {};  // by decreasing z; order[n] the dependent one
 };
+
+// The last point at which the split at given T and P (mode 0) met its
+// convergence test, with both densities from the phase's own root and the
+// largest relative difference of the phases' fugacities there: a caller given
+// back these very numbers needs not evaluate them again. Kept per thread
+// under the set-up epoch (CONSTEPOCH) in force.
+struct SplitNewtonPoint {
+  bool kept = false;
+  std::uint64_t epoch = 0;
+  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+  double unequal = 0.0;  // max |f_l / f_v - 1| over the components of z
+  CompVec z{}, x{}, y{};
+};
+extern thread_local constinit SplitNewtonPoint SPLITNEWTON;
 
 // Builds the component order of z.
 void build_order(const CompVec& z, Problem& pb);

@@ -10,7 +10,9 @@
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
+#include "library/flash/quality_flash.h"
 #include "library/properties/fugacities.h"
+#include "library/saturation/mixture_saturation_newton.h"
 #include "library/setup/mixture_file.h"
 #include "library/setup/switches.h"
 
@@ -64,6 +66,64 @@ TEST_F(BlendSplits, SubstitutionSplitsAreEquilibriaThatCloseTheBalance) {
     }
     EXPECT_GT(apart, 1e-4) << where;
   }
+}
+
+// TPFL2 takes the fugacity difference of a split from the saturation
+// routine's Newton iteration when that iteration met its test at the very
+// split it gives back, instead of evaluating it again. What the iteration
+// keeps must then hold: both densities those of its P at the compositions
+// kept, and the fugacities of the phases there apart by no more than the
+// difference kept, far below what a split is held to. Checked by evaluating
+// them anew after a split of each of two binary blends, a ternary and a
+// five-component one, mid-glide 0.01 K above the temperature of the quality
+// flash at P (a state no store holds); a split given back from the kept one
+// must be it, with its densities solved again.
+struct KeptSplitCase {
+  const char* blend;
+  double P, q;
+};
+const KeptSplitCase kKeptSplits[] = {
+    {"R410A", 2700.0, 0.4}, {"R407C", 1500.0, 0.3}, {"R448A", 1800.0, 0.6}, {"R454B", 2000.0, 0.5}};
+
+TEST_F(BlendSplits, SplitKeptByTheSaturationNewtonIterationIsAnEquilibrium) {
+  int given_back = 0;
+  for (const KeptSplitCase& c : kKeptSplits) {
+    const CompVec z = flash_test::LoadMixtureFile(c.blend);
+    const std::string where = std::string(c.blend) + " P " + std::to_string(c.P);
+    State b;
+    PQFLSH(c.P, c.q, z, 1, b.T, b.D, b.Dl, b.Dv, b.x, b.y, b.e, b.h, b.s, b.Cv, b.Cp, b.w, b.ierr, b.herr);
+    ASSERT_EQ(b.ierr, 0) << where << ": " << b.herr;
+    const double T = b.T + 0.01;
+    const State r = flash_test::TpFlash(T, c.P, z);
+    ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+    ASSERT_GT(r.q, 0.0) << where;
+    ASSERT_LT(r.q, 1.0) << where;
+    const sattp::SplitNewtonPoint& k = sattp::SPLITNEWTON;
+    ASSERT_TRUE(k.kept) << where;
+    ASSERT_EQ(k.z, z) << where;
+    double Pl = 0.0, Pv = 0.0;
+    PRESTD(k.t, k.dl, k.x, Pl);
+    PRESTD(k.t, k.dv, k.y, Pv);
+    EXPECT_NEAR(Pl / k.p, 1.0, 1e-9) << where << " liquid";
+    EXPECT_NEAR(Pv / k.p, 1.0, 1e-9) << where << " vapour";
+    CompVec fl{}, fv{};
+    int ierr = 0;
+    std::string herr;
+    FUGX(k.t, k.dl, k.x, fl, ierr, herr);
+    FUGX(k.t, k.dv, k.y, fv, ierr, herr);
+    EXPECT_LT(k.unequal, 1e-10) << where;
+    for (std::size_t i = 1; i < z.size() && z[i] > 0.0; ++i) {
+      EXPECT_LE(std::abs(fl[i] / fv[i] - 1.0), k.unequal + 1e-13) << where << " component " << i;
+      EXPECT_GT(std::abs(k.x[i] - k.y[i]), 1e-4) << where << " component " << i;
+    }
+    if (k.t != T || k.p != c.P) continue;
+    ++given_back;
+    EXPECT_EQ(r.x, k.x) << where;
+    EXPECT_EQ(r.y, k.y) << where;
+    EXPECT_NEAR(r.Dl / k.dl, 1.0, 1e-13) << where;
+    EXPECT_NEAR(r.Dv / k.dv, 1.0, 1e-13) << where;
+  }
+  EXPECT_GE(given_back, 2);
 }
 
 // ln f_i of composition w in the phase kph (1 liquid, 2 vapour) at (T, P).
