@@ -6,6 +6,7 @@
 #include "library/eos/gas_constant.h"
 #include "library/eos/ideal_gas.h"
 #include "library/properties/evaluation.h"
+#include "library/properties/pressure.h"
 #include "library/services/arithmetic.h"
 
 namespace valmeko {
@@ -61,9 +62,15 @@ void PROPSTD(double T, double D, const CompVec& x, double& P, double& e, double&
   if (D < 1e-40) s = kUndefinedAtZeroDensity;
 }
 
-// Only the derivatives the heat capacities need, each as PROPSTD evaluates it.
-void CPCVTD(double T, double D, const CompVec& x, double& cv, double& cp) {
-  if (T <= 0.0 || T > 1e15 || D < 0.0) return;
+namespace {
+
+// Only the derivatives the heat capacities need, each as PROPSTD evaluates it;
+// with dPdD also (dP/dD)_T from the same derivatives, as PDERD forms it.
+void heat_capacities(double T, double D, const CompVec& x, double& cv, double& cp, double* dPdD) {
+  if (T <= 0.0 || T > 1e15 || D < 0.0) {
+    if (dPdD != nullptr) PDERD(T, D, x, *dPdD);
+    return;
+  }
   SETRGAS(x);
   const ReducedState state = ReduceState(T, D, x);
   const double a0tt = PHI0MX(2, 0, T, D, x);
@@ -74,6 +81,15 @@ void CPCVTD(double T, double D, const CompVec& x, double& cv, double& cp) {
   const double R = GasConstant();
   cv = -R * (a0tt + a20);
   cp = isobaric_heat_capacity(R, cv, a01, a02, a11);
+  if (dPdD != nullptr) *dPdD = R * T * (1.0 + 2.0 * a01 + a02);
+}
+
+}  // namespace
+
+void CPCVTD(double T, double D, const CompVec& x, double& cv, double& cp) { heat_capacities(T, D, x, cv, cp, nullptr); }
+
+void CPCVTD(double T, double D, const CompVec& x, double& cv, double& cp, double& dPdD) {
+  heat_capacities(T, D, x, cv, cp, &dPdD);
 }
 
 }  // namespace valmeko

@@ -13,5 +13,7 @@ void PROPSTD(double T, double D, const CompVec& x, double& P, double& e, double&
 
 // Heat capacities alone, as PROPSTD gives them.
 void CPCVTD(double T, double D, const CompVec& x, double& cv, double& cp);
+// The same, and (dP/dD)_T [kPa dm3/mol] as PDERD gives it, from the same evaluation.
+void CPCVTD(double T, double D, const CompVec& x, double& cv, double& cp, double& dPdD);
 
 }  // namespace valmeko

@@ -18,7 +18,7 @@
 namespace valmeko {
 namespace {
 
-constexpr double kStartOffsets[] = {3.0, 6.0, 12.0, 24.0, kFarthestWalkStart};  // K below the sought temperature
+constexpr double kStartOffsets[] = {kNearestWalkStart, 6.0, 12.0, 24.0, kFarthestWalkStart};  // K below the sought temperature
 constexpr double kSmallestStep = 1e-3;                // K
 constexpr int kMaxSolves = 40;
 constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that are one
@@ -48,7 +48,8 @@ bool distinct(const EnvelopePoint& pt) {
 }
 
 // The first point, a few kelvin below, by the mixture solver from its own
-// estimates, in its tracing mode (no fall-back to the slower routines).
+// estimates, in its tracing mode (no fall-back to the slower routines). A
+// start that failed before fails again without the solver.
 bool first_point(double t, const CompVec& z, int kph, EnvelopePoint& pt) {
   EnvelopePoint trial{t};
   double d = 0.0, q = 0.0;
@@ -56,7 +57,10 @@ bool first_point(double t, const CompVec& z, int kph, EnvelopePoint& pt) {
   std::string herr;
   {
     SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
+    if (KnownFirstPointFailure(t, z, kph)) return false;
+    const FirstPointStart start = StartFirstPoint(kph);
     SATTP(trial.t, trial.p, z, kph, 0, d, trial.dl, trial.dv, trial.x, trial.y, q, ierr, herr);
+    if (ierr > 0) KeepFirstPointFailure(t, z, kph, start);
   }
   if (ierr > 0 || !distinct(trial)) return false;
   pt = trial;
@@ -304,11 +308,15 @@ EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, d
   }
   EnvelopePoint pt;
   if (!RecallEnvelopePoint(t, z, kph, pt)) {
-    const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
-    const EnvelopeReach reach = walk_to_temperature(t, z, kph, pt, top);
+    EnvelopeReach reach = EnvelopeReach::kReached;
+    if (!RecallShortWalk(t, z, kph, reach, top)) {
+      const WalkStart start = StartWalk(t, z, kph);
+      reach = walk_to_temperature(t, z, kph, pt, top);
+      if (reach != EnvelopeReach::kReached) KeepShortWalk(t, z, kph, start, reach, top);
+      else KeepEnvelopePoint(z, kph, start, pt);
+    }
     if (reach == EnvelopeReach::kAbove) KeepEnvelopeTopAtT(z, kph, top);
     if (reach != EnvelopeReach::kReached) return reach;
-    KeepEnvelopePoint(z, kph, rootx, rooty, pt);
   }
   p = pt.p, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
   return EnvelopeReach::kReached;

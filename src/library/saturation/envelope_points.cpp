@@ -4,48 +4,207 @@
 #include <cstddef>
 
 #include "library/flash/flash_flags.h"
+#include "library/saturation/envelope.h"
+#include "library/saturation/saturation_cache.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 
 thread_local constinit EnvelopePointsCmn ENVPOINTSCMN;
+thread_local constinit FailedFirstPointsCmn FIRSTFAILCMN;
+thread_local constinit ShortWalksCmn SHORTWALKCMN;
 
 namespace {
 
-// Blends only, with the caches on (as the saturation cache).
-bool store_applies(int kph) { return FLDCONST.nc >= 2 && LIBFLAGS.lcache2 && (kph == 1 || kph == 2); }
+constexpr int kNotConverged = 151;  // SATTP's failure code
+
+// Blends only, with the caches on (as the saturation cache) and no envelope
+// splines (the solver would start from them).
+bool store_applies(int kph) {
+  return FLDCONST.nc >= 2 && LIBFLAGS.lcache2 && (kph == 1 || kph == 2) && !EnvelopeSplinesAvailable();
+}
+
+// The switches the solver's calls read (they run with the fall-back switch
+// off, and in tracing mode they ask neither the routines at given pressure
+// nor the flash, which read the other switches).
+std::array<int, kFirstPointSwitches> current_switches() {
+  const FlashFlags& f = FLASHFLAGS;
+  return {f.nesting > 0 ? 1 : 0, f.envtrace, f.ignorebounds, f.boundsskip};
+}
 
 // Equal bit for bit on the loaded components (a NaN never matches).
 bool matches(const EnvelopePointsCmn::Key& k, const CompVec& z, int kph) {
   if (!k.used || k.kph != kph || k.model != LIBFLAGS.imixmodel || k.epoch != CONSTEPOCH.count ||
-      k.rootx != FLASHFLAGS.rootx || k.rooty != FLASHFLAGS.rooty)
+      k.switches != current_switches() || k.rootx != FLASHFLAGS.rootx || k.rooty != FLASHFLAGS.rooty)
     return false;
   return SameComposition(k.z, z, FLDCONST.nc);
 }
 
+bool same_failure(const FailedFirstPointsCmn::Failure& f, double t, const CompVec& z, int kph) {
+  return f.used && f.t == t && f.kph == kph && f.model == LIBFLAGS.imixmodel && f.epoch == CONSTEPOCH.count &&
+         f.switches == current_switches() && SameComposition(f.z, z, FLDCONST.nc);
+}
+
+bool same_walk(const ShortWalksCmn::Walk& w, double t, const CompVec& z, int kph) {
+  return w.used && w.t == t && w.kph == kph && w.model == LIBFLAGS.imixmodel && w.epoch == CONSTEPOCH.count &&
+         w.switches == current_switches() && w.rootx == FLASHFLAGS.rootx && w.rooty == FLASHFLAGS.rooty &&
+         SameComposition(w.z, z, FLDCONST.nc);
+}
+
+// The solver's call answers from the saturation cache's point of the kind at t when it holds one.
+bool cache_holds(double t, const CompVec& z, int kph) {
+  int icomp = 0;
+  PURECMP(z, icomp);
+  double tt = t, p = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
+  CompVec x{}, y{};
+  int found = 0;
+  SATCACHE(1, icomp, kph, tt, p, d, dl, dv, q, x, y, z, 0, found);
+  return found != 0;
+}
+
+// The walk's first start would be answered from the saturation cache.
+bool first_start_cached(double t, const CompVec& z, int kph) { return cache_holds(t - kNearestWalkStart, z, kph); }
+
+// The saturation cache as a call left it differs from its start at most in
+// the slot of kind k.
+bool only_slot_changed(const SatCacheState& start, const SatCacheState& left, std::size_t k) {
+  if (left.cache.dlref != start.cache.dlref || left.cache.dvref != start.cache.dvref) return false;
+  for (std::size_t other = 1; other <= kSatCacheKinds; ++other) {
+    if (other != k && !SameSatCacheSlot(start, left, other)) return false;
+  }
+  return true;
+}
+
+// The slot's content as the start held it, with the valid word it was left with.
+bool only_valid_word_changed(const SatCacheState& start, const SatCacheState& left, std::size_t k) {
+  SatCacheState revalidated = start;
+  revalidated.valid[k - 1] = left.valid[k - 1];
+  return SameSatCacheSlot(revalidated, left, k);
+}
+
+SatCacheSlot slot_of(const SatCacheState& state, int kph) {
+  const auto k = static_cast<std::size_t>(kph);
+  const SatCacheCmn& c = state.cache;
+  return {kph, state.valid[k - 1], c.icomp[k], c.t[k], c.p[k], c.dl[k], c.dv[k], c.z[k], c.x[k], c.y[k]};
+}
+
+void leave_slot(const SatCacheSlot& slot, bool written) {
+  const auto k = static_cast<std::size_t>(slot.kind);
+  FLASHFLAGS.satcachevalid[k - 1] = slot.valid;
+  if (!written) return;
+  SatCacheCmn& c = SATCACHECMN;
+  c.icomp[k] = slot.icomp;
+  c.t[k] = slot.t, c.p[k] = slot.p, c.dl[k] = slot.dl, c.dv[k] = slot.dv;
+  c.z[k] = slot.z, c.x[k] = slot.x, c.y[k] = slot.y;
+}
+
 }  // namespace
+
+WalkStart StartWalk(double t, const CompVec& z, int kph) {
+  if (!store_applies(kph) || first_start_cached(t, z, kph)) return {};
+  return {true, FLASHFLAGS.rootx, FLASHFLAGS.rooty, CurrentSatCacheState()};
+}
 
 bool RecallEnvelopePoint(double t, const CompVec& z, int kph, KeptEnvelopePoint& point) {
   if (!store_applies(kph)) return false;
   for (const EnvelopePointsCmn::Answer& a : ENVPOINTSCMN.answers) {
-    if (a.point.t == t && matches(a.key, z, kph)) {
-      point = a.point;
-      FLASHFLAGS.rootx = a.rootx, FLASHFLAGS.rooty = a.rooty;
-      return true;
-    }
+    if (a.point.t != t || !matches(a.key, z, kph)) continue;
+    if (first_start_cached(t, z, kph)) return false;
+    point = a.point;
+    FLASHFLAGS.rootx = a.rootx, FLASHFLAGS.rooty = a.rooty;
+    return true;
   }
   return false;
 }
 
-void KeepEnvelopePoint(const CompVec& z, int kph, int rootx, int rooty, const KeptEnvelopePoint& point) {
-  if (!store_applies(kph) || !std::isfinite(point.t)) return;
+void KeepEnvelopePoint(const CompVec& z, int kph, const WalkStart& start, const KeptEnvelopePoint& point) {
+  if (!start.applies || !store_applies(kph) || !std::isfinite(point.t)) return;
   EnvelopePointsCmn::Answer& a = ENVPOINTSCMN.answers[static_cast<std::size_t>(ENVPOINTSCMN.next)];
   ENVPOINTSCMN.next = (ENVPOINTSCMN.next + 1) % kEnvelopePointsKept;
-  a = {{true, kph, LIBFLAGS.imixmodel, CONSTEPOCH.count, rootx, rooty, z}, point, FLASHFLAGS.rootx,
-       FLASHFLAGS.rooty};
+  a = {{true, kph, LIBFLAGS.imixmodel, CONSTEPOCH.count, current_switches(), start.rootx, start.rooty, z}, point,
+       FLASHFLAGS.rootx, FLASHFLAGS.rooty};
 }
 
-void ResetEnvelopePoints() { ENVPOINTSCMN = EnvelopePointsCmn{}; }
+FirstPointStart StartFirstPoint(int kph) {
+  if (!store_applies(kph)) return {};
+  return {true, CurrentSatCacheState()};
+}
+
+bool KnownFirstPointFailure(double t, const CompVec& z, int kph) {
+  if (!store_applies(kph)) return false;
+  for (const FailedFirstPointsCmn::Failure& f : FIRSTFAILCMN.failures) {
+    if (!same_failure(f, t, z, kph)) continue;
+    if (cache_holds(t, z, kph)) return false;
+    int icomp = 0;
+    PURECMP(z, icomp);
+    double tt = t, p = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
+    CompVec x{}, y{};
+    int found = 0;
+    SATCACHE(2, icomp, kph, tt, p, d, dl, dv, q, x, y, z, kNotConverged, found);
+    FLASHFLAGS.satfallback = 0;  // as the solver's call leaves it
+    return true;
+  }
+  return false;
+}
+
+void KeepFirstPointFailure(double t, const CompVec& z, int kph, const FirstPointStart& start) {
+  if (!start.applies || !store_applies(kph) || !std::isfinite(t)) return;
+  const SatCacheState left = CurrentSatCacheState();
+  const auto k = static_cast<std::size_t>(kph);
+  // Only the slot of the kind's valid word went to 0.
+  if (left.valid[k - 1] != 0 || !only_slot_changed(start.cache, left, k) ||
+      !only_valid_word_changed(start.cache, left, k))
+    return;
+  FailedFirstPointsCmn::Failure& f = FIRSTFAILCMN.failures[static_cast<std::size_t>(FIRSTFAILCMN.next)];
+  FIRSTFAILCMN.next = (FIRSTFAILCMN.next + 1) % kFailedFirstPointsKept;
+  f = {true, t, kph, LIBFLAGS.imixmodel, CONSTEPOCH.count, current_switches(), z};
+}
+
+bool RecallShortWalk(double t, const CompVec& z, int kph, EnvelopeReach& reach, EnvelopeTop& top) {
+  if (!store_applies(kph)) return false;
+  for (const ShortWalksCmn::Walk& w : SHORTWALKCMN.walks) {
+    if (!same_walk(w, t, z, kph)) continue;
+    if (first_start_cached(t, z, kph)) return false;
+    reach = w.reach;
+    top = w.top;
+    leave_slot(w.left, w.slot_written);
+    FLASHFLAGS.rootx = w.rootx_left, FLASHFLAGS.rooty = w.rooty_left;
+    FLASHFLAGS.satfallback = 0;  // as the walk's solver calls leave it
+    return true;
+  }
+  return false;
+}
+
+void KeepShortWalk(double t, const CompVec& z, int kph, const WalkStart& start, EnvelopeReach reach,
+                   const EnvelopeTop& top) {
+  if (!start.applies || !store_applies(kph) || !std::isfinite(t)) return;
+  const SatCacheState left = CurrentSatCacheState();
+  const auto k = static_cast<std::size_t>(kph);
+  if (!only_slot_changed(start.cache, left, k)) return;
+  ShortWalksCmn::Walk& w = SHORTWALKCMN.walks[static_cast<std::size_t>(SHORTWALKCMN.next)];
+  SHORTWALKCMN.next = (SHORTWALKCMN.next + 1) % kShortWalksKept;
+  w = {true,
+       t,
+       kph,
+       LIBFLAGS.imixmodel,
+       CONSTEPOCH.count,
+       current_switches(),
+       start.rootx,
+       start.rooty,
+       z,
+       reach,
+       top,
+       FLASHFLAGS.rootx,
+       FLASHFLAGS.rooty,
+       !only_valid_word_changed(start.cache, left, k),
+       slot_of(left, kph)};
+}
+
+void ResetEnvelopePoints() {
+  ENVPOINTSCMN = EnvelopePointsCmn{};
+  FIRSTFAILCMN = FailedFirstPointsCmn{};
+  SHORTWALKCMN = ShortWalksCmn{};
+}
 
 }  // namespace valmeko

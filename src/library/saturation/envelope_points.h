@@ -5,18 +5,24 @@
 // below from the mixture solver's own estimates, then steps), and the flashes
 // at one temperature ask for the same point again and again after other
 // calls have replaced it in the saturation cache. The walk's answer depends
-// on T, the composition and the equation of state only, so a kept answer is
-// the walk's own, bit for bit. Kept per thread, by the exact bits of T and the
-// composition, the kind, the mixture model, the set-up epoch (CONSTEPOCH) and
-// the phase roots the K-value solver held at the start (FLASHFLAGS.rootx,
-// rooty: the walk reads them and leaves them set, and a kept answer leaves
-// them as the walk did), only with the caches on; emptied with the saturation
-// stores. Only points reached are kept: a walk that ends short of T also
-// leaves the saturation cache's slot of the kind as its first point left it,
-// which a kept answer would not.
+// on T, the composition, the equation of state, the switches its solver calls
+// read and the phase roots of the K-value solver (FLASHFLAGS.rootx, rooty:
+// the walk reads them and leaves them set), and on the saturation cache only
+// where that holds a point at the walk's first start. A kept answer is
+// therefore the walk's own, bit for bit, given for the same exact T and
+// composition, kind, mixture model, set-up epoch (CONSTEPOCH), switches and
+// entry roots, without envelope splines and when the cache does not hold the
+// first start; it leaves the roots as the walk did. Kept per thread, only
+// with the caches on; emptied with the saturation stores. Points reached are
+// kept here; walks that end short of T, which also leave the saturation
+// cache's slot of the kind as their first point left it, are kept below with
+// that slot.
 #include <array>
 #include <cstdint>
 
+#include "library/saturation/envelope_continuation.h"
+#include "library/saturation/envelope_walk_store.h"
+#include "library/saturation/saturation_failures.h"
 #include "library/setup/compositions.h"
 
 namespace valmeko {
@@ -24,6 +30,10 @@ namespace valmeko {
 // The answers of the walks at given T: the bubble and dew points of some 30
 // temperatures, as many as a grid of flashes meets next to the critical point.
 inline constexpr int kEnvelopePointsKept = 64;
+
+// The switches a walk's solver calls read: call nesting, tracing, the two
+// range-check switches.
+inline constexpr int kFirstPointSwitches = 4;
 
 // A point of the envelope: T [K], P [kPa], phase densities [mol/dm3] and
 // compositions (the feed's phase equal to z).
@@ -38,6 +48,7 @@ struct EnvelopePointsCmn {
     int kph = 0;    // 1 bubble, 2 dew point
     int model = 0;  // mixture model number of the set-up
     std::uint64_t epoch = 0;
+    std::array<int, kFirstPointSwitches> switches{};
     int rootx = 0, rooty = 0;  // phase roots of the K-value solver before the walk
     CompVec z{};
   };
@@ -51,15 +62,119 @@ struct EnvelopePointsCmn {
 };
 extern thread_local constinit EnvelopePointsCmn ENVPOINTSCMN;
 
-// The point at t of kind kph for z that a walk reached, when kept; the phase
-// roots are then set as that walk left them.
+// The state a walk starts from, read before it; a walk that does not apply
+// (envelope splines loaded, or a first start the saturation cache answers) is
+// kept neither as a point nor as a short walk.
+struct WalkStart {
+  bool applies = false;
+  int rootx = 0, rooty = 0;
+  SatCacheState cache{};
+};
+WalkStart StartWalk(double t, const CompVec& z, int kph);
+
+// The point at t of kind kph for z that a walk reached, when kept (and
+// neither envelope splines are loaded nor the saturation cache answers the
+// walk's first start); the phase roots are then set as that walk left them.
 bool RecallEnvelopePoint(double t, const CompVec& z, int kph, KeptEnvelopePoint& point);
 
-// Keeps the point a walk reached at point.t, started with the phase roots
-// rootx, rooty (the roots it left are read from FLASHFLAGS).
-void KeepEnvelopePoint(const CompVec& z, int kph, int rootx, int rooty, const KeptEnvelopePoint& point);
+// Keeps the point a walk that started from start reached at point.t (the
+// roots it left are read from FLASHFLAGS).
+void KeepEnvelopePoint(const CompVec& z, int kph, const WalkStart& start, const KeptEnvelopePoint& point);
 
-// Forgets every point (a new set-up, new mixing parameters, a library reset).
+// First points of walks at given T that the mixture solver failed to find.
+// Next to the critical point the solver's start from its own estimates a few
+// kelvin below T often diverges (the pressure climbs to many times the
+// critical pressure, or falls towards zero) and fails only after some 30
+// iterations of failing density solves: 10-130 M instructions, most of a
+// near-critical flash. The flashes at one temperature ask the same walk again
+// (a dew point whose walk breaks off, a temperature just above a kept top), and
+// its first point fails again the same way. The failure depends on the start
+// temperature, the composition, the equation of state, the switches its calls
+// read and what the saturation cache holds at that temperature; it leaves the
+// cache's slot of its kind marked not valid and its fall-back switch off, and
+// nothing else. A kept failure
+// is given only for the same exact start temperature and composition, kind,
+// mixture model, set-up epoch and switches, without envelope splines (the
+// solver would start from them), and when the saturation cache holds no
+// point of the kind at that temperature; it then marks the slot as the
+// failure did. Kept per thread, emptied with the saturation stores.
+inline constexpr int kFailedFirstPointsKept = 64;
+
+struct FailedFirstPointsCmn {
+  struct Failure {
+    bool used = false;
+    double t = 0.0;  // start temperature [K]
+    int kph = 0;
+    int model = 0;
+    std::uint64_t epoch = 0;
+    std::array<int, kFirstPointSwitches> switches{};
+    CompVec z{};
+  };
+  std::array<Failure, kFailedFirstPointsKept> failures{};
+  int next = 0;  // entry written next (the oldest)
+};
+extern thread_local constinit FailedFirstPointsCmn FIRSTFAILCMN;
+
+// The state a first point's solver call starts from, read before it.
+struct FirstPointStart {
+  bool applies = false;
+  SatCacheState cache{};
+};
+FirstPointStart StartFirstPoint(int kph);
+
+// True when the first point at t of kind kph for z is known to fail; the
+// saturation cache's slot of the kind is then marked as the failure marks it.
+bool KnownFirstPointFailure(double t, const CompVec& z, int kph);
+
+// Keeps the failure of the first point at t, when the solver's call changed
+// nothing but the valid word of its kind's cache slot since start.
+void KeepFirstPointFailure(double t, const CompVec& z, int kph, const FirstPointStart& start);
+
+// Walks at given T that ended short of T (above the envelope's top, by less
+// than the kept top answers) or failed (a dew line that breaks off away from
+// the critical point): the flashes at one temperature ask them again, within
+// one call too (the solver's fall-back asks the saturation routine again),
+// 5-60 ms each. Kept with what the walk left behind: the saturation cache's
+// slot of its kind (its first point's) and the K-value solver's phase roots.
+// The key is that of the kept points, with the switches of the first points,
+// without envelope splines, and only while the cache's slot of the kind holds
+// no point at one of the walk's start temperatures (the first point would
+// come from there).
+inline constexpr int kShortWalksKept = 16;
+
+struct ShortWalksCmn {
+  struct Walk {
+    bool used = false;
+    double t = 0.0;  // the temperature sought [K]
+    int kph = 0;
+    int model = 0;
+    std::uint64_t epoch = 0;
+    std::array<int, kFirstPointSwitches> switches{};
+    int rootx = 0, rooty = 0;  // phase roots of the K-value solver before the walk
+    CompVec z{};
+    EnvelopeReach reach = EnvelopeReach::kFailed;
+    EnvelopeTop top;
+    int rootx_left = 0, rooty_left = 0;  // and after it
+    bool slot_written = false;           // the walk wrote a point into its kind's slot (else only its valid word)
+    SatCacheSlot left;                   // the slot as the walk left it
+  };
+  std::array<Walk, kShortWalksKept> walks{};
+  int next = 0;  // entry written next (the oldest)
+};
+extern thread_local constinit ShortWalksCmn SHORTWALKCMN;
+
+
+// The reply (kAbove with its top, or kFailed) of a walk at t kept for the
+// same key; the slot of the kind and the phase roots are then left as that
+// walk left them.
+bool RecallShortWalk(double t, const CompVec& z, int kph, EnvelopeReach& reach, EnvelopeTop& top);
+
+// Keeps the reply of a walk at t that did not reach t, when it changed no
+// other slot of the saturation cache.
+void KeepShortWalk(double t, const CompVec& z, int kph, const WalkStart& start, EnvelopeReach reach,
+                   const EnvelopeTop& top);
+
+// Forgets every point, failure and walk (a new set-up, new mixing parameters, a library reset).
 void ResetEnvelopePoints();
 
 }  // namespace valmeko

@@ -68,6 +68,7 @@ bool KnownAboveEnvelopeAtT(double t, const CompVec& z, int kph, EnvelopeTop& top
 // start lies kSureWalkStart below the top or more, it ends short at the top
 // (kAbove, with top); in between it is walked (kUnknown), as below the top.
 inline constexpr double kFarthestWalkStart = 48.0;  // K
+inline constexpr double kNearestWalkStart = 3.0;    // K: a walk tries this start first
 inline constexpr double kSureWalkStart = 5.0;       // K
 enum class KnownReach { kUnknown, kAbove, kNoStart };
 KnownReach KnownReachAtT(double t, const CompVec& z, int kph, EnvelopeTop& top);

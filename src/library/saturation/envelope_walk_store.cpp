@@ -1,5 +1,6 @@
 #include "library/saturation/envelope_walk_store.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "library/flash/flash_flags.h"
@@ -45,13 +46,25 @@ void leave_slot(const SatCacheSlot& slot) {
   SATCACHECMN.z[k] = slot.z, SATCACHECMN.x[k] = slot.x, SATCACHECMN.y[k] = slot.y;
 }
 
+// The phase roots are the last two switches of a context. A walk that reached
+// its point ended on a solve with the phase densities as variables, which sets
+// both roots from the densities it found and reads neither (the start point's
+// Newton iteration does not read them either), so that its reply and the roots
+// it leaves are the same whatever roots it found: such a walk is taken again
+// under other roots. A walk that ended short may have left the roots it found.
+bool same_context(const EnvelopeWalkCmn::Entry& e, const std::array<int, kWalkSwitches>& context) {
+  const auto roots = static_cast<std::ptrdiff_t>(kWalkSwitches - 2);
+  if (e.walk.reach != EnvelopeReach::kReached) return e.context == context;
+  return std::equal(context.begin(), context.begin() + roots, e.context.begin());
+}
+
 }  // namespace
 
 bool RecallEnvelopeWalk(const CompVec& z, EnvelopeWalk& walk) {
   if (!store_applies()) return false;
   const std::array<int, kWalkSwitches> context = current_context();
   for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN.entry) {
-    if (!e.used || e.epoch != CONSTEPOCH.count || e.context != context) continue;
+    if (!e.used || e.epoch != CONSTEPOCH.count || !same_context(e, context)) continue;
     const EnvelopeWalk& w = e.walk;
     const bool same_request = w.p == walk.p && w.kph == walk.kph && w.t_guess == walk.t_guess;
     if (!same_request || !SameComposition(e.z, z, FLDCONST.nc)) continue;

@@ -8,7 +8,9 @@
 // switches its saturation calls read. Its reply is kept with what it leaves
 // behind: the saturation store's slot (the walk's first point is solved at
 // given T and stays there) and the K-value solver's phase roots, so that a
-// kept reply leaves the calls after it the state the walk did. Per thread;
+// kept reply leaves the calls after it the state the walk did. A walk that
+// reached its point sets the phase roots without reading them, so it is taken
+// again whatever roots the request finds. Per thread;
 // emptied with the saturation stores and whenever the constants change.
 // (The walks at given T keep their points in envelope_points.h.)
 #include <array>

@@ -174,10 +174,15 @@ bool along_the_envelope(const sattp::Problem& pb, double& T, double& P, double& 
 // near-critical limit of the envelope is clear of the critical point, so the
 // point asked for is too, and the estimate that decides whether to follow the
 // envelope is not needed; for one nearer the critical point that decision is
-// taken first.
+// taken first. The factor covers how far the density ratio falls over the
+// nearness allowed (at most 4.5 % over 1 K, 3.6 % over 2 % in pressure,
+// from ratios 6.5 to 10) and how far the estimate's ratio lies below the
+// point's: over the mixture files' blends it is 5 or less only for points
+// of ratio up to 7.3 at given T, 6.8 at given P (R455A's bubble points).
 constexpr double kNearTemperature = 1.0;  // K
 constexpr double kNearPressure = 0.02;    // relative
-constexpr double kClearOfCritical = 2.0;
+constexpr double kClearOfCriticalAtT = 2.0;
+constexpr double kClearOfCriticalAtP = 1.5;
 // A point started from the last one must continue it: phase densities within
 // this factor of the last point's (a wrong start can end on a solution with
 // the phases swapped, which the final tests accept).
@@ -276,8 +281,8 @@ bool near_last_point(const sattp::Problem& pb, double T, double P, SatCachePoint
   return pb.mode <= 2 ? std::abs(T - last.t) <= kNearTemperature : std::abs(P - last.p) <= kNearPressure * last.p;
 }
 
-bool clear_of_critical(const SatCachePoint& last) {
-  return !NearCriticalDensities(last.dl, kClearOfCritical * last.dv);
+bool clear_of_critical(const sattp::Problem& pb, const SatCachePoint& last) {
+  return !NearCriticalDensities(last.dl, (pb.mode <= 2 ? kClearOfCriticalAtT : kClearOfCriticalAtP) * last.dv);
 }
 
 // A bubble or dew point near the last one of its kind for the same blend (a
@@ -377,9 +382,9 @@ void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P,
                       LIBFLAGS.imixmodel != kModelPr3;
   SatCachePoint last;
   const bool near = newton && near_last_point(pb, T, P, last);
-  if (near && clear_of_critical(last) && from_last_point(pb, last, T, P, D, Dl, Dv, x, y, q)) return;
+  if (near && clear_of_critical(pb, last) && from_last_point(pb, last, T, P, D, Dl, Dv, x, y, q)) return;
   if (newton && along_the_envelope(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr)) return;
-  if (near && !clear_of_critical(last) && from_last_point(pb, last, T, P, D, Dl, Dv, x, y, q)) return;
+  if (near && !clear_of_critical(pb, last) && from_last_point(pb, last, T, P, D, Dl, Dv, x, y, q)) return;
   if (newton) {
     const sattp::Outcome outcome = sattp::solve(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr);
     if (outcome == sattp::Outcome::kConverged && ierr == 0 && final_tests(pb, T, P, Dl, Dv, x, y)) return;
@@ -478,7 +483,7 @@ bool SattpStartsClearOfCritical(int kind, double T, double P, const CompVec& z) 
   pb.mode = kind;
   pb.z = &z;
   SatCachePoint last;
-  return near_last_point(pb, T, P, last) && clear_of_critical(last);
+  return near_last_point(pb, T, P, last) && clear_of_critical(pb, last);
 }
 
 void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, double& D, double& Dl, double& Dv,

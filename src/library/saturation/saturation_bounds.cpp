@@ -45,14 +45,21 @@ void DSATTP(double t, double p, double d1, double d2, const CompVec& z, double& 
   if (lo > hi) std::swap(lo, hi);
   d = 0.5 * (lo + hi);
   double tol = 1e-9;  // kPa
+  constexpr double kLoosestTolerance = 1e-7;  // kPa: tol after it is loosened at steps 10 and 15
   for (int step = 1; step <= 25; ++step) {
     double pd = 0.0, dpdd = 0.0;
     PRESTD(t, d, z, pd);
     PDERD(t, d, z, dpdd);
     if (std::abs(pd - p) < tol) return;
+    const double last = d;
     d = dpdd > 1e-20 ? d - (pd - p) / dpdd : (d + lo + hi) / 3.0;
     if (d < lo) d = 0.5 * (d + lo);
     if (d > hi) d = 0.5 * (d + hi);
+    // A step that leaves d where it was (held at a bound the root lies
+    // beyond, below the components' triple points often from the first step)
+    // repeats itself to the last: unless the miss is within the loosest
+    // tolerance, no later step can succeed.
+    if (d == last && !(std::abs(pd - p) < kLoosestTolerance)) break;
     TOLX10(tol, step, 10, 15, 0, 0, 0);
   }
   ierr = kSatIterationFailed;

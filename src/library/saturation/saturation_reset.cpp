@@ -9,6 +9,7 @@
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
 #include "library/saturation/envelope_walk_store.h"
+#include "library/saturation/start_estimate_memo.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 
@@ -39,7 +40,7 @@ void ResetSaturationExtremes(int level) {
 
 // Level 0 forgets the envelope's extreme densities, the failed replies, the
 // tops of the envelopes walked, the points they reached at given T and the
-// walks at given P, the extremes along the
+// walks at given P, the last start estimate, the extremes along the
 // saturation line and the mixture's low-temperature reference; level 1 and
 // above also drop the envelope splines and points.
 void ResetSaturationState(int level) {
@@ -51,6 +52,7 @@ void ResetSaturationState(int level) {
   ResetEnvelopeTops();
   ResetEnvelopePoints();
   ResetEnvelopeWalks();
+  ResetStartEstimateMemo();
   ResetSaturationExtremes(level);
   if (level < 1) return;
   SATSPLNCMN.node_count = 0;

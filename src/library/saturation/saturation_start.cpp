@@ -19,12 +19,16 @@
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_internal.h"
+#include "library/saturation/start_estimate_memo.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
+
+thread_local constinit StartEstimateMemo SATGUESSLAST;
+
 namespace {
 
 constexpr double kUnset = -9999990.0;
@@ -202,7 +206,29 @@ bool pure_guess(const Guess& g, const CompVec& z, double& t, double& p, double& 
   return true;
 }
 
+// The key of the kept estimate for this call: a blend's usual estimate (iopt
+// 0) at given T or P (ityp 1 or 2); false for other calls.
+bool memo_key(int kph, int ityp, int iopt, const CompVec& z, double t, double p, StartEstimateMemo& key) {
+  if ((ityp != 1 && ityp != 2) || iopt != 0 || !LIBFLAGS.lcache2 || FLDCONST.nc < 2) return false;
+  key.used = true;
+  key.kph = kph, key.ityp = ityp, key.model = LIBFLAGS.imixmodel;
+  key.standard_gas = StandardGasConstantInForce();
+  key.splines = EnvelopeSplinesAvailable();
+  key.epoch = CONSTEPOCH.count;
+  key.given = ityp == 1 ? t : p;
+  key.z = z;
+  return true;
+}
+
+bool same_key(const StartEstimateMemo& a, const StartEstimateMemo& b) {
+  return a.used && b.used && a.kph == b.kph && a.ityp == b.ityp && a.model == b.model &&
+         a.standard_gas == b.standard_gas && a.splines == b.splines && a.epoch == b.epoch && a.given == b.given &&
+         SameComposition(a.z, b.z, FLDCONST.nc);
+}
+
 }  // namespace
+
+void ResetStartEstimateMemo() { SATGUESSLAST = StartEstimateMemo{}; }
 
 void CRITLMIX(int code, const CompVec& z, double& tc, double& pc, double& dc, int& ierr, std::string& herr) {
   ierr = 0;
@@ -257,6 +283,17 @@ void CRITLMIX(int code, const CompVec& z, double& tc, double& pc, double& dc, in
 void SATGUESS(int kph, int ityp, int iopt, int, const CompVec& z, double& t, double& p, double& d, double& h,
               double& s, double& d2, CompVec& xinc, int& ierr, std::string& herr) {
   if (ityp == 1 && t < 1.0) return;
+  StartEstimateMemo key;
+  const bool keyed = memo_key(kph, ityp, iopt, z, t, p, key);
+  if (keyed && same_key(key, SATGUESSLAST)) {
+    const StartEstimateMemo& m = SATGUESSLAST;
+    if (!StandardGasConstantInForce()) SETRGAS(z);
+    t = m.t, p = m.p, d = m.d, h = m.h, s = m.s, d2 = m.d2, xinc = m.xinc;
+    ierr = 0;
+    herr.clear();
+    GETERRMSG(ierr, herr);
+    return;
+  }
   {
     NestingGuard nesting;
     ierr = 0;
@@ -316,6 +353,13 @@ void SATGUESS(int kph, int ityp, int iopt, int, const CompVec& z, double& t, dou
       }
     }
     final_checks(ityp, t, p, d, d2, xinc, ierr);
+  }
+  // Blends only: a pure fluid's estimate comes from its ancillary equations at little cost.
+  int icomp = 0;
+  PURECMP(z, icomp);
+  if (keyed && icomp == 0 && ierr == 0 && herr.empty()) {
+    key.t = t, key.p = p, key.d = d, key.h = h, key.s = s, key.d2 = d2, key.xinc = xinc;
+    SATGUESSLAST = key;
   }
   GETERRMSG(ierr, herr);
 }

@@ -35,12 +35,12 @@ double dilute_viscosity(int icomp, double T) {
 double cp0(int icomp, double T) { return CP0CMP(icomp, T); }
 
 // Form number of a conductivity code "TC1", "TC2", "TC3", "TC5", "TC7"; 0 for any other code.
-int dilute_form(const std::string& code) {
+int dilute_form(const ModelCode& code) {
   if (code == "TC1" || code == "TC2" || code == "TC3" || code == "TC5" || code == "TC7") return code[2] - '0';
   return 0;
 }
 
-bool no_model(const std::string& code) { return code == "ECS" || code == "NUL" || code == "QKB"; }
+bool no_model(const ModelCode& code) { return code == "ECS" || code == "NUL" || code == "QKB"; }
 
 double tc1_dilute(std::size_t i, int icomp, double T) {
   const int n1 = TCXDATA.n1[i], n2 = TCXDATA.n2[i];
@@ -81,11 +81,12 @@ double tc1_background(std::size_t i, double T, double D) {
   const auto& d = TCXDATA.d[i];
   const auto& l = TCXDATA.l[i];
   const std::size_t first = static_cast<std::size_t>(n1 + n2) + 1;
+  PowerMemo<PowerOf> tr(Tr), dr(Dr);
   double num = 0.0;
   for (std::size_t k = first; k < first + static_cast<std::size_t>(std::max(n3, 0)); ++k) {
     if (l[k] >= -90.0) {
       const double f = std::abs(l[k]) > 1e-20 ? EXP100(-std::pow(Dr, l[k])) : 1.0;
-      num += a[k] * PowerOf(Tr, t[k]) * PowerOf(Dr, d[k]) * f;
+      num += a[k] * tr(t[k]) * dr(d[k]) * f;
     } else if (std::abs(l[k] + 99.0) < 1e-6 && TCXDATA.tbred[i] > T && TCXDATA.dbred[i] > D) {
       const double y = std::cbrt(1.0 - T / TCXDATA.tbred[i]);
       num /= std::exp(-1.880284 * std::pow(y, 1.062) - 3.000648 * std::pow(y, 4.5) - 5.251169 * std::pow(y, 7.5) -
@@ -225,15 +226,15 @@ double tc5_background(std::size_t i, int icomp, double T, double D) {
 
 constexpr int kUnknownModel = 502;
 
-void unknown_model(const char* tag, const std::string& code, int& ierr, std::string& herr) {
-  ERRSET(kUnknownModel, 0, tag, code, 0.0, 0.0, 0.0, ierr, herr);
+void unknown_model(const char* tag, const ModelCode& code, int& ierr, std::string& herr) {
+  ERRSET(kUnknownModel, 0, tag, code.text(), 0.0, 0.0, 0.0, ierr, herr);
 }
 
 double dilute_part(int icomp, double T, int& ierr, std::string& herr) {
   ierr = 0;
   herr.clear();
   if (icomp < 1 || !IsSlot(icomp)) return 0.0;
-  const std::string code = TcxModel(icomp);
+  const ModelCode code = TcxModel(icomp);
   if (code == "TC0") return TCX0HC(icomp, T, 0.0, ierr, herr);
   if (const int form = dilute_form(code); form > 0) return TCXDIL(icomp, form, T);
   if (!no_model(code)) unknown_model("TCXK0", code, ierr, herr);
@@ -284,7 +285,7 @@ void TCXKB(int icomp, double T, double D, double& tcxb, int& ierr, std::string& 
   herr.clear();
   if (icomp < 1 || !IsSlot(icomp)) return;
   const std::size_t i = slot_index(icomp);
-  const std::string code = TcxModel(icomp);
+  const ModelCode code = TcxModel(icomp);
   if (code == "TC0") {
     tcxb = TCX0HC(icomp, T, D, ierr, herr);
     int e = 0;

@@ -36,6 +36,16 @@ void TCXKC(int icomp, double T, double D, std::optional<double> eta, double& tcx
 double TCXKCT(int icomp, int kind, int variant, double T, double D);
 // Critical enhancement of a mixture of composition x (the mixture-weighted crossover model).
 double TCXM1C(double T, double D, const CompVec& x, int& ierr, std::string& herr);
+// What the crossover model takes from the equation of state: cv, cp
+// [J/(mol K)] and (dP/dD)_T [kPa dm3/mol] at (T, D), and (dP/dD)_T at its
+// reference temperature and D.
+struct CrossoverState {
+  double cv = 0.0, cp = 0.0, dPdD = 0.0, dPdDref = 0.0;
+};
+CrossoverState CrossoverStateAt(double T, double D, const CompVec& x);
+// TCXM1C of a mixture (x of two or more components) whose state at (T, D) the
+// caller evaluated already, while the equation's tables were at that state.
+double TCXM1C(double T, double D, const CompVec& x, const CrossoverState& known, int& ierr, std::string& herr);
 // Correlation length [m] of the water formulation.
 double XICRIT(double T, double D, int icomp);
 

@@ -40,6 +40,15 @@ double dpdt(double T, double D, const CompVec& x) {
   return v;
 }
 
+// The crossover model's state: heat capacities and (dP/dD)_T at (T, D), then
+// (dP/dD)_T at (Tref, D), while the equation's tables still hold the density.
+CrossoverState crossover_state(double T, double Tref, double D, const CompVec& x) {
+  CrossoverState st;
+  CPCVTD(T, D, x, st.cv, st.cp, st.dPdD);
+  st.dPdDref = dpdd(Tref, D, x);
+  return st;
+}
+
 // Viscosity for the enhancement: the one the caller already has, the component's own, or, when that fails, the
 // corresponding-states value. false when neither can be had: corresponding
 // states is already running further up (it calls the enhancement itself).
@@ -104,9 +113,9 @@ double tk3(int icomp, double T, double D, std::optional<double> known_eta, int& 
   int e = 0;
   std::string h;
   CRITMX(x, tc, pc, dc, e, h);
-  double cv = 0.0, cp = 0.0;
-  CPCVTD(T, D, x, cv, cp);
-  double dchi = pc * D / (dc * dc) * (1.0 / dpdd(T, D, x) - (Tref / T) / dpdd(Tref, D, x));
+  const CrossoverState st = crossover_state(T, Tref, D, x);
+  const double cv = st.cv, cp = st.cp;
+  double dchi = pc * D / (dc * dc) * (1.0 / st.dPdD - (Tref / T) / st.dPdDref);
   if (dchi <= 0.01 && D > 1.5 * dc) dchi = 0.01 * std::pow(2.0, dchi - 0.01);
   if (dchi <= 0.0) return 0.0;
   const double xi = xi0 * std::pow(dchi / Gamma, nu / gamma);
@@ -151,8 +160,10 @@ Crossover mixed_constants(const CompVec& w) {
   return m;
 }
 
-// The mixture-weighted crossover model for composition x ("TK6" and TCXM1C).
-double crossover_mixture(double T, double D, const CompVec& x, int& ierr, std::string& herr) {
+// The mixture-weighted crossover model for composition x ("TK6" and TCXM1C);
+// known: its state at (T, D, x) when the caller has evaluated it already.
+double crossover_mixture(double T, double D, const CompVec& x, const CrossoverState* known, int& ierr,
+                         std::string& herr) {
   if (T <= 0.0 || D < 1e-6) return 0.0;
   int F = 0;
   PURECMP(x, F);
@@ -169,9 +180,9 @@ double crossover_mixture(double T, double D, const CompVec& x, int& ierr, std::s
   double tc = 0.0, pc = 0.0, dc = 0.0;
   int e = 0;
   CRITMX(w, tc, pc, dc, e, herr);
-  double cv = 0.0, cp = 0.0;
-  CPCVTD(T, D, w, cv, cp);
-  const double dchi = DIVZ(pc * D, dpdd(T, D, w) * dc * dc) - m.Tref * DIVZ(pc * D, dpdd(m.Tref, D, w) * dc * dc) / T;
+  const CrossoverState st = F == 0 && known != nullptr ? *known : crossover_state(T, m.Tref, D, w);
+  const double cv = st.cv, cp = st.cp;
+  const double dchi = DIVZ(pc * D, st.dPdD * dc * dc) - m.Tref * DIVZ(pc * D, st.dPdDref * dc * dc) / T;
   if (dchi <= 0.0) return 0.0;
   const double xi = m.xi0 * POWZ(dchi / m.Gamma, m.nu / m.gamma);
   const double y = m.qD * xi;
@@ -311,12 +322,12 @@ void TCXKC(int icomp, double T, double D, std::optional<double> eta, double& tcx
   herr.clear();
   tcxc = 0.0;
   if (icomp < 1 || !IsSlot(icomp)) return;
-  const std::string code = three(TRNCODES.htk[slot_index(icomp)]);
+  const ModelCode code(TRNCODES.htk[slot_index(icomp)]);
   if (code == "TK3") {
     tcxc = tk3(icomp, T, D, eta, ierr, herr);
   } else if (code == "TK6") {
     kept_viscosity = 0.0;
-    if (IsComponent(icomp)) tcxc = crossover_mixture(T, D, UnitComposition(icomp), ierr, herr);
+    if (IsComponent(icomp)) tcxc = crossover_mixture(T, D, UnitComposition(icomp), nullptr, ierr, herr);
   } else if (code == "TK7") {
     tcxc = rpn_enhancement(icomp, T, D, ierr, herr);
   } else if (code == "TK1") {
@@ -330,14 +341,26 @@ void TCXKC(int icomp, double T, double D, std::optional<double> eta, double& tcx
   } else if (code == "CH4") {
     tcxc = methane(icomp, T, D);
   } else if (code != "NUL") {
-    ERRSET(502, 0, "TCXKC", code, 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(502, 0, "TCXKC", code.text(), 0.0, 0.0, 0.0, ierr, herr);
   }
+}
+
+CrossoverState CrossoverStateAt(double T, double D, const CompVec& x) {
+  if (T <= 0.0 || D < 1e-6) return {};  // the model gives 0 there
+  const Crossover m = mixed_constants(x);
+  return m.complete ? crossover_state(T, m.Tref, D, x) : CrossoverState{};
 }
 
 double TCXM1C(double T, double D, const CompVec& x, int& ierr, std::string& herr) {
   ierr = 0;
   herr.clear();
-  return crossover_mixture(T, D, x, ierr, herr);
+  return crossover_mixture(T, D, x, nullptr, ierr, herr);
+}
+
+double TCXM1C(double T, double D, const CompVec& x, const CrossoverState& known, int& ierr, std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  return crossover_mixture(T, D, x, &known, ierr, herr);
 }
 
 }  // namespace valmeko

@@ -2,8 +2,8 @@
 // internal factor, the mixing rules of the equivalent substance and the
 // dilute-gas viscosity of a mixture.
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <vector>
 
 #include "library/services/arithmetic.h"
 #include "library/setup/lib_flags.h"
@@ -39,13 +39,27 @@ double shape(int nMain, int nAlt, const ShapeTable& term, double x1, double x2) 
 // Mixture-file versions below 3 use the older dilute-gas rules.
 bool old_mixture_file() { return LIBFLAGS.bncversion < 3.0; }
 
-std::vector<int> present(const CompVec& x) {
-  std::vector<int> list;
-  for (int i = 1; i <= FLDCONST.nc; ++i) {
-    if (x[slot_index(i)] > 0.0) list.push_back(i);
+// The components present in x, in slot order.
+class Present {
+ public:
+  explicit Present(const CompVec& x) {
+    for (int i = 1; i <= FLDCONST.nc && n_ < kMaxComponents; ++i) {
+      if (x[slot_index(i)] > 0.0) list_[n_++] = i;
+    }
   }
-  return list;
-}
+  std::size_t size() const { return n_; }
+  int operator[](std::size_t a) const { return list_[a]; }
+  const int* begin() const { return list_.data(); }
+  const int* end() const { return list_.data() + n_; }
+
+ private:
+  std::array<int, kMaxComponents> list_{};
+  std::size_t n_ = 0;
+};
+
+// Whether transport pair value k of (i, j) is that of (j, i), so that a pair's
+// terms may be formed once for both orders.
+bool symmetric_pair(int k, int i, int j) { return TransportPairValue(k, i, j) == TransportPairValue(k, j, i); }
 
 // Pair values of the equivalent substance: h, f and molar mass of pair (i, j).
 struct PairFactors {
@@ -99,14 +113,25 @@ void ECSMIXR(int mode, int r, int i, double Dp, const CompVec& x, EcsWork& w, do
     w.Meff[s] = FLDCONST.wmas[slot_index(r)] * ratio * ratio;
     return;
   }
-  const std::vector<int> list = present(x);
+  const Present list(x);
+  const std::size_t n = list.size();
   const int bf = mode == 1 ? 3 : 6, bh = mode == 1 ? 4 : 7;
+  // Term of each ordered pair; a pair's two orders give the same term (its
+  // factors, products and sums are symmetric) and are added in turn as before.
+  std::array<double, kMaxComponents * kMaxComponents> term;
   S = 0.0;
-  for (int j : list) {
-    for (int k : list) {
-      const PairFactors p = pair_factors(k, j, w, bf, bh);
-      const double xx = x[slot_index(k)] * x[slot_index(j)] * std::pow(p.h, 4.0 / 3.0);
-      S += mode == 1 ? xx * std::sqrt(p.M * p.f) : xx * std::sqrt(p.f / ONEIFZ(p.M));
+  for (std::size_t a = 0; a < n; ++a) {
+    const int j = list[a];
+    for (std::size_t c = 0; c < n; ++c) {
+      const int k = list[c];
+      if (c < a && symmetric_pair(bf, k, j) && symmetric_pair(bh, k, j)) {
+        term[a * n + c] = term[c * n + a];
+      } else {
+        const PairFactors p = pair_factors(k, j, w, bf, bh);
+        const double xx = x[slot_index(k)] * x[slot_index(j)] * std::pow(p.h, 4.0 / 3.0);
+        term[a * n + c] = mode == 1 ? xx * std::sqrt(p.M * p.f) : xx * std::sqrt(p.f / ONEIFZ(p.M));
+      }
+      S += term[a * n + c];
     }
   }
   if (mode != 2) return;
@@ -131,15 +156,23 @@ void ECSMIXR(int mode, int r, int i, double Dp, const CompVec& x, EcsWork& w, do
 }
 
 double ETA0MX(double T, const CompVec& x) {
-  const std::vector<int> list = present(x);
+  const Present list(x);
   const std::size_t n = list.size();
   if (n == 0) return 0.0;
   auto M = [&](std::size_t a) { return FLDCONST.wmas[slot_index(list[a])]; };
-  // Pair molar mass, Chapman-Enskog viscosity and the A/Omega(1,1) group of each present pair.
-  std::vector<double> Mik(n * n), eta(n * n), diff(n * n);
+  // Pair molar mass, Chapman-Enskog viscosity and the A/Omega(1,1) group of
+  // each present pair; a pair's two orders give the same values.
+  constexpr std::size_t kPairs = kMaxComponents * kMaxComponents;
+  std::array<double, kPairs> Mik, eta, diff;
   for (std::size_t a = 0; a < n; ++a) {
     for (std::size_t b = 0; b < n; ++b) {
       const int i = list[a], k = list[b];
+      if (b < a && symmetric_pair(1, i, k) && symmetric_pair(2, i, k)) {
+        Mik[a * n + b] = Mik[b * n + a];
+        eta[a * n + b] = eta[b * n + a];
+        diff[a * n + b] = diff[b * n + a];
+        continue;
+      }
       const std::size_t si = slot_index(i), sk = slot_index(k);
       const double m = a == b ? M(a) : 2.0 * M(a) * M(b) / (M(a) + M(b));
       const double eps = std::sqrt(ECSTRN.ljEpsk[si] * ECSTRN.ljEpsk[sk]) * (a == b ? 1.0 : 1.0 - TransportPairValue(2, i, k));
@@ -152,7 +185,9 @@ double ETA0MX(double T, const CompVec& x) {
     }
   }
   // H b = 1, solved by Gauss-Jordan elimination without pivoting.
-  std::vector<double> H(n * n), b(n, 1.0);
+  std::array<double, kPairs> H;
+  std::array<double, kMaxComponents> b;
+  std::fill(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n), 1.0);
   for (std::size_t a = 0; a < n; ++a) {
     for (std::size_t m = 0; m < n; ++m) {
       double s = 0.0;

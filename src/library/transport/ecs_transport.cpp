@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "library/eos/ideal_gas.h"
 #include "library/eos/limits_check.h"
@@ -71,6 +72,9 @@ struct Call {
   // Each component's own mapping onto its reference fluid, made for the
   // viscosity and asked again, at the same state, for the conductivity.
   std::array<ComponentMapping, kMaxComponents + 1> mapping{};
+  // The mixture's state for its critical enhancement, taken while the
+  // equation's tables are still at (T, D) from the mapping's first step.
+  std::optional<CrossoverState> crossover;
 };
 
 constexpr int kConformalWarning = -558;
@@ -253,7 +257,7 @@ bool mixture_conductivity(Call& c) {
 // Critical enhancement: the mixture form, and for a mixture the own forms of
 // components that have one, blended in only near the pure component.
 void critical_enhancement(Call& c) {
-  double lc = TCXM1C(c.T, c.D, c.x, c.ierr, c.herr);
+  double lc = c.crossover ? TCXM1C(c.T, c.D, c.x, *c.crossover, c.ierr, c.herr) : TCXM1C(c.T, c.D, c.x, c.ierr, c.herr);
   if (c.icomp == 0) {
     for (int i = 1; i <= FLDCONST.nc; ++i) {
       const double xi = c.x[slot_index(i)];
@@ -293,6 +297,7 @@ bool calculate(Call& c) {
   note_conformal(c, c.cC);
   if (std::abs(c.T0) <= 1e6) c.cC = 0;
   if (std::abs(c.T0) < 0.01 || std::abs(c.T0) > 1e50 || std::abs(c.f) > 1e50) return false;
+  if (c.icomp == 0) c.crossover = CrossoverStateAt(c.T, c.D, c.x);
   double x1 = 0, x2 = 0;
   if (c.icomp > 0) {
     const std::size_t s = slot_index(c.icomp);

@@ -21,9 +21,11 @@ struct Reduced {
 // a Tr^t delta^d rho0^r, times exp(-delta_e^l) for l > 0.
 double group_sum(std::size_t i, std::size_t g, const Reduced& v, bool exponential_factor) {
   const std::size_t first = ViscosityGroupStart(i, g), n = ViscosityGroupSize(i, g);
+  PowerMemo<PowerOf> tr(v.Tr);
+  PowerMemo<POWZ> delta(v.delta);
   double s = 0.0;
   for (std::size_t k = first; k < first + n; ++k) {
-    double term = VISCCOEF.a[i][k] * PowerOf(v.Tr, VISCCOEF.t[i][k]) * POWZ(v.delta, VISCCOEF.d[i][k]);
+    double term = VISCCOEF.a[i][k] * tr(VISCCOEF.t[i][k]) * delta(VISCCOEF.d[i][k]);
     if (exponential_factor) {
       term *= PowerOf(v.rho0, VISCCOEF.r[i][k]);
       if (const int l = VISCCOEF.l[i][k]; l > 0) term *= EXP100(-std::pow(v.delta_e, l));

@@ -1,10 +1,12 @@
 #pragma once
 // Constants and small helpers shared by the viscosity, conductivity and
 // corresponding-states routines.
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "library/limits.h"
+#include "library/services/arithmetic.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
@@ -18,14 +20,53 @@ inline constexpr double kBoltzmann = kTransportGasConstant / kAvogadro;  // J/K
 inline constexpr double kUnsetTransport = -9999990.0;       // a property that was not calculated
 inline constexpr double kPi = 3.14159265358979323846;
 
-// Model codes of slot i (three characters, blank-padded).
-inline std::string EtaModel(int i) { return three(MODELCODES.code[slot_index(i)][kModelEta]); }
-inline std::string TcxModel(int i) { return three(MODELCODES.code[slot_index(i)][kModelTcx]); }
+// A model code as its first three characters, blank-padded (as `three` gives
+// it), held without forming a text: the correlations test it on every call.
+class ModelCode {
+ public:
+  explicit ModelCode(std::string_view code) {
+    for (std::size_t k = 0; k < 3; ++k) c_[k] = k < code.size() ? code[k] : ' ';
+  }
+  char operator[](std::size_t k) const { return c_[k]; }
+  bool operator==(std::string_view other) const { return std::string_view(*this) == other; }
+  operator std::string_view() const { return {c_.data(), c_.size()}; }
+  std::string text() const { return std::string(*this); }
+
+ private:
+  std::array<char, 3> c_{};
+};
+
+// Model codes of slot i.
+inline ModelCode EtaModel(int i) { return ModelCode(MODELCODES.code[slot_index(i)][kModelEta]); }
+inline ModelCode TcxModel(int i) { return ModelCode(MODELCODES.code[slot_index(i)][kModelTcx]); }
 
 // True for a slot that the per-slot tables hold (1..41).
 inline bool IsSlot(int i) { return i >= 1 && i <= static_cast<int>(kComponentSlots); }
 // True for a loaded component (1..nc), whose equation of state the property routines reach.
 inline bool IsComponent(int i) { return i >= 1 && i <= FLDCONST.nc && i <= static_cast<int>(kMaxComponents); }
+
+// Powers x^e of one base over the terms of a sum: the powers already formed
+// are kept (up to kKept exponents), so terms that share an exponent take the
+// same value without forming it again. F is PowerOf or POWZ.
+template <double (*F)(double, double)>
+class PowerMemo {
+ public:
+  explicit PowerMemo(double x) : x_(x) {}
+  double operator()(double e) {
+    for (std::size_t k = 0; k < n_; ++k) {
+      if (e_[k] == e) return value_[k];
+    }
+    const double v = F(x_, e);
+    if (n_ < kKept) e_[n_] = e, value_[n_++] = v;
+    return v;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 8;
+  double x_;
+  std::size_t n_ = 0;
+  std::array<double, kKept> e_, value_;
+};
 
 // Composition with component i alone (all zero when i is not a component).
 inline CompVec UnitComposition(int i) {

@@ -91,9 +91,8 @@ void before(int icomp, double D, const CompVec& x, double T, int& ierr, std::str
   int limEta = 0, limTcx = 0;
   range_checks(T, D, x, limEta, limTcx);
   if (LIBFLAGS.trnflag == kIgnoreTransportRanges || D == 0.0) limEta = limTcx = 0;
-  const std::size_t s = slot_index(icomp);
-  TRNPURE.eta = !begins(three(MODELCODES.code[s][kModelEta]), "EC") && limEta <= 0;
-  TRNPURE.tcx = !begins(three(MODELCODES.code[s][kModelTcx]), "EC") && limTcx <= 0;
+  TRNPURE.eta = !begins(EtaModel(icomp), "EC") && limEta <= 0;
+  TRNPURE.tcx = !begins(TcxModel(icomp), "EC") && limTcx <= 0;
 }
 
 // A value that is not a finite number is as erroneous as a negative one.

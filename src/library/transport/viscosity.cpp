@@ -20,8 +20,8 @@ double rpn_part(int icomp, int equation, double T, double D, int& ierr, std::str
   return RPNEQN(0, icomp, equation, T, D, UnitComposition(icomp), 0.0, ierr, herr);
 }
 
-void unknown_model(const char* tag, const std::string& code, int& ierr, std::string& herr) {
-  ERRSET(502, 0, tag, code, 0.0, 0.0, 0.0, ierr, herr);
+void unknown_model(const char* tag, const ModelCode& code, int& ierr, std::string& herr) {
+  ERRSET(502, 0, tag, code.text(), 0.0, 0.0, 0.0, ierr, herr);
 }
 
 void clear(int& ierr, std::string& herr) {
@@ -55,8 +55,8 @@ double chung_dilute(std::size_t i, double T, std::size_t& h) {
 }
 
 // "VS1" to "VS6".
-bool group_or_friction_form(const std::string& code) {
-  return code.size() == 3 && code[0] == 'V' && code[1] == 'S' && code[2] >= '1' && code[2] <= '6';
+bool group_or_friction_form(const ModelCode& code) {
+  return code[0] == 'V' && code[1] == 'S' && code[2] >= '1' && code[2] <= '6';
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ void ETAK0(int icomp, double T, double& eta0, int& ierr, std::string& herr) {
   clear(ierr, herr);
   eta0 = 0.0;
   if (!IsSlot(icomp)) return;
-  const std::string code = EtaModel(icomp);
+  const ModelCode code = EtaModel(icomp);
   if (code == "VS0") {
     eta0 = ETA0HC(icomp, T, 0.0, ierr, herr);
   } else if (code == "VS7") {
@@ -126,7 +126,7 @@ void ETAK1(int icomp, double T, double& B1, int& ierr, std::string& herr) {
   B1 = 0.0;
   if (!IsSlot(icomp)) return;
   const std::size_t i = slot_index(icomp);
-  const std::string code = EtaModel(icomp);
+  const ModelCode code = EtaModel(icomp);
   if (code == "VS1" || code == "VS4" || code == "VS6" || code == "VS3") {
     const std::size_t nB = ViscosityGroupSize(i, kViscInitial);
     if (T > 0.0 && nB > 0) {
@@ -146,7 +146,7 @@ void ETAKR(int icomp, double T, double D, double& etaR, int& ierr, std::string& 
   clear(ierr, herr);
   etaR = 0.0;
   if (!IsSlot(icomp)) return;
-  const std::string code = EtaModel(icomp);
+  const ModelCode code = EtaModel(icomp);
   if (code == "VS0") {
     etaR = ETA0HC(icomp, T, D, ierr, herr);
     int ierr0 = 0;

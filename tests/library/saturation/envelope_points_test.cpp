@@ -13,7 +13,10 @@
 #include "library/flash/flash_flags.h"
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/envelope_points.h"
+#include "library/saturation/envelope_tops.h"
 #include "library/saturation/saturation.h"
+#include "library/saturation/saturation_cache.h"
+#include "library/saturation/saturation_failures.h"
 #include "blend_point_checks.h"
 
 namespace valmeko {
@@ -59,8 +62,8 @@ TEST_F(EnvelopePoints, ATemperatureMetAgainGivesTheFirstWalksPointAndAFreshWalks
 }
 
 // Above the envelope's top the walk ends short of T: such an answer is not
-// kept (the walk leaves the saturation cache as its first point left it),
-// and a second walk ends at the same top.
+// kept among the points (the walk leaves the saturation cache as its first
+// point left it), and a second walk ends at the same top.
 TEST_F(EnvelopePoints, AWalkThatEndsBelowTheTemperatureIsNotKept) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
   const double T = 348.5;  // above the critical point (344.5 K)
@@ -81,8 +84,9 @@ TEST_F(EnvelopePoints, AWalkThatEndsBelowTheTemperatureIsNotKept) {
 }
 
 // The answer kept for one composition and kind is not given for a composition
-// that differs in the last digit, for the other kind, with other phase roots
-// of the K-value solver, or after a set-up of other fluids (and back again). A
+// that differs in the last digit, for the other kind, while the saturation
+// cache holds a point at the walk's first start, with other phase roots of the
+// K-value solver, or after a set-up of other fluids (and back again). A
 // kept point sets the roots as its walk left them.
 TEST_F(EnvelopePoints, AnotherCompositionKindOrSetUpDoesNotSeeAKeptAnswer) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
@@ -92,24 +96,200 @@ TEST_F(EnvelopePoints, AnotherCompositionKindOrSetUpDoesNotSeeAKeptAnswer) {
   ASSERT_EQ(first.ierr, 0);
   const int rootx_after = FLASHFLAGS.rootx, rooty_after = FLASHFLAGS.rooty;
   KeptEnvelopePoint point;
+  const auto recall = [&point](double t, const CompVec& comp, int kph) {
+    NestingGuard nested;  // as inside the saturation routines
+    return RecallEnvelopePoint(t, comp, kph, point);
+  };
   FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
-  ASSERT_TRUE(RecallEnvelopePoint(T, z, 1, point));
+  ASSERT_TRUE(recall(T, z, 1));
   EXPECT_EQ(point.p, first.P);
   EXPECT_EQ(FLASHFLAGS.rootx, rootx_after);
   EXPECT_EQ(FLASHFLAGS.rooty, rooty_after);
   FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
-  EXPECT_FALSE(RecallEnvelopePoint(std::nextafter(T, 400.0), z, 1, point));
-  EXPECT_FALSE(RecallEnvelopePoint(T, z, 2, point));
+  EXPECT_FALSE(recall(std::nextafter(T, 400.0), z, 1));
+  EXPECT_FALSE(recall(T, z, 2));
   CompVec other = z;
   other[1] = std::nextafter(z[1], 1.0);
-  EXPECT_FALSE(RecallEnvelopePoint(T, other, 1, point));
+  EXPECT_FALSE(recall(T, other, 1));
+  {
+    const SatCacheState held = CurrentSatCacheState();
+    double t = T - kNearestWalkStart, p = 3000.0, d = 7.0, dl = 7.0, dv = 3.0, q = 0.0;
+    CompVec x = z, y = z;
+    int found = 0;
+    SATCACHE(2, 0, 1, t, p, d, dl, dv, q, x, y, z, 0, found);
+    EXPECT_FALSE(recall(T, z, 1)) << "the saturation cache holds the walk's first start";
+    SATCACHECMN = held.cache;
+    FLASHFLAGS.satcachevalid = held.valid;
+  }
   FLASHFLAGS.rootx = rootx == 1 ? 2 : 1;
-  EXPECT_FALSE(RecallEnvelopePoint(T, z, 1, point));
+  EXPECT_FALSE(recall(T, z, 1));
   FLASHFLAGS.rootx = rootx;
   setup_test::LoadProjectBlend(setup_test::kR407C);
   setup_test::LoadProjectBlend(setup_test::kR410A);
   FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
-  EXPECT_FALSE(RecallEnvelopePoint(T, z, 1, point));
+  EXPECT_FALSE(recall(T, z, 1));
+}
+
+// A walk at T whose first point failed (next to the critical point the
+// mixture solver's start a few kelvin below diverges) walks again, once the
+// point it reached is forgotten, without that failing solve: same point, bit
+// for bit, same phase roots and the same saturation cache afterwards as the
+// first walk, which ran the solver.
+TEST_F(EnvelopePoints, AWalkAgainAfterAFailedFirstPointGivesTheSamePointAndState) {
+  struct Case {
+    const setup_test::ProjectBlend* blend;
+    double T;
+  };
+  int failures_recalled = 0;
+  for (const Case& c : {Case{&setup_test::kR404A, 343.9130071}, Case{&setup_test::kR507A, 341.307589}}) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    for (int kph : {1, 2}) {
+      const std::string where = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
+      const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
+      const SatCacheState before = CurrentSatCacheState();
+      const int kept = FIRSTFAILCMN.next;
+      KeptEnvelopePoint first, again;
+      EnvelopeTop top;
+      ASSERT_EQ(SaturationByContinuationAtT(c.T, z, kph, first.p, first.dl, first.dv, first.x, first.y, top),
+                EnvelopeReach::kReached)
+          << where;
+      const SatCacheState left = CurrentSatCacheState();
+      const int roots_left[2] = {FLASHFLAGS.rootx, FLASHFLAGS.rooty};
+      if (FIRSTFAILCMN.next == kept) continue;  // the first start converged here
+      ++failures_recalled;
+      ENVPOINTSCMN = EnvelopePointsCmn{};  // forget the point, keep the failure
+      SATCACHECMN = before.cache;
+      FLASHFLAGS.satcachevalid = before.valid;
+      FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
+      ASSERT_EQ(SaturationByContinuationAtT(c.T, z, kph, again.p, again.dl, again.dv, again.x, again.y, top),
+                EnvelopeReach::kReached)
+          << where;
+      EXPECT_EQ(FIRSTFAILCMN.next, kept + 1) << where << ": the failing start was solved again";
+      EXPECT_EQ(again.p, first.p) << where;
+      EXPECT_EQ(again.dl, first.dl) << where;
+      EXPECT_EQ(again.dv, first.dv) << where;
+      for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(again.x[i], first.x[i]) << where << " x" << i;
+        EXPECT_EQ(again.y[i], first.y[i]) << where << " y" << i;
+      }
+      EXPECT_EQ(FLASHFLAGS.rootx, roots_left[0]) << where;
+      EXPECT_EQ(FLASHFLAGS.rooty, roots_left[1]) << where;
+      const SatCacheState now = CurrentSatCacheState();
+      for (std::size_t k = 1; k <= kSatCacheKinds; ++k) EXPECT_TRUE(SameSatCacheSlot(now, left, k)) << where << k;
+    }
+  }
+  EXPECT_GT(failures_recalled, 0) << "no first point failed: the cases no longer test the store";
+}
+
+// A kept failure answers the same start temperature, kind, composition and
+// set-up only, and not while the saturation cache holds a point of the kind
+// at that temperature (the solver would give that point). Given, it marks
+// the cache's slot of the kind as the failing solve did and leaves the
+// fall-back switch off.
+TEST_F(EnvelopePoints, AFailedFirstPointAnswersItsOwnStartOnly) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR404A);
+  const double T = 343.9130071;
+  ResetEnvelopePoints();
+  for (int kph : {1, 2}) {
+    double p = 0.0, dl = 0.0, dv = 0.0;
+    CompVec x{}, y{};
+    EnvelopeTop top;
+    SaturationByContinuationAtT(T, z, kph, p, dl, dv, x, y, top);
+  }
+  ASSERT_GT(FIRSTFAILCMN.next, 0) << "no first point failed";
+  const FailedFirstPointsCmn::Failure f = FIRSTFAILCMN.failures[0];
+  FIRSTFAILCMN = FailedFirstPointsCmn{};  // this failure alone
+  FIRSTFAILCMN.failures[0] = f;
+  const auto ask = [&](double t, const CompVec& comp, int kph) {
+    SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
+    return KnownFirstPointFailure(t, comp, kph);
+  };
+  FLASHFLAGS.satfallback = 1;
+  FLASHFLAGS.satcachevalid[static_cast<std::size_t>(f.kph - 1)] = -1;
+  SATCACHECMN.t[static_cast<std::size_t>(f.kph)] = f.t - 1.0;
+  ASSERT_TRUE(ask(f.t, z, f.kph));
+  EXPECT_EQ(FLASHFLAGS.satcachevalid[static_cast<std::size_t>(f.kph - 1)], 0);
+  EXPECT_EQ(FLASHFLAGS.satfallback, 0);
+  EXPECT_FALSE(ask(std::nextafter(f.t, 400.0), z, f.kph));
+  EXPECT_FALSE(ask(f.t, z, 3 - f.kph));
+  CompVec other = z;
+  other[1] = std::nextafter(z[1], 1.0);
+  EXPECT_FALSE(ask(f.t, other, f.kph));
+  {
+    SwitchGuard outside(FLASHFLAGS.envtrace, 0);
+    EXPECT_FALSE(KnownFirstPointFailure(f.t, z, f.kph)) << "asked outside the tracing mode";
+  }
+  // The cache holds a point of the kind at the start temperature.
+  double t = f.t, pc = 3000.0, d = 7.0, dl = 7.0, dv = 3.0, q = 0.0;
+  CompVec x = z, y = z;
+  int found = 0;
+  SATCACHE(2, 0, f.kph, t, pc, d, dl, dv, q, x, y, z, 0, found);
+  EXPECT_FALSE(ask(f.t, z, f.kph)) << "the cached point would answer";
+  setup_test::LoadProjectBlend(setup_test::kR407C);
+  setup_test::LoadProjectBlend(setup_test::kR404A);
+  EXPECT_FALSE(ask(f.t, z, f.kph)) << "after another set-up";
+}
+
+// A walk that ends short of T (R410A above its top) or fails (R407C's dew
+// line breaks off below 363.66 K) is given again for the same request without
+// walking: the same reply, and the saturation cache and phase roots as the
+// walk left them. Other phase roots, or a point of the kind in the cache at
+// the walk's first start, walk again.
+TEST_F(EnvelopePoints, AShortWalkAskedAgainGivesTheWalksReplyAndState) {
+  struct Case {
+    const setup_test::ProjectBlend* blend;
+    double T;
+    int kph;
+  };
+  for (const Case& c : {Case{&setup_test::kR410A, 348.5, 1}, Case{&setup_test::kR410A, 348.5, 2},
+                        Case{&setup_test::kR407C, 363.66, 2}}) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + (c.kph == 1 ? " bubble" : " dew");
+    ResetEnvelopePoints();
+    ResetEnvelopeTops();
+    const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
+    const SatCacheState before = CurrentSatCacheState();
+    const auto walk = [&](EnvelopeTop& top) {
+      SATCACHECMN = before.cache;
+      FLASHFLAGS.satcachevalid = before.valid;
+      FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
+      double p = 0.0, dl = 0.0, dv = 0.0;
+      CompVec x{}, y{};
+      return SaturationByContinuationAtT(c.T, z, c.kph, p, dl, dv, x, y, top);
+    };
+    EnvelopeTop first, again;
+    const EnvelopeReach reach = walk(first);
+    ASSERT_NE(reach, EnvelopeReach::kReached) << where;
+    const SatCacheState left = CurrentSatCacheState();
+    const int roots_left[2] = {FLASHFLAGS.rootx, FLASHFLAGS.rooty};
+    ASSERT_EQ(SHORTWALKCMN.next, 1) << where << ": the walk was not kept";
+    ResetEnvelopeTops();  // the kept top would answer above it
+    const int failures = FIRSTFAILCMN.next;
+    EXPECT_EQ(walk(again), reach) << where;
+    EXPECT_EQ(SHORTWALKCMN.next, 1) << where << ": walked again";
+    EXPECT_EQ(FIRSTFAILCMN.next, failures) << where << ": a first point was solved again";
+    EXPECT_EQ(again.t, first.t) << where;
+    EXPECT_EQ(again.p, first.p) << where;
+    EXPECT_EQ(again.d, first.d) << where;
+    EXPECT_EQ(FLASHFLAGS.rootx, roots_left[0]) << where;
+    EXPECT_EQ(FLASHFLAGS.rooty, roots_left[1]) << where;
+    const SatCacheState now = CurrentSatCacheState();
+    for (std::size_t k = 1; k <= kSatCacheKinds; ++k) EXPECT_TRUE(SameSatCacheSlot(now, left, k)) << where << k;
+    // Other phase roots of the K-value solver walk again.
+    ResetEnvelopeTops();
+    SATCACHECMN = before.cache;
+    FLASHFLAGS.satcachevalid = before.valid;
+    FLASHFLAGS.rootx = rootx == 1 ? 2 : 1, FLASHFLAGS.rooty = rooty;
+    EnvelopeReach other_reach = EnvelopeReach::kReached;
+    EXPECT_FALSE(RecallShortWalk(c.T, z, c.kph, other_reach, again)) << where;
+    // So does a request whose first start the saturation cache would answer.
+    FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
+    double t = c.T - kNearestWalkStart, pc = 3000.0, d = 7.0, dl = 7.0, dv = 3.0, q = 0.0;
+    CompVec x = z, y = z;
+    int found = 0;
+    SATCACHE(2, 0, c.kph, t, pc, d, dl, dv, q, x, y, z, 0, found);
+    EXPECT_FALSE(RecallShortWalk(c.T, z, c.kph, other_reach, again)) << where;
+  }
 }
 
 }  // namespace

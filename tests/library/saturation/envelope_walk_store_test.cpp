@@ -14,6 +14,7 @@
 #include "../setup/setup_test_state.h"
 #include "library/flash/flash_flags.h"
 #include "library/saturation/envelope_continuation.h"
+#include "library/saturation/envelope_tops.h"
 #include "library/saturation/envelope_walk_store.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
@@ -26,6 +27,7 @@ using testing::BlendPoint;
 using testing::ExpectSameBits;
 using testing::ExpectSaturationPoint;
 using testing::SatpPoint;
+using testing::SattPoint;
 
 // Slot k of the saturation store, with its valid word.
 struct Slot {
@@ -108,6 +110,99 @@ TEST_F(EnvelopeWalkStore, TheSameRequestGivesTheReplyOfAFreshWalkAndLeavesTheSto
       EXPECT_EQ((std::array<int, 2>{FLASHFLAGS.rootx, FLASHFLAGS.rooty}), roots_left) << where;
     }
   }
+}
+
+int walks_kept() {
+  int n = 0;
+  for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN.entry) n += e.used ? 1 : 0;
+  return n;
+}
+
+struct Walked {
+  EnvelopeReach reach = EnvelopeReach::kFailed;
+  BlendPoint point;
+  EnvelopeTop top;
+};
+
+Walked walk(double P, const CompVec& z, int kph, double t_guess) {
+  Walked w;
+  w.point.P = P;
+  w.reach = SaturationByContinuationAtP(P, z, kph, t_guess, w.point.T, w.point.Dl, w.point.Dv, w.point.x,
+                                        w.point.y, w.top);
+  return w;
+}
+
+void set_roots(int rootx, int rooty) { FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty; }
+
+// The first walk of a thread finds the phase roots unset (0), later requests
+// find roots the K-value solver set (in a sweep the pressure flash walks
+// first, the quality flash at the same pressure asks again). A walk that
+// reached its point is taken again under other roots, and gives what a fresh
+// walk under those roots gives: its reply, the store's slot and the roots.
+// R410A dew and R454B bubble points 2.5 % below the top of the envelope.
+TEST_F(EnvelopeWalkStore, AWalkThatReachedItsPointIsTakenAgainUnderOtherPhaseRoots) {
+  struct Case {
+    const setup_test::ProjectBlend* blend;
+    double P, t_guess;  // kPa, K
+    int kph;
+  };
+  for (const Case& c : {Case{&setup_test::kR410A, 4777.5115003400597, 345.37084079124054, 2},
+                        Case{&setup_test::kR454B, 5105.573279, 354.9, 1}}) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + (c.kph == 1 ? " bubble" : " dew");
+    // Another point of the kind at given T in the walk's slot, and the roots.
+    const auto other_calls = [&](int rootx, int rooty) {
+      ASSERT_EQ(SattPoint(280.0, z, c.kph).ierr, 0) << where;
+      set_roots(rootx, rooty);
+    };
+    ResetEnvelopeWalks();
+    set_roots(0, 0);
+    const Walked first = walk(c.P, z, c.kph, c.t_guess);
+    ASSERT_EQ(first.reach, EnvelopeReach::kReached) << where;
+    ExpectSaturationPoint(z, c.kph, first.point, where);
+    const Slot left = slot(c.kph);
+    const std::array<int, 2> roots_left{FLASHFLAGS.rootx, FLASHFLAGS.rooty};
+    const int kept = walks_kept();
+
+    other_calls(1, 2);
+    const Walked again = walk(c.P, z, c.kph, c.t_guess);
+    EXPECT_EQ(walks_kept(), kept) << where << ": walked again";
+    ExpectSameBits(again.point, first.point, where + ", kept walk");
+    expect_same_slot(slot(c.kph), left, where + ", store after the kept walk");
+    EXPECT_EQ((std::array<int, 2>{FLASHFLAGS.rootx, FLASHFLAGS.rooty}), roots_left) << where;
+
+    other_calls(1, 2);
+    ResetEnvelopeWalks();
+    const Walked fresh = walk(c.P, z, c.kph, c.t_guess);
+    ASSERT_EQ(fresh.reach, EnvelopeReach::kReached) << where;
+    ExpectSameBits(fresh.point, again.point, where + ", fresh walk under other roots");
+    expect_same_slot(slot(c.kph), left, where + ", store after the fresh walk");
+    EXPECT_EQ((std::array<int, 2>{FLASHFLAGS.rootx, FLASHFLAGS.rooty}), roots_left) << where;
+  }
+}
+
+// A walk that ended short of its pressure (above the envelope) may have left
+// the roots it found: under other roots it is walked anew, under the same
+// ones taken again.
+TEST_F(EnvelopeWalkStore, AWalkThatEndedShortIsTakenAgainOnlyUnderTheSameRoots) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
+  const double P = 4950.0, t_guess = 346.0;
+  ResetEnvelopeWalks();
+  set_roots(0, 0);
+  const Walked first = walk(P, z, 1, t_guess);
+  ASSERT_EQ(first.reach, EnvelopeReach::kAbove);
+  const int kept = walks_kept();
+  ResetEnvelopeTops();  // else the kept top answers before the walks are asked
+  set_roots(0, 0);
+  const Walked again = walk(P, z, 1, t_guess);
+  EXPECT_EQ(again.reach, EnvelopeReach::kAbove);
+  EXPECT_EQ(again.top.p, first.top.p);
+  EXPECT_EQ(walks_kept(), kept) << "same roots: the walk is taken again";
+  ResetEnvelopeTops();
+  set_roots(1, 2);
+  const Walked other = walk(P, z, 1, t_guess);
+  EXPECT_EQ(other.reach, EnvelopeReach::kAbove);
+  EXPECT_EQ(walks_kept(), kept + 1) << "other roots: the walk is made anew";
 }
 
 // Two compositions of R32 and R125 walked from the same start at the same

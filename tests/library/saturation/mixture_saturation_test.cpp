@@ -16,6 +16,7 @@
 #include "library/setup/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "../setup/setup_test_state.h"
+#include "blend_point_checks.h"
 
 namespace valmeko {
 namespace {
@@ -332,6 +333,67 @@ TEST_F(BlendSaturationTest, PointsStartedFromTheLastOneAreTheColdPoints) {
           EXPECT_NEAR(y[u], yc[u], 1e-10) << where;
         }
       }
+    }
+  }
+}
+
+
+// Towards the critical point SATP's iteration starts from the last point
+// without the near-critical estimate while that point's liquid is 7.5 times
+// denser than its vapour; nearer, the estimate decides first. Pressure walks
+// in 1.8 % steps from a density ratio near 10 to one near 5.5 cross that
+// limit: each point must be the one a call without a last point gives, and
+// a point in equilibrium.
+TEST_F(BlendSaturationTest, PressureWalksTowardsTheCriticalPointGiveTheColdPoints) {
+  struct Walk {
+    const char* name;
+    const char* files[3];
+    double z[3];
+    double p0;  // kPa, density ratio near 10
+  };
+  const Walk blends[] = {
+      {"R410A", {"R32.FLD", "R125.FLD", nullptr}, {kR410A[0], kR410A[1], 0.0}, 2350.0},
+      {"R407C", {"R32.FLD", "R125.FLD", "R134A.FLD"}, {kR407C[0], kR407C[1], kR407C[2]}, 2180.0},
+  };
+  for (const Walk& b : blends) {
+    FileNameList files;
+    files.fill("");
+    CompVec z{};
+    int nc = 0;
+    for (const char* f : b.files) {
+      if (f == nullptr) break;
+      ++nc;
+      files[static_cast<std::size_t>(nc)] = std::string(PROJECT_DATA_DIR) + "/fluids/" + f;
+      z[static_cast<std::size_t>(nc)] = b.z[nc - 1];
+    }
+    int ierr = 0;
+    std::string herr;
+    SETUP(nc, files, "HMX.BNC", "DEF", ierr, herr);
+    ASSERT_LE(ierr, 0) << herr;
+    for (int kph = 1; kph <= 2; ++kph) {
+      bool between = false;  // a last point inside the new band, ratio 7.5 to 10
+      double last_ratio = 0.0;
+      for (int k = 0; k < 20; ++k) {
+        const double p = b.p0 * std::pow(1.018, k);
+        const std::string where = std::string(b.name) + " kph " + std::to_string(kph) + " at " + std::to_string(p);
+        LIBFLAGS.lcache2 = false;  // no last point
+        const testing::BlendPoint cold = testing::SatpPoint(p, z, kph);
+        LIBFLAGS.lcache2 = true;
+        const testing::BlendPoint warm = testing::SatpPoint(p, z, kph);
+        testing::ExpectSaturationPoint(z, kph, warm, where, 1e-9);
+        ASSERT_EQ(cold.ierr, 0) << where << ": " << cold.herr;
+        EXPECT_NEAR(warm.T / cold.T, 1.0, 1e-10) << where;
+        EXPECT_NEAR(warm.Dl / cold.Dl, 1.0, 1e-9) << where;
+        EXPECT_NEAR(warm.Dv / cold.Dv, 1.0, 1e-9) << where;
+        for (int i = 1; i <= nc; ++i) {
+          EXPECT_NEAR(warm.x[i], cold.x[i], 1e-10) << where;
+          EXPECT_NEAR(warm.y[i], cold.y[i], 1e-10) << where;
+        }
+        if (last_ratio >= 7.5 && last_ratio < 10.0) between = true;
+        last_ratio = warm.Dl / warm.Dv;
+      }
+      EXPECT_TRUE(between) << b.name << " kph " << kph;
+      EXPECT_LT(last_ratio, 6.0) << b.name << " kph " << kph;
     }
   }
 }

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "library/flash/flash_flags.h"
+#include "library/properties/pressure.h"
+#include "library/properties/standard_set.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
+#include "library/transport/conductivity.h"
 #include "library/transport/transport_entry.h"
 #include "library/transport/ecs_transport.h"
 #include "../setup/project_blends.h"
@@ -247,6 +250,46 @@ TEST_F(MixtureTransportTest, ConformalWarningReachesTheCaller) {
   EXPECT_NE(herr.find("[CONFTD warning -558]"), std::string::npos) << herr;
   EXPECT_EQ(eta2, eta);
   EXPECT_EQ(tcx2, tcx);
+}
+
+// The blend's crossover state, taken once while the equation's tables hold the
+// state, is the one the separate evaluations give: heat capacities as CPCVTD,
+// dP/dD as PDERD, and the enhancement the same bits as when it evaluates them
+// itself (liquid, vapour, near-critical and supercritical states).
+TEST_F(MixtureTransportTest, CrossoverStateIsThatOfTheSeparateEvaluations) {
+  struct State {
+    const char* blend;
+    double T, D;
+  };
+  const State kStates[] = {{"R410A", 300.0, 13.6}, {"R410A", 330.0, 1.5},  {"R410A", 345.0, 6.3},
+                           {"R410A", 400.0, 3.0},  {"R407C", 300.0, 12.0}, {"R407C", 357.5, 7.48828}};
+  for (const State& s : kStates) {
+    const CompVec z = setup_test::LoadProjectBlend(std::string(s.blend));
+    const std::string where = std::string(s.blend) + " at " + std::to_string(s.T) + " K, " + std::to_string(s.D);
+    const CrossoverState st = CrossoverStateAt(s.T, s.D, z);
+    double cv = 0.0, cp = 0.0, dPdD = 0.0;
+    CPCVTD(s.T, s.D, z, cv, cp);
+    PDERD(s.T, s.D, z, dPdD);
+    EXPECT_EQ(st.cv, cv) << where;
+    EXPECT_EQ(st.cp, cp) << where;
+    EXPECT_EQ(st.dPdD, dPdD) << where;
+    EXPECT_GT(st.dPdDref, 0.0) << where;  // the reference temperature lies far above the critical one
+    int ierr = 0, ierr_known = 0;
+    std::string herr, herr_known;
+    const double own = TCXM1C(s.T, s.D, z, ierr, herr);
+    const double known = TCXM1C(s.T, s.D, z, CrossoverStateAt(s.T, s.D, z), ierr_known, herr_known);
+    EXPECT_GT(own, 0.0) << where;
+    EXPECT_EQ(known, own) << where;
+    EXPECT_EQ(ierr_known, ierr) << where;
+  }
+  // Outside the heat capacities' range dP/dD is still PDERD's, and cv, cp are left as they were.
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
+  double cv = -1.0, cp = -2.0, dPdD = 0.0, expected = 0.0;
+  CPCVTD(2e15, 1.0, z, cv, cp, dPdD);
+  PDERD(2e15, 1.0, z, expected);
+  EXPECT_EQ(cv, -1.0);
+  EXPECT_EQ(cp, -2.0);
+  EXPECT_EQ(dPdD, expected);
 }
 
 }  // namespace

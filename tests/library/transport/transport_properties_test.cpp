@@ -18,6 +18,7 @@
 #include "library/transport/conductivity_store.h"
 #include "library/transport/ecs_store.h"
 #include "library/transport/ecs_transport.h"
+#include "library/transport/transport_common.h"
 #include "library/transport/viscosity.h"
 #include "library/transport/viscosity_store.h"
 
@@ -176,6 +177,24 @@ TEST(TransportProperties, ExcessViscosityCodeIsThatOfTheWholeEvaluation) {
         EXPECT_EQ(ierr_code, ierr_full);
         EXPECT_EQ(herr_code, herr_full);
       }
+    }
+  }
+}
+
+// The kept powers of a term sum are those of each term formed alone: repeated
+// exponents in and out of a row, more distinct exponents than are kept, a
+// NaN exponent, and a negative base with the integer-only power.
+TEST(TransportProperties, KeptPowersAreThoseFormedAlone) {
+  const double kExponents[] = {2.0, 2.0, 3.0, 0.0, 1.0, 2.0, -0.5, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 9.0, 2.0,
+                               std::numeric_limits<double>::quiet_NaN(), 3.0, 1.5};
+  for (double x : {0.73, 1.9, -1.3}) {
+    PowerMemo<PowerOf> plain(x);
+    PowerMemo<POWZ> integer_only(x);
+    for (double e : kExponents) {
+      const double want = PowerOf(x, e), want_z = POWZ(x, e);
+      const double got = plain(e), got_z = integer_only(e);
+      EXPECT_TRUE(got == want || (std::isnan(got) && std::isnan(want))) << x << "^" << e;
+      EXPECT_TRUE(got_z == want_z || (std::isnan(got_z) && std::isnan(want_z))) << x << "^" << e;
     }
   }
 }
