@@ -274,8 +274,10 @@ void product_sums3(const double* v, const double* f, const double* const h[3], i
   for (int j = 0; j < 3; ++j) out[j] = (lane[j][0] + lane[j][1]) + (lane[j][2] + lane[j][3]);
 }
 
-double derivative_sum(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, int itau, int idel, double tau,
-                      double delta) {
+// Inlined in both callers: a call here costs PHIHLM, called for every single
+// derivative, about a twentieth of its time.
+[[gnu::always_inline]] inline double derivative_sum(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c,
+                                                    int itau, int idel, double tau, double delta) {
   const Ranges r(plan);
   const double* v = c.value.data();
   const double* fi = c.f[itau].data();
