@@ -28,14 +28,15 @@ double PHIRX(int itau, int idel, double tau, double delta, const CompVec& x);
 // Helmholtz terms.
 void PHIRXS(const DerivativeOrders& orders, double tau, double delta, const CompVec& x, std::array<double, 3>& phi);
 
-// Most orders one call of the many-order routines below sums in one pass (a
+// Most orders one call of the many-order routines below takes together (a
 // longer list is evaluated order by order).
 inline constexpr std::size_t kMaxOrderSet = 16;
 
 // PHIRX of every order (orders[k][0], orders[k][1]) of one state into phi[k]
 // (phi as long as orders), with the same values and effects on the caches as
-// one PHIRX call per order in list order; a pure fluid of Helmholtz terms and a
-// Helmholtz mixture of them form every order in one pass of their term sums.
+// one PHIRX call per order in list order; for a pure fluid of Helmholtz terms
+// and a Helmholtz mixture of them, the composition, gas constant, term tables
+// and departure cache of the state are settled once for all the orders.
 void ResidualDerivatives(std::span<const std::array<int, 2>> orders, double tau, double delta, const CompVec& x,
                          std::span<double> phi);
 
