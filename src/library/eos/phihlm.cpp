@@ -314,6 +314,13 @@ bool valid_order(const std::array<int, 2>& o) {
   return in_range(o[0], 0, kHelmholtzOrders - 1) && in_range(o[1], 0, kHelmholtzOrders - 1);
 }
 
+// The slot's term plan, prepared on its first use after a load.
+inline const HelmholtzPlan& prepared_plan(int icomp) {
+  const std::size_t s = static_cast<std::size_t>(icomp);
+  if (FEQTERMS.plan[s].nterms != FEQTERMS.nfeqterms[s]) PrepareHelmholtzTerms(icomp);
+  return FEQTERMS.plan[s];
+}
+
 // Makes the tables of slot s those of (tau, delta): parts of the variable that
 // changed, term values and alpha_r; a state within a few units in the last
 // place of the last one keeps its tables (a tau 1e-12 away would move the
@@ -340,6 +347,20 @@ bool make_current(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, dou
   return true;
 }
 
+// The tau and delta factors of the current state that an order needs, built
+// once per state.
+inline void build_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, bool in_tau, bool in_delta,
+                          double tau, double delta) {
+  if (in_tau && !c.taufactors) {
+    build_tau_factors(s, plan, c, c.tau != 0.0 ? c.tau : tau);
+    c.taufactors = true;
+  }
+  if (in_delta && !c.deltafactors) {
+    build_delta_factors(s, plan, c, c.delta != 0.0 ? c.delta : delta);
+    c.deltafactors = true;
+  }
+}
+
 }  // namespace
 
 void ConstantDeltaFactors(double d, double d2, double d3, double& h1, double& h2, double& h3) {
@@ -353,21 +374,13 @@ double PHIHLM(int icomp, int itau, int idel, double tau, double delta) {
   }
   if (delta <= kMinDelta || delta > kMaxDelta || tau < kMinTau) return 0.0;
   const std::size_t s = static_cast<std::size_t>(icomp);
-  if (FEQTERMS.plan[s].nterms != FEQTERMS.nfeqterms[s]) PrepareHelmholtzTerms(icomp);
-  const HelmholtzPlan& plan = FEQTERMS.plan[s];
+  const HelmholtzPlan& plan = prepared_plan(icomp);
   HlmSlotCache& c = HLMCACHE.slot[s];
   const bool keep = LIBFLAGS.lcache1;
   if (!make_current(s, plan, c, tau, delta) && c.valid[itau][idel]) return c.result[itau][idel];
   if (itau == 0 && idel == 0) return c.result[0][0];
 
-  if (itau > 0 && !c.taufactors) {
-    build_tau_factors(s, plan, c, c.tau != 0.0 ? c.tau : tau);
-    c.taufactors = true;
-  }
-  if (idel > 0 && !c.deltafactors) {
-    build_delta_factors(s, plan, c, c.delta != 0.0 ? c.delta : delta);
-    c.deltafactors = true;
-  }
+  build_factors(s, plan, c, itau > 0, idel > 0, tau, delta);
   const double result = derivative_sum(s, plan, c, itau, idel, tau, delta);
   c.result[itau][idel] = result;
   c.valid[itau][idel] = keep ? 1 : 0;
@@ -384,8 +397,7 @@ void HelmholtzDensityDerivatives(int icomp, double tau, double delta, double& a0
     return;
   }
   const std::size_t s = static_cast<std::size_t>(icomp);
-  if (FEQTERMS.plan[s].nterms != FEQTERMS.nfeqterms[s]) PrepareHelmholtzTerms(icomp);
-  const HelmholtzPlan& plan = FEQTERMS.plan[s];
+  const HelmholtzPlan& plan = prepared_plan(icomp);
   HlmSlotCache& c = HLMCACHE.slot[s];
   make_current(s, plan, c, tau, delta);
   if (!(c.valid[0][1] && c.valid[0][2] && c.valid[0][3])) {
@@ -418,22 +430,14 @@ void HelmholtzDerivatives(int icomp, std::span<const std::array<int, 2>> orders,
     return;
   }
   const std::size_t s = static_cast<std::size_t>(icomp);
-  if (FEQTERMS.plan[s].nterms != FEQTERMS.nfeqterms[s]) PrepareHelmholtzTerms(icomp);
-  const HelmholtzPlan& plan = FEQTERMS.plan[s];
+  const HelmholtzPlan& plan = prepared_plan(icomp);
   HlmSlotCache& c = HLMCACHE.slot[s];
   make_current(s, plan, c, tau, delta);
   // Each order not in the tables, as PHIHLM forms it.
   for (const auto& o : orders) {
     const std::size_t itau = static_cast<std::size_t>(o[0]), idel = static_cast<std::size_t>(o[1]);
     if (c.valid[itau][idel]) continue;
-    if (itau > 0 && !c.taufactors) {
-      build_tau_factors(s, plan, c, c.tau != 0.0 ? c.tau : tau);
-      c.taufactors = true;
-    }
-    if (idel > 0 && !c.deltafactors) {
-      build_delta_factors(s, plan, c, c.delta != 0.0 ? c.delta : delta);
-      c.deltafactors = true;
-    }
+    build_factors(s, plan, c, itau > 0, idel > 0, tau, delta);
     c.result[itau][idel] = derivative_sum(s, plan, c, o[0], o[1], tau, delta);
     c.valid[itau][idel] = 1;
   }

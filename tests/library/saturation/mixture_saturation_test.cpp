@@ -230,6 +230,25 @@ TEST_F(BlendSaturationTest, SplitOfThreeComponentBlendsConverges) {
   }
 }
 
+// Sets up the blend of up to three fluid files of data/fluids (a null name
+// ends the list) and gives its composition and component count.
+bool SetUpFileBlend(const char* const (&names)[3], const double (&fractions)[3], CompVec& z, int& nc) {
+  FileNameList files;
+  files.fill("");
+  nc = 0;
+  for (const char* f : names) {
+    if (f == nullptr) break;
+    ++nc;
+    files[static_cast<std::size_t>(nc)] = std::string(PROJECT_DATA_DIR) + "/fluids/" + f;
+    z[static_cast<std::size_t>(nc)] = fractions[nc - 1];
+  }
+  int ierr = 0;
+  std::string herr;
+  SETUP(nc, files, "HMX.BNC", "DEF", ierr, herr);
+  EXPECT_LE(ierr, 0) << herr;
+  return ierr <= 0;
+}
+
 // A bubble or dew point asked near the last one of its kind starts from that
 // point. Walks along T and P (steps inside and outside the reach of the last
 // point) must give the points that a call with the saturation cache off
@@ -245,20 +264,11 @@ TEST_F(BlendSaturationTest, PointsStartedFromTheLastOneAreTheColdPoints) {
       {{"R32.FLD", "R125.FLD", "R134A.FLD"}, {kR407C[0], kR407C[1], kR407C[2]}},
   };
   for (const Walk& b : blends) {
-    FileNameList files;
-    files.fill("");
     CompVec z{};
     int nc = 0;
-    for (const char* f : b.files) {
-      if (f == nullptr) break;
-      ++nc;
-      files[static_cast<std::size_t>(nc)] = std::string(PROJECT_DATA_DIR) + "/fluids/" + f;
-      z[static_cast<std::size_t>(nc)] = b.z[nc - 1];
-    }
+    ASSERT_TRUE(SetUpFileBlend(b.files, b.z, z, nc));
     int ierr = 0;
     std::string herr;
-    SETUP(nc, files, "HMX.BNC", "DEF", ierr, herr);
-    ASSERT_LE(ierr, 0) << herr;
     for (int mode = 1; mode <= 4; ++mode) {
       const bool given_t = mode <= 2;
       // 0.3 K or 1 % steps, then one step too far to start from the last point.
@@ -356,20 +366,9 @@ TEST_F(BlendSaturationTest, PressureWalksTowardsTheCriticalPointGiveTheColdPoint
       {"R407C", {"R32.FLD", "R125.FLD", "R134A.FLD"}, {kR407C[0], kR407C[1], kR407C[2]}, 2180.0},
   };
   for (const Walk& b : blends) {
-    FileNameList files;
-    files.fill("");
     CompVec z{};
     int nc = 0;
-    for (const char* f : b.files) {
-      if (f == nullptr) break;
-      ++nc;
-      files[static_cast<std::size_t>(nc)] = std::string(PROJECT_DATA_DIR) + "/fluids/" + f;
-      z[static_cast<std::size_t>(nc)] = b.z[nc - 1];
-    }
-    int ierr = 0;
-    std::string herr;
-    SETUP(nc, files, "HMX.BNC", "DEF", ierr, herr);
-    ASSERT_LE(ierr, 0) << herr;
+    ASSERT_TRUE(SetUpFileBlend(b.files, b.z, z, nc));
     for (int kph = 1; kph <= 2; ++kph) {
       bool between = false;  // a last point inside the new band, ratio 7.5 to 10
       double last_ratio = 0.0;
