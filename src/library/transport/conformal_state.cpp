@@ -88,6 +88,23 @@ bool well_posed(const ConformalPoint& p) {
   return std::abs(a * d - b * c) >= kWellPosed * (std::abs(a * d) + std::abs(b * c));
 }
 
+// The orders the iteration needs at (p.tau, p.delta), in two groups: alpha_r
+// and its delta derivatives at every pass, the tau derivatives only for a step.
+constexpr std::array<std::array<int, 2>, 3> kDeltaOrders{{{0, 0}, {0, 1}, {0, 2}}};
+constexpr std::array<std::array<int, 2>, 2> kTauOrders{{{1, 0}, {1, 1}}};
+
+void delta_derivatives(int slot, ConformalPoint& p) {
+  std::array<double, 3> a{};
+  PureResidualDerivatives(slot, kDeltaOrders, p.tau, p.delta, a);
+  p.a00 = a[0], p.a01 = a[1], p.a02 = a[2];
+}
+
+void tau_derivatives(int slot, ConformalPoint& p) {
+  std::array<double, 2> a{};
+  PureResidualDerivatives(slot, kTauOrders, p.tau, p.delta, a);
+  p.a10 = a[0], p.a11 = a[1];
+}
+
 // A step limited to 20 % of the variable.
 void damped_move(double& v, double dv) { v += std::copysign(std::min(std::abs(dv), 0.2 * v), dv); }
 
@@ -102,9 +119,7 @@ Outcome iterate(int slot, double alphaR, double Z, int passes, bool stop_unstabl
   const double dred = REDPARS.rhoz[s];
   for (int pass = 0; pass < passes; ++pass) {
     p.tau = tau, p.delta = delta;
-    p.a00 = PHIPURE(slot, 0, 0, tau, delta);
-    p.a01 = PHIPURE(slot, 0, 1, tau, delta);
-    p.a02 = PHIPURE(slot, 0, 2, tau, delta);
+    delta_derivatives(slot, p);
     if (1.0 + 2.0 * p.a01 + p.a02 < 0.0) {
       if (stop_unstable) return Outcome::unstable;
       // Mechanically unstable point: step out of the spinodal region.
@@ -117,8 +132,7 @@ Outcome iterate(int slot, double alphaR, double Z, int passes, bool stop_unstabl
     }
     const double r1 = alphaR - p.a00, r2 = Z - 1.0 - p.a01;
     if (std::abs(r1) + std::abs(r2) < kConformalTolerance) return Outcome::converged;
-    p.a10 = PHIPURE(slot, 1, 0, tau, delta);
-    p.a11 = PHIPURE(slot, 1, 1, tau, delta);
+    tau_derivatives(slot, p);
     if (ISZERO(tau) || ISZERO(delta)) return Outcome::zero_variable;
     double dtau = 0.05 * tau, ddelta = -0.05 * delta;
     newton_step(p, r1, r2, dtau, ddelta);
@@ -155,8 +169,7 @@ const KeptMapping* nearest_kept(int slot, double alphaR, double Z) {
 // singular, or p too far out for one step to settle it.
 constexpr double kPolishReach = 1e-4;  // largest relative step of tau and delta
 bool polish(int slot, double alphaR, double Z, ConformalPoint& p, double& tau, double& delta) {
-  p.a10 = PHIPURE(slot, 1, 0, p.tau, p.delta);
-  p.a11 = PHIPURE(slot, 1, 1, p.tau, p.delta);
+  tau_derivatives(slot, p);
   double dtau = 0.0, ddelta = 0.0;
   if (!well_posed(p) || !newton_step(p, alphaR - p.a00, Z - 1.0 - p.a01, dtau, ddelta) ||
       std::abs(dtau) > kPolishReach * p.tau || std::abs(ddelta) > kPolishReach * p.delta) {
