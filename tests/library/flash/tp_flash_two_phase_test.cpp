@@ -23,6 +23,21 @@ using flash_test::State;
 
 class BlendSplits : public setup_test::FreshLibrary {};
 
+// Both phases of a split at (T, P): each density gives P to within ptol
+// (relative), and fl, fv are the phases' fugacities.
+void ExpectPhasesAtPressure(double T, double P, double Dl, double Dv, const CompVec& x, const CompVec& y,
+                            double ptol, const std::string& where, CompVec& fl, CompVec& fv) {
+  double Pl = 0.0, Pv = 0.0;
+  PRESTD(T, Dl, x, Pl);
+  PRESTD(T, Dv, y, Pv);
+  EXPECT_NEAR(Pl / P, 1.0, ptol) << where << " liquid";
+  EXPECT_NEAR(Pv / P, 1.0, ptol) << where << " vapour";
+  int ierr = 0;
+  std::string herr;
+  FUGX(T, Dl, x, fl, ierr, herr);
+  FUGX(T, Dv, y, fv, ierr, herr);
+}
+
 // States of the consistency sweep that reach the substitution of TPFL2.
 // Before the fix its last step updated the vapour from the liquid of the pass
 // before, and the split was taken with fugacities up to 4e-7 apart and
@@ -48,16 +63,8 @@ TEST_F(BlendSplits, SubstitutionSplitsAreEquilibriaThatCloseTheBalance) {
     ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
     ASSERT_GT(r.q, 0.0) << where;
     ASSERT_LT(r.q, 1.0) << where;
-    double Pl = 0.0, Pv = 0.0;
-    PRESTD(c.T, r.Dl, r.x, Pl);
-    PRESTD(c.T, r.Dv, r.y, Pv);
-    EXPECT_NEAR(Pl / c.P, 1.0, 1e-8) << where << " liquid";
-    EXPECT_NEAR(Pv / c.P, 1.0, 1e-8) << where << " vapour";
     CompVec fl{}, fv{};
-    int ierr = 0;
-    std::string herr;
-    FUGX(c.T, r.Dl, r.x, fl, ierr, herr);
-    FUGX(c.T, r.Dv, r.y, fv, ierr, herr);
+    ExpectPhasesAtPressure(c.T, c.P, r.Dl, r.Dv, r.x, r.y, 1e-8, where, fl, fv);
     double apart = 0.0;
     for (std::size_t i = 1; i < z.size() && z[i] > 0.0; ++i) {
       EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-9) << where << " component " << i;
@@ -101,16 +108,8 @@ TEST_F(BlendSplits, SplitKeptByTheSaturationNewtonIterationIsAnEquilibrium) {
     const sattp::SplitNewtonPoint& k = sattp::SPLITNEWTON;
     ASSERT_TRUE(k.kept) << where;
     ASSERT_EQ(k.z, z) << where;
-    double Pl = 0.0, Pv = 0.0;
-    PRESTD(k.t, k.dl, k.x, Pl);
-    PRESTD(k.t, k.dv, k.y, Pv);
-    EXPECT_NEAR(Pl / k.p, 1.0, 1e-9) << where << " liquid";
-    EXPECT_NEAR(Pv / k.p, 1.0, 1e-9) << where << " vapour";
     CompVec fl{}, fv{};
-    int ierr = 0;
-    std::string herr;
-    FUGX(k.t, k.dl, k.x, fl, ierr, herr);
-    FUGX(k.t, k.dv, k.y, fv, ierr, herr);
+    ExpectPhasesAtPressure(k.t, k.p, k.dl, k.dv, k.x, k.y, 1e-9, where, fl, fv);
     EXPECT_LT(k.unequal, 1e-10) << where;
     for (std::size_t i = 1; i < z.size() && z[i] > 0.0; ++i) {
       EXPECT_LE(std::abs(fl[i] / fv[i] - 1.0), k.unequal + 1e-13) << where << " component " << i;
