@@ -240,13 +240,14 @@ Phase pure_decision(PbWork& w, double yv) {
   return Phase::kTwoPhase;
 }
 
-Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbub, double& dlbub, CompVec& ybub) {
+Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbub, double& dlbub, CompVec& ybub,
+                  double& ylb) {
   tdew = w.T, dvdew = w.D;
   CompVec xs{};
   tbub = 300.0;
   double dvb = 0.0;
   SaturationAtPressure(w.P, *w.z, 1, tbub, dlbub, dvb, xs, ybub, w.bubble_error, w.herr);
-  const double ylb = prop(w, tbub, dlbub);
+  ylb = prop(w, tbub, dlbub);
   w.q = qfract(w, tbub, dlbub, w.b, ylb, yv);
   w.D = dlbub, w.kg = 0, w.kph = 1, w.T = tbub;
   const bool bubble_ok = w.bubble_error < 100, dew_ok = w.dew_error < 100;
@@ -277,6 +278,7 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
     int ierr = 0;
     std::string herr;
     SATGUESS(1, 2, 0, 0, *w.z, tbub, p, dlbub, h, s, d2, xinc, ierr, herr);
+    ylb = prop(w, tbub, dlbub);
     return Phase::kTwoPhase;
   }
   ERRSET(223, 0, w.code, w.herr, 0.0, 0.0, 0.0, w.ierr, w.herr);
@@ -385,17 +387,17 @@ void decide_and_solve(PbWork& w) {
       return;
     }
   }
-  double tdew = 0.0, dvdew = 0.0, tbub = 0.0, dlbub = 0.0;
+  double tdew = 0.0, dvdew = 0.0, tbub = 0.0, dlbub = 0.0, ylb = 0.0;
   CompVec ybub{};
   const CompVec xdew = w.x;
-  phase = bubble_side(w, yv, tdew, dvdew, tbub, dlbub, ybub);
+  phase = bubble_side(w, yv, tdew, dvdew, tbub, dlbub, ybub, ylb);
   if (phase == Phase::kFinish) return;
   if (phase == Phase::kSingle) {
     single_phase(w);
     return;
   }
   w.x = xdew;
-  mixture_two_phase(w, tbub, tdew, dlbub, dvdew, ybub, prop(w, tbub, dlbub), yv);
+  mixture_two_phase(w, tbub, tdew, dlbub, dvdew, ybub, ylb, yv);
 }
 
 void phase_code(PbWork& w) {

@@ -338,6 +338,19 @@ bool above_stored_bubble_point(TpWork& w) {
   return true;
 }
 
+// Likewise a state colder than the stored bubble point at given P of its
+// composition, at that point's very pressure (the caller solved it just
+// before, as a liquid's property routine does with the bubble point at P),
+// lies above its own bubble pressure. The margin covers the composition's
+// match as above.
+bool below_stored_bubble_temperature(TpWork& w) {
+  SatCachePoint s;
+  if (!SatCacheLastPoint(0, 3, w.z, s)) return false;
+  if (!(s.p == w.P && kStoredPointMargin * w.T < s.t && s.dl > 0.0)) return false;
+  w.Tb = s.t, w.Pb = s.p, w.Dl = s.dl;
+  return true;
+}
+
 // Likewise the dew pressure rises with temperature: a state at most
 // kStoredPointReach above the temperature of the stored dew point of its
 // composition, and below that point's pressure, lies below its own dew
@@ -354,26 +367,27 @@ bool below_stored_dew_point(TpWork& w, int& kd) {
   return true;
 }
 
-// A blend state well below its critical point that the ideal-solution
-// estimate puts well above its bubble pressure is first tried as a liquid from
-// its bubble point alone. At one temperature the dew pressure lies below the
-// bubble pressure, so the dew point that the detailed test computes first
-// cannot change the answer for a state above the bubble point, and the liquid
-// root starts from the same bubble-point density. The trial runs on a copy:
-// when it does not end as a single-phase liquid (no bubble point, a state
-// below it, or a root that the state check finds inside the envelope) the
-// detailed test decides as before (meeting the stored bubble point again).
+// A blend state well below its critical point that a stored bubble point
+// shows to be a compressed liquid, or that the ideal-solution estimate puts
+// well above its bubble pressure, is first tried as a liquid from its bubble
+// point alone. At one temperature the dew pressure lies below the bubble
+// pressure, so the dew point that the detailed test computes first cannot
+// change the answer for a state above the bubble point, and the liquid root
+// (which the start density does not decide) is the same. The trial runs on a
+// copy: when it does not end as a single-phase liquid (no bubble point, a
+// state below it, or a root that the state check finds inside the envelope)
+// the detailed test decides as before (meeting the stored bubble point again).
 bool liquid_above_bubble_point(TpWork& w) {
   if (w.icomp != 0 || FLASHFLAGS.satfallback != 0 || w.kind != 1) return false;
   if (w.T >= kNearCriticalT * w.Tc || w.P >= kNearCriticalP * w.Pc) return false;
-  double pb_estimate = 0.0;
-  CompVec unused{};
-  int e = 0;
-  std::string h;
-  KVALEST(1, w.T, 0.0, 0.0, w.z, pb_estimate, unused, e, h);
-  if (!(w.P > kLiquidTrialMargin * pb_estimate)) return false;
   TpWork trial = w;
-  if (!above_stored_bubble_point(trial)) {
+  if (!above_stored_bubble_point(trial) && !below_stored_bubble_temperature(trial)) {
+    double pb_estimate = 0.0;
+    CompVec unused{};
+    int e = 0;
+    std::string h;
+    KVALEST(1, w.T, 0.0, 0.0, w.z, pb_estimate, unused, e, h);
+    if (!(w.P > kLiquidTrialMargin * pb_estimate)) return false;
     double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
     CompVec xs{}, ys{};
     int ierr = 0;

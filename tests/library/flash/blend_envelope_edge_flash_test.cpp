@@ -410,5 +410,48 @@ TEST_F(BlendEnvelopeEdges, StatesBeyondAStoredSaturationPointOfTheSameBlend) {
     }
   }
 }
+// A liquid's property routine solves the bubble point at P and then flashes
+// the liquid at (T, P) a millikelvin or more below it: the stored bubble point
+// at that very pressure shows such a state to be a compressed liquid, which
+// then needs no saturation point at its own T. Each state must come out as it
+// does with the caches switched off: liquid below the bubble temperature (also
+// within the bound's margin, where the own saturation points decide), split
+// just above it.
+TEST_F(BlendEnvelopeEdges, StatesBelowTheStoredBubblePointAtTheirPressure) {
+  struct Probe {
+    double dT;
+    bool single, bounded;
+  };
+  // Taken in this order: a probe that solves its own bubble point stores it.
+  const Probe probes[] = {{-0.001, true, true}, {-5.0, true, true}, {-1e-5, true, false}, {0.001, false, false}};
+  for (const ProjectBlend* blend : {&setup_test::kR410A, &setup_test::kR407C}) {
+    const CompVec z = setup_test::LoadProjectBlend(*blend);
+    const double P = 1800.0;
+    for (const Probe& probe : probes) {
+      double Tb = 0.0, Dl = 0.0;
+      bubble_point(P, z, Tb, Dl);
+      const double T = Tb + probe.dT;
+      const std::string where = std::string(blend->name) + " T " + std::to_string(T);
+      const State stored = flash_test::TpFlash(T, P, z);
+      const auto own_point = [&z, T](int kind) {
+        SatCachePoint point;
+        return SatCacheLastPoint(0, kind, z, point) && point.t == T;
+      };
+      EXPECT_EQ(!own_point(1) && !own_point(2), probe.bounded) << where;
+      LIBFLAGS.lcache2 = false;
+      const State plain = flash_test::TpFlash(T, P, z);
+      LIBFLAGS.lcache2 = true;
+      if (probe.single) {
+        expect_single_phase(stored, z, where);
+        EXPECT_EQ(stored.q, plain.q) << where;
+        EXPECT_NEAR(stored.D, plain.D, 1e-10 * plain.D) << where;
+        EXPECT_GT(stored.D, Dl * (probe.dT < -1.0 ? 1.0 : 0.999)) << where;
+      } else {
+        expect_split(stored, z, where);
+        EXPECT_NEAR(stored.q, plain.q, 1e-8) << where;
+      }
+    }
+  }
+}
 }  // namespace
 }  // namespace valmeko
