@@ -60,6 +60,8 @@ constexpr double kNeighbourPressure = 0.02;
 // distance beyond the nearer.
 constexpr double kMappedNearRoot = 1e-2;
 constexpr double kLongestReach = 3.0;
+// Known points of the residual a start at given P is interpolated through.
+constexpr int kFitPoints = 5;
 
 // Saturation bounds of one call (arguments 7 to 14 of ABFL2).
 struct Bounds {
@@ -491,7 +493,50 @@ double from_points(const Ab2::Known* known, int count) {
   if (!(x > std::min(n.x, p.x) && x < std::max(n.x, p.x))) x = n.x - n.f * (p.x - n.x) / (p.f - n.f);
   return x;
 }
-double from_known_points(const Ab2& a) { return from_points(a.known.data(), a.n_known); }
+// The iterate as a polynomial in the residual through the known points
+// nearest to the root (the nearest of each sign first, up to kFitPoints),
+// where it falls between the nearest two; from_points otherwise. The
+// temperature is a smooth function of h, s or e across the glide, and the
+// cubic through four points places the first pass within the accepted
+// residual where the quadratic through three left it some hundred times that.
+double from_known_points(const Ab2& a) {
+  const Ab2::Known* known = a.known.data();
+  const int count = a.n_known;
+  std::array<int, kFitPoints> pick{};
+  int n_pick = 0;
+  const auto size = [known](int i) { return std::abs(known[i].f); };
+  const auto picked = [&pick, &n_pick](int i) {
+    return std::find(pick.begin(), pick.begin() + n_pick, i) != pick.begin() + n_pick;
+  };
+  for (int side : {-1, 1}) {
+    int best = -1;
+    for (int i = 0; i < count; ++i) {
+      if ((known[i].f < 0.0 ? -1 : 1) == side && known[i].f != 0.0 && (best < 0 || size(i) < size(best))) best = i;
+    }
+    if (best < 0) return from_points(known, count);
+    pick[static_cast<std::size_t>(n_pick++)] = best;
+  }
+  while (n_pick < kFitPoints) {
+    int next = -1;
+    for (int i = 0; i < count; ++i) {
+      if (!picked(i) && (next < 0 || size(i) < size(next))) next = i;
+    }
+    if (next < 0) break;
+    pick[static_cast<std::size_t>(n_pick++)] = next;
+  }
+  double x = 0.0;
+  for (int m = 0; m < n_pick; ++m) {
+    const Ab2::Known& pm = known[pick[static_cast<std::size_t>(m)]];
+    double weight = 1.0;
+    for (int k = 0; k < n_pick; ++k) {
+      const Ab2::Known& pk = known[pick[static_cast<std::size_t>(k)]];
+      if (k != m) weight *= pk.f / (pk.f - pm.f);
+    }
+    x += weight * pm.x;
+  }
+  const double lo = std::min(known[pick[0]].x, known[pick[1]].x), hi = std::max(known[pick[0]].x, known[pick[1]].x);
+  return x > lo && x < hi ? x : from_points(known, count);
+}
 
 // Slope of the residual at x from the mapped points: the derivative of the
 // quadratic through the three nearest to x. NaN when fewer than three.
