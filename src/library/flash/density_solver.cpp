@@ -156,18 +156,25 @@ const KeptSolve* find_solve(const SolveKey& key) {
   return nullptr;
 }
 
-// Keeps a solve whose last passes can be evaluated again as they ran.
+// Whether pass n came far enough from pass n - 1 for the term caches to form its terms afresh.
+bool fresh_pass(const PassTrail& trail, int n) {
+  const double delta = trail.delta[static_cast<std::size_t>(n)];
+  return std::abs(delta - trail.delta[static_cast<std::size_t>(n - 1)]) > kFreshPassStep * std::max(delta, 1.0);
+}
+
+// Keeps a solve whose last passes can be evaluated again as they ran: from
+// its last fresh pass, which must follow another pass directly.
 void keep_solve(const SolveKey& key, const PassTrail& trail, double D) {
   int first = trail.passes;
-  while (first > 1 && first - 1 > trail.interrupted &&
-         std::abs(trail.delta[first] - trail.delta[first - 1]) <= kFreshPassStep * std::max(trail.delta[first], 1.0))
-    --first;
+  while (first > 1 && first - 1 > trail.interrupted && !fresh_pass(trail, first)) --first;
   const int replayed = trail.passes - first + 1;
   if (first < 2 || first - 1 <= trail.interrupted || replayed > kMaxReplayedPasses) return;
   KeptSolve& e = kept_solves.entry[kept_solves.next];
   kept_solves.next = (kept_solves.next + 1) % kKeptSolves;
   e = {true, key, D, GASCONST.rxgas, {}, replayed};
-  for (int k = 0; k < replayed; ++k) e.delta[static_cast<std::size_t>(k)] = trail.delta[static_cast<std::size_t>(first + k)];
+  for (int k = 0; k < replayed; ++k) {
+    e.delta[static_cast<std::size_t>(k)] = trail.delta[static_cast<std::size_t>(first + k)];
+  }
 }
 
 int nonconvergence_code(int kph) { return std::abs(kph) == 2 ? kVapourFailed : kLiquidFailed; }
