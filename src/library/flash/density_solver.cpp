@@ -5,8 +5,10 @@
 // regula falsi and subdivision when a step leaves the bracket or the slope of
 // the isotherm is unusable, and a short scan of densities around the last
 // point builds a bracket when the iteration wanders.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "library/flash/argument_checks.h"
@@ -21,9 +23,11 @@
 #include "library/mixture/hmx_model.h"
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/envelope.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/setup/lib_flags.h"
+#include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -75,6 +79,103 @@ double pseudo_line(const Request& r) { return 0.99 * critical_pressure(r) * (1.0
 
 // The iteration's history: kept between calls, reset at each one.
 thread_local IterState history;
+
+constexpr DerivativeOrders kDensityOrders{{{0, 1}, {0, 2}, {0, 3}}};
+
+// The reduced densities of the passes, and the last pass after which other
+// evaluations (critical pressure, rescue scan) ran.
+struct PassTrail {
+  std::array<double, kMaxPasses + 1> delta{};
+  int passes = 0, interrupted = 0;
+};
+
+// Solves of a blend without a start value, kept per thread: a blend's
+// pressure flash solves the same liquid on its range isobar in every call, at
+// the price of a start estimate and five passes. What later calls meet of a
+// solve is its answer and the term caches it leaves, which only its last
+// passes decide: a kept solve gives its density and evaluates again, from
+// caches holding no state, the passes from the last one that came more than
+// 1e-9 away from the pass before it (so that every term cache formed its
+// terms afresh there), then the state check. Kept only without error or
+// warning and with the caches on; keyed by the exact bits of the inputs, the
+// set-up epoch, the mixture model and the gas constant in force.
+constexpr std::size_t kKeptSolves = 8;
+constexpr int kMaxReplayedPasses = 3;
+constexpr double kFreshPassStep = 1e-9;  // in delta, relative above 1: far beyond the term caches' tolerances
+
+struct SolveKey {
+  double T = 0.0, P = 0.0, rgas = 0.0;
+  int kph = 0, model = 0;
+  bool standard_gas = false, uniform_gas = false;
+  std::uint64_t epoch = 0;
+  CompVec x{};
+};
+
+struct KeptSolve {
+  bool used = false;
+  SolveKey key;
+  double D = 0.0, rgas = 0.0;  // the density and the gas constant the solve left in force
+  std::array<double, kMaxReplayedPasses> delta{};
+  int replayed = 0;
+};
+
+struct KeptSolves {
+  std::array<KeptSolve, kKeptSolves> entry{};
+  std::size_t next = 0;
+};
+thread_local KeptSolves kept_solves;
+
+// A blend on the mixture sums (every component on Helmholtz terms), whose
+// critical estimate leaves the term caches holding no state.
+bool keepable(int kguess, const CompVec& x) {
+  if (kguess != 0 || !LIBFLAGS.lcache1 || LIBFLAGS.nomodel || LIBFLAGS.imixmodel != kModelHmx ||
+      EnvelopeSplinesAvailable() || FLDCONST.nc < 2)
+    return false;
+  for (int k = 1; k <= FLDCONST.nc; ++k) {
+    if (LIBFLAGS.imodel[static_cast<std::size_t>(k)] != kModelFe) return false;
+  }
+  int icomp = 0;
+  PURECMP(x, icomp);
+  return icomp == 0;
+}
+
+SolveKey solve_key(double T, double P, const CompVec& x, int kph) {
+  return {T, P, GASCONST.rxgas, kph, LIBFLAGS.imixmodel, LIBFLAGS.rstandard, LIBFLAGS.runiform, CONSTEPOCH.count, x};
+}
+
+bool same_key(const SolveKey& a, const SolveKey& b) {
+  return a.T == b.T && a.P == b.P && a.rgas == b.rgas && a.kph == b.kph && a.model == b.model &&
+         a.standard_gas == b.standard_gas && a.uniform_gas == b.uniform_gas && a.epoch == b.epoch &&
+         SameComposition(a.x, b.x, FLDCONST.nc);
+}
+
+const KeptSolve* find_solve(const SolveKey& key) {
+  for (const KeptSolve& e : kept_solves.entry) {
+    if (e.used && same_key(e.key, key)) return &e;
+  }
+  return nullptr;
+}
+
+// Whether pass n came far enough from pass n - 1 for the term caches to form its terms afresh.
+bool fresh_pass(const PassTrail& trail, int n) {
+  const double delta = trail.delta[static_cast<std::size_t>(n)];
+  return std::abs(delta - trail.delta[static_cast<std::size_t>(n - 1)]) > kFreshPassStep * std::max(delta, 1.0);
+}
+
+// Keeps a solve whose last passes can be evaluated again as they ran: from
+// its last fresh pass, which must follow another pass directly.
+void keep_solve(const SolveKey& key, const PassTrail& trail, double D) {
+  int first = trail.passes;
+  while (first > 1 && first - 1 > trail.interrupted && !fresh_pass(trail, first)) --first;
+  const int replayed = trail.passes - first + 1;
+  if (first < 2 || first - 1 <= trail.interrupted || replayed > kMaxReplayedPasses) return;
+  KeptSolve& e = kept_solves.entry[kept_solves.next];
+  kept_solves.next = (kept_solves.next + 1) % kKeptSolves;
+  e = {true, key, D, GASCONST.rxgas, {}, replayed};
+  for (int k = 0; k < replayed; ++k) {
+    e.delta[static_cast<std::size_t>(k)] = trail.delta[static_cast<std::size_t>(first + k)];
+  }
+}
 
 int nonconvergence_code(int kph) { return std::abs(kph) == 2 ? kVapourFailed : kLiquidFailed; }
 
@@ -208,7 +309,7 @@ void accept(const Request& r, double D, int& ierr, std::string& herr, int& failu
 }
 
 // The iteration; returns 0 on convergence or the failure code.
-int iterate(const Request& r, double tred, double dred, double d0, double& D) {
+int iterate(const Request& r, double tred, double dred, double d0, double& D, PassTrail& trail) {
   if (std::log(d0) > 20.0 || !std::isfinite(d0)) return kLiquidFailed;
   const double lnp = LOGP(r.P);
   const double tau = tred / r.T;
@@ -219,7 +320,9 @@ int iterate(const Request& r, double tred, double dred, double d0, double& D) {
     D = std::exp(-y);
     const double delta = D / dred;
     std::array<double, 3> phi{};
-    PHIRXS({{{0, 1}, {0, 2}, {0, 3}}}, tau, delta, r.x, phi);
+    PHIRXS(kDensityOrders, tau, delta, r.x, phi);
+    trail.delta[static_cast<std::size_t>(n)] = delta;
+    trail.passes = n;
     const double phi01 = phi[0], phi02 = phi[1], phi03 = phi[2];
     const double Pd = r.rt * (1.0 + phi01) * D;
     const double dpdd = r.rt * (1.0 + 2.0 * phi01 + phi02);
@@ -249,6 +352,7 @@ int iterate(const Request& r, double tred, double dred, double d0, double& D) {
     if (n == 8 || n == 12 || n == 18 || n == 24) {
       if (history.haveNeg && history.havePos) ITERPRED(iterpred::kSubdivide, 1, 0, history, y);
     } else if (n >= 5 || y < -5.0 || y > 10.0 || dpdd <= 0.0) {
+      trail.interrupted = n;
       if (r.T < 1.5 * r.tc && !(history.haveNeg && history.havePos) && r.P > critical_pressure(r) / 5.0 &&
           r.P < 5.0 * critical_pressure(r))
         rescue_scan(r, y);
@@ -261,8 +365,23 @@ int iterate(const Request& r, double tred, double dred, double d0, double& D) {
   return kLiquidFailed;  // ln D rose above 20
 }
 
+// A kept solve's answer, with its last passes and its state check evaluated again.
+void replay(const Request& r, const KeptSolve& kept, double tau, double& D, int& ierr, std::string& herr) {
+  for (int k = 0; k < kept.replayed; ++k) {
+    std::array<double, 3> phi{};
+    PHIRXS(kDensityOrders, tau, kept.delta[static_cast<std::size_t>(k)], r.x, phi);
+  }
+  D = kept.D;
+  int failure = 0;
+  accept(r, D, ierr, herr, failure);
+  if (failure != 0) fail(failure, r, D, ierr, herr);
+  GASCONST.rxgas = kept.rgas;
+}
+
 // Everything after the near-zero-pressure returns, with the nesting counter raised.
 void solve(double T, double P, const CompVec& x, int kph, int kguess, double& D, int& ierr, std::string& herr) {
+  const bool keyed = keepable(kguess, x);
+  const SolveKey key = keyed ? solve_key(T, P, x, kph) : SolveKey{};
   if (!(LIBFLAGS.rstandard && LIBFLAGS.runiform)) SETRGAS(x);
   int icomp = 0;
   PURECMP(x, icomp);
@@ -273,11 +392,14 @@ void solve(double T, double P, const CompVec& x, int kph, int kguess, double& D,
   REDTD(x, tred, dred);
   if (T <= 0.0) return fail(kVapourFailed, r, D, ierr, herr);
   r.rt = GASCONST.rxgas * T;
+  if (const KeptSolve* kept = keyed ? find_solve(key) : nullptr) return replay(r, *kept, tred / T, D, ierr, herr);
   if (!choose_phase(r, D)) return void(ERRSET(kNoStartValue, 0, "TPRHO", "", 0.0, 0.0, 0.0, ierr, herr));
   const double d0 = start_density(r, icomp, D);
-  int failure = iterate(r, tred, dred, d0, D);
+  PassTrail trail;
+  int failure = iterate(r, tred, dred, d0, D, trail);
   if (failure == 0) accept(r, D, ierr, herr, failure);
-  if (failure != 0) fail(failure, r, D, ierr, herr);
+  if (failure != 0) return fail(failure, r, D, ierr, herr);
+  if (keyed && ierr == 0) keep_solve(key, trail, D);
 }
 
 }  // namespace

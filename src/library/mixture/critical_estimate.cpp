@@ -144,8 +144,11 @@ void forget_term_states() {
   }
 }
 
+// Newest first: the density solver asks again for the composition it stored last.
 MixCritEntry* stored_entry(const CompVec& z) {
-  for (MixCritEntry& c : MIXCRITCACHE.entry) {
+  MixCritCache& cache = MIXCRITCACHE;
+  for (std::size_t k = 1; k <= kCritCacheEntries; ++k) {
+    MixCritEntry& c = cache.entry[(cache.next + kCritCacheEntries - k) % kCritCacheEntries];
     if (c.valid && c.nc == FLDCONST.nc && SameComposition(z, c.z, c.nc)) return &c;
   }
   return nullptr;

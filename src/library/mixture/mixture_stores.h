@@ -128,10 +128,12 @@ extern thread_local constinit DepCache DEPCACHE;
 // The last critical-point estimates from the pairs' critical lines (CRTHMX
 // without an envelope): the density solver asks one for its composition on
 // every call, and the phase-equilibrium iterations alternate between the
-// compositions of the two phases and the feed. Cleared with the departure
+// compositions of the two phases and the feed (sixteen entries keep the feed's
+// through a saturation iteration's new phase compositions; a stored estimate
+// answers as a computed one does, bit for bit). Cleared with the departure
 // cache and by CMBHMX, so that a new set-up or new pair parameters never meet
 // an old estimate.
-inline constexpr std::size_t kCritCacheEntries = 4;
+inline constexpr std::size_t kCritCacheEntries = 16;
 struct MixCritEntry {
   bool valid = false;
   std::int32_t nc = 0;

@@ -14,6 +14,7 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/setup/lib_flags.h"
+#include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
 
@@ -93,6 +94,50 @@ bool mixture_ignores(int n, double T, const CompVec& x) {
   return false;
 }
 
+// Whether every component of the set-up is on Helmholtz terms under the
+// Helmholtz mixture model: its sums are then formed order by order, each the
+// same whatever other orders the call asks for.
+bool mixture_sums_by_order() {
+  if (LIBFLAGS.imixmodel != kModelHmx || LIBFLAGS.nomodel) return false;
+  for (int k = 1; k <= FLDCONST.nc; ++k) {
+    if (LIBFLAGS.imodel[static_cast<std::size_t>(k)] != kModelFe) return false;
+  }
+  return true;
+}
+
+struct StateDerivatives {
+  double p01, p02, p11, p12, p20, p30, p21, p10;
+};
+
+// The derivatives the tests read, of one state in one pass; (0, 1) is asked
+// again last, as the caches of models without a many-order sum have always
+// seen it. (3, 0) serves only the pure-fluid Cv test: a blend on the mixture
+// sums goes without it (p30 left 0).
+StateDerivatives state_derivatives(bool pure, double tau, double delta, const CompVec& x) {
+  if (pure || !mixture_sums_by_order()) {
+    constexpr std::array<std::array<int, 2>, 9> kOrders{
+        {{0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 0}, {3, 0}, {2, 1}, {1, 0}, {0, 1}}};
+    std::array<double, kOrders.size()> phi{};
+    ResidualDerivatives(kOrders, tau, delta, x, phi);
+    return {phi[0], phi[1], phi[2], phi[3], phi[4], phi[5], phi[6], phi[7]};
+  }
+  constexpr std::array<std::array<int, 2>, 8> kBlendOrders{
+      {{0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {1, 0}, {0, 1}}};
+  std::array<double, kBlendOrders.size()> phi{};
+  ResidualDerivatives(kBlendOrders, tau, delta, x, phi);
+  return {phi[0], phi[1], phi[2], phi[3], phi[4], 0.0, phi[5], phi[6]};
+}
+
+// The pure fluid's state lies deep inside the two-phase region by its
+// critical point (the linear pseudo-critical point of the composition).
+bool deep_inside(double T, double D, const CompVec& x) {
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  int ierr_crit = 0;
+  std::string scratch;
+  CRITLMIX(1, x, tc, pc, dc, ierr_crit, scratch);
+  return (D > 0.8 * dc && D < 1.3 * dc && T < 0.965 * tc) || (D > 0.5 * dc && D < 1.6 * dc && T < 0.85 * tc);
+}
+
 }  // namespace
 
 void CHECKSTATE(int kph, int, double T, double D, const CompVec& x, double& dtest, int& ierr,
@@ -105,31 +150,21 @@ void CHECKSTATE(int kph, int, double T, double D, const CompVec& x, double& dtes
   if (D <= 0.0 || T <= 0.0 || (i == 0 && D > 50.0)) return;
   if (i > 0 && pure_fluid_passes(kph, i, T, D, dtest, ierr, herr)) return;
 
-  double tc = 0.0, pc = 0.0, dc = 0.0;
-  int ierr_crit = 0;
-  std::string scratch;
-  CRITLMIX(1, x, tc, pc, dc, ierr_crit, scratch);
   double tred = 0.0, dred = 0.0;
   REDTD(x, tred, dred);
   const double R = GASCONST.rxgas;
-  const double tau = tred / T, delta = D / dred;
-  // Eight derivatives of one state in one pass; (0, 1) is asked again last, as
-  // the caches of models without a many-order sum have always seen it.
-  constexpr std::array<std::array<int, 2>, 9> kOrders{{{0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 0}, {3, 0}, {2, 1}, {1, 0}, {0, 1}}};
-  std::array<double, kOrders.size()> phi{};
-  ResidualDerivatives(kOrders, tau, delta, x, phi);
-  const auto [p01, p02, p11, p12, p20, p30, p21, p10, p01_again] = phi;
+  const auto [p01, p02, p11, p12, p20, p30, p21, p10] = state_derivatives(i > 0, tred / T, D / dred, x);
   const double c = 1.0 + 2.0 * p01 + p02;
   double b = 1.0 + p01 - p11;
   if (std::abs(b) <= 1e-10) b = 1.0;
 
-  const bool deep = (D > 0.8 * dc && D < 1.3 * dc && T < 0.965 * tc) || (D > 0.5 * dc && D < 1.6 * dc && T < 0.85 * tc);
+  const bool deep = i > 0 && deep_inside(T, D, x);
   double v710 = 1000.0 * p02 + 3.0;
   if (i == 1 && FLDCONST.ifluidid[1] == 1 && D < FLDCONST.dcrit[1]) v710 = 1000.0 * p02 + 10.0;
   if (position(LIBFLAGS.iwater) > 0 && position(LIBFLAGS.ialcohol) > 0 && D < 2.0) v710 = 1000.0 * p02 + 80.0;
   const double pressure = R * T * D * (1.0 + p01);
   const std::array<double, 11> value{
-      i > 0 && deep ? -1.0 : 0.0,
+      deep ? -1.0 : 0.0,
       R * T * c,
       DIVZ(D * b, T * c),
       R * (c - 2.0 * p11 - p12) + 4.0,

@@ -5,8 +5,11 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "../properties/properties_fixture.h"
+#include "../setup/project_blends.h"
+#include "../setup/setup_test_state.h"
 #include "library/eos/critical.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
@@ -227,6 +230,48 @@ TEST_F(DensitySolverTest, NestedCallFormsNoText) {
   }
   EXPECT_EQ(ierr, 201);
   EXPECT_EQ(herr.find("[TPRHO"), std::string::npos);
+  EXPECT_EQ(FLASHFLAGS.nesting, 0);
+}
+
+// A blend's solve without a start value, asked again: the same density to the
+// bit, and the same term caches after it (a pressure evaluated next at that
+// density comes out the same), whatever was solved in between.
+class BlendDensitySolverTest : public setup_test::FreshLibrary {
+ protected:
+  void SetUp() override {
+    setup_test::FreshLibrary::SetUp();
+    z = setup_test::LoadProjectBlend(setup_test::kR410A);
+    ASSERT_FALSE(HasFailure());
+  }
+  CompVec z{};
+
+  // The density and the pressure evaluated right after at it.
+  std::pair<double, double> SolveAndEvaluate(double T, double P, int kph) {
+    double D = 0.0, Pd = 0.0;
+    int ierr = -1;
+    std::string herr;
+    TPRHO(T, P, z, kph, 0, D, ierr, herr);
+    EXPECT_EQ(ierr, 0) << herr;
+    PRESTD(T, D, z, Pd);
+    return {D, Pd};
+  }
+};
+
+TEST_F(BlendDensitySolverTest, RepeatedSolveGivesTheSameDensityAndCaches) {
+  struct Case {
+    double T, P;
+    int kph;
+  };
+  constexpr Case kCases[] = {{250.0, 2000.0, 1}, {200.0, 101.325, 1}, {300.0, 500.0, 2}, {320.0, 1500.0, 2}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.T) + " K, " + std::to_string(c.P) + " kPa, kph " + std::to_string(c.kph));
+    const auto [D1, P1] = SolveAndEvaluate(c.T, c.P, c.kph);
+    EXPECT_NEAR(P1, c.P, 1e-9 * c.P);
+    SolveAndEvaluate(c.T + 7.0, 1.5 * c.P, c.kph);
+    const auto [D2, P2] = SolveAndEvaluate(c.T, c.P, c.kph);
+    EXPECT_EQ(D2, D1);
+    EXPECT_EQ(P2, P1);
+  }
   EXPECT_EQ(FLASHFLAGS.nesting, 0);
 }
 

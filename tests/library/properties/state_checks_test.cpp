@@ -10,6 +10,8 @@
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
 #include "properties_fixture.h"
+#include "../setup/project_blends.h"
+#include "../setup/setup_test_state.h"
 
 namespace valmeko::testing {
 namespace {
@@ -73,6 +75,47 @@ TEST_F(StateChecksTest, DenseMixtureStatePassesWithoutTests) {
   FLDCONST.nc = 1;
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(dtest, 0.0);
+}
+
+// A blend on the Helmholtz mixture sums runs the derivative tests without the
+// pure-fluid ones: a stable vapour passes with its pressure, a state inside the
+// dome is reported, and asked for 702 alone the check gives -dP/dD where the
+// isotherm falls.
+class BlendStateChecksTest : public setup_test::FreshLibrary {
+ protected:
+  void SetUp() override {
+    setup_test::FreshLibrary::SetUp();
+    z = setup_test::LoadProjectBlend(setup_test::kR410A);
+    ASSERT_FALSE(HasFailure());
+  }
+  CompVec z{};
+  double dtest = -1.0;
+  int ierr = -1;
+  std::string herr;
+};
+
+TEST_F(BlendStateChecksTest, DerivativeTestsOfABlend) {
+  for (const auto& [T, D] : {std::pair{300.0, 0.5}, std::pair{280.0, 0.05}}) {
+    double P = 0, dPdD = 0, a = 0, b = 0, d = 0, e = 0, g = 0;
+    PDERIV(T, D, z, P, dPdD, a, b, d, e, g);
+    CHECKSTATE(0, 0, T, D, z, dtest, ierr, herr);
+    EXPECT_EQ(ierr, 0) << T << " K " << D << " mol/dm3 " << herr;
+    EXPECT_DOUBLE_EQ(dtest, P);
+  }
+  // Between the saturated vapour (about 1 mol/dm3) and liquid (about 15) at 300 K.
+  CHECKSTATE(0, 0, 300.0, 6.0, z, dtest, ierr, herr);
+  EXPECT_GE(ierr, 700) << herr;
+  bool falling = false;
+  for (double D = 2.0; D <= 12.0 && !falling; D += 0.25) {
+    double dPdD = 0;
+    PDERD(300.0, D, z, dPdD);
+    if (dPdD >= 0.0) continue;
+    falling = true;
+    CHECKSTATE(702, 0, 300.0, D, z, dtest, ierr, herr);
+    EXPECT_EQ(ierr, 702) << D;
+    EXPECT_NEAR(dtest, -dPdD, 1e-9 * std::abs(dPdD));
+  }
+  EXPECT_TRUE(falling);
 }
 
 TEST_F(StateChecksTest, FlashCheckInsideNestedCallChangesNothing) {
