@@ -313,7 +313,7 @@ bool from_last_point(sattp::Problem& pb, const SatCachePoint& last, double& T, d
 // density with it on a bubble point): at the lowest pressures the solvers
 // leave a stiff liquid's density a few 1e-12 off, which moves its pressure by
 // up to 1e-3. A polish that would move it further is not taken, nor one of
-// a liquid the iteration found settled at P (it would give it back).
+// a liquid the iteration found settled at P (within the polish's tolerance).
 void liquid_at_the_pressure(const sattp::Problem& pb, double T, double P, const CompVec& x, double& D, double& Dl) {
   if (sattp::SettledLiquidAt(pb, T, P, Dl, x)) return;
   double d = Dl;

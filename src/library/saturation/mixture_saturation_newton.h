@@ -19,8 +19,8 @@ struct Problem {
   int n = 0;          // components present
   int order[kMaxComponents + 1] = {};  // by decreasing z; order[n] the dependent one
   // The liquid of the last evaluation that met the convergence test when its
-  // own pressure P(T, Dl) held P to kSettledPressure: polishing that very
-  // density at P (PressureNewtonDensity) would give it back unchanged.
+  // own pressure P(T, Dl) held P to kSettledPressure: that very density is
+  // already within the tolerance a polish at P (PressureNewtonDensity) ends on.
   struct SettledLiquid {
     bool kept = false;
     double t = 0.0, p = 0.0, dl = 0.0;
