@@ -291,7 +291,7 @@ bool clear_of_critical(const sattp::Problem& pb, const SatCachePoint& last) {
 // that does not converge, fails the final tests or ends on a point that does
 // not continue the last one leaves the call to the usual path, as if never
 // tried.
-bool from_last_point(const sattp::Problem& pb, const SatCachePoint& last, double& T, double& P, double& D,
+bool from_last_point(sattp::Problem& pb, const SatCachePoint& last, double& T, double& P, double& D,
                      double& Dl, double& Dv, CompVec& x, CompVec& y, double& q) {
   sattp::Problem trial = pb;
   trial.guess = trial.guess_liquid = trial.guess_vapour = 1;
@@ -305,14 +305,17 @@ bool from_last_point(const sattp::Problem& pb, const SatCachePoint& last, double
   const auto continues = [](double d, double d_last) { return d < kSameBranch * d_last && d_last < kSameBranch * d; };
   if (!(dl > dv) || !continues(dl, last.dl) || !continues(dv, last.dv)) return false;
   T = t, P = p, D = d, Dl = dl, Dv = dv, x = xt, y = yt, q = qt;
+  pb.settled = trial.settled;
   return true;
 }
 
 // A blend's liquid polished to the pressure of the point (and the bulk
 // density with it on a bubble point): at the lowest pressures the solvers
 // leave a stiff liquid's density a few 1e-12 off, which moves its pressure by
-// up to 1e-3. A polish that would move it further is not taken.
-void liquid_at_the_pressure(double T, double P, const CompVec& x, double& D, double& Dl) {
+// up to 1e-3. A polish that would move it further is not taken, nor one of
+// a liquid the iteration found settled at P (within the polish's tolerance).
+void liquid_at_the_pressure(const sattp::Problem& pb, double T, double P, const CompVec& x, double& D, double& Dl) {
+  if (sattp::SettledLiquidAt(pb, T, P, Dl, x)) return;
   double d = Dl;
   if (!PressureNewtonDensity(T, P, x, d) || std::abs(d - Dl) > 1e-9 * Dl) return;
   if (D == Dl) D = d;
@@ -512,7 +515,7 @@ void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, doubl
       if (pb.guess == 0 && (pb.mode == 3 || pb.mode == 4)) T = 300.0;
       solve_call(pb, iGuess, icomp, T, P, D, Dl, Dv, x, y, q, ierr, herr);
       if (icomp == 0) stable_dew_point(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr);
-      if (icomp == 0 && ierr <= 0) liquid_at_the_pressure(T, P, x, D, Dl);
+      if (icomp == 0 && ierr <= 0) liquid_at_the_pressure(pb, T, P, x, D, Dl);
       SATCACHE(2, icomp, pb.mode, T, P, D, Dl, Dv, q, x, y, z, ierr, found);
     }
   }

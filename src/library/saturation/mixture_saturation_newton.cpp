@@ -40,6 +40,7 @@ std::size_t at(int i, int j) { return static_cast<std::size_t>((i - 1) + kDim * 
 // ln f, its T and P derivatives and the composition rows of one phase, in the component order.
 struct PhaseRows {
   Vector lnf{}, dt{}, dp{};
+  double own_pressure = 0.0;  // ln(P(T, D)/P)
   std::array<Vector, kMaxComponents + 1> rows;  // rows[k][c], filled before every read (zeroing it cost 4 % of a flash)
 };
 
@@ -53,6 +54,7 @@ void phase_rows(const Problem& pb, const CompVec& comp, double T, double D, doub
   const auto l = static_cast<std::size_t>(pb.order[pb.n]);
   const auto f = static_cast<std::size_t>(pb.order[1]);
   const double own_pressure = LOGP(comp[f] * D * GASCONST.rxgas * T / P) + dnadn[f] - m.xlnfi[f];  // ln(P(T, D)/P)
+  r.own_pressure = own_pressure;
   for (int k = 1; k <= pb.n; ++k) {
     const auto i = static_cast<std::size_t>(pb.order[k]);
     r.lnf[k] = m.xlnfi[i] + own_pressure;
@@ -83,6 +85,7 @@ class Newton {
     restart = false;
     const int n = pb_.n;
     const int m = pb_.mode == 0 ? 2 * n - 2 : n;
+    pb_.settled.kept = false;
     for (;;) {
       own_roots_ = true;
       if (!vapour_density()) return Outcome::kFailed;
@@ -104,6 +107,7 @@ class Newton {
       for (int k = 1; k <= kDim; ++k) fmax = std::max(fmax, std::abs(f[static_cast<std::size_t>(k)]));
       if (fmax < tol1 && iter != 1) {
         if (pb_.mode == 0) keep_split();
+        keep_settled_liquid();
         return Outcome::kConverged;
       }
 
@@ -194,6 +198,13 @@ class Newton {
     k.epoch = CONSTEPOCH.count;
     k.t = T_, k.p = P_, k.dl = Dl_, k.dv = Dv_, k.unequal = unequal;
     k.z = *pb_.z, k.x = x_, k.y = y_;
+  }
+
+  // The liquid as it met the convergence test, for Problem::settled.
+  void keep_settled_liquid() const {
+    Problem::SettledLiquid& k = pb_.settled;
+    k.kept = P_ >= kSettledFromPressure && std::abs(std::expm1(liq_.own_pressure)) <= kSettledPressure;
+    k.t = T_, k.p = P_, k.dl = Dl_, k.x = x_;
   }
 
   void residuals(Vector& f) const {
@@ -384,6 +395,11 @@ void build_order(const CompVec& z, Problem& pb) {
   }
   std::stable_sort(pb.order + 1, pb.order + pb.n + 1,
                    [&z](int a, int b) { return z[static_cast<std::size_t>(a)] > z[static_cast<std::size_t>(b)]; });
+}
+
+bool SettledLiquidAt(const Problem& pb, double T, double P, double Dl, const CompVec& x) {
+  const Problem::SettledLiquid& k = pb.settled;
+  return k.kept && k.t == T && k.p == P && k.dl == Dl && k.x == x;
 }
 
 namespace {

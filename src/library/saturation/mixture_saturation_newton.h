@@ -18,7 +18,25 @@ struct Problem {
   int guess_liquid = 0, guess_vapour = 0;
   int n = 0;          // components present
   int order[kMaxComponents + 1] = {};  // by decreasing z; order[n] the dependent one
+  // The liquid of the last evaluation that met the convergence test when its
+  // own pressure P(T, Dl) held P to kSettledPressure: that very density is
+  // already within the tolerance a polish at P (PressureNewtonDensity) ends on.
+  struct SettledLiquid {
+    bool kept = false;
+    double t = 0.0, p = 0.0, dl = 0.0;
+    CompVec x{};
+  } settled;
 };
+
+// Relative miss of P(T, Dl) against P under which a liquid counts as settled
+// (half the density polish's own tolerance, so that the rounding of the two
+// evaluations of P cannot part them), and the pressure [kPa] from which on:
+// there Z of a liquid is above 1e-3 and the rounding of P(T, Dl) below 1e-13.
+inline constexpr double kSettledPressure = 0.5e-12;
+inline constexpr double kSettledFromPressure = 100.0;
+
+// True when (T, P, Dl, x) is the liquid kept in pb.settled, bit for bit.
+bool SettledLiquidAt(const Problem& pb, double T, double P, double Dl, const CompVec& x);
 
 // The last point at which the split at given T and P (mode 0) met its
 // convergence test, with both densities from the phase's own root and the

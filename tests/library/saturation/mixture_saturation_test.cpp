@@ -230,6 +230,104 @@ TEST_F(BlendSaturationTest, SplitOfThreeComponentBlendsConverges) {
   }
 }
 
+// The two-phase flash hands each split the last one as its start. Walked
+// through the glide in small steps, each split so started must be the one a
+// start halfway between the bubble and dew points gives, with both phases at
+// the given pressure, equal fugacities and the balance of z closed.
+TEST_F(BlendSaturationTest, SplitsStartedFromTheLastSplitHoldTheirPhasesAtP) {
+  FileNameList files;
+  files.fill("");
+  CompVec z{};
+  const char* names[3] = {"R32.FLD", "R125.FLD", "R134A.FLD"};
+  for (std::size_t i = 1; i <= 3; ++i) {
+    files[i] = std::string(PROJECT_DATA_DIR) + "/fluids/" + names[i - 1];
+    z[i] = kR407C[i - 1];
+  }
+  int ierr = 0;
+  std::string herr;
+  SETUP(3, files, "HMX.BNC", "DEF", ierr, herr);
+  ASSERT_LE(ierr, 0) << herr;
+  const double P0 = 1000.0;
+  double Tb = 0.0, Td = 0.0, Pb = P0, Pd = P0, D = 0.0, q = 0.0, Dlb = 0.0, Dvd = 0.0, scratchD = 0.0;
+  CompVec xdew{}, ybub{}, scratch{};
+  SATTP(Tb, Pb, z, 3, 0, D, Dlb, scratchD, scratch, ybub, q, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  SATTP(Td, Pd, z, 4, 0, D, scratchD, Dvd, xdew, scratch, q, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  const auto split = [&](double T0, double& Dl, double& Dv, CompVec& x, CompVec& y, double& qs) {
+    double T = T0, P = P0, Dbulk = 0.0;
+    CountGuard locked(FLASHFLAGS.tpfl2nest);
+    SATTP(T, P, z, 0, 1, Dbulk, Dl, Dv, x, y, qs, ierr, herr);
+  };
+  double Dl = Dlb, Dv = Dvd, qw = 0.5;
+  CompVec xw{}, yw{};
+  for (std::size_t i = 1; i <= 3; ++i) xw[i] = 0.5 * (z[i] + xdew[i]), yw[i] = 0.5 * (z[i] + ybub[i]);
+  for (int k = 0; k < 12; ++k) {
+    const double T = Tb + (Td - Tb) * (0.2 + 0.05 * k);
+    const std::string where = "R407C at " + std::to_string(T) + " K";
+    split(T, Dl, Dv, xw, yw, qw);  // from the last split
+    ASSERT_EQ(ierr, 0) << where << ": " << herr;
+    double Dlc = Dlb, Dvc = Dvd, qc = 0.5;
+    CompVec xc{}, yc{};
+    for (std::size_t i = 1; i <= 3; ++i) xc[i] = 0.5 * (z[i] + xdew[i]), yc[i] = 0.5 * (z[i] + ybub[i]);
+    split(T, Dlc, Dvc, xc, yc, qc);
+    ASSERT_EQ(ierr, 0) << where << ": " << herr;
+    EXPECT_NEAR(Dl / Dlc, 1.0, 1e-9) << where;
+    EXPECT_NEAR(Dv / Dvc, 1.0, 1e-9) << where;
+    EXPECT_NEAR(qw, qc, 1e-9) << where;
+    double Pl = 0.0, Pv = 0.0;
+    PRESTD(T, Dl, xw, Pl);
+    PRESTD(T, Dv, yw, Pv);
+    EXPECT_NEAR(Pl / P0, 1.0, 1e-9) << where;
+    EXPECT_NEAR(Pv / P0, 1.0, 1e-9) << where;
+    CompVec fl{}, fv{};
+    FUGX(T, Dl, xw, fl, ierr, herr);
+    FUGX(T, Dv, yw, fv, ierr, herr);
+    for (std::size_t i = 1; i <= 3; ++i) {
+      EXPECT_NEAR(xw[i], xc[i], 1e-9) << where << " component " << i;
+      EXPECT_NEAR(yw[i], yc[i], 1e-9) << where << " component " << i;
+      EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-9) << where << " component " << i;
+      EXPECT_NEAR((1.0 - qw) * xw[i] + qw * yw[i], z[i], 1e-10) << where << " component " << i;
+    }
+  }
+}
+
+// A bubble point's liquid is handed on at the pressure of the point: whether
+// polished after the iteration or left as the iteration settled it, P(T, Dl)
+// must give P back to the polish's own tolerance. Walks at given T and at
+// given P over three decades of pressure.
+TEST_F(BlendSaturationTest, BubblePointLiquidsHoldThePressureOfThePoint) {
+  FileNameList files;
+  files.fill("");
+  CompVec z{};
+  const char* names[3] = {"R32.FLD", "R125.FLD", "R134A.FLD"};
+  for (std::size_t i = 1; i <= 3; ++i) {
+    files[i] = std::string(PROJECT_DATA_DIR) + "/fluids/" + names[i - 1];
+    z[i] = kR407C[i - 1];
+  }
+  int ierr = 0;
+  std::string herr;
+  SETUP(3, files, "HMX.BNC", "DEF", ierr, herr);
+  ASSERT_LE(ierr, 0) << herr;
+  for (int mode : {1, 3}) {
+    for (int k = 0; k < 8; ++k) {
+      // From about 0.5 kPa, where a stiff liquid's pressure is most sensitive to its density, to 500 kPa.
+      double T = mode == 1 ? 170.0 + 10.0 * k : 0.0, P = mode == 1 ? 0.0 : 0.5 * std::pow(2.7, k);
+      double D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
+      CompVec x{}, y{};
+      SATTP(T, P, z, mode, 0, D, Dl, Dv, x, y, q, ierr, herr);
+      const std::string where = "mode " + std::to_string(mode) + " step " + std::to_string(k);
+      ASSERT_EQ(ierr, 0) << where << ": " << herr;
+      double Pl = 0.0;
+      PRESTD(T, Dl, x, Pl);
+      // The rounding of P(T, D) of a liquid: some 1e-13 of D R T.
+      const double rounding = 1e-13 * Dl * GASCONST.rxgas * T / P;
+      EXPECT_NEAR(Pl / P, 1.0, 1e-12 + rounding) << where;
+      EXPECT_EQ(D, Dl) << where;
+    }
+  }
+}
+
 // Sets up the blend of up to three fluid files of data/fluids (a null name
 // ends the list) and gives its composition and component count.
 bool SetUpFileBlend(const char* const (&names)[3], const double (&fractions)[3], CompVec& z, int& nc) {
