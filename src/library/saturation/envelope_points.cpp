@@ -50,7 +50,7 @@ bool same_failure(const FailedFirstPointsCmn::Failure& f, double t, const CompVe
 
 bool same_range(const FirstPointRangeCmn::Range& r, const CompVec& z, int kph) {
   return r.used && r.kph == kph && r.model == LIBFLAGS.imixmodel && r.epoch == CONSTEPOCH.count &&
-         r.switches == current_switches() && SameComposition(r.z, z, FLDCONST.nc);
+         SameComposition(r.z, z, FLDCONST.nc);
 }
 
 const FirstPointRangeCmn::Range* find_range(const CompVec& z, int kph) {
@@ -66,7 +66,7 @@ FirstPointRangeCmn::Range& range_for(const CompVec& z, int kph) {
   }
   FirstPointRangeCmn::Range& r = FIRSTRANGECMN.ranges[static_cast<std::size_t>(FIRSTRANGECMN.next)];
   FIRSTRANGECMN.next = (FIRSTRANGECMN.next + 1) % kFirstPointRangesKept;
-  r = {true, kph, LIBFLAGS.imixmodel, CONSTEPOCH.count, current_switches(), z, 0.0, 0.0};
+  r = {true, kph, LIBFLAGS.imixmodel, CONSTEPOCH.count, z, 0.0, 0.0};
   return r;
 }
 

@@ -140,9 +140,15 @@ void KeepFirstPointFailure(double t, const CompVec& z, int kph, const FirstPoint
 // the lowest start temperature that failed and the highest that converged
 // (both from the solver's own estimates, not from the saturation cache). A
 // start at or above the lowest failure and above every convergence is taken
-// as failing without the solver, as a kept failure is (a wide-glide blend's
-// starts fail and converge by turns over a kelvin or two above its lowest
-// failure: there a start taken as failing lets the walk start lower).
+// as failing without the solver, as a kept failure is. The range is kept
+// per kind, composition, mixture model and set-up epoch; the switches of the
+// calls (which the kept failures are keyed by) are left out of its key, for
+// a flash's dew point runs with the saturation's limit test skipped and its
+// bubble point without, and the starts fail at the same temperatures either
+// way. A start taken as failing that would have converged lets the walk
+// start lower, at a point of the same envelope: its point then differs in
+// its last digits, within the solver's tolerance (a wide-glide blend's starts
+// fail and converge by turns over a kelvin or two above its lowest failure).
 inline constexpr int kFirstPointRangesKept = 16;
 
 struct FirstPointRangeCmn {
@@ -151,7 +157,6 @@ struct FirstPointRangeCmn {
     int kph = 0;
     int model = 0;
     std::uint64_t epoch = 0;
-    std::array<int, kFirstPointSwitches> switches{};
     CompVec z{};
     double lowest_failure = 0.0;   // [K], 0 when none failed
     double highest_success = 0.0;  // [K], 0 when none converged
