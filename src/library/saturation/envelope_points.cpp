@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
+#include "library/eos/critical.h"
 #include "library/flash/flash_flags.h"
 #include "library/saturation/envelope.h"
 #include "library/saturation/saturation_cache.h"
@@ -58,6 +60,20 @@ const FirstPointRangeCmn::Range* find_range(const CompVec& z, int kph) {
     if (same_range(r, z, kph)) return &r;
   }
   return nullptr;
+}
+
+// Starts fail next to the critical point, and far below it where a
+// component's liquid is extrapolated (R436A's bubble points at 43 K, 347 K
+// below the critical point, with starts converging in between): only the
+// first bound the range of failing starts.
+constexpr double kNearCriticalStart = 0.9;  // fraction of the critical temperature estimate
+
+bool near_critical_start(double t, const CompVec& z) {
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  int ierr = 0;
+  std::string herr;
+  CRITMX(z, tc, pc, dc, ierr, herr);
+  return ierr <= 0 && t >= kNearCriticalStart * tc;
 }
 
 FirstPointRangeCmn::Range& range_for(const CompVec& z, int kph) {
@@ -205,7 +221,7 @@ void KeepFirstPointFailure(double t, const CompVec& z, int kph, const FirstPoint
   FailedFirstPointsCmn::Failure& f = FIRSTFAILCMN.failures[static_cast<std::size_t>(FIRSTFAILCMN.next)];
   FIRSTFAILCMN.next = (FIRSTFAILCMN.next + 1) % kFailedFirstPointsKept;
   f = {true, t, kph, LIBFLAGS.imixmodel, CONSTEPOCH.count, current_switches(), z};
-  if (start.answered) return;
+  if (start.answered || !near_critical_start(t, z)) return;
   FirstPointRangeCmn::Range& r = range_for(z, kph);
   if (r.lowest_failure <= 0.0 || t < r.lowest_failure) r.lowest_failure = t;
 }
