@@ -135,20 +135,21 @@ void KeepFirstPointFailure(double t, const CompVec& z, int kph, const FirstPoint
 // Where the solver's own estimates stop giving first points. Next to the
 // critical point every start from them above some temperature of the
 // envelope fails (R404A's dew points from 339.7 K, 5.5 K below its critical
-// point), each at the full price of a failing solve, and every walk at a new
-// temperature there tried such a start first. Kept per key of the failures:
-// the lowest start temperature that failed and the highest that converged
-// (both from the solver's own estimates, not from the saturation cache). A
-// start at or above the lowest failure and above every convergence is taken
-// as failing without the solver, as a kept failure is. The range is kept
-// per kind, composition, mixture model and set-up epoch; the switches of the
-// calls (which the kept failures are keyed by) are left out of its key, for
+// point), each at the full price of a failing solve (2-7 ms), and every walk
+// at a new temperature there tried such a start first. Kept: the lowest
+// start temperature that failed (above 0.9 of the critical temperature
+// estimate) and the highest that converged, both from the solver's own
+// estimates, not from the saturation cache. A start at or above the lowest
+// failure and above every convergence is taken as failing without the
+// solver, as a kept failure is; where that holds (the blends whose starts
+// stop converging at one temperature) the walk is the same, bit for bit. A
+// wide-glide blend's starts fail and converge by turns over a kelvin or two
+// above its lowest failure: a start taken as failing there that would have
+// converged lets the walk start lower, on the same envelope, and its point
+// differs within the continuation's tolerance. Kept per kind, composition,
+// mixture model and set-up epoch, but not per switch as the failures are:
 // a flash's dew point runs with the saturation's limit test skipped and its
-// bubble point without, and the starts fail at the same temperatures either
-// way. A start taken as failing that would have converged lets the walk
-// start lower, at a point of the same envelope: its point then differs in
-// its last digits, within the solver's tolerance (a wide-glide blend's starts
-// fail and converge by turns over a kelvin or two above its lowest failure).
+// bubble point without, and each would learn the range anew.
 inline constexpr int kFirstPointRangesKept = 16;
 
 struct FirstPointRangeCmn {
