@@ -1,8 +1,11 @@
 #include "library/saturation/envelope_points.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
+#include "library/eos/critical.h"
 #include "library/flash/flash_flags.h"
 #include "library/saturation/envelope.h"
 #include "library/saturation/saturation_cache.h"
@@ -13,6 +16,7 @@ namespace valmeko {
 
 thread_local constinit EnvelopePointsCmn ENVPOINTSCMN;
 thread_local constinit FailedFirstPointsCmn FIRSTFAILCMN;
+thread_local constinit FirstPointRangeCmn FIRSTRANGECMN;
 thread_local constinit ShortWalksCmn SHORTWALKCMN;
 
 namespace {
@@ -44,6 +48,42 @@ bool matches(const EnvelopePointsCmn::Key& k, const CompVec& z, int kph) {
 bool same_failure(const FailedFirstPointsCmn::Failure& f, double t, const CompVec& z, int kph) {
   return f.used && f.t == t && f.kph == kph && f.model == LIBFLAGS.imixmodel && f.epoch == CONSTEPOCH.count &&
          f.switches == current_switches() && SameComposition(f.z, z, FLDCONST.nc);
+}
+
+bool same_range(const FirstPointRangeCmn::Range& r, const CompVec& z, int kph) {
+  return r.used && r.kph == kph && r.model == LIBFLAGS.imixmodel && r.epoch == CONSTEPOCH.count &&
+         SameComposition(r.z, z, FLDCONST.nc);
+}
+
+const FirstPointRangeCmn::Range* find_range(const CompVec& z, int kph) {
+  for (const FirstPointRangeCmn::Range& r : FIRSTRANGECMN.ranges) {
+    if (same_range(r, z, kph)) return &r;
+  }
+  return nullptr;
+}
+
+// Starts fail next to the critical point, and far below it where a
+// component's liquid is extrapolated (R436A's bubble points at 43 K, 347 K
+// below the critical point, with starts converging in between): only the
+// first bound the range of failing starts.
+constexpr double kNearCriticalStart = 0.9;  // fraction of the critical temperature estimate
+
+bool near_critical_start(double t, const CompVec& z) {
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  int ierr = 0;
+  std::string herr;
+  CRITMX(z, tc, pc, dc, ierr, herr);
+  return ierr <= 0 && t >= kNearCriticalStart * tc;
+}
+
+FirstPointRangeCmn::Range& range_for(const CompVec& z, int kph) {
+  for (FirstPointRangeCmn::Range& r : FIRSTRANGECMN.ranges) {
+    if (same_range(r, z, kph)) return r;
+  }
+  FirstPointRangeCmn::Range& r = FIRSTRANGECMN.ranges[static_cast<std::size_t>(FIRSTRANGECMN.next)];
+  FIRSTRANGECMN.next = (FIRSTRANGECMN.next + 1) % kFirstPointRangesKept;
+  r = {true, kph, LIBFLAGS.imixmodel, CONSTEPOCH.count, z, 0.0, 0.0};
+  return r;
 }
 
 bool same_walk(const ShortWalksCmn::Walk& w, double t, const CompVec& z, int kph) {
@@ -81,6 +121,18 @@ bool only_valid_word_changed(const SatCacheState& start, const SatCacheState& le
   SatCacheState revalidated = start;
   revalidated.valid[k - 1] = left.valid[k - 1];
   return SameSatCacheSlot(revalidated, left, k);
+}
+
+// The saturation cache's slot of the kind and the fall-back switch as a
+// failing solve at t leaves them.
+void mark_failed_start(double t, const CompVec& z, int kph) {
+  int icomp = 0;
+  PURECMP(z, icomp);
+  double tt = t, p = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
+  CompVec x{}, y{};
+  int found = 0;
+  SATCACHE(2, icomp, kph, tt, p, d, dl, dv, q, x, y, z, kNotConverged, found);
+  FLASHFLAGS.satfallback = 0;
 }
 
 SatCacheSlot slot_of(const SatCacheState& state, int kph) {
@@ -126,9 +178,9 @@ void KeepEnvelopePoint(const CompVec& z, int kph, const WalkStart& start, const 
        FLASHFLAGS.rootx, FLASHFLAGS.rooty};
 }
 
-FirstPointStart StartFirstPoint(int kph) {
+FirstPointStart StartFirstPoint(double t, const CompVec& z, int kph) {
   if (!store_applies(kph)) return {};
-  return {true, CurrentSatCacheState()};
+  return {true, cache_holds(t, z, kph), CurrentSatCacheState()};
 }
 
 bool KnownFirstPointFailure(double t, const CompVec& z, int kph) {
@@ -136,16 +188,26 @@ bool KnownFirstPointFailure(double t, const CompVec& z, int kph) {
   for (const FailedFirstPointsCmn::Failure& f : FIRSTFAILCMN.failures) {
     if (!same_failure(f, t, z, kph)) continue;
     if (cache_holds(t, z, kph)) return false;
-    int icomp = 0;
-    PURECMP(z, icomp);
-    double tt = t, p = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
-    CompVec x{}, y{};
-    int found = 0;
-    SATCACHE(2, icomp, kph, tt, p, d, dl, dv, q, x, y, z, kNotConverged, found);
-    FLASHFLAGS.satfallback = 0;  // as the solver's call leaves it
+    mark_failed_start(t, z, kph);
     return true;
   }
   return false;
+}
+
+bool FirstPointBeyondReach(double t, const CompVec& z, int kph) {
+  if (!store_applies(kph)) return false;
+  const FirstPointRangeCmn::Range* r = find_range(z, kph);
+  if (r == nullptr || r->lowest_failure <= 0.0 || !(t >= r->lowest_failure) || !(t > r->highest_success) ||
+      cache_holds(t, z, kph))
+    return false;
+  mark_failed_start(t, z, kph);
+  return true;
+}
+
+void KeepFirstPointSuccess(double t, const CompVec& z, int kph, const FirstPointStart& start) {
+  if (!start.applies || start.answered || !store_applies(kph) || !std::isfinite(t)) return;
+  FirstPointRangeCmn::Range& r = range_for(z, kph);
+  r.highest_success = std::max(r.highest_success, t);
 }
 
 void KeepFirstPointFailure(double t, const CompVec& z, int kph, const FirstPointStart& start) {
@@ -159,6 +221,9 @@ void KeepFirstPointFailure(double t, const CompVec& z, int kph, const FirstPoint
   FailedFirstPointsCmn::Failure& f = FIRSTFAILCMN.failures[static_cast<std::size_t>(FIRSTFAILCMN.next)];
   FIRSTFAILCMN.next = (FIRSTFAILCMN.next + 1) % kFailedFirstPointsKept;
   f = {true, t, kph, LIBFLAGS.imixmodel, CONSTEPOCH.count, current_switches(), z};
+  if (start.answered || !near_critical_start(t, z)) return;
+  FirstPointRangeCmn::Range& r = range_for(z, kph);
+  if (r.lowest_failure <= 0.0 || t < r.lowest_failure) r.lowest_failure = t;
 }
 
 bool RecallShortWalk(double t, const CompVec& z, int kph, EnvelopeReach& reach, EnvelopeTop& top) {
@@ -204,6 +269,7 @@ void KeepShortWalk(double t, const CompVec& z, int kph, const WalkStart& start, 
 void ResetEnvelopePoints() {
   ENVPOINTSCMN = EnvelopePointsCmn{};
   FIRSTFAILCMN = FailedFirstPointsCmn{};
+  FIRSTRANGECMN = FirstPointRangeCmn{};
   SHORTWALKCMN = ShortWalksCmn{};
 }
 

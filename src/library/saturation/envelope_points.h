@@ -115,12 +115,14 @@ struct FailedFirstPointsCmn {
 };
 extern thread_local constinit FailedFirstPointsCmn FIRSTFAILCMN;
 
-// The state a first point's solver call starts from, read before it.
+// The state a first point's solver call starts from, read before it;
+// answered tells a start the saturation cache holds a point at.
 struct FirstPointStart {
   bool applies = false;
+  bool answered = false;
   SatCacheState cache{};
 };
-FirstPointStart StartFirstPoint(int kph);
+FirstPointStart StartFirstPoint(double t, const CompVec& z, int kph);
 
 // True when the first point at t of kind kph for z is known to fail; the
 // saturation cache's slot of the kind is then marked as the failure marks it.
@@ -129,6 +131,50 @@ bool KnownFirstPointFailure(double t, const CompVec& z, int kph);
 // Keeps the failure of the first point at t, when the solver's call changed
 // nothing but the valid word of its kind's cache slot since start.
 void KeepFirstPointFailure(double t, const CompVec& z, int kph, const FirstPointStart& start);
+
+// Where the solver's own estimates stop giving first points. Next to the
+// critical point every start from them above some temperature of the
+// envelope fails (R404A's dew points from 339.7 K, 5.5 K below its critical
+// point), each at the full price of a failing solve (2-7 ms), and every walk
+// at a new temperature there tried such a start first. Kept: the lowest
+// start temperature that failed (above 0.9 of the critical temperature
+// estimate) and the highest that converged, both from the solver's own
+// estimates, not from the saturation cache. A start at or above the lowest
+// failure and above every convergence is taken as failing without the
+// solver, as a kept failure is; where that holds (the blends whose starts
+// stop converging at one temperature) the walk is the same, bit for bit. A
+// wide-glide blend's starts fail and converge by turns over a kelvin or two
+// above its lowest failure: a start taken as failing there that would have
+// converged lets the walk start lower, on the same envelope, and its point
+// differs within the continuation's tolerance. Kept per kind, composition,
+// mixture model and set-up epoch, but not per switch as the failures are:
+// a flash's dew point runs with the saturation's limit test skipped and its
+// bubble point without, and each would learn the range anew.
+inline constexpr int kFirstPointRangesKept = 16;
+
+struct FirstPointRangeCmn {
+  struct Range {
+    bool used = false;
+    int kph = 0;
+    int model = 0;
+    std::uint64_t epoch = 0;
+    CompVec z{};
+    double lowest_failure = 0.0;   // [K], 0 when none failed
+    double highest_success = 0.0;  // [K], 0 when none converged
+  };
+  std::array<Range, kFirstPointRangesKept> ranges{};
+  int next = 0;  // entry written next (the oldest)
+};
+extern thread_local constinit FirstPointRangeCmn FIRSTRANGECMN;
+
+// True when the first point at t of kind kph for z lies where the solver's
+// starts fail; the saturation cache's slot of the kind is then marked as a
+// failure marks it. Not while the cache holds a point of the kind at t.
+bool FirstPointBeyondReach(double t, const CompVec& z, int kph);
+
+// Keeps that the solver's start at t converged (a start the cache answered
+// is not kept).
+void KeepFirstPointSuccess(double t, const CompVec& z, int kph, const FirstPointStart& start);
 
 // Walks at given T that ended short of T (above the envelope's top, by less
 // than the kept top answers) or failed (a dew line that breaks off away from
@@ -174,7 +220,7 @@ bool RecallShortWalk(double t, const CompVec& z, int kph, EnvelopeReach& reach, 
 void KeepShortWalk(double t, const CompVec& z, int kph, const WalkStart& start, EnvelopeReach reach,
                    const EnvelopeTop& top);
 
-// Forgets every point, failure and walk (a new set-up, new mixing parameters, a library reset).
+// Forgets every point, failure, range and walk (a new set-up, new mixing parameters, a library reset).
 void ResetEnvelopePoints();
 
 }  // namespace valmeko

@@ -230,6 +230,97 @@ TEST_F(EnvelopePoints, AFailedFirstPointAnswersItsOwnStartOnly) {
   EXPECT_FALSE(ask(f.t, z, f.kph)) << "after another set-up";
 }
 
+// Next to the critical point a walk at a new temperature whose first start
+// lies above a start that failed skips it: the walk starts where the solver's
+// run of that start would have let it (a few kelvin lower), so it gives the
+// same point, bit for bit, and leaves the same saturation cache and phase
+// roots as a walk with fresh stores, which runs the solver there and fails.
+TEST_F(EnvelopePoints, AStartAboveAFailedOneIsSkippedWithTheSameWalk) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR404A);
+  const double known = 343.9130071, asked = 343.9303551;  // both some 1.3 K below the critical point
+  for (int kph : {1, 2}) {
+    const std::string where = kph == 1 ? "bubble" : "dew";
+    ResetEnvelopePoints();
+    KeptEnvelopePoint pt;
+    EnvelopeTop top;
+    ASSERT_EQ(SaturationByContinuationAtT(known, z, kph, pt.p, pt.dl, pt.dv, pt.x, pt.y, top),
+              EnvelopeReach::kReached)
+        << where;
+    ASSERT_GT(FIRSTFAILCMN.next, 0) << where << ": no first point failed: the case no longer tests the range";
+    const SatCacheState before = CurrentSatCacheState();
+    const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
+    const auto walk = [&](BlendPoint& r) {
+      SATCACHECMN = before.cache;
+      FLASHFLAGS.satcachevalid = before.valid;
+      FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
+      r.T = asked;
+      return SaturationByContinuationAtT(asked, z, kph, r.P, r.Dl, r.Dv, r.x, r.y, top);
+    };
+    const int failures = FIRSTFAILCMN.next;
+    BlendPoint skipped, solved;
+    ASSERT_EQ(walk(skipped), EnvelopeReach::kReached) << where;
+    EXPECT_EQ(FIRSTFAILCMN.next, failures) << where << ": the start above the failed one was solved";
+    const SatCacheState left = CurrentSatCacheState();
+    const int roots_left[2] = {FLASHFLAGS.rootx, FLASHFLAGS.rooty};
+    ExpectSaturationPoint(z, kph, skipped, where);
+    ResetEnvelopePoints();
+    ASSERT_EQ(walk(solved), EnvelopeReach::kReached) << where;
+    EXPECT_EQ(FIRSTFAILCMN.next, 1) << where << ": the fresh walk's first start did not fail";
+    ExpectSameBits(skipped, solved, where);
+    EXPECT_EQ(FLASHFLAGS.rootx, roots_left[0]) << where;
+    EXPECT_EQ(FLASHFLAGS.rooty, roots_left[1]) << where;
+    const SatCacheState now = CurrentSatCacheState();
+    for (std::size_t k = 1; k <= kSatCacheKinds; ++k) EXPECT_TRUE(SameSatCacheSlot(now, left, k)) << where << k;
+  }
+}
+
+// The range answers starts at or above its lowest failure and above its
+// highest convergence only, for its own kind, composition and set-up, and
+// not while the saturation cache holds a point of the kind at the start
+// temperature. Given, it marks the cache's slot of the kind as a failing
+// solve does and leaves the fall-back switch off.
+TEST_F(EnvelopePoints, TheRangeOfFailingStartsAnswersItsOwnKeyAboveItsConvergencesOnly) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR404A);
+  const double f = 340.5, converged = 341.0;
+  const auto ask = [&](double t, const CompVec& comp, int kph) {
+    SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
+    return FirstPointBeyondReach(t, comp, kph);
+  };
+  {
+    SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
+    const FirstPointStart start = StartFirstPoint(f, z, 1);
+    FLASHFLAGS.satcachevalid[0] = 0;  // as a failing solve leaves the slot
+    KeepFirstPointFailure(f, z, 1, start);
+  }
+  ASSERT_EQ(FIRSTRANGECMN.ranges[0].lowest_failure, f);
+  FLASHFLAGS.satfallback = 1;
+  FLASHFLAGS.satcachevalid[0] = -1;
+  EXPECT_TRUE(ask(f + 0.5, z, 1));
+  EXPECT_EQ(FLASHFLAGS.satcachevalid[0], 0);
+  EXPECT_EQ(FLASHFLAGS.satfallback, 0);
+  EXPECT_TRUE(ask(f, z, 1));
+  EXPECT_FALSE(ask(std::nextafter(f, 0.0), z, 1)) << "below the lowest failure";
+  EXPECT_FALSE(ask(f + 0.5, z, 2)) << "the other kind";
+  CompVec other = z;
+  other[1] = std::nextafter(z[1], 1.0);
+  EXPECT_FALSE(ask(f + 0.5, other, 1)) << "another composition";
+  {
+    SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
+    KeepFirstPointSuccess(converged, z, 1, StartFirstPoint(converged, z, 1));
+  }
+  EXPECT_FALSE(ask(f + 0.3, z, 1)) << "a start converged above it";
+  EXPECT_FALSE(ask(converged, z, 1));
+  EXPECT_TRUE(ask(std::nextafter(converged, 400.0), z, 1));
+  double t = converged + 1.0, p = 3000.0, d = 7.0, dl = 7.0, dv = 3.0, q = 0.0;
+  CompVec x = z, y = z;
+  int found = 0;
+  SATCACHE(2, 0, 1, t, p, d, dl, dv, q, x, y, z, 0, found);
+  EXPECT_FALSE(ask(converged + 1.0, z, 1)) << "the cached point would answer";
+  setup_test::LoadProjectBlend(setup_test::kR407C);
+  setup_test::LoadProjectBlend(setup_test::kR404A);
+  EXPECT_FALSE(ask(converged + 2.0, z, 1)) << "after another set-up";
+}
+
 // A walk that ends short of T (R410A above its top) or fails (R407C's dew
 // line breaks off below 363.66 K) is given again for the same request without
 // walking: the same reply, and the saturation cache and phase roots as the
