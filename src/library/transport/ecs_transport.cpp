@@ -194,10 +194,9 @@ bool mixture_viscosity(Call& c) {
     } else {
       if (c.f <= 0.0 || hc <= 0.0) return false;
       const double Tp = c.T * fc / c.f, Dp = c.h * c.D / hc;
+      // The viscosity model's limits only (the range check's code is not wanted here).
       double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
-      int e = 0;
-      std::string h;
-      LIMCHKI("ETA", i, Tp, Dp, 0.0, tmin, tmax, dmax, pmax, e, h);
+      MODLIMIT("ETA", UnitComposition(i), tmin, tmax, dmax, pmax);
       ETAEXC(i, std::max(tmin, Tp), std::min(dmax, Dp), eta_i, ci, hi);
     }
     if (ci > 0 || c.cE == 0) c.cE = ci, c.hE = hi;

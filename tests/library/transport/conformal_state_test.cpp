@@ -65,17 +65,20 @@ TEST_F(ConformalState, IterationFindsTheFluidItself) {
 
 // The answer is the fluid itself to rounding (the iteration alone stops at a
 // residual of 1e-7, the last step takes it further), whether it starts from
-// the given state or from a kept mapping nearby; a state far from every kept
-// one starts from the given state. A vapour near the ideal gas (Z above 0.85)
-// always starts from the given state and is not polished: there the iteration
-// alone decides, within its tolerance.
+// the given state or from a kept mapping nearby (bent by the curvature along
+// the path of the kept ones, as on the liquid path at the end); a state far
+// from every kept one starts from the given state. A vapour near the ideal gas
+// (Z above 0.85) always starts from the given state and is not polished: there
+// the iteration alone decides, within its tolerance.
 TEST_F(ConformalState, AnswerIsTheFluidItselfToRounding) {
   struct State {
     double T, D, tolerance;
   };
   const State kStates[] = {{260.0, 13.0, 1e-12},  {261.0, 12.95, 1e-12}, {262.5, 12.9, 1e-12},
                            {380.0, 4.0, 1e-12},   {379.0, 4.1, 1e-12},   {336.79, 0.3758, 1e-6},
-                           {340.0, 0.37, 1e-6},   {260.2, 12.99, 1e-12}, {381.0, 3.95, 1e-12}};
+                           {340.0, 0.37, 1e-6},   {260.2, 12.99, 1e-12}, {381.0, 3.95, 1e-12},
+                           {262.0, 13.0, 1e-12},  {263.0, 12.98, 1e-12}, {264.0, 12.96, 1e-12},
+                           {265.5, 12.93, 1e-12}, {267.5, 12.89, 1e-12}, {270.0, 12.84, 1e-12}};
   for (const State s : kStates) {
     const Mapping m = Map(Own(s.T, s.D), s.T, s.D, 1.05 * s.T, 0.95 * s.D, 1.0, 1.0);
     EXPECT_EQ(m.ierr, 0) << m.herr;
