@@ -44,8 +44,16 @@ void forget_state(HlmSlotCache& cache) {
   cache.nonanalyticdelta = 0.0;
   cache.nonanalyticorders = -1;
   // Order 0 factors, so that every derivative is one sum of v_k f_i h_j.
-  cache.f[0].fill(1.0);
-  cache.h[0].fill(1.0);
+  for (HlmTauParts& parts : cache.recenttau) {
+    parts.tau = 0.0;
+    parts.factors = false;
+    parts.f[0].fill(1.0);
+  }
+  for (HlmDeltaParts& parts : cache.recentdelta) {
+    parts.delta = 0.0;
+    parts.factors = false;
+    parts.h[0].fill(1.0);
+  }
 }
 
 // Exponential group of a first-block term: terms with the same g and L share exp(-g delta^L).
@@ -94,11 +102,14 @@ void PrepareHelmholtzTerms(int icomp) {
   // The tau factors of a first-block term are those of tau^t alone: they never
   // change; so are the delta factors of a term without an exponential.
   for (std::int32_t k = 1; k <= plan.nfirst; ++k) {
-    cache.f[1][k] = f.tifeq[s][k];
-    cache.f[2][k] = plan.t2[k];
-    cache.f[3][k] = plan.t3[k];
-    if (plan.group[k] == 0) {
-      ConstantDeltaFactors(f.difeq[s][k], plan.d2[k], plan.d3[k], cache.h[1][k], cache.h[2][k], cache.h[3][k]);
+    for (HlmTauParts& parts : cache.recenttau) {
+      parts.f[1][k] = f.tifeq[s][k];
+      parts.f[2][k] = plan.t2[k];
+      parts.f[3][k] = plan.t3[k];
+    }
+    if (plan.group[k] != 0) continue;
+    for (HlmDeltaParts& parts : cache.recentdelta) {
+      ConstantDeltaFactors(f.difeq[s][k], plan.d2[k], plan.d3[k], parts.h[1][k], parts.h[2][k], parts.h[3][k]);
     }
   }
 }

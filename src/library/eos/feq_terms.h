@@ -124,6 +124,38 @@ struct NonanalyticFactors {
   std::array<std::array<double, kHelmholtzOrders>, kHelmholtzOrders> taylor{};
 };
 
+// The parts of a slot's tables that depend on tau alone, built for one tau.
+struct HlmTauParts {
+  double tau = 0.0;  // the tau they were built for; 0: none (or not to be taken again)
+  bool factors = false;  // f[1..3] formed
+  TermArray<double> taupow{};      // tau^t of each distinct t (HelmholtzPlan::taupowers)
+  TermArray<double> tauexponent{};  // tau part of the exponent of a Gaussian or third-block term
+  // Derivative factors of the terms that are a tau function times a delta function:
+  // f[i][k] = tau^i (d^i v_k/dtau^i) / v_k; f[0] is 1, and the first block's f
+  // (constants) are set by PrepareHelmholtzTerms.
+  std::array<TermArray<double>, kHelmholtzOrders> f{};
+};
+
+// The parts that depend on delta alone, built for one delta.
+struct HlmDeltaParts {
+  double delta = 0.0;  // 0: none
+  bool factors = false;  // h[1..3] formed
+  TermArray<double> deltapow{};  // delta^d of each distinct d
+  TermArray<double> deltaexponent{};
+  // First block: g delta^L and exp(-g delta^L) of each exponential group (group 0: 0 and 1).
+  TermArray<double> groupw{};
+  TermArray<double> groupexp{};
+  // h[j][k] = delta^j (d^j v_k/ddelta^j) / v_k; h[0] is 1, and the constant h
+  // of first-block terms without an exponential are set by PrepareHelmholtzTerms.
+  std::array<TermArray<double>, kHelmholtzOrders> h{};
+};
+
+// A slot keeps the parts of its last few tau and delta values: a solver
+// alternates between the phases of a few compositions, so a variable often
+// comes back to exactly a value it had, and its parts (the same numbers, as
+// they depend on that value alone) are then taken instead of formed again.
+inline constexpr std::size_t kHlmRecentParts = 4;
+
 // The tables of one slot at the last state evaluated.
 struct HlmSlotCache {
   double tau = 0.0;    // state of the tables; 0: no valid state
@@ -132,20 +164,14 @@ struct HlmSlotCache {
   std::array<std::array<std::int32_t, kHelmholtzOrders>, kHelmholtzOrders> valid{};
   bool taufactors = false;    // F tables built for the state
   bool deltafactors = false;  // H tables built for the state
-  TermArray<double> taupow{};     // tau^t of each distinct t (HelmholtzPlan::taupowers)
-  TermArray<double> deltapow{};   // delta^d of each distinct d
-  // Exponents of the Gaussian and third-block terms: their tau part and their delta part.
-  TermArray<double> tauexponent{};
-  TermArray<double> deltaexponent{};
+  // Parts of recent values (while caching is on); those of the state are
+  // recenttau[tauentry] and recentdelta[deltaentry], and a new value's replace
+  // the entries nexttau and nextdelta.
+  std::array<HlmTauParts, kHlmRecentParts> recenttau{};
+  std::array<HlmDeltaParts, kHlmRecentParts> recentdelta{};
+  std::int32_t tauentry = 0, deltaentry = 0;
+  std::int32_t nexttau = 0, nextdelta = 0;
   TermArray<double> value{};      // v_k
-  // Derivative factors of the terms that are a tau function times a delta function:
-  // f[i][k] = tau^i (d^i v_k/dtau^i) / v_k, h[j][k] likewise in delta; f[0] and h[0] are 1,
-  // and the first block's f (constants) are set by PrepareHelmholtzTerms.
-  std::array<TermArray<double>, kHelmholtzOrders> f{};
-  std::array<TermArray<double>, kHelmholtzOrders> h{};
-  // First block: g delta^L and exp(-g delta^L) of each exponential group (group 0: 0 and 1).
-  TermArray<double> groupw{};
-  TermArray<double> groupexp{};
   // Nonanalytic terms: their factors at (nonanalytictau, nonanalyticdelta), exactly
   // that state (0: none), and the orders their Taylor coefficients are kept to
   // (phihlm_nonanalytic.cpp; -1: none).

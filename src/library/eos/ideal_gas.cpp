@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "library/eos/cp0_params.h"
 #include "library/eos/gas_constant.h"
@@ -106,6 +107,54 @@ double helmholtz_reference_offset(int icomp, int itau, int idel, double T) {
   return itau == 0 ? h_term + REFSTATE.sref[index(icomp)] / R : h_term;
 }
 
+// The CP0SUM results of the last few temperatures of every component, at
+// exactly those temperatures and under the set-up epoch and reference
+// temperature they were formed with: the flash iterations come back to a
+// temperature after a few others, and the results depend on T alone.
+constexpr std::size_t kRecentTemperatures = 8;
+struct RecentHeatCapacity {
+  std::uint64_t epoch = 0;
+  double t = 0.0;  // 0: none
+  double t0 = 0.0;
+  std::int32_t integrals = 0;  // 1 when h and s hold the integrals too
+  double cp0 = 0.0, h = 0.0, s = 0.0, tdcp = 0.0;
+};
+struct RecentHeatCapacities {
+  platform::OneBased<std::array<RecentHeatCapacity, kRecentTemperatures>, kMaxComponents> entry{};
+  platform::OneBased<std::size_t, kMaxComponents> next{};
+};
+thread_local constinit RecentHeatCapacities RECENTCP0;
+
+// The cached results of component k become those kept for exactly T (with
+// the integrals when they are asked for); false when none are kept (or while
+// caching is off).
+bool recalled_heat_capacity(std::size_t k, double T, double T0, bool integrals) {
+  if (!LIBFLAGS.lcache2) return false;
+  for (const RecentHeatCapacity& e : RECENTCP0.entry[k]) {
+    if (e.t != T || e.t0 != T0 || e.epoch != CONSTEPOCH.count || (integrals && e.integrals == 0)) continue;
+    Cp0Parms& p = CP0PARMS;
+    p.cp0last[k] = e.cp0;
+    p.tdcp0last[k] = e.tdcp;
+    if (e.integrals != 0) {
+      p.hcp0last[k] = e.h;
+      p.scp0last[k] = e.s;
+    }
+    p.intcp0last[k] = e.integrals;
+    return true;
+  }
+  return false;
+}
+
+// The cached results of component k, formed at T, kept among the recent ones.
+void keep_heat_capacity(std::size_t k, double T, double T0) {
+  if (!LIBFLAGS.lcache2) return;
+  const Cp0Parms& p = CP0PARMS;
+  std::size_t& next = RECENTCP0.next[k];
+  RECENTCP0.entry[k][next] = {CONSTEPOCH.count, T, T0, p.intcp0last[k], p.cp0last[k], p.hcp0last[k], p.scp0last[k],
+                              p.tdcp0last[k]};
+  next = (next + 1) % kRecentTemperatures;
+}
+
 // The CP0SUM results of component k at T, from the cache when T and T0 are the
 // last ones. A caller that needs no integrals (only cp0 and Tdcp: the heat
 // capacities) leaves them out of a new entry; a later call at the kept
@@ -120,17 +169,21 @@ HeatCapacityState cached_heat_capacity(int icomp, double T, bool integrals) {
   const double T0 = IdealGasReferenceTemperature(icomp);
   const double last = p.tcp0last[k];
   if (!(last > 0.0) || std::abs(T - last) > kSameHeatCapacityTemperature || p.t0cp0last[k] != T0) {
-    if (integrals) {
-      CP0SUM(icomp, T, p.cp0last[k], p.hcp0last[k], p.scp0last[k], p.tdcp0last[k]);
-    } else {
-      HeatCapacityTerms(icomp, T, p.cp0last[k], p.tdcp0last[k]);
+    if (!recalled_heat_capacity(k, T, T0, integrals)) {
+      if (integrals) {
+        CP0SUM(icomp, T, p.cp0last[k], p.hcp0last[k], p.scp0last[k], p.tdcp0last[k]);
+      } else {
+        HeatCapacityTerms(icomp, T, p.cp0last[k], p.tdcp0last[k]);
+      }
+      p.intcp0last[k] = integrals ? 1 : 0;
+      keep_heat_capacity(k, T, T0);
     }
-    p.intcp0last[k] = integrals ? 1 : 0;
     p.t0cp0last[k] = T0;
     if (LIBFLAGS.lcache2) p.tcp0last[k] = T;
   } else if (integrals && p.intcp0last[k] == 0) {
     CP0SUM(icomp, last, p.cp0last[k], p.hcp0last[k], p.scp0last[k], p.tdcp0last[k]);
     p.intcp0last[k] = 1;
+    keep_heat_capacity(k, last, T0);
   }
   return {p.cp0last[k], p.hcp0last[k], p.scp0last[k], p.tdcp0last[k]};
 }

@@ -1,5 +1,6 @@
 // The Helmholtz term sum. Tau-only and delta-only parts of every term are kept
-// per slot and rebuilt only for the variable that changed: a new state costs one
+// per slot, for the last few values of each variable, and built only for a
+// value of the variable that changed not among them: a new state costs one
 // exponential per exponential group of the first block and per Gaussian or
 // third-block term, a logarithm and exponential per non-integer power, and
 // products for the integer powers.
@@ -85,41 +86,44 @@ struct Ranges {
         nterms(p.nterms) {}
 };
 
-void build_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau) {
+HlmTauParts& tau_parts(HlmSlotCache& c) { return c.recenttau[static_cast<std::size_t>(c.tauentry)]; }
+HlmDeltaParts& delta_parts(HlmSlotCache& c) { return c.recentdelta[static_cast<std::size_t>(c.deltaentry)]; }
+
+void build_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmTauParts& t, double tau) {
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
-  form_powers(plan.taupowers, tau, c.taupow);
+  form_powers(plan.taupowers, tau, t.taupow);
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double b = f.betafeq[s][k];
     const double y = tau - f.gammafeq[s][k];
     const double yp = plan.npower[k] != kRealExponent ? int_power(y, plan.npower[k]) : std::pow(y, f.p5feq[s][k]);
-    c.tauexponent[k] = b == 0.0 ? 0.0 : b * yp;
+    t.tauexponent[k] = b == 0.0 ? 0.0 : b * yp;
   }
   for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
     const double y = tau - f.gammafeq[s][k];
-    c.tauexponent[k] = separable(f, s, k) ? 1.0 / (f.betafeq[s][k] * y * y + f.p10feq[s][k]) : 0.0;
+    t.tauexponent[k] = separable(f, s, k) ? 1.0 / (f.betafeq[s][k] * y * y + f.p10feq[s][k]) : 0.0;
   }
 }
 
-void build_delta_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double delta) {
+void build_delta_parts(std::size_t s, const HelmholtzPlan& plan, HlmDeltaParts& d, double delta) {
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
-  form_powers(plan.deltapowers, delta, c.deltapow);
+  form_powers(plan.deltapowers, delta, d.deltapow);
   // Group 0 (pure power terms) has no exponential.
-  c.groupw[0] = 0.0;
-  c.groupexp[0] = 1.0;
+  d.groupw[0] = 0.0;
+  d.groupexp[0] = 1.0;
   for (int g = 1; g <= plan.ngroups; ++g) {
-    c.groupw[g] = plan.groupg[g] * int_power(delta, plan.groupl[g]);
-    c.groupexp[g] = std::exp(-c.groupw[g]);
+    d.groupw[g] = plan.groupg[g] * int_power(delta, plan.groupl[g]);
+    d.groupexp[g] = std::exp(-d.groupw[g]);
   }
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double a = f.alphafeq[s][k];
     const double x = delta - f.deltafeq[s][k];
-    c.deltaexponent[k] = a == 0.0 ? 0.0 : a * int_power(x, f.ldlifeq[s][k]);
+    d.deltaexponent[k] = a == 0.0 ? 0.0 : a * int_power(x, f.ldlifeq[s][k]);
   }
   for (int k = r.nonanalytic_end + 1; k <= r.nterms; ++k) {
     const double x = delta - f.deltafeq[s][k];
-    c.deltaexponent[k] = separable(f, s, k) ? f.alphafeq[s][k] * x * x + f.p11feq[s][k] : 0.0;
+    d.deltaexponent[k] = separable(f, s, k) ? f.alphafeq[s][k] * x * x + f.p11feq[s][k] : 0.0;
   }
 }
 
@@ -139,16 +143,18 @@ double special_sum(std::size_t s, const HelmholtzPlan& plan, int itau, int idel,
 double build_values(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau, double delta) {
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
+  const HlmTauParts& t = tau_parts(c);
+  const HlmDeltaParts& d = delta_parts(c);
   for (int k = 1; k <= r.first_end; ++k) {
-    c.value[k] = f.afeq[s][k] * c.taupow[plan.taupower[k]] * c.deltapow[plan.deltapower[k]] *
-                 c.groupexp[plan.group[k]];
+    c.value[k] = f.afeq[s][k] * t.taupow[plan.taupower[k]] * d.deltapow[plan.deltapower[k]] *
+                 d.groupexp[plan.group[k]];
   }
   for (int k = r.first_end + 1; k <= r.nterms; ++k) {
-    c.value[k] = f.afeq[s][k] * c.taupow[plan.taupower[k]] * c.deltapow[plan.deltapower[k]];
+    c.value[k] = f.afeq[s][k] * t.taupow[plan.taupower[k]] * d.deltapow[plan.deltapower[k]];
   }
   // One exponential per Gaussian or third-block term, whichever variable changed.
   auto exponential = [&](int from, int to) {
-    for (int k = from; k <= to; ++k) c.value[k] *= std::exp(c.tauexponent[k] + c.deltaexponent[k]);
+    for (int k = from; k <= to; ++k) c.value[k] *= std::exp(t.tauexponent[k] + d.deltaexponent[k]);
   };
   exponential(r.first_end + 1, r.gauss_end);
   exponential(r.nonanalytic_end + 1, r.nterms);
@@ -158,15 +164,15 @@ double build_values(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, d
       if (!separable(f, s, k)) c.value[k] = 0.0;  // summed on their own
     }
   }
-  const double* one = c.f[0].data();
+  const double* one = t.f[0].data();
   return product_sum(c.value.data(), one, one, 1, r.nterms) + special_sum(s, plan, 0, 0, tau, delta);
 }
 
-void build_tau_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau) {
+void build_tau_factors(std::size_t s, const HelmholtzPlan& plan, HlmTauParts& t, double tau) {
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
   auto factors = [&](int k, const Slopes& e) {
-    power_exp_factors(f.tifeq[s][k], plan.t2[k], plan.t3[k], e, c.f[1][k], c.f[2][k], c.f[3][k]);
+    power_exp_factors(f.tifeq[s][k], plan.t2[k], plan.t3[k], e, t.f[1][k], t.f[2][k], t.f[3][k]);
   };
   // First-block factors are constants, set when the terms were prepared.
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
@@ -208,11 +214,11 @@ void power_exp_factors(double n, double n2, double n3, const SharedSlopes& e, do
   f3 = n3 + 3.0 * n2 * e.s1 + 3.0 * n * e.q + e.s3 + e.s1s2 + e.s1cube;
 }
 
-void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double delta) {
+void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmDeltaParts& d, double delta) {
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
   auto factors = [&](int k, const Slopes& e) {
-    power_exp_factors(f.difeq[s][k], plan.d2[k], plan.d3[k], e, c.h[1][k], c.h[2][k], c.h[3][k]);
+    power_exp_factors(f.difeq[s][k], plan.d2[k], plan.d3[k], e, d.h[1][k], d.h[2][k], d.h[3][k]);
   };
   // E = -g delta^L: delta^i E^(i) = -L(L-1)..(L-i+1) g delta^L, shared by the
   // terms of a group. Terms of group 0 (no exponential) have constant factors,
@@ -220,14 +226,14 @@ void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache&
   std::array<SharedSlopes, kMaxEosTerms + 1> groups;  // by group number (1..ngroups)
   for (int g = 1; g <= plan.ngroups; ++g) {
     const double l = plan.groupl[g];
-    const double w = c.groupw[g];
+    const double w = d.groupw[g];
     groups[static_cast<std::size_t>(g)] = share(Slopes{-l * w, -l * (l - 1.0) * w, -l * (l - 1.0) * (l - 2.0) * w});
   }
   for (int k = 1; k <= r.first_end; ++k) {
     const int g = plan.group[k];
     if (g == 0) continue;
-    power_exp_factors(f.difeq[s][k], plan.d2[k], plan.d3[k], groups[static_cast<std::size_t>(g)], c.h[1][k],
-                      c.h[2][k], c.h[3][k]);
+    power_exp_factors(f.difeq[s][k], plan.d2[k], plan.d3[k], groups[static_cast<std::size_t>(g)], d.h[1][k],
+                      d.h[2][k], d.h[3][k]);
   }
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double x = delta - f.deltafeq[s][k];
@@ -280,8 +286,8 @@ void product_sums3(const double* v, const double* f, const double* const h[3], i
                                                     int itau, int idel, double tau, double delta) {
   const Ranges r(plan);
   const double* v = c.value.data();
-  const double* fi = c.f[itau].data();
-  const double* hj = c.h[idel].data();
+  const double* fi = tau_parts(c).f[itau].data();
+  const double* hj = delta_parts(c).h[idel].data();
   double sum = product_sum(v, fi, hj, 1, r.gauss_end);
   if (r.nterms > r.nonanalytic_end) sum += product_sum(v, fi, hj, r.nonanalytic_end + 1, r.nterms);
   if (r.nonanalytic_end > r.gauss_end) {
@@ -294,11 +300,13 @@ void product_sums3(const double* v, const double* f, const double* const h[3], i
 void density_derivative_sums(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau, double delta,
                              double out[3]) {
   const Ranges r(plan);
-  const double* h[3] = {c.h[1].data(), c.h[2].data(), c.h[3].data()};
-  product_sums3(c.value.data(), c.f[0].data(), h, 1, r.gauss_end, out);
+  const HlmDeltaParts& d = delta_parts(c);
+  const double* h[3] = {d.h[1].data(), d.h[2].data(), d.h[3].data()};
+  const double* one = tau_parts(c).f[0].data();
+  product_sums3(c.value.data(), one, h, 1, r.gauss_end, out);
   if (r.nterms > r.nonanalytic_end) {
     double more[3];
-    product_sums3(c.value.data(), c.f[0].data(), h, r.nonanalytic_end + 1, r.nterms, more);
+    product_sums3(c.value.data(), one, h, r.nonanalytic_end + 1, r.nterms, more);
     for (int j = 0; j < 3; ++j) out[j] += more[j];
   }
   for (int j = 0; j < 3; ++j) {
@@ -321,6 +329,45 @@ inline const HelmholtzPlan& prepared_plan(int icomp) {
   return FEQTERMS.plan[s];
 }
 
+std::int32_t next_entry(std::int32_t& next) {
+  const std::int32_t i = next;
+  next = (next + 1) % static_cast<std::int32_t>(kHlmRecentParts);
+  return i;
+}
+
+// Makes the slot's tau parts those of tau: a recent entry built for exactly
+// this tau (with its factors, when formed), or the next entry built anew.
+void select_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau) {
+  const bool keep = LIBFLAGS.lcache1;
+  for (std::size_t i = 0; keep && i < kHlmRecentParts; ++i) {
+    if (c.recenttau[i].tau != tau) continue;
+    c.tauentry = static_cast<std::int32_t>(i);
+    c.taufactors = c.recenttau[i].factors;
+    return;
+  }
+  c.tauentry = next_entry(c.nexttau);
+  HlmTauParts& t = tau_parts(c);
+  build_tau_parts(s, plan, t, tau);
+  t.tau = keep ? tau : 0.0;
+  t.factors = c.taufactors = false;
+}
+
+// The delta parts likewise.
+void select_delta_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double delta) {
+  const bool keep = LIBFLAGS.lcache1;
+  for (std::size_t i = 0; keep && i < kHlmRecentParts; ++i) {
+    if (c.recentdelta[i].delta != delta) continue;
+    c.deltaentry = static_cast<std::int32_t>(i);
+    c.deltafactors = c.recentdelta[i].factors;
+    return;
+  }
+  c.deltaentry = next_entry(c.nextdelta);
+  HlmDeltaParts& d = delta_parts(c);
+  build_delta_parts(s, plan, d, delta);
+  d.delta = keep ? delta : 0.0;
+  d.factors = c.deltafactors = false;
+}
+
 // Makes the tables of slot s those of (tau, delta): parts of the variable that
 // changed, term values and alpha_r; a state within a few units in the last
 // place of the last one keeps its tables (a tau 1e-12 away would move the
@@ -331,13 +378,11 @@ bool make_current(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, dou
   if (!tau_changed && !delta_changed) return false;
   for (auto& row : c.valid) row.fill(0);
   if (tau_changed) {
-    build_tau_parts(s, plan, c, tau);
-    c.taufactors = false;
+    select_tau_parts(s, plan, c, tau);
     c.tau = tau;
   }
   if (delta_changed) {
-    build_delta_parts(s, plan, c, delta);
-    c.deltafactors = false;
+    select_delta_parts(s, plan, c, delta);
     c.delta = delta;
   }
   c.result[0][0] = build_values(s, plan, c, tau, delta);
@@ -347,18 +392,22 @@ bool make_current(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, dou
   return true;
 }
 
+void form_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double delta) {
+  HlmDeltaParts& d = delta_parts(c);
+  build_delta_factors(s, plan, d, c.delta != 0.0 ? c.delta : delta);
+  d.factors = c.deltafactors = true;
+}
+
 // The tau and delta factors of the current state that an order needs, built
-// once per state.
+// once per value of each.
 inline void build_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, bool in_tau, bool in_delta,
                           double tau, double delta) {
   if (in_tau && !c.taufactors) {
-    build_tau_factors(s, plan, c, c.tau != 0.0 ? c.tau : tau);
-    c.taufactors = true;
+    HlmTauParts& t = tau_parts(c);
+    build_tau_factors(s, plan, t, c.tau != 0.0 ? c.tau : tau);
+    t.factors = c.taufactors = true;
   }
-  if (in_delta && !c.deltafactors) {
-    build_delta_factors(s, plan, c, c.delta != 0.0 ? c.delta : delta);
-    c.deltafactors = true;
-  }
+  if (in_delta && !c.deltafactors) form_delta_factors(s, plan, c, delta);
 }
 
 }  // namespace
@@ -401,10 +450,7 @@ void HelmholtzDensityDerivatives(int icomp, double tau, double delta, double& a0
   HlmSlotCache& c = HLMCACHE.slot[s];
   make_current(s, plan, c, tau, delta);
   if (!(c.valid[0][1] && c.valid[0][2] && c.valid[0][3])) {
-    if (!c.deltafactors) {
-      build_delta_factors(s, plan, c, c.delta != 0.0 ? c.delta : delta);
-      c.deltafactors = true;
-    }
+    if (!c.deltafactors) form_delta_factors(s, plan, c, delta);
     double sums[3];
     density_derivative_sums(s, plan, c, tau, delta, sums);
     const std::int32_t keep = LIBFLAGS.lcache1 ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -280,6 +281,50 @@ TEST_F(PhihlmTest, CachedResultsEqualFreshEvaluations) {
     LIBFLAGS.lcache1 = true;
     ASSERT_EQ(cached.size(), fresh.size());
     for (std::size_t n = 0; n < cached.size(); ++n) EXPECT_EQ(cached[n], fresh[n]) << n;
+  }
+}
+
+// A tau or delta that comes back to exactly an earlier value takes that value's
+// parts (and factors, when formed) from the slot's recent ones: every answer
+// stays the one computed from scratch, also after more values than are kept
+// have come between, and with orders asked in another order each time.
+TEST_F(PhihlmTest, RecurringTauAndDeltaGiveFreshEvaluations) {
+  const double taus[] = {1.1, 0.9, 1.3, 1.05, 0.8, 1.2};
+  const double deltas[] = {0.6, 1.4, 2.2, 1e-3};
+  for (const char* file : {"feq_general.fld", "feq_nonanalytic.fld", "R125.FLD", "special"}) {
+    SCOPED_TRACE(file);
+    if (std::string(file) == "special") {
+      load_special_forms();
+    } else {
+      load(file);
+    }
+    // Phases of two compositions in turn (tau and delta both come back),
+    // a density iteration (delta alone), and a walk over six temperatures.
+    std::vector<std::array<double, 2>> states;
+    for (int n = 0; n < 40; ++n) {
+      states.push_back({taus[n % 2 + (n / 8) % 3], deltas[(n / 2) % 4]});
+      states.push_back({taus[(n / 3) % 6], deltas[n % 3]});
+    }
+    auto evaluate = [&](std::vector<double>& out) {
+      for (std::size_t n = 0; n < states.size(); ++n) {
+        const auto& s = states[n];
+        for (int k = 0; k < 16; ++k) {
+          const int m = n % 2 == 0 ? k : 15 - k;  // (0, j) orders first or last
+          out.push_back(PHIHLM(1, m / 4, m % 4, s[0], s[1]));
+          if (n % 5 == 3) break;  // alpha_r alone: no factors formed
+        }
+        double d[3] = {};
+        HelmholtzDensityDerivatives(1, s[0], s[1] * 1.01, d[0], d[1], d[2]);
+        out.insert(out.end(), d, d + 3);
+      }
+    };
+    std::vector<double> cached, fresh;
+    evaluate(cached);
+    LIBFLAGS.lcache1 = false;
+    evaluate(fresh);
+    LIBFLAGS.lcache1 = true;
+    ASSERT_EQ(cached.size(), fresh.size());
+    for (std::size_t n = 0; n < cached.size(); ++n) ASSERT_EQ(cached[n], fresh[n]) << n;
   }
 }
 
