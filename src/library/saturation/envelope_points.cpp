@@ -92,16 +92,21 @@ bool same_walk(const ShortWalksCmn::Walk& w, double t, const CompVec& z, int kph
          SameComposition(w.z, z, FLDCONST.nc);
 }
 
-// The solver's call answers from the saturation cache's point of the kind at t when it holds one.
-bool cache_holds(double t, const CompVec& z, int kph) {
+// One call of the saturation cache for the point of the kind at t: mode 1
+// looks it up, mode 2 with an error code marks its slot not valid; gives
+// whether it was found.
+bool sat_cache_call(int mode, double t, const CompVec& z, int kph, int code) {
   int icomp = 0;
   PURECMP(z, icomp);
   double tt = t, p = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
   CompVec x{}, y{};
   int found = 0;
-  SATCACHE(1, icomp, kph, tt, p, d, dl, dv, q, x, y, z, 0, found);
+  SATCACHE(mode, icomp, kph, tt, p, d, dl, dv, q, x, y, z, code, found);
   return found != 0;
 }
+
+// The solver's call answers from the saturation cache's point of the kind at t when it holds one.
+bool cache_holds(double t, const CompVec& z, int kph) { return sat_cache_call(1, t, z, kph, 0); }
 
 // The walk's first start would be answered from the saturation cache.
 bool first_start_cached(double t, const CompVec& z, int kph) { return cache_holds(t - kNearestWalkStart, z, kph); }
@@ -126,12 +131,7 @@ bool only_valid_word_changed(const SatCacheState& start, const SatCacheState& le
 // The saturation cache's slot of the kind and the fall-back switch as a
 // failing solve at t leaves them.
 void mark_failed_start(double t, const CompVec& z, int kph) {
-  int icomp = 0;
-  PURECMP(z, icomp);
-  double tt = t, p = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
-  CompVec x{}, y{};
-  int found = 0;
-  SATCACHE(2, icomp, kph, tt, p, d, dl, dv, q, x, y, z, kNotConverged, found);
+  sat_cache_call(2, t, z, kph, kNotConverged);
   FLASHFLAGS.satfallback = 0;
 }
 

@@ -75,6 +75,22 @@ void expect_split(const State& r, const CompVec& z, const std::string& where) {
   EXPECT_NEAR(r.D, 1.0 / ((1.0 - r.q) / r.Dl + r.q / r.Dv), 1e-9 * r.D) << where;
 }
 
+// A TP flash answered with the caches on must be the one solved with them off:
+// the same single phase, or a split of the same vapour fraction.
+void expect_as_without_caches(const State& stored, bool single, const CompVec& z, const std::string& where) {
+  LIBFLAGS.lcache2 = false;
+  const State plain = flash_test::TpFlash(stored.T, stored.P, z);
+  LIBFLAGS.lcache2 = true;
+  if (single) {
+    expect_single_phase(stored, z, where);
+    EXPECT_EQ(stored.q, plain.q) << where;
+    EXPECT_NEAR(stored.D, plain.D, 1e-10 * plain.D) << where;
+  } else {
+    expect_split(stored, z, where);
+    EXPECT_NEAR(stored.q, plain.q, 1e-8) << where;
+  }
+}
+
 State ph_flash(double P, double h, const CompVec& z) {
   State r;
   r.P = P, r.h = h;
@@ -392,17 +408,7 @@ TEST_F(BlendEnvelopeEdges, StatesBeyondAStoredSaturationPointOfTheSameBlend) {
         const State stored = flash_test::TpFlash(T, P, z);
         SatCachePoint point;
         const bool untouched = SatCacheLastPoint(0, kind, z, point) && point.t == c.T1;
-        LIBFLAGS.lcache2 = false;
-        const State plain = flash_test::TpFlash(T, P, z);
-        LIBFLAGS.lcache2 = true;
-        if (probe.single) {
-          expect_single_phase(stored, z, where);
-          EXPECT_EQ(stored.q, plain.q) << where;
-          EXPECT_NEAR(stored.D, plain.D, 1e-10 * plain.D) << where;
-        } else {
-          expect_split(stored, z, where);
-          EXPECT_NEAR(stored.q, plain.q, 1e-8) << where;
-        }
+        expect_as_without_caches(stored, probe.single, z, where);
         // Only the states the stored point bounds skip their own saturation point.
         const bool bounded = probe.single && probe.dT <= 1.0 && (bubble ? P > P1 : P < P1);
         EXPECT_EQ(untouched, bounded) << where;
@@ -438,17 +444,9 @@ TEST_F(BlendEnvelopeEdges, StatesBelowTheStoredBubblePointAtTheirPressure) {
         return SatCacheLastPoint(0, kind, z, point) && point.t == T;
       };
       EXPECT_EQ(!own_point(1) && !own_point(2), probe.bounded) << where;
-      LIBFLAGS.lcache2 = false;
-      const State plain = flash_test::TpFlash(T, P, z);
-      LIBFLAGS.lcache2 = true;
+      expect_as_without_caches(stored, probe.single, z, where);
       if (probe.single) {
-        expect_single_phase(stored, z, where);
-        EXPECT_EQ(stored.q, plain.q) << where;
-        EXPECT_NEAR(stored.D, plain.D, 1e-10 * plain.D) << where;
         EXPECT_GT(stored.D, Dl * (probe.dT < -1.0 ? 1.0 : 0.999)) << where;
-      } else {
-        expect_split(stored, z, where);
-        EXPECT_NEAR(stored.q, plain.q, 1e-8) << where;
       }
     }
   }

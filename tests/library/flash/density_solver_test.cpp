@@ -236,15 +236,8 @@ TEST_F(DensitySolverTest, NestedCallFormsNoText) {
 // A blend's solve without a start value, asked again: the same density to the
 // bit, and the same term caches after it (a pressure evaluated next at that
 // density comes out the same), whatever was solved in between.
-class BlendDensitySolverTest : public setup_test::FreshLibrary {
+class BlendDensitySolverTest : public setup_test::FreshR410A {
  protected:
-  void SetUp() override {
-    setup_test::FreshLibrary::SetUp();
-    z = setup_test::LoadProjectBlend(setup_test::kR410A);
-    ASSERT_FALSE(HasFailure());
-  }
-  CompVec z{};
-
   // The density and the pressure evaluated right after at it.
   std::pair<double, double> SolveAndEvaluate(double T, double P, int kph) {
     double D = 0.0, Pd = 0.0;

@@ -81,14 +81,8 @@ TEST_F(StateChecksTest, DenseMixtureStatePassesWithoutTests) {
 // pure-fluid ones: a stable vapour passes with its pressure, a state inside the
 // dome is reported, and asked for 702 alone the check gives -dP/dD where the
 // isotherm falls.
-class BlendStateChecksTest : public setup_test::FreshLibrary {
+class BlendStateChecksTest : public setup_test::FreshR410A {
  protected:
-  void SetUp() override {
-    setup_test::FreshLibrary::SetUp();
-    z = setup_test::LoadProjectBlend(setup_test::kR410A);
-    ASSERT_FALSE(HasFailure());
-  }
-  CompVec z{};
   double dtest = -1.0;
   int ierr = -1;
   std::string herr;

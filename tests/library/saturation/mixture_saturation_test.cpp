@@ -163,6 +163,25 @@ TEST_F(BlendSaturationTest, BubbleAndDewPointsOfFiveBlends) {
   }
 }
 
+// Sets up the blend of up to three fluid files of data/fluids (a null name
+// ends the list) and gives its composition and component count.
+bool SetUpFileBlend(const char* const (&names)[3], const double (&fractions)[3], CompVec& z, int& nc) {
+  FileNameList files;
+  files.fill("");
+  nc = 0;
+  for (const char* f : names) {
+    if (f == nullptr) break;
+    ++nc;
+    files[static_cast<std::size_t>(nc)] = std::string(PROJECT_DATA_DIR) + "/fluids/" + f;
+    z[static_cast<std::size_t>(nc)] = fractions[nc - 1];
+  }
+  int ierr = 0;
+  std::string herr;
+  SETUP(nc, files, "HMX.BNC", "DEF", ierr, herr);
+  EXPECT_LE(ierr, 0) << herr;
+  return ierr <= 0;
+}
+
 // The split at given T and P of a three-component blend, called as the
 // two-phase flash calls it (start values between the bubble and dew points'
 // tie lines, flash lock raised, so no fall-back on the flash):
@@ -182,17 +201,11 @@ TEST_F(BlendSaturationTest, SplitOfThreeComponentBlendsConverges) {
       {{"R125.FLD", "R143A.FLD", "R134A.FLD"}, {kR404A[0], kR404A[1], kR404A[2]}, 312.8, 1800.0},
   };
   for (const Split& c : cases) {
-    FileNameList files;
-    files.fill("");
     CompVec z{};
-    for (std::size_t i = 1; i <= 3; ++i) {
-      files[i] = std::string(PROJECT_DATA_DIR) + "/fluids/" + c.files[i - 1];
-      z[i] = c.z[i - 1];
-    }
+    int nc = 0;
+    ASSERT_TRUE(SetUpFileBlend(c.files, c.z, z, nc));
     int ierr = 0;
     std::string herr;
-    SETUP(3, files, "HMX.BNC", "DEF", ierr, herr);
-    ASSERT_LE(ierr, 0) << herr;
     // Start values as the two-phase flash takes them: phases halfway between
     // the tie lines of the bubble and dew points at P.
     double Tb = 0.0, Td = 0.0, Pb = c.P, Pd = c.P, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0, Dscratch = 0.0;
@@ -235,18 +248,12 @@ TEST_F(BlendSaturationTest, SplitOfThreeComponentBlendsConverges) {
 // start halfway between the bubble and dew points gives, with both phases at
 // the given pressure, equal fugacities and the balance of z closed.
 TEST_F(BlendSaturationTest, SplitsStartedFromTheLastSplitHoldTheirPhasesAtP) {
-  FileNameList files;
-  files.fill("");
+  const char* const names[3] = {"R32.FLD", "R125.FLD", "R134A.FLD"};
   CompVec z{};
-  const char* names[3] = {"R32.FLD", "R125.FLD", "R134A.FLD"};
-  for (std::size_t i = 1; i <= 3; ++i) {
-    files[i] = std::string(PROJECT_DATA_DIR) + "/fluids/" + names[i - 1];
-    z[i] = kR407C[i - 1];
-  }
+  int nc = 0;
+  ASSERT_TRUE(SetUpFileBlend(names, kR407C, z, nc));
   int ierr = 0;
   std::string herr;
-  SETUP(3, files, "HMX.BNC", "DEF", ierr, herr);
-  ASSERT_LE(ierr, 0) << herr;
   const double P0 = 1000.0;
   double Tb = 0.0, Td = 0.0, Pb = P0, Pd = P0, D = 0.0, q = 0.0, Dlb = 0.0, Dvd = 0.0, scratchD = 0.0;
   CompVec xdew{}, ybub{}, scratch{};
@@ -297,18 +304,12 @@ TEST_F(BlendSaturationTest, SplitsStartedFromTheLastSplitHoldTheirPhasesAtP) {
 // must give P back to the polish's own tolerance. Walks at given T and at
 // given P over three decades of pressure.
 TEST_F(BlendSaturationTest, BubblePointLiquidsHoldThePressureOfThePoint) {
-  FileNameList files;
-  files.fill("");
+  const char* const names[3] = {"R32.FLD", "R125.FLD", "R134A.FLD"};
   CompVec z{};
-  const char* names[3] = {"R32.FLD", "R125.FLD", "R134A.FLD"};
-  for (std::size_t i = 1; i <= 3; ++i) {
-    files[i] = std::string(PROJECT_DATA_DIR) + "/fluids/" + names[i - 1];
-    z[i] = kR407C[i - 1];
-  }
+  int nc = 0;
+  ASSERT_TRUE(SetUpFileBlend(names, kR407C, z, nc));
   int ierr = 0;
   std::string herr;
-  SETUP(3, files, "HMX.BNC", "DEF", ierr, herr);
-  ASSERT_LE(ierr, 0) << herr;
   for (int mode : {1, 3}) {
     for (int k = 0; k < 8; ++k) {
       // From about 0.5 kPa, where a stiff liquid's pressure is most sensitive to its density, to 500 kPa.
@@ -326,25 +327,6 @@ TEST_F(BlendSaturationTest, BubblePointLiquidsHoldThePressureOfThePoint) {
       EXPECT_EQ(D, Dl) << where;
     }
   }
-}
-
-// Sets up the blend of up to three fluid files of data/fluids (a null name
-// ends the list) and gives its composition and component count.
-bool SetUpFileBlend(const char* const (&names)[3], const double (&fractions)[3], CompVec& z, int& nc) {
-  FileNameList files;
-  files.fill("");
-  nc = 0;
-  for (const char* f : names) {
-    if (f == nullptr) break;
-    ++nc;
-    files[static_cast<std::size_t>(nc)] = std::string(PROJECT_DATA_DIR) + "/fluids/" + f;
-    z[static_cast<std::size_t>(nc)] = fractions[nc - 1];
-  }
-  int ierr = 0;
-  std::string herr;
-  SETUP(nc, files, "HMX.BNC", "DEF", ierr, herr);
-  EXPECT_LE(ierr, 0) << herr;
-  return ierr <= 0;
 }
 
 // A bubble or dew point asked near the last one of its kind starts from that

@@ -10,6 +10,7 @@
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
+#include "setup_test_state.h"
 
 namespace valmeko::setup_test {
 
@@ -55,5 +56,16 @@ inline CompVec LoadProjectBlend(const ProjectBlend& blend) {
 inline CompVec LoadProjectBlend(const std::string& name) {
   return LoadProjectBlend(name == kR410A.name ? kR410A : kR407C);
 }
+
+// A fresh library holding R410A, its composition in z.
+class FreshR410A : public FreshLibrary {
+ protected:
+  void SetUp() override {
+    FreshLibrary::SetUp();
+    z = LoadProjectBlend(kR410A);
+    ASSERT_FALSE(HasFailure());
+  }
+  CompVec z{};
+};
 
 }  // namespace valmeko::setup_test
