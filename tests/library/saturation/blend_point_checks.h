@@ -48,6 +48,26 @@ inline void ExpectSameBits(const BlendPoint& a, const BlendPoint& b, const std::
   }
 }
 
+// Two phases at T: each phase's pressure P to pressure_tolerance (relative)
+// and their fugacities equal to fugacity_tolerance.
+inline void ExpectPhasesAtPressure(double T, double P, double Dl, double Dv, const CompVec& x, const CompVec& y,
+                                   const std::string& where, double pressure_tolerance,
+                                   double fugacity_tolerance) {
+  double Pl = 0.0, Pv = 0.0;
+  PRESTD(T, Dl, x, Pl);
+  PRESTD(T, Dv, y, Pv);
+  EXPECT_NEAR(Pl / P, 1.0, pressure_tolerance) << where;
+  EXPECT_NEAR(Pv / P, 1.0, pressure_tolerance) << where;
+  CompVec fl{}, fv{};
+  int ierr = 0;
+  std::string herr;
+  FUGX(T, Dl, x, fl, ierr, herr);
+  FUGX(T, Dv, y, fv, ierr, herr);
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    EXPECT_NEAR(fl[i] / fv[i], 1.0, fugacity_tolerance) << where << " component " << i;
+  }
+}
+
 // Equal fugacities, the feed's phase at z and both phases at P: a point of
 // the envelope of z (kph 1 bubble, 2 dew point), the fugacities equal to
 // fugacity_tolerance.
@@ -55,20 +75,10 @@ inline void ExpectSaturationPoint(const CompVec& z, int kph, const BlendPoint& r
                                   double fugacity_tolerance = 1e-8) {
   ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
   EXPECT_GT(r.Dl, r.Dv) << where;
-  CompVec fl{}, fv{};
-  int ierr = 0;
-  std::string herr;
-  FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
-  FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
   for (int i = 1; i <= FLDCONST.nc; ++i) {
-    EXPECT_NEAR(fl[i] / fv[i], 1.0, fugacity_tolerance) << where << " component " << i;
     EXPECT_NEAR(kph == 1 ? r.x[i] : r.y[i], z[i], 1e-12) << where << " component " << i;
   }
-  double Pl = 0.0, Pv = 0.0;
-  PRESTD(r.T, r.Dl, r.x, Pl);
-  PRESTD(r.T, r.Dv, r.y, Pv);
-  EXPECT_NEAR(Pl / r.P, 1.0, 1e-8) << where;
-  EXPECT_NEAR(Pv / r.P, 1.0, 1e-8) << where;
+  ExpectPhasesAtPressure(r.T, r.P, r.Dl, r.Dv, r.x, r.y, where, 1e-8, fugacity_tolerance);
 }
 
 }  // namespace valmeko::testing

@@ -182,6 +182,13 @@ bool SetUpFileBlend(const char* const (&names)[3], const double (&fractions)[3],
   return ierr <= 0;
 }
 
+// Sets up R407C from the fluid files and gives its composition.
+bool SetUpR407C(CompVec& z) {
+  const char* const names[3] = {"R32.FLD", "R125.FLD", "R134A.FLD"};
+  int nc = 0;
+  return SetUpFileBlend(names, kR407C, z, nc);
+}
+
 // The split at given T and P of a three-component blend, called as the
 // two-phase flash calls it (start values between the bubble and dew points'
 // tie lines, flash lock raised, so no fall-back on the flash):
@@ -227,16 +234,8 @@ TEST_F(BlendSaturationTest, SplitOfThreeComponentBlendsConverges) {
     ASSERT_EQ(ierr, 0) << where << ": " << herr;
     ASSERT_GT(q, 0.0) << where;
     ASSERT_LT(q, 1.0) << where;
-    double Pl = 0.0, Pv = 0.0;
-    PRESTD(T, Dl, x, Pl);
-    PRESTD(T, Dv, y, Pv);
-    EXPECT_NEAR(Pl / c.P, 1.0, 1e-8) << where;
-    EXPECT_NEAR(Pv / c.P, 1.0, 1e-8) << where;
-    CompVec fl{}, fv{};
-    FUGX(T, Dl, x, fl, ierr, herr);
-    FUGX(T, Dv, y, fv, ierr, herr);
+    testing::ExpectPhasesAtPressure(T, c.P, Dl, Dv, x, y, where, 1e-8, 1e-9);
     for (std::size_t i = 1; i <= 3; ++i) {
-      EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-9) << where << " component " << i;
       EXPECT_NEAR((1.0 - q) * x[i] + q * y[i], z[i], 1e-10) << where << " component " << i;
     }
     EXPECT_GT(std::abs(x[1] - y[1]), 0.01) << where;
@@ -248,10 +247,8 @@ TEST_F(BlendSaturationTest, SplitOfThreeComponentBlendsConverges) {
 // start halfway between the bubble and dew points gives, with both phases at
 // the given pressure, equal fugacities and the balance of z closed.
 TEST_F(BlendSaturationTest, SplitsStartedFromTheLastSplitHoldTheirPhasesAtP) {
-  const char* const names[3] = {"R32.FLD", "R125.FLD", "R134A.FLD"};
   CompVec z{};
-  int nc = 0;
-  ASSERT_TRUE(SetUpFileBlend(names, kR407C, z, nc));
+  ASSERT_TRUE(SetUpR407C(z));
   int ierr = 0;
   std::string herr;
   const double P0 = 1000.0;
@@ -282,18 +279,10 @@ TEST_F(BlendSaturationTest, SplitsStartedFromTheLastSplitHoldTheirPhasesAtP) {
     EXPECT_NEAR(Dl / Dlc, 1.0, 1e-9) << where;
     EXPECT_NEAR(Dv / Dvc, 1.0, 1e-9) << where;
     EXPECT_NEAR(qw, qc, 1e-9) << where;
-    double Pl = 0.0, Pv = 0.0;
-    PRESTD(T, Dl, xw, Pl);
-    PRESTD(T, Dv, yw, Pv);
-    EXPECT_NEAR(Pl / P0, 1.0, 1e-9) << where;
-    EXPECT_NEAR(Pv / P0, 1.0, 1e-9) << where;
-    CompVec fl{}, fv{};
-    FUGX(T, Dl, xw, fl, ierr, herr);
-    FUGX(T, Dv, yw, fv, ierr, herr);
+    testing::ExpectPhasesAtPressure(T, P0, Dl, Dv, xw, yw, where, 1e-9, 1e-9);
     for (std::size_t i = 1; i <= 3; ++i) {
       EXPECT_NEAR(xw[i], xc[i], 1e-9) << where << " component " << i;
       EXPECT_NEAR(yw[i], yc[i], 1e-9) << where << " component " << i;
-      EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-9) << where << " component " << i;
       EXPECT_NEAR((1.0 - qw) * xw[i] + qw * yw[i], z[i], 1e-10) << where << " component " << i;
     }
   }
@@ -304,10 +293,8 @@ TEST_F(BlendSaturationTest, SplitsStartedFromTheLastSplitHoldTheirPhasesAtP) {
 // must give P back to the polish's own tolerance. Walks at given T and at
 // given P over three decades of pressure.
 TEST_F(BlendSaturationTest, BubblePointLiquidsHoldThePressureOfThePoint) {
-  const char* const names[3] = {"R32.FLD", "R125.FLD", "R134A.FLD"};
   CompVec z{};
-  int nc = 0;
-  ASSERT_TRUE(SetUpFileBlend(names, kR407C, z, nc));
+  ASSERT_TRUE(SetUpR407C(z));
   int ierr = 0;
   std::string herr;
   for (int mode : {1, 3}) {
@@ -386,18 +373,7 @@ TEST_F(BlendSaturationTest, PointsStartedFromTheLastOneAreTheColdPoints) {
           EXPECT_NEAR(x[u], xc[u], 1e-10) << where;
           EXPECT_NEAR(y[u], yc[u], 1e-10) << where;
         }
-        double Pl = 0.0, Pv = 0.0;
-        PRESTD(T, Dl, x, Pl);
-        PRESTD(T, Dv, y, Pv);
-        EXPECT_NEAR(Pl / P, 1.0, 1e-8) << where;
-        EXPECT_NEAR(Pv / P, 1.0, 1e-8) << where;
-        CompVec fl{}, fv{};
-        FUGX(T, Dl, x, fl, ierr, herr);
-        FUGX(T, Dv, y, fv, ierr, herr);
-        for (int i = 1; i <= nc; ++i) {
-          const auto u = static_cast<std::size_t>(i);
-          EXPECT_NEAR(fl[u] / fv[u], 1.0, 1e-9) << where << " component " << i;
-        }
+        testing::ExpectPhasesAtPressure(T, P, Dl, Dv, x, y, where, 1e-8, 1e-9);
       }
     }
     // SATP hands such a point to SATTP without its own start estimate.
