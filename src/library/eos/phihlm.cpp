@@ -335,37 +335,34 @@ std::int32_t next_entry(std::int32_t& next) {
   return i;
 }
 
-// Makes the slot's tau parts those of tau: a recent entry built for exactly
-// this tau (with its factors, when formed), or the next entry built anew.
-void select_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau) {
+// Makes one variable's parts those of value: a recent entry built for exactly
+// this value (with its factors, when formed), or the next entry built anew by
+// build(parts). key is the entry's member that holds its value.
+template <class Parts, class Build>
+void select_parts(std::array<Parts, kHlmRecentParts>& recent, double Parts::*key, double value,
+                  std::int32_t& entry, std::int32_t& next, bool& factors, Build build) {
   const bool keep = LIBFLAGS.lcache1;
   for (std::size_t i = 0; keep && i < kHlmRecentParts; ++i) {
-    if (c.recenttau[i].tau != tau) continue;
-    c.tauentry = static_cast<std::int32_t>(i);
-    c.taufactors = c.recenttau[i].factors;
+    if (recent[i].*key != value) continue;
+    entry = static_cast<std::int32_t>(i);
+    factors = recent[i].factors;
     return;
   }
-  c.tauentry = next_entry(c.nexttau);
-  HlmTauParts& t = tau_parts(c);
-  build_tau_parts(s, plan, t, tau);
-  t.tau = keep ? tau : 0.0;
-  t.factors = c.taufactors = false;
+  entry = next_entry(next);
+  Parts& parts = recent[static_cast<std::size_t>(entry)];
+  build(parts);
+  parts.*key = keep ? value : 0.0;
+  parts.factors = factors = false;
 }
 
-// The delta parts likewise.
+void select_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau) {
+  select_parts(c.recenttau, &HlmTauParts::tau, tau, c.tauentry, c.nexttau, c.taufactors,
+               [&](HlmTauParts& t) { build_tau_parts(s, plan, t, tau); });
+}
+
 void select_delta_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double delta) {
-  const bool keep = LIBFLAGS.lcache1;
-  for (std::size_t i = 0; keep && i < kHlmRecentParts; ++i) {
-    if (c.recentdelta[i].delta != delta) continue;
-    c.deltaentry = static_cast<std::int32_t>(i);
-    c.deltafactors = c.recentdelta[i].factors;
-    return;
-  }
-  c.deltaentry = next_entry(c.nextdelta);
-  HlmDeltaParts& d = delta_parts(c);
-  build_delta_parts(s, plan, d, delta);
-  d.delta = keep ? delta : 0.0;
-  d.factors = c.deltafactors = false;
+  select_parts(c.recentdelta, &HlmDeltaParts::delta, delta, c.deltaentry, c.nextdelta, c.deltafactors,
+               [&](HlmDeltaParts& d) { build_delta_parts(s, plan, d, delta); });
 }
 
 // Makes the tables of slot s those of (tau, delta): parts of the variable that
