@@ -3,8 +3,10 @@
 // analytic fugacity derivatives; KVALXY: phase compositions from K-values.
 #include "library/saturation/kvalue_saturation.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "library/eos/critical.h"
 #include "library/eos/logp.h"
@@ -152,6 +154,7 @@ class KValueIteration {
     target_ = target_value(P);
     if (target_ == 0.0) target_ = 1e-10;
     if (std::abs(xv_[nc_]) > 1e15) return false;
+    Matrix jac;  // only its leading m_ by m_ block is set and read
     for (int pass = 1; pass <= kMaxPasses; ++pass) {
       if (!unpack(T, P, Dl, Dv)) return false;
       CompVec lnk{}, k{};
@@ -166,7 +169,7 @@ class KValueIteration {
       phase_state(mode, FLASHFLAGS.rooty, T, Dv, P, y, py, ierr, herr);
       if (ierr != 0) return false;
       Vector f{}, s{};
-      Matrix jac{};
+      clear_block(jac);
       if (!build_system(T, P, Dl, Dv, x, y, k, px, py, f, jac)) return false;
       bool trivial = true;
       for (std::size_t i = 1; i <= nc_; ++i) trivial = trivial && std::abs(xv_[i - 1]) <= 1e-6;
@@ -191,6 +194,12 @@ class KValueIteration {
   }
 
  private:
+  // Zeros in the leading m_ by m_ block of the Newton matrix, the part the
+  // system fills and the solver reads (the whole declared matrix is 50 by 50).
+  void clear_block(Matrix& jac) const {
+    for (std::size_t j = 1; j <= m_; ++j) std::fill_n(jac.begin() + static_cast<std::ptrdiff_t>(at(1, j)), m_, 0.0);
+  }
+
   double target_value(double P) const {
     switch (ityp_) {
       case kPressureGiven: return density_ ? P : xv_[nc_ + 1];
