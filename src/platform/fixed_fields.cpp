@@ -49,6 +49,8 @@ bool field_is_blank(std::string_view line, std::size_t first_column, std::size_t
 
 bool read_real_field(std::string_view line, std::size_t first_column, std::size_t width, int implied_decimals,
                      double& value) {
+  const std::size_t begin = first_column > 0 ? first_column - 1 : 0;
+  if (begin < line.size() && parse_plain_field(line.substr(begin, width), implied_decimals, value)) return true;
   SmallField small;
   std::string large;
   const std::string_view text = field_without_blanks(line, first_column, width, small, large);

@@ -21,6 +21,7 @@ constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4, 
                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
 constexpr std::size_t kMantissaDigits = 19;  // fit an unsigned 64-bit integer
+constexpr std::size_t kPlainExponentDigits = 4;
 
 // The digits of `mantissa` (its point skipped) times ten to `scale`, by
 // from_chars: it rounds correctly and no locale's decimal separator can
@@ -51,6 +52,14 @@ bool scaled_digits(std::string_view mantissa, long long scale, double& magnitude
   return ec == std::errc() && !std::isinf(magnitude);
 }
 
+// Reads the digits from token[k] on into `mantissa` (its first kMantissaDigits
+// digits) and counts them in `length`; k stops at the first other character.
+void accumulate_digits(std::string_view token, std::size_t& k, std::uint64_t& mantissa, std::size_t& length) {
+  for (; k < token.size() && is_digit(token[k]); ++k, ++length) {
+    if (length < kMantissaDigits) mantissa = 10 * mantissa + static_cast<std::uint64_t>(token[k] - '0');
+  }
+}
+
 }  // namespace
 
 bool parse_real(std::string_view token, double& value, int implied_decimals) {
@@ -61,20 +70,14 @@ bool parse_real(std::string_view token, double& value, int implied_decimals) {
   // Mantissa digits and point; `decimals` counts the digits after the point.
   const std::size_t mantissa_begin = k;
   std::size_t length = 0;
-  bool has_point = false;
-  long long decimals = 0;
   std::uint64_t mantissa = 0;
-  for (; k < token.size(); ++k) {
-    const char c = token[k];
-    if (is_digit(c)) {
-      if (length < kMantissaDigits) mantissa = 10 * mantissa + static_cast<std::uint64_t>(c - '0');
-      ++length;
-      if (has_point) ++decimals;
-    } else if (c == '.' && !has_point) {
-      has_point = true;
-    } else {
-      break;
-    }
+  accumulate_digits(token, k, mantissa, length);
+  const bool has_point = k < token.size() && token[k] == '.';
+  long long decimals = 0;
+  if (has_point) {
+    const std::size_t before_point = length;
+    accumulate_digits(token, ++k, mantissa, length);
+    decimals = static_cast<long long>(length - before_point);
   }
   if (length == 0) return false;
   const std::string_view mantissa_text = token.substr(mantissa_begin, k - mantissa_begin);
@@ -105,6 +108,41 @@ bool parse_real(std::string_view token, double& value, int implied_decimals) {
   } else if (!scaled_digits(mantissa_text, scale, magnitude)) {
     return false;
   }
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+bool parse_plain_field(std::string_view field, int implied_decimals, double& value) {
+  const std::size_t n = field.size();
+  std::size_t k = 0;
+  while (k < n && field[k] == ' ') ++k;
+  bool negative = false;
+  if (k < n && (field[k] == '+' || field[k] == '-')) negative = field[k++] == '-';
+  std::uint64_t mantissa = 0;
+  std::size_t length = 0;
+  accumulate_digits(field, k, mantissa, length);
+  long long decimals = implied_decimals;
+  if (k < n && field[k] == '.') {
+    const std::size_t before_point = length;
+    accumulate_digits(field, ++k, mantissa, length);
+    decimals = static_cast<long long>(length - before_point);
+  }
+  if (length == 0 || length > kMantissaDigits) return false;
+  long long exponent = 0;
+  if (k < n && is_exponent_letter(field[k])) {
+    bool exponent_negative = false;
+    if (++k < n && (field[k] == '+' || field[k] == '-')) exponent_negative = field[k++] == '-';
+    const std::size_t first = k;
+    for (; k < n && is_digit(field[k]) && k - first < kPlainExponentDigits; ++k) exponent = exponent * 10 + (field[k] - '0');
+    if (k == first) return false;
+    if (exponent_negative) exponent = -exponent;
+  }
+  while (k < n && field[k] == ' ') ++k;
+  const long long scale = exponent - decimals;
+  if (k != n || mantissa > kExactMantissa || scale < -22 || scale > 22) return false;
+  const double m = static_cast<double>(mantissa);
+  const double magnitude = scale >= 0 ? m * kExactPowersOfTen[static_cast<std::size_t>(scale)]
+                                      : m / kExactPowersOfTen[static_cast<std::size_t>(-scale)];
   value = negative ? -magnitude : magnitude;
   return true;
 }

@@ -12,6 +12,14 @@ namespace platform {
 // malformed token, an empty one, or a value beyond the double range.
 bool parse_real(std::string_view token, double& value, int implied_decimals = 0);
 
+// A fixed-column field holding one number between blanks, read in one pass
+// when it is a plain decimal ([sign]digits[.digits][letter[sign]digits]) of at
+// most 19 digits that one exact multiplication or division by a power of ten
+// gives: true with the value parse_real gives for the field without its
+// blanks. False, value untouched, for every other field (blank ones included);
+// the caller then reads it in full.
+bool parse_plain_field(std::string_view field, int implied_decimals, double& value);
+
 // An integer: optional sign and digits only. False for anything else or a
 // value beyond the int range.
 bool parse_integer(std::string_view token, int& value);

@@ -66,5 +66,58 @@ TEST(NumberText, ImpliedDecimalsAndSignedZero) {
   EXPECT_TRUE(std::signbit(zero));
 }
 
+// The one-pass reader of a padded field: wherever it answers, the correctly
+// rounded value of the field's number; every other shape is left to the full
+// reader (value untouched).
+TEST(NumberText, PlainFieldsReadAsTheCorrectlyRoundingParser) {
+  std::mt19937_64 random(20261216);
+  const char letters[] = {'e', 'E', 'd', 'D'};
+  int answered = 0;
+  for (int n = 0; n < 100000; ++n) {
+    const std::size_t count = 1 + random() % 21;
+    std::string digits;
+    for (std::size_t i = 0; i < count; ++i) digits += static_cast<char>('0' + random() % 10);
+    const std::size_t point = random() % (count + 1);
+    const int exponent = static_cast<int>(random() % 61) - 30;
+    const bool negative = random() % 2 == 1;
+    std::string field(random() % 3, ' ');
+    field += negative ? "-" : "";
+    field += digits.substr(0, point) + "." + digits.substr(point);
+    field += letters[random() % 4];
+    field += exponent < 0 ? '-' : '+';
+    field += std::to_string(std::abs(exponent));
+    field += std::string(random() % 3, ' ');
+    double value = 7.0;
+    if (!parse_plain_field(field, 0, value)) {
+      ASSERT_EQ(value, 7.0) << field;
+      continue;
+    }
+    ++answered;
+    const double expected = reference(digits, point, exponent, negative);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected)) << field;
+  }
+  EXPECT_GT(answered, 10000);  // the table's own form takes this path
+}
+
+TEST(NumberText, PlainFieldsDeclineWhatTheyDoNotRead) {
+  struct Case {
+    const char* field;
+    int implied;
+    bool answered;
+    double value;
+  };
+  const Case cases[] = {
+      {" 0.1234567890123456D+01 ", 0, true, 1.234567890123456}, {"  60  ", 8, true, 6e-7},
+      {"   ", 0, false, 0.0},         {" 1.5+3 ", 0, false, 0.0},  {" 1 5 ", 0, false, 0.0},
+      {"\t1.5", 0, false, 0.0},       {" 1.5D ", 0, false, 0.0},   {" 1.5D+12345 ", 0, false, 0.0},
+      {" 12345678901234567890 ", 0, false, 0.0},                 {" - ", 0, false, 0.0},
+  };
+  for (const Case& c : cases) {
+    double value = 0.0;
+    EXPECT_EQ(parse_plain_field(c.field, c.implied, value), c.answered) << c.field;
+    EXPECT_EQ(value, c.value) << c.field;
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -192,7 +192,11 @@ CriticalPointMemo::~CriticalPointMemo() {
 }
 
 void CRITW(const CompVec& z, double& Tc, double& Pc, double& vc) {
-  const CompVec c = working_composition(z, kComponentCount);
+  // The memo's key is the working composition with its first fraction also in
+  // the unused slot 0, so that the memo tells compositions apart by their first
+  // number; the library gets slot 0 blank.
+  CompVec c = working_composition(z, kComponentCount);
+  c[0] = c[1];
   if (CRITMEMO.holders > 0) {
     if (const CriticalAnswer* a = CRITMEMO.points.find(c)) {
       Tc = a->Tc;
@@ -202,6 +206,8 @@ void CRITW(const CompVec& z, double& Tc, double& Pc, double& vc) {
       return;
     }
   }
+  const CompVec key = c;
+  c[0] = 0.0;
   double Dc = 0.0;
   int ierr = 0;
   std::string herr;
@@ -213,7 +219,7 @@ void CRITW(const CompVec& z, double& Tc, double& Pc, double& vc) {
   if (ierr > 0) note_library_error("CRITW", ierr, herr);
   vc = 1.0 / Dc;
   REFCOMP.PCH = Pc;
-  if (CRITMEMO.holders > 0) CRITMEMO.points.keep(c, CriticalAnswer{Tc, Pc, vc});
+  if (CRITMEMO.holders > 0) CRITMEMO.points.keep(key, CriticalAnswer{Tc, Pc, vc});
 }
 
 void TRNSTB(const std::string&, double, const CompVec& z, double& a, double& b) {

@@ -39,7 +39,7 @@ struct CriticalAnswer {
 };
 struct CritMemo {
   int holders = 0;  // live CriticalPointMemo guards
-  RecentAnswers<valmeko::kMaxComponents + 1, CriticalAnswer> points{};  // by working composition
+  RecentAnswers<valmeko::kMaxComponents + 1, CriticalAnswer> points{};  // by working composition, first fraction in slot 0
 };
 extern thread_local constinit CritMemo CRITMEMO;
 

@@ -1,13 +1,20 @@
 #include "props/access/table_lookup.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace condenser {
 
 bool locate_rows(double P, const CompVec& Z, RowPair& rows) {
   double Tc = 0.0;
   CRITW(Z, Tc, rows.pch, rows.vc);
+  return place_rows(P, rows);
+}
+
+bool place_rows(double P, RowPair& rows) {
   if (!table_admits(P)) return false;
   rows.f = lower_row(P, rows.pch, true);
   if (rows.f == 0) return false;
@@ -61,6 +68,7 @@ bool rising_row(const TableNodes& t, int i, int nh) {
 
 TableScanIndex::TableScanIndex() {
   if (TABLESCAN.holders++ != 0) return;
+  TABLESCAN.kept = false;
   const int rows = std::clamp(TABLEHDR.NP, 0, kMaxTableRows);
   for (int i = 1; i <= rows; ++i) {
     TABLESCAN.rising[static_cast<std::size_t>(i)] = rising_row(TABLEGRID.TTAB, i, grid_columns());
@@ -68,7 +76,34 @@ TableScanIndex::TableScanIndex() {
 }
 
 TableScanIndex::~TableScanIndex() {
-  if (--TABLESCAN.holders == 0) TABLESCAN.rising.fill(false);
+  if (--TABLESCAN.holders != 0) return;
+  TABLESCAN.rising.fill(false);
+  TABLESCAN.kept = false;
+}
+
+void keep_brackets(double P, double T, const CompVec& Z, const RowPair& rows, const ColumnBracket& lower,
+                   const ColumnBracket& upper) {
+  TableScan& s = TABLESCAN;
+  s.kept = s.holders > 0 && lower.lo < lower.up && upper.lo < upper.up;
+  if (!s.kept) return;
+  s.P = P;
+  s.T = T;
+  s.Z = Z;
+  s.rows = rows;
+  s.lower = lower;
+  s.upper = upper;
+}
+
+bool kept_brackets(double P, double T, const CompVec& Z, RowPair& rows, ColumnBracket& lower, ColumnBracket& upper) {
+  const TableScan& s = TABLESCAN;
+  auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+  if (s.holders == 0 || !s.kept || !same(P, s.P) || !same(T, s.T) || !same(rows.pch, s.rows.pch) ||
+      !same(rows.vc, s.rows.vc) || std::memcmp(Z.data(), s.Z.data(), sizeof(CompVec)) != 0 || !table_admits(P))
+    return false;
+  rows = s.rows;
+  lower = s.lower;
+  upper = s.upper;
+  return true;
 }
 
 bool temperature_bracket(int i, double T, int first, ColumnBracket& b) {

@@ -20,6 +20,9 @@ struct RowPair {
 };
 bool locate_rows(double P, const CompVec& Z, RowPair& rows);
 
+// locate_rows for a row pair whose pch and vc are set: the rows of P.
+bool place_rows(double P, RowPair& rows);
+
 // Two columns lo <= up of a row and the fraction between them.
 struct ColumnBracket {
   int lo = 0;
@@ -41,11 +44,18 @@ bool temperature_bracket(int i, double T, int first, ColumnBracket& b);
 struct TableScan {
   int holders = 0;  // live TableScanIndex guards
   std::array<bool, kMaxTableRows + 1> rising{};
+  // The last look-up at a temperature that bracketed T between two columns in
+  // both of its rows (see keep_brackets).
+  bool kept = false;
+  double P = 0.0, T = 0.0;
+  CompVec Z{};
+  RowPair rows{};
+  ColumnBracket lower{}, upper{};
 };
 extern thread_local constinit TableScan TABLESCAN;
 
 // Marks the rising rows of the table as it stands for its lifetime; the marks
-// are cleared at its end.
+// and the kept look-up are cleared at its start and end.
 class TableScanIndex {
  public:
   TableScanIndex();
@@ -62,6 +72,17 @@ class TableScanIndex {
 // fraction g is then formed anew from `by`. Rows at or above the critical
 // pressure pch and empty saturation nodes leave the bracket alone.
 void narrow_to_saturation(int i, double value, const TableNodes& by, double pch, ColumnBracket& b);
+
+// The coil asks for the volume and then for the transport properties of one
+// state: while a TableScanIndex lives, a look-up at P, T and Z whose rows and
+// brackets (searched from column 1) lie within the grid and enclose T between
+// two columns each is kept, and kept_brackets answers a later look-up at the
+// same P, T and Z (bit for bit, the critical point of Z unchanged) with them.
+// Two columns found from column 1 are the ones a search from column 2 finds.
+// kept_brackets expects rows.pch and rows.vc set by CRITW for Z.
+void keep_brackets(double P, double T, const CompVec& Z, const RowPair& rows, const ColumnBracket& lower,
+                   const ColumnBracket& upper);
+bool kept_brackets(double P, double T, const CompVec& Z, RowPair& rows, ColumnBracket& lower, ColumnBracket& upper);
 
 // T lies within the grid temperatures of both rows f and f + 1.
 bool within_grid_temperatures(int f, double T);

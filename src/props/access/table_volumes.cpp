@@ -55,8 +55,9 @@ bool table_pair(double P, double T, const CompVec& Z, RowPair& rows, ColumnBrack
                 bool& admitted) {
   admitted = locate_rows(P, Z, rows);
   if (!admitted) return false;
-  if (!within_grid_temperatures(rows.f, T)) return false;
-  return bracket_both_rows(rows, T, 1, lower, upper);
+  if (!within_grid_temperatures(rows.f, T) || !bracket_both_rows(rows, T, 1, lower, upper)) return false;
+  keep_brackets(P, T, Z, rows, lower, upper);
+  return true;
 }
 
 struct Saturation {
@@ -203,8 +204,11 @@ void TRNPTB(const ComponentList& ICOMP, double T, double P, double V, const Comp
             int KPH) {
   RowPair rows;
   ColumnBracket lower, upper;
-  const bool from_table = locate_rows(P, Z, rows) && within_grid_temperatures(rows.f, T) &&
-                          bracket_both_rows(rows, T, 2, lower, upper);
+  double Tc = 0.0;
+  CRITW(Z, Tc, rows.pch, rows.vc);
+  const bool from_table = kept_brackets(P, T, Z, rows, lower, upper) ||
+                          (place_rows(P, rows) && within_grid_temperatures(rows.f, T) &&
+                           bracket_both_rows(rows, T, 2, lower, upper));
   if (!from_table) {
     TRNIN(ICOMP, T, P, V, Z, ETA, TCX, KPH);
     return;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
@@ -16,6 +17,7 @@
 #include "props/access/library_wrappers.h"
 #include "props/access/property_access.h"
 #include "props/access/synthetic_table.h"
+#include "props/access/table_lookup.h"
 #include "props/access/table_rows.h"
 #include "sim_services/driver_blocks.h"
 
@@ -160,6 +162,58 @@ TEST_F(TableInterpolationTest, VolumesHeatCapacityAndTransportAtTemperature) {
     TRNPTB(HOSTNC.ICOMP, c.T, c.P, V, z_, ETA, TCX, kVapourPhase);
     EXPECT_NEAR(ETA, SyntheticTable::eta_v(c.P, c.T), 1e-17);
     EXPECT_NEAR(TCX, SyntheticTable::tcx_v(c.P, c.T), 1e-17);
+  }
+}
+
+// While the table index lives, the transport look-up after a volume look-up at
+// the same state takes that look-up's brackets: every answer must be the one
+// the transport look-up gives alone. The probes include a temperature at the
+// first node of a row (bracketed there from column 1, not from column 2), a
+// row with an empty second node, temperatures off the grid (the library
+// answers) and a volume look-up at another state just before.
+TEST_F(TableInterpolationTest, TransportAfterAVolumeLookUpAsAlone) {
+  TABLEGRID.QTAB[2][4] = kEmptyNode;
+  struct Probe {
+    double P, T;
+  };
+  std::vector<Probe> probes;
+  for (const double P : {SyntheticTable::row_pressure(2), 1250.0, 2300.0}) {
+    const int f = static_cast<int>((P - SyntheticTable::kPlow) / SyntheticTable::kDp) + 1;
+    for (const int row : {f, f + 1}) {
+      for (const int j : {1, 2, 3}) {
+        const double t = TABLEGRID.TTAB[j][row];
+        probes.insert(probes.end(), {{P, t}, {P, t + 0.37}, {P, t - 1e-9}});
+      }
+    }
+    probes.insert(probes.end(), {{P, 100.0}, {P, 285.0}});
+  }
+  struct Answer {
+    double eta = 0, tcx = 0;
+  };
+  auto transport = [&](const Probe& p, int kph) {
+    Answer a;
+    TRNPTB(HOSTNC.ICOMP, p.T, p.P, SyntheticTable::vv(p.P, p.T), z_, a.eta, a.tcx, kph);
+    return a;
+  };
+  std::vector<Answer> alone;
+  for (const Probe& p : probes)
+    for (const int kph : {kLiquidPhase, kVapourPhase}) alone.push_back(transport(p, kph));
+  const TableScanIndex index;
+  for (const std::size_t shift : {0, 1}) {
+    std::size_t k = 0;
+    for (std::size_t n = 0; n < probes.size(); ++n) {
+      const Probe& p = probes[n];
+      const Probe& before = probes[(n + shift) % probes.size()];
+      for (const int kph : {kLiquidPhase, kVapourPhase}) {
+        SCOPED_TRACE(::testing::Message() << p.P << " kPa, " << p.T << " K, phase " << kph << ", shift " << shift);
+        double v = 0.0;
+        branch_volume_tp(before.P, before.T, z_, kph == kLiquidPhase, v);
+        const Answer a = transport(p, kph);
+        EXPECT_EQ(a.eta, alone[k].eta);
+        EXPECT_EQ(a.tcx, alone[k].tcx);
+        ++k;
+      }
+    }
   }
 }
 
