@@ -9,6 +9,7 @@
 #include "library/flash/density_solver.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/properties/composition_derivatives.h"
+#include "library/properties/evaluation.h"
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/mixture_saturation_newton.h"
 #include "library/saturation/sattp_dependencies.h"
@@ -31,6 +32,22 @@ constexpr double kStepLimit = 0.03;  // largest change of an incipient fraction 
 // pressure is within 1e-10 kPa, is too loose for the fugacities: polished.
 constexpr double kDiluteVapour = 1.0;
 constexpr double kFirstStepTolerance = 1e-10;
+// A phase density of the split at given T and P that starts next to its root
+// (the last pass's, or the last split's) is found by Halley steps on P(T, D)
+// alone: the density solver's phase choice, estimates and checks are for a
+// start that may lie anywhere. Within this relative reach of the start, in at
+// most this many evaluations, with (dP/dD)_T > 0 at each. A step below
+// kRootStep of D ends it at the density evaluated last, which the phase's
+// derivatives are then taken at (the density solver's second-order steps end
+// the same way). Only where the split's last bits decide nothing: not for
+// bubble and dew points (the flashes' phase boundaries follow their last
+// bits), not below kSettledFromPressure (a liquid's P(T, D) rounds above
+// 1e-13 there) and not within kNearCriticalSplit of the critical temperature
+// estimate (where the phases differ little and the split is ill-conditioned).
+constexpr double kNearRoot = 0.01;
+constexpr int kNearRootEvaluations = 5;
+constexpr double kRootStep = 1e-13;
+constexpr double kNearCriticalSplit = 0.95;  // of Tc
 
 using Vector = std::array<double, kDim + 1>;  // one-based
 using Matrix = std::array<double, static_cast<std::size_t>(kDim) * kDim>;
@@ -67,6 +84,33 @@ void phase_rows(const Problem& pb, const CompVec& comp, double T, double D, doub
       r.rows[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)] = v;
     }
   }
+}
+
+// The root of P(T, D) = P next to the start D (see kNearRoot); false leaves D
+// as it was.
+bool root_nearby(double T, double P, const CompVec& comp, double& D) {
+  if (!(D > 0.0)) return false;
+  double d = D;
+  for (int evaluation = 1; evaluation <= kNearRootEvaluations; ++evaluation) {
+    const ReducedState state = ReduceState(T, d, comp);
+    std::array<double, 3> a{};
+    state.A3({{{0, 1}, {0, 2}, {0, 3}}}, a);
+    const double rt = GasConstant() * T;
+    const double miss = P - d * rt * (1.0 + a[0]);
+    const double dpdd = rt * (1.0 + 2.0 * a[0] + a[1]);
+    const double d2pdd2 = (rt / d) * (2.0 * a[0] + 4.0 * a[1] + a[2]);
+    if (!std::isfinite(miss) || !std::isfinite(d2pdd2) || !(dpdd > 0.0)) return false;
+    const double newton = miss / dpdd;
+    const double halley = miss / (dpdd + 0.5 * miss * d2pdd2 / dpdd);
+    const double step = std::isfinite(halley) && std::abs(halley) <= 2.0 * std::abs(newton) ? halley : newton;
+    if (std::abs(step) <= kRootStep * d) {
+      D = d;
+      return true;
+    }
+    d += step;
+    if (!(std::abs(d - D) <= kNearRoot * D)) return false;
+  }
+  return false;
 }
 
 class Newton {
@@ -149,15 +193,24 @@ class Newton {
   }
 
  private:
-  // One density with the retry scheme: on failure the sought variable moves
-  // away from the critical region, c steps per try (c = 1, 1, 2, 2, 3, ...).
+  // One density: the root next to a start value of a split, else the density solver
+  // with the retry scheme: on failure the sought variable moves away from
+  // the critical region, c steps per try (c = 1, 1, 2, 2, 3, ...).
   bool density(int phase, int tries, int& guess, double& D, bool liquid) {
+    double near = D;
+    const bool near_start =
+        pb_.mode == 0 && guess == 1 && !retried_ && P_ >= kSettledFromPressure && T_ < kNearCriticalSplit * pb_.tc;
+    if (near_start && root_nearby(T_, P_, liquid ? x_ : y_, near) && (!liquid || near >= pb_.dc / 10.0)) {
+      D = near;
+      return true;
+    }
     int ierr = 0;
     std::string herr;
     TPRHO(T_, P_, liquid ? x_ : y_, phase, guess, D, ierr, herr);
     if (liquid && ierr == 0 && D < pb_.dc / 10.0) TPRHO(T_, P_, x_, phase, 0, D, ierr, herr);
     if (ierr != 0) {
       own_roots_ = false;
+      retried_ = true;
       const double t0 = T_, p0 = P_;
       for (int r = 1; r <= tries; ++r) {
         const int c = static_cast<int>(0.5 * r - 0.1) + 1;
@@ -356,6 +409,7 @@ class Newton {
   CompVec &x_, &y_;
   PhaseRows vap_, liq_;
   bool own_roots_ = true;  // this pass's densities are the first roots of their phases
+  bool retried_ = false;   // a density of this iteration came from a retry: the next are solved in full
 };
 
 // Start values from the Wilson estimates (after a restart with the incipient
