@@ -3,9 +3,11 @@
 // the fluids and blends named, mixture files included), and prints the counts of errors and
 // violations, the first few of each kind and the slowest calls (times are
 // processor times); --record writes every call and the state it returned to
-// a file (see sweep_record.h), for comparing two builds.
+// a file (see sweep_record.h), for comparing two builds; --replay runs the
+// calls of a file each alone instead of the grid (see sweep_replay.h).
 //
 //   consistency_sweep [--folder DIR] [--density N] [--stride N] [--show N] [--slowest N] [--record FILE] [NAME ...]
+//   consistency_sweep [--folder DIR] --replay CALLS --record FILE
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "sweep_record.h"
+#include "sweep_replay.h"
 #include "sweep_run.h"
 
 #ifndef PROJECT_DATA_DIR
@@ -25,12 +28,15 @@ namespace {
 void usage() {
   std::cerr << "usage: consistency_sweep [--folder DIR] [--density N] [--stride N] [--show N] [--slowest N] [--record FILE] "
                "[NAME ...]\n"
+               "       consistency_sweep [--folder DIR] --replay CALLS --record FILE\n"
                "  --folder  folder of the fluid files and HMX.BNC (default " PROJECT_DATA_DIR "/fluids)\n"
                "  --density states per region of the grid, 1 coarse (default 4)\n"
                "  --stride  sweep every N-th seed state alone (default 1)\n"
                "  --show    violations listed of each kind (default 5)\n"
                "  --slowest slowest calls listed (default 10)\n"
                "  --record  write every call, its inputs, error code and state to FILE\n"
+               "  --replay  run the calls listed in CALLS (\"fluid routine kr a b\" per line) each alone,\n"
+               "            the fluid set up afresh, and record them instead of sweeping\n"
                "  NAME      fluid file stems, blends (R404A R407C R410A R454B R507A R513A) and the blends of\n"
                "            the mixture files in the folder mixtures beside DIR (R448A ...); default all\n"
                "            fluid files and the six blends\n";
@@ -44,6 +50,29 @@ bool positive_integer(const char* text, int& value) {
   return true;
 }
 
+int replay(const std::string& folder, const std::string& replay_path, const std::string& record_path) {
+  std::ifstream calls(replay_path);
+  if (!calls) {
+    std::cerr << "cannot read the replay file " << replay_path << "\n";
+    return 2;
+  }
+  std::ofstream record(record_path);
+  if (!record) {
+    std::cerr << "cannot write the record file " << record_path << "\n";
+    return 2;
+  }
+  std::string message;
+  if (!sweep::replay_calls(folder, calls, replay_path, record, message)) {
+    std::cerr << message << "\n";
+    return 2;
+  }
+  if (!record.flush()) {
+    std::cerr << "cannot write the record file " << record_path << "\n";
+    return 2;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,7 +81,7 @@ int main(int argc, char** argv) {
   int shown = 5;
   int slowest = sweep::kSlowestKept;
   std::vector<std::string> names;
-  std::string record_path;
+  std::string record_path, replay_path;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool has_value = i + 1 < argc;
@@ -68,11 +97,17 @@ int main(int argc, char** argv) {
       if (!positive_integer(argv[++i], slowest)) return usage(), 2;
     } else if (arg == "--record" && has_value) {
       record_path = argv[++i];
+    } else if (arg == "--replay" && has_value) {
+      replay_path = argv[++i];
     } else if (!arg.empty() && arg[0] == '-') {
       return usage(), 2;
     } else {
       names.push_back(arg);
     }
+  }
+  if (!replay_path.empty()) {
+    if (record_path.empty() || !names.empty()) return usage(), 2;
+    return replay(folder, replay_path, record_path);
   }
   std::vector<sweep::SweepFluid> fluids;
   if (names.empty()) {
