@@ -229,15 +229,24 @@ double component_value(int icomp, int itau, int idel, double T, double D) {
   }
 }
 
+// cp0 of a component of the heat-capacity form at T: the cached one when the
+// cache's last temperature is exactly T (the heat capacities of a state at T
+// leave it there), otherwise the sum without its integrals.
+double heat_capacity_cp0(int icomp, double T) {
+  const Cp0Parms& p = CP0PARMS;
+  const std::size_t k = index(icomp);
+  if (LIBFLAGS.lcache2 && p.tcp0last[k] == T) return p.cp0last[k];
+  double cp0 = 0.0, tdcp = 0.0;
+  HeatCapacityTerms(icomp, T, cp0, tdcp);
+  return cp0;
+}
+
 // cp0 of component icomp by its ideal-gas form [J/(mol K)]; T > 0.
 double component_cp0(int icomp, double T) {
   if (!IsIdealGasComponent(icomp)) return 0.0;
   switch (CP0PARMS.icp0mod[index(icomp)]) {
-    case kIdealGasHeatCapacityForm: {
-      double cp0 = 0.0, h = 0.0, s = 0.0, tdcp = 0.0;
-      CP0SUM(icomp, T, cp0, h, s, tdcp);
-      return cp0;
-    }
+    case kIdealGasHeatCapacityForm:
+      return heat_capacity_cp0(icomp, T);
     case kIdealGasHelmholtzForm:
       return (1.0 - PHI0HF(icomp, 2, 0, T, 0.0)) * GASCONST.rxgas;
     default:

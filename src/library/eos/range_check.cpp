@@ -1,6 +1,7 @@
 // LIMCHK: a state checked against the limits of a model, the melting and
 // sublimation lines and the solid region of water.
 #include <cmath>
+#include <string_view>
 
 #include "library/auxiliary/melting.h"
 #include "library/services/arithmetic.h"
@@ -184,7 +185,7 @@ void LIMCHK(const std::string& htyp, double t, double d, double p, const CompVec
   MODLIMIT(htyp, x, tmin, tmax, dmax, pmax);
 
   double pmelt = 0.0, psub = 0.0;
-  const std::string kind = htyp.substr(0, 3);
+  const std::string_view kind = std::string_view(htyp).substr(0, 3);
   if (k != 0 && (kind == "EOS" || kind == "eos")) phase_line_pressures(k, t, p, tmin, pmelt, psub, ierr, herr);
 
   Part temperature = temperature_part(htyp, k, state, x, tmin, tmax, psub);

@@ -2,12 +2,15 @@
 // model "TK3" (with the water formulation), its mixture-weighted variant "TK6"
 // and the mixture form, the empirical forms "TK1", "TK2", "TK4", the
 // reverse-Polish form "TK7" and the methane and ammonia forms.
+#include <array>
 #include <cmath>
 #include <optional>
 
 #include "library/eos/critical.h"
 #include "library/eos/logp.h"
+#include "library/eos/residual_dispatch.h"
 #include "library/eos/reverse_polish.h"
+#include "library/properties/evaluation.h"
 #include "library/properties/pressure.h"
 #include "library/properties/standard_set.h"
 #include "library/services/arithmetic.h"
@@ -27,11 +30,17 @@ constexpr double kR = kTransportGasConstant;
 constexpr double kTwoOverPi = 2.0 / kPi;
 
 thread_local double kept_viscosity = 0.0;
+// The critical point's message, not read (kept so that its text is not allocated anew at every call).
+thread_local std::string critical_message;
 
+// (dP/dD)_T: both density orders from one evaluation of the terms.
 double dpdd(double T, double D, const CompVec& x) {
-  double v = 0.0;
-  PDERD(T, D, x, v);
-  return v;
+  if (T <= 0.0 || D < 0.0) return 0.0;
+  constexpr std::array<std::array<int, 2>, 2> kDensityOrders{{{0, 1}, {0, 2}}};
+  const ReducedState s = ReduceState(T, D, x);
+  std::array<double, 2> a{};
+  ResidualDerivatives(kDensityOrders, s.tau, s.delta, x, a);
+  return GasConstant() * T * (1.0 + 2.0 * a[0] + a[1]);
 }
 
 double dpdt(double T, double D, const CompVec& x) {
@@ -111,8 +120,7 @@ double tk3(int icomp, double T, double D, std::optional<double> known_eta, int& 
   const CompVec x = UnitComposition(icomp);
   double tc = 0.0, pc = 0.0, dc = 0.0;
   int e = 0;
-  std::string h;
-  CRITMX(x, tc, pc, dc, e, h);
+  CRITMX(x, tc, pc, dc, e, critical_message);
   const CrossoverState st = crossover_state(T, Tref, D, x);
   const double cv = st.cv, cp = st.cp;
   double dchi = pc * D / (dc * dc) * (1.0 / st.dPdD - (Tref / T) / st.dPdDref);

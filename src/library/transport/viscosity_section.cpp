@@ -19,16 +19,6 @@ thread_local constinit ViscCnt VISCNT;
 thread_local constinit TrnVars TRNVARS;
 thread_local constinit EtaParts ETAPARTS;
 
-std::size_t ViscosityGroupSize(std::size_t i, std::size_t g) {
-  return static_cast<std::size_t>(std::abs(VISCNT.n[i][g]));
-}
-
-std::size_t ViscosityGroupStart(std::size_t i, std::size_t g) {
-  std::size_t start = 1;
-  for (std::size_t h = kViscDilute; h < g; ++h) start += ViscosityGroupSize(i, h);
-  return start;
-}
-
 namespace {
 
 // Fields a term line carries: (a, t), (a, t, d, l) or (a, t, d, r, l).

@@ -4,6 +4,7 @@
 // They live until the next set-up reads a section for the same slot.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "library/transport/transport_slots.h"
 
@@ -56,9 +57,15 @@ struct ViscCnt {
 extern thread_local constinit ViscCnt VISCNT;
 
 // Number of term records of group g of slot i (the magnitude of a signed count).
-std::size_t ViscosityGroupSize(std::size_t i, std::size_t g);
+inline std::size_t ViscosityGroupSize(std::size_t i, std::size_t g) {
+  return static_cast<std::size_t>(std::abs(VISCNT.n[i][g]));
+}
 // Position of the first term of group g of slot i in the term table.
-std::size_t ViscosityGroupStart(std::size_t i, std::size_t g);
+inline std::size_t ViscosityGroupStart(std::size_t i, std::size_t g) {
+  std::size_t start = 1;
+  for (std::size_t h = kViscDilute; h < g; ++h) start += ViscosityGroupSize(i, h);
+  return start;
+}
 
 // TRNVARS
 struct TrnVars {

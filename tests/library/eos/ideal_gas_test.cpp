@@ -299,6 +299,25 @@ TEST_F(IdealGasPartTest, IntegralsFormedLaterMatchTheFullSum) {
   }
 }
 
+// cp0 of a component is its sum at exactly T, whatever temperature the cache
+// kept last: one within the cache's reach of T does not stand in for T.
+TEST_F(IdealGasPartTest, ComponentHeatCapacityIsTheSumAtExactlyT) {
+  LoadHeatCapacity(1, ProjectFluid("R32.FLD"), "CPP");
+  const double T = 321.0, D = 2.0;
+  double cp0 = 0.0, h = 0.0, s = 0.0, tdcp = 0.0;
+  CP0SUM(1, T, cp0, h, s, tdcp);
+  for (double kept : {T, T + 9e-13, T + 1.0}) {
+    SCOPED_TRACE(kept - T);
+    ResetIdealGasCaches();
+    PHI0CK(1, 2, 0, kept, D);
+    ASSERT_EQ(CP0PARMS.tcp0last[1], kept);
+    if (kept != T) {
+      EXPECT_NE(CP0PARMS.cp0last[1], cp0);
+    }
+    EXPECT_EQ(CP0CMP(1, T), cp0);
+  }
+}
+
 TEST_F(IdealGasPartTest, CacheOffStoresNoLastTemperature) {
   LoadR1234yfBothForms();
   const double h1 = PHI0CK(1, 1, 0, 300.0, 1.0), h2 = PHI0CK(2, 1, 0, 300.0, 1.0);
