@@ -13,6 +13,7 @@
 #include "library/eos/limits_check.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
+#include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/pressure_flash_range_store.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/saturation_at_pressure_store.h"
@@ -32,6 +33,7 @@ namespace {
 
 constexpr double kNoQuality = 999.0;
 constexpr double kScanPressure = 1000.0;  // kPa: isobar on which the lowest liquid value is sought
+constexpr double kLiquidStartMargin = 1e-6;  // quality below which a liquid starts from the bubble point
 
 struct PbWork {
   double P = 0.0, b = 0.0;
@@ -240,6 +242,22 @@ Phase pure_decision(PbWork& w, double yv) {
   return Phase::kTwoPhase;
 }
 
+// A liquid below its bubble point: Newton on T and D from the bubble point's
+// liquid usually lands in a few steps, where the single-phase flash without
+// start values iterates the density some thirty times. The state it finds
+// becomes the flash's start; without convergence the flash starts without
+// one, as it would. Not for a liquid within kLiquidStartMargin (in quality)
+// of the bubble point: the saturated liquid keeps the state the flash without
+// start values finds, as the phase decisions of later calls next to it follow
+// its last digits through the departure-term cache (which takes a state
+// within 1e-12 of the last one for it).
+void liquid_start(PbWork& w) {
+  if (!(w.q < -kLiquidStartMargin)) return;
+  double t = w.T, d = w.D;
+  if (!PressureCaloricNewton(w.letter, w.P, w.b, *w.z, t, d)) return;
+  w.T = t, w.D = d, w.kg = 1;
+}
+
 Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbub, double& dlbub, CompVec& ybub,
                   double& ylb) {
   tdew = w.T, dvdew = w.D;
@@ -255,6 +273,7 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
     // A liquid on or below the bubble point: should its quality round to 0,
     // its phases are the bubble point's, not the dew point's met on the way.
     w.Dl = dlbub, w.Dv = dvb, w.x = *w.z, w.y = ybub;
+    liquid_start(w);
     return Phase::kSingle;
   }
   // Above the estimated critical pressure only where the saturation points

@@ -76,6 +76,13 @@ bool phase_fugacities(double T, double P, const CompVec& z, const CompVec& x, co
 // below the kEqualFugacities a split is held to.
 constexpr double kSameDensity = 1e-13;
 
+// True when the saturation routine's Newton iteration met its convergence
+// test at this T, P and these compositions.
+bool newton_point(double T, double P, const CompVec& z, const CompVec& x, const CompVec& y) {
+  const sattp::SplitNewtonPoint& k = sattp::SPLITNEWTON;
+  return k.kept && k.epoch == CONSTEPOCH.count && k.t == T && k.p == P && k.z == z && k.x == x && k.y == y;
+}
+
 // True, with the fugacity difference, when the saturation routine's Newton
 // iteration met its convergence test at this split: the same T, P and
 // compositions, and the densities solved again at P within kSameDensity of
@@ -84,8 +91,22 @@ bool checked_by_newton(double T, double P, const CompVec& z, const CompVec& x, c
                        double Dv, double& unequal) {
   const sattp::SplitNewtonPoint& k = sattp::SPLITNEWTON;
   const auto same_density = [](double d, double kept) { return std::abs(d - kept) <= kSameDensity * kept; };
-  if (!k.kept || k.epoch != CONSTEPOCH.count || k.t != T || k.p != P || k.z != z || k.x != x || k.y != y ||
-      !same_density(Dl, k.dl) || !same_density(Dv, k.dv))
+  if (!newton_point(T, P, z, x, y) || !same_density(Dl, k.dl) || !same_density(Dv, k.dv)) return false;
+  unequal = k.unequal;
+  return true;
+}
+
+// True, with the fugacity difference, when x, y, Dl and Dv are, bit for bit,
+// the split at which the saturation routine's Newton iteration met its test,
+// away from the critical point: its densities are the roots of the phases at
+// T and P, and solving them again from themselves only reproduces them within
+// the density solver's tolerance. Near the critical point (vapour denser than
+// kNearCriticalDensities of the liquid) the phases' roots are ill-conditioned
+// and are solved again.
+bool newton_split(double T, double P, const CompVec& z, const CompVec& x, const CompVec& y, double Dl, double Dv,
+                  double& unequal) {
+  const sattp::SplitNewtonPoint& k = sattp::SPLITNEWTON;
+  if (!newton_point(T, P, z, x, y) || k.dl != Dl || k.dv != Dv || !(Dv > 0.0 && Dv < kNearCriticalDensities * Dl))
     return false;
   unequal = k.unequal;
   return true;
@@ -113,11 +134,14 @@ Split classify_split(double T, double P, const CompVec& z, double tol, CompVec& 
   // Each route can stop on a small step or a balance that closes while the
   // phases are still out of equilibrium (an incipient phase at a saturated
   // end): the fugacities decide.
-  if (!phase_densities(T, P, x, y, Dl, Dv)) return Split::kNone;
   CompVec fl{}, fv{};
   double unequal = 0.0;
-  if (!checked_by_newton(T, P, z, x, y, Dl, Dv, unequal) && !fugacity_difference(T, z, x, y, Dl, Dv, fl, fv, unequal))
-    return Split::kNone;
+  if (!newton_split(T, P, z, x, y, Dl, Dv, unequal)) {
+    if (!phase_densities(T, P, x, y, Dl, Dv)) return Split::kNone;
+    if (!checked_by_newton(T, P, z, x, y, Dl, Dv, unequal) &&
+        !fugacity_difference(T, z, x, y, Dl, Dv, fl, fv, unequal))
+      return Split::kNone;
+  }
   if (unequal <= kEqualFugacities) return Split::kGenuine;
   return unequal <= kNearlyEqualFugacities ? Split::kNearlyEqual : Split::kNone;
 }

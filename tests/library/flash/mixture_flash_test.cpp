@@ -193,5 +193,52 @@ TEST_F(MixtureFlashTest, SinglePhaseStatesRoundTripThroughEnthalpy) {
   }
 }
 
+// A liquid on or below the bubble point at its pressure, from 1 mK to 40 K
+// subcooled and on both sides of the dome's pressures up to near the critical
+// point, flashes back from its enthalpy and from its entropy to the T-P
+// state, as a single phase; the bubble point's own values give quality 0 at
+// the bubble temperature.
+TEST_F(MixtureFlashTest, LiquidsBelowTheBubblePointRoundTripThroughEnthalpyAndEntropy) {
+  for (const Blend& blend : kBlends) {
+    const CompVec z = load(blend);
+    for (double P : {100.0, 1800.0, 4300.0}) {
+      double Tb = 0.0, Db = 0.0, Dl = 0.0, Dv = 0.0, e = 0.0, hb = 0.0, sb = 0.0, Cv = 0.0, Cp = 0.0, w = 0.0;
+      CompVec x{}, y{};
+      int ierr = 0;
+      std::string herr;
+      PQFLSH(P, 0.0, z, 1, Tb, Db, Dl, Dv, x, y, e, hb, sb, Cv, Cp, w, ierr, herr);
+      const std::string at = std::string(blend.name) + " P " + std::to_string(P);
+      ASSERT_EQ(ierr, 0) << at << ": " << herr;
+      for (double subcooling : {0.0, 1e-3, 1.0, 40.0}) {
+        const std::string where = at + " subcooled " + std::to_string(subcooling) + " K";
+        double T = Tb, D = Db, h = hb, s = sb, q = 0.0;
+        if (subcooling > 0.0) {
+          T = Tb - subcooling;
+          TPFLSH(T, P, z, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
+          ASSERT_EQ(ierr, 0) << where << ": " << herr;
+        }
+        for (const char letter : {'H', 'S'}) {
+          const std::string call = where + (letter == 'H' ? " (PHFLSH)" : " (PSFLSH)");
+          double Tf = 0.0, Df = 0.0, qf = 0.0, hf = 0.0, sf = 0.0;
+          if (letter == 'H') {
+            PHFLSH(P, h, z, Tf, Df, Dl, Dv, x, y, qf, e, sf, Cv, Cp, w, ierr, herr);
+          } else {
+            PSFLSH(P, s, z, Tf, Df, Dl, Dv, x, y, qf, e, hf, Cv, Cp, w, ierr, herr);
+          }
+          expect_switches_at_rest(call);
+          ASSERT_EQ(ierr, 0) << call << ": " << herr;
+          EXPECT_NEAR(Tf, T, 1e-6) << call;
+          EXPECT_NEAR(Df / D, 1.0, 1e-8) << call;
+          if (subcooling == 0.0) {
+            EXPECT_NEAR(qf, 0.0, 1e-9) << call;
+          } else {
+            EXPECT_LT(qf, 0.0) << call;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace valmeko
