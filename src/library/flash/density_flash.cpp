@@ -29,7 +29,9 @@ bool value_and_slope(char letter, double T, double D, const CompVec& x, double& 
   if (T <= 0.0 || D < 0.0) return true;
   if (letter == 'P') {
     const ReducedState state = ReduceState(T, D, x);
-    const double a01 = state.A(0, 1), a11 = state.A(1, 1);
+    std::array<double, 2> a{};
+    state.A({{{0, 1}, {1, 1}}}, a);
+    const auto [a01, a11] = a;
     const double R = GasConstant();
     value = R * T * D * (1.0 + a01);
     slope = R * D * (1.0 + a01 - a11);
@@ -42,12 +44,15 @@ bool value_and_slope(char letter, double T, double D, const CompVec& x, double& 
   const double a0t = PHI0MX(1, 0, T, D, x);
   const double a0tt = PHI0MX(2, 0, T, D, x);
   // (1, 0) and (2, 0) always; (0, 1) and (1, 1) for the enthalpy, (0, 0) for the entropy.
-  const DerivativeOrders orders =
-      letter == 'H' ? DerivativeOrders{{{0, 1}, {1, 0}, {1, 1}}} : DerivativeOrders{{{0, 0}, {1, 0}, {2, 0}}};
-  std::array<double, 3> a{};
-  state.A3(orders, a);
-  const double a10 = a[1];
-  const double a20 = letter == 'H' ? state.A(2, 0) : a[2];
+  std::array<double, 4> a{};
+  if (letter == 'H') {
+    state.A({{{0, 1}, {1, 0}, {1, 1}, {2, 0}}}, a);
+  } else {
+    std::array<double, 3> b{};
+    state.A({{{0, 0}, {1, 0}, {2, 0}}}, b);
+    a = {b[0], b[1], 0.0, b[2]};
+  }
+  const double a10 = a[1], a20 = a[3];
   const double R = GasConstant();
   const double cv = -R * (a0tt + a20);
   const double e = R * T * (a0t + a10);

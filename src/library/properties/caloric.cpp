@@ -1,5 +1,7 @@
 #include "library/properties/caloric.h"
 
+#include <array>
+
 #include "library/eos/ideal_gas.h"
 #include "library/properties/evaluation.h"
 #include "library/services/arithmetic.h"
@@ -15,9 +17,9 @@ void PEHSG(double T, double D, const CompVec& x, double& P, double& e, double& h
   const ReducedState state = ReduceState(T, D, x);
   const double a0 = PHI0MX(0, 0, T, D_ideal, x);
   const double a0t = PHI0MX(1, 0, T, D, x);
-  const double a00 = state.A(0, 0);
-  const double a01 = state.A(0, 1);
-  const double a10 = state.A(1, 0);
+  std::array<double, 3> a{};
+  state.A({{{0, 0}, {0, 1}, {1, 0}}}, a);
+  const auto [a00, a01, a10] = a;
   const double R = GasConstant();
   P = D * R * T * (1.0 + a01);
   e = R * T * (a0t + a10);
@@ -52,8 +54,9 @@ double CaloricProperty(char letter, double T, double D, const CompVec& x) {
   if (letter == 'S') {
     const double a0 = PHI0MX(0, 0, T, D < kZeroDensity ? kZeroDensity : D, x);
     const double a0t = PHI0MX(1, 0, T, D, x);
-    const double a00 = state.A(0, 0);
-    const double a10 = state.A(1, 0);
+    std::array<double, 2> a{};
+    state.A({{{0, 0}, {1, 0}}}, a);
+    const auto [a00, a10] = a;
     if (D < kZeroDensity) return kUndefinedAtZeroDensity;
     return GasConstant() * (a0t + a10 - a0 - a00);
   }

@@ -1,5 +1,6 @@
 #include "library/properties/derivative_sets.h"
 
+#include <array>
 #include <cmath>
 
 #include "library/eos/ideal_gas.h"
@@ -12,13 +13,10 @@ namespace valmeko {
 void PVTDRV(double T, double D, const CompVec& x, PvtDerivatives& d) {
   if (T <= 0.0 || D < 0.0) return;
   const ReducedState s = ReduceState(T, D, x);
-  const double a01 = s.A(0, 1);
+  std::array<double, 6> a{};
+  s.A({{{0, 1}, {1, 1}, {1, 2}, {2, 1}, {0, 2}, {0, 3}}}, a);
+  const auto [a01, a11, a12, a21, a02, a03] = a;
   if (std::abs(a01) > 1e50) return;  // no model
-  const double a11 = s.A(1, 1);
-  const double a12 = s.A(1, 2);
-  const double a21 = s.A(2, 1);
-  const double a02 = s.A(0, 2);
-  const double a03 = s.A(0, 3);
   const double R = GasConstant();
   const double Pd = R * T * (1.0 + 2.0 * a01 + a02);
   const double PT = R * D * (1.0 + a01 - a11);
@@ -62,8 +60,9 @@ void PRPSET(double T, double D, const CompVec& x, PropertySet& p) {
   if (D > 1e-40) {
     const ReducedState s = ReduceState(T, D, x);
     const double a0 = PHI0MX(0, 0, T, D, x);
-    const double a00 = s.A(0, 0);
-    const double a01 = s.A(0, 1);
+    std::array<double, 2> a{};
+    s.A({{{0, 0}, {0, 1}}}, a);
+    const auto [a00, a01] = a;
     const double R = GasConstant();
     p[10] = R * T * (a0 + a00);
     p[11] = p[10] + R * T * (1.0 + a01);
@@ -129,10 +128,9 @@ void JTPROP(double T, double D, const CompVec& x, CaloricDerivatives& dh) {
   const ReducedState s = ReduceState(T, D, x);
   const double a0tt = PHI0MX(2, 0, T, D, x);
   const double a0td = PHI0MX(1, 1, T, D, x);
-  const double a01 = s.A(0, 1);
-  const double a11 = s.A(1, 1);
-  const double a20 = s.A(2, 0);
-  const double a02 = s.A(0, 2);
+  std::array<double, 4> a{};
+  s.A({{{0, 1}, {1, 1}, {2, 0}, {0, 2}}}, a);
+  const auto [a01, a11, a20, a02] = a;
   PropertySet p{};
   PRPSET(T, D_work, x, p);
   const double R = GasConstant();
@@ -159,10 +157,9 @@ void THCOEF(double T, double D, const CompVec& x, CaloricDerivatives& ds) {
   const double D_work = D < 1e-40 ? 1e-40 : D;
   const ReducedState s = ReduceState(T, D, x);
   const double a0tt = PHI0MX(2, 0, T, D, x);
-  const double a01 = s.A(0, 1);
-  const double a11 = s.A(1, 1);
-  const double a20 = s.A(2, 0);
-  const double a02 = s.A(0, 2);
+  std::array<double, 4> a{};
+  s.A({{{0, 1}, {1, 1}, {2, 0}, {0, 2}}}, a);
+  const auto [a01, a11, a20, a02] = a;
   const double R = GasConstant();
   const double b = 1.0 + 2.0 * a01 + a02;
   const double c = 1.0 + a01 - a11;

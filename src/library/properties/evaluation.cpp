@@ -8,8 +8,8 @@ namespace valmeko {
 
 double ReducedState::A(int itau, int idel) const { return PHIRX(itau, idel, tau, delta, *x); }
 
-void ReducedState::A3(const DerivativeOrders& orders, std::array<double, 3>& a) const {
-  PHIRXS(orders, tau, delta, *x, a);
+void ReducedState::orders_at_state(std::span<const std::array<int, 2>> orders, std::span<double> a) const {
+  ResidualDerivatives(orders, tau, delta, *x, a);
 }
 
 ReducedState ReduceState(double T, double D, const CompVec& x) {
@@ -23,8 +23,10 @@ double GasConstant() { return GASCONST.rxgas; }
 
 void SecondVirial(double T, const CompVec& x, double& B, double& dBdT) {
   const ReducedState zero = ReduceState(T, kVirialDensity, x);
-  B = zero.A(0, 1) / kVirialDensity;
-  dBdT = -zero.A(1, 1) / (kVirialDensity * T);
+  std::array<double, 2> a{};
+  zero.A({{{0, 1}, {1, 1}}}, a);
+  B = a[0] / kVirialDensity;
+  dBdT = -a[1] / (kVirialDensity * T);
 }
 
 }  // namespace valmeko

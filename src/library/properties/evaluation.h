@@ -4,6 +4,8 @@
 // GASCONST.rxgas) and the reduced residual derivatives
 // A(m, n) = tau^m delta^n d^(m+n) alpha_r / dtau^m ddelta^n of the dispatch.
 #include <array>
+#include <cstddef>
+#include <span>
 
 #include "library/mixture/hmx_model.h"
 #include "library/setup/compositions.h"
@@ -22,8 +24,16 @@ struct ReducedState {
   const CompVec* x = nullptr;
 
   double A(int itau, int idel) const;  // residual derivative at this state
-  // A of three orders, the same numbers as three calls (a mixture's sums in one pass).
-  void A3(const DerivativeOrders& orders, std::array<double, 3>& a) const;
+  // A of every order (orders[k][0], orders[k][1]) into a[k]: the same numbers,
+  // and the same caches left, as one call per order in list order, with the
+  // terms of the state formed once for all of them.
+  template <std::size_t N>
+  void A(const std::array<std::array<int, 2>, N>& orders, std::array<double, N>& a) const {
+    orders_at_state(orders, a);
+  }
+
+ private:
+  void orders_at_state(std::span<const std::array<int, 2>> orders, std::span<double> a) const;
 };
 
 // Reducing step at T [K] and D [mol/dm3]; leaves the gas constant of x in GASCONST.rxgas.

@@ -1,5 +1,7 @@
 #include "library/properties/pressure.h"
 
+#include <array>
+
 #include "library/properties/evaluation.h"
 #include "library/services/arithmetic.h"
 
@@ -8,17 +10,18 @@ namespace valmeko {
 void PDERD(double T, double D, const CompVec& x, double& dPdD) {
   if (T <= 0.0 || D < 0.0) return;
   const ReducedState s = ReduceState(T, D, x);
-  const double a01 = s.A(0, 1);
-  const double a02 = s.A(0, 2);
+  std::array<double, 2> a{};
+  s.A({{{0, 1}, {0, 2}}}, a);
+  const auto [a01, a02] = a;
   dPdD = GasConstant() * T * (1.0 + 2.0 * a01 + a02);
 }
 
 void PDERD2(double T, double D, const CompVec& x, double& d2PdD2) {
   if (T <= 0.0 || D < 0.0) return;
   const ReducedState s = ReduceState(T, D, x);
-  const double a01 = s.A(0, 1);
-  const double a02 = s.A(0, 2);
-  const double a03 = s.A(0, 3);
+  std::array<double, 3> a{};
+  s.A({{{0, 1}, {0, 2}, {0, 3}}}, a);
+  const auto [a01, a02, a03] = a;
   if (D > kVirialDensity) {
     d2PdD2 = GasConstant() * T / D * (2.0 * a01 + 4.0 * a02 + a03);
     return;
@@ -33,8 +36,9 @@ void PDERT(double T, double D, const CompVec& x, double& dPdT) {
   dPdT = 0.0;
   if (T <= 0.0 || D < 0.0) return;
   const ReducedState s = ReduceState(T, D, x);
-  const double a01 = s.A(0, 1);
-  const double a11 = s.A(1, 1);
+  std::array<double, 2> a{};
+  s.A({{{0, 1}, {1, 1}}}, a);
+  const auto [a01, a11] = a;
   dPdT = GasConstant() * D * (1.0 + a01 - a11);
 }
 
@@ -42,9 +46,9 @@ void PDERIV(double T, double D, const CompVec& x, double& P, double& dPdD, doubl
             double& dDdT, double& dTdP, double& dTdD) {
   if (T <= 0.0 || D < 0.0) return;
   const ReducedState s = ReduceState(T, D, x);
-  const double a01 = s.A(0, 1);
-  const double a02 = s.A(0, 2);
-  const double a11 = s.A(1, 1);
+  std::array<double, 3> a{};
+  s.A({{{0, 1}, {0, 2}, {1, 1}}}, a);
+  const auto [a01, a02, a11] = a;
   const double R = GasConstant();
   const double b = 1.0 + 2.0 * a01 + a02;
   const double c = 1.0 + a01 - a11;

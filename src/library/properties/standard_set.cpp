@@ -32,8 +32,8 @@ void PROPSTD(double T, double D, const CompVec& x, double& P, double& e, double&
   const double a0t = PHI0MX(1, 0, T, D, x);
   const double a0tt = PHI0MX(2, 0, T, D, x);
   std::array<double, 3> first{}, second{};
-  state.A3({{{0, 0}, {0, 1}, {1, 0}}}, first);
-  state.A3({{{1, 1}, {0, 2}, {2, 0}}}, second);
+  state.A({{{0, 0}, {0, 1}, {1, 0}}}, first);
+  state.A({{{1, 1}, {0, 2}, {2, 0}}}, second);
   const auto [a00, a01, a10] = first;
   const auto [a11, a02, a20] = second;
   const double R = GasConstant();
@@ -74,10 +74,9 @@ void heat_capacities(double T, double D, const CompVec& x, double& cv, double& c
   SETRGAS(x);
   const ReducedState state = ReduceState(T, D, x);
   const double a0tt = PHI0MX(2, 0, T, D, x);
-  std::array<double, 3> first{};
-  state.A3({{{0, 1}, {1, 1}, {0, 2}}}, first);
-  const auto [a01, a11, a02] = first;
-  const double a20 = state.A(2, 0);
+  std::array<double, 4> a{};
+  state.A({{{0, 1}, {1, 1}, {0, 2}, {2, 0}}}, a);
+  const auto [a01, a11, a02, a20] = a;
   const double R = GasConstant();
   cv = -R * (a0tt + a20);
   cp = isobaric_heat_capacity(R, cv, a01, a02, a11);

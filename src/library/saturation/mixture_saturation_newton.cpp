@@ -94,7 +94,7 @@ bool root_nearby(double T, double P, const CompVec& comp, double& D) {
   for (int evaluation = 1; evaluation <= kNearRootEvaluations; ++evaluation) {
     const ReducedState state = ReduceState(T, d, comp);
     std::array<double, 3> a{};
-    state.A3({{{0, 1}, {0, 2}, {0, 3}}}, a);
+    state.A({{{0, 1}, {0, 2}, {0, 3}}}, a);
     const double rt = GasConstant() * T;
     const double miss = P - d * rt * (1.0 + a[0]);
     const double dpdd = rt * (1.0 + 2.0 * a[0] + a[1]);
