@@ -28,6 +28,7 @@
 #include "library/limits.h"
 #include "library/services/arithmetic.h"
 #include "platform/files.h"
+#include "platform/lazy_block.h"
 #include "platform/one_based.h"
 
 namespace valmeko {
@@ -53,7 +54,7 @@ struct RpnStore {
   platform::OneBased2<RpnSet, kComponentSlots, kRpnSets> set{};
   std::int32_t rows_used = 0;
 };
-extern thread_local constinit RpnStore RPNSTORE;
+extern thread_local constinit platform::LazyBlock<RpnStore> RPNSTORE;
 
 // One coefficient row: c[1..12] and the integer l.
 struct RpnRow {
@@ -66,7 +67,7 @@ struct RpnRow {
 struct RpnCoef {
   platform::OneBased2<RpnRow, kComponentSlots, kRpnRows> row{};
 };
-extern thread_local constinit RpnCoef RPNCOEF;
+extern thread_local constinit platform::LazyBlock<RpnCoef> RPNCOEF;
 
 // The registers V0..V99 and C0..C99: they start at 0 and keep their values for
 // the whole run, across calls, components and sets.

@@ -58,7 +58,7 @@ class Evaluator {
   bool pass(int iset, double& result);
 
  private:
-  const RpnSet& set(int iset) const { return RPNSTORE.set[k_][static_cast<std::size_t>(iset)]; }
+  const RpnSet& set(int iset) const { return RPNSTORE->set[k_][static_cast<std::size_t>(iset)]; }
 
   bool fail(const std::string& detail) {
     report(detail, ierr_, herr_);
@@ -81,7 +81,7 @@ class Evaluator {
       fail("Coefficient row out of range.");
       return nullptr;
     }
-    return &RPNCOEF.row[k_][static_cast<std::size_t>(position_)];
+    return &RPNCOEF->row[k_][static_cast<std::size_t>(position_)];
   }
 
   bool sum(std::int32_t opcode, int count);
@@ -458,7 +458,7 @@ double RPNEQN(int iflag, int icomp, int iset, double T, double D, const CompVec&
     report("Unknown index.", ierr, herr);
     return 0.0;
   }
-  const auto& sets = RPNSTORE.set[static_cast<std::size_t>(icomp)];
+  const auto& sets = RPNSTORE->set[static_cast<std::size_t>(icomp)];
   if (T <= 0.0 || D < 0.0 || sets[static_cast<std::size_t>(iset)].ncommands == 0) return 0.0;
   Evaluator evaluator(icomp, T, D, x, eta, ierr, herr);
   double result = 0.0;

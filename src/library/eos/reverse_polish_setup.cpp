@@ -181,7 +181,7 @@ enum class HeaderEnd { kCoefficients, kEndOfFile, kFailed };
 
 HeaderEnd read_headers(platform::LineReader& unit, int iflag, int icomp, bool& opened, int& ierr,
                        std::string& herr) {
-  auto& sets = RPNSTORE.set[static_cast<std::size_t>(icomp)];
+  auto& sets = RPNSTORE->set[static_cast<std::size_t>(icomp)];
   int previous = 0;
   std::string line;
   while (unit.read_line(line)) {
@@ -248,11 +248,11 @@ RowEnd read_row(platform::LineReader& unit, RpnRow& row, bool& twelve, int& ierr
 
 // Reads the rows of the block's sets and gives each set its first row.
 void read_coefficients(platform::LineReader& unit, const SetRange& range, int icomp, int& ierr, std::string& herr) {
-  auto& sets = RPNSTORE.set[static_cast<std::size_t>(icomp)];
-  auto& rows = RPNCOEF.row[static_cast<std::size_t>(icomp)];
+  auto& sets = RPNSTORE->set[static_cast<std::size_t>(icomp)];
+  auto& rows = RPNCOEF->row[static_cast<std::size_t>(icomp)];
   int needed = 0;
   for (int s = range.first; s <= range.last; ++s) needed += rows_needed(sets[static_cast<std::size_t>(s)]);
-  const int counter = RPNSTORE.rows_used;
+  const int counter = RPNSTORE->rows_used;
   bool twelve = false;
   for (int r = counter + 1; r <= counter + needed; ++r) {
     if (r > kRpnRows) {
@@ -273,7 +273,7 @@ void read_coefficients(platform::LineReader& unit, const SetRange& range, int ic
     set.first_row = first;
     first += own;
   }
-  RPNSTORE.rows_used = counter + needed;
+  RPNSTORE->rows_used = counter + needed;
 }
 
 }  // namespace

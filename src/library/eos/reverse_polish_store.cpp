@@ -4,14 +4,16 @@
 
 namespace valmeko {
 
-thread_local constinit RpnStore RPNSTORE;
-thread_local constinit RpnCoef RPNCOEF;
+thread_local constinit platform::LazyBlock<RpnStore> RPNSTORE;
+thread_local constinit platform::LazyBlock<RpnCoef> RPNCOEF;
 thread_local constinit RpnRegisters RPNREGISTERS;
 
 // The coefficient rows stay: they are overwritten as their row numbers are read again.
 void EmptyReversePolishStore() {
+  RpnStore* store = RPNSTORE.used();
+  if (store == nullptr) return;
   // Field by field: a whole new store would be built on the stack first.
-  for (auto& component : RPNSTORE.set) {
+  for (auto& component : store->set) {
     for (RpnSet& set : component) {
       set.ncommands = 0;
       set.first_row = 0;
@@ -19,7 +21,7 @@ void EmptyReversePolishStore() {
       set.count.fill(0);
     }
   }
-  RPNSTORE.rows_used = 0;
+  store->rows_used = 0;
 }
 
 }  // namespace valmeko

@@ -66,7 +66,7 @@ void spline_nodes(ListValues& results, int& iunitcode) {
   if (n < 1 || n > nodes) return;
   const std::size_t row = static_cast<std::size_t>(n);
   const std::size_t nc = static_cast<std::size_t>(FLDCONST.nc);
-  auto node = [&](std::size_t column) { return EXP100(SPLNODES.values[column][row]); };
+  auto node = [&](std::size_t column) { return EXP100(SPLNODES->values[column][row]); };
   results[1] = node(0);
   for (std::size_t j = 1; j <= 3; ++j) results[1 + j] = node(nc + j);
   for (std::size_t j = 1; j <= nc; ++j) results[4 + j] = node(j);

@@ -139,7 +139,7 @@ void forget_term_states() {
     c.tau = c.delta = kNoState;
     for (int j = i + 1; j <= n; ++j) {
       const int s = MIXPAIRS.depslot[u(i)][u(j)];
-      if (s > 0 && s <= static_cast<int>(kMixturePairs)) DEPCACHE.entry[u(s)].tau = DEPCACHE.entry[u(s)].delta = kNoState;
+      if (s > 0 && s <= static_cast<int>(kMixturePairs)) DEPCACHE->entry[u(s)].tau = DEPCACHE->entry[u(s)].delta = kNoState;
     }
   }
 }

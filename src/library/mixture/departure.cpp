@@ -119,7 +119,9 @@ void ResetDepartureCache() {
   ++CONSTEPOCH.count;
   MIXCRITCACHE = MixCritCache{};
   MIXREDCACHE = MixRedCache{};
-  for (DepCacheEntry& e : DEPCACHE.entry) {
+  DepCache* cache = DEPCACHE.used();
+  if (cache == nullptr) return;
+  for (DepCacheEntry& e : cache->entry) {
     e.tau = 0.0;
     e.delta = 0.0;
     e.formed.fill(false);
@@ -129,7 +131,9 @@ void ResetDepartureCache() {
 
 void ClearDepartureCache() {
   ResetDepartureCache();
-  for (DepCacheEntry& e : DEPCACHE.entry) {
+  DepCache* cache = DEPCACHE.used();
+  if (cache == nullptr) return;
+  for (DepCacheEntry& e : cache->entry) {
     e.value.fill(0.0);
     e.term.fill(0.0);
     e.power.fill(0.0);
@@ -151,7 +155,7 @@ double DepartureTerm(int i, int j, int itau, int idel, double tau, double delta,
   const std::size_t order = static_cast<std::size_t>(itau + 4 * idel + 1);
   const double f = mp.pairdepclass[a][b] == 1000 ? mp.pairpar[a][b][3] : mp.pairpar[a][b][5];
   const double scale = x[a] * x[b] * f;
-  DepCacheEntry& e = DEPCACHE.entry[static_cast<std::size_t>(s)];
+  DepCacheEntry& e = DEPCACHE->entry[static_cast<std::size_t>(s)];
   const bool cached = LIBFLAGS.lcache1 && std::fabs(tau - e.tau) < kSameState && std::fabs(delta - e.delta) < kSameState;
   if (cached && e.formed[order]) return scale * e.value[order];
   if (!cached) {
@@ -184,7 +188,7 @@ void DepartureTerms(int i, int j, std::span<const std::array<int, 2>> orders, do
   if (set_rgas && !StandardGasConstantInForce()) SETRGAS(x);
   const double f = mp.pairdepclass[a][b] == 1000 ? mp.pairpar[a][b][3] : mp.pairpar[a][b][5];
   const double scale = x[a] * x[b] * f;
-  DepCacheEntry& e = DEPCACHE.entry[static_cast<std::size_t>(s)];
+  DepCacheEntry& e = DEPCACHE->entry[static_cast<std::size_t>(s)];
   auto slot = [](const std::array<int, 2>& o) { return static_cast<std::size_t>(o[0] + 4 * o[1] + 1); };
   const bool cached = std::fabs(tau - e.tau) < kSameState && std::fabs(delta - e.delta) < kSameState;
   if (!cached) {

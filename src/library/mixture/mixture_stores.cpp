@@ -11,7 +11,7 @@ thread_local MxmStore MXMSTORE;
 thread_local MixPairs MIXPAIRS;
 thread_local constinit PrKijs PRKIJS;
 thread_local constinit TrnBnc TRNBNC;
-thread_local constinit DepCache DEPCACHE;
+thread_local constinit platform::LazyBlock<DepCache> DEPCACHE;
 thread_local constinit MixCritCache MIXCRITCACHE;
 thread_local constinit MixRedCache MIXREDCACHE;
 
@@ -29,7 +29,6 @@ void EmptyMixtureStores() {
       mp.pairvc[i][j] = {};
       mp.pairtcform[i][j] = mp.pairvcform[i][j] = 0;
       mp.pairnterm[i][j] = {};
-      mp.paircoef[i][j] = {};
       mp.tij[i][j] = mp.vij[i][j] = mp.atij[i][j] = mp.avij[i][j] = 0.0;
       mp.p1sq[i][j] = mp.p3sq[i][j] = mp.q1sq[i][j] = mp.q3sq[i][j] = 0.0;
       mp.depslot[i][j] = mp.maxpower[i][j] = 0;
@@ -38,6 +37,7 @@ void EmptyMixtureStores() {
       for (auto& matrix : TRNBNC.trnpair) matrix[i][j] = 0.0;
     }
   }
+  mp.paircoef.clear();
   for (std::string& ref : mp.pairref) ref.clear();
   for (std::string& source : mp.pairsource) source.clear();
   ClearDepartureCache();

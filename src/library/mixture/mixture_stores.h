@@ -10,6 +10,7 @@
 
 #include "library/limits.h"
 #include "library/setup/compositions.h"
+#include "platform/lazy_block.h"
 #include "platform/one_based.h"
 
 namespace valmeko {
@@ -26,6 +27,7 @@ inline constexpr std::size_t kPrPairValues = 6;
 
 using PairValues = platform::OneBased<double, kPairValues>;
 using DepartureTable = platform::OneBased2<double, kMaxDepartureTerms, kDepartureColumns>;
+using PairValueArray = platform::MappedArray<platform::OneBased<PairValues, kMaxPairs>>;
 
 // Pairs read from the pair section of HMX.BNC, numbered in file order.
 struct BncStore {
@@ -33,15 +35,16 @@ struct BncStore {
   platform::OneBased2<std::int32_t, kMaxPairs, 2> bncid{};
   platform::OneBased<std::string, kMaxPairs> bnccode;
   platform::OneBased2<std::int32_t, kMaxPairs, 2> bncclass{};
-  platform::OneBased<PairValues, kMaxPairs> bncpar{};
-  platform::OneBased<PairValues, kMaxPairs> bncgg{};
+  // The value tables are mapped as the file's pairs fill them.
+  PairValueArray bncpar;
+  PairValueArray bncgg;
   platform::OneBased<std::int32_t, kMaxPairs> bncggchar{};
   platform::OneBased2<std::int32_t, kMaxPairs, 2> bncggclass{};
-  platform::OneBased<PairValues, kMaxPairs> bnctc{}, bncvc{};
+  PairValueArray bnctc, bncvc;
   platform::OneBased<std::int32_t, kMaxPairs> bnctcform{}, bncvcform{};
-  platform::OneBased<PairValues, kMaxPairs> bncprkij{};
-  platform::OneBased<PairValues, kMaxPairs> bncst{};
-  platform::OneBased<platform::OneBased<double, kTransportPairValues>, kMaxPairs> bnctrn{};
+  PairValueArray bncprkij;
+  PairValueArray bncst;
+  platform::MappedArray<platform::OneBased<platform::OneBased<double, kTransportPairValues>, kMaxPairs>> bnctrn;
   platform::OneBased<std::string, kMaxPairs> bncref;
 };
 extern thread_local BncStore BNCSTORE;
@@ -78,7 +81,7 @@ struct MixPairs {
   PairMatrix<platform::OneBased<double, kCriticalLineValues>> pairtc{}, pairvc{};
   PairMatrix<std::int32_t> pairtcform{}, pairvcform{};
   PairMatrix<platform::OneBased<std::int32_t, kDepartureGroups>> pairnterm{};
-  PairMatrix<DepartureTable> paircoef{};
+  platform::MappedArray<PairMatrix<DepartureTable>> paircoef;  // mapped for the pairs a mixture uses
   platform::OneBased<std::string, kMixturePairs> pairref;
   std::array<std::string, kMixturePairs + 1> pairsource;  // entry 0: the last mixture file name
   // Combined constants of CMBHMX.
@@ -123,7 +126,7 @@ struct DepCacheEntry {
 struct DepCache {
   platform::OneBased<DepCacheEntry, kMixturePairs> entry{};
 };
-extern thread_local constinit DepCache DEPCACHE;
+extern thread_local constinit platform::LazyBlock<DepCache> DEPCACHE;
 
 // The last critical-point estimates from the pairs' critical lines (CRTHMX
 // without an envelope): the density solver asks one for its composition on

@@ -14,6 +14,7 @@
 
 #include "library/limits.h"
 #include "library/setup/compositions.h"
+#include "platform/lazy_block.h"
 #include "platform/one_based.h"
 
 namespace valmeko {
@@ -28,7 +29,7 @@ struct SplNodes {
   std::array<std::array<double, kEnvelopeNodes + 1>, kEnvelopeVariables + 1> values{};
   std::array<std::array<double, kEnvelopeNodes + 1>, kEnvelopeVariables + 1> second{};
 };
-extern thread_local constinit SplNodes SPLNODES;
+extern thread_local constinit platform::LazyBlock<SplNodes> SPLNODES;
 
 // State of the envelope splines.
 struct SatSplnCmn {

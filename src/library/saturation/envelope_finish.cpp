@@ -22,7 +22,7 @@ namespace valmeko {
 namespace {
 
 std::size_t u(int k) { return static_cast<std::size_t>(k); }
-double& node(int column, int row) { return SPLNODES.values[u(column)][u(row)]; }
+double& node(int column, int row) { return SPLNODES->values[u(column)][u(row)]; }
 int component_count() { return std::clamp(FLDCONST.nc, 0, static_cast<int>(kMaxComponents)); }
 
 // P, h and s of the feed phase at the row's T and D.
@@ -65,7 +65,7 @@ void extrapolate_low_rows(int first_row, const CompVec& z) {
 
 void delete_row(int row) {
   const int n = SATSPLNCMN.node_count;
-  for (auto& column : SPLNODES.values) {
+  for (auto& column : SPLNODES->values) {
     for (int r = row; r < n; ++r) column[u(r)] = column[u(r + 1)];
     column[u(n)] = 0.0;
   }
@@ -91,9 +91,9 @@ void remove_pressure_outliers() {
 
 void fit_splines(const CompVec& z) {
   const int n = SATSPLNCMN.node_count;
-  const std::span<const double> x(SPLNODES.values[0]);
+  const std::span<const double> x(SPLNODES->values[0]);
   for (int j = 1; j <= component_count() + 5; ++j) {
-    SPLCOEF(n, x, std::span<const double>(SPLNODES.values[u(j)]), std::span<double>(SPLNODES.second[u(j)]));
+    SPLCOEF(n, x, std::span<const double>(SPLNODES->values[u(j)]), std::span<double>(SPLNODES->second[u(j)]));
   }
   SATSPLNCMN.available = 1;
   for (std::size_t i = 1; i <= kMaxComponents; ++i) SATSPLNCMN.composition[i] = z[i];

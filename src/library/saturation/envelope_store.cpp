@@ -11,7 +11,7 @@
 
 namespace valmeko {
 
-thread_local constinit SplNodes SPLNODES;
+thread_local constinit platform::LazyBlock<SplNodes> SPLNODES;
 thread_local constinit SatSplnCmn SATSPLNCMN;
 
 namespace {

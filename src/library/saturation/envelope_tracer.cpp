@@ -76,7 +76,7 @@ class Tracer {
   // Stores pt in its place by density; rising true appends.
   void Store(const EnvPoint& pt);
   int Count() const { return SATSPLNCMN.node_count; }
-  double LnD(int row) const { return SPLNODES.values[0][static_cast<std::size_t>(row)]; }
+  double LnD(int row) const { return SPLNODES->values[0][static_cast<std::size_t>(row)]; }
   double DensityAt(int row) const { return std::exp(LnD(row)); }
 
   const CompVec& z_;
@@ -150,7 +150,7 @@ void Tracer::Store(const EnvPoint& pt) {
   const double lnd = LOGP(pt.d);
   while (row > 1 && LnD(row - 1) > lnd) --row;
   for (int r = Count(); r >= row; --r) {
-    for (auto& column : SPLNODES.values) column[static_cast<std::size_t>(r + 1)] = column[static_cast<std::size_t>(r)];
+    for (auto& column : SPLNODES->values) column[static_cast<std::size_t>(r + 1)] = column[static_cast<std::size_t>(r)];
   }
   ++SATSPLNCMN.node_count;
   WriteEnvelopeRow(row, pt, z_);
@@ -356,11 +356,11 @@ int Tracer::Run(std::string& herr) {
   if (!FirstPoint(first)) return kEnvelopeFailed;
   // Step 5: decade rows below the first point, filled at the end.
   double d0 = 1e-12;
-  SPLNODES.values[0][1] = std::log(d0);
+  SPLNODES->values[0][1] = std::log(d0);
   int row = 1;
   while (d0 * 10.0 <= first.d && row < kLowDensityRows) {
     d0 *= 10.0;
-    SPLNODES.values[0][static_cast<std::size_t>(++row)] = std::log(d0);
+    SPLNODES->values[0][static_cast<std::size_t>(++row)] = std::log(d0);
   }
   SATSPLNCMN.node_count = row;
   first_row_ = row + 1;
@@ -389,7 +389,7 @@ void SATENVL(int, double p0, double dd, double dlim, double plim, const CompVec&
   SATSPLNCMN.node_count = 0;
   SATSPLNCMN.available = 0;
   SATEXTCMN.mixtyp = 0;
-  SPLNODES = SplNodes{};
+  *SPLNODES = SplNodes{};
   SATSPLNCMN.composition.fill(0.0);
   int icomp = 0;
   PURECMP(z, icomp);

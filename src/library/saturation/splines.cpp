@@ -113,7 +113,7 @@ void SPLNEVAL(int j, double xv, double& yv, int& ierr, std::string& herr) {
     no_data(ierr, herr);
     return;
   }
-  yv = spline_value(n, SPLNODES.values[0], SPLNODES.values[j], SPLNODES.second[j], xv);
+  yv = spline_value(n, SPLNODES->values[0], SPLNODES->values[j], SPLNODES->second[j], xv);
 }
 
 void CSPLNVAL(int n, std::span<const double> x, std::span<const double> y, std::span<const double> y2, double xv,
@@ -139,8 +139,8 @@ void SPLNDER(int j, int kder, double xv, double& yv, int& ierr, std::string& her
     return;
   }
   if (kder == -1 || kder == -2) {
-    const double first = EXP12(SPLNODES.values[0][1]);
-    const double last = EXP12(SPLNODES.values[0][n]);
+    const double first = EXP12(SPLNODES->values[0][1]);
+    const double last = EXP12(SPLNODES->values[0][n]);
     yv = kder == -1 ? std::min(first, last) : std::max(first, last);
     return;
   }
@@ -182,9 +182,9 @@ void SPLFIT(int inode, int ioff, int m, int kout, double xv, double& y1, double&
   if (m < 1 || m > kMaxNewtonPoints || m > n) return;
   s = std::clamp(s, 0, n - m);
   const double at = xv > 0.0 ? std::log(xv) : xv;
-  const std::span<const double> abscissae = std::span<const double>(SPLNODES.values[0]).subspan(s + 1, m);
+  const std::span<const double> abscissae = std::span<const double>(SPLNODES->values[0]).subspan(s + 1, m);
   const auto interpolated = [&](int variable) {
-    return newton_value(m, abscissae, std::span<const double>(SPLNODES.values[variable]).subspan(s + 1, m), at);
+    return newton_value(m, abscissae, std::span<const double>(SPLNODES->values[variable]).subspan(s + 1, m), at);
   };
   const int nc = std::clamp(FLDCONST.nc, 0, static_cast<int>(kMaxComponents));
   y1 = EXP9(interpolated(nc + 1));

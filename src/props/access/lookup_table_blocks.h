@@ -9,6 +9,7 @@
 #include <string>
 
 #include "library/limits.h"
+#include "platform/lazy_block.h"
 #include "platform/one_based.h"
 
 namespace condenser {
@@ -38,6 +39,9 @@ extern thread_local constinit HostNc HOSTNC;
 using TableNodes = platform::OneBased2<double, kMaxTableColumns, kMaxTableRows>;
 using TablePhase = platform::OneBased<double, kTablePhaseComponents>;
 using TableNodeFractions = platform::OneBased2<TablePhase, kMaxTableColumns, kMaxTableRows>;
+// Node arrays are mapped as they are used: a table fills the rows and columns it has.
+using TableNodeArray = platform::MappedArray<TableNodes>;
+using TableFractionArray = platform::MappedArray<TableNodeFractions>;
 
 // TABLEGRID: the look-up table's fluid names, file name, title and nodes.
 struct TableGrid {
@@ -45,11 +49,11 @@ struct TableGrid {
   std::string TABFILE;                                               // 15 characters
   std::string TITLE;                                                 // 80 characters, the table title
   platform::OneBased<double, kMaxTableRows> PTAB{};
-  TableNodes QTAB{}, HTAB{}, TTAB{}, VLTAB{};
-  TableNodeFractions XTAB{};  // liquid mole fractions [j][i][k]
-  TableNodes VVTAB{};
-  TableNodeFractions YTAB{};  // vapour mole fractions [j][i][k]
-  TableNodes VTAB{}, CVTAB{}, CPTAB{}, WTAB{}, ETALTAB{}, TCXLTAB{}, ETAVTAB{}, TCXVTAB{};
+  TableNodeArray QTAB, HTAB, TTAB, VLTAB;
+  TableFractionArray XTAB;  // liquid mole fractions [j][i][k]
+  TableNodeArray VVTAB;
+  TableFractionArray YTAB;  // vapour mole fractions [j][i][k]
+  TableNodeArray VTAB, CVTAB, CPTAB, WTAB, ETALTAB, TCXLTAB, ETAVTAB, TCXVTAB;
 };
 extern thread_local TableGrid TABLEGRID;
 

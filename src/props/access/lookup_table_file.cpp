@@ -122,7 +122,7 @@ void clear_nodes(int np, int ncol) {
   for (int i = 1; i <= np; ++i) {
     g.PTAB[i] = 0.0;
     for (int j = 1; j <= ncol; ++j) {
-      for (TableNodes* a : {&g.QTAB, &g.HTAB, &g.TTAB, &g.VLTAB, &g.VVTAB, &g.VTAB, &g.CVTAB, &g.CPTAB, &g.WTAB,
+      for (TableNodeArray* a : {&g.QTAB, &g.HTAB, &g.TTAB, &g.VLTAB, &g.VVTAB, &g.VTAB, &g.CVTAB, &g.CPTAB, &g.WTAB,
                             &g.ETALTAB, &g.TCXLTAB, &g.ETAVTAB, &g.TCXVTAB})
         (*a)[j][i] = 0.0;
       g.XTAB[j][i] = TablePhase{};
@@ -143,7 +143,7 @@ void for_node_values(int j, int i, Visit&& visit) {
   visit(g.VVTAB[j][i]);
   for (int k = 1; k <= kTablePhaseComponents; ++k) visit(g.XTAB[j][i][k]);
   for (int k = 1; k <= kTablePhaseComponents; ++k) visit(g.YTAB[j][i][k]);
-  for (TableNodes* a : {&g.VTAB, &g.CVTAB, &g.CPTAB, &g.WTAB, &g.ETALTAB, &g.TCXLTAB, &g.ETAVTAB, &g.TCXVTAB})
+  for (TableNodeArray* a : {&g.VTAB, &g.CVTAB, &g.CPTAB, &g.WTAB, &g.ETALTAB, &g.TCXLTAB, &g.ETAVTAB, &g.TCXVTAB})
     visit((*a)[j][i]);
 }
 

@@ -42,7 +42,7 @@ void record_caches(int nc, Trace& t) {
     }
   }
   for (std::size_t p = 1; p <= 3; ++p) {
-    const DepCacheEntry& e = DEPCACHE.entry[p];
+    const DepCacheEntry& e = DEPCACHE->entry[p];
     c.insert(c.end(), {e.tau, e.delta, double(e.factors), e.factortau, e.factordelta});
     for (std::size_t k = 1; k <= kDerivativeOrders; ++k) c.insert(c.end(), {double(e.formed[k]), e.formed[k] ? e.value[k] : 0.0});
   }

@@ -151,8 +151,8 @@ TEST_F(ReversePolish, PassesAndSetsOfABlock) {
   // Set 1 sets the reducing values used by set 2; a "$DG" line repeated appends to its set.
   ASSERT_EQ(setup(-1, "! viscosity\n$VR RED 11\n$DG SUM:2 !comment\n$DG 3 *\n$RF 7 POP\n$CF\n"
                       "2 100 4 0 0\n1 1 0 0 0\n1 0 1 0 0\n").ierr, 0);
-  EXPECT_EQ(RPNSTORE.set[kSlot][2].ncommands, 3);
-  EXPECT_EQ(RPNSTORE.rows_used, 3);
+  EXPECT_EQ(RPNSTORE->set[kSlot][2].ncommands, 3);
+  EXPECT_EQ(RPNSTORE->rows_used, 3);
   // 2 * (TR + DR) * 3 with TR = 300/100, DR = 2/4.
   EXPECT_DOUBLE_EQ(evaluate(2).value, 2.0 * (3.0 + 0.5) * 3.0);
   EXPECT_EQ(evaluate(1).value, 22.0);       // scaled by the factor of RED
@@ -166,7 +166,7 @@ TEST_F(ReversePolish, PassesAndSetsOfABlock) {
 
   // A second block continues the row numbering.
   ASSERT_EQ(setup(-3, "$CE CNST\n$CF\n!\n5 0 0 0 0\n").ierr, 0);
-  EXPECT_EQ(RPNSTORE.set[kSlot][10].first_row, 4);
+  EXPECT_EQ(RPNSTORE->set[kSlot][10].first_row, 4);
   EXPECT_EQ(evaluate(10).value, 5.0);
 }
 
@@ -233,7 +233,7 @@ TEST_F(ReversePolish, CollisionIntegralCommands) {
 
 TEST_F(ReversePolish, TwelveValueRowsTakeLFromTheFifthValue) {
   ASSERT_EQ(setup(-2, "$DG SUM:1\n$CF\n^12TERMS\n1 2 3 4 2.7 6 7 8 9 10 11 12\n").ierr, 0);
-  const RpnRow& row = RPNCOEF.row[kSlot][1];
+  const RpnRow& row = RPNCOEF->row[kSlot][1];
   EXPECT_EQ(row.l, 2);
   EXPECT_EQ(row.c[12], 12.0);
 }
@@ -261,7 +261,7 @@ TEST_F(ReversePolish, RowsAreCountedOverAllBlocks) {
   const Result r = setup(-2, "$DG CNST\n$CF\n1 0 0 0 0\n");
   EXPECT_EQ(r.ierr, 691);
   EXPECT_EQ(platform::trim_right(r.herr), message("Array size not large enough for the number of coefficients."));
-  EXPECT_EQ(RPNSTORE.rows_used, kRpnRows);
+  EXPECT_EQ(RPNSTORE->rows_used, kRpnRows);
 }
 
 struct SetupFault {
@@ -299,7 +299,7 @@ TEST_F(ReversePolish, SetupFaultsAreError691WithTheirDetail) {
     EXPECT_EQ(r.ierr, 691) << f.block;
     EXPECT_EQ(platform::trim_right(r.herr), message(f.detail)) << f.block;
     EXPECT_EQ(r.value, 0.0);
-    EXPECT_EQ(RPNSTORE.rows_used, 0) << f.block;
+    EXPECT_EQ(RPNSTORE->rows_used, 0) << f.block;
   }
   // Lines are cut at 255 characters, so the commands come on header lines repeated.
   std::string line = "$DG";
@@ -310,13 +310,13 @@ TEST_F(ReversePolish, SetupFaultsAreError691WithTheirDetail) {
 
 TEST_F(ReversePolish, AFaultKeepsTheLinesReadBeforeIt) {
   EXPECT_EQ(setup(-1, "$VR 1 2\n$DG 3 FOO\n$CF\n").ierr, 691);
-  EXPECT_EQ(RPNSTORE.set[kSlot][1].ncommands, 2);
-  EXPECT_EQ(RPNSTORE.set[kSlot][2].ncommands, 0);
+  EXPECT_EQ(RPNSTORE->set[kSlot][1].ncommands, 2);
+  EXPECT_EQ(RPNSTORE->set[kSlot][2].ncommands, 0);
   // A bad coefficient line takes the commands of the block's first set.
   EmptyReversePolishStore();
   EXPECT_EQ(setup(-1, "$VR CNST\n$DG CNST\n$CF\n1 0 0 0 0\nx\n").ierr, 691);
-  EXPECT_EQ(RPNSTORE.set[kSlot][1].ncommands, 0);
-  EXPECT_EQ(RPNSTORE.set[kSlot][2].ncommands, 1);
+  EXPECT_EQ(RPNSTORE->set[kSlot][1].ncommands, 0);
+  EXPECT_EQ(RPNSTORE->set[kSlot][2].ncommands, 1);
 }
 
 struct EvaluationFault {

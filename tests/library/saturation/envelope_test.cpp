@@ -115,7 +115,7 @@ TEST_F(EnvelopeTest, SplinesReproduceBubbleAndDewPoints) {
     }
     // The node abscissae rise strictly, as the splines need.
     for (int r = 2; r <= SATSPLNCMN.node_count; ++r) {
-      ASSERT_GT(SPLNODES.values[0][static_cast<std::size_t>(r)], SPLNODES.values[0][static_cast<std::size_t>(r - 1)]);
+      ASSERT_GT(SPLNODES->values[0][static_cast<std::size_t>(r)], SPLNODES->values[0][static_cast<std::size_t>(r - 1)]);
     }
     EXPECT_EQ(FLASHFLAGS.envtrace, 0);
     ExpectFlagsAtRest();
@@ -215,10 +215,10 @@ TEST_F(EnvelopeTest, CallsThatBuildNothing) {
   ASSERT_EQ(ierr, 0) << herr;
   // The same composition again: the stored envelope is kept as it is.
   const int count = SATSPLNCMN.node_count;
-  SPLNODES.values[0][static_cast<std::size_t>(count + 1)] = 123.0;
+  SPLNODES->values[0][static_cast<std::size_t>(count + 1)] = 123.0;
   SATSPLN(z, ierr, herr);
   EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(SPLNODES.values[0][static_cast<std::size_t>(count + 1)], 123.0);
+  EXPECT_EQ(SPLNODES->values[0][static_cast<std::size_t>(count + 1)], 123.0);
   EXPECT_EQ(SATSPLNCMN.node_count, count);
   ExpectFlagsAtRest();
 }

@@ -27,15 +27,15 @@ struct Cubic {
 class EnvelopeStore : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_nodes_ = SPLNODES;
+    saved_nodes_ = *SPLNODES;
     saved_state_ = SATSPLNCMN;
     saved_nc_ = FLDCONST.nc;
-    SPLNODES = SplNodes{};
+    *SPLNODES = SplNodes{};
     SATSPLNCMN = SatSplnCmn{};
     FLDCONST.nc = 0;
   }
   void TearDown() override {
-    SPLNODES = saved_nodes_;
+    *SPLNODES = saved_nodes_;
     SATSPLNCMN = saved_state_;
     FLDCONST.nc = saved_nc_;
   }
@@ -44,9 +44,9 @@ class EnvelopeStore : public ::testing::Test {
   static void store(const std::vector<double>& u, int j, const Cubic& f) {
     SATSPLNCMN.node_count = static_cast<int>(u.size());
     for (std::size_t i = 0; i < u.size(); ++i) {
-      SPLNODES.values[0][i + 1] = u[i];
-      SPLNODES.values[j][i + 1] = f(u[i]);
-      SPLNODES.second[j][i + 1] = f.second(u[i]);
+      SPLNODES->values[0][i + 1] = u[i];
+      SPLNODES->values[j][i + 1] = f(u[i]);
+      SPLNODES->second[j][i + 1] = f.second(u[i]);
     }
   }
 
@@ -266,7 +266,7 @@ TEST_F(EnvelopeStore, SplfitInterpolatesThroughItsWindowAndNeverLeavesTheNodes) 
   store(u, 5, ln_d);
   // Rows past the node count hold garbage that must never be read.
   for (int j = 0; j <= 5; ++j)
-    for (int i = 9; i <= 20; ++i) SPLNODES.values[j][i] = std::numeric_limits<double>::quiet_NaN();
+    for (int i = 9; i <= 20; ++i) SPLNODES->values[j][i] = std::numeric_limits<double>::quiet_NaN();
 
   for (const int inode : {6, 8, 30}) {
     CompVec z{};

@@ -1,0 +1,63 @@
+// The large stores kept out of the static thread-local area are mapped on
+// first use: their initial state must be all zero bytes (what calloc gives),
+// and a pure fluid's set-up, reload and flashes must not map the stores that
+// only mixtures and reverse-Polish transport equations use.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "library/eos/reverse_polish.h"
+#include "library/flash/tp_flash.h"
+#include "library/mixture/mixture_stores.h"
+#include "library/saturation/envelope.h"
+#include "library/setup/setup.h"
+#include "platform/worker_thread.h"
+
+namespace valmeko {
+namespace {
+
+template <class Block>
+bool starts_as_zero_bytes() {
+  const auto fresh = std::make_unique<Block>();  // value-initialised: every member initialiser applied
+  const auto* bytes = reinterpret_cast<const unsigned char*>(fresh.get());
+  return std::all_of(bytes, bytes + sizeof(Block), [](unsigned char b) { return b == 0; });
+}
+
+TEST(LazyStoresTest, InitialStateIsZeroBytes) {
+  EXPECT_TRUE(starts_as_zero_bytes<RpnStore>());
+  EXPECT_TRUE(starts_as_zero_bytes<RpnCoef>());
+  EXPECT_TRUE(starts_as_zero_bytes<DepCache>());
+  EXPECT_TRUE(starts_as_zero_bytes<SplNodes>());
+}
+
+void load_r134a() {
+  FileNameList files;
+  files.fill("");
+  files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R134A.FLD";
+  int ierr = 0;
+  std::string herr;
+  SETUP(1, files, "", "DEF", ierr, herr);
+  EXPECT_LE(ierr, 0) << herr;
+}
+
+TEST(LazyStoresTest, APureFluidLeavesMixtureAndEquationStoresUnmapped) {
+  bool any_mapped = true;
+  platform::testing::WorkerThread worker([&] {
+    load_r134a();
+    load_r134a();  // a reload empties the stores
+    CompVec z{}, x{}, y{};
+    z[1] = 1.0;
+    double D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
+    int ierr = 0;
+    std::string herr;
+    for (double T : {250.0, 300.0, 350.0}) TPFLSH(T, 1000.0, z, D, Dl, Dv, x, y, q, e, h, s, cv, cp, w, ierr, herr);
+    any_mapped = RPNSTORE.used() || RPNCOEF.used() || DEPCACHE.used() || SPLNODES.used();
+  });
+  worker.join();
+  EXPECT_FALSE(any_mapped);
+}
+
+}  // namespace
+}  // namespace valmeko
