@@ -11,6 +11,7 @@
 #include "library/eos/reverse_polish.h"
 #include "library/flash/tp_flash.h"
 #include "library/mixture/mixture_stores.h"
+#include "library/properties/properties_fixture.h"
 #include "library/saturation/envelope.h"
 #include "library/setup/setup.h"
 #include "platform/worker_thread.h"
@@ -32,21 +33,11 @@ TEST(LazyStoresTest, InitialStateIsZeroBytes) {
   EXPECT_TRUE(starts_as_zero_bytes<SplNodes>());
 }
 
-void load_r134a() {
-  FileNameList files;
-  files.fill("");
-  files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R134A.FLD";
-  int ierr = 0;
-  std::string herr;
-  SETUP(1, files, "", "DEF", ierr, herr);
-  EXPECT_LE(ierr, 0) << herr;
-}
-
 TEST(LazyStoresTest, APureFluidLeavesMixtureAndEquationStoresUnmapped) {
   bool any_mapped = true;
   platform::testing::WorkerThread worker([&] {
-    load_r134a();
-    load_r134a();  // a reload empties the stores
+    testing::LoadProjectFluid("R134A.FLD");
+    testing::LoadProjectFluid("R134A.FLD");  // a reload empties the stores
     CompVec z{}, x{}, y{};
     z[1] = 1.0;
     double D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
