@@ -15,13 +15,25 @@
 
 namespace {
 
-void load_r134a_without_cache() {
-  bench::load_project_fluid("R134A.FLD", "ASH");
-  valmeko::LIBFLAGS.lcache2 = false;
-}
+// R134a with the saturation cache switched off for one benchmark. The switch
+// outlives SETUP, so it is put back when the benchmark ends: the benchmarks
+// after it in the process run with the caches on.
+class R134aWithoutCache {
+ public:
+  R134aWithoutCache() : cache_(valmeko::LIBFLAGS.lcache2) {
+    bench::load_project_fluid("R134A.FLD", "ASH");
+    valmeko::LIBFLAGS.lcache2 = false;
+  }
+  R134aWithoutCache(const R134aWithoutCache&) = delete;
+  R134aWithoutCache& operator=(const R134aWithoutCache&) = delete;
+  ~R134aWithoutCache() { valmeko::LIBFLAGS.lcache2 = cache_; }
+
+ private:
+  bool cache_;
+};
 
 void satt_at(benchmark::State& state, double t) {
-  load_r134a_without_cache();
+  const R134aWithoutCache fluid;
   valmeko::CompVec z{}, x{}, y{};
   z[1] = 1.0;
   double p = 0.0, dl = 0.0, dv = 0.0;
@@ -35,7 +47,7 @@ void satt_at(benchmark::State& state, double t) {
 }
 
 void satp_at(benchmark::State& state, double p) {
-  load_r134a_without_cache();
+  const R134aWithoutCache fluid;
   valmeko::CompVec z{}, x{}, y{};
   z[1] = 1.0;
   double t = 0.0, dl = 0.0, dv = 0.0;
@@ -50,7 +62,7 @@ void satp_at(benchmark::State& state, double p) {
 }
 
 void satd_at(benchmark::State& state, int kph) {
-  load_r134a_without_cache();
+  const R134aWithoutCache fluid;
   valmeko::CompVec z{}, x{}, y{};
   z[1] = 1.0;
   double p = 0.0, dl = 0.0, dv = 0.0, t = 0.0;
