@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "library/eos/feq_terms.h"
@@ -34,11 +36,35 @@ double int_power(double x, int n) {
   return n < 0 ? 1.0 / r : r;
 }
 
+// The squares x, x^2, x^4, ..., x^64 of one x: int_power forms x^n from
+// these very numbers, so a table of them serves every integer exponent up to
+// kMaxIntegerPower.
+constexpr int kSquares = std::bit_width(static_cast<unsigned>(kMaxIntegerPower));
+using Squares = std::array<double, kSquares>;
+
+Squares squares_of(double x) {
+  Squares sq;
+  sq[0] = x;
+  for (std::size_t i = 1; i < sq.size(); ++i) sq[i] = sq[i - 1] * sq[i - 1];
+  return sq;
+}
+
+// int_power(x, n) from the squares of x: the same products in the same order.
+double int_power(const Squares& sq, double x, int n) {
+  unsigned m = n < 0 ? static_cast<unsigned>(-n) : static_cast<unsigned>(n);
+  if (m >= (1u << kSquares)) return int_power(x, n);
+  if (m == 0) return 1.0;
+  double r = sq[static_cast<std::size_t>(std::countr_zero(m))];  // 1 times the first factor
+  for (m &= m - 1; m != 0; m &= m - 1) r *= sq[static_cast<std::size_t>(std::countr_zero(m))];
+  return n < 0 ? 1.0 / r : r;
+}
+
 // x^e for every exponent e of `set`: integers by products, the others as exp(e ln x).
-void form_powers(const PowerSet& set, double x, TermArray<double>& out) {
+void form_powers(const PowerSet& set, const Squares& squares, double x, TermArray<double>& out) {
   const double lnx = set.real ? std::log(x) : 0.0;
   for (int n = 1; n <= set.count; ++n) {
-    out[n] = set.integer[n] != kRealExponent ? int_power(x, set.integer[n]) : std::exp(set.exponent[n] * lnx);
+    out[n] = set.integer[n] != kRealExponent ? int_power(squares, x, set.integer[n])
+                                             : std::exp(set.exponent[n] * lnx);
   }
 }
 
@@ -92,7 +118,8 @@ HlmDeltaParts& delta_parts(HlmSlotCache& c) { return c.recentdelta[static_cast<s
 void build_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmTauParts& t, double tau) {
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
-  form_powers(plan.taupowers, tau, t.taupow);
+  const Squares squares = squares_of(tau);
+  form_powers(plan.taupowers, squares, tau, t.taupow);
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double b = f.betafeq[s][k];
     const double y = tau - f.gammafeq[s][k];
@@ -108,12 +135,13 @@ void build_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmTauParts& t, d
 void build_delta_parts(std::size_t s, const HelmholtzPlan& plan, HlmDeltaParts& d, double delta) {
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
-  form_powers(plan.deltapowers, delta, d.deltapow);
+  const Squares squares = squares_of(delta);
+  form_powers(plan.deltapowers, squares, delta, d.deltapow);
   // Group 0 (pure power terms) has no exponential.
   d.groupw[0] = 0.0;
   d.groupexp[0] = 1.0;
   for (int g = 1; g <= plan.ngroups; ++g) {
-    d.groupw[g] = plan.groupg[g] * int_power(delta, plan.groupl[g]);
+    d.groupw[g] = plan.groupg[g] * int_power(squares, delta, plan.groupl[g]);
     d.groupexp[g] = std::exp(-d.groupw[g]);
   }
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
@@ -164,8 +192,7 @@ double build_values(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, d
       if (!separable(f, s, k)) c.value[k] = 0.0;  // summed on their own
     }
   }
-  const double* one = t.f[0].data();
-  return product_sum(c.value.data(), one, one, 1, r.nterms) + special_sum(s, plan, 0, 0, tau, delta);
+  return product_sum(c.value.data(), nullptr, nullptr, 1, r.nterms) + special_sum(s, plan, 0, 0, tau, delta);
 }
 
 void build_tau_factors(std::size_t s, const HelmholtzPlan& plan, HlmTauParts& t, double tau) {
@@ -245,39 +272,65 @@ void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmDeltaParts
   }
 }
 
-// Sum of v[k] f[k] h[k], k = from .. to, in four running sums: the additions
-// overlap instead of waiting for each other (the order is fixed, so results are
-// reproducible).
-double product_sum(const double* v, const double* f, const double* h, int from, int to) {
-  double lane[4] = {0.0, 0.0, 0.0, 0.0};
-  int k = from;
-  for (; k + 3 <= to; k += 4) {
-    lane[0] += v[k] * f[k] * h[k];
-    lane[1] += v[k + 1] * f[k + 1] * h[k + 1];
-    lane[2] += v[k + 2] * f[k + 2] * h[k + 2];
-    lane[3] += v[k + 3] * f[k + 3] * h[k + 3];
-  }
-  for (; k <= to; ++k) lane[0] += v[k] * f[k] * h[k];
-  return (lane[0] + lane[1]) + (lane[2] + lane[3]);
+// Sums of the term values times factor tables, k = from .. to, each in four
+// running sums: the additions overlap instead of waiting for each other (the
+// order is fixed, so results are reproducible). Lanes 0 and 1, and lanes 2 and
+// 3, are added as pairs of doubles in one vector each: every lane still adds
+// its own products in the same order. A factor table of ones (the order-0
+// factors) is left out: v * 1 is v, so the sums keep their bits.
+using Pair = double __attribute__((vector_size(16)));
+
+Pair load_pair(const double* p) {
+  Pair r;
+  std::memcpy(&r, p, sizeof r);
+  return r;
 }
 
-// product_sum of v f h1, v f h2 and v f h3 in one pass, each summed exactly as
-// product_sum sums it.
-void product_sums3(const double* v, const double* f, const double* const h[3], int from, int to, double out[3]) {
-  double lane[3][4] = {};
+// pairs(k): the products of terms k and k + 1; one(k): the product of term k.
+template <class Pairs, class One>
+double lane_sum(Pairs pairs, One one, int from, int to) {
+  Pair low = {0.0, 0.0}, high = {0.0, 0.0};  // lanes 0, 1 and 2, 3
   int k = from;
   for (; k + 3 <= to; k += 4) {
+    low += pairs(k);
+    high += pairs(k + 2);
+  }
+  double lane0 = low[0];
+  for (; k <= to; ++k) lane0 += one(k);
+  return (lane0 + low[1]) + (high[0] + high[1]);
+}
+
+// Sum of v[k] f[k] h[k]; f or h null stands for a table of ones.
+double product_sum(const double* v, const double* f, const double* h, int from, int to) {
+  if (f == nullptr && h == nullptr) {
+    return lane_sum([v](int k) { return load_pair(v + k); }, [v](int k) { return v[k]; }, from, to);
+  }
+  const double* w = f == nullptr ? h : f;
+  if (f == nullptr || h == nullptr) {
+    return lane_sum([v, w](int k) { return load_pair(v + k) * load_pair(w + k); },
+                    [v, w](int k) { return v[k] * w[k]; }, from, to);
+  }
+  return lane_sum([v, f, h](int k) { return load_pair(v + k) * load_pair(f + k) * load_pair(h + k); },
+                  [v, f, h](int k) { return v[k] * f[k] * h[k]; }, from, to);
+}
+
+// product_sum of v h1, v h2 and v h3 in one pass, each summed exactly as
+// product_sum sums it.
+void product_sums3(const double* v, const double* const h[3], int from, int to, double out[3]) {
+  Pair low[3] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}}, high[3] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
+  int k = from;
+  for (; k + 3 <= to; k += 4) {
+    const Pair v_low = load_pair(v + k), v_high = load_pair(v + k + 2);
     for (int j = 0; j < 3; ++j) {
-      lane[j][0] += v[k] * f[k] * h[j][k];
-      lane[j][1] += v[k + 1] * f[k + 1] * h[j][k + 1];
-      lane[j][2] += v[k + 2] * f[k + 2] * h[j][k + 2];
-      lane[j][3] += v[k + 3] * f[k + 3] * h[j][k + 3];
+      low[j] += v_low * load_pair(h[j] + k);
+      high[j] += v_high * load_pair(h[j] + k + 2);
     }
   }
-  for (; k <= to; ++k) {
-    for (int j = 0; j < 3; ++j) lane[j][0] += v[k] * f[k] * h[j][k];
+  for (int j = 0; j < 3; ++j) {
+    double lane0 = low[j][0];
+    for (int m = k; m <= to; ++m) lane0 += v[m] * h[j][m];
+    out[j] = (lane0 + low[j][1]) + (high[j][0] + high[j][1]);
   }
-  for (int j = 0; j < 3; ++j) out[j] = (lane[j][0] + lane[j][1]) + (lane[j][2] + lane[j][3]);
 }
 
 // Inlined in both callers: a call here costs PHIHLM, called for every single
@@ -286,8 +339,8 @@ void product_sums3(const double* v, const double* f, const double* const h[3], i
                                                     int itau, int idel, double tau, double delta) {
   const Ranges r(plan);
   const double* v = c.value.data();
-  const double* fi = tau_parts(c).f[itau].data();
-  const double* hj = delta_parts(c).h[idel].data();
+  const double* fi = itau > 0 ? tau_parts(c).f[itau].data() : nullptr;
+  const double* hj = idel > 0 ? delta_parts(c).h[idel].data() : nullptr;
   double sum = product_sum(v, fi, hj, 1, r.gauss_end);
   if (r.nterms > r.nonanalytic_end) sum += product_sum(v, fi, hj, r.nonanalytic_end + 1, r.nterms);
   if (r.nonanalytic_end > r.gauss_end) {
@@ -302,11 +355,10 @@ void density_derivative_sums(std::size_t s, const HelmholtzPlan& plan, HlmSlotCa
   const Ranges r(plan);
   const HlmDeltaParts& d = delta_parts(c);
   const double* h[3] = {d.h[1].data(), d.h[2].data(), d.h[3].data()};
-  const double* one = tau_parts(c).f[0].data();
-  product_sums3(c.value.data(), one, h, 1, r.gauss_end, out);
+  product_sums3(c.value.data(), h, 1, r.gauss_end, out);
   if (r.nterms > r.nonanalytic_end) {
     double more[3];
-    product_sums3(c.value.data(), one, h, r.nonanalytic_end + 1, r.nterms, more);
+    product_sums3(c.value.data(), h, r.nonanalytic_end + 1, r.nterms, more);
     for (int j = 0; j < 3; ++j) out[j] += more[j];
   }
   for (int j = 0; j < 3; ++j) {

@@ -25,6 +25,15 @@ bool all_valid(std::span<const std::array<int, 2>> orders) {
   return orders.size() <= kMaxOrderSet &&
          std::all_of(orders.begin(), orders.end(), [](const auto& o) { return valid_orders(o[0], o[1]); });
 }
+
+// The orders (0, 1), (0, 2), (0, 3), compared entry by entry: comparing the
+// whole arrays is a library call on every density step.
+bool density_orders(const DerivativeOrders& orders) {
+  for (std::size_t k = 0; k < orders.size(); ++k) {
+    if (orders[k][0] != 0 || orders[k][1] != static_cast<int>(k) + 1) return false;
+  }
+  return true;
+}
 }  // namespace
 
 double PHIPURE(int icomp, int itau, int idel, double tau, double delta) {
@@ -61,8 +70,7 @@ void PHIRXS(const DerivativeOrders& orders, double tau, double delta, const Comp
     if (!StandardGasConstantInForce()) SETRGAS(x);
     if (HMXSUMS(orders, tau, delta, x, phi)) return;
   }
-  constexpr DerivativeOrders kDensityOrders{{{0, 1}, {0, 2}, {0, 3}}};
-  if (!LIBFLAGS.nomodel && icomp != 0 && orders == kDensityOrders &&
+  if (!LIBFLAGS.nomodel && icomp != 0 && density_orders(orders) &&
       LIBFLAGS.imodel[static_cast<std::size_t>(icomp)] == kModelFe) {
     HelmholtzDensityDerivatives(icomp, tau, delta, phi[0], phi[1], phi[2]);
     return;
