@@ -68,6 +68,17 @@ void form_powers(const PowerSet& set, const Squares& squares, double x, TermArra
   }
 }
 
+// Two doubles in one vector: the operations on it are those on each double.
+using Pair = double __attribute__((vector_size(16)));
+
+Pair load_pair(const double* p) {
+  Pair r;
+  std::memcpy(&r, p, sizeof r);
+  return r;
+}
+
+void store_pair(double* p, const Pair& value) { std::memcpy(p, &value, sizeof value); }
+
 // c * y^p and the scaled derivatives s_i = x^i d^i(c y^p)/dx^i, y = x - shift:
 // integer p by products (finite at y = 0 whenever the derivative is), real p by pow.
 struct Slopes {
@@ -241,6 +252,22 @@ void power_exp_factors(double n, double n2, double n3, const SharedSlopes& e, do
   f3 = n3 + 3.0 * n2 * e.s1 + 3.0 * n * e.q + e.s3 + e.s1s2 + e.s1cube;
 }
 
+// power_exp_factors for the terms from .. to, which share one group's slopes,
+// two terms at a time (n: the exponents d of the slot's terms).
+void group_factors(const double* n, const HelmholtzPlan& plan, const SharedSlopes& e, int from, int to,
+                   HlmDeltaParts& d) {
+  const double *n2 = plan.d2.data(), *n3 = plan.d3.data();
+  double *h1 = d.h[1].data(), *h2 = d.h[2].data(), *h3 = d.h[3].data();
+  int k = from;
+  for (; k < to; k += 2) {
+    const Pair a = load_pair(n + k), a2 = load_pair(n2 + k), a3 = load_pair(n3 + k);
+    store_pair(h1 + k, a + e.s1);
+    store_pair(h2 + k, a2 + 2.0 * a * e.s1 + e.q);
+    store_pair(h3 + k, a3 + 3.0 * a2 * e.s1 + 3.0 * a * e.q + e.s3 + e.s1s2 + e.s1cube);
+  }
+  if (k == to) power_exp_factors(n[k], n2[k], n3[k], e, h1[k], h2[k], h3[k]);
+}
+
 void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmDeltaParts& d, double delta) {
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
@@ -256,11 +283,12 @@ void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmDeltaParts
     const double w = d.groupw[g];
     groups[static_cast<std::size_t>(g)] = share(Slopes{-l * w, -l * (l - 1.0) * w, -l * (l - 1.0) * (l - 2.0) * w});
   }
-  for (int k = 1; k <= r.first_end; ++k) {
+  for (int k = 1; k <= r.first_end;) {
     const int g = plan.group[k];
-    if (g == 0) continue;
-    power_exp_factors(f.difeq[s][k], plan.d2[k], plan.d3[k], groups[static_cast<std::size_t>(g)], d.h[1][k],
-                      d.h[2][k], d.h[3][k]);
+    int last = k;
+    while (last < r.first_end && plan.group[last + 1] == g) ++last;
+    if (g != 0) group_factors(f.difeq[s].data(), plan, groups[static_cast<std::size_t>(g)], k, last, d);
+    k = last + 1;
   }
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double x = delta - f.deltafeq[s][k];
@@ -275,16 +303,9 @@ void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmDeltaParts
 // Sums of the term values times factor tables, k = from .. to, each in four
 // running sums: the additions overlap instead of waiting for each other (the
 // order is fixed, so results are reproducible). Lanes 0 and 1, and lanes 2 and
-// 3, are added as pairs of doubles in one vector each: every lane still adds
-// its own products in the same order. A factor table of ones (the order-0
-// factors) is left out: v * 1 is v, so the sums keep their bits.
-using Pair = double __attribute__((vector_size(16)));
-
-Pair load_pair(const double* p) {
-  Pair r;
-  std::memcpy(&r, p, sizeof r);
-  return r;
-}
+// 3, are added as Pairs: every lane still adds its own products in the same
+// order. A factor table of ones (the order-0 factors) is left out: v * 1 is v,
+// so the sums keep their bits.
 
 // pairs(k): the products of terms k and k + 1; one(k): the product of term k.
 template <class Pairs, class One>

@@ -239,6 +239,43 @@ TEST_F(PhihlmTest, PurePowerTermWhenLIsZero) {
   EXPECT_DOUBLE_EQ(PHIHLM(1, 1, 0, tau, delta), 0.25 * 0.5 * std::pow(tau, 0.25) * delta);
 }
 
+// At tau = 2 and delta = 1/2 every integer power is exact, so one first-block
+// term alone is a 2^(t - d) exp(-g delta^l) to the bit, and its derivatives are
+// that value times the exponents: a fault in forming the powers from shared
+// squares (a wrong square, a lost factor, a negative exponent) shows at once.
+TEST_F(PhihlmTest, IntegerPowersOfSingleTermsAreExact) {
+  struct Case {
+    int term, t, d;  // term 1 has no exponential, term 21 exp(-delta^4)
+  };
+  const std::array<Case, 7> cases{
+      {{1, 50, 10}, {1, -3, 1}, {1, 63, 5}, {1, 64, 2}, {21, 22, 7}, {21, -7, 64}, {21, 0, 3}}};
+  const double tau = 2.0, delta = 0.5;
+  for (const Case& c : cases) {
+    load("R134A.FLD");
+    const int k = c.term;
+    const double a = FEQTERMS.afeq[1][k];
+    for (int j = 1; j <= FEQTERMS.nfeqterms[1]; ++j) {
+      if (j != k) FEQTERMS.afeq[1][j] = 0.0;
+    }
+    FEQTERMS.tifeq[1][k] = c.t;
+    FEQTERMS.difeq[1][k] = c.d;
+    PrepareHelmholtzTerms(1);
+    const int l = FEQTERMS.ldlifeq[1][k];
+    const double group = l == 0 ? 1.0 : std::exp(-(FEQTERMS.gfeq[1][k] * std::ldexp(1.0, -l)));
+    const double v = std::ldexp(a, c.t - c.d) * group;
+    SCOPED_TRACE(testing::Message() << "term " << k << ", t " << c.t << ", d " << c.d);
+    EXPECT_EQ(PHIHLM(1, 0, 0, tau, delta), v);
+    EXPECT_EQ(PHIHLM(1, 1, 0, tau, delta), v * c.t);
+    if (l != 0) continue;
+    EXPECT_EQ(PHIHLM(1, 1, 1, tau, delta), v * c.t * c.d);
+    double a01 = 0.0, a02 = 0.0, a03 = 0.0;
+    HelmholtzDensityDerivatives(1, tau, delta, a01, a02, a03);
+    EXPECT_EQ(a01, v * c.d);
+    EXPECT_EQ(a02, v * (c.d * (c.d - 1.0)));
+    EXPECT_EQ(a03, v * (c.d * (c.d - 1.0) * (c.d - 2.0)));
+  }
+}
+
 TEST_F(PhihlmTest, OutsideTheDensityAndTemperatureWindowIsZero) {
   load("R134A.FLD");
   for (int i = 0; i <= 3; ++i) {
