@@ -92,6 +92,11 @@ void CRITMX(const CompVec& x, double& tc, double& pc, double& dc, int& ierr, std
   CriticalFloors(tc, pc, dc);
 }
 
+void PureCriticalPoint(int icomp, double& tc, double& pc, double& dc) {
+  pure_critical_point(icomp, tc, pc, dc);
+  CriticalFloors(tc, pc, dc);
+}
+
 void CriticalFloors(double& tc, double& pc, double& dc) {
   if (!(tc > 0.0)) tc = kFloorTc;
   if (!(pc > 0.0)) pc = kFloorPc;

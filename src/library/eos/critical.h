@@ -13,6 +13,10 @@ namespace valmeko {
 // not positive become 100 K, 1 kPa and 1 mol/dm3.
 void CRITMX(const CompVec& x, double& tc, double& pc, double& dc, int& ierr, std::string& herr);
 
+// CRITMX of pure component icomp (1..41) without its message: the same
+// constants and floors, for callers that discard ierr and herr.
+void PureCriticalPoint(int icomp, double& tc, double& pc, double& dc);
+
 // CRITMX's floors: a value that is not positive becomes 100 K, 1 kPa or 1 mol/dm3.
 void CriticalFloors(double& tc, double& pc, double& dc);
 

@@ -57,9 +57,9 @@ struct Request {
 // pressure, an evaluation of the equation of state, until a step asks for it
 // (a liquid root below the critical temperature never does).
 void critical_point(Request& r, int icomp) {
+  if (icomp != 0) return PureCriticalPoint(icomp, r.tc, r.pc, r.dc);
   int icrit = 0;
   std::string hcrit;
-  if (icomp != 0) return CRITMX(r.x, r.tc, r.pc, r.dc, icrit, hcrit);
   CRTHMXDeferred(r.x, r.tc, r.pc, r.dc, r.pc_pending, icrit, hcrit);
   CriticalFloors(r.tc, r.pc, r.dc);
 }

@@ -60,13 +60,15 @@ struct TpWork {
   CompVec ybub{};  // incipient vapour of the last bubble point
   int ierr = 0;
   std::string herr;
+  // Messages of inner calls, read only when such a call fails: one string for
+  // the call, so that its storage is formed once.
+  std::string inner;
 };
 
 enum class Next { kFinish, kDensity, kTwoPhase, kDetailed };
 
 void set_bounds(TpWork& w) {
   int ierr = 0;
-  std::string herr;
   PURECMP(w.z, w.icomp);
   w.pseudo_pure = w.icomp > 0 && LIBFLAGS.ppfflag[w.icomp] == 1;
   w.x = w.z, w.y = w.z;
@@ -75,10 +77,14 @@ void set_bounds(TpWork& w) {
     w.x[w.icomp] = w.y[w.icomp] = 1.0;
   }
   w.margin = FLDCONST.nc > 1 && w.icomp == 0 ? 1.0000001 : 1.0;
-  SATMAXTP(w.icomp, w.z, w.Tsx, w.Psx, w.Dsx, ierr, herr);
+  SATMAXTP(w.icomp, w.z, w.Tsx, w.Psx, w.Dsx, ierr, w.inner);
   double tmin = 0.0, tmax = 0.0, pmax = 0.0;
   MODLIMIT("EOS", w.z, tmin, tmax, w.Dmax, pmax);
-  CRITMX(w.z, w.Tc, w.Pc, w.Dc, ierr, herr);
+  if (w.icomp > 0) {
+    PureCriticalPoint(w.icomp, w.Tc, w.Pc, w.Dc);
+  } else {
+    CRITMX(w.z, w.Tc, w.Pc, w.Dc, ierr, w.inner);
+  }
   w.kind = w.T < w.Tc ? 1 : 3;
   w.Tb = w.Td = w.T;
   w.Pb = w.Pd = w.P;
@@ -90,12 +96,11 @@ Next quick_estimate(TpWork& w, int& kd) {
   double t = w.T, dscratch = 0.0, dscratch2 = 0.0, dother = 0.0;
   CompVec xother{};
   int ierr_b = 0, ierr_d = 0;
-  std::string herr;
-  SATGUESS(1, 1, 0, 0, w.z, t, w.Pb, w.Dl, dscratch, dscratch2, dother, xother, ierr_b, herr);
+  SATGUESS(1, 1, 0, 0, w.z, t, w.Pb, w.Dl, dscratch, dscratch2, dother, xother, ierr_b, w.inner);
   w.Pd = w.P;
   if (w.pseudo_pure) {
     t = w.T;
-    SATGUESS(2, 1, 0, 0, w.z, t, w.Pd, w.Dv, dscratch, dscratch2, dother, xother, ierr_d, herr);
+    SATGUESS(2, 1, 0, 0, w.z, t, w.Pd, w.Dv, dscratch, dscratch2, dother, xother, ierr_d, w.inner);
     if (std::abs(w.Dl - w.Dv) < 1e-8) w.near_critical = true;
   }
   w.Pb = ONEIFZ(w.Pb);
@@ -242,7 +247,7 @@ Next two_phase_attempt(TpWork& w, bool from_check) {
 
 // Density root by TPRHO with the retries; false when every attempt failed.
 bool density_root(TpWork& w, int kd, double start) {
-  std::string inner;
+  std::string& inner = w.inner;
   int ierr = 0;
   w.D = start;
   TPRHO(w.T, w.P, w.z, kd, start > 0.0 ? 1 : 0, w.D, ierr, inner);
@@ -454,6 +459,10 @@ void TPFLSH(double T, double P, const CompVec& z, double& D, double& Dl, double&
             std::string& herr) {
   if (FLASHFLAGS.tpfl2nest > 0) return;
   TpWork work(T, P, z);
+  // The message is formed in the caller's string (emptied first), which keeps
+  // its storage from call to call.
+  work.herr.swap(herr);
+  work.herr.clear();
   const bool usable = InputsUsable("TPFLSH", {Temperature(T), Pressure(P)}, z, work.ierr, work.herr);
   {
     NestingGuard nested;
@@ -469,7 +478,7 @@ void TPFLSH(double T, double P, const CompVec& z, double& D, double& Dl, double&
   TWOPHP(2, work.ierr, work.q, T, p_bulk, work.D, work.Dl, work.Dv, z, work.x, work.y, q_out, e, h, s, Cv, Cp, w);
   D = work.D, Dl = work.Dl, Dv = work.Dv, x = work.x, y = work.y, q = work.q;
   ierr = work.ierr;
-  herr = work.herr;
+  herr.swap(work.herr);
 }
 
 }  // namespace valmeko
