@@ -99,13 +99,10 @@ Limits transport_limits(const std::string& kind, std::size_t k) {
 
 bool has_surface_tension(std::size_t k) { return k <= kMaxComponents && ANCCOEF.nsigma[k] != 0; }
 
-Limits component_limits(const std::string& kind, int icomp) {
-  if (!valid_slot(icomp)) return {};
-  const auto k = static_cast<std::size_t>(icomp);
-  if (kind == "ETA" || kind == "TCX") return transport_limits(kind, k);
-  if (kind == "STN") return {0.0, has_surface_tension(k) ? REDPARS.tzred[k] : 0.0, 0.0, 0.0};
-  Limits lim = eos_limits(k);
-  if (kind == "EOS" && is_water(icomp)) {
+// The limits of the equation of state of a valid slot.
+Limits eos_component_limits(int icomp) {
+  Limits lim = eos_limits(static_cast<std::size_t>(icomp));
+  if (is_water(icomp)) {
     // Below the triple point ice Ih - ice III - liquid the liquid is bounded by ice on both sides.
     double t = kTriplePointIceIII;
     double plow = 0.0, phigh = 0.0;
@@ -113,6 +110,23 @@ Limits component_limits(const std::string& kind, int icomp) {
     lim.tmin = t;
   }
   return lim;
+}
+
+Limits component_limits(const std::string& kind, int icomp) {
+  if (!valid_slot(icomp)) return {};
+  const auto k = static_cast<std::size_t>(icomp);
+  if (kind == "ETA" || kind == "TCX") return transport_limits(kind, k);
+  if (kind == "STN") return {0.0, has_surface_tension(k) ? REDPARS.tzred[k] : 0.0, 0.0, 0.0};
+  if (kind == "EOS") return eos_component_limits(icomp);
+  return eos_limits(k);
+}
+
+// Whether model_kind(htyp) is "EOS", decided without forming it: the state
+// checks of every flash ask for these limits.
+bool eos_kind(const std::string& htyp) {
+  using platform::upper_char;
+  return htyp.size() >= 3 && upper_char(htyp[0]) == 'E' && upper_char(htyp[1]) == 'O' &&
+         upper_char(htyp[2]) == 'S';
 }
 
 // Fills the cache for a mixture; false when a component has no limits of the kind.
@@ -194,9 +208,14 @@ Limits mixture_limits(const std::string& kind, const CompVec& x) {
 
 void MODLIMIT(const std::string& htyp, const CompVec& x, double& tmin, double& tmax, double& dmax,
               double& pmax) {
-  const std::string kind = model_kind(htyp);
   const int k = limit_component(x);
-  const Limits lim = k == 0 ? mixture_limits(kind, x) : component_limits(kind, k);
+  Limits lim;
+  if (k != 0 && eos_kind(htyp)) {
+    lim = valid_slot(k) ? eos_component_limits(k) : Limits{};
+  } else {
+    const std::string kind = model_kind(htyp);
+    lim = k == 0 ? mixture_limits(kind, x) : component_limits(kind, k);
+  }
   tmin = lim.tmin;
   tmax = lim.tmax;
   dmax = lim.dmax;
