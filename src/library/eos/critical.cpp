@@ -57,7 +57,7 @@ void envelope_extreme(Extreme which, const CompVec& x, double& t, double& p, dou
   int icomp = 0;
   PURECMP(x, icomp);
   if (icomp != 0) {
-    CRITMX(x, t, p, d, ierr, herr);
+    PureCriticalPoint(icomp, t, p, d);
     ierr = 0;
     herr.assign(kMessageLength, ' ');
     return;
