@@ -78,12 +78,20 @@ void PHIRXS(const DerivativeOrders& orders, double tau, double delta, const Comp
   for (std::size_t k = 0; k < 3; ++k) phi[k] = PHIRX(orders[k][0], orders[k][1], tau, delta, x);
 }
 
-void PureResidualDerivatives(int icomp, std::span<const std::array<int, 2>> orders, double tau, double delta,
-                             std::span<double> out) {
+namespace {
+// PureResidualDerivatives with the test of the orders made by the caller.
+void pure_derivatives(int icomp, std::span<const std::array<int, 2>> orders, bool valid, double tau, double delta,
+                      std::span<double> out) {
   const bool helmholtz = icomp >= 1 && icomp <= static_cast<int>(kComponentSlots) &&
                          LIBFLAGS.imodel[static_cast<std::size_t>(icomp)] == kModelFe;
-  if (helmholtz && all_valid(orders)) return HelmholtzDerivatives(icomp, orders, tau, delta, out);
+  if (helmholtz && valid) return HelmholtzDerivatives(icomp, orders, tau, delta, out);
   for (std::size_t k = 0; k < orders.size(); ++k) out[k] = PHIPURE(icomp, orders[k][0], orders[k][1], tau, delta);
+}
+}  // namespace
+
+void PureResidualDerivatives(int icomp, std::span<const std::array<int, 2>> orders, double tau, double delta,
+                             std::span<double> out) {
+  pure_derivatives(icomp, orders, all_valid(orders), tau, delta, out);
 }
 
 void ResidualDerivatives(std::span<const std::array<int, 2>> orders, double tau, double delta, const CompVec& x,
@@ -91,7 +99,7 @@ void ResidualDerivatives(std::span<const std::array<int, 2>> orders, double tau,
   if (!LIBFLAGS.nomodel && all_valid(orders)) {
     int icomp = 0;
     PURECMP(x, icomp);
-    if (icomp != 0) return PureResidualDerivatives(icomp, orders, tau, delta, phi);
+    if (icomp != 0) return pure_derivatives(icomp, orders, true, tau, delta, phi);
     if (LIBFLAGS.imixmodel == kModelHmx) {
       if (!StandardGasConstantInForce()) SETRGAS(x);
       if (HelmholtzMixtureSums(orders, tau, delta, x, phi)) return;
