@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -36,35 +35,11 @@ double int_power(double x, int n) {
   return n < 0 ? 1.0 / r : r;
 }
 
-// The squares x, x^2, x^4, ..., x^64 of one x: int_power forms x^n from
-// these very numbers, so a table of them serves every integer exponent up to
-// kMaxIntegerPower.
-constexpr int kSquares = std::bit_width(static_cast<unsigned>(kMaxIntegerPower));
-using Squares = std::array<double, kSquares>;
-
-Squares squares_of(double x) {
-  Squares sq;
-  sq[0] = x;
-  for (std::size_t i = 1; i < sq.size(); ++i) sq[i] = sq[i - 1] * sq[i - 1];
-  return sq;
-}
-
-// int_power(x, n) from the squares of x: the same products in the same order.
-double int_power(const Squares& sq, double x, int n) {
-  unsigned m = n < 0 ? static_cast<unsigned>(-n) : static_cast<unsigned>(n);
-  if (m >= (1u << kSquares)) return int_power(x, n);
-  if (m == 0) return 1.0;
-  double r = sq[static_cast<std::size_t>(std::countr_zero(m))];  // 1 times the first factor
-  for (m &= m - 1; m != 0; m &= m - 1) r *= sq[static_cast<std::size_t>(std::countr_zero(m))];
-  return n < 0 ? 1.0 / r : r;
-}
-
 // x^e for every exponent e of `set`: integers by products, the others as exp(e ln x).
-void form_powers(const PowerSet& set, const Squares& squares, double x, TermArray<double>& out) {
+void form_powers(const PowerSet& set, double x, TermArray<double>& out) {
   const double lnx = set.real ? std::log(x) : 0.0;
   for (int n = 1; n <= set.count; ++n) {
-    out[n] = set.integer[n] != kRealExponent ? int_power(squares, x, set.integer[n])
-                                             : std::exp(set.exponent[n] * lnx);
+    out[n] = set.integer[n] != kRealExponent ? int_power(x, set.integer[n]) : std::exp(set.exponent[n] * lnx);
   }
 }
 
@@ -129,8 +104,7 @@ HlmDeltaParts& delta_parts(HlmSlotCache& c) { return c.recentdelta[static_cast<s
 void build_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmTauParts& t, double tau) {
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
-  const Squares squares = squares_of(tau);
-  form_powers(plan.taupowers, squares, tau, t.taupow);
+  form_powers(plan.taupowers, tau, t.taupow);
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double b = f.betafeq[s][k];
     const double y = tau - f.gammafeq[s][k];
@@ -146,13 +120,12 @@ void build_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmTauParts& t, d
 void build_delta_parts(std::size_t s, const HelmholtzPlan& plan, HlmDeltaParts& d, double delta) {
   const FeqTerms& f = FEQTERMS;
   const Ranges r(plan);
-  const Squares squares = squares_of(delta);
-  form_powers(plan.deltapowers, squares, delta, d.deltapow);
+  form_powers(plan.deltapowers, delta, d.deltapow);
   // Group 0 (pure power terms) has no exponential.
   d.groupw[0] = 0.0;
   d.groupexp[0] = 1.0;
   for (int g = 1; g <= plan.ngroups; ++g) {
-    d.groupw[g] = plan.groupg[g] * int_power(squares, delta, plan.groupl[g]);
+    d.groupw[g] = plan.groupg[g] * int_power(delta, plan.groupl[g]);
     d.groupexp[g] = std::exp(-d.groupw[g]);
   }
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {

@@ -241,8 +241,8 @@ TEST_F(PhihlmTest, PurePowerTermWhenLIsZero) {
 
 // At tau = 2 and delta = 1/2 every integer power is exact, so one first-block
 // term alone is a 2^(t - d) exp(-g delta^l) to the bit, and its derivatives are
-// that value times the exponents: a fault in forming the powers from shared
-// squares (a wrong square, a lost factor, a negative exponent) shows at once.
+// that value times the exponents: a fault in forming the integer powers (a
+// lost factor, a negative exponent) or in the sums of single terms shows at once.
 TEST_F(PhihlmTest, IntegerPowersOfSingleTermsAreExact) {
   struct Case {
     int term, t, d;  // term 1 has no exponential, term 21 exp(-delta^4)
