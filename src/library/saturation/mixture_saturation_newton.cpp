@@ -54,8 +54,10 @@ constexpr double kNearCriticalSplit = 0.95;  // of Tc
 // (no envelope of a blend rises that far above it), or its liquid an ideal
 // gas, compressibility factor above kGasLikeLiquid (its fugacities then equal
 // the vapour's only at x = y, at any pressure: the pressure falls without
-// end). Such an attempt cannot converge: it ends there, as its divergence
-// would end it, with new estimates unless it is already the restart.
+// end). Such an attempt cannot converge. The restart from new estimates, after
+// which no other attempt follows, ends there with the failure it would reach
+// after kMaxIterations; a first attempt runs on (its divergence test may yet
+// ask for the restart, which can converge).
 constexpr double kBeyondCriticalPressure = 4.0;
 constexpr double kGasLikeLiquid = 0.99;
 
@@ -164,10 +166,7 @@ class Newton {
         keep_settled_liquid();
         return Outcome::kConverged;
       }
-      if (out_of_reach()) {
-        restart = !restarted;
-        return Outcome::kFailed;
-      }
+      if (restarted && out_of_reach()) return Outcome::kFailed;
 
       // Only the m x m block is read; clearing all 50 x 50 cost more than the step.
       Matrix jac;
