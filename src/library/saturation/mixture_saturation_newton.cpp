@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "library/flash/density_solver.h"
+#include "library/flash/flash_flags.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/properties/composition_derivatives.h"
 #include "library/properties/evaluation.h"
@@ -48,6 +49,17 @@ constexpr double kNearRoot = 0.01;
 constexpr int kNearRootEvaluations = 5;
 constexpr double kRootStep = 1e-13;
 constexpr double kNearCriticalSplit = 0.95;  // of Tc
+// A bubble or dew point at given T that the iteration has carried out of
+// reach: its pressure above this many times the critical pressure estimate
+// (no envelope of a blend rises that far above it), or its liquid an ideal
+// gas, compressibility factor above kGasLikeLiquid (its fugacities then equal
+// the vapour's only at x = y, at any pressure: the pressure falls without
+// end). Such an attempt cannot converge. The restart from new estimates, after
+// which no other attempt follows, ends there with the failure it would reach
+// after kMaxIterations; a first attempt runs on (its divergence test may yet
+// ask for the restart, which can converge).
+constexpr double kBeyondCriticalPressure = 4.0;
+constexpr double kGasLikeLiquid = 0.99;
 
 using Vector = std::array<double, kDim + 1>;  // one-based
 using Matrix = std::array<double, static_cast<std::size_t>(kDim) * kDim>;
@@ -154,6 +166,7 @@ class Newton {
         keep_settled_liquid();
         return Outcome::kConverged;
       }
+      if (restarted && out_of_reach()) return Outcome::kFailed;
 
       // Only the m x m block is read; clearing all 50 x 50 cost more than the step.
       Matrix jac;
@@ -231,6 +244,13 @@ class Newton {
     if (!liquid && P_ < kDiluteVapour) PressureNewtonDensity(T_, P_, y_, D);
     guess = 1;
     return true;
+  }
+
+  // See kBeyondCriticalPressure; only while the envelope is traced, whose
+  // caller takes a failure as it is (no fall-back started from this point).
+  bool out_of_reach() const {
+    if ((pb_.mode != 1 && pb_.mode != 2) || FLASHFLAGS.envtrace == 0) return false;
+    return P_ > kBeyondCriticalPressure * pb_.pc || P_ > kGasLikeLiquid * Dl_ * GasConstant() * T_;
   }
 
   bool vapour_density() { return density(2, 5, pb_.guess_vapour, Dv_, false); }

@@ -14,6 +14,7 @@
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
+#include "library/saturation/mixture_saturation.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/saturation/saturation_failures.h"
@@ -380,6 +381,29 @@ TEST_F(EnvelopePoints, AShortWalkAskedAgainGivesTheWalksReplyAndState) {
     int found = 0;
     SATCACHE(2, 0, c.kph, t, pc, d, dl, dv, q, x, y, z, 0, found);
     EXPECT_FALSE(RecallShortWalk(c.T, z, c.kph, other_reach, again)) << where;
+  }
+}
+
+// Two first starts of R407C's dew walks (published critical temperature
+// 359.2 K) whose iterations stray far before they converge: at 355.53 K a
+// liquid with the compressibility factor 0.56 and, after a restart, a
+// pressure 1.8 times the critical estimate; at 355.33 K a pressure 1.27
+// times it. The Newton ends an attempt carried further (a pressure above four
+// times the estimate, a liquid as compressible as an ideal gas) as out of
+// reach; these starts must still reach the envelope, at equal fugacities.
+TEST_F(EnvelopePoints, DewStartsThatStrayFarBeforeTheyConvergeStillReachTheEnvelope) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
+  for (const double T : {355.5316534, 355.3337973}) {
+    BlendPoint r;
+    r.T = T;
+    double d = 0.0, q = 0.0;
+    {
+      SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
+      SATTP(r.T, r.P, z, 2, 0, d, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
+    }
+    const std::string where = "R407C dew point at " + std::to_string(T) + " K";
+    ExpectSaturationPoint(z, 2, r, where);
+    EXPECT_EQ(r.T, T) << where;
   }
 }
 
