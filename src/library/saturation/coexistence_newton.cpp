@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <span>
 
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
@@ -46,18 +48,29 @@ struct PhaseState {
   double a10 = 0.0, a11 = 0.0;  // tau derivatives, at given pressure only
 };
 
-bool evaluate(double tau, double dred, double d, const CompVec& x, PhaseState& st) {
+// The orders each evaluation asks besides the density orders, in one call per
+// phase: alpha_r and, at given pressure, the tau derivatives a10 and a11.
+constexpr std::array<std::array<int, 2>, 3> kOtherOrders{{{0, 0}, {1, 0}, {1, 1}}};
+
+// The orders of one phase at density d; with_t adds a10 and a11. The density
+// orders come first, from one pass of the term sums.
+bool evaluate(double tau, double dred, double d, const CompVec& x, bool with_t, PhaseState& st) {
   const double delta = d / dred;
-  const double a00 = PHIRX(0, 0, tau, delta, x);
   std::array<double, 3> phi{};
   PHIRXS({{{0, 1}, {0, 2}, {0, 3}}}, tau, delta, x, phi);
-  const double a01 = phi[0], a02 = phi[1], a03 = phi[2];
+  std::array<double, kOtherOrders.size()> a{};
+  const std::size_t n = with_t ? kOtherOrders.size() : 1;
+  ResidualDerivatives(std::span(kOtherOrders).first(n), tau, delta, x, std::span(a).first(n));
+  const double a00 = a[0], a01 = phi[0], a02 = phi[1], a03 = phi[2];
   st.d = d;
   st.z = d * (1.0 + a01);
   st.g = std::log(d) + a00 + a01;
   st.s = 1.0 + 2.0 * a01 + a02;
   st.q = 2.0 * a01 + 4.0 * a02 + a03;
-  return std::isfinite(st.z) && std::isfinite(st.g) && std::isfinite(st.q) && st.s > 0.0 && std::isfinite(st.s);
+  st.a10 = a[1];
+  st.a11 = a[2];
+  return std::isfinite(st.z) && std::isfinite(st.g) && std::isfinite(st.q) && st.s > 0.0 && std::isfinite(st.s) &&
+         std::isfinite(st.a10) && std::isfinite(st.a11);
 }
 
 struct Step {
@@ -73,15 +86,6 @@ Step linear_step(const PhaseState& l, const PhaseState& v, double rz, double rg)
 // z of a phase moved by u in ln D, to second order.
 double z_after(const PhaseState& st, double u) { return st.z + st.d * u * (st.s + 0.5 * (st.s + st.q) * u); }
 
-// evaluate() and the tau derivatives that a step in T needs.
-bool evaluate_with_t(double tau, double dred, double d, const CompVec& x, PhaseState& st) {
-  if (!evaluate(tau, dred, d, x, st)) return false;
-  const double delta = d / dred;
-  st.a10 = PHIRX(1, 0, tau, delta, x);
-  st.a11 = PHIRX(1, 1, tau, delta, x);
-  return std::isfinite(st.a10) && std::isfinite(st.a11);
-}
-
 }  // namespace
 
 bool CoexistenceNewtonAtP(double P, const CompVec& x, double dl_min, double dv_max, double tmax, double& T,
@@ -96,7 +100,7 @@ bool CoexistenceNewtonAtP(double P, const CompVec& x, double dl_min, double dv_m
   for (int pass = 0; pass < kMaxSteps; ++pass) {
     const double tau = tred / t, zp = P / (GASCONST.rxgas * t);
     PhaseState l, v;
-    if (!evaluate_with_t(tau, dred, dl, x, l) || !evaluate_with_t(tau, dred, dv, x, v)) return false;
+    if (!evaluate(tau, dred, dl, x, true, l) || !evaluate(tau, dred, dv, x, true, v)) return false;
     const double fl = l.z - zp, fv = v.z - zp, fg = l.g - v.g;
     const double heat = v.a10 - l.a10 + zp * (1.0 / v.d - 1.0 / l.d);
     if (!(heat > 0.0)) return false;
@@ -127,7 +131,7 @@ bool CoexistenceNewton(double T, const CompVec& x, double dl_min, double dv_max,
   double dl = pair.dl, dv = pair.dv;
   for (int pass = 0; pass < kMaxSteps; ++pass) {
     PhaseState l, v;
-    if (!evaluate(tau, dred, dl, x, l) || !evaluate(tau, dred, dv, x, v)) return false;
+    if (!evaluate(tau, dred, dl, x, false, l) || !evaluate(tau, dred, dv, x, false, v)) return false;
     Step u = linear_step(l, v, l.z - v.z, l.g - v.g);
     // What the curvature of z and g leaves of the residuals after that step.
     const Step c = linear_step(l, v, 0.5 * (l.d * (l.s + l.q) * u.l * u.l - v.d * (v.s + v.q) * u.v * u.v),
