@@ -1,6 +1,7 @@
 #include "library/flash/pressure_caloric_newton.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "library/eos/ideal_gas.h"
@@ -28,8 +29,16 @@ Residuals evaluate(char letter, double T, double D, const CompVec& x) {
   const double a0t = PHI0MX(1, 0, T, D, x);
   const double a0tt = PHI0MX(2, 0, T, D, x);
   const ReducedState state = ReduceState(T, D, x);
-  const double a01 = state.A(0, 1), a02 = state.A(0, 2), a10 = state.A(1, 0);
-  const double a11 = state.A(1, 1), a20 = state.A(2, 0);
+  // The entropy also needs A(0, 0), asked last.
+  std::array<double, 6> a{};
+  if (letter == 'S') {
+    state.A({{{0, 1}, {0, 2}, {1, 0}, {1, 1}, {2, 0}, {0, 0}}}, a);
+  } else {
+    std::array<double, 5> b{};
+    state.A({{{0, 1}, {0, 2}, {1, 0}, {1, 1}, {2, 0}}}, b);
+    std::copy(b.begin(), b.end(), a.begin());
+  }
+  const double a01 = a[0], a02 = a[1], a10 = a[2], a11 = a[3], a20 = a[4];
   const double R = GasConstant();
   Residuals r;
   r.R = R;
@@ -42,7 +51,7 @@ Residuals evaluate(char letter, double T, double D, const CompVec& x) {
     r.yT = cv + R * (1.0 + a01 - a11);
     r.yD = R * T * (a11 + a01 + a02) / D;
   } else if (letter == 'S') {
-    r.y = R * (a0t + a10 - a0 - state.A(0, 0));
+    r.y = R * (a0t + a10 - a0 - a[5]);
     r.yT = cv / T;
     r.yD = -R * (1.0 + a01 - a11) / D;
   } else {
@@ -118,10 +127,11 @@ bool PressureNewtonDensity(double T, double P, const CompVec& x, double& D) {
   bool last = false;
   for (int step = 0; step < kMaxSteps; ++step) {
     const ReducedState state = ReduceState(T, d, x);
-    const double a01 = state.A(0, 1);
+    std::array<double, 2> a{};
+    state.A({{{0, 1}, {0, 2}}}, a);
     const double RT = GasConstant() * T;
-    const double fp = d * RT * (1.0 + a01) - P;
-    const double PD = RT * (1.0 + 2.0 * a01 + state.A(0, 2));
+    const double fp = d * RT * (1.0 + a[0]) - P;
+    const double PD = RT * (1.0 + 2.0 * a[0] + a[1]);
     if (!std::isfinite(fp) || !(PD > 0.0)) return false;
     const double miss = std::abs(fp) / P;
     if (last || miss <= kTolerance) {
@@ -185,8 +195,9 @@ double SaturatedEndPressure(double T, double D, const CompVec& x, double P, doub
   constexpr double kDensityDigits = 1e-13;
   if (!(Psat > 0.0) || !(D > 0.0)) return P;
   const ReducedState state = ReduceState(T, D, x);
-  const double a01 = state.A(0, 1);
-  const double dPdD = GasConstant() * T * (1.0 + 2.0 * a01 + state.A(0, 2));
+  std::array<double, 2> a{};
+  state.A({{{0, 1}, {0, 2}}}, a);
+  const double dPdD = GasConstant() * T * (1.0 + 2.0 * a[0] + a[1]);
   return std::abs(P - Psat) <= kDensityDigits * D * std::abs(dPdD) ? Psat : P;
 }
 

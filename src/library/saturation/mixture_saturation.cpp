@@ -309,17 +309,70 @@ bool from_last_point(sattp::Problem& pb, const SatCachePoint& last, double& T, d
   return true;
 }
 
+// Largest relative move of a density polished to the pressure of the point.
+constexpr double kPolishReach = 1e-9;
+
 // A blend's liquid polished to the pressure of the point (and the bulk
 // density with it on a bubble point): at the lowest pressures the solvers
 // leave a stiff liquid's density a few 1e-12 off, which moves its pressure by
 // up to 1e-3. A polish that would move it further is not taken, nor one of
 // a liquid the iteration found settled at P (within the polish's tolerance).
-void liquid_at_the_pressure(const sattp::Problem& pb, double T, double P, const CompVec& x, double& D, double& Dl) {
-  if (sattp::SettledLiquidAt(pb, T, P, Dl, x)) return;
+// True when Dl is then the liquid's root at P.
+bool liquid_at_the_pressure(const sattp::Problem& pb, double T, double P, const CompVec& x, double& D, double& Dl) {
+  if (sattp::SettledLiquidAt(pb, T, P, Dl, x)) return true;
   double d = Dl;
-  if (!PressureNewtonDensity(T, P, x, d) || std::abs(d - Dl) > 1e-9 * Dl) return;
+  if (!PressureNewtonDensity(T, P, x, d) || std::abs(d - Dl) > kPolishReach * Dl) return false;
   if (D == Dl) D = d;
   Dl = d;
+  return true;
+}
+
+// A split at T and P whose Newton iteration ended on a step below its
+// tolerance, not on its convergence test, returns the phase densities of the
+// compositions before that step (x and y moved by less than 1e-10), and the
+// flash at T and P would solve both again and compare the fugacities there.
+// The liquid is polished to P already; the vapour is polished too, and the
+// split handed on in SPLITNEWTON with its fugacity difference. Only where the
+// iteration takes its densities next to their roots itself (from
+// kSettledFromPressure, below kNearCriticalSplit of the critical temperature
+// estimate) and the phases are distinct (vapour below kDistinctPhases of the
+// liquid): a root polished to P and the density solver's root differ there
+// within the solver's tolerance.
+constexpr double kNearCriticalSplit = 0.95;  // of Tc
+constexpr double kDistinctPhases = 0.2;      // vapour density over the liquid's
+
+// The iteration keeps its liquid in pb.settled (whether settled or not) only
+// when it met its convergence test.
+bool met_newton_test(const sattp::Problem& pb, double T, const CompVec& x) {
+  return pb.settled.t == T && pb.settled.x == x;
+}
+
+void hand_on_split(const sattp::Problem& pb, double T, double P, const CompVec& x, const CompVec& y, double q,
+                   double& D, double Dl, double& Dv) {
+  const CompVec& z = *pb.z;
+  if (met_newton_test(pb, T, x) || P < sattp::kSettledFromPressure || !(T < kNearCriticalSplit * pb.tc) ||
+      !(Dv > 0.0 && Dv < kDistinctPhases * Dl))
+    return;
+  double dv = Dv;
+  if (!PressureNewtonDensity(T, P, y, dv) || std::abs(dv - Dv) > kPolishReach * Dv) return;
+  CompVec fl{}, fv{};
+  int e = 0;
+  std::string h;
+  FUGX(T, Dl, x, fl, e, h);
+  if (e > 0) return;
+  FUGX(T, dv, y, fv, e, h);
+  if (e > 0) return;
+  double unequal = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (z[i] > 0.0) unequal = std::max(unequal, std::abs(fl[i] - fv[i]) / std::abs(fv[i]));
+  }
+  Dv = dv;
+  D = 1.0 / ((1.0 - q) / Dl + q / Dv);
+  sattp::SplitNewtonPoint& k = sattp::SPLITNEWTON;
+  k.kept = true;
+  k.epoch = CONSTEPOCH.count;
+  k.t = T, k.p = P, k.dl = Dl, k.dv = Dv, k.unequal = unequal;
+  k.z = z, k.x = x, k.y = y;
 }
 
 // Largest relative gap of the component fugacities of the two phases.
@@ -515,7 +568,8 @@ void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, doubl
       if (pb.guess == 0 && (pb.mode == 3 || pb.mode == 4)) T = 300.0;
       solve_call(pb, iGuess, icomp, T, P, D, Dl, Dv, x, y, q, ierr, herr);
       if (icomp == 0) stable_dew_point(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr);
-      if (icomp == 0 && ierr <= 0) liquid_at_the_pressure(pb, T, P, x, D, Dl);
+      if (icomp == 0 && ierr <= 0 && liquid_at_the_pressure(pb, T, P, x, D, Dl) && pb.mode == 0)
+        hand_on_split(pb, T, P, x, y, q, D, Dl, Dv);
       SATCACHE(2, icomp, pb.mode, T, P, D, Dl, Dv, q, x, y, z, ierr, found);
     }
   }

@@ -125,6 +125,55 @@ TEST_F(BlendSplits, SplitKeptByTheSaturationNewtonIterationIsAnEquilibrium) {
   EXPECT_GE(given_back, 2);
 }
 
+// Whether the saturation routine's Newton iteration ends on its convergence
+// test or on a step below its tolerance (with the densities of the
+// compositions before that step), a split of distinct phases from 100 kPa up
+// and away from the critical point reaches TPFL2 with densities at the roots
+// of its own compositions and its fugacity difference, in SPLITNEWTON. Checked
+// against the density solver's roots solved afresh at the split returned, on
+// splits across the glide of three blends at 0.001 K and 0.004 K above the
+// quality flash's temperature.
+struct GlideCase {
+  const char* blend;
+  double P;
+};
+const GlideCase kGlideSplits[] = {{"R410A", 1000.0}, {"R410A", 2700.0}, {"R407C", 1500.0}, {"R454B", 2000.0}};
+
+TEST_F(BlendSplits, SplitsAcrossTheGlideComeWithTheirOwnRootsAndFugacities) {
+  for (const GlideCase& c : kGlideSplits) {
+    const CompVec z = flash_test::LoadMixtureFile(c.blend);
+    for (const double q : {0.1, 0.5, 0.9}) {
+      State b;
+      PQFLSH(c.P, q, z, 1, b.T, b.D, b.Dl, b.Dv, b.x, b.y, b.e, b.h, b.s, b.Cv, b.Cp, b.w, b.ierr, b.herr);
+      ASSERT_EQ(b.ierr, 0) << c.blend << " P " << c.P << " q " << q << ": " << b.herr;
+      for (const double dT : {0.001, 0.004}) {
+        const double T = b.T + dT;
+        const std::string where = std::string(c.blend) + " P " + std::to_string(c.P) + " T " + std::to_string(T);
+        const State r = flash_test::TpFlash(T, c.P, z);
+        ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+        ASSERT_GT(r.q, 0.0) << where;
+        ASSERT_LT(r.q, 1.0) << where;
+        const sattp::SplitNewtonPoint& k = sattp::SPLITNEWTON;
+        ASSERT_TRUE(k.kept && k.t == T && k.p == c.P && k.x == r.x && k.y == r.y) << where;
+        double dl = r.Dl, dv = r.Dv;
+        int ierr = 0;
+        std::string herr;
+        TPRHO(T, c.P, r.x, 1, 0, dl, ierr, herr);
+        ASSERT_EQ(ierr, 0) << where << ": " << herr;
+        TPRHO(T, c.P, r.y, 2, 0, dv, ierr, herr);
+        ASSERT_EQ(ierr, 0) << where << ": " << herr;
+        EXPECT_NEAR(r.Dl / dl, 1.0, 1e-12) << where;
+        EXPECT_NEAR(r.Dv / dv, 1.0, 1e-12) << where;
+        CompVec fl{}, fv{};
+        ExpectPhasesAtPressure(T, c.P, r.Dl, r.Dv, r.x, r.y, 1e-11, where, fl, fv);
+        for (std::size_t i = 1; i < z.size() && z[i] > 0.0; ++i)
+          EXPECT_LE(std::abs(fl[i] / fv[i] - 1.0), k.unequal + 1e-13) << where << " component " << i;
+        EXPECT_LT(k.unequal, 5e-7) << where;
+      }
+    }
+  }
+}
+
 // ln f_i of composition w in the phase kph (1 liquid, 2 vapour) at (T, P).
 bool log_fugacities(double T, double P, const CompVec& w, int kph, CompVec& lnf) {
   double D = 0.0;
