@@ -145,7 +145,55 @@ bool composition_derivative(int iflag, int i, int j, const CompVec& x, double& t
   return true;
 }
 
+// Composition i's row of the second derivatives: the diagonal term as
+// composition_derivative forms it for iflag 2 and, for each other component j,
+// the one term of iflag 11 that is not zero (its other terms add +0.0).
+bool second_derivative_row(int i, const CompVec& x, ReducingMatrix& d2t, ReducingMatrix& d2v) {
+  const std::size_t si = u(i);
+  double dt = 0.0, dv = 0.0;
+  for (int k = 1; k <= nc(); ++k) {
+    const std::size_t sk = u(k);
+    if (!(x[sk] > 0.0)) continue;
+    d2t[si][sk] = d2v[si][sk] = 0.0;
+    if (k == i) {
+      dt += 2.0 * REDPARS.tzred[si];
+      dv += 2.0 / REDPARS.rhoz[si];
+      continue;
+    }
+    const std::size_t a = std::min(si, sk), b = std::max(si, sk);
+    const int cls = MIXPAIRS.pairclass[a][b];
+    if (cls == 2) continue;
+    if (!quadratic_class(cls)) return false;
+    if (!(x[sk] > 1e-20)) continue;
+    const MixPairs& mp = MIXPAIRS;
+    const bool i_first = si < sk;
+    const double ct_i = i_first ? mp.p1sq[a][b] : mp.q1sq[a][b], ct_k = i_first ? mp.q1sq[a][b] : mp.p1sq[a][b];
+    const double cv_i = i_first ? mp.p3sq[a][b] : mp.q3sq[a][b], cv_k = i_first ? mp.q3sq[a][b] : mp.p3sq[a][b];
+    dt += pair_derivative(2, false, mp.atij[a][b], x[si], x[sk], ct_i, ct_k);
+    dv += pair_derivative(2, false, mp.avij[a][b], x[si], x[sk], cv_i, cv_k);
+    d2t[si][sk] = 0.0 + pair_derivative(11, true, mp.atij[a][b], x[si], x[sk], ct_i, ct_k);
+    d2v[si][sk] = 0.0 + pair_derivative(11, true, mp.avij[a][b], x[si], x[sk], cv_i, cv_k);
+  }
+  d2t[si][si] = dt;
+  d2v[si][si] = dv;
+  return true;
+}
+
 }  // namespace
+
+bool ReducingSecondDerivatives(const CompVec& x, ReducingMatrix& d2t, ReducingMatrix& d2v, int& ierr,
+                               std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  for (int i = 1; i <= nc(); ++i) {
+    if (!(x[u(i)] > 0.0)) continue;
+    if (peng_robinson_mixture() || !second_derivative_row(i, x, d2t, d2v)) {
+      ERRSET(191, 0, "RDXHMX", "", 0.0, 0.0, 0.0, ierr, herr);
+      return false;
+    }
+  }
+  return true;
+}
 
 double HMXSUM(int itau, int idel, double tau, double delta, const CompVec& x) {
   if (delta <= 1e-20 || tau <= 0.0) return 0.0;

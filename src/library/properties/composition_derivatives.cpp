@@ -191,18 +191,17 @@ PressureState pressure_state(double T, double rho, double R, const Reduced& a) {
 }
 
 // Second derivatives of the reducing functions and their mole-number forms
-// ddrdxn and dtrdxn. Returns the first error of RDXHMX.
+// ddrdxn and dtrdxn. Returns RDXHMX's error.
 void reducing_second_derivatives(const CompVec& x, std::size_t nc, double rhored, Scratch& s, int& ierr,
                                  std::string& herr) {
+  ReducingMatrix d2t, d2v;
+  if (!ReducingSecondDerivatives(x, d2t, d2v, ierr, herr)) return;
   for (std::size_t i = 1; i <= nc; ++i) {
     if (x[i] <= 0.0) continue;
     for (std::size_t j = 1; j <= nc; ++j) {
       if (x[j] <= 0.0) continue;
-      double d2t = 0.0, d2v = 0.0;
-      RDXHMX(i == j ? 2 : 11, static_cast<int>(i), static_cast<int>(j), x, d2t, d2v, ierr, herr);
-      if (ierr != 0) return;
-      s.d2tr[i][j] = d2t;
-      s.d2rhor[i][j] = 2.0 * rhored * rhored * rhored * s.dvr[i] * s.dvr[j] - rhored * rhored * d2v;
+      s.d2tr[i][j] = d2t[i][j];
+      s.d2rhor[i][j] = 2.0 * rhored * rhored * rhored * s.dvr[i] * s.dvr[j] - rhored * rhored * d2v[i][j];
     }
   }
   MixDeriv& m = MIXDERIV;
