@@ -109,6 +109,31 @@ double pair_derivative(int iflag, bool mixed, double amp, double xi, double xk, 
   return amp * (w + (1.0 - m * w) * xk + xi * (1.0 - w * uu - (uu + m - 2.0 * w * uu * m) * xk)) / d;
 }
 
+// Coefficients of pair (i, k) in the derivatives of component i: the amplitudes
+// and the coefficients of x_i and x_k in the denominator, of T and of V.
+struct PairCoefficients {
+  double at, av, ct_i, ct_k, cv_i, cv_k;
+};
+
+// kSkip: the pair adds nothing (linear rule, or x_k at most 1e-20); kNone: its
+// rule has no derivatives.
+enum class PairUse { kUse, kSkip, kNone };
+
+inline PairUse derivative_pair(std::size_t si, std::size_t sk, const CompVec& x, PairCoefficients& c) {
+  const std::size_t a = std::min(si, sk), b = std::max(si, sk);
+  const int cls = MIXPAIRS.pairclass[a][b];
+  if (cls == 2) return PairUse::kSkip;
+  if (!quadratic_class(cls)) return PairUse::kNone;
+  if (!(x[sk] > 1e-20)) return PairUse::kSkip;
+  const MixPairs& mp = MIXPAIRS;
+  const bool i_first = si < sk;
+  c.at = mp.atij[a][b];
+  c.av = mp.avij[a][b];
+  c.ct_i = i_first ? mp.p1sq[a][b] : mp.q1sq[a][b], c.ct_k = i_first ? mp.q1sq[a][b] : mp.p1sq[a][b];
+  c.cv_i = i_first ? mp.p3sq[a][b] : mp.q3sq[a][b], c.cv_k = i_first ? mp.q3sq[a][b] : mp.p3sq[a][b];
+  return PairUse::kUse;
+}
+
 bool composition_derivative(int iflag, int i, int j, const CompVec& x, double& tred, double& vred, int& ierr,
                             std::string& herr) {
   if (peng_robinson_mixture()) return ERRSET(191, 0, "RDXHMX", "", 0.0, 0.0, 0.0, ierr, herr), false;
@@ -127,25 +152,63 @@ bool composition_derivative(int iflag, int i, int j, const CompVec& x, double& t
       dv += f / REDPARS.rhoz[si];
       continue;
     }
-    const std::size_t a = std::min(si, sk), b = std::max(si, sk);
-    const int cls = MIXPAIRS.pairclass[a][b];
-    if (cls == 2) continue;
-    if (!quadratic_class(cls)) return ERRSET(191, 0, "RDXHMX", "", 0.0, 0.0, 0.0, ierr, herr), false;
-    if (!(x[sk] > 1e-20)) continue;
-    const MixPairs& mp = MIXPAIRS;
-    const bool i_first = si < sk;
-    const double ct_i = i_first ? mp.p1sq[a][b] : mp.q1sq[a][b], ct_k = i_first ? mp.q1sq[a][b] : mp.p1sq[a][b];
-    const double cv_i = i_first ? mp.p3sq[a][b] : mp.q3sq[a][b], cv_k = i_first ? mp.q3sq[a][b] : mp.p3sq[a][b];
+    PairCoefficients c;
+    const PairUse use = derivative_pair(si, sk, x, c);
+    if (use == PairUse::kNone) return ERRSET(191, 0, "RDXHMX", "", 0.0, 0.0, 0.0, ierr, herr), false;
+    if (use == PairUse::kSkip) continue;
     const bool mixed = k == j;
-    dt += pair_derivative(iflag, mixed, mp.atij[a][b], x[si], x[sk], ct_i, ct_k);
-    dv += pair_derivative(iflag, mixed, mp.avij[a][b], x[si], x[sk], cv_i, cv_k);
+    dt += pair_derivative(iflag, mixed, c.at, x[si], x[sk], c.ct_i, c.ct_k);
+    dv += pair_derivative(iflag, mixed, c.av, x[si], x[sk], c.cv_i, c.cv_k);
   }
   tred = dt;
   vred = dv;
   return true;
 }
 
+// Composition i's row of the second derivatives: the diagonal term as
+// composition_derivative forms it for iflag 2 and, for each other component j,
+// the one term of iflag 11 that is not zero (its other terms add +0.0).
+bool second_derivative_row(int i, const CompVec& x, ReducingMatrix& d2t, ReducingMatrix& d2v) {
+  const std::size_t si = u(i);
+  double dt = 0.0, dv = 0.0;
+  for (int k = 1; k <= nc(); ++k) {
+    const std::size_t sk = u(k);
+    if (!(x[sk] > 0.0)) continue;
+    d2t[si][sk] = d2v[si][sk] = 0.0;
+    if (k == i) {
+      dt += 2.0 * REDPARS.tzred[si];
+      dv += 2.0 / REDPARS.rhoz[si];
+      continue;
+    }
+    PairCoefficients c;
+    const PairUse use = derivative_pair(si, sk, x, c);
+    if (use == PairUse::kNone) return false;
+    if (use == PairUse::kSkip) continue;
+    dt += pair_derivative(2, false, c.at, x[si], x[sk], c.ct_i, c.ct_k);
+    dv += pair_derivative(2, false, c.av, x[si], x[sk], c.cv_i, c.cv_k);
+    d2t[si][sk] = 0.0 + pair_derivative(11, true, c.at, x[si], x[sk], c.ct_i, c.ct_k);
+    d2v[si][sk] = 0.0 + pair_derivative(11, true, c.av, x[si], x[sk], c.cv_i, c.cv_k);
+  }
+  d2t[si][si] = dt;
+  d2v[si][si] = dv;
+  return true;
+}
+
 }  // namespace
+
+bool ReducingSecondDerivatives(const CompVec& x, ReducingMatrix& d2t, ReducingMatrix& d2v, int& ierr,
+                               std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  for (int i = 1; i <= nc(); ++i) {
+    if (!(x[u(i)] > 0.0)) continue;
+    if (peng_robinson_mixture() || !second_derivative_row(i, x, d2t, d2v)) {
+      ERRSET(191, 0, "RDXHMX", "", 0.0, 0.0, 0.0, ierr, herr);
+      return false;
+    }
+  }
+  return true;
+}
 
 double HMXSUM(int itau, int idel, double tau, double delta, const CompVec& x) {
   if (delta <= 1e-20 || tau <= 0.0) return 0.0;

@@ -38,6 +38,14 @@ bool HelmholtzMixtureSums(std::span<const std::array<int, 2>> orders, double tau
 void RDXHMX(int iflag, int i, int j, const CompVec& x, double& tred, double& dred, int& ierr,
             std::string& herr);
 
+// RDXHMX's second derivatives (iflag 2 for i = j, 11 otherwise) of every pair of
+// components present in x, from one pass over the pairs of each component:
+// d2t[i][j] and d2v[i][j] as RDXHMX gives them, for x_i and x_j above zero;
+// false with RDXHMX's error where it fails.
+using ReducingMatrix = std::array<std::array<double, kMaxComponents + 1>, kMaxComponents + 1>;
+bool ReducingSecondDerivatives(const CompVec& x, ReducingMatrix& d2t, ReducingMatrix& d2v, int& ierr,
+                               std::string& herr);
+
 // Combined pair constants, departure slots and highest delta powers of the
 // current pair tables.
 void CMBHMX();

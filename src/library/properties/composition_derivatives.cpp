@@ -90,6 +90,27 @@ void component_terms(int itau, int idel, double tau, double delta, const CompVec
   }
 }
 
+// The pure-fluid and pair terms of the orders (0,0), (0,1) and (1,0) of a
+// mixture (icomp 0), as component_terms forms them, from one call per
+// component and per pair.
+void component_term_sets(double tau, double delta, const CompVec& x, std::size_t nc, Scratch& s) {
+  static constexpr std::array<std::array<int, 2>, 3> kOrders{{{0, 0}, {0, 1}, {1, 0}}};
+  std::array<double, 3> v{};
+  for (std::size_t i = 1; i <= nc; ++i) {
+    if (x[i] <= 0.0) continue;
+    s.dep00[i][i] = s.dep01[i][i] = s.dep10[i][i] = 0.0;
+    PureResidualDerivatives(static_cast<int>(i), kOrders, tau, delta, v);
+    s.alpha00[i] = v[0], s.alpha01[i] = v[1], s.alpha10[i] = v[2];
+    for (std::size_t j = i + 1; j <= nc; ++j) {
+      if (x[j] <= 0.0) continue;
+      DepartureTerms(static_cast<int>(i), static_cast<int>(j), kOrders, tau, delta, x, true, v);
+      s.dep00[i][j] = s.dep00[j][i] = v[0];
+      s.dep01[i][j] = s.dep01[j][i] = v[1];
+      s.dep10[i][j] = s.dep10[j][i] = v[2];
+    }
+  }
+}
+
 // alpha_i + sum over the pairs of i, divided by x_i: d alpha/dx_i of one order.
 double fraction_derivative(std::size_t i, const CompVec& x, std::size_t nc, const MixVector& alpha,
                            const MixMatrix& dep) {
@@ -170,18 +191,17 @@ PressureState pressure_state(double T, double rho, double R, const Reduced& a) {
 }
 
 // Second derivatives of the reducing functions and their mole-number forms
-// ddrdxn and dtrdxn. Returns the first error of RDXHMX.
+// ddrdxn and dtrdxn. Returns RDXHMX's error.
 void reducing_second_derivatives(const CompVec& x, std::size_t nc, double rhored, Scratch& s, int& ierr,
                                  std::string& herr) {
+  ReducingMatrix d2t, d2v;
+  if (!ReducingSecondDerivatives(x, d2t, d2v, ierr, herr)) return;
   for (std::size_t i = 1; i <= nc; ++i) {
     if (x[i] <= 0.0) continue;
     for (std::size_t j = 1; j <= nc; ++j) {
       if (x[j] <= 0.0) continue;
-      double d2t = 0.0, d2v = 0.0;
-      RDXHMX(i == j ? 2 : 11, static_cast<int>(i), static_cast<int>(j), x, d2t, d2v, ierr, herr);
-      if (ierr != 0) return;
-      s.d2tr[i][j] = d2t;
-      s.d2rhor[i][j] = 2.0 * rhored * rhored * rhored * s.dvr[i] * s.dvr[j] - rhored * rhored * d2v;
+      s.d2tr[i][j] = d2t[i][j];
+      s.d2rhor[i][j] = 2.0 * rhored * rhored * rhored * s.dvr[i] * s.dvr[j] - rhored * rhored * d2v[i][j];
     }
   }
   MixDeriv& m = MIXDERIV;
@@ -312,9 +332,8 @@ void PHIDERV(int level, double T, double rho, const CompVec& x, CompVec& dadn, C
     RDXHMX(1, static_cast<int>(i), 0, x, s.dtr[i], s.dvr[i], ierr, herr);
     if (ierr != 0) return;
   }
-  component_terms(0, 0, tau, delta, x, nc, icomp, s.alpha00, s.dep00);
-
   if (level == kFirstLevel) {
+    component_terms(0, 0, tau, delta, x, nc, icomp, s.alpha00, s.dep00);
     if (icomp != 0) {
       const auto k = static_cast<std::size_t>(icomp);
       MIXDERIV.dadxi[k] = s.alpha00[k];
@@ -337,8 +356,7 @@ void PHIDERV(int level, double T, double rho, const CompVec& x, CompVec& dadn, C
   const double R = GASCONST.rxgas;
   const PressureState p = pressure_state(T, rho, R, a);
 
-  component_terms(0, 1, tau, delta, x, nc, icomp, s.alpha01, s.dep01);
-  component_terms(1, 0, tau, delta, x, nc, icomp, s.alpha10, s.dep10);
+  component_term_sets(tau, delta, x, nc, s);
   reducing_second_derivatives(x, nc, rhored, s, ierr, herr);
   if (ierr != 0) return;
   first_order_sets(x, nc, tred, rhored, true, s);

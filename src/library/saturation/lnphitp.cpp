@@ -7,12 +7,14 @@
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
+#include "library/mixture/hmx_model.h"
 #include "library/properties/composition_derivatives.h"
 #include "library/properties/derivative_sets.h"
 #include "library/properties/free_energy.h"
 #include "library/properties/pressure.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/services/errors.h"
+#include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -40,6 +42,25 @@ void stable_root(double T, double P, const CompVec& x, double& D, int& ierr, std
   ierr = 0;
   herr.clear();
   D = gibbs[kLiquid] < gibbs[kVapour] ? density[kLiquid] : density[kVapour];
+}
+
+// Critical density of x as CRITMX gives it. Only the density tells the phases
+// apart here, so a mixture's estimate leaves its pressure (an evaluation of the
+// equation of state at the critical point) unevaluated.
+double critical_density(const CompVec& x) {
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  int ierr = 0;
+  std::string herr;
+  int icomp = 0;
+  PURECMP(x, icomp);
+  if (icomp != 0) {
+    CRITMX(x, tc, pc, dc, ierr, herr);
+    return dc;
+  }
+  bool pending = false;
+  CRTHMXDeferred(x, tc, pc, dc, pending, ierr, herr);
+  CriticalFloors(tc, pc, dc);
+  return dc;
 }
 
 void identify_phase(double T, double D, double dc, const CompVec& x, int& kph, double& dpdt, double& dpdd,
@@ -74,10 +95,7 @@ void LNPHITP(int mode, int& kph, double T, double& D, double& P, const CompVec& 
   }
   {
     NestingGuard nested;
-    double tc = 0.0, pc = 0.0, dc = 0.0;
-    int e = 0;
-    std::string h;
-    CRITMX(x, tc, pc, dc, e, h);
+    const double dc = critical_density(x);
     if (mode == 3) {
       PRESTD(T, D, x, P);
     } else if (kph == kLiquid || kph == kVapour) {

@@ -312,5 +312,33 @@ TEST_F(MixtureSetup, ReducingDerivativesSatisfyEulerIdentities) {
   }
 }
 
+// The second derivatives of all pairs at once are RDXHMX's, bit for bit, for
+// every pair of components present (a composition without its second
+// component included).
+TEST_F(MixtureSetup, AllReducingSecondDerivativesAreThoseOfEachPair) {
+  std::string herr;
+  ASSERT_EQ(setup({"R1234YF.FLD", "R32.FLD", "R125.FLD"}, herr), 0) << herr;
+  const std::array<std::array<double, 3>, 2> compositions{{{0.2, 0.5, 0.3}, {0.6, 0.0, 0.4}}};
+  for (const auto& z : compositions) {
+    CompVec x{};
+    for (std::size_t i = 1; i <= 3; ++i) x[i] = z[i - 1];
+    ReducingMatrix d2t{}, d2v{};
+    int ierr = 0;
+    ASSERT_TRUE(ReducingSecondDerivatives(x, d2t, d2v, ierr, herr));
+    ASSERT_EQ(ierr, 0);
+    for (int i = 1; i <= 3; ++i) {
+      for (int j = 1; j <= 3; ++j) {
+        const auto a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(j);
+        if (x[a] <= 0.0 || x[b] <= 0.0) continue;
+        double t2 = 0.0, v2 = 0.0;
+        RDXHMX(i == j ? 2 : 11, i, j, x, t2, v2, ierr, herr);
+        ASSERT_EQ(ierr, 0);
+        EXPECT_EQ(d2t[a][b], t2) << "x2 " << x[2] << " pair " << i << " " << j;
+        EXPECT_EQ(d2v[a][b], v2) << "x2 " << x[2] << " pair " << i << " " << j;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace valmeko
