@@ -177,13 +177,40 @@ bool saturation_attempts(double T, double P, const CompVec& z, double& Dl, doubl
 
 // Near the critical point the substitution can settle on the trivial
 // solution, or wander when the liquid root of its composition is lost. The
-// tangent-plane test of z then gives the start: its unstable trial phase w as
-// one phase and the mirror image 2 z - w as the other, at q = 1/2 (the tie
-// line through z, twice as long as the step from z to the phase that would
-// form). The saturation routine's Newton iteration solves the split from
-// there. True, with the split, when it ends on a genuine one; the arguments
-// are left alone otherwise. Not while the saturation routine runs its
-// fall-back calls.
+// tangent-plane test of z then gives the start: its unstable trial phase w is
+// the phase that would form, and the tie line through z runs along w - z. The
+// phases z +- s (w - z) / 2 at q = 1/2 (a tie line s times as long as the step
+// from z to w) start the saturation routine's Newton iteration, for each s of
+// kTieLineScales in turn. True, with the split, when one ends on a genuine
+// split; the arguments are left alone otherwise. Not while the saturation
+// routine runs its fall-back calls.
+constexpr double kTieLineScales[] = {2.0, 4.0};
+
+bool split_along_tie_line(double T, double P, const CompVec& z, const CompVec& w, bool liquid_trial, double scale,
+                          double& Dl, double& Dv, CompVec& x, CompVec& y, double& q) {
+  CompVec near{}, far{};
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    near[i] = z[i] + 0.5 * scale * (w[i] - z[i]);
+    far[i] = 2.0 * z[i] - near[i];
+    if (z[i] > 0.0 && !(near[i] > 0.0 && far[i] > 0.0)) return false;
+  }
+  CompVec x1 = liquid_trial ? near : far, y1 = liquid_trial ? far : near;
+  int ierr = 0;
+  std::string herr;
+  double Dl1 = 0.0, Dv1 = 0.0, q1 = 0.5, T1 = T, P1 = P, dbulk = 0.0;
+  TPRHO(T, P, x1, 1, 0, Dl1, ierr, herr);
+  if (ierr >= 100) return false;
+  TPRHO(T, P, y1, 2, 0, Dv1, ierr, herr);
+  if (ierr >= 100) return false;
+  {
+    CountGuard locked(FLASHFLAGS.tpfl2nest);
+    SATTP(T1, P1, z, 0, 1, dbulk, Dl1, Dv1, x1, y1, q1, ierr, herr);
+  }
+  if (ierr > 0 || classify_split(T, P, z, kSaturationTolerance, x1, y1, Dl1, Dv1, q1) != Split::kGenuine) return false;
+  x = x1, y = y1, Dl = Dl1, Dv = Dv1, q = q1;
+  return true;
+}
+
 bool split_from_stability_trial(double T, double P, const CompVec& z, double& Dl, double& Dv, CompVec& x,
                                 CompVec& y, double& q) {
   if (FLASHFLAGS.satfallback != 0) return false;
@@ -196,29 +223,15 @@ bool split_from_stability_trial(double T, double P, const CompVec& z, double& Dl
   if (ierr > 0 || stability_with_trial(T, P, z, D, W) != PhaseStability::kUnstable) return false;
   double sum = 0.0;
   for (int i = 1; i <= nc; ++i) sum += W[i];
-  CompVec w{}, mirror{};
-  for (int i = 1; i <= nc; ++i) {
-    w[i] = W[i] / sum;
-    mirror[i] = 2.0 * z[i] - w[i];
-    if (z[i] > 0.0 && !(mirror[i] > 0.0)) return false;
-  }
+  CompVec w{};
+  for (int i = 1; i <= nc; ++i) w[i] = W[i] / sum;
   double Dw = 0.0;
   TPRHO(T, P, w, 1, 0, Dw, ierr, herr);
   if (ierr >= 100) return false;
-  const bool liquid_trial = Dw > D;
-  CompVec x1 = liquid_trial ? w : mirror, y1 = liquid_trial ? mirror : w;
-  double Dl1 = 0.0, Dv1 = 0.0, q1 = 0.5, T1 = T, dbulk = 0.0;
-  TPRHO(T, P, x1, 1, 0, Dl1, ierr, herr);
-  if (ierr >= 100) return false;
-  TPRHO(T, P, y1, 2, 0, Dv1, ierr, herr);
-  if (ierr >= 100) return false;
-  {
-    CountGuard locked(FLASHFLAGS.tpfl2nest);
-    SATTP(T1, P1, z, 0, 1, dbulk, Dl1, Dv1, x1, y1, q1, ierr, herr);
+  for (double scale : kTieLineScales) {
+    if (split_along_tie_line(T, P, z, w, Dw > D, scale, Dl, Dv, x, y, q)) return true;
   }
-  if (ierr > 0 || classify_split(T, P, z, kSaturationTolerance, x1, y1, Dl1, Dv1, q1) != Split::kGenuine) return false;
-  x = x1, y = y1, Dl = Dl1, Dv = Dv1, q = q1;
-  return true;
+  return false;
 }
 
 // Inner solve for the vapour fraction q with the K-values fixed. The
