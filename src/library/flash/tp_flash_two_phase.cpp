@@ -175,17 +175,13 @@ bool saturation_attempts(double T, double P, const CompVec& z, double& Dl, doubl
   return false;
 }
 
-// Near the critical point the substitution can settle on the trivial
-// solution, or wander when the liquid root of its composition is lost. The
-// tangent-plane test of z then gives the start: its unstable trial phase w is
-// the phase that would form, and the tie line through z runs along w - z. The
-// phases z +- s (w - z) / 2 at q = 1/2 (a tie line s times as long as the step
-// from z to w) start the saturation routine's Newton iteration, for each s of
-// kTieLineScales in turn. True, with the split, when one ends on a genuine
-// split; the arguments are left alone otherwise. Not while the saturation
-// routine runs its fall-back calls.
+// Lengths of the tie line through z tried from a stability trial, in steps
+// from z to the trial phase.
 constexpr double kTieLineScales[] = {2.0, 4.0};
 
+// The saturation routine's Newton iteration started from the phases
+// z +- scale (w - z) / 2 at q = 1/2, the one on the side of w the liquid when
+// liquid_trial. True, with the split, when it ends on a genuine one.
 bool split_along_tie_line(double T, double P, const CompVec& z, const CompVec& w, bool liquid_trial, double scale,
                           double& Dl, double& Dv, CompVec& x, CompVec& y, double& q) {
   CompVec near{}, far{};
@@ -211,6 +207,13 @@ bool split_along_tie_line(double T, double P, const CompVec& z, const CompVec& w
   return true;
 }
 
+// Near the critical point the substitution can settle on the trivial
+// solution, or wander when the liquid root of its composition is lost. The
+// tangent-plane test of z then gives the start: its unstable trial phase w is
+// the phase that would form, and the tie line through z runs along w - z
+// (the first start: w and its mirror image through z). True, with the split,
+// when a start ends on a genuine split; the arguments are left alone
+// otherwise. Not while the saturation routine runs its fall-back calls.
 bool split_from_stability_trial(double T, double P, const CompVec& z, double& Dl, double& Dv, CompVec& x,
                                 CompVec& y, double& q) {
   if (FLASHFLAGS.satfallback != 0) return false;
