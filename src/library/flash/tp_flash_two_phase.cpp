@@ -7,9 +7,11 @@
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/mixture_calls.h"
+#include "library/flash/phase_stability.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/mixture_saturation_newton.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
@@ -173,6 +175,68 @@ bool saturation_attempts(double T, double P, const CompVec& z, double& Dl, doubl
   return false;
 }
 
+// Lengths of the tie line through z tried from a stability trial, in steps
+// from z to the trial phase.
+constexpr double kTieLineScales[] = {2.0, 4.0};
+
+// The saturation routine's Newton iteration started from the phases
+// z +- scale (w - z) / 2 at q = 1/2, the one on the side of w the liquid when
+// liquid_trial. True, with the split, when it ends on a genuine one.
+bool split_along_tie_line(double T, double P, const CompVec& z, const CompVec& w, bool liquid_trial, double scale,
+                          double& Dl, double& Dv, CompVec& x, CompVec& y, double& q) {
+  CompVec near{}, far{};
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    near[i] = z[i] + 0.5 * scale * (w[i] - z[i]);
+    far[i] = 2.0 * z[i] - near[i];
+    if (z[i] > 0.0 && !(near[i] > 0.0 && far[i] > 0.0)) return false;
+  }
+  CompVec x1 = liquid_trial ? near : far, y1 = liquid_trial ? far : near;
+  int ierr = 0;
+  std::string herr;
+  double Dl1 = 0.0, Dv1 = 0.0, q1 = 0.5, T1 = T, P1 = P, dbulk = 0.0;
+  TPRHO(T, P, x1, 1, 0, Dl1, ierr, herr);
+  if (ierr >= 100) return false;
+  TPRHO(T, P, y1, 2, 0, Dv1, ierr, herr);
+  if (ierr >= 100) return false;
+  {
+    CountGuard locked(FLASHFLAGS.tpfl2nest);
+    SATTP(T1, P1, z, 0, 1, dbulk, Dl1, Dv1, x1, y1, q1, ierr, herr);
+  }
+  if (ierr > 0 || classify_split(T, P, z, kSaturationTolerance, x1, y1, Dl1, Dv1, q1) != Split::kGenuine) return false;
+  x = x1, y = y1, Dl = Dl1, Dv = Dv1, q = q1;
+  return true;
+}
+
+// Near the critical point the substitution can settle on the trivial
+// solution, or wander when the liquid root of its composition is lost. The
+// tangent-plane test of z then gives the start: its unstable trial phase w is
+// the phase that would form, and the tie line through z runs along w - z
+// (the first start: w and its mirror image through z). True, with the split,
+// when a start ends on a genuine split; the arguments are left alone
+// otherwise. Not while the saturation routine runs its fall-back calls.
+bool split_from_stability_trial(double T, double P, const CompVec& z, double& Dl, double& Dv, CompVec& x,
+                                CompVec& y, double& q) {
+  if (FLASHFLAGS.satfallback != 0) return false;
+  const int nc = FLDCONST.nc;
+  int ierr = 0, kph = 0;
+  std::string herr;
+  double D = 1.0, P1 = P, dpdt = 0.0, dpdd = 0.0, dddt = 0.0;
+  CompVec lnf{}, W{};
+  LNPHITP(1, kph, T, D, P1, z, lnf, dpdt, dpdd, dddt, ierr, herr);
+  if (ierr > 0 || stability_with_trial(T, P, z, D, W) != PhaseStability::kUnstable) return false;
+  double sum = 0.0;
+  for (int i = 1; i <= nc; ++i) sum += W[i];
+  CompVec w{};
+  for (int i = 1; i <= nc; ++i) w[i] = W[i] / sum;
+  double Dw = 0.0;
+  TPRHO(T, P, w, 1, 0, Dw, ierr, herr);
+  if (ierr >= 100) return false;
+  for (double scale : kTieLineScales) {
+    if (split_along_tie_line(T, P, z, w, Dw > D, scale, Dl, Dv, x, y, q)) return true;
+  }
+  return false;
+}
+
 // Inner solve for the vapour fraction q with the K-values fixed. The
 // condition that the liquid fractions z_i / (1 + q (K_i - 1)) sum to one holds
 // at q = 0 for any K-values, so an iteration on it ends there just inside the
@@ -308,11 +372,22 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
   const int nc = FLDCONST.nc;
   double tol = 1e-9, step = 0.01, sign = 1.0;
   CompVec fl{}, fv{}, K{};
+  // Near the critical point (phase densities of the last pass), a lost
+  // liquid root or a vapour fraction outside [0, 1] sends the iteration to
+  // the start from the stability test, once.
+  bool near_critical = false, restarted = false;
+  const auto restart = [&]() {
+    if (!near_critical || restarted) return false;
+    restarted = true;
+    if (!split_from_stability_trial(T, P, z, Dl, Dv, x, y, q)) return false;
+    ierr = 0;
+    return true;
+  };
   for (int k = 1;; ++k) {
     if (k > kMaxOuterPasses) {
       // Out of passes on a split that has not settled to kSettledFugacities:
       // still a split if its fugacities agree as closely as a split must.
-      if (classify_split(T, P, z, tol, x, y, Dl, Dv, q) != Split::kGenuine) return 226;
+      if (classify_split(T, P, z, tol, x, y, Dl, Dv, q) != Split::kGenuine) return restart() ? 0 : 226;
       return finish_split(T, P, z, tol, x, y, Dl, Dv, q) == Split::kGenuine ? 0 : 226;
     }
     if (k == 12 || k == 24 || k == 50) tol *= 10.0;
@@ -326,6 +401,7 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
       SATP(P, x, 1, tb, Dl, dvb, xs, ys, ierr, herr);
     }
     if (ierr > 0) {
+      if (restart()) return 0;
       // Shift the liquid composition by growing steps of alternating sign.
       x[1] += sign * step;
       for (int i = 2; i <= nc; ++i) x[i] -= sign * step / (nc - 1);
@@ -344,6 +420,7 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
       std::swap(Dl, Dv);
       std::swap(x, y);
     }
+    near_critical = Dv > kNearCriticalDensities * Dl;
     FUGX(T, Dl, x, fl, ierr, herr);
     FUGX(T, Dv, y, fv, ierr, herr);
     K = CompVec{};
@@ -356,6 +433,7 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
     }
     if (!liquid_fraction(nc, z, K, tol, x, q)) return 226;
     ierr = 0;
+    if (k > 1 && (q < 0.0 || q > 1.0) && restart()) return 0;
     double sum = 0.0;
     for (int i = 1; i <= nc; ++i) {
       y[i] = std::abs(y[i] * fl[i] / fv[i]);
@@ -371,7 +449,7 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
     // Near the critical point the substitution converges slowly (K-values
     // close to one): a split whose fugacities still differ by more than a
     // split may is iterated on, not given up.
-    const double settled = Dv > kNearCriticalDensities * Dl ? kSettledFugacities : kEqualFugacities;
+    const double settled = near_critical ? kSettledFugacities : kEqualFugacities;
     if (std::abs(1.0 - sum) < tol && unequal < std::min(10.0 * tol, settled) && balance < 10.0 * tol && k > 1) {
       if (std::abs(Dl - Dv) / Dl < 0.001 && std::abs(q) < 1e-9) return 226;
       double Dl_split = Dl, Dv_split = Dv, q_split = q;

@@ -75,6 +75,50 @@ TEST_F(BlendSplits, SubstitutionSplitsAreEquilibriaThatCloseTheBalance) {
   }
 }
 
+// Near the critical point the substitution from a poor start either settles
+// on the trivial solution or loses the liquid root of its composition and
+// wanders; the split then failed with 226 or not depending on the start its
+// caller passed (in the consistency sweep, on what earlier calls left in the
+// stores). R407F at 4737.6 kPa, at the temperature where PQFLSH puts its vapour
+// fraction at 0.6 (355.66 K, phase densities 6.42 and 5.28 mol/dm3),
+// started from the bubble point at that T (the liquid z and its incipient
+// vapour) failed from every vapour fraction. From any of these starts the
+// split must be the same equilibrium: phases at P with equal fugacities, the
+// balance of z closed, and the vapour fraction of PQFLSH.
+TEST_F(BlendSplits, NearCriticalSplitDoesNotDependOnTheStart) {
+  const CompVec z = flash_test::LoadMixtureFile("R407F");
+  const double P = 4737.6048842875925, q_given = 0.6;
+  const State pq = flash_test::PqFlash(P, q_given, z);
+  ASSERT_EQ(pq.ierr, 0) << pq.herr;
+  const double T = pq.T;
+  struct Start {
+    const char* end;
+    double q;
+  };
+  for (const Start& start : {Start{"bubble", 0.01}, Start{"bubble", 0.5}, Start{"bubble", 0.99}, Start{"dew", 0.5}}) {
+    const bool bubble = std::string(start.end) == "bubble";
+    const State sat = flash_test::TqFlash(T, bubble ? 0.0 : 1.0, z);
+    ASSERT_EQ(sat.ierr, 0) << start.end << ": " << sat.herr;
+    const std::string where = std::string("from the ") + start.end + " point, q " + std::to_string(start.q);
+    double Dl = sat.Dl, Dv = sat.Dv, q = start.q;
+    CompVec x = sat.x, y = sat.y;
+    int ierr = 0;
+    std::string herr;
+    TPFL2(T, P, z, Dl, Dv, x, y, q, ierr, herr);
+    flash_test::ExpectSwitchesAtRest(where);
+    ASSERT_EQ(ierr, 0) << where << ": " << herr;
+    EXPECT_NEAR(q, q_given, 1e-6) << where;
+    CompVec fl{}, fv{};
+    ExpectPhasesAtPressure(T, P, Dl, Dv, x, y, 1e-8, where, fl, fv);
+    for (std::size_t i = 1; i < z.size() && z[i] > 0.0; ++i) {
+      EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-9) << where << " component " << i;
+      EXPECT_NEAR((1.0 - q) * x[i] + q * y[i], z[i], 1e-9) << where << " component " << i;
+      EXPECT_NEAR(x[i], pq.x[i], 1e-6) << where << " component " << i;
+      EXPECT_NEAR(y[i], pq.y[i], 1e-6) << where << " component " << i;
+    }
+  }
+}
+
 // TPFL2 takes the fugacity difference of a split from the saturation
 // routine's Newton iteration when that iteration met its test at the very
 // split it gives back, instead of evaluating it again. What the iteration
