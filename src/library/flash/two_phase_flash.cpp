@@ -52,10 +52,12 @@ constexpr double kLowPressure = 1.0;
 // Below kLowPressure the phases between the bounds' tie lines start the first
 // split only at start qualities this far inside (0, 1); next to a saturated end
 // the split can go to another solution from them. An iteration so started
-// that has not converged after kBoundsStartPasses passes runs again from the
-// saturation points of two trial compositions.
+// whose residual after kBoundsStartPasses passes is still over kNotClosingIn
+// of the first pass's runs again from the saturation points of two trial
+// compositions.
 constexpr double kLowPressureInside = 0.05;
 constexpr int kBoundsStartPasses = 10;
+constexpr double kNotClosingIn = 0.5;
 constexpr int kCustomText = 777;  // sub-code: the second text is the whole message body
 constexpr int kMaxKnown = 2 + kIsobarStatesPerSlot + kMaxPasses;  // the ends, the kept states and every pass
 // Relative distance of a pressure whose kept states, mapped on this one's
@@ -623,8 +625,10 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
   TemperatureSpan span_T(a, b);
   Pass last;
   double retry_at = 0.0;  // temperature of the pass after a failed split, 0 for a fresh estimate
+  double first_f = 0.0;   // magnitude of the first successful pass's residual
   for (int j = 1; j <= kMaxPasses; ++j) {
-    if (a.bounds_start && j > kBoundsStartPasses) break;
+    if (a.bounds_start && j > kBoundsStartPasses && !(std::abs(a.it.fh[hist::kNewest]) <= kNotClosingIn * first_f))
+      break;
     TOLX10(a.tol, j, 10, 15, 22, 30, 35);
     a.tol = std::min(a.tol, kLoosestTolerance);
     if (a.c1 == 'T') s.P = iter_value;
@@ -695,6 +699,7 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
       }
       return Go::kExit;
     }
+    if (first_f == 0.0) first_f = std::abs(f);
     span_T.narrow(s.T, f);
     a.it.xh[hist::kNewest] = iter_value;
     a.it.fh[hist::kNewest] = f;
