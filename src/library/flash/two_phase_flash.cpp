@@ -45,10 +45,19 @@ constexpr double kGasConstantMolar = 8.314462618;  // J/(mol K), sets the scale 
 constexpr int kMaxFailedPasses = 6;  // failed splits in a row before the iteration gives up
 constexpr double kSecantZone = 0.05;  // residual below which the iteration takes full secant steps
 constexpr double kNearCriticalDensities = 0.2;  // vapour over liquid density above which bounds are near-critical
-// Pressure (kPa) below which the iteration keeps its cautious start and steps:
-// there the splits resolve the vapour fraction to some 1e-7 only, and the
-// faster steps ran into more failed splits (R454C at 120 K, 0.001 kPa).
+// Pressure (kPa) below which the iteration keeps its cautious steps: there the
+// splits resolve the vapour fraction to some 1e-7 only, and the faster steps
+// ran into more failed splits (R454C at 120 K, 0.001 kPa).
 constexpr double kLowPressure = 1.0;
+// Below kLowPressure the phases between the bounds' tie lines start the first
+// split only at start qualities this far inside (0, 1); next to a saturated end
+// the split can go to another solution from them. An iteration so started
+// whose residual after kBoundsStartPasses passes is still over kNotClosingIn
+// of the first pass's runs again from the saturation points of two trial
+// compositions.
+constexpr double kLowPressureInside = 0.05;
+constexpr int kBoundsStartPasses = 10;
+constexpr double kNotClosingIn = 0.5;
 constexpr int kCustomText = 777;  // sub-code: the second text is the whole message body
 constexpr int kMaxKnown = 2 + kIsobarStatesPerSlot + kMaxPasses;  // the ends, the kept states and every pass
 // Relative distance of a pressure whose kept states, mapped on this one's
@@ -106,6 +115,8 @@ struct Ab2 {
   // and they are neither near the critical point nor below kLowPressure.
   bool ends_known = false;
   bool low_pressure = false;  // bounds below kLowPressure
+  bool bounds_start = false;   // below kLowPressure, the first split started from the bounds
+  bool trial_start = false;    // below kLowPressure, the first split started from two trial compositions
   double x_bubble = 0.0, x_dew = 0.0, r_dew = 0.0;
   IterState it;
   CompVec xsave{}, ysave{};
@@ -276,7 +287,9 @@ bool near_critical_bounds(const Bounds& b) {
 // the critical point, several passes). False when the bounds lack an
 // incipient phase.
 bool estimate_from_bounds(const Ab2& a, const Bounds& b, State& s, double& iterate) {
-  if (a.icomp != 0 || a.bubble_estimated || a.low_pressure || !incipient_phases_known(b)) return false;
+  if (a.icomp != 0 || a.bubble_estimated || !incipient_phases_known(b)) return false;
+  if (a.low_pressure && (a.trial_start || !(s.q > kLowPressureInside && s.q < 1.0 - kLowPressureInside)))
+    return false;
   if (!(b.Dlbub > 0.0) || !(b.Dvdew > 0.0)) return false;
   PHSPL2(1, 1, s.q, *a.z, b.xdew, b.ybub, s.x, s.y);
   s.Dl = b.Dlbub, s.Dv = b.Dvdew;
@@ -612,7 +625,10 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
   TemperatureSpan span_T(a, b);
   Pass last;
   double retry_at = 0.0;  // temperature of the pass after a failed split, 0 for a fresh estimate
+  double first_f = 0.0;   // magnitude of the first successful pass's residual
   for (int j = 1; j <= kMaxPasses; ++j) {
+    if (a.bounds_start && j > kBoundsStartPasses && !(std::abs(a.it.fh[hist::kNewest]) <= kNotClosingIn * first_f))
+      break;
     TOLX10(a.tol, j, 10, 15, 22, 30, 35);
     a.tol = std::min(a.tol, kLoosestTolerance);
     if (a.c1 == 'T') s.P = iter_value;
@@ -620,7 +636,8 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     if (a.c1 != 'D' && (j == 1 || reestimate >= 1)) {
       if (j == 1 && a.isobar != nullptr) estimate_from_isobar(a, s, iter_value);
       else if (j == 1 && a.neighbour != nullptr) estimate_from_neighbour(a, b, s, iter_value);
-      else if (j > 1 || !estimate_from_bounds(a, b, s, iter_value)) estimate_phases(a, b, s, k, qp, Tp, iter_value);
+      else if (j == 1 && estimate_from_bounds(a, b, s, iter_value)) a.bounds_start = a.low_pressure;
+      else estimate_phases(a, b, s, k, qp, Tp, iter_value);
       reestimate = 0;
       if (retry_at > 0.0) s.T = iter_value = retry_at;
     }
@@ -682,6 +699,7 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
       }
       return Go::kExit;
     }
+    if (first_f == 0.0) first_f = std::abs(f);
     span_T.narrow(s.T, f);
     a.it.xh[hist::kNewest] = iter_value;
     a.it.fh[hist::kNewest] = f;
@@ -707,6 +725,25 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
   }
   s.q = qp;
   return Go::kNoConvergence;
+}
+
+// The iteration, and below kLowPressure, where it started from the bounds and
+// did not converge, once more from the start with the trial compositions.
+Go iterate_from_start(Ab2& a, Bounds& b, State& s, double iter_value) {
+  if (!a.low_pressure) return iterate(a, b, s, iter_value);
+  const Ab2 start = a;
+  const double T = s.T, P = s.P, Dl = s.Dl, Dv = s.Dv, q = s.q;
+  const CompVec x = s.x, y = s.y, ybub = b.ybub, xdew = b.xdew;
+  const int ierr = s.ierr;
+  const std::string herr = s.herr;
+  double value = iter_value;
+  const Go first = iterate(a, b, s, value);
+  if (first == Go::kExit || !a.bounds_start) return first;
+  a = start;
+  a.trial_start = true;
+  s.T = T, s.P = P, s.Dl = Dl, s.Dv = Dv, s.q = q, s.x = x, s.y = y, s.ierr = ierr, s.herr = herr;
+  b.ybub = ybub, b.xdew = xdew;
+  return iterate(a, b, s, iter_value);
 }
 
 void no_convergence(Ab2& a, const Bounds& b, State& s, double P0, double T0) {
@@ -923,7 +960,7 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
     return true;
   }
   const double P_start = s.P, T_start = s.T;
-  if (iterate(a, b, s, iter_value) == Go::kNoConvergence) no_convergence(a, b, s, P_start, T_start);
+  if (iterate_from_start(a, b, s, iter_value) == Go::kNoConvergence) no_convergence(a, b, s, P_start, T_start);
   return true;
 }
 

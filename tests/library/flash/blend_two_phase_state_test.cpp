@@ -252,6 +252,58 @@ TEST_F(BlendTwoPhaseStates, SaturationPointsBelowATenthOfAKilopascalAreExactEqui
   }
 }
 
+// Two-phase states inside the dome below 1 kPa: TQFLSH, and PQFLSH and PHFLSH
+// back at its pressure. The first split starts from the phases between the
+// bounds' tie lines; R503 at 120.34 K does not converge from there (its
+// splits near the bubble pressure keep q at 0.73) and must still converge
+// from the trial compositions' saturation points (its flashes at given P fail
+// there, as they did before).
+struct InsideLowPressureDome {
+  NamedBlend blend;
+  double T, q;
+  bool round_trips;
+};
+const InsideLowPressureDome kInsideLowPressureDome[] = {
+    {{&setup_test::kR454B, nullptr}, 127.4244314, 0.2, true},
+    {{&setup_test::kR454B, nullptr}, 127.4244314, 0.8, true},
+    {{&setup_test::kR404A, nullptr}, 161.5603334, 0.4, true},
+    {{&setup_test::kR407C, nullptr}, 152.8915362, 0.6, true},
+    {{nullptr, "R503"}, 120.34306807193411, 0.2, false},
+};
+
+TEST_F(BlendTwoPhaseStates, StatesInsideTheDomeBelowOneKilopascalAreEquilibriaThatTheFlashesReturnTo) {
+  for (const InsideLowPressureDome& c : kInsideLowPressureDome) {
+    const CompVec z = c.blend.load();
+    const std::string where = c.blend.name() + " T " + std::to_string(c.T) + " q " + std::to_string(c.q);
+    const State tq = flash_test::TqFlash(c.T, c.q, z);
+    ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
+    ASSERT_LT(tq.P, 1.0) << where;
+    // The stiff liquid's pressure to the last digits of its density.
+    double dPdD = 0.0;
+    PDERD(tq.T, tq.Dl, tq.x, dPdD);
+    EXPECT_LE(std::abs(pressure_at(tq.T, tq.Dl, tq.x) - tq.P), 1e-13 * tq.Dl * dPdD) << where << " liquid";
+    EXPECT_NEAR(pressure_at(tq.T, tq.Dv, tq.y) / tq.P, 1.0, 1e-8) << where << " vapour";
+    CompVec fl{}, fv{};
+    int ierr = 0;
+    std::string herr;
+    FUGX(tq.T, tq.Dl, tq.x, fl, ierr, herr);
+    FUGX(tq.T, tq.Dv, tq.y, fv, ierr, herr);
+    for (int i = 1; i <= components(z); ++i) {
+      EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-7) << where << " component " << i;
+      EXPECT_NEAR((1.0 - tq.q) * tq.x[i] + tq.q * tq.y[i], z[i], 1e-8) << where << " component " << i;
+    }
+    flash_test::ExpectSwitchesAtRest(where);
+    if (!c.round_trips) continue;
+    const State pq = flash_test::PqFlash(tq.P, c.q, z);
+    ASSERT_EQ(pq.ierr, 0) << where << " PQFLSH: " << pq.herr;
+    EXPECT_NEAR(pq.T, c.T, 1e-6) << where << " PQFLSH";
+    const State ph = ph_flash(tq.P, tq.h, z);
+    ASSERT_EQ(ph.ierr, 0) << where << " PHFLSH: " << ph.herr;
+    EXPECT_NEAR(ph.T, c.T, 1e-6) << where << " PHFLSH";
+    EXPECT_NEAR(ph.q, c.q, 1e-6) << where << " PHFLSH";
+  }
+}
+
 // Bubble and dew points of mixture-file blends at 1e-5 to 20 kPa, most far
 // below the components' triple points (the sweep's states). Each must be an
 // exact equilibrium that the other quality flash returns to, or an error.
