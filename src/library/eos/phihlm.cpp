@@ -325,8 +325,9 @@ bool valid_order(const std::array<int, 2>& o) {
 // The slot's term plan, prepared on its first use after a load.
 inline const HelmholtzPlan& prepared_plan(int icomp) {
   const std::size_t s = static_cast<std::size_t>(icomp);
-  if (FEQTERMS->plan[s].nterms != FEQTERMS->nfeqterms[s]) PrepareHelmholtzTerms(icomp);
-  return FEQTERMS->plan[s];
+  const FeqTerms& f = *FEQTERMS;
+  if (f.plan[s].nterms != f.nfeqterms[s]) PrepareHelmholtzTerms(icomp);
+  return f.plan[s];
 }
 
 std::int32_t next_entry(std::int32_t& next) {
