@@ -56,6 +56,11 @@ class LazyBlock {
   // clear in a block never used, and need not map it.
   Block* used() const { return static_cast<Block*>(storage_); }
 
+  // Every member back to its initial value; a block never used stays unmapped.
+  void reset() const {
+    if (storage_ != nullptr) *static_cast<Block*>(storage_) = Block{};
+  }
+
  private:
   [[gnu::noinline, gnu::cold]] void allocate() const { MapThreadBlock(sizeof(Block), &storage_); }
 

@@ -39,6 +39,21 @@ TEST(LazyBlockTest, EachThreadStartsFromZeroAndKeepsItsOwn) {
   EXPECT_EQ(COUNTS->last, 1.5);
 }
 
+TEST(LazyBlockTest, AResetLeavesAnUnusedBlockUnmappedAndAUsedOneAtZero) {
+  bool unused_after_reset = false, zero_after_reset = false;
+  testing::WorkerThread worker([&] {
+    COUNTS.reset();
+    unused_after_reset = COUNTS.used() == nullptr;
+    COUNTS->n[4999] = 3;
+    COUNTS->last = 2.0;
+    COUNTS.reset();
+    zero_after_reset = COUNTS.used() != nullptr && COUNTS->n[4999] == 0 && COUNTS->last == 0.0;
+  });
+  worker.join();
+  EXPECT_TRUE(unused_after_reset);
+  EXPECT_TRUE(zero_after_reset);
+}
+
 using Rows = std::array<std::array<double, 1000>, 8>;  // several pages
 
 TEST(MappedArrayTest, StartsZeroCopiesByValueAndClearsToZero) {

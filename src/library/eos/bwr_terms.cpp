@@ -31,7 +31,7 @@ class SlotWriter {
   int count() const { return n_; }
 
   void add(const Term& term) {
-    FeqTerms& f = FEQTERMS;
+    FeqTerms& f = *FEQTERMS;
     ++n_;
     f.afeq[s_][n_] = term.a, f.tifeq[s_][n_] = term.t, f.difeq[s_][n_] = term.d;
     f.dlifeq[s_][n_] = term.l, f.gfeq[s_][n_] = term.g;
@@ -40,7 +40,7 @@ class SlotWriter {
 
   // Adds the coefficient to an earlier term of the same form, or a new term.
   void merge(const Term& term) {
-    FeqTerms& f = FEQTERMS;
+    FeqTerms& f = *FEQTERMS;
     for (int k = 1; k <= n_; ++k) {
       if (f.tifeq[s_][k] == term.t && f.difeq[s_][k] == term.d && f.dlifeq[s_][k] == term.l &&
           f.gfeq[s_][k] == term.g) {
@@ -80,7 +80,7 @@ void add_exponential_chain(SlotWriter& slot, double c, double t, double m, doubl
 }
 
 void clear_other_families(std::size_t s, int n) {
-  FeqTerms& f = FEQTERMS;
+  FeqTerms& f = *FEQTERMS;
   f.nfeqpoly[s] = n;
   f.nfeqterms[s] = n;
   f.nfeqcrt[s] = 0;

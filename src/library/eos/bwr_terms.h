@@ -1,6 +1,6 @@
 #pragma once
 // The 32-term modified Benedict-Webb-Rubin (BWR) pressure equation and its
-// conversion into Helmholtz terms of the first block of FEQTERMS.
+// conversion into Helmholtz terms of the first block of FEQTERMS->
 //
 // Term k of the residual pressure is b_k T^(-e1_k) rho^(e2_k), times
 // exp(-(rho/rho_g)^2) for k = 20 .. 32 (T in K, rho in mol/dm3, P in kPa).

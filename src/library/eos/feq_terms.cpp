@@ -9,8 +9,8 @@
 
 namespace valmeko {
 
-thread_local constinit FeqTerms FEQTERMS;
-thread_local constinit HlmCache HLMCACHE;
+thread_local constinit platform::LazyBlock<FeqTerms> FEQTERMS;
+thread_local constinit platform::LazyBlock<HlmCache> HLMCACHE;
 
 namespace {
 
@@ -42,7 +42,7 @@ void forget_state(HlmSlotCache& cache) {
   cache.deltafactors = false;
   cache.nonanalytictau = 0.0;
   cache.nonanalyticdelta = 0.0;
-  cache.nonanalyticorders = -1;
+  cache.nonanalyticorders = 0;
   // Order 0 factors, so that every derivative is one sum of v_k f_i h_j.
   for (HlmTauParts& parts : cache.recenttau) {
     parts.tau = 0.0;
@@ -74,7 +74,7 @@ void PrepareHelmholtzTerms(int icomp) {
   if (!valid_slot(icomp)) return;
   const std::size_t s = static_cast<std::size_t>(icomp);
   HelmholtzPlan plan;
-  const FeqTerms& f = FEQTERMS;
+  FeqTerms& f = *FEQTERMS;
   plan.nfirst = f.nfeqpoly[s];
   plan.ngauss = f.nfeqgauss[s];
   plan.nnonanalytic = f.nfeqna[s];
@@ -96,8 +96,20 @@ void PrepareHelmholtzTerms(int icomp) {
       plan.special = true;
     }
   }
-  FEQTERMS.plan[s] = plan;
-  HlmSlotCache& cache = HLMCACHE.slot[s];
+  // Without terms before or after, a plan is its block counts, and the slot's
+  // tables hold nothing to forget: every sum they stored is 0, as any state gives.
+  HelmholtzPlan& kept = f.plan[s];
+  if (kept.nterms == 0 && plan.nterms == 0) {
+    kept.nfirst = plan.nfirst;
+    kept.ngauss = plan.ngauss;
+    kept.nnonanalytic = plan.nnonanalytic;
+    return;
+  }
+  kept = plan;
+  HlmCache& hlm = *HLMCACHE;
+  const std::uint64_t bit = std::uint64_t{1} << s;
+  hlm.withterms = plan.nterms > 0 ? (hlm.withterms | bit) : (hlm.withterms & ~bit);
+  HlmSlotCache& cache = hlm.slot[s];
   forget_state(cache);
   // The tau factors of a first-block term are those of tau^t alone: they never
   // change; so are the delta factors of a term without an exponential.
@@ -115,7 +127,10 @@ void PrepareHelmholtzTerms(int icomp) {
 }
 
 void EmptyHelmholtzTerms() {
-  FeqTerms& f = FEQTERMS;
+  // Terms never read on this thread: every slot is empty.
+  FeqTerms* const terms = FEQTERMS.used();
+  if (terms == nullptr) return;
+  FeqTerms& f = *terms;
   for (auto* count : {&f.nfeqpoly, &f.nfeqcrt, &f.nfeqblk3, &f.nfeqterms, &f.nfeqna, &f.nfeqgauss, &f.maxlfeq}) {
     count->fill(0);
   }
@@ -125,7 +140,11 @@ void EmptyHelmholtzTerms() {
 
 void ResetHelmholtzCache() {
   ++CONSTEPOCH.count;
-  for (HlmSlotCache& cache : HLMCACHE.slot) forget_state(cache);
+  HlmCache* const hlm = HLMCACHE.used();
+  if (hlm == nullptr) return;
+  for (std::size_t s = 1; s <= kComponentSlots; ++s) {
+    if ((hlm->withterms >> s) & 1) forget_state(hlm->slot[s]);
+  }
 }
 
 }  // namespace valmeko

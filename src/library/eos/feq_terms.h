@@ -30,6 +30,7 @@
 
 #include "library/limits.h"
 #include "library/setup/setup_blocks.h"
+#include "platform/lazy_block.h"
 #include "platform/one_based.h"
 
 namespace valmeko {
@@ -98,7 +99,8 @@ struct FeqTerms {
   SlotArray<std::int32_t> maxlfeq{};    // largest ldlifeq of the slot, at least 0
   SlotArray<HelmholtzPlan> plan{};
 };
-extern thread_local constinit FeqTerms FEQTERMS;
+// Mapped on first use: a run touches only the slots it fills.
+extern thread_local constinit platform::LazyBlock<FeqTerms> FEQTERMS;
 
 // Derives FEQTERMS.plan[icomp] from the slot's terms and invalidates the
 // slot's tables in HLMCACHE. icomp outside 1..41 is ignored.
@@ -174,16 +176,19 @@ struct HlmSlotCache {
   TermArray<double> value{};      // v_k
   // Nonanalytic terms: their factors at (nonanalytictau, nonanalyticdelta), exactly
   // that state (0: none), and the orders their Taylor coefficients are kept to
-  // (phihlm_nonanalytic.cpp; -1: none).
+  // (phihlm_nonanalytic.cpp; 0: none).
   TermArray<NonanalyticFactors> nonanalytic{};
   double nonanalytictau = 0.0;
   double nonanalyticdelta = 0.0;
-  std::int32_t nonanalyticorders = -1;
+  std::int32_t nonanalyticorders = 0;
 };
 
+// Mapped on first use: a run touches only the slots it evaluates.
 struct HlmCache {
+  std::uint64_t withterms = 0;  // bit s: slot s has a plan with terms (the others' tables hold only 0)
   SlotArray<HlmSlotCache> slot{};
 };
-extern thread_local constinit HlmCache HLMCACHE;
+static_assert(kComponentSlots < 64, "one bit per slot");
+extern thread_local constinit platform::LazyBlock<HlmCache> HLMCACHE;
 
 }  // namespace valmeko

@@ -102,7 +102,7 @@ HlmTauParts& tau_parts(HlmSlotCache& c) { return c.recenttau[static_cast<std::si
 HlmDeltaParts& delta_parts(HlmSlotCache& c) { return c.recentdelta[static_cast<std::size_t>(c.deltaentry)]; }
 
 void build_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmTauParts& t, double tau) {
-  const FeqTerms& f = FEQTERMS;
+  const FeqTerms& f = *FEQTERMS;
   const Ranges r(plan);
   form_powers(plan.taupowers, tau, t.taupow);
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
@@ -118,7 +118,7 @@ void build_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmTauParts& t, d
 }
 
 void build_delta_parts(std::size_t s, const HelmholtzPlan& plan, HlmDeltaParts& d, double delta) {
-  const FeqTerms& f = FEQTERMS;
+  const FeqTerms& f = *FEQTERMS;
   const Ranges r(plan);
   form_powers(plan.deltapowers, delta, d.deltapow);
   // Group 0 (pure power terms) has no exponential.
@@ -146,14 +146,14 @@ double special_sum(std::size_t s, const HelmholtzPlan& plan, int itau, int idel,
   if (!plan.special) return 0.0;
   double sum = 0.0;
   for (int k = Ranges(plan).nonanalytic_end + 1; k <= plan.nterms; ++k) {
-    if (!separable(FEQTERMS, s, k)) sum += SpecialTerm(s, k, itau, idel, tau, delta);
+    if (!separable(*FEQTERMS, s, k)) sum += SpecialTerm(s, k, itau, idel, tau, delta);
   }
   return sum;
 }
 
 // The term values v_k and their sum (the order-0 factors are 1).
 double build_values(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau, double delta) {
-  const FeqTerms& f = FEQTERMS;
+  const FeqTerms& f = *FEQTERMS;
   const Ranges r(plan);
   const HlmTauParts& t = tau_parts(c);
   const HlmDeltaParts& d = delta_parts(c);
@@ -180,7 +180,7 @@ double build_values(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, d
 }
 
 void build_tau_factors(std::size_t s, const HelmholtzPlan& plan, HlmTauParts& t, double tau) {
-  const FeqTerms& f = FEQTERMS;
+  const FeqTerms& f = *FEQTERMS;
   const Ranges r(plan);
   auto factors = [&](int k, const Slopes& e) {
     power_exp_factors(f.tifeq[s][k], plan.t2[k], plan.t3[k], e, t.f[1][k], t.f[2][k], t.f[3][k]);
@@ -242,7 +242,7 @@ void group_factors(const double* n, const HelmholtzPlan& plan, const SharedSlope
 }
 
 void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmDeltaParts& d, double delta) {
-  const FeqTerms& f = FEQTERMS;
+  const FeqTerms& f = *FEQTERMS;
   const Ranges r(plan);
   auto factors = [&](int k, const Slopes& e) {
     power_exp_factors(f.difeq[s][k], plan.d2[k], plan.d3[k], e, d.h[1][k], d.h[2][k], d.h[3][k]);
@@ -371,8 +371,9 @@ bool valid_order(const std::array<int, 2>& o) {
 // The slot's term plan, prepared on its first use after a load.
 inline const HelmholtzPlan& prepared_plan(int icomp) {
   const std::size_t s = static_cast<std::size_t>(icomp);
-  if (FEQTERMS.plan[s].nterms != FEQTERMS.nfeqterms[s]) PrepareHelmholtzTerms(icomp);
-  return FEQTERMS.plan[s];
+  const FeqTerms& f = *FEQTERMS;
+  if (f.plan[s].nterms != f.nfeqterms[s]) PrepareHelmholtzTerms(icomp);
+  return f.plan[s];
 }
 
 std::int32_t next_entry(std::int32_t& next) {
@@ -467,7 +468,7 @@ double PHIHLM(int icomp, int itau, int idel, double tau, double delta) {
   if (delta <= kMinDelta || delta > kMaxDelta || tau < kMinTau) return 0.0;
   const std::size_t s = static_cast<std::size_t>(icomp);
   const HelmholtzPlan& plan = prepared_plan(icomp);
-  HlmSlotCache& c = HLMCACHE.slot[s];
+  HlmSlotCache& c = HLMCACHE->slot[s];
   const bool keep = LIBFLAGS.lcache1;
   if (!make_current(s, plan, c, tau, delta) && c.valid[itau][idel]) return c.result[itau][idel];
   if (itau == 0 && idel == 0) return c.result[0][0];
@@ -490,7 +491,7 @@ void HelmholtzDensityDerivatives(int icomp, double tau, double delta, double& a0
   }
   const std::size_t s = static_cast<std::size_t>(icomp);
   const HelmholtzPlan& plan = prepared_plan(icomp);
-  HlmSlotCache& c = HLMCACHE.slot[s];
+  HlmSlotCache& c = HLMCACHE->slot[s];
   make_current(s, plan, c, tau, delta);
   if (!(c.valid[0][1] && c.valid[0][2] && c.valid[0][3])) {
     if (!c.deltafactors) form_delta_factors(s, plan, c, delta);
@@ -520,7 +521,7 @@ void HelmholtzDerivatives(int icomp, std::span<const std::array<int, 2>> orders,
   }
   const std::size_t s = static_cast<std::size_t>(icomp);
   const HelmholtzPlan& plan = prepared_plan(icomp);
-  HlmSlotCache& c = HLMCACHE.slot[s];
+  HlmSlotCache& c = HLMCACHE->slot[s];
   make_current(s, plan, c, tau, delta);
   // Each order not in the tables, as PHIHLM forms it.
   for (const auto& o : orders) {

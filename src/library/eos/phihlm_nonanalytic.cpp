@@ -23,7 +23,7 @@ double off_zero(double x) {
 // Orders the expansions of a state are kept to, from the cheapest: total order
 // 1 (a pressure and its temperature slope), delta orders alone (a density
 // iteration), total orders up to 2 (a property set), up to 3, and every order.
-enum Orders : std::int32_t { kNone = -1, kFirst, kDelta, kSecond, kThird, kAll };
+enum Orders : std::int32_t { kNone = 0, kFirst, kDelta, kSecond, kThird, kAll };
 
 double sign_of(double u) { return u < 0.0 ? -1.0 : 1.0; }
 
@@ -31,16 +31,16 @@ double sign_of(double u) { return u < 0.0 ? -1.0 : 1.0; }
 struct Parameters {
   double a, t, d, b, beta, ac, cn, dd, bc, ae;
   Parameters(std::size_t s, int k)
-      : a(FEQTERMS.afeq[s][k]),
-        t(FEQTERMS.tifeq[s][k]),
-        d(FEQTERMS.difeq[s][k]),
-        b(FEQTERMS.alphafeq[s][k]),
-        beta(FEQTERMS.betafeq[s][k]),
-        ac(FEQTERMS.gammafeq[s][k]),
-        cn(FEQTERMS.deltafeq[s][k]),
-        dd(FEQTERMS.p10feq[s][k]),
-        bc(FEQTERMS.p11feq[s][k]),
-        ae(FEQTERMS.p12feq[s][k]) {}
+      : a(FEQTERMS->afeq[s][k]),
+        t(FEQTERMS->tifeq[s][k]),
+        d(FEQTERMS->difeq[s][k]),
+        b(FEQTERMS->alphafeq[s][k]),
+        beta(FEQTERMS->betafeq[s][k]),
+        ac(FEQTERMS->gammafeq[s][k]),
+        cn(FEQTERMS->deltafeq[s][k]),
+        dd(FEQTERMS->p10feq[s][k]),
+        bc(FEQTERMS->p11feq[s][k]),
+        ae(FEQTERMS->p12feq[s][k]) {}
 };
 
 // The powers and exponential of the term at (tau, delta), each formed exactly as
@@ -150,7 +150,7 @@ void NonanalyticValues(std::size_t s, int first, int last, double tau, double de
   for (int k = first; k <= last; ++k) {
     const NonanalyticFactors& n = c.nonanalytic[k];
     // The order-0 coefficient of the expansion.
-    c.value[k] = ((0.0 + (0.0 + (0.0 + n.tau_power * n.delta_power) * n.dl_power) * n.psi)) * FEQTERMS.afeq[s][k];
+    c.value[k] = ((0.0 + (0.0 + (0.0 + n.tau_power * n.delta_power) * n.dl_power) * n.psi)) * FEQTERMS->afeq[s][k];
   }
 }
 

@@ -10,7 +10,7 @@ constexpr double kFactorial[] = {1.0, 1.0, 2.0, 6.0};
 }  // namespace
 
 Jet SpecialTermFactor(std::size_t s, int k, double tau, double delta, int mt, int md) {
-  const FeqTerms& f = FEQTERMS;
+  const FeqTerms& f = *FEQTERMS;
   const Jet y = tau_variable(tau - f.gammafeq[s][k], mt, md);
   const Jet x = delta_variable(delta - f.deltafeq[s][k], mt, md);
   const Jet tau_part = f.betafeq[s][k] * (y * y) + constant(f.p10feq[s][k], mt, md);
@@ -25,7 +25,7 @@ Jet SpecialTermFactor(std::size_t s, int k, double tau, double delta, int mt, in
 }
 
 double SpecialTerm(std::size_t s, int k, int itau, int idel, double tau, double delta) {
-  const FeqTerms& f = FEQTERMS;
+  const FeqTerms& f = *FEQTERMS;
   const Jet v = f.afeq[s][k] * (SpecialTermFactor(s, k, tau, delta, itau, idel) *
                                 power(delta_variable(delta, itau, idel), f.difeq[s][k]));
   return v.c[itau][idel] * kFactorial[itau] * kFactorial[idel] * std::pow(tau, itau) * std::pow(delta, idel);

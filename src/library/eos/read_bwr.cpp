@@ -67,9 +67,9 @@ void RDBWR(platform::LineReader& unit, int icomp, int& ierr, std::string& herr) 
   // Record 16: a term count (replaced by the number of converted terms) and a number not used.
   int nterms = 0, unused = 0;
   if (!in.read(nterms, unused) || !in.check_count(nterms, 0, kMaxEosTerms, "BWR term")) return;
-  FEQTERMS.nfeqpoly[s] = nterms;
-  FEQTERMS.nfeqterms[s] = nterms;
-  FEQTERMS.nfeqcrt[s] = 0;
+  FEQTERMS->nfeqpoly[s] = nterms;
+  FEQTERMS->nfeqterms[s] = nterms;
+  FEQTERMS->nfeqcrt[s] = 0;
 
   BwrCoefficients b{};
   for (std::size_t k = 1; k + 2 <= 30; k += 3) {

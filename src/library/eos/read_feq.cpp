@@ -44,8 +44,8 @@ bool store_exponent_l(platform::LineReader& unit, int icomp, int k, double l, in
     report(kFileError, icomp, "exponent of delta out of range in " + unit.where(), ierr, herr);
     return false;
   }
-  FEQTERMS.dlifeq[static_cast<std::size_t>(icomp)][k] = l;
-  FEQTERMS.ldlifeq[static_cast<std::size_t>(icomp)][k] = static_cast<std::int32_t>(l);
+  FEQTERMS->dlifeq[static_cast<std::size_t>(icomp)][k] = l;
+  FEQTERMS->ldlifeq[static_cast<std::size_t>(icomp)][k] = static_cast<std::int32_t>(l);
   return true;
 }
 
@@ -123,7 +123,7 @@ bool read_counts(platform::LineReader& unit, int icomp, BlockCounts& n, int& ier
 
 bool read_first_block(platform::LineReader& unit, int icomp, const BlockCounts& n, int& ierr, std::string& herr) {
   const std::size_t s = static_cast<std::size_t>(icomp);
-  FeqTerms& f = FEQTERMS;
+  FeqTerms& f = *FEQTERMS;
   for (int k = 1; k <= n.first; ++k) {
     double a = 0.0, t = 0.0, d = 0.0, l = 0.0, g = 1.0;
     const bool read = n.columns == kFirstBlockWithG ? read_record(unit, icomp, kFileError, ierr, herr, a, t, d, l, g)
@@ -142,7 +142,7 @@ bool store_special_form(platform::LineReader& unit, int icomp, int k, double num
     report(kFileError, icomp, "third-block form number is not 1, 2 or 3 in " + unit.where(), ierr, herr);
     return false;
   }
-  FEQTERMS.formfeq[static_cast<std::size_t>(icomp)][k] = number == 0.0 ? 1 : static_cast<std::int32_t>(number);
+  FEQTERMS->formfeq[static_cast<std::size_t>(icomp)][k] = number == 0.0 ? 1 : static_cast<std::int32_t>(number);
   return true;
 }
 
@@ -150,7 +150,7 @@ bool store_special_form(platform::LineReader& unit, int icomp, int k, double num
 bool read_later_blocks(platform::LineReader& unit, int icomp, const BlockCounts& n, int& nonanalytic,
                        bool& general, int& ierr, std::string& herr) {
   const std::size_t s = static_cast<std::size_t>(icomp);
-  FeqTerms& f = FEQTERMS;
+  FeqTerms& f = *FEQTERMS;
   for (int k = n.first + 1; k <= n.total(); ++k) {
     double v[12] = {};
     if (!read_record(unit, icomp, kMissingTerms, ierr, herr, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8],
@@ -180,7 +180,7 @@ bool read_later_blocks(platform::LineReader& unit, int icomp, const BlockCounts&
 }
 
 void set_counts(std::size_t s, const BlockCounts& n, int nonanalytic, bool general) {
-  FeqTerms& f = FEQTERMS;
+  FeqTerms& f = *FEQTERMS;
   f.nfeqpoly[s] = n.first;
   f.nfeqcrt[s] = n.second;
   f.nfeqblk3[s] = n.third;

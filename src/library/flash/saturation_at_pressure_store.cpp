@@ -13,7 +13,7 @@
 
 namespace valmeko {
 
-thread_local constinit SaturationAtPressureStore SATATPSTORE;
+thread_local constinit platform::LazyBlock<SaturationAtPressureStore> SATATPSTORE;
 
 namespace {
 
@@ -33,7 +33,7 @@ Point* find_in(std::span<Point> points, double P, const CompVec& z, int kph) {
   return nullptr;
 }
 
-Point* find(double P, const CompVec& z, int kph) { return find_in(SATATPSTORE.points, P, z, kph); }
+Point* find(double P, const CompVec& z, int kph) { return find_in(SATATPSTORE->points, P, z, kph); }
 
 Point& least_recent(std::span<Point> points) {
   return *std::min_element(points.begin(), points.end(), [](const auto& a, const auto& b) {
@@ -66,12 +66,12 @@ Point* answering_point(double P, const CompVec& z, int kph) {
 
 void keep(double P, const CompVec& z, int kph, double T, double Dl, double Dv, const CompVec& x, const CompVec& y) {
   Point* again = find(P, z, kph);
-  (again != nullptr ? *again : least_recent(SATATPSTORE.points)) = {true, kph, P, T, Dl, Dv, z, x, y,
-                                                                  ++SATATPSTORE.clock};
+  (again != nullptr ? *again : least_recent(SATATPSTORE->points)) = {true, kph, P, T, Dl, Dv, z, x, y,
+                                                                  ++SATATPSTORE->clock};
   if (!NearCriticalDensities(Dl, Dv)) return;
-  Point* same = find_in(SATATPSTORE.near_critical, P, z, kph);
-  (same != nullptr ? *same : least_recent(SATATPSTORE.near_critical)) = {true, kph, P, T, Dl, Dv, z, x, y,
-                                                                         ++SATATPSTORE.clock};
+  Point* same = find_in(SATATPSTORE->near_critical, P, z, kph);
+  (same != nullptr ? *same : least_recent(SATATPSTORE->near_critical)) = {true, kph, P, T, Dl, Dv, z, x, y,
+                                                                         ++SATATPSTORE->clock};
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void SaturationAtPressure(double P, const CompVec& z, int kph, double& T, double
                     f.satfallback == 0 && f.envtrace == 0;
   if (kept) {
     if (auto* point = answering_point(P, z, kph)) {
-      point->last_use = ++SATATPSTORE.clock;
+      point->last_use = ++SATATPSTORE->clock;
       T = point->t, Dl = point->dl, Dv = point->dv, x = point->x, y = point->y;
       ierr = 0;
       herr.clear();
@@ -112,14 +112,14 @@ bool NearestKeptSaturation(double P, const CompVec& z, int kph, double within, d
       if (same_composition(kept.z, z)) nearest = &kept;
     }
   };
-  search(SATATPSTORE.points);
-  search(SATATPSTORE.near_critical);
+  search(SATATPSTORE->points);
+  search(SATATPSTORE->near_critical);
   if (nearest == nullptr) return false;
   point.t = nearest->t, point.p = nearest->p, point.dl = nearest->dl, point.dv = nearest->dv;
   point.x = nearest->x, point.y = nearest->y;
   return true;
 }
 
-void ResetSaturationAtPressureStore() { SATATPSTORE = SaturationAtPressureStore{}; }
+void ResetSaturationAtPressureStore() { SATATPSTORE.reset(); }
 
 }  // namespace valmeko

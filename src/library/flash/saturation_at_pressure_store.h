@@ -10,6 +10,7 @@
 
 #include "library/saturation/saturation_cache.h"
 #include "library/setup/compositions.h"
+#include "platform/lazy_block.h"
 
 namespace valmeko {
 
@@ -36,7 +37,7 @@ struct SaturationAtPressureStore {
   std::uint64_t clock = 0;
 };
 
-extern thread_local constinit SaturationAtPressureStore SATATPSTORE;
+extern thread_local constinit platform::LazyBlock<SaturationAtPressureStore> SATATPSTORE;
 
 // SATP of a blend at P for kph 1 or 2, answered from the store when it holds
 // the point (ierr 0 and an empty herr then, as from the saturation cache).

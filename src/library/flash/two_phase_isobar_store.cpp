@@ -8,7 +8,7 @@
 
 namespace valmeko {
 
-thread_local constinit TwoPhaseIsobarStore ISOBARSTORE;
+thread_local constinit platform::LazyBlock<TwoPhaseIsobarStore> ISOBARSTORE;
 
 namespace {
 
@@ -21,7 +21,7 @@ bool same_composition(const CompVec& a, const CompVec& b) {
 
 TwoPhaseIsobarStore::Slot* find(double P, const CompVec& z, int property) {
   if (!LIBFLAGS.lcache2) return nullptr;
-  for (auto& slot : ISOBARSTORE.slots) {
+  for (auto& slot : ISOBARSTORE->slots) {
     if (slot.used && slot.p == P && slot.property == property && same_composition(slot.z, z)) return &slot;
   }
   return nullptr;
@@ -38,7 +38,7 @@ bool SameIsobarEnds(const IsobarEnds& a, const IsobarEnds& b) {
 const TwoPhaseIsobarStore::Slot* IsobarStates(double P, const CompVec& z, int property, const IsobarEnds& ends) {
   TwoPhaseIsobarStore::Slot* slot = find(P, z, property);
   if (slot == nullptr || !SameIsobarEnds(slot->ends, ends)) return nullptr;
-  slot->last_use = ++ISOBARSTORE.clock;
+  slot->last_use = ++ISOBARSTORE->clock;
   return slot;
 }
 
@@ -46,7 +46,7 @@ const TwoPhaseIsobarStore::Slot* NeighbourIsobar(double P, const CompVec& z, int
                                                  const TwoPhaseIsobarStore::Slot* besides) {
   if (!LIBFLAGS.lcache2) return nullptr;
   const TwoPhaseIsobarStore::Slot* nearest = nullptr;
-  for (const auto& slot : ISOBARSTORE.slots) {
+  for (const auto& slot : ISOBARSTORE->slots) {
     if (!slot.used || slot.count < 1 || slot.p == P || slot.property != property || &slot == besides) continue;
     if (!(std::abs(slot.p - P) <= within * P) || !same_composition(slot.z, z)) continue;
     if (nearest == nullptr || std::abs(slot.p - P) < std::abs(nearest->p - P)) nearest = &slot;
@@ -58,7 +58,7 @@ void KeepIsobarState(double P, const CompVec& z, int property, const IsobarEnds&
   if (!LIBFLAGS.lcache2) return;
   TwoPhaseIsobarStore::Slot* slot = find(P, z, property);
   if (slot == nullptr) {
-    auto& slots = ISOBARSTORE.slots;
+    auto& slots = ISOBARSTORE->slots;
     slot = &*std::min_element(slots.begin(), slots.end(), [](const auto& a, const auto& b) {
       return a.used != b.used ? !a.used : a.last_use < b.last_use;
     });
@@ -74,9 +74,9 @@ void KeepIsobarState(double P, const CompVec& z, int property, const IsobarEnds&
   slot->states[static_cast<std::size_t>(slot->next)] = state;
   slot->next = (slot->next + 1) % kIsobarStatesPerSlot;
   slot->count = std::min(slot->count + 1, kIsobarStatesPerSlot);
-  slot->last_use = ++ISOBARSTORE.clock;
+  slot->last_use = ++ISOBARSTORE->clock;
 }
 
-void ResetIsobarStore() { ISOBARSTORE = TwoPhaseIsobarStore{}; }
+void ResetIsobarStore() { ISOBARSTORE.reset(); }
 
 }  // namespace valmeko

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "library/setup/compositions.h"
+#include "platform/lazy_block.h"
 
 namespace valmeko {
 
@@ -44,7 +45,7 @@ struct TwoPhaseIsobarStore {
   std::uint64_t clock = 0;
 };
 
-extern thread_local constinit TwoPhaseIsobarStore ISOBARSTORE;
+extern thread_local constinit platform::LazyBlock<TwoPhaseIsobarStore> ISOBARSTORE;
 
 // True when two sets of ends are those of one pressure under one reference
 // state (temperatures to 1e-9 K, values to 1e-9 of the span). A reference

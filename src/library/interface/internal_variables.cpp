@@ -121,7 +121,7 @@ void mixture_type(Access& a) {
   if (!a.set) a.ivalue = EnvelopeMixtureType();
 }
 
-int feq_count(const Access& a) { return std::min(FEQTERMS.nfeqterms[a.k], static_cast<std::int32_t>(kMaxEosTerms)); }
+int feq_count(const Access& a) { return std::min(FEQTERMS->nfeqterms[a.k], static_cast<std::int32_t>(kMaxEosTerms)); }
 int cp0_count(const Access& a) {
   return std::min(CP0PARMS.ncp0poly[a.k] + CP0PARMS.ncp0exp[a.k], static_cast<std::int32_t>(kMaxIdealGasTerms));
 }
@@ -133,10 +133,10 @@ const std::map<std::string_view, Handler>& variables() {
       {"hinpnme", VARIABLE(text(a, FLDTEXT.hinpnme[a.k]))},
       {"hpath", VARIABLE(text(a, FLDTEXT.hpath))},
       {"heos", VARIABLE(mixture_model(a))},
-      {"ntermf", VARIABLE(integer(a, FEQTERMS.nfeqterms[a.k]))},
-      {"nfeqterms", VARIABLE(integer(a, FEQTERMS.nfeqterms[a.k]))},
-      {"ncrt", VARIABLE(integer(a, FEQTERMS.nfeqcrt[a.k]))},
-      {"nfeqcrt", VARIABLE(integer(a, FEQTERMS.nfeqcrt[a.k]))},
+      {"ntermf", VARIABLE(integer(a, FEQTERMS->nfeqterms[a.k]))},
+      {"nfeqterms", VARIABLE(integer(a, FEQTERMS->nfeqterms[a.k]))},
+      {"ncrt", VARIABLE(integer(a, FEQTERMS->nfeqcrt[a.k]))},
+      {"nfeqcrt", VARIABLE(integer(a, FEQTERMS->nfeqcrt[a.k]))},
       {"ncp0poly", VARIABLE(integer(a, CP0PARMS.ncp0poly[a.k]))},
       {"ncp0exp", VARIABLE(integer(a, CP0PARMS.ncp0exp[a.k]))},
       {"ifluidid", VARIABLE(integer(a, FLDCONST.ifluidid[a.k]))},
@@ -182,14 +182,14 @@ const std::map<std::string_view, Handler>& variables() {
       {"credcp0", VARIABLE(real(a, CP0PARMS.credCp0[a.k]))},
       {"rxgas", VARIABLE(real(a, GASCONST.rxgas))},
       {"r", VARIABLE(real(a, GASCONST.rxgas))},
-      {"afeq", VARIABLE(array(a, FEQTERMS.afeq[a.k], feq_count(a)))},
-      {"tifeq", VARIABLE(array(a, FEQTERMS.tifeq[a.k], feq_count(a)))},
-      {"difeq", VARIABLE(array(a, FEQTERMS.difeq[a.k], feq_count(a)))},
-      {"dlifeq", VARIABLE(array(a, FEQTERMS.dlifeq[a.k], feq_count(a)))},
-      {"alphafeq", VARIABLE(array(a, FEQTERMS.alphafeq[a.k], feq_count(a)))},
-      {"betafeq", VARIABLE(array(a, FEQTERMS.betafeq[a.k], feq_count(a)))},
-      {"gammafeq", VARIABLE(array(a, FEQTERMS.gammafeq[a.k], feq_count(a)))},
-      {"deltafeq", VARIABLE(array(a, FEQTERMS.deltafeq[a.k], feq_count(a)))},
+      {"afeq", VARIABLE(array(a, FEQTERMS->afeq[a.k], feq_count(a)))},
+      {"tifeq", VARIABLE(array(a, FEQTERMS->tifeq[a.k], feq_count(a)))},
+      {"difeq", VARIABLE(array(a, FEQTERMS->difeq[a.k], feq_count(a)))},
+      {"dlifeq", VARIABLE(array(a, FEQTERMS->dlifeq[a.k], feq_count(a)))},
+      {"alphafeq", VARIABLE(array(a, FEQTERMS->alphafeq[a.k], feq_count(a)))},
+      {"betafeq", VARIABLE(array(a, FEQTERMS->betafeq[a.k], feq_count(a)))},
+      {"gammafeq", VARIABLE(array(a, FEQTERMS->gammafeq[a.k], feq_count(a)))},
+      {"deltafeq", VARIABLE(array(a, FEQTERMS->deltafeq[a.k], feq_count(a)))},
       {"acp0", VARIABLE(array(a, CP0PARMS.acp0[a.k], cp0_count(a)))},
       {"ticp0", VARIABLE(array(a, CP0PARMS.ticp0[a.k], cp0_count(a)))},
       {"prcoef", VARIABLE(array(a, PRCONST.prcoef[a.k], static_cast<int>(kPrCoefficients)))},

@@ -135,7 +135,7 @@ void forget_term_states() {
   constexpr double kNoState = std::numeric_limits<double>::quiet_NaN();
   const int n = FLDCONST.nc;
   for (int i = 1; i <= n; ++i) {
-    HlmSlotCache& c = HLMCACHE.slot[u(i)];
+    HlmSlotCache& c = HLMCACHE->slot[u(i)];
     c.tau = c.delta = kNoState;
     for (int j = i + 1; j <= n; ++j) {
       const int s = MIXPAIRS.depslot[u(i)][u(j)];

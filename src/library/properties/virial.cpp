@@ -72,7 +72,7 @@ int term_route_component(const CompVec& x) {
   for (int i = 1; i <= FLDCONST.nc; ++i) {
     if (LIBFLAGS.imodel[slot_index(i)] != kHelmholtzTermsModel) return 0;
   }
-  if (FEQTERMS.nfeqterms[slot_index(c)] < 1 || REDPARS.rhoz[slot_index(c)] <= 0.0) return 0;
+  if (FEQTERMS->nfeqterms[slot_index(c)] < 1 || REDPARS.rhoz[slot_index(c)] <= 0.0) return 0;
   return c;
 }
 
@@ -127,22 +127,22 @@ TermSums term_sums(int c, double T) {
   const std::size_t k = slot_index(c);
   const double tau = REDPARS.tzred[k] / T;
   const double lntau = LOGP(tau);
-  const int npoly = FEQTERMS.nfeqpoly[k];
-  const int ngauss = FEQTERMS.nfeqgauss[k];
-  const int nsecond = FEQTERMS.nfeqcrt[k];
-  const int nterms = FEQTERMS.nfeqterms[k];
+  const int npoly = FEQTERMS->nfeqpoly[k];
+  const int ngauss = FEQTERMS->nfeqgauss[k];
+  const int nsecond = FEQTERMS->nfeqcrt[k];
+  const int nterms = FEQTERMS->nfeqterms[k];
   TermSums sums;
   for (int l = 1; l <= nterms; ++l) {
     const std::size_t j = static_cast<std::size_t>(l);
-    const double n = FEQTERMS.afeq[k][j];
-    const double t = FEQTERMS.tifeq[k][j];
-    const double d = FEQTERMS.difeq[k][j];
+    const double n = FEQTERMS->afeq[k][j];
+    const double t = FEQTERMS->tifeq[k][j];
+    const double d = FEQTERMS->difeq[k][j];
     if (l <= npoly) {
       // n tau^t delta^d exp(-g delta^L): the series of the exponential in powers of delta^L.
       const TauFactors f = tau_factors(T, tau, t, 0.0, 0.0);
       const double G = n * EXP100(t * lntau);
-      const int L = FEQTERMS.ldlifeq[k][j];
-      const double g = FEQTERMS.gfeq[k][j];
+      const int L = FEQTERMS->ldlifeq[k][j];
+      const double g = FEQTERMS->gfeq[k][j];
       if (L == 0) {
         add_power(sums, G, d, f);
         continue;
@@ -154,12 +154,12 @@ TermSums term_sums(int c, double T) {
       }
     } else if (l <= npoly + ngauss) {
       // n tau^t delta^d exp(A (delta - E)^L + B (tau - gam)^P).
-      const double A = FEQTERMS.alphafeq[k][j];
-      const double B = FEQTERMS.betafeq[k][j];
-      const double E = FEQTERMS.deltafeq[k][j];
-      const double P = FEQTERMS.p5feq[k][j];
-      const int L = FEQTERMS.ldlifeq[k][j];
-      const double u = tau_offset(tau, FEQTERMS.gammafeq[k][j]);
+      const double A = FEQTERMS->alphafeq[k][j];
+      const double B = FEQTERMS->betafeq[k][j];
+      const double E = FEQTERMS->deltafeq[k][j];
+      const double P = FEQTERMS->p5feq[k][j];
+      const int L = FEQTERMS->ldlifeq[k][j];
+      const double u = tau_offset(tau, FEQTERMS->gammafeq[k][j]);
       const double bu = B * std::pow(u, P);
       // Derivatives of A (delta - E)^L at delta = 0; a vanishing factor keeps 0^negative out.
       const auto derivative = [A, E](int factor, int power) {

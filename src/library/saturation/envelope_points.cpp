@@ -14,7 +14,7 @@
 
 namespace valmeko {
 
-thread_local constinit EnvelopePointsCmn ENVPOINTSCMN;
+thread_local constinit platform::LazyBlock<EnvelopePointsCmn> ENVPOINTSCMN;
 thread_local constinit FailedFirstPointsCmn FIRSTFAILCMN;
 thread_local constinit FirstPointRangeCmn FIRSTRANGECMN;
 thread_local constinit ShortWalksCmn SHORTWALKCMN;
@@ -160,7 +160,7 @@ WalkStart StartWalk(double t, const CompVec& z, int kph) {
 
 bool RecallEnvelopePoint(double t, const CompVec& z, int kph, KeptEnvelopePoint& point) {
   if (!store_applies(kph)) return false;
-  for (const EnvelopePointsCmn::Answer& a : ENVPOINTSCMN.answers) {
+  for (const EnvelopePointsCmn::Answer& a : ENVPOINTSCMN->answers) {
     if (a.point.t != t || !matches(a.key, z, kph)) continue;
     if (first_start_cached(t, z, kph)) return false;
     point = a.point;
@@ -172,8 +172,8 @@ bool RecallEnvelopePoint(double t, const CompVec& z, int kph, KeptEnvelopePoint&
 
 void KeepEnvelopePoint(const CompVec& z, int kph, const WalkStart& start, const KeptEnvelopePoint& point) {
   if (!start.applies || !store_applies(kph) || !std::isfinite(point.t)) return;
-  EnvelopePointsCmn::Answer& a = ENVPOINTSCMN.answers[static_cast<std::size_t>(ENVPOINTSCMN.next)];
-  ENVPOINTSCMN.next = (ENVPOINTSCMN.next + 1) % kEnvelopePointsKept;
+  EnvelopePointsCmn::Answer& a = ENVPOINTSCMN->answers[static_cast<std::size_t>(ENVPOINTSCMN->next)];
+  ENVPOINTSCMN->next = (ENVPOINTSCMN->next + 1) % kEnvelopePointsKept;
   a = {{true, kph, LIBFLAGS.imixmodel, CONSTEPOCH.count, current_switches(), start.rootx, start.rooty, z}, point,
        FLASHFLAGS.rootx, FLASHFLAGS.rooty};
 }
@@ -267,7 +267,7 @@ void KeepShortWalk(double t, const CompVec& z, int kph, const WalkStart& start, 
 }
 
 void ResetEnvelopePoints() {
-  ENVPOINTSCMN = EnvelopePointsCmn{};
+  ENVPOINTSCMN.reset();
   FIRSTFAILCMN = FailedFirstPointsCmn{};
   FIRSTRANGECMN = FirstPointRangeCmn{};
   SHORTWALKCMN = ShortWalksCmn{};

@@ -24,6 +24,7 @@
 #include "library/saturation/envelope_walk_store.h"
 #include "library/saturation/saturation_failures.h"
 #include "library/setup/compositions.h"
+#include "platform/lazy_block.h"
 
 namespace valmeko {
 
@@ -60,7 +61,7 @@ struct EnvelopePointsCmn {
   std::array<Answer, kEnvelopePointsKept> answers{};
   int next = 0;  // entry written next (the oldest)
 };
-extern thread_local constinit EnvelopePointsCmn ENVPOINTSCMN;
+extern thread_local constinit platform::LazyBlock<EnvelopePointsCmn> ENVPOINTSCMN;
 
 // The state a walk starts from, read before it; a walk that does not apply
 // (envelope splines loaded, or a first start the saturation cache answers) is

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "library/transport/transport_slots.h"
+#include "platform/lazy_block.h"
 
 namespace valmeko {
 
@@ -58,6 +59,6 @@ extern thread_local constinit TkData TKDATA;
 struct TkParms {
   TrnSlotRows<double, kMaxEnhancementConstants> value{};
 };
-extern thread_local constinit TkParms TKPARMS;
+extern thread_local constinit platform::LazyBlock<TkParms> TKPARMS;
 
 }  // namespace valmeko

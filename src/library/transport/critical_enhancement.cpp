@@ -153,7 +153,7 @@ Crossover mixed_constants(const CompVec& w) {
       for (std::size_t k = 1; k <= 9; ++k) v[k] = TKDATA.c[s][k];
       stored = true;
     } else if (same_code(TRNCODES.htkecs[s], "TK6")) {
-      for (std::size_t k = 1; k <= 9; ++k) v[k] = TKPARMS.value[s][k];
+      for (std::size_t k = 1; k <= 9; ++k) v[k] = TKPARMS->value[s][k];
       stored = true;
     }
     if (stored && v[8] == 0.0) m.complete = false;

@@ -10,7 +10,7 @@
 namespace valmeko {
 
 thread_local constinit TkData TKDATA;
-thread_local constinit TkParms TKPARMS;
+thread_local constinit platform::LazyBlock<TkParms> TKPARMS;
 
 namespace {
 
@@ -22,7 +22,7 @@ void read_tk6(SectionInput& in, std::size_t i) {
   if (!in.read(unused1, unused2) || j1 < 1) return;
   if (!in.check_count(j1, 0, kMaxEnhancementConstants, "critical-enhancement constant")) return;
   for (std::size_t k = 1; k <= static_cast<std::size_t>(j1); ++k) {
-    if (!in.read(TKPARMS.value[i][k])) return;
+    if (!in.read(TKPARMS->value[i][k])) return;
   }
 }
 

@@ -6,6 +6,9 @@
 // enthalpy grid followed by the saturated-liquid (ISATL) and saturated-vapour
 // (ISATV) nodes of the row. Node arrays are indexed [column j][row i].
 // Units: kPa, K, J/mol, L/mol, J/(mol K), m/s, Pa s, kW/(m K).
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "library/limits.h"
@@ -36,12 +39,33 @@ struct HostNc {
 };
 extern thread_local constinit HostNc HOSTNC;
 
-using TableNodes = platform::OneBased2<double, kMaxTableColumns, kMaxTableRows>;
+// A node array, indexed [column j][row i] (both from 1). Its columns lie as
+// many nodes apart as the table it holds has rows (plus the unused row 0), so
+// that a table of few rows fills few pages; the array is mapped as it is used.
+template <class Node>
+class TableColumns {
+ public:
+  Node* operator[](std::size_t j) { return nodes() + j * stride_; }
+  const Node* operator[](std::size_t j) const { return nodes() + j * stride_; }
+
+  // Every node zero, and the columns laid out for `rows` rows (1..kMaxTableRows).
+  void shape(int rows) {
+    storage_.clear();
+    stride_ = static_cast<std::size_t>(std::clamp(rows, 1, kMaxTableRows)) + 1;
+  }
+
+ private:
+  using Storage = std::array<Node, (kMaxTableColumns + 1) * (kMaxTableRows + 1)>;
+  Node* nodes() { return static_cast<Storage&>(storage_).data(); }
+  const Node* nodes() const { return static_cast<const Storage&>(storage_).data(); }
+
+  platform::MappedArray<Storage> storage_;
+  std::size_t stride_ = kMaxTableRows + 1;
+};
+
 using TablePhase = platform::OneBased<double, kTablePhaseComponents>;
-using TableNodeFractions = platform::OneBased2<TablePhase, kMaxTableColumns, kMaxTableRows>;
-// Node arrays are mapped as they are used: a table fills the rows and columns it has.
-using TableNodeArray = platform::MappedArray<TableNodes>;
-using TableFractionArray = platform::MappedArray<TableNodeFractions>;
+using TableNodes = TableColumns<double>;
+using TableNodeFractions = TableColumns<TablePhase>;
 
 // TABLEGRID: the look-up table's fluid names, file name, title and nodes.
 struct TableGrid {
@@ -49,13 +73,17 @@ struct TableGrid {
   std::string TABFILE;                                               // 15 characters
   std::string TITLE;                                                 // 80 characters, the table title
   platform::OneBased<double, kMaxTableRows> PTAB{};
-  TableNodeArray QTAB, HTAB, TTAB, VLTAB;
-  TableFractionArray XTAB;  // liquid mole fractions [j][i][k]
-  TableNodeArray VVTAB;
-  TableFractionArray YTAB;  // vapour mole fractions [j][i][k]
-  TableNodeArray VTAB, CVTAB, CPTAB, WTAB, ETALTAB, TCXLTAB, ETAVTAB, TCXVTAB;
+  TableNodes QTAB, HTAB, TTAB, VLTAB;
+  TableNodeFractions XTAB;  // liquid mole fractions [j][i][k]
+  TableNodes VVTAB;
+  TableNodeFractions YTAB;  // vapour mole fractions [j][i][k]
+  TableNodes VTAB, CVTAB, CPTAB, WTAB, ETALTAB, TCXLTAB, ETAVTAB, TCXVTAB;
 };
 extern thread_local TableGrid TABLEGRID;
+
+// Every node of TABLEGRID zero, its arrays laid out for a table of `rows` rows:
+// whoever fills the nodes of a table calls it first.
+void ShapeTableNodes(int rows);
 
 using TableMatrix = platform::OneBased2<double, 5, 5>;
 

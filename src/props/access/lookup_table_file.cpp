@@ -117,18 +117,9 @@ void check_sizes() {
   if (!(h.PHIGH >= h.PLOW)) reject("upper pressure limit below the lower limit");
 }
 
-void clear_nodes(int np, int ncol) {
-  TableGrid& g = TABLEGRID;
-  for (int i = 1; i <= np; ++i) {
-    g.PTAB[i] = 0.0;
-    for (int j = 1; j <= ncol; ++j) {
-      for (TableNodeArray* a : {&g.QTAB, &g.HTAB, &g.TTAB, &g.VLTAB, &g.VVTAB, &g.VTAB, &g.CVTAB, &g.CPTAB, &g.WTAB,
-                            &g.ETALTAB, &g.TCXLTAB, &g.ETAVTAB, &g.TCXVTAB})
-        (*a)[j][i] = 0.0;
-      g.XTAB[j][i] = TablePhase{};
-      g.YTAB[j][i] = TablePhase{};
-    }
-  }
+void clear_nodes(int np) {
+  for (int i = 1; i <= np; ++i) TABLEGRID.PTAB[i] = 0.0;
+  ShapeTableNodes(np);
 }
 
 // The 26 values of node (j, i) in file order.
@@ -143,7 +134,7 @@ void for_node_values(int j, int i, Visit&& visit) {
   visit(g.VVTAB[j][i]);
   for (int k = 1; k <= kTablePhaseComponents; ++k) visit(g.XTAB[j][i][k]);
   for (int k = 1; k <= kTablePhaseComponents; ++k) visit(g.YTAB[j][i][k]);
-  for (TableNodeArray* a : {&g.VTAB, &g.CVTAB, &g.CPTAB, &g.WTAB, &g.ETALTAB, &g.TCXLTAB, &g.ETAVTAB, &g.TCXVTAB})
+  for (TableNodes* a : {&g.VTAB, &g.CVTAB, &g.CPTAB, &g.WTAB, &g.ETALTAB, &g.TCXLTAB, &g.ETAVTAB, &g.TCXVTAB})
     visit((*a)[j][i]);
 }
 
@@ -220,7 +211,7 @@ void LUTRD(int IREAD) {
   for (int k = 1; k <= 10; ++k) REFCOMP.XMASS[k] = 0.0;
   read_header(in);
   check_sizes();
-  clear_nodes(TABLEHDR.NP, TABLEHDR.NH + 2);
+  clear_nodes(TABLEHDR.NP);
   if (IREAD == 0) return;
   read_nodes(in);
   read_tail(in);
@@ -240,7 +231,7 @@ void LUTRD2(int IREAD) {
   platform::LineReader copy = platform::LineReader::from_text(in.name(), contents);
   read_header(copy);
   check_sizes();
-  clear_nodes(TABLEHDR.NP, TABLEHDR.NH + 2);
+  clear_nodes(TABLEHDR.NP);
   if (IREAD == 0) return;
   read_nodes(copy);
 }

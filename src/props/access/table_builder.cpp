@@ -222,6 +222,7 @@ void LUTBLD() {
     return;
   }
   if (spans_critical) ++hdr.NP;
+  ShapeTableNodes(hdr.NP);
   platform::write_line(" Executing...");
   TableGrid& g = TABLEGRID;
   for (int c = 1; c <= hdr.NP; ++c) {

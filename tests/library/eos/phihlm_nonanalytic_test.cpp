@@ -70,7 +70,7 @@ double off_zero(double x) { return std::abs(x) < 1e-10 ? (x < 0.0 ? -1e-10 : 1e-
 // from 0, theta = w + Ac |u|^(1/beta), Dl = theta^2 + Bc (u^2)^ae and
 // psi = exp(-Cn u^2 - D (tau - 1)^2); i, j = 0..3.
 double term_by_formula(int k, int i, int j, double tau, double delta) {
-  const FeqTerms& f = FEQTERMS;
+  const FeqTerms& f = *FEQTERMS;
   const double a = f.afeq[1][k], t = f.tifeq[1][k], d = f.difeq[1][k], b = f.alphafeq[1][k];
   const double beta = f.betafeq[1][k], ac = f.gammafeq[1][k], cn = f.deltafeq[1][k];
   const double dd = f.p10feq[1][k], bc = f.p11feq[1][k], ae = f.p12feq[1][k];
@@ -114,8 +114,8 @@ void keep_only(const std::string& file, int k) {
     feq_test::load_fluid(file, 1, ierr, herr);
   }
   ASSERT_EQ(ierr, 0) << herr;
-  for (int n = 1; n <= FEQTERMS.nfeqterms[1]; ++n) {
-    if (n != k) FEQTERMS.afeq[1][n] = 0.0;
+  for (int n = 1; n <= FEQTERMS->nfeqterms[1]; ++n) {
+    if (n != k) FEQTERMS->afeq[1][n] = 0.0;
   }
   PrepareHelmholtzTerms(1);
 }
@@ -130,8 +130,8 @@ TEST_F(NonanalyticTerms, EveryOrderOfEveryTermMatchesTheFormula) {
                               {1.0 - 1e-11, 1.2}};
   for (const char* file : {"CO2.FLD", "WATER.FLD", "feq_nonanalytic.fld"}) {
     keep_only(file, 0);
-    const int first = FEQTERMS.nfeqpoly[1] + FEQTERMS.nfeqgauss[1] + 1;
-    const int last = FEQTERMS.nfeqpoly[1] + FEQTERMS.nfeqcrt[1];
+    const int first = FEQTERMS->nfeqpoly[1] + FEQTERMS->nfeqgauss[1] + 1;
+    const int last = FEQTERMS->nfeqpoly[1] + FEQTERMS->nfeqcrt[1];
     ASSERT_GT(last, first);  // at least two nonanalytic terms
     for (int k = first; k <= last; ++k) {
       keep_only(file, k);

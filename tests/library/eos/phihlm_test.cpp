@@ -159,7 +159,7 @@ void load_special_forms() {
   ASSERT_TRUE(unit.is_open() && feq_test::position_at_eos_section(unit));
   RDFEQ(unit, 1, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
-  ASSERT_EQ(FEQTERMS.nfeqblk3[1], 3);
+  ASSERT_EQ(FEQTERMS->nfeqblk3[1], 3);
 }
 
 TEST_F(PhihlmTest, ThirdBlockFormsAgreeWithDifferenceQuotients) {
@@ -175,13 +175,13 @@ TEST_F(PhihlmTest, ThirdBlockFormValues) {
   for (int form = 1; form <= 3; ++form) {
     SCOPED_TRACE(form);
     load_special_forms();
-    const int k = FEQTERMS.nfeqpoly[1] + form;
-    ASSERT_EQ(FEQTERMS.formfeq[1][k], form);
-    for (int j = 1; j <= FEQTERMS.nfeqterms[1]; ++j) {
-      if (j != k) FEQTERMS.afeq[1][j] = 0.0;
+    const int k = FEQTERMS->nfeqpoly[1] + form;
+    ASSERT_EQ(FEQTERMS->formfeq[1][k], form);
+    for (int j = 1; j <= FEQTERMS->nfeqterms[1]; ++j) {
+      if (j != k) FEQTERMS->afeq[1][j] = 0.0;
     }
     PrepareHelmholtzTerms(1);
-    const FeqTerms& f = FEQTERMS;
+    const FeqTerms& f = *FEQTERMS;
     const double ta = f.betafeq[1][k] * std::pow(tau - f.gammafeq[1][k], 2) + f.p10feq[1][k];
     const double da = f.alphafeq[1][k] * std::pow(delta - f.deltafeq[1][k], 2) + f.p11feq[1][k];
     const double e = form == 1 ? 1.0 / ta + da : form == 2 ? 1.0 / (ta + da) : 1.0 / (ta * da);
@@ -214,8 +214,8 @@ TEST_F(PhihlmTest, NonanalyticTermValue) {
   const double dl = theta * theta + bc * std::pow((delta - 1.0) * (delta - 1.0), ae);
   const double psi = std::exp(-cn * (delta - 1.0) * (delta - 1.0) - dd * (tau - 1.0) * (tau - 1.0));
   const double expected = a * std::pow(dl, b) * delta * psi;
-  FEQTERMS.afeq[1][1] = FEQTERMS.afeq[1][2] = FEQTERMS.afeq[1][3] = 0.0;
-  FEQTERMS.afeq[1][4] = FEQTERMS.afeq[1][5] = 0.0;
+  FEQTERMS->afeq[1][1] = FEQTERMS->afeq[1][2] = FEQTERMS->afeq[1][3] = 0.0;
+  FEQTERMS->afeq[1][4] = FEQTERMS->afeq[1][5] = 0.0;
   PrepareHelmholtzTerms(1);
   EXPECT_NEAR(PHIHLM(1, 0, 0, tau, delta), expected, 4e-15 * std::abs(expected));
 }
@@ -230,7 +230,7 @@ TEST_F(PhihlmTest, NonanalyticTermsStayFiniteAtTheCriticalPoint) {
 TEST_F(PhihlmTest, PurePowerTermWhenLIsZero) {
   load("feq_general.fld");
   // Keep only term 1: 0.5 tau^0.25 delta, with g = 5 and l = 0.
-  for (int k = 2; k <= FEQTERMS.nfeqterms[1]; ++k) FEQTERMS.afeq[1][k] = 0.0;
+  for (int k = 2; k <= FEQTERMS->nfeqterms[1]; ++k) FEQTERMS->afeq[1][k] = 0.0;
   PrepareHelmholtzTerms(1);
   const double tau = 1.3, delta = 0.7;
   EXPECT_DOUBLE_EQ(PHIHLM(1, 0, 0, tau, delta), 0.5 * std::pow(tau, 0.25) * delta);

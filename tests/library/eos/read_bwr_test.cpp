@@ -80,11 +80,11 @@ TEST_F(ReadBwrTest, StoresTheConstantsAndFortyFirstBlockTerms) {
   EXPECT_NEAR(FLDCONST.rfldeos[1], 8.314472, 1e-13);
   EXPECT_EQ(FLDCONST.reos[1], kR);
   EXPECT_EQ(GASCONST.rxgas, kR);
-  EXPECT_EQ(FEQTERMS.nfeqpoly[1], 40);
-  EXPECT_EQ(FEQTERMS.nfeqterms[1], 40);
-  EXPECT_EQ(FEQTERMS.nfeqcrt[1], 0);
-  EXPECT_EQ(FEQTERMS.nfeqblk3[1], 0);
-  EXPECT_EQ(FEQTERMS.maxlfeq[1], 2);
+  EXPECT_EQ(FEQTERMS->nfeqpoly[1], 40);
+  EXPECT_EQ(FEQTERMS->nfeqterms[1], 40);
+  EXPECT_EQ(FEQTERMS->nfeqcrt[1], 0);
+  EXPECT_EQ(FEQTERMS->nfeqblk3[1], 0);
+  EXPECT_EQ(FEQTERMS->maxlfeq[1], 2);
 }
 
 TEST_F(ReadBwrTest, ConvertedTermsGiveTheBwrPressure) {
@@ -129,9 +129,9 @@ TEST(BwrConversion, ExponentialDensityAtTheCriticalDensityGivesUnitFactor) {
   b[20] = 1.0;
   BwrToHelmholtz(2, b, kDc * (1.0 + 2e-11), kTc, kDc, kR);
   bool found = false;
-  for (int k = 1; k <= FEQTERMS.nfeqterms[2]; ++k) {
-    if (FEQTERMS.ldlifeq[2][k] == 2) {
-      EXPECT_EQ(FEQTERMS.gfeq[2][k], 1.0);
+  for (int k = 1; k <= FEQTERMS->nfeqterms[2]; ++k) {
+    if (FEQTERMS->ldlifeq[2][k] == 2) {
+      EXPECT_EQ(FEQTERMS->gfeq[2][k], 1.0);
       found = true;
     }
   }
@@ -145,7 +145,7 @@ TEST(BwrConversion, ExponentialDensityAtTheCriticalDensityGivesUnitFactor) {
 TEST_F(ReadBwrTest, FaultySectionsGiveError102NamingTheComponent) {
   const char* files[] = {"bwr_early_end.fld", "bwr_bad_number.fld", "bwr_too_many_terms.fld", "bwr_zero_density.fld"};
   for (const char* file : files) {
-    FEQTERMS.nfeqpoly[1] = 7;
+    FEQTERMS->nfeqpoly[1] = 7;
     int ierr = 0;
     std::string herr;
     load(file, 1, ierr, herr);
@@ -153,7 +153,7 @@ TEST_F(ReadBwrTest, FaultySectionsGiveError102NamingTheComponent) {
     EXPECT_NE(herr.find("component 1: BWRFLUID"), std::string::npos) << file << ": " << herr;
     // Nothing is converted, and a term count over the store is never stored.
     if (std::string(file) != "bwr_early_end.fld") {
-      EXPECT_EQ(FEQTERMS.nfeqpoly[1], 7) << file;
+      EXPECT_EQ(FEQTERMS->nfeqpoly[1], 7) << file;
     }
   }
 }

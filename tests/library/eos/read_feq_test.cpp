@@ -64,15 +64,15 @@ TEST_F(ReadFeqTest, ProjectFluidFilesHoldThePublishedTerms) {
     load_fluid(eos.file, 1, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
     const int n = eos.first_block + eos.second_block;
-    EXPECT_EQ(FEQTERMS.nfeqpoly[1], eos.first_block);
-    EXPECT_EQ(FEQTERMS.nfeqcrt[1], eos.second_block);
-    EXPECT_EQ(FEQTERMS.nfeqblk3[1], 0);
-    EXPECT_EQ(FEQTERMS.nfeqterms[1], n);
-    EXPECT_EQ(FEQTERMS.nfeqna[1], 0);
-    EXPECT_EQ(FEQTERMS.nfeqgauss[1], eos.second_block);
-    EXPECT_EQ(FEQTERMS.afeq[1][1], eos.first);
-    EXPECT_EQ(FEQTERMS.afeq[1][n], eos.last);
-    EXPECT_EQ(FEQTERMS.lfeqgen[1], eos.general);
+    EXPECT_EQ(FEQTERMS->nfeqpoly[1], eos.first_block);
+    EXPECT_EQ(FEQTERMS->nfeqcrt[1], eos.second_block);
+    EXPECT_EQ(FEQTERMS->nfeqblk3[1], 0);
+    EXPECT_EQ(FEQTERMS->nfeqterms[1], n);
+    EXPECT_EQ(FEQTERMS->nfeqna[1], 0);
+    EXPECT_EQ(FEQTERMS->nfeqgauss[1], eos.second_block);
+    EXPECT_EQ(FEQTERMS->afeq[1][1], eos.first);
+    EXPECT_EQ(FEQTERMS->afeq[1][n], eos.last);
+    EXPECT_EQ(FEQTERMS->lfeqgen[1], eos.general);
     EXPECT_EQ(FLDCONST.rfldeos[1], eos.gas_constant);
     EXPECT_EQ(REDPARS.tzred[1], eos.tred);
     EXPECT_EQ(REDPARS.rhoz[1], eos.rhored);
@@ -96,9 +96,9 @@ TEST_F(ReadFeqTest, SetupReadsTheSectionOfEveryProjectFluid) {
     SETUP(1, files, "", "DEF", ierr, herr);
     ASSERT_LE(ierr, 0) << herr;
     const int n = eos.first_block + eos.second_block;
-    EXPECT_EQ(FEQTERMS.nfeqterms[1], n);
-    EXPECT_EQ(FEQTERMS.afeq[1][1], eos.first);
-    EXPECT_EQ(FEQTERMS.afeq[1][n], eos.last);
+    EXPECT_EQ(FEQTERMS->nfeqterms[1], n);
+    EXPECT_EQ(FEQTERMS->afeq[1][1], eos.first);
+    EXPECT_EQ(FEQTERMS->afeq[1][n], eos.last);
     EXPECT_EQ(REDPARS.tzred[1], eos.tred);
     // Nitrogen's fluid code is one of those that keep the file's gas constant.
     const bool own = std::string(eos.file) == "NITROGEN.FLD";
@@ -120,11 +120,11 @@ TEST_F(ReadFeqTest, R134aConstantsAndFirstBlockLayout) {
   EXPECT_EQ(FLDCONST.dcrit[3], 5.017053);
   EXPECT_EQ(FLDCONST.accen[3], 0.32684);
   // Published term 21: n = -0.0001285458, t = 50, d = 10, l = 4.
-  EXPECT_EQ(FEQTERMS.tifeq[3][21], 50.0);
-  EXPECT_EQ(FEQTERMS.difeq[3][21], 10.0);
-  EXPECT_EQ(FEQTERMS.ldlifeq[3][21], 4);
-  EXPECT_EQ(FEQTERMS.gfeq[3][21], 1.0);
-  EXPECT_EQ(FEQTERMS.maxlfeq[3], 4);
+  EXPECT_EQ(FEQTERMS->tifeq[3][21], 50.0);
+  EXPECT_EQ(FEQTERMS->difeq[3][21], 10.0);
+  EXPECT_EQ(FEQTERMS->ldlifeq[3][21], 4);
+  EXPECT_EQ(FEQTERMS->gfeq[3][21], 1.0);
+  EXPECT_EQ(FEQTERMS->maxlfeq[3], 4);
 }
 
 TEST_F(ReadFeqTest, GeneralFixtureLayout) {
@@ -132,7 +132,7 @@ TEST_F(ReadFeqTest, GeneralFixtureLayout) {
   std::string herr;
   load_fixture("feq_general.fld", 1, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
-  const FeqTerms& f = FEQTERMS;
+  const FeqTerms& f = *FEQTERMS;
   EXPECT_EQ(f.nfeqpoly[1], 5);
   EXPECT_EQ(f.nfeqcrt[1], 3);
   EXPECT_EQ(f.nfeqblk3[1], 1);
@@ -161,11 +161,11 @@ TEST_F(ReadFeqTest, CountRecordEndedBySlashHasNoThirdBlock) {
   std::string herr;
   load_fixture("feq_slash_counts.fld", 1, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
-  EXPECT_EQ(FEQTERMS.nfeqblk3[1], 0);
-  EXPECT_EQ(FEQTERMS.nfeqterms[1], 3);
+  EXPECT_EQ(FEQTERMS->nfeqblk3[1], 0);
+  EXPECT_EQ(FEQTERMS->nfeqterms[1], 3);
   // Four numbers per first-block line (k1 = 4): g = 1.
-  EXPECT_EQ(FEQTERMS.gfeq[1][2], 1.0);
-  EXPECT_FALSE(FEQTERMS.lfeqgen[1]);
+  EXPECT_EQ(FEQTERMS->gfeq[1][2], 1.0);
+  EXPECT_FALSE(FEQTERMS->lfeqgen[1]);
 }
 
 TEST_F(ReadFeqTest, NonanalyticLinesAreCountedAtTheEndOfTheSecondBlock) {
@@ -173,10 +173,10 @@ TEST_F(ReadFeqTest, NonanalyticLinesAreCountedAtTheEndOfTheSecondBlock) {
   std::string herr;
   load_fixture("feq_nonanalytic.fld", 1, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
-  EXPECT_EQ(FEQTERMS.nfeqcrt[1], 4);
-  EXPECT_EQ(FEQTERMS.nfeqna[1], 3);
-  EXPECT_EQ(FEQTERMS.nfeqgauss[1], 1);
-  EXPECT_EQ(FEQTERMS.p12feq[1][6], 2.2);
+  EXPECT_EQ(FEQTERMS->nfeqcrt[1], 4);
+  EXPECT_EQ(FEQTERMS->nfeqna[1], 3);
+  EXPECT_EQ(FEQTERMS->nfeqgauss[1], 1);
+  EXPECT_EQ(FEQTERMS->p12feq[1][6], 2.2);
 }
 
 // The section of feq_general.fld with another gas constant, read from memory.
@@ -249,8 +249,8 @@ TEST_F(ReadFeqTest, FaultyFilesGiveErrorsNamingTheComponent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
     // A loaded slot beside the one read must stay as it is.
-    FEQTERMS.afeq[2][1] = 123.0;
-    FEQTERMS.afeq[1][kMaxEosTerms] = -7.0;
+    FEQTERMS->afeq[2][1] = 123.0;
+    FEQTERMS->afeq[1][kMaxEosTerms] = -7.0;
     int ierr = 0;
     std::string herr;
     load_fixture(c.fixture, 1, ierr, herr);
@@ -259,10 +259,10 @@ TEST_F(ReadFeqTest, FaultyFilesGiveErrorsNamingTheComponent) {
     // Where the reading stopped is kept with the error record.
     EXPECT_NE(ERRTXT.hstr2.find(c.detail), std::string::npos) << ERRTXT.hstr2;
     // The slot holds no terms after a failed read.
-    EXPECT_EQ(FEQTERMS.nfeqterms[1], 0);
+    EXPECT_EQ(FEQTERMS->nfeqterms[1], 0);
     EXPECT_EQ(PHIHLM(1, 0, 1, 1.2, 0.5), 0.0);
-    EXPECT_EQ(FEQTERMS.afeq[2][1], 123.0);
-    EXPECT_EQ(FEQTERMS.afeq[1][kMaxEosTerms], -7.0);
+    EXPECT_EQ(FEQTERMS->afeq[2][1], 123.0);
+    EXPECT_EQ(FEQTERMS->afeq[1][kMaxEosTerms], -7.0);
   }
 }
 
@@ -273,7 +273,7 @@ TEST_F(ReadFeqTest, EmptiedStoreHoldsNoTerms) {
   ASSERT_EQ(ierr, 0) << herr;
   EXPECT_NE(PHIHLM(1, 0, 0, 1.2, 0.5), 0.0);
   EmptyHelmholtzTerms();
-  EXPECT_EQ(FEQTERMS.nfeqterms[1], 0);
+  EXPECT_EQ(FEQTERMS->nfeqterms[1], 0);
   EXPECT_EQ(PHIHLM(1, 0, 0, 1.2, 0.5), 0.0);
 }
 

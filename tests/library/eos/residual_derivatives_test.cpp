@@ -35,7 +35,7 @@ void record_caches(int nc, Trace& t) {
   auto& c = t.caches;
   c.push_back(GASCONST.rxgas);
   for (int i = 1; i <= nc; ++i) {
-    const HlmSlotCache& s = HLMCACHE.slot[static_cast<std::size_t>(i)];
+    const HlmSlotCache& s = HLMCACHE->slot[static_cast<std::size_t>(i)];
     c.insert(c.end(), {s.tau, s.delta, double(s.taufactors), double(s.deltafactors)});
     for (std::size_t a = 0; a < 4; ++a) {
       for (std::size_t b = 0; b < 4; ++b) c.insert(c.end(), {double(s.valid[a][b]), s.valid[a][b] ? s.result[a][b] : 0.0});

@@ -85,10 +85,10 @@ TEST_F(InternalVariables, TermArraysFollowTheirCounts) {
   const int n = ivalue;
   ASSERT_GT(n, 0);
   get("afeq");
-  EXPECT_EQ(avalue[0], FEQTERMS.afeq[1][1]);
-  EXPECT_EQ(avalue[static_cast<std::size_t>(n - 1)], FEQTERMS.afeq[1][static_cast<std::size_t>(n)]);
+  EXPECT_EQ(avalue[0], FEQTERMS->afeq[1][1]);
+  EXPECT_EQ(avalue[static_cast<std::size_t>(n - 1)], FEQTERMS->afeq[1][static_cast<std::size_t>(n)]);
   avalue.fill(7.0);
-  FEQTERMS.nfeqterms[2] = 0;
+  FEQTERMS->nfeqterms[2] = 0;
   get("afeq", 2);  // a component with no terms leaves the array alone
   EXPECT_EQ(avalue[0], 7.0);
 }

@@ -46,15 +46,15 @@ TEST_F(EnvelopePoints, ATemperatureMetAgainGivesTheFirstWalksPointAndAFreshWalks
     for (int kph : {1, 2}) {
       const std::string where = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
       SattPoint(c.T - 0.9, z, kph);  // sets the K-value solver's phase roots, part of the key
-      const int before = ENVPOINTSCMN.next;
+      const int before = ENVPOINTSCMN->next;
       const BlendPoint first = SattPoint(c.T, z, kph);
-      EXPECT_NE(ENVPOINTSCMN.next, before) << where << ": no walk along the envelope";
+      EXPECT_NE(ENVPOINTSCMN->next, before) << where << ": no walk along the envelope";
       ExpectSaturationPoint(z, kph, first, where);
       SattPoint(c.T - 0.3, z, kph);
       SattPoint(c.T - 0.6, z, kph);
-      const int kept = ENVPOINTSCMN.next;
+      const int kept = ENVPOINTSCMN->next;
       ExpectSameBits(SattPoint(c.T, z, kph), first, where + " met again");
-      EXPECT_EQ(ENVPOINTSCMN.next, kept) << where << ": walked again";
+      EXPECT_EQ(ENVPOINTSCMN->next, kept) << where << ": walked again";
       ResetEnvelopePoints();
       SattPoint(c.T - 0.3, z, kph);
       ExpectSameBits(SattPoint(c.T, z, kph), first, where + " fresh walk");
@@ -72,11 +72,11 @@ TEST_F(EnvelopePoints, AWalkThatEndsBelowTheTemperatureIsNotKept) {
     double p = 0.0, dl = 0.0, dv = 0.0;
     CompVec x{}, y{};
     EnvelopeTop first, again;
-    const int before = ENVPOINTSCMN.next;
+    const int before = ENVPOINTSCMN->next;
     const EnvelopeReach reach = SaturationByContinuationAtT(T, z, kph, p, dl, dv, x, y, first);
     ASSERT_EQ(reach, EnvelopeReach::kAbove) << kph;
     EXPECT_LT(first.t, 345.0) << kph;
-    EXPECT_EQ(ENVPOINTSCMN.next, before) << kph;
+    EXPECT_EQ(ENVPOINTSCMN->next, before) << kph;
     EXPECT_EQ(SaturationByContinuationAtT(T, z, kph, p, dl, dv, x, y, again), reach) << kph;
     EXPECT_EQ(again.t, first.t) << kph;
     EXPECT_EQ(again.p, first.p) << kph;
@@ -158,7 +158,7 @@ TEST_F(EnvelopePoints, AWalkAgainAfterAFailedFirstPointGivesTheSamePointAndState
       const int roots_left[2] = {FLASHFLAGS.rootx, FLASHFLAGS.rooty};
       if (FIRSTFAILCMN.next == kept) continue;  // the first start converged here
       ++failures_recalled;
-      ENVPOINTSCMN = EnvelopePointsCmn{};  // forget the point, keep the failure
+      ENVPOINTSCMN.reset();  // forget the point, keep the failure
       SATCACHECMN = before.cache;
       FLASHFLAGS.satcachevalid = before.valid;
       FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;

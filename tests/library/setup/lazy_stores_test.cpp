@@ -8,12 +8,19 @@
 #include <memory>
 #include <string>
 
+#include "library/eos/feq_terms.h"
+#include "library/eos/phihlm.h"
 #include "library/eos/reverse_polish.h"
+#include "library/flash/saturation_at_pressure_store.h"
 #include "library/flash/tp_flash.h"
+#include "library/flash/two_phase_isobar_store.h"
 #include "library/mixture/mixture_stores.h"
+#include "library/mixture/mixture_fixture.h"
 #include "library/properties/properties_fixture.h"
 #include "library/saturation/envelope.h"
+#include "library/saturation/envelope_points.h"
 #include "library/setup/setup.h"
+#include "library/transport/conductivity_store.h"
 #include "platform/worker_thread.h"
 
 namespace valmeko {
@@ -31,6 +38,12 @@ TEST(LazyStoresTest, InitialStateIsZeroBytes) {
   EXPECT_TRUE(starts_as_zero_bytes<RpnCoef>());
   EXPECT_TRUE(starts_as_zero_bytes<DepCache>());
   EXPECT_TRUE(starts_as_zero_bytes<SplNodes>());
+  EXPECT_TRUE(starts_as_zero_bytes<FeqTerms>());
+  EXPECT_TRUE(starts_as_zero_bytes<HlmCache>());
+  EXPECT_TRUE(starts_as_zero_bytes<SaturationAtPressureStore>());
+  EXPECT_TRUE(starts_as_zero_bytes<TwoPhaseIsobarStore>());
+  EXPECT_TRUE(starts_as_zero_bytes<EnvelopePointsCmn>());
+  EXPECT_TRUE(starts_as_zero_bytes<TkParms>());
 }
 
 TEST(LazyStoresTest, APureFluidLeavesMixtureAndEquationStoresUnmapped) {
@@ -44,10 +57,27 @@ TEST(LazyStoresTest, APureFluidLeavesMixtureAndEquationStoresUnmapped) {
     int ierr = 0;
     std::string herr;
     for (double T : {250.0, 300.0, 350.0}) TPFLSH(T, 1000.0, z, D, Dl, Dv, x, y, q, e, h, s, cv, cp, w, ierr, herr);
-    any_mapped = RPNSTORE.used() || RPNCOEF.used() || DEPCACHE.used() || SPLNODES.used();
+    any_mapped = RPNSTORE.used() || RPNCOEF.used() || DEPCACHE.used() || SPLNODES.used() || SATATPSTORE.used() ||
+                 ISOBARSTORE.used() || ENVPOINTSCMN.used();
   });
   worker.join();
   EXPECT_FALSE(any_mapped);
+}
+
+// The term tables of a slot are forgotten only for slots with terms: a slot
+// that a reload empties must still forget the sums it held.
+class TermTablesTest : public mixture_test::MixtureSetup {};
+
+TEST_F(TermTablesTest, ASlotEmptiedByAReloadAnswersZeroAtItsLastState) {
+  std::string herr;
+  ASSERT_LE(setup({"R32.FLD", "R125.FLD"}, herr), 0) << herr;
+  constexpr double kTau = 1.2, kDelta = 0.8;
+  const double held = PHIHLM(2, 1, 1, kTau, kDelta);
+  ASSERT_NE(held, 0.0);
+  ASSERT_EQ(PHIHLM(2, 1, 1, kTau, kDelta), held);  // answered from the tables
+  ASSERT_LE(setup({"R32.FLD"}, herr), 0) << herr;
+  EXPECT_EQ(PHIHLM(2, 0, 0, kTau, kDelta), 0.0);
+  EXPECT_EQ(PHIHLM(2, 1, 1, kTau, kDelta), 0.0);
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST(ConductivitySections, EnhancementLayouts) {
   ASSERT_EQ(read_tk("TK6", kLimits + "0 1\n1 1\n9\n", &lines), 0);
   EXPECT_EQ(lines, 6);
   ASSERT_EQ(read_tk("TK6", kLimits + "2 0\n1 1\n0.63\n1.239\n"), 0);
-  EXPECT_EQ(TKPARMS.value[kI][2], 1.239);
+  EXPECT_EQ(TKPARMS->value[kI][2], 1.239);
   ASSERT_EQ(read_tk("TK3", kLimits + "0 0 0\n1 1 1\n", &lines), 0);
   EXPECT_EQ(lines, 5);
   ASSERT_EQ(read_tk("TK4", kLimits + "2 0 0\n300 9 5 1\n0.1\n0.2\n"), 0);

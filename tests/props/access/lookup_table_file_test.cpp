@@ -138,7 +138,7 @@ TEST_F(LookupTableFileTest, WrittenTableReadsBackFieldByField) {
   for (int i = 1; i <= h.NP; ++i) {
     expect_close(x.PTAB[i], g.PTAB[i]);
     for (int j = 1; j <= h.NH + 2; ++j) {
-      for (TableNodeArray TableGrid::*a : {&TableGrid::QTAB, &TableGrid::HTAB, &TableGrid::TTAB, &TableGrid::VLTAB,
+      for (TableNodes TableGrid::*a : {&TableGrid::QTAB, &TableGrid::HTAB, &TableGrid::TTAB, &TableGrid::VLTAB,
                                        &TableGrid::VVTAB, &TableGrid::VTAB, &TableGrid::CVTAB, &TableGrid::CPTAB,
                                        &TableGrid::WTAB, &TableGrid::ETALTAB, &TableGrid::TCXLTAB, &TableGrid::ETAVTAB,
                                        &TableGrid::TCXVTAB})

@@ -80,6 +80,7 @@ struct SyntheticTable {
         h.TABMAT2[r][c] = -r * 0.5 + c;
       }
     }
+    ShapeTableNodes(kRows);
     for (int i = 1; i <= kRows; ++i) {
       const double P = row_pressure(i);
       for (int j = 1; j <= kGrid; ++j) {

@@ -299,8 +299,8 @@ TEST_P(BuiltTableReadBack, EveryFieldAsBuilt) {
   const TableGrid& g = TABLEGRID;
   const struct {
     const char* what;
-    const TableNodeArray* read;
-    const TableNodeArray* built;
+    const TableNodes* read;
+    const TableNodes* built;
   } arrays[] = {{"QTAB", &g.QTAB, &built->QTAB},       {"HTAB", &g.HTAB, &built->HTAB},
                 {"TTAB", &g.TTAB, &built->TTAB},       {"VLTAB", &g.VLTAB, &built->VLTAB},
                 {"VVTAB", &g.VVTAB, &built->VVTAB},    {"VTAB", &g.VTAB, &built->VTAB},
