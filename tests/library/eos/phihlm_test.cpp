@@ -253,15 +253,15 @@ TEST_F(PhihlmTest, IntegerPowersOfSingleTermsAreExact) {
   for (const Case& c : cases) {
     load("R134A.FLD");
     const int k = c.term;
-    const double a = FEQTERMS.afeq[1][k];
-    for (int j = 1; j <= FEQTERMS.nfeqterms[1]; ++j) {
-      if (j != k) FEQTERMS.afeq[1][j] = 0.0;
+    const double a = FEQTERMS->afeq[1][k];
+    for (int j = 1; j <= FEQTERMS->nfeqterms[1]; ++j) {
+      if (j != k) FEQTERMS->afeq[1][j] = 0.0;
     }
-    FEQTERMS.tifeq[1][k] = c.t;
-    FEQTERMS.difeq[1][k] = c.d;
+    FEQTERMS->tifeq[1][k] = c.t;
+    FEQTERMS->difeq[1][k] = c.d;
     PrepareHelmholtzTerms(1);
-    const int l = FEQTERMS.ldlifeq[1][k];
-    const double group = l == 0 ? 1.0 : std::exp(-(FEQTERMS.gfeq[1][k] * std::ldexp(1.0, -l)));
+    const int l = FEQTERMS->ldlifeq[1][k];
+    const double group = l == 0 ? 1.0 : std::exp(-(FEQTERMS->gfeq[1][k] * std::ldexp(1.0, -l)));
     const double v = std::ldexp(a, c.t - c.d) * group;
     SCOPED_TRACE(testing::Message() << "term " << k << ", t " << c.t << ", d " << c.d);
     EXPECT_EQ(PHIHLM(1, 0, 0, tau, delta), v);
