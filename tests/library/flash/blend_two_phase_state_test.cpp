@@ -46,25 +46,30 @@ double composition_gap(const CompVec& a, const CompVec& b, int n) {
   return gap;
 }
 
-// Two phases of different composition at P with equal fugacities whose
-// lever rule at the returned q gives z back.
-void expect_equilibrium(const State& r, const CompVec& z, const std::string& where) {
-  ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
-  ASSERT_GE(r.q, 0.0) << where;
-  ASSERT_LE(r.q, 1.0) << where;
-  const int n = components(z);
-  EXPECT_GT(composition_gap(r.x, r.y, n), 1e-6) << where << ": a split with x = y";
-  EXPECT_NEAR(pressure_at(r.T, r.Dl, r.x) / r.P, 1.0, 1e-8) << where << " liquid";
+// A vapour at P with the liquid's fugacities, whose lever rule at the
+// returned q gives z back. The liquid's own pressure is the caller's check.
+void expect_vapour_and_balance(const State& r, const CompVec& z, const std::string& where) {
   EXPECT_NEAR(pressure_at(r.T, r.Dv, r.y) / r.P, 1.0, 1e-8) << where << " vapour";
   CompVec fl{}, fv{};
   int ierr = 0;
   std::string herr;
   FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
   FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
-  for (int i = 1; i <= n; ++i) {
+  for (int i = 1; i <= components(z); ++i) {
     EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-7) << where << " component " << i;
     EXPECT_NEAR((1.0 - r.q) * r.x[i] + r.q * r.y[i], z[i], 1e-8) << where << " component " << i;
   }
+}
+
+// Two phases of different composition at P with equal fugacities whose
+// lever rule at the returned q gives z back.
+void expect_equilibrium(const State& r, const CompVec& z, const std::string& where) {
+  ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
+  ASSERT_GE(r.q, 0.0) << where;
+  ASSERT_LE(r.q, 1.0) << where;
+  EXPECT_GT(composition_gap(r.x, r.y, components(z)), 1e-6) << where << ": a split with x = y";
+  EXPECT_NEAR(pressure_at(r.T, r.Dl, r.x) / r.P, 1.0, 1e-8) << where << " liquid";
+  expect_vapour_and_balance(r, z, where);
 }
 
 // A state on a saturated end: either that saturation point with its
@@ -282,16 +287,7 @@ TEST_F(BlendTwoPhaseStates, StatesInsideTheDomeBelowOneKilopascalAreEquilibriaTh
     double dPdD = 0.0;
     PDERD(tq.T, tq.Dl, tq.x, dPdD);
     EXPECT_LE(std::abs(pressure_at(tq.T, tq.Dl, tq.x) - tq.P), 1e-13 * tq.Dl * dPdD) << where << " liquid";
-    EXPECT_NEAR(pressure_at(tq.T, tq.Dv, tq.y) / tq.P, 1.0, 1e-8) << where << " vapour";
-    CompVec fl{}, fv{};
-    int ierr = 0;
-    std::string herr;
-    FUGX(tq.T, tq.Dl, tq.x, fl, ierr, herr);
-    FUGX(tq.T, tq.Dv, tq.y, fv, ierr, herr);
-    for (int i = 1; i <= components(z); ++i) {
-      EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-7) << where << " component " << i;
-      EXPECT_NEAR((1.0 - tq.q) * tq.x[i] + tq.q * tq.y[i], z[i], 1e-8) << where << " component " << i;
-    }
+    expect_vapour_and_balance(tq, z, where);
     flash_test::ExpectSwitchesAtRest(where);
     if (!c.round_trips) continue;
     const State pq = flash_test::PqFlash(tq.P, c.q, z);
