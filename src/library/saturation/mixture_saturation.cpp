@@ -338,7 +338,6 @@ bool liquid_at_the_pressure(const sattp::Problem& pb, double T, double P, const 
 // estimate) and the phases are distinct (vapour below kDistinctPhases of the
 // liquid): a root polished to P and the density solver's root differ there
 // within the solver's tolerance.
-constexpr double kNearCriticalSplit = 0.95;  // of Tc
 constexpr double kDistinctPhases = 0.2;      // vapour density over the liquid's
 
 // The iteration keeps its liquid in pb.settled (whether settled or not) only
@@ -350,7 +349,7 @@ bool met_newton_test(const sattp::Problem& pb, double T, const CompVec& x) {
 void hand_on_split(const sattp::Problem& pb, double T, double P, const CompVec& x, const CompVec& y, double q,
                    double& D, double Dl, double& Dv) {
   const CompVec& z = *pb.z;
-  if (met_newton_test(pb, T, x) || P < sattp::kSettledFromPressure || !(T < kNearCriticalSplit * pb.tc) ||
+  if (met_newton_test(pb, T, x) || P < sattp::kSettledFromPressure || !(T < sattp::kNearCriticalSplit * pb.tc) ||
       !(Dv > 0.0 && Dv < kDistinctPhases * Dl))
     return;
   double dv = Dv;
@@ -368,11 +367,7 @@ void hand_on_split(const sattp::Problem& pb, double T, double P, const CompVec& 
   }
   Dv = dv;
   D = 1.0 / ((1.0 - q) / Dl + q / Dv);
-  sattp::SplitNewtonPoint& k = sattp::SPLITNEWTON;
-  k.kept = true;
-  k.epoch = CONSTEPOCH.count;
-  k.t = T, k.p = P, k.dl = Dl, k.dv = Dv, k.unequal = unequal;
-  k.z = z, k.x = x, k.y = y;
+  sattp::KeepSplitNewton(T, P, Dl, Dv, unequal, z, x, y);
 }
 
 // Largest relative gap of the component fugacities of the two phases.

@@ -48,7 +48,6 @@ constexpr double kFirstStepTolerance = 1e-10;
 constexpr double kNearRoot = 0.01;
 constexpr int kNearRootEvaluations = 5;
 constexpr double kRootStep = 1e-13;
-constexpr double kNearCriticalSplit = 0.95;  // of Tc
 // A bubble or dew point at given T that the iteration has carried out of
 // reach: its pressure above this many times the critical pressure estimate
 // (no envelope of a blend rises that far above it), or its liquid an ideal
@@ -259,18 +258,14 @@ class Newton {
   // The split as it met the convergence test, for SPLITNEWTON (not when a
   // density came from a retry or the other root).
   void keep_split() const {
-    SplitNewtonPoint& k = SPLITNEWTON;
-    k.kept = false;
+    SPLITNEWTON.kept = false;
     if (!own_roots_) return;
     double unequal = 0.0;
     for (int c = 1; c <= pb_.n; ++c) {
       const auto cu = static_cast<std::size_t>(c);
       unequal = std::max(unequal, std::abs(std::expm1(liq_.lnf[cu] - vap_.lnf[cu])));
     }
-    k.kept = true;
-    k.epoch = CONSTEPOCH.count;
-    k.t = T_, k.p = P_, k.dl = Dl_, k.dv = Dv_, k.unequal = unequal;
-    k.z = *pb_.z, k.x = x_, k.y = y_;
+    KeepSplitNewton(T_, P_, Dl_, Dv_, unequal, *pb_.z, x_, y_);
   }
 
   // The liquid as it met the convergence test, for Problem::settled.
@@ -469,6 +464,15 @@ void build_order(const CompVec& z, Problem& pb) {
   }
   std::stable_sort(pb.order + 1, pb.order + pb.n + 1,
                    [&z](int a, int b) { return z[static_cast<std::size_t>(a)] > z[static_cast<std::size_t>(b)]; });
+}
+
+void KeepSplitNewton(double T, double P, double Dl, double Dv, double unequal, const CompVec& z, const CompVec& x,
+                     const CompVec& y) {
+  SplitNewtonPoint& k = SPLITNEWTON;
+  k.kept = true;
+  k.epoch = CONSTEPOCH.count;
+  k.t = T, k.p = P, k.dl = Dl, k.dv = Dv, k.unequal = unequal;
+  k.z = z, k.x = x, k.y = y;
 }
 
 bool SettledLiquidAt(const Problem& pb, double T, double P, double Dl, const CompVec& x) {

@@ -34,6 +34,9 @@ struct Problem {
 // there Z of a liquid is above 1e-3 and the rounding of P(T, Dl) below 1e-13.
 inline constexpr double kSettledPressure = 0.5e-12;
 inline constexpr double kSettledFromPressure = 100.0;
+// Fraction of the critical temperature estimate from which on a split's
+// densities are no longer taken next to their roots by the iteration itself.
+inline constexpr double kNearCriticalSplit = 0.95;
 
 // True when (T, P, Dl, x) is the liquid kept in pb.settled, bit for bit.
 bool SettledLiquidAt(const Problem& pb, double T, double P, double Dl, const CompVec& x);
@@ -51,6 +54,11 @@ struct SplitNewtonPoint {
   CompVec z{}, x{}, y{};
 };
 extern thread_local constinit SplitNewtonPoint SPLITNEWTON;
+
+// Keeps (T, P, Dl, Dv, x, y) of z, with its fugacity difference, in
+// SPLITNEWTON under the set-up epoch in force.
+void KeepSplitNewton(double T, double P, double Dl, double Dv, double unequal, const CompVec& z, const CompVec& x,
+                     const CompVec& y);
 
 // Builds the component order of z.
 void build_order(const CompVec& z, Problem& pb);
