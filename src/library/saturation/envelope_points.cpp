@@ -197,8 +197,8 @@ bool KnownFirstPointFailure(double t, const CompVec& z, int kph) {
 bool FirstPointBeyondReach(double t, const CompVec& z, int kph) {
   if (!store_applies(kph)) return false;
   const FirstPointRangeCmn::Range* r = find_range(z, kph);
-  if (r == nullptr || r->lowest_failure <= 0.0 || !(t >= r->lowest_failure) || !(t > r->highest_success) ||
-      cache_holds(t, z, kph))
+  if (r == nullptr || r->lowest_failure <= 0.0 || !(t >= r->lowest_failure - kFailingBand) ||
+      !(t > r->highest_success) || cache_holds(t, z, kph))
     return false;
   mark_failed_start(t, z, kph);
   return true;
