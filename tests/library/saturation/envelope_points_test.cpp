@@ -232,46 +232,56 @@ TEST_F(EnvelopePoints, AFailedFirstPointAnswersItsOwnStartOnly) {
 }
 
 // Next to the critical point a walk at a new temperature whose first start
-// lies above a start that failed skips it: the walk starts where the solver's
-// run of that start would have let it (a few kelvin lower), so it gives the
-// same point, bit for bit, and leaves the same saturation cache and phase
-// roots as a walk with fresh stores, which runs the solver there and fails.
-TEST_F(EnvelopePoints, AStartAboveAFailedOneIsSkippedWithTheSameWalk) {
+// lies above a start that failed, or less than kFailingBand below it, skips
+// it: the walk starts where the solver's run of that start would have let it
+// (a few kelvin lower), so it gives the same point, bit for bit, and leaves
+// the same saturation cache and phase roots as a walk with fresh stores,
+// which runs the solver there and fails. R404A (published critical
+// temperature 345.3 K): first starts fail from about 339.7 K up.
+TEST_F(EnvelopePoints, AStartAboveOrJustBelowAFailedOneIsSkippedWithTheSameWalk) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR404A);
-  const double known = 343.9130071, asked = 343.9303551;  // both some 1.3 K below the critical point
-  for (int kph : {1, 2}) {
-    const std::string where = kph == 1 ? "bubble" : "dew";
-    ResetEnvelopePoints();
-    KeptEnvelopePoint pt;
-    EnvelopeTop top;
-    ASSERT_EQ(SaturationByContinuationAtT(known, z, kph, pt.p, pt.dl, pt.dv, pt.x, pt.y, top),
-              EnvelopeReach::kReached)
-        << where;
-    ASSERT_GT(FIRSTFAILCMN.next, 0) << where << ": no first point failed: the case no longer tests the range";
-    const SatCacheState before = CurrentSatCacheState();
-    const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
-    const auto walk = [&](BlendPoint& r) {
-      SATCACHECMN = before.cache;
-      FLASHFLAGS.satcachevalid = before.valid;
-      FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
-      r.T = asked;
-      return SaturationByContinuationAtT(asked, z, kph, r.P, r.Dl, r.Dv, r.x, r.y, top);
-    };
-    const int failures = FIRSTFAILCMN.next;
-    BlendPoint skipped, solved;
-    ASSERT_EQ(walk(skipped), EnvelopeReach::kReached) << where;
-    EXPECT_EQ(FIRSTFAILCMN.next, failures) << where << ": the start above the failed one was solved";
-    const SatCacheState left = CurrentSatCacheState();
-    const int roots_left[2] = {FLASHFLAGS.rootx, FLASHFLAGS.rooty};
-    ExpectSaturationPoint(z, kph, skipped, where);
-    ResetEnvelopePoints();
-    ASSERT_EQ(walk(solved), EnvelopeReach::kReached) << where;
-    EXPECT_EQ(FIRSTFAILCMN.next, 1) << where << ": the fresh walk's first start did not fail";
-    ExpectSameBits(skipped, solved, where);
-    EXPECT_EQ(FLASHFLAGS.rootx, roots_left[0]) << where;
-    EXPECT_EQ(FLASHFLAGS.rooty, roots_left[1]) << where;
-    const SatCacheState now = CurrentSatCacheState();
-    for (std::size_t k = 1; k <= kSatCacheKinds; ++k) EXPECT_TRUE(SameSatCacheSlot(now, left, k)) << where << k;
+  struct Case {
+    double known, asked;
+    const char* label;
+  };
+  const Case cases[] = {{343.9130071, 343.9303551, "start 0.02 K above the failed one"},
+                        {344.2894770, 343.9130071, "start 0.38 K below the failed one"}};
+  for (const Case& c : cases) {
+    for (int kph : {1, 2}) {
+      const double known = c.known, asked = c.asked;
+      const std::string where = std::string(c.label) + (kph == 1 ? ", bubble" : ", dew");
+      ResetEnvelopePoints();
+      KeptEnvelopePoint pt;
+      EnvelopeTop top;
+      ASSERT_EQ(SaturationByContinuationAtT(known, z, kph, pt.p, pt.dl, pt.dv, pt.x, pt.y, top),
+                EnvelopeReach::kReached)
+          << where;
+      ASSERT_GT(FIRSTFAILCMN.next, 0) << where << ": no first point failed: the case no longer tests the range";
+      const SatCacheState before = CurrentSatCacheState();
+      const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
+      const auto walk = [&](BlendPoint& r) {
+        SATCACHECMN = before.cache;
+        FLASHFLAGS.satcachevalid = before.valid;
+        FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
+        r.T = asked;
+        return SaturationByContinuationAtT(asked, z, kph, r.P, r.Dl, r.Dv, r.x, r.y, top);
+      };
+      const int failures = FIRSTFAILCMN.next;
+      BlendPoint skipped, solved;
+      ASSERT_EQ(walk(skipped), EnvelopeReach::kReached) << where;
+      EXPECT_EQ(FIRSTFAILCMN.next, failures) << where << ": the start next to the failed one was solved";
+      const SatCacheState left = CurrentSatCacheState();
+      const int roots_left[2] = {FLASHFLAGS.rootx, FLASHFLAGS.rooty};
+      ExpectSaturationPoint(z, kph, skipped, where);
+      ResetEnvelopePoints();
+      ASSERT_EQ(walk(solved), EnvelopeReach::kReached) << where;
+      EXPECT_EQ(FIRSTFAILCMN.next, 1) << where << ": the fresh walk's first start did not fail";
+      ExpectSameBits(skipped, solved, where);
+      EXPECT_EQ(FLASHFLAGS.rootx, roots_left[0]) << where;
+      EXPECT_EQ(FLASHFLAGS.rooty, roots_left[1]) << where;
+      const SatCacheState now = CurrentSatCacheState();
+      for (std::size_t k = 1; k <= kSatCacheKinds; ++k) EXPECT_TRUE(SameSatCacheSlot(now, left, k)) << where << k;
+    }
   }
 }
 
@@ -300,7 +310,8 @@ TEST_F(EnvelopePoints, TheRangeOfFailingStartsAnswersItsOwnKeyAboveItsConvergenc
   EXPECT_EQ(FLASHFLAGS.satcachevalid[0], 0);
   EXPECT_EQ(FLASHFLAGS.satfallback, 0);
   EXPECT_TRUE(ask(f, z, 1));
-  EXPECT_FALSE(ask(std::nextafter(f, 0.0), z, 1)) << "below the lowest failure";
+  EXPECT_TRUE(ask(f - kFailingBand, z, 1)) << "within the band below the lowest failure";
+  EXPECT_FALSE(ask(std::nextafter(f - kFailingBand, 0.0), z, 1)) << "below the band";
   EXPECT_FALSE(ask(f + 0.5, z, 2)) << "the other kind";
   CompVec other = z;
   other[1] = std::nextafter(z[1], 1.0);
@@ -310,6 +321,7 @@ TEST_F(EnvelopePoints, TheRangeOfFailingStartsAnswersItsOwnKeyAboveItsConvergenc
     KeepFirstPointSuccess(converged, z, 1, StartFirstPoint(converged, z, 1));
   }
   EXPECT_FALSE(ask(f + 0.3, z, 1)) << "a start converged above it";
+  EXPECT_FALSE(ask(f - 0.5, z, 1)) << "a start converged above it, within the band";
   EXPECT_FALSE(ask(converged, z, 1));
   EXPECT_TRUE(ask(std::nextafter(converged, 400.0), z, 1));
   double t = converged + 1.0, p = 3000.0, d = 7.0, dl = 7.0, dv = 3.0, q = 0.0;
