@@ -141,22 +141,23 @@ void KeepFirstPointFailure(double t, const CompVec& z, int kph, const FirstPoint
 // start temperature that failed (above 0.9 of the critical temperature
 // estimate) and the highest that converged, both from the solver's own
 // estimates, not from the saturation cache. A start at or above the lowest
-// failure (less kFailingBand) and above every convergence is taken as
-// failing without the solver, as a kept failure is; where that holds (the blends whose starts
-// stop converging at one temperature) the walk is the same, bit for bit. A
-// wide-glide blend's starts fail and converge by turns over a kelvin or two
-// above its lowest failure: a start taken as failing there that would have
-// converged lets the walk start lower, on the same envelope, and its point
-// differs within the continuation's tolerance. Kept per kind, composition,
+// failure less kFailingBand and above every convergence is taken as failing
+// without the solver, as a kept failure is; where that holds (the blends
+// whose starts stop converging at one temperature) the walk is the same, bit
+// for bit. A wide-glide blend's starts fail and converge by turns over a
+// kelvin or two around its lowest failure: a start taken as failing there
+// that would have converged lets the walk start lower, on the same envelope,
+// and its point differs within the continuation's tolerance. Kept per kind, composition,
 // mixture model and set-up epoch, but not per switch as the failures are:
 // a flash's dew point runs with the saturation's limit test skipped and its
 // bubble point without, and each would learn the range anew.
 inline constexpr int kFirstPointRangesKept = 16;
 // The flashes meet the critical region from above, so each new walk there
 // tries a start a little below the lowest failure so far, which fails as well
-// (R404A's dew starts at 340.71, 340.18 and 339.70 K, 2-5 ms each, before one
-// at 339.44 K converges). Starts within this band below the lowest failure
-// are taken as failing too, unless a start at or above them converged [K].
+// (R404A's dew starts at 340.71, 340.18 and 339.70 K, 5-10 ms each, before
+// one at 339.44 K converges). Starts within this band below the lowest
+// failure are taken as failing too, unless a start at or above them
+// converged [K]. Only a solved failure lowers the band.
 inline constexpr double kFailingBand = 1.0;
 
 struct FirstPointRangeCmn {
