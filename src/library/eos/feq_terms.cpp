@@ -1,6 +1,5 @@
 #include "library/eos/feq_terms.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -57,43 +56,6 @@ void forget_state(HlmSlotCache& cache) {
   }
 }
 
-// Integer powers 2 .. kMaxIntegerPower that a set of exponents needs.
-using NeededPowers = std::array<bool, kMaxIntegerPower + 1>;
-
-// x^|m| and every power its product takes.
-void need_power(NeededPowers& need, std::int32_t m) {
-  m = std::abs(m);
-  while (m >= 2 && m <= kMaxIntegerPower && !need[static_cast<std::size_t>(m)]) {
-    need[static_cast<std::size_t>(m)] = true;
-    const std::int32_t top = static_cast<std::int32_t>(std::bit_floor(static_cast<unsigned>(m)));
-    if (top == m) {
-      m /= 2;
-    } else {
-      need_power(need, top);
-      m -= top;
-    }
-  }
-}
-
-// The steps of `set` for the needed powers, in increasing order.
-void set_power_steps(PowerSet& set, const NeededPowers& need) {
-  set.nsteps = 0;
-  for (std::int32_t m = 2; m <= kMaxIntegerPower; ++m) {
-    if (!need[static_cast<std::size_t>(m)]) continue;
-    const std::int32_t top = static_cast<std::int32_t>(std::bit_floor(static_cast<unsigned>(m)));
-    const std::int32_t a = top == m ? m / 2 : m - top;
-    set.steps[static_cast<std::size_t>(set.nsteps++)] = {m, a, m - a};
-  }
-}
-
-// The steps of the integer exponents of `set`, with the powers already in `need`.
-void plan_powers(PowerSet& set, NeededPowers need) {
-  for (std::int32_t n = 1; n <= set.count; ++n) {
-    if (set.integer[n] != kRealExponent) need_power(need, set.integer[n]);
-  }
-  set_power_steps(set, need);
-}
-
 // Exponential group of a first-block term: terms with the same g and L share exp(-g delta^L).
 std::int32_t first_block_group(HelmholtzPlan& plan, double g, std::int32_t l) {
   if (l == 0) return 0;
@@ -134,10 +96,6 @@ void PrepareHelmholtzTerms(int icomp) {
       plan.special = true;
     }
   }
-  plan_powers(plan.taupowers, {});
-  NeededPowers group_powers{};
-  for (std::int32_t g = 1; g <= plan.ngroups; ++g) need_power(group_powers, plan.groupl[g]);
-  plan_powers(plan.deltapowers, group_powers);
   // Without terms before or after, a plan is its block counts, and the slot's
   // tables hold nothing to forget: every sum they stored is 0, as any state gives.
   HelmholtzPlan& kept = f.plan[s];

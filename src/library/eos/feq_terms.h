@@ -45,24 +45,12 @@ inline constexpr std::int32_t kRealExponent = -999999;
 // Integer exponents up to this magnitude are formed by products, larger ones as real powers.
 inline constexpr int kMaxIntegerPower = 64;
 
-// One product of the integer powers of x: x^m = x^a * x^(m - a).
-struct PowerStep {
-  std::int32_t m = 0, a = 0, b = 0;  // b = m - a
-};
-
 // Distinct exponents of one variable: x^e is formed once per distinct e.
-// Integer powers are formed as repeated squaring forms them (the product of the
-// squares x^(2^i) of the bits of |m|, lowest first): each is one product of a
-// power with its highest bit cleared and that bit's square, and each square the
-// product of the one below it with itself. steps lists those products for every
-// |m| the slot needs, each after the powers it takes.
 struct PowerSet {
   std::int32_t count = 0;
   TermArray<double> exponent{};
   TermArray<std::int32_t> integer{};  // the exponent as an integer, or kRealExponent
   bool real = false;                  // some exponent needs ln x
-  std::int32_t nsteps = 0;
-  std::array<PowerStep, kMaxIntegerPower> steps{};
 };
 
 // How a slot's terms are evaluated; derived from FEQTERMS by PrepareHelmholtzTerms.

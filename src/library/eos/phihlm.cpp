@@ -35,28 +35,11 @@ double int_power(double x, int n) {
   return n < 0 ? 1.0 / r : r;
 }
 
-// x^m, m = 0 .. kMaxIntegerPower, for the m of a PowerSet's steps (and 0, 1).
-using IntegerPowers = std::array<double, kMaxIntegerPower + 1>;
-
-// x^n from the table when it holds |n|, each as int_power forms it.
-double integer_power(const IntegerPowers& powers, double x, int n) {
-  if (n < -kMaxIntegerPower || n > kMaxIntegerPower) return int_power(x, n);
-  return n < 0 ? 1.0 / powers[static_cast<std::size_t>(-n)] : powers[static_cast<std::size_t>(n)];
-}
-
-// x^e for every exponent e of `set`: integers by products (the table of the
-// integer powers left in `powers`), the others as exp(e ln x).
-void form_powers(const PowerSet& set, double x, IntegerPowers& powers, TermArray<double>& out) {
-  powers[0] = 1.0;
-  powers[1] = x;
-  for (int i = 0; i < set.nsteps; ++i) {
-    const PowerStep& step = set.steps[static_cast<std::size_t>(i)];
-    powers[static_cast<std::size_t>(step.m)] = powers[static_cast<std::size_t>(step.a)] * powers[static_cast<std::size_t>(step.b)];
-  }
+// x^e for every exponent e of `set`: integers by products, the others as exp(e ln x).
+void form_powers(const PowerSet& set, double x, TermArray<double>& out) {
   const double lnx = set.real ? std::log(x) : 0.0;
   for (int n = 1; n <= set.count; ++n) {
-    out[n] = set.integer[n] != kRealExponent ? integer_power(powers, x, set.integer[n])
-                                              : std::exp(set.exponent[n] * lnx);
+    out[n] = set.integer[n] != kRealExponent ? int_power(x, set.integer[n]) : std::exp(set.exponent[n] * lnx);
   }
 }
 
@@ -121,8 +104,7 @@ HlmDeltaParts& delta_parts(HlmSlotCache& c) { return c.recentdelta[static_cast<s
 void build_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmTauParts& t, double tau) {
   const FeqTerms& f = *FEQTERMS;
   const Ranges r(plan);
-  IntegerPowers powers;
-  form_powers(plan.taupowers, tau, powers, t.taupow);
+  form_powers(plan.taupowers, tau, t.taupow);
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double b = f.betafeq[s][k];
     const double y = tau - f.gammafeq[s][k];
@@ -138,13 +120,12 @@ void build_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmTauParts& t, d
 void build_delta_parts(std::size_t s, const HelmholtzPlan& plan, HlmDeltaParts& d, double delta) {
   const FeqTerms& f = *FEQTERMS;
   const Ranges r(plan);
-  IntegerPowers powers;
-  form_powers(plan.deltapowers, delta, powers, d.deltapow);
+  form_powers(plan.deltapowers, delta, d.deltapow);
   // Group 0 (pure power terms) has no exponential.
   d.groupw[0] = 0.0;
   d.groupexp[0] = 1.0;
   for (int g = 1; g <= plan.ngroups; ++g) {
-    d.groupw[g] = plan.groupg[g] * integer_power(powers, delta, plan.groupl[g]);
+    d.groupw[g] = plan.groupg[g] * int_power(delta, plan.groupl[g]);
     d.groupexp[g] = std::exp(-d.groupw[g]);
   }
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
