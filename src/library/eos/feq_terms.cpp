@@ -39,7 +39,7 @@ void forget_state(HlmSlotCache& cache) {
   cache.delta = 0.0;
   for (auto& row : cache.valid) row.fill(0);
   cache.taufactors = false;
-  cache.deltafactors = false;
+  cache.deltafactors = 0;
   cache.nonanalytictau = 0.0;
   cache.nonanalyticdelta = 0.0;
   cache.nonanalyticorders = 0;
@@ -51,7 +51,7 @@ void forget_state(HlmSlotCache& cache) {
   }
   for (HlmDeltaParts& parts : cache.recentdelta) {
     parts.delta = 0.0;
-    parts.factors = false;
+    parts.factors = 0;
     parts.h[0].fill(1.0);
   }
 }

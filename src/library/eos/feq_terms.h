@@ -141,7 +141,7 @@ struct HlmTauParts {
 // The parts that depend on delta alone, built for one delta.
 struct HlmDeltaParts {
   double delta = 0.0;  // 0: none
-  bool factors = false;  // h[1..3] formed
+  std::int32_t factors = 0;  // h[1..factors] formed (0, 2 or 3)
   TermArray<double> deltapow{};  // delta^d of each distinct d
   TermArray<double> deltaexponent{};
   // First block: g delta^L and exp(-g delta^L) of each exponential group (group 0: 0 and 1).
@@ -165,7 +165,7 @@ struct HlmSlotCache {
   std::array<std::array<double, kHelmholtzOrders>, kHelmholtzOrders> result{};  // [itau][idel]
   std::array<std::array<std::int32_t, kHelmholtzOrders>, kHelmholtzOrders> valid{};
   bool taufactors = false;    // F tables built for the state
-  bool deltafactors = false;  // H tables built for the state
+  std::int32_t deltafactors = 0;  // H tables h[1..deltafactors] built for the state
   // Parts of recent values (while caching is on); those of the state are
   // recenttau[tauentry] and recentdelta[deltaentry], and a new value's replace
   // the entries nexttau and nextdelta.

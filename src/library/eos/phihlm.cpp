@@ -151,8 +151,8 @@ double special_sum(std::size_t s, const HelmholtzPlan& plan, int itau, int idel,
   return sum;
 }
 
-// The term values v_k and their sum (the order-0 factors are 1).
-double build_values(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau, double delta) {
+// The term values v_k.
+void build_values(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau, double delta) {
   const FeqTerms& f = *FEQTERMS;
   const Ranges r(plan);
   const HlmTauParts& t = tau_parts(c);
@@ -176,7 +176,11 @@ double build_values(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, d
       if (!separable(f, s, k)) c.value[k] = 0.0;  // summed on their own
     }
   }
-  return product_sum(c.value.data(), nullptr, nullptr, 1, r.nterms) + special_sum(s, plan, 0, 0, tau, delta);
+}
+
+// alpha_r: the sum of the term values (the order-0 factors are 1).
+double value_sum(std::size_t s, const HelmholtzPlan& plan, const HlmSlotCache& c, double tau, double delta) {
+  return product_sum(c.value.data(), nullptr, nullptr, 1, plan.nterms) + special_sum(s, plan, 0, 0, tau, delta);
 }
 
 void build_tau_factors(std::size_t s, const HelmholtzPlan& plan, HlmTauParts& t, double tau) {
@@ -218,30 +222,34 @@ SharedSlopes share(const Slopes& e) {
   return {e.s1, e.s3, e.s2 + e.s1 * e.s1, 3.0 * e.s1 * e.s2, e.s1 * e.s1 * e.s1};
 }
 
-// power_exp_factors with the shared parts given: the same operations in the same order.
-void power_exp_factors(double n, double n2, double n3, const SharedSlopes& e, double& f1, double& f2, double& f3) {
+// power_exp_factors with the shared parts given: the same operations in the
+// same order; f3 only when `third`.
+void power_exp_factors(double n, double n2, double n3, const SharedSlopes& e, bool third, double& f1, double& f2,
+                       double& f3) {
   f1 = n + e.s1;
   f2 = n2 + 2.0 * n * e.s1 + e.q;
-  f3 = n3 + 3.0 * n2 * e.s1 + 3.0 * n * e.q + e.s3 + e.s1s2 + e.s1cube;
+  if (third) f3 = n3 + 3.0 * n2 * e.s1 + 3.0 * n * e.q + e.s3 + e.s1s2 + e.s1cube;
 }
 
 // power_exp_factors for the terms from .. to, which share one group's slopes,
 // two terms at a time (n: the exponents d of the slot's terms).
-void group_factors(const double* n, const HelmholtzPlan& plan, const SharedSlopes& e, int from, int to,
+void group_factors(const double* n, const HelmholtzPlan& plan, const SharedSlopes& e, bool third, int from, int to,
                    HlmDeltaParts& d) {
   const double *n2 = plan.d2.data(), *n3 = plan.d3.data();
   double *h1 = d.h[1].data(), *h2 = d.h[2].data(), *h3 = d.h[3].data();
   int k = from;
   for (; k < to; k += 2) {
-    const Pair a = load_pair(n + k), a2 = load_pair(n2 + k), a3 = load_pair(n3 + k);
+    const Pair a = load_pair(n + k), a2 = load_pair(n2 + k);
     store_pair(h1 + k, a + e.s1);
     store_pair(h2 + k, a2 + 2.0 * a * e.s1 + e.q);
-    store_pair(h3 + k, a3 + 3.0 * a2 * e.s1 + 3.0 * a * e.q + e.s3 + e.s1s2 + e.s1cube);
+    if (third) store_pair(h3 + k, load_pair(n3 + k) + 3.0 * a2 * e.s1 + 3.0 * a * e.q + e.s3 + e.s1s2 + e.s1cube);
   }
-  if (k == to) power_exp_factors(n[k], n2[k], n3[k], e, h1[k], h2[k], h3[k]);
+  if (k == to) power_exp_factors(n[k], n2[k], n3[k], e, third, h1[k], h2[k], h3[k]);
 }
 
-void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmDeltaParts& d, double delta) {
+// The factors h1, h2 and, for `orders` 3, h3 (the Gaussian and third-block
+// terms' h3 always).
+void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmDeltaParts& d, double delta, int orders) {
   const FeqTerms& f = *FEQTERMS;
   const Ranges r(plan);
   auto factors = [&](int k, const Slopes& e) {
@@ -260,7 +268,7 @@ void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmDeltaParts
     const int g = plan.group[k];
     int last = k;
     while (last < r.first_end && plan.group[last + 1] == g) ++last;
-    if (g != 0) group_factors(f.difeq[s].data(), plan, groups[static_cast<std::size_t>(g)], k, last, d);
+    if (g != 0) group_factors(f.difeq[s].data(), plan, groups[static_cast<std::size_t>(g)], orders > 2, k, last, d);
     k = last + 1;
   }
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
@@ -385,9 +393,9 @@ std::int32_t next_entry(std::int32_t& next) {
 // Makes one variable's parts those of value: a recent entry built for exactly
 // this value (with its factors, when formed), or the next entry built anew by
 // build(parts). key is the entry's member that holds its value.
-template <class Parts, class Build>
+template <class Parts, class Factors, class Build>
 void select_parts(std::array<Parts, kHlmRecentParts>& recent, double Parts::*key, double value,
-                  std::int32_t& entry, std::int32_t& next, bool& factors, Build build) {
+                  std::int32_t& entry, std::int32_t& next, Factors& factors, Build build) {
   const bool keep = LIBFLAGS.lcache1;
   for (std::size_t i = 0; keep && i < kHlmRecentParts; ++i) {
     if (recent[i].*key != value) continue;
@@ -399,7 +407,7 @@ void select_parts(std::array<Parts, kHlmRecentParts>& recent, double Parts::*key
   Parts& parts = recent[static_cast<std::size_t>(entry)];
   build(parts);
   parts.*key = keep ? value : 0.0;
-  parts.factors = factors = false;
+  parts.factors = factors = Factors{};
 }
 
 void select_tau_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau) {
@@ -413,7 +421,7 @@ void select_delta_parts(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& 
 }
 
 // Makes the tables of slot s those of (tau, delta): parts of the variable that
-// changed, term values and alpha_r; a state within a few units in the last
+// changed and term values; a state within a few units in the last
 // place of the last one keeps its tables (a tau 1e-12 away would move the
 // pressure of a stiff liquid by 1e-7). False when the state is the last one.
 bool make_current(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double tau, double delta) {
@@ -429,29 +437,30 @@ bool make_current(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, dou
     select_delta_parts(s, plan, c, delta);
     c.delta = delta;
   }
-  c.result[0][0] = build_values(s, plan, c, tau, delta);
-  c.valid[0][0] = 1;
+  build_values(s, plan, c, tau, delta);
   // Without caching no later call may take these tables for its own state.
   if (!LIBFLAGS.lcache1) c.tau = c.delta = 0.0;
   return true;
 }
 
-void form_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double delta) {
+// The delta factors of the current state to order `orders` (2 or 3).
+void form_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, double delta, int orders) {
   HlmDeltaParts& d = delta_parts(c);
-  build_delta_factors(s, plan, d, c.delta != 0.0 ? c.delta : delta);
-  d.factors = c.deltafactors = true;
+  build_delta_factors(s, plan, d, c.delta != 0.0 ? c.delta : delta, orders);
+  d.factors = c.deltafactors = orders;
 }
 
 // The tau and delta factors of the current state that an order needs, built
-// once per value of each.
-inline void build_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, bool in_tau, bool in_delta,
+// once per value of each; delta factors to order 2, or 3 when delta_order is 3.
+inline void build_factors(std::size_t s, const HelmholtzPlan& plan, HlmSlotCache& c, bool in_tau, int delta_order,
                           double tau, double delta) {
   if (in_tau && !c.taufactors) {
     HlmTauParts& t = tau_parts(c);
     build_tau_factors(s, plan, t, c.tau != 0.0 ? c.tau : tau);
     t.factors = c.taufactors = true;
   }
-  if (in_delta && !c.deltafactors) form_delta_factors(s, plan, c, delta);
+  const int orders = delta_order > 2 ? 3 : 2;
+  if (delta_order > 0 && c.deltafactors < orders) form_delta_factors(s, plan, c, delta, orders);
 }
 
 }  // namespace
@@ -471,10 +480,13 @@ double PHIHLM(int icomp, int itau, int idel, double tau, double delta) {
   HlmSlotCache& c = HLMCACHE->slot[s];
   const bool keep = LIBFLAGS.lcache1;
   if (!make_current(s, plan, c, tau, delta) && c.valid[itau][idel]) return c.result[itau][idel];
-  if (itau == 0 && idel == 0) return c.result[0][0];
-
-  build_factors(s, plan, c, itau > 0, idel > 0, tau, delta);
-  const double result = derivative_sum(s, plan, c, itau, idel, tau, delta);
+  double result = 0.0;
+  if (itau == 0 && idel == 0) {
+    result = value_sum(s, plan, c, tau, delta);
+  } else {
+    build_factors(s, plan, c, itau > 0, idel, tau, delta);
+    result = derivative_sum(s, plan, c, itau, idel, tau, delta);
+  }
   c.result[itau][idel] = result;
   c.valid[itau][idel] = keep ? 1 : 0;
   return result;
@@ -494,7 +506,7 @@ void HelmholtzDensityDerivatives(int icomp, double tau, double delta, double& a0
   HlmSlotCache& c = HLMCACHE->slot[s];
   make_current(s, plan, c, tau, delta);
   if (!(c.valid[0][1] && c.valid[0][2] && c.valid[0][3])) {
-    if (!c.deltafactors) form_delta_factors(s, plan, c, delta);
+    if (c.deltafactors < 3) form_delta_factors(s, plan, c, delta, 3);
     double sums[3];
     density_derivative_sums(s, plan, c, tau, delta, sums);
     const std::int32_t keep = LIBFLAGS.lcache1 ? 1 : 0;
@@ -523,12 +535,19 @@ void HelmholtzDerivatives(int icomp, std::span<const std::array<int, 2>> orders,
   const HelmholtzPlan& plan = prepared_plan(icomp);
   HlmSlotCache& c = HLMCACHE->slot[s];
   make_current(s, plan, c, tau, delta);
+  // Delta factors to the highest order asked, so that they are formed once.
+  int delta_order = 0;
+  for (const auto& o : orders) delta_order = std::max(delta_order, o[1]);
   // Each order not in the tables, as PHIHLM forms it.
   for (const auto& o : orders) {
     const std::size_t itau = static_cast<std::size_t>(o[0]), idel = static_cast<std::size_t>(o[1]);
     if (c.valid[itau][idel]) continue;
-    build_factors(s, plan, c, itau > 0, idel > 0, tau, delta);
-    c.result[itau][idel] = derivative_sum(s, plan, c, o[0], o[1], tau, delta);
+    if (itau == 0 && idel == 0) {
+      c.result[0][0] = value_sum(s, plan, c, tau, delta);
+    } else {
+      build_factors(s, plan, c, itau > 0, idel > 0 ? delta_order : 0, tau, delta);
+      c.result[itau][idel] = derivative_sum(s, plan, c, o[0], o[1], tau, delta);
+    }
     c.valid[itau][idel] = 1;
   }
   for (std::size_t k = 0; k < orders.size(); ++k) {

@@ -33,9 +33,10 @@ void PEHSG(double T, double D, const CompVec& x, double& P, double& e, double& h
   g = h - T * s;
 }
 
+// PEHSG's entropy, without the density derivative that only its pressure needs.
 void SOFTD(double T, double D, const CompVec& x, double& s) {
-  double P = 0.0, e = 0.0, h = 0.0, g = 0.0;
-  PEHSG(T, D, x, P, e, h, s, g);
+  if (T <= 0.0 || D < 0.0) return;
+  s = CaloricProperty('S', T, D, x);
 }
 
 void HOFTD(double T, double D, const CompVec& x, double& h) {

@@ -31,11 +31,9 @@ void PROPSTD(double T, double D, const CompVec& x, double& P, double& e, double&
   const double a0 = PHI0MX(0, 0, T, D_ideal, x);
   const double a0t = PHI0MX(1, 0, T, D, x);
   const double a0tt = PHI0MX(2, 0, T, D, x);
-  std::array<double, 3> first{}, second{};
-  state.A({{{0, 0}, {0, 1}, {1, 0}}}, first);
-  state.A({{{1, 1}, {0, 2}, {2, 0}}}, second);
-  const auto [a00, a01, a10] = first;
-  const auto [a11, a02, a20] = second;
+  std::array<double, 6> a{};
+  state.A({{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 2}, {2, 0}}}, a);
+  const auto [a00, a01, a10, a11, a02, a20] = a;
   const double R = GasConstant();
   const double b = 1.0 + 2.0 * a01 + a02;
   P = R * T * D * (1.0 + a01);

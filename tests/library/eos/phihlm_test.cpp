@@ -342,9 +342,17 @@ TEST_F(PhihlmTest, RecurringTauAndDeltaGiveFreshEvaluations) {
       states.push_back({taus[n % 2 + (n / 8) % 3], deltas[(n / 2) % 4]});
       states.push_back({taus[(n / 3) % 6], deltas[n % 3]});
     }
+    // The heat capacities' orders: delta factors to the second order only,
+    // which a later third-order request at a recurring delta must complete.
+    const std::array<std::array<int, 2>, 4> heat_capacity_orders{{{0, 1}, {1, 1}, {0, 2}, {2, 0}}};
     auto evaluate = [&](std::vector<double>& out) {
       for (std::size_t n = 0; n < states.size(); ++n) {
         const auto& s = states[n];
+        if (n % 7 == 2) {
+          std::array<double, 4> a{};
+          HelmholtzDerivatives(1, heat_capacity_orders, s[0], s[1], a);
+          out.insert(out.end(), a.begin(), a.end());
+        }
         for (int k = 0; k < 16; ++k) {
           const int m = n % 2 == 0 ? k : 15 - k;  // (0, j) orders first or last
           out.push_back(PHIHLM(1, m / 4, m % 4, s[0], s[1]));
