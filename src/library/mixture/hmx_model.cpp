@@ -283,6 +283,7 @@ void CMBHMX() {
   MixPairs& mp = MIXPAIRS;
   MIXCRITCACHE = MixCritCache{};
   MIXREDCACHE = MixRedCache{};
+  ForgetDepartureFactors();
   const int n = nc();
   for (int i = 1; i <= n; ++i) {
     for (int j = i; j <= n; ++j) {
