@@ -61,26 +61,42 @@ bool pair_reducing(const CompVec& x, int i, int j, double& t, double& v) {
 // Peng-Robinson or AGA8, whose switches change the rule).
 bool reducing_cacheable() { return LIBFLAGS.imixmodel == kModelHmx && !Aga8InForce(); }
 
-bool stored_reducing(const CompVec& x, double& tred, double& dred) {
-  if (!reducing_cacheable()) return false;
-  for (const MixRedEntry& e : MIXREDCACHE.entry) {
-    if (!e.valid || e.nc != nc() || !SameComposition(x, e.z, e.nc)) continue;
-    tred = e.tred, dred = e.dred;
-    return true;
-  }
-  return false;
+bool same_reducing_key(const MixRedEntry& e, const CompVec& x, int n) {
+  return e.valid && e.nc == n && SameComposition(x, e.z, n);
 }
+
+}  // namespace
+
+// The entry last found or stored is tried first: the evaluations of one
+// phase follow each other.
+bool KeptReducingValues(const CompVec& x, double& tred, double& dred) {
+  if (!reducing_cacheable()) return false;
+  MixRedCache& cache = MIXREDCACHE;
+  const int n = nc();
+  std::size_t slot = cache.last;
+  if (!same_reducing_key(cache.entry[slot], x, n)) {
+    slot = 0;
+    while (slot < kReducingCacheEntries && (slot == cache.last || !same_reducing_key(cache.entry[slot], x, n))) ++slot;
+    if (slot == kReducingCacheEntries) return false;
+    cache.last = slot;
+  }
+  tred = cache.entry[slot].tred, dred = cache.entry[slot].dred;
+  return true;
+}
+
+namespace {
 
 void store_reducing(const CompVec& x, double tred, double dred) {
   if (!reducing_cacheable()) return;
   MixRedCache& cache = MIXREDCACHE;
+  cache.last = cache.next;
   MixRedEntry& e = cache.entry[cache.next];
   cache.next = (cache.next + 1) % kReducingCacheEntries;
   e = MixRedEntry{true, nc(), x, tred, dred};
 }
 
 void reducing_values(const CompVec& x, double& tred, double& dred, int& ierr, std::string& herr) {
-  if (stored_reducing(x, tred, dred)) return;
+  if (KeptReducingValues(x, tred, dred)) return;
   double t = 0.0, v = 0.0;
   const int n = nc();
   for (int i = 1; i <= n; ++i) {

@@ -38,6 +38,10 @@ bool HelmholtzMixtureSums(std::span<const std::array<int, 2>> orders, double tau
 void RDXHMX(int iflag, int i, int j, const CompVec& x, double& tred, double& dred, int& ierr,
             std::string& herr);
 
+// The reducing values RDXHMX(0) gave for the composition x, when they are kept
+// (a Helmholtz mixture without AGA8); false, outputs untouched, otherwise.
+bool KeptReducingValues(const CompVec& x, double& tred, double& dred);
+
 // RDXHMX's second derivatives (iflag 2 for i = j, 11 otherwise) of every pair of
 // components present in x, from one pass over the pairs of each component:
 // d2t[i][j] and d2v[i][j] as RDXHMX gives them, for x_i and x_j above zero;

@@ -169,6 +169,7 @@ struct MixRedEntry {
 struct MixRedCache {
   std::array<MixRedEntry, kReducingCacheEntries> entry{};
   std::size_t next = 0;  // entry the next new composition replaces
+  std::size_t last = 0;  // entry last found or stored
 };
 extern thread_local constinit MixRedCache MIXREDCACHE;
 
