@@ -134,14 +134,6 @@ double derivative(const DepCacheEntry& e, const TermCounts& count, int itau, int
   return sum;
 }
 
-bool valid_order(const std::array<int, 2>& o) { return o[0] >= 0 && o[1] >= 0 && o[0] <= 3 && o[1] <= 3; }
-
-bool valid_orders(std::span<const std::array<int, 2>> orders) {
-  for (const auto& o : orders) {
-    if (!valid_order(o)) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -216,7 +208,7 @@ void DepartureTerms(int i, int j, std::span<const std::array<int, 2>> orders, do
   const int s = pair ? mp.depslot[a][b] : 0;
   // Anything but a cached pair term with valid orders, order by order.
   if (s <= 0 || s > static_cast<int>(kMixturePairs) || delta <= 1e-20 || tau <= 0.0 || !LIBFLAGS.lcache1 ||
-      !valid_orders(orders)) {
+      !EvaluatedOrders(orders)) {
     for (std::size_t k = 0; k < orders.size(); ++k) {
       out[k] = DepartureTerm(i, j, orders[k][0], orders[k][1], tau, delta, x, set_rgas);
     }

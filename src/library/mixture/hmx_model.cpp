@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "library/eos/gas_constant.h"
+#include "library/eos/phihlm.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/services/errors.h"
@@ -263,11 +264,15 @@ bool HelmholtzMixtureSums(std::span<const std::array<int, 2>> orders, double tau
   std::fill(sums.begin(), sums.begin() + static_cast<std::ptrdiff_t>(m), 0.0);
   if (delta <= 1e-20 || tau <= 0.0) return true;
   // Each order summed in HMXSUM's order, so that every sum is HMXSUM's to the bit.
-  std::array<double, kMaxOrderSet> terms{};
+  std::array<double, kMaxOrderSet> terms;
   const std::span<double> t(terms.data(), m);
+  // Every component present is on Helmholtz terms: its sums directly, as
+  // PureResidualDerivatives would take them for orders it evaluates.
+  const bool evaluated = EvaluatedOrders(orders);
   for (int i = 1; i <= n; ++i) {
     if (!(x[u(i)] > kPresent)) continue;
-    PureResidualDerivatives(i, orders, tau, delta, t);
+    if (evaluated) HelmholtzDerivatives(i, orders, tau, delta, t);
+    else PureResidualDerivatives(i, orders, tau, delta, t);
     for (std::size_t k = 0; k < m; ++k) sums[k] += x[u(i)] * terms[k];
   }
   for (int i = 1; i < n; ++i) {
