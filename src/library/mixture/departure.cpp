@@ -120,7 +120,7 @@ void form_factors(DepCacheEntry& e, const DepartureTable& coef, const TermCounts
 
 // sum_k term_k f_k(itau) g_k(idel); a factor of order 0 is 1, so its product
 // is left out (x * 1 is x exactly).
-double derivative(const DepCacheEntry& e, const TermCounts& count, int itau, int idel) {
+[[gnu::always_inline]] inline double derivative(const DepCacheEntry& e, const TermCounts& count, int itau, int idel) {
   const std::size_t n = static_cast<std::size_t>(group_ends(count).all);
   const std::size_t a = static_cast<std::size_t>(itau), b = static_cast<std::size_t>(idel);
   double sum = 0.0;
