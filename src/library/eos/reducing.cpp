@@ -22,6 +22,7 @@ bool valid_slot(int k) { return k >= 1 && k <= static_cast<int>(kComponentSlots)
 
 void mixture_reducing(const CompVec& x, double& tred, double& dred) {
   if (LIBFLAGS.imixmodel == kModelHmx || Aga8InForce()) {
+    if (KeptReducingValues(x, tred, dred)) return;
     int ierr = 0;  // a missing mixing rule shows as reducing values that are not positive
     std::string herr;
     RDXHMX(0, 0, 0, x, tred, dred, ierr, herr);

@@ -23,44 +23,57 @@ std::array<double, 4> normalised(double p1, double p2, double p3) {
   return {1.0, p1, p1 * p1 + p2, p1 * p1 * p1 + 3.0 * p1 * p2 + p3};
 }
 
-int group_of(const platform::OneBased<std::int32_t, kDepartureGroups>& count, int k) {
-  if (k <= count[1]) return 1;
-  return k <= count[1] + count[2] ? 2 : 3;
-}
+using TermCounts = platform::OneBased<std::int32_t, kDepartureGroups>;
 
-int term_count(const platform::OneBased<std::int32_t, kDepartureGroups>& count) {
-  return std::clamp(count[1] + count[2] + count[3], 0, static_cast<int>(kMaxDepartureTerms));
+// Last term of groups 1 and 2 and the number of terms: term k is of group 1
+// for k <= count[1], of group 2 up to count[1] + count[2], else of group 3.
+struct GroupEnds {
+  int first, second, all;
+};
+
+GroupEnds group_ends(const TermCounts& count) {
+  const int all = std::clamp(count[1] + count[2] + count[3], 0, static_cast<int>(kMaxDepartureTerms));
+  const int first = std::clamp(count[1], 0, all);
+  return {first, std::clamp(count[1] + count[2], first, all), all};
 }
 
 int power_index(double l) { return std::clamp(static_cast<int>(l), 0, static_cast<int>(kMaxDeltaPower)); }
 
+// Term k of exponent argument g (natural) from log2 tau and log2 delta, added to sum.
+void store_term(DepCacheEntry& e, std::size_t k, const DepartureTable::value_type& c, double ltau, double ldel,
+                double g, double& sum) {
+  const double exponent = std::clamp(c[2] * ltau + c[3] * ldel + std::numbers::log2e * g, -kMaxExponent, kMaxExponent);
+  e.term[k] = c[1] * std::exp2(exponent);
+  sum += e.term[k];
+}
+
 // New state: term values and group-1 powers of delta.
-void form_terms(DepCacheEntry& e, const DepartureTable& coef, const platform::OneBased<std::int32_t, kDepartureGroups>& count,
-                int max_power, double tau, double delta) {
-  std::array<double, kMaxDeltaPower + 1> powers{};
+void form_terms(DepCacheEntry& e, const DepartureTable& coef, const TermCounts& count, int max_power, double tau,
+                double delta) {
+  const int top = std::min(max_power, static_cast<int>(kMaxDeltaPower));
+  std::array<double, kMaxDeltaPower + 1> powers;  // entries 0 .. max(top, 1) are read
   powers[0] = 0.0;
   powers[1] = delta;
-  for (int k = 2; k <= max_power && k <= static_cast<int>(kMaxDeltaPower); ++k) powers[k] = powers[k - 1] * delta;
+  for (int k = 2; k <= top; ++k) powers[static_cast<std::size_t>(k)] = powers[static_cast<std::size_t>(k - 1)] * delta;
   const double ltau = std::log2(tau), ldel = std::log2(delta);
-  const int n = term_count(count);
+  const GroupEnds ends = group_ends(count);
   double sum = 0.0;
-  for (int k = 1; k <= n; ++k) {
-    const auto& c = coef[static_cast<std::size_t>(k)];
-    double g = 0.0;
-    switch (group_of(count, k)) {
-      case 1: {
-        const int l = power_index(c[4]);
-        e.power[static_cast<std::size_t>(k)] = l <= max_power ? powers[static_cast<std::size_t>(l)] : std::pow(delta, l);
-        if (l == 0) e.power[static_cast<std::size_t>(k)] = 0.0;
-        g = -e.power[static_cast<std::size_t>(k)];
-        break;
-      }
-      case 2: g = -c[4] * (delta - c[5]) * (delta - c[5]) - c[6] * (delta - c[7]); break;
-      default: g = c[6] * (delta - c[9]) * (delta - c[9]) + c[7] * (tau - c[8]) * (tau - c[8]); break;
-    }
-    const double exponent = std::clamp(c[2] * ltau + c[3] * ldel + std::numbers::log2e * g, -kMaxExponent, kMaxExponent);
-    e.term[static_cast<std::size_t>(k)] = c[1] * std::exp2(exponent);
-    sum += e.term[static_cast<std::size_t>(k)];
+  std::size_t k = 1;
+  for (; k <= static_cast<std::size_t>(ends.first); ++k) {
+    const auto& c = coef[k];
+    const int l = power_index(c[4]);
+    double power = l <= max_power ? powers[static_cast<std::size_t>(l)] : std::pow(delta, l);
+    if (l == 0) power = 0.0;
+    e.power[k] = power;
+    store_term(e, k, c, ltau, ldel, -power, sum);
+  }
+  for (; k <= static_cast<std::size_t>(ends.second); ++k) {
+    const auto& c = coef[k];
+    store_term(e, k, c, ltau, ldel, -c[4] * (delta - c[5]) * (delta - c[5]) - c[6] * (delta - c[7]), sum);
+  }
+  for (; k <= static_cast<std::size_t>(ends.all); ++k) {
+    const auto& c = coef[k];
+    store_term(e, k, c, ltau, ldel, c[6] * (delta - c[9]) * (delta - c[9]) + c[7] * (tau - c[8]) * (tau - c[8]), sum);
   }
   e.formed.fill(false);
   e.factors = false;
@@ -68,50 +81,59 @@ void form_terms(DepCacheEntry& e, const DepartureTable& coef, const platform::On
   e.formed[1] = true;
 }
 
+// The tau factors of the group-1 and group-2 terms, tau^t alone: the same at
+// every state, formed once per set-up of the pair's terms.
+void form_constant_tau_factors(DepCacheEntry& e, const DepartureTable& coef, const GroupEnds& ends) {
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(ends.second); ++k) {
+    const double t = coef[k][2];
+    e.taufactor[k] = normalised(t, -t, 2.0 * t);
+  }
+  e.constantfactors = true;
+}
+
 // The factors of every term at the entry's state.
-void form_factors(DepCacheEntry& e, const DepartureTable& coef,
-                  const platform::OneBased<std::int32_t, kDepartureGroups>& count, double tau, double delta) {
-  const int n = term_count(count);
-  for (int k = 1; k <= n; ++k) {
-    const auto& c = coef[static_cast<std::size_t>(k)];
+void form_factors(DepCacheEntry& e, const DepartureTable& coef, const TermCounts& count, double tau, double delta) {
+  const GroupEnds ends = group_ends(count);
+  if (!e.constantfactors) form_constant_tau_factors(e, coef, ends);
+  std::size_t k = 1;
+  for (; k <= static_cast<std::size_t>(ends.first); ++k) {
+    const double d = coef[k][3];
+    const double l = power_index(coef[k][4]);
+    const double dl = e.power[k];
+    e.deltafactor[k] = normalised(d - l * dl, -d - l * (l - 1.0) * dl, 2.0 * d - l * (l - 1.0) * (l - 2.0) * dl);
+  }
+  for (; k <= static_cast<std::size_t>(ends.second); ++k) {
+    const auto& c = coef[k];
+    const double d = c[3];
+    e.deltafactor[k] = normalised(d - delta * (2.0 * c[4] * (delta - c[5]) + c[6]), -d - 2.0 * c[4] * delta * delta, 2.0 * d);
+  }
+  for (; k <= static_cast<std::size_t>(ends.all); ++k) {
+    const auto& c = coef[k];
     const double t = c[2], d = c[3];
-    std::array<double, 4>& ft = e.taufactor[static_cast<std::size_t>(k)];
-    std::array<double, 4>& fd = e.deltafactor[static_cast<std::size_t>(k)];
-    switch (group_of(count, k)) {
-      case 1: {
-        const double l = power_index(c[4]);
-        const double dl = e.power[static_cast<std::size_t>(k)];
-        ft = normalised(t, -t, 2.0 * t);
-        fd = normalised(d - l * dl, -d - l * (l - 1.0) * dl, 2.0 * d - l * (l - 1.0) * (l - 2.0) * dl);
-        break;
-      }
-      case 2:
-        ft = normalised(t, -t, 2.0 * t);
-        fd = normalised(d - delta * (2.0 * c[4] * (delta - c[5]) + c[6]), -d - 2.0 * c[4] * delta * delta, 2.0 * d);
-        break;
-      default:
-        ft = normalised(t + 2.0 * c[7] * tau * (tau - c[8]), -t + 2.0 * c[7] * tau * tau, 2.0 * t);
-        fd = normalised(d + 2.0 * c[6] * delta * (delta - c[9]), -d + 2.0 * c[6] * delta * delta, 2.0 * d);
-        break;
-    }
+    e.taufactor[k] = normalised(t + 2.0 * c[7] * tau * (tau - c[8]), -t + 2.0 * c[7] * tau * tau, 2.0 * t);
+    e.deltafactor[k] = normalised(d + 2.0 * c[6] * delta * (delta - c[9]), -d + 2.0 * c[6] * delta * delta, 2.0 * d);
   }
   e.factors = true;
   e.factortau = tau;
   e.factordelta = delta;
 }
 
-double derivative(const DepCacheEntry& e, const platform::OneBased<std::int32_t, kDepartureGroups>& count, int itau,
-                  int idel) {
-  const int n = term_count(count);
+// sum_k term_k f_k(itau) g_k(idel); a factor of order 0 is 1, so its product
+// is left out (x * 1 is x exactly).
+[[gnu::always_inline]] inline double derivative(const DepCacheEntry& e, const TermCounts& count, int itau, int idel) {
+  const std::size_t n = static_cast<std::size_t>(group_ends(count).all);
   const std::size_t a = static_cast<std::size_t>(itau), b = static_cast<std::size_t>(idel);
   double sum = 0.0;
-  for (std::size_t k = 1; k <= static_cast<std::size_t>(n); ++k) {
-    sum += e.term[k] * e.taufactor[k][a] * e.deltafactor[k][b];
+  if (a == 0) {
+    for (std::size_t k = 1; k <= n; ++k) sum += e.term[k] * e.deltafactor[k][b];
+  } else if (b == 0) {
+    for (std::size_t k = 1; k <= n; ++k) sum += e.term[k] * e.taufactor[k][a];
+  } else {
+    for (std::size_t k = 1; k <= n; ++k) sum += e.term[k] * e.taufactor[k][a] * e.deltafactor[k][b];
   }
   return sum;
 }
 
-bool valid_order(const std::array<int, 2>& o) { return o[0] >= 0 && o[1] >= 0 && o[0] <= 3 && o[1] <= 3; }
 
 }  // namespace
 
@@ -126,7 +148,14 @@ void ResetDepartureCache() {
     e.delta = 0.0;
     e.formed.fill(false);
     e.factors = false;
+    e.constantfactors = false;
   }
+}
+
+void ForgetDepartureFactors() {
+  DepCache* cache = DEPCACHE.used();
+  if (cache == nullptr) return;
+  for (DepCacheEntry& e : cache->entry) e.constantfactors = false;
 }
 
 void ClearDepartureCache() {
@@ -173,23 +202,22 @@ double DepartureTerm(int i, int j, int itau, int idel, double tau, double delta,
 
 void DepartureTerms(int i, int j, std::span<const std::array<int, 2>> orders, double tau, double delta,
                     const CompVec& x, bool set_rgas, std::span<double> out) {
+  const MixPairs& mp = MIXPAIRS;
   const bool pair = i >= 1 && j > i && j <= static_cast<int>(kMaxComponents);
-  const int s = pair ? MIXPAIRS.depslot[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] : 0;
+  const std::size_t a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(j);
+  const int s = pair ? mp.depslot[a][b] : 0;
   // Anything but a cached pair term with valid orders, order by order.
   if (s <= 0 || s > static_cast<int>(kMixturePairs) || delta <= 1e-20 || tau <= 0.0 || !LIBFLAGS.lcache1 ||
-      !std::all_of(orders.begin(), orders.end(), valid_order)) {
+      !EvaluatedOrders(orders)) {
     for (std::size_t k = 0; k < orders.size(); ++k) {
       out[k] = DepartureTerm(i, j, orders[k][0], orders[k][1], tau, delta, x, set_rgas);
     }
     return;
   }
-  const std::size_t a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(j);
-  const MixPairs& mp = MIXPAIRS;
   if (set_rgas && !StandardGasConstantInForce()) SETRGAS(x);
   const double f = mp.pairdepclass[a][b] == 1000 ? mp.pairpar[a][b][3] : mp.pairpar[a][b][5];
   const double scale = x[a] * x[b] * f;
   DepCacheEntry& e = DEPCACHE->entry[static_cast<std::size_t>(s)];
-  auto slot = [](const std::array<int, 2>& o) { return static_cast<std::size_t>(o[0] + 4 * o[1] + 1); };
   const bool cached = std::fabs(tau - e.tau) < kSameState && std::fabs(delta - e.delta) < kSameState;
   if (!cached) {
     form_terms(e, mp.paircoef[a][b], mp.pairnterm[a][b], mp.maxpower[a][b], tau, delta);
@@ -197,16 +225,18 @@ void DepartureTerms(int i, int j, std::span<const std::array<int, 2>> orders, do
     e.delta = delta;
   }
   // Each order not formed, as DepartureTerm forms it.
-  for (const auto& o : orders) {
-    const std::size_t order = slot(o);
-    if (e.formed[order]) continue;
-    if (!e.factors || tau != e.factortau || delta != e.factordelta) {
-      form_factors(e, mp.paircoef[a][b], mp.pairnterm[a][b], tau, delta);
+  for (std::size_t k = 0; k < orders.size(); ++k) {
+    const auto& o = orders[k];
+    const std::size_t order = static_cast<std::size_t>(o[0] + 4 * o[1] + 1);
+    if (!e.formed[order]) {
+      if (!e.factors || tau != e.factortau || delta != e.factordelta) {
+        form_factors(e, mp.paircoef[a][b], mp.pairnterm[a][b], tau, delta);
+      }
+      e.value[order] = derivative(e, mp.pairnterm[a][b], o[0], o[1]);
+      e.formed[order] = true;
     }
-    e.value[order] = derivative(e, mp.pairnterm[a][b], o[0], o[1]);
-    e.formed[order] = true;
+    out[k] = scale * e.value[order];
   }
-  for (std::size_t k = 0; k < orders.size(); ++k) out[k] = scale * e.value[slot(orders[k])];
 }
 
 }  // namespace valmeko

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "library/eos/gas_constant.h"
+#include "library/eos/phihlm.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/services/errors.h"
@@ -61,26 +62,42 @@ bool pair_reducing(const CompVec& x, int i, int j, double& t, double& v) {
 // Peng-Robinson or AGA8, whose switches change the rule).
 bool reducing_cacheable() { return LIBFLAGS.imixmodel == kModelHmx && !Aga8InForce(); }
 
-bool stored_reducing(const CompVec& x, double& tred, double& dred) {
-  if (!reducing_cacheable()) return false;
-  for (const MixRedEntry& e : MIXREDCACHE.entry) {
-    if (!e.valid || e.nc != nc() || !SameComposition(x, e.z, e.nc)) continue;
-    tred = e.tred, dred = e.dred;
-    return true;
-  }
-  return false;
+bool same_reducing_key(const MixRedEntry& e, const CompVec& x, int n) {
+  return e.valid && e.nc == n && SameComposition(x, e.z, n);
 }
+
+}  // namespace
+
+// The entry last found or stored is tried first: the evaluations of one
+// phase follow each other.
+bool KeptReducingValues(const CompVec& x, double& tred, double& dred) {
+  if (!reducing_cacheable()) return false;
+  MixRedCache& cache = MIXREDCACHE;
+  const int n = nc();
+  std::size_t slot = cache.last;
+  if (!same_reducing_key(cache.entry[slot], x, n)) {
+    slot = 0;
+    while (slot < kReducingCacheEntries && (slot == cache.last || !same_reducing_key(cache.entry[slot], x, n))) ++slot;
+    if (slot == kReducingCacheEntries) return false;
+    cache.last = slot;
+  }
+  tred = cache.entry[slot].tred, dred = cache.entry[slot].dred;
+  return true;
+}
+
+namespace {
 
 void store_reducing(const CompVec& x, double tred, double dred) {
   if (!reducing_cacheable()) return;
   MixRedCache& cache = MIXREDCACHE;
+  cache.last = cache.next;
   MixRedEntry& e = cache.entry[cache.next];
   cache.next = (cache.next + 1) % kReducingCacheEntries;
   e = MixRedEntry{true, nc(), x, tred, dred};
 }
 
 void reducing_values(const CompVec& x, double& tred, double& dred, int& ierr, std::string& herr) {
-  if (stored_reducing(x, tred, dred)) return;
+  if (KeptReducingValues(x, tred, dred)) return;
   double t = 0.0, v = 0.0;
   const int n = nc();
   for (int i = 1; i <= n; ++i) {
@@ -247,11 +264,15 @@ bool HelmholtzMixtureSums(std::span<const std::array<int, 2>> orders, double tau
   std::fill(sums.begin(), sums.begin() + static_cast<std::ptrdiff_t>(m), 0.0);
   if (delta <= 1e-20 || tau <= 0.0) return true;
   // Each order summed in HMXSUM's order, so that every sum is HMXSUM's to the bit.
-  std::array<double, kMaxOrderSet> terms{};
+  std::array<double, kMaxOrderSet> terms;
   const std::span<double> t(terms.data(), m);
+  // Every component present is on Helmholtz terms: its sums directly, as
+  // PureResidualDerivatives would take them for orders it evaluates.
+  const bool evaluated = EvaluatedOrders(orders);
   for (int i = 1; i <= n; ++i) {
     if (!(x[u(i)] > kPresent)) continue;
-    PureResidualDerivatives(i, orders, tau, delta, t);
+    if (evaluated) HelmholtzDerivatives(i, orders, tau, delta, t);
+    else PureResidualDerivatives(i, orders, tau, delta, t);
     for (std::size_t k = 0; k < m; ++k) sums[k] += x[u(i)] * terms[k];
   }
   for (int i = 1; i < n; ++i) {
@@ -283,6 +304,7 @@ void CMBHMX() {
   MixPairs& mp = MIXPAIRS;
   MIXCRITCACHE = MixCritCache{};
   MIXREDCACHE = MixRedCache{};
+  ForgetDepartureFactors();
   const int n = nc();
   for (int i = 1; i <= n; ++i) {
     for (int j = i; j <= n; ++j) {

@@ -24,6 +24,15 @@ using DerivativeOrders = std::array<std::array<int, 2>, 3>;
 // for any other).
 bool HMXSUMS(const DerivativeOrders& orders, double tau, double delta, const CompVec& x, std::array<double, 3>& sums);
 
+// Whether every order lies within 0..3 in tau and in delta, the orders the
+// models evaluate.
+inline bool EvaluatedOrders(std::span<const std::array<int, 2>> orders) {
+  for (const auto& o : orders) {
+    if (o[0] < 0 || o[1] < 0 || o[0] > 3 || o[1] > 3) return false;
+  }
+  return true;
+}
+
 // HMXSUMS of any number of orders (0..3 each) into sums (as long as orders),
 // each bit for bit HMXSUM, with the caches left as one HMXSUM call per order
 // leaves them.
@@ -37,6 +46,10 @@ bool HelmholtzMixtureSums(std::span<const std::array<int, 2>> orders, double tau
 // outputs untouched).
 void RDXHMX(int iflag, int i, int j, const CompVec& x, double& tred, double& dred, int& ierr,
             std::string& herr);
+
+// The reducing values RDXHMX(0) gave for the composition x, when they are kept
+// (a Helmholtz mixture without AGA8); false, outputs untouched, otherwise.
+bool KeptReducingValues(const CompVec& x, double& tred, double& dred);
 
 // RDXHMX's second derivatives (iflag 2 for i = j, 11 otherwise) of every pair of
 // components present in x, from one pass over the pairs of each component:

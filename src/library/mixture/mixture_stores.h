@@ -120,6 +120,9 @@ struct DepCacheEntry {
   // merely within the key's tolerance forms its own, as its terms always did).
   bool factors = false;
   double factortau = 0.0, factordelta = 0.0;
+  // The tau factors of the terms without a tau exponential (groups 1 and 2)
+  // depend on the coefficients alone: formed once after each set-up of them.
+  bool constantfactors = false;
   std::array<std::array<double, 4>, kMaxDepartureTerms + 1> taufactor{};
   std::array<std::array<double, 4>, kMaxDepartureTerms + 1> deltafactor{};
 };
@@ -166,6 +169,7 @@ struct MixRedEntry {
 struct MixRedCache {
   std::array<MixRedEntry, kReducingCacheEntries> entry{};
   std::size_t next = 0;  // entry the next new composition replaces
+  std::size_t last = 0;  // entry last found or stored
 };
 extern thread_local constinit MixRedCache MIXREDCACHE;
 
@@ -174,6 +178,10 @@ int PairNumber(int i, int j, int nc);
 
 // Every departure-cache entry emptied: keys 0, no order formed, term values 0.
 void ClearDepartureCache();
+
+// The departure terms' factors that depend on the coefficients alone
+// forgotten: CMBHMX after the pair parameters change.
+void ForgetDepartureFactors();
 
 // Position of ammonia in an ammonia + water mixture (1 or 2), else 0.
 int AmmoniaComponent();

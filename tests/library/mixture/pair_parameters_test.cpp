@@ -66,6 +66,36 @@ TEST_F(PairParameters, DepartureCacheReusesFormedOrders) {
   EXPECT_EQ(DEPHMX(1, 2, 0, 0, 0.0, 0.7, x), 0.0);
 }
 
+// A pair given another departure model answers with its terms in every order,
+// after states evaluated under the model before: tau d/dtau of the value and
+// delta d/ddelta of that are the orders (1, 0) and (1, 1).
+TEST_F(PairParameters, NewDepartureModelTakesEffectInEveryOrder) {
+  std::string herr;
+  ASSERT_EQ(setup({"R32.FLD", "R125.FLD"}, herr), 0) << herr;
+  std::string code, source, ref, desc;
+  PairValues params{};
+  ParameterNames names;
+  GETKTV(1, 2, code, params, source, names, ref, desc);
+  CompVec x{};
+  x[1] = 0.6, x[2] = 0.4;
+  constexpr double tau = 1.1, delta = 0.7, h = 1e-5;
+  auto value = [&x](double t, double d) { return DEPHMX(1, 2, 0, 0, t, d, x); };
+  auto tau_slope = [&value](double t, double d) { return t * (value(t + h, d) - value(t - h, d)) / (2.0 * h); };
+  double previous = 0.0;
+  for (const char* model : {"KWR", "KWS", "KWR"}) {
+    int ierr = 0;
+    SETKTV(1, 2, model, params, "", ierr, herr);
+    ASSERT_EQ(ierr, 0) << model << ": " << herr;
+    const double t10 = DEPHMX(1, 2, 1, 0, tau, delta, x);
+    const double t11 = DEPHMX(1, 2, 1, 1, tau, delta, x);
+    EXPECT_NEAR(t10, tau_slope(tau, delta), 1e-8 * std::abs(t10)) << model;
+    const double t11_expected = delta * (tau_slope(tau, delta + h) - tau_slope(tau, delta - h)) / (2.0 * h);
+    EXPECT_NEAR(t11, t11_expected, 1e-5 * std::abs(t11)) << model;
+    EXPECT_NE(t10, previous) << model;
+    previous = t10;
+  }
+}
+
 TEST_F(PairParameters, PengRobinsonKijFromFamilies) {
   std::string herr;
   ASSERT_EQ(setup({"PROPANE.FLD", "ISOBUTAN.FLD"}, herr), 0) << herr;
