@@ -125,26 +125,6 @@ double across_rows(double lo, double hi, double g, const SaturationCrossing& x, 
   return lerp(lo, sat, g / x.g);
 }
 
-// Mole fractions 1..5 of one phase (nodes a) as HPINTB interpolates every
-// value: within the brackets of rows f and f + 1, then across the rows.
-void phase_fractions(const TableNodeFractions& a, const RowPair& rows, const ColumnBracket& lower,
-                     const ColumnBracket& upper, const SaturationCrossing& crossing, CompVec& fractions) {
-  const int f = rows.f, c = crossing.c;
-  const TablePhase& lower_lo = a[lower.lo][f];
-  const TablePhase& lower_up = a[lower.up][f];
-  const TablePhase& upper_lo = a[upper.lo][f + 1];
-  const TablePhase& upper_up = a[upper.up][f + 1];
-  const TablePhase& sat_f = a[c][f];
-  const TablePhase& sat_f1 = a[c][f + 1];
-  const SaturationCrossing x = crossing;
-  const double g_lower = lower.g, g_upper = upper.g, g_rows = rows.g;
-  for (int k = 1; k <= 5; ++k) {
-    const double sat = c != 0 ? lerp(sat_f[k], sat_f1[k], x.g) : 0.0;
-    fractions[k] = across_rows(lerp(lower_lo[k], lower_up[k], g_lower), lerp(upper_lo[k], upper_up[k], g_upper),
-                               g_rows, x, sat);
-  }
-}
-
 // A quality bracket of row i: the last column pair (j-1, j) whose qualities
 // enclose Q, with subcooled and superheated nodes replaced by the saturation
 // nodes and empty nodes skipped.
@@ -216,8 +196,15 @@ void HPINTB(double P, double H, const CompVec& Z, double& T, double& Q, CompVec&
   T = node(t.TTAB);
   VL = node(t.VLTAB);
   VV = node(t.VVTAB);
-  phase_fractions(t.XTAB, rows, lower, upper, crossing, X);
-  phase_fractions(t.YTAB, rows, lower, upper, crossing, Y);
+  for (int k = 1; k <= 5; ++k) {
+    auto fraction = [&](const TableNodeFractions& a) {
+      const double sat = c != 0 ? lerp(a[c][f][k], a[c][f + 1][k], crossing.g) : 0.0;
+      return across_rows(lerp(a[lower.lo][f][k], a[lower.up][f][k], lower.g),
+                         lerp(a[upper.lo][f + 1][k], a[upper.up][f + 1][k], upper.g), rows.g, crossing, sat);
+    };
+    X[k] = fraction(t.XTAB);
+    Y[k] = fraction(t.YTAB);
+  }
   close_sixth(X);
   close_sixth(Y);
   int ierr = 0;
