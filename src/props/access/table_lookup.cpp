@@ -8,6 +8,12 @@
 
 namespace condenser {
 
+namespace {
+
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+}  // namespace
+
 bool locate_rows(double P, const CompVec& Z, RowPair& rows) {
   double Tc = 0.0;
   CRITW(Z, Tc, rows.pch, rows.vc);
@@ -18,9 +24,8 @@ thread_local constinit TableScan TABLESCAN;
 
 bool place_rows(double P, RowPair& rows) {
   TableScan& s = TABLESCAN;
-  auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
   if (!table_admits(P)) return false;
-  if (s.holders > 0 && s.placed && same(P, s.placed_P) && same(rows.pch, s.placed_pch)) {
+  if (s.holders > 0 && s.placed && same_bits(P, s.placed_P) && same_bits(rows.pch, s.placed_pch)) {
     rows.f = s.placed_f;
     rows.g = s.placed_g;
     return true;
@@ -112,9 +117,8 @@ void keep_brackets(double P, double T, const CompVec& Z, const RowPair& rows, co
 
 bool kept_brackets(double P, double T, const CompVec& Z, RowPair& rows, ColumnBracket& lower, ColumnBracket& upper) {
   const TableScan& s = TABLESCAN;
-  auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
-  if (s.holders == 0 || !s.kept || !same(P, s.P) || !same(T, s.T) || !same(rows.pch, s.rows.pch) ||
-      !same(rows.vc, s.rows.vc) || std::memcmp(Z.data(), s.Z.data(), sizeof(CompVec)) != 0 || !table_admits(P))
+  if (s.holders == 0 || !s.kept || !same_bits(P, s.P) || !same_bits(T, s.T) || !same_bits(rows.pch, s.rows.pch) ||
+      !same_bits(rows.vc, s.rows.vc) || std::memcmp(Z.data(), s.Z.data(), sizeof(CompVec)) != 0 || !table_admits(P))
     return false;
   rows = s.rows;
   lower = s.lower;

@@ -20,7 +20,9 @@ struct RowPair {
 };
 bool locate_rows(double P, const CompVec& Z, RowPair& rows);
 
-// locate_rows for a row pair whose pch and vc are set: the rows of P.
+// locate_rows for a row pair whose pch and vc are set: the rows of P. While a
+// TableScanIndex lives, the last pair found is given again for the same P and
+// pch (bit for bit).
 bool place_rows(double P, RowPair& rows);
 
 // Two columns lo <= up of a row and the fraction between them.
