@@ -114,7 +114,7 @@ void AIRINL(int ICOIL, int& ITUBE, int IPASS, double PAIR, double MAIR, double A
   const auto& w_out = TUBEAIR.WAIRT[k][2];
   const auto& dist = AIRDIST;
   for (int i = 1; i <= COILGEO.NTUBE[k]; ++i) {
-    if (CIRCUIT.ROW[k][i] == 1) continue;
+    if (CIRCUIT->ROW[k][i] == 1) continue;
     const int u = dist.IUP1[k][i];
     const int v = dist.IUP2[k][i];
     if (u < 1) continue;  // no tube in front (a row behind an empty row 1)

@@ -26,34 +26,34 @@ void classify_tubes(int k, bool unused_as_inlet) {
   COILGEO.NTUBE[k] = ntube;
 
   for (int i = 1; i <= kMaxTubes; ++i) {
-    CIRCUIT.FRAC[k][i] = 0.0;
-    CIRCUIT.LINK[k][i].fill(0);
+    CIRCUIT->FRAC[k][i] = 0.0;
+    CIRCUIT->LINK[k][i].fill(0);
   }
-  CIRCUIT.MRGTUB[k].fill(0);
-  CIRCUIT.MRGCNT[k].fill(0);
-  CIRCUIT.INLTUB[k].fill(0);
-  CIRCUIT.OUTTUB[k].fill(0);
+  CIRCUIT->MRGTUB[k].fill(0);
+  CIRCUIT->MRGCNT[k].fill(0);
+  CIRCUIT->INLTUB[k].fill(0);
+  CIRCUIT->OUTTUB[k].fill(0);
   int ninl = 0, nmrg = 0, nout = 0;
   for (int d = 1; d <= ntube; ++d) {
     const int inflows = inflow_count(k, ntube, d);
     if (inflows == 0 && (unused_as_inlet || COILGEO.CONN[k][d] != kUnusedTube) && ninl < kMaxInlets) {
-      CIRCUIT.INLTUB[k][++ninl] = d;
+      CIRCUIT->INLTUB[k][++ninl] = d;
     }
     if (inflows >= 2 && nmrg < kMaxMerges) {
       ++nmrg;
-      CIRCUIT.MRGTUB[k][nmrg] = d;
-      CIRCUIT.MRGCNT[k][nmrg] = inflows;
+      CIRCUIT->MRGTUB[k][nmrg] = d;
+      CIRCUIT->MRGCNT[k][nmrg] = inflows;
     }
-    if (COILGEO.CONN[k][d] == kOutletHeader && nout < kMaxOutlets) CIRCUIT.OUTTUB[k][++nout] = d;
+    if (COILGEO.CONN[k][d] == kOutletHeader && nout < kMaxOutlets) CIRCUIT->OUTTUB[k][++nout] = d;
   }
-  CIRCUIT.NINL[k] = ninl;
-  CIRCUIT.NMRG[k] = nmrg;
-  CIRCUIT.NOUT[k] = nout;
+  CIRCUIT->NINL[k] = ninl;
+  CIRCUIT->NMRG[k] = nmrg;
+  CIRCUIT->NOUT[k] = nout;
 
   int first = 1;
   for (int r = 1; r <= nrow; ++r) {
     const int last = first + COILGEO.NTROW[k][r] - 1;
-    for (int i = first; i <= last && i <= kMaxTubes; ++i) CIRCUIT.ROW[k][i] = r;
+    for (int i = first; i <= last && i <= kMaxTubes; ++i) CIRCUIT->ROW[k][i] = r;
     first = last + 1;
   }
 }
@@ -62,7 +62,7 @@ void classify_tubes(int k, bool unused_as_inlet) {
 platform::OneBased<int, kMaxTubes> inflow_countdown(int k) {
   platform::OneBased<int, kMaxTubes> count{};
   for (int i = 1; i <= COILGEO.NTUBE[k]; ++i) count[i] = 1;
-  for (int m = 1; m <= CIRCUIT.NMRG[k]; ++m) count[CIRCUIT.MRGTUB[k][m]] = CIRCUIT.MRGCNT[k][m];
+  for (int m = 1; m <= CIRCUIT->NMRG[k]; ++m) count[CIRCUIT->MRGTUB[k][m]] = CIRCUIT->MRGCNT[k][m];
   return count;
 }
 
@@ -71,13 +71,13 @@ platform::OneBased<int, kMaxTubes> inflow_countdown(int k) {
 void link_upstream(int k) {
   auto remaining = inflow_countdown(k);
   const int ntube = COILGEO.NTUBE[k];
-  for (int c = 1; c <= CIRCUIT.NINL[k]; ++c) {
-    int cur = CIRCUIT.INLTUB[k][c];
-    CIRCUIT.LINK[k][cur][1] = -1;
+  for (int c = 1; c <= CIRCUIT->NINL[k]; ++c) {
+    int cur = CIRCUIT->INLTUB[k][c];
+    CIRCUIT->LINK[k][cur][1] = -1;
     for (int step = 1; step <= ntube; ++step) {
       const int next = COILGEO.CONN[k][cur];
       if (!is_tube(k, next)) break;
-      CIRCUIT.LINK[k][next][remaining[next]] = cur;
+      CIRCUIT->LINK[k][next][remaining[next]] = cur;
       if (--remaining[next] > 0) break;
       cur = next;
     }
@@ -91,8 +91,8 @@ void first_split(int k) {
   auto remaining = inflow_countdown(k);
   const int ntube = COILGEO.NTUBE[k];
   BranchList dp{}, fr{};
-  for (int c = 1; c <= CIRCUIT.NINL[k]; ++c) {
-    int cur = CIRCUIT.INLTUB[k][c];
+  for (int c = 1; c <= CIRCUIT->NINL[k]; ++c) {
+    int cur = CIRCUIT->INLTUB[k][c];
     double r = 1.0;
     for (int step = 1; step <= ntube; ++step) {
       const int next = COILGEO.CONN[k][cur];
@@ -107,20 +107,20 @@ void first_split(int k) {
       }
       rbr[cur] = r;
       if (--remaining[next] > 0) break;
-      const int nbranch = CIRCUIT.MRGCNT[k][merge_position(k, next)];
-      for (int t = 1; t <= nbranch; ++t) dp[t] = rbr[CIRCUIT.LINK[k][next][t]];
+      const int nbranch = CIRCUIT->MRGCNT[k][merge_position(k, next)];
+      for (int t = 1; t <= nbranch; ++t) dp[t] = rbr[CIRCUIT->LINK[k][next][t]];
       double dpeq = 0.0;
       FRACT2(nbranch, dp, fr, dpeq);
-      for (int t = 1; t <= nbranch; ++t) CIRCUIT.FRAC[k][CIRCUIT.LINK[k][next][t]] = fr[t];
+      for (int t = 1; t <= nbranch; ++t) CIRCUIT->FRAC[k][CIRCUIT->LINK[k][next][t]] = fr[t];
       r = dpeq + 1.0;
       cur = next;
     }
   }
-  const int nout = CIRCUIT.NOUT[k];
-  for (int t = 1; t <= nout; ++t) dp[t] = rbr[CIRCUIT.OUTTUB[k][t]];
+  const int nout = CIRCUIT->NOUT[k];
+  for (int t = 1; t <= nout; ++t) dp[t] = rbr[CIRCUIT->OUTTUB[k][t]];
   double dpeq = 0.0;
   FRACT2(nout, dp, fr, dpeq);
-  for (int t = 1; t <= nout; ++t) CIRCUIT.FRAC[k][CIRCUIT.OUTTUB[k][t]] = fr[t];
+  for (int t = 1; t <= nout; ++t) CIRCUIT->FRAC[k][CIRCUIT->OUTTUB[k][t]] = fr[t];
 }
 
 void set_up_circuits(int k, bool unused_as_inlet) {
@@ -135,7 +135,7 @@ void set_up_circuits(int k, bool unused_as_inlet) {
   link_upstream(k);
   first_split(k);
   propagate_upstream(k);
-  for (int i = 1; i <= COILGEO.NTUBE[k]; ++i) CIRCUIT.FRAC[k][i] /= COILGEO.NREP[k];
+  for (int i = 1; i <= COILGEO.NTUBE[k]; ++i) CIRCUIT->FRAC[k][i] /= COILGEO.NREP[k];
 }
 
 }  // namespace

@@ -17,11 +17,11 @@ int inflow_count(int k, int ntube, int d) {
 
 bool is_tube(int k, int tube) { return tube >= 1 && tube <= COILGEO.NTUBE[k]; }
 
-bool is_merge(int k, int tube) { return is_tube(k, tube) && CIRCUIT.LINK[k][tube][2] != 0; }
+bool is_merge(int k, int tube) { return is_tube(k, tube) && CIRCUIT->LINK[k][tube][2] != 0; }
 
 int merge_position(int k, int tube) {
-  for (int m = 1; m <= CIRCUIT.NMRG[k]; ++m) {
-    if (CIRCUIT.MRGTUB[k][m] == tube) return m;
+  for (int m = 1; m <= CIRCUIT->NMRG[k]; ++m) {
+    if (CIRCUIT->MRGTUB[k][m] == tube) return m;
   }
   return 0;
 }
@@ -55,17 +55,17 @@ bool measures_usable(int n, const BranchList& dp) {
 
 void propagate_upstream(int k) {
   const int ntube = COILGEO.NTUBE[k];
-  auto& frac = CIRCUIT.FRAC[k];
-  const auto& link = CIRCUIT.LINK[k];
+  auto& frac = CIRCUIT->FRAC[k];
+  const auto& link = CIRCUIT->LINK[k];
   // Pending (merge tube, link slot) pairs; every merge pushes its slots 2..n
   // once per outlet, so the pairs never outnumber the tubes.
   std::vector<std::pair<int, int>> pending;
   pending.reserve(kMaxTubes);
-  for (int o = 1; o <= CIRCUIT.NOUT[k]; ++o) {
+  for (int o = 1; o <= CIRCUIT->NOUT[k]; ++o) {
     pending.clear();
-    int cur = CIRCUIT.OUTTUB[k][o];
+    int cur = CIRCUIT->OUTTUB[k][o];
     int slot = 1;
-    for (int path = 1; path <= CIRCUIT.NINL[k]; ++path) {
+    for (int path = 1; path <= CIRCUIT->NINL[k]; ++path) {
       bool path_done = false;
       for (int step = 1; step <= ntube && !path_done; ++step) {
         const int up = link[cur][slot];

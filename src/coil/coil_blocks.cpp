@@ -4,7 +4,7 @@ namespace condenser {
 
 thread_local constinit AirProf AIRPROF;
 thread_local constinit HxMult HXMULT;
-thread_local constinit Circuit CIRCUIT;
+thread_local constinit platform::LazyBlock<Circuit> CIRCUIT;
 thread_local constinit TubeT TUBET;
 thread_local constinit TubeP TUBEP;
 thread_local constinit TubeH TUBEH;

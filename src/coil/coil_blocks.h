@@ -14,6 +14,7 @@
 #include <array>
 
 #include "correlations/htc_parameters.h"
+#include "platform/lazy_block.h"
 #include "platform/one_based.h"
 #include "sim_services/coil_geometry.h"
 #include "sim_services/coil_limits.h"
@@ -41,7 +42,9 @@ struct HxMult {
 extern thread_local constinit HxMult HXMULT;
 
 // CIRCUIT: refrigerant circuit structure, written by CIRINI; FRAC is rewritten
-// by the flow balancing after every pass of the coil solver.
+// by the flow balancing after every pass of the coil solver. Reached as
+// CIRCUIT->field: a coil fills one slot and a few of the upstream-tube rows,
+// so the block is mapped as it is used rather than at every thread start.
 struct Circuit {
   platform::OneBased2<int, kCoilSlots, kMaxMerges> MRGTUB{};  // merge tubes, increasing
   platform::OneBased2<int, kCoilSlots, kMaxMerges> MRGCNT{};  // tubes flowing into each merge
@@ -56,7 +59,7 @@ struct Circuit {
   platform::OneBased2<int, kCoilSlots, kMaxOutlets> OUTTUB{};  // coil outlet tubes, increasing
   PerSlot<int> NOUT{};
 };
-extern thread_local constinit Circuit CIRCUIT;
+extern thread_local constinit platform::LazyBlock<Circuit> CIRCUIT;
 
 // Per-tube refrigerant states at tube inlet and outlet, written by the coil
 // solver on every pass.

@@ -55,7 +55,7 @@ void add_pair(int a, int b) {
 }  // namespace
 
 void tube_position(int k, int t, double& x, double& y) {
-  const int row = CIRCUIT.ROW[k][t];
+  const int row = CIRCUIT->ROW[k][t];
   int before = 0;
   for (int r = 1; r < row; ++r) before += COILGEO.NTROW[k][r];
   y = (t - before - 1) * COILGEO.PT[k];
@@ -162,7 +162,7 @@ void FINXFR(int ICOIL) {
     double q = 0.0;
     for (int m = 1; m <= TUBNB.NNBR[i]; ++m) {
       const int n = TUBNB.NBR[i][m];
-      const double distance = CIRCUIT.ROW[k][n] == CIRCUIT.ROW[k][i] ? pt : across_rows;
+      const double distance = CIRCUIT->ROW[k][n] == CIRCUIT->ROW[k][i] ? pt : across_rows;
       q += (FINHEAT.TTUBE[n] - FINHEAT.TTUBE[i]) * COILGEO.KFIN[k] * area / distance;
     }
     FINHEAT.QFIN[i] = q;

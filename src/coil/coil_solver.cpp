@@ -121,7 +121,7 @@ struct SolverWork {
 double mass_flux(double m) { return m / (kQuarterPi * CURCOIL.DIC * CURCOIL.DIC); }
 
 void add_to_row_mean(SolverWork& w, int i, double T_ao) {
-  const int r = CIRCUIT.ROW[w.k][i];
+  const int r = CIRCUIT->ROW[w.k][i];
   auto& mean = COILRES.TAROW[2][static_cast<std::size_t>(r)];
   const int n = w.row_count[r];
   mean = (n * mean + T_ao) / (n + 1);
@@ -216,7 +216,7 @@ double outlet_entropy(double P, double T, double w, const PhaseState& st) {
 // Solves tube i from its inlet state s; s becomes the outlet state after the bend.
 void solve_tube(SolverWork& w, int i, PathState& s) {
   const int k = w.k;
-  const double m_ref = w.RMASS * CIRCUIT.FRAC[k][i];
+  const double m_ref = w.RMASS * CIRCUIT->FRAC[k][i];
   TUBET.TREF[k][1][i] = s.T;
   TUBEP.PREF[k][1][i] = s.P;
   TUBEH.HREF[k][1][i] = s.h;
@@ -265,7 +265,7 @@ void solve_tube(SolverWork& w, int i, PathState& s) {
 bool next_tube_inlet(SolverWork& w, int i, int nx, PathState& s) {
   const int k = w.k;
   double jump = 0;
-  JMPDP(k, i, nx, mass_flux(w.RMASS * CIRCUIT.FRAC[k][nx]), 1, jump);
+  JMPDP(k, i, nx, mass_flux(w.RMASS * CIRCUIT->FRAC[k][nx]), 1, jump);
   jump *= HXMULT.DPMULT[k];
   if (jump >= 0.0001) {
     s.P = TUBEP.PREF[k][2][i] - jump;
@@ -276,13 +276,13 @@ bool next_tube_inlet(SolverWork& w, int i, int nx, PathState& s) {
     s.x = st.q < 1e-5 ? 0.0 : st.q > kSuperheatedLimit ? 1.0 : st.q * vapour_molar_mass(st.y) / REFCOMP.WMIX;
   }
   if (!w.is_merge[nx]) return true;
-  TUBEH.HREF[k][1][nx] += TUBEH.HREF[k][2][i] * CIRCUIT.FRAC[k][i];
-  TUBEP.PREF[k][1][nx] += TUBEP.PREF[k][2][i] * CIRCUIT.FRAC[k][i];
+  TUBEH.HREF[k][1][nx] += TUBEH.HREF[k][2][i] * CIRCUIT->FRAC[k][i];
+  TUBEP.PREF[k][1][nx] += TUBEP.PREF[k][2][i] * CIRCUIT->FRAC[k][i];
   int j = 1;
-  while (CIRCUIT.MRGTUB[k][j] != nx) ++j;
+  while (CIRCUIT->MRGTUB[k][j] != nx) ++j;
   if (--w.arrivals[j] != 0) return false;
-  s.h = TUBEH.HREF[k][1][nx] / CIRCUIT.FRAC[k][nx];
-  s.P = TUBEP.PREF[k][1][nx] / CIRCUIT.FRAC[k][nx];
+  s.h = TUBEH.HREF[k][1][nx] / CIRCUIT->FRAC[k][nx];
+  s.P = TUBEP.PREF[k][1][nx] / CIRCUIT->FRAC[k][nx];
   require_pressure(s.P, nx);
   const PhaseState st = state_at(s.P, s.h);
   s.T = st.T;
@@ -294,15 +294,15 @@ bool next_tube_inlet(SolverWork& w, int i, int nx, PathState& s) {
 void run_pass(SolverWork& w, double PIN, double HIN, double& P_mix, double& h_mix, double& spread) {
   const int k = w.k;
   w.row_count.fill(0);
-  for (int j = 1; j <= CIRCUIT.NMRG[k]; ++j) {
-    const int m = CIRCUIT.MRGTUB[k][j];
+  for (int j = 1; j <= CIRCUIT->NMRG[k]; ++j) {
+    const int m = CIRCUIT->MRGTUB[k][j];
     TUBEH.HREF[k][1][m] = 0;
     TUBEP.PREF[k][1][m] = 0;
-    w.arrivals[j] = CIRCUIT.MRGCNT[k][j];
+    w.arrivals[j] = CIRCUIT->MRGCNT[k][j];
   }
   w.outlets.clear();
-  for (int c = 1; c <= CIRCUIT.NINL[k]; ++c) {
-    int i = CIRCUIT.INLTUB[k][c];
+  for (int c = 1; c <= CIRCUIT->NINL[k]; ++c) {
+    int i = CIRCUIT->INLTUB[k][c];
     PathState s{PIN, HIN, w.T_in, 1.0};
     // A chain visits each tube once; the bound only guards a looped table.
     for (int step = 1; step <= COILGEO.NTUBE[k]; ++step) {
@@ -324,8 +324,8 @@ void run_pass(SolverWork& w, double PIN, double HIN, double& P_mix, double& h_mi
   }
   P_mix = h_mix = spread = 0;
   for (int i : w.outlets) {
-    P_mix += TUBEP.PREF[k][2][i] * CIRCUIT.FRAC[k][i];
-    h_mix += TUBEH.HREF[k][2][i] * CIRCUIT.FRAC[k][i];
+    P_mix += TUBEP.PREF[k][2][i] * CIRCUIT->FRAC[k][i];
+    h_mix += TUBEH.HREF[k][2][i] * CIRCUIT->FRAC[k][i];
   }
   P_mix *= COILGEO.NREP[k];
   h_mix *= COILGEO.NREP[k];
@@ -353,7 +353,7 @@ double lever_rule_quality(double w, double wl, double wv, double q) {
 double row_exit_air_temperature(int ICOIL, int r) {
   double weighted = 0, shares = 0;
   for (int i = 1; i <= COILGEO.NTUBE[ICOIL]; ++i) {
-    if (CIRCUIT.ROW[ICOIL][i] != r) continue;
+    if (CIRCUIT->ROW[ICOIL][i] != r) continue;
     weighted += TUBEAIR.TAIRT[ICOIL][2][i] * AIRDIST.AIRFR[ICOIL][i];
     shares += AIRDIST.AIRFR[ICOIL][i];
   }
@@ -414,10 +414,10 @@ void HXCOIL(int ICOIL, double RMASS, double HIN, double PIN, double TAIN, double
   for (int r = 1; r <= nrow; ++r) res.TAROW[1][static_cast<std::size_t>(r)] = TAIN + r * dT_row;
   for (int i = 1; i <= g.NTUBE[k]; ++i) {
     w.m_air[i] = AIRDIST.AIRFR[k][i] * M_air;
-    TUBEAIR.TAIRT[k][1][i] = TAIN + (CIRCUIT.ROW[k][i] - 1) * dT_row;
+    TUBEAIR.TAIRT[k][1][i] = TAIN + (CIRCUIT->ROW[k][i] - 1) * dT_row;
     TUBEAIR.TAIRT[k][2][i] = TUBEAIR.TAIRT[k][1][i] + dT_row;
   }
-  for (int j = 1; j <= CIRCUIT.NMRG[k]; ++j) w.is_merge[CIRCUIT.MRGTUB[k][j]] = true;
+  for (int j = 1; j <= CIRCUIT->NMRG[k]; ++j) w.is_merge[CIRCUIT->MRGTUB[k][j]] = true;
   res.FCORR = COILOPT.IAIRC[k] == 1 ? air_flow_correction(PAIR, TAIN) : 1.0;
   const double M_c = res.FCORR * M_air;
 
@@ -442,14 +442,14 @@ void HXCOIL(int ICOIL, double RMASS, double HIN, double PIN, double TAIN, double
     if (spread[pass] < kAveragingSpread && pass >= 5) {
       ++n_avg;
       for (int i = 1; i <= g.NTUBE[k]; ++i)
-        w.frac_avg[i] = (w.frac_avg[i] * (n_avg - 1) + CIRCUIT.FRAC[k][i]) / n_avg;
+        w.frac_avg[i] = (w.frac_avg[i] * (n_avg - 1) + CIRCUIT->FRAC[k][i]) / n_avg;
     }
     BALFL6(pass, k);
     if (pass == 19) {
-      for (int i = 1; i <= g.NTUBE[k]; ++i) w.frac_saved[i] = CIRCUIT.FRAC[k][i];
+      for (int i = 1; i <= g.NTUBE[k]; ++i) w.frac_saved[i] = CIRCUIT->FRAC[k][i];
     } else if (pass == kMaxPasses) {
       for (int i = 1; i <= g.NTUBE[k]; ++i)
-        CIRCUIT.FRAC[k][i] = n_avg < 3 ? (CIRCUIT.FRAC[k][i] + w.frac_saved[i]) / 2.0 : w.frac_avg[i];
+        CIRCUIT->FRAC[k][i] = n_avg < 3 ? (CIRCUIT->FRAC[k][i] + w.frac_saved[i]) / 2.0 : w.frac_avg[i];
     }
     for (int r = 1; r <= nrow; ++r) {
       res.TAROW[1][static_cast<std::size_t>(r)] = res.TAROW[2][static_cast<std::size_t>(r)];
@@ -465,7 +465,7 @@ void HXCOIL(int ICOIL, double RMASS, double HIN, double PIN, double TAIN, double
   }
 
   POUT = 0;
-  for (int i : w.outlets) POUT += TUBEP.PREF[k][2][i] * CIRCUIT.FRAC[k][i];
+  for (int i : w.outlets) POUT += TUBEP.PREF[k][2][i] * CIRCUIT->FRAC[k][i];
   POUT *= g.NREP[k];
   const PhaseState out = state_at(POUT, HOUT);
   TOUT = out.T;

@@ -145,7 +145,7 @@ void DISTRD(int ICOIL, const CompVec& WM, double H, const CompVec& Z, double WMX
     diagnostic_line("DISTRD; the distributor-tube length is not set, the distributor is not sized");
     return;
   }
-  const int circuits = std::max(1, CIRCUIT.NOUT[ICOIL]);
+  const int circuits = std::max(1, CIRCUIT->NOUT[ICOIL]);
   const double W_c = W / circuits;
   const double hm = H * WMX;
   const FlowState start = flow_state(P + 25.0, hm, Z, WM);

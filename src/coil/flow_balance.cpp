@@ -64,11 +64,11 @@ void resplit(int k, Scheme scheme) {
   const bool summed = scheme == Scheme::kSummedDrops;
   platform::OneBased<double, kMaxTubes> pstart{};
   platform::OneBased<int, kMaxTubes> remaining{};
-  for (int m = 1; m <= CIRCUIT.NMRG[k]; ++m) remaining[CIRCUIT.MRGTUB[k][m]] = CIRCUIT.MRGCNT[k][m];
-  auto& frac = CIRCUIT.FRAC[k];
+  for (int m = 1; m <= CIRCUIT->NMRG[k]; ++m) remaining[CIRCUIT->MRGTUB[k][m]] = CIRCUIT->MRGCNT[k][m];
+  auto& frac = CIRCUIT->FRAC[k];
   BranchList change{}, share{}, fr{};
-  for (int c = 1; c <= CIRCUIT.NINL[k]; ++c) {
-    int cur = CIRCUIT.INLTUB[k][c];
+  for (int c = 1; c <= CIRCUIT->NINL[k]; ++c) {
+    int cur = CIRCUIT->INLTUB[k][c];
     double p = pref(k, summed ? 1 : 2, cur);
     for (int step = 1; step <= ntube; ++step) {
       const int next = COILGEO.CONN[k][cur];
@@ -82,8 +82,8 @@ void resplit(int k, Scheme scheme) {
       }
       pstart[cur] = p;
       if (--remaining[next] > 0) break;
-      const int n = std::min(CIRCUIT.MRGCNT[k][merge_position(k, next)], kMaxBranches);
-      const auto& up = CIRCUIT.LINK[k][next];
+      const int n = std::min(CIRCUIT->MRGCNT[k][merge_position(k, next)], kMaxBranches);
+      const auto& up = CIRCUIT->LINK[k][next];
       double weighted = 0.0, plain = 0.0;
       for (int t = 1; t <= n; ++t) {
         weighted += pstart[up[t]] * frac[up[t]];
@@ -100,15 +100,15 @@ void resplit(int k, Scheme scheme) {
       cur = next;
     }
   }
-  const int nout = std::min(CIRCUIT.NOUT[k], kMaxBranches);
-  const double p_in = CIRCUIT.NINL[k] > 0 ? pref(k, 1, CIRCUIT.INLTUB[k][CIRCUIT.NINL[k]]) : 0.0;
+  const int nout = std::min(CIRCUIT->NOUT[k], kMaxBranches);
+  const double p_in = CIRCUIT->NINL[k] > 0 ? pref(k, 1, CIRCUIT->INLTUB[k][CIRCUIT->NINL[k]]) : 0.0;
   for (int t = 1; t <= nout; ++t) {
-    const int out = CIRCUIT.OUTTUB[k][t];
+    const int out = CIRCUIT->OUTTUB[k][t];
     change[t] = summed ? pref(k, 2, out) - p_in : pref(k, 1, out) - pstart[out];
     share[t] = frac[out];
   }
   split_by_measures(nout, change, share, fr);
-  for (int t = 1; t <= nout; ++t) frac[CIRCUIT.OUTTUB[k][t]] = fr[t];
+  for (int t = 1; t <= nout; ++t) frac[CIRCUIT->OUTTUB[k][t]] = fr[t];
   propagate_upstream(k);
   if (summed) {
     for (int i = 1; i <= ntube; ++i) frac[i] = frac[i] * COILGEO.FLOWFAC[k] / COILGEO.NREP[k];
@@ -191,10 +191,10 @@ void record(NewtonState& s, const platform::OneBased<int, kMaxInlets>& inlets, i
 // Sets FRAC from the inlet shares: every tube carries the sum of the shares
 // of the circuits that pass through it.
 void shares_from_inlets(int k, const NewtonState& s, int n, Scheme scheme) {
-  auto& frac = CIRCUIT.FRAC[k];
+  auto& frac = CIRCUIT->FRAC[k];
   for (int i = 1; i <= COILGEO.NTUBE[k]; ++i) frac[i] = 0.0;
   for (int c = 1; c <= n; ++c) {
-    int cur = CIRCUIT.INLTUB[k][c];
+    int cur = CIRCUIT->INLTUB[k][c];
     frac[cur] = s.frcir[c];
     for (int visited = 1;; ++visited) {
       cur = COILGEO.CONN[k][cur];
@@ -207,17 +207,17 @@ void shares_from_inlets(int k, const NewtonState& s, int n, Scheme scheme) {
 
 void balance(int ipass, int k, Scheme scheme) {
   const auto split = [&] { scheme == Scheme::kSummedDrops ? CIRFL6(1, k) : CIRFL5(k); };
-  const int n = CIRCUIT.NINL[k];
+  const int n = CIRCUIT->NINL[k];
   if (ipass < 4 || n > kMaxNewtonCircuits) {
     split();
     return;
   }
   NewtonState& s = newton_state(scheme);
-  const auto& inlets = CIRCUIT.INLTUB[k];
+  const auto& inlets = CIRCUIT->INLTUB[k];
   platform::OneBased<double, kMaxNewtonCircuits> step{};
   double share_sum = 0.0;
   for (int c = 1; c <= n; ++c) {
-    s.frcir[c] = CIRCUIT.FRAC[k][inlets[c]];
+    s.frcir[c] = CIRCUIT->FRAC[k][inlets[c]];
     s.dpcir[inlets[c]] = circuit_quantity(k, inlets[c], scheme);
     share_sum += s.frcir[c];
   }

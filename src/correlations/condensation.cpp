@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <initializer_list>
 
@@ -21,6 +22,28 @@ constexpr int kFullProperties = 3;
 constexpr std::array<double, 9> MFDAT = {-0.64, -4.4, 1.08, 7.66, 1.48, 0.56, -0.88, 1.62, 1.56};
 
 bool micro_fin(int ISUR) { return ISUR == 3 && micro_fin_geometry_set(); }
+
+// A power whose base repeats from call to call: a piece's heat balance asks for
+// the coefficient at the same saturated properties in every pass, only the
+// quality changes. Each call site keeps its own, with its own fixed exponent.
+struct LastPower {
+  std::uint64_t base = 0;  // bits of the last base
+  double value = 0.0;      // its power
+  bool set = false;
+};
+
+double repeated_pow(LastPower& last, double base, double exponent) {
+  const auto bits = std::bit_cast<std::uint64_t>(base);
+  if (!last.set || last.base != bits) last = LastPower{bits, std::pow(base, exponent), true};
+  return last.value;
+}
+
+// The Shah correlation's powers of the liquid-only Reynolds and Prandtl numbers
+// and of the reduced pressure.
+struct ShahPowers {
+  LastPower Relo, Prl, p_reduced;
+};
+thread_local constinit ShahPowers shah_powers;
 
 double liquid_coefficient(const CondensingProps& s) { return HTCTUB(s.cp_l, s.mu_l, s.k_l, s.WR, s.DI, s.TL, s.ISUR); }
 
@@ -129,10 +152,11 @@ double shah_coefficient(const CondensingProps& s, double X) {
   } else {
     const double Prl = s.cp_l * s.mu_l / s.k_l;
     const double Relo = micro_fin(s.ISUR) ? MFGEOM.MFDEQ * G / s.mu_l * MFGEOM.MFREF : G * s.DI / s.mu_l;
-    double hlo = 0.023 * (s.k_l / s.DI) * std::pow(Relo, 0.8) * std::pow(Prl, 0.4);
+    ShahPowers& kept = shah_powers;
+    double hlo = 0.023 * (s.k_l / s.DI) * repeated_pow(kept.Relo, Relo, 0.8) * repeated_pow(kept.Prl, Prl, 0.4);
     if (micro_fin(s.ISUR)) hlo *= s.DI / MFGEOM.MFDEQ;
-    h = hlo *
-        (std::pow(1.0 - X, 0.8) + 3.8 * std::pow(X, 0.76) * std::pow(1.0 - X, 0.04) / std::pow(s.p_reduced, 0.38));
+    h = hlo * (std::pow(1.0 - X, 0.8) +
+               3.8 * std::pow(X, 0.76) * std::pow(1.0 - X, 0.04) / repeated_pow(kept.p_reduced, s.p_reduced, 0.38));
     if (X < 0.1) {
       h = (h * X + (0.1 - X) * liquid_coefficient(s)) / 0.1;
     } else if (X > 0.95) {

@@ -119,15 +119,15 @@ void outlet_tubes(platform::LineWriter& out, int k, const Units& u, double tsat)
   out.write_line(Record().x(1).a("   # ").x(5).a("  (-)  ").x(8).a("(").a(letter).a(")").x(11).a("(").a(letter).a(
       ")").x(10).a("(-)"));
   out.write_line("");
-  const int nout = std::clamp(CIRCUIT.NOUT[k], 0, kMaxOutlets);
+  const int nout = std::clamp(CIRCUIT->NOUT[k], 0, kMaxOutlets);
   for (int j = 1; j <= nout; ++j) {
-    const int i = CIRCUIT.OUTTUB[k][j];
+    const int i = CIRCUIT->OUTTUB[k][j];
     if (i < 1 || i > kMaxTubes) continue;
     const double t = u.temperature(TUBET.TREF[k][2][i]);
     const double q = std::min(1.0, TUBEX.XREF[k][2][i]);
     const double sup = q < kSuperheatedTube ? 0.0 : std::max(0.0, t - tsat);
     out.write_line(Record().x(1).i(i, 4).x(7).f(q, 5, 3).x(8).f(t, 5, 1).x(8).f(sup, 5, 1).x(5).f(
-        CIRCUIT.FRAC[k][i], 9, 3));
+        CIRCUIT->FRAC[k][i], 9, 3));
   }
   out.write_line("");
 }

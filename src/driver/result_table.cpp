@@ -106,7 +106,7 @@ void HXTABR(platform::LineWriter& out, int icoil, double rmass) {
                                   TUBEX.XREF[k][1][i],          TUBEX.XREF[k][2][i],
                                   pin,                          pin - TUBEP.PREF[k][2][i],
                                   r.HREF[1][i],                 r.TUBEV[k][i],
-                                  entropy[i],                   CIRCUIT.FRAC[k][i] / n};
+                                  entropy[i],                   CIRCUIT->FRAC[k][i] / n};
   };
   v.air = [&](int i) { return std::array<double, 2>{r.TAIRT[1][i] - kKelvin, r.TAIRT[2][i] - kKelvin}; };
   v.resistances = [](int i) {
@@ -153,7 +153,7 @@ void write_final_table(platform::LineWriter& out, int k, const TableForm& form) 
                        .f(TUBET.TREF[k][1][i] - form.kelvin, 6, 1).f(TUBET.TREF[k][2][i] - form.kelvin, 6, 1)
                        .f(xin, 5, 2).f(xout, 5, 2).f(pin, 9, 1).f(pin - TUBEP.PREF[k][2][i], 7, 2)
                        .f(TUBEQ.HINTB[1][i], 8, 1).f(TUBEQ.QTUBE[i], 7, 3).f(TUBEQ.SREF[i], 7, 4)
-                       .f(CIRCUIT.FRAC[k][i] / share, 7, 3).str());
+                       .f(CIRCUIT->FRAC[k][i] / share, 7, 3).str());
   }
   out.write_line("");
   out.write_line("  AIR SIDE DATA");

@@ -181,7 +181,7 @@ void outlet_tubes(platform::LineWriter& out, int k, const Units& u, const Outlet
   for (int i = 1; i <= COILGEO.NTUBE[k]; ++i) {
     if (COILGEO.CONN[k][i] != kOutletHeader) continue;
     const double t = u.temperature(TUBET.TREF[k][2][i]);
-    const double frac = CIRCUIT.FRAC[k][i];
+    const double frac = CIRCUIT->FRAC[k][i];
     Record row;
     row.x(1).i(i, 4).x(7);
     if (!outlet.known) {

@@ -118,8 +118,8 @@ TEST(AirInlet, TubeFullyBehindOneTubeMovesHalfwayEachPass) {
   testing::reset_coil_blocks();
   testing::set_rows(1, 1);
   COILGEO.NTUBE[kSlot] = 2;
-  CIRCUIT.ROW[kSlot][1] = 1;
-  CIRCUIT.ROW[kSlot][2] = 2;
+  CIRCUIT->ROW[kSlot][1] = 1;
+  CIRCUIT->ROW[kSlot][2] = 2;
   AIRDIST.IUP1[kSlot][2] = 1;
   AIRDIST.FUP1[kSlot][2] = 1.0;
   AIRDIST.AIRFR[kSlot][1] = AIRDIST.AIRFR[kSlot][2] = 1.0;

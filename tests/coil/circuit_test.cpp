@@ -27,7 +27,7 @@ std::string chain(int n, const std::function<int(int)>& next) {
 TEST(CircuitSetUp, ThreeRowCoilHasThreeCounterCrossFlowCircuitsOfEqualShare) {
   testing::load_three_row_coil();
   CIRINI(kSlot);
-  const auto& c = CIRCUIT;
+  const auto& c = *CIRCUIT;
   EXPECT_EQ(COILGEO.NTUBE[kSlot], 36);
   EXPECT_EQ(COILGEO.NROW[kSlot], 3);
   ASSERT_EQ(c.NINL[kSlot], 3);
@@ -60,9 +60,9 @@ TEST(CircuitSetUp, CircuitsOfTenAndTwentyTubesSplitByThe175PowerRule) {
   const double short_share = 1.0 / (1.0 + std::pow(0.5, 0.571));
   EXPECT_NEAR(short_share, 0.598, 5e-4);
   for (int i = 1; i <= 30; ++i) {
-    EXPECT_NEAR(CIRCUIT.FRAC[kSlot][i], i <= 10 ? short_share : 1.0 - short_share, 1e-15) << "tube " << i;
+    EXPECT_NEAR(CIRCUIT->FRAC[kSlot][i], i <= 10 ? short_share : 1.0 - short_share, 1e-15) << "tube " << i;
   }
-  EXPECT_NEAR(CIRCUIT.FRAC[kSlot][30], 0.402, 5e-4);
+  EXPECT_NEAR(CIRCUIT->FRAC[kSlot][30], 0.402, 5e-4);
 }
 
 TEST(CircuitSetUp, TwoBranchesMergeIntoACommonPart) {
@@ -71,12 +71,12 @@ TEST(CircuitSetUp, TwoBranchesMergeIntoACommonPart) {
   // 1..10 and 11..20 both flow into 21; 21..25 lead to the outlet.
   testing::set_connections(chain(25, [](int i) { return i == 10 || i == 20 ? 21 : i == 25 ? 0 : i + 1; }));
   CIRINI(kSlot);
-  ASSERT_EQ(CIRCUIT.NMRG[kSlot], 1);
-  EXPECT_EQ(CIRCUIT.MRGTUB[kSlot][1], 21);
-  EXPECT_EQ(CIRCUIT.MRGCNT[kSlot][1], 2);
-  EXPECT_EQ(CIRCUIT.LINK[kSlot][21][1], 20);  // the branch arriving last takes slot 1
-  EXPECT_EQ(CIRCUIT.LINK[kSlot][21][2], 10);
-  for (int i = 1; i <= 25; ++i) EXPECT_EQ(CIRCUIT.FRAC[kSlot][i], i <= 20 ? 0.5 : 1.0) << "tube " << i;
+  ASSERT_EQ(CIRCUIT->NMRG[kSlot], 1);
+  EXPECT_EQ(CIRCUIT->MRGTUB[kSlot][1], 21);
+  EXPECT_EQ(CIRCUIT->MRGCNT[kSlot][1], 2);
+  EXPECT_EQ(CIRCUIT->LINK[kSlot][21][1], 20);  // the branch arriving last takes slot 1
+  EXPECT_EQ(CIRCUIT->LINK[kSlot][21][2], 10);
+  for (int i = 1; i <= 25; ++i) EXPECT_EQ(CIRCUIT->FRAC[kSlot][i], i <= 20 ? 0.5 : 1.0) << "tube " << i;
 }
 
 TEST(CircuitSetUp, OneCircuitAndAnEmptyMiddleRow) {
@@ -86,11 +86,11 @@ TEST(CircuitSetUp, OneCircuitAndAnEmptyMiddleRow) {
   CIRINI(kSlot);
   EXPECT_EQ(COILGEO.NROW[kSlot], 3);
   EXPECT_EQ(COILGEO.NTUBE[kSlot], 20);
-  EXPECT_EQ(CIRCUIT.ROW[kSlot][10], 1);
-  EXPECT_EQ(CIRCUIT.ROW[kSlot][11], 3);
-  EXPECT_EQ(CIRCUIT.NINL[kSlot], 1);
-  EXPECT_EQ(CIRCUIT.NOUT[kSlot], 1);
-  for (int i = 1; i <= 20; ++i) EXPECT_EQ(CIRCUIT.FRAC[kSlot][i], 1.0);
+  EXPECT_EQ(CIRCUIT->ROW[kSlot][10], 1);
+  EXPECT_EQ(CIRCUIT->ROW[kSlot][11], 3);
+  EXPECT_EQ(CIRCUIT->NINL[kSlot], 1);
+  EXPECT_EQ(CIRCUIT->NOUT[kSlot], 1);
+  for (int i = 1; i <= 20; ++i) EXPECT_EQ(CIRCUIT->FRAC[kSlot][i], 1.0);
 }
 
 TEST(BranchSplit, SplitRuleCases) {
@@ -239,14 +239,14 @@ TEST(CircuitSetUp, VariantMakesAnUnfedUnusedPositionAnInletWithoutFlow) {
   testing::set_rows(4);
   testing::set_connections("2 0 999 0");
   CIRFLO(testing::kSlot);
-  ASSERT_EQ(CIRCUIT.NINL[testing::kSlot], 3);
-  EXPECT_EQ(CIRCUIT.INLTUB[testing::kSlot][2], 3);
-  EXPECT_EQ(CIRCUIT.FRAC[testing::kSlot][3], 0.0);
+  ASSERT_EQ(CIRCUIT->NINL[testing::kSlot], 3);
+  EXPECT_EQ(CIRCUIT->INLTUB[testing::kSlot][2], 3);
+  EXPECT_EQ(CIRCUIT->FRAC[testing::kSlot][3], 0.0);
   // Circuits of 2 and 1 tubes: the shorter gets 1 / (1 + 0.5^0.571).
-  EXPECT_NEAR(CIRCUIT.FRAC[testing::kSlot][4], 1.0 / (1.0 + std::pow(0.5, 0.571)), 1e-15);
-  EXPECT_NEAR(CIRCUIT.FRAC[testing::kSlot][1] + CIRCUIT.FRAC[testing::kSlot][4], 1.0, 1e-15);
+  EXPECT_NEAR(CIRCUIT->FRAC[testing::kSlot][4], 1.0 / (1.0 + std::pow(0.5, 0.571)), 1e-15);
+  EXPECT_NEAR(CIRCUIT->FRAC[testing::kSlot][1] + CIRCUIT->FRAC[testing::kSlot][4], 1.0, 1e-15);
   CIRINI(testing::kSlot);
-  EXPECT_EQ(CIRCUIT.NINL[testing::kSlot], 2);
+  EXPECT_EQ(CIRCUIT->NINL[testing::kSlot], 2);
 }
 
 }  // namespace
@@ -263,9 +263,9 @@ TEST(CircuitSetUp, MergesInSeriesMultiplyTheirSplits) {
   testing::set_rows(12);
   testing::set_connections("2 3 7 5 6 7 8 9 0 11 12 9");
   CIRINI(testing::kSlot);
-  const auto& frac = CIRCUIT.FRAC[testing::kSlot];
+  const auto& frac = CIRCUIT->FRAC[testing::kSlot];
   const double short_branch = 1.0 / (1.0 + std::pow(3.0 / 3.5, 0.571));
-  EXPECT_EQ(CIRCUIT.NMRG[testing::kSlot], 2);
+  EXPECT_EQ(CIRCUIT->NMRG[testing::kSlot], 2);
   EXPECT_NEAR(frac[9], 1.0, 1e-15);
   for (int i : {10, 11, 12}) EXPECT_NEAR(frac[i], short_branch, 1e-15) << i;
   for (int i : {7, 8}) EXPECT_NEAR(frac[i], 1.0 - short_branch, 1e-15) << i;

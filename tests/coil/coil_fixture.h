@@ -19,7 +19,7 @@ inline constexpr int kSlot = 2;
 inline void reset_coil_blocks() {
   COILGEO = CoilGeo{};
   AIRPROF = AirProf{};
-  CIRCUIT = Circuit{};
+  CIRCUIT.reset();
   TUBEP = TubeP{};
   TUBEAIR = TubeAir{};
   AIRDIST = AirDist{};

@@ -56,7 +56,7 @@ class RowExitAir : public ::testing::Test {
     const double shares[] = {0.5, 0.5, 0.75, 0.5, 0.0};
     const double exits[] = {300.0, 302.0, 304.0, 310.0, 320.0};
     for (int i = 1; i <= 5; ++i) {
-      CIRCUIT.ROW[kSlot][i] = rows[i - 1];
+      CIRCUIT->ROW[kSlot][i] = rows[i - 1];
       AIRDIST.AIRFR[kSlot][i] = shares[i - 1];
       TUBEAIR.TAIRT[kSlot][2][i] = exits[i - 1];
     }
@@ -139,8 +139,8 @@ TEST_F(CoilSolverBookkeeping, InletsAndRunResults) {
   EXPECT_EQ(HTCPRM.Z[1], 1.0);
   EXPECT_EQ(r.TAROW[1][0], 308.15);
   // Every circuit starts at the coil inlet, handed over as vapour.
-  for (int c = 1; c <= CIRCUIT.NINL[kSlot]; ++c) {
-    const int i = CIRCUIT.INLTUB[kSlot][c];
+  for (int c = 1; c <= CIRCUIT->NINL[kSlot]; ++c) {
+    const int i = CIRCUIT->INLTUB[kSlot][c];
     EXPECT_EQ(TUBEP.PREF[kSlot][1][i], 1500.0);
     EXPECT_EQ(TUBEH.HREF[kSlot][1][i], 430.0);
     EXPECT_EQ(TUBEX.XREF[kSlot][1][i], 1.0);

@@ -26,12 +26,12 @@ constexpr double kInletPressure = 1500.0;  // kPa
 // inlet header (a merge tube starts from the pressure of the branch arriving last).
 void model_pass(const std::function<double(int)>& resistance, double exponent) {
   const int k = kSlot;
-  for (int c = 1; c <= CIRCUIT.NINL[k]; ++c) {
-    int tube = CIRCUIT.INLTUB[k][c];
+  for (int c = 1; c <= CIRCUIT->NINL[k]; ++c) {
+    int tube = CIRCUIT->INLTUB[k][c];
     double p = kInletPressure;
     for (int step = 0; step < COILGEO.NTUBE[k] && tube >= 1; ++step) {
       TUBEP.PREF[k][1][tube] = p;
-      p -= resistance(tube) * std::pow(CIRCUIT.FRAC[k][tube], exponent);
+      p -= resistance(tube) * std::pow(CIRCUIT->FRAC[k][tube], exponent);
       TUBEP.PREF[k][2][tube] = p;
       tube = COILGEO.CONN[k][tube];
     }
@@ -80,7 +80,7 @@ TEST(FlowBalance, IdenticalCircuitsKeepFiniteHalfSharesThroughAllPasses) {
     BALFL6(pass, kSlot);
     // The shares never change, so from pass 5 on the secant slopes are 0/0:
     // that step is not taken and the shares stay exactly 1/2.
-    for (int i = 1; i <= 12; ++i) ASSERT_EQ(CIRCUIT.FRAC[kSlot][i], 0.5) << "pass " << pass << ", tube " << i;
+    for (int i = 1; i <= 12; ++i) ASSERT_EQ(CIRCUIT->FRAC[kSlot][i], 0.5) << "pass " << pass << ", tube " << i;
   }
 }
 
@@ -92,12 +92,12 @@ TEST(FlowBalance, UnequalCircuitsConvergeToEqualPressureDrops) {
   for (int pass = 1; pass <= 20; ++pass) {
     model_pass(resistance, 2.0);
     BALFL6(pass, kSlot);
-    const double f1 = CIRCUIT.FRAC[kSlot][1], f2 = CIRCUIT.FRAC[kSlot][5];
+    const double f1 = CIRCUIT->FRAC[kSlot][1], f2 = CIRCUIT->FRAC[kSlot][5];
     ASSERT_TRUE(std::isfinite(f1) && std::isfinite(f2)) << "pass " << pass;
     EXPECT_NEAR(f1 + f2, 1.0, 1e-12) << "pass " << pass;
   }
   const double f1 = std::sqrt(2.0) / (1.0 + std::sqrt(2.0));
-  for (int i = 1; i <= 12; ++i) EXPECT_NEAR(CIRCUIT.FRAC[kSlot][i], i <= 4 ? f1 : 1.0 - f1, 1e-9) << "tube " << i;
+  for (int i = 1; i <= 12; ++i) EXPECT_NEAR(CIRCUIT->FRAC[kSlot][i], i <= 4 ? f1 : 1.0 - f1, 1e-9) << "tube " << i;
   model_pass(resistance, 2.0);
   EXPECT_NEAR(circuit_drop(1), circuit_drop(5), 1e-7);
 }
@@ -114,14 +114,14 @@ TEST(FlowBalance, NewtonStepChangesNoShareByMoreThanThreePercent) {
   factor = 50.0;  // a large imbalance from pass 5 on
   double largest = 0.0;
   for (int pass = 5; pass <= 12; ++pass) {
-    const double before = CIRCUIT.FRAC[kSlot][1];
+    const double before = CIRCUIT->FRAC[kSlot][1];
     model_pass(resistance, 2.0);
     BALFL6(pass, kSlot);
-    const double after = CIRCUIT.FRAC[kSlot][1];
+    const double after = CIRCUIT->FRAC[kSlot][1];
     const double change = std::fabs(after - before) / before;
     EXPECT_LE(change, 0.03 * (1 + 1e-12)) << "pass " << pass;
     largest = std::max(largest, change);
-    EXPECT_NEAR(after + CIRCUIT.FRAC[kSlot][6], 1.0, 1e-12) << "pass " << pass;
+    EXPECT_NEAR(after + CIRCUIT->FRAC[kSlot][6], 1.0, 1e-12) << "pass " << pass;
   }
   EXPECT_NEAR(largest, 0.03, 1e-12);  // the limit did act
 }
@@ -132,7 +132,7 @@ TEST(FlowBalance, SingleCircuitKeepsTheWholeFlow) {
     model_pass([](int) { return 4.0; }, 2.0);
     BALFL6(pass, kSlot);
   }
-  for (int i = 1; i <= 7; ++i) EXPECT_EQ(CIRCUIT.FRAC[kSlot][i], 1.0);
+  for (int i = 1; i <= 7; ++i) EXPECT_EQ(CIRCUIT->FRAC[kSlot][i], 1.0);
 }
 
 TEST(FlowBalance, TubesAfterAMergeCarryTheSumOfTheirCircuits) {
@@ -147,21 +147,21 @@ TEST(FlowBalance, TubesAfterAMergeCarryTheSumOfTheirCircuits) {
     model_pass([](int tube) { return tube > 10 && tube <= 20 ? 2.0 : 1.0; }, 2.0);
     BALFL6(pass, kSlot);
   }
-  const double f1 = CIRCUIT.FRAC[kSlot][1], f2 = CIRCUIT.FRAC[kSlot][11];
+  const double f1 = CIRCUIT->FRAC[kSlot][1], f2 = CIRCUIT->FRAC[kSlot][11];
   // Equal branch drops: 10 f1^2 = 20 f2^2.
   EXPECT_NEAR(f1, std::sqrt(2.0) / (1.0 + std::sqrt(2.0)), 1e-6);
-  for (int i = 21; i <= 25; ++i) EXPECT_NEAR(CIRCUIT.FRAC[kSlot][i], f1 + f2, 1e-15) << "tube " << i;
+  for (int i = 21; i <= 25; ++i) EXPECT_NEAR(CIRCUIT->FRAC[kSlot][i], f1 + f2, 1e-15) << "tube " << i;
   EXPECT_NEAR(f1 + f2, 1.0, 1e-12);
 }
 
 TEST(FlowBalance, ResplitKeepsSharesWhenTheMeasuresCannotBeSplit) {
   // No pressure drop at all: 0 / 0 measures; the shares stay as they were.
   load_row_of_circuits({4, 8});
-  const double first = CIRCUIT.FRAC[kSlot][1];
+  const double first = CIRCUIT->FRAC[kSlot][1];
   model_pass([](int) { return 0.0; }, 2.0);
   CIRFL6(1, kSlot);
-  EXPECT_EQ(CIRCUIT.FRAC[kSlot][1], first);
-  EXPECT_EQ(CIRCUIT.FRAC[kSlot][5], 1.0 - first);
+  EXPECT_EQ(CIRCUIT->FRAC[kSlot][1], first);
+  EXPECT_EQ(CIRCUIT->FRAC[kSlot][5], 1.0 - first);
 }
 
 TEST(FlowBalance, ALoopInTheConnectionsStopsTheRun) {
@@ -190,7 +190,7 @@ TEST_F(FlowBalanceNote, SharesOffOneAreNotedInTheExtraFile) {
     BALFL6(pass, kSlot);
   }
   // Shares that add up to 0.9: the 3 % step limit cannot restore the sum.
-  for (int i = 1; i <= 10; ++i) CIRCUIT.FRAC[kSlot][i] *= 0.9;
+  for (int i = 1; i <= 10; ++i) CIRCUIT->FRAC[kSlot][i] *= 0.9;
   model_pass(resistance, 2.0);
   std::istringstream in;
   std::ostringstream out;
@@ -215,11 +215,11 @@ TEST(FlowBalance, OutletPressureVariantBalancesTheInletTubes) {
   for (int pass = 1; pass <= 20; ++pass) {
     model_pass([](int) { return 10.0; }, 2.0);
     BALFL5(pass, kSlot);
-    const double f1 = CIRCUIT.FRAC[kSlot][1], f2 = CIRCUIT.FRAC[kSlot][5];
+    const double f1 = CIRCUIT->FRAC[kSlot][1], f2 = CIRCUIT->FRAC[kSlot][5];
     ASSERT_TRUE(std::isfinite(f1) && std::isfinite(f2)) << "pass " << pass;
     EXPECT_NEAR(f1 + f2, 1.0, 1e-12) << "pass " << pass;
   }
-  EXPECT_NEAR(CIRCUIT.FRAC[kSlot][1], 0.5, 1e-6);
+  EXPECT_NEAR(CIRCUIT->FRAC[kSlot][1], 0.5, 1e-6);
 }
 
 }  // namespace

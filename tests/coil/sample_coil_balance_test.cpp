@@ -184,7 +184,7 @@ TEST_P(SampleCoilBalance, HeatPressureAndAirTemperatureBalances) {
       p_low = std::min(p_low, TUBEP.PREF[kSlot][2][i]);
       p_high = std::max(p_high, TUBEP.PREF[kSlot][2][i]);
     }
-    for (int c = 1; c <= CIRCUIT.NINL[kSlot]; ++c) inlet_shares += CIRCUIT.FRAC[kSlot][CIRCUIT.INLTUB[kSlot][c]];
+    for (int c = 1; c <= CIRCUIT->NINL[kSlot]; ++c) inlet_shares += CIRCUIT->FRAC[kSlot][CIRCUIT->INLTUB[kSlot][c]];
     EXPECT_LT(p_high - p_low, 0.5);
     EXPECT_NEAR(inlet_shares, 1.0, 1e-3);
     EXPECT_GE(out.P, p_low - 1e-9);

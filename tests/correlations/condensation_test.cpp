@@ -44,6 +44,34 @@ TEST(Shah, PublishedFormAtMidQuality) {
   EXPECT_LT(h, 6.0);
 }
 
+// The powers of the properties are kept from call to call while the
+// properties repeat: a call with other properties (a changed viscosity, Prandtl
+// number or reduced pressure each alone) between two calls with the same ones
+// must get its own powers, and the first properties their own again.
+TEST(Shah, ChangedPropertiesBetweenRepeatsGetTheirOwnPowers) {
+  auto published = [](const CondensingProps& s, double X) {
+    const double Prl = s.cp_l * s.mu_l / s.k_l;
+    const double hlo = 0.023 * s.k_l / s.DI * std::pow(kG * s.DI / s.mu_l, 0.8) * std::pow(Prl, 0.4);
+    return hlo * (std::pow(1.0 - X, 0.8) +
+                  3.8 * std::pow(X, 0.76) * std::pow(1.0 - X, 0.04) / std::pow(s.p_reduced, 0.38));
+  };
+  const CondensingProps base = r134a_at_40C();
+  CondensingProps viscous = base, conductive = base, reduced = base;
+  viscous.mu_l *= 1.2;          // Reynolds and Prandtl numbers both change
+  conductive.cp_l *= 1.1;       // the Prandtl number alone
+  reduced.p_reduced = 0.5;      // the reduced pressure alone
+  for (const CondensingProps* other : {&viscous, &conductive, &reduced}) {
+    for (double X : {0.3, 0.6}) {
+      const double h_base = published(base, X), h_other = published(*other, X);
+      EXPECT_NEAR(shah_coefficient(base, X), h_base, 1e-6 * h_base) << X;
+      EXPECT_NEAR(shah_coefficient(base, X), h_base, 1e-6 * h_base) << X;
+      EXPECT_NEAR(shah_coefficient(*other, X), h_other, 1e-6 * h_other) << X;
+      EXPECT_NEAR(shah_coefficient(base, X), h_base, 1e-6 * h_base) << X;
+      EXPECT_GT(std::abs(h_other - h_base), 1e-3 * h_base) << X;  // the change shows
+    }
+  }
+}
+
 TEST(Traviss, PublishedFormAtMidQuality) {
   const CondensingProps s = r134a_at_40C();
   const double X = 0.5;

@@ -31,7 +31,7 @@ class EvaporatorWritersTest : public testing::DriverFolderTest {
     TUBET = TubeT{};
     TUBEP = TubeP{};
     TUBEX = TubeX{};
-    CIRCUIT = Circuit{};
+    CIRCUIT.reset();
     TUBERES = TubeRes{};
     TABLEHDR = TableHdr{};
     TABLEGRID.TITLE = "R410A table";
@@ -59,7 +59,7 @@ class EvaporatorWritersTest : public testing::DriverFolderTest {
       r.TUBEV[kIndoor][i] = 0.125;
       r.TAIRT[1][i] = 300.15;
       r.TAIRT[2][i] = 295.15;
-      CIRCUIT.FRAC[kIndoor][i] = 0.5;
+      CIRCUIT->FRAC[kIndoor][i] = 0.5;
       TUBERES.RREF[i] = 1.5;
       TUBERES.RTUBE[i] = 0.01;
       TUBERES.RCONT[i] = 0.02;

@@ -42,7 +42,7 @@ class ResultWritersTest : public testing::DriverFolderTest {
     TUBEH = TubeH{};
     TUBEQ = TubeQ{};
     TUBEAIR = TubeAir{};
-    CIRCUIT = Circuit{};
+    CIRCUIT.reset();
     HOSTNC.NC = 1;
     TABLEHDR = TableHdr{};
     TABLEGRID.TITLE = "R134A table";
@@ -111,8 +111,8 @@ class ResultWritersTest : public testing::DriverFolderTest {
     TUBET.TREF[kSlot][2][3] = 314.15;
     TUBEX.XREF[kSlot][2][1] = -0.1;
     TUBEX.XREF[kSlot][2][3] = 0.2;
-    CIRCUIT.FRAC[kSlot][1] = 0.6;
-    CIRCUIT.FRAC[kSlot][3] = 0.4;
+    CIRCUIT->FRAC[kSlot][1] = 0.6;
+    CIRCUIT->FRAC[kSlot][3] = 0.4;
   }
   static std::vector<std::string> material_lines(double volume_factor, double mass_factor, const char* vunit,
                                                  const char* munit) {
@@ -177,7 +177,7 @@ TEST_F(ResultWritersTest, FinalTableOfTwoSlabs) {
   TUBEQ.HINTB[1][1] = 430.26;
   TUBEQ.QTUBE[1] = 0.1254;
   TUBEQ.SREF[1] = 1.7321;
-  CIRCUIT.FRAC[kSlot][1] = 0.5;
+  CIRCUIT->FRAC[kSlot][1] = 0.5;
   TUBEAIR.TAIRT[kSlot][1][1] = 308.15;
   TUBEAIR.TAIRT[kSlot][2][1] = 318.65;
   // Total and sensible 0.09 + 2 x 1.5 kW; Mref 3600 x 0.01 x 2 kg/h; Tsatout 40 + 4.5 C.
@@ -208,7 +208,7 @@ TEST_F(ResultWritersTest, VariantTableKeepsTheSlabShare) {
   TUBET.TREF[kSlot][2][1] = 333.15;
   TUBEP.PREF[kSlot][1][1] = 1200.0;
   TUBEP.PREF[kSlot][2][1] = 1195.5;
-  CIRCUIT.FRAC[kSlot][1] = 0.5;
+  CIRCUIT->FRAC[kSlot][1] = 0.5;
   TUBEAIR.TAIRT[kSlot][1][1] = 308.15;
   TUBEAIR.TAIRT[kSlot][2][1] = 318.65;
   const std::vector<std::string> expected = {

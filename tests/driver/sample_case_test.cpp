@@ -232,7 +232,7 @@ void expect_tube_table_matches_blocks(const std::string& vesk) {
     EXPECT_NEAR(r[7], TUBEQ.HINTB[1][i], 0.05 + 1e-9);
     EXPECT_NEAR(r[8], TUBEQ.QTUBE[i], 0.0005 + 1e-9);
     EXPECT_NEAR(r[9], TUBEQ.SREF[i], 0.00005 + 1e-9);
-    EXPECT_NEAR(r[10], CIRCUIT.FRAC[kSlot][i] / n, 0.0005 + 1e-9);
+    EXPECT_NEAR(r[10], CIRCUIT->FRAC[kSlot][i] / n, 0.0005 + 1e-9);
     const std::vector<double>& a = air[i - 1];
     ASSERT_EQ(a.size(), 3u);
     EXPECT_EQ(a[0], i);

@@ -118,6 +118,18 @@ void critical_point(const CompVec& c, double& Tc, double& Pc, double& Dc, int& i
   if (ierr > 0) valmeko::GETERRMSG(ierr, herr);
 }
 
+void forget_critical_points() {
+  CRITMEMO.points.forget();
+  CRITMEMO.pure_kept = false;
+}
+
+void give_critical_point(const CriticalAnswer& a, double& Tc, double& Pc, double& vc) {
+  Tc = a.Tc;
+  Pc = a.Pc;
+  vc = a.vc;
+  REFCOMP.PCH = Pc;
+}
+
 }  // namespace
 
 void note_library_error(const char* wrapper, int ierr, const std::string& herr) {
@@ -184,25 +196,27 @@ void TPPRPW(int kph, double T, double& P, const CompVec& z, double& h, double& s
 }
 
 CriticalPointMemo::CriticalPointMemo() {
-  if (CRITMEMO.holders++ == 0) CRITMEMO.points.forget();
+  if (CRITMEMO.holders++ == 0) forget_critical_points();
 }
 
 CriticalPointMemo::~CriticalPointMemo() {
-  if (--CRITMEMO.holders == 0) CRITMEMO.points.forget();
+  if (--CRITMEMO.holders == 0) forget_critical_points();
 }
 
 void CRITW(const CompVec& z, double& Tc, double& Pc, double& vc) {
+  const bool pure = HOSTNC.NC <= 1;
+  if (CRITMEMO.holders > 0 && pure && CRITMEMO.pure_kept) {
+    give_critical_point(CRITMEMO.pure, Tc, Pc, vc);
+    return;
+  }
   // The memo's key is the working composition with its first fraction also in
   // the unused slot 0, so that the memo tells compositions apart by their first
   // number; the library gets slot 0 blank.
   CompVec c = working_composition(z, kComponentCount);
   c[0] = c[1];
-  if (CRITMEMO.holders > 0) {
+  if (CRITMEMO.holders > 0 && !pure) {
     if (const CriticalAnswer* a = CRITMEMO.points.find(c)) {
-      Tc = a->Tc;
-      Pc = a->Pc;
-      vc = a->vc;
-      REFCOMP.PCH = Pc;
+      give_critical_point(*a, Tc, Pc, vc);
       return;
     }
   }
@@ -219,7 +233,13 @@ void CRITW(const CompVec& z, double& Tc, double& Pc, double& vc) {
   if (ierr > 0) note_library_error("CRITW", ierr, herr);
   vc = 1.0 / Dc;
   REFCOMP.PCH = Pc;
-  if (CRITMEMO.holders > 0) CRITMEMO.points.keep(key, CriticalAnswer{Tc, Pc, vc});
+  if (CRITMEMO.holders == 0) return;
+  if (pure) {
+    CRITMEMO.pure = CriticalAnswer{Tc, Pc, vc};
+    CRITMEMO.pure_kept = true;
+  } else {
+    CRITMEMO.points.keep(key, CriticalAnswer{Tc, Pc, vc});
+  }
 }
 
 void TRNSTB(const std::string&, double, const CompVec& z, double& a, double& b) {

@@ -33,13 +33,16 @@ extern thread_local constinit WrapComp WRAPCOMP;
 // the coil simulation, when the library cannot be reloaded) CRITW answers a
 // composition of its last kMemoEntries from here (the table look-ups of a
 // blend ask for the liquid and the vapour composition in turn); otherwise it
-// always asks the library.
+// always asks the library. A pure fluid has a single working composition: its
+// point is kept apart and answered without a search.
 struct CriticalAnswer {
   double Tc = 0.0, Pc = 0.0, vc = 0.0;
 };
 struct CritMemo {
   int holders = 0;  // live CriticalPointMemo guards
   RecentAnswers<valmeko::kMaxComponents + 1, CriticalAnswer> points{};  // by working composition, first fraction in slot 0
+  bool pure_kept = false;  // `pure` holds the point of the pure fluid (HOSTNC.NC <= 1)
+  CriticalAnswer pure{};
 };
 extern thread_local constinit CritMemo CRITMEMO;
 

@@ -8,14 +8,28 @@
 
 namespace condenser {
 
+namespace {
+
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+}  // namespace
+
 bool locate_rows(double P, const CompVec& Z, RowPair& rows) {
   double Tc = 0.0;
   CRITW(Z, Tc, rows.pch, rows.vc);
   return place_rows(P, rows);
 }
 
+thread_local constinit TableScan TABLESCAN;
+
 bool place_rows(double P, RowPair& rows) {
+  TableScan& s = TABLESCAN;
   if (!table_admits(P)) return false;
+  if (s.holders > 0 && s.placed && same_bits(P, s.placed_P) && same_bits(rows.pch, s.placed_pch)) {
+    rows.f = s.placed_f;
+    rows.g = s.placed_g;
+    return true;
+  }
   rows.f = lower_row(P, rows.pch, true);
   if (rows.f == 0) return false;
   // Between the last row below the critical pressure and a row at or above it
@@ -23,10 +37,15 @@ bool place_rows(double P, RowPair& rows) {
   // the bend at the phase boundary cannot be interpolated, so the library answers.
   if (P < rows.pch && TABLEGRID.PTAB[rows.f + 1] >= rows.pch) return false;
   rows.g = pressure_fraction(rows.f, P);
+  if (s.holders > 0) {
+    s.placed = true;
+    s.placed_P = P;
+    s.placed_pch = rows.pch;
+    s.placed_f = rows.f;
+    s.placed_g = rows.g;
+  }
   return true;
 }
-
-thread_local constinit TableScan TABLESCAN;
 
 namespace {
 
@@ -69,6 +88,7 @@ bool rising_row(const TableNodes& t, int i, int nh) {
 TableScanIndex::TableScanIndex() {
   if (TABLESCAN.holders++ != 0) return;
   TABLESCAN.kept = false;
+  TABLESCAN.placed = false;
   const int rows = std::clamp(TABLEHDR.NP, 0, kMaxTableRows);
   for (int i = 1; i <= rows; ++i) {
     TABLESCAN.rising[static_cast<std::size_t>(i)] = rising_row(TABLEGRID.TTAB, i, grid_columns());
@@ -79,6 +99,7 @@ TableScanIndex::~TableScanIndex() {
   if (--TABLESCAN.holders != 0) return;
   TABLESCAN.rising.fill(false);
   TABLESCAN.kept = false;
+  TABLESCAN.placed = false;
 }
 
 void keep_brackets(double P, double T, const CompVec& Z, const RowPair& rows, const ColumnBracket& lower,
@@ -96,9 +117,8 @@ void keep_brackets(double P, double T, const CompVec& Z, const RowPair& rows, co
 
 bool kept_brackets(double P, double T, const CompVec& Z, RowPair& rows, ColumnBracket& lower, ColumnBracket& upper) {
   const TableScan& s = TABLESCAN;
-  auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
-  if (s.holders == 0 || !s.kept || !same(P, s.P) || !same(T, s.T) || !same(rows.pch, s.rows.pch) ||
-      !same(rows.vc, s.rows.vc) || std::memcmp(Z.data(), s.Z.data(), sizeof(CompVec)) != 0 || !table_admits(P))
+  if (s.holders == 0 || !s.kept || !same_bits(P, s.P) || !same_bits(T, s.T) || !same_bits(rows.pch, s.rows.pch) ||
+      !same_bits(rows.vc, s.rows.vc) || std::memcmp(Z.data(), s.Z.data(), sizeof(CompVec)) != 0 || !table_admits(P))
     return false;
   rows = s.rows;
   lower = s.lower;
@@ -107,28 +127,30 @@ bool kept_brackets(double P, double T, const CompVec& Z, RowPair& rows, ColumnBr
 }
 
 bool temperature_bracket(int i, double T, int first, ColumnBracket& b) {
-  const TableNodes& t = TABLEGRID.TTAB;
+  const TableGrid& grid = TABLEGRID;
+  const TableNodes& t = grid.TTAB;
   const int nh = TABLEHDR.NH;
   int up = first_column_reaching(t, i, first, nh, T);
   if (up > nh) return false;
   if (up == 1) {
-    if (empty_node(1, i) || t[1][i] != T) return false;
+    if (empty_node(grid, 1, i) || t[1][i] != T) return false;
     b = {1, 1, 0.0};
     return true;
   }
   int lo = up - 1;
-  while (up <= nh && empty_node(up, i)) ++up;
-  while (lo >= 1 && empty_node(lo, i)) --lo;
+  while (up <= nh && empty_node(grid, up, i)) ++up;
+  while (lo >= 1 && empty_node(grid, lo, i)) --lo;
   if (up > nh || lo < 1) return false;
   b = {lo, up, (T - t[lo][i]) / (t[up][i] - t[lo][i])};
   return true;
 }
 
 void narrow_to_saturation(int i, double value, const TableNodes& by, double pch, ColumnBracket& b) {
-  const TableNodes& h = TABLEGRID.HTAB;
+  const TableGrid& grid = TABLEGRID;
+  const TableNodes& h = grid.HTAB;
   bool narrowed = false;
   for (int c : {TABLEHDR.ISATL, TABLEHDR.ISATV}) {
-    if (!saturation_node(c, i, pch) || !(h[b.lo][i] < h[c][i] && h[c][i] < h[b.up][i])) continue;
+    if (!saturation_node(grid, c, i, pch) || !(h[b.lo][i] < h[c][i] && h[c][i] < h[b.up][i])) continue;
     (value >= by[c][i] ? b.lo : b.up) = c;
     narrowed = true;
   }

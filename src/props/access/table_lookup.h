@@ -20,7 +20,9 @@ struct RowPair {
 };
 bool locate_rows(double P, const CompVec& Z, RowPair& rows);
 
-// locate_rows for a row pair whose pch and vc are set: the rows of P.
+// locate_rows for a row pair whose pch and vc are set: the rows of P. While a
+// TableScanIndex lives, the last pair found is given again for the same P and
+// pch (bit for bit).
 bool place_rows(double P, RowPair& rows);
 
 // Two columns lo <= up of a row and the fraction between them.
@@ -51,11 +53,17 @@ struct TableScan {
   CompVec Z{};
   RowPair rows{};
   ColumnBracket lower{}, upper{};
+  // The last row pair place_rows found, by P and pch: the coil asks for the
+  // states of a piece at one pressure again and again.
+  bool placed = false;
+  double placed_P = 0.0, placed_pch = 0.0;
+  int placed_f = 0;
+  double placed_g = 0.0;
 };
 extern thread_local constinit TableScan TABLESCAN;
 
-// Marks the rising rows of the table as it stands for its lifetime; the marks
-// and the kept look-up are cleared at its start and end.
+// Marks the rising rows of the table as it stands for its lifetime; the marks,
+// the kept look-up and the kept row pair are cleared at its start and end.
 class TableScanIndex {
  public:
   TableScanIndex();

@@ -17,12 +17,18 @@ int lower_row(double P, double pch, bool search_above);
 // Fraction of the way from row f to row f + 1, linear in P.
 double pressure_fraction(int f, double P);
 
-// True when node (j, i) holds no value (its quality cell is 998 or more).
-inline bool empty_node(int j, int i) { return TABLEGRID.QTAB[j][i] >= kEmptyNode; }
+// True when node (j, i) of the grid g holds no value (its quality cell is 998
+// or more). A routine that tests many nodes binds TABLEGRID once and passes it:
+// every naming of the per-thread table checks that it is built.
+inline bool empty_node(const TableGrid& g, int j, int i) { return g.QTAB[j][i] >= kEmptyNode; }
+inline bool empty_node(int j, int i) { return empty_node(TABLEGRID, j, i); }
 
 // True when row i has saturation nodes: it lies below the critical pressure pch
 // and its node in column c holds a value.
-inline bool saturation_node(int c, int i, double pch) { return TABLEGRID.PTAB[i] < pch && !empty_node(c, i); }
+inline bool saturation_node(const TableGrid& g, int c, int i, double pch) {
+  return g.PTAB[i] < pch && !empty_node(g, c, i);
+}
+inline bool saturation_node(int c, int i, double pch) { return saturation_node(TABLEGRID, c, i, pch); }
 
 inline double lerp(double a, double b, double g) { return a + (b - a) * g; }
 

@@ -30,6 +30,7 @@ constexpr int kMaxMassQualitySteps = 15;
 // when the widening leaves the grid.
 bool enthalpy_columns(const RowPair& rows, double H, int& l, int& u, int& n) {
   const TableHdr& h = TABLEHDR;
+  const TableGrid& grid = TABLEGRID;
   l = static_cast<int>(std::trunc((H - h.HMIN) / h.DHTAB)) + 1;
   u = l + 1;
   n = 1;
@@ -38,12 +39,12 @@ bool enthalpy_columns(const RowPair& rows, double H, int& l, int& u, int& n) {
   while (changed) {
     changed = false;
     for (int i : {rows.f, rows.f + 1}) {
-      if (empty_node(l, i)) {
+      if (empty_node(grid, l, i)) {
         if (--l < 1) return false;
         ++n;
         changed = true;
       }
-      if (empty_node(u, i)) {
+      if (empty_node(grid, u, i)) {
         if (++u > h.NH) return false;
         ++n;
         changed = true;
@@ -101,12 +102,13 @@ struct SaturationCrossing {
 };
 
 SaturationCrossing saturation_crossing(const RowPair& rows, double H) {
-  const TableNodes& h = TABLEGRID.HTAB;
+  const TableGrid& grid = TABLEGRID;
+  const TableNodes& h = grid.HTAB;
   const int f = rows.f;
   SaturationCrossing found;
   int crossings = 0;
   for (int c : {TABLEHDR.ISATL, TABLEHDR.ISATV}) {
-    if (!saturation_node(c, f, rows.pch) || !saturation_node(c, f + 1, rows.pch)) continue;
+    if (!saturation_node(grid, c, f, rows.pch) || !saturation_node(grid, c, f + 1, rows.pch)) continue;
     const double a = h[c][f], b = h[c][f + 1];
     if ((a < H && H < b) || (b < H && H < a)) {
       found = {c, (H - a) / (b - a)};

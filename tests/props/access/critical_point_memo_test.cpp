@@ -93,6 +93,30 @@ TEST_F(CriticalPointMemoTest, MemoAnswersOnlyTheCompositionItWasComputedFor) {
   expect_same(critw(r410a_), r134a);  // one component: the composition is the pure fluid
 }
 
+// A pure fluid's point is kept apart from the blends' compositions: it is
+// answered again with PCH set, and forgotten when the memo ends, so that the
+// next fluid's point is asked for.
+TEST_F(CriticalPointMemoTest, PureFluidPointEndsWithTheMemo) {
+  CompVec pure{};
+  pure[1] = 1.0;
+  int ierr = 0;
+  load(1, "R134A.FLD", nullptr);
+  const Critical r134a = library(pure, ierr);
+  {
+    const CriticalPointMemo memo;
+    expect_same(critw(pure), r134a);
+    REFCOMP.PCH = 0.0;
+    expect_same(critw(pure), r134a);
+    EXPECT_EQ(REFCOMP.PCH, r134a.Pc);
+  }
+  load(1, "R32.FLD", nullptr);
+  const Critical r32 = library(pure, ierr);
+  EXPECT_NEAR(r32.Tc, 351.255, 1e-9);  // Tillner-Roth and Yokozeki
+  const CriticalPointMemo memo;
+  expect_same(critw(pure), r32);
+  expect_same(critw(pure), r32);
+}
+
 // Without critical-line data for R32/R125 the library estimates the point and
 // says so on every call; the estimate is used and nothing is logged.
 TEST_F(CriticalPointMemoTest, EstimatedPointIsNotLoggedAndRepeatedNotesAreCounted) {

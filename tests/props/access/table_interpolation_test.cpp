@@ -94,6 +94,48 @@ TEST_F(TableInterpolationTest, RowLocationAtTheTableEdges) {
   EXPECT_FALSE(table_admits(1000.0));
 }
 
+// While the scan index lives the row pair of the last pressure is kept: a
+// look-up with another critical pressure (one between P and the upper row,
+// where the library must answer, or one below P) or at another pressure in
+// between, and the table switched off, must each get what they get alone.
+TEST_F(TableInterpolationTest, KeptRowPairAnswersOnlyItsPressureAndCriticalPressure) {
+  struct Placed {
+    bool found = false;
+    int f = -1;
+    double g = -1.0;
+  };
+  auto place = [](double P, double pch) {
+    RowPair rows;
+    rows.pch = pch;
+    Placed p;
+    p.found = place_rows(P, rows);
+    if (p.found) {
+      p.f = rows.f;
+      p.g = rows.g;
+    }
+    return p;
+  };
+  const double upper_row = SyntheticTable::row_pressure(3);
+  struct Request {
+    double P, pch;
+  };
+  const std::vector<Request> requests = {{1250.0, 4059.0}, {1250.0, upper_row - 1.0}, {1250.0, 4059.0},
+                                         {1250.0, 1000.0}, {1250.0, 4059.0}, {2300.0, 4059.0},
+                                         {1250.0, 4059.0}, {2500.0, 4059.0}, {500.0, 4059.0}};
+  std::vector<Placed> alone;
+  for (const Request& r : requests) alone.push_back(place(r.P, r.pch));
+  EXPECT_FALSE(alone[1].found);  // P below pch, the upper row above it
+  const TableScanIndex index;
+  for (std::size_t n = 0; n < requests.size(); ++n) {
+    const Placed p = place(requests[n].P, requests[n].pch);
+    EXPECT_EQ(p.found, alone[n].found) << n;
+    EXPECT_EQ(p.f, alone[n].f) << n;
+    EXPECT_EQ(p.g, alone[n].g) << n;
+  }
+  TABLEHDR.IUSETB = 0;
+  EXPECT_FALSE(place(500.0, 4059.0).found);
+}
+
 TEST_F(TableInterpolationTest, PressureEnthalpyStateFollowsTheNodeFunctions) {
   // Enthalpies well inside the two-phase band (0.05 < q < 0.95) and outside it.
   const double pressures[] = {500.0, 730.0, 1250.0, 2011.0, 2500.0};
