@@ -36,13 +36,13 @@ struct Equation {
 
 Equation equation_of(AncillaryEquation which, int icomp) {
   switch (which) {
-    case AncillaryEquation::kLiquidDensity: return {&ANCCOEF.dl, kModelDl, "DLSATK"};
-    case AncillaryEquation::kVapourDensity: return {&ANCCOEF.dv, kModelDv, "DVSATK"};
+    case AncillaryEquation::kLiquidDensity: return {&ANCCOEF->dl, kModelDl, "DLSATK"};
+    case AncillaryEquation::kVapourDensity: return {&ANCCOEF->dv, kModelDv, "DVSATK"};
     case AncillaryEquation::kPressure: break;
   }
   const int i = std::abs(icomp);
-  if (icomp < 0 && valid_component(i) && LIBFLAGS.ppfflag[slot(i)] == 1) return {&ANCCOEF.pl, kModelPl, "PSATK"};
-  return {&ANCCOEF.ps, kModelPs, "PSATK"};
+  if (icomp < 0 && valid_component(i) && LIBFLAGS.ppfflag[slot(i)] == 1) return {&ANCCOEF->pl, kModelPl, "PSATK"};
+  return {&ANCCOEF->ps, kModelPs, "PSATK"};
 }
 
 double critical_value(AncillaryEquation which, std::size_t i) {
@@ -180,7 +180,7 @@ void DPxSATK(int icomp, double t, double& dp, int& ierr, std::string& herr) {
   }
   const std::size_t s = slot(i);
   if (!ANCCHKT(i, t, MODELCODES.code[s][kModelPs], "DPxSATK", 0.0, dp, ierr, herr)) return;
-  const AncillaryBlock& b = ANCCOEF.ps;
+  const AncillaryBlock& b = ANCCOEF->ps;
   const double tr = b.tred[s], rv = b.vred[s];
   const int form = MODELCODES.form[s][kModelPs];
   const bool odd = form % 2 == 1;
