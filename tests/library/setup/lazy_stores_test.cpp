@@ -1,8 +1,9 @@
 // The large stores kept out of the static thread-local area are mapped (or,
 // with texts, built) on first use: a mapped store's initial state must be all
 // zero bytes (what calloc gives), and a pure fluid's set-up, reload and
-// flashes must not map the stores that only mixtures (their pair tables), the
-// AGA8 model and reverse-Polish transport equations use.
+// flashes must not map the stores that only mixtures (their pair tables,
+// saturation failures and envelope walks), the AGA8 model and reverse-Polish
+// transport equations use.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,8 @@
 #include "library/properties/properties_fixture.h"
 #include "library/saturation/envelope.h"
 #include "library/saturation/envelope_points.h"
+#include "library/saturation/envelope_walk_store.h"
+#include "library/saturation/saturation_failures.h"
 #include "library/setup/setup.h"
 #include "library/transport/collision_integrals.h"
 #include "library/transport/conductivity_store.h"
@@ -73,7 +76,8 @@ TEST(LazyStoresTest, APureFluidLeavesMixtureAndEquationStoresUnmapped) {
     for (double T : {250.0, 300.0, 350.0}) TPFLSH(T, 1000.0, z, D, Dl, Dv, x, y, q, e, h, s, cv, cp, w, ierr, herr);
     any_mapped = RPNSTORE.used() || RPNCOEF.used() || DEPCACHE.used() || SPLNODES.used() || SATATPSTORE.used() ||
                  ISOBARSTORE.used() || ENVPOINTSCMN.used() || PRKIJS.used() || TRNBNC.used() || BNCSTORE.used() ||
-                 MXMSTORE.used() || MIXPAIRS.used() || AGAPARM.used();
+                 MXMSTORE.used() || MIXPAIRS.used() || AGAPARM.used() || SATFAILCMN.used() ||
+                 ENVWALKCMN.used();
   });
   worker.join();
   EXPECT_FALSE(any_mapped);
