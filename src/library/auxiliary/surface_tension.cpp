@@ -106,9 +106,9 @@ void STNK(int icomp, double tau, double& sigma, int& ierr, std::string& herr) {
   }
   sigma = 0.0;
   const std::size_t s = slot(icomp);
-  for (std::size_t k = 1; k <= static_cast<std::size_t>(std::max(0, ANCCOEF->nsigma[s])); ++k) {
-    sigma += ANCCOEF->sigma0[s][k] * std::pow(tau, ANCCOEF->sigexp[s][k]);
-  }
+  const AncCoef& anc = *ANCCOEF;
+  const std::size_t terms = static_cast<std::size_t>(std::max(0, anc.nsigma[s]));
+  for (std::size_t k = 1; k <= terms; ++k) sigma += anc.sigma0[s][k] * std::pow(tau, anc.sigexp[s][k]);
 }
 
 void STNCOR(double t, double dl, double dv, const CompVec& x, const CompVec& y, double& sigma, int& ierr,

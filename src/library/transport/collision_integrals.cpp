@@ -34,9 +34,10 @@ double power_series_form(int icomp, double y) {
   double sum = 0.0;
   if (has_slot(icomp)) {
     const auto i = static_cast<std::size_t>(icomp);
-    const int n = std::min<int>(CIPARMS->ciTerms[i], static_cast<int>(kMaxCollisionTerms));
+    const CiParms& ci = *CIPARMS;
+    const int n = std::min<int>(ci.ciTerms[i], static_cast<int>(kMaxCollisionTerms));
     for (std::size_t k = 1; k <= static_cast<std::size_t>(std::max(n, 0)); ++k) {
-      sum += CIPARMS->ciCoef[i][k] * PowerOf(y, CIPARMS->ciExp[i][k]);
+      sum += ci.ciCoef[i][k] * PowerOf(y, ci.ciExp[i][k]);
     }
   }
   return EXP9(sum);
@@ -48,8 +49,9 @@ double cube_root_form(int icomp, double T, double epsk) {
   double sum = 0.0;
   if (has_slot(icomp)) {
     const auto i = static_cast<std::size_t>(icomp);
-    const int n = std::min<int>(CIPARMS->ci2Terms[i], static_cast<int>(kMaxCollisionTerms));
-    for (int k = 1; k <= n; ++k) sum += CIPARMS->ci2Coef[i][static_cast<std::size_t>(k)] * std::pow(d, 4 - k);
+    const CiParms& ci = *CIPARMS;
+    const int n = std::min<int>(ci.ci2Terms[i], static_cast<int>(kMaxCollisionTerms));
+    for (int k = 1; k <= n; ++k) sum += ci.ci2Coef[i][static_cast<std::size_t>(k)] * std::pow(d, 4 - k);
   }
   return std::fabs(sum) > kTiny ? 1.0 / sum : 1.0;
 }

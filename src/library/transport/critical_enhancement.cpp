@@ -266,27 +266,28 @@ double XICRIT(double T, double D, int icomp) {
 double TCXKCT(int icomp, int kind, int variant, double T, double D) {
   if (T <= 0.0 || D <= 1e-6 || !IsSlot(icomp)) return 0.0;
   const std::size_t i = slot_index(icomp);
-  const auto& c = TKDATA->c[i];
+  const TkData& tk = *TKDATA;
+  const auto& c = tk.c[i];
   if (kind == 1) {
-    const int m1 = TKDATA->m1[i], m3 = TKDATA->m3[i];
+    const int m1 = tk.m1[i], m3 = tk.m3[i];
     double s1 = 0.0;
     if (m1 > 0) {
-      const double tkred = TKDATA->tkred[i];
+      const double tkred = tk.tkred[i];
       const double tau = tkred > 0.0 ? T / tkred : -tkred / T;
-      const double delta = D / TKDATA->dkred[i];
+      const double delta = D / tk.dkred[i];
       for (std::size_t k = 1; k <= static_cast<std::size_t>(m1); ++k) {
-        s1 += c[k] * std::pow(tau + TKDATA->e1[i][k], TKDATA->e2[i][k]) * std::pow(delta + TKDATA->e3[i][k], TKDATA->e4[i][k]);
+        s1 += c[k] * std::pow(tau + tk.e1[i][k], tk.e2[i][k]) * std::pow(delta + tk.e3[i][k], tk.e4[i][k]);
       }
     }
-    if (m3 < 1) return s1 * TKDATA->lkred[i];
-    const double t2 = TKDATA->t2red[i];
+    if (m3 < 1) return s1 * tk.lkred[i];
+    const double t2 = tk.t2red[i];
     const double tau2 = t2 > 0.0 ? T / t2 : -t2 / T;
-    const double delta2 = D / TKDATA->d2red[i];
+    const double delta2 = D / tk.d2red[i];
     double s2 = 0.0;
     for (std::size_t k = m1 + 1; k <= static_cast<std::size_t>(m1 + m3); ++k) {
-      s2 += c[k] * std::pow(tau2 + TKDATA->e1[i][k], TKDATA->p[i][k]) * std::pow(delta2 + TKDATA->e2[i][k], TKDATA->q[i][k]);
+      s2 += c[k] * std::pow(tau2 + tk.e1[i][k], tk.p[i][k]) * std::pow(delta2 + tk.e2[i][k], tk.q[i][k]);
     }
-    return s1 * std::exp(s2) * TKDATA->lkred[i];
+    return s1 * std::exp(s2) * tk.lkred[i];
   }
   if (kind != 2 || !IsComponent(icomp)) return 0.0;
   const auto& a = TCXDATA->a[i];

@@ -31,8 +31,9 @@ void clear(int& ierr, std::string& herr) {
 
 // Sum of a_k x^t_k over the n term positions from `first` of slot i.
 double power_sum(std::size_t i, std::size_t first, std::size_t n, double x) {
+  const ViscCoef& coef = *VISCCOEF;
   double s = 0.0;
-  for (std::size_t k = first; k < first + n; ++k) s += VISCCOEF->a[i][k] * PowerOf(x, VISCCOEF->t[i][k]);
+  for (std::size_t k = first; k < first + n; ++k) s += coef.a[i][k] * PowerOf(x, coef.t[i][k]);
   return s;
 }
 
