@@ -20,8 +20,8 @@ namespace {
 
 void trnprp_at(benchmark::State& state, double T, double D, double eta_tmin) {
   bench::load_project_fluid("R134A.FLD");
-  const double tmin = valmeko::VISCCOEF.tmin[1];
-  valmeko::VISCCOEF.tmin[1] = eta_tmin;
+  const double tmin = valmeko::VISCCOEF->tmin[1];
+  valmeko::VISCCOEF->tmin[1] = eta_tmin;
   valmeko::CompVec x{};
   x[1] = 1.0;
   double eta = 0, tcx = 0;
@@ -33,7 +33,7 @@ void trnprp_at(benchmark::State& state, double T, double D, double eta_tmin) {
     valmeko::TRNPRP(T + step, D, x, eta, tcx, ierr, herr);
     benchmark::DoNotOptimize(tcx);
   }
-  valmeko::VISCCOEF.tmin[1] = tmin;
+  valmeko::VISCCOEF->tmin[1] = tmin;
 }
 
 void BM_TrnprpR134aLiquid(benchmark::State& state) { trnprp_at(state, 261.94837661, 13.0504743016, 169.85); }
@@ -65,14 +65,14 @@ void trnprp_in_turn(benchmark::State& state, const valmeko::CompVec& z, const Tp
 // Liquid and vapour states of the sample coil's range, each at its own T and P.
 void BM_TrnprpR134aStates(benchmark::State& state) {
   bench::load_project_fluid("R134A.FLD");
-  const double tmin = valmeko::VISCCOEF.tmin[1];
-  valmeko::VISCCOEF.tmin[1] = 169.85;
+  const double tmin = valmeko::VISCCOEF->tmin[1];
+  valmeko::VISCCOEF->tmin[1] = 169.85;
   valmeko::CompVec x{};
   x[1] = 1.0;
   constexpr TpState kStates[] = {{250.0, 1000.0, 1}, {300.0, 300.0, 2}, {270.0, 1500.0, 1}, {320.0, 500.0, 2},
                                  {290.0, 1200.0, 1}, {340.0, 800.0, 2}, {310.0, 2000.0, 1}, {360.0, 1000.0, 2}};
   trnprp_in_turn(state, x, kStates);
-  valmeko::VISCCOEF.tmin[1] = tmin;
+  valmeko::VISCCOEF->tmin[1] = tmin;
 }
 
 // R410A (R32 by corresponding states, R125 by its own correlations, the

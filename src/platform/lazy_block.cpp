@@ -18,16 +18,28 @@ class ThreadBlocks {
   ThreadBlocks(const ThreadBlocks&) = delete;
   ThreadBlocks& operator=(const ThreadBlocks&) = delete;
   ~ThreadBlocks() {
-    for (const auto& [handle, size] : blocks_) {
-      UnmapZeroed(*handle, size);
-      *handle = nullptr;
+    for (const Entry& block : blocks_) {
+      if (*block.handle == nullptr) continue;  // its mapping or building failed
+      if (block.destroy != nullptr) block.destroy(*block.handle);
+      UnmapZeroed(*block.handle, block.size);
+      *block.handle = nullptr;
     }
   }
-  void add(void** handle, std::size_t size) { blocks_.emplace_back(handle, size); }
+  void add(void** handle, std::size_t size, void (*destroy)(void*)) { blocks_.push_back({handle, size, destroy}); }
 
  private:
-  std::vector<std::pair<void**, std::size_t>> blocks_;
+  struct Entry {
+    void** handle;
+    std::size_t size;
+    void (*destroy)(void*);  // null for a block of numbers
+  };
+  std::vector<Entry> blocks_;
 };
+
+ThreadBlocks& thread_blocks() {
+  thread_local ThreadBlocks blocks;
+  return blocks;
+}
 
 }  // namespace
 
@@ -47,10 +59,22 @@ void UnmapZeroed(void* storage, std::size_t size) {
 }
 
 void* MapThreadBlock(std::size_t size, void** handle) {
-  thread_local ThreadBlocks blocks;
-  blocks.add(handle, size);
+  thread_blocks().add(handle, size, nullptr);
   *handle = MapZeroed(size);
   return *handle;
+}
+
+void* MapThreadObject(std::size_t size, void** handle, void (*build)(void*), void (*destroy)(void*)) {
+  thread_blocks().add(handle, size, destroy);
+  void* storage = MapZeroed(size);
+  try {
+    build(storage);
+  } catch (...) {
+    UnmapZeroed(storage, size);
+    throw;
+  }
+  *handle = storage;
+  return storage;
 }
 
 }  // namespace platform

@@ -5,11 +5,12 @@
 // part of) costs its pages there. Here the data lives in fresh memory from the
 // system, whose pages are mapped only when touched: a whole block behind a null
 // handle, mapped on first use and returned when the thread ends, or an array
-// member of a block with texts, mapped and returned with its block.
+// member of a block with texts, mapped and returned with its block, or a whole
+// block with texts, built on first use and destroyed when the thread ends.
 //
-// The data kept this way is an aggregate whose initial state is all zero bytes
-// (every member initialiser 0, false or empty) and which needs no destructor:
-// the zero memory then is that object.
+// The data kept as a block or an array is an aggregate whose initial state is
+// all zero bytes (every member initialiser 0, false or empty) and which needs no
+// destructor: the zero memory then is that object.
 #include <cstddef>
 #include <new>
 #include <type_traits>
@@ -29,6 +30,10 @@ void UnmapZeroed(void* storage, std::size_t size);
 // MapZeroed for the block whose handle is `*handle`, registered to be
 // unmapped, and the handle reset to null, when the thread ends.
 void* MapThreadBlock(std::size_t size, void** handle);
+
+// The same for a block that `build` constructs in the fresh memory and
+// `destroy` destroys, when the thread ends, before the memory is unmapped.
+void* MapThreadObject(std::size_t size, void** handle, void (*build)(void*), void (*destroy)(void*));
 
 template <class T>
 inline constexpr bool kZeroStartable =
@@ -65,6 +70,35 @@ class LazyBlock {
   [[gnu::noinline, gnu::cold]] void allocate() const { MapThreadBlock(sizeof(Block), &storage_); }
 
   // Mutable: reading a block, even through a const path, is its first use.
+  mutable void* storage_ = nullptr;
+};
+
+// A whole block with texts, which a run may never use:
+// `thread_local constinit LazyObject<Block> NAME;`, reached as NAME->field or
+// *NAME. The thread's first use builds it (every member initialiser applied,
+// so only what that writes is mapped); a thread that never uses it pays nothing.
+template <class Block>
+class LazyObject {
+ public:
+  constexpr LazyObject() = default;
+  LazyObject(const LazyObject&) = delete;
+  LazyObject& operator=(const LazyObject&) = delete;
+
+  Block& operator*() const { return get(); }
+  Block* operator->() const { return &get(); }
+  Block& get() const {
+    if (storage_ == nullptr) [[unlikely]] allocate();
+    return *static_cast<Block*>(storage_);
+  }
+
+  // The block if this thread has used it, else null.
+  Block* used() const { return static_cast<Block*>(storage_); }
+
+ private:
+  [[gnu::noinline, gnu::cold]] void allocate() const { MapThreadObject(sizeof(Block), &storage_, build, destroy); }
+  static void build(void* storage) { ::new (storage) Block(); }
+  static void destroy(void* storage) { static_cast<Block*>(storage)->~Block(); }
+
   mutable void* storage_ = nullptr;
 };
 

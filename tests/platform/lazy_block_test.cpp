@@ -1,11 +1,14 @@
 // Blocks and arrays kept out of the static thread-local area: each thread has
-// its own, a block starts as its zero state on first use, and an array member
+// its own, a block starts as its zero state on first use, a block with texts
+// as its built state and is destroyed with its thread, and an array member
 // starts zero, copies with its owner and clears to zero.
 #include "platform/lazy_block.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <string>
 #include <utility>
 
 #include "platform/worker_thread.h"
@@ -52,6 +55,41 @@ TEST(LazyBlockTest, AResetLeavesAnUnusedBlockUnmappedAndAUsedOneAtZero) {
   worker.join();
   EXPECT_TRUE(unused_after_reset);
   EXPECT_TRUE(zero_after_reset);
+}
+
+std::atomic<int> labels_destroyed{0};
+
+struct Label {
+  Label() = default;
+  Label(const Label&) = delete;
+  Label& operator=(const Label&) = delete;
+  ~Label() { ++labels_destroyed; }
+  std::string text = "NUL";
+};
+
+struct Labelled {
+  std::array<int, 5000> n{};
+  Label label;
+};
+
+thread_local constinit LazyObject<Labelled> LABELLED;
+
+TEST(LazyObjectTest, EachThreadBuildsItsOwnOnFirstUseAndDestroysItAtItsEnd) {
+  LABELLED->label.text = "main";
+  LABELLED->n[4999] = 7;
+  const int destroyed_before = labels_destroyed;
+  bool unused_at_start = false, built_at_first_use = false;
+  testing::WorkerThread worker([&] {
+    unused_at_start = LABELLED.used() == nullptr;
+    built_at_first_use = LABELLED->label.text == "NUL" && LABELLED->n[4999] == 0;
+    LABELLED->label.text = "worker";
+  });
+  worker.join();
+  EXPECT_TRUE(unused_at_start);
+  EXPECT_TRUE(built_at_first_use);
+  EXPECT_EQ(labels_destroyed, destroyed_before + 1);
+  EXPECT_EQ(LABELLED->label.text, "main");
+  EXPECT_EQ(LABELLED->n[4999], 7);
 }
 
 using Rows = std::array<std::array<double, 1000>, 8>;  // several pages

@@ -1,6 +1,6 @@
 #pragma once
 // A thread for the thread tests, with a stack large enough for the library's
-// per-thread blocks: glibc places a thread's copy of them (about 2 MB) at the
+// per-thread blocks: glibc places a thread's copy of them (about 0.5 MB) at the
 // top of its stack, so a thread created with the default stack size (that of
 // the main thread, 8 MB here) has little or no stack left to run in.
 #include <pthread.h>

@@ -36,13 +36,13 @@ struct Equation {
 
 Equation equation_of(AncillaryEquation which, int icomp) {
   switch (which) {
-    case AncillaryEquation::kLiquidDensity: return {&ANCCOEF.dl, kModelDl, "DLSATK"};
-    case AncillaryEquation::kVapourDensity: return {&ANCCOEF.dv, kModelDv, "DVSATK"};
+    case AncillaryEquation::kLiquidDensity: return {&ANCCOEF->dl, kModelDl, "DLSATK"};
+    case AncillaryEquation::kVapourDensity: return {&ANCCOEF->dv, kModelDv, "DVSATK"};
     case AncillaryEquation::kPressure: break;
   }
   const int i = std::abs(icomp);
-  if (icomp < 0 && valid_component(i) && LIBFLAGS.ppfflag[slot(i)] == 1) return {&ANCCOEF.pl, kModelPl, "PSATK"};
-  return {&ANCCOEF.ps, kModelPs, "PSATK"};
+  if (icomp < 0 && valid_component(i) && LIBFLAGS.ppfflag[slot(i)] == 1) return {&ANCCOEF->pl, kModelPl, "PSATK"};
+  return {&ANCCOEF->ps, kModelPs, "PSATK"};
 }
 
 double critical_value(AncillaryEquation which, std::size_t i) {
@@ -56,10 +56,17 @@ double theta_of(double x, int form, AncillaryEquation which) {
   return which == AncillaryEquation::kPressure ? std::sqrt(x) : std::cbrt(x);
 }
 
+// Terms of component i's equation (read once: a term's exp may write errno,
+// which the compiler cannot tell apart from the count).
+std::size_t term_count(const AncillaryBlock& b, std::size_t i) {
+  return static_cast<std::size_t>(std::max(0, b.nterms[i][1]));
+}
+
 double term_sum(const AncillaryBlock& b, std::size_t i, double theta) {
   const double ln_theta = std::log(theta);
+  const std::size_t terms = term_count(b, i);
   double s = 0.0;
-  for (std::size_t k = 1; k <= static_cast<std::size_t>(std::max(0, b.nterms[i][1])); ++k) {
+  for (std::size_t k = 1; k <= terms; ++k) {
     s += b.coef[i][k] * std::exp(b.expo[i][k] * ln_theta);
   }
   return s;
@@ -180,7 +187,7 @@ void DPxSATK(int icomp, double t, double& dp, int& ierr, std::string& herr) {
   }
   const std::size_t s = slot(i);
   if (!ANCCHKT(i, t, MODELCODES.code[s][kModelPs], "DPxSATK", 0.0, dp, ierr, herr)) return;
-  const AncillaryBlock& b = ANCCOEF.ps;
+  const AncillaryBlock& b = ANCCOEF->ps;
   const double tr = b.tred[s], rv = b.vred[s];
   const int form = MODELCODES.form[s][kModelPs];
   const bool odd = form % 2 == 1;
@@ -189,7 +196,8 @@ void DPxSATK(int icomp, double t, double& dp, int& ierr, std::string& herr) {
   const double tau = tr / t;
   // S and its first and second derivatives with respect to T.
   double sum = 0.0, s1 = 0.0, s2 = 0.0;
-  for (std::size_t k = 1; k <= static_cast<std::size_t>(std::max(0, b.nterms[s][1])); ++k) {
+  const std::size_t terms = term_count(b, s);
+  for (std::size_t k = 1; k <= terms; ++k) {
     const double a = b.coef[s][k], n = b.expo[s][k];
     sum += a * std::pow(theta, n);
     if (odd) {
@@ -246,7 +254,8 @@ bool LogPressureAncillary(int icomp, double t, double& lnp, double& dlnp_dt) {
   const double theta = theta_of(x, form, AncillaryEquation::kPressure);
   const double ln_theta = std::log(theta);
   double sum = 0.0, dsum = 0.0;
-  for (std::size_t k = 1; k <= static_cast<std::size_t>(std::max(0, b.nterms[s][1])); ++k) {
+  const std::size_t terms = term_count(b, s);
+  for (std::size_t k = 1; k <= terms; ++k) {
     const double v = b.coef[s][k] * std::exp(b.expo[s][k] * ln_theta);
     sum += v;
     dsum += b.expo[s][k] * v;

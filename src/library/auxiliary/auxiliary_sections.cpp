@@ -5,7 +5,7 @@
 
 namespace valmeko {
 
-thread_local constinit AncCoef ANCCOEF;
+thread_local constinit platform::LazyBlock<AncCoef> ANCCOEF;
 
 namespace {
 
@@ -13,12 +13,12 @@ enum AncillaryKind { kPl = 1, kPs, kDl, kDv, kMlt, kSbl, kStn, kDe };
 
 AncillaryBlock& block_of(int kind) {
   switch (kind) {
-    case kPl: return ANCCOEF.pl;
-    case kPs: return ANCCOEF.ps;
-    case kDl: return ANCCOEF.dl;
-    case kDv: return ANCCOEF.dv;
-    case kMlt: return ANCCOEF.mlt;
-    default: return ANCCOEF.sbl;
+    case kPl: return ANCCOEF->pl;
+    case kPs: return ANCCOEF->ps;
+    case kDl: return ANCCOEF->dl;
+    case kDv: return ANCCOEF->dv;
+    case kMlt: return ANCCOEF->mlt;
+    default: return ANCCOEF->sbl;
   }
 }
 
@@ -53,10 +53,10 @@ void read_ancillary(SectionInput& in, std::size_t i, int kind) {
 void read_surface_tension(SectionInput& in, std::size_t i) {
   int n = 0;
   if (!in.read(n) || !in.check_count(n > 0 ? n : 0, 0, kMaxSurfaceTensionTerms, "surface-tension term")) return;
-  ANCCOEF.nsigma[i] = n;
+  ANCCOEF->nsigma[i] = n;
   if (!in.skip_lines(1)) return;
   for (std::size_t k = 1; k <= static_cast<std::size_t>(n > 0 ? n : 0); ++k) {
-    if (!in.read(ANCCOEF.sigma0[i][k], ANCCOEF.sigexp[i][k])) return;
+    if (!in.read(ANCCOEF->sigma0[i][k], ANCCOEF->sigexp[i][k])) return;
   }
 }
 
@@ -69,12 +69,12 @@ void read_dielectric(SectionInput& in, std::size_t i) {
     if (!in.check_count(n[g], terms, kMaxDielectricTerms, "dielectric term")) return;
     terms += n[g];
   }
-  ANCCOEF.rde1[i] = r1;
-  ANCCOEF.rde2[i] = r2;
-  ANCCOEF.rde3[i] = r3;
-  for (std::size_t g = 1; g <= 4; ++g) ANCCOEF.nde[i][g] = n[g];
+  ANCCOEF->rde1[i] = r1;
+  ANCCOEF->rde2[i] = r2;
+  ANCCOEF->rde3[i] = r3;
+  for (std::size_t g = 1; g <= 4; ++g) ANCCOEF->nde[i][g] = n[g];
   for (std::size_t k = 1; k <= static_cast<std::size_t>(terms); ++k) {
-    if (!in.read(ANCCOEF.cde[i][k], ANCCOEF.tde[i][k], ANCCOEF.dde[i][k], ANCCOEF.ede[i][k])) return;
+    if (!in.read(ANCCOEF->cde[i][k], ANCCOEF->tde[i][k], ANCCOEF->dde[i][k], ANCCOEF->ede[i][k])) return;
   }
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "library/limits.h"
+#include "platform/lazy_block.h"
 #include "platform/one_based.h"
 
 namespace valmeko {
@@ -58,6 +59,6 @@ struct AncCoef {
   AncillaryBlock mlt;  // melting line
   AncillaryBlock ps;   // vapour pressure
 };
-extern thread_local constinit AncCoef ANCCOEF;
+extern thread_local constinit platform::LazyBlock<AncCoef> ANCCOEF;
 
 }  // namespace valmeko

@@ -37,8 +37,8 @@ struct Group {
 };
 Group group(std::size_t i, int g) {
   std::size_t first = 1;
-  for (int k = 1; k < g; ++k) first += static_cast<std::size_t>(ANCCOEF.nde[i][static_cast<std::size_t>(k)]);
-  return {first, first + static_cast<std::size_t>(ANCCOEF.nde[i][static_cast<std::size_t>(g)])};
+  for (int k = 1; k < g; ++k) first += static_cast<std::size_t>(ANCCOEF->nde[i][static_cast<std::size_t>(k)]);
+  return {first, first + static_cast<std::size_t>(ANCCOEF->nde[i][static_cast<std::size_t>(g)])};
 }
 
 // Power of a base with the exact forms of exponents 0 and 1.
@@ -53,7 +53,7 @@ double kirkwood_root(double s) { return (1.0 + 9.0 * s + 3.0 * std::sqrt(9.0 * s
 
 // Sum over group g of c base^t Dr^d (base^t with the exact forms of t = 0 and 1).
 double group_sum(std::size_t i, int g, double base, double dr) {
-  const auto& a = ANCCOEF;
+  const auto& a = *ANCCOEF;
   double s = 0.0;
   const Group grp = group(i, g);
   for (std::size_t k = grp.first; k < grp.last; ++k) {
@@ -69,7 +69,7 @@ double reduced_sum(std::size_t i, double tr, double dr) {
 
 // "DE1": reduced pressure terms; false for a negative reduced pressure.
 bool de1(std::size_t i, double t, double d, double tr, double dr, double& de) {
-  const auto& a = ANCCOEF;
+  const auto& a = *ANCCOEF;
   CompVec z{};
   z[i] = 1.0;
   double p = 0.0;
@@ -92,7 +92,7 @@ bool de1(std::size_t i, double t, double d, double tr, double dr, double& de) {
 
 // "DE2": the water formulation; false when a base T/t - 1 is not positive.
 bool de2(std::size_t i, double t, double d, double& de) {
-  const auto& a = ANCCOEF;
+  const auto& a = *ANCCOEF;
   const double tau = a.rde1[i] / t, delta = d / a.rde2[i];
   double g = 1.0 + group_sum(i, 1, tau, delta);
   const Group grp = group(i, 2);
@@ -110,7 +110,7 @@ bool de2(std::size_t i, double t, double d, double& de) {
 
 // "DE5": dipole moment and correlation factor with exponential damping.
 double de5(std::size_t i, double t, double d, double tr, double dr) {
-  const auto& a = ANCCOEF;
+  const auto& a = *ANCCOEF;
   auto damped = [&](int g, double base) {
     double s = 0.0;
     const Group grp = group(i, g);
@@ -146,7 +146,7 @@ void DEK(int icomp, double t, double d, double& de, int& ierr, std::string& herr
     return;
   }
   const std::size_t i = slot(icomp);
-  const double tr = t / ANCCOEF.rde1[i], dr = d / ANCCOEF.rde2[i];
+  const double tr = t / ANCCOEF->rde1[i], dr = d / ANCCOEF->rde2[i];
   switch (code[2]) {
     case '1': de1(i, t, d, tr, dr, de); break;
     case '2': de2(i, t, d, de); break;

@@ -188,7 +188,7 @@ void MELTD2O(double& t, double& p, double& p2) {
 
 void MELT2B(int icomp, double t, double& p) {
   const std::size_t i = slot(std::abs(icomp));
-  const AncillaryBlock& b = ANCCOEF.mlt;
+  const AncillaryBlock& b = ANCCOEF->mlt;
   const double tau = t / b.tred[i];
   // The branch is chosen on T itself: above 22 K the first pair of terms.
   constexpr double kBranchT = 22.0;
@@ -221,7 +221,7 @@ void MELTK(int icomp, double t, double& p, int& ierr, std::string& herr) {
   } else if (code == "MLP") {
     MELT2B(i, t, p);
   } else if (code.compare(0, 2, "ML") == 0) {
-    const AncillaryBlock& b = ANCCOEF.mlt;
+    const AncillaryBlock& b = ANCCOEF->mlt;
     const double sum = line_sum(b, s, t / b.tred[s], true);
     const int form = MODELCODES.form[s][kModelMlt];
     if (form == 1) {
@@ -254,7 +254,7 @@ void SUBLK(int icomp, double t, double& p, int& ierr, std::string& herr) {
     ERRSET(502, 0, "SUBLK", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
-  const AncillaryBlock& b = ANCCOEF.sbl;
+  const AncillaryBlock& b = ANCCOEF->sbl;
   const double tr = b.tred[s];
   const double sum = line_sum(b, s, t / tr, false);
   const int form = MODELCODES.form[s][kModelSbl];

@@ -30,7 +30,7 @@ std::size_t slot(int i) { return static_cast<std::size_t>(i); }
 bool refused() {
   if (LIBFLAGS.iwater <= 0 && LIBFLAGS.ialcohol <= 0) return false;
   if (FLASHFLAGS.ignorebounds != 0) return false;
-  const auto& kij = ANCCOEF.stnpair[1];
+  const auto& kij = ANCCOEF->stnpair[1];
   return FLDCONST.nc > 2 || (kij[1][2] == 0.0 && kij[2][1] == 0.0);
 }
 
@@ -77,7 +77,7 @@ bool parachor_rule(double t, double dl, double dv, const CompVec& x, const CompV
     average += x[s] * si;
   }
   double a = 0.0, b = 0.0;
-  const auto& kij = ANCCOEF.stnpair[1];
+  const auto& kij = ANCCOEF->stnpair[1];
   for (int i = 1; i <= nc; ++i) {
     for (int j = 1; j <= nc; ++j) {
       const std::size_t si = slot(i), sj = slot(j);
@@ -106,9 +106,9 @@ void STNK(int icomp, double tau, double& sigma, int& ierr, std::string& herr) {
   }
   sigma = 0.0;
   const std::size_t s = slot(icomp);
-  for (std::size_t k = 1; k <= static_cast<std::size_t>(std::max(0, ANCCOEF.nsigma[s])); ++k) {
-    sigma += ANCCOEF.sigma0[s][k] * std::pow(tau, ANCCOEF.sigexp[s][k]);
-  }
+  const AncCoef& anc = *ANCCOEF;
+  const std::size_t terms = static_cast<std::size_t>(std::max(0, anc.nsigma[s]));
+  for (std::size_t k = 1; k <= terms; ++k) sigma += anc.sigma0[s][k] * std::pow(tau, anc.sigexp[s][k]);
 }
 
 void STNCOR(double t, double dl, double dv, const CompVec& x, const CompVec& y, double& sigma, int& ierr,

@@ -92,12 +92,12 @@ Limits eos_limits(std::size_t k) {
 Limits transport_limits(const std::string& kind, std::size_t k) {
   const bool eta = kind == "ETA";
   if (MODELCODES.code[k][eta ? kModelEta : kModelTcx] == "ECS")
-    return {ECSTRN.trnTmin[k], ECSTRN.trnTmax[k], ECSTRN.trnDmax[k], ECSTRN.trnPmax[k]};
-  if (eta) return {VISCCOEF.tmin[k], VISCCOEF.tmax[k], VISCCOEF.dmax[k], VISCCOEF.pmax[k]};
-  return {TCXDATA.tmin[k], TCXDATA.tmax[k], TCXDATA.dmax[k], TCXDATA.pmax[k]};
+    return {ECSTRN->trnTmin[k], ECSTRN->trnTmax[k], ECSTRN->trnDmax[k], ECSTRN->trnPmax[k]};
+  if (eta) return {VISCCOEF->tmin[k], VISCCOEF->tmax[k], VISCCOEF->dmax[k], VISCCOEF->pmax[k]};
+  return {TCXDATA->tmin[k], TCXDATA->tmax[k], TCXDATA->dmax[k], TCXDATA->pmax[k]};
 }
 
-bool has_surface_tension(std::size_t k) { return k <= kMaxComponents && ANCCOEF.nsigma[k] != 0; }
+bool has_surface_tension(std::size_t k) { return k <= kMaxComponents && ANCCOEF->nsigma[k] != 0; }
 
 // The limits of the equation of state of a valid slot.
 Limits eos_component_limits(int icomp) {

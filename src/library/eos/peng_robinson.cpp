@@ -43,7 +43,7 @@ PairAttraction pair_attraction(const ComponentParams& p, const ComponentParams& 
   return {s, dprod / (2.0 * s), d2prod / (2.0 * s) - dprod * dprod / (4.0 * s * prod)};
 }
 
-double pair_kij(std::size_t i, std::size_t j) { return PRKIJS.fprkij[i][j][1]; }
+double pair_kij(std::size_t i, std::size_t j) { return PRKIJS->fprkij[i][j][1]; }
 
 double translation(const CompVec& x, int k) {
   if (LIBFLAGS.imixmodel == kModelPr3) return 0.0;

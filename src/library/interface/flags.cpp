@@ -91,7 +91,7 @@ int reset_hmx(int v) {
   if (v == 1) {
     LIBFLAGS.bncread = 0;
     LIBFLAGS.mxmread = 0;
-    BNCSTORE.nbncpair = 0;
+    BNCSTORE->nbncpair = 0;
   }
   return LIBFLAGS.bncread == 1 ? 1 : 0;
 }
@@ -110,10 +110,10 @@ int peng_robinson(int v) {
 void kij_mode(int v, int& ierr, std::string& herr) {
   FLDMISC.kijzero = v;
   RESETL(0);
-  auto& kij = PRKIJS.fprkij;
+  auto& kij = PRKIJS->fprkij;
   const int nc = FLDCONST.nc;
   if (v == kKijFromFile) {
-    kij = PRKIJS.prkij2;
+    kij = PRKIJS->prkij2;
   } else if (v == kKijEstimated) {
     for (int i = 1; i <= nc; ++i) {
       for (int j = i; j <= nc; ++j) {

@@ -101,15 +101,15 @@ void mixture_model(Access& a) {
 }
 
 void pair_values(Access& a) {
-  auto& set = PRKIJS.prkij2[a.k][a.j];
+  auto& set = PRKIJS->prkij2[a.k][a.j];
   if (!a.set) {
     array(a, set, static_cast<int>(kPrPairValues));
     return;
   }
   array(a, set, static_cast<int>(kPrPairValues));
-  PRKIJS.prkij2[a.j][a.k] = set;
-  PRKIJS.fprkij[a.k][a.j] = set;
-  PRKIJS.fprkij[a.j][a.k] = set;
+  PRKIJS->prkij2[a.j][a.k] = set;
+  PRKIJS->fprkij[a.k][a.j] = set;
+  PRKIJS->fprkij[a.j][a.k] = set;
 }
 
 void mixture_file_loaded(Access& a) {

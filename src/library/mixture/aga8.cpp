@@ -16,7 +16,7 @@
 
 namespace valmeko {
 
-thread_local AgaParm AGAPARM;
+thread_local constinit platform::LazyObject<AgaParm> AGAPARM;
 
 namespace {
 
@@ -118,26 +118,26 @@ void use_aga8_component_data(int i, int c, const Aga8Tables& t) {
 }
 
 void save_library_data() {
-  if (MIXMODEL.heos != "AGA") AGAPARM.savedmodel = MIXMODEL.heos;
-  AGAPARM.savedrgas = GASCONST.rxgas;
-  AGAPARM.savedwmas = FLDCONST.wmas;
-  AGAPARM.savedreos = FLDCONST.reos;
-  AGAPARM.savedcp0 = CP0PARMS;
-  AGAPARM.savedref = REFSTATE;
+  if (MIXMODEL.heos != "AGA") AGAPARM->savedmodel = MIXMODEL.heos;
+  AGAPARM->savedrgas = GASCONST.rxgas;
+  AGAPARM->savedwmas = FLDCONST.wmas;
+  AGAPARM->savedreos = FLDCONST.reos;
+  AGAPARM->savedcp0 = CP0PARMS;
+  AGAPARM->savedref = REFSTATE;
 }
 
 void restore_library_data() {
-  SETMIXMOD(AGAPARM.savedmodel);
-  FLDCONST.wmas = AGAPARM.savedwmas;
-  FLDCONST.reos = AGAPARM.savedreos;
-  CP0PARMS = AGAPARM.savedcp0;
-  REFSTATE = AGAPARM.savedref;
+  SETMIXMOD(AGAPARM->savedmodel);
+  FLDCONST.wmas = AGAPARM->savedwmas;
+  FLDCONST.reos = AGAPARM->savedreos;
+  CP0PARMS = AGAPARM->savedcp0;
+  REFSTATE = AGAPARM->savedref;
   ResetIdealGasCaches();
 }
 
 bool composition_changed(const CompVec& x) {
-  bool changed = !AGAPARM.xlastvalid;
-  for (int i = 1; i <= FLDCONST.nc; ++i) changed = changed || std::abs(x[u(i)] - AGAPARM.xlast[u(i)]) > kSameComposition;
+  bool changed = !AGAPARM->xlastvalid;
+  for (int i = 1; i <= FLDCONST.nc; ++i) changed = changed || std::abs(x[u(i)] - AGAPARM->xlast[u(i)]) > kSameComposition;
   return changed;
 }
 
@@ -145,39 +145,39 @@ bool composition_changed(const CompVec& x) {
 
 void Aga8ComponentConstants(const Aga8Tables& t, int nc) {
   for (int i = 1; i <= nc; ++i) {
-    const int ci = AGAPARM.icomp[u(i)];
-    AGAPARM.k25[u(i)] = std::pow(t.K[u(ci)], 2.5);
-    AGAPARM.e25[u(i)] = std::pow(t.E[u(ci)], 2.5);
-    AGAPARM.gi[u(i)] = t.G[u(ci)];
-    AGAPARM.qi[u(i)] = t.Q[u(ci)];
-    AGAPARM.fi[u(i)] = t.F[u(ci)];
-    AGAPARM.bdiag[u(i)] = pair_terms(t, ci, ci);
+    const int ci = AGAPARM->icomp[u(i)];
+    AGAPARM->k25[u(i)] = std::pow(t.K[u(ci)], 2.5);
+    AGAPARM->e25[u(i)] = std::pow(t.E[u(ci)], 2.5);
+    AGAPARM->gi[u(i)] = t.G[u(ci)];
+    AGAPARM->qi[u(i)] = t.Q[u(ci)];
+    AGAPARM->fi[u(i)] = t.F[u(ci)];
+    AGAPARM->bdiag[u(i)] = pair_terms(t, ci, ci);
     for (int j = i + 1; j <= nc; ++j) {
-      const int cj = AGAPARM.icomp[u(j)];
+      const int cj = AGAPARM->icomp[u(j)];
       const double KK = std::pow(t.K[u(ci)] * t.K[u(cj)], 2.5);
       const double EE = std::pow(t.E[u(ci)] * t.E[u(cj)], 2.5);
-      AGAPARM.kij5[u(i)][u(j)] = (std::pow(t.Kij[u(ci)][u(cj)], 5) - 1.0) * KK;
-      AGAPARM.uij5[u(i)][u(j)] = (std::pow(t.Uij[u(ci)][u(cj)], 5) - 1.0) * EE;
-      AGAPARM.gij[u(i)][u(j)] = (t.Gij[u(ci)][u(cj)] - 1.0) * (t.G[u(ci)] + t.G[u(cj)]) / 2.0;
-      AGAPARM.bpair[u(i)][u(j)] = pair_terms(t, ci, cj);
+      AGAPARM->kij5[u(i)][u(j)] = (std::pow(t.Kij[u(ci)][u(cj)], 5) - 1.0) * KK;
+      AGAPARM->uij5[u(i)][u(j)] = (std::pow(t.Uij[u(ci)][u(cj)], 5) - 1.0) * EE;
+      AGAPARM->gij[u(i)][u(j)] = (t.Gij[u(ci)][u(cj)] - 1.0) * (t.G[u(ci)] + t.G[u(cj)]) / 2.0;
+      AGAPARM->bpair[u(i)][u(j)] = pair_terms(t, ci, cj);
     }
   }
 }
 
 void Aga8MixtureParameters(const CompVec& x) {
-  const Aga8Tables& t = *AGAPARM.tables;
+  const Aga8Tables& t = *AGAPARM->tables;
   const int nc = FLDCONST.nc;
   double k5 = 0.0, u5 = 0.0, G = 0.0, Q = 0.0, F = 0.0;
   Aga8BTerms B{};
   for (int i = 1; i <= nc; ++i) {
     const double xi = x[u(i)];
     if (!(xi > 0.0)) continue;
-    k5 += xi * AGAPARM.k25[u(i)];
-    u5 += xi * AGAPARM.e25[u(i)];
-    G += xi * AGAPARM.gi[u(i)];
-    Q += xi * AGAPARM.qi[u(i)];
-    F += xi * xi * AGAPARM.fi[u(i)];
-    for (std::size_t n = 1; n < B.size(); ++n) B[n] += xi * xi * AGAPARM.bdiag[u(i)][n];
+    k5 += xi * AGAPARM->k25[u(i)];
+    u5 += xi * AGAPARM->e25[u(i)];
+    G += xi * AGAPARM->gi[u(i)];
+    Q += xi * AGAPARM->qi[u(i)];
+    F += xi * xi * AGAPARM->fi[u(i)];
+    for (std::size_t n = 1; n < B.size(); ++n) B[n] += xi * xi * AGAPARM->bdiag[u(i)][n];
   }
   k5 *= k5;
   u5 *= u5;
@@ -185,35 +185,35 @@ void Aga8MixtureParameters(const CompVec& x) {
     for (int j = i + 1; j <= nc; ++j) {
       const double xij = 2.0 * x[u(i)] * x[u(j)];
       if (!(x[u(i)] > 0.0 && x[u(j)] > 0.0)) continue;
-      k5 += xij * AGAPARM.kij5[u(i)][u(j)];
-      u5 += xij * AGAPARM.uij5[u(i)][u(j)];
-      G += xij * AGAPARM.gij[u(i)][u(j)];
-      for (std::size_t n = 1; n < B.size(); ++n) B[n] += xij * AGAPARM.bpair[u(i)][u(j)][n];
+      k5 += xij * AGAPARM->kij5[u(i)][u(j)];
+      u5 += xij * AGAPARM->uij5[u(i)][u(j)];
+      G += xij * AGAPARM->gij[u(i)][u(j)];
+      for (std::size_t n = 1; n < B.size(); ++n) B[n] += xij * AGAPARM->bpair[u(i)][u(j)][n];
     }
   }
-  AGAPARM.K3 = std::pow(k5, 0.6);
-  AGAPARM.U = std::pow(std::max(0.0, u5), 0.2);
-  AGAPARM.G = G;
-  AGAPARM.Q2 = Q * Q;
-  AGAPARM.F = F;
-  AGAPARM.Bn = B;
-  AGAPARM.Cn.fill(0.0);
+  AGAPARM->K3 = std::pow(k5, 0.6);
+  AGAPARM->U = std::pow(std::max(0.0, u5), 0.2);
+  AGAPARM->G = G;
+  AGAPARM->Q2 = Q * Q;
+  AGAPARM->F = F;
+  AGAPARM->Bn = B;
+  AGAPARM->Cn.fill(0.0);
   for (int n = kAga8FirstDensityTerm; n <= kAga8Terms; ++n) {
     const std::size_t k = u(n);
-    AGAPARM.Cn[k] = t.a[k] * POWZ(AGAPARM.U, t.u[k]) * flag_factor(t.g[k], G) * flag_factor(t.q[k], Q * Q) *
+    AGAPARM->Cn[k] = t.a[k] * POWZ(AGAPARM->U, t.u[k]) * flag_factor(t.g[k], G) * flag_factor(t.q[k], Q * Q) *
                     flag_factor(t.f[k], F);
   }
 }
 
 Aga8Derivatives Aga8Residual(double T, double rho) {
   Aga8Derivatives out{};
-  if (AGAPARM.tables == nullptr) return out;
-  const Aga8Tables& t = *AGAPARM.tables;
-  if (std::abs(T - AGAPARM.tlast) > kSameTemperature) {
-    for (int n = 1; n <= kAga8Terms; ++n) AGAPARM.tpow[u(n)] = std::pow(T, -t.u[u(n)]);
+  if (AGAPARM->tables == nullptr) return out;
+  const Aga8Tables& t = *AGAPARM->tables;
+  if (std::abs(T - AGAPARM->tlast) > kSameTemperature) {
+    for (int n = 1; n <= kAga8Terms; ++n) AGAPARM->tpow[u(n)] = std::pow(T, -t.u[u(n)]);
   }
-  AGAPARM.tlast = T;
-  const double rr = AGAPARM.K3 * rho;
+  AGAPARM->tlast = T;
+  const double rr = AGAPARM->K3 * rho;
   std::array<double, 10> rpow{};  // rho_r^0..9
   rpow[0] = 1.0;
   for (std::size_t k = 1; k < rpow.size(); ++k) rpow[k] = rpow[k - 1] * rr;
@@ -222,15 +222,15 @@ Aga8Derivatives Aga8Residual(double T, double rho) {
   for (std::size_t k = 1; k < rexp.size(); ++k) rexp[k] = std::exp(-rpow[k]);
   for (int n = 1; n <= kAga8Terms; ++n) {
     const std::size_t k = u(n);
-    const double tp = AGAPARM.tpow[k];
+    const double tp = AGAPARM->tpow[k];
     double F = 0.0;
-    if (n <= kAga8SecondVirialTerms) F = AGAPARM.Bn[k] * tp * rho;
-    if (n >= kAga8FirstDensityTerm && n <= kAga8SecondVirialTerms) F -= AGAPARM.Cn[k] * tp * rr;
+    if (n <= kAga8SecondVirialTerms) F = AGAPARM->Bn[k] * tp * rho;
+    if (n >= kAga8FirstDensityTerm && n <= kAga8SecondVirialTerms) F -= AGAPARM->Cn[k] * tp * rr;
     std::array<double, 4> v{F, F, 0.0, 0.0};
     if (n >= kAga8FirstDensityTerm) {
       const int ck = t.ck[k];
       const double rk = ck > 0 ? rpow[u(ck)] : 0.0;
-      const double H = AGAPARM.Cn[k] * tp * rpow[u(t.b[k])] * rexp[u(ck)];
+      const double H = AGAPARM->Cn[k] * tp * rpow[u(t.b[k])] * rexp[u(ck)];
       const double G = t.b[k] - ck * rk;
       const double N = (G - 1.0) * G - ck * ck * rk;
       v[0] += H;
@@ -249,13 +249,13 @@ Aga8Derivatives Aga8Residual(double T, double rho) {
 
 double AGASUM(int itau, int idel, double tau, double delta, const CompVec& x) {
   LIBFLAGS.aga8componly = true;
-  AGAPARM.x = x;
+  AGAPARM->x = x;
   int ierr = 0;
   std::string herr;
   SETAGA(ierr, herr);
   double tred = 0.0, dred = 0.0;
   REDTD(x, tred, dred);
-  if (itau < 0 || itau > 2 || idel < 0 || idel > 3 || AGAPARM.tables == nullptr) return 0.0;
+  if (itau < 0 || itau > 2 || idel < 0 || idel > 3 || AGAPARM->tables == nullptr) return 0.0;
   const Aga8Derivatives d = Aga8Residual(tred / tau, dred * delta);
   return d[u(itau)][u(idel)];
 }
@@ -272,16 +272,16 @@ void SETAGA(int& ierr, std::string& herr) {
   }
   if (LIBFLAGS.aga8componly) {
     LIBFLAGS.aga8componly = false;
-    if (AGAPARM.tables == nullptr) return;
-    const bool changed = composition_changed(AGAPARM.x);
-    AGAPARM.xlast = AGAPARM.x;
-    AGAPARM.xlastvalid = true;
-    if (changed) Aga8MixtureParameters(AGAPARM.x);
+    if (AGAPARM->tables == nullptr) return;
+    const bool changed = composition_changed(AGAPARM->x);
+    AGAPARM->xlast = AGAPARM->x;
+    AGAPARM->xlastvalid = true;
+    if (changed) Aga8MixtureParameters(AGAPARM->x);
     return;
   }
 
-  AGAPARM.xlastvalid = false;
-  AGAPARM.tlast = 0.0;
+  AGAPARM->xlastvalid = false;
+  AGAPARM->tlast = 0.0;
   const Aga8Tables& tables = Aga8PublishedTables();
   for (int i = 1; i <= nc; ++i) {
     const int c = aga8_component(FLDCONST.ifluidid[u(i)]);
@@ -289,7 +289,7 @@ void SETAGA(int& ierr, std::string& herr) {
       ERRSET(kNotAvailable, 0, FLDTEXT.hname[u(i)], " ", 0.0, 0.0, 0.0, ierr, herr);
       return;
     }
-    AGAPARM.icomp[u(i)] = c;
+    AGAPARM->icomp[u(i)] = c;
   }
   if (LIBFLAGS.aga8 == 0) {
     LIBFLAGS.aga8request = kAga8RequestedOn;
@@ -304,8 +304,8 @@ void SETAGA(int& ierr, std::string& herr) {
   LIBFLAGS.aga8 = 1;
   LIBFLAGS.aga8request = kAga8On;
   GASCONST.rxgas = kAga8GasConstant;
-  AGAPARM.tables = &tables;
-  for (int i = 1; i <= nc; ++i) use_aga8_component_data(i, AGAPARM.icomp[u(i)], tables);
+  AGAPARM->tables = &tables;
+  for (int i = 1; i <= nc; ++i) use_aga8_component_data(i, AGAPARM->icomp[u(i)], tables);
   ResetIdealGasCaches();
   Aga8ComponentConstants(tables, nc);
 }

@@ -15,6 +15,7 @@
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
 #include "library/eos/cp0_params.h"
+#include "platform/lazy_block.h"
 
 namespace valmeko {
 
@@ -54,7 +55,7 @@ struct AgaParm {
   Cp0Parms savedcp0{};
   RefState savedref{};
 };
-extern thread_local AgaParm AGAPARM;
+extern thread_local constinit platform::LazyObject<AgaParm> AGAPARM;
 
 // tau^itau delta^idel d^(itau+idel) alpha_r / dtau^itau ddelta^idel of the
 // AGA8 equation for composition x (itau 0..2, idel 0..3; other orders 0).

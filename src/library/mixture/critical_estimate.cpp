@@ -77,12 +77,12 @@ bool critical_line_estimate(const CompVec& z, double sum, double& tc, double& dc
   for (int i = 1; i < n; ++i) {
     for (int j = i + 1; j <= n; ++j) {
       if (!(z[u(i)] > 0.0) || !(z[u(j)] > 0.0)) continue;
-      const int flag = MIXPAIRS.pairtcform[u(i)][u(j)];
-      const auto& ct = MIXPAIRS.pairtc[u(i)][u(j)];
-      const auto& cv = MIXPAIRS.pairvc[u(i)][u(j)];
+      const int flag = MIXPAIRS->pairtcform[u(i)][u(j)];
+      const auto& ct = MIXPAIRS->pairtc[u(i)][u(j)];
+      const auto& cv = MIXPAIRS->pairvc[u(i)][u(j)];
       if (flag == 0) return register_error(313, ierr, herr), false;
       if (std::fabs(ct[1]) <= 1e-10) return register_error(flag == kTypeThreeFlag ? 318 : 313, ierr, herr), false;
-      const bool reversed = MIXPAIRS.pairrev[u(i)][u(j)] == 1;
+      const bool reversed = MIXPAIRS->pairrev[u(i)][u(j)] == 1;
       const std::size_t a = u(reversed ? j : i), b = u(reversed ? i : j);
       const double ya = (1.0 + z[a] - z[b]) / 2.0, yb = (1.0 - z[a] + z[b]) / 2.0;
       double pt = 0.0, pv = 0.0;
@@ -138,7 +138,7 @@ void forget_term_states() {
     HlmSlotCache& c = HLMCACHE->slot[u(i)];
     c.tau = c.delta = kNoState;
     for (int j = i + 1; j <= n; ++j) {
-      const int s = MIXPAIRS.depslot[u(i)][u(j)];
+      const int s = MIXPAIRS->depslot[u(i)][u(j)];
       if (s > 0 && s <= static_cast<int>(kMixturePairs)) DEPCACHE->entry[u(s)].tau = DEPCACHE->entry[u(s)].delta = kNoState;
     }
   }

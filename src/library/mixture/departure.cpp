@@ -177,7 +177,7 @@ double DepartureTerm(int i, int j, int itau, int idel, double tau, double delta,
   if (i < 1 || j <= i || j > static_cast<int>(kMaxComponents)) return 0.0;
   if (itau < 0 || idel < 0 || itau > 3 || idel > 3) return 0.0;
   const std::size_t a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(j);
-  const MixPairs& mp = MIXPAIRS;
+  const MixPairs& mp = *MIXPAIRS;
   const int s = mp.depslot[a][b];
   if (s <= 0 || s > static_cast<int>(kMixturePairs) || delta <= 1e-20 || tau <= 0.0) return 0.0;
   if (set_rgas && !StandardGasConstantInForce()) SETRGAS(x);
@@ -202,10 +202,9 @@ double DepartureTerm(int i, int j, int itau, int idel, double tau, double delta,
 
 void DepartureTerms(int i, int j, std::span<const std::array<int, 2>> orders, double tau, double delta,
                     const CompVec& x, bool set_rgas, std::span<double> out) {
-  const MixPairs& mp = MIXPAIRS;
   const bool pair = i >= 1 && j > i && j <= static_cast<int>(kMaxComponents);
   const std::size_t a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(j);
-  const int s = pair ? mp.depslot[a][b] : 0;
+  const int s = pair ? MIXPAIRS->depslot[a][b] : 0;
   // Anything but a cached pair term with valid orders, order by order.
   if (s <= 0 || s > static_cast<int>(kMixturePairs) || delta <= 1e-20 || tau <= 0.0 || !LIBFLAGS.lcache1 ||
       !EvaluatedOrders(orders)) {
@@ -214,6 +213,7 @@ void DepartureTerms(int i, int j, std::span<const std::array<int, 2>> orders, do
     }
     return;
   }
+  const MixPairs& mp = *MIXPAIRS;
   if (set_rgas && !StandardGasConstantInForce()) SETRGAS(x);
   const double f = mp.pairdepclass[a][b] == 1000 ? mp.pairpar[a][b][3] : mp.pairpar[a][b][5];
   const double scale = x[a] * x[b] * f;

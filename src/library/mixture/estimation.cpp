@@ -42,26 +42,26 @@ int light_gas_form(int code) {
 }
 
 void set_reducing_class(int i, int j, const char* code, int model, int cls) {
-  MIXPAIRS.paircode[u(i)][u(j)] = code;
-  MIXPAIRS.pairmodel[u(i)][u(j)] = model;
-  MIXPAIRS.pairclass[u(i)][u(j)] = MIXPAIRS.pairdepclass[u(i)][u(j)] = cls;
+  MIXPAIRS->paircode[u(i)][u(j)] = code;
+  MIXPAIRS->pairmodel[u(i)][u(j)] = model;
+  MIXPAIRS->pairclass[u(i)][u(j)] = MIXPAIRS->pairdepclass[u(i)][u(j)] = cls;
 }
 
 // betaT into the slot of the component that the ratio puts first.
 void place_beta(int i, int j, bool heavier_first, double beta_t) {
   if (heavier_first) {
-    MIXPAIRS.pairbeta[u(i)][u(j)][1] = beta_t;
-    MIXPAIRS.pairrev[u(i)][u(j)] = 1;
+    MIXPAIRS->pairbeta[u(i)][u(j)][1] = beta_t;
+    MIXPAIRS->pairrev[u(i)][u(j)] = 1;
   } else {
-    MIXPAIRS.pairpar[u(i)][u(j)][1] = beta_t;
+    MIXPAIRS->pairpar[u(i)][u(j)][1] = beta_t;
   }
 }
 
 void hydrocarbon_pair(int i, int j) {
   const double r = FLDCONST.wmas[u(i)] / FLDCONST.wmas[u(j)];
   const double big = r >= 1.0 ? r : 1.0 / r;
-  set_reducing_class(i, j, "XR0", MXMSTORE.ixr0, 4000);
-  MIXPAIRS.pairpar[u(i)][u(j)][2] = 0.0788935 * big + 0.900948;
+  set_reducing_class(i, j, "XR0", MXMSTORE->ixr0, 4000);
+  MIXPAIRS->pairpar[u(i)][u(j)][2] = 0.0788935 * big + 0.900948;
   place_beta(i, j, r > 1.0, 1.0133 - 0.00955707 * big);
 }
 
@@ -82,8 +82,8 @@ void light_gas_pair(int i, int j, int hc, int gas, int form) {
       beta_t = 1.00956553 + 0.01011034 * r - 0.00371728 * r * r;
       break;
   }
-  set_reducing_class(i, j, "XR0", MXMSTORE.ixr0, 4000);
-  MIXPAIRS.pairpar[u(i)][u(j)][2] = gamma_t;
+  set_reducing_class(i, j, "XR0", MXMSTORE->ixr0, 4000);
+  MIXPAIRS->pairpar[u(i)][u(j)][2] = gamma_t;
   place_beta(i, j, hc == i, beta_t);
 }
 
@@ -118,7 +118,7 @@ double lennard_jones_parameter(int i, int j) {
 }  // namespace
 
 void ESTBNC(int i, int j, int p, int& ierr, std::string& herr) {
-  MixPairs& mp = MIXPAIRS;
+  MixPairs& mp = *MIXPAIRS;
   const std::size_t a = u(i), b = u(j);
   ierr = 0;
   if (excluded(FLDCONST.ifluidid[a]) || excluded(FLDCONST.ifluidid[b])) {
@@ -141,7 +141,7 @@ void ESTBNC(int i, int j, int p, int& ierr, std::string& herr) {
   PairValues& par = mp.pairpar[a][b];
   par[2] = par[3] = 0.0;
   par[4] = par[5] = 1.0;
-  set_reducing_class(i, j, "LJ6", MXMSTORE.ilj6, 1000);
+  set_reducing_class(i, j, "LJ6", MXMSTORE->ilj6, 1000);
   double value = lennard_jones_parameter(i, j);
   // A value that is not finite (constants of zero) counts as beyond the range.
   if (!std::isfinite(value)) value = std::signbit(value) ? -kMaxRange - 1.0 : kMaxRange + 1.0;

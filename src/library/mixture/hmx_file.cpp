@@ -103,7 +103,7 @@ int model_class(const std::string& data) {
 // One data line of pair k (left-adjusted, not blank). False with ierr set on 118 / 907.
 bool pair_data_line(platform::LineReader& unit, std::size_t k, const std::string& data, int& ierr,
                     std::string& herr) {
-  BncStore& s = BNCSTORE;
+  BncStore& s = *BNCSTORE;
   const std::string numbers = from(data, 3);
   // Every number of a data line must be read: a line cut short or holding a
   // malformed number would silently change the pair.
@@ -144,8 +144,8 @@ void pair_header(std::size_t k, const std::string& line, std::string& rest) {
   const std::string after = left_adjusted(line.substr(slash + 1));
   const std::size_t blank = after.find(' ');
   const std::string id2 = after.substr(0, blank).substr(0, kIdLength);
-  BNCSTORE.bncid[k][1] = FLDIDNUM(id1);
-  BNCSTORE.bncid[k][2] = FLDIDNUM(id2);
+  BNCSTORE->bncid[k][1] = FLDIDNUM(id1);
+  BNCSTORE->bncid[k][2] = FLDIDNUM(id2);
   rest = blank == std::string::npos ? std::string() : left_adjusted(after.substr(blank));
 }
 
@@ -170,7 +170,7 @@ bool pair_block(platform::LineReader& unit, std::size_t k, std::string first, in
 }
 
 void clear_pair_tables() {
-  BncStore& s = BNCSTORE;
+  BncStore& s = *BNCSTORE;
   for (std::size_t k = 1; k <= kMaxPairs; ++k) {
     s.bnctc[k] = {};
     s.bncvc[k] = {};
@@ -180,12 +180,12 @@ void clear_pair_tables() {
     s.bncggchar[k] = 0;
     s.bnctcform[k] = s.bncvcform[k] = 0;
   }
-  MXMSTORE.ixr0 = MXMSTORE.ilj6 = 0;
+  MXMSTORE->ixr0 = MXMSTORE->ilj6 = 0;
 }
 
 // Model block m of the departure section (the "#MXM" line has been read).
 bool model_block(platform::LineReader& unit, std::size_t m, int& ierr, std::string& herr) {
-  MxmStore& s = MXMSTORE;
+  MxmStore& s = *MXMSTORE;
   std::string line;
   if (!read_line(unit, line)) return fail118(unit, "RDMIX", ierr, herr), false;
   s.mxmcode[m] = trimmed(line.substr(0, 3));
@@ -262,7 +262,7 @@ void RDBNC(platform::LineReader& unit, int& ierr, std::string& herr) {
     for (;;) {
       if (!read_line(unit, line)) return fail118(unit, "RDBNC", ierr, herr);
       if (starts(line, "#MXM")) {
-        BNCSTORE.nbncpair = static_cast<int>(k - 1);
+        BNCSTORE->nbncpair = static_cast<int>(k - 1);
         unit.backspace();
         LIBFLAGS.bncread = 1;
         return;
@@ -277,7 +277,7 @@ void RDBNC(platform::LineReader& unit, int& ierr, std::string& herr) {
     if (k > kMaxPairs) return fail118(unit, "RDBNC", ierr, herr);  // more pairs than the store holds
     std::string rest;
     pair_header(k, line, rest);
-    BNCSTORE.bncref[k] = ref;
+    BNCSTORE->bncref[k] = ref;
     if (!pair_block(unit, k, rest, ierr, herr)) return;
   }
 }
@@ -287,8 +287,8 @@ void RDMIX(platform::LineReader& unit, int& ierr, std::string& herr) {
   herr.clear();
   if (LIBFLAGS.mxmread == 1) return;
   for (std::size_t m = 1; m <= kMaxDepartureModels; ++m) {
-    MXMSTORE.mxmcoef[m] = {};
-    MXMSTORE.mxmcount[m] = {};
+    MXMSTORE->mxmcoef[m] = {};
+    MXMSTORE->mxmcount[m] = {};
   }
   std::size_t m = 0;
   std::string line;
@@ -301,7 +301,7 @@ void RDMIX(platform::LineReader& unit, int& ierr, std::string& herr) {
     if (++m > kMaxDepartureModels) return fail118(unit, "RDMIX", ierr, herr);
     if (!model_block(unit, m, ierr, herr)) return;
   }
-  MXMSTORE.nmxm = static_cast<int>(m);
+  MXMSTORE->nmxm = static_cast<int>(m);
   LIBFLAGS.mxmread = 1;
 }
 

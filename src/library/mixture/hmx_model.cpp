@@ -30,7 +30,7 @@ double ammonia_fraction(const CompVec& x, int i, int j) { return LIBFLAGS.itr1 =
 
 // Contribution of pair (i, j) to the value mode; false for an unknown rule.
 bool pair_reducing(const CompVec& x, int i, int j, double& t, double& v) {
-  const MixPairs& mp = MIXPAIRS;
+  const MixPairs& mp = *MIXPAIRS;
   const std::size_t a = u(i), b = u(j);
   const double xi = x[a], xj = x[b];
   const double ti = REDPARS.tzred[a], tj = REDPARS.tzred[b];
@@ -138,11 +138,11 @@ enum class PairUse { kUse, kSkip, kNone };
 
 inline PairUse derivative_pair(std::size_t si, std::size_t sk, const CompVec& x, PairCoefficients& c) {
   const std::size_t a = std::min(si, sk), b = std::max(si, sk);
-  const int cls = MIXPAIRS.pairclass[a][b];
+  const int cls = MIXPAIRS->pairclass[a][b];
   if (cls == 2) return PairUse::kSkip;
   if (!quadratic_class(cls)) return PairUse::kNone;
   if (!(x[sk] > 1e-20)) return PairUse::kSkip;
-  const MixPairs& mp = MIXPAIRS;
+  const MixPairs& mp = *MIXPAIRS;
   const bool i_first = si < sk;
   c.at = mp.atij[a][b];
   c.av = mp.avij[a][b];
@@ -301,7 +301,7 @@ void RDXHMX(int iflag, int i, int j, const CompVec& x, double& tred, double& dre
 }
 
 void CMBHMX() {
-  MixPairs& mp = MIXPAIRS;
+  MixPairs& mp = *MIXPAIRS;
   MIXCRITCACHE = MixCritCache{};
   MIXREDCACHE = MixRedCache{};
   ForgetDepartureFactors();

@@ -6,19 +6,20 @@
 
 namespace valmeko {
 
-thread_local BncStore BNCSTORE;
-thread_local MxmStore MXMSTORE;
-thread_local MixPairs MIXPAIRS;
-thread_local constinit PrKijs PRKIJS;
-thread_local constinit TrnBnc TRNBNC;
+thread_local constinit platform::LazyObject<BncStore> BNCSTORE;
+thread_local constinit platform::LazyObject<MxmStore> MXMSTORE;
+thread_local constinit platform::LazyObject<MixPairs> MIXPAIRS;
+thread_local constinit platform::LazyBlock<PrKijs> PRKIJS;
+thread_local constinit platform::LazyBlock<TrnBnc> TRNBNC;
 thread_local constinit platform::LazyBlock<DepCache> DEPCACHE;
 thread_local constinit MixCritCache MIXCRITCACHE;
 thread_local constinit MixRedCache MIXREDCACHE;
 
-// Pair tables, Peng-Robinson and transport pair values and the departure cache
-// emptied in place (the tables are too large for a temporary copy).
-void EmptyMixtureStores() {
-  MixPairs& mp = MIXPAIRS;
+namespace {
+
+// The pair tables of a mixture emptied in place (they are too large for a
+// temporary copy); tables never built are empty.
+void empty_pair_tables(MixPairs& mp) {
   for (std::size_t i = 0; i <= kMaxComponents; ++i) {
     for (std::size_t j = 0; j <= kMaxComponents; ++j) {
       mp.pairmodel[i][j] = mp.pairclass[i][j] = mp.pairdepclass[i][j] = mp.pairmatch[i][j] = mp.pairrev[i][j] = 0;
@@ -32,14 +33,19 @@ void EmptyMixtureStores() {
       mp.tij[i][j] = mp.vij[i][j] = mp.atij[i][j] = mp.avij[i][j] = 0.0;
       mp.p1sq[i][j] = mp.p3sq[i][j] = mp.q1sq[i][j] = mp.q3sq[i][j] = 0.0;
       mp.depslot[i][j] = mp.maxpower[i][j] = 0;
-      PRKIJS.fprkij[i][j] = {};
-      PRKIJS.prkij2[i][j] = {};
-      for (auto& matrix : TRNBNC.trnpair) matrix[i][j] = 0.0;
     }
   }
   mp.paircoef.clear();
   for (std::string& ref : mp.pairref) ref.clear();
   for (std::string& source : mp.pairsource) source.clear();
+}
+
+}  // namespace
+
+void EmptyMixtureStores() {
+  if (MixPairs* mp = MIXPAIRS.used()) empty_pair_tables(*mp);
+  PRKIJS.reset();
+  TRNBNC.reset();
   ClearDepartureCache();
 }
 

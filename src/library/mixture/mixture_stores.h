@@ -47,7 +47,7 @@ struct BncStore {
   platform::MappedArray<platform::OneBased<platform::OneBased<double, kTransportPairValues>, kMaxPairs>> bnctrn;
   platform::OneBased<std::string, kMaxPairs> bncref;
 };
-extern thread_local BncStore BNCSTORE;
+extern thread_local constinit platform::LazyObject<BncStore> BNCSTORE;
 
 // Departure models of the departure section, numbered in file order.
 struct MxmStore {
@@ -62,7 +62,7 @@ struct MxmStore {
   std::int32_t ixr0 = 0;  // model with code "XR0", 0 when absent
   std::int32_t ilj6 = 0;  // model with code "LJ6", 0 when absent
 };
-extern thread_local MxmStore MXMSTORE;
+extern thread_local constinit platform::LazyObject<MxmStore> MXMSTORE;
 
 template <class T>
 using PairMatrix = platform::OneBased2<T, kMaxComponents, kMaxComponents>;
@@ -90,20 +90,20 @@ struct MixPairs {
   PairMatrix<std::int32_t> depslot{};   // departure slot, 0 none
   PairMatrix<std::int32_t> maxpower{};  // highest power of delta precomputed for the pair
 };
-extern thread_local MixPairs MIXPAIRS;
+extern thread_local constinit platform::LazyObject<MixPairs> MIXPAIRS;
 
 // Peng-Robinson pair values per ordered pair of components; the first is kij.
 struct PrKijs {
   PairMatrix<platform::OneBased<double, kPrPairValues>> fprkij{};  // used by the Peng-Robinson routines
   PairMatrix<platform::OneBased<double, kPrPairValues>> prkij2{};  // as found in the file or estimated
 };
-extern thread_local constinit PrKijs PRKIJS;
+extern thread_local constinit platform::LazyBlock<PrKijs> PRKIJS;
 
 // Transport mixing values of the TRN lines: matrix k holds value k at (i, j) and (j, i).
 struct TrnBnc {
   platform::OneBased<PairMatrix<double>, kTransportPairValues> trnpair{};
 };
-extern thread_local constinit TrnBnc TRNBNC;
+extern thread_local constinit platform::LazyBlock<TrnBnc> TRNBNC;
 
 inline constexpr std::size_t kDerivativeOrders = 16;  // K = itau + 4 idel + 1
 

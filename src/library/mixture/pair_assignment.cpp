@@ -28,7 +28,7 @@ bool same_id(int a, int b) { return a != 0 && a == b; }
 // Match number of stored pair k for components (i, j): 1..8, 0 none. `primary`
 // tests only matches 1 and 2, otherwise only 3..8.
 int match_of(std::size_t k, int i, int j, bool primary) {
-  const int p1 = BNCSTORE.bncid[k][1], p2 = BNCSTORE.bncid[k][2];
+  const int p1 = BNCSTORE->bncid[k][1], p2 = BNCSTORE->bncid[k][2];
   const int hi = FLDCONST.hashnum[u(i)], hj = FLDCONST.hashnum[u(j)];
   const int ai = FLDCONST.altidnum[u(i)], aj = FLDCONST.altidnum[u(j)];
   if (primary) {
@@ -51,33 +51,33 @@ void set_symmetric(PairMatrix<double>& table, int i, int j, double value) {
 }
 
 void assign_stored_pair(int i, int j, std::size_t k, int match) {
-  MixPairs& mp = MIXPAIRS;
+  MixPairs& mp = *MIXPAIRS;
   const std::size_t a = u(i), b = u(j);
   const int p = PairNumber(i, j, nc());
   mp.pairmatch[a][b] = match;
   mp.pairrev[a][b] = match % 2 == 0 ? 1 : 0;
-  mp.pairref[u(p)] = BNCSTORE.bncref[k];
+  mp.pairref[u(p)] = BNCSTORE->bncref[k];
   if (match <= 2) {
     for (std::size_t n = 1; n <= kPairValues; ++n) {
-      mp.pairtc[a][b][n] = BNCSTORE.bnctc[k][n];
-      mp.pairvc[a][b][n] = BNCSTORE.bncvc[k][n];
-      PRKIJS.prkij2[a][b][n] = PRKIJS.prkij2[b][a][n] = BNCSTORE.bncprkij[k][n];
-      set_symmetric(ANCCOEF.stnpair[n], i, j, BNCSTORE.bncst[k][n]);
+      mp.pairtc[a][b][n] = BNCSTORE->bnctc[k][n];
+      mp.pairvc[a][b][n] = BNCSTORE->bncvc[k][n];
+      PRKIJS->prkij2[a][b][n] = PRKIJS->prkij2[b][a][n] = BNCSTORE->bncprkij[k][n];
+      set_symmetric(ANCCOEF->stnpair[n], i, j, BNCSTORE->bncst[k][n]);
     }
-    mp.pairtcform[a][b] = BNCSTORE.bnctcform[k];
-    mp.pairvcform[a][b] = BNCSTORE.bncvcform[k];
-    for (std::size_t n = 1; n <= kTransportPairValues; ++n) set_symmetric(TRNBNC.trnpair[n], i, j, BNCSTORE.bnctrn[k][n]);
+    mp.pairtcform[a][b] = BNCSTORE->bnctcform[k];
+    mp.pairvcform[a][b] = BNCSTORE->bncvcform[k];
+    for (std::size_t n = 1; n <= kTransportPairValues; ++n) set_symmetric(TRNBNC->trnpair[n], i, j, BNCSTORE->bnctrn[k][n]);
   }
-  mp.pairclass[a][b] = BNCSTORE.bncclass[k][1];
-  mp.pairdepclass[a][b] = BNCSTORE.bncclass[k][2];
-  mp.paircode[a][b] = BNCSTORE.bnccode[k];
-  mp.pairpar[a][b] = BNCSTORE.bncpar[k];
+  mp.pairclass[a][b] = BNCSTORE->bncclass[k][1];
+  mp.pairdepclass[a][b] = BNCSTORE->bncclass[k][2];
+  mp.paircode[a][b] = BNCSTORE->bnccode[k];
+  mp.pairpar[a][b] = BNCSTORE->bncpar[k];
   mp.pairbeta[a][b] = kNeutralParameters;
-  if (LIBFLAGS.gergactive && BNCSTORE.bncggchar[k] > 0) {
-    mp.pairclass[a][b] = BNCSTORE.bncggclass[k][1];
-    mp.pairdepclass[a][b] = BNCSTORE.bncggclass[k][2];
-    mp.paircode[a][b] = std::string("KW") + static_cast<char>(BNCSTORE.bncggchar[k]);
-    mp.pairpar[a][b] = BNCSTORE.bncgg[k];
+  if (LIBFLAGS.gergactive && BNCSTORE->bncggchar[k] > 0) {
+    mp.pairclass[a][b] = BNCSTORE->bncggclass[k][1];
+    mp.pairdepclass[a][b] = BNCSTORE->bncggclass[k][2];
+    mp.paircode[a][b] = std::string("KW") + static_cast<char>(BNCSTORE->bncggchar[k]);
+    mp.pairpar[a][b] = BNCSTORE->bncgg[k];
   }
   if (mp.pairrev[a][b] == 1) {
     PairValues& par = mp.pairpar[a][b];
@@ -94,7 +94,7 @@ void assign_stored_pair(int i, int j, std::size_t k, int match) {
 }
 
 void look_up_pair(int i, int j) {
-  const auto n = static_cast<std::size_t>(BNCSTORE.nbncpair);
+  const auto n = static_cast<std::size_t>(BNCSTORE->nbncpair);
   for (const bool primary : {true, false}) {
     for (std::size_t k = 1; k <= n && k <= kMaxPairs; ++k) {
       if (const int m = match_of(k, i, j, primary)) return assign_stored_pair(i, j, k, m);
@@ -105,7 +105,7 @@ void look_up_pair(int i, int j) {
 // Lennard-Jones pairs of the linear form (exponents 1, 1, no departure
 // function) written as the equivalent quadratic reducing functions.
 void rewrite_lennard_jones(int i, int j) {
-  MixPairs& mp = MIXPAIRS;
+  MixPairs& mp = *MIXPAIRS;
   const std::size_t a = u(i), b = u(j);
   PairValues& par = mp.pairpar[a][b];
   if (mp.pairclass[a][b] != 1000 || par[4] != 1.0 || par[5] != 1.0 || par[3] != 0.0) return;
@@ -117,32 +117,32 @@ void rewrite_lennard_jones(int i, int j) {
   par[1] = 1.0, par[2] = gamma_t, par[3] = 1.0, par[4] = gamma_v, par[5] = 0.0;
   for (std::size_t n = 1; n <= 4; ++n) mp.pairbeta[a][b][n] = 1.0;
   mp.paircode[a][b] = "XR0";
-  mp.pairmodel[a][b] = MXMSTORE.ixr0;
+  mp.pairmodel[a][b] = MXMSTORE->ixr0;
   mp.pairclass[a][b] = mp.pairdepclass[a][b] = 4000;
   SelectDepartureModel(i, j);
-  mp.pairmodel[a][b] = MXMSTORE.ixr0;
+  mp.pairmodel[a][b] = MXMSTORE->ixr0;
 }
 
 void estimate_kij(int i, int j) {
-  if (std::fabs(PRKIJS.prkij2[u(i)][u(j)][1]) >= kNoKij) return;
+  if (std::fabs(PRKIJS->prkij2[u(i)][u(j)][1]) >= kNoKij) return;
   double kij = 0.0;
   int ierr = 0;
   std::string herr;
   PRKIJ(i, j, 0.0, kij, ierr, herr);
-  PRKIJS.prkij2[u(i)][u(j)][1] = PRKIJS.prkij2[u(j)][u(i)][1] = kij;
+  PRKIJS->prkij2[u(i)][u(j)][1] = PRKIJS->prkij2[u(j)][u(i)][1] = kij;
 }
 
 void fill_peng_robinson_table() {
-  for (auto& row : PRKIJS.fprkij) for (auto& values : row) values = {};
+  for (auto& row : PRKIJS->fprkij) for (auto& values : row) values = {};
   const int n = nc();
   if (FLDMISC.kijzero == 0) {
-    PRKIJS.fprkij = PRKIJS.prkij2;
+    PRKIJS->fprkij = PRKIJS->prkij2;
   } else if (FLDMISC.kijzero == 1) {
     for (int i = 1; i <= n; ++i) {
       for (int j = 1; j <= n; ++j) {
         int ierr = 0;
         std::string herr;
-        PRKIJ(i, j, 0.0, PRKIJS.fprkij[u(i)][u(j)][1], ierr, herr);
+        PRKIJ(i, j, 0.0, PRKIJS->fprkij[u(i)][u(j)][1], ierr, herr);
       }
     }
   }
@@ -166,7 +166,7 @@ void ammonia_water_check(int& ierr, std::string& herr) {
       const int ci = FLDCONST.ifluidid[u(i)], cj = FLDCONST.ifluidid[u(j)];
       if (ci == 2 && cj == 1) LIBFLAGS.itr1 = 1;
       if (ci == 1 && cj == 2) LIBFLAGS.itr1 = 2;
-      if (MIXPAIRS.pairclass[u(i)][u(j)] == 3 && (LIBFLAGS.itr1 == 0 || nc() != 2))
+      if (MIXPAIRS->pairclass[u(i)][u(j)] == 3 && (LIBFLAGS.itr1 == 0 || nc() != 2))
         ERRSET(908, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
     }
   }
@@ -177,24 +177,24 @@ void ammonia_water_check(int& ierr, std::string& herr) {
 int PairNumber(int i, int j, int n) { return (i - 1) * n - i * (i - 1) / 2 + (j - i); }
 
 void SelectDepartureModel(int i, int j) {
-  MixPairs& mp = MIXPAIRS;
+  MixPairs& mp = *MIXPAIRS;
   const std::size_t a = u(i), b = u(j);
   mp.pairmodel[a][b] = 0;
   mp.pairnterm[a][b] = {};
   mp.paircoef[a][b] = {};
-  for (int m = 1; m <= MXMSTORE.nmxm && m <= static_cast<int>(kMaxDepartureModels); ++m) {
-    if (MXMSTORE.mxmcode[u(m)] != mp.paircode[a][b]) continue;
+  for (int m = 1; m <= MXMSTORE->nmxm && m <= static_cast<int>(kMaxDepartureModels); ++m) {
+    if (MXMSTORE->mxmcode[u(m)] != mp.paircode[a][b]) continue;
     mp.pairmodel[a][b] = m;
-    const auto& count = MXMSTORE.mxmcount[u(m)];
+    const auto& count = MXMSTORE->mxmcount[u(m)];
     mp.pairnterm[a][b] = {0, count[1], count[4], count[6]};
-    mp.paircoef[a][b] = MXMSTORE.mxmcoef[u(m)];
+    mp.paircoef[a][b] = MXMSTORE->mxmcoef[u(m)];
     return;
   }
 }
 
 void ResetPairTables(const std::string& mixfile) {
-  MixPairs& mp = MIXPAIRS;
-  PRKIJS = PrKijs{};
+  MixPairs& mp = *MIXPAIRS;
+  PRKIJS.reset();
   for (int i = 1; i <= nc() && i <= static_cast<int>(kMaxComponents); ++i) {
     for (int j = 1; j <= nc() && j <= static_cast<int>(kMaxComponents); ++j) {
       const std::size_t a = u(i), b = u(j);
@@ -205,8 +205,8 @@ void ResetPairTables(const std::string& mixfile) {
       mp.pairpar[a][b] = mp.pairbeta[a][b] = kNeutralParameters;
       mp.pairtc[a][b] = {};
       mp.pairvc[a][b] = {};
-      for (std::size_t n = 1; n <= kPairValues; ++n) ANCCOEF.stnpair[n][a][b] = 0.0;
-      for (std::size_t n = 1; n <= kTransportPairValues; ++n) TRNBNC.trnpair[n][a][b] = 0.0;
+      for (std::size_t n = 1; n <= kPairValues; ++n) ANCCOEF->stnpair[n][a][b] = 0.0;
+      for (std::size_t n = 1; n <= kTransportPairValues; ++n) TRNBNC->trnpair[n][a][b] = 0.0;
     }
   }
   ClearDepartureCache();
@@ -215,21 +215,21 @@ void ResetPairTables(const std::string& mixfile) {
 
 void ASGBNC(int i, int j, int k, int& ierr, std::string& herr) {
   if (k > 0) {
-    if (k <= BNCSTORE.nbncpair && k <= static_cast<int>(kMaxPairs)) assign_stored_pair(i, j, u(k), 1);
+    if (k <= BNCSTORE->nbncpair && k <= static_cast<int>(kMaxPairs)) assign_stored_pair(i, j, u(k), 1);
     return;
   }
   bool alternative = false;
   for (int a = 1; a < nc(); ++a) {
     for (int b = a + 1; b <= nc(); ++b) {
       look_up_pair(a, b);
-      if (MIXPAIRS.pairmatch[u(a)][u(b)] > 2) alternative = true;
+      if (MIXPAIRS->pairmatch[u(a)][u(b)] > 2) alternative = true;
     }
   }
   if (alternative) ERRSET(-117, 80, "", "", 0.0, 0.0, 0.0, ierr, herr);
 }
 
 void AssignMixturePairs(int& ierr, std::string& herr) {
-  MixPairs& mp = MIXPAIRS;
+  MixPairs& mp = *MIXPAIRS;
   ASGBNC(0, 0, 0, ierr, herr);
   const int n = nc();
   for (int i = 1; i < n; ++i) {

@@ -21,7 +21,7 @@ bool peng_robinson_mixture() { return LIBFLAGS.imixmodel == kModelPr || LIBFLAGS
 
 bool fitted_order(int i, int j) {
   if (i == j) return true;
-  return i < j ? MIXPAIRS.pairrev[u(i)][u(j)] == 0 : MIXPAIRS.pairrev[u(j)][u(i)] == 1;
+  return i < j ? MIXPAIRS->pairrev[u(i)][u(j)] == 0 : MIXPAIRS->pairrev[u(j)][u(i)] == 1;
 }
 
 // Short name up to its first two consecutive blanks.
@@ -50,8 +50,8 @@ void SETKTV(int i, int j, const std::string& modelcode, const PairValues& params
   ResetSaturationState(0);  // saturation results of the old parameters are stale
   if (peng_robinson_mixture()) {
     SETMIXMOD(modelcode);
-    PRKIJS.prkij2[u(i)][u(j)] = PRKIJS.prkij2[u(j)][u(i)] = params;
-    if (FLDMISC.kijzero == 0) PRKIJS.fprkij[u(i)][u(j)] = PRKIJS.fprkij[u(j)][u(i)] = params;
+    PRKIJS->prkij2[u(i)][u(j)] = PRKIJS->prkij2[u(j)][u(i)] = params;
+    if (FLDMISC.kijzero == 0) PRKIJS->fprkij[u(i)][u(j)] = PRKIJS->fprkij[u(j)][u(i)] = params;
     return;
   }
   LIBFLAGS.refstored = false;
@@ -60,10 +60,10 @@ void SETKTV(int i, int j, const std::string& modelcode, const PairValues& params
   if (code == "RST" || code == "rst") {
     ierr = 0;
     herr.clear();
-    return SETHMX(MIXPAIRS.pairsource[0], ierr, herr);
+    return SETHMX(MIXPAIRS->pairsource[0], ierr, herr);
   }
   if (!fitted_order(i, j)) return ERRSET(904, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
-  MixPairs& mp = MIXPAIRS;
+  MixPairs& mp = *MIXPAIRS;
   const std::size_t sa = u(a), sb = u(b);
   for (std::size_t k = 1; k <= kPairValues; ++k) {
     mp.pairpar[sa][sb][k] = params[k];
@@ -92,8 +92,8 @@ void GETKTV(int i, int j, std::string& modelcode, PairValues& params, std::strin
   if (peng_robinson_mixture()) {
     modelcode = MIXMODEL.heos.substr(0, 3);
     if (i >= 1 && j >= 1 && i <= static_cast<int>(kMaxComponents) && j <= static_cast<int>(kMaxComponents))
-      params = PRKIJS.prkij2[u(i)][u(j)];
-    mixfile = MIXPAIRS.pairsource[0];
+      params = PRKIJS->prkij2[u(i)][u(j)];
+    mixfile = MIXPAIRS->pairsource[0];
     names[1] = "kij";
     reftext.clear();
     description.clear();
@@ -103,7 +103,7 @@ void GETKTV(int i, int j, std::string& modelcode, PairValues& params, std::strin
   const int a = std::min(i, j), b = std::max(i, j);
   const int nc = FLDCONST.nc;
   if (a < 1 || b > nc) return record_301("GETKTV");
-  const MixPairs& mp = MIXPAIRS;
+  const MixPairs& mp = *MIXPAIRS;
   const std::size_t sa = u(a), sb = u(b);
   const int p = a < b ? PairNumber(a, b, nc) : 0;
   reftext = a < b ? mp.pairref[u(p)].substr(0, 251) : "trivial case-identical components";
@@ -111,8 +111,8 @@ void GETKTV(int i, int j, std::string& modelcode, PairValues& params, std::strin
   mixfile = mp.pairsource[u(p)];
   const int m = a < b ? mp.pairmodel[sa][sb] : 0;
   if (m <= 0 || m > static_cast<int>(kMaxDepartureModels)) return record_301("GETKTV");
-  description = MXMSTORE.mxmdesc[u(m)];
-  names = MXMSTORE.mxmparname[u(m)];
+  description = MXMSTORE->mxmdesc[u(m)];
+  names = MXMSTORE->mxmparname[u(m)];
   params = mp.pairpar[sa][sb];
   const int cls = mp.pairclass[sa][sb];
   if ((cls == 3000 || cls == 4000 || cls == 5000) && mp.pairrev[sa][sb] == 1) {
@@ -123,11 +123,11 @@ void GETKTV(int i, int j, std::string& modelcode, PairValues& params, std::strin
 
 void GETFIJ(const std::string& modelcode, PairValues& params, ParameterNames& names, std::string& description) {
   const std::string code = modelcode.substr(0, std::min<std::size_t>(3, modelcode.find_last_not_of(' ') + 1));
-  for (int m = 1; m <= MXMSTORE.nmxm && m <= static_cast<int>(kMaxDepartureModels); ++m) {
-    if (MXMSTORE.mxmcode[u(m)] != code) continue;
-    description = MXMSTORE.mxmdesc[u(m)];
-    names = MXMSTORE.mxmparname[u(m)];
-    params = MXMSTORE.mxmdefault[u(m)];
+  for (int m = 1; m <= MXMSTORE->nmxm && m <= static_cast<int>(kMaxDepartureModels); ++m) {
+    if (MXMSTORE->mxmcode[u(m)] != code) continue;
+    description = MXMSTORE->mxmdesc[u(m)];
+    names = MXMSTORE->mxmparname[u(m)];
+    params = MXMSTORE->mxmdefault[u(m)];
     return;
   }
   record_301("GETFIJ");

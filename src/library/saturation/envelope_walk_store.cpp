@@ -9,7 +9,7 @@
 
 namespace valmeko {
 
-thread_local constinit EnvelopeWalkCmn ENVWALKCMN;
+thread_local constinit platform::LazyObject<EnvelopeWalkCmn> ENVWALKCMN;
 
 namespace {
 
@@ -63,7 +63,7 @@ bool same_context(const EnvelopeWalkCmn::Entry& e, const std::array<int, kWalkSw
 bool RecallEnvelopeWalk(const CompVec& z, EnvelopeWalk& walk) {
   if (!store_applies()) return false;
   const std::array<int, kWalkSwitches> context = current_context();
-  for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN.entry) {
+  for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN->entry) {
     if (!e.used || e.epoch != CONSTEPOCH.count || !same_context(e, context)) continue;
     const EnvelopeWalk& w = e.walk;
     const bool same_request = w.p == walk.p && w.kph == walk.kph && w.t_guess == walk.t_guess;
@@ -86,8 +86,8 @@ void KeepEnvelopeWalk(const CompVec& z, const EnvelopeWalk& walk, const Envelope
   const SatCacheState left = CurrentSatCacheState();
   SatCacheSlot slot;
   if (!changed_slot(start.found, left, slot)) return;
-  EnvelopeWalkCmn::Entry& e = ENVWALKCMN.entry[static_cast<std::size_t>(ENVWALKCMN.next)];
-  ENVWALKCMN.next = (ENVWALKCMN.next + 1) % kEnvelopeWalksKept;
+  EnvelopeWalkCmn::Entry& e = ENVWALKCMN->entry[static_cast<std::size_t>(ENVWALKCMN->next)];
+  ENVWALKCMN->next = (ENVWALKCMN->next + 1) % kEnvelopeWalksKept;
   e.used = true;
   e.context = start.context;
   e.epoch = CONSTEPOCH.count;
@@ -97,6 +97,8 @@ void KeepEnvelopeWalk(const CompVec& z, const EnvelopeWalk& walk, const Envelope
   e.rootx = FLASHFLAGS.rootx, e.rooty = FLASHFLAGS.rooty;
 }
 
-void ResetEnvelopeWalks() { ENVWALKCMN = EnvelopeWalkCmn{}; }
+void ResetEnvelopeWalks() {
+  if (EnvelopeWalkCmn* store = ENVWALKCMN.used()) *store = EnvelopeWalkCmn{};
+}
 
 }  // namespace valmeko

@@ -20,6 +20,7 @@
 #include "library/saturation/saturation_cache.h"
 #include "library/saturation/saturation_failures.h"
 #include "library/setup/compositions.h"
+#include "platform/lazy_block.h"
 
 namespace valmeko {
 
@@ -64,7 +65,7 @@ struct EnvelopeWalkCmn {
   std::array<Entry, kEnvelopeWalksKept> entry{};
   int next = 0;  // entry written next (the oldest)
 };
-extern thread_local constinit EnvelopeWalkCmn ENVWALKCMN;
+extern thread_local constinit platform::LazyObject<EnvelopeWalkCmn> ENVWALKCMN;
 
 // True when the same walk (the request in walk, and z) was kept: walk then
 // holds its reply, and the saturation store's slot and the phase roots are

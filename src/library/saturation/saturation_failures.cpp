@@ -10,7 +10,7 @@
 
 namespace valmeko {
 
-thread_local SatFailureCmn SATFAILCMN;
+thread_local constinit platform::LazyObject<SatFailureCmn> SATFAILCMN;
 
 namespace {
 
@@ -105,7 +105,7 @@ bool SameSatCacheSlot(const SatCacheState& a, const SatCacheState& b, std::size_
 bool RecallSatFailure(SatRoutine routine, int kind, const CompVec& z, SatReply& args) {
   int context = 0;
   if (!kept_kind(routine, kind) || !usable_context(context)) return false;
-  for (const SatFailure& f : SATFAILCMN.slot) {
+  for (const SatFailure& f : SATFAILCMN->slot) {
     if (f.routine != routine || f.kind != kind || f.context != context) continue;
     if (!SameComposition(f.z, z, FLDCONST.nc) || !same_request(f.request, args)) continue;
     args = f.reply;
@@ -133,8 +133,8 @@ void StoreSatFailure(SatRoutine routine, int kind, const CompVec& z, const SatRe
   int context = 0;
   if (reply.ierr < kFailed || !kept_kind(routine, kind) || !usable_context(context)) return;
   if (!lasting_failure(routine, kind, z, request, reply.ierr)) return;
-  SatFailure& f = SATFAILCMN.slot[static_cast<std::size_t>(SATFAILCMN.next)];
-  SATFAILCMN.next = (SATFAILCMN.next + 1) % kSatFailuresKept;
+  SatFailure& f = SATFAILCMN->slot[static_cast<std::size_t>(SATFAILCMN->next)];
+  SATFAILCMN->next = (SATFAILCMN->next + 1) % kSatFailuresKept;
   f.routine = routine, f.kind = kind, f.context = context;
   f.z = z;
   f.request = request;
@@ -170,8 +170,10 @@ void SattpWithFailureStore(double& T, double& P, const CompVec& z, int iFlash, i
 }
 
 void ResetSatFailures() {
-  for (SatFailure& f : SATFAILCMN.slot) f.routine = SatRoutine::kNone;
-  SATFAILCMN.next = 0;
+  SatFailureCmn* store = SATFAILCMN.used();
+  if (store == nullptr) return;  // never built: empty
+  for (SatFailure& f : store->slot) f.routine = SatRoutine::kNone;
+  store->next = 0;
 }
 
 }  // namespace valmeko

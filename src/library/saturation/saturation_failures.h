@@ -15,6 +15,7 @@
 
 #include "library/saturation/saturation_cache.h"
 #include "library/setup/compositions.h"
+#include "platform/lazy_block.h"
 
 namespace valmeko {
 
@@ -58,7 +59,7 @@ struct SatFailureCmn {
   std::array<SatFailure, kSatFailuresKept> slot{};
   int next = 0;  // slot written next (the oldest)
 };
-extern thread_local SatFailureCmn SATFAILCMN;
+extern thread_local constinit platform::LazyObject<SatFailureCmn> SATFAILCMN;
 
 // A call of the routine and kind whose failure the store keeps (a blend's
 // bubble or dew point, the outermost kind of call, the caches on). Requests,

@@ -11,7 +11,7 @@
 
 namespace valmeko {
 
-thread_local constinit CiParms CIPARMS;
+thread_local constinit platform::LazyBlock<CiParms> CIPARMS;
 
 namespace {
 
@@ -34,9 +34,10 @@ double power_series_form(int icomp, double y) {
   double sum = 0.0;
   if (has_slot(icomp)) {
     const auto i = static_cast<std::size_t>(icomp);
-    const int n = std::min<int>(CIPARMS.ciTerms[i], static_cast<int>(kMaxCollisionTerms));
+    const CiParms& ci = *CIPARMS;
+    const int n = std::min<int>(ci.ciTerms[i], static_cast<int>(kMaxCollisionTerms));
     for (std::size_t k = 1; k <= static_cast<std::size_t>(std::max(n, 0)); ++k) {
-      sum += CIPARMS.ciCoef[i][k] * PowerOf(y, CIPARMS.ciExp[i][k]);
+      sum += ci.ciCoef[i][k] * PowerOf(y, ci.ciExp[i][k]);
     }
   }
   return EXP9(sum);
@@ -48,8 +49,9 @@ double cube_root_form(int icomp, double T, double epsk) {
   double sum = 0.0;
   if (has_slot(icomp)) {
     const auto i = static_cast<std::size_t>(icomp);
-    const int n = std::min<int>(CIPARMS.ci2Terms[i], static_cast<int>(kMaxCollisionTerms));
-    for (int k = 1; k <= n; ++k) sum += CIPARMS.ci2Coef[i][static_cast<std::size_t>(k)] * std::pow(d, 4 - k);
+    const CiParms& ci = *CIPARMS;
+    const int n = std::min<int>(ci.ci2Terms[i], static_cast<int>(kMaxCollisionTerms));
+    for (int k = 1; k <= n; ++k) sum += ci.ci2Coef[i][static_cast<std::size_t>(k)] * std::pow(d, 4 - k);
   }
   return std::fabs(sum) > kTiny ? 1.0 / sum : 1.0;
 }
@@ -87,16 +89,16 @@ void RDCI(platform::LineReader& unit, int icomp, const std::string& model, int& 
   if (!in.read(n)) return;
   if (same_code(model, "CI2")) {
     if (!in.check_count(std::max(n, 0), 0, kMaxCollisionTerms, "collision-integral term")) return;
-    CIPARMS.ci2Terms[i] = n;
+    CIPARMS->ci2Terms[i] = n;
     for (std::size_t k = 1; k <= static_cast<std::size_t>(std::max(n, 0)); ++k) {
-      if (!in.read(CIPARMS.ci2Coef[i][k])) return;
+      if (!in.read(CIPARMS->ci2Coef[i][k])) return;
     }
     return;
   }
   if (!in.check_count(std::max(n, 0), 0, kMaxCollisionTerms, "collision-integral term")) return;
-  CIPARMS.ciTerms[i] = n;
+  CIPARMS->ciTerms[i] = n;
   for (std::size_t k = 1; k <= static_cast<std::size_t>(std::max(n, 0)); ++k) {
-    if (!in.read(CIPARMS.ciCoef[i][k], CIPARMS.ciExp[i][k])) return;
+    if (!in.read(CIPARMS->ciCoef[i][k], CIPARMS->ciExp[i][k])) return;
   }
 }
 

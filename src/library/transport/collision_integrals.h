@@ -7,6 +7,7 @@
 #include <string>
 
 #include "library/transport/transport_slots.h"
+#include "platform/lazy_block.h"
 
 namespace valmeko {
 
@@ -20,7 +21,7 @@ struct CiParms {
   TrnSlots<std::int32_t> ci2Terms{};                        // terms of a "CI2" form
   TrnSlotRows<double, kMaxCollisionTerms> ci2Coef{};
 };
-extern thread_local constinit CiParms CIPARMS;
+extern thread_local constinit platform::LazyBlock<CiParms> CIPARMS;
 
 // Omega* of slot icomp at T (K) with epsk = epsilon/k (K) by the model code:
 // "CI0" the Lennard-Jones 12-6 Omega(2,2)*, "CI1" exp(sum b_k (ln T*)^n_k),

@@ -43,10 +43,10 @@ int dilute_form(const ModelCode& code) {
 bool no_model(const ModelCode& code) { return code == "ECS" || code == "NUL" || code == "QKB"; }
 
 double tc1_dilute(std::size_t i, int icomp, double T) {
-  const int n1 = TCXDATA.n1[i], n2 = TCXDATA.n2[i];
-  const double Tr = n1 + n2 > 0 ? T / TCXDATA.t0red[i] : 1.0;
-  const auto& a = TCXDATA.a[i];
-  const auto& t = TCXDATA.t[i];
+  const int n1 = TCXDATA->n1[i], n2 = TCXDATA->n2[i];
+  const double Tr = n1 + n2 > 0 ? T / TCXDATA->t0red[i] : 1.0;
+  const auto& a = TCXDATA->a[i];
+  const auto& t = TCXDATA->t[i];
   double s = 0.0;
   for (std::size_t k = 1; k <= static_cast<std::size_t>(std::max(n1, 0)); ++k) {
     const double tk = t[k];
@@ -67,19 +67,19 @@ double tc1_dilute(std::size_t i, int icomp, double T) {
     den = 0.0;
     for (std::size_t k = n1 + 1; k <= static_cast<std::size_t>(n1 + n2); ++k) den += a[k] * PowerOf(Tr, t[k]);
   }
-  return s / den * TCXDATA.l0red[i];
+  return s / den * TCXDATA->l0red[i];
 }
 
 double tc1_background(std::size_t i, double T, double D) {
   if (T <= 0.0 || D < 0.0) return 0.0;
-  const int n1 = TCXDATA.n1[i], n2 = TCXDATA.n2[i], n3 = TCXDATA.n3[i], n4 = TCXDATA.n4[i];
+  const int n1 = TCXDATA->n1[i], n2 = TCXDATA->n2[i], n3 = TCXDATA->n3[i], n4 = TCXDATA->n4[i];
   const bool reduce = n3 + n4 > 0;
-  const double Tr = reduce ? T / TCXDATA.tbred[i] : 1.0;
-  const double Dr = reduce ? D / TCXDATA.dbred[i] : 1.0;
-  const auto& a = TCXDATA.a[i];
-  const auto& t = TCXDATA.t[i];
-  const auto& d = TCXDATA.d[i];
-  const auto& l = TCXDATA.l[i];
+  const double Tr = reduce ? T / TCXDATA->tbred[i] : 1.0;
+  const double Dr = reduce ? D / TCXDATA->dbred[i] : 1.0;
+  const auto& a = TCXDATA->a[i];
+  const auto& t = TCXDATA->t[i];
+  const auto& d = TCXDATA->d[i];
+  const auto& l = TCXDATA->l[i];
   const std::size_t first = static_cast<std::size_t>(n1 + n2) + 1;
   PowerMemo<PowerOf> tr(Tr), dr(Dr);
   double num = 0.0;
@@ -87,8 +87,8 @@ double tc1_background(std::size_t i, double T, double D) {
     if (l[k] >= -90.0) {
       const double f = std::abs(l[k]) > 1e-20 ? EXP100(-std::pow(Dr, l[k])) : 1.0;
       num += a[k] * tr(t[k]) * dr(d[k]) * f;
-    } else if (std::abs(l[k] + 99.0) < 1e-6 && TCXDATA.tbred[i] > T && TCXDATA.dbred[i] > D) {
-      const double y = std::cbrt(1.0 - T / TCXDATA.tbred[i]);
+    } else if (std::abs(l[k] + 99.0) < 1e-6 && TCXDATA->tbred[i] > T && TCXDATA->dbred[i] > D) {
+      const double y = std::cbrt(1.0 - T / TCXDATA->tbred[i]);
       num /= std::exp(-1.880284 * std::pow(y, 1.062) - 3.000648 * std::pow(y, 4.5) - 5.251169 * std::pow(y, 7.5) -
                       13.191869 * std::pow(y, 12.5) - 37.553961 * std::pow(y, 23.5) - 2.8526531 * std::pow(y, 2.5));
     }
@@ -101,22 +101,22 @@ double tc1_background(std::size_t i, double T, double D) {
     }
     if (std::abs(den) > 1e-20) num /= den;
   }
-  return num * TCXDATA.lbred[i];
+  return num * TCXDATA->lbred[i];
 }
 
 double tc2_dilute(std::size_t i, int icomp, double T) {
-  const auto& a = TCXDATA.a[i];
+  const auto& a = TCXDATA->a[i];
   const double omega = COLINT(icomp, T, a[2], TRNCODES.hcitcx[i]);
   const double eta0 = a[3] * std::sqrt(T) / (a[1] * a[1] * omega);
   return 0.001 * eta0 * kR / FLDCONST.wmas[i] * ((cp0(icomp, T) / kR - 2.5) * (a[4] + a[5] * a[2] / T) + 3.75);
 }
 
 double tc3_dilute(std::size_t i, double T) {
-  const auto& a = TCXDATA.a[i];
+  const auto& a = TCXDATA->a[i];
   const double r = std::cbrt(a[2] / T);
   double f = 0.0;
   for (std::size_t j = 4; j <= 12; ++j) f += a[j] * std::pow(r, 7 - static_cast<int>(j));
-  return std::pow(T, TCXDATA.t[i][3]) * a[3] * f / (a[1] * a[1]);
+  return std::pow(T, TCXDATA->t[i][3]) * a[3] * f / (a[1] * a[1]);
 }
 
 // Dilute method of Chung et al.; the result is kept for the "TC5" background.
@@ -124,14 +124,14 @@ double tc5_dilute(std::size_t i, int icomp, double T) {
   double P = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0, hjt = 0;
   PROPSTD(T, 0.0, UnitComposition(icomp), P, e, h, s, cv, cp, w, hjt);
   const double alpha = cv / kR - 1.5;
-  const double omega = TCXDATA.omega[i];
+  const double omega = TCXDATA->omega[i];
   const double beta = (1.3168 * omega - 0.7109) * omega + 0.7862;
-  const double Tr = T / (1.2593 * TCXDATA.epsk[i]);
+  const double Tr = T / (1.2593 * TCXDATA->epsk[i]);
   const double Z = 10.5 * Tr * Tr + 2.0;
   const double psi = 1.0 + alpha * (0.2828800082206726 * alpha + 0.215 - 1.061 * beta + 0.26665 * Z) /
                                ((1.061 * alpha + Z) * beta + 0.6366);
   const double result = 31.17922425 * dilute_viscosity(icomp, T) * psi / FLDCONST.wmas[i] / 1000.0;
-  TCXDATA.chungDilute = result;
+  TCXDATA->chungDilute = result;
   return result;
 }
 
@@ -154,7 +154,7 @@ double tc7_background(int icomp, double T, double D, int& ierr, std::string& her
 }
 
 double tc2_background(std::size_t i, double T, double D) {
-  const auto& a = TCXDATA.a[i];
+  const auto& a = TCXDATA->a[i];
   const double u = 1.0 / T;
   return (a[6] + a[7] * u + a[8] * u * u + (a[9] + a[10] * u + a[11] * u * u) * D) * D /
          (1.0 + D * (a[12] + a[13] * u));
@@ -162,7 +162,7 @@ double tc2_background(std::size_t i, double T, double D) {
 
 double tc3_background(std::size_t i, int icomp, double T, double D) {
   if (D <= 0.0) return 0.0;
-  const auto& a = TCXDATA.a[i];
+  const auto& a = TCXDATA->a[i];
   const double g = LOGP(T / a[16]);
   const double b1 = D * (a[13] + a[14] * (a[15] - g) * (a[15] - g));
   const double tt = a[17] + a[18] / T;
@@ -201,7 +201,7 @@ double tc5_background(std::size_t i, int icomp, double T, double D) {
       {6.61069, 5.62073, 64.7599, 27.0389},  {14.5425, -8.91387, -5.63794, 74.3435},
       {0.79274, 0.82019, -0.69369, 6.31734}, {-5.8634, 12.8005, 9.58926, -65.5292},
       {81.171, 114.158, -60.841, 466.775}};
-  const auto& row = TCXDATA.chungRows[i][1];
+  const auto& row = TCXDATA->chungRows[i][1];
   const double sigma = row[1], epsk = row[2], omega = row[3], mu4 = std::pow(row[4], 4), kappa = row[5];
   const double M = FLDCONST.wmas[i];
   const double cp = cp0(icomp, T);

@@ -44,12 +44,12 @@ double viscosity(int icomp, double T, double D) {
 }
 
 double water(std::size_t i, int icomp, double T, double D) {
-  const auto& a = TCXDATA.a[i];
-  const auto& t = TCXDATA.t[i];
-  const auto& d = TCXDATA.d[i];
-  const std::size_t n1 = static_cast<std::size_t>(std::max(TCXDATA.n1[i], 0));
-  const std::size_t n3 = static_cast<std::size_t>(std::max(TCXDATA.n3[i], 0));
-  const double Tr = T / TCXDATA.tbred[i], rr = D / TCXDATA.dbred[i];
+  const auto& a = TCXDATA->a[i];
+  const auto& t = TCXDATA->t[i];
+  const auto& d = TCXDATA->d[i];
+  const std::size_t n1 = static_cast<std::size_t>(std::max(TCXDATA->n1[i], 0));
+  const std::size_t n3 = static_cast<std::size_t>(std::max(TCXDATA->n3[i], 0));
+  const double Tr = T / TCXDATA->tbred[i], rr = D / TCXDATA->dbred[i];
   const double E = floored(1.0 / Tr - 1.0), F = floored(rr - 1.0);
   double S0 = 0.0;
   for (std::size_t k = 1; k <= n1; ++k) S0 += a[k] / std::pow(Tr, t[k]);
@@ -63,10 +63,10 @@ double water(std::size_t i, int icomp, double T, double D) {
   const double Ee = floored(1.0 / Te - 1.0), Fe = floored(re - 1.0);
   const std::size_t na = ViscosityGroupSize(i, kViscClosePacked), nb = ViscosityGroupSize(i, kViscPolynomial);
   double sa = 0.0, sb = 0.0;
-  for (std::size_t k = 1; k <= na; ++k) sa += VISCCOEF.a[i][k] / std::pow(Te, VISCCOEF.t[i][k]);
+  for (std::size_t k = 1; k <= na; ++k) sa += VISCCOEF->a[i][k] / std::pow(Te, VISCCOEF->t[i][k]);
   for (std::size_t k = na + 1; k <= na + nb; ++k) {
-    sb += VISCCOEF.a[i][k] * std::pow(Ee, static_cast<int>(VISCCOEF.t[i][k])) *
-          std::pow(Fe, static_cast<int>(VISCCOEF.d[i][k]));
+    sb += VISCCOEF->a[i][k] * std::pow(Ee, static_cast<int>(VISCCOEF->t[i][k])) *
+          std::pow(Fe, static_cast<int>(VISCCOEF->d[i][k]));
   }
   double mu0 = std::sqrt(Te) / sa;
   const double mu1 = ONEIFZ(std::exp(re * sb));
@@ -74,11 +74,11 @@ double water(std::size_t i, int icomp, double T, double D) {
   double L2 = 0.0;
   const PressureSlopes p = slopes(icomp, T, D);
   if (FLDCONST.version[i] <= 8.100000381469727 && rr > 0.0 && p.dPdD > 0.0) {  // 8.1 as a single-precision value
-    const double chi = std::pow(22115.0 * rr / (TCXDATA.dbred[i] * p.dPdD), 0.4678);
+    const double chi = std::pow(22115.0 * rr / (TCXDATA->dbred[i] * p.dPdD), 0.4678);
     L2 = 0.0013848 * std::pow(T / rr, 2) / mu0 / mu1 * std::sqrt(rr) * std::pow(p.dPdT / 22115.0, 2) * chi *
          std::exp(-18.66 * (Tr - 1.0) * (Tr - 1.0) - std::pow(F, 4));
   }
-  return (std::sqrt(Tr) / S0 * L1 + L2) * TCXDATA.lbred[i];
+  return (std::sqrt(Tr) / S0 * L1 + L2) * TCXDATA->lbred[i];
 }
 
 double ethylene(std::size_t i, double T, double D) {
@@ -97,20 +97,20 @@ double ethylene(std::size_t i, double T, double D) {
 
 double r23(std::size_t i, double T, double D) {
   if (T > 1000.0) return 0.0;
-  const auto& a = TCXDATA.a[i];
+  const auto& a = TCXDATA->a[i];
   const double u = a[6] * (D / (a[1] - D)) / kR / T;
   const double s2 = std::sqrt(T) * std::exp(u) * std::pow(D / a[1], a[4]) * a[5] * a[1] * a[1] / (a[1] - D);
-  const double s = D - TCXDATA.dbred[i], o = T - TCXDATA.tbred[i];
+  const double s = D - TCXDATA->dbred[i], o = T - TCXDATA->tbred[i];
   const double bump = 4.0 * a[7] / ((std::exp(s) + std::exp(-s)) * (std::exp(o) + std::exp(-o)));
   return ((a[2] + a[3] * T) * std::pow(std::abs(a[1] - D) / a[1], a[4]) + s2 + bump) / 1000.0;
 }
 
 double heavy_water(std::size_t i, double T, double D) {
-  const auto& a = TCXDATA.a[i];
-  const auto& t = TCXDATA.t[i];
-  const std::size_t n1 = static_cast<std::size_t>(std::max(TCXDATA.n1[i], 0));
-  const std::size_t n3 = static_cast<std::size_t>(std::max(TCXDATA.n3[i], 0));
-  const double Tr = T / TCXDATA.tbred[i], rr = D / TCXDATA.dbred[i];
+  const auto& a = TCXDATA->a[i];
+  const auto& t = TCXDATA->t[i];
+  const std::size_t n1 = static_cast<std::size_t>(std::max(TCXDATA->n1[i], 0));
+  const std::size_t n3 = static_cast<std::size_t>(std::max(TCXDATA->n3[i], 0));
+  const double Tr = T / TCXDATA->tbred[i], rr = D / TCXDATA->dbred[i];
   auto e = [&](std::size_t k) { return a[n1 + n3 + 1 + k]; };
   double L0 = 0.0, ssum = 0.0;
   for (std::size_t k = 1; k <= n1; ++k) L0 += a[k] * std::pow(Tr, t[k]);
@@ -121,7 +121,7 @@ double heavy_water(std::size_t i, double T, double D) {
   const double H = Tr / (1.1 + std::abs(Tr - 1.1)) - 1.0;
   const double p = std::exp(60.0 * H + 20.0), q = std::exp(100.0 * H + 15.0);
   const double B = e(2) * g * I * (I * I * (3.5 * I / (q + 1.0) + e(3) * std::pow(g, 4) / (p + 1.0)) + 1.0);
-  return (L0 + std::pow(g, 1.2) * e(10) * (1.0 - std::exp(-std::pow(rr / 2.5, 10))) + A + B) * TCXDATA.lbred[i];
+  return (L0 + std::pow(g, 1.2) * e(10) * (1.0 - std::exp(-std::pow(rr / 2.5, 10))) + A + B) * TCXDATA->lbred[i];
 }
 
 // Dilute-gas conductivities o and p of the "H2" form at 70, 80, ..., 410 K;
@@ -177,7 +177,7 @@ double hydrogen_density(int icomp, double T, double D, double pmax) {
 }
 
 double hydrogen_low(std::size_t i, int icomp, double T, double D) {
-  const auto& a = TCXDATA.a[i];
+  const auto& a = TCXDATA->a[i];
   const double rho = hydrogen_density(icomp, T, D, 12000.0);
   double L0 = 0.0;
   for (std::size_t k = 1; k <= 9; ++k) L0 += a[k] * std::pow(T, (static_cast<double>(k) - 4.0) / 3.0);
@@ -215,7 +215,7 @@ double hydrogen_high(std::size_t i, int icomp, double T, double D) {
   if (T > 77.0 && T < 108.35658) {
     s = std::exp(-std::pow(0.138 * (rho - 15.556 + 0.008229 * std::pow(T - 32.938, 1.5)), 2)) * (0.00635363 - 5.863e-5 * T);
   }
-  const double L0 = (TCXDATA.a[i][10] - 0.25) * (p - o) / 0.75 + s + o * (0.971516 + 7.0588e-5 * T);
+  const double L0 = (TCXDATA->a[i][10] - 0.25) * (p - o) / 0.75 + s + o * (0.971516 + 7.0588e-5 * T);
   const double d = 0.001584312604 * rho + (1.066433014e-7 * T + 3.861103193e-5) * (std::exp(2.1 * std::pow(rho, 0.36)) - 1.0) + L0;
   return std::exp(LOGP(d) + 0.041758537 * (D - rho));
 }
@@ -234,18 +234,18 @@ double TCXH2(int icomp, double T, double D) {
 double TCXHE(int icomp, double T, double D) {
   if (!IsSlot(icomp) || T <= 0.0 || D < 0.0) return 0.0;
   const std::size_t i = slot_index(icomp);
-  const auto& a = TCXDATA.a[i];
-  const auto& t = TCXDATA.t[i];
-  const int n1 = TCXDATA.n1[i], n3 = std::max(TCXDATA.n3[i], 0);
-  const double Tr = T / TCXDATA.tbred[i];
+  const auto& a = TCXDATA->a[i];
+  const auto& t = TCXDATA->t[i];
+  const int n1 = TCXDATA->n1[i], n3 = std::max(TCXDATA->n3[i], 0);
+  const double Tr = T / TCXDATA->tbred[i];
   double h = 0.0;
   for (int k = 2; k <= n1; ++k) h += a[k] * std::pow(Tr, t[k]);
   const double L0 = a[1] * std::pow(Tr, t[1]) * std::exp(h);
-  const double w = std::cbrt(Tr), rr = D / TCXDATA.dbred[i];
+  const double w = std::cbrt(Tr), rr = D / TCXDATA->dbred[i];
   double dL = 0.0;
   for (std::size_t k = static_cast<std::size_t>(std::max(n1, 0)) + 1; k <= static_cast<std::size_t>(std::max(n1, 0) + n3); ++k) {
-    double term = a[k] * std::pow(w, t[k]) * std::pow(rr, TCXDATA.d[i][k]);
-    if (std::abs(TCXDATA.l[i][k]) >= 1e-12 && std::abs(rr) >= 1e-12) term *= std::log(std::pow(rr, TCXDATA.l[i][k]));
+    double term = a[k] * std::pow(w, t[k]) * std::pow(rr, TCXDATA->d[i][k]);
+    if (std::abs(TCXDATA->l[i][k]) >= 1e-12 && std::abs(rr) >= 1e-12) term *= std::log(std::pow(rr, TCXDATA->l[i][k]));
     dL += term;
   }
   double Lc = 0.0;
@@ -273,7 +273,7 @@ double TCXHE(int icomp, double T, double D) {
            std::sqrt(chi) / D / M / eta;
     }
   }
-  return (L0 + dL + Lc) * TCXDATA.lbred[i];
+  return (L0 + dL + Lc) * TCXDATA->lbred[i];
 }
 
 double TCX0HC(int icomp, double T, double D, int& ierr, std::string& herr) {

@@ -8,7 +8,7 @@
 
 namespace valmeko {
 
-thread_local constinit TcxData TCXDATA;
+thread_local constinit platform::LazyBlock<TcxData> TCXDATA;
 
 namespace {
 
@@ -19,7 +19,7 @@ struct Section {
 
 // Terms k = first .. first + n - 1, each line (a, t) or (a, t, d, l).
 bool read_terms(Section& s, std::size_t first, int n, bool four) {
-  auto& x = TCXDATA;
+  auto& x = *TCXDATA;
   for (std::size_t k = first; k < first + static_cast<std::size_t>(n); ++k) {
     const std::size_t i = s.i;
     if (!(four ? s.in.read(x.a[i][k], x.t[i][k], x.d[i][k], x.l[i][k]) : s.in.read(x.a[i][k], x.t[i][k]))) {
@@ -32,14 +32,14 @@ bool read_terms(Section& s, std::size_t first, int n, bool four) {
 // One value per line into a(first..last).
 bool read_fixed(Section& s, std::size_t first, std::size_t last) {
   for (std::size_t k = first; k <= last; ++k) {
-    if (!s.in.read(TCXDATA.a[s.i][k])) return false;
+    if (!s.in.read(TCXDATA->a[s.i][k])) return false;
   }
   return true;
 }
 
 // General term sums.
 bool read_tc1(Section& s) {
-  auto& x = TCXDATA;
+  auto& x = *TCXDATA;
   const std::size_t i = s.i;
   int n1 = 0, n2 = 0;
   if (!s.in.read(n1, n2) || !s.in.check_count(n1, 0, kMaxConductivityTerms, "conductivity term") ||
@@ -64,7 +64,7 @@ bool read_tc1(Section& s) {
 
 // Hard-coded correlation with coefficients from the file.
 bool read_tc0(Section& s) {
-  auto& x = TCXDATA;
+  auto& x = *TCXDATA;
   const std::size_t i = s.i;
   TRNCODES.htc0[i] = s.in.read_code();
   platform::OneBased<int, 4> n{};
@@ -95,13 +95,13 @@ bool read_tc2(Section& s) {
 }
 
 bool read_tc3(Section& s) {
-  return read_fixed(s, 1, 3) && s.in.read(TCXDATA.t[s.i][3]) && read_fixed(s, 4, 26);
+  return read_fixed(s, 1, 3) && s.in.read(TCXDATA->t[s.i][3]) && read_fixed(s, 4, 26);
 }
 
 // Corresponding-states method of Chung et al.
 bool read_tc5(Section& s) {
   if (!s.in.check_slot(1, static_cast<int>(kMaxComponents), "the Chung conductivity model")) return false;
-  auto& x = TCXDATA;
+  auto& x = *TCXDATA;
   const std::size_t i = s.i;
   if (!s.in.read(x.sigma[i]) || !s.in.read(x.epsk[i]) || !s.in.read(x.omega[i], x.mur[i], x.kappa[i])) {
     return false;
@@ -133,8 +133,8 @@ void RDTCX(platform::LineReader& unit, int icomp, const std::string& model, int&
   if (!unit.is_open() || !in.check_slot(1, static_cast<int>(kComponentSlots), "a conductivity model")) return;
   Section s{in, static_cast<std::size_t>(icomp)};
   const std::size_t i = s.i;
-  if (!in.read(TCXDATA.tmin[i]) || !in.read(TCXDATA.tmax[i]) || !in.read(TCXDATA.pmax[i]) ||
-      !in.read(TCXDATA.dmax[i])) {
+  if (!in.read(TCXDATA->tmin[i]) || !in.read(TCXDATA->tmax[i]) || !in.read(TCXDATA->pmax[i]) ||
+      !in.read(TCXDATA->dmax[i])) {
     return;
   }
   TRNCODES.htk[i].clear();

@@ -38,7 +38,7 @@ struct TcxData {
   platform::OneBased<std::int32_t, kMaxComponents> n5{};
   double chungDilute = 0.0;  // dilute conductivity last computed by the "TC5" form
 };
-extern thread_local constinit TcxData TCXDATA;
+extern thread_local constinit platform::LazyBlock<TcxData> TCXDATA;
 
 // TKDATA
 struct TkData {
@@ -53,7 +53,7 @@ struct TkData {
   TrnSlotRows<std::int32_t, kMaxEnhancementTerms> flag{};  // term flags (kept, not evaluated)
   TrnSlotRows<std::int32_t, kMaxEnhancementTerms> p{}, q{};  // integer powers of the second part of "TK1"
 };
-extern thread_local constinit TkData TKDATA;
+extern thread_local constinit platform::LazyBlock<TkData> TKDATA;
 
 // TKPARMS: the constants of a "TK6" section in file order (positions as the "TK3" list).
 struct TkParms {

@@ -18,6 +18,7 @@
 #include "library/transport/ecs_transport.h"
 #include "library/transport/transport_common.h"
 #include "library/transport/viscosity.h"
+#include "platform/lazy_block.h"
 
 namespace valmeko {
 namespace {
@@ -61,7 +62,7 @@ struct ConformalMemory {
   platform::OneBased<double, kMaxComponents> fComp{}, hComp{};
   platform::OneBased<SlotMappings, kComponentSlots> kept{};
 };
-thread_local ConformalMemory memory;
+thread_local constinit platform::LazyBlock<ConformalMemory> memory;
 
 void not_converged(int slot, int& ierr, std::string& herr) {
   ERRSET(-558, slot, "CONFTD", "", 0.0, 0.0, 0.0, ierr, herr);
@@ -156,7 +157,7 @@ Outcome iterate(int slot, double alphaR, double Z, int passes, bool stop_unstabl
 constexpr double kWarmReach = 0.2;     // largest |alpha_r residual| + |Z residual| at the kept state
 constexpr double kSameTargets = 1e-12;  // |alpha_r difference| + |Z difference| of the same targets
 const KeptMapping* nearest_kept(int slot, double alphaR, double Z) {
-  const SlotMappings& kept = memory.kept[static_cast<std::size_t>(slot)];
+  const SlotMappings& kept = memory->kept[static_cast<std::size_t>(slot)];
   if (kept.epoch != CONSTEPOCH.count) return nullptr;
   const KeptMapping *best = nullptr, *same = nullptr;
   double nearest = kWarmReach, closest = kSameTargets;
@@ -189,7 +190,7 @@ bool polish(int slot, double alphaR, double Z, ConformalPoint& p, double& tau, d
 }
 
 void keep(int slot, double alphaR, double Z, const ConformalPoint& p, double tau, double delta) {
-  SlotMappings& kept = memory.kept[static_cast<std::size_t>(slot)];
+  SlotMappings& kept = memory->kept[static_cast<std::size_t>(slot)];
   if (kept.epoch != CONSTEPOCH.count) kept = SlotMappings{CONSTEPOCH.count};
   kept.mapping[kept.next] = {p, alphaR, Z, tau, delta};
   kept.next = (kept.next + 1) % kKeptMappings;
@@ -280,7 +281,7 @@ bool newton(Start start, int slot, double alphaR, double Z, double& tau, double&
     const double r1 = alphaR - k.a00, r2 = Z - 1.0 - k.a01;
     double t = k.tau, d = k.delta, dtau = 0.0, ddelta = 0.0;
     newton_step(k, r1, r2, dtau, ddelta);
-    curved_step(memory.kept[static_cast<std::size_t>(slot)], *kept, r1, r2, dtau, ddelta);
+    curved_step(memory->kept[static_cast<std::size_t>(slot)], *kept, r1, r2, dtau, ddelta);
     damped_move(t, dtau);
     damped_move(d, ddelta);
     if (iterate(slot, alphaR, Z, kWarmPasses, true, t, d, p) == Outcome::converged &&
@@ -326,13 +327,13 @@ bool usable_gas_mapping(std::size_t s, double f, double h, double fGuess, double
 }  // namespace
 
 void LastConformalState(double& T0, double& D0) {
-  T0 = memory.T0;
-  D0 = memory.D0;
+  T0 = memory->T0;
+  D0 = memory->D0;
 }
 
 void KeepConformalState(double T0, double D0) {
-  memory.T0 = T0;
-  memory.D0 = D0;
+  memory->T0 = T0;
+  memory->D0 = D0;
 }
 
 namespace {
@@ -353,7 +354,7 @@ void conformal_state(Start start, int slot, int mode, double alphaR, double Z, d
     if (reached) {
       T0 = tred / tau;
       D0 = dred * delta;
-      if (T0 > 2.0 * 1.1 * ECSTRN.trnTmax[s]) not_converged(slot, ierr, herr);
+      if (T0 > 2.0 * 1.1 * ECSTRN->trnTmax[s]) not_converged(slot, ierr, herr);
       if (mode == 0) {
         f = T / T0;
         h = D0 / D;
@@ -384,8 +385,8 @@ void conformal_state(Start start, int slot, int mode, double alphaR, double Z, d
       }
     }
   }
-  memory.T0 = T0;
-  memory.D0 = D0;
+  memory->T0 = T0;
+  memory->D0 = D0;
 }
 
 }  // namespace
@@ -400,7 +401,7 @@ void ECSCNF(int mode, int icomp, double T, double D, const CompVec& x, double& e
             std::string& herr, int refSlot, double& T0, double& D0, double& alphaR, double& Z, double& f, double& h) {
   ierr = 0;
   herr.clear();
-  CompVec& z = memory.z;
+  CompVec& z = memory->z;
   z = {};
   if (IsComponent(icomp)) z[slot_index(icomp)] = 1.0;
   if (mode == 1) z = x;
@@ -431,13 +432,13 @@ void ECSCNF(int mode, int icomp, double T, double D, const CompVec& x, double& e
   int ierr2 = 0;
   std::string herr2;
   // The start is the component's own state (z is the component alone), so it is the answer up to rounding.
-  conformal_state(Start::given, icomp, 1, alphaR, Z, T, D, Tc0, Dc0, memory.fComp[i], memory.hComp[i], f, h,
+  conformal_state(Start::given, icomp, 1, alphaR, Z, T, D, Tc0, Dc0, memory->fComp[i], memory->hComp[i], f, h,
                   f * tc / tcz, h * dcz / dc, ierr2, herr2);
   if (ierr == 0) ierr = ierr2, herr = herr2;
   double tmin = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;
   LIMCHKI("ETA", refSlot, 300.0, 0.0, 0.0, tmin, tmax, dmax, pmax, ierr2, herr2);
   if (ierr == 0) ierr = ierr2, herr = herr2;
-  const double fComp = memory.fComp[i], hComp = memory.hComp[i];
+  const double fComp = memory->fComp[i], hComp = memory->hComp[i];
   const double mr = FLDCONST.wmas[i] / ONEIFZ(FLDCONST.wmas[i + 20]);
   double Feta = 0.0, Ftcx = 0.0;
   if (NONZERO(hComp) && NONZERO(mr)) {

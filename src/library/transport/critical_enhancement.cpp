@@ -112,7 +112,7 @@ double tk3_water(double T, double D, double qD) {
 double tk3(int icomp, double T, double D, std::optional<double> known_eta, int& ierr, std::string& herr) {
   if (T <= 0.0 || D < 1e-6 || !IsComponent(icomp)) return 0.0;
   const std::size_t i = slot_index(icomp);
-  const auto& c = TKDATA.c[i];
+  const auto& c = TKDATA->c[i];
   const double qD = DIVZ(1.0, c[8]);
   const double nu = c[1], gamma = c[2], R0 = c[3], xi0 = c[6], Gamma = c[7], Tref = c[9];
   if (T > Tref) return 0.0;
@@ -132,7 +132,7 @@ double tk3(int icomp, double T, double D, std::optional<double> known_eta, int& 
   if (!enhancement_viscosity(icomp, T, D, x, known_eta, eta, ierr, herr)) return 0.0;
   const double omega = kTwoOverPi * ((cp - cv) / cp * std::atan(y) + cv / cp * y);
   const double omega0 = kTwoOverPi * (1.0 - std::exp(-1.0 / (1.0 / y + std::pow(y * dc / D, 2) / 3.0)));
-  return kBoltzmann * cp * TKDATA.lkred[i] * T * D * R0 * (omega - omega0) * DIVZ(1e9, 6.0 * kPi * eta * xi);
+  return kBoltzmann * cp * TKDATA->lkred[i] * T * D * R0 * (omega - omega0) * DIVZ(1e9, 6.0 * kPi * eta * xi);
 }
 
 // Constants of the crossover model mixed over the present components.
@@ -150,7 +150,7 @@ Crossover mixed_constants(const CompVec& w) {
     double v[10] = {0, 0.63, 1.239, 1.03, 0, 0, 1.94e-10, 0.0496, 5e-10, 1.5 * FLDCONST.tcrit[s]};
     bool stored = false;
     if (same_code(TRNCODES.htk[s], "TK3") || same_code(TRNCODES.htkecs[s], "TK3")) {
-      for (std::size_t k = 1; k <= 9; ++k) v[k] = TKDATA.c[s][k];
+      for (std::size_t k = 1; k <= 9; ++k) v[k] = TKDATA->c[s][k];
       stored = true;
     } else if (same_code(TRNCODES.htkecs[s], "TK6")) {
       for (std::size_t k = 1; k <= 9; ++k) v[k] = TKPARMS->value[s][k];
@@ -266,30 +266,31 @@ double XICRIT(double T, double D, int icomp) {
 double TCXKCT(int icomp, int kind, int variant, double T, double D) {
   if (T <= 0.0 || D <= 1e-6 || !IsSlot(icomp)) return 0.0;
   const std::size_t i = slot_index(icomp);
-  const auto& c = TKDATA.c[i];
+  const TkData& tk = *TKDATA;
+  const auto& c = tk.c[i];
   if (kind == 1) {
-    const int m1 = TKDATA.m1[i], m3 = TKDATA.m3[i];
+    const int m1 = tk.m1[i], m3 = tk.m3[i];
     double s1 = 0.0;
     if (m1 > 0) {
-      const double tkred = TKDATA.tkred[i];
+      const double tkred = tk.tkred[i];
       const double tau = tkred > 0.0 ? T / tkred : -tkred / T;
-      const double delta = D / TKDATA.dkred[i];
+      const double delta = D / tk.dkred[i];
       for (std::size_t k = 1; k <= static_cast<std::size_t>(m1); ++k) {
-        s1 += c[k] * std::pow(tau + TKDATA.e1[i][k], TKDATA.e2[i][k]) * std::pow(delta + TKDATA.e3[i][k], TKDATA.e4[i][k]);
+        s1 += c[k] * std::pow(tau + tk.e1[i][k], tk.e2[i][k]) * std::pow(delta + tk.e3[i][k], tk.e4[i][k]);
       }
     }
-    if (m3 < 1) return s1 * TKDATA.lkred[i];
-    const double t2 = TKDATA.t2red[i];
+    if (m3 < 1) return s1 * tk.lkred[i];
+    const double t2 = tk.t2red[i];
     const double tau2 = t2 > 0.0 ? T / t2 : -t2 / T;
-    const double delta2 = D / TKDATA.d2red[i];
+    const double delta2 = D / tk.d2red[i];
     double s2 = 0.0;
     for (std::size_t k = m1 + 1; k <= static_cast<std::size_t>(m1 + m3); ++k) {
-      s2 += c[k] * std::pow(tau2 + TKDATA.e1[i][k], TKDATA.p[i][k]) * std::pow(delta2 + TKDATA.e2[i][k], TKDATA.q[i][k]);
+      s2 += c[k] * std::pow(tau2 + tk.e1[i][k], tk.p[i][k]) * std::pow(delta2 + tk.e2[i][k], tk.q[i][k]);
     }
-    return s1 * std::exp(s2) * TKDATA.lkred[i];
+    return s1 * std::exp(s2) * tk.lkred[i];
   }
   if (kind != 2 || !IsComponent(icomp)) return 0.0;
-  const auto& a = TCXDATA.a[i];
+  const auto& a = TCXDATA->a[i];
   double s[41]{};
   for (std::size_t k = 1; k <= 40; ++k) s[k] = a[k];
   double p = 4.0;
@@ -318,7 +319,7 @@ double TCXKCT(int icomp, int kind, int variant, double T, double D) {
                       std::pow(D, 0.1) * (a[26] + a[27] / std::pow(T, 1.5));
     eta = 1e-6 * (eta0 + eta1 + std::exp(B + X2) - std::exp(B));
   }
-  return F1 * E / (6.0 * kPi * s[18] * eta) * TKDATA.lkred[i];
+  return F1 * E / (6.0 * kPi * s[18] * eta) * TKDATA->lkred[i];
 }
 
 void TCXKC(int icomp, double T, double D, double& tcxc, int& ierr, std::string& herr) {

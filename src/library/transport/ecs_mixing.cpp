@@ -80,23 +80,23 @@ PairFactors pair_factors(int i, int j, const EcsWork& w, int bf, int bh) {
 double PSIETA(int i, double x1, double x2) {
   if (!IsSlot(i)) return 1.0;
   const std::size_t s = slot_index(i);
-  return shape(ECSTRN.psiTerms[s], ECSTRN.psiAltTerms[s], ECSTRN.psiTerm[s], x1, x2);
+  return shape(ECSTRN->psiTerms[s], ECSTRN->psiAltTerms[s], ECSTRN->psiTerm[s], x1, x2);
 }
 
 double CHITCX(int i, double x1, double x2) {
   if (!IsSlot(i)) return 1.0;
   const std::size_t s = slot_index(i);
-  return shape(ECSTRN.chiTerms[s], ECSTRN.chiAltTerms[s], ECSTRN.chiTerm[s], x1, x2);
+  return shape(ECSTRN->chiTerms[s], ECSTRN->chiAltTerms[s], ECSTRN->chiTerm[s], x1, x2);
 }
 
 double FINTPOL(int i, double T) {
   if (!IsSlot(i)) return 0.00132;
   const std::size_t s = slot_index(i);
-  const int n = ECSTRN.fintTerms[s];
+  const int n = ECSTRN->fintTerms[s];
   if (n <= 0) return 0.00132;
   double f = 0.0;
   for (std::size_t k = 1; k <= std::min(static_cast<std::size_t>(n), kMaxEcsTerms); ++k) {
-    f += ECSTRN.fintTerm[s][k][1] * std::pow(T, ECSTRN.fintTerm[s][k][2]);
+    f += ECSTRN->fintTerm[s][k][1] * std::pow(T, ECSTRN->fintTerm[s][k][2]);
   }
   return f;
 }
@@ -175,8 +175,8 @@ double ETA0MX(double T, const CompVec& x) {
       }
       const std::size_t si = slot_index(i), sk = slot_index(k);
       const double m = a == b ? M(a) : 2.0 * M(a) * M(b) / (M(a) + M(b));
-      const double eps = std::sqrt(ECSTRN.ljEpsk[si] * ECSTRN.ljEpsk[sk]) * (a == b ? 1.0 : 1.0 - TransportPairValue(2, i, k));
-      const double sig = (ECSTRN.ljSigma[si] + ECSTRN.ljSigma[sk]) / 2.0 * (a == b ? 1.0 : 1.0 - TransportPairValue(1, i, k));
+      const double eps = std::sqrt(ECSTRN->ljEpsk[si] * ECSTRN->ljEpsk[sk]) * (a == b ? 1.0 : 1.0 - TransportPairValue(2, i, k));
+      const double sig = (ECSTRN->ljSigma[si] + ECSTRN->ljSigma[sk]) / 2.0 * (a == b ? 1.0 : 1.0 - TransportPairValue(1, i, k));
       if (std::abs(eps) < 1e-20) return 0.0;
       const double A = std::sqrt(m * T) / (sig * sig);
       Mik[a * n + b] = m;

@@ -8,7 +8,7 @@
 
 namespace valmeko {
 
-thread_local constinit EcsTrn ECSTRN;
+thread_local constinit platform::LazyBlock<EcsTrn> ECSTRN;
 
 namespace {
 
@@ -64,7 +64,7 @@ void RDTRN(platform::LineReader& unit, int icomp, std::string& hreffile, std::st
     return;
   }
   const auto i = static_cast<std::size_t>(icomp);
-  auto& e = ECSTRN;
+  auto& e = *ECSTRN;
   e.etaDilFactor[i] = 1.0;
   TRNCODES.htkecs[i].clear();
   e.fintTerms[i] = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "library/transport/transport_slots.h"
+#include "platform/lazy_block.h"
 
 namespace valmeko {
 
@@ -37,6 +38,6 @@ struct EcsTrn {
   TrnSlots<std::int32_t> chiTerms{}, chiAltTerms{}, chiSpare{};
   EcsTable<double> chiTerm{};
 };
-extern thread_local constinit EcsTrn ECSTRN;
+extern thread_local constinit platform::LazyBlock<EcsTrn> ECSTRN;
 
 }  // namespace valmeko

@@ -110,14 +110,14 @@ void lennard_jones(const Call& c) {
   for (int k = 1; k <= FLDCONST.nc; ++k) {
     if (!present(c, k) && k != c.icomp) continue;
     const std::size_t s = slot_index(k);
-    switch (ECSTRN.ljMode[s]) {
+    switch (ECSTRN->ljMode[s]) {
       case 0:
-        ECSTRN.ljEpsk[s] = ECSTRN.ljEpsk[c.r] * FLDCONST.tcrit[s] / FLDCONST.tcrit[c.r];
-        ECSTRN.ljSigma[s] = ECSTRN.ljSigma[c.r] * cube_root_ratio(FLDCONST.dcrit[c.r], FLDCONST.dcrit[s]);
+        ECSTRN->ljEpsk[s] = ECSTRN->ljEpsk[c.r] * FLDCONST.tcrit[s] / FLDCONST.tcrit[c.r];
+        ECSTRN->ljSigma[s] = ECSTRN->ljSigma[c.r] * cube_root_ratio(FLDCONST.dcrit[c.r], FLDCONST.dcrit[s]);
         break;
       case 2:
-        ECSTRN.ljEpsk[s] = ECSTRN.ljEpsk[c.r] * work.fc[s];
-        ECSTRN.ljSigma[s] = ECSTRN.ljSigma[c.r] * std::cbrt(work.hc[s]);
+        ECSTRN->ljEpsk[s] = ECSTRN->ljEpsk[c.r] * work.fc[s];
+        ECSTRN->ljSigma[s] = ECSTRN->ljSigma[c.r] * std::cbrt(work.hc[s]);
         break;
       default: break;
     }
@@ -186,8 +186,8 @@ bool mixture_viscosity(Call& c) {
     if (begins(MODELCODES.code[slot_index(i)][kModelEta], "EC")) {
       const double x1 = DIVZ(c.T * fc, c.f * FLDCONST.tcrit[s]), x2 = DIVZ(c.h * c.D, hc * FLDCONST.dcrit[s]);
       const double psi = PSIETA(i, x1, x2);
-      c.T0 = std::max({ECSTRN.trnTmin[c.r], ECSTRN.trnTmin[s], c.T0});
-      ExcessViscosityCode(r, c.T0, std::min({ECSTRN.trnDmax[c.r], ECSTRN.trnDmax[s], c.h * c.D * psi}), ci, hi);
+      c.T0 = std::max({ECSTRN->trnTmin[c.r], ECSTRN->trnTmin[s], c.T0});
+      ExcessViscosityCode(r, c.T0, std::min({ECSTRN->trnDmax[c.r], ECSTRN->trnDmax[s], c.h * c.D * psi}), ci, hi);
       if (c.f <= 0.0 || hc <= 0.0) return false;
       double tcx_i = 0;
       map_component(c, i, c.T * fc / c.f, c.h * c.D / hc, eta_i, tcx_i);
@@ -281,7 +281,7 @@ void critical_enhancement(Call& c) {
 void range_test(const Call& c) {
   if (c.icomp <= 0) return;
   const std::size_t s = slot_index(c.icomp);
-  if (c.T < ECSTRN.trnTmin[s] || c.T > 1.5 * ECSTRN.trnTmax[s] || c.D > ECSTRN.trnDmax[s]) {
+  if (c.T < ECSTRN->trnTmin[s] || c.T > 1.5 * ECSTRN->trnTmax[s] || c.D > ECSTRN->trnDmax[s]) {
     ERRSET(73, 0, "", "", 0.0, 0.0, 0.0, c.ierr, c.herr);
   }
 }

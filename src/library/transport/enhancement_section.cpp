@@ -9,7 +9,7 @@
 
 namespace valmeko {
 
-thread_local constinit TkData TKDATA;
+thread_local constinit platform::LazyBlock<TkData> TKDATA;
 thread_local constinit platform::LazyBlock<TkParms> TKPARMS;
 
 namespace {
@@ -28,7 +28,7 @@ void read_tk6(SectionInput& in, std::size_t i) {
 
 // "TK1" to "TK4": reducing line and single-part terms; "TK1" also its second part.
 void read_terms(SectionInput& in, std::size_t i, const std::string& code) {
-  auto& x = TKDATA;
+  auto& x = *TKDATA;
   const bool tk1 = same_code(code, "TK1");
   int m1 = 0, m2 = 0, m3 = 0;
   if (!in.read(m1, m2, m3)) return;
@@ -67,7 +67,7 @@ void RDTK(platform::LineReader& unit, int icomp, const std::string& model, int& 
   SectionInput in(unit, icomp, ierr, herr);
   if (!unit.is_open() || !in.check_slot(1, static_cast<int>(kComponentSlots), "a critical enhancement")) return;
   const auto i = static_cast<std::size_t>(icomp);
-  auto& limits = TKDATA.limits[i];
+  auto& limits = TKDATA->limits[i];
   if (!in.read(limits[1]) || !in.read(limits[2]) || !in.read(limits[3]) || !in.read(limits[4])) return;
   if (same_code(model, "TK6")) {
     read_tk6(in, i);
@@ -82,7 +82,7 @@ void RDTK(platform::LineReader& unit, int icomp, const std::string& model, int& 
 
 double CriticalEnhancementStart(int icomp) {
   if (icomp < 0 || icomp > static_cast<int>(kComponentSlots)) return 0.0;
-  return TKDATA.limits[static_cast<std::size_t>(icomp)][1];
+  return TKDATA->limits[static_cast<std::size_t>(icomp)][1];
 }
 
 }  // namespace valmeko

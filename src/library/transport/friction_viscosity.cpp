@@ -29,7 +29,7 @@ struct Friction {
 };
 
 Friction coefficients(std::size_t i, double T) {
-  const FrictionRows& c = VISCCOEF.friction[i];
+  const FrictionRows& c = VISCCOEF->friction[i];
   Friction f{};
   f.G = FLDCONST.tcrit[i] / T;
   f.e1 = EXP100(f.G) - 1.0;
@@ -46,7 +46,7 @@ Friction coefficients(std::size_t i, double T) {
 
 // Friction viscosity [bar-based units, mPa s] at density rho and pressure P [bar].
 double evaluate(std::size_t i, const Friction& f, double T, double rho, double P) {
-  const FrictionRows& c = VISCCOEF.friction[i];
+  const FrictionRows& c = VISCCOEF->friction[i];
   double dPdT = 0.0;
   PDERT(T, rho, UnitComposition(static_cast<int>(i)), dPdT);
   const double p_id = rho * kBarGasConstant * T;
@@ -64,7 +64,7 @@ double evaluate(std::size_t i, const Friction& f, double T, double rho, double P
 
 // Hard-sphere variant of fluid identifiers 11 and 12 (hydrogen forms).
 double hard_sphere(std::size_t i, double T, double D, double P) {
-  const FrictionRows& c = VISCCOEF.friction[i];
+  const FrictionRows& c = VISCCOEF->friction[i];
   const double tr = T / FLDCONST.tcrit[i];
   const double psi0 = 1.0 / tr - 1.0;
   const double psi1 = EXP100(1.0 / tr - 1.0) - 1.0;

@@ -23,12 +23,13 @@ double group_sum(std::size_t i, std::size_t g, const Reduced& v, bool exponentia
   const std::size_t first = ViscosityGroupStart(i, g), n = ViscosityGroupSize(i, g);
   PowerMemo<PowerOf> tr(v.Tr);
   PowerMemo<POWZ> delta(v.delta);
+  const ViscCoef& coef = *VISCCOEF;
   double s = 0.0;
   for (std::size_t k = first; k < first + n; ++k) {
-    double term = VISCCOEF.a[i][k] * tr(VISCCOEF.t[i][k]) * delta(VISCCOEF.d[i][k]);
+    double term = coef.a[i][k] * tr(coef.t[i][k]) * delta(coef.d[i][k]);
     if (exponential_factor) {
-      term *= PowerOf(v.rho0, VISCCOEF.r[i][k]);
-      if (const int l = VISCCOEF.l[i][k]; l > 0) term *= EXP100(-std::pow(v.delta_e, l));
+      term *= PowerOf(v.rho0, coef.r[i][k]);
+      if (const int l = coef.l[i][k]; l > 0) term *= EXP100(-std::pow(v.delta_e, l));
     }
     s += term;
   }
@@ -38,9 +39,10 @@ double group_sum(std::size_t i, std::size_t g, const Reduced& v, bool exponentia
 // Plain powers without exponential factor (the exponential groups).
 double plain_sum(std::size_t i, std::size_t g, const Reduced& v) {
   const std::size_t first = ViscosityGroupStart(i, g), n = ViscosityGroupSize(i, g);
+  const ViscCoef& coef = *VISCCOEF;
   double s = 0.0;
   for (std::size_t k = first; k < first + n; ++k) {
-    s += VISCCOEF.a[i][k] * PowerOf(v.Tr, VISCCOEF.t[i][k]) * PowerOf(v.delta, VISCCOEF.d[i][k]);
+    s += coef.a[i][k] * PowerOf(v.Tr, coef.t[i][k]) * PowerOf(v.delta, coef.d[i][k]);
   }
   return s;
 }
@@ -50,17 +52,18 @@ double close_packed_density(std::size_t i, double Tr) {
   const std::size_t b = ViscosityGroupStart(i, kViscClosePacked);
   const std::size_t m = ViscosityGroupSize(i, kViscClosePacked);
   if (m == 0) return 1.0;
+  const ViscCoef& coef = *VISCCOEF;
   double s = 0.0;
   if (count > 0) {
-    for (std::size_t k = b; k < b + m; ++k) s += VISCCOEF.a[i][k] * PowerOf(Tr, VISCCOEF.t[i][k]);
+    for (std::size_t k = b; k < b + m; ++k) s += coef.a[i][k] * PowerOf(Tr, coef.t[i][k]);
     return s;
   }
-  for (std::size_t k = b + 1; k < b + m; ++k) s += VISCCOEF.a[i][k] * PowerOf(Tr, VISCCOEF.t[i][k]);
-  return VISCCOEF.a[i][b] / (1.0 + s);
+  for (std::size_t k = b + 1; k < b + m; ++k) s += coef.a[i][k] * PowerOf(Tr, coef.t[i][k]);
+  return coef.a[i][b] / (1.0 + s);
 }
 
 double vs2_residual(std::size_t i, double T, double D) {
-  const auto& a = VISCCOEF.a[i];
+  const auto& a = VISCCOEF->a[i];
   const double x = a[6] + a[7] / T + std::pow(D, 0.1) * (a[8] + a[9] / std::pow(T, 1.5)) +
                    std::sqrt(D) * ((D - a[13]) / a[13]) * (a[10] + a[11] / T + a[12] / (T * T));
   const double lg = a[4] - LOGP(T / a[5]);
@@ -83,7 +86,7 @@ constexpr std::array<std::array<double, 4>, 10> kChungViscosity{{
 }};
 
 double chung_dense(std::size_t i, double T, double D) {
-  const auto& row = VISCCOEF.chungRows[i][1];
+  const auto& row = VISCCOEF->chungRows[i][1];
   const double sigma = row[1], epsk = row[2], w = row[3], mu4 = std::pow(row[4], 4), kappa = row[5];
   const double M = FLDCONST.wmas[i];
   const double tstar = T / epsk;

@@ -31,8 +31,9 @@ void clear(int& ierr, std::string& herr) {
 
 // Sum of a_k x^t_k over the n term positions from `first` of slot i.
 double power_sum(std::size_t i, std::size_t first, std::size_t n, double x) {
+  const ViscCoef& coef = *VISCCOEF;
   double s = 0.0;
-  for (std::size_t k = first; k < first + n; ++k) s += VISCCOEF.a[i][k] * PowerOf(x, VISCCOEF.t[i][k]);
+  for (std::size_t k = first; k < first + n; ++k) s += coef.a[i][k] * PowerOf(x, coef.t[i][k]);
   return s;
 }
 
@@ -41,16 +42,16 @@ double chung_dilute(std::size_t i, double T, std::size_t& h) {
   const std::size_t nC = ViscosityGroupSize(i, kViscChung);
   h = 0;
   if (nC == 0 || i > kMaxComponents) return 0.0;
-  const double tstar = DIVZ(T, VISCCOEF.chungEpsk[i]);
+  const double tstar = DIVZ(T, VISCCOEF->chungEpsk[i]);
   const double omega = OMEGAS(2, 2, tstar);
-  const double vc = std::pow(VISCCOEF.chungSigma[i] / 8.09, 3);
+  const double vc = std::pow(VISCCOEF->chungSigma[i] / 8.09, 3);
   double base = 4.0785e-4 * std::sqrt(FLDCONST.wmas[i] * T) / (omega * std::pow(vc, 2.0 / 3.0));
   if (nC >= 2) {
     base += power_sum(i, 1, nC, tstar);
     h = nC;
   }
-  const double mur = VISCCOEF.chungMur[i];
-  const double fc = 1.0 - 0.2756 * VISCCOEF.chungOmega[i] + 0.059035 * std::pow(mur, 4) + VISCCOEF.chungKappa[i];
+  const double mur = VISCCOEF->chungMur[i];
+  const double fc = 1.0 - 0.2756 * VISCCOEF->chungOmega[i] + 0.059035 * std::pow(mur, 4) + VISCCOEF->chungKappa[i];
   return fc * TRNVARS.fDilute[i] * base;
 }
 
@@ -66,15 +67,15 @@ double ETA0CI(int icomp, int iform, int ifirst, double T) {
   const std::size_t i = slot_index(icomp);
   const double M = FLDCONST.wmas[i];
   if (iform == 0) {
-    const double sigma = ECSTRN.ljSigma[i], epsk = ECSTRN.ljEpsk[i];
+    const double sigma = ECSTRN->ljSigma[i], epsk = ECSTRN->ljEpsk[i];
     if (std::abs(epsk) <= 1e-20 || std::abs(sigma) <= 1e-20) return 0.0;
     const double omega = OMEGAS(2, 2, T / epsk);
-    return 0.026692 * std::sqrt(M * T) * ECSTRN.etaDilFactor[i] / (sigma * sigma * omega);
+    return 0.026692 * std::sqrt(M * T) * ECSTRN->etaDilFactor[i] / (sigma * sigma * omega);
   }
   const double sigma = TRNVARS.sigma[i];
   const double omega_ci = COLINT(icomp, T, TRNVARS.epsk[i], TRNCODES.hcieta[i]);
   if (iform == 2) {
-    return VISCCOEF.a[i][1] * std::pow(T, VISCCOEF.t[i][1]) / (omega_ci * sigma * sigma) * TRNVARS.fDilute[i];
+    return VISCCOEF->a[i][1] * std::pow(T, VISCCOEF->t[i][1]) / (omega_ci * sigma * sigma) * TRNVARS.fDilute[i];
   }
   std::size_t h = 0;
   const double chung = chung_dilute(i, T, h);
@@ -82,7 +83,7 @@ double ETA0CI(int icomp, int iform, int ifirst, double T) {
   double G = 0.0;
   if (const std::size_t nDG = ViscosityGroupSize(i, kViscDilute); nDG > 0) {
     ++h;
-    G = DIVZ(VISCCOEF.a[i][h] * std::sqrt(Tr), sigma * sigma * omega_ci);
+    G = DIVZ(VISCCOEF->a[i][h] * std::sqrt(Tr), sigma * sigma * omega_ci);
     // The first power term is ifirst + h - 1 (for "VS1" the Chapman-Enskog coefficient enters again).
     if (nDG >= 2) {
       const std::size_t first = static_cast<std::size_t>(ifirst) + h - 1;

@@ -14,7 +14,7 @@
 namespace valmeko {
 namespace {
 
-double coef(std::size_t i, std::size_t k) { return VISCCOEF.a[i][k]; }
+double coef(std::size_t i, std::size_t k) { return VISCCOEF->a[i][k]; }
 
 double ethylene(std::size_t i, double T, double D) {
   constexpr std::array<double, 9> g{-3509822.5018, 2500840.6184, -583655.40744, 4554.9146583, 22881.683403,

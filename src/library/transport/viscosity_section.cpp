@@ -14,7 +14,7 @@
 
 namespace valmeko {
 
-thread_local constinit ViscCoef VISCCOEF;
+thread_local constinit platform::LazyBlock<ViscCoef> VISCCOEF;
 thread_local constinit ViscCnt VISCNT;
 thread_local constinit TrnVars TRNVARS;
 thread_local constinit EtaParts ETAPARTS;
@@ -51,11 +51,11 @@ bool read_terms(Section& s, ViscosityGroup group, TermShape shape) {
   const std::size_t first = ViscosityGroupStart(s.i, group);
   const std::size_t last = first + ViscosityGroupSize(s.i, group);
   for (std::size_t k = first; k < last; ++k) {
-    double& a = VISCCOEF.a[s.i][k];
-    double& t = VISCCOEF.t[s.i][k];
-    double& d = VISCCOEF.d[s.i][k];
-    double& r = VISCCOEF.r[s.i][k];
-    std::int32_t& l = VISCCOEF.l[s.i][k];
+    double& a = VISCCOEF->a[s.i][k];
+    double& t = VISCCOEF->t[s.i][k];
+    double& d = VISCCOEF->d[s.i][k];
+    double& r = VISCCOEF->r[s.i][k];
+    std::int32_t& l = VISCCOEF->l[s.i][k];
     d = r = 0.0;
     l = 0;
     const bool ok = shape == TermShape::kAT     ? s.in.read(a, t)
@@ -126,11 +126,11 @@ bool read_vs1(Section& s) {
 
 // Thirteen fixed coefficients; files before version 6.099 lack the exponent and the reducing density.
 bool read_vs2(Section& s) {
-  auto& a = VISCCOEF.a[s.i];
+  auto& a = VISCCOEF->a[s.i];
   const bool full = version(s) >= 6.099;
   if (!s.in.read(TRNVARS.sigma[s.i]) || !s.in.read(TRNVARS.epsk[s.i]) || !s.in.read(a[1])) return false;
-  VISCCOEF.t[s.i][1] = 0.5;
-  if (full && !s.in.read(VISCCOEF.t[s.i][1])) return false;
+  VISCCOEF->t[s.i][1] = 0.5;
+  if (full && !s.in.read(VISCCOEF->t[s.i][1])) return false;
   for (std::size_t k = 2; k <= 12; ++k) {
     if (!s.in.read(a[k])) return false;
   }
@@ -159,7 +159,7 @@ bool read_vs4(Section& s) {
       !read_terms(s, kViscDiluteDen, TermShape::kAT) || !read_initial_density(s)) {
     return false;
   }
-  auto& rows = VISCCOEF.friction[s.i];
+  auto& rows = VISCCOEF->friction[s.i];
   const bool five = version(s) > 8.0;
   for (std::size_t row = 1; row <= 7; ++row) {
     auto& c = rows[row];
@@ -178,19 +178,19 @@ bool read_vs5(Section& s) {
   if (!s.in.read(nchung) || !store_counts(s, {{kViscChung, nchung}})) return false;
   if (nchung > 0) {
     if (!read_dilute_head(s)) return false;
-    VISCCOEF.chungSigma[i] = TRNVARS.sigma[i];
-    VISCCOEF.chungEpsk[i] = TRNVARS.epsk[i];
+    VISCCOEF->chungSigma[i] = TRNVARS.sigma[i];
+    VISCCOEF->chungEpsk[i] = TRNVARS.epsk[i];
   }
   if (!read_terms(s, kViscChung, TermShape::kAT) || !read_initial_density(s)) return false;
   TRNVARS.fResidual[i] = 1.0;
   VISCNT.vs5Flag[i] = 1;
-  if (!s.in.read(VISCCOEF.chungOmega[i], VISCCOEF.chungMur[i], VISCCOEF.chungKappa[i])) return false;
+  if (!s.in.read(VISCCOEF->chungOmega[i], VISCCOEF->chungMur[i], VISCCOEF->chungKappa[i])) return false;
   int rows = 0;
   if (!s.in.read(rows) || !s.in.check_count(rows, 0, kMaxChungRows, "Chung dense-fluid row")) return false;
-  VISCCOEF.nChungRows[i] = rows;
-  auto& table = VISCCOEF.chungRows[i];
-  table[1] = {0.0, VISCCOEF.chungSigma[i], VISCCOEF.chungEpsk[i], VISCCOEF.chungOmega[i], VISCCOEF.chungMur[i],
-              VISCCOEF.chungKappa[i]};
+  VISCCOEF->nChungRows[i] = rows;
+  auto& table = VISCCOEF->chungRows[i];
+  table[1] = {0.0, VISCCOEF->chungSigma[i], VISCCOEF->chungEpsk[i], VISCCOEF->chungOmega[i], VISCCOEF->chungMur[i],
+              VISCCOEF->chungKappa[i]};
   for (std::size_t row = 1; row <= static_cast<std::size_t>(rows); ++row) {
     auto& c = table[row];
     if (!s.in.read(c[1], c[2], c[3], c[4], c[5])) return false;
@@ -220,8 +220,8 @@ void RDETA(platform::LineReader& unit, int icomp, const std::string& model, int&
   const std::size_t i = s.i;
   TRNCODES.hcieta[i].clear();
   TRNCODES.hetaend[i] = kNoModel;
-  if (!in.read(VISCCOEF.tmin[i]) || !in.read(VISCCOEF.tmax[i]) || !in.read(VISCCOEF.pmax[i]) ||
-      !in.read(VISCCOEF.dmax[i])) {
+  if (!in.read(VISCCOEF->tmin[i]) || !in.read(VISCCOEF->tmax[i]) || !in.read(VISCCOEF->pmax[i]) ||
+      !in.read(VISCCOEF->dmax[i])) {
     return;
   }
   if (s.form == '2' || s.form == '3' || s.form == '7') TRNCODES.hcieta[i] = in.read_code();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "library/transport/transport_slots.h"
+#include "platform/lazy_block.h"
 
 namespace valmeko {
 
@@ -44,7 +45,7 @@ struct ViscCoef {
   platform::OneBased<platform::OneBased2<double, kMaxChungRows, kChungColumns>, kMaxComponents> chungRows{};
   platform::OneBased<std::int32_t, kMaxComponents> nChungRows{};
 };
-extern thread_local constinit ViscCoef VISCCOEF;
+extern thread_local constinit platform::LazyBlock<ViscCoef> VISCCOEF;
 
 // VISCNT: term counts (by ViscosityGroup) and form flags.
 struct ViscCnt {

@@ -21,9 +21,9 @@ double dpdd(int icomp, double T, double D) {
 
 double critical_1985(std::size_t i, int icomp, double T, double D, double Tr, double rr, std::size_t n) {
   if (VISCNT.n[i][kViscRationalNum] <= 0 || !(Tr > 0.997 && Tr < 1.0082 && rr > 0.755 && rr < 1.29)) return 1.0;
-  const double x = rr / dpdd(icomp, T, D) * VISCCOEF.a[i][n + 1] / TRNVARS.dResidual[i];
-  if (x < VISCCOEF.d[i][n + 2]) return 1.0;
-  return VISCCOEF.a[i][n + 2] * std::pow(x, VISCCOEF.t[i][n + 2]);
+  const double x = rr / dpdd(icomp, T, D) * VISCCOEF->a[i][n + 1] / TRNVARS.dResidual[i];
+  if (x < VISCCOEF->d[i][n + 2]) return 1.0;
+  return VISCCOEF->a[i][n + 2] * std::pow(x, VISCCOEF->t[i][n + 2]);
 }
 
 double critical_2008(std::size_t i, int icomp, double T, double D) {
@@ -59,10 +59,10 @@ double ETAH2O(int icomp, double T, double D) {
   const double s = floored(1.0 / Tr - 1.0), q = floored(rr - 1.0);
   const std::size_t nW = ViscosityGroupSize(i, kViscClosePacked), nR = ViscosityGroupSize(i, kViscPolynomial);
   double S0 = 0.0;
-  for (std::size_t k = 1; k <= nW; ++k) S0 += VISCCOEF.a[i][k] / std::pow(Tr, VISCCOEF.t[i][k]);
+  for (std::size_t k = 1; k <= nW; ++k) S0 += VISCCOEF->a[i][k] / std::pow(Tr, VISCCOEF->t[i][k]);
   double R = 0.0;
   for (std::size_t k = nW + 1; k <= nW + nR; ++k) {
-    R += VISCCOEF.a[i][k] * std::pow(s, static_cast<int>(VISCCOEF.t[i][k])) * std::pow(q, static_cast<int>(VISCCOEF.d[i][k]));
+    R += VISCCOEF->a[i][k] * std::pow(s, static_cast<int>(VISCCOEF->t[i][k])) * std::pow(q, static_cast<int>(VISCCOEF->d[i][k]));
   }
   const double F1 = std::exp(rr * R);
   double F2 = 1.0;

@@ -133,7 +133,7 @@ TEST_F(Ancillary, CriticalTemperatureAndItsAllowance) {
   double p = 0.0;
   int ierr = -1;
   std::string herr;
-  PSATK(1, ANCCOEF.ps.tred[1], p, ierr, herr);  // the reducing temperature: the critical pressure
+  PSATK(1, ANCCOEF->ps.tred[1], p, ierr, herr);  // the reducing temperature: the critical pressure
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(p, FLDCONST.pcrit[1]);
   PSATK(1, tc + 0.5e-8, p, ierr, herr);
@@ -174,11 +174,11 @@ TEST_F(Ancillary, MissingEquationAndTheLaterCheckWins) {
 void one_term_pressure(int form, double a, double t) {
   MODELCODES.code[1][kModelPs] = "PS" + std::to_string(form);
   MODELCODES.form[1][kModelPs] = form;
-  ANCCOEF.ps.tred[1] = 100.0;
-  ANCCOEF.ps.vred[1] = 1000.0;
-  ANCCOEF.ps.nterms[1] = {0, 1, 0, 0};
-  ANCCOEF.ps.coef[1][1] = a;
-  ANCCOEF.ps.expo[1][1] = t;
+  ANCCOEF->ps.tred[1] = 100.0;
+  ANCCOEF->ps.vred[1] = 1000.0;
+  ANCCOEF->ps.nterms[1] = {0, 1, 0, 0};
+  ANCCOEF->ps.coef[1][1] = a;
+  ANCCOEF->ps.expo[1][1] = t;
 }
 
 TEST_F(Ancillary, FormsAndTheirCaps) {
@@ -212,8 +212,8 @@ TEST_F(Ancillary, NegativeIndexTakesTheLiquidLineOnlyForAPseudoPureFluid) {
   ASSERT_EQ(load_fluid("R32.FLD"), 0);
   MODELCODES.code[1][kModelPl] = "PL5";
   MODELCODES.form[1][kModelPl] = 5;
-  ANCCOEF.pl = ANCCOEF.ps;
-  ANCCOEF.pl.vred[1] = 2.0 * ANCCOEF.ps.vred[1];
+  ANCCOEF->pl = ANCCOEF->ps;
+  ANCCOEF->pl.vred[1] = 2.0 * ANCCOEF->ps.vred[1];
   double p_pos = 0.0, p_neg = 0.0;
   int ierr = 0;
   std::string herr;

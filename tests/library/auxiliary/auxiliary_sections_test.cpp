@@ -101,12 +101,12 @@ void check_ancillary(const AncillaryCase& c, const char* kind, int mode, const A
 }
 
 TEST(AncillarySections, VapourPressureOfEveryProjectFluid) {
-  for (const AncillaryCase& c : kVapourPressure) check_ancillary(c, "PS", 2, ANCCOEF.ps);
+  for (const AncillaryCase& c : kVapourPressure) check_ancillary(c, "PS", 2, ANCCOEF->ps);
 }
 
 TEST(AncillarySections, SaturatedDensitiesOfEveryProjectFluid) {
-  for (const AncillaryCase& c : kLiquidDensity) check_ancillary(c, "DL", 3, ANCCOEF.dl);
-  for (const AncillaryCase& c : kVapourDensity) check_ancillary(c, "DV", 4, ANCCOEF.dv);
+  for (const AncillaryCase& c : kLiquidDensity) check_ancillary(c, "DL", 3, ANCCOEF->dl);
+  for (const AncillaryCase& c : kVapourDensity) check_ancillary(c, "DV", 4, ANCCOEF->dv);
 }
 
 // Published surface tension sigma = sum a_k (1 - T/Tc)^n_k.
@@ -136,11 +136,11 @@ TEST(AncillarySections, SurfaceTensionOfEveryProjectFluid) {
     std::string herr;
     read_section(fluid_path(c.file), "STN", "ST1", 7, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
-    EXPECT_EQ(ANCCOEF.nsigma[kI], c.terms);
-    EXPECT_TRUE(same_number(ANCCOEF.sigma0[kI][1], c.a_first));
-    EXPECT_TRUE(same_number(ANCCOEF.sigexp[kI][1], c.n_first));
-    EXPECT_TRUE(same_number(ANCCOEF.sigma0[kI][static_cast<std::size_t>(c.terms)], c.a_last));
-    EXPECT_TRUE(same_number(ANCCOEF.sigexp[kI][static_cast<std::size_t>(c.terms)], c.n_last));
+    EXPECT_EQ(ANCCOEF->nsigma[kI], c.terms);
+    EXPECT_TRUE(same_number(ANCCOEF->sigma0[kI][1], c.a_first));
+    EXPECT_TRUE(same_number(ANCCOEF->sigexp[kI][1], c.n_first));
+    EXPECT_TRUE(same_number(ANCCOEF->sigma0[kI][static_cast<std::size_t>(c.terms)], c.a_last));
+    EXPECT_TRUE(same_number(ANCCOEF->sigexp[kI][static_cast<std::size_t>(c.terms)], c.n_last));
   }
 }
 
@@ -167,11 +167,11 @@ TEST(AncillarySections, MeltingLines) {
     std::string herr;
     read_section(fluid_path(c.file), "MLT", "ML1", 5, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
-    EXPECT_EQ(ANCCOEF.mlt.nterms[kI][1], 3);
-    EXPECT_TRUE(same_number(ANCCOEF.mlt.tred[kI], c.t0));
-    EXPECT_TRUE(same_number(ANCCOEF.mlt.coef[kI][2], -c.a / c.scale));
-    EXPECT_TRUE(same_number(ANCCOEF.mlt.coef[kI][3], c.a / c.scale));
-    EXPECT_TRUE(same_number(ANCCOEF.mlt.expo[kI][3], c.t));
+    EXPECT_EQ(ANCCOEF->mlt.nterms[kI][1], 3);
+    EXPECT_TRUE(same_number(ANCCOEF->mlt.tred[kI], c.t0));
+    EXPECT_TRUE(same_number(ANCCOEF->mlt.coef[kI][2], -c.a / c.scale));
+    EXPECT_TRUE(same_number(ANCCOEF->mlt.coef[kI][3], c.a / c.scale));
+    EXPECT_TRUE(same_number(ANCCOEF->mlt.expo[kI][3], c.t));
   }
 }
 
@@ -186,9 +186,9 @@ TEST(AncillarySections, ReadsOnlyTheAnnouncedTermsAndIgnoresComments) {
   std::string herr;
   RDANC(unit, kSlot, 2, ierr, herr);
   EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(ANCCOEF.ps.coef[kI][1], -7.86);
-  EXPECT_EQ(ANCCOEF.ps.expo[kI][1], 1.0);
-  EXPECT_EQ(ANCCOEF.ps.expo[kI][2], 1.5);
+  EXPECT_EQ(ANCCOEF->ps.coef[kI][1], -7.86);
+  EXPECT_EQ(ANCCOEF->ps.expo[kI][1], 1.0);
+  EXPECT_EQ(ANCCOEF->ps.expo[kI][2], 1.5);
   std::string next;
   ASSERT_TRUE(unit.read_line(next));
   EXPECT_EQ(next, "3.3 4.4");  // the line after the terms is left for the section scan
@@ -201,10 +201,10 @@ TEST(AncillarySections, MeltingLineReadsAllThreeGroups) {
   std::string herr;
   RDANC(unit, kSlot, 5, ierr, herr);
   EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(ANCCOEF.mlt.nterms[kI][2], 1);
-  EXPECT_EQ(ANCCOEF.mlt.nterms[kI][3], 2);
-  EXPECT_EQ(ANCCOEF.mlt.coef[kI][4], 4.0);
-  EXPECT_EQ(ANCCOEF.mlt.expo[kI][4], 3.0);
+  EXPECT_EQ(ANCCOEF->mlt.nterms[kI][2], 1);
+  EXPECT_EQ(ANCCOEF->mlt.nterms[kI][3], 2);
+  EXPECT_EQ(ANCCOEF->mlt.coef[kI][4], 4.0);
+  EXPECT_EQ(ANCCOEF->mlt.expo[kI][4], 3.0);
 }
 
 TEST(AncillarySections, DielectricTermsOfFourGroups) {
@@ -214,10 +214,10 @@ TEST(AncillarySections, DielectricTermsOfFourGroups) {
   std::string herr;
   RDANC(unit, kSlot, 8, ierr, herr);
   EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(ANCCOEF.rde1[kI], 273.16);
-  EXPECT_EQ(ANCCOEF.nde[kI][4], 1);
-  EXPECT_EQ(ANCCOEF.cde[kI][4], 4.0);
-  EXPECT_EQ(ANCCOEF.ede[kI][4], 2.5);
+  EXPECT_EQ(ANCCOEF->rde1[kI], 273.16);
+  EXPECT_EQ(ANCCOEF->nde[kI][4], 1);
+  EXPECT_EQ(ANCCOEF->cde[kI][4], 4.0);
+  EXPECT_EQ(ANCCOEF->ede[kI][4], 2.5);
 }
 
 TEST(AncillarySections, UnknownKindSkipsFourLinesOnly) {
@@ -247,9 +247,9 @@ TEST(AncillarySections, FaultsAreError102ForTheComponent) {
   for (const FaultCase& c : kFaults) {
     SCOPED_TRACE(c.fixture);
     prepare_slot(kSlot, "CRAFTED");
-    ANCCOEF.ps.nterms[kI] = {};
-    ANCCOEF.ps.tred[kI] = 0.0;
-    ANCCOEF.nsigma[kI] = 0;
+    ANCCOEF->ps.nterms[kI] = {};
+    ANCCOEF->ps.tred[kI] = 0.0;
+    ANCCOEF->nsigma[kI] = 0;
     int ierr = 0;
     std::string herr;
     read_section(fixture_path(std::string("sections/") + c.fixture), c.kind, c.model, c.mode, ierr, herr);
@@ -258,9 +258,9 @@ TEST(AncillarySections, FaultsAreError102ForTheComponent) {
     // The error record keeps where the fault lies.
     EXPECT_NE(ERRTXT.hstr2.find(std::string(c.fixture) + ", line "), std::string::npos) << ERRTXT.hstr2;
     if (std::string(c.fixture).find("too_many") != std::string::npos) {
-      EXPECT_EQ(ANCCOEF.ps.nterms[kI][1], 0);
-      EXPECT_EQ(ANCCOEF.ps.tred[kI], 0.0);
-      EXPECT_EQ(ANCCOEF.nsigma[kI], 0);
+      EXPECT_EQ(ANCCOEF->ps.nterms[kI][1], 0);
+      EXPECT_EQ(ANCCOEF->ps.tred[kI], 0.0);
+      EXPECT_EQ(ANCCOEF->nsigma[kI], 0);
     }
   }
 }

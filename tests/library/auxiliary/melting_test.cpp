@@ -91,7 +91,7 @@ TEST_F(Melting, WaterCodeGivesBothBranchesByTheSignOfTheIndex) {
 
 TEST_F(Melting, TwoBranchFormSwitchesAtTwentyTwoKelvin) {
   ASSERT_EQ(load_fluid("R32.FLD"), 0);
-  auto& b = ANCCOEF.mlt;
+  auto& b = ANCCOEF->mlt;
   b.tred[1] = 10.0, b.vred[1] = 100.0;
   b.coef[1][1] = 1.0, b.coef[1][2] = 2.0, b.expo[1][2] = 2.0;
   b.coef[1][3] = 3.0, b.coef[1][4] = 4.0, b.expo[1][4] = 1.0;
@@ -106,7 +106,7 @@ TEST_F(Melting, TwoBranchFormSwitchesAtTwentyTwoKelvin) {
 void sublimation(int form, double a1) {
   MODELCODES.code[1][kModelSbl] = "SB" + std::to_string(form);
   MODELCODES.form[1][kModelSbl] = form;
-  auto& b = ANCCOEF.sbl;
+  auto& b = ANCCOEF->sbl;
   b.tred[1] = 100.0, b.vred[1] = 10.0;
   b.nterms[1] = {0, 1, 1, 1};
   b.coef[1][1] = a1, b.expo[1][1] = 0.0;

@@ -82,12 +82,12 @@ using Dielectric = AuxiliaryFluid;
 void dielectric(const char* code, std::initializer_list<int> groups,
                 std::initializer_list<std::array<double, 4>> terms) {
   MODELCODES.code[1][kModelDe] = code;
-  ANCCOEF.rde1[1] = 1.0, ANCCOEF.rde2[1] = 1.0, ANCCOEF.rde3[1] = 1.0;
+  ANCCOEF->rde1[1] = 1.0, ANCCOEF->rde2[1] = 1.0, ANCCOEF->rde3[1] = 1.0;
   std::size_t g = 1;
-  for (int n : groups) ANCCOEF.nde[1][g++] = n;
+  for (int n : groups) ANCCOEF->nde[1][g++] = n;
   std::size_t k = 1;
   for (const auto& t : terms) {
-    ANCCOEF.cde[1][k] = t[0], ANCCOEF.tde[1][k] = t[1], ANCCOEF.dde[1][k] = t[2], ANCCOEF.ede[1][k] = t[3];
+    ANCCOEF->cde[1][k] = t[0], ANCCOEF->tde[1][k] = t[1], ANCCOEF->dde[1][k] = t[2], ANCCOEF->ede[1][k] = t[3];
     ++k;
   }
 }
@@ -150,9 +150,9 @@ TEST_F(Dielectric, MixtureOfTwoEqualComponentsIsTheComponentValue) {
   FLDCONST.nc = 2;
   MIXMODEL.hdiel = "DEM";
   MODELCODES.code[2][kModelDe] = "DE4";
-  ANCCOEF.rde1[2] = 1.0, ANCCOEF.rde2[2] = 1.0;
-  ANCCOEF.nde[2][1] = 1;
-  ANCCOEF.cde[2][1] = 0.05, ANCCOEF.dde[2][1] = 1.0;
+  ANCCOEF->rde1[2] = 1.0, ANCCOEF->rde2[2] = 1.0;
+  ANCCOEF->nde[2][1] = 1;
+  ANCCOEF->cde[2][1] = 0.05, ANCCOEF->dde[2][1] = 1.0;
   REDPARS.vzred[1] = REDPARS.vzred[2] = 0.1;
   REDPARS.rhoz[1] = REDPARS.rhoz[2] = 10.0;
   CompVec x{};

@@ -37,12 +37,12 @@ class PengRobinsonTest : public ::testing::Test {
       PRCONST.prcoef[i][1] = f.c;
       REDPARS.tzred[i] = f.tc, REDPARS.rhoz[i] = f.dc, REDPARS.vzred[i] = 1.0 / f.dc;
     }
-    PRKIJS.fprkij[1][2][1] = 0.012;
-    PRKIJS.fprkij[2][1][1] = 0.012;
+    PRKIJS->fprkij[1][2][1] = 0.012;
+    PRKIJS->fprkij[2][1][1] = 0.012;
   }
   void TearDown() override {
-    PRKIJS.fprkij[1][2][1] = 0.0;
-    PRKIJS.fprkij[2][1][1] = 0.0;
+    PRKIJS->fprkij[1][2][1] = 0.0;
+    PRKIJS->fprkij[2][1][1] = 0.0;
     SETMIXMOD(kStandardModel);
   }
 };
@@ -189,7 +189,7 @@ TEST_F(PengRobinsonTest, AttractionTemperatureDerivatives) {
         auto ai = [&](std::size_t k) {
           return ac[k] * std::pow(1.0 + kappa[k] * (1.0 - std::sqrt(T / kFluids[k - 1].tc)), 2);
         };
-        a += x[i] * x[j] * std::sqrt(ai(i) * ai(j)) * (1.0 - PRKIJS.fprkij[i][j][1]);
+        a += x[i] * x[j] * std::sqrt(ai(i) * ai(j)) * (1.0 - PRKIJS->fprkij[i][j][1]);
       }
     }
     return a;

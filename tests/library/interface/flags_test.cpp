@@ -179,14 +179,14 @@ TEST_F(FlagsInAFolder, DebugLevelsStartFreshLogs) {
 }
 
 TEST_F(Flags, KijModesZeroAndRestoreThePairTable) {
-  PRKIJS.prkij2[1][2][1] = 0.1;
-  PRKIJS.fprkij[1][2] = PRKIJS.prkij2[1][2];
+  PRKIJS->prkij2[1][2][1] = 0.1;
+  PRKIJS->fprkij[1][2] = PRKIJS->prkij2[1][2];
   EXPECT_EQ(flag("KIJ ZERO", 2), 2);
-  EXPECT_EQ(PRKIJS.fprkij[1][2][1], 0.0);
+  EXPECT_EQ(PRKIJS->fprkij[1][2][1], 0.0);
   EXPECT_EQ(flag("KIJ ZERO", 11), 2);  // out of range: a query
   EXPECT_EQ(flag("KIJ ZERO", 0), 0);
-  EXPECT_EQ(PRKIJS.fprkij[1][2][1], 0.1);
-  PRKIJS = PrKijs{};
+  EXPECT_EQ(PRKIJS->fprkij[1][2][1], 0.1);
+  PRKIJS.reset();
 }
 
 TEST_F(Flags, SplinesOffDiscardsTheEnvelope) {

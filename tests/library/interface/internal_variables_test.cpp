@@ -97,7 +97,7 @@ TEST_F(InternalVariables, PairValuesAreSetBothWays) {
   avalue.fill(0.0);
   avalue[0] = 0.05;
   set("fprkij", 1, 2);
-  EXPECT_EQ(PRKIJS.fprkij[2][1][1], 0.05);
+  EXPECT_EQ(PRKIJS->fprkij[2][1][1], 0.05);
   avalue.fill(0.0);
   get("fprkij", 2, 1);
   EXPECT_EQ(avalue[0], 0.05);

@@ -204,7 +204,7 @@ TEST_F(Aga8Map, RelatedFluidsTakeTheirAga8Component) {
   ASSERT_TRUE(loaded(ierr)) << herr;
   SETAGA(ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
-  for (std::size_t i = 1; i <= k; ++i) EXPECT_EQ(AGAPARM.icomp[i], cases[i - 1].component) << cases[i - 1].fluid.name;
+  for (std::size_t i = 1; i <= k; ++i) EXPECT_EQ(AGAPARM->icomp[i], cases[i - 1].component) << cases[i - 1].fluid.name;
   AGASWP();
 }
 

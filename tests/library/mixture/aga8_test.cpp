@@ -86,32 +86,32 @@ Aga8Tables test_tables() {
 class Aga8Formulas : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = AGAPARM;
+    saved_ = *AGAPARM;
     nc_ = FLDCONST.nc;
     FLDCONST.nc = 2;
-    AGAPARM = AgaParm{};
-    AGAPARM.tables = &tables_;
-    AGAPARM.icomp[1] = 1;
-    AGAPARM.icomp[2] = 2;
+    *AGAPARM = AgaParm{};
+    AGAPARM->tables = &tables_;
+    AGAPARM->icomp[1] = 1;
+    AGAPARM->icomp[2] = 2;
     Aga8ComponentConstants(tables_, 2);
     x_[1] = 0.3;
     x_[2] = 0.7;
     Aga8MixtureParameters(x_);
   }
   void TearDown() override {
-    AGAPARM = saved_;
+    *AGAPARM = saved_;
     FLDCONST.nc = nc_;
   }
   // alpha_r written out from the tables.
   double alpha(double T, double rho) const {
     const Aga8Tables& t = tables_;
-    const double rr = AGAPARM.K3 * rho;
+    const double rr = AGAPARM->K3 * rho;
     double sum = 0.0;
     for (std::size_t n = 1; n <= 58; ++n) {
       const double tp = std::pow(T, -t.u[n]);
-      if (n <= 18) sum += AGAPARM.Bn[n] * tp * rho;
-      if (n >= 13 && n <= 18) sum -= AGAPARM.Cn[n] * tp * rr;
-      if (n >= 13) sum += AGAPARM.Cn[n] * tp * std::pow(rr, t.b[n]) * (t.ck[n] ? std::exp(-std::pow(rr, t.ck[n])) : 1.0);
+      if (n <= 18) sum += AGAPARM->Bn[n] * tp * rho;
+      if (n >= 13 && n <= 18) sum -= AGAPARM->Cn[n] * tp * rr;
+      if (n >= 13) sum += AGAPARM->Cn[n] * tp * std::pow(rr, t.b[n]) * (t.ck[n] ? std::exp(-std::pow(rr, t.ck[n])) : 1.0);
     }
     return sum;
   }
@@ -128,11 +128,11 @@ TEST_F(Aga8Formulas, MixingRules) {
                     2 * x1 * x2 * (std::pow(1.01, 5) - 1) * std::pow(t.K[1] * t.K[2], 2.5);
   const double u5 = std::pow(x1 * std::pow(t.E[1], 2.5) + x2 * std::pow(t.E[2], 2.5), 2) +
                     2 * x1 * x2 * (std::pow(1.03, 5) - 1) * std::pow(t.E[1] * t.E[2], 2.5);
-  EXPECT_NEAR(AGAPARM.K3, std::pow(k5, 0.6), 1e-14);
-  EXPECT_NEAR(AGAPARM.U, std::pow(u5, 0.2), 1e-12);
-  EXPECT_NEAR(AGAPARM.G, x1 * t.G[1] + x2 * t.G[2] + 2 * x1 * x2 * (0.9 - 1) * (t.G[1] + t.G[2]) / 2, 1e-15);
-  EXPECT_NEAR(AGAPARM.Q2, std::pow(x1 * t.Q[1] + x2 * t.Q[2], 2), 1e-15);
-  EXPECT_NEAR(AGAPARM.F, x1 * x1 * t.F[1] + x2 * x2 * t.F[2], 1e-15);
+  EXPECT_NEAR(AGAPARM->K3, std::pow(k5, 0.6), 1e-14);
+  EXPECT_NEAR(AGAPARM->U, std::pow(u5, 0.2), 1e-12);
+  EXPECT_NEAR(AGAPARM->G, x1 * t.G[1] + x2 * t.G[2] + 2 * x1 * x2 * (0.9 - 1) * (t.G[1] + t.G[2]) / 2, 1e-15);
+  EXPECT_NEAR(AGAPARM->Q2, std::pow(x1 * t.Q[1] + x2 * t.Q[2], 2), 1e-15);
+  EXPECT_NEAR(AGAPARM->F, x1 * x1 * t.F[1] + x2 * x2 * t.F[2], 1e-15);
   // B_n = sum_ij x_i x_j a_n E_ij^u_n (K_i K_j)^(3/2) B*_nij.
   for (std::size_t n = 1; n <= 18; ++n) {
     double B = 0.0;
@@ -146,12 +146,12 @@ TEST_F(Aga8Formulas, MixingRules) {
         B += x_[i] * x_[j] * t.a[n] * std::pow(Eij, t.u[n]) * std::pow(t.K[i] * t.K[j], 1.5) * bstar;
       }
     }
-    EXPECT_NEAR(AGAPARM.Bn[n], B, 1e-12 * std::abs(B) + 1e-300) << n;
+    EXPECT_NEAR(AGAPARM->Bn[n], B, 1e-12 * std::abs(B) + 1e-300) << n;
   }
   for (std::size_t n = 13; n <= 58; ++n) {
-    const double C = t.a[n] * std::pow(AGAPARM.U, t.u[n]) * (t.g[n] ? AGAPARM.G : 1) * (t.q[n] ? AGAPARM.Q2 : 1) *
-                     (t.f[n] ? AGAPARM.F : 1);
-    EXPECT_NEAR(AGAPARM.Cn[n], C, 1e-12 * std::abs(C)) << n;
+    const double C = t.a[n] * std::pow(AGAPARM->U, t.u[n]) * (t.g[n] ? AGAPARM->G : 1) * (t.q[n] ? AGAPARM->Q2 : 1) *
+                     (t.f[n] ? AGAPARM->F : 1);
+    EXPECT_NEAR(AGAPARM->Cn[n], C, 1e-12 * std::abs(C)) << n;
   }
 }
 
@@ -179,16 +179,16 @@ TEST_F(Aga8Formulas, ResidualEnergyAndItsDerivatives) {
 
 TEST_F(Aga8Formulas, CompositionChangesBelow1e10ReuseTheParameters) {
   const auto refresh = [&](double x1) {
-    AGAPARM.x[1] = x1;
-    AGAPARM.x[2] = 1.0 - x1;
+    AGAPARM->x[1] = x1;
+    AGAPARM->x[2] = 1.0 - x1;
     LIBFLAGS.aga8componly = true;
     int ierr = 0;
     std::string herr;
     SETAGA(ierr, herr);
-    return AGAPARM.K3;
+    return AGAPARM->K3;
   };
   const double k3 = refresh(0.3);
-  AGAPARM.k25[1] *= 2.0;  // a recomputation would now give another K3
+  AGAPARM->k25[1] *= 2.0;  // a recomputation would now give another K3
   EXPECT_EQ(refresh(0.3 + 1e-11), k3);
   EXPECT_NE(refresh(0.3 + 1e-9), k3);
   EXPECT_FALSE(LIBFLAGS.aga8componly);

@@ -36,12 +36,12 @@ TEST_F(Estimation, HydrocarbonPairTakesTheMassRatioRule) {
   ESTBNC(1, 2, 1, ierr, herr);
   EXPECT_EQ(ierr, -117);
   const double r = 58.1222 / 44.09562;
-  EXPECT_EQ(MIXPAIRS.paircode[1][2], "XR0");
-  EXPECT_EQ(MIXPAIRS.pairclass[1][2], 4000);
-  EXPECT_DOUBLE_EQ(MIXPAIRS.pairpar[1][2][2], 0.0788935 * r + 0.900948);
-  EXPECT_DOUBLE_EQ(MIXPAIRS.pairbeta[1][2][1], 1.0133 - 0.00955707 * r);
-  EXPECT_EQ(MIXPAIRS.pairrev[1][2], 1);
-  EXPECT_EQ(MIXPAIRS.pairpar[1][2][1], 1.0);
+  EXPECT_EQ(MIXPAIRS->paircode[1][2], "XR0");
+  EXPECT_EQ(MIXPAIRS->pairclass[1][2], 4000);
+  EXPECT_DOUBLE_EQ(MIXPAIRS->pairpar[1][2][2], 0.0788935 * r + 0.900948);
+  EXPECT_DOUBLE_EQ(MIXPAIRS->pairbeta[1][2][1], 1.0133 - 0.00955707 * r);
+  EXPECT_EQ(MIXPAIRS->pairrev[1][2], 1);
+  EXPECT_EQ(MIXPAIRS->pairpar[1][2][1], 1.0);
 }
 
 // Constants that make the Lennard-Jones parameter infinite (a zero critical
@@ -54,9 +54,9 @@ TEST_F(Estimation, NonFiniteParameterIsClampedWithItsError) {
   ESTBNC(1, 2, 1, ierr, herr);
   EXPECT_EQ(ierr, 117);
   EXPECT_NE(herr.find("[SETUP error 117] Mixture data have not been fitted"), std::string::npos) << herr;
-  EXPECT_EQ(MIXPAIRS.paircode[1][2], "LJ6");
-  EXPECT_EQ(MIXPAIRS.pairpar[1][2][1], -500.0);
-  EXPECT_TRUE(std::isfinite(MIXPAIRS.pairpar[1][2][1]));
+  EXPECT_EQ(MIXPAIRS->paircode[1][2], "LJ6");
+  EXPECT_EQ(MIXPAIRS->pairpar[1][2][1], -500.0);
+  EXPECT_TRUE(std::isfinite(MIXPAIRS->pairpar[1][2][1]));
 }
 
 TEST_F(Estimation, ExcludedFluidIsAnErrorWithAnEstimate) {
@@ -67,9 +67,9 @@ TEST_F(Estimation, ExcludedFluidIsAnErrorWithAnEstimate) {
   std::string herr;
   ESTBNC(1, 2, 1, ierr, herr);
   EXPECT_EQ(ierr, 117);
-  EXPECT_EQ(MIXPAIRS.pairref[1], "Estimation of mixing parameters is not possible for this mixture.");
-  EXPECT_EQ(MIXPAIRS.paircode[1][2], "LJ6");
-  EXPECT_TRUE(std::isfinite(MIXPAIRS.pairpar[1][2][1]));
+  EXPECT_EQ(MIXPAIRS->pairref[1], "Estimation of mixing parameters is not possible for this mixture.");
+  EXPECT_EQ(MIXPAIRS->paircode[1][2], "LJ6");
+  EXPECT_TRUE(std::isfinite(MIXPAIRS->pairpar[1][2][1]));
 }
 
 }  // namespace

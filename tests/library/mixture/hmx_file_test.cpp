@@ -55,33 +55,33 @@ TEST_F(HmxFile, ProjectFileFillsThePairTables) {
   for (const Expected& e : pairs) {
     SCOPED_TRACE(e.code);
     const auto a = static_cast<std::size_t>(e.i), b = static_cast<std::size_t>(e.j);
-    EXPECT_EQ(MIXPAIRS.paircode[a][b], e.code);
-    EXPECT_EQ(MIXPAIRS.pairclass[a][b], 3000);
-    EXPECT_EQ(MIXPAIRS.pairdepclass[a][b], 3000);
-    EXPECT_EQ(MIXPAIRS.pairmatch[a][b], 1);
-    EXPECT_EQ(MIXPAIRS.pairrev[a][b], 0);
-    EXPECT_EQ(MIXPAIRS.pairpar[a][b][1], 1.0);
-    EXPECT_NEAR(MIXPAIRS.pairpar[a][b][2], e.gt, 1e-15);
-    EXPECT_EQ(MIXPAIRS.pairpar[a][b][3], 1.0);
-    EXPECT_NEAR(MIXPAIRS.pairpar[a][b][4], e.gv, 1e-15);
-    EXPECT_EQ(MIXPAIRS.pairpar[a][b][5], e.f);
-    EXPECT_EQ(MIXPAIRS.pairnterm[a][b][1], e.terms);
-    ASSERT_GT(MIXPAIRS.pairmodel[a][b], 0);
-    EXPECT_EQ(MXMSTORE.mxmcode[static_cast<std::size_t>(MIXPAIRS.pairmodel[a][b])], e.code);
-    EXPECT_GT(MIXPAIRS.depslot[a][b], 0);
+    EXPECT_EQ(MIXPAIRS->paircode[a][b], e.code);
+    EXPECT_EQ(MIXPAIRS->pairclass[a][b], 3000);
+    EXPECT_EQ(MIXPAIRS->pairdepclass[a][b], 3000);
+    EXPECT_EQ(MIXPAIRS->pairmatch[a][b], 1);
+    EXPECT_EQ(MIXPAIRS->pairrev[a][b], 0);
+    EXPECT_EQ(MIXPAIRS->pairpar[a][b][1], 1.0);
+    EXPECT_NEAR(MIXPAIRS->pairpar[a][b][2], e.gt, 1e-15);
+    EXPECT_EQ(MIXPAIRS->pairpar[a][b][3], 1.0);
+    EXPECT_NEAR(MIXPAIRS->pairpar[a][b][4], e.gv, 1e-15);
+    EXPECT_EQ(MIXPAIRS->pairpar[a][b][5], e.f);
+    EXPECT_EQ(MIXPAIRS->pairnterm[a][b][1], e.terms);
+    ASSERT_GT(MIXPAIRS->pairmodel[a][b], 0);
+    EXPECT_EQ(MXMSTORE->mxmcode[static_cast<std::size_t>(MIXPAIRS->pairmodel[a][b])], e.code);
+    EXPECT_GT(MIXPAIRS->depslot[a][b], 0);
   }
-  EXPECT_EQ(MIXPAIRS.paircoef[1][2][3][1], 0.61007);  // third R32/R125 term: n, t, d, l
-  EXPECT_EQ(MIXPAIRS.paircoef[1][2][3][2], 1.9);
-  EXPECT_EQ(MIXPAIRS.paircoef[1][2][3][3], 1.0);
-  EXPECT_EQ(MIXPAIRS.paircoef[1][2][3][4], 2.0);
-  EXPECT_GT(MXMSTORE.ixr0, 0);
-  EXPECT_GT(MXMSTORE.ilj6, 0);
+  EXPECT_EQ(MIXPAIRS->paircoef[1][2][3][1], 0.61007);  // third R32/R125 term: n, t, d, l
+  EXPECT_EQ(MIXPAIRS->paircoef[1][2][3][2], 1.9);
+  EXPECT_EQ(MIXPAIRS->paircoef[1][2][3][3], 1.0);
+  EXPECT_EQ(MIXPAIRS->paircoef[1][2][3][4], 2.0);
+  EXPECT_GT(MXMSTORE->ixr0, 0);
+  EXPECT_GT(MXMSTORE->ilj6, 0);
 
   // The pair named the other way round: reversed, parameters of the fitted order.
   ASSERT_EQ(setup({"R125.FLD", "R32.FLD"}, herr), 0) << herr;
-  EXPECT_EQ(MIXPAIRS.pairmatch[1][2], 2);
-  EXPECT_EQ(MIXPAIRS.pairrev[1][2], 1);
-  EXPECT_NEAR(MIXPAIRS.pairpar[1][2][2], gamma_t(kT32, kT125, 28.95), 1e-15);
+  EXPECT_EQ(MIXPAIRS->pairmatch[1][2], 2);
+  EXPECT_EQ(MIXPAIRS->pairrev[1][2], 1);
+  EXPECT_NEAR(MIXPAIRS->pairpar[1][2][2], gamma_t(kT32, kT125, 28.95), 1e-15);
   std::string code, source, ref, desc;
   PairValues params{};
   ParameterNames names;
@@ -105,17 +105,17 @@ TEST_F(HmxFile, MissingPairIsEstimated) {
   ASSERT_EQ(setup_with_text({"R32.FLD", "R125.FLD"}, text, herr), -117) << herr;
   EXPECT_NE(herr.find("[SETUP warning -117] Mixture data have not been fitted"), std::string::npos) << herr;
   EXPECT_EQ(FLDCONST.nc, 2);
-  EXPECT_EQ(MIXPAIRS.pairsource[1], "estimated by ESTBNC");
-  EXPECT_EQ(MIXPAIRS.paircode[1][2], "XR0");
-  EXPECT_EQ(MIXPAIRS.pairclass[1][2], 4000);
-  EXPECT_EQ(MIXPAIRS.depslot[1][2], 0);
+  EXPECT_EQ(MIXPAIRS->pairsource[1], "estimated by ESTBNC");
+  EXPECT_EQ(MIXPAIRS->paircode[1][2], "XR0");
+  EXPECT_EQ(MIXPAIRS->pairclass[1][2], 4000);
+  EXPECT_EQ(MIXPAIRS->depslot[1][2], 0);
   // The less polar R125 is the numerator: T = Tc125/Tc32, P = Pc125/Pc32, W = w125/w32.
   const double t = 339.173 / 351.255, p = 3617.7 / 5782.0, w = 0.3052 / 0.2769;
   const double lj = (40.4 - 25.03 * std::pow(2.0, t / (p * w))) / t;
-  EXPECT_NEAR(MIXPAIRS.pairpar[1][2][2], gamma_t(kT32, kT125, lj), 1e-14);
-  EXPECT_NEAR(MIXPAIRS.pairpar[1][2][4], gamma_v(kD32, kD125, 0.0), 1e-14);
-  EXPECT_EQ(MIXPAIRS.pairpar[1][2][1], 1.0);
-  EXPECT_EQ(MIXPAIRS.pairpar[1][2][5], 0.0);
+  EXPECT_NEAR(MIXPAIRS->pairpar[1][2][2], gamma_t(kT32, kT125, lj), 1e-14);
+  EXPECT_NEAR(MIXPAIRS->pairpar[1][2][4], gamma_v(kD32, kD125, 0.0), 1e-14);
+  EXPECT_EQ(MIXPAIRS->pairpar[1][2][1], 1.0);
+  EXPECT_EQ(MIXPAIRS->pairpar[1][2][5], 0.0);
 }
 
 // An identifier that cannot be read (0) matches no component, not even through
@@ -124,9 +124,9 @@ TEST_F(HmxFile, UnreadableIdentifiersMatchNothing) {
   std::string herr;
   const std::string text = file_head() + "nonsense/garbage\nKWR  1 1 1 1 1 0\n!\n" + kBasicModels + "#END\n";
   ASSERT_EQ(setup_with_text({"R32.FLD", "R125.FLD"}, text, herr), -117) << herr;
-  EXPECT_EQ(MIXPAIRS.pairmatch[1][2], 0);
+  EXPECT_EQ(MIXPAIRS->pairmatch[1][2], 0);
   EXPECT_NE(herr.find("have not been fitted"), std::string::npos) << herr;  // not "alternative mixing rules"
-  EXPECT_EQ(MIXPAIRS.pairsource[1], "estimated by ESTBNC");
+  EXPECT_EQ(MIXPAIRS->pairsource[1], "estimated by ESTBNC");
 }
 
 TEST_F(HmxFile, MissingFileIsError101) {
@@ -186,8 +186,8 @@ TEST_F(HmxFile, HeadBlockAndModelErrors) {
     std::string herr;
     EXPECT_EQ(setup_with_text({"R32.FLD", "R125.FLD"}, c.text, herr), c.ierr) << herr;
     EXPECT_EQ(FLDCONST.nc, 0);
-    EXPECT_LE(BNCSTORE.nbncpair, static_cast<int>(kMaxPairs));
-    EXPECT_LE(MXMSTORE.nmxm, static_cast<int>(kMaxDepartureModels));
+    EXPECT_LE(BNCSTORE->nbncpair, static_cast<int>(kMaxPairs));
+    EXPECT_LE(MXMSTORE->nmxm, static_cast<int>(kMaxDepartureModels));
   }
 }
 
@@ -203,14 +203,14 @@ TEST_F(HmxFile, BlockEndsAtCommentOrSectionLine) {
                            kBasicModels + "#END\n";
   std::string herr;
   ASSERT_EQ(setup_with_text({"R32.FLD", "R125.FLD", "R134A.FLD"}, text, herr), -117) << herr;  // R125/R134a estimated
-  EXPECT_EQ(BNCSTORE.nbncpair, 2);
-  EXPECT_EQ(BNCSTORE.bncref[2], "reference of the second pair");
-  EXPECT_EQ(BNCSTORE.bnctc[1][6], 6.0);
-  EXPECT_EQ(BNCSTORE.bnctcform[1], 1);
-  EXPECT_EQ(MXMSTORE.nmxm, 3);
-  EXPECT_EQ(MIXPAIRS.pairpar[1][2][2], 1.1);
-  EXPECT_EQ(MIXPAIRS.pairpar[1][3][4], 1.4);
-  EXPECT_EQ(MIXPAIRS.pairmodel[1][2], 1);
+  EXPECT_EQ(BNCSTORE->nbncpair, 2);
+  EXPECT_EQ(BNCSTORE->bncref[2], "reference of the second pair");
+  EXPECT_EQ(BNCSTORE->bnctc[1][6], 6.0);
+  EXPECT_EQ(BNCSTORE->bnctcform[1], 1);
+  EXPECT_EQ(MXMSTORE->nmxm, 3);
+  EXPECT_EQ(MIXPAIRS->pairpar[1][2][2], 1.1);
+  EXPECT_EQ(MIXPAIRS->pairpar[1][3][4], 1.4);
+  EXPECT_EQ(MIXPAIRS->pairmodel[1][2], 1);
 }
 
 // A line whose numbers cannot all be read is an error naming the file and the

@@ -275,7 +275,7 @@ TEST_F(R410A, DeferredCriticalPressureIsTheComputedOne) {
 TEST_F(MixtureSetup, ReducingDerivativesSatisfyEulerIdentities) {
   std::string herr;
   ASSERT_EQ(setup({"R1234YF.FLD", "R32.FLD", "R125.FLD"}, herr), 0) << herr;
-  ASSERT_EQ(MIXPAIRS.pairrev[1][2], 1);
+  ASSERT_EQ(MIXPAIRS->pairrev[1][2], 1);
   CompVec x{};
   x[1] = 0.2, x[2] = 0.5, x[3] = 0.3;
   int ierr = 0;

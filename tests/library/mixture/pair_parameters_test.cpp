@@ -30,8 +30,8 @@ TEST_F(PairParameters, SetInFittedOrderAndRestoreFromTheFile) {
   EXPECT_EQ(ierr, 904);
   SETKTV(2, 1, "KWR", set, "", ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
-  EXPECT_EQ(MIXPAIRS.pairbeta[1][2][1], 0.98);
-  EXPECT_EQ(MIXPAIRS.pairpar[1][2][1], 1.0);
+  EXPECT_EQ(MIXPAIRS->pairbeta[1][2][1], 0.98);
+  EXPECT_EQ(MIXPAIRS->pairpar[1][2][1], 1.0);
   GETKTV(1, 2, code, got, source, names, ref, desc);
   EXPECT_EQ(got, set);
   GETKTV(2, 1, code, got, source, names, ref, desc);
@@ -110,7 +110,7 @@ TEST_F(PairParameters, PengRobinsonKijFromFamilies) {
   const double c1 = 1.0410000085830688, c2 = 0.10999999940395355;
   const double c3 = -0.040300000458955765, c4 = 0.03669999912381172;
   EXPECT_DOUBLE_EQ(kij, 1.0 - (c1 + c2 * dw) - (c3 + c4 * dw) * g);
-  EXPECT_EQ(PRKIJS.prkij2[1][2][1], kij);
+  EXPECT_EQ(PRKIJS->prkij2[1][2][1], kij);
   ASSERT_EQ(setup({"R32.FLD", "R125.FLD"}, herr), 0) << herr;
   PRKIJ(1, 2, 0.0, kij, ierr, herr);
   EXPECT_EQ(ierr, -117);

@@ -30,12 +30,12 @@ class PengRobinsonMixture : public ::testing::Test {
       REDPARS.tzred[i] = f.tc, REDPARS.rhoz[i] = f.dc, REDPARS.vzred[i] = 1.0 / f.dc;
       FLDCONST.tcrit[i] = f.tc, FLDCONST.pcrit[i] = f.pc, FLDCONST.accen[i] = f.w, FLDCONST.dcrit[i] = f.dc;
     }
-    PRKIJS.fprkij[1][2][1] = 0.012;
-    PRKIJS.fprkij[2][1][1] = 0.012;
+    PRKIJS->fprkij[1][2][1] = 0.012;
+    PRKIJS->fprkij[2][1][1] = 0.012;
   }
   void TearDown() override {
-    PRKIJS.fprkij[1][2][1] = 0.0;
-    PRKIJS.fprkij[2][1][1] = 0.0;
+    PRKIJS->fprkij[1][2][1] = 0.0;
+    PRKIJS->fprkij[2][1][1] = 0.0;
     SETMIXMOD(kStandardModel);
     FLDCONST.nc = 0;
   }

@@ -56,7 +56,7 @@ void expect_same_slot(const Slot& a, const Slot& b, const std::string& where) {
 }
 
 bool walk_kept(double P, int kph) {
-  for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN.entry) {
+  for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN->entry) {
     if (e.used && e.walk.p == P && e.walk.kph == kph) return true;
   }
   return false;
@@ -114,7 +114,7 @@ TEST_F(EnvelopeWalkStore, TheSameRequestGivesTheReplyOfAFreshWalkAndLeavesTheSto
 
 int walks_kept() {
   int n = 0;
-  for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN.entry) n += e.used ? 1 : 0;
+  for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN->entry) n += e.used ? 1 : 0;
   return n;
 }
 

@@ -27,7 +27,7 @@ using flash_test::State;
 
 int kept() {
   int n = 0;
-  for (const SatFailure& f : SATFAILCMN.slot) n += f.routine != SatRoutine::kNone ? 1 : 0;
+  for (const SatFailure& f : SATFAILCMN->slot) n += f.routine != SatRoutine::kNone ? 1 : 0;
   return n;
 }
 

@@ -278,14 +278,14 @@ TEST_F(FluidFile, AncillaryAndSurfaceTensionSections) {
   EXPECT_EQ(FLDTEXT.hmodel[1][kTextStn].substr(0, 3), "ST1");
   EXPECT_EQ(TRUECRIT.ttrue[1], 351.255);  // a "CP" model line stores no true critical point
   // The bodies were read into the coefficient store.
-  EXPECT_EQ(ANCCOEF.ps.vred[1], 5782.0);
-  EXPECT_EQ(ANCCOEF.ps.nterms[1][1], 2);
-  EXPECT_EQ(ANCCOEF.ps.coef[1][2], -6.794802163795212);
-  EXPECT_EQ(ANCCOEF.ps.expo[1][2], 0.979);
-  EXPECT_EQ(ANCCOEF.dl.coef[1][1], 3.0283368557227064);
-  EXPECT_EQ(ANCCOEF.nsigma[1], 1);
-  EXPECT_EQ(ANCCOEF.sigma0[1][1], 0.07147);
-  EXPECT_EQ(ANCCOEF.sigexp[1][1], 1.246);
+  EXPECT_EQ(ANCCOEF->ps.vred[1], 5782.0);
+  EXPECT_EQ(ANCCOEF->ps.nterms[1][1], 2);
+  EXPECT_EQ(ANCCOEF->ps.coef[1][2], -6.794802163795212);
+  EXPECT_EQ(ANCCOEF->ps.expo[1][2], 0.979);
+  EXPECT_EQ(ANCCOEF->dl.coef[1][1], 3.0283368557227064);
+  EXPECT_EQ(ANCCOEF->nsigma[1], 1);
+  EXPECT_EQ(ANCCOEF->sigma0[1][1], 0.07147);
+  EXPECT_EQ(ANCCOEF->sigexp[1][1], 1.246);
 }
 
 // Bodies of a viscosity section (one dilute-gas term, one polynomial term) and

@@ -1,26 +1,35 @@
-// The large stores kept out of the static thread-local area are mapped on
-// first use: their initial state must be all zero bytes (what calloc gives),
-// and a pure fluid's set-up, reload and flashes must not map the stores that
-// only mixtures and reverse-Polish transport equations use.
+// The large stores kept out of the static thread-local area are mapped (or,
+// with texts, built) on first use: a mapped store's initial state must be all
+// zero bytes (what calloc gives), and a pure fluid's set-up, reload and
+// flashes must not map the stores that only mixtures (their pair tables,
+// saturation failures and envelope walks), the AGA8 model and reverse-Polish
+// transport equations use.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
 
+#include "library/auxiliary/auxiliary_store.h"
 #include "library/eos/feq_terms.h"
 #include "library/eos/phihlm.h"
 #include "library/eos/reverse_polish.h"
 #include "library/flash/saturation_at_pressure_store.h"
 #include "library/flash/tp_flash.h"
 #include "library/flash/two_phase_isobar_store.h"
+#include "library/mixture/aga8.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/mixture/mixture_fixture.h"
 #include "library/properties/properties_fixture.h"
 #include "library/saturation/envelope.h"
 #include "library/saturation/envelope_points.h"
+#include "library/saturation/envelope_walk_store.h"
+#include "library/saturation/saturation_failures.h"
 #include "library/setup/setup.h"
+#include "library/transport/collision_integrals.h"
 #include "library/transport/conductivity_store.h"
+#include "library/transport/ecs_store.h"
+#include "library/transport/viscosity_store.h"
 #include "platform/worker_thread.h"
 
 namespace valmeko {
@@ -44,6 +53,14 @@ TEST(LazyStoresTest, InitialStateIsZeroBytes) {
   EXPECT_TRUE(starts_as_zero_bytes<TwoPhaseIsobarStore>());
   EXPECT_TRUE(starts_as_zero_bytes<EnvelopePointsCmn>());
   EXPECT_TRUE(starts_as_zero_bytes<TkParms>());
+  EXPECT_TRUE(starts_as_zero_bytes<ViscCoef>());
+  EXPECT_TRUE(starts_as_zero_bytes<TcxData>());
+  EXPECT_TRUE(starts_as_zero_bytes<TkData>());
+  EXPECT_TRUE(starts_as_zero_bytes<EcsTrn>());
+  EXPECT_TRUE(starts_as_zero_bytes<CiParms>());
+  EXPECT_TRUE(starts_as_zero_bytes<AncCoef>());
+  EXPECT_TRUE(starts_as_zero_bytes<PrKijs>());
+  EXPECT_TRUE(starts_as_zero_bytes<TrnBnc>());
 }
 
 TEST(LazyStoresTest, APureFluidLeavesMixtureAndEquationStoresUnmapped) {
@@ -58,7 +75,9 @@ TEST(LazyStoresTest, APureFluidLeavesMixtureAndEquationStoresUnmapped) {
     std::string herr;
     for (double T : {250.0, 300.0, 350.0}) TPFLSH(T, 1000.0, z, D, Dl, Dv, x, y, q, e, h, s, cv, cp, w, ierr, herr);
     any_mapped = RPNSTORE.used() || RPNCOEF.used() || DEPCACHE.used() || SPLNODES.used() || SATATPSTORE.used() ||
-                 ISOBARSTORE.used() || ENVPOINTSCMN.used();
+                 ISOBARSTORE.used() || ENVPOINTSCMN.used() || PRKIJS.used() || TRNBNC.used() || BNCSTORE.used() ||
+                 MXMSTORE.used() || MIXPAIRS.used() || AGAPARM.used() || SATFAILCMN.used() ||
+                 ENVWALKCMN.used();
   });
   worker.join();
   EXPECT_FALSE(any_mapped);

@@ -66,14 +66,14 @@ TEST(CollisionIntegrals, FittedFormOfEveryProjectFluid) {
     std::string herr;
     RDCI(unit, kSlot, "CI1", ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
-    ASSERT_EQ(CIPARMS.ciTerms[kI], c.terms);
-    EXPECT_TRUE(same_number(CIPARMS.ciCoef[kI][1], c.a_first));
-    EXPECT_EQ(CIPARMS.ciExp[kI][1], c.t_first);
-    EXPECT_TRUE(same_number(CIPARMS.ciCoef[kI][static_cast<std::size_t>(c.terms)], c.a_last));
-    EXPECT_EQ(CIPARMS.ciExp[kI][static_cast<std::size_t>(c.terms)], c.t_last);
+    ASSERT_EQ(CIPARMS->ciTerms[kI], c.terms);
+    EXPECT_TRUE(same_number(CIPARMS->ciCoef[kI][1], c.a_first));
+    EXPECT_EQ(CIPARMS->ciExp[kI][1], c.t_first);
+    EXPECT_TRUE(same_number(CIPARMS->ciCoef[kI][static_cast<std::size_t>(c.terms)], c.a_last));
+    EXPECT_EQ(CIPARMS->ciExp[kI][static_cast<std::size_t>(c.terms)], c.t_last);
     // At T* = e every power of ln T* is 1: Omega* = exp(sum a_k).
     double sum = 0.0;
-    for (int k = 1; k <= c.terms; ++k) sum += CIPARMS.ciCoef[kI][static_cast<std::size_t>(k)];
+    for (int k = 1; k <= c.terms; ++k) sum += CIPARMS->ciCoef[kI][static_cast<std::size_t>(k)];
     EXPECT_NEAR(COLINT(kSlot, 100.0 * std::exp(1.0), 100.0, "CI1"), std::exp(sum), 1e-14);
   }
 }
@@ -115,7 +115,7 @@ TEST(CollisionIntegrals, FaultsAreError102ForTheComponent) {
   for (const char* fixture : {"ci_bad_number.fld", "ci_early_end.fld", "ci_too_many.fld"}) {
     SCOPED_TRACE(fixture);
     prepare_slot(kSlot, "CRAFTED");
-    CIPARMS.ciTerms[kI] = 0;
+    CIPARMS->ciTerms[kI] = 0;
     platform::LineReader unit;
     ASSERT_TRUE(open_section(unit, fixture_path(std::string("sections/") + fixture), "AUX", "CI1"));
     int ierr = 0;
@@ -124,7 +124,7 @@ TEST(CollisionIntegrals, FaultsAreError102ForTheComponent) {
     EXPECT_EQ(ierr, 102);
     EXPECT_EQ(rtrim(herr), "[SETUP error 102] Error in file or premature end of file for component 4: CRAFTED");
     if (std::string(fixture) == "ci_too_many.fld") {
-      EXPECT_EQ(CIPARMS.ciTerms[kI], 0);
+      EXPECT_EQ(CIPARMS->ciTerms[kI], 0);
     }
   }
 }

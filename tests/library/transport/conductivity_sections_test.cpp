@@ -50,7 +50,7 @@ TEST(ConductivitySections, EveryProjectFluidWithItsOwnCorrelation) {
   for (const ConductivityCase& c : kCases) {
     SCOPED_TRACE(c.file);
     prepare_slot(kSlot, c.file);
-    TKDATA.limits[kI][1] = 0.0;
+    TKDATA->limits[kI][1] = 0.0;
     platform::LineReader unit;
     ASSERT_TRUE(open_section(unit, fluid_path(c.file), "TCX", "TC1"));
     int ierr = -1;
@@ -58,23 +58,23 @@ TEST(ConductivitySections, EveryProjectFluidWithItsOwnCorrelation) {
     RDTCX(unit, kSlot, "TC1", ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
     EXPECT_EQ(TRNCODES.htk[kI], "TK3");
-    EXPECT_EQ(TCXDATA.n1[kI], c.n_dilute_num);
-    EXPECT_EQ(TCXDATA.n2[kI], c.n_dilute_den);
-    EXPECT_EQ(TCXDATA.n3[kI] + TCXDATA.n4[kI], c.n_background);
-    EXPECT_TRUE(same_number(TCXDATA.a[kI][1], c.a_first));
+    EXPECT_EQ(TCXDATA->n1[kI], c.n_dilute_num);
+    EXPECT_EQ(TCXDATA->n2[kI], c.n_dilute_den);
+    EXPECT_EQ(TCXDATA->n3[kI] + TCXDATA->n4[kI], c.n_background);
+    EXPECT_TRUE(same_number(TCXDATA->a[kI][1], c.a_first));
     const auto last = static_cast<std::size_t>(c.n_dilute_num + c.n_dilute_den + c.n_background);
-    EXPECT_TRUE(same_number(TCXDATA.a[kI][last], c.b_last));
+    EXPECT_TRUE(same_number(TCXDATA->a[kI][last], c.b_last));
 
     ASSERT_TRUE(open_section(unit, fluid_path(c.file), "AUX", "TK3"));
     RDTK(unit, kSlot, "TK3", ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
-    EXPECT_EQ(TKDATA.m1[kI], 9);
+    EXPECT_EQ(TKDATA->m1[kI], 9);
     EXPECT_NE(CriticalEnhancementStart(kSlot), 0.0);  // a section has been read for the slot
-    EXPECT_TRUE(same_number(TKDATA.c[kI][2], c.gamma));
-    EXPECT_TRUE(same_number(TKDATA.c[kI][3], c.r0));
-    EXPECT_TRUE(same_number(TKDATA.c[kI][6], c.xi0));
-    EXPECT_TRUE(same_number(TKDATA.c[kI][7], c.big_gamma));
-    EXPECT_NEAR(1.0 / TKDATA.c[kI][8], c.qd, 1e-13 * c.qd);  // the files hold qD^-1
+    EXPECT_TRUE(same_number(TKDATA->c[kI][2], c.gamma));
+    EXPECT_TRUE(same_number(TKDATA->c[kI][3], c.r0));
+    EXPECT_TRUE(same_number(TKDATA->c[kI][6], c.xi0));
+    EXPECT_TRUE(same_number(TKDATA->c[kI][7], c.big_gamma));
+    EXPECT_NEAR(1.0 / TKDATA->c[kI][8], c.qd, 1e-13 * c.qd);  // the files hold qD^-1
   }
 }
 
@@ -103,12 +103,12 @@ TEST(ConductivitySections, GeneralLayoutEdgeCases) {
   // No numerator terms: no reducing line, the two denominator lines are terms 1 and 2;
   // no background terms: straight to the enhancement code.
   ASSERT_EQ(read_tcx("TC1", kLimits + "0 2\n1.5 0\n2.5 1\n0 0\nNUL\n"), 0);
-  EXPECT_EQ(TCXDATA.a[kI][2], 2.5);
+  EXPECT_EQ(TCXDATA->a[kI][2], 2.5);
   EXPECT_EQ(TRNCODES.htk[kI], "NUL");
   // An unknown third character takes this layout too.
   ASSERT_EQ(read_tcx("TCX", kLimits + "1 0\n300 1\n7 0\n1 0\n300 5 1\n8 0 1 0 !comment\nTK9\n"), 0);
-  EXPECT_EQ(TCXDATA.a[kI][2], 8.0);
-  EXPECT_EQ(TCXDATA.dbred[kI], 5.0);
+  EXPECT_EQ(TCXDATA->a[kI][2], 8.0);
+  EXPECT_EQ(TCXDATA->dbred[kI], 5.0);
   EXPECT_EQ(TRNCODES.htk[kI], "TK9");
 }
 
@@ -116,28 +116,28 @@ TEST(ConductivitySections, OtherLayouts) {
   prepare_slot(kSlot, "CRAFTED");
   ASSERT_EQ(read_tcx("TC0", kLimits + "H2O\n1 0 1 0\n647 17.9 1\n1 0 0 0 1\n2 1 1 0 0\nTK2\n"), 0);
   EXPECT_EQ(TRNCODES.htc0[kI], "H2O");
-  EXPECT_EQ(TCXDATA.flag[kI][1], 1);
-  EXPECT_EQ(TCXDATA.a[kI][2], 2.0);
+  EXPECT_EQ(TCXDATA->flag[kI][1], 1);
+  EXPECT_EQ(TCXDATA->a[kI][2], 2.0);
 
   std::string tc2 = kLimits + "CI1\n";
   for (int k = 1; k <= 13; ++k) tc2 += std::to_string(k) + "\n";
   ASSERT_EQ(read_tcx("TC2", tc2 + "NUL\n99\n"), 0);  // ends at the "NUL" code
   EXPECT_EQ(TRNCODES.hcitcx[kI], "CI1");
-  EXPECT_EQ(TCXDATA.a[kI][13], 13.0);
+  EXPECT_EQ(TCXDATA->a[kI][13], 13.0);
   for (int k = 14; k <= 30; ++k) tc2 += (k == 14 ? "TK2\n" : "") + std::to_string(k) + "\n";
   ASSERT_EQ(read_tcx("TC2", tc2), 0);
-  EXPECT_EQ(TCXDATA.a[kI][30], 30.0);
+  EXPECT_EQ(TCXDATA->a[kI][30], 30.0);
   EXPECT_EQ(TRNCODES.htk[kI], "TK2");
 
   std::string tc3 = kLimits + "1\n2\n3\n0.5\n";
   for (int k = 4; k <= 26; ++k) tc3 += std::to_string(k) + "\n";
   ASSERT_EQ(read_tcx("TC3", tc3 + "NUL\n"), 0);
-  EXPECT_EQ(TCXDATA.t[kI][3], 0.5);
-  EXPECT_EQ(TCXDATA.a[kI][26], 26.0);
+  EXPECT_EQ(TCXDATA->t[kI][3], 0.5);
+  EXPECT_EQ(TCXDATA->a[kI][26], 26.0);
 
   ASSERT_EQ(read_tcx("TC5", kLimits + "0.45\n250\n0.2 1.5 0\n0\nNUL\n"), 0);
-  EXPECT_EQ(TCXDATA.chungRows[kI][1][1], 0.45);  // the parameters stay in row 1
-  EXPECT_EQ(TCXDATA.chungRows[kI][1][3], 0.2);
+  EXPECT_EQ(TCXDATA->chungRows[kI][1][1], 0.45);  // the parameters stay in row 1
+  EXPECT_EQ(TCXDATA->chungRows[kI][1][3], 0.2);
 
   EXPECT_EQ(read_tcx("TC7", kLimits + "$DG RED SUM:1\n"), 691);  // the equation block ends before "$CF"
   EXPECT_EQ(read_tcx("TC7", kLimits + "$DG RED SUM:1\n$CF\n1 1 1 0 0\n2 0 0 0 0\n"), 0);
@@ -155,14 +155,14 @@ TEST(ConductivitySections, EnhancementLayouts) {
   ASSERT_EQ(read_tk("TK3", kLimits + "0 0 0\n1 1 1\n", &lines), 0);
   EXPECT_EQ(lines, 5);
   ASSERT_EQ(read_tk("TK4", kLimits + "2 0 0\n300 9 5 1\n0.1\n0.2\n"), 0);
-  EXPECT_EQ(TKDATA.tk4extra[kI], 9.0);
-  EXPECT_EQ(TKDATA.lkred[kI], 1.0);
-  EXPECT_EQ(TKDATA.c[kI][2], 0.2);
+  EXPECT_EQ(TKDATA->tk4extra[kI], 9.0);
+  EXPECT_EQ(TKDATA->lkred[kI], 1.0);
+  EXPECT_EQ(TKDATA->c[kI][2], 0.2);
   ASSERT_EQ(read_tk("TK1", kLimits + "1 0 2\n300 5 1\n1 2 3 4 5 1\n200 4\n7 1 2 3 4 0\n8 1 5 3 6 0\n"), 0);
-  EXPECT_EQ(TKDATA.e4[kI][1], 5.0);
-  EXPECT_EQ(TKDATA.t2red[kI], 200.0);
-  EXPECT_EQ(TKDATA.p[kI][3], 5);
-  EXPECT_EQ(TKDATA.q[kI][3], 6);
+  EXPECT_EQ(TKDATA->e4[kI][1], 5.0);
+  EXPECT_EQ(TKDATA->t2red[kI], 200.0);
+  EXPECT_EQ(TKDATA->p[kI][3], 5);
+  EXPECT_EQ(TKDATA->q[kI][3], 6);
   EXPECT_EQ(read_tk("TK7", kLimits + "$CE RED\n"), 691);  // the equation block ends before "$CF"
   EXPECT_EQ(read_tk("TK7", kLimits + "$CE RED\n$CF\n1 1 1 0 0\n"), 0);
 }
@@ -181,8 +181,8 @@ TEST(ConductivitySections, FaultsAreError102ForTheComponent) {
   for (const FaultCase& c : kFaults) {
     SCOPED_TRACE(c.fixture);
     prepare_slot(kSlot, "CRAFTED");
-    TCXDATA.n1[kI] = 0;
-    TKDATA.m1[kI] = 0;
+    TCXDATA->n1[kI] = 0;
+    TKDATA->m1[kI] = 0;
     platform::LineReader unit;
     ASSERT_TRUE(open_section(unit, fixture_path(std::string("sections/") + c.fixture), c.kind, c.model));
     int ierr = 0;
@@ -196,7 +196,7 @@ TEST(ConductivitySections, FaultsAreError102ForTheComponent) {
     EXPECT_EQ(rtrim(herr), "[SETUP error 102] Error in file or premature end of file for component 6: CRAFTED");
     // A count within the table is stored before its terms; one over it never is.
     const bool over = std::string(c.fixture).find("too_many") != std::string::npos;
-    EXPECT_EQ(TCXDATA.n1[kI] + TKDATA.m1[kI] == 0, over);
+    EXPECT_EQ(TCXDATA->n1[kI] + TKDATA->m1[kI] == 0, over);
   }
 }
 

@@ -73,20 +73,20 @@ TEST(EcsSection, EveryProjectFluidWithCorrespondingStates) {
     EXPECT_EQ(MODELCODES.code[kReference][kModelEta], "VS1");
     EXPECT_EQ(MODELCODES.code[kMixtureReferenceSlot][kModelTcx], "TC1");
     EXPECT_EQ(TRNCODES.htkecs[kI], "TK3");
-    EXPECT_EQ(ECSTRN.etaDilFactor[kI], 1.0);
-    EXPECT_EQ(ECSTRN.ljMode[kI], 1);
-    EXPECT_TRUE(same_number(ECSTRN.ljSigma[kI], c.sigma));
-    EXPECT_TRUE(same_number(ECSTRN.ljEpsk[kI], c.epsk));
-    ASSERT_EQ(ECSTRN.fintTerms[kI], c.n_fint);
+    EXPECT_EQ(ECSTRN->etaDilFactor[kI], 1.0);
+    EXPECT_EQ(ECSTRN->ljMode[kI], 1);
+    EXPECT_TRUE(same_number(ECSTRN->ljSigma[kI], c.sigma));
+    EXPECT_TRUE(same_number(ECSTRN->ljEpsk[kI], c.epsk));
+    ASSERT_EQ(ECSTRN->fintTerms[kI], c.n_fint);
     if (c.n_fint > 0) {
-      EXPECT_TRUE(same_number(ECSTRN.fintTerm[kI][1][1], c.fint_first));
-      EXPECT_TRUE(same_number(ECSTRN.fintTerm[kI][static_cast<std::size_t>(c.n_fint)][1], c.fint_last));
+      EXPECT_TRUE(same_number(ECSTRN->fintTerm[kI][1][1], c.fint_first));
+      EXPECT_TRUE(same_number(ECSTRN->fintTerm[kI][static_cast<std::size_t>(c.n_fint)][1], c.fint_last));
     }
-    ASSERT_EQ(ECSTRN.psiTerms[kI], c.n_psi);
-    EXPECT_TRUE(same_number(ECSTRN.psiTerm[kI][1][1], c.psi_first));
-    ASSERT_EQ(ECSTRN.chiTerms[kI], c.n_chi);
+    ASSERT_EQ(ECSTRN->psiTerms[kI], c.n_psi);
+    EXPECT_TRUE(same_number(ECSTRN->psiTerm[kI][1][1], c.psi_first));
+    ASSERT_EQ(ECSTRN->chiTerms[kI], c.n_chi);
     if (c.n_chi > 0) {
-      EXPECT_TRUE(same_number(ECSTRN.chiTerm[kI][1][1], c.chi_first));
+      EXPECT_TRUE(same_number(ECSTRN->chiTerm[kI][1][1], c.chi_first));
     }
   }
 }
@@ -121,8 +121,8 @@ TEST(EcsSection, LinesThatDependOnTheFileVersion) {
   auto old = body(kLimits + "FEQ N2.FLD\nVS1\nTC1\n" + kTail + "1 0 0\n2 0 0 0\n0 0 0\nTK6\n");
   Result r = read(old);
   ASSERT_EQ(r.ierr, 0) << r.herr;
-  EXPECT_EQ(ECSTRN.fintTerms[kI], 0);
-  EXPECT_EQ(ECSTRN.psiTerm[kI][1][1], 2.0);
+  EXPECT_EQ(ECSTRN->fintTerms[kI], 0);
+  EXPECT_EQ(ECSTRN->psiTerm[kI][1][1], 2.0);
   EXPECT_EQ(TRNCODES.htkecs[kI], "TK6");
 
   prepare_slot(kSlot, "CRAFTED", 10.0);
@@ -130,9 +130,9 @@ TEST(EcsSection, LinesThatDependOnTheFileVersion) {
                      "0\n1 1 0\n3 0 0 0\n0.9 0.5 0 0\n0 0 0\nNUL\n");
   r = read(factor);
   ASSERT_EQ(r.ierr, 0) << r.herr;
-  EXPECT_EQ(ECSTRN.etaDilFactor[kI], 1.25);
-  EXPECT_EQ(ECSTRN.psiAltTerms[kI], 1);
-  EXPECT_EQ(ECSTRN.psiTerm[kI][2][2], 0.5);  // the switch line follows the main terms
+  EXPECT_EQ(ECSTRN->etaDilFactor[kI], 1.25);
+  EXPECT_EQ(ECSTRN->psiAltTerms[kI], 1);
+  EXPECT_EQ(ECSTRN->psiTerm[kI][2][2], 0.5);  // the switch line follows the main terms
 
   // A reference fluid's own section reaches only the mixture reference slot.
   prepare_slot(27, "REFERENCE");
@@ -146,14 +146,14 @@ TEST(EcsSection, FaultsAreError102ForTheComponent) {
   for (const char* fixture : {"trn_bad_number.fld", "trn_early_end.fld", "trn_too_many.fld"}) {
     SCOPED_TRACE(fixture);
     prepare_slot(kSlot, "CRAFTED");
-    ECSTRN.psiTerms[kI] = 0;
+    ECSTRN->psiTerms[kI] = 0;
     platform::LineReader unit;
     ASSERT_TRUE(open_section(unit, fixture_path(std::string("sections/") + fixture), "TRN", "ECS"));
     const Result r = read(unit);
     EXPECT_EQ(r.ierr, 102);
     EXPECT_EQ(rtrim(r.herr), "[SETUP error 102] Error in file or premature end of file for component 7: CRAFTED");
     const bool over = std::string(fixture) == "trn_too_many.fld";
-    EXPECT_EQ(ECSTRN.psiTerms[kI] == 0, over);
+    EXPECT_EQ(ECSTRN->psiTerms[kI] == 0, over);
   }
   prepare_slot(kSlot, "CRAFTED");
   auto early = body(kLimits + "FEQ N2.FLD\nVS1\n");  // the file ends at a code line

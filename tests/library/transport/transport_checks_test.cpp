@@ -27,7 +27,7 @@ namespace {
 constexpr double kUnset = -9999990.0;
 
 bool LoadFrom(const std::string& folder, const std::string& file) {
-  TKDATA.limits[1] = {};
+  TKDATA->limits[1] = {};
   FileNameList files;
   files.fill("");
   files[1] = folder + "/" + file;
@@ -62,21 +62,21 @@ constexpr double kT = 261.94837661, kD = 13.0504743016;
 
 // The stores the tests change; the set-up does not reload a fluid it holds, so each test puts them back.
 struct SavedStores {
-  ViscCoef visc = VISCCOEF;
+  ViscCoef visc = *VISCCOEF;
   TrnVars vars = TRNVARS;
-  TcxData tcx = TCXDATA;
-  TkData tk = TKDATA;
+  TcxData tcx = *TCXDATA;
+  TkData tk = *TKDATA;
   TrnCodes codes = TRNCODES;
   ModelCodes models = MODELCODES;
-  EcsTrn ecs = ECSTRN;
+  EcsTrn ecs = *ECSTRN;
   void restore() const {
-    VISCCOEF = visc;
+    *VISCCOEF = visc;
     TRNVARS = vars;
-    TCXDATA = tcx;
-    TKDATA = tk;
+    *TCXDATA = tcx;
+    *TKDATA = tk;
     TRNCODES = codes;
     MODELCODES = models;
-    ECSTRN = ecs;
+    *ECSTRN = ecs;
   }
 };
 
@@ -116,7 +116,7 @@ TEST_F(R134aChecks, RangeErrorsFallBackToCorrespondingStates) {
   const Result own = Transport(kT, kD);
   ASSERT_EQ(own.ierr, 0) << own.herr;
 
-  VISCCOEF.tmin[1] = 270.0;
+  VISCCOEF->tmin[1] = 270.0;
   Result r = Transport(kT, kD);
   EXPECT_EQ(r.ierr, 75) << r.herr;
   EXPECT_NE(r.herr.find("[TRNPRP error 75] Inputs to the viscosity correlation are out of range"), std::string::npos)
@@ -125,14 +125,14 @@ TEST_F(R134aChecks, RangeErrorsFallBackToCorrespondingStates) {
   EXPECT_NEAR(r.eta / own.eta, 1.0, 0.1);  // nitrogen-referenced corresponding states
   EXPECT_DOUBLE_EQ(r.tcx, own.tcx);
 
-  VISCCOEF.tmin[1] = 169.85;
-  TCXDATA.tmin[1] = 270.0;
+  VISCCOEF->tmin[1] = 169.85;
+  TCXDATA->tmin[1] = 270.0;
   r = Transport(kT, kD);
   EXPECT_EQ(r.ierr, 76) << r.herr;
   EXPECT_DOUBLE_EQ(r.eta, own.eta);
   EXPECT_NEAR(r.tcx / own.tcx, 1.0, 0.2);
 
-  VISCCOEF.tmin[1] = 270.0;
+  VISCCOEF->tmin[1] = 270.0;
   r = Transport(kT, kD);
   EXPECT_EQ(r.ierr, 74) << r.herr;
   EXPECT_NE(r.herr.find("[TRNPRP error 74] Inputs to the viscosity and thermal conductivity correlations are out of "
@@ -149,19 +149,19 @@ TEST_F(R134aChecks, RangeErrorsFallBackToCorrespondingStates) {
 
 // Above the upper temperature limit the correlations are used with warnings.
 TEST_F(R134aChecks, AboveUpperLimitWarns) {
-  VISCCOEF.tmax[1] = 250.0;
+  VISCCOEF->tmax[1] = 250.0;
   Result r = Transport(kT, kD);
   EXPECT_EQ(r.ierr, -75) << r.herr;
   EXPECT_NEAR(r.eta, 309.181717178, 1e-6 * 309.18);
-  TCXDATA.tmax[1] = 250.0;
-  VISCCOEF.tmax[1] = 455.0;
+  TCXDATA->tmax[1] = 250.0;
+  VISCCOEF->tmax[1] = 455.0;
   r = Transport(kT, kD);
   EXPECT_EQ(r.ierr, -76) << r.herr;
 }
 
 // At zero density the range checks are ignored and the own correlations give the dilute gas.
 TEST_F(R134aChecks, ZeroDensityIgnoresRanges) {
-  VISCCOEF.tmin[1] = 400.0;
+  VISCCOEF->tmin[1] = 400.0;
   Result r = Transport(300.0, 0.0);
   EXPECT_EQ(r.ierr, 0) << r.herr;
   EXPECT_NEAR(r.eta, ETA0CI(1, 1, 1, 300.0), 1e-12);
@@ -216,10 +216,10 @@ TEST_F(R134aChecks, UnknownConductivityModelIsAnError) {
 // temperature, whatever "TC5" evaluation ran before it.
 TEST_F(R134aChecks, Tc5BackgroundUsesItsOwnDiluteValue) {
   MODELCODES.code[1][kModelTcx] = "TC5";
-  TCXDATA.sigma[1] = 0.5;
-  TCXDATA.epsk[1] = 300.0;
-  TCXDATA.omega[1] = 0.327;
-  TCXDATA.chungRows[1][1] = {0.0, 0.5, 300.0, 0.327, 0.0, 0.0};
+  TCXDATA->sigma[1] = 0.5;
+  TCXDATA->epsk[1] = 300.0;
+  TCXDATA->omega[1] = 0.327;
+  TCXDATA->chungRows[1][1] = {0.0, 0.5, 300.0, 0.327, 0.0, 0.0};
   const double first = TCXBG(1, 5, 300.0, 10.0);
   TCXDIL(1, 5, 400.0);
   EXPECT_EQ(TCXBG(1, 5, 300.0, 10.0), first);
@@ -236,7 +236,7 @@ TEST_F(R134aChecks, MixtureEnhancementLooksAtTheMixedConstants) {
   KeptMixtureViscosity() = 0.0;
   const double with_tk3 = TCXM1C(449.054359902, 5.51924518396, Pure(), ierr, herr);
   EXPECT_GT(with_tk3, 0.0);
-  TKDATA.c[1][8] = 0.0;
+  TKDATA->c[1][8] = 0.0;
   KeptMixtureViscosity() = 0.0;
   EXPECT_EQ(TCXM1C(449.054359902, 5.51924518396, Pure(), ierr, herr), 0.0);
   TRNCODES.htk[1] = "NUL";
@@ -270,7 +270,7 @@ TEST_F(TransportReference, MissingReferenceFluidGives512) {
   Keep();
   Result r = Transport(kT, kD);
   EXPECT_EQ(r.ierr, 0) << r.herr;  // inside its ranges the own correlations need no reference
-  VISCCOEF.tmin[1] = 270.0;
+  VISCCOEF->tmin[1] = 270.0;
   r = Transport(kT, kD);
   EXPECT_EQ(r.ierr, 512);
   EXPECT_NE(r.herr.find("[TRNPRP error 512] Pure fluid correlation for the reference fluid was not loaded"),
@@ -285,9 +285,9 @@ using TransportRecursion = StoreTest;
 TEST_F(TransportRecursion, EnhancementDoesNotReenterCorrespondingStates) {
   ASSERT_TRUE(Load("R143A.FLD"));
   Keep();
-  ECSTRN.ljEpsk[1] = 0.0;              // no dilute-gas viscosity
-  ECSTRN.psiTerm[1][1][1] = 0.0;       // reference density 0: no excess viscosity
-  ECSTRN.psiTerm[1][2][1] = 0.0;
+  ECSTRN->ljEpsk[1] = 0.0;              // no dilute-gas viscosity
+  ECSTRN->psiTerm[1][1][1] = 0.0;       // reference density 0: no excess viscosity
+  ECSTRN->psiTerm[1][2][1] = 0.0;
   double eta = 0, tcx = 0;
   int ierr = 0;
   std::string herr;

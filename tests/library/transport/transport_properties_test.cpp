@@ -28,7 +28,7 @@ namespace {
 bool LoadFrom(const std::string& folder, const std::string& file) {
   // The set-up reads a "TK3" section of a corresponding-states fluid only while
   // the slot holds none from an earlier fluid; start each fluid from a clean slot.
-  TKDATA.limits[1] = {};
+  TKDATA->limits[1] = {};
   FileNameList files;
   files.fill("");
   files[1] = folder + "/" + file;
@@ -124,8 +124,8 @@ TEST(TransportProperties, ConductivityWithTheEntrysViscosityIsTheConductivityAlo
 // In a set-up of two components a pure corresponding-states component maps
 // onto its own reference fluid (slot 20 + i), not onto the mixture's.
 TEST(TransportProperties, ComponentOfMixtureSetupUsesItsOwnReference) {
-  TKDATA.limits[1] = {};
-  TKDATA.limits[2] = {};
+  TKDATA->limits[1] = {};
+  TKDATA->limits[2] = {};
   FileNameList files;
   files.fill("");
   files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R125.FLD";

@@ -24,7 +24,7 @@ using section_test::same_number;
 constexpr int kSlot = 5;
 constexpr std::size_t kI = kSlot;
 
-double a_at(ViscosityGroup g, std::size_t k) { return VISCCOEF.a[kI][ViscosityGroupStart(kI, g) + k - 1]; }
+double a_at(ViscosityGroup g, std::size_t k) { return VISCCOEF->a[kI][ViscosityGroupStart(kI, g) + k - 1]; }
 
 // Published viscosity correlations: collision-integral model, Lennard-Jones
 // sigma (nm) and epsilon/k (K), initial-density terms (count, last b and t),
@@ -69,7 +69,7 @@ TEST(ViscositySection, EveryProjectFluidWithItsOwnCorrelation) {
     if (c.n_initial > 0) {
       EXPECT_TRUE(same_number(a_at(kViscInitial, 1), -19.572881));  // Rainwater-Friend b_0
       EXPECT_TRUE(same_number(a_at(kViscInitial, 9), c.b_last));
-      EXPECT_TRUE(same_number(VISCCOEF.t[kI][ViscosityGroupStart(kI, kViscInitial) + 8], c.tb_last));
+      EXPECT_TRUE(same_number(VISCCOEF->t[kI][ViscosityGroupStart(kI, kViscInitial) + 8], c.tb_last));
     }
     EXPECT_EQ(ViscosityGroupSize(kI, kViscClosePacked), static_cast<std::size_t>(c.n_close_packed));
     if (c.n_close_packed > 0) {
@@ -114,9 +114,9 @@ TEST(ViscositySection, GroupsAreStoredInTheOrderTheyAreEvaluated) {
                            "NUL\n";
   ASSERT_EQ(read("VS1", text), 0);
   const double expected[] = {10, 31, 41, 42, 51, 61, 71, 72};
-  for (std::size_t k = 1; k <= 8; ++k) EXPECT_EQ(VISCCOEF.a[kI][k], expected[k - 1]) << "position " << k;
-  EXPECT_EQ(VISCCOEF.l[kI][7], 1);  // exponential terms keep their integer exponent
-  EXPECT_EQ(VISCCOEF.r[kI][7], 0.0);
+  for (std::size_t k = 1; k <= 8; ++k) EXPECT_EQ(VISCCOEF->a[kI][k], expected[k - 1]) << "position " << k;
+  EXPECT_EQ(VISCCOEF->l[kI][7], 1);  // exponential terms keep their integer exponent
+  EXPECT_EQ(VISCCOEF->r[kI][7], 0.0);
   EXPECT_EQ(ViscosityGroupStart(kI, kViscExponentialNum), 7u);
   // Without dilute-gas data the dilute reducing values take the residual ones.
   EXPECT_EQ(TRNVARS.tDilute[kI], 300.0);
@@ -131,10 +131,10 @@ TEST(ViscositySection, FluidSpecificCorrelationLayout) {
   EXPECT_EQ(TRNCODES.hvs0[kI], "ETY");
   EXPECT_EQ(TRNCODES.hcieta[kI], "CI1");
   EXPECT_EQ(TRNCODES.hetaend[kI], "I85");
-  EXPECT_EQ(VISCCOEF.a[kI][2], 11.0);  // initial density after the dilute term
-  EXPECT_EQ(VISCCOEF.a[kI][3], 41.0);  // polynomial before the exponential numerator
-  EXPECT_EQ(VISCCOEF.a[kI][4], 71.0);
-  EXPECT_EQ(VISCCOEF.l[kI][4], 2);
+  EXPECT_EQ(VISCCOEF->a[kI][2], 11.0);  // initial density after the dilute term
+  EXPECT_EQ(VISCCOEF->a[kI][3], 41.0);  // polynomial before the exponential numerator
+  EXPECT_EQ(VISCCOEF->a[kI][4], 71.0);
+  EXPECT_EQ(VISCCOEF->l[kI][4], 2);
 }
 
 TEST(ViscositySection, FixedCoefficientLayoutByFileVersion) {
@@ -144,9 +144,9 @@ TEST(ViscositySection, FixedCoefficientLayoutByFileVersion) {
   prepare_slot(kSlot, "CRAFTED", 6.0);
   FLDCONST.dcrit[kI] = 7.5;
   ASSERT_EQ(read("VS2", text), 0);
-  EXPECT_EQ(VISCCOEF.t[kI][1], 0.5);
-  EXPECT_EQ(VISCCOEF.a[kI][12], 12.0);
-  EXPECT_EQ(VISCCOEF.a[kI][13], 7.5);  // critical density of files before 6.099
+  EXPECT_EQ(VISCCOEF->t[kI][1], 0.5);
+  EXPECT_EQ(VISCCOEF->a[kI][12], 12.0);
+  EXPECT_EQ(VISCCOEF->a[kI][13], 7.5);  // critical density of files before 6.099
   EXPECT_EQ(VISCNT.vs2Flag[kI], 1);
   EXPECT_EQ(TRNVARS.tDilute[kI], 1.0);
 }
@@ -158,13 +158,13 @@ TEST(ViscositySection, FrictionTheoryRowsByFileVersion) {
   for (int row = 1; row <= 8; ++row) five_values += std::to_string(row) + " 1 1 1 1\n";
   prepare_slot(kSlot, "CRAFTED", 8.0);
   ASSERT_EQ(read("VS4", head + three_values + "NUL\n"), 0);
-  EXPECT_EQ(VISCCOEF.friction[kI][7][1], 7.0);
-  EXPECT_EQ(VISCCOEF.friction[kI][7][4], 0.0);
-  EXPECT_EQ(VISCCOEF.friction[kI][8][1], 0.0);
+  EXPECT_EQ(VISCCOEF->friction[kI][7][1], 7.0);
+  EXPECT_EQ(VISCCOEF->friction[kI][7][4], 0.0);
+  EXPECT_EQ(VISCCOEF->friction[kI][8][1], 0.0);
   prepare_slot(kSlot, "CRAFTED", 9.0);
   ASSERT_EQ(read("VS4", head + five_values + "NUL\n"), 0);
-  EXPECT_EQ(VISCCOEF.friction[kI][8][1], 8.0);
-  EXPECT_EQ(VISCCOEF.friction[kI][8][5], 1.0);
+  EXPECT_EQ(VISCCOEF->friction[kI][8][1], 8.0);
+  EXPECT_EQ(VISCCOEF->friction[kI][8][5], 1.0);
   // A reference-fluid slot has no friction table.
   prepare_slot(25, "REFERENCE", 9.0);
   auto unit = body(head + five_values + "NUL\n");
@@ -179,11 +179,11 @@ TEST(ViscositySection, ChungLayout) {
   const std::string text = kLimits + "1\nCI0\n0.45\n250\n1 1\n0.3 0.5\n0\n0.2 1.5 0.0\n2\n"
                                      "0.46 251 0.21 1.6 0.01\n0.5 260 0.3 0 0\nNUL\n";
   ASSERT_EQ(read("VS5", text), 0);
-  EXPECT_EQ(VISCCOEF.chungSigma[kI], 0.45);
+  EXPECT_EQ(VISCCOEF->chungSigma[kI], 0.45);
   EXPECT_EQ(VISCNT.n[kI][kViscChung], 1);
   EXPECT_EQ(VISCNT.vs5Flag[kI], 1);
-  EXPECT_EQ(VISCCOEF.chungRows[kI][1][2], 251.0);  // row 1 replaced by the first table line
-  EXPECT_EQ(VISCCOEF.chungRows[kI][2][1], 0.5);
+  EXPECT_EQ(VISCCOEF->chungRows[kI][1][2], 251.0);  // row 1 replaced by the first table line
+  EXPECT_EQ(VISCCOEF->chungRows[kI][2][1], 0.5);
   EXPECT_EQ(TRNVARS.fResidual[kI], 1.0);
 }
 
