@@ -122,6 +122,7 @@ struct Ab2 {
   // tie lines, which place each pass by a vapour fraction, and the bracket of
   // the root in that fraction with the last successful pass.
   bool kvalue_steps = false;
+  bool kvalues_refused = false;  // the run after one they did not bring to the root: from the tie lines alone
   TieLineKValues kvalues;
   double model_low = 0.0, model_high = 1.0;
   bool model_last_set = false;
@@ -317,7 +318,7 @@ bool estimate_from_bounds(Ab2& a, const Bounds& b, State& s, double& iterate) {
     return false;
   if (!(b.Dlbub > 0.0) || !(b.Dvdew > 0.0)) return false;
   s.Dl = b.Dlbub, s.Dv = b.Dvdew;
-  if (a.low_pressure && estimate_from_kvalues(a, b, s, iterate)) return true;
+  if (a.low_pressure && !a.kvalues_refused && estimate_from_kvalues(a, b, s, iterate)) return true;
   PHSPL2(1, 1, s.q, *a.z, b.xdew, b.ybub, s.x, s.y);
   if (a.c1 == 'T') s.P = iterate = (1.0 - s.q) * b.pbub + s.q * b.pdew;
   return true;
@@ -510,17 +511,23 @@ void quadratic_step(const Ab2& a, const Pass& last, double current, double f, do
 // fraction follows the K-values' one closely): from the first pass the
 // residual's own change (a fraction of the span of the saturated ends), then
 // the secant through the last two passes, kept inside the bracket of the root.
-void kvalue_step(Ab2& a, double current, double f, double& next) {
+// False when the step leads beyond a saturated end, or the K-values place no
+// split: there they do not describe the splits (a second liquid branch, R503
+// or R508B near 120 K).
+bool kvalue_step(Ab2& a, double current, double f, double& next) {
   double q = 0.0;
-  if (!TieLineQuality(a.kvalues, *a.z, current, q)) return;
+  if (!TieLineQuality(a.kvalues, *a.z, current, q)) return false;
   // The residual has the bubble point's sign where the fraction lies below the root.
   ((f > 0.0) == (a.r_bubble > 0.0) ? a.model_low : a.model_high) = q;
   double q_next = q + (a.r_bubble > 0.0 ? f : -f);
   if (a.model_last_set && f != a.model_last_f) q_next = q - f * (q - a.model_last_q) / (f - a.model_last_f);
   a.model_last_set = true, a.model_last_q = q, a.model_last_f = f;
+  if (!(q_next > 0.0 && q_next < 1.0)) return false;
   if (!(q_next > a.model_low && q_next < a.model_high)) q_next = 0.5 * (a.model_low + a.model_high);
   double value = 0.0;
-  if (TieLineIterate(a.kvalues, *a.z, q_next, value)) next = value;
+  if (!TieLineIterate(a.kvalues, *a.z, q_next, value)) return false;
+  next = value;
+  return true;
 }
 
 // The iterate from the known points of the residual: the inverse quadratic
@@ -764,7 +771,7 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
       const double x = current - f / slope;
       if (std::isfinite(x) && x > b.tbub && x < b.tdew) iter_value = x;
     }
-    if (a.kvalue_steps) kvalue_step(a, current, f, iter_value);
+    if (a.kvalue_steps && !kvalue_step(a, current, f, iter_value)) break;
     last = {true, current, f};
     span_T.keep_inside(iter_value);
     k = 0;
@@ -774,7 +781,8 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
 }
 
 // The iteration, and below kLowPressure, where it started from the bounds and
-// did not converge, once more from the start with the trial compositions.
+// did not converge, once more from the start: from the bounds' tie lines alone
+// where their K-values placed the passes, and then with the trial compositions.
 Go iterate_from_start(Ab2& a, Bounds& b, State& s, double iter_value) {
   if (!a.low_pressure) return iterate(a, b, s, iter_value);
   const Ab2 start = a;
@@ -782,14 +790,23 @@ Go iterate_from_start(Ab2& a, Bounds& b, State& s, double iter_value) {
   const CompVec x = s.x, y = s.y, ybub = b.ybub, xdew = b.xdew;
   const int ierr = s.ierr;
   const std::string herr = s.herr;
+  const auto run_again = [&]() {
+    s.T = T, s.P = P, s.Dl = Dl, s.Dv = Dv, s.q = q, s.x = x, s.y = y, s.ierr = ierr, s.herr = herr;
+    b.ybub = ybub, b.xdew = xdew;
+    double value = iter_value;
+    return iterate(a, b, s, value);
+  };
   double value = iter_value;
-  const Go first = iterate(a, b, s, value);
-  if (first == Go::kExit || !a.bounds_start) return first;
+  Go result = iterate(a, b, s, value);
+  if (result != Go::kExit && a.kvalue_steps) {
+    a = start;
+    a.kvalues_refused = true;
+    result = run_again();
+  }
+  if (result == Go::kExit || !a.bounds_start) return result;
   a = start;
   a.trial_start = true;
-  s.T = T, s.P = P, s.Dl = Dl, s.Dv = Dv, s.q = q, s.x = x, s.y = y, s.ierr = ierr, s.herr = herr;
-  b.ybub = ybub, b.xdew = xdew;
-  return iterate(a, b, s, iter_value);
+  return run_again();
 }
 
 void no_convergence(Ab2& a, const Bounds& b, State& s, double P0, double T0) {
