@@ -310,8 +310,9 @@ bool estimate_from_kvalues(Ab2& a, const Bounds& b, State& s, double& iterate) {
 // the bubble and dew pressures (the temperature for P given already is). The
 // split converges from these about as fast as from the saturation points of
 // two trial compositions, which cost more than a pass of the iteration (near
-// the critical point, several passes). False when the bounds lack an
-// incipient phase.
+// the critical point, several passes). Below kLowPressure the K-values
+// between the tie lines place the first pass instead, unless a run from them
+// has failed. False when the bounds lack an incipient phase.
 bool estimate_from_bounds(Ab2& a, const Bounds& b, State& s, double& iterate) {
   if (a.icomp != 0 || a.bubble_estimated || !incipient_phases_known(b)) return false;
   if (a.low_pressure && (a.trial_start || !(s.q > kLowPressureInside && s.q < 1.0 - kLowPressureInside)))
