@@ -12,6 +12,7 @@
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/quality_codes.h"
+#include "library/flash/tie_line_kvalues.h"
 #include "library/flash/input_codes.h"
 #include "library/saturation/two_phase_pure.h"
 #include "library/flash/iteration_history.h"
@@ -117,6 +118,15 @@ struct Ab2 {
   bool low_pressure = false;  // bounds below kLowPressure
   bool bounds_start = false;   // below kLowPressure, the first split started from the bounds
   bool trial_start = false;    // below kLowPressure, the first split started from two trial compositions
+  // Below kLowPressure, started from the bounds: the K-values between their
+  // tie lines, which place each pass by a vapour fraction, and the bracket of
+  // the root in that fraction with the last successful pass.
+  bool kvalue_steps = false;
+  bool kvalues_refused = false;  // the run after one they did not bring to the root: from the tie lines alone
+  TieLineKValues kvalues;
+  double model_low = 0.0, model_high = 1.0;
+  bool model_last_set = false;
+  double model_last_q = 0.0, model_last_f = 0.0;
   double x_bubble = 0.0, x_dew = 0.0, r_dew = 0.0;
   IterState it;
   CompVec xsave{}, ysave{};
@@ -278,21 +288,39 @@ bool near_critical_bounds(const Bounds& b) {
   return b.Dvdew > kNearCriticalDensities * b.Dlbub && incipient_phases_known(b);
 }
 
+// Below kLowPressure, the first split from the K-values between the bounds'
+// tie lines: the pressure (or temperature) at which they split z at the start
+// quality, and that split's phases.
+bool estimate_from_kvalues(Ab2& a, const Bounds& b, State& s, double& iterate) {
+  const bool temperature_given = a.c1 == 'T';
+  const double bubble = temperature_given ? b.pbub : b.tbub, dew = temperature_given ? b.pdew : b.tdew;
+  double value = 0.0;
+  if (!MakeTieLineKValues(temperature_given, bubble, dew, *a.z, b.ybub, b.xdew, a.kvalues) ||
+      !TieLineIterate(a.kvalues, *a.z, s.q, value))
+    return false;
+  TieLinePhases(a.kvalues, *a.z, value, s.q, s.x, s.y);
+  (temperature_given ? s.P : s.T) = iterate = value;
+  a.kvalue_steps = true;
+  return true;
+}
+
 // First estimate of the phases from the bounds alone: the phases interpolated
 // between the bubble and dew points' tie lines at the start quality, with the
 // bulk phases' densities, and for T given the pressure interpolated between
 // the bubble and dew pressures (the temperature for P given already is). The
 // split converges from these about as fast as from the saturation points of
 // two trial compositions, which cost more than a pass of the iteration (near
-// the critical point, several passes). False when the bounds lack an
-// incipient phase.
-bool estimate_from_bounds(const Ab2& a, const Bounds& b, State& s, double& iterate) {
+// the critical point, several passes). Below kLowPressure the K-values
+// between the tie lines place the first pass instead, unless a run from them
+// has failed. False when the bounds lack an incipient phase.
+bool estimate_from_bounds(Ab2& a, const Bounds& b, State& s, double& iterate) {
   if (a.icomp != 0 || a.bubble_estimated || !incipient_phases_known(b)) return false;
   if (a.low_pressure && (a.trial_start || !(s.q > kLowPressureInside && s.q < 1.0 - kLowPressureInside)))
     return false;
   if (!(b.Dlbub > 0.0) || !(b.Dvdew > 0.0)) return false;
-  PHSPL2(1, 1, s.q, *a.z, b.xdew, b.ybub, s.x, s.y);
   s.Dl = b.Dlbub, s.Dv = b.Dvdew;
+  if (a.low_pressure && !a.kvalues_refused && estimate_from_kvalues(a, b, s, iterate)) return true;
+  PHSPL2(1, 1, s.q, *a.z, b.xdew, b.ybub, s.x, s.y);
   if (a.c1 == 'T') s.P = iterate = (1.0 - s.q) * b.pbub + s.q * b.pdew;
   return true;
 }
@@ -476,6 +504,31 @@ void quadratic_step(const Ab2& a, const Pass& last, double current, double f, do
   double other = x_end;  // nearest iterate of opposite residual
   if (last.set && (last.f > 0.0) != (f > 0.0)) other = last.x;
   if (std::isfinite(x) && x > std::min(current, other) && x < std::max(current, other)) next = x;
+}
+
+// Below kLowPressure, started from the bounds: the step in the vapour fraction
+// at which the bounds' K-values split z. The residual is nearly linear in that
+// fraction where it bends sharply in the pressure (the splits' own vapour
+// fraction follows the K-values' one closely): from the first pass the
+// residual's own change (a fraction of the span of the saturated ends), then
+// the secant through the last two passes, kept inside the bracket of the root.
+// False when the step leads beyond a saturated end, or the K-values place no
+// split: there they do not describe the splits (a second liquid branch, R503
+// or R508B near 120 K).
+bool kvalue_step(Ab2& a, double current, double f, double& next) {
+  double q = 0.0;
+  if (!TieLineQuality(a.kvalues, *a.z, current, q)) return false;
+  // The residual has the bubble point's sign where the fraction lies below the root.
+  ((f > 0.0) == (a.r_bubble > 0.0) ? a.model_low : a.model_high) = q;
+  double q_next = q + (a.r_bubble > 0.0 ? f : -f);
+  if (a.model_last_set && f != a.model_last_f) q_next = q - f * (q - a.model_last_q) / (f - a.model_last_f);
+  a.model_last_set = true, a.model_last_q = q, a.model_last_f = f;
+  if (!(q_next > 0.0 && q_next < 1.0)) return false;
+  if (!(q_next > a.model_low && q_next < a.model_high)) q_next = 0.5 * (a.model_low + a.model_high);
+  double value = 0.0;
+  if (!TieLineIterate(a.kvalues, *a.z, q_next, value)) return false;
+  next = value;
+  return true;
 }
 
 // The iterate from the known points of the residual: the inverse quadratic
@@ -719,6 +772,7 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
       const double x = current - f / slope;
       if (std::isfinite(x) && x > b.tbub && x < b.tdew) iter_value = x;
     }
+    if (a.kvalue_steps && !kvalue_step(a, current, f, iter_value)) break;
     last = {true, current, f};
     span_T.keep_inside(iter_value);
     k = 0;
@@ -728,7 +782,8 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
 }
 
 // The iteration, and below kLowPressure, where it started from the bounds and
-// did not converge, once more from the start with the trial compositions.
+// did not converge, once more from the start: from the bounds' tie lines alone
+// where their K-values placed the passes, and then with the trial compositions.
 Go iterate_from_start(Ab2& a, Bounds& b, State& s, double iter_value) {
   if (!a.low_pressure) return iterate(a, b, s, iter_value);
   const Ab2 start = a;
@@ -736,14 +791,23 @@ Go iterate_from_start(Ab2& a, Bounds& b, State& s, double iter_value) {
   const CompVec x = s.x, y = s.y, ybub = b.ybub, xdew = b.xdew;
   const int ierr = s.ierr;
   const std::string herr = s.herr;
+  const auto run_again = [&]() {
+    s.T = T, s.P = P, s.Dl = Dl, s.Dv = Dv, s.q = q, s.x = x, s.y = y, s.ierr = ierr, s.herr = herr;
+    b.ybub = ybub, b.xdew = xdew;
+    double value = iter_value;
+    return iterate(a, b, s, value);
+  };
   double value = iter_value;
-  const Go first = iterate(a, b, s, value);
-  if (first == Go::kExit || !a.bounds_start) return first;
+  Go result = iterate(a, b, s, value);
+  if (result != Go::kExit && a.kvalue_steps) {
+    a = start;
+    a.kvalues_refused = true;
+    result = run_again();
+  }
+  if (result == Go::kExit || !a.bounds_start) return result;
   a = start;
   a.trial_start = true;
-  s.T = T, s.P = P, s.Dl = Dl, s.Dv = Dv, s.q = q, s.x = x, s.y = y, s.ierr = ierr, s.herr = herr;
-  b.ybub = ybub, b.xdew = xdew;
-  return iterate(a, b, s, iter_value);
+  return run_again();
 }
 
 void no_convergence(Ab2& a, const Bounds& b, State& s, double P0, double T0) {

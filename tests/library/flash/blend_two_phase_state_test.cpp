@@ -258,11 +258,13 @@ TEST_F(BlendTwoPhaseStates, SaturationPointsBelowATenthOfAKilopascalAreExactEqui
 }
 
 // Two-phase states inside the dome below 1 kPa: TQFLSH, and PQFLSH and PHFLSH
-// back at its pressure. The first split starts from the phases between the
-// bounds' tie lines; R503 at 120.34 K does not converge from there (its
-// splits near the bubble pressure keep q at 0.73) and must still converge
-// from the trial compositions' saturation points (its flashes at given P fail
-// there, as they did before).
+// back at its pressure. The passes are placed by the K-values between the
+// bounds' tie lines. R508B at 123.6 K, q 0.8: those K-values place the root
+// beyond the dew pressure (the splits' q stays near 0.74 down to it), and the
+// iteration must converge from the tie lines' phases alone. R503 at 120.34 K
+// converges from neither (its splits near the bubble pressure keep q at 0.73)
+// and must still converge from the trial compositions' saturation points (its
+// flashes at given P fail there, as they did before).
 struct InsideLowPressureDome {
   NamedBlend blend;
   double T, q;
@@ -273,6 +275,7 @@ const InsideLowPressureDome kInsideLowPressureDome[] = {
     {{&setup_test::kR454B, nullptr}, 127.4244314, 0.8, true},
     {{&setup_test::kR404A, nullptr}, 161.5603334, 0.4, true},
     {{&setup_test::kR407C, nullptr}, 152.8915362, 0.6, true},
+    {{nullptr, "R508B"}, 123.5972063, 0.8, true},
     {{nullptr, "R503"}, 120.34306807193411, 0.2, false},
 };
 
