@@ -183,15 +183,22 @@ EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_gue
     }
   }
   if (!started) return EnvelopeReach::kFailed;
-  if (!bracket_pressure(p, z, kph, solves, low, high)) {
-    const EnvelopeReach reach = ended_short(low, top);
-    broke_off = reach == EnvelopeReach::kFailed;
-    return reach;
-  }
-  EnvelopePoint pt = p - low.p < high.p - p ? low : high;
-  if (!point_at_pressure(p, z, kph, pt)) {
-    pt = p - low.p < high.p - p ? high : low;
-    if (!point_at_pressure(p, z, kph, pt)) return EnvelopeReach::kFailed;
+  // Straight to p from the first point when the solver gets there up the
+  // envelope (a point at or below the first one lies on another branch);
+  // otherwise steps in T that bracket p, and the point at p from the nearer
+  // end of the bracket.
+  EnvelopePoint pt = low;
+  if (!point_at_pressure(p, z, kph, pt) || pt.t <= low.t) {
+    if (!bracket_pressure(p, z, kph, solves, low, high)) {
+      const EnvelopeReach reach = ended_short(low, top);
+      broke_off = reach == EnvelopeReach::kFailed;
+      return reach;
+    }
+    pt = p - low.p < high.p - p ? low : high;
+    if (!point_at_pressure(p, z, kph, pt)) {
+      pt = p - low.p < high.p - p ? high : low;
+      if (!point_at_pressure(p, z, kph, pt)) return EnvelopeReach::kFailed;
+    }
   }
   t = pt.t, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
   return EnvelopeReach::kReached;
