@@ -160,10 +160,13 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
   return false;
 }
 
+// The phase densities of pt lie within kNextToCritical of each other.
+bool next_to_critical(const EnvelopePoint& pt) { return pt.dl < kNextToCritical * pt.dv; }
+
 // The continuation stopped at pt short of the point sought: the envelope ends
 // there when pt is next to the critical point.
 EnvelopeReach ended_short(const EnvelopePoint& pt, EnvelopeTop& top) {
-  if (pt.dl >= kNextToCritical * pt.dv) return EnvelopeReach::kFailed;
+  if (!next_to_critical(pt)) return EnvelopeReach::kFailed;
   top = {pt.t, pt.p, 0.5 * (pt.dl + pt.dv)};
   return EnvelopeReach::kAbove;
 }
@@ -297,6 +300,9 @@ EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, EnvelopeP
     if (next_point(next, z, kph, pt)) {
       step *= 1.5;
     } else {
+      // Next to the critical point a step that fails ends the envelope there:
+      // closer steps fail in turn or gain a few millikelvin at most.
+      if (next_to_critical(pt)) break;
       step *= 0.5;
       if (step < kSmallestStep) break;
     }
