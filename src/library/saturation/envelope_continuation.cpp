@@ -160,10 +160,13 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
   return false;
 }
 
+// The phase densities of pt lie within kNextToCritical of each other.
+bool next_to_critical(const EnvelopePoint& pt) { return pt.dl < kNextToCritical * pt.dv; }
+
 // The continuation stopped at pt short of the point sought: the envelope ends
 // there when pt is next to the critical point.
 EnvelopeReach ended_short(const EnvelopePoint& pt, EnvelopeTop& top) {
-  if (pt.dl >= kNextToCritical * pt.dv) return EnvelopeReach::kFailed;
+  if (!next_to_critical(pt)) return EnvelopeReach::kFailed;
   top = {pt.t, pt.p, 0.5 * (pt.dl + pt.dv)};
   return EnvelopeReach::kAbove;
 }
@@ -183,15 +186,22 @@ EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_gue
     }
   }
   if (!started) return EnvelopeReach::kFailed;
-  if (!bracket_pressure(p, z, kph, solves, low, high)) {
-    const EnvelopeReach reach = ended_short(low, top);
-    broke_off = reach == EnvelopeReach::kFailed;
-    return reach;
-  }
-  EnvelopePoint pt = p - low.p < high.p - p ? low : high;
-  if (!point_at_pressure(p, z, kph, pt)) {
-    pt = p - low.p < high.p - p ? high : low;
-    if (!point_at_pressure(p, z, kph, pt)) return EnvelopeReach::kFailed;
+  // Straight to p from the first point when the solver gets there up the
+  // envelope (a point at or below the first one lies on another branch);
+  // otherwise steps in T that bracket p, and the point at p from the nearer
+  // end of the bracket.
+  EnvelopePoint pt = low;
+  if (!point_at_pressure(p, z, kph, pt) || pt.t <= low.t) {
+    if (!bracket_pressure(p, z, kph, solves, low, high)) {
+      const EnvelopeReach reach = ended_short(low, top);
+      broke_off = reach == EnvelopeReach::kFailed;
+      return reach;
+    }
+    pt = p - low.p < high.p - p ? low : high;
+    if (!point_at_pressure(p, z, kph, pt)) {
+      pt = p - low.p < high.p - p ? high : low;
+      if (!point_at_pressure(p, z, kph, pt)) return EnvelopeReach::kFailed;
+    }
   }
   t = pt.t, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
   return EnvelopeReach::kReached;
@@ -290,6 +300,9 @@ EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, EnvelopeP
     if (next_point(next, z, kph, pt)) {
       step *= 1.5;
     } else {
+      // Next to the critical point a step that fails ends the envelope there:
+      // closer steps fail in turn or gain a few millikelvin at most.
+      if (next_to_critical(pt)) break;
       step *= 0.5;
       if (step < kSmallestStep) break;
     }

@@ -170,6 +170,63 @@ TEST_F(BlendSaturationNearCritical, EveryPointReturnedHoldsOrIsAnError) {
   }
 }
 
+// Next to the critical pressure the point at given pressure is reached from
+// a first point a few kelvin below, straight or by steps along the envelope;
+// either way it is the envelope's point at P: it holds, its temperature rises
+// with P, and the walk at that temperature returns P. The pressures lie
+// 1-6 % below the published critical pressures (see below; R513A's envelope
+// of this mixture model ends below 0.98 of its published 3770 kPa).
+TEST_F(BlendSaturationNearCritical, PointsAtGivenPressureNextToTheCriticalPointLieOnTheEnvelope) {
+  struct Isobars {
+    const setup_test::ProjectBlend* blend;
+    double P_critical;  // kPa, published
+  };
+  const Isobars rows[] = {{&setup_test::kR404A, 3730.0}, {&setup_test::kR407C, 4630.0},
+                          {&setup_test::kR410A, 4901.0}, {&setup_test::kR454B, 5270.0},
+                          {&setup_test::kR507A, 3705.0}};
+  for (const Isobars& row : rows) {
+    const CompVec z = setup_test::LoadProjectBlend(*row.blend);
+    for (int kph : {1, 2}) {
+      double T_before = 0.0;
+      for (double factor : {0.94, 0.96, 0.98, 0.99}) {
+        const double P = factor * row.P_critical;
+        const std::string where = std::string(row.blend->name) + (kph == 1 ? " bubble point at " : " dew point at ") +
+                                  std::to_string(P);
+        double T = 0.0;
+        const SatPoint r = satp(P, z, kph, T);
+        expect_saturation_point(T, z, kph, r, where);
+        EXPECT_GT(T, T_before) << where;
+        T_before = T;
+        const SatPoint back = satt(T, z, kph);
+        ASSERT_LE(back.ierr, 0) << where << ": " << back.herr;
+        EXPECT_NEAR(back.P / P, 1.0, 1e-8) << where;
+      }
+    }
+  }
+}
+
+// A dew point asked for a few kelvin above the critical point of a blend of
+// narrow glide: the walk ends next to the critical point, whose pressure it
+// returns with error 121 (published critical pressures below).
+TEST_F(BlendSaturationNearCritical, DewPointsAboveTheCriticalPointReturnItsPressure) {
+  struct AboveCritical {
+    const setup_test::ProjectBlend* blend;
+    double T;           // K, a few kelvin above the critical temperature
+    double P_critical;  // kPa, published
+  };
+  const AboveCritical rows[] = {{&setup_test::kR404A, 348.86, 3730.0},
+                                {&setup_test::kR507A, 347.39, 3705.0},
+                                {&setup_test::kR410A, 351.95, 4901.0}};
+  for (const AboveCritical& row : rows) {
+    const CompVec z = setup_test::LoadProjectBlend(*row.blend);
+    const std::string where = std::string(row.blend->name) + " T " + std::to_string(row.T);
+    const SatPoint r = satt(row.T, z, 2);
+    EXPECT_EQ(r.ierr, 121) << where << ": " << r.herr;
+    EXPECT_NEAR(r.P / row.P_critical, 1.0, 0.005) << where;
+    EXPECT_EQ(r.Dl, r.Dv) << where;
+  }
+}
+
 // Above the envelope's highest pressure no bubble or dew point exists. A
 // caller that flags start values by a negative T (here -7 K) but gives none
 // (zero densities and compositions) got a bubble point with error 0 before
