@@ -12,6 +12,7 @@
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/kvalue_saturation.h"
+#include "library/saturation/mixture_estimates.h"
 #include "library/saturation/mixture_saturation_newton.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
@@ -148,8 +149,22 @@ Split classify_split(double T, double P, const CompVec& z, double tol, CompVec& 
   return unequal <= kNearlyEqualFugacities ? Split::kNearlyEqual : Split::kNone;
 }
 
+// True when x and y are, bit for bit, the compositions the saturation
+// routine estimates for itself when given no start values. Its second attempt
+// then differs from the first only by where the density solver starts on the
+// phases' roots (which it finds alike to some 1e-11), and repeats the first
+// attempt's iteration.
+bool estimated_start(double T, double P, const CompVec& z, const CompVec& x, const CompVec& y) {
+  CompVec xe{}, ye{};
+  int ierr = 0;
+  std::string herr;
+  SAT0EST(T, P, z, xe, ye, ierr, herr);
+  return xe == x && ye == y;
+}
+
 // The two attempts through the mixture saturation routine in its flash mode,
-// each with the flash lock raised so that it cannot call TPFLSH back.
+// each with the flash lock raised so that it cannot call TPFLSH back; the
+// second not when it would start where the first did.
 bool saturation_attempts(double T, double P, const CompVec& z, double& Dl, double& Dv, CompVec& x, CompVec& y,
                          double& q, int& ierr, std::string& herr) {
   const double dl0 = Dl, dv0 = Dv, q0 = q;
@@ -162,6 +177,10 @@ bool saturation_attempts(double T, double P, const CompVec& z, double& Dl, doubl
   Split split = ierr <= 0 ? classify_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q) : Split::kNone;
   if (split == Split::kGenuine) return true;
   if (split == Split::kNearlyEqual) return false;  // the substitution finishes it from here
+  if (estimated_start(T, P, z, x0, y0)) {
+    Dl = dl0, Dv = dv0, q = q0, x = x0, y = y0;
+    return false;
+  }
   q = q0;
   T1 = T, P1 = P, dbulk = 0.0;
   {
