@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/eos/critical.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/mixture_calls.h"
@@ -226,13 +227,22 @@ bool split_along_tie_line(double T, double P, const CompVec& z, const CompVec& w
   return true;
 }
 
+// Change of ln W_i in a pass at which a trial phase is taken as the start of
+// the tie line: the saturation routine's Newton iteration settles the split
+// from there, and further passes of the trial (a density solve each, slow to
+// converge near the critical point) would only refine its start.
+constexpr double kTrialSettled = 1e-6;
+
 // Near the critical point the substitution can settle on the trivial
 // solution, or wander when the liquid root of its composition is lost. The
 // tangent-plane test of z then gives the start: its unstable trial phase w is
 // the phase that would form, and the tie line through z runs along w - z
-// (the first start: w and its mirror image through z). True, with the split,
-// when a start ends on a genuine split; the arguments are left alone
-// otherwise. Not while the saturation routine runs its fall-back calls.
+// (the first start: w and its mirror image through z). A z denser than its
+// critical density is liquid-like: the phase that forms is vapour-like, and
+// the vapour-like trial runs first (the liquid-like one would creep to the
+// trivial solution). True, with the split, when a start ends on a genuine
+// split; the arguments are left alone otherwise. Not while the saturation
+// routine runs its fall-back calls.
 bool split_from_stability_trial(double T, double P, const CompVec& z, double& Dl, double& Dv, CompVec& x,
                                 CompVec& y, double& q) {
   if (FLASHFLAGS.satfallback != 0) return false;
@@ -242,7 +252,11 @@ bool split_from_stability_trial(double T, double P, const CompVec& z, double& Dl
   double D = 1.0, P1 = P, dpdt = 0.0, dpdd = 0.0, dddt = 0.0;
   CompVec lnf{}, W{};
   LNPHITP(1, kph, T, D, P1, z, lnf, dpdt, dpdd, dddt, ierr, herr);
-  if (ierr > 0 || stability_with_trial(T, P, z, D, W) != PhaseStability::kUnstable) return false;
+  if (ierr > 0) return false;
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  CRITMX(z, tc, pc, dc, ierr, herr);
+  if (stability_with_trial(T, P, z, D, W, ierr <= 0 && D > dc, kTrialSettled) != PhaseStability::kUnstable)
+    return false;
   double sum = 0.0;
   for (int i = 1; i <= nc; ++i) sum += W[i];
   CompVec w{};
