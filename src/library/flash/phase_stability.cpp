@@ -118,12 +118,14 @@ CompVec wilson_start(const CompVec& z, const CompVec& K, Trial kind) {
 
 }  // namespace
 
-PhaseStability phase_stability(double T, double P, const CompVec& z, double D) {
+PhaseStability phase_stability(double T, double P, const CompVec& z, double D, bool liquid_first) {
   if (FLDCONST.nc < 2 || T <= 0.0 || P <= 0.0 || D <= 0.0) return PhaseStability::kUndecided;
   CompVec lnfz{}, K{};
   if (!feed_state(T, P, z, D, lnfz, K)) return PhaseStability::kUndecided;
   bool undecided = false;
-  for (Trial kind : {Trial::kVapourLike, Trial::kLiquidLike}) {
+  const Trial first = liquid_first ? Trial::kLiquidLike : Trial::kVapourLike;
+  const Trial second = liquid_first ? Trial::kVapourLike : Trial::kLiquidLike;
+  for (Trial kind : {first, second}) {
     CompVec W = wilson_start(z, K, kind);
     const PhaseStability result = run_trial(T, P, z, lnfz, kind, W, false, kStationaryTrial);
     if (result == PhaseStability::kUnstable) return result;

@@ -11,12 +11,14 @@ namespace valmeko {
 enum class PhaseStability { kStable, kUnstable, kUndecided };
 
 // T [K], P [kPa], composition z and its density root D [mol/dm3] at (T, P).
-// A vapour-like and a liquid-like trial phase, started from Wilson K-values,
-// are iterated by successive substitution. kUnstable as soon as a trial point
-// has a negative tangent-plane distance; kStable when both trials end on the
-// trivial solution or on a stationary point of non-negative distance;
-// kUndecided when a density or fugacity fails or a trial does not settle.
-PhaseStability phase_stability(double T, double P, const CompVec& z, double D);
+// A vapour-like and a liquid-like trial phase (in this order unless
+// liquid_first), started from Wilson K-values, are iterated by successive
+// substitution. kUnstable as soon as a trial point has a negative
+// tangent-plane distance; kStable when both trials end on the trivial
+// solution or on a stationary point of non-negative distance; kUndecided when
+// a density or fugacity fails or a trial does not settle. The order decides
+// only how soon an unstable phase is found.
+PhaseStability phase_stability(double T, double P, const CompVec& z, double D, bool liquid_first = false);
 
 // Largest change of ln W_i in a pass at which a trial counts as stationary.
 inline constexpr double kStationaryTrial = 1e-10;
