@@ -1,6 +1,7 @@
-// The tangent-plane test's trial phase: the stationary point it ends on does
-// not depend on which trial runs first where only one is unstable, and it is
-// a stationary point of the tangent-plane distance, below zero.
+// The tangent-plane test: its answer does not depend on which trial runs
+// first, and the trial phase it hands on does not where only one trial is
+// unstable; that phase is a stationary point of the tangent-plane distance,
+// below zero.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -69,6 +70,36 @@ TEST_F(TrialPhases, VapourFirstTrialEndsOnTheSameStationaryPoint) {
     distance += W_first[i] * (gap - 1.0);
   }
   EXPECT_LT(distance, -1e-6);
+}
+
+// R407C on the sweep's isobar 4461 kPa: inside the envelope 1-2 K below the
+// critical point at q 0.4 and 0.8 of the quality flash (z liquid-like and
+// vapour-like), and outside it as a compressed liquid at 153 K and a vapour
+// 5 K above the dew point. Either order of the trials gives the same answer.
+TEST_F(TrialPhases, AnswerDoesNotDependOnTheOrderOfTheTrials) {
+  const CompVec z = flash_test::LoadMixtureFile("R407C");
+  const double P = 4461.36499;
+  const State q04 = flash_test::PqFlash(P, 0.4, z), q08 = flash_test::PqFlash(P, 0.8, z);
+  const State dew = flash_test::PqFlash(P, 1.0, z);
+  ASSERT_EQ(q04.ierr, 0) << q04.herr;
+  ASSERT_EQ(q08.ierr, 0) << q08.herr;
+  ASSERT_EQ(dew.ierr, 0) << dew.herr;
+  struct Case {
+    const char* what;
+    double T;
+    int kph;
+    PhaseStability expected;
+  };
+  for (const Case& c : {Case{"q 0.4", q04.T, 1, PhaseStability::kUnstable},
+                        Case{"q 0.8", q08.T, 2, PhaseStability::kUnstable},
+                        Case{"liquid", 152.8915362, 1, PhaseStability::kStable},
+                        Case{"vapour", dew.T + 5.0, 2, PhaseStability::kStable}}) {
+    double D = 0.0;
+    CompVec lnf{};
+    ASSERT_TRUE(log_fugacities(c.T, P, z, c.kph, D, lnf)) << c.what;
+    EXPECT_EQ(phase_stability(c.T, P, z, D), c.expected) << c.what;
+    EXPECT_EQ(phase_stability(c.T, P, z, D, true), c.expected) << c.what;
+  }
 }
 
 }  // namespace
