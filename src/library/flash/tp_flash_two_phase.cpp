@@ -178,19 +178,17 @@ bool saturation_attempts(double T, double P, const CompVec& z, double& Dl, doubl
   Split split = ierr <= 0 ? classify_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q) : Split::kNone;
   if (split == Split::kGenuine) return true;
   if (split == Split::kNearlyEqual) return false;  // the substitution finishes it from here
-  if (estimated_start(T, P, z, x0, y0)) {
-    Dl = dl0, Dv = dv0, q = q0, x = x0, y = y0;
-    return false;
+  if (!estimated_start(T, P, z, x0, y0)) {
+    q = q0;
+    T1 = T, P1 = P, dbulk = 0.0;
+    {
+      CountGuard locked(FLASHFLAGS.tpfl2nest);
+      SATTP(T1, P1, z, 0, 0, dbulk, Dl, Dv, x, y, q, ierr, herr);
+    }
+    split = ierr <= 0 ? classify_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q) : Split::kNone;
+    if (split == Split::kGenuine) return true;
+    if (split == Split::kNearlyEqual) return false;
   }
-  q = q0;
-  T1 = T, P1 = P, dbulk = 0.0;
-  {
-    CountGuard locked(FLASHFLAGS.tpfl2nest);
-    SATTP(T1, P1, z, 0, 0, dbulk, Dl, Dv, x, y, q, ierr, herr);
-  }
-  split = ierr <= 0 ? classify_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q) : Split::kNone;
-  if (split == Split::kGenuine) return true;
-  if (split == Split::kNearlyEqual) return false;
   Dl = dl0, Dv = dv0, q = q0, x = x0, y = y0;
   return false;
 }
