@@ -16,7 +16,6 @@ namespace {
 constexpr int kMaxTrialPasses = 40;
 constexpr double kNegativeDistance = -1e-8;  // distances of rounding size prove nothing
 constexpr double kTrivial = 1e-8;            // sum of (ln(w_i/z_i))^2 of a trial that became z
-constexpr double kStationary = 1e-10;        // largest change of ln W_i at a stationary point
 
 enum class Trial { kVapourLike = 2, kLiquidLike = 1 };
 
@@ -44,10 +43,11 @@ bool log_fugacities(double T, double P, const CompVec& w, const CompVec& z, int 
 
 // One trial phase; W holds the start mole numbers. Without to_stationary the
 // trial ends at the first negative distance; with it, it goes on to its
-// stationary point (the phase that would form), and W returns the mole
-// numbers of the lowest distance.
+// stationary point (the phase that would form; ln W_i changing by less than
+// stationary in a pass), and W returns the mole numbers of the lowest
+// distance.
 PhaseStability run_trial(double T, double P, const CompVec& z, const CompVec& lnfz, Trial kind, CompVec& W,
-                         bool to_stationary) {
+                         bool to_stationary, double stationary) {
   const int nc = FLDCONST.nc;
   double Dw = 0.0, lowest = kNegativeDistance;
   CompVec W_lowest{};
@@ -81,7 +81,7 @@ PhaseStability run_trial(double T, double P, const CompVec& z, const CompVec& ln
     }
     if (distance < lowest) lowest = distance, W_lowest = W_pass;
     if (!to_stationary && lowest < kNegativeDistance) break;
-    if (change < kStationary) {
+    if (change < stationary) {
       end = PhaseStability::kStable;
       break;
     }
@@ -118,29 +118,34 @@ CompVec wilson_start(const CompVec& z, const CompVec& K, Trial kind) {
 
 }  // namespace
 
-PhaseStability phase_stability(double T, double P, const CompVec& z, double D) {
+PhaseStability phase_stability(double T, double P, const CompVec& z, double D, bool liquid_first) {
   if (FLDCONST.nc < 2 || T <= 0.0 || P <= 0.0 || D <= 0.0) return PhaseStability::kUndecided;
   CompVec lnfz{}, K{};
   if (!feed_state(T, P, z, D, lnfz, K)) return PhaseStability::kUndecided;
   bool undecided = false;
-  for (Trial kind : {Trial::kVapourLike, Trial::kLiquidLike}) {
+  const Trial first = liquid_first ? Trial::kLiquidLike : Trial::kVapourLike;
+  const Trial second = liquid_first ? Trial::kVapourLike : Trial::kLiquidLike;
+  for (Trial kind : {first, second}) {
     CompVec W = wilson_start(z, K, kind);
-    const PhaseStability result = run_trial(T, P, z, lnfz, kind, W, false);
+    const PhaseStability result = run_trial(T, P, z, lnfz, kind, W, false, kStationaryTrial);
     if (result == PhaseStability::kUnstable) return result;
     if (result == PhaseStability::kUndecided) undecided = true;
   }
   return undecided ? PhaseStability::kUndecided : PhaseStability::kStable;
 }
 
-PhaseStability stability_with_trial(double T, double P, const CompVec& z, double D, CompVec& W) {
+PhaseStability stability_with_trial(double T, double P, const CompVec& z, double D, CompVec& W, bool vapour_first,
+                                    double stationary) {
   W = CompVec{};
   if (FLDCONST.nc < 2 || T <= 0.0 || P <= 0.0 || D <= 0.0) return PhaseStability::kUndecided;
   CompVec lnfz{}, K{};
   if (!feed_state(T, P, z, D, lnfz, K)) return PhaseStability::kUndecided;
   bool undecided = false;
-  for (Trial kind : {Trial::kLiquidLike, Trial::kVapourLike}) {
+  const Trial first = vapour_first ? Trial::kVapourLike : Trial::kLiquidLike;
+  const Trial second = vapour_first ? Trial::kLiquidLike : Trial::kVapourLike;
+  for (Trial kind : {first, second}) {
     W = wilson_start(z, K, kind);
-    const PhaseStability result = run_trial(T, P, z, lnfz, kind, W, true);
+    const PhaseStability result = run_trial(T, P, z, lnfz, kind, W, true, stationary);
     if (result == PhaseStability::kUnstable) return result;
     if (result == PhaseStability::kUndecided) undecided = true;
   }

@@ -11,17 +11,24 @@ namespace valmeko {
 enum class PhaseStability { kStable, kUnstable, kUndecided };
 
 // T [K], P [kPa], composition z and its density root D [mol/dm3] at (T, P).
-// A vapour-like and a liquid-like trial phase, started from Wilson K-values,
-// are iterated by successive substitution. kUnstable as soon as a trial point
-// has a negative tangent-plane distance; kStable when both trials end on the
-// trivial solution or on a stationary point of non-negative distance;
-// kUndecided when a density or fugacity fails or a trial does not settle.
-PhaseStability phase_stability(double T, double P, const CompVec& z, double D);
+// A vapour-like and a liquid-like trial phase (in this order unless
+// liquid_first), started from Wilson K-values, are iterated by successive
+// substitution. kUnstable as soon as a trial point has a negative
+// tangent-plane distance; kStable when both trials end on the trivial
+// solution or on a stationary point of non-negative distance; kUndecided when
+// a density or fugacity fails or a trial does not settle. The order decides
+// only how soon an unstable phase is found.
+PhaseStability phase_stability(double T, double P, const CompVec& z, double D, bool liquid_first = false);
 
-// The same test with each trial iterated on to its stationary point: on
-// kUnstable W holds the mole numbers of the unstable trial there (their sum
-// above one; W over the sum is the composition of the phase that would form),
-// else zeros.
-PhaseStability stability_with_trial(double T, double P, const CompVec& z, double D, CompVec& W);
+// Largest change of ln W_i in a pass at which a trial counts as stationary.
+inline constexpr double kStationaryTrial = 1e-10;
+
+// The same test with each trial iterated on to its stationary point (until
+// ln W_i change by less than stationary in a pass), the liquid-like trial
+// first unless vapour_first: on kUnstable W holds the mole numbers of the
+// unstable trial there (their sum above one; W over the sum is the
+// composition of the phase that would form), else zeros.
+PhaseStability stability_with_trial(double T, double P, const CompVec& z, double D, CompVec& W,
+                                    bool vapour_first = false, double stationary = kStationaryTrial);
 
 }  // namespace valmeko

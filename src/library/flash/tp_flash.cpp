@@ -316,7 +316,9 @@ bool stable_near_critical(TpWork& w) {
     PEHSG(w.T, Dvap, w.z, p, e, h, s, gv);
     if (gv < gl) D = Dvap;
   }
-  if (D <= 0.0 || phase_stability(w.T, w.P, w.z, D) != PhaseStability::kStable) return false;
+  // The trial of the phase that would form from D first: liquid-like for a
+  // vapour-like root, below the critical density.
+  if (D <= 0.0 || phase_stability(w.T, w.P, w.z, D, D < w.Dc) != PhaseStability::kStable) return false;
   w.D = D;
   single_phase_result(w);
   return true;

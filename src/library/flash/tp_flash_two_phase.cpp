@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/eos/critical.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/mixture_calls.h"
@@ -12,6 +13,7 @@
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/kvalue_saturation.h"
+#include "library/saturation/mixture_estimates.h"
 #include "library/saturation/mixture_saturation_newton.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
@@ -148,8 +150,22 @@ Split classify_split(double T, double P, const CompVec& z, double tol, CompVec& 
   return unequal <= kNearlyEqualFugacities ? Split::kNearlyEqual : Split::kNone;
 }
 
+// True when x and y are, bit for bit, the compositions the saturation
+// routine estimates for itself when given no start values. Its second attempt
+// then differs from the first only by where the density solver starts on the
+// phases' roots (which it finds alike to some 1e-11), and repeats the first
+// attempt's iteration.
+bool estimated_start(double T, double P, const CompVec& z, const CompVec& x, const CompVec& y) {
+  CompVec xe{}, ye{};
+  int ierr = 0;
+  std::string herr;
+  SAT0EST(T, P, z, xe, ye, ierr, herr);
+  return xe == x && ye == y;
+}
+
 // The two attempts through the mixture saturation routine in its flash mode,
-// each with the flash lock raised so that it cannot call TPFLSH back.
+// each with the flash lock raised so that it cannot call TPFLSH back; the
+// second not when it would start where the first did.
 bool saturation_attempts(double T, double P, const CompVec& z, double& Dl, double& Dv, CompVec& x, CompVec& y,
                          double& q, int& ierr, std::string& herr) {
   const double dl0 = Dl, dv0 = Dv, q0 = q;
@@ -162,15 +178,17 @@ bool saturation_attempts(double T, double P, const CompVec& z, double& Dl, doubl
   Split split = ierr <= 0 ? classify_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q) : Split::kNone;
   if (split == Split::kGenuine) return true;
   if (split == Split::kNearlyEqual) return false;  // the substitution finishes it from here
-  q = q0;
-  T1 = T, P1 = P, dbulk = 0.0;
-  {
-    CountGuard locked(FLASHFLAGS.tpfl2nest);
-    SATTP(T1, P1, z, 0, 0, dbulk, Dl, Dv, x, y, q, ierr, herr);
+  if (!estimated_start(T, P, z, x0, y0)) {
+    q = q0;
+    T1 = T, P1 = P, dbulk = 0.0;
+    {
+      CountGuard locked(FLASHFLAGS.tpfl2nest);
+      SATTP(T1, P1, z, 0, 0, dbulk, Dl, Dv, x, y, q, ierr, herr);
+    }
+    split = ierr <= 0 ? classify_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q) : Split::kNone;
+    if (split == Split::kGenuine) return true;
+    if (split == Split::kNearlyEqual) return false;
   }
-  split = ierr <= 0 ? classify_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q) : Split::kNone;
-  if (split == Split::kGenuine) return true;
-  if (split == Split::kNearlyEqual) return false;
   Dl = dl0, Dv = dv0, q = q0, x = x0, y = y0;
   return false;
 }
@@ -207,13 +225,22 @@ bool split_along_tie_line(double T, double P, const CompVec& z, const CompVec& w
   return true;
 }
 
+// Change of ln W_i in a pass at which a trial phase is taken as the start of
+// the tie line: the saturation routine's Newton iteration settles the split
+// from there, and further passes of the trial (a density solve each, slow to
+// converge near the critical point) would only refine its start.
+constexpr double kTrialSettled = 1e-6;
+
 // Near the critical point the substitution can settle on the trivial
 // solution, or wander when the liquid root of its composition is lost. The
 // tangent-plane test of z then gives the start: its unstable trial phase w is
 // the phase that would form, and the tie line through z runs along w - z
-// (the first start: w and its mirror image through z). True, with the split,
-// when a start ends on a genuine split; the arguments are left alone
-// otherwise. Not while the saturation routine runs its fall-back calls.
+// (the first start: w and its mirror image through z). A z denser than its
+// critical density is liquid-like: the phase that forms is vapour-like, and
+// the vapour-like trial runs first (the liquid-like one would creep to the
+// trivial solution). True, with the split, when a start ends on a genuine
+// split; the arguments are left alone otherwise. Not while the saturation
+// routine runs its fall-back calls.
 bool split_from_stability_trial(double T, double P, const CompVec& z, double& Dl, double& Dv, CompVec& x,
                                 CompVec& y, double& q) {
   if (FLASHFLAGS.satfallback != 0) return false;
@@ -223,7 +250,11 @@ bool split_from_stability_trial(double T, double P, const CompVec& z, double& Dl
   double D = 1.0, P1 = P, dpdt = 0.0, dpdd = 0.0, dddt = 0.0;
   CompVec lnf{}, W{};
   LNPHITP(1, kph, T, D, P1, z, lnf, dpdt, dpdd, dddt, ierr, herr);
-  if (ierr > 0 || stability_with_trial(T, P, z, D, W) != PhaseStability::kUnstable) return false;
+  if (ierr > 0) return false;
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  CRITMX(z, tc, pc, dc, ierr, herr);
+  if (stability_with_trial(T, P, z, D, W, ierr <= 0 && D > dc, kTrialSettled) != PhaseStability::kUnstable)
+    return false;
   double sum = 0.0;
   for (int i = 1; i <= nc; ++i) sum += W[i];
   CompVec w{};

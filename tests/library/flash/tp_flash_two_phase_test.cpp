@@ -119,6 +119,40 @@ TEST_F(BlendSplits, NearCriticalSplitDoesNotDependOnTheStart) {
   }
 }
 
+// R407C 1-2 K below its critical point, on the sweep's isobars: the saturation
+// routine fails from the estimates the flash starts from, the substitution
+// collapses on the trivial solution, and the split comes from the stability
+// test's trial phase (vapour-like for the liquid-like z at q 0.2 and 0.4,
+// liquid-like at 0.6 and 0.8). The temperature-pressure flash at the
+// temperature of the quality flash must give back its vapour fraction and
+// phases, as an equilibrium that closes the balance of z.
+struct QualityCase {
+  double P, q;
+};
+const QualityCase kNearCriticalQualities[] = {
+    {4577.2446, 0.2}, {4461.36499, 0.4}, {4461.36499, 0.6}, {4461.36499, 0.8}};
+
+TEST_F(BlendSplits, NearCriticalTpFlashGivesBackTheQualityOfItsQualityFlash) {
+  const CompVec z = flash_test::LoadMixtureFile("R407C");
+  for (const QualityCase& c : kNearCriticalQualities) {
+    const std::string where = "P " + std::to_string(c.P) + " q " + std::to_string(c.q);
+    const State pq = flash_test::PqFlash(c.P, c.q, z);
+    ASSERT_EQ(pq.ierr, 0) << where << ": " << pq.herr;
+    const State r = flash_test::TpFlash(pq.T, c.P, z);
+    flash_test::ExpectSwitchesAtRest(where);
+    ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+    EXPECT_NEAR(r.q, c.q, 1e-6) << where;
+    CompVec fl{}, fv{};
+    ExpectPhasesAtPressure(pq.T, c.P, r.Dl, r.Dv, r.x, r.y, 1e-8, where, fl, fv);
+    for (std::size_t i = 1; i < z.size() && z[i] > 0.0; ++i) {
+      EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-9) << where << " component " << i;
+      EXPECT_NEAR((1.0 - r.q) * r.x[i] + r.q * r.y[i], z[i], 1e-9) << where << " component " << i;
+      EXPECT_NEAR(r.x[i], pq.x[i], 1e-6) << where << " component " << i;
+      EXPECT_NEAR(r.y[i], pq.y[i], 1e-6) << where << " component " << i;
+    }
+  }
+}
+
 // TPFL2 takes the fugacity difference of a split from the saturation
 // routine's Newton iteration when that iteration met its test at the very
 // split it gives back, instead of evaluating it again. What the iteration
