@@ -39,21 +39,20 @@ template <class T>
 inline constexpr bool kZeroStartable =
     std::is_aggregate_v<T> && std::is_trivially_destructible_v<T> && std::is_trivially_copyable_v<T>;
 
-// A whole block: `thread_local constinit LazyBlock<Block> NAME;`, reached as
-// NAME->field or *NAME.
-template <class Block>
-class LazyBlock {
-  static_assert(kZeroStartable<Block>, "a lazily mapped block must start as zero bytes and need no destructor");
-
+// What both kinds of lazy block share: the handle, null until the thread's
+// first use, and the access through it. `Kind::allocate(handle)` sets the
+// handle up on first use.
+template <class Block, class Kind>
+class LazyHandle {
  public:
-  constexpr LazyBlock() = default;
-  LazyBlock(const LazyBlock&) = delete;
-  LazyBlock& operator=(const LazyBlock&) = delete;
+  constexpr LazyHandle() = default;
+  LazyHandle(const LazyHandle&) = delete;
+  LazyHandle& operator=(const LazyHandle&) = delete;
 
   Block& operator*() const { return get(); }
   Block* operator->() const { return &get(); }
   Block& get() const {
-    if (storage_ == nullptr) [[unlikely]] allocate();
+    if (storage_ == nullptr) [[unlikely]] Kind::allocate(&storage_);
     return *static_cast<Block*>(storage_);
   }
 
@@ -61,16 +60,36 @@ class LazyBlock {
   // clear in a block never used, and need not map it.
   Block* used() const { return static_cast<Block*>(storage_); }
 
-  // Every member back to its initial value; a block never used stays unmapped.
-  void reset() const {
-    if (storage_ != nullptr) *static_cast<Block*>(storage_) = Block{};
-  }
-
  private:
-  [[gnu::noinline, gnu::cold]] void allocate() const { MapThreadBlock(sizeof(Block), &storage_); }
-
   // Mutable: reading a block, even through a const path, is its first use.
   mutable void* storage_ = nullptr;
+};
+
+template <class Block>
+struct ZeroMappedKind {
+  [[gnu::noinline, gnu::cold]] static void allocate(void** handle) { MapThreadBlock(sizeof(Block), handle); }
+};
+
+template <class Block>
+struct BuiltObjectKind {
+  [[gnu::noinline, gnu::cold]] static void allocate(void** handle) {
+    MapThreadObject(sizeof(Block), handle, build, destroy);
+  }
+  static void build(void* storage) { ::new (storage) Block(); }
+  static void destroy(void* storage) { static_cast<Block*>(storage)->~Block(); }
+};
+
+// A whole block: `thread_local constinit LazyBlock<Block> NAME;`, reached as
+// NAME->field or *NAME.
+template <class Block>
+class LazyBlock : public LazyHandle<Block, ZeroMappedKind<Block>> {
+  static_assert(kZeroStartable<Block>, "a lazily mapped block must start as zero bytes and need no destructor");
+
+ public:
+  // Every member back to its initial value; a block never used stays unmapped.
+  void reset() const {
+    if (Block* block = this->used()) *block = Block{};
+  }
 };
 
 // A whole block with texts, which a run may never use:
@@ -78,29 +97,7 @@ class LazyBlock {
 // *NAME. The thread's first use builds it (every member initialiser applied,
 // so only what that writes is mapped); a thread that never uses it pays nothing.
 template <class Block>
-class LazyObject {
- public:
-  constexpr LazyObject() = default;
-  LazyObject(const LazyObject&) = delete;
-  LazyObject& operator=(const LazyObject&) = delete;
-
-  Block& operator*() const { return get(); }
-  Block* operator->() const { return &get(); }
-  Block& get() const {
-    if (storage_ == nullptr) [[unlikely]] allocate();
-    return *static_cast<Block*>(storage_);
-  }
-
-  // The block if this thread has used it, else null.
-  Block* used() const { return static_cast<Block*>(storage_); }
-
- private:
-  [[gnu::noinline, gnu::cold]] void allocate() const { MapThreadObject(sizeof(Block), &storage_, build, destroy); }
-  static void build(void* storage) { ::new (storage) Block(); }
-  static void destroy(void* storage) { static_cast<Block*>(storage)->~Block(); }
-
-  mutable void* storage_ = nullptr;
-};
+class LazyObject : public LazyHandle<Block, BuiltObjectKind<Block>> {};
 
 // A large array member of a block with texts (such a block is built on its
 // thread's first use of it): its storage is reserved with the block, as fresh
