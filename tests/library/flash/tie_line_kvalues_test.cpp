@@ -6,9 +6,11 @@
 // satisfy Raoult's law.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "library/flash/tie_line_kvalues.h"
 #include "library/setup/setup_blocks.h"
@@ -31,6 +33,8 @@ double halving_root(const std::function<double(double)>& f, double lo, double hi
   }
   return 0.5 * (lo + hi);
 }
+
+constexpr double kQualities[] = {1e-4, 0.05, 0.2, 0.5, 0.8, 0.95, 1.0 - 1e-4};
 
 class TieLineKValuesTest : public ::testing::Test {
  protected:
@@ -92,24 +96,32 @@ class TieLineKValuesTest : public ::testing::Test {
     }
   }
 
+  // At every quality the unknown (P at given T, T at given P) lies strictly
+  // between the two saturated ends and splits z as Raoult's law does.
+  void expect_splits_between(const TieLineKValues& k, double given, double end_a, double end_b) {
+    for (const double q : kQualities) {
+      double unknown = 0.0;
+      ASSERT_TRUE(TieLineIterate(k, z_, q, unknown)) << q;
+      EXPECT_GT(unknown, std::min(end_a, end_b)) << q;
+      EXPECT_LT(unknown, std::max(end_a, end_b)) << q;
+      const double T = k.temperature_given ? given : unknown, P = k.temperature_given ? unknown : given;
+      std::string where = k.temperature_given ? "T given, q " : "P given, q ";
+      where += std::to_string(q);
+      expect_raoult_split(k, T, P, q, where);
+    }
+  }
+
   int saved_nc_ = 0;
   CompVec z_{}, ybub_{}, xdew_{};
 };
 
-constexpr double kQualities[] = {1e-4, 0.05, 0.2, 0.5, 0.8, 0.95, 1.0 - 1e-4};
 
 TEST_F(TieLineKValuesTest, AtGivenTemperatureThePressuresAreRaoultsSplits) {
   const double T = 150.0;
   TieLineKValues k;
   double p_bub = 0.0, p_dew = 0.0;
   at_temperature(T, k, p_bub, p_dew);
-  for (const double q : kQualities) {
-    double P = 0.0;
-    ASSERT_TRUE(TieLineIterate(k, z_, q, P)) << q;
-    EXPECT_LT(P, p_bub) << q;
-    EXPECT_GT(P, p_dew) << q;
-    expect_raoult_split(k, T, P, q, "T given, q " + std::to_string(q));
-  }
+  expect_splits_between(k, T, p_bub, p_dew);
 }
 
 TEST_F(TieLineKValuesTest, AtGivenPressureTheTemperaturesAreRaoultsSplits) {
@@ -119,13 +131,7 @@ TEST_F(TieLineKValuesTest, AtGivenPressureTheTemperaturesAreRaoultsSplits) {
   incipient_phases(t_bub, P, t_dew, P);
   TieLineKValues k;
   ASSERT_TRUE(MakeTieLineKValues(false, t_bub, t_dew, z_, ybub_, xdew_, k));
-  for (const double q : kQualities) {
-    double T = 0.0;
-    ASSERT_TRUE(TieLineIterate(k, z_, q, T)) << q;
-    EXPECT_GT(T, t_bub) << q;
-    EXPECT_LT(T, t_dew) << q;
-    expect_raoult_split(k, T, P, q, "P given, q " + std::to_string(q));
-  }
+  expect_splits_between(k, P, t_bub, t_dew);
 }
 
 TEST_F(TieLineKValuesTest, RefusesWhatPlacesNoSplit) {
