@@ -106,7 +106,9 @@ TEST_F(FileSearch, VmprefixFolderIsSearched) {
         ::setenv("VMprefix", folder.c_str(), 1);  // a trailing "\" is dropped
         std::string path;
         const int ierr = search("R134A.FLD", path);
-        std::exit(ierr == 0 && path == folder.substr(0, folder.size() - 1) + "/FLUIDS/r134a.fld" ? 0 : 1);
+        const bool found = ierr == 0 && path == folder.substr(0, folder.size() - 1) + "/FLUIDS/r134a.fld";
+        TearDown();  // the child process exits here, so its own folder goes now
+        std::exit(found ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }
