@@ -64,11 +64,13 @@ constexpr double kGasLikeLiquid = 0.99;
 // failing liquid solve after another, until its divergence test asks for the
 // restart; it asks for it at once (the restart starts from new estimates,
 // whatever point the attempt reached).
-// A split at given T and P that no longer moves: its largest residual has not
-// fallen below kStallDecrease of the pass before for kStallPasses passes in a
-// row, each after a step cut in half kStallHalvings times or more (the full
-// step would carry a composition or the vapour fraction out of range). It
-// ends as it would a few passes later, on a step too small to take.
+// An attempt that no longer moves: its largest residual has not fallen below
+// kStallDecrease of the pass before for kStallPasses passes in a row, each
+// after a step cut in half kStallHalvings times or more (the full step would
+// carry a composition, the vapour fraction or the pressure out of range).
+// Where no other attempt follows (the split at given T and P, the restart)
+// it fails, as it would some passes later on a step too small to take or on
+// the last iteration.
 constexpr int kStallPasses = 8;
 constexpr int kStallHalvings = 4;
 constexpr double kStallDecrease = 0.99;
@@ -186,7 +188,7 @@ class Newton {
       const bool standing = iter > counter && halvings >= kStallHalvings && fmax >= kStallDecrease * previous_fmax;
       stalled = standing ? stalled + 1 : 0;
       previous_fmax = fmax;
-      if (pb_.mode == 0 && stalled >= kStallPasses) return Outcome::kFailed;
+      if ((pb_.mode == 0 || restarted) && stalled >= kStallPasses) return Outcome::kFailed;
 
       // Only the m x m block is read; clearing all 50 x 50 cost more than the step.
       Matrix jac;
