@@ -75,6 +75,23 @@ constexpr int kStallPasses = 8;
 constexpr int kStallHalvings = 4;
 constexpr double kStallDecrease = 0.99;
 
+// Counts the passes in a row that no longer move (see kStallPasses).
+class StallWatch {
+ public:
+  // True once kStallPasses passes in a row stood still; halvings are those of
+  // the step that led to this pass (none before the first pass).
+  bool stalled(bool first_pass, int halvings, double fmax) {
+    const bool standing = !first_pass && halvings >= kStallHalvings && fmax >= kStallDecrease * previous_fmax_;
+    passes_ = standing ? passes_ + 1 : 0;
+    previous_fmax_ = fmax;
+    return passes_ >= kStallPasses;
+  }
+
+ private:
+  int passes_ = 0;
+  double previous_fmax_ = 0.0;
+};
+
 using Vector = std::array<double, kDim + 1>;  // one-based
 using Matrix = std::array<double, static_cast<std::size_t>(kDim) * kDim>;
 
@@ -150,8 +167,9 @@ class Newton {
     double tol1 = 1e-12, tol2 = 1e-10;
     ierr = 0;
     herr.clear();
-    int iter = counter, growth = 0, halvings = 0, stalled = 0;
-    double previous = 0.0, previous_fmax = 0.0;
+    int iter = counter, growth = 0, halvings = 0;
+    double previous = 0.0;
+    StallWatch stall;
     restart = false;
     const int n = pb_.n;
     const int m = pb_.mode == 0 ? 2 * n - 2 : n;
@@ -185,10 +203,8 @@ class Newton {
         restart = true;
         return Outcome::kFailed;
       }
-      const bool standing = iter > counter && halvings >= kStallHalvings && fmax >= kStallDecrease * previous_fmax;
-      stalled = standing ? stalled + 1 : 0;
-      previous_fmax = fmax;
-      if ((pb_.mode == 0 || restarted) && stalled >= kStallPasses) return Outcome::kFailed;
+      const bool stalled = stall.stalled(iter == counter, halvings, fmax);
+      if (stalled && (pb_.mode == 0 || restarted)) return Outcome::kFailed;
 
       // Only the m x m block is read; clearing all 50 x 50 cost more than the step.
       Matrix jac;
@@ -279,8 +295,9 @@ class Newton {
 
   // TPRHO, unless it would repeat the last solve with the same inputs (the
   // split at given T and P moves neither T nor P on a retry): the density
-  // solver starts each solve afresh from its inputs, so that solve's answer,
-  // still in D, ierr and herr, is the answer.
+  // solver starts each solve afresh from its inputs (its iteration history
+  // reset, only successful solves kept, and those given back alike), so that
+  // solve's answer, still in D, ierr and herr, is the answer.
   void solve_density(bool liquid, int phase, int guess, double& D, int& ierr, std::string& herr,
                      SolveInputs& last) const {
     if (last.made && last.t == T_ && last.p == P_ && last.guess == guess && (guess == 0 || last.d == D)) return;
