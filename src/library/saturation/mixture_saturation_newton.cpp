@@ -59,6 +59,38 @@ constexpr double kRootStep = 1e-13;
 // ask for the restart, which can converge).
 constexpr double kBeyondCriticalPressure = 4.0;
 constexpr double kGasLikeLiquid = 0.99;
+// A first attempt whose liquid has become such an ideal gas below the
+// critical pressure estimate falls without end towards zero pressure, one
+// failing liquid solve after another, until its divergence test asks for the
+// restart; it asks for it at once (the restart starts from new estimates,
+// whatever point the attempt reached).
+// An attempt that no longer moves: its largest residual has not fallen below
+// kStallDecrease of the pass before for kStallPasses passes in a row, each
+// after a step cut in half kStallHalvings times or more (the full step would
+// carry a composition, the vapour fraction or the pressure out of range).
+// Where no other attempt follows (the split at given T and P, the restart)
+// it fails, as it would some passes later on a step too small to take or on
+// the last iteration.
+constexpr int kStallPasses = 8;
+constexpr int kStallHalvings = 4;
+constexpr double kStallDecrease = 0.99;
+
+// Counts the passes in a row that no longer move (see kStallPasses).
+class StallWatch {
+ public:
+  // True once kStallPasses passes in a row stood still; halvings are those of
+  // the step that led to this pass (none before the first pass).
+  bool stalled(bool first_pass, int halvings, double fmax) {
+    const bool standing = !first_pass && halvings >= kStallHalvings && fmax >= kStallDecrease * previous_fmax_;
+    passes_ = standing ? passes_ + 1 : 0;
+    previous_fmax_ = fmax;
+    return passes_ >= kStallPasses;
+  }
+
+ private:
+  int passes_ = 0;
+  double previous_fmax_ = 0.0;
+};
 
 using Vector = std::array<double, kDim + 1>;  // one-based
 using Matrix = std::array<double, static_cast<std::size_t>(kDim) * kDim>;
@@ -135,8 +167,9 @@ class Newton {
     double tol1 = 1e-12, tol2 = 1e-10;
     ierr = 0;
     herr.clear();
-    int iter = counter, growth = 0;
+    int iter = counter, growth = 0, halvings = 0;
     double previous = 0.0;
+    StallWatch stall;
     restart = false;
     const int n = pb_.n;
     const int m = pb_.mode == 0 ? 2 * n - 2 : n;
@@ -166,6 +199,12 @@ class Newton {
         return Outcome::kConverged;
       }
       if (restarted && out_of_reach()) return Outcome::kFailed;
+      if (!restarted && collapsed_liquid()) {
+        restart = true;
+        return Outcome::kFailed;
+      }
+      const bool stalled = stall.stalled(iter == counter, halvings, fmax);
+      if (stalled && (pb_.mode == 0 || restarted)) return Outcome::kFailed;
 
       // Only the m x m block is read; clearing all 50 x 50 cost more than the step.
       Matrix jac;
@@ -186,7 +225,7 @@ class Newton {
         return Outcome::kFailed;
       }
       previous = smax;
-      if (!take_step(s, q)) return Outcome::kFailed;
+      if (!take_step(s, q, halvings)) return Outcome::kFailed;
       // A step above the first step tolerance (loosened after many
       // iterations) leaves the densities at the point before it: a stiff
       // liquid's pressure 5 % off after a step of 2e-7 in x. One more pass
@@ -218,8 +257,9 @@ class Newton {
     }
     int ierr = 0;
     std::string herr;
-    TPRHO(T_, P_, liquid ? x_ : y_, phase, guess, D, ierr, herr);
-    if (liquid && ierr == 0 && D < pb_.dc / 10.0) TPRHO(T_, P_, x_, phase, 0, D, ierr, herr);
+    SolveInputs last;
+    solve_density(liquid, phase, guess, D, ierr, herr, last);
+    if (liquid && ierr == 0 && D < pb_.dc / 10.0) solve_density(liquid, phase, 0, D, ierr, herr, last);
     if (ierr != 0) {
       own_roots_ = false;
       retried_ = true;
@@ -230,7 +270,7 @@ class Newton {
           if (pb_.mode == 1 || pb_.mode == 2) P_ = liquid ? P_ * 1.2 : P_ / 1.2;
           if (pb_.mode == 3 || pb_.mode == 4) T_ += liquid ? -2.0 : 2.0;
         }
-        TPRHO(T_, P_, liquid ? x_ : y_, phase, r >= 3 ? 0 : guess, D, ierr, herr);
+        solve_density(liquid, phase, r >= 3 ? 0 : guess, D, ierr, herr, last);
         if (ierr == 0 && Dv_ <= Dl_) break;
       }
       if (ierr != 0) {
@@ -245,11 +285,37 @@ class Newton {
     return true;
   }
 
+  // The inputs of the last density solve of one density(): T, P, the start
+  // flag and the start value given (composition and phase do not change).
+  struct SolveInputs {
+    bool made = false;
+    double t = 0.0, p = 0.0, d = 0.0;
+    int guess = 0;
+  };
+
+  // TPRHO, unless it would repeat the last solve with the same inputs (the
+  // split at given T and P moves neither T nor P on a retry): the density
+  // solver starts each solve afresh from its inputs (its iteration history
+  // reset, only successful solves kept, and those given back alike), so that
+  // solve's answer, still in D, ierr and herr, is the answer.
+  void solve_density(bool liquid, int phase, int guess, double& D, int& ierr, std::string& herr,
+                     SolveInputs& last) const {
+    if (last.made && last.t == T_ && last.p == P_ && last.guess == guess && (guess == 0 || last.d == D)) return;
+    last = {true, T_, P_, D, guess};
+    TPRHO(T_, P_, liquid ? x_ : y_, phase, guess, D, ierr, herr);
+  }
+
   // See kBeyondCriticalPressure; only while the envelope is traced, whose
   // caller takes a failure as it is (no fall-back started from this point).
   bool out_of_reach() const {
     if ((pb_.mode != 1 && pb_.mode != 2) || FLASHFLAGS.envtrace == 0) return false;
     return P_ > kBeyondCriticalPressure * pb_.pc || P_ > kGasLikeLiquid * Dl_ * GasConstant() * T_;
+  }
+
+  // See kGasLikeLiquid; a bubble or dew point at given T while the envelope is traced.
+  bool collapsed_liquid() const {
+    return (pb_.mode == 1 || pb_.mode == 2) && FLASHFLAGS.envtrace != 0 && P_ < pb_.pc &&
+           P_ > kGasLikeLiquid * Dl_ * GasConstant() * T_;
   }
 
   bool vapour_density() { return density(2, 5, pb_.guess_vapour, Dv_, false); }
@@ -368,8 +434,9 @@ class Newton {
     return true;
   }
 
-  bool take_step(Vector& s, double& q) {
-    for (;;) {
+  // halvings: how many times the step was cut in half.
+  bool take_step(Vector& s, double& q, int& halvings) {
+    for (halvings = 0;; ++halvings) {
       CompVec xt{}, yt{};
       double tt = 0.0, pt = 0.0;
       bool ok = trial(s, xt, yt, tt, pt);

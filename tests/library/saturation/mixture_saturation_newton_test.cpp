@@ -1,0 +1,105 @@
+// The blend saturation Newton where its attempts cannot converge: a liquid
+// that turns into an ideal gas while an envelope walk starts, and a split at
+// given T and P that no longer moves. Such attempts end early with the answer
+// they would reach later; attempts that do converge are not cut.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../flash/flash_fixtures.h"
+#include "../setup/project_blends.h"
+#include "../setup/setup_test_state.h"
+#include "blend_point_checks.h"
+#include "library/flash/flash_flags.h"
+#include "library/flash/td_flash.h"
+#include "library/flash/tp_flash.h"
+#include "library/saturation/mixture_estimates.h"
+#include "library/saturation/mixture_saturation.h"
+
+namespace valmeko {
+namespace {
+
+using testing::BlendPoint;
+using testing::ExpectSaturationPoint;
+
+constexpr int kNotConverged = 151;  // SATTP's failure code
+
+class SaturationNewton : public setup_test::FreshLibrary {};
+
+BlendPoint TracedDewPoint(const CompVec& z, double T) {
+  BlendPoint r;
+  r.T = T;
+  double d = 0.0, q = 0.0;
+  SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
+  SATTP(r.T, r.P, z, 2, 0, d, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
+  return r;
+}
+
+// First starts of dew walks whose first attempt carries the liquid to a
+// compressibility factor above 0.99 below the critical pressure (R404A,
+// published critical temperature 345.3 K; R427A, 358.6 K): the attempt asks
+// for the restart at once, and the call fails with SATTP's code as the
+// restart fails, T as given.
+TEST_F(SaturationNewton, DewStartsWhoseLiquidTurnsIntoAGasFailAsTheirRestartFails) {
+  struct Case {
+    const char* blend;
+    double T;
+  };
+  const Case cases[] = {{"R404A", 339.7019639}, {"R427A", 354.764294}};
+  for (const Case& c : cases) {
+    const CompVec z = std::string(c.blend) == "R404A" ? setup_test::LoadProjectBlend(setup_test::kR404A)
+                                                       : flash_test::LoadMixtureFile(c.blend);
+    const BlendPoint r = TracedDewPoint(z, c.T);
+    const std::string where = std::string(c.blend) + " dew point at " + std::to_string(c.T) + " K";
+    EXPECT_EQ(r.T, c.T) << where;
+    EXPECT_EQ(r.ierr, kNotConverged) << where;
+  }
+}
+
+// A walk's first start whose first attempt strays to high pressures, not
+// to a gas-like liquid, still converges through its restart (R422D,
+// published critical temperature about 356 K).
+TEST_F(SaturationNewton, DewStartThatRestartsFromHighPressuresReachesTheEnvelope) {
+  const CompVec z = flash_test::LoadMixtureFile("R422D");
+  const BlendPoint r = TracedDewPoint(z, 347.4408314);
+  ExpectSaturationPoint(z, 2, r, "R422D dew point at 347.4408314 K");
+}
+
+// Converging splits near the critical point whose residual stands still for
+// a few passes after cut steps before it falls (R452A, published critical
+// temperature 348.6 K; R407C): a split is given up only after longer stands,
+// so these still end at equal fugacities, the flash giving back its density.
+TEST_F(SaturationNewton, SplitsThatStandStillForAFewPassesStillConverge) {
+  {
+    const CompVec z = flash_test::LoadMixtureFile("R452A");
+    const double T = 348.0647467, Dgiven = 4.299017046;
+    double P = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0, e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    TDFLSH(T, Dgiven, z, P, Dl, Dv, x, y, q, e, h, s, cv, cp, w, ierr, herr);
+    ASSERT_EQ(ierr, 0) << herr;
+    ASSERT_GT(q, 0.0);
+    ASSERT_LT(q, 1.0);
+    EXPECT_NEAR(1.0 / ((1.0 - q) / Dl + q / Dv) / Dgiven, 1.0, 1e-8);
+    testing::ExpectPhasesAtPressure(T, P, Dl, Dv, x, y, "R452A at 348.065 K", 1e-8, 1e-8);
+  }
+  {
+    // R407C near its critical point (359.2 K), the split from the K-value estimates.
+    const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
+    double T = 357.2622074, P = 4461.36499, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    SAT0EST(T, P, z, x, y, ierr, herr);
+    ASSERT_EQ(ierr, 0) << herr;
+    SATTP(T, P, z, 0, 1, D, Dl, Dv, x, y, q, ierr, herr);
+    ASSERT_EQ(ierr, 0) << herr;
+    ASSERT_GT(q, 0.0);
+    ASSERT_LT(q, 1.0);
+    testing::ExpectPhasesAtPressure(T, P, Dl, Dv, x, y, "R407C split at 357.262 K", 1e-8, 1e-8);
+  }
+}
+
+}  // namespace
+}  // namespace valmeko
