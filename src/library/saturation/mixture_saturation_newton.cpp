@@ -59,11 +59,6 @@ constexpr double kRootStep = 1e-13;
 // ask for the restart, which can converge).
 constexpr double kBeyondCriticalPressure = 4.0;
 constexpr double kGasLikeLiquid = 0.99;
-// A first attempt whose liquid has become such an ideal gas below the
-// critical pressure estimate falls without end towards zero pressure, one
-// failing liquid solve after another, until its divergence test asks for the
-// restart; it asks for it at once (the restart starts from new estimates,
-// whatever point the attempt reached).
 // An attempt that no longer moves: its largest residual has not fallen below
 // kStallDecrease of the pass before for kStallPasses passes in a row, each
 // after a step cut in half kStallHalvings times or more (the full step would
@@ -312,7 +307,12 @@ class Newton {
     return P_ > kBeyondCriticalPressure * pb_.pc || P_ > kGasLikeLiquid * Dl_ * GasConstant() * T_;
   }
 
-  // See kGasLikeLiquid; a bubble or dew point at given T while the envelope is traced.
+  // A first attempt at a bubble or dew point at given T, while the envelope is
+  // traced, whose liquid has become an ideal gas (kGasLikeLiquid) below the
+  // critical pressure estimate falls without end towards zero pressure, one
+  // failing liquid solve after another, until its divergence test asks for the
+  // restart; it asks for it at once (the restart starts from new estimates,
+  // whatever point the attempt reached).
   bool collapsed_liquid() const {
     return (pb_.mode == 1 || pb_.mode == 2) && FLASHFLAGS.envtrace != 0 && P_ < pb_.pc &&
            P_ > kGasLikeLiquid * Dl_ * GasConstant() * T_;
