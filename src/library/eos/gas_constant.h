@@ -1,6 +1,8 @@
 #pragma once
 // Gas constant of a composition (GASCONST.rxgas).
 #include "library/services/arithmetic.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 
@@ -15,14 +17,17 @@ void SETRGAS(const CompVec& x);
 // SETRGAS that also returns the value in r.
 void RGASMX(const CompVec& x, double& r);
 
+// The value RGASMX gives for x, without setting GASCONST.rxgas.
+double GasConstantOf(const CompVec& x);
+
+// True while the AGA8 model is in force.
+inline bool Aga8InForce() { return (LIBFLAGS.aga8 & 1) != 0; }
 // True while GERG-2008 or AGA8 is in force: their own gas constant applies.
-bool GergOrAgaInForce();
+inline bool GergOrAgaInForce() { return LIBFLAGS.gergactive || Aga8InForce(); }
 // That gas constant: 8.31451 while AGA8 is in force, else GERG-2008's 8.314472.
-double GergOrAgaGasConstant();
+inline double GergOrAgaGasConstant() { return Aga8InForce() ? kAga8GasConstant : kGergGasConstant; }
 // True while the standard gas constant 8.3144598 is in force for every fluid
 // (the standard switch is on and no fluid file kept its own value).
-bool StandardGasConstantInForce();
-// True while the AGA8 model is in force.
-bool Aga8InForce();
+inline bool StandardGasConstantInForce() { return LIBFLAGS.rstandard && LIBFLAGS.runiform; }
 
 }  // namespace valmeko
