@@ -17,19 +17,21 @@ std::size_t loaded_count() {
 }
 }  // namespace
 
-double GasConstantOf(const CompVec& x) {
-  const int forced = LIBFLAGS.icomppure;
-  if (GergOrAgaInForce()) return GergOrAgaGasConstant();
-  if (StandardGasConstantInForce()) return kStandardGasConstant;
-  if (FLDCONST.nc <= 1) return FLDCONST.reos[1];
-  if (forced > 0 && forced <= static_cast<int>(kComponentSlots)) return FLDCONST.reos[static_cast<std::size_t>(forced)];
-  double sum = 0.0;
-  for (std::size_t i = 1; i <= loaded_count(); ++i) sum += x[i] * FLDCONST.reos[i];
-  return sum < kNoMean ? kStandardGasConstant : sum;
-}
-
 void RGASMX(const CompVec& x, double& r) {
-  r = GasConstantOf(x);
+  const int forced = LIBFLAGS.icomppure;
+  if (GergOrAgaInForce()) {
+    r = GergOrAgaGasConstant();
+  } else if (StandardGasConstantInForce()) {
+    r = kStandardGasConstant;
+  } else if (FLDCONST.nc <= 1) {
+    r = FLDCONST.reos[1];
+  } else if (forced > 0 && forced <= static_cast<int>(kComponentSlots)) {
+    r = FLDCONST.reos[static_cast<std::size_t>(forced)];
+  } else {
+    double sum = 0.0;
+    for (std::size_t i = 1; i <= loaded_count(); ++i) sum += x[i] * FLDCONST.reos[i];
+    r = sum < kNoMean ? kStandardGasConstant : sum;
+  }
   GASCONST.rxgas = r;
 }
 

@@ -17,9 +17,6 @@ void SETRGAS(const CompVec& x);
 // SETRGAS that also returns the value in r.
 void RGASMX(const CompVec& x, double& r);
 
-// The value RGASMX gives for x, without setting GASCONST.rxgas.
-double GasConstantOf(const CompVec& x);
-
 // True while the AGA8 model is in force.
 inline bool Aga8InForce() { return (LIBFLAGS.aga8 & 1) != 0; }
 // True while GERG-2008 or AGA8 is in force: their own gas constant applies.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstdint>
 
 #include "library/eos/gas_constant.h"
 #include "library/eos/ecs.h"
@@ -14,7 +12,6 @@
 #include "library/setup/compositions.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/model_numbers.h"
-#include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 
@@ -37,61 +34,7 @@ bool density_orders(const DerivativeOrders& orders) {
   }
   return true;
 }
-
-// The answers for the last composition and their key.
-struct KeptComposition {
-  bool used = false;
-  std::uint64_t epoch = 0;
-  int nc = 0;
-  bool gerg = false, aga8 = false, rstandard = false, runiform = false;
-  CompVec x{};
-  CompVec reos{};  // [J/(mol K)]
-  CompositionAnswers answers;
-};
-thread_local constinit KeptComposition KEPTCOMPOSITION;
-
-bool same_key(const KeptComposition& k, const CompVec& x) {
-  const int nc = FLDCONST.nc;
-  if (!k.used || k.epoch != CONSTEPOCH.count || k.nc != nc || LIBFLAGS.icomppure != 0 ||
-      k.gerg != LIBFLAGS.gergactive || k.aga8 != Aga8InForce() || k.rstandard != LIBFLAGS.rstandard ||
-      k.runiform != LIBFLAGS.runiform) {
-    return false;
-  }
-  // Equal bits give equal answers; comparing bits spares the tests for NaN.
-  std::uint64_t differ = 0;
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(nc); ++i) {
-    differ |= (std::bit_cast<std::uint64_t>(k.x[i]) ^ std::bit_cast<std::uint64_t>(x[i])) |
-              (std::bit_cast<std::uint64_t>(k.reos[i]) ^ std::bit_cast<std::uint64_t>(FLDCONST.reos[i]));
-  }
-  return differ == 0;
-}
 }  // namespace
-
-namespace {
-// The answers for a composition not kept, kept when the key covers them. Out of
-// line, so that the kept answer is returned without a stack frame.
-[[gnu::noinline]] CompositionAnswers new_answers(const CompVec& x) {
-  KeptComposition& k = KEPTCOMPOSITION;
-  PURECMP(x, k.answers.icomp);
-  k.answers.r = GasConstantOf(x);
-  // PURECMP answers a forced or lone component without reading the fractions.
-  const int nc = FLDCONST.nc;
-  k.used = nc >= 2 && nc <= static_cast<int>(kMaxComponents) && LIBFLAGS.icomppure == 0;
-  if (k.used) {
-    k.epoch = CONSTEPOCH.count;
-    k.nc = nc;
-    k.gerg = LIBFLAGS.gergactive, k.aga8 = Aga8InForce();
-    k.rstandard = LIBFLAGS.rstandard, k.runiform = LIBFLAGS.runiform;
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(nc); ++i) k.x[i] = x[i], k.reos[i] = FLDCONST.reos[i];
-  }
-  return k.answers;
-}
-}  // namespace
-
-CompositionAnswers AnswersForComposition(const CompVec& x) {
-  const KeptComposition& k = KEPTCOMPOSITION;
-  return same_key(k, x) ? k.answers : new_answers(x);
-}
 
 double PHIPURE(int icomp, int itau, int idel, double tau, double delta) {
   if (icomp < 1 || icomp > static_cast<int>(kComponentSlots) || !valid_orders(itau, idel)) return kNoModelValue;
@@ -106,12 +49,13 @@ double PHIPURE(int icomp, int itau, int idel, double tau, double delta) {
 
 double PHIRX(int itau, int idel, double tau, double delta, const CompVec& x) {
   if (LIBFLAGS.nomodel) return kNoModelValue;
-  const CompositionAnswers c = AnswersForComposition(x);
-  if (c.icomp != 0) return PHIPURE(c.icomp, itau, idel, tau, delta);
+  int icomp = 0;
+  PURECMP(x, icomp);
+  if (icomp != 0) return PHIPURE(icomp, itau, idel, tau, delta);
   if (!valid_orders(itau, idel)) return kNoModelValue;
   if (LIBFLAGS.imixmodel == kModelHmx) {
     // The mixture sum is scaled by the gas constant of this composition.
-    if (!StandardGasConstantInForce()) GASCONST.rxgas = c.r;
+    if (!StandardGasConstantInForce()) SETRGAS(x);
     return HMXSUM(itau, idel, tau, delta, x);
   }
   if (Aga8InForce()) return AGASUM(itau, idel, tau, delta, x);
@@ -120,10 +64,10 @@ double PHIRX(int itau, int idel, double tau, double delta, const CompVec& x) {
 }
 
 void PHIRXS(const DerivativeOrders& orders, double tau, double delta, const CompVec& x, std::array<double, 3>& phi) {
-  const CompositionAnswers c = AnswersForComposition(x);
-  const int icomp = c.icomp;
+  int icomp = 0;
+  PURECMP(x, icomp);
   if (!LIBFLAGS.nomodel && icomp == 0 && LIBFLAGS.imixmodel == kModelHmx) {
-    if (!StandardGasConstantInForce()) GASCONST.rxgas = c.r;
+    if (!StandardGasConstantInForce()) SETRGAS(x);
     if (HMXSUMS(orders, tau, delta, x, phi)) return;
   }
   if (!LIBFLAGS.nomodel && icomp != 0 && density_orders(orders) &&
@@ -153,10 +97,11 @@ void PureResidualDerivatives(int icomp, std::span<const std::array<int, 2>> orde
 void ResidualDerivatives(std::span<const std::array<int, 2>> orders, double tau, double delta, const CompVec& x,
                          std::span<double> phi) {
   if (!LIBFLAGS.nomodel && all_valid(orders)) {
-    const CompositionAnswers c = AnswersForComposition(x);
-    if (c.icomp != 0) return pure_derivatives(c.icomp, orders, true, tau, delta, phi);
+    int icomp = 0;
+    PURECMP(x, icomp);
+    if (icomp != 0) return pure_derivatives(icomp, orders, true, tau, delta, phi);
     if (LIBFLAGS.imixmodel == kModelHmx) {
-      if (!StandardGasConstantInForce()) GASCONST.rxgas = c.r;
+      if (!StandardGasConstantInForce()) SETRGAS(x);
       if (HelmholtzMixtureSums(orders, tau, delta, x, phi)) return;
     }
   }

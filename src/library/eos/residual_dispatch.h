@@ -15,18 +15,6 @@ namespace valmeko {
 // on, or the model number has no evaluator).
 inline constexpr double kNoModelValue = -9.99e99;
 
-// PURECMP's component of x (0 for a mixture) and the gas constant RGASMX gives
-// for x. An evaluation asks both of the same composition many times over; the
-// answers for the last composition of two or more components (none forced
-// pure) are kept per thread, keyed by everything the two read: the set-up
-// epoch (CONSTEPOCH), the component count, the gas-constant switches, the
-// components' gas constants and the fractions.
-struct CompositionAnswers {
-  int icomp = 0;
-  double r = 0.0;  // J/(mol K)
-};
-CompositionAnswers AnswersForComposition(const CompVec& x);
-
 // tau^itau * delta^idel * d^(itau+idel) alpha_r / (dtau^itau ddelta^idel) of
 // composition x at tau = Tred/T and delta = D/Dred. A pure composition is
 // evaluated by its component's own model; a Helmholtz-mixture composition first

@@ -313,8 +313,8 @@ void PHIDERV(int level, double T, double rho, const CompVec& x, CompVec& dadn, C
              std::string& herr) {
   ierr = 0;
   herr.clear();
-  const CompositionAnswers composition = AnswersForComposition(x);
-  const int icomp = composition.icomp;
+  int icomp = 0;
+  PURECMP(x, icomp);
   const auto nc = static_cast<std::size_t>(FLDCONST.nc);
   for (std::size_t i = 1; i <= nc; ++i) {
     dadn[i] = 0.0;
@@ -333,7 +333,7 @@ void PHIDERV(int level, double T, double rho, const CompVec& x, CompVec& dadn, C
     PHIDERVPR(1, T, rho, x, dadn, dnadn, ierr, herr);
     return;
   }
-  if (!StandardGasConstantInForce()) GASCONST.rxgas = composition.r;
+  if (!StandardGasConstantInForce()) SETRGAS(x);
   double tred = 0.0, rhored = 0.0;
   REDTD(x, tred, rhored);
   const double tau = tred / T, delta = rho / rhored;

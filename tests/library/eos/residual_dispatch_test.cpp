@@ -9,8 +9,6 @@
 #include "library/eos/phihlm.h"
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
-#include "library/interface/flags.h"
-#include "library/setup/compositions.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup.h"
@@ -151,62 +149,6 @@ TEST_F(GasConstantTest, HelmholtzMixtureSetsGasConstantUnlessStandard) {
   EXPECT_DOUBLE_EQ(GASCONST.rxgas, 0.2 * 8.3 + 0.3 * 8.4 + 0.5 * 8.5);
 }
 
-// The answers kept for the last composition follow every change of what they
-// depend on: the fractions, a component forced pure, the component count, the
-// components' gas constants (changed here without a new set-up, as the
-// envelope tracer does) and the gas-constant switches. Each step is asked
-// twice: once to keep it, once to answer from what was kept.
-TEST_F(GasConstantTest, KeptAnswersFollowEveryChangeOfTheirInputs) {
-  const auto mean = [](const CompVec& x, const double (&r)[3], int nc) {
-    double sum = 0.0;
-    for (int i = 1; i <= nc; ++i) sum += x[static_cast<std::size_t>(i)] * r[i - 1];
-    return sum;
-  };
-  CompVec y{}, pure2{};
-  y[1] = 0.5, y[2] = 0.25, y[3] = 0.25;
-  pure2[2] = 1.0;
-  const double own[3] = {8.3, 8.4, 8.5}, changed[3] = {8.1, 8.2, 8.6};
-  struct Step {
-    const char* name;
-    const CompVec* x;
-    const double (*reos)[3];
-    int nc, forced;
-    bool gerg, rstandard, runiform;
-    int aga8;
-    int icomp;
-    double r;
-  };
-  const Step steps[] = {
-      {"own values", &x_, &own, 3, 0, false, true, false, 0, 0, mean(x_, own, 3)},
-      {"second composition", &y, &own, 3, 0, false, true, false, 0, 0, mean(y, own, 3)},
-      {"pure composition", &pure2, &own, 3, 0, false, true, false, 0, 2, 8.4},
-      {"first composition again", &x_, &own, 3, 0, false, true, false, 0, 0, mean(x_, own, 3)},
-      {"components' gas constants changed", &x_, &changed, 3, 0, false, true, false, 0, 0, mean(x_, changed, 3)},
-      {"forced pure component", &x_, &changed, 3, 3, false, true, false, 0, 3, 8.6},
-      {"two components", &x_, &changed, 2, 0, false, true, false, 0, 0, mean(x_, changed, 2)},
-      {"standard for every fluid", &x_, &changed, 3, 0, false, true, true, 0, 0, kStandardGasConstant},
-      {"standard switch off", &x_, &changed, 3, 0, false, false, true, 0, 0, mean(x_, changed, 3)},
-      {"GERG-2008", &x_, &changed, 3, 0, true, false, true, 0, 0, kGergGasConstant},
-      {"AGA8", &x_, &changed, 3, 0, false, false, true, 1, 0, kAga8GasConstant},
-      {"no switch", &x_, &changed, 3, 0, false, false, true, 0, 0, mean(x_, changed, 3)},
-  };
-  for (const Step& s : steps) {
-    SCOPED_TRACE(s.name);
-    for (std::size_t i = 1; i <= 3; ++i) FLDCONST.reos[i] = (*s.reos)[i - 1];
-    FLDCONST.nc = s.nc;
-    LIBFLAGS.icomppure = s.forced;
-    LIBFLAGS.gergactive = s.gerg;
-    LIBFLAGS.aga8 = s.aga8;
-    LIBFLAGS.rstandard = s.rstandard;
-    LIBFLAGS.runiform = s.runiform;
-    for (int ask = 0; ask < 2; ++ask) {
-      const CompositionAnswers a = AnswersForComposition(*s.x);
-      EXPECT_EQ(a.icomp, s.icomp);
-      EXPECT_DOUBLE_EQ(a.r, s.r);
-    }
-  }
-}
-
 TEST_F(GasConstantTest, IndexAndOrderOutOfRangeHaveNoValue) {
   LIBFLAGS.imodel[1] = kModelFe;
   EXPECT_EQ(PHIPURE(0, 0, 0, 1.0, 0.5), kNoModelValue);
@@ -242,48 +184,6 @@ TEST_F(DispatchTest, PureCompositionUsesComponentModel) {
   }
   LIBFLAGS.nomodel = true;
   EXPECT_EQ(PHIRX(0, 1, 1.2, 0.7, x), kNoModelValue);
-}
-
-// A new set-up with other components, and a switch of the gas constant, are
-// never answered with what was kept for the same fractions before: with the
-// files' own gas constants in force the Helmholtz mixture sum sets the mean of
-// the values the fluid files give (R32 8.314471, R125 8.314472, R1234yf
-// 8.314462618 J/(mol K)), with the standard switch the standard value. Each
-// set-up ends with the own values of its fluids kept for x, which the next
-// set-up, with the same switches, must not take.
-TEST_F(DispatchTest, NewSetUpAndGasConstantSwitchGetFreshAnswers) {
-  CompVec x{};
-  x[1] = 0.6976;
-  x[2] = 0.3024;
-  constexpr double kR32 = 8.314471;
-  constexpr int kStandardValue = 1, kFileValues = 2;
-  const struct {
-    const char* file;
-    double r;
-  } seconds[] = {{"R125.FLD", 8.314472}, {"R1234YF.FLD", 8.314462618}, {"R125.FLD", 8.314472}};
-  for (const auto& second : seconds) {
-    SCOPED_TRACE(second.file);
-    FileNameList files;
-    files.fill("");
-    files[1] = project_fluid("R32.FLD");
-    files[2] = project_fluid(second.file);
-    int ierr = 0;
-    std::string herr;
-    SETUP(2, files, "HMX.BNC", "DEF", ierr, herr);
-    ASSERT_LE(ierr, 0) << herr;
-    ASSERT_EQ(LIBFLAGS.imixmodel, kModelHmx);
-    const double own_mean = x[1] * kR32 + x[2] * second.r;
-    for (const int choice : {kFileValues, kStandardValue, kFileValues}) {
-      int kflag = 0;
-      FLAGS("GAS CONSTANT", choice, kflag, ierr, herr);
-      ASSERT_EQ(ierr, 0) << herr;
-      const double expected = choice == kFileValues ? own_mean : kStandardGasConstant;
-      GASCONST.rxgas = 0.0;
-      PHIRX(0, 1, 1.2, 0.7, x);
-      EXPECT_DOUBLE_EQ(GASCONST.rxgas, choice == kFileValues ? expected : 0.0) << choice;
-      EXPECT_DOUBLE_EQ(AnswersForComposition(x).r, expected) << choice;
-    }
-  }
 }
 
 }  // namespace
