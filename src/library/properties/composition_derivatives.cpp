@@ -44,8 +44,9 @@ void clear_matrix(MixMatrix& m, std::size_t nc) {
 
 // Per-call working storage: pure-fluid terms, pair departure terms (with
 // D(k,m) = D(m,k) and a zero diagonal) and the reducing-function derivatives.
-// Only the nc components in use are cleared: zeroing the whole 20 x 20
-// matrices on every call cost more than the derivatives of a binary.
+// A mixture whose fractions all divide writes every entry it reads first, so
+// only the other cases clear it, over the nc components in use: zeroing it
+// cost more than the derivatives of a binary.
 struct Scratch {
   MixVector alpha00, alpha01, alpha10;
   MixVector dtr, dvr;  // dTr/dx_k [K], dvr/dx_k [dm3/mol]
@@ -53,11 +54,20 @@ struct Scratch {
   MixMatrix d2tr, d2rhor;  // d2Tr/dx_k dx_m [K], d2rhor/dx_k dx_m [mol/dm3]
   MixVector s3;
   double s0 = 0.0, s1 = 0.0, s2 = 0.0;
-  explicit Scratch(std::size_t nc) {
+  void clear(std::size_t nc) {
     for (MixVector* v : {&alpha00, &alpha01, &alpha10, &dtr, &dvr, &s3}) clear_vector(*v, nc);
     for (MixMatrix* m : {&dep00, &dep01, &dep10, &d2tr, &d2rhor}) clear_matrix(*m, nc);
   }
 };
+
+// True when every fraction in use exceeds kPresentFraction: no loop below
+// then skips a component, and every entry over the nc components is written.
+bool every_fraction_divides(const CompVec& x, std::size_t nc) {
+  for (std::size_t i = 1; i <= nc; ++i) {
+    if (!(x[i] > kPresentFraction)) return false;
+  }
+  return true;
+}
 
 // Clears the components in use of every MIXDERIV array, so that a reader never
 // takes an entry of an earlier state (of a different phase or composition).
@@ -249,7 +259,7 @@ void full_vectors(const CompVec& x, std::size_t nc, double T, double rho, double
     m.dpdxi[i] = rho * rt * (m.daddxitv[i] + a.a01 * rhored * s.dvr[i]);
     const double w = -m.dpdn[i] / (p.dPdv * rt);  // partial molar volume over RT
     m.dphidt[i] = m.d2adbn[i] + 1.0 / T - p.dPdT * w;
-    if (p.P > 1e-15) m.dphidp[i] = w - 1.0 / p.P;
+    m.dphidp[i] = p.P > 1e-15 ? w - 1.0 / p.P : 0.0;
     m.dmurdt[i] = R * dnadn[i] + rt * m.d2adbn[i] - m.dpdn[i] * p.dvdT;
   }
 }
@@ -310,10 +320,16 @@ void PHIDERV(int level, double T, double rho, const CompVec& x, CompVec& dadn, C
     dadn[i] = 0.0;
     dnadn[i] = 0.0;
   }
-  clear_store(nc);
-  if (T <= 0.0 || rho < 1e-12) return;
+  const bool no_state = T <= 0.0 || rho < 1e-12;
+  const bool pr_model = LIBFLAGS.imixmodel == kModelPr || LIBFLAGS.imixmodel == kModelPr3;
+  // Only a full level of a mixture whose fractions all divide overwrites every
+  // entry of the store; the other ways out find it cleared, as do the errors
+  // of the full level, which come before its first entry is written.
+  const bool complete_mixture = icomp == 0 && every_fraction_divides(x, nc);
+  if (no_state || pr_model || level == kFirstLevel || !complete_mixture) clear_store(nc);
+  if (no_state) return;
 
-  if (LIBFLAGS.imixmodel == kModelPr || LIBFLAGS.imixmodel == kModelPr3) {
+  if (pr_model) {
     PHIDERVPR(1, T, rho, x, dadn, dnadn, ierr, herr);
     return;
   }
@@ -326,11 +342,15 @@ void PHIDERV(int level, double T, double rho, const CompVec& x, CompVec& dadn, C
   PHIRXS({{{0, 0}, {0, 1}, {1, 0}}}, tau, delta, x, phi);
   a.a00 = phi[0], a.a01 = phi[1], a.a10 = phi[2];
 
-  Scratch s(nc);
+  Scratch s;
+  if (!complete_mixture) s.clear(nc);
   for (std::size_t i = 1; i <= nc; ++i) {
     if (x[i] <= 0.0 || (icomp != 0 && static_cast<int>(i) != icomp)) continue;
     RDXHMX(1, static_cast<int>(i), 0, x, s.dtr[i], s.dvr[i], ierr, herr);
-    if (ierr != 0) return;
+    if (ierr != 0) {
+      clear_store(nc);
+      return;
+    }
   }
   if (level == kFirstLevel) {
     component_terms(0, 0, tau, delta, x, nc, icomp, s.alpha00, s.dep00);
@@ -348,6 +368,7 @@ void PHIDERV(int level, double T, double rho, const CompVec& x, CompVec& dadn, C
 
   if (std::abs(1.0 + a.a01) < 1e-10) a.a01 = 1.0;
   if (a.a01 <= -1.0 || icomp != 0) {
+    clear_store(nc);
     ERRSET(kNoSolution, 0, "PHIDERV", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
@@ -358,7 +379,10 @@ void PHIDERV(int level, double T, double rho, const CompVec& x, CompVec& dadn, C
 
   component_term_sets(tau, delta, x, nc, s);
   reducing_second_derivatives(x, nc, rhored, s, ierr, herr);
-  if (ierr != 0) return;
+  if (ierr != 0) {
+    clear_store(nc);
+    return;
+  }
   first_order_sets(x, nc, tred, rhored, true, s);
   full_vectors(x, nc, T, rho, R, tred, rhored, a, p, s, dadn, dnadn);
   full_matrices(x, nc, R, T, tred, rhored, a, p, s, dadn);

@@ -55,8 +55,8 @@ extern thread_local constinit MixDeriv MIXDERIV;
 // Composition derivatives at T [K], rho [mol/dm3] and x. level 1: the first
 // order (dtdn, dvdn, dadxi of MIXDERIV); any other level the full set.
 // dadn(i) = n dalpha_r/dn_i and dnadn(i) = d(n alpha_r)/dn_i, both 0 for
-// components of zero fraction. Every array of MIXDERIV is cleared over the
-// components in use on entry, so no entry keeps a value of an earlier state.
+// components of zero fraction. No entry of MIXDERIV over the components in
+// use keeps a value of an earlier state: what a call does not write is 0.
 // A Peng-Robinson mixture is handed whole to PHIDERVPR (full level). Error 321
 // for the full level of a pure composition or Z <= 0; errors of RDXHMX end the
 // call with that error.

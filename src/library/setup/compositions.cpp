@@ -13,7 +13,6 @@ namespace valmeko {
 namespace {
 
 constexpr double kZero = 1.0e-10;       // magnitudes at or below this count as zero
-constexpr double kPureTolerance = 1.0e-12;
 constexpr double kQualityLow = -1.0e-8;  // quality range accepted by QMASS and QMOLE
 constexpr double kQualityHigh = 1.00000001;
 
@@ -35,24 +34,6 @@ std::string fixed_width(std::string_view text, std::size_t n) {
 }
 
 }  // namespace
-
-void PURECMP(const CompVec& x, int& k) {
-  if (FLDCONST.nc < 2) {
-    k = 1;
-    return;
-  }
-  if (LIBFLAGS.icomppure > 0) {
-    k = LIBFLAGS.icomppure;
-    return;
-  }
-  for (std::size_t i = 1; i <= loaded_count(); ++i) {
-    if (std::abs(x[i] - 1.0) < kPureTolerance) {
-      k = static_cast<int>(i);
-      return;
-    }
-  }
-  k = 0;
-}
 
 void SWAPX(CompVec& x, CompVec& y) {
   for (std::size_t i = 1; i <= loaded_count(); ++i) std::swap(x[i], y[i]);

@@ -2,9 +2,13 @@
 // Pure-fluid test, molar masses, mole/mass conversions and fluid information of
 // the loaded components. A composition holds the mole (or mass) fractions of
 // components 1..nc; entry 0 is unused.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "library/limits.h"
+#include "library/setup/lib_flags.h"
+#include "library/setup/setup_blocks.h"
 #include "platform/one_based.h"
 
 namespace valmeko {
@@ -21,10 +25,32 @@ inline bool SameComposition(const CompVec& a, const CompVec& b, int nc) {
   return true;
 }
 
+// A fraction this close to 1 makes a composition pure.
+inline constexpr double kPureTolerance = 1.0e-12;
+
 // k: the single component of a pure composition, 0 for a mixture. Pure when
 // fewer than two components are loaded (k = 1), when a pure component is
 // forced, or when one fraction lies within 1e-12 of 1 (the first such).
-void PURECMP(const CompVec& x, int& k);
+// Inline: every evaluation asks it, often several times.
+inline void PURECMP(const CompVec& x, int& k) {
+  const int nc = FLDCONST.nc;
+  if (nc < 2) {
+    k = 1;
+    return;
+  }
+  if (LIBFLAGS.icomppure > 0) {
+    k = LIBFLAGS.icomppure;
+    return;
+  }
+  const std::size_t loaded = std::min(static_cast<std::size_t>(nc), kMaxComponents);
+  for (std::size_t i = 1; i <= loaded; ++i) {
+    if (std::abs(x[i] - 1.0) < kPureTolerance) {
+      k = static_cast<int>(i);
+      return;
+    }
+  }
+  k = 0;
+}
 
 // Exchanges the first nc entries of x and y, nc being the component count of
 // the current set-up; entries beyond it are left alone.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "library/eos/reducing.h"
@@ -151,6 +153,62 @@ TEST_F(HelmholtzMixtureTest, FugacityDerivativesAgreeWithDifferences) {
       EXPECT_NEAR(saved.d2adnn[i][j], fd, 1e-6 * (1.0 + std::abs(fd))) << i << j;
     }
   }
+}
+
+// The store after a call is the store that call leaves on a zeroed store,
+// whatever an earlier call put there: a full level after a full level of
+// another composition that has one component absent, a first level after a
+// full level, and a full level after a mixture with an absent component.
+// (A full level of a complete mixture writes every entry and clears nothing;
+// every other way must clear.)
+class TernaryMixtureTest : public setup_test::FreshLibrary {
+ protected:
+  void SetUp() override {
+    setup_test::FreshLibrary::SetUp();
+    setup_test::LoadProjectBlend(setup_test::kR407C);
+    ASSERT_FALSE(HasFailure());
+  }
+};
+
+TEST_F(TernaryMixtureTest, NoEntryOfAnEarlierCallSurvives) {
+  struct Call {
+    int level;
+    double T, D;
+    std::array<double, 3> x;
+  };
+  const Call full{2, 250.0, 15.0, {0.3, 0.3, 0.4}};
+  const Call full_vapour{2, 300.0, 0.5, {0.2, 0.5, 0.3}};
+  const Call first{1, 250.0, 15.0, {0.3, 0.3, 0.4}};
+  const Call absent{2, 400.0, 8.0, {0.55, 0.45, 0.0}};
+  const struct {
+    Call earlier, call;
+  } cases[] = {{full, absent}, {full, first}, {absent, full_vapour}, {full_vapour, full}};
+  const auto run = [](const Call& c) {
+    CompVec x{}, dadn{}, dnadn{};
+    for (std::size_t i = 0; i < 3; ++i) x[i + 1] = c.x[i];
+    int ierr = -1;
+    std::string herr;
+    PHIDERV(c.level, c.T, c.D, x, dadn, dnadn, ierr, herr);
+    EXPECT_EQ(ierr, 0) << herr;
+  };
+  for (const auto& k : cases) {
+    MIXDERIV = MixDeriv{};
+    run(k.call);
+    const MixDeriv alone = MIXDERIV;
+    run(k.earlier);
+    run(k.call);
+    EXPECT_EQ(std::memcmp(&alone, &MIXDERIV, sizeof(MixDeriv)), 0)
+        << "level " << k.call.level << " at " << k.call.T << " K after level " << k.earlier.level << " at "
+        << k.earlier.T << " K";
+  }
+  // After a complete mixture, the absent component's entries are 0 and the others are not.
+  run(full);
+  run(absent);
+  EXPECT_EQ(MIXDERIV.dpdn[3], 0.0);
+  EXPECT_EQ(MIXDERIV.d2adnn[3][1], 0.0);
+  EXPECT_EQ(MIXDERIV.dlnphiidxj[3][2], 0.0);
+  EXPECT_NE(MIXDERIV.dpdn[1], 0.0);
+  EXPECT_NE(MIXDERIV.d2adnn[2][1], 0.0);
 }
 
 }  // namespace
