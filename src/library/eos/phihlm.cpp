@@ -264,12 +264,11 @@ void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmDeltaParts
     const double w = d.groupw[g];
     groups[static_cast<std::size_t>(g)] = share(Slopes{-l * w, -l * (l - 1.0) * w, -l * (l - 1.0) * (l - 2.0) * w});
   }
-  for (int k = 1; k <= r.first_end;) {
+  for (int k = 1; k <= r.first_end; k = plan.groupend[k] + 1) {
     const int g = plan.group[k];
-    int last = k;
-    while (last < r.first_end && plan.group[last + 1] == g) ++last;
-    if (g != 0) group_factors(f.difeq[s].data(), plan, groups[static_cast<std::size_t>(g)], orders > 2, k, last, d);
-    k = last + 1;
+    if (g != 0) {
+      group_factors(f.difeq[s].data(), plan, groups[static_cast<std::size_t>(g)], orders > 2, k, plan.groupend[k], d);
+    }
   }
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double x = delta - f.deltafeq[s][k];
