@@ -202,6 +202,13 @@ void store_estimate(const CompVec& z, double tc, double pc, double dc, bool pres
   c.code = ierr;
 }
 
+// The composition-weighted critical point (volumes for the density).
+void linear_estimate(const CompVec& z, double& tc, double& pc, double& dc) {
+  int ierr = 0;
+  std::string herr;
+  CRITLMIX(3, z, tc, pc, dc, ierr, herr);
+}
+
 double composition_sum(const CompVec& z) {
   double sum = 0.0;
   for (int k = 1; k <= FLDCONST.nc; ++k) sum += z[u(k)];
@@ -222,11 +229,15 @@ void mixture_critical(const CompVec& z, bool use_envelope, bool defer, double& t
   }
   const bool envelope = use_envelope && SATSPLNCMN.available != 0;
   if (!envelope && cached_estimate(z, defer, tc, pc, dc, pending, ierr, herr)) return;
-  int ierr2 = 0;
-  std::string herr2;
-  CRITLMIX(3, z, tc, pc, dc, ierr2, herr2);
   if (envelope && envelope_point(z, tc, pc, dc, ierr, herr)) return;
-  critical_line_estimate(z, sum, tc, dc, ierr, herr);
+  const bool from_lines = critical_line_estimate(z, sum, tc, dc, ierr, herr);
+  // The linear estimate stands for what the lines leave open: tc and dc without
+  // lines, and pc whenever the equation of state cannot be evaluated at (tc, dc).
+  if (!from_lines || !(tc > 0.0 && dc >= 0.0)) {
+    double tl = 0.0, dl = 0.0;
+    linear_estimate(z, tl, pc, dl);
+    if (!from_lines) tc = tl, dc = dl;
+  }
   if (defer && !envelope && cacheable() && tc > 0.0 && dc > 0.0) {
     double r = 0.0;
     RGASMX(z, r);
