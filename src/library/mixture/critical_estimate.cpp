@@ -1,6 +1,7 @@
 // Critical point of a mixture: envelope point, or the estimate from the pairs'
 // critical-line fits with the pressure from the equation of state.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "library/services/arithmetic.h"
@@ -144,12 +145,16 @@ void forget_term_states() {
   }
 }
 
-// Newest first: the density solver asks again for the composition it stored last.
+// Newest first: the density solver asks again for the composition it stored
+// last. The first fraction turns nearly every other entry away at once.
 MixCritEntry* stored_entry(const CompVec& z) {
   MixCritCache& cache = MIXCRITCACHE;
-  for (std::size_t k = 1; k <= kCritCacheEntries; ++k) {
-    MixCritEntry& c = cache.entry[(cache.next + kCritCacheEntries - k) % kCritCacheEntries];
-    if (c.valid && c.nc == FLDCONST.nc && SameComposition(z, c.z, c.nc)) return &c;
+  const std::int32_t nc = FLDCONST.nc;
+  std::size_t i = cache.next;
+  for (std::size_t k = 0; k < kCritCacheEntries; ++k) {
+    i = (i == 0 ? kCritCacheEntries : i) - 1;
+    MixCritEntry& c = cache.entry[i];
+    if (c.z[1] == z[1] && c.valid && c.nc == nc && SameComposition(z, c.z, nc)) return &c;
   }
   return nullptr;
 }
