@@ -1,13 +1,18 @@
 // Speed of the Helmholtz mixture model of R410A: the reducing functions, and
 // every residual derivative a property set needs at new states (departure
-// terms formed once per state) and at one repeated state (orders from the cache).
+// terms formed once per state) and at one repeated state (orders from the cache);
+// the critical-point estimate of new compositions (as the look-up table's phase
+// compositions ask it) and of a few that repeat (answered from store).
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "library/eos/critical.h"
+#include "library/flash/flash_flags.h"
 #include "library/mixture/hmx_model.h"
 #include "library/setup/setup.h"
 
@@ -66,5 +71,42 @@ void BM_DepartureRepeatedState(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DepartureRepeatedState);
+
+// CRITMX as the table look-ups ask it: the message text left unformed.
+void critical_point(const valmeko::CompVec& x, double& pc) {
+  double tc = 0.0, dc = 0.0;
+  int ierr = 0;
+  std::string herr;
+  valmeko::NestingGuard without_text;
+  valmeko::CRITMX(x, tc, pc, dc, ierr, herr);
+}
+
+// A walk of compositions none of which repeats within a run of the benchmark.
+void BM_CriticalEstimateNewCompositions(benchmark::State& state) {
+  valmeko::CompVec x = load_r410a();
+  std::int64_t step = 0;
+  for (auto _ : state) {
+    x[1] = 0.6 + 0.3 * static_cast<double>(step++ % 1000003) / 1000003.0;
+    x[2] = 1.0 - x[1];
+    double pc = 0.0;
+    critical_point(x, pc);
+    benchmark::DoNotOptimize(pc);
+  }
+}
+BENCHMARK(BM_CriticalEstimateNewCompositions);
+
+// Three compositions in turn: every call after the first three is a stored estimate.
+void BM_CriticalEstimateStoredCompositions(benchmark::State& state) {
+  valmeko::CompVec x = load_r410a();
+  std::int64_t step = 0;
+  for (auto _ : state) {
+    x[1] = 0.6 + 0.1 * static_cast<double>(step++ % 3);
+    x[2] = 1.0 - x[1];
+    double pc = 0.0;
+    critical_point(x, pc);
+    benchmark::DoNotOptimize(pc);
+  }
+}
+BENCHMARK(BM_CriticalEstimateStoredCompositions);
 
 }  // namespace

@@ -96,6 +96,10 @@ void PrepareHelmholtzTerms(int icomp) {
       plan.special = true;
     }
   }
+  for (std::int32_t k = plan.nfirst; k >= 1; --k) {
+    const bool run_goes_on = k < plan.nfirst && plan.group[k + 1] == plan.group[k];
+    plan.groupend[k] = run_goes_on ? plan.groupend[k + 1] : k;
+  }
   // Without terms before or after, a plan is its block counts, and the slot's
   // tables hold nothing to forget: every sum they stored is 0, as any state gives.
   HelmholtzPlan& kept = f.plan[s];

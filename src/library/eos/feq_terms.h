@@ -67,6 +67,8 @@ struct HelmholtzPlan {
   TermArray<std::int32_t> npower{};      // Gaussian: integer P, or kRealExponent
   // First block: the exponential group of the term (0: pure power term).
   TermArray<std::int32_t> group{};
+  // First block: the last term of the run of consecutive terms of k's group.
+  TermArray<std::int32_t> groupend{};
   // Constant parts of the derivative factors: t(t-1), t(t-1)(t-2), d(d-1), d(d-1)(d-2).
   TermArray<double> t2{}, t3{}, d2{}, d3{};
   // Distinct (g, L), L != 0, of the first block: exp(-g delta^L) is formed once per group.

@@ -25,12 +25,27 @@ constexpr double kMaxDelta = 1e10;
 constexpr double kMinTau = 1e-10;
 constexpr double kSameState = 1e-15;  // relative distance of tau and delta that counts as the same state
 
-// x^n for any integer n, by repeated squaring.
+// x^n for any integer n, by repeated squaring: r = 1, times the running
+// square x^(2^j) for each set bit j, lowest first. The powers up to 8, which
+// most terms have, are those products written out.
 double int_power(double x, int n) {
   unsigned m = n < 0 ? static_cast<unsigned>(-n) : static_cast<unsigned>(n);
+  const double x2 = x * x;
   double r = 1.0;
-  for (double p = x; m != 0; m >>= 1, p *= p) {
-    if (m & 1u) r *= p;
+  switch (m) {
+    case 0: break;
+    case 1: r = x; break;
+    case 2: r = x2; break;
+    case 3: r = x * x2; break;
+    case 4: r = x2 * x2; break;
+    case 5: r = x * (x2 * x2); break;
+    case 6: r = x2 * (x2 * x2); break;
+    case 7: r = (x * x2) * (x2 * x2); break;
+    case 8: r = (x2 * x2) * (x2 * x2); break;
+    default:
+      for (double p = x; m != 0; m >>= 1, p *= p) {
+        if (m & 1u) r *= p;
+      }
   }
   return n < 0 ? 1.0 / r : r;
 }
@@ -264,12 +279,11 @@ void build_delta_factors(std::size_t s, const HelmholtzPlan& plan, HlmDeltaParts
     const double w = d.groupw[g];
     groups[static_cast<std::size_t>(g)] = share(Slopes{-l * w, -l * (l - 1.0) * w, -l * (l - 1.0) * (l - 2.0) * w});
   }
-  for (int k = 1; k <= r.first_end;) {
+  for (int k = 1; k <= r.first_end; k = plan.groupend[k] + 1) {
     const int g = plan.group[k];
-    int last = k;
-    while (last < r.first_end && plan.group[last + 1] == g) ++last;
-    if (g != 0) group_factors(f.difeq[s].data(), plan, groups[static_cast<std::size_t>(g)], orders > 2, k, last, d);
-    k = last + 1;
+    if (g != 0) {
+      group_factors(f.difeq[s].data(), plan, groups[static_cast<std::size_t>(g)], orders > 2, k, plan.groupend[k], d);
+    }
   }
   for (int k = r.first_end + 1; k <= r.gauss_end; ++k) {
     const double x = delta - f.deltafeq[s][k];

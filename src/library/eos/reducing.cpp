@@ -25,7 +25,7 @@ void mixture_reducing(const CompVec& x, double& tred, double& dred) {
     if (KeptReducingValues(x, tred, dred)) return;
     int ierr = 0;  // a missing mixing rule shows as reducing values that are not positive
     std::string herr;
-    RDXHMX(0, 0, 0, x, tred, dred, ierr, herr);
+    FormReducingValues(x, tred, dred, ierr, herr);
   } else if (LIBFLAGS.imixmodel == kModelPr || LIBFLAGS.imixmodel == kModelPr3) {
     REDLIN(x, tred, dred);
   }

@@ -1,6 +1,7 @@
 // Critical point of a mixture: envelope point, or the estimate from the pairs'
 // critical-line fits with the pressure from the equation of state.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "library/services/arithmetic.h"
@@ -144,12 +145,16 @@ void forget_term_states() {
   }
 }
 
-// Newest first: the density solver asks again for the composition it stored last.
+// Newest first: the density solver asks again for the composition it stored
+// last. The first fraction turns nearly every other entry away at once.
 MixCritEntry* stored_entry(const CompVec& z) {
   MixCritCache& cache = MIXCRITCACHE;
-  for (std::size_t k = 1; k <= kCritCacheEntries; ++k) {
-    MixCritEntry& c = cache.entry[(cache.next + kCritCacheEntries - k) % kCritCacheEntries];
-    if (c.valid && c.nc == FLDCONST.nc && SameComposition(z, c.z, c.nc)) return &c;
+  const std::int32_t nc = FLDCONST.nc;
+  std::size_t i = cache.next;
+  for (std::size_t k = 0; k < kCritCacheEntries; ++k) {
+    i = (i == 0 ? kCritCacheEntries : i) - 1;
+    MixCritEntry& c = cache.entry[i];
+    if (c.z[1] == z[1] && c.valid && c.nc == nc && SameComposition(z, c.z, nc)) return &c;
   }
   return nullptr;
 }
@@ -202,6 +207,13 @@ void store_estimate(const CompVec& z, double tc, double pc, double dc, bool pres
   c.code = ierr;
 }
 
+// The composition-weighted critical point (volumes for the density).
+void linear_estimate(const CompVec& z, double& tc, double& pc, double& dc) {
+  int ierr = 0;
+  std::string herr;
+  CRITLMIX(3, z, tc, pc, dc, ierr, herr);
+}
+
 double composition_sum(const CompVec& z) {
   double sum = 0.0;
   for (int k = 1; k <= FLDCONST.nc; ++k) sum += z[u(k)];
@@ -222,11 +234,15 @@ void mixture_critical(const CompVec& z, bool use_envelope, bool defer, double& t
   }
   const bool envelope = use_envelope && SATSPLNCMN.available != 0;
   if (!envelope && cached_estimate(z, defer, tc, pc, dc, pending, ierr, herr)) return;
-  int ierr2 = 0;
-  std::string herr2;
-  CRITLMIX(3, z, tc, pc, dc, ierr2, herr2);
   if (envelope && envelope_point(z, tc, pc, dc, ierr, herr)) return;
-  critical_line_estimate(z, sum, tc, dc, ierr, herr);
+  const bool from_lines = critical_line_estimate(z, sum, tc, dc, ierr, herr);
+  // The linear estimate stands for what the lines leave open: tc and dc without
+  // lines, and pc whenever the equation of state cannot be evaluated at (tc, dc).
+  if (!from_lines || !(tc > 0.0 && dc >= 0.0)) {
+    double tl = 0.0, dl = 0.0;
+    linear_estimate(z, tl, pc, dl);
+    if (!from_lines) tc = tl, dc = dl;
+  }
   if (defer && !envelope && cacheable() && tc > 0.0 && dc > 0.0) {
     double r = 0.0;
     RGASMX(z, r);

@@ -91,6 +91,18 @@ void form_constant_tau_factors(DepCacheEntry& e, const DepartureTable& coef, con
   e.constantfactors = true;
 }
 
+// P1 = d + delta H' of the delta factor of term k of each group (the first
+// normalised derivative, which normalised() hands back as it is).
+double group1_p1(const DepCacheEntry& e, const DepartureTable& coef, std::size_t k) {
+  return coef[k][3] - power_index(coef[k][4]) * e.power[k];
+}
+double group2_p1(const DepartureTable::value_type& c, double delta) {
+  return c[3] - delta * (2.0 * c[4] * (delta - c[5]) + c[6]);
+}
+double group3_p1(const DepartureTable::value_type& c, double delta) {
+  return c[3] + 2.0 * c[6] * delta * (delta - c[9]);
+}
+
 // The factors of every term at the entry's state.
 void form_factors(DepCacheEntry& e, const DepartureTable& coef, const TermCounts& count, double tau, double delta) {
   const GroupEnds ends = group_ends(count);
@@ -100,18 +112,18 @@ void form_factors(DepCacheEntry& e, const DepartureTable& coef, const TermCounts
     const double d = coef[k][3];
     const double l = power_index(coef[k][4]);
     const double dl = e.power[k];
-    e.deltafactor[k] = normalised(d - l * dl, -d - l * (l - 1.0) * dl, 2.0 * d - l * (l - 1.0) * (l - 2.0) * dl);
+    e.deltafactor[k] = normalised(group1_p1(e, coef, k), -d - l * (l - 1.0) * dl, 2.0 * d - l * (l - 1.0) * (l - 2.0) * dl);
   }
   for (; k <= static_cast<std::size_t>(ends.second); ++k) {
     const auto& c = coef[k];
     const double d = c[3];
-    e.deltafactor[k] = normalised(d - delta * (2.0 * c[4] * (delta - c[5]) + c[6]), -d - 2.0 * c[4] * delta * delta, 2.0 * d);
+    e.deltafactor[k] = normalised(group2_p1(c, delta), -d - 2.0 * c[4] * delta * delta, 2.0 * d);
   }
   for (; k <= static_cast<std::size_t>(ends.all); ++k) {
     const auto& c = coef[k];
     const double t = c[2], d = c[3];
     e.taufactor[k] = normalised(t + 2.0 * c[7] * tau * (tau - c[8]), -t + 2.0 * c[7] * tau * tau, 2.0 * t);
-    e.deltafactor[k] = normalised(d + 2.0 * c[6] * delta * (delta - c[9]), -d + 2.0 * c[6] * delta * delta, 2.0 * d);
+    e.deltafactor[k] = normalised(group3_p1(c, delta), -d + 2.0 * c[6] * delta * delta, 2.0 * d);
   }
   e.factors = true;
   e.factortau = tau;
@@ -134,6 +146,18 @@ void form_factors(DepCacheEntry& e, const DepartureTable& coef, const TermCounts
   return sum;
 }
 
+// derivative(e, count, 0, 1) from the first delta factors alone, each formed
+// as form_factors forms it: the pressure at a state asks no other order.
+double first_delta_derivative(const DepCacheEntry& e, const DepartureTable& coef, const TermCounts& count,
+                              double delta) {
+  const GroupEnds ends = group_ends(count);
+  double sum = 0.0;
+  std::size_t k = 1;
+  for (; k <= static_cast<std::size_t>(ends.first); ++k) sum += e.term[k] * group1_p1(e, coef, k);
+  for (; k <= static_cast<std::size_t>(ends.second); ++k) sum += e.term[k] * group2_p1(coef[k], delta);
+  for (; k <= static_cast<std::size_t>(ends.all); ++k) sum += e.term[k] * group3_p1(coef[k], delta);
+  return sum;
+}
 
 }  // namespace
 
@@ -194,8 +218,13 @@ double DepartureTerm(int i, int j, int itau, int idel, double tau, double delta,
     e.tau = LIBFLAGS.lcache1 ? tau : 0.0;
     e.delta = LIBFLAGS.lcache1 ? delta : 0.0;
   }
-  if (!e.factors || tau != e.factortau || delta != e.factordelta) form_factors(e, mp.paircoef[a][b], mp.pairnterm[a][b], tau, delta);
-  e.value[order] = derivative(e, mp.pairnterm[a][b], itau, idel);
+  const bool factors = e.factors && tau == e.factortau && delta == e.factordelta;
+  if (!factors && itau == 0 && idel == 1) {
+    e.value[order] = first_delta_derivative(e, mp.paircoef[a][b], mp.pairnterm[a][b], delta);
+  } else {
+    if (!factors) form_factors(e, mp.paircoef[a][b], mp.pairnterm[a][b], tau, delta);
+    e.value[order] = derivative(e, mp.pairnterm[a][b], itau, idel);
+  }
   e.formed[order] = true;
   return scale * e.value[order];
 }

@@ -96,8 +96,7 @@ void store_reducing(const CompVec& x, double tred, double dred) {
   e = MixRedEntry{true, nc(), x, tred, dred};
 }
 
-void reducing_values(const CompVec& x, double& tred, double& dred, int& ierr, std::string& herr) {
-  if (KeptReducingValues(x, tred, dred)) return;
+void form_reducing_values(const CompVec& x, double& tred, double& dred, int& ierr, std::string& herr) {
   double t = 0.0, v = 0.0;
   const int n = nc();
   for (int i = 1; i <= n; ++i) {
@@ -113,6 +112,10 @@ void reducing_values(const CompVec& x, double& tred, double& dred, int& ierr, st
   dred = DIVZ(1.0, v);
   // A composition with a pair without a rule keeps answering its message.
   if (ierr == 0) store_reducing(x, tred, dred);
+}
+
+void reducing_values(const CompVec& x, double& tred, double& dred, int& ierr, std::string& herr) {
+  if (!KeptReducingValues(x, tred, dred)) form_reducing_values(x, tred, dred, ierr, herr);
 }
 
 // Derivative of one pair term A x_i x_k (x_i + x_k) / (c_i x_i + c_k x_k) in the
@@ -284,6 +287,12 @@ bool HelmholtzMixtureSums(std::span<const std::array<int, 2>> orders, double tau
     }
   }
   return true;
+}
+
+void FormReducingValues(const CompVec& x, double& tred, double& dred, int& ierr, std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  form_reducing_values(x, tred, dred, ierr, herr);
 }
 
 void RDXHMX(int iflag, int i, int j, const CompVec& x, double& tred, double& dred, int& ierr,

@@ -51,6 +51,10 @@ void RDXHMX(int iflag, int i, int j, const CompVec& x, double& tred, double& dre
 // (a Helmholtz mixture without AGA8); false, outputs untouched, otherwise.
 bool KeptReducingValues(const CompVec& x, double& tred, double& dred);
 
+// RDXHMX(0) for a composition that KeptReducingValues has just not found: the
+// reducing values formed (and kept) without asking the store again.
+void FormReducingValues(const CompVec& x, double& tred, double& dred, int& ierr, std::string& herr);
+
 // RDXHMX's second derivatives (iflag 2 for i = j, 11 otherwise) of every pair of
 // components present in x, from one pass over the pairs of each component:
 // d2t[i][j] and d2v[i][j] as RDXHMX gives them, for x_i and x_j above zero;

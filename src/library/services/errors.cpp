@@ -27,10 +27,18 @@ const std::string& BlankMessage() {
 }
 
 // A text field of the record cut or blank-filled to the message length, in
-// its own buffer (inner routines record a message on nearly every call).
-void set_field(std::string& field, const std::string& text) {
-  if (&field != &text) field.assign(text, 0, std::min(text.size(), kMessageLength));
-  field.resize(kMessageLength, ' ');
+// its own buffer (inner routines record a message on nearly every call): only
+// the characters the last text wrote (`used`) are blanked again.
+void set_field(std::string& field, std::size_t& used, const std::string& text) {
+  if (&field == &text || field.size() != kMessageLength) {
+    if (&field != &text) field.assign(text, 0, std::min(text.size(), kMessageLength));
+    field.resize(kMessageLength, ' ');
+    used = kMessageLength;
+    return;
+  }
+  const std::size_t n = text.copy(field.data(), kMessageLength);
+  if (used > n) field.replace(n, used - n, used - n, ' ');
+  used = n;
 }
 
 // Recorded length of a text: as passed, but never more than its 255-character field.
@@ -103,8 +111,8 @@ void ERRSET(int ierr, int jerr, const std::string& hrout, const std::string& hst
   ERRCMN.val2 = val2;
   ERRCMN.lenrout = RecordedLength(hrout);
   ERRCMN.lenstr2 = RecordedLength(hstr2);
-  set_field(ERRTXT.hrout, hrout);
-  set_field(ERRTXT.hstr2, hstr2);
+  set_field(ERRTXT.hrout, ERRTXT.routused, hrout);
+  set_field(ERRTXT.hstr2, ERRTXT.str2used, hstr2);
   ierrout = ierr;
 
   if (val3 == kRestoreMarker && ierr == ERRCMN.ierrpend && jerr == ERRCMN.jerrpend) {

@@ -41,6 +41,8 @@ struct ErrTxt {
   std::string hrout = std::string(kMessageLength, ' ');     // tag of the last message
   std::string hstr2 = std::string(kMessageLength, ' ');     // second text of the last message
   std::string herrpend = std::string(kMessageLength, ' ');  // message text of the pending error
+  // Characters of hrout and hstr2 that the last recorded texts wrote; the rest are blanks.
+  std::size_t routused = 0, str2used = 0;
 };
 
 extern thread_local constinit ErrCmn ERRCMN;

@@ -229,6 +229,27 @@ TEST_F(R410A, ThreeOrdersInOnePassArePhirxs) {
   }
 }
 
+// The pressure asks the departure function's first delta derivative alone at a
+// new state: formed from the first delta factors only, it must be the one formed
+// with every factor, bit for bit (a pair of power-exponential terms, and one with
+// the Gaussian-like terms as well).
+TEST_F(MixtureSetup, FirstDeltaDerivativeAloneIsTheOneOfAllFactors) {
+  for (const auto& [first, second] : {std::pair{"R32.FLD", "R125.FLD"}, std::pair{"METHANE.FLD", "NITROGEN.FLD"}}) {
+    std::string herr;
+    ASSERT_EQ(setup({first, second}, herr), 0) << herr;
+    CompVec x{};
+    x[1] = 0.4, x[2] = 0.6;
+    for (const auto& [tau, delta] : {std::pair{1.3, 2.1}, std::pair{0.9, 0.05}, std::pair{1.05, 1.0}, std::pair{2.5, 0.4}}) {
+      ClearDepartureCache();
+      const double alone = DEPHMX(1, 2, 0, 1, tau, delta, x);
+      ClearDepartureCache();
+      DEPHMX(1, 2, 0, 2, tau, delta, x);  // forms every factor of the state
+      EXPECT_EQ(alone, DEPHMX(1, 2, 0, 1, tau, delta, x)) << first << " tau " << tau << " delta " << delta;
+      EXPECT_NE(alone, 0.0);
+    }
+  }
+}
+
 // The density solver takes the estimate without its pressure and evaluates it
 // only when a step asks: the pressure then, and every later CRTHMX of the same
 // composition (stored without or with it), must be the computed estimate's,

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "library/flash/flash_flags.h"
 #include "library/setup/lib_flags.h"
@@ -164,6 +165,24 @@ TEST_F(ErrorRecord, PendingUnderRaisedCounterKeepsTheCallersText) {
 TEST_F(ErrorRecord, SecondTextMayBeTheMessageItself) {
   herr = "abc";
   ERRSET(601, 0, "FLAGS", herr, 0.0, 0.0, 0.0, ierr, herr);
+  EXPECT_EQ(platform::trim_right(herr), "[FLAGS error 601] Invalid input: abc");
+}
+
+// Each record's tag and second text fill their fields alone: a shorter text
+// after a longer one (and a text cut at the field length) leaves nothing of
+// the one before, in the fields and in the text formed from them later.
+TEST_F(ErrorRecord, ShorterTextsLeaveNothingOfLongerOnes) {
+  FLASHFLAGS.nesting = 1;
+  const std::string overlong(kMessageLength + 20, 'w');
+  const std::pair<std::string, std::string> records[] = {
+      {"ROOTFIND", "a second text"}, {"SATT", ""}, {overlong, overlong}, {"PQ", "x"}, {"", ""}, {"FLAGS", "abc"}};
+  for (const auto& [tag, text] : records) {
+    ERRSET(601, 0, tag, text, 0.0, 0.0, 0.0, ierr, herr);
+    EXPECT_EQ(ERRTXT.hrout, platform::fixed(tag, kMessageLength)) << tag;
+    EXPECT_EQ(ERRTXT.hstr2, platform::fixed(text, kMessageLength)) << text;
+  }
+  FLASHFLAGS.nesting = 0;
+  GETERRMSG(601, herr);
   EXPECT_EQ(platform::trim_right(herr), "[FLAGS error 601] Invalid input: abc");
 }
 
