@@ -299,10 +299,10 @@ void rescue_scan(const Request& r, double dred, double dn, double& y) {
       above_tc ? std::array<double, kScanFactors>{0.5, 2.0, 3.0, 1.0 / 3.0, 0.2}
                : std::array<double, kScanFactors>{1.02, 0.98, 1.1, liquid ? 1.5 : 0.5, liquid ? 2.0 : 0.2};
   const Scan* earlier = earlier_scan(d0, dn);
-  Scan* fresh = earlier == nullptr && scans.count < scans.scan.size() ? &scans.scan[scans.count++] : nullptr;
-  if (fresh != nullptr) {
-    *fresh = Scan{};
-    fresh->d0 = d0;
+  Scan* record = earlier == nullptr && scans.count < scans.scan.size() ? &scans.scan[scans.count++] : nullptr;
+  if (record != nullptr) {
+    *record = Scan{};
+    record->d0 = d0;
   }
   double last = 0.0, before = dn;  // the last point reached, the evaluation before it
   for (std::size_t k = 0; k < kScanFactors; ++k) {
@@ -311,11 +311,11 @@ void rescue_scan(const Request& r, double dred, double dn, double& y) {
     if (!above_tc && (liquid ? di < r.dc : di > r.dc)) continue;
     last = di;
     const ScanPoint pt = earlier != nullptr ? earlier->point[k] : scan_point(r, di);
-    if (fresh != nullptr) {
+    if (record != nullptr) {
       const double delta = di / dred;
-      fresh->fresh = fresh->fresh && far_apart(delta, before);
-      fresh->point[k] = pt;
-      fresh->delta[k] = before = delta;
+      record->fresh = record->fresh && far_apart(delta, before);
+      record->point[k] = pt;
+      record->delta[k] = before = delta;
     }
     if (pt.dpdd < 0.0) continue;
     history.xh[hist::kNewest] = -std::log(di);
