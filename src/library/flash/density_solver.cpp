@@ -261,8 +261,10 @@ ScanPoint scan_point(const Request& r, double di) {
 // pass after pass, and its points are taken from the first such scan. A
 // scan's values are those of the term caches formed afresh at each point
 // (every point far from the evaluation before it); a later scan takes them
-// where its points lie far from the pass it follows, and evaluates the last
-// point it reaches again, so that the caches are left as the scan leaves them.
+// where its points lie far from the pass it follows. The caches then still
+// hold that pass, where the scan would have left its last point: the point is
+// owed to them, and evaluated again before an evaluation the caches could
+// take for either, and at the end of the solve.
 constexpr std::size_t kScanFactors = 5;
 
 struct Scan {
@@ -275,8 +277,23 @@ struct Scan {
 struct ScanRecord {
   std::array<Scan, kMaxPasses> scan{};
   std::size_t count = 0;
+  double owed = 0.0;  // density of the point owed, 0 when none
+  double pass = 0.0;  // reduced density of the pass the caches hold instead
 };
 thread_local ScanRecord scans;
+
+void settle_scan(const Request& r) {
+  if (scans.owed > 0.0) scan_point(r, scans.owed);
+  scans.owed = 0.0;
+}
+
+// Before an evaluation at reduced density delta: one far from both the owed
+// point and the pass held forms its terms afresh either way, and leaves the
+// caches as the scan would have.
+void settle_before(const Request& r, double dred, double delta) {
+  if (scans.owed > 0.0 && far_apart(delta, scans.owed / dred) && far_apart(delta, scans.pass)) scans.owed = 0.0;
+  settle_scan(r);
+}
 
 const Scan* earlier_scan(double d0, double dn) {
   for (std::size_t k = 0; k < scans.count; ++k) {
@@ -329,7 +346,10 @@ void rescue_scan(const Request& r, double dred, double dn, double& y) {
       break;
     }
   }
-  if (earlier != nullptr && last > 0.0) scan_point(r, last);
+  if (earlier != nullptr && last > 0.0) {
+    scans.owed = last;
+    scans.pass = dn;
+  }
 }
 
 // Second-order step in y for the residual dP = P - Pd.
@@ -371,16 +391,18 @@ void accept(const Request& r, double D, int& ierr, std::string& herr, int& failu
 
 // The iteration; returns 0 on convergence or the failure code.
 int iterate(const Request& r, double tred, double dred, double d0, double& D, PassTrail& trail) {
+  scans.count = 0;
+  scans.owed = 0.0;
   if (std::log(d0) > 20.0 || !std::isfinite(d0)) return kLiquidFailed;
   const double lnp = LOGP(r.P);
   const double tau = tred / r.T;
   double y = -LOGP(d0);
   double tol = 1e-8;
-  scans.count = 0;
   for (int n = 1; y >= -20.0; ++n) {
     if (y > 100.0 || !std::isfinite(y)) return kLiquidFailed;
     D = std::exp(-y);
     const double delta = D / dred;
+    settle_before(r, dred, delta);
     std::array<double, 3> phi{};
     PHIRXS(kDensityOrders, tau, delta, r.x, phi);
     trail.delta[static_cast<std::size_t>(n)] = delta;
@@ -459,6 +481,7 @@ void solve(double T, double P, const CompVec& x, int kph, int kguess, double& D,
   const double d0 = start_density(r, icomp, D);
   PassTrail trail;
   int failure = iterate(r, tred, dred, d0, D, trail);
+  settle_scan(r);
   if (failure == 0) accept(r, D, ierr, herr, failure);
   if (failure != 0) return fail(failure, r, D, ierr, herr);
   if (keyed && ierr == 0) keep_solve(key, trail, D);
