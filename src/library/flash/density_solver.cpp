@@ -295,12 +295,13 @@ void settle_before(const Request& r, double dred, double delta) {
   settle_scan(r);
 }
 
+// An earlier scan around d0 whose points the caches would form afresh after the pass at reduced density dn.
 const Scan* earlier_scan(double d0, double dn) {
   for (std::size_t k = 0; k < scans.count; ++k) {
     const Scan& s = scans.scan[k];
     if (s.d0 != d0 || !s.fresh) continue;
-    const bool far = std::all_of(s.delta.begin(), s.delta.end(), [&](double d) { return d == 0.0 || far_apart(d, dn); });
-    if (far) return &s;
+    const auto far = [&](double d) { return d == 0.0 || far_apart(d, dn); };
+    if (std::all_of(s.delta.begin(), s.delta.end(), far)) return &s;
   }
   return nullptr;
 }
