@@ -14,14 +14,13 @@
 #include "library/flash/argument_checks.h"
 #include "library/eos/critical.h"
 #include "library/eos/gas_constant.h"
-#include "library/eos/pressure.h"
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/iteration_history.h"
 #include "library/mixture/hmx_model.h"
-#include "library/properties/pressure.h"
+#include "library/properties/evaluation.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/envelope.h"
 #include "library/saturation/saturation.h"
@@ -156,10 +155,14 @@ const KeptSolve* find_solve(const SolveKey& key) {
   return nullptr;
 }
 
+// Whether two reduced densities lie far beyond the term caches' tolerances of each other.
+bool far_apart(double delta, double other) {
+  return std::abs(delta - other) > kFreshPassStep * std::max(delta, 1.0);
+}
+
 // Whether pass n came far enough from pass n - 1 for the term caches to form its terms afresh.
 bool fresh_pass(const PassTrail& trail, int n) {
-  const double delta = trail.delta[static_cast<std::size_t>(n)];
-  return std::abs(delta - trail.delta[static_cast<std::size_t>(n - 1)]) > kFreshPassStep * std::max(delta, 1.0);
+  return far_apart(trail.delta[static_cast<std::size_t>(n)], trail.delta[static_cast<std::size_t>(n - 1)]);
 }
 
 // Keeps a solve whose last passes can be evaluated again as they ran: from
@@ -241,33 +244,112 @@ double start_density(const Request& r, int icomp, double D) {
   return r.phase == Phase::kVapour ? ideal : liquid_density_estimate(r);
 }
 
+// Pressure and its density derivative at (T, di), as PRESTD and PDERD give
+// them, from one evaluation of both orders.
+struct ScanPoint {
+  double p = 0.0, dpdd = 0.0;
+};
+
+ScanPoint scan_point(const Request& r, double di) {
+  const ReducedState s = ReduceState(r.T, di, r.x);
+  std::array<double, 2> a{};
+  s.A({{{0, 1}, {0, 2}}}, a);
+  return {GasConstant() * r.T * di * (1.0 + a[0]), GasConstant() * r.T * (1.0 + 2.0 * a[0] + a[1])};
+}
+
+// The scans of one solve: a stalled iteration scans around the same point
+// pass after pass, and its points are taken from the first such scan. A
+// scan's values are those of the term caches formed afresh at each point
+// (every point far from the evaluation before it); a later scan takes them
+// where its points lie far from the pass it follows. The caches then still
+// hold that pass, where the scan would have left its last point: the point is
+// owed to them, and evaluated again before an evaluation the caches could
+// take for either, and at the end of the solve.
+constexpr std::size_t kScanFactors = 5;
+
+struct Scan {
+  double d0 = 0.0;
+  bool fresh = true;
+  std::array<ScanPoint, kScanFactors> point{};
+  std::array<double, kScanFactors> delta{};  // 0 where the point is not evaluated
+};
+
+struct ScanRecord {
+  std::array<Scan, kMaxPasses> scan{};
+  std::size_t count = 0;
+  double owed = 0.0;  // density of the point owed, 0 when none
+  double pass = 0.0;  // reduced density of the pass the caches hold instead
+};
+thread_local ScanRecord scans;
+
+void settle_scan(const Request& r) {
+  if (scans.owed > 0.0) scan_point(r, scans.owed);
+  scans.owed = 0.0;
+}
+
+// Before an evaluation at reduced density delta: one far from both the owed
+// point and the pass held forms its terms afresh either way, and leaves the
+// caches as the scan would have.
+void settle_before(const Request& r, double dred, double delta) {
+  if (scans.owed > 0.0 && far_apart(delta, scans.owed / dred) && far_apart(delta, scans.pass)) scans.owed = 0.0;
+  settle_scan(r);
+}
+
+// An earlier scan around d0 whose points the caches would form afresh after the pass at reduced density dn.
+const Scan* earlier_scan(double d0, double dn) {
+  for (std::size_t k = 0; k < scans.count; ++k) {
+    const Scan& s = scans.scan[k];
+    if (s.d0 != d0 || !s.fresh) continue;
+    const auto far = [&](double d) { return d == 0.0 || far_apart(d, dn); };
+    if (std::all_of(s.delta.begin(), s.delta.end(), far)) return &s;
+  }
+  return nullptr;
+}
+
 // Scans a few densities around the last point until the residual changes sign;
-// then y moves to the middle of the bracket found.
-void rescue_scan(const Request& r, double& y) {
+// then y moves to the middle of the bracket found. dn is the reduced density
+// of the pass before the scan.
+void rescue_scan(const Request& r, double dred, double dn, double& y) {
   const double d0 = EXP6(-history.xh[hist::kRecent]);
   const bool above_tc = r.T > r.tc - 1e-6;
   const bool liquid = r.phase == Phase::kLiquid;
-  const std::array<double, 5> factors =
-      above_tc ? std::array<double, 5>{0.5, 2.0, 3.0, 1.0 / 3.0, 0.2}
-               : std::array<double, 5>{1.02, 0.98, 1.1, liquid ? 1.5 : 0.5, liquid ? 2.0 : 0.2};
-  for (double f : factors) {
-    const double di = f * d0;
+  const std::array<double, kScanFactors> factors =
+      above_tc ? std::array<double, kScanFactors>{0.5, 2.0, 3.0, 1.0 / 3.0, 0.2}
+               : std::array<double, kScanFactors>{1.02, 0.98, 1.1, liquid ? 1.5 : 0.5, liquid ? 2.0 : 0.2};
+  const Scan* earlier = earlier_scan(d0, dn);
+  Scan* record = earlier == nullptr && scans.count < scans.scan.size() ? &scans.scan[scans.count++] : nullptr;
+  if (record != nullptr) {
+    *record = Scan{};
+    record->d0 = d0;
+  }
+  double last = 0.0, before = dn;  // the last point reached, the evaluation before it
+  for (std::size_t k = 0; k < kScanFactors; ++k) {
+    const double di = factors[k] * d0;
     if (di <= 0.0) continue;
     if (!above_tc && (liquid ? di < r.dc : di > r.dc)) continue;
-    double pi = 0.0, dpi = 0.0;
-    PRESTD(r.T, di, r.x, pi);
-    PDERD(r.T, di, r.x, dpi);
-    if (dpi < 0.0) continue;
+    last = di;
+    const ScanPoint pt = earlier != nullptr ? earlier->point[k] : scan_point(r, di);
+    if (record != nullptr) {
+      const double delta = di / dred;
+      record->fresh = record->fresh && far_apart(delta, before);
+      record->point[k] = pt;
+      record->delta[k] = before = delta;
+    }
+    if (pt.dpdd < 0.0) continue;
     history.xh[hist::kNewest] = -std::log(di);
-    history.fh[hist::kNewest] = r.P - pi;
+    history.fh[hist::kNewest] = r.P - pt.p;
     double unused = 0.0;
     int scan_count = 1;
     ITERPRED(iterpred::kRecord, 1, 0, history.xh, history.fh, unused, 0, scan_count, history.haveNeg,
              history.havePos);
     if (history.haveNeg && history.havePos) {
       y = -std::log((di + d0) / 2.0);
-      return;
+      break;
     }
+  }
+  if (earlier != nullptr && last > 0.0) {
+    scans.owed = last;
+    scans.pass = dn;
   }
 }
 
@@ -310,6 +392,8 @@ void accept(const Request& r, double D, int& ierr, std::string& herr, int& failu
 
 // The iteration; returns 0 on convergence or the failure code.
 int iterate(const Request& r, double tred, double dred, double d0, double& D, PassTrail& trail) {
+  scans.count = 0;
+  scans.owed = 0.0;
   if (std::log(d0) > 20.0 || !std::isfinite(d0)) return kLiquidFailed;
   const double lnp = LOGP(r.P);
   const double tau = tred / r.T;
@@ -319,6 +403,7 @@ int iterate(const Request& r, double tred, double dred, double d0, double& D, Pa
     if (y > 100.0 || !std::isfinite(y)) return kLiquidFailed;
     D = std::exp(-y);
     const double delta = D / dred;
+    settle_before(r, dred, delta);
     std::array<double, 3> phi{};
     PHIRXS(kDensityOrders, tau, delta, r.x, phi);
     trail.delta[static_cast<std::size_t>(n)] = delta;
@@ -355,7 +440,7 @@ int iterate(const Request& r, double tred, double dred, double d0, double& D, Pa
       trail.interrupted = n;
       if (r.T < 1.5 * r.tc && !(history.haveNeg && history.havePos) && r.P > critical_pressure(r) / 5.0 &&
           r.P < 5.0 * critical_pressure(r))
-        rescue_scan(r, y);
+        rescue_scan(r, dred, delta, y);
       if (y < -5.0) y /= 2.0;
       if (y < -5.0) y /= 5.0;
     }
@@ -397,6 +482,7 @@ void solve(double T, double P, const CompVec& x, int kph, int kguess, double& D,
   const double d0 = start_density(r, icomp, D);
   PassTrail trail;
   int failure = iterate(r, tred, dred, d0, D, trail);
+  settle_scan(r);
   if (failure == 0) accept(r, D, ierr, herr, failure);
   if (failure != 0) return fail(failure, r, D, ierr, herr);
   if (keyed && ierr == 0) keep_solve(key, trail, D);

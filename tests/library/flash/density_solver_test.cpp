@@ -14,7 +14,10 @@
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
+#include "library/flash/spinodal.h"
+#include "library/mixture/mixture_stores.h"
 #include "library/properties/pressure.h"
+#include "library/setup/setup_hooks.h"
 
 namespace valmeko::testing {
 namespace {
@@ -266,6 +269,63 @@ TEST_F(BlendDensitySolverTest, RepeatedSolveGivesTheSameDensityAndCaches) {
     EXPECT_EQ(P2, P1);
   }
   EXPECT_EQ(FLASHFLAGS.nesting, 0);
+}
+
+// An iteration that stalls far from any root scans around the same density
+// pass after pass. Where no root of the phase exists (the pressure lies above
+// the vapour branch's highest one) the solve fails with the vapour code, and
+// the term caches are left as the last scan leaves them: a pressure asked next
+// 1e-12 from the density returned is formed afresh, as from empty caches.
+TEST_F(BlendDensitySolverTest, StalledVapourSolveFailsAndLeavesTheCachesOfItsScan) {
+  struct Case {
+    double T, P;
+  };
+  constexpr Case kCases[] = {{143.3860846, 4777.5115}, {164.5680018, 4777.5115}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.T) + " K, " + std::to_string(c.P) + " kPa");
+    double Ds = 0.0, Ps = 0.0;
+    int ierr = 0;
+    std::string herr;
+    VAPSPNDL(c.T, z, Ds, ierr, herr);
+    ASSERT_EQ(ierr, 0) << herr;
+    PRESTD(c.T, Ds, z, Ps);
+    ASSERT_LT(Ps, c.P);
+    double D = 0.0;
+    TPRHO(c.T, c.P, z, 2, 0, D, ierr, herr);
+    EXPECT_EQ(ierr, 203) << herr;
+    const double Dnext = D * (1.0 + 1e-12);
+    double after = 0.0, fresh = 0.0;
+    PRESTD(c.T, Dnext, z, after);
+    ResetHelmholtzCache();
+    ClearDepartureCache();
+    PRESTD(c.T, Dnext, z, fresh);
+    EXPECT_EQ(after, fresh);
+  }
+  EXPECT_EQ(FLASHFLAGS.nesting, 0);
+}
+
+// A liquid asked below the liquid branch whose iteration scans around the same
+// densities again before it reaches the vapour-like root: the root reproduces
+// the pressure.
+TEST_F(BlendDensitySolverTest, RescannedSolveReachesItsRoot) {
+  CompVec x{};
+  x[1] = 0.64825879990654456;
+  x[2] = 0.3517412000934555;
+  const double T = 339.3708408, P = 4225.427073;
+  double Dl = 0.0, Pl = 0.0;
+  int ierr = 0;
+  std::string herr;
+  LIQSPNDL(T, x, Dl, ierr, herr);
+  ASSERT_LE(ierr, 0) << herr;
+  PRESTD(T, Dl, x, Pl);
+  double D = 0.0;
+  TPRHO(T, P, x, 1, 0, D, ierr, herr);
+  EXPECT_EQ(ierr, 0) << herr;
+  double Pd = 0.0;
+  PRESTD(T, D, x, Pd);
+  EXPECT_NEAR(Pd, P, 1e-9 * P);
+  EXPECT_LT(D, Dl);
+  EXPECT_LT(P, Pl);
 }
 
 }  // namespace
