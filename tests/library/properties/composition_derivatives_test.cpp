@@ -75,18 +75,22 @@ TEST_F(CompositionDerivativesTest, EveryArrayIsClearedOnEntry) {
   MIXDERIV.dtdn[3] = 0.0;
 }
 
+// A fresh library with one of the project's blends loaded.
+template <const setup_test::ProjectBlend& kBlend>
+class BlendLoaded : public setup_test::FreshLibrary {
+ protected:
+  void SetUp() override {
+    setup_test::FreshLibrary::SetUp();
+    setup_test::LoadProjectBlend(kBlend);
+    ASSERT_FALSE(HasFailure());
+  }
+};
+
 // The Helmholtz mixture model of R32 + R125 (R410A): Euler's theorem on
 // n alpha_r, symmetric second derivatives and the Gibbs-Duhem sum of
 // n d ln phi_i/dn_j, at a liquid and a vapour state; the first level agrees
 // with the full level.
-class HelmholtzMixtureTest : public setup_test::FreshLibrary {
- protected:
-  void SetUp() override {
-    setup_test::FreshLibrary::SetUp();
-    setup_test::LoadProjectBlend(setup_test::kR410A);
-    ASSERT_FALSE(HasFailure());
-  }
-};
+using HelmholtzMixtureTest = BlendLoaded<setup_test::kR410A>;
 
 TEST_F(HelmholtzMixtureTest, EulerSumSymmetryAndGibbsDuhem) {
   const double states[][3] = {{260.0, 17.5, 0.6976}, {300.0, 0.6, 0.6976}, {280.0, 13.5, 0.3}};
@@ -161,14 +165,7 @@ TEST_F(HelmholtzMixtureTest, FugacityDerivativesAgreeWithDifferences) {
 // full level, and a full level after a mixture with an absent component.
 // (A full level of a complete mixture writes every entry and clears nothing;
 // every other way must clear.)
-class TernaryMixtureTest : public setup_test::FreshLibrary {
- protected:
-  void SetUp() override {
-    setup_test::FreshLibrary::SetUp();
-    setup_test::LoadProjectBlend(setup_test::kR407C);
-    ASSERT_FALSE(HasFailure());
-  }
-};
+using TernaryMixtureTest = BlendLoaded<setup_test::kR407C>;
 
 TEST_F(TernaryMixtureTest, NoEntryOfAnEarlierCallSurvives) {
   struct Call {
