@@ -170,21 +170,31 @@ TEST_F(BlendSaturationNearCritical, EveryPointReturnedHoldsOrIsAnError) {
   }
 }
 
+// The published critical pressures of the project's blends, kPa.
+struct PublishedCritical {
+  const setup_test::ProjectBlend* blend;
+  double P_critical;
+};
+const PublishedCritical kPublishedCritical[] = {
+    {&setup_test::kR404A, 3730.0}, {&setup_test::kR407C, 4630.0}, {&setup_test::kR410A, 4901.0},
+    {&setup_test::kR454B, 5270.0}, {&setup_test::kR507A, 3705.0}, {&setup_test::kR513A, 3770.0}};
+
+double published_critical_pressure(const setup_test::ProjectBlend& blend) {
+  for (const PublishedCritical& row : kPublishedCritical) {
+    if (row.blend == &blend) return row.P_critical;
+  }
+  return 0.0;
+}
+
 // Next to the critical pressure the point at given pressure is reached from
 // a first point a few kelvin below, straight or by steps along the envelope;
 // either way it is the envelope's point at P: it holds, its temperature rises
 // with P, and the walk at that temperature returns P. The pressures lie
-// 1-6 % below the published critical pressures (see below; R513A's envelope
-// of this mixture model ends below 0.98 of its published 3770 kPa).
+// 1-6 % below the published critical pressures (R513A's envelope of this
+// mixture model ends below 0.98 of its published 3770 kPa: left out).
 TEST_F(BlendSaturationNearCritical, PointsAtGivenPressureNextToTheCriticalPointLieOnTheEnvelope) {
-  struct Isobars {
-    const setup_test::ProjectBlend* blend;
-    double P_critical;  // kPa, published
-  };
-  const Isobars rows[] = {{&setup_test::kR404A, 3730.0}, {&setup_test::kR407C, 4630.0},
-                          {&setup_test::kR410A, 4901.0}, {&setup_test::kR454B, 5270.0},
-                          {&setup_test::kR507A, 3705.0}};
-  for (const Isobars& row : rows) {
+  for (const PublishedCritical& row : kPublishedCritical) {
+    if (row.blend == &setup_test::kR513A) continue;
     const CompVec z = setup_test::LoadProjectBlend(*row.blend);
     for (int kph : {1, 2}) {
       double T_before = 0.0;
@@ -207,22 +217,20 @@ TEST_F(BlendSaturationNearCritical, PointsAtGivenPressureNextToTheCriticalPointL
 
 // A dew point asked for a few kelvin above the critical point of a blend of
 // narrow glide: the walk ends next to the critical point, whose pressure it
-// returns with error 121 (published critical pressures below).
+// returns with error 121.
 TEST_F(BlendSaturationNearCritical, DewPointsAboveTheCriticalPointReturnItsPressure) {
   struct AboveCritical {
     const setup_test::ProjectBlend* blend;
-    double T;           // K, a few kelvin above the critical temperature
-    double P_critical;  // kPa, published
+    double T;  // K, a few kelvin above the critical temperature
   };
-  const AboveCritical rows[] = {{&setup_test::kR404A, 348.86, 3730.0},
-                                {&setup_test::kR507A, 347.39, 3705.0},
-                                {&setup_test::kR410A, 351.95, 4901.0}};
+  const AboveCritical rows[] = {
+      {&setup_test::kR404A, 348.86}, {&setup_test::kR507A, 347.39}, {&setup_test::kR410A, 351.95}};
   for (const AboveCritical& row : rows) {
     const CompVec z = setup_test::LoadProjectBlend(*row.blend);
     const std::string where = std::string(row.blend->name) + " T " + std::to_string(row.T);
     const SatPoint r = satt(row.T, z, 2);
     EXPECT_EQ(r.ierr, 121) << where << ": " << r.herr;
-    EXPECT_NEAR(r.P / row.P_critical, 1.0, 0.005) << where;
+    EXPECT_NEAR(r.P / published_critical_pressure(*row.blend), 1.0, 0.005) << where;
     EXPECT_EQ(r.Dl, r.Dv) << where;
   }
 }
@@ -234,17 +242,9 @@ TEST_F(BlendSaturationNearCritical, DewPointsAboveTheCriticalPointReturnItsPress
 // fugacities that are not equal (R410A at 5039 kPa: Dl 14.87, Dv 2.02).
 // Each call now gives an error (141, or 144 where the envelope turns back in
 // T), or a point that holds. The pressures lie 2 % and more above the
-// published critical pressures: R404A 3.73, R407C 4.63, R410A 4.90,
-// R454B 5.27, R507A 3.70, R513A 3.77 MPa.
+// published critical pressures.
 TEST_F(BlendSaturationNearCritical, NoPointAboveTheEnvelopeWhateverTheStart) {
-  struct AboveTop {
-    const setup_test::ProjectBlend* blend;
-    double P_critical;  // kPa, published
-  };
-  const AboveTop rows[] = {{&setup_test::kR404A, 3730.0}, {&setup_test::kR407C, 4630.0},
-                           {&setup_test::kR410A, 4901.0}, {&setup_test::kR454B, 5270.0},
-                           {&setup_test::kR507A, 3705.0}, {&setup_test::kR513A, 3770.0}};
-  for (const AboveTop& row : rows) {
+  for (const PublishedCritical& row : kPublishedCritical) {
     const CompVec z = setup_test::LoadProjectBlend(*row.blend);
     for (double factor : {1.02, 1.028, 1.1, 1.5}) {
       for (int kph : {1, 2}) {
