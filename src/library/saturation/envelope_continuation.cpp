@@ -279,20 +279,20 @@ bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double&
 
 namespace {
 
-// The walk of SaturationByContinuationAtT: a first point a few kelvin below t,
-// then steps in T up to it. On kReached pt holds the point at t, on kAbove
-// top the last point reached.
-EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, EnvelopePoint& pt, EnvelopeTop& top) {
+// The walk of SaturationByContinuationAtT: a first point a few kelvin below t
+// (pt itself when from_kept), then steps in T up to it. On kReached pt holds
+// the point at t, on kAbove top the last point reached.
+EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, bool from_kept, EnvelopePoint& pt,
+                                  EnvelopeTop& top) {
   int solves = 0;
-  bool started = false;
+  bool started = from_kept;
   for (double offset : kStartOffsets) {
+    if (started) break;
     ++solves;
-    if (first_point(t - offset, z, kph, pt)) {
-      started = true;
-      break;
-    }
+    started = first_point(t - offset, z, kph, pt);
   }
   if (!started) return EnvelopeReach::kFailed;
+  if (from_kept) FLASHFLAGS.satfallback = 0;  // as the solver's first start leaves it
   double step = t - pt.t;
   while (pt.t < t && solves < kMaxSolves) {
     const double next = std::min(t, pt.t + step);
@@ -311,6 +311,15 @@ EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, EnvelopeP
   return EnvelopeReach::kReached;
 }
 
+// The kept answer of the walk at t from the kept point at from (0: from the
+// solver's first start): the point reached, or the reply of a walk that did
+// not reach t.
+bool recall_walk(double t, const CompVec& z, int kph, double from, EnvelopePoint& pt, EnvelopeReach& reach,
+                 EnvelopeTop& top) {
+  if (RecallEnvelopePoint(t, z, kph, from, pt)) return true;
+  return RecallShortWalk(t, z, kph, from, reach, top);
+}
+
 }  // namespace
 
 EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
@@ -321,18 +330,22 @@ EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, d
     case KnownReach::kNoStart: return EnvelopeReach::kFailed;
     case KnownReach::kUnknown: break;
   }
-  EnvelopePoint pt;
-  if (!RecallEnvelopePoint(t, z, kph, pt)) {
-    EnvelopeReach reach = EnvelopeReach::kReached;
-    if (!RecallShortWalk(t, z, kph, reach, top)) {
-      const WalkStart start = StartWalk(t, z, kph);
-      reach = walk_to_temperature(t, z, kph, pt, top);
-      if (reach != EnvelopeReach::kReached) KeepShortWalk(t, z, kph, start, reach, top);
-      else KeepEnvelopePoint(z, kph, start, pt);
-    }
-    if (reach == EnvelopeReach::kAbove) KeepEnvelopeTopAtT(z, kph, top);
-    if (reach != EnvelopeReach::kReached) return reach;
+  // The walk from the solver's first start when its answer is kept, else the
+  // walk from a kept point where starts fail, else the first one.
+  EnvelopePoint pt, from;
+  EnvelopeReach reach = EnvelopeReach::kReached;
+  bool recalled = recall_walk(t, z, kph, 0.0, pt, reach, top);
+  const bool from_kept = !recalled && KeptWalkStart(t, z, kph, from);
+  if (from_kept) recalled = recall_walk(t, z, kph, from.t, pt, reach, top);
+  if (!recalled) {
+    const WalkStart start = StartWalk(t, z, kph, from_kept ? from.t : 0.0);
+    if (from_kept) pt = from;
+    reach = walk_to_temperature(t, z, kph, from_kept, pt, top);
+    if (reach != EnvelopeReach::kReached) KeepShortWalk(t, z, kph, start, reach, top);
+    else KeepEnvelopePoint(z, kph, start, pt);
   }
+  if (reach == EnvelopeReach::kAbove) KeepEnvelopeTopAtT(z, kph, top);
+  if (reach != EnvelopeReach::kReached) return reach;
   p = pt.p, dl = pt.dl, dv = pt.dv, x = pt.x, y = pt.y;
   return EnvelopeReach::kReached;
 }

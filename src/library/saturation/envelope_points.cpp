@@ -86,10 +86,10 @@ FirstPointRangeCmn::Range& range_for(const CompVec& z, int kph) {
   return r;
 }
 
-bool same_walk(const ShortWalksCmn::Walk& w, double t, const CompVec& z, int kph) {
-  return w.used && w.t == t && w.kph == kph && w.model == LIBFLAGS.imixmodel && w.epoch == CONSTEPOCH.count &&
-         w.switches == current_switches() && w.rootx == FLASHFLAGS.rootx && w.rooty == FLASHFLAGS.rooty &&
-         SameComposition(w.z, z, FLDCONST.nc);
+bool same_walk(const ShortWalksCmn::Walk& w, double t, const CompVec& z, int kph, double from) {
+  return w.used && w.t == t && w.from == from && w.kph == kph && w.model == LIBFLAGS.imixmodel &&
+         w.epoch == CONSTEPOCH.count && w.switches == current_switches() && w.rootx == FLASHFLAGS.rootx &&
+         w.rooty == FLASHFLAGS.rooty && SameComposition(w.z, z, FLDCONST.nc);
 }
 
 // One call of the saturation cache for the point of the kind at t: mode 1
@@ -151,18 +151,41 @@ void leave_slot(const SatCacheSlot& slot, bool written) {
   c.z[k] = slot.z, c.x[k] = slot.x, c.y[k] = slot.y;
 }
 
-}  // namespace
-
-WalkStart StartWalk(double t, const CompVec& z, int kph) {
-  if (!store_applies(kph) || first_start_cached(t, z, kph)) return {};
-  return {true, FLASHFLAGS.rootx, FLASHFLAGS.rooty, CurrentSatCacheState()};
+// A start of either kind for z failed next to the critical point at or below
+// t plus kFailingStartsNear.
+bool starts_fail_near(double t, const CompVec& z) {
+  for (const int kph : {1, 2}) {
+    const FirstPointRangeCmn::Range* r = find_range(z, kph);
+    if (r != nullptr && r->lowest_failure > 0.0 && t >= r->lowest_failure - kFailingStartsNear) return true;
+  }
+  return false;
 }
 
-bool RecallEnvelopePoint(double t, const CompVec& z, int kph, KeptEnvelopePoint& point) {
+}  // namespace
+
+WalkStart StartWalk(double t, const CompVec& z, int kph, double from) {
+  if (!store_applies(kph) || (from == 0.0 && first_start_cached(t, z, kph))) return {};
+  return {true, FLASHFLAGS.rootx, FLASHFLAGS.rooty, CurrentSatCacheState(), from};
+}
+
+bool KeptWalkStart(double t, const CompVec& z, int kph, KeptEnvelopePoint& point) {
+  if (!store_applies(kph) || !starts_fail_near(t - kNearestWalkStart, z) || first_start_cached(t, z, kph))
+    return false;
+  bool found = false;
+  for (const EnvelopePointsCmn::Answer& a : ENVPOINTSCMN->answers) {
+    if (a.key.from != 0.0 || !matches(a.key, z, kph)) continue;
+    if (!(a.point.t < t && a.point.t >= t - kNearestWalkStart) || (found && a.point.t <= point.t)) continue;
+    point = a.point;
+    found = true;
+  }
+  return found;
+}
+
+bool RecallEnvelopePoint(double t, const CompVec& z, int kph, double from, KeptEnvelopePoint& point) {
   if (!store_applies(kph)) return false;
   for (const EnvelopePointsCmn::Answer& a : ENVPOINTSCMN->answers) {
-    if (a.point.t != t || !matches(a.key, z, kph)) continue;
-    if (first_start_cached(t, z, kph)) return false;
+    if (a.point.t != t || a.key.from != from || !matches(a.key, z, kph)) continue;
+    if (from == 0.0 && first_start_cached(t, z, kph)) return false;
     point = a.point;
     FLASHFLAGS.rootx = a.rootx, FLASHFLAGS.rooty = a.rooty;
     return true;
@@ -174,8 +197,8 @@ void KeepEnvelopePoint(const CompVec& z, int kph, const WalkStart& start, const 
   if (!start.applies || !store_applies(kph) || !std::isfinite(point.t)) return;
   EnvelopePointsCmn::Answer& a = ENVPOINTSCMN->answers[static_cast<std::size_t>(ENVPOINTSCMN->next)];
   ENVPOINTSCMN->next = (ENVPOINTSCMN->next + 1) % kEnvelopePointsKept;
-  a = {{true, kph, LIBFLAGS.imixmodel, CONSTEPOCH.count, current_switches(), start.rootx, start.rooty, z}, point,
-       FLASHFLAGS.rootx, FLASHFLAGS.rooty};
+  a = {{true, kph, LIBFLAGS.imixmodel, CONSTEPOCH.count, current_switches(), start.rootx, start.rooty, z, start.from},
+       point, FLASHFLAGS.rootx, FLASHFLAGS.rooty};
 }
 
 FirstPointStart StartFirstPoint(double t, const CompVec& z, int kph) {
@@ -226,11 +249,11 @@ void KeepFirstPointFailure(double t, const CompVec& z, int kph, const FirstPoint
   if (r.lowest_failure <= 0.0 || t < r.lowest_failure) r.lowest_failure = t;
 }
 
-bool RecallShortWalk(double t, const CompVec& z, int kph, EnvelopeReach& reach, EnvelopeTop& top) {
+bool RecallShortWalk(double t, const CompVec& z, int kph, double from, EnvelopeReach& reach, EnvelopeTop& top) {
   if (!store_applies(kph)) return false;
   for (const ShortWalksCmn::Walk& w : SHORTWALKCMN.walks) {
-    if (!same_walk(w, t, z, kph)) continue;
-    if (first_start_cached(t, z, kph)) return false;
+    if (!same_walk(w, t, z, kph, from)) continue;
+    if (from == 0.0 && first_start_cached(t, z, kph)) return false;
     reach = w.reach;
     top = w.top;
     leave_slot(w.left, w.slot_written);
@@ -258,6 +281,7 @@ void KeepShortWalk(double t, const CompVec& z, int kph, const WalkStart& start, 
        start.rootx,
        start.rooty,
        z,
+       start.from,
        reach,
        top,
        FLASHFLAGS.rootx,

@@ -99,7 +99,7 @@ TEST_F(EnvelopePoints, AnotherCompositionKindOrSetUpDoesNotSeeAKeptAnswer) {
   KeptEnvelopePoint point;
   const auto recall = [&point](double t, const CompVec& comp, int kph) {
     NestingGuard nested;  // as inside the saturation routines
-    return RecallEnvelopePoint(t, comp, kph, point);
+    return RecallEnvelopePoint(t, comp, kph, 0.0, point);
   };
   FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
   ASSERT_TRUE(recall(T, z, 1));
@@ -385,14 +385,14 @@ TEST_F(EnvelopePoints, AShortWalkAskedAgainGivesTheWalksReplyAndState) {
     FLASHFLAGS.satcachevalid = before.valid;
     FLASHFLAGS.rootx = rootx == 1 ? 2 : 1, FLASHFLAGS.rooty = rooty;
     EnvelopeReach other_reach = EnvelopeReach::kReached;
-    EXPECT_FALSE(RecallShortWalk(c.T, z, c.kph, other_reach, again)) << where;
+    EXPECT_FALSE(RecallShortWalk(c.T, z, c.kph, 0.0, other_reach, again)) << where;
     // So does a request whose first start the saturation cache would answer.
     FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
     double t = c.T - kNearestWalkStart, pc = 3000.0, d = 7.0, dl = 7.0, dv = 3.0, q = 0.0;
     CompVec x = z, y = z;
     int found = 0;
     SATCACHE(2, 0, c.kph, t, pc, d, dl, dv, q, x, y, z, 0, found);
-    EXPECT_FALSE(RecallShortWalk(c.T, z, c.kph, other_reach, again)) << where;
+    EXPECT_FALSE(RecallShortWalk(c.T, z, c.kph, 0.0, other_reach, again)) << where;
   }
 }
 
