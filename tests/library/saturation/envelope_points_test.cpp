@@ -42,9 +42,9 @@ TEST_F(EnvelopePoints, ATemperatureMetAgainGivesTheFirstWalksPointAndAFreshWalks
   };
   for (const Case& c : {Case{&setup_test::kR410A, 343.2566}, Case{&setup_test::kR407C, 358.1255},
                         Case{&setup_test::kR513A, 367.6258}, Case{&setup_test::kR507A, 341.3076}}) {
-    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     for (int kph : {1, 2}) {
       const std::string where = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
+      const CompVec z = setup_test::LoadProjectBlend(*c.blend);
       SattPoint(c.T - 0.9, z, kph);  // sets the K-value solver's phase roots, part of the key
       const int before = ENVPOINTSCMN->next;
       const BlendPoint first = SattPoint(c.T, z, kph);
@@ -55,8 +55,10 @@ TEST_F(EnvelopePoints, ATemperatureMetAgainGivesTheFirstWalksPointAndAFreshWalks
       const int kept = ENVPOINTSCMN->next;
       ExpectSameBits(SattPoint(c.T, z, kph), first, where + " met again");
       EXPECT_EQ(ENVPOINTSCMN->next, kept) << where << ": walked again";
-      ResetEnvelopePoints();
-      SattPoint(c.T - 0.3, z, kph);
+      // The walk at T may start from the point kept at T - 0.9: the same
+      // walks after a fresh set-up give the same point.
+      setup_test::LoadProjectBlend(*c.blend);
+      SattPoint(c.T - 0.9, z, kph);
       ExpectSameBits(SattPoint(c.T, z, kph), first, where + " fresh walk");
     }
   }
@@ -260,6 +262,7 @@ TEST_F(EnvelopePoints, AStartAboveOrJustBelowAFailedOneIsSkippedWithTheSameWalk)
       const SatCacheState before = CurrentSatCacheState();
       const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
       const auto walk = [&](BlendPoint& r) {
+        ENVPOINTSCMN.reset();  // no kept point to start from: the walk's own first starts
         SATCACHECMN = before.cache;
         FLASHFLAGS.satcachevalid = before.valid;
         FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
