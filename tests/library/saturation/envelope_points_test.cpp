@@ -288,6 +288,71 @@ TEST_F(EnvelopePoints, AStartAboveOrJustBelowAFailedOneIsSkippedWithTheSameWalk)
   }
 }
 
+// Where first starts fail, a walk at a new temperature starts from the point
+// a walk kept nearest below it: it solves no first start, ends on a point of
+// the envelope (equal fugacities), the same within the continuation's
+// tolerance as the walk from its own first starts, and its answer is kept
+// with that start and given again bit for bit. Without a failed start near,
+// or with the first start in the saturation cache, the walk starts as before.
+// R404A (published critical temperature 345.3 K): first starts fail from
+// about 339.7 K up.
+TEST_F(EnvelopePoints, AWalkWhereStartsFailStartsFromTheNearestKeptPoint) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR404A);
+  const double known = 343.9130071, asked = 343.9303551;
+  for (int kph : {1, 2}) {
+    const std::string where = kph == 1 ? "bubble" : "dew";
+    ResetEnvelopePoints();
+    KeptEnvelopePoint from;
+    const auto start = [&]() {
+      NestingGuard nested;  // as inside the saturation routines
+      return KeptWalkStart(asked, z, kph, from);
+    };
+    EXPECT_FALSE(start()) << where << ": no start failed yet";
+    SattPoint(known - 0.9, z, kph);  // sets the K-value solver's phase roots, part of the key
+    ResetEnvelopePoints();
+    ASSERT_EQ(SattPoint(known, z, kph).ierr, 0) << where;
+    ASSERT_GT(FIRSTFAILCMN.next, 0) << where << ": no first start failed: the case no longer tests the kept start";
+    ASSERT_TRUE(start()) << where;
+    EXPECT_EQ(from.t, known) << where;
+    const SatCacheState before = CurrentSatCacheState();
+    const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
+    const FirstPointRangeCmn ranges = FIRSTRANGECMN;
+    const int failures = FIRSTFAILCMN.next;
+    const auto walk = [&](BlendPoint& r) {
+      SATCACHECMN = before.cache;
+      FLASHFLAGS.satcachevalid = before.valid;
+      FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
+      r.T = asked;
+      NestingGuard nested;
+      EnvelopeTop top;
+      return SaturationByContinuationAtT(asked, z, kph, r.P, r.Dl, r.Dv, r.x, r.y, top);
+    };
+    BlendPoint kept, again, own;
+    ASSERT_EQ(walk(kept), EnvelopeReach::kReached) << where;
+    EXPECT_EQ(FIRSTFAILCMN.next, failures) << where << ": a first start was solved";
+    for (std::size_t i = 0; i < ranges.ranges.size(); ++i) {
+      EXPECT_EQ(FIRSTRANGECMN.ranges[i].highest_success, ranges.ranges[i].highest_success) << where;
+    }
+    ExpectSaturationPoint(z, kph, kept, where);
+    const int answers = ENVPOINTSCMN->next;
+    ASSERT_EQ(walk(again), EnvelopeReach::kReached) << where;
+    EXPECT_EQ(ENVPOINTSCMN->next, answers) << where << ": walked again";
+    ExpectSameBits(again, kept, where + " met again");
+    ENVPOINTSCMN.reset();  // the walk from its own first starts
+    ASSERT_EQ(walk(own), EnvelopeReach::kReached) << where;
+    EXPECT_NEAR(kept.P / own.P, 1.0, 1e-8) << where;
+    EXPECT_NEAR(kept.Dl / own.Dl, 1.0, 1e-6) << where;
+    EXPECT_NEAR(kept.Dv / own.Dv, 1.0, 1e-6) << where;
+    // The first start in the saturation cache: the walk starts from it.
+    SattPoint(known, z, kph);
+    double t = asked - kNearestWalkStart, p = 3000.0, d = 7.0, dl = 7.0, dv = 3.0, q = 0.0;
+    CompVec x = z, y = z;
+    int found = 0;
+    SATCACHE(2, 0, kph, t, p, d, dl, dv, q, x, y, z, 0, found);
+    EXPECT_FALSE(start()) << where << ": the cache holds the first start";
+  }
+}
+
 // The range answers starts at or above its lowest failure and above its
 // highest convergence only, for its own kind, composition and set-up, and
 // not while the saturation cache holds a point of the kind at the start
@@ -424,3 +489,4 @@ TEST_F(EnvelopePoints, DewStartsThatStrayFarBeforeTheyConvergeStillReachTheEnvel
 
 }  // namespace
 }  // namespace valmeko
+
