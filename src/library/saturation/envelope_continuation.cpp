@@ -311,11 +311,11 @@ EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, bool from
   return EnvelopeReach::kReached;
 }
 
-// The kept answer of the walk at t from the kept point at from (0: from the
+// The kept answer of the walk at t from the kept point from (of T 0: from the
 // solver's first start): the point reached, or the reply of a walk that did
 // not reach t.
-bool recall_walk(double t, const CompVec& z, int kph, double from, EnvelopePoint& pt, EnvelopeReach& reach,
-                 EnvelopeTop& top) {
+bool recall_walk(double t, const CompVec& z, int kph, const EnvelopePoint& from, EnvelopePoint& pt,
+                 EnvelopeReach& reach, EnvelopeTop& top) {
   if (RecallEnvelopePoint(t, z, kph, from, pt)) return true;
   return RecallShortWalk(t, z, kph, from, reach, top);
 }
@@ -334,11 +334,11 @@ EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, d
   // walk from a kept point where starts fail, else the first one.
   EnvelopePoint pt, from;
   EnvelopeReach reach = EnvelopeReach::kReached;
-  bool recalled = recall_walk(t, z, kph, 0.0, pt, reach, top);
+  bool recalled = recall_walk(t, z, kph, from, pt, reach, top);
   const bool from_kept = !recalled && KeptWalkStart(t, z, kph, from);
-  if (from_kept) recalled = recall_walk(t, z, kph, from.t, pt, reach, top);
+  if (from_kept) recalled = recall_walk(t, z, kph, from, pt, reach, top);
   if (!recalled) {
-    const WalkStart start = StartWalk(t, z, kph, from_kept ? from.t : 0.0);
+    const WalkStart start = StartWalk(t, z, kph, from);
     if (from_kept) pt = from;
     reach = walk_to_temperature(t, z, kph, from_kept, pt, top);
     if (reach != EnvelopeReach::kReached) KeepShortWalk(t, z, kph, start, reach, top);

@@ -86,8 +86,14 @@ FirstPointRangeCmn::Range& range_for(const CompVec& z, int kph) {
   return r;
 }
 
-bool same_walk(const ShortWalksCmn::Walk& w, double t, const CompVec& z, int kph, double from) {
-  return w.used && w.t == t && w.from == from && w.kph == kph && w.model == LIBFLAGS.imixmodel &&
+// Equal bit for bit on the loaded components.
+bool same_point(const KeptEnvelopePoint& a, const KeptEnvelopePoint& b) {
+  return a.t == b.t && a.p == b.p && a.dl == b.dl && a.dv == b.dv && SameComposition(a.x, b.x, FLDCONST.nc) &&
+         SameComposition(a.y, b.y, FLDCONST.nc);
+}
+
+bool same_walk(const ShortWalksCmn::Walk& w, double t, const CompVec& z, int kph, const KeptEnvelopePoint& from) {
+  return w.used && w.t == t && same_point(w.from, from) && w.kph == kph && w.model == LIBFLAGS.imixmodel &&
          w.epoch == CONSTEPOCH.count && w.switches == current_switches() && w.rootx == FLASHFLAGS.rootx &&
          w.rooty == FLASHFLAGS.rooty && SameComposition(w.z, z, FLDCONST.nc);
 }
@@ -163,8 +169,8 @@ bool starts_fail_near(double t, const CompVec& z) {
 
 }  // namespace
 
-WalkStart StartWalk(double t, const CompVec& z, int kph, double from) {
-  if (!store_applies(kph) || (from == 0.0 && first_start_cached(t, z, kph))) return {};
+WalkStart StartWalk(double t, const CompVec& z, int kph, const KeptEnvelopePoint& from) {
+  if (!store_applies(kph) || (from.t == 0.0 && first_start_cached(t, z, kph))) return {};
   return {true, FLASHFLAGS.rootx, FLASHFLAGS.rooty, CurrentSatCacheState(), from};
 }
 
@@ -173,7 +179,7 @@ bool KeptWalkStart(double t, const CompVec& z, int kph, KeptEnvelopePoint& point
     return false;
   bool found = false;
   for (const EnvelopePointsCmn::Answer& a : ENVPOINTSCMN->answers) {
-    if (a.key.from != 0.0 || !matches(a.key, z, kph)) continue;
+    if (!matches(a.key, z, kph)) continue;
     if (!(a.point.t < t && a.point.t >= t - kNearestWalkStart) || (found && a.point.t <= point.t)) continue;
     point = a.point;
     found = true;
@@ -181,11 +187,12 @@ bool KeptWalkStart(double t, const CompVec& z, int kph, KeptEnvelopePoint& point
   return found;
 }
 
-bool RecallEnvelopePoint(double t, const CompVec& z, int kph, double from, KeptEnvelopePoint& point) {
+bool RecallEnvelopePoint(double t, const CompVec& z, int kph, const KeptEnvelopePoint& from,
+                         KeptEnvelopePoint& point) {
   if (!store_applies(kph)) return false;
   for (const EnvelopePointsCmn::Answer& a : ENVPOINTSCMN->answers) {
-    if (a.point.t != t || a.key.from != from || !matches(a.key, z, kph)) continue;
-    if (from == 0.0 && first_start_cached(t, z, kph)) return false;
+    if (a.point.t != t || !same_point(a.key.from, from) || !matches(a.key, z, kph)) continue;
+    if (from.t == 0.0 && first_start_cached(t, z, kph)) return false;
     point = a.point;
     FLASHFLAGS.rootx = a.rootx, FLASHFLAGS.rooty = a.rooty;
     return true;
@@ -249,11 +256,12 @@ void KeepFirstPointFailure(double t, const CompVec& z, int kph, const FirstPoint
   if (r.lowest_failure <= 0.0 || t < r.lowest_failure) r.lowest_failure = t;
 }
 
-bool RecallShortWalk(double t, const CompVec& z, int kph, double from, EnvelopeReach& reach, EnvelopeTop& top) {
+bool RecallShortWalk(double t, const CompVec& z, int kph, const KeptEnvelopePoint& from, EnvelopeReach& reach,
+                     EnvelopeTop& top) {
   if (!store_applies(kph)) return false;
   for (const ShortWalksCmn::Walk& w : SHORTWALKCMN.walks) {
     if (!same_walk(w, t, z, kph, from)) continue;
-    if (from == 0.0 && first_start_cached(t, z, kph)) return false;
+    if (from.t == 0.0 && first_start_cached(t, z, kph)) return false;
     reach = w.reach;
     top = w.top;
     leave_slot(w.left, w.slot_written);

@@ -14,7 +14,7 @@
 // entry roots, without envelope splines and when the cache does not hold the
 // first start; it leaves the roots as the walk did. A walk that starts from
 // a kept point instead (below) depends on that point in place of the cache,
-// and is kept with its temperature. Kept per thread, only
+// and is kept with it. Kept per thread, only
 // with the caches on; emptied with the saturation stores. Points reached are
 // kept here; walks that end short of T, which also leave the saturation
 // cache's slot of the kind as their first point left it, are kept below with
@@ -54,7 +54,7 @@ struct EnvelopePointsCmn {
     std::array<int, kFirstPointSwitches> switches{};
     int rootx = 0, rooty = 0;  // phase roots of the K-value solver before the walk
     CompVec z{};
-    double from = 0.0;  // T of the kept point the walk started from [K], 0 for a first start of the solver
+    KeptEnvelopePoint from{};  // the kept point the walk started from; T 0 for a first start of the solver
   };
   struct Answer {
     Key key;
@@ -73,28 +73,29 @@ struct WalkStart {
   bool applies = false;
   int rootx = 0, rooty = 0;
   SatCacheState cache{};
-  double from = 0.0;  // T of the kept point the walk starts from, 0 for a first start of the solver
+  KeptEnvelopePoint from{};  // the kept point the walk starts from; T 0 for a first start of the solver
 };
-WalkStart StartWalk(double t, const CompVec& z, int kph, double from);
+WalkStart StartWalk(double t, const CompVec& z, int kph, const KeptEnvelopePoint& from);
 
 // Next to the critical point the solver's first starts fail at full price
 // (10-15 M instructions each) before one a few kelvin lower converges, and a
 // walk at a new temperature pays them again. Where a start of either kind has
 // failed there (the lowest failure of the blend less kFailingStartsNear, up to
 // t), a walk at t starts instead from the point nearest below t, within
-// kNearestWalkStart, that a walk of the same key reached from a first start of
-// the solver; its answer then depends on t and that point's temperature, both
-// kept with it. Not when the saturation cache answers the walk's first start.
+// kNearestWalkStart, that a walk of the same key reached; its answer then
+// depends on t and that point, both kept with it. Not when the saturation
+// cache answers the walk's first start.
 // A walk so started leaves the saturation cache as it was, and the fall-back
 // switch off as the solver's calls leave it.
 inline constexpr double kFailingStartsNear = 3.0;  // K
 bool KeptWalkStart(double t, const CompVec& z, int kph, KeptEnvelopePoint& point);
 
-// The point at t of kind kph for z that a walk from the same start (from, 0
-// for the solver's first start) reached, when kept (and neither envelope
+// The point at t of kind kph for z that a walk from the same start (from, of
+// T 0 for the solver's first start) reached, when kept (and neither envelope
 // splines are loaded nor, for a first start of the solver, the saturation
 // cache answers it); the phase roots are then set as that walk left them.
-bool RecallEnvelopePoint(double t, const CompVec& z, int kph, double from, KeptEnvelopePoint& point);
+bool RecallEnvelopePoint(double t, const CompVec& z, int kph, const KeptEnvelopePoint& from,
+                         KeptEnvelopePoint& point);
 
 // Keeps the point a walk that started from start reached at point.t (the
 // roots it left are read from FLASHFLAGS).
@@ -224,7 +225,7 @@ struct ShortWalksCmn {
     std::array<int, kFirstPointSwitches> switches{};
     int rootx = 0, rooty = 0;  // phase roots of the K-value solver before the walk
     CompVec z{};
-    double from = 0.0;  // T of the kept point the walk started from [K], 0 for a first start of the solver
+    KeptEnvelopePoint from{};  // the kept point the walk started from; T 0 for a first start of the solver
     EnvelopeReach reach = EnvelopeReach::kFailed;
     EnvelopeTop top;
     int rootx_left = 0, rooty_left = 0;  // and after it
@@ -240,7 +241,8 @@ extern thread_local constinit ShortWalksCmn SHORTWALKCMN;
 // The reply (kAbove with its top, or kFailed) of a walk at t from the same
 // start kept for the same key; the slot of the kind, the phase roots and the
 // fall-back switch are then left as that walk left them.
-bool RecallShortWalk(double t, const CompVec& z, int kph, double from, EnvelopeReach& reach, EnvelopeTop& top);
+bool RecallShortWalk(double t, const CompVec& z, int kph, const KeptEnvelopePoint& from, EnvelopeReach& reach,
+                     EnvelopeTop& top);
 
 // Keeps the reply of a walk at t that did not reach t, when it changed no
 // other slot of the saturation cache.

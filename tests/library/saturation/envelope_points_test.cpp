@@ -34,7 +34,8 @@ class EnvelopePoints : public setup_test::FreshLibrary {};
 // Within a kelvin or two of the critical point (published critical
 // temperatures R410A 344.5 K, R407C 359.2 K (its envelope's own top), R513A
 // 368.0 K, R507A 343.8 K) every point is a walk along the envelope. Two other
-// temperatures of the kind in between take the saturation cache's slot.
+// temperatures of the kind below take the saturation cache's slot (below the
+// point at T - 0.9, so that a walk at T would still start from that one).
 TEST_F(EnvelopePoints, ATemperatureMetAgainGivesTheFirstWalksPointAndAFreshWalksPoint) {
   struct Case {
     const setup_test::ProjectBlend* blend;
@@ -50,8 +51,8 @@ TEST_F(EnvelopePoints, ATemperatureMetAgainGivesTheFirstWalksPointAndAFreshWalks
       const BlendPoint first = SattPoint(c.T, z, kph);
       EXPECT_NE(ENVPOINTSCMN->next, before) << where << ": no walk along the envelope";
       ExpectSaturationPoint(z, kph, first, where);
-      SattPoint(c.T - 0.3, z, kph);
-      SattPoint(c.T - 0.6, z, kph);
+      SattPoint(c.T - 1.5, z, kph);
+      SattPoint(c.T - 1.2, z, kph);
       const int kept = ENVPOINTSCMN->next;
       ExpectSameBits(SattPoint(c.T, z, kph), first, where + " met again");
       EXPECT_EQ(ENVPOINTSCMN->next, kept) << where << ": walked again";
@@ -101,7 +102,7 @@ TEST_F(EnvelopePoints, AnotherCompositionKindOrSetUpDoesNotSeeAKeptAnswer) {
   KeptEnvelopePoint point;
   const auto recall = [&point](double t, const CompVec& comp, int kph) {
     NestingGuard nested;  // as inside the saturation routines
-    return RecallEnvelopePoint(t, comp, kph, 0.0, point);
+    return RecallEnvelopePoint(t, comp, kph, KeptEnvelopePoint{}, point);
   };
   FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
   ASSERT_TRUE(recall(T, z, 1));
@@ -453,14 +454,14 @@ TEST_F(EnvelopePoints, AShortWalkAskedAgainGivesTheWalksReplyAndState) {
     FLASHFLAGS.satcachevalid = before.valid;
     FLASHFLAGS.rootx = rootx == 1 ? 2 : 1, FLASHFLAGS.rooty = rooty;
     EnvelopeReach other_reach = EnvelopeReach::kReached;
-    EXPECT_FALSE(RecallShortWalk(c.T, z, c.kph, 0.0, other_reach, again)) << where;
+    EXPECT_FALSE(RecallShortWalk(c.T, z, c.kph, KeptEnvelopePoint{}, other_reach, again)) << where;
     // So does a request whose first start the saturation cache would answer.
     FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
     double t = c.T - kNearestWalkStart, pc = 3000.0, d = 7.0, dl = 7.0, dv = 3.0, q = 0.0;
     CompVec x = z, y = z;
     int found = 0;
     SATCACHE(2, 0, c.kph, t, pc, d, dl, dv, q, x, y, z, 0, found);
-    EXPECT_FALSE(RecallShortWalk(c.T, z, c.kph, 0.0, other_reach, again)) << where;
+    EXPECT_FALSE(RecallShortWalk(c.T, z, c.kph, KeptEnvelopePoint{}, other_reach, again)) << where;
   }
 }
 
