@@ -264,7 +264,7 @@ bool RecallShortWalk(double t, const CompVec& z, int kph, const KeptEnvelopePoin
     if (from.t == 0.0 && first_start_cached(t, z, kph)) return false;
     reach = w.reach;
     top = w.top;
-    leave_slot(w.left, w.slot_written);
+    if (from.t == 0.0) leave_slot(w.left, w.slot_written);  // a walk from a kept point leaves the cache alone
     FLASHFLAGS.rootx = w.rootx_left, FLASHFLAGS.rooty = w.rooty_left;
     FLASHFLAGS.satfallback = 0;  // as the walk's solver calls leave it
     return true;
