@@ -80,13 +80,13 @@ WalkStart StartWalk(double t, const CompVec& z, int kph, const KeptEnvelopePoint
 // Next to the critical point the solver's first starts fail at full price
 // (10-15 M instructions each) before one a few kelvin lower converges, and a
 // walk at a new temperature pays them again. Where a start of either kind has
-// failed there (the lowest failure of the blend less kFailingStartsNear, up to
-// t), a walk at t starts instead from the point nearest below t, within
-// kNearestWalkStart, that a walk of the same key reached; its answer then
-// depends on t and that point, both kept with it. Not when the saturation
-// cache answers the walk's first start.
-// A walk so started leaves the saturation cache as it was, and the fall-back
-// switch off as the solver's calls leave it.
+// failed there, at most kFailingStartsNear above the walk's first start
+// (t - kNearestWalkStart), a walk at t starts instead from the point nearest
+// below t, within kNearestWalkStart, that a walk of the same key reached; its
+// answer then depends on t and that point, both kept with it. Not when the
+// saturation cache answers the walk's first start. A walk so started leaves
+// the saturation cache as it was, and the fall-back switch off as the
+// solver's calls leave it.
 inline constexpr double kFailingStartsNear = 3.0;  // K
 bool KeptWalkStart(double t, const CompVec& z, int kph, KeptEnvelopePoint& point);
 
