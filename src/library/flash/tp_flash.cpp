@@ -202,11 +202,7 @@ double quality_estimate(const TpWork& w) {
   return qe;
 }
 
-// Up to three splits by TPFL2 from different start qualities. The second and
-// third start from where the failed ones ended, which next to the critical
-// point depends on what the solvers' caches held; when all three fail and the
-// first started from the ideal-solution estimate, a last one starts from the
-// split of the saturation points at the first quality estimate and densities.
+// Up to three splits by TPFL2 from different start qualities.
 Next two_phase_attempt(TpWork& w, bool from_check) {
   double qstart = quality_estimate(w);
   if (w.T > w.Tsx || qstart <= 0.0 || qstart >= 1.0) {
@@ -215,7 +211,6 @@ Next two_phase_attempt(TpWork& w, bool from_check) {
     for (int i = 1; i <= FLDCONST.nc; ++i) w.xdew[i] = 0.5 * (w.xdew[i] + w.z[i]);
   }
   w.q = qstart;
-  const double dl_start = w.Dl, dv_start = w.Dv;
   int ierr_est = 0;
   std::string herr_est;
   SAT0EST(w.T, w.P, w.z, w.x, w.y, ierr_est, herr_est);
@@ -232,10 +227,6 @@ Next two_phase_attempt(TpWork& w, bool from_check) {
     if (q < 0.01 || q > 0.99) q = 0.5;
     if (std::abs(q - 0.5) < 0.1) q *= 0.5;
     call_two_phase(w, q);
-  }
-  if (w.ierr >= 100 && ierr_est < 100) {
-    w.Dl = dl_start, w.Dv = dv_start;
-    call_two_phase(w, qstart);
   }
   if (std::abs(w.Dl - w.Dv) < 0.01 && w.near_critical) {
     ERRSET(213, 0, "TPFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
