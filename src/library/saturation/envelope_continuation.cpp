@@ -131,6 +131,9 @@ bool point_at_pressure(double p, const CompVec& z, int kph, EnvelopePoint& pt) {
   return true;
 }
 
+// The phase densities of pt lie within kNextToCritical of each other.
+bool next_to_critical(const EnvelopePoint& pt) { return pt.dl < kNextToCritical * pt.dv; }
+
 // Steps in T along the envelope from low (below p), each aimed by the
 // envelope's slope beyond the temperature of p, until a point passes p (then
 // high holds it and low the last point below). False when the steps can no
@@ -144,6 +147,9 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
     EnvelopePoint trial = low;
     ++solves;
     if (!next_point(next, z, kph, trial)) {
+      // Next to the critical point a step that fails ends the envelope there:
+      // closer steps fail in turn or gain a few millikelvin at most.
+      if (next_to_critical(low)) return false;
       step = 0.5 * (next - low.t);
       if (step < kSmallestStep) return false;
       continue;
@@ -159,9 +165,6 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
   }
   return false;
 }
-
-// The phase densities of pt lie within kNextToCritical of each other.
-bool next_to_critical(const EnvelopePoint& pt) { return pt.dl < kNextToCritical * pt.dv; }
 
 // The continuation stopped at pt short of the point sought: the envelope ends
 // there when pt is next to the critical point.
