@@ -136,9 +136,9 @@ bool next_to_critical(const EnvelopePoint& pt) { return pt.dl < kNextToCritical 
 
 // Steps in T along the envelope from low (below p), each aimed by the
 // envelope's slope beyond the temperature of p, until a point passes p (then
-// high holds it and low the last point below). False when the steps can no
-// longer advance (the envelope ends at its critical point) or the pressure
-// turns back.
+// high holds it and low the last point below; high is the point at p when
+// reached straight). False when the steps can no longer advance (the envelope
+// ends at its critical point) or the pressure turns back.
 bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high) {
   double step = kStartOffsets[0], slope = 0.0;
   while (solves < kMaxSolves) {
@@ -147,9 +147,13 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
     EnvelopePoint trial = low;
     ++solves;
     if (!next_point(next, z, kph, trial)) {
-      // Next to the critical point a step that fails ends the envelope there:
+      // Next to the critical point a step that fails ends the envelope there
+      // unless the point at p is reached straight from low, up the envelope:
       // closer steps fail in turn or gain a few millikelvin at most.
-      if (next_to_critical(low)) return false;
+      if (next_to_critical(low)) {
+        high = low;
+        return point_at_pressure(p, z, kph, high) && high.t > low.t;
+      }
       step = 0.5 * (next - low.t);
       if (step < kSmallestStep) return false;
       continue;
@@ -201,7 +205,7 @@ EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_gue
       return reach;
     }
     pt = p - low.p < high.p - p ? low : high;
-    if (!point_at_pressure(p, z, kph, pt)) {
+    if (pt.p != p && !point_at_pressure(p, z, kph, pt)) {
       pt = p - low.p < high.p - p ? high : low;
       if (!point_at_pressure(p, z, kph, pt)) return EnvelopeReach::kFailed;
     }
