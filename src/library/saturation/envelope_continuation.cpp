@@ -160,10 +160,10 @@ bool ends_at(double p, const CompVec& z, int kph, const EnvelopePoint& low, Enve
 // Steps in T along the envelope from low (below p), each aimed by the
 // envelope's slope beyond the temperature of p (or, next to the critical
 // point and with p clearly above the envelope's end, short of where the
-// closing phases put that end), until a point passes p (then high holds it and low the last point below; high is
-// the point at p when reached straight). False when the steps can no longer
-// advance (the envelope ends at its critical point) or the pressure turns
-// back.
+// closing phases put that end), until a point passes p (then high holds it
+// and low the last point below; high is the point at p when reached
+// straight). False when the steps can no longer advance (the envelope ends
+// at its critical point) or the pressure turns back.
 bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high) {
   double step = kStartOffsets[0], slope = 0.0, t_end = 0.0;
   while (solves < kMaxSolves) {
