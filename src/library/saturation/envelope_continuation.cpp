@@ -151,8 +151,10 @@ double envelope_end(const EnvelopePoint& before, const EnvelopePoint& pt) {
 }
 
 // The envelope ends at low, next to the critical point: true with high the
-// point at p when that is still reached straight from low, up the envelope.
+// point at p when that is still reached straight from low, up the envelope
+// (not tried for a p clearly above low's: the end lies within millikelvin).
 bool ends_at(double p, const CompVec& z, int kph, const EnvelopePoint& low, EnvelopePoint& high) {
+  if (p > kAboveEnd * low.p) return false;
   high = low;
   return point_at_pressure(p, z, kph, high) && high.t > low.t;
 }
