@@ -36,6 +36,12 @@ constexpr double kNextToCritical = 1.1;
 // A step in T aims this much beyond the temperature where the envelope's
 // tangent reaches the sought pressure, so that the step passes it.
 constexpr double kAimBeyond = 1.2;
+// Liquid-to-vapour density ratio below which the closing of the phases tells
+// where the envelope ends, and the share of the way there a step goes when
+// the pressure sought lies clearly above the end's (by kAboveEnd, relative).
+constexpr double kClosing = 1.5;
+constexpr double kTowardsEnd = 0.9;
+constexpr double kAboveEnd = 1.005;
 
 using EnvelopePoint = KeptEnvelopePoint;
 
@@ -131,19 +137,50 @@ bool point_at_pressure(double p, const CompVec& z, int kph, EnvelopePoint& pt) {
   return true;
 }
 
+// The phase densities of pt lie within kNextToCritical of each other.
+bool next_to_critical(const EnvelopePoint& pt) { return pt.dl < kNextToCritical * pt.dv; }
+
+// Next to the critical point the phase densities close as the square root of
+// the distance in T (the equation of state is analytic there): (dl/dv - 1)^2
+// falls linearly to zero at the end of the envelope. Its temperature from two
+// points, 0 when their phases do not close.
+double envelope_end(const EnvelopePoint& before, const EnvelopePoint& pt) {
+  const double a = std::pow(before.dl / before.dv - 1.0, 2), b = std::pow(pt.dl / pt.dv - 1.0, 2);
+  if (!(a > b)) return 0.0;
+  return pt.t + (pt.t - before.t) * b / (a - b);
+}
+
+// The envelope ends at low, next to the critical point: true with high the
+// point at p when that is still reached straight from low, up the envelope
+// (not tried for a p clearly above low's: the end lies within millikelvin).
+bool ends_at(double p, const CompVec& z, int kph, const EnvelopePoint& low, EnvelopePoint& high) {
+  if (p > kAboveEnd * low.p) return false;
+  high = low;
+  return point_at_pressure(p, z, kph, high) && high.t > low.t;
+}
+
 // Steps in T along the envelope from low (below p), each aimed by the
-// envelope's slope beyond the temperature of p, until a point passes p (then
-// high holds it and low the last point below). False when the steps can no
-// longer advance (the envelope ends at its critical point) or the pressure
-// turns back.
+// envelope's slope beyond the temperature of p (or, next to the critical
+// point and with p clearly above the envelope's end, short of where the
+// closing phases put that end), until a point passes p (then high holds it
+// and low the last point below; high is the point at p when reached
+// straight). False when the steps can no longer advance (the envelope ends
+// at its critical point) or the pressure turns back.
 bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high) {
-  double step = kStartOffsets[0], slope = 0.0;
+  double step = kStartOffsets[0], slope = 0.0, t_end = 0.0;
   while (solves < kMaxSolves) {
     double next = low.t + step;
     if (slope > 0.0) next = std::min(next, low.t + kAimBeyond * (p - low.p) / slope);
+    if (t_end > low.t) {
+      if (t_end - low.t >= kSmallestStep) next = std::min(next, low.t + kTowardsEnd * (t_end - low.t));
+      else if (next_to_critical(low)) return ends_at(p, z, kph, low, high);
+    }
     EnvelopePoint trial = low;
     ++solves;
     if (!next_point(next, z, kph, trial)) {
+      // Next to the critical point a step that fails ends the envelope there:
+      // closer steps fail in turn or gain a few millikelvin at most.
+      if (next_to_critical(low)) return ends_at(p, z, kph, low, high);
       step = 0.5 * (next - low.t);
       if (step < kSmallestStep) return false;
       continue;
@@ -155,13 +192,12 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
     slope = (trial.p - low.p) / (trial.t - low.t);
     if (slope <= 0.0) return false;
     step = 2.0 * (trial.t - low.t);
+    t_end = trial.dl < kClosing * trial.dv ? envelope_end(low, trial) : 0.0;
+    if (p < kAboveEnd * (trial.p + slope * (t_end - trial.t))) t_end = 0.0;
     low = trial;
   }
   return false;
 }
-
-// The phase densities of pt lie within kNextToCritical of each other.
-bool next_to_critical(const EnvelopePoint& pt) { return pt.dl < kNextToCritical * pt.dv; }
 
 // The continuation stopped at pt short of the point sought: the envelope ends
 // there when pt is next to the critical point.
@@ -198,7 +234,7 @@ EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_gue
       return reach;
     }
     pt = p - low.p < high.p - p ? low : high;
-    if (!point_at_pressure(p, z, kph, pt)) {
+    if (pt.p != p && !point_at_pressure(p, z, kph, pt)) {
       pt = p - low.p < high.p - p ? high : low;
       if (!point_at_pressure(p, z, kph, pt)) return EnvelopeReach::kFailed;
     }

@@ -215,6 +215,36 @@ TEST_F(BlendSaturationNearCritical, PointsAtGivenPressureNextToTheCriticalPointL
   }
 }
 
+// A walk to a pressure above the envelope ends next to the critical point,
+// and the top it keeps refuses the pressures above it from then on. The top
+// lies next to the critical point: a point 10 mK below its temperature has
+// the published critical pressure to 1 % (the mixture model's critical point
+// differs from the published one by up to some 0.7 %). Ended short of the
+// critical point, the top would refuse points that exist: the bubble and dew
+// points at 0.997 of the published critical pressures, asked after such a
+// walk, are reached and hold. The blends of narrow glide (R407C's dew line
+// turns back in T short of its critical point; R513A's envelope of this
+// mixture model ends below 0.98 of its published critical pressure).
+TEST_F(BlendSaturationNearCritical, WalksAboveTheTopEndNextToTheCriticalPoint) {
+  for (const PublishedCritical& row : kPublishedCritical) {
+    if (row.blend == &setup_test::kR407C || row.blend == &setup_test::kR513A) continue;
+    const CompVec z = setup_test::LoadProjectBlend(*row.blend);
+    for (int kph : {2, 1}) {
+      const std::string where = std::string(row.blend->name) + (kph == 1 ? " bubble point" : " dew point");
+      double T_top = 0.0;
+      const SatPoint above = satp(1.03 * row.P_critical, z, kph, T_top);
+      EXPECT_EQ(above.ierr, 141) << where << " above the top: " << above.herr;
+      const SatPoint below_top = satt(T_top - 0.01, z, kph);
+      expect_saturation_point(T_top - 0.01, z, kph, below_top, where + " below the top");
+      EXPECT_NEAR(below_top.P / row.P_critical, 1.0, 0.01) << where;
+      double T = 0.0;
+      const SatPoint r = satp(0.997 * row.P_critical, z, kph, T);
+      expect_saturation_point(T, z, kph, r, where);
+      EXPECT_LT(T, T_top) << where;
+    }
+  }
+}
+
 // A dew point asked for a few kelvin above the critical point of a blend of
 // narrow glide: the walk ends next to the critical point, whose pressure it
 // returns with error 121.
