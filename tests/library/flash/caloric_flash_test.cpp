@@ -1,8 +1,9 @@
 // Flashes with a caloric property: published R134a states come back from
 // their enthalpy, entropy or energy at given temperature (or density, or from
 // enthalpy and entropy), two-phase states of TQFLSH at q = 0.3 come back
-// through each flash for R134a and R410A, and the root choice, the range
-// errors and the input errors behave as documented.
+// through each flash for R134a and R410A, blend vapours come back from the
+// single-phase pressure flashes, and the root choice, the range errors and the
+// input errors behave as documented.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "library/flash/caloric_flash.h"
 #include "library/saturation/saturation.h"
 #include "library/flash/quality_flash.h"
+#include "library/flash/single_phase_flash.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/properties/caloric.h"
 #include "../setup/setup_test_state.h"
@@ -281,6 +283,50 @@ TEST_F(CaloricFlashR410A, SinglePhaseStatesAtGivenTemperature) {
       ExpectSwitchesAtRest(where);
       ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
       EXPECT_NEAR(r.D, D, 1e-7 * D) << where;
+    }
+  }
+}
+
+// Blend vapours well above the envelope come back from their enthalpy and
+// entropy at given pressure through the single-phase flash asked for the
+// vapour without start values. Its first density lies inside the envelope,
+// where the temperature solve finds unstable states; the step that moves such
+// a density went up toward the liquid, so the enthalpy iteration ended on a
+// negative density with error 207 (these cases) or took some 20 M
+// instructions (R507A at 468.8 kPa, from the sweep).
+class SinglePhasePressureFlash : public setup_test::FreshLibrary {};
+
+TEST_F(SinglePhasePressureFlash, BlendVapourComesBackWithoutStartValues) {
+  struct Case {
+    const setup_test::ProjectBlend* blend;
+    double T, P;  // K, kPa
+  };
+  const Case cases[] = {
+      {&setup_test::kR507A, 490.0, 562.0}, {&setup_test::kR507A, 514.656395, 468.7869328},
+      {&setup_test::kR404A, 478.0, 562.0}, {&setup_test::kR410A, 378.0, 2088.0},
+      {&setup_test::kR507A, 463.0, 731.0}, {&setup_test::kR407C, 363.66, 950.0},
+  };
+  for (const Case& c : cases) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const State tp = flash_test::TpFlash(c.T, c.P, z);
+    const std::string at = std::string(c.blend->name) + " T " + std::to_string(c.T) + " P " + std::to_string(c.P);
+    ASSERT_EQ(tp.ierr, 0) << at << ": " << tp.herr;
+    ASSERT_EQ(tp.q, 998.0) << at << ": a superheated vapour";
+    for (Given g : {Given::kH, Given::kS}) {
+      const std::string where = at + " given " + Name(g);
+      double T = 0.0, D = 0.0;
+      int ierr = 0;
+      std::string herr;
+      if (g == Given::kH) PHFL1(c.P, tp.h, z, 2, T, D, ierr, herr);
+      else PSFL1(c.P, tp.s, z, 2, T, D, ierr, herr);
+      ExpectSwitchesAtRest(where);
+      ASSERT_LE(ierr, 0) << where << ": " << herr;
+      EXPECT_NEAR(T, c.T, 1e-7) << where;
+      EXPECT_NEAR(D / tp.D, 1.0, 1e-9) << where;
+      // The state reproduces its inputs.
+      const State back = Caloric(T, D, z);
+      EXPECT_NEAR(back.P / c.P, 1.0, 1e-9) << where;
+      EXPECT_NEAR(Value(back, g) / Value(tp, g), 1.0, 1e-10) << where;
     }
   }
 }
