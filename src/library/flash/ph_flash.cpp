@@ -201,6 +201,17 @@ double qfract(const PbWork& w, double T, double D, double y, double yl, double y
 
 enum class Phase { kSingle, kTwoPhase, kFinish };
 
+// A vapour beyond the value of the vapour at Tm and P: Newton on T and D from
+// that vapour usually lands in a few steps, where the single-phase flash
+// without start values iterates the density some twenty times. The state it
+// finds becomes the flash's start; without convergence the flash starts
+// without one, as it would.
+void vapour_start(PbWork& w, double dvap) {
+  double t = w.Tm, d = dvap;
+  if (!PressureCaloricNewton(w.letter, w.P, w.b, *w.z, t, d)) return;
+  w.T = t, w.D = d, w.kg = 1;
+}
+
 // Dew point (or sublimation point) at P and the decision it allows.
 Phase dew_side(PbWork& w, double& yv) {
   w.kph = 2;
@@ -209,7 +220,10 @@ Phase dew_side(PbWork& w, double& yv) {
   std::string herr;
   if (!below_vapour_at_tm(w)) {
     TPRHO(w.Tm, w.P, *w.z, 2, 0, dvap, ierr, herr);
-    if (w.b > prop(w, w.Tm, dvap) && ierr < 100) return Phase::kSingle;
+    if (w.b > prop(w, w.Tm, dvap) && ierr < 100) {
+      vapour_start(w, dvap);
+      return Phase::kSingle;
+    }
   }
   w.kph = w.icomp > 0 && FLDCONST.ptpn[w.icomp] > w.P ? 4 : 2;
   CompVec xs{}, ys{};

@@ -27,6 +27,8 @@
 namespace valmeko {
 namespace {
 
+constexpr int kVapourPhase = 2;  // phase flag of a caller that asks for the vapour
+
 // One solve of ABFL1: the normalised inputs and the working state.
 struct AbWork {
   std::string ncode;
@@ -180,6 +182,12 @@ void move_density(AbWork& w, int i, int j, int c, double dstart) {
     ITERPRED(iterpred::kSubdivide, 0, 0, w.it.xh, w.it.fh, w.D, i, w.it.count, w.it.haveNeg, w.it.havePos);
     return;
   }
+  // The vapour's branch lies below every density at which the state is
+  // mechanically unstable: a vapour moves down only.
+  if (w.kph == kVapourPhase && unstable(w.ierr)) {
+    w.D = 0.5 * std::min(w.D, dstart);
+    return;
+  }
   const double newest = w.it.xh[hist::kNewest];
   if (j == 1 && c > 2) {
     w.D = 0.5 * (newest + w.D);
@@ -223,7 +231,7 @@ Step pressure_code_step(AbWork& w, int i, int c, int flag, double& g) {
       } else if (!unstable(w.ierr)) {
         break;
       }
-      if (attempt <= 2) w.D *= 2.0;
+      if (attempt <= 2) w.D *= w.kph == kVapourPhase ? 0.5 : 2.0;
       dstart *= 1.05;
     }
     if (accepted || (w.ierr == 708 && w.T > 1500.0) || (w.ierr == 707 && water_like(w))) return Step::kResidual;

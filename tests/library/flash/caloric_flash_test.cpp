@@ -1,8 +1,9 @@
 // Flashes with a caloric property: published R134a states come back from
 // their enthalpy, entropy or energy at given temperature (or density, or from
 // enthalpy and entropy), two-phase states of TQFLSH at q = 0.3 come back
-// through each flash for R134a and R410A, and the root choice, the range
-// errors and the input errors behave as documented.
+// through each flash for R134a and R410A, blend vapours come back from the
+// single-phase pressure flashes, and the root choice, the range errors and the
+// input errors behave as documented.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +12,9 @@
 #include "flash_fixtures.h"
 #include "library/flash/caloric_flash.h"
 #include "library/saturation/saturation.h"
+#include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
+#include "library/flash/single_phase_flash.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/properties/caloric.h"
 #include "../setup/setup_test_state.h"
@@ -281,6 +284,86 @@ TEST_F(CaloricFlashR410A, SinglePhaseStatesAtGivenTemperature) {
       ExpectSwitchesAtRest(where);
       ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
       EXPECT_NEAR(r.D, D, 1e-7 * D) << where;
+    }
+  }
+}
+
+// Blend vapours well above the envelope, at given T and P.
+struct BlendVapour {
+  const setup_test::ProjectBlend* blend;
+  double T, P;  // K, kPa
+};
+const BlendVapour kBlendVapours[] = {
+    {&setup_test::kR507A, 490.0, 562.0}, {&setup_test::kR507A, 514.656395, 468.7869328},
+    {&setup_test::kR404A, 478.0, 562.0}, {&setup_test::kR410A, 378.0, 2088.0},
+    {&setup_test::kR507A, 463.0, 731.0}, {&setup_test::kR407C, 363.66, 950.0},
+};
+
+// The superheated vapour of the TP flash at (T, P) of case c.
+State VapourAt(const BlendVapour& c, const CompVec& z, std::string& at) {
+  at = std::string(c.blend->name) + " T " + std::to_string(c.T) + " P " + std::to_string(c.P);
+  const State tp = flash_test::TpFlash(c.T, c.P, z);
+  EXPECT_EQ(tp.ierr, 0) << at << ": " << tp.herr;
+  EXPECT_EQ(tp.q, 998.0) << at << ": a superheated vapour";
+  return tp;
+}
+
+// (T, D) is the vapour tp and reproduces P and the value given.
+void ExpectVapour(const State& tp, double T, double D, const CompVec& z, Given g, const std::string& where) {
+  EXPECT_NEAR(T, tp.T, 1e-7) << where;
+  EXPECT_NEAR(D / tp.D, 1.0, 1e-9) << where;
+  const State back = Caloric(T, D, z);
+  EXPECT_NEAR(back.P / tp.P, 1.0, 1e-9) << where;
+  EXPECT_NEAR(Value(back, g) / Value(tp, g), 1.0, 1e-10) << where;
+}
+
+class SinglePhasePressureFlash : public setup_test::FreshLibrary {};
+
+// The single-phase flash asked for the vapour without start values: its first
+// density lies inside the envelope, where the temperature solve finds
+// unstable states; the step that moved such a density went up toward the
+// liquid, so the enthalpy iteration ended on a negative density with error 207
+// (these cases) or took some 20 M instructions (R507A at 468.8 kPa).
+TEST_F(SinglePhasePressureFlash, BlendVapourComesBackWithoutStartValues) {
+  for (const BlendVapour& c : kBlendVapours) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    std::string at;
+    const State tp = VapourAt(c, z, at);
+    ASSERT_FALSE(HasFailure()) << at;
+    for (Given g : {Given::kH, Given::kS}) {
+      const std::string where = at + " given " + Name(g);
+      double T = 0.0, D = 0.0;
+      int ierr = 0;
+      std::string herr;
+      if (g == Given::kH) PHFL1(c.P, tp.h, z, 2, T, D, ierr, herr);
+      else PSFL1(c.P, tp.s, z, 2, T, D, ierr, herr);
+      ExpectSwitchesAtRest(where);
+      ASSERT_LE(ierr, 0) << where << ": " << herr;
+      ExpectVapour(tp, T, D, z, g, where);
+    }
+  }
+}
+
+// The complete pressure flashes of the same vapours, which start from Newton
+// steps from the vapour at the flash's top temperature and P.
+TEST_F(SinglePhasePressureFlash, BlendVapourComesBackFromTheCompleteFlash) {
+  for (const BlendVapour& c : kBlendVapours) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    std::string at;
+    const State tp = VapourAt(c, z, at);
+    ASSERT_FALSE(HasFailure()) << at;
+    for (Given g : {Given::kH, Given::kS}) {
+      const std::string where = at + " given " + Name(g);
+      State r;
+      if (g == Given::kH) {
+        PHFLSH(c.P, tp.h, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+      } else {
+        PSFLSH(c.P, tp.s, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+      }
+      ExpectSwitchesAtRest(where);
+      ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
+      EXPECT_GT(r.q, 1.0) << where << ": beyond the dew point";
+      ExpectVapour(tp, r.T, r.D, z, g, where);
     }
   }
 }
