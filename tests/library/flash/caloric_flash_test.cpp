@@ -319,53 +319,52 @@ void ExpectVapour(const State& tp, double T, double D, const CompVec& z, Given g
 
 class SinglePhasePressureFlash : public setup_test::FreshLibrary {};
 
+// Runs check(c, z, tp, g, where) on the TP flash's vapour tp of each case,
+// given h and given s.
+template <class Check>
+void ForEachVapourGiven(const Check& check) {
+  for (const BlendVapour& c : kBlendVapours) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    std::string at;
+    const State tp = VapourAt(c, z, at);
+    ASSERT_FALSE(::testing::Test::HasFailure()) << at;
+    for (Given g : {Given::kH, Given::kS}) check(c, z, tp, g, at + " given " + Name(g));
+  }
+}
+
 // The single-phase flash asked for the vapour without start values: its first
 // density lies inside the envelope, where the temperature solve finds
 // unstable states; the step that moved such a density went up toward the
 // liquid, so the enthalpy iteration ended on a negative density with error 207
 // (these cases) or took some 20 M instructions (R507A at 468.8 kPa).
 TEST_F(SinglePhasePressureFlash, BlendVapourComesBackWithoutStartValues) {
-  for (const BlendVapour& c : kBlendVapours) {
-    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
-    std::string at;
-    const State tp = VapourAt(c, z, at);
-    ASSERT_FALSE(HasFailure()) << at;
-    for (Given g : {Given::kH, Given::kS}) {
-      const std::string where = at + " given " + Name(g);
-      double T = 0.0, D = 0.0;
-      int ierr = 0;
-      std::string herr;
-      if (g == Given::kH) PHFL1(c.P, tp.h, z, 2, T, D, ierr, herr);
-      else PSFL1(c.P, tp.s, z, 2, T, D, ierr, herr);
-      ExpectSwitchesAtRest(where);
-      ASSERT_LE(ierr, 0) << where << ": " << herr;
-      ExpectVapour(tp, T, D, z, g, where);
-    }
-  }
+  ForEachVapourGiven([](const BlendVapour& c, const CompVec& z, const State& tp, Given g, const std::string& where) {
+    double T = 0.0, D = 0.0;
+    int ierr = 0;
+    std::string herr;
+    if (g == Given::kH) PHFL1(c.P, tp.h, z, 2, T, D, ierr, herr);
+    else PSFL1(c.P, tp.s, z, 2, T, D, ierr, herr);
+    ExpectSwitchesAtRest(where);
+    ASSERT_LE(ierr, 0) << where << ": " << herr;
+    ExpectVapour(tp, T, D, z, g, where);
+  });
 }
 
 // The complete pressure flashes of the same vapours, which start from Newton
 // steps from the vapour at the flash's top temperature and P.
 TEST_F(SinglePhasePressureFlash, BlendVapourComesBackFromTheCompleteFlash) {
-  for (const BlendVapour& c : kBlendVapours) {
-    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
-    std::string at;
-    const State tp = VapourAt(c, z, at);
-    ASSERT_FALSE(HasFailure()) << at;
-    for (Given g : {Given::kH, Given::kS}) {
-      const std::string where = at + " given " + Name(g);
-      State r;
-      if (g == Given::kH) {
-        PHFLSH(c.P, tp.h, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-      } else {
-        PSFLSH(c.P, tp.s, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-      }
-      ExpectSwitchesAtRest(where);
-      ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
-      EXPECT_GT(r.q, 1.0) << where << ": beyond the dew point";
-      ExpectVapour(tp, r.T, r.D, z, g, where);
+  ForEachVapourGiven([](const BlendVapour& c, const CompVec& z, const State& tp, Given g, const std::string& where) {
+    State r;
+    if (g == Given::kH) {
+      PHFLSH(c.P, tp.h, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+    } else {
+      PSFLSH(c.P, tp.s, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
     }
-  }
+    ExpectSwitchesAtRest(where);
+    ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
+    EXPECT_GT(r.q, 1.0) << where << ": beyond the dew point";
+    ExpectVapour(tp, r.T, r.D, z, g, where);
+  });
 }
 
 }  // namespace
