@@ -55,8 +55,8 @@ bool distinct(const EnvelopePoint& pt) {
 
 // The first point, a few kelvin below, by the mixture solver from its own
 // estimates, in its tracing mode (no fall-back to the slower routines). A
-// start that failed before, or that lies where the solver's starts fail,
-// fails without the solver.
+// start that failed before, or that lies where the solver's starts of its
+// kind or of the other kind fail, fails without the solver.
 bool first_point(double t, const CompVec& z, int kph, EnvelopePoint& pt) {
   EnvelopePoint trial{t};
   double d = 0.0, q = 0.0;
@@ -66,6 +66,10 @@ bool first_point(double t, const CompVec& z, int kph, EnvelopePoint& pt) {
     SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
     if (KnownFirstPointFailure(t, z, kph) || FirstPointBeyondReach(t, z, kph)) return false;
     const FirstPointStart start = StartFirstPoint(t, z, kph);
+    if (FirstPointBeyondOtherKind(t, z, kph)) {
+      KeepFirstPointFailure(t, z, kph, start);
+      return false;
+    }
     SATTP(trial.t, trial.p, z, kph, 0, d, trial.dl, trial.dv, trial.x, trial.y, q, ierr, herr);
     if (ierr > 0) KeepFirstPointFailure(t, z, kph, start);
     else KeepFirstPointSuccess(t, z, kph, start);

@@ -234,6 +234,17 @@ bool FirstPointBeyondReach(double t, const CompVec& z, int kph) {
   return true;
 }
 
+bool FirstPointBeyondOtherKind(double t, const CompVec& z, int kph) {
+  if (!store_applies(kph)) return false;
+  const FirstPointRangeCmn::Range* other = find_range(z, kph == 1 ? 2 : 1);
+  const FirstPointRangeCmn::Range* own = find_range(z, kph);
+  if (other == nullptr || other->lowest_failure <= 0.0 || !(t >= other->lowest_failure - kOtherKindBand) ||
+      (own != nullptr && !(t > own->highest_success)) || cache_holds(t, z, kph))
+    return false;
+  mark_failed_start(t, z, kph);
+  return true;
+}
+
 void KeepFirstPointSuccess(double t, const CompVec& z, int kph, const FirstPointStart& start) {
   if (!start.applies || start.answered || !store_applies(kph) || !std::isfinite(t)) return;
   FirstPointRangeCmn::Range& r = range_for(z, kph);

@@ -199,6 +199,17 @@ extern thread_local constinit FirstPointRangeCmn FIRSTRANGECMN;
 // failure marks it. Not while the cache holds a point of the kind at t.
 bool FirstPointBeyondReach(double t, const CompVec& z, int kph);
 
+// Next to the critical point the bubble and dew points' starts fail from
+// about the same temperature (R513A's at 365.06 and 365.01 K, R507A's at
+// 338.80 and 338.69 K), and a blend's first walks there meet them of both kinds
+// in turn, each at full price. A start of one kind at or above the other
+// kind's lowest failure less kOtherKindBand, and above every convergence of
+// its own kind, is taken as failing without the solver: the saturation
+// cache's slot of the kind is then marked as a failure marks it, and the
+// caller keeps the failure as the solver's own.
+inline constexpr double kOtherKindBand = 0.5;  // K
+bool FirstPointBeyondOtherKind(double t, const CompVec& z, int kph);
+
 // Keeps that the solver's start at t converged (a start the cache answered
 // is not kept).
 void KeepFirstPointSuccess(double t, const CompVec& z, int kph, const FirstPointStart& start);

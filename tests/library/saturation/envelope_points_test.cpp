@@ -14,6 +14,7 @@
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
+#include "library/saturation/envelope_walk_store.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
@@ -401,6 +402,55 @@ TEST_F(EnvelopePoints, TheRangeOfFailingStartsAnswersItsOwnKeyAboveItsConvergenc
   setup_test::LoadProjectBlend(setup_test::kR407C);
   setup_test::LoadProjectBlend(setup_test::kR404A);
   EXPECT_FALSE(ask(converged + 2.0, z, 1)) << "after another set-up";
+}
+
+// Next to the critical point bubble and dew starts fail from about the same
+// temperature. Once a dew start failed, a bubble start at or above it (less
+// kOtherKindBand) fails without the solver and is kept as a failure of its
+// own kind, and the walk to p then reaches the point it reaches when the
+// solver fails that start itself, bit for bit, with the same stores. R404A at
+// 3722.572 kPa (published critical point 345.3 K, 3735 kPa): the bubble
+// start at 341.29 K fails in the solver, its dew starts fail from 340.71 K.
+TEST_F(EnvelopePoints, ABubbleStartAboveAFailedDewStartFailsWithoutTheSolver) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR404A);
+  const double p = 3722.572, t_guess = 344.29;
+  const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
+  const SatCacheState before = CurrentSatCacheState();
+  const auto walk = [&](double pressure, double guess, int kph, BlendPoint& r) {
+    SATCACHECMN = before.cache;
+    FLASHFLAGS.satcachevalid = before.valid;
+    FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
+    NestingGuard nested;  // as inside the saturation routines
+    EnvelopeTop top;
+    r.P = pressure;
+    return SaturationByContinuationAtP(pressure, z, kph, guess, r.T, r.Dl, r.Dv, r.x, r.y, top);
+  };
+  BlendPoint solved, dew, skipped;
+  ASSERT_EQ(walk(p, t_guess, 1, solved), EnvelopeReach::kReached);
+  ASSERT_EQ(FIRSTFAILCMN.next, 1) << "the bubble start no longer fails: the case no longer tests the skip";
+  const FailedFirstPointsCmn::Failure failed = FIRSTFAILCMN.failures[0];
+  const double lowest = FIRSTRANGECMN.ranges[0].lowest_failure;
+  ResetEnvelopePoints();
+  ResetEnvelopeWalks();
+  ASSERT_EQ(walk(3630.657, 343.71, 2, dew), EnvelopeReach::kReached);
+  ASSERT_EQ(FIRSTFAILCMN.next, 1) << "the dew start no longer fails";
+  ASSERT_GE(failed.t, FIRSTFAILCMN.failures[0].t - kOtherKindBand);
+  {
+    SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
+    EXPECT_FALSE(FirstPointBeyondOtherKind(FIRSTFAILCMN.failures[0].t - 2.0 * kOtherKindBand, z, 1)) << "below";
+    EXPECT_TRUE(FirstPointBeyondOtherKind(failed.t, z, 1));
+    EXPECT_EQ(FIRSTFAILCMN.next, 1) << "kept by the caller only";
+  }
+  ASSERT_EQ(walk(p, t_guess, 1, skipped), EnvelopeReach::kReached);
+  ExpectSameBits(skipped, solved, "bubble point at p");
+  ASSERT_EQ(FIRSTFAILCMN.next, 2);
+  EXPECT_EQ(FIRSTFAILCMN.failures[1].t, failed.t);
+  EXPECT_EQ(FIRSTFAILCMN.failures[1].kph, 1);
+  const FirstPointRangeCmn::Range& bubble =
+      FIRSTRANGECMN.ranges[FIRSTRANGECMN.ranges[0].kph == 1 ? 0 : 1];
+  EXPECT_EQ(bubble.kph, 1);
+  EXPECT_EQ(bubble.lowest_failure, lowest);
+  ExpectSaturationPoint(z, 1, skipped, "bubble point at p");
 }
 
 // A walk that ends short of T (R410A above its top) or fails (R407C's dew
