@@ -18,7 +18,6 @@
 namespace valmeko {
 namespace {
 
-constexpr double kStartOffsets[] = {kNearestWalkStart, 6.0, 12.0, 24.0, kFarthestWalkStart};  // K below the sought temperature
 constexpr double kSmallestStep = 1e-3;                // K
 constexpr int kMaxSolves = 40;
 constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that are one
@@ -171,7 +170,7 @@ bool ends_at(double p, const CompVec& z, int kph, const EnvelopePoint& low, Enve
 // straight). False when the steps can no longer advance (the envelope ends
 // at its critical point) or the pressure turns back.
 bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high) {
-  double step = kStartOffsets[0], slope = 0.0, t_end = 0.0;
+  double step = kWalkStartOffsets[0], slope = 0.0, t_end = 0.0;
   while (solves < kMaxSolves) {
     double next = low.t + step;
     if (slope > 0.0) next = std::min(next, low.t + kAimBeyond * (p - low.p) / slope);
@@ -218,7 +217,7 @@ EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_gue
   EnvelopePoint low, high;
   int solves = 0;
   bool started = false;
-  for (double offset : kStartOffsets) {
+  for (double offset : kWalkStartOffsets) {
     ++solves;
     if (first_point(t_guess - offset, z, kph, low) && low.p < p) {
       started = true;
@@ -326,7 +325,7 @@ EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, bool from
                                   EnvelopeTop& top) {
   int solves = 0;
   bool started = from_kept;
-  for (double offset : kStartOffsets) {
+  for (double offset : kWalkStartOffsets) {
     if (started) break;
     ++solves;
     started = first_point(t - offset, z, kph, pt);

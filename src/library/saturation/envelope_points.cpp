@@ -167,6 +167,12 @@ bool starts_fail_near(double t, const CompVec& z) {
   return false;
 }
 
+// The solver's start at t lies where its starts fail (see FirstPointBeyondReach).
+bool beyond_reach(const FirstPointRangeCmn::Range* r, double t, const CompVec& z, int kph) {
+  return r != nullptr && r->lowest_failure > 0.0 && t >= r->lowest_failure - kFailingBand &&
+         t > r->highest_success && !cache_holds(t, z, kph);
+}
+
 }  // namespace
 
 WalkStart StartWalk(double t, const CompVec& z, int kph, const KeptEnvelopePoint& from) {
@@ -225,12 +231,17 @@ bool KnownFirstPointFailure(double t, const CompVec& z, int kph) {
 }
 
 bool FirstPointBeyondReach(double t, const CompVec& z, int kph) {
+  if (!store_applies(kph) || !beyond_reach(find_range(z, kph), t, z, kph)) return false;
+  mark_failed_start(t, z, kph);
+  return true;
+}
+
+bool WalkStartsBeyondReach(double t, const CompVec& z, int kph) {
   if (!store_applies(kph)) return false;
   const FirstPointRangeCmn::Range* r = find_range(z, kph);
-  if (r == nullptr || r->lowest_failure <= 0.0 || !(t >= r->lowest_failure - kFailingBand) ||
-      !(t > r->highest_success) || cache_holds(t, z, kph))
-    return false;
-  mark_failed_start(t, z, kph);
+  for (const double offset : kWalkStartOffsets) {
+    if (!beyond_reach(r, t - offset, z, kph)) return false;
+  }
   return true;
 }
 

@@ -210,6 +210,11 @@ bool FirstPointBeyondReach(double t, const CompVec& z, int kph);
 inline constexpr double kOtherKindBand = 0.5;  // K
 bool FirstPointBeyondOtherKind(double t, const CompVec& z, int kph);
 
+// True when every start of a walk at t (kWalkStartOffsets below it) lies
+// where the solver's starts fail and the cache holds a point at none of them:
+// such a walk finds no first point. Marks nothing.
+bool WalkStartsBeyondReach(double t, const CompVec& z, int kph);
+
 // Keeps that the solver's start at t converged (a start the cache answered
 // is not kept).
 void KeepFirstPointSuccess(double t, const CompVec& z, int kph, const FirstPointStart& start);

@@ -70,6 +70,8 @@ bool KnownAboveEnvelopeAtT(double t, const CompVec& z, int kph, EnvelopeTop& top
 inline constexpr double kFarthestWalkStart = 48.0;  // K
 inline constexpr double kNearestWalkStart = 3.0;    // K: a walk tries this start first
 inline constexpr double kSureWalkStart = 5.0;       // K
+// The starts a walk tries in turn, below the sought temperature [K].
+inline constexpr double kWalkStartOffsets[] = {kNearestWalkStart, 6.0, 12.0, 24.0, kFarthestWalkStart};
 enum class KnownReach { kUnknown, kAbove, kNoStart };
 KnownReach KnownReachAtT(double t, const CompVec& z, int kph, EnvelopeTop& top);
 

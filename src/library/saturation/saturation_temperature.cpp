@@ -18,6 +18,7 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/coexistence_newton.h"
 #include "library/saturation/envelope_continuation.h"
+#include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/mixture_substitution.h"
@@ -279,6 +280,15 @@ Finish finish_mixture(const SatTCall& c, int code, int& ierr, std::string& herr)
   return Finish::kCritical;
 }
 
+// Above the kept top, where the walk's farthest start may still lie below
+// it, a walk none of whose starts the solver can find fails as one that
+// cannot start.
+bool walk_finds_no_start(const SatTCall& c, KnownReach reach) {
+  EnvelopeTop top;
+  return reach == KnownReach::kUnknown && KnownAboveEnvelopeAtT(c.t, c.z, c.kph, top) &&
+         WalkStartsBeyondReach(c.t, c.z, c.kph);
+}
+
 Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
   if (EnvelopeSplinesAvailable()) {
     double tcdt = 0.0, pcdt = 0.0, dcdt = 0.0;
@@ -300,7 +310,8 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
     c.tmax = top.t, c.pmax = top.p, c.dmax = top.d;
     return finish_mixture(c, kTemperatureTooHigh, ierr, herr);
   }
-  if (reach == KnownReach::kNoStart || (c.kph == 2 && KnownWithoutDewPointAtT(c.t, c.z)))
+  if (reach == KnownReach::kNoStart || walk_finds_no_start(c, reach) ||
+      (c.kph == 2 && KnownWithoutDewPointAtT(c.t, c.z)))
     return finish_mixture(c, kSattNotConverged, ierr, herr);
   int code = kSattNotConverged;
   const bool near_critical = (c.kph == 1 || c.kph == 2) && near_critical_estimate(c);

@@ -19,6 +19,7 @@
 #include "library/flash/td_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/setup_blocks.h"
@@ -257,6 +258,46 @@ TEST_F(EnvelopeTop, TemperaturesAboveTheTopAreRefusedAlikeAndBelowItThePointsExi
       for (double T : {top - 1.0, top - 3.0}) {
         ExpectSaturationPoint(z, kph, SattPoint(T, z, kph), name + " at " + std::to_string(T), 1e-7);
       }
+    }
+  }
+}
+
+// R513A and R404A (critical points published near 369.9 K and 345.3 K): 43 to
+// 48 K above the top a walk's farthest start lies below the top, but when every
+// start lies where the solver's starts failed before, the walk finds none. The
+// reply is that of a walk that cannot start (a fresh library's 60 K above the
+// top: error 124, same state), and no walk is kept for that temperature.
+TEST_F(EnvelopeTop, AWalkWhoseStartsAllFailIsAnsweredAsOneThatCannotStart) {
+  struct Case {
+    const setup_test::ProjectBlend* blend;
+    double Tc;  // published critical temperature, K
+  };
+  for (const Case& c : {Case{&setup_test::kR513A, 369.9}, Case{&setup_test::kR404A, 345.27}}) {
+    std::vector<BlendPoint> far;
+    for (int kph : {1, 2}) far.push_back(SattPoint(c.Tc + 60.0, setup_test::LoadProjectBlend(*c.blend), kph));
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    for (int kph : {1, 2}) {
+      const std::string name = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
+      const BlendPoint first = SattPoint(c.Tc + 2.0, z, kph);
+      ASSERT_EQ(first.ierr, 121) << name << ": " << first.herr;
+      const double top = named_top_temperature(first.herr);
+      const auto range = std::find_if(FIRSTRANGECMN.ranges.begin(), FIRSTRANGECMN.ranges.end(),
+                                      [&](const auto& r) { return r.used && r.kph == kph && r.z == z; });
+      ASSERT_NE(range, FIRSTRANGECMN.ranges.end()) << name << ": no start failed";
+      const double farthest =
+          std::max({range->lowest_failure - kFailingBand, range->highest_success + 0.01, top - kSureWalkStart + 0.01});
+      ASSERT_LT(farthest, top) << name << ": no temperature where the walk would start below the top";
+      const double T = farthest + kFarthestWalkStart;
+      valmeko::EnvelopeTop kept;
+      ASSERT_EQ(KnownReachAtT(T, z, kph, kept), KnownReach::kUnknown) << name;
+      const BlendPoint r = SattPoint(T, z, kph);
+      const BlendPoint& fresh = far[static_cast<std::size_t>(kph - 1)];
+      EXPECT_EQ(fresh.ierr, 124) << name << ": " << fresh.herr;
+      EXPECT_EQ(r.ierr, fresh.ierr) << name << " at " << T << ": " << r.herr;
+      EXPECT_EQ(r.P, fresh.P) << name;
+      EXPECT_EQ(r.Dl, fresh.Dl) << name;
+      EXPECT_EQ(r.Dv, fresh.Dv) << name;
+      for (const ShortWalksCmn::Walk& w : SHORTWALKCMN.walks) EXPECT_FALSE(w.used && w.t == T) << name;
     }
   }
 }
