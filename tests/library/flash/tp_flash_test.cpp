@@ -188,6 +188,7 @@ TEST_F(TpFlashBlend, ColderLiquidAfterTheBubblePointAtItsPressure) {
     setup_test::fresh_library();
     double Tb = 0.0, Dl = 0.0;
     bubble_point(setup_test::LoadProjectBlend(*c.blend), Tb, Dl);
+    ASSERT_FALSE(HasFatalFailure()) << name;
     for (double below : {0.5, 5.0, 25.0, 45.0, 85.0}) {
       const double T = Tb - below;
       const std::string where = name + " T " + std::to_string(T);
@@ -196,6 +197,7 @@ TEST_F(TpFlashBlend, ColderLiquidAfterTheBubblePointAtItsPressure) {
       setup_test::fresh_library();
       const CompVec z = setup_test::LoadProjectBlend(*c.blend);
       bubble_point(z, Tb, Dl);
+      ASSERT_FALSE(HasFatalFailure()) << where;
       const flash_test::State kept = flash_test::TpFlash(T, c.P, z);
       SatCachePoint own;
       EXPECT_FALSE(SatCacheLastPoint(0, 1, z, own) && own.t == T) << where << ": a bubble point at T was solved";
