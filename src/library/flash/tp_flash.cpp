@@ -3,10 +3,14 @@
 #include "library/flash/argument_checks.h"
 #include "library/flash/tp_flash.h"
 
+#include <array>
 #include <cmath>
 
 #include "library/eos/critical.h"
 #include "library/eos/limits_check.h"
+#include "library/eos/logp.h"
+#include "library/eos/reducing.h"
+#include "library/eos/residual_dispatch.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/quality_codes.h"
@@ -345,16 +349,38 @@ bool above_stored_bubble_point(TpWork& w) {
   return true;
 }
 
+// Whether density d lies below the liquid root at (T, P) on the rising part
+// of the isotherm (P(T, d) < P, dP/dD > 0), from where the density solver
+// climbs to the root. A saturated liquid some kelvin warmer lies there; tens
+// of kelvin warmer its density falls where the colder isotherm turns down,
+// and the solver from it spends every pass before its retry from its own
+// start. The state is evaluated as the solver's first pass evaluates it (the
+// start through its logarithm, the same orders), so that the term caches then
+// hold what that pass forms.
+bool rising_liquid_start(const TpWork& w, double d) {
+  double tred = 0.0, dred = 0.0;
+  REDTD(w.z, tred, dred);
+  const double D = std::exp(LOGP(d));
+  std::array<double, 3> phi{};
+  PHIRXS({{{0, 1}, {0, 2}, {0, 3}}}, tred / w.T, D / dred, w.z, phi);
+  const double rt = GASCONST.rxgas * w.T;
+  return rt * (1.0 + 2.0 * phi[0] + phi[1]) > 0.0 && rt * (1.0 + phi[0]) * D < w.P;
+}
+
 // Likewise a state colder than the stored bubble point at given P of its
 // composition, at that point's very pressure (the caller solved it just
 // before, as a liquid's property routine does with the bubble point at P),
 // lies above its own bubble pressure. The margin covers the composition's
-// match as above.
+// match as above. The liquid root starts from the stored liquid density
+// within kStoredPointReach of the point, as above, and farther where that
+// density climbs to the root; else from the solver's own start.
 bool below_stored_bubble_temperature(TpWork& w) {
   SatCachePoint s;
   if (!SatCacheLastPoint(0, 3, w.z, s)) return false;
   if (!(s.p == w.P && kStoredPointMargin * w.T < s.t && s.dl > 0.0)) return false;
-  w.Tb = s.t, w.Pb = s.p, w.Dl = s.dl;
+  w.Tb = s.t, w.Pb = s.p;
+  const bool usable = s.t - w.T <= kStoredPointReach || rising_liquid_start(w, s.dl);
+  w.Dl = usable ? s.dl : 0.0;
   return true;
 }
 

@@ -1,15 +1,20 @@
 // Temperature-pressure flash: published single-phase states of R134a, the
 // phase classification around the saturation pressure, input errors and the
-// re-entry guard.
+// re-entry guard; blend liquids colder than a bubble point kept at their
+// pressure.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "../properties/properties_fixture.h"
+#include "flash_fixtures.h"
+#include "library/eos/pressure.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/tp_flash.h"
+#include "library/properties/pressure.h"
 #include "library/saturation/saturation.h"
+#include "library/saturation/saturation_cache.h"
 
 namespace valmeko {
 namespace {
@@ -142,6 +147,73 @@ TEST_F(TpFlashR134a, ReturnsUntouchedWhileTheFlashLockIsRaised) {
   EXPECT_EQ(r.D, -1.0);
   EXPECT_EQ(r.ierr, -1);
   EXPECT_EQ(r.q, 0.0);
+}
+
+class TpFlashBlend : public setup_test::FreshLibrary {};
+
+// A liquid's properties at P follow its bubble point at P, which the library
+// keeps; a colder liquid at that P is then flashed from the kept point without
+// a saturation point of its own. A little colder the kept liquid density lies
+// below the root on the rising isotherm; tens of kelvin colder it lies where
+// the colder isotherm falls. Either way the flash must give the liquid root of
+// a fresh library: denser than the saturated liquid, on a rising isotherm, at
+// the pressure asked.
+TEST_F(TpFlashBlend, ColderLiquidAfterTheBubblePointAtItsPressure) {
+  struct Case {
+    const setup_test::ProjectBlend* blend;
+    double P;
+    bool by_quality;  // the bubble point from the quality flash at q = 0, else from SATP
+  };
+  const Case cases[] = {{&setup_test::kR410A, 2000.0, true},
+                        {&setup_test::kR410A, 3500.0, false},
+                        {&setup_test::kR407C, 1800.0, true},
+                        {&setup_test::kR407C, 1800.0, false}};
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.blend->name) + " P " + std::to_string(c.P);
+    // The bubble point at P, solved again after each fresh set-up below.
+    const auto bubble_point = [&c, &name](const CompVec& z, double& Tb, double& Dl) {
+      if (c.by_quality) {
+        const flash_test::State b = flash_test::PqFlash(c.P, 0.0, z);
+        ASSERT_EQ(b.ierr, 0) << name << ": " << b.herr;
+        Tb = b.T, Dl = b.Dl;
+        return;
+      }
+      double Dv = 0.0;
+      CompVec x{}, y{};
+      int ierr = 0;
+      std::string herr;
+      SATP(c.P, z, 1, Tb, Dl, Dv, x, y, ierr, herr);
+      ASSERT_EQ(ierr, 0) << name << ": " << herr;
+    };
+    setup_test::fresh_library();
+    double Tb = 0.0, Dl = 0.0;
+    bubble_point(setup_test::LoadProjectBlend(*c.blend), Tb, Dl);
+    ASSERT_FALSE(HasFatalFailure()) << name;
+    for (double below : {0.5, 5.0, 25.0, 45.0, 85.0}) {
+      const double T = Tb - below;
+      const std::string where = name + " T " + std::to_string(T);
+      setup_test::fresh_library();
+      const flash_test::State fresh = flash_test::TpFlash(T, c.P, setup_test::LoadProjectBlend(*c.blend));
+      setup_test::fresh_library();
+      const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+      bubble_point(z, Tb, Dl);
+      ASSERT_FALSE(HasFatalFailure()) << where;
+      const flash_test::State kept = flash_test::TpFlash(T, c.P, z);
+      SatCachePoint own;
+      EXPECT_FALSE(SatCacheLastPoint(0, 1, z, own) && own.t == T) << where << ": a bubble point at T was solved";
+      ASSERT_EQ(fresh.ierr, 0) << where << ": " << fresh.herr;
+      ASSERT_EQ(kept.ierr, 0) << where << ": " << kept.herr;
+      EXPECT_EQ(kept.q, -998.0) << where;
+      EXPECT_EQ(kept.q, fresh.q) << where;
+      EXPECT_NEAR(kept.D / fresh.D, 1.0, 1e-9) << where;
+      EXPECT_GT(kept.D, Dl) << where;
+      double P = 0.0, dPdD = 0.0;
+      PRESTD(T, kept.D, z, P);
+      PDERD(T, kept.D, z, dPdD);
+      EXPECT_NEAR(P / c.P, 1.0, 1e-9) << where;
+      EXPECT_GT(dPdD, 0.0) << where;
+    }
+  }
 }
 
 }  // namespace
