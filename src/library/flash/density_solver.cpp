@@ -79,8 +79,6 @@ double pseudo_line(const Request& r) { return 0.99 * critical_pressure(r) * (1.0
 // The iteration's history: kept between calls, reset at each one.
 thread_local IterState history;
 
-constexpr DerivativeOrders kDensityOrders{{{0, 1}, {0, 2}, {0, 3}}};
-
 // The reduced densities of the passes, and the last pass after which other
 // evaluations (critical pressure, rescue scan) ran.
 struct PassTrail {

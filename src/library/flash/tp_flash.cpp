@@ -362,7 +362,7 @@ bool rising_liquid_start(const TpWork& w, double d) {
   REDTD(w.z, tred, dred);
   const double D = std::exp(LOGP(d));
   std::array<double, 3> phi{};
-  PHIRXS({{{0, 1}, {0, 2}, {0, 3}}}, tred / w.T, D / dred, w.z, phi);
+  PHIRXS(kDensityOrders, tred / w.T, D / dred, w.z, phi);
   const double rt = GASCONST.rxgas * w.T;
   return rt * (1.0 + 2.0 * phi[0] + phi[1]) > 0.0 && rt * (1.0 + phi[0]) * D < w.P;
 }
