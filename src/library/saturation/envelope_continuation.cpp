@@ -140,7 +140,9 @@ bool point_at_pressure(double p, const CompVec& z, int kph, EnvelopePoint& pt) {
   return true;
 }
 
-// The phase densities of pt lie within kNextToCritical of each other.
+// The phase densities of pt lie within kNextToCritical of each other. A step
+// that fails from such a point ends the envelope there: closer steps fail in
+// turn or gain a few millikelvin at most.
 bool next_to_critical(const EnvelopePoint& pt) { return pt.dl < kNextToCritical * pt.dv; }
 
 // Next to the critical point the phase densities close as the square root of
@@ -181,8 +183,7 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
     EnvelopePoint trial = low;
     ++solves;
     if (!next_point(next, z, kph, trial)) {
-      // Next to the critical point a step that fails ends the envelope there:
-      // closer steps fail in turn or gain a few millikelvin at most.
+      // Next to the critical point a failing step ends the envelope.
       if (next_to_critical(low)) return ends_at(p, z, kph, low, high);
       step = 0.5 * (next - low.t);
       if (step < kSmallestStep) return false;
@@ -339,8 +340,7 @@ EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, bool from
     if (next_point(next, z, kph, pt)) {
       step *= 1.5;
     } else {
-      // Next to the critical point a step that fails ends the envelope there:
-      // closer steps fail in turn or gain a few millikelvin at most.
+      // Next to the critical point a failing step ends the envelope.
       if (next_to_critical(pt)) break;
       step *= 0.5;
       if (step < kSmallestStep) break;
