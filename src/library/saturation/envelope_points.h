@@ -215,13 +215,15 @@ bool FirstPointBeyondOtherKind(double t, const CompVec& z, int kph);
 // within a few kelvin of the critical point, where the solver's starts from
 // its own estimates fail at full price (3-20 M instructions) before a lower
 // one converges and the point at the pressure is reached straight from it.
-// In the blends measured no start converged above the critical temperature
-// estimate less kCriticalStartMargin but those of wide-glide blends, whose
-// walks then start lower on the same envelope. A start of a walk to a
-// pressure above that, and above every convergence of its kind, is taken as
-// failing without the solver: the saturation cache's slot of the kind is then
-// marked as a failure marks it, and the caller keeps the failure as the
-// solver's own.
+// Above the critical temperature estimate less kCriticalStartMargin the
+// starts of most blends fail (R404A's from 3.8 K below it, R407C's from
+// 3.1 K); a few near-azeotropes and wide-glide blends converge there, up to
+// 0.7 K above it (R409A, R455A, R515A), and their walks then start lower on
+// the same envelope, reaching the point within the continuation's tolerance.
+// A start of a walk to a pressure above that, and above every convergence of
+// its kind, is taken as failing without the solver: the saturation cache's
+// slot of the kind is then marked as a failure marks it, and the caller keeps
+// the failure as the solver's own.
 inline constexpr double kCriticalStartMargin = 4.0;  // K
 bool FirstPointNextToCritical(double t, const CompVec& z, int kph);
 
