@@ -55,8 +55,9 @@ bool distinct(const EnvelopePoint& pt) {
 // The first point, a few kelvin below, by the mixture solver from its own
 // estimates, in its tracing mode (no fall-back to the slower routines). A
 // start that failed before, or that lies where the solver's starts of its
-// kind or of the other kind fail, fails without the solver.
-bool first_point(double t, const CompVec& z, int kph, EnvelopePoint& pt) {
+// kind or of the other kind fail, fails without the solver; so does a start
+// of a walk to a pressure (at_pressure) next to the critical point.
+bool first_point(double t, const CompVec& z, int kph, bool at_pressure, EnvelopePoint& pt) {
   EnvelopePoint trial{t};
   double d = 0.0, q = 0.0;
   int ierr = 0;
@@ -65,7 +66,7 @@ bool first_point(double t, const CompVec& z, int kph, EnvelopePoint& pt) {
     SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
     if (KnownFirstPointFailure(t, z, kph) || FirstPointBeyondReach(t, z, kph)) return false;
     const FirstPointStart start = StartFirstPoint(t, z, kph);
-    if (FirstPointBeyondOtherKind(t, z, kph)) {
+    if (FirstPointBeyondOtherKind(t, z, kph) || (at_pressure && FirstPointNextToCritical(t, z, kph))) {
       KeepFirstPointFailure(t, z, kph, start);
       return false;
     }
@@ -220,7 +221,7 @@ EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_gue
   bool started = false;
   for (double offset : kWalkStartOffsets) {
     ++solves;
-    if (first_point(t_guess - offset, z, kph, low) && low.p < p) {
+    if (first_point(t_guess - offset, z, kph, true, low) && low.p < p) {
       started = true;
       break;
     }
@@ -329,7 +330,7 @@ EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, bool from
   for (double offset : kWalkStartOffsets) {
     if (started) break;
     ++solves;
-    started = first_point(t - offset, z, kph, pt);
+    started = first_point(t - offset, z, kph, false, pt);
   }
   if (!started) return EnvelopeReach::kFailed;
   if (from_kept) FLASHFLAGS.satfallback = 0;  // as the solver's first start leaves it

@@ -68,12 +68,18 @@ const FirstPointRangeCmn::Range* find_range(const CompVec& z, int kph) {
 // first bound the range of failing starts.
 constexpr double kNearCriticalStart = 0.9;  // fraction of the critical temperature estimate
 
-bool near_critical_start(double t, const CompVec& z) {
+// The critical temperature estimate of z; 0 when there is none.
+double critical_estimate(const CompVec& z) {
   double tc = 0.0, pc = 0.0, dc = 0.0;
   int ierr = 0;
   std::string herr;
   CRITMX(z, tc, pc, dc, ierr, herr);
-  return ierr <= 0 && t >= kNearCriticalStart * tc;
+  return ierr <= 0 ? tc : 0.0;
+}
+
+bool near_critical_start(double t, const CompVec& z) {
+  const double tc = critical_estimate(z);
+  return tc > 0.0 && t >= kNearCriticalStart * tc;
 }
 
 FirstPointRangeCmn::Range& range_for(const CompVec& z, int kph) {
@@ -173,6 +179,16 @@ bool beyond_reach(const FirstPointRangeCmn::Range* r, double t, const CompVec& z
          t > r->highest_success && !cache_holds(t, z, kph);
 }
 
+// A start at t above every convergence of its kind, which the saturation
+// cache does not answer, is taken as failing: its kind's slot is marked as a
+// failing solve marks it.
+bool taken_as_failing(double t, const CompVec& z, int kph) {
+  const FirstPointRangeCmn::Range* own = find_range(z, kph);
+  if ((own != nullptr && !(t > own->highest_success)) || cache_holds(t, z, kph)) return false;
+  mark_failed_start(t, z, kph);
+  return true;
+}
+
 }  // namespace
 
 WalkStart StartWalk(double t, const CompVec& z, int kph, const KeptEnvelopePoint& from) {
@@ -248,12 +264,15 @@ bool WalkStartsBeyondReach(double t, const CompVec& z, int kph) {
 bool FirstPointBeyondOtherKind(double t, const CompVec& z, int kph) {
   if (!store_applies(kph)) return false;
   const FirstPointRangeCmn::Range* other = find_range(z, kph == 1 ? 2 : 1);
-  const FirstPointRangeCmn::Range* own = find_range(z, kph);
-  if (other == nullptr || other->lowest_failure <= 0.0 || !(t >= other->lowest_failure - kOtherKindBand) ||
-      (own != nullptr && !(t > own->highest_success)) || cache_holds(t, z, kph))
-    return false;
-  mark_failed_start(t, z, kph);
-  return true;
+  if (other == nullptr || other->lowest_failure <= 0.0 || !(t >= other->lowest_failure - kOtherKindBand)) return false;
+  return taken_as_failing(t, z, kph);
+}
+
+bool FirstPointNextToCritical(double t, const CompVec& z, int kph) {
+  if (!store_applies(kph)) return false;
+  const double tc = critical_estimate(z);
+  if (!(tc > 0.0) || !(t > tc - kCriticalStartMargin)) return false;
+  return taken_as_failing(t, z, kph);
 }
 
 void KeepFirstPointSuccess(double t, const CompVec& z, int kph, const FirstPointStart& start) {

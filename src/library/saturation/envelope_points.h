@@ -210,6 +210,23 @@ bool FirstPointBeyondReach(double t, const CompVec& z, int kph);
 inline constexpr double kOtherKindBand = 0.5;  // K
 bool FirstPointBeyondOtherKind(double t, const CompVec& z, int kph);
 
+// A walk to a pressure next to the envelope's top takes its first point a few
+// kelvin below the temperature estimated for that pressure, which there lies
+// within a few kelvin of the critical point, where the solver's starts from
+// its own estimates fail at full price (3-20 M instructions) before a lower
+// one converges and the point at the pressure is reached straight from it.
+// Above the critical temperature estimate less kCriticalStartMargin the
+// starts of most blends fail (R404A's from 3.8 K below it, R407C's from
+// 3.1 K); a few near-azeotropes and wide-glide blends converge there, up to
+// 0.7 K above it (R409A, R455A, R515A), and their walks then start lower on
+// the same envelope, reaching the point within the continuation's tolerance.
+// A start of a walk to a pressure above that, and above every convergence of
+// its kind, is taken as failing without the solver: the saturation cache's
+// slot of the kind is then marked as a failure marks it, and the caller keeps
+// the failure as the solver's own.
+inline constexpr double kCriticalStartMargin = 4.0;  // K
+bool FirstPointNextToCritical(double t, const CompVec& z, int kph);
+
 // True when every start of a walk at t (kWalkStartOffsets below it) lies
 // where the solver's starts fail and the cache holds a point at none of them:
 // such a walk finds no first point. Marks nothing.

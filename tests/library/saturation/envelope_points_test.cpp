@@ -32,6 +32,12 @@ using testing::SattPoint;
 
 class EnvelopePoints : public setup_test::FreshLibrary {};
 
+// Two points of the envelope at one pressure, each held to 1e-9 in its
+// fugacities and phase pressures, from different starts: T [K], densities
+// (relative) and compositions.
+constexpr double kSameTemperature = 1e-7;
+constexpr double kSameDensity = 1e-8;
+
 // Within a kelvin or two of the critical point (published critical
 // temperatures R410A 344.5 K, R407C 359.2 K (its envelope's own top), R513A
 // 368.0 K, R507A 343.8 K) every point is a walk along the envelope. Two other
@@ -451,6 +457,75 @@ TEST_F(EnvelopePoints, ABubbleStartAboveAFailedDewStartFailsWithoutTheSolver) {
   EXPECT_EQ(bubble.kph, 1);
   EXPECT_EQ(bubble.lowest_failure, lowest);
   ExpectSaturationPoint(z, 1, skipped, "bubble point at p");
+}
+
+// The first walks of a blend to pressures next to its envelope's top: the
+// estimated temperature less 3 K lies within a few kelvin of the critical
+// point, where the solver's start fails. That start is taken as failing
+// without the solver; the walk reaches a point of the envelope (equal
+// fugacities, both phases at p), the same bit for bit as after the solver's
+// own failure there, and the same within the continuation's tolerance as a
+// walk from a start 3 K lower. Published critical temperatures: R407C
+// 359.2 K, R404A 345.3 K.
+TEST_F(EnvelopePoints, AWalkToAPressureNextToTheTopSkipsTheStartNextToTheCriticalPoint) {
+  struct Case {
+    const setup_test::ProjectBlend* blend;
+    double p, t_guess;  // as the flashes ask them
+  };
+  for (const Case& c : {Case{&setup_test::kR407C, 4229.6058, 359.107052}, Case{&setup_test::kR404A, 3630.6568,
+                                                                                343.708941}}) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + " dew point at " + std::to_string(c.p) + " kPa";
+    const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
+    const SatCacheState before = CurrentSatCacheState();
+    const auto fresh = [&] {
+      ResetEnvelopePoints();
+      ResetEnvelopeWalks();
+      SATCACHECMN = before.cache;
+      FLASHFLAGS.satcachevalid = before.valid;
+      FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
+    };
+    const auto walk = [&](double guess, BlendPoint& r) {
+      NestingGuard nested;  // as inside the saturation routines
+      EnvelopeTop top;
+      r.P = c.p;
+      return SaturationByContinuationAtP(c.p, z, 2, guess, r.T, r.Dl, r.Dv, r.x, r.y, top);
+    };
+    const double start = c.t_guess - kWalkStartOffsets[0];
+    BlendPoint skipped, solved, lower;
+    fresh();
+    {
+      SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
+      EXPECT_TRUE(FirstPointNextToCritical(start, z, 2)) << where;
+      EXPECT_FALSE(FirstPointNextToCritical(start - kWalkStartOffsets[0], z, 2)) << where << ", the next start";
+    }
+    fresh();
+    ASSERT_EQ(walk(c.t_guess, skipped), EnvelopeReach::kReached) << where;
+    ASSERT_EQ(FIRSTFAILCMN.next, 1) << where;
+    EXPECT_EQ(FIRSTFAILCMN.failures[0].t, start) << where << ": the start next to the critical point was not kept";
+    ExpectSaturationPoint(z, 2, skipped, where);
+    // The solver's own run of that start fails, and the walk from the next
+    // start down is the same.
+    fresh();
+    {
+      NestingGuard nested;
+      SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
+      BlendPoint first;
+      first.T = start;
+      double d = 0.0, q = 0.0;
+      SATTP(first.T, first.P, z, 2, 0, d, first.Dl, first.Dv, first.x, first.y, q, first.ierr, first.herr);
+      ASSERT_GT(first.ierr, 0) << where << ": the start converges: the case no longer tests the skip";
+    }
+    ASSERT_EQ(walk(start, solved), EnvelopeReach::kReached) << where;
+    ExpectSameBits(skipped, solved, where);
+    fresh();
+    ASSERT_EQ(walk(start - kWalkStartOffsets[0], lower), EnvelopeReach::kReached) << where;
+    ExpectSaturationPoint(z, 2, lower, where + ", lower start");
+    EXPECT_NEAR(skipped.T, lower.T, kSameTemperature) << where;
+    EXPECT_NEAR(skipped.Dl / lower.Dl, 1.0, kSameDensity) << where;
+    EXPECT_NEAR(skipped.Dv / lower.Dv, 1.0, kSameDensity) << where;
+    for (int i = 1; i <= FLDCONST.nc; ++i) EXPECT_NEAR(skipped.x[i], lower.x[i], kSameDensity) << where << i;
+  }
 }
 
 // A walk that ends short of T (R410A above its top) or fails (R407C's dew
