@@ -203,6 +203,13 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
   return false;
 }
 
+// A dew walk broke off at pt away from the critical point: where the phases
+// close there, the dew line turns at pt's T (its highest) towards the
+// critical point, and no dew point lies above it.
+void keep_dew_line_end(const CompVec& z, int kph, const EnvelopePoint& pt) {
+  if (kph == 2 && pt.t > 0.0 && pt.dl < kClosing * pt.dv) KeepDewLineEndAtT(z, pt.t);
+}
+
 // The continuation stopped at pt short of the point sought: the envelope ends
 // there when pt is next to the critical point.
 EnvelopeReach ended_short(const EnvelopePoint& pt, EnvelopeTop& top) {
@@ -235,6 +242,7 @@ EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_gue
     if (!bracket_pressure(p, z, kph, solves, low, high)) {
       const EnvelopeReach reach = ended_short(low, top);
       broke_off = reach == EnvelopeReach::kFailed;
+      if (broke_off) keep_dew_line_end(z, kph, low);
       return reach;
     }
     pt = p - low.p < high.p - p ? low : high;
@@ -380,6 +388,7 @@ EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, d
     const WalkStart start = StartWalk(t, z, kph, from);
     if (from_kept) pt = from;
     reach = walk_to_temperature(t, z, kph, from_kept, pt, top);
+    if (reach == EnvelopeReach::kFailed) keep_dew_line_end(z, kph, pt);
     if (reach != EnvelopeReach::kReached) KeepShortWalk(t, z, kph, start, reach, top);
     else KeepEnvelopePoint(z, kph, start, pt);
   }
