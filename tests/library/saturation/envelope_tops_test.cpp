@@ -318,6 +318,59 @@ TEST_F(EnvelopeTop, AnotherCompositionIsNotRefusedByATopAtGivenTemperature) {
   }
 }
 
+// The kept end of the dew line of z (0 when none is kept).
+double dew_line_end(const CompVec& z) {
+  for (const EnvelopeTopCmn::Entry& e : ENVTOPCMN.entry) {
+    if (e.used && e.kph == 2 && e.bound == EnvelopeTopCmn::Entry::Bound::kLineEnd && e.z == z) return e.top.t;
+  }
+  return 0.0;
+}
+
+// R407C's dew points end at the dew line's highest temperature, a little above
+// its critical point (published near 359.2 K), where a dew walk in T or in P
+// breaks off. Once one walk has broken off there and the bubble points' top
+// is kept, a dew point 4.3 K higher is refused at once: the same error 124 and
+// state as a fresh library's, which walks and then runs the solvers, and no
+// walk is kept for it. Between the critical point and the end the dew points
+// exist and hold.
+TEST_F(EnvelopeTop, DewPointsAboveTheTurnOfTheDewLineAreRefusedWithoutAWalk) {
+  constexpr double kAbove = 363.6600588;  // K
+  const BlendPoint fresh = SattPoint(kAbove, setup_test::LoadProjectBlend(setup_test::kR407C), 2);
+  ASSERT_EQ(fresh.ierr, 124) << fresh.herr;
+  struct Teach {
+    const char* name;
+    bool at_pressure;
+    double value;  // kPa or K: the dew walk breaks off, the bubble walk ends at the top
+  };
+  for (const Teach& teach : {Teach{"walks at 4693 kPa", true, 4693.12421}, Teach{"walks at 361 K", false, 361.0}}) {
+    setup_test::fresh_library();
+    const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
+    for (int kph : {2, 1}) {
+      const BlendPoint r = teach.at_pressure ? SatpPoint(teach.value, z, kph) : SattPoint(teach.value, z, kph);
+      EXPECT_GT(r.ierr, 0) << teach.name << " kph " << kph;
+    }
+    const double end = dew_line_end(z);
+    valmeko::EnvelopeTop bubble;
+    ASSERT_TRUE(KnownAboveEnvelopeAtT(kAbove, z, 1, bubble)) << teach.name;
+    ASSERT_GT(end, bubble.t) << teach.name << ": no dew line end kept above the critical point";
+    ASSERT_LT(end, kAbove) << teach.name;
+    EXPECT_TRUE(KnownWithoutDewPointAtT(kAbove, z)) << teach.name;
+    EXPECT_FALSE(KnownWithoutDewPointAtT(end * 1.0009, z)) << teach.name << ": within the margin";
+
+    const BlendPoint r = SattPoint(kAbove, z, 2);
+    EXPECT_EQ(r.ierr, fresh.ierr) << teach.name << ": " << r.herr;
+    EXPECT_EQ(r.herr, fresh.herr) << teach.name;
+    EXPECT_EQ(r.P, fresh.P) << teach.name;
+    EXPECT_EQ(r.Dl, fresh.Dl) << teach.name;
+    EXPECT_EQ(r.Dv, fresh.Dv) << teach.name;
+    for (const ShortWalksCmn::Walk& w : SHORTWALKCMN.walks) EXPECT_FALSE(w.used && w.t == kAbove) << teach.name;
+
+    const BlendPoint below = SattPoint(end - 0.02, z, 2);
+    ExpectSaturationPoint(z, 2, below, std::string(teach.name) + ": just below the end");
+    EXPECT_GT(below.T, bubble.t) << teach.name;
+  }
+}
+
 struct TempFlash {
   double P = 0.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0, h = 0.0;
   CompVec x{}, y{};
