@@ -41,6 +41,10 @@ constexpr double kAimBeyond = 1.2;
 constexpr double kClosing = 1.5;
 constexpr double kTowardsEnd = 0.9;
 constexpr double kAboveEnd = 1.005;
+// A step in T that goes beyond this multiple of the distance to where the
+// closing phases put the envelope's end fails (that end lies within some 20 %
+// of the distance from the last point).
+constexpr double kPastEnd = 2.0;
 
 using EnvelopePoint = KeptEnvelopePoint;
 
@@ -328,8 +332,10 @@ bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double&
 namespace {
 
 // The walk of SaturationByContinuationAtT: a first point a few kelvin below t
-// (pt itself when from_kept), then steps in T up to it. On kReached pt holds
-// the point at t, on kAbove top the last point reached.
+// (pt itself when from_kept), then steps in T up to it; next to the critical
+// point a step far past the end the closing phases foretell fails without the
+// solver. On kReached pt holds the point at t, on kAbove top the last point
+// reached.
 EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, bool from_kept, EnvelopePoint& pt,
                                   EnvelopeTop& top) {
   int solves = 0;
@@ -341,12 +347,15 @@ EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, bool from
   }
   if (!started) return EnvelopeReach::kFailed;
   if (from_kept) FLASHFLAGS.satfallback = 0;  // as the solver's first start leaves it
-  double step = t - pt.t;
+  double step = t - pt.t, t_end = 0.0;
   while (pt.t < t && solves < kMaxSolves) {
     const double next = std::min(t, pt.t + step);
     ++solves;
-    if (next_point(next, z, kph, pt)) {
+    const EnvelopePoint before = pt;
+    const bool past_end = t_end > pt.t && next > pt.t + kPastEnd * (t_end - pt.t);
+    if (!past_end && next_point(next, z, kph, pt)) {
       step *= 1.5;
+      t_end = pt.dl < kClosing * pt.dv ? envelope_end(before, pt) : 0.0;
     } else {
       // Next to the critical point a failing step ends the envelope.
       if (next_to_critical(pt)) break;
