@@ -262,6 +262,31 @@ TEST_F(EnvelopeTop, TemperaturesAboveTheTopAreRefusedAlikeAndBelowItThePointsExi
   }
 }
 
+// Next to the top the walk's steps that go far past where the closing phases
+// put the envelope's end fail without the solver. R410A (critical point
+// published near 344.49 K): once a dew walk at 4777.5 kPa has met failing
+// first starts, a dew walk 7.5 K above the top starts 24 K below and steps
+// up to the critical point (9 of its 12 failing steps fail without the
+// solver); it still ends next to it (error 121, the top within 0.05 K of the
+// published temperature), and the walks to a few millikelvin to a tenth of a
+// kelvin below that top reach points that hold.
+TEST_F(EnvelopeTop, AWalkSteppingUpToTheTopEndsNextToTheCriticalPoint) {
+  constexpr double kTc = 344.49;  // K
+  for (double below : {0.0, 0.002, 0.005, 0.02, 0.1}) {
+    setup_test::fresh_library();
+    const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
+    ASSERT_EQ(SatpPoint(4777.51, z, 2).ierr, 0);
+    const BlendPoint above = SattPoint(351.9466006, z, 2);
+    ASSERT_EQ(above.ierr, 121) << above.herr;
+    const double top = named_top_temperature(above.herr);
+    EXPECT_NEAR(top, kTc, 0.05);
+    if (below > 0.0) {
+      const std::string where = std::to_string(below) + " K below the top";
+      ExpectSaturationPoint(z, 2, SattPoint(top - below, z, 2), where, 1e-7);
+    }
+  }
+}
+
 // R513A and R404A (critical points published near 369.9 K and 345.3 K): 43 to
 // 48 K above the top a walk's farthest start lies below the top, but when every
 // start lies where the solver's starts failed before, the walk finds none. The
