@@ -42,8 +42,8 @@ constexpr double kClosing = 1.5;
 constexpr double kTowardsEnd = 0.9;
 constexpr double kAboveEnd = 1.005;
 // A step in T that goes beyond this multiple of the distance to where the
-// closing phases put the envelope's end fails (that end lies within some 20 %
-// of the distance from the last point).
+// closing phases put the envelope's end fails: the estimate misses the end
+// by up to some 20 % of that distance.
 constexpr double kPastEnd = 2.0;
 
 using EnvelopePoint = KeptEnvelopePoint;

@@ -33,7 +33,8 @@ struct EnvelopeTopCmn {
     int kph = 0;    // 1 bubble, 2 dew point
     int model = 0;  // mixture model number of the set-up
     std::uint64_t epoch = 0;  // CONSTEPOCH of the set-up (tops at given T)
-    // At given T, of the dew points: what the entry's T bounds.
+    // What the entry bounds: a top, or (dew points at given T) a dew point
+    // that failed or the dew line's end.
     enum class Bound { kTop, kNoPoint, kLineEnd } bound = Bound::kTop;
     CompVec z{};
     EnvelopeTop top;
