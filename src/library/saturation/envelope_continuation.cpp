@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "library/eos/pressure.h"
@@ -45,6 +46,10 @@ constexpr double kAboveEnd = 1.005;
 // closing phases put the envelope's end fails: the estimate misses the end
 // by up to some 20 % of that distance.
 constexpr double kPastEnd = 2.0;
+// The same, beyond where the phases' density ratio less 1, drawn straight
+// through two points, reaches 0: it falls ever faster towards the end, so
+// that line passes the end.
+constexpr double kPastLine = 1.1;
 
 using EnvelopePoint = KeptEnvelopePoint;
 
@@ -157,6 +162,16 @@ double envelope_end(const EnvelopePoint& before, const EnvelopePoint& pt) {
   const double a = std::pow(before.dl / before.dv - 1.0, 2), b = std::pow(pt.dl / pt.dv - 1.0, 2);
   if (!(a > b)) return 0.0;
   return pt.t + (pt.t - before.t) * b / (a - b);
+}
+
+// The temperature beyond which a step in T from pt fails, from pt and the
+// point before it (infinite when their phases do not close).
+double step_limit(const EnvelopePoint& before, const EnvelopePoint& pt) {
+  const double a = before.dl / before.dv - 1.0, b = pt.dl / pt.dv - 1.0;
+  if (!(a > b)) return std::numeric_limits<double>::infinity();
+  const double line = pt.t + kPastLine * (pt.t - before.t) * b / (a - b);
+  if (!(pt.dl < kClosing * pt.dv)) return line;
+  return std::min(line, pt.t + kPastEnd * (envelope_end(before, pt) - pt.t));
 }
 
 // The envelope ends at low, next to the critical point: true with high the
@@ -332,9 +347,8 @@ bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double&
 namespace {
 
 // The walk of SaturationByContinuationAtT: a first point a few kelvin below t
-// (pt itself when from_kept), then steps in T up to it; next to the critical
-// point a step far past the end the closing phases foretell fails without the
-// solver. On kReached pt holds the point at t, on kAbove top the last point
+// (pt itself when from_kept), then steps in T up to it; a step past the end
+// the closing phases foretell fails without the solver. On kReached pt holds the point at t, on kAbove top the last point
 // reached.
 EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, bool from_kept, EnvelopePoint& pt,
                                   EnvelopeTop& top) {
@@ -347,15 +361,14 @@ EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, bool from
   }
   if (!started) return EnvelopeReach::kFailed;
   if (from_kept) FLASHFLAGS.satfallback = 0;  // as the solver's first start leaves it
-  double step = t - pt.t, t_end = 0.0;
+  double step = t - pt.t, limit = std::numeric_limits<double>::infinity();
   while (pt.t < t && solves < kMaxSolves) {
     const double next = std::min(t, pt.t + step);
     ++solves;
     const EnvelopePoint before = pt;
-    const bool past_end = t_end > pt.t && next > pt.t + kPastEnd * (t_end - pt.t);
-    if (!past_end && next_point(next, z, kph, pt)) {
+    if (next <= limit && next_point(next, z, kph, pt)) {
       step *= 1.5;
-      t_end = pt.dl < kClosing * pt.dv ? envelope_end(before, pt) : 0.0;
+      limit = step_limit(before, pt);
     } else {
       // Next to the critical point a failing step ends the envelope.
       if (next_to_critical(pt)) break;
