@@ -266,7 +266,7 @@ TEST_F(EnvelopeTop, TemperaturesAboveTheTopAreRefusedAlikeAndBelowItThePointsExi
 // put the envelope's end fail without the solver. R410A (critical point
 // published near 344.49 K): once a dew walk at 4777.5 kPa has met failing
 // first starts, a dew walk 7.5 K above the top starts 24 K below and steps
-// up to the critical point (9 of its 12 failing steps fail without the
+// up to the critical point (11 of its 12 failing steps fail without the
 // solver); it still ends next to it (error 121, the top within 0.05 K of the
 // published temperature), and the walks to a few millikelvin to a tenth of a
 // kelvin below that top reach points that hold.
