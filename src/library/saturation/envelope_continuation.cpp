@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "library/eos/pressure.h"
@@ -41,6 +42,14 @@ constexpr double kAimBeyond = 1.2;
 constexpr double kClosing = 1.5;
 constexpr double kTowardsEnd = 0.9;
 constexpr double kAboveEnd = 1.005;
+// A step in T that goes beyond this multiple of the distance to where the
+// closing phases put the envelope's end fails: the estimate misses the end
+// by up to some 20 % of that distance.
+constexpr double kPastEnd = 2.0;
+// The same, beyond where the phases' density ratio less 1, drawn straight
+// through two points, reaches 0: it falls ever faster towards the end, so
+// that line passes the end.
+constexpr double kPastLine = 1.1;
 
 using EnvelopePoint = KeptEnvelopePoint;
 
@@ -156,6 +165,16 @@ double envelope_end(const EnvelopePoint& before, const EnvelopePoint& pt) {
   return pt.t + (pt.t - before.t) * b / (a - b);
 }
 
+// The temperature beyond which a step in T from pt fails, from pt and the
+// point before it (infinite when their phases do not close).
+double step_limit(const EnvelopePoint& before, const EnvelopePoint& pt) {
+  const double a = before.dl / before.dv - 1.0, b = pt.dl / pt.dv - 1.0;
+  if (!(a > b)) return std::numeric_limits<double>::infinity();
+  const double line = pt.t + kPastLine * (pt.t - before.t) * b / (a - b);
+  if (!(pt.dl < kClosing * pt.dv)) return line;
+  return std::min(line, pt.t + kPastEnd * (envelope_end(before, pt) - pt.t));
+}
+
 // The envelope ends at low, next to the critical point: true with high the
 // point at p when that is still reached straight from low, up the envelope
 // (not tried for a p clearly above low's: the end lies within millikelvin).
@@ -204,6 +223,13 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
   return false;
 }
 
+// A dew walk broke off at pt away from the critical point: where the phases
+// close there, the dew line turns at pt's T (its highest) towards the
+// critical point, and no dew point lies above it.
+void keep_dew_line_end(const CompVec& z, int kph, const EnvelopePoint& pt) {
+  if (kph == 2 && pt.t > 0.0 && pt.dl < kClosing * pt.dv) KeepDewLineEndAtT(z, pt.t);
+}
+
 // The continuation stopped at pt short of the point sought: the envelope ends
 // there when pt is next to the critical point.
 EnvelopeReach ended_short(const EnvelopePoint& pt, EnvelopeTop& top) {
@@ -236,6 +262,7 @@ EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_gue
     if (!bracket_pressure(p, z, kph, solves, low, high)) {
       const EnvelopeReach reach = ended_short(low, top);
       broke_off = reach == EnvelopeReach::kFailed;
+      if (broke_off) keep_dew_line_end(z, kph, low);
       return reach;
     }
     pt = p - low.p < high.p - p ? low : high;
@@ -321,8 +348,9 @@ bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double&
 namespace {
 
 // The walk of SaturationByContinuationAtT: a first point a few kelvin below t
-// (pt itself when from_kept), then steps in T up to it. On kReached pt holds
-// the point at t, on kAbove top the last point reached.
+// (pt itself when from_kept), then steps in T up to it; a step past the end
+// the closing phases foretell fails without the solver. On kReached pt holds the point at t, on kAbove top the last point
+// reached.
 EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, bool from_kept, EnvelopePoint& pt,
                                   EnvelopeTop& top) {
   int solves = 0;
@@ -334,12 +362,14 @@ EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, bool from
   }
   if (!started) return EnvelopeReach::kFailed;
   if (from_kept) FLASHFLAGS.satfallback = 0;  // as the solver's first start leaves it
-  double step = t - pt.t;
+  double step = t - pt.t, limit = std::numeric_limits<double>::infinity();
   while (pt.t < t && solves < kMaxSolves) {
     const double next = std::min(t, pt.t + step);
     ++solves;
-    if (next_point(next, z, kph, pt)) {
+    const EnvelopePoint before = pt;
+    if (next <= limit && next_point(next, z, kph, pt)) {
       step *= 1.5;
+      limit = step_limit(before, pt);
     } else {
       // Next to the critical point a failing step ends the envelope.
       if (next_to_critical(pt)) break;
@@ -381,6 +411,7 @@ EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, d
     const WalkStart start = StartWalk(t, z, kph, from);
     if (from_kept) pt = from;
     reach = walk_to_temperature(t, z, kph, from_kept, pt, top);
+    if (reach == EnvelopeReach::kFailed) keep_dew_line_end(z, kph, pt);
     if (reach != EnvelopeReach::kReached) KeepShortWalk(t, z, kph, start, reach, top);
     else KeepEnvelopePoint(z, kph, start, pt);
   }

@@ -1,5 +1,6 @@
 #include "library/saturation/envelope_tops.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "library/setup/lib_flags.h"
@@ -23,9 +24,11 @@ bool store_applies() { return FLDCONST.nc >= 2 && LIBFLAGS.lcache2; }
 // emptied with the saturation stores.
 std::uint64_t epoch_of(EnvelopeGiven given) { return given == EnvelopeGiven::kTemperature ? CONSTEPOCH.count : 0; }
 
-EnvelopeTopCmn::Entry* find(EnvelopeGiven given, const CompVec& z, int kph, bool no_point = false) {
+using Bound = EnvelopeTopCmn::Entry::Bound;
+
+EnvelopeTopCmn::Entry* find(EnvelopeGiven given, const CompVec& z, int kph, Bound kind = Bound::kTop) {
   for (EnvelopeTopCmn::Entry& e : ENVTOPCMN.entry) {
-    if (e.used && e.given == given && e.kph == kph && e.no_point == no_point && e.model == LIBFLAGS.imixmodel &&
+    if (e.used && e.given == given && e.kph == kph && e.bound == kind && e.model == LIBFLAGS.imixmodel &&
         e.epoch == epoch_of(given) && SameComposition(e.z, z, FLDCONST.nc))
       return &e;
   }
@@ -50,7 +53,7 @@ void keep(EnvelopeGiven given, const CompVec& z, int kph, const EnvelopeTop& top
     if (bound(given, top) > bound(given, e->top)) e->top = top;
     return;
   }
-  new_entry() = {true, given, kph, LIBFLAGS.imixmodel, epoch_of(given), false, z, top};
+  new_entry() = {true, given, kph, LIBFLAGS.imixmodel, epoch_of(given), Bound::kTop, z, top};
 }
 
 }  // namespace
@@ -96,16 +99,31 @@ void KeepDewPointFailureAtT(const CompVec& z, double t) {
   constexpr EnvelopeGiven given = EnvelopeGiven::kTemperature;
   EnvelopeTop bubble;
   if (!KnownAboveEnvelopeAtT(t, z, 1, bubble)) return;
-  if (EnvelopeTopCmn::Entry* e = find(given, z, 2, true)) {
+  if (EnvelopeTopCmn::Entry* e = find(given, z, 2, Bound::kNoPoint)) {
     if (t < e->top.t) e->top.t = t;
     return;
   }
-  new_entry() = {true, given, 2, LIBFLAGS.imixmodel, epoch_of(given), true, z, EnvelopeTop{t, 0.0, 0.0}};
+  new_entry() = {true, given, 2, LIBFLAGS.imixmodel, epoch_of(given), Bound::kNoPoint, z, EnvelopeTop{t, 0.0, 0.0}};
+}
+
+void KeepDewLineEndAtT(const CompVec& z, double t) {
+  if (!store_applies() || !std::isfinite(t)) return;
+  constexpr EnvelopeGiven given = EnvelopeGiven::kTemperature;
+  if (EnvelopeTopCmn::Entry* e = find(given, z, 2, Bound::kLineEnd)) {
+    if (t > e->top.t) e->top.t = t;
+    return;
+  }
+  new_entry() = {true, given, 2, LIBFLAGS.imixmodel, epoch_of(given), Bound::kLineEnd, z, EnvelopeTop{t, 0.0, 0.0}};
 }
 
 bool KnownWithoutDewPointAtT(double t, const CompVec& z) {
   if (!store_applies()) return false;
-  return beyond(t, EnvelopeGiven::kTemperature, find(EnvelopeGiven::kTemperature, z, 2, true));
+  constexpr EnvelopeGiven given = EnvelopeGiven::kTemperature;
+  if (beyond(t, given, find(given, z, 2, Bound::kNoPoint))) return true;
+  // A line end below the critical point is no turn of the dew line.
+  const EnvelopeTopCmn::Entry* end = find(given, z, 2, Bound::kLineEnd);
+  EnvelopeTop bubble;
+  return beyond(t, given, end) && KnownAboveEnvelopeAtT(t, z, 1, bubble) && end->top.t >= bubble.t;
 }
 
 void ResetEnvelopeTops() { ENVTOPCMN = EnvelopeTopCmn{}; }

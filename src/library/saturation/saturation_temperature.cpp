@@ -317,6 +317,10 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
   const bool near_critical = (c.kph == 1 || c.kph == 2) && near_critical_estimate(c);
   if (near_critical) code = along_the_envelope(c, p, dl, dv, x, y);
   if (code == 0 || code == kTemperatureTooHigh) return finish_mixture(c, code, ierr, herr);
+  // The dew walk broke off where the dew line turns, below t: no solver
+  // finds a dew point there.
+  if (near_critical && c.kph == 2 && KnownWithoutDewPointAtT(c.t, c.z))
+    return finish_mixture(c, kSattNotConverged, ierr, herr);
   if (FLASHFLAGS.satfallback == 0) {
     double t = c.t, d = 0.0, q = 0.0;
     {

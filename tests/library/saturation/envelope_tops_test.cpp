@@ -262,6 +262,31 @@ TEST_F(EnvelopeTop, TemperaturesAboveTheTopAreRefusedAlikeAndBelowItThePointsExi
   }
 }
 
+// Next to the top the walk's steps that go far past where the closing phases
+// put the envelope's end fail without the solver. R410A (critical point
+// published near 344.49 K): once a dew walk at 4777.5 kPa has met failing
+// first starts, a dew walk 7.5 K above the top starts 24 K below and steps
+// up to the critical point (11 of its 12 failing steps fail without the
+// solver); it still ends next to it (error 121, the top within 0.05 K of the
+// published temperature), and the walks to a few millikelvin to a tenth of a
+// kelvin below that top reach points that hold.
+TEST_F(EnvelopeTop, AWalkSteppingUpToTheTopEndsNextToTheCriticalPoint) {
+  constexpr double kTc = 344.49;  // K
+  for (double below : {0.0, 0.002, 0.005, 0.02, 0.1}) {
+    setup_test::fresh_library();
+    const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
+    ASSERT_EQ(SatpPoint(4777.51, z, 2).ierr, 0);
+    const BlendPoint above = SattPoint(351.9466006, z, 2);
+    ASSERT_EQ(above.ierr, 121) << above.herr;
+    const double top = named_top_temperature(above.herr);
+    EXPECT_NEAR(top, kTc, 0.05);
+    if (below > 0.0) {
+      const std::string where = std::to_string(below) + " K below the top";
+      ExpectSaturationPoint(z, 2, SattPoint(top - below, z, 2), where, 1e-7);
+    }
+  }
+}
+
 // R513A and R404A (critical points published near 369.9 K and 345.3 K): 43 to
 // 48 K above the top a walk's farthest start lies below the top, but when every
 // start lies where the solver's starts failed before, the walk finds none. The
@@ -315,6 +340,59 @@ TEST_F(EnvelopeTop, AnotherCompositionIsNotRefusedByATopAtGivenTemperature) {
     const BlendPoint r = SattPoint(top + 1.0, richer, kph);
     EXPECT_EQ(r.ierr, 0) << "kph " << kph << ": " << r.herr;
     EXPECT_GT(r.Dl, r.Dv) << "kph " << kph;
+  }
+}
+
+// The kept end of the dew line of z (0 when none is kept).
+double dew_line_end(const CompVec& z) {
+  for (const EnvelopeTopCmn::Entry& e : ENVTOPCMN.entry) {
+    if (e.used && e.kph == 2 && e.bound == EnvelopeTopCmn::Entry::Bound::kLineEnd && e.z == z) return e.top.t;
+  }
+  return 0.0;
+}
+
+// R407C's dew points end at the dew line's highest temperature, a little above
+// its critical point (published near 359.2 K), where a dew walk in T or in P
+// breaks off. Once one walk has broken off there and the bubble points' top
+// is kept, a dew point 4.3 K higher is refused at once: the same error 124 and
+// state as a fresh library's, which walks and then runs the solvers, and no
+// walk is kept for it. Between the critical point and the end the dew points
+// exist and hold.
+TEST_F(EnvelopeTop, DewPointsAboveTheTurnOfTheDewLineAreRefusedWithoutAWalk) {
+  constexpr double kAbove = 363.6600588;  // K
+  const BlendPoint fresh = SattPoint(kAbove, setup_test::LoadProjectBlend(setup_test::kR407C), 2);
+  ASSERT_EQ(fresh.ierr, 124) << fresh.herr;
+  struct Teach {
+    const char* name;
+    bool at_pressure;
+    double value;  // kPa or K: the dew walk breaks off, the bubble walk ends at the top
+  };
+  for (const Teach& teach : {Teach{"walks at 4693 kPa", true, 4693.12421}, Teach{"walks at 361 K", false, 361.0}}) {
+    setup_test::fresh_library();
+    const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
+    for (int kph : {2, 1}) {
+      const BlendPoint r = teach.at_pressure ? SatpPoint(teach.value, z, kph) : SattPoint(teach.value, z, kph);
+      EXPECT_GT(r.ierr, 0) << teach.name << " kph " << kph;
+    }
+    const double end = dew_line_end(z);
+    valmeko::EnvelopeTop bubble;
+    ASSERT_TRUE(KnownAboveEnvelopeAtT(kAbove, z, 1, bubble)) << teach.name;
+    ASSERT_GT(end, bubble.t) << teach.name << ": no dew line end kept above the critical point";
+    ASSERT_LT(end, kAbove) << teach.name;
+    EXPECT_TRUE(KnownWithoutDewPointAtT(kAbove, z)) << teach.name;
+    EXPECT_FALSE(KnownWithoutDewPointAtT(end * 1.0009, z)) << teach.name << ": within the margin";
+
+    const BlendPoint r = SattPoint(kAbove, z, 2);
+    EXPECT_EQ(r.ierr, fresh.ierr) << teach.name << ": " << r.herr;
+    EXPECT_EQ(r.herr, fresh.herr) << teach.name;
+    EXPECT_EQ(r.P, fresh.P) << teach.name;
+    EXPECT_EQ(r.Dl, fresh.Dl) << teach.name;
+    EXPECT_EQ(r.Dv, fresh.Dv) << teach.name;
+    for (const ShortWalksCmn::Walk& w : SHORTWALKCMN.walks) EXPECT_FALSE(w.used && w.t == kAbove) << teach.name;
+
+    const BlendPoint below = SattPoint(end - 0.02, z, 2);
+    ExpectSaturationPoint(z, 2, below, std::string(teach.name) + ": just below the end");
+    EXPECT_GT(below.T, bubble.t) << teach.name;
   }
 }
 
