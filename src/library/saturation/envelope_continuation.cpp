@@ -170,21 +170,23 @@ bool ends_at(double p, const CompVec& z, int kph, const EnvelopePoint& low, Enve
   return point_at_pressure(p, z, kph, high) && high.t > low.t;
 }
 
-// Steps in P from low, past the line's highest temperature, where the dew
-// points run on to higher pressures at lower temperatures and end at the
-// critical point: the point at p straight, or halved steps towards it. False
+// Steps in P from low, past the dew points' highest temperature, where they
+// run on to higher pressures at lower temperatures: the point at p straight,
+// or halved steps towards it, none at or beyond a pressure that failed. False
 // when the steps can no longer advance or the closing phases put the line's
 // end clearly below p.
 bool bracket_beyond_turn(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high) {
-  double step = p - low.p;
+  double step = p - low.p, p_failed = HUGE_VAL;
   while (solves < kMaxSolves) {
     EnvelopePoint trial = low;
     trial.p = std::min(p, low.p + step);
+    if (trial.p >= p_failed) trial.p = 0.5 * (low.p + p_failed);
     ++solves;
     const bool at_p = trial.p == p;
     if (at_p ? !point_at_pressure(p, z, kph, trial) : !solve_by_densities(trial, z, kph, kPressureGiven)) {
       if (next_to_critical(low)) return false;
-      step *= 0.5;
+      p_failed = trial.p;
+      step = 0.5 * (trial.p - low.p);
       if (step < kSmallestPressureStep * p) return false;
       continue;
     }
@@ -193,9 +195,9 @@ bool bracket_beyond_turn(double p, const CompVec& z, int kph, int& solves, Envel
       return true;
     }
     const double p_end = trial.dl < kClosing * trial.dv ? closing_end(low.p, low, trial.p, trial) : 0.0;
+    step = 2.0 * (trial.p - low.p);
     low = trial;
     if (p > kAboveEnd * p_end && p_end > 0.0) return false;
-    step *= 2.0;
   }
   return false;
 }
@@ -204,14 +206,15 @@ bool bracket_beyond_turn(double p, const CompVec& z, int kph, int& solves, Envel
 // envelope's slope beyond the temperature of p (or, with p clearly above the
 // envelope's end, short of where the closing phases put that end), until a
 // point passes p (then high holds it and low the last point below; high is
-// the point at p when reached straight). A dew step that fails again at or
-// beyond a temperature that failed before, away from the critical point, has
-// met the line's highest temperature: the steps go on in P. (The bubble
-// points rise in T up to the critical point.) False when the steps can no
-// longer advance (the envelope ends at its critical point: a step fails next
-// to it or, with p clearly above the end, a point next to it is reached, and
-// nearer ones gain millikelvin) or the pressure turns back.
-bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high) {
+// the point at p when reached straight). A dew step that fails from a point
+// whose phases close (below kClosing) at or beyond a temperature that failed
+// before has met the line's highest temperature: the steps go on in P
+// (turned; the bubble points rise in T up to the critical point). False when
+// the steps can no longer advance (the envelope ends at its critical point: a
+// step fails next to it or, with p clearly above the end, a point next to it
+// is reached, and nearer ones gain millikelvin) or the pressure turns back.
+bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high,
+                      bool& turned) {
   double step = kWalkStartOffsets[0], slope = 0.0, t_end = 0.0, t_failed = HUGE_VAL;
   while (solves < kMaxSolves) {
     double next = low.t + step;
@@ -222,7 +225,8 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
     if (!next_point(next, z, kph, trial)) {
       // Next to the critical point a failing step ends the envelope.
       if (next_to_critical(low)) return ends_at(p, z, kph, low, high);
-      if (kph == 2 && next >= t_failed) return bracket_beyond_turn(p, z, kph, solves, low, high);
+      turned = kph == 2 && next >= t_failed && low.dl < kClosing * low.dv;
+      if (turned) return bracket_beyond_turn(p, z, kph, solves, low, high);
       t_failed = next;
       step = 0.5 * (next - low.t);
       if (step < kSmallestStep) return false;
@@ -272,8 +276,11 @@ EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_gue
   // end of the bracket.
   EnvelopePoint pt = low;
   if (!point_at_pressure(p, z, kph, pt) || pt.t <= low.t) {
-    if (!bracket_pressure(p, z, kph, solves, low, high)) {
-      const EnvelopeReach reach = ended_short(low, top);
+    bool turned = false;
+    if (!bracket_pressure(p, z, kph, solves, low, high, turned)) {
+      // Short of p past the dew points' highest temperature the walk breaks
+      // off: the envelope's top is then the bubble points'.
+      const EnvelopeReach reach = turned ? EnvelopeReach::kFailed : ended_short(low, top);
       broke_off = reach == EnvelopeReach::kFailed;
       return reach;
     }
