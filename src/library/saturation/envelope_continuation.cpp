@@ -227,7 +227,7 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
       if (next_to_critical(low)) return ends_at(p, z, kph, low, high);
       turned = kph == 2 && next >= t_failed && low.dl < kClosing * low.dv;
       if (turned) return bracket_beyond_turn(p, z, kph, solves, low, high);
-      t_failed = next;
+      t_failed = std::min(t_failed, next);
       step = 0.5 * (next - low.t);
       if (step < kSmallestStep) return false;
       continue;
