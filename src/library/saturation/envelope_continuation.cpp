@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "library/eos/pressure.h"
@@ -176,7 +177,7 @@ bool ends_at(double p, const CompVec& z, int kph, const EnvelopePoint& low, Enve
 // when the steps can no longer advance or the closing phases put the line's
 // end clearly below p.
 bool bracket_beyond_turn(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high) {
-  double step = p - low.p, p_failed = HUGE_VAL;
+  double step = p - low.p, p_failed = std::numeric_limits<double>::infinity();
   while (solves < kMaxSolves) {
     EnvelopePoint trial = low;
     trial.p = std::min(p, low.p + step);
@@ -215,7 +216,7 @@ bool bracket_beyond_turn(double p, const CompVec& z, int kph, int& solves, Envel
 // is reached, and nearer ones gain millikelvin) or the pressure turns back.
 bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high,
                       bool& turned) {
-  double step = kWalkStartOffsets[0], slope = 0.0, t_end = 0.0, t_failed = HUGE_VAL;
+  double step = kWalkStartOffsets[0], slope = 0.0, t_end = 0.0, t_failed = std::numeric_limits<double>::infinity();
   while (solves < kMaxSolves) {
     double next = low.t + step;
     if (slope > 0.0) next = std::min(next, low.t + kAimBeyond * (p - low.p) / slope);
@@ -256,7 +257,8 @@ EnvelopeReach ended_short(const EnvelopePoint& pt, EnvelopeTop& top) {
 }
 
 // The walk of SaturationByContinuationAtP; broke_off tells a walk that
-// started and stopped short away from the critical point.
+// started and stopped short away from the critical point, or past the dew
+// points' highest temperature.
 EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_guess, double& t, double& dl, double& dv,
                                CompVec& x, CompVec& y, EnvelopeTop& top, bool& broke_off) {
   EnvelopePoint low, high;
@@ -272,8 +274,8 @@ EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_gue
   if (!started) return EnvelopeReach::kFailed;
   // Straight to p from the first point when the solver gets there up the
   // envelope (a point at or below the first one lies on another branch);
-  // otherwise steps in T that bracket p, and the point at p from the nearer
-  // end of the bracket.
+  // otherwise steps in T (in P past the dew points' highest temperature) that
+  // bracket p, and the point at p from the nearer end of the bracket.
   EnvelopePoint pt = low;
   if (!point_at_pressure(p, z, kph, pt) || pt.t <= low.t) {
     bool turned = false;
