@@ -20,6 +20,7 @@ namespace valmeko {
 namespace {
 
 constexpr double kSmallestStep = 1e-3;                // K
+constexpr double kSmallestPressureStep = 1e-6;        // relative
 constexpr int kMaxSolves = 40;
 constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that are one
 // Liquid-to-vapour density ratio above which the solvers' tolerances hold.
@@ -158,11 +159,16 @@ bool next_to_critical(const EnvelopePoint& pt) { return pt.dl < kNextToCritical 
 // Next to the critical point the phase densities close as the square root of
 // the distance in T (the equation of state is analytic there): (dl/dv - 1)^2
 // falls linearly to zero at the end of the envelope. Its temperature from two
-// points, 0 when their phases do not close.
-double envelope_end(const EnvelopePoint& before, const EnvelopePoint& pt) {
+// points, 0 when their phases do not close. The same holds along the line in
+// P, where T no longer rises (closing_end with the pressures).
+double closing_end(double before_at, const EnvelopePoint& before, double at, const EnvelopePoint& pt) {
   const double a = std::pow(before.dl / before.dv - 1.0, 2), b = std::pow(pt.dl / pt.dv - 1.0, 2);
   if (!(a > b)) return 0.0;
-  return pt.t + (pt.t - before.t) * b / (a - b);
+  return at + (at - before_at) * b / (a - b);
+}
+
+double envelope_end(const EnvelopePoint& before, const EnvelopePoint& pt) {
+  return closing_end(before.t, before, pt.t, pt);
 }
 
 // The temperature beyond which a step in T from pt fails, from pt and the
@@ -184,27 +190,64 @@ bool ends_at(double p, const CompVec& z, int kph, const EnvelopePoint& low, Enve
   return point_at_pressure(p, z, kph, high) && high.t > low.t;
 }
 
+// Steps in P from low, past the dew points' highest temperature, where they
+// run on to higher pressures at lower temperatures: the point at p straight,
+// or halved steps towards it, none at or beyond a pressure that failed. False
+// when the steps can no longer advance or the closing phases put the line's
+// end clearly below p.
+bool bracket_beyond_turn(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high) {
+  double step = p - low.p, p_failed = std::numeric_limits<double>::infinity();
+  while (solves < kMaxSolves) {
+    EnvelopePoint trial = low;
+    trial.p = std::min(p, low.p + step);
+    if (trial.p >= p_failed) trial.p = 0.5 * (low.p + p_failed);
+    ++solves;
+    const bool at_p = trial.p == p;
+    if (at_p ? !point_at_pressure(p, z, kph, trial) : !solve_by_densities(trial, z, kph, kPressureGiven)) {
+      if (next_to_critical(low)) return false;
+      p_failed = trial.p;
+      step = 0.5 * (trial.p - low.p);
+      if (step < kSmallestPressureStep * p) return false;
+      continue;
+    }
+    if (at_p) {
+      high = trial;
+      return true;
+    }
+    const double p_end = trial.dl < kClosing * trial.dv ? closing_end(low.p, low, trial.p, trial) : 0.0;
+    step = 2.0 * (trial.p - low.p);
+    low = trial;
+    if (p > kAboveEnd * p_end && p_end > 0.0) return false;
+  }
+  return false;
+}
+
 // Steps in T along the envelope from low (below p), each aimed by the
-// envelope's slope beyond the temperature of p (or, next to the critical
-// point and with p clearly above the envelope's end, short of where the
-// closing phases put that end), until a point passes p (then high holds it
-// and low the last point below; high is the point at p when reached
-// straight). False when the steps can no longer advance (the envelope ends
-// at its critical point) or the pressure turns back.
-bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high) {
-  double step = kWalkStartOffsets[0], slope = 0.0, t_end = 0.0;
+// envelope's slope beyond the temperature of p (or, with p clearly above the
+// envelope's end, short of where the closing phases put that end), until a
+// point passes p (then high holds it and low the last point below; high is
+// the point at p when reached straight). A dew step that fails from a point
+// whose phases close (below kClosing) at or beyond a temperature that failed
+// before has met the line's highest temperature: the steps go on in P
+// (turned; the bubble points rise in T up to the critical point). False when
+// the steps can no longer advance (the envelope ends at its critical point: a
+// step fails next to it or, with p clearly above the end, a point next to it
+// is reached, and nearer ones gain millikelvin) or the pressure turns back.
+bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high,
+                      bool& turned) {
+  double step = kWalkStartOffsets[0], slope = 0.0, t_end = 0.0, t_failed = std::numeric_limits<double>::infinity();
   while (solves < kMaxSolves) {
     double next = low.t + step;
     if (slope > 0.0) next = std::min(next, low.t + kAimBeyond * (p - low.p) / slope);
-    if (t_end > low.t) {
-      if (t_end - low.t >= kSmallestStep) next = std::min(next, low.t + kTowardsEnd * (t_end - low.t));
-      else if (next_to_critical(low)) return ends_at(p, z, kph, low, high);
-    }
+    if (t_end - low.t >= kSmallestStep) next = std::min(next, low.t + kTowardsEnd * (t_end - low.t));
     EnvelopePoint trial = low;
     ++solves;
     if (!next_point(next, z, kph, trial)) {
       // Next to the critical point a failing step ends the envelope.
       if (next_to_critical(low)) return ends_at(p, z, kph, low, high);
+      turned = kph == 2 && next >= t_failed && low.dl < kClosing * low.dv;
+      if (turned) return bracket_beyond_turn(p, z, kph, solves, low, high);
+      t_failed = std::min(t_failed, next);
       step = 0.5 * (next - low.t);
       if (step < kSmallestStep) return false;
       continue;
@@ -219,6 +262,7 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
     t_end = trial.dl < kClosing * trial.dv ? envelope_end(low, trial) : 0.0;
     if (p < kAboveEnd * (trial.p + slope * (t_end - trial.t))) t_end = 0.0;
     low = trial;
+    if (t_end > 0.0 && next_to_critical(low)) return false;
   }
   return false;
 }
@@ -239,7 +283,8 @@ EnvelopeReach ended_short(const EnvelopePoint& pt, EnvelopeTop& top) {
 }
 
 // The walk of SaturationByContinuationAtP; broke_off tells a walk that
-// started and stopped short away from the critical point.
+// started and stopped short away from the critical point, or past the dew
+// points' highest temperature.
 EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_guess, double& t, double& dl, double& dv,
                                CompVec& x, CompVec& y, EnvelopeTop& top, bool& broke_off) {
   EnvelopePoint low, high;
@@ -255,12 +300,15 @@ EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_gue
   if (!started) return EnvelopeReach::kFailed;
   // Straight to p from the first point when the solver gets there up the
   // envelope (a point at or below the first one lies on another branch);
-  // otherwise steps in T that bracket p, and the point at p from the nearer
-  // end of the bracket.
+  // otherwise steps in T (in P past the dew points' highest temperature) that
+  // bracket p, and the point at p from the nearer end of the bracket.
   EnvelopePoint pt = low;
   if (!point_at_pressure(p, z, kph, pt) || pt.t <= low.t) {
-    if (!bracket_pressure(p, z, kph, solves, low, high)) {
-      const EnvelopeReach reach = ended_short(low, top);
+    bool turned = false;
+    if (!bracket_pressure(p, z, kph, solves, low, high, turned)) {
+      // Short of p past the dew points' highest temperature the walk breaks
+      // off: the envelope's top is then the bubble points'.
+      const EnvelopeReach reach = turned ? EnvelopeReach::kFailed : ended_short(low, top);
       broke_off = reach == EnvelopeReach::kFailed;
       if (broke_off) keep_dew_line_end(z, kph, low);
       return reach;

@@ -1,0 +1,83 @@
+// The walk along a blend's envelope to a given pressure, past the dew points'
+// highest temperature. R407C's dew points (R32/R125/R134a, a glide of some
+// 5 K) reach their highest temperature, about 359.343 K, near 4631 kPa; beyond
+// it they run on to higher pressures at lower temperatures up to the critical
+// point, just below the envelope's top (the bubble points' highest pressure,
+// some 4640 kPa). Steps in T cannot pass that maximum; the points beyond it
+// are reached, and pressures above the top are refused with the top.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../setup/project_blends.h"
+#include "../setup/setup_test_state.h"
+#include "blend_point_checks.h"
+#include "library/saturation/saturation.h"
+
+namespace valmeko {
+namespace {
+
+using testing::BlendPoint;
+using testing::ExpectSaturationPoint;
+using testing::SatpPoint;
+
+// The "Pc = ... MPa" the message of error 141 names.
+double named_top_pressure(const std::string& herr) {
+  const std::size_t at = herr.find("Pc = ");
+  return at == std::string::npos ? 0.0 : 1000.0 * std::stod(herr.substr(at + 5));
+}
+
+class EnvelopeWalkPastTheDewTurn : public setup_test::FreshLibrary {
+ protected:
+  // Each pressure from a library just set up, so that its own walk answers.
+  CompVec fresh_r407c() {
+    setup_test::fresh_library();
+    return setup_test::LoadProjectBlend(setup_test::kR407C);
+  }
+};
+
+// Dew points between the highest temperature's pressure and the critical
+// point: true points (equal fugacities, both phase pressures, vapour of the
+// feed's composition), each hotter than the bubble point at its pressure, and
+// falling in T as P rises (the retrograde end of the dew line), below the
+// point at the highest temperature.
+TEST_F(EnvelopeWalkPastTheDewTurn, DewPointsBeyondTheHighestTemperatureAreReached) {
+  CompVec z = fresh_r407c();
+  const BlendPoint at_turn = SatpPoint(4631.0, z, 2);
+  ExpectSaturationPoint(z, 2, at_turn, "dew point at 4631 kPa");
+  double t_before = at_turn.T;
+  for (double P : {4637.0, 4638.0, 4639.0}) {
+    const std::string where = "dew point at " + std::to_string(P);
+    z = fresh_r407c();
+    const BlendPoint dew = SatpPoint(P, z, 2);
+    ExpectSaturationPoint(z, 2, dew, where);
+    EXPECT_LT(dew.T, t_before) << where;
+    const BlendPoint bubble = SatpPoint(P, z, 1);
+    ExpectSaturationPoint(z, 1, bubble, "bubble point at " + std::to_string(P));
+    EXPECT_GT(dew.T, bubble.T) << where;
+    t_before = dew.T;
+  }
+}
+
+// Above the top (the sweep's first isobar there, and one farther up) the dew
+// point is refused with the envelope's top, the bubble points' own: the same
+// state the bubble point answers, and a bubble point just below it exists.
+TEST_F(EnvelopeWalkPastTheDewTurn, DewPointsAboveTheTopAreRefusedWithTheTop) {
+  for (double P : {4693.12421, 5040.76304}) {
+    const std::string where = "dew point at " + std::to_string(P);
+    const CompVec z = fresh_r407c();
+    const BlendPoint dew = SatpPoint(P, z, 2);
+    ASSERT_EQ(dew.ierr, 141) << where << ": " << dew.herr;
+    EXPECT_EQ(dew.Dl, dew.Dv) << where;
+    const double top = named_top_pressure(dew.herr);
+    EXPECT_NEAR(top, 4640.0, 5.0) << where;
+    const BlendPoint bubble = SatpPoint(P, z, 1);
+    EXPECT_EQ(bubble.ierr, 141) << where << ": " << bubble.herr;
+    EXPECT_EQ(bubble.T, dew.T) << where;
+    EXPECT_EQ(named_top_pressure(bubble.herr), top) << where;
+    ExpectSaturationPoint(z, 1, SatpPoint(0.999 * top, z, 1), where + ", bubble point just below the top");
+  }
+}
+
+}  // namespace
+}  // namespace valmeko
