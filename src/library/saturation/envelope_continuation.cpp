@@ -228,13 +228,14 @@ bool bracket_beyond_turn(double p, const CompVec& z, int kph, int& solves, Envel
 // point passes p (then high holds it and low the last point below; high is
 // the point at p when reached straight). A dew step that fails from a point
 // whose phases close (below kClosing) at or beyond a temperature that failed
-// before has met the line's highest temperature: the steps go on in P
-// (turned; the bubble points rise in T up to the critical point). False when
+// before has met the line's highest temperature: the steps go on in P (turn
+// then holds the last point below it; the bubble points rise in T up to the
+// critical point). False when
 // the steps can no longer advance (the envelope ends at its critical point: a
 // step fails next to it or, with p clearly above the end, a point next to it
 // is reached, and nearer ones gain millikelvin) or the pressure turns back.
 bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high,
-                      bool& turned) {
+                      EnvelopePoint& turn) {
   double step = kWalkStartOffsets[0], slope = 0.0, t_end = 0.0, t_failed = std::numeric_limits<double>::infinity();
   while (solves < kMaxSolves) {
     double next = low.t + step;
@@ -245,8 +246,10 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
     if (!next_point(next, z, kph, trial)) {
       // Next to the critical point a failing step ends the envelope.
       if (next_to_critical(low)) return ends_at(p, z, kph, low, high);
-      turned = kph == 2 && next >= t_failed && low.dl < kClosing * low.dv;
-      if (turned) return bracket_beyond_turn(p, z, kph, solves, low, high);
+      if (kph == 2 && next >= t_failed && low.dl < kClosing * low.dv) {
+        turn = low;
+        return bracket_beyond_turn(p, z, kph, solves, low, high);
+      }
       t_failed = std::min(t_failed, next);
       step = 0.5 * (next - low.t);
       if (step < kSmallestStep) return false;
@@ -304,13 +307,15 @@ EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_gue
   // bracket p, and the point at p from the nearer end of the bracket.
   EnvelopePoint pt = low;
   if (!point_at_pressure(p, z, kph, pt) || pt.t <= low.t) {
-    bool turned = false;
-    if (!bracket_pressure(p, z, kph, solves, low, high, turned)) {
+    EnvelopePoint turn;
+    if (!bracket_pressure(p, z, kph, solves, low, high, turn)) {
       // Short of p past the dew points' highest temperature the walk breaks
-      // off: the envelope's top is then the bubble points'.
+      // off: the envelope's top is then the bubble points', and the line's
+      // highest temperature the turn's (low lies beyond it, at a lower T).
+      const bool turned = turn.t > 0.0;
       const EnvelopeReach reach = turned ? EnvelopeReach::kFailed : ended_short(low, top);
       broke_off = reach == EnvelopeReach::kFailed;
-      if (broke_off) keep_dew_line_end(z, kph, low);
+      if (broke_off) keep_dew_line_end(z, kph, turned ? turn : low);
       return reach;
     }
     pt = p - low.p < high.p - p ? low : high;
