@@ -24,6 +24,16 @@
 
 namespace valmeko {
 
+// A point of the envelope: T [K], P [kPa], phase densities [mol/dm3] and
+// compositions (the feed's phase equal to z).
+struct KeptEnvelopePoint {
+  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+};
+
+// The same point, bit for bit on the loaded components.
+bool SamePoint(const KeptEnvelopePoint& a, const KeptEnvelopePoint& b);
+
 // The request and reply of one walk at given pressure (see
 // SaturationByContinuationAtP): on kReached t, dl, dv, x, y hold the point, on
 // kAbove top the last point reached; broke_off tells a dew-point walk that
@@ -31,6 +41,7 @@ namespace valmeko {
 struct EnvelopeWalk {
   double p = 0.0, t_guess = 0.0;  // the pressure sought [kPa] and the start estimate [K]
   int kph = 0;
+  KeptEnvelopePoint from{};  // the kept point the walk started from; T 0 for a first start of the solver
   EnvelopeReach reach = EnvelopeReach::kFailed;
   double t = 0.0, dl = 0.0, dv = 0.0;
   CompVec x{}, y{};
@@ -71,6 +82,12 @@ extern thread_local constinit platform::LazyObject<EnvelopeWalkCmn> ENVWALKCMN;
 // holds its reply, and the saturation store's slot and the phase roots are
 // left as the walk left them.
 bool RecallEnvelopeWalk(const CompVec& z, EnvelopeWalk& walk);
+
+// The point of the walk of kind kph for z, kept for the same switches, that
+// reached the pressure nearest below p, by at most kNearestWalkBelow of p,
+// next to the critical point (NearCriticalDensities).
+inline constexpr double kNearestWalkBelow = 0.05;
+bool NearestKeptWalkBelow(double p, const CompVec& z, int kph, KeptEnvelopePoint& point);
 
 // What a walk found on its start: the switches of its request and the
 // saturation store.

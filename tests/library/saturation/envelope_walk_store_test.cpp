@@ -14,6 +14,7 @@
 #include "../setup/setup_test_state.h"
 #include "library/flash/flash_flags.h"
 #include "library/saturation/envelope_continuation.h"
+#include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
 #include "library/saturation/envelope_walk_store.h"
 #include "library/saturation/saturation.h"
@@ -220,6 +221,62 @@ TEST_F(EnvelopeWalkStore, AnotherCompositionIsWalkedAnew) {
     const BlendPoint r{t, P, dl, dv, x, y, 0, ""};
     ExpectSaturationPoint(*z, 1, r, z == &z1 ? "first composition" : "second composition");
   }
+}
+
+// The kept walk to P of kind kph, nullptr when none.
+const EnvelopeWalkCmn::Entry* kept_entry(double P, int kph) {
+  for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN->entry) {
+    if (e.used && e.walk.p == P && e.walk.kph == kph) return &e;
+  }
+  return nullptr;
+}
+
+// Next to the critical point the solver's first starts cost a few
+// milliseconds each where they fail (R404A's dew start 3 K below its estimate
+// at 3631 kPa fails). A walk to a pressure starts instead from the point of its
+// kind kept nearest below that pressure: it solves no first start (the
+// saturation store and the kept failures are left alone), reaches a
+// saturation point at the pressure that the walk from its own first starts
+// reaches too, to the continuation's tolerance, and is given again without a
+// walk. Nothing kept within 5 % below: the solver's own starts. R404A
+// (critical point about 345.3 K and 3735 kPa), pressures and estimates of a
+// sweep's pressure flashes.
+TEST_F(EnvelopeWalkStore, AWalkToAPressureNextToTheTopStartsFromTheNearestKeptWalkBelow) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR404A);
+  const double far_below = 3446.826113, below = 3630.656839129495, asked = 3722.572202;
+  NestingGuard nested;  // as inside the saturation routines
+  ResetEnvelopeWalks();
+  ASSERT_EQ(walk(far_below, z, 2, 341.145152).reach, EnvelopeReach::kReached);
+  ASSERT_EQ(walk(below, z, 2, 343.708941).reach, EnvelopeReach::kReached);
+  EXPECT_EQ(kept_entry(below, 2)->walk.from.t, 0.0) << "nothing kept within 5 %: the solver's own start";
+  const Walked low = walk(below, z, 1, 343.040796);
+  ASSERT_EQ(low.reach, EnvelopeReach::kReached);
+
+  const int failures = FIRSTFAILCMN.next;
+  const Slot slot_before = slot(1);
+  const Walked kept = walk(asked, z, 1, 344.289477);
+  ASSERT_EQ(kept.reach, EnvelopeReach::kReached);
+  ExpectSaturationPoint(z, 1, kept.point, "bubble point from the kept walk");
+  const EnvelopeWalkCmn::Entry* e = kept_entry(asked, 1);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->walk.from.t, low.point.T) << "the nearest kept walk below, of the same kind";
+  EXPECT_EQ(e->walk.from.p, below);
+  EXPECT_GT(kept.point.T, low.point.T);
+  EXPECT_EQ(FIRSTFAILCMN.next, failures) << "a first start was solved";
+  expect_same_slot(slot(1), slot_before, "store after the walk from a kept point");
+
+  const int walks = walks_kept();
+  const Walked again = walk(asked, z, 1, 344.289477);
+  EXPECT_EQ(walks_kept(), walks) << "walked again";
+  ExpectSameBits(again.point, kept.point, "met again");
+
+  ResetEnvelopeWalks();  // nothing kept: the walk from its own first starts
+  const Walked own = walk(asked, z, 1, 344.289477);
+  ASSERT_EQ(own.reach, EnvelopeReach::kReached);
+  EXPECT_EQ(kept_entry(asked, 1)->walk.from.t, 0.0);
+  EXPECT_NEAR(kept.point.T, own.point.T, 1e-6);
+  EXPECT_NEAR(kept.point.Dl / own.point.Dl, 1.0, 1e-6);
+  EXPECT_NEAR(kept.point.Dv / own.point.Dv, 1.0, 1e-6);
 }
 
 }  // namespace
