@@ -203,14 +203,14 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
   return false;
 }
 
-// A walk to p starts from the point of its kind kept nearest below p, a few
-// per cent lower on the same envelope next to the critical point, rather than
-// from the solver's first starts a few kelvin below t_guess: those converge
-// at some 3 M instructions and fail there at 3-50 M each, where one step from
-// the kept point reaches p. from then holds that point, which keys the walk's
-// reply. Not where the saturation cache answers the first start.
+// Where the solver's first starts have failed next to the critical point
+// (3-50 M instructions each), a walk to p starts from the point of its kind
+// kept nearest below p, a few per cent lower on the same envelope, as a walk
+// at given T does (envelope_points.h); from then holds that point, which keys
+// the walk's reply. Elsewhere the first starts stand: the failures they meet
+// tell the walks after them where not to start.
 bool kept_walk_start(double p, const CompVec& z, int kph, double t_guess, EnvelopePoint& from) {
-  return KeptStartApplies(t_guess, z, kph) && NearestKeptWalkBelow(p, z, kph, from);
+  return FirstStartsFailNear(t_guess, z, kph) && NearestKeptWalkBelow(p, z, kph, from);
 }
 
 // The continuation stopped at pt short of the point sought: the envelope ends
@@ -270,8 +270,8 @@ EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, d
   if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
   if (KnownAboveEnvelope(p, z, kph, top)) return EnvelopeReach::kAbove;
   // A walk made before for the same request is not made again: the walk from
-  // the solver's first start when kept, else the walk from the nearest kept
-  // walk below p, else the first one.
+  // the solver's first start when kept, else the walk from a kept walk below p
+  // where starts fail, else the first one.
   EnvelopeWalk walk;
   walk.p = p, walk.t_guess = t_guess, walk.kph = kph;
   bool recalled = RecallEnvelopeWalk(z, walk);

@@ -174,12 +174,12 @@ WalkStart StartWalk(double t, const CompVec& z, int kph, const KeptEnvelopePoint
   return {true, FLASHFLAGS.rootx, FLASHFLAGS.rooty, CurrentSatCacheState(), from};
 }
 
-bool KeptStartApplies(double t, const CompVec& z, int kph) {
-  return store_applies(kph) && !first_start_cached(t, z, kph);
+bool FirstStartsFailNear(double t, const CompVec& z, int kph) {
+  return store_applies(kph) && starts_fail_near(t - kNearestWalkStart, z) && !first_start_cached(t, z, kph);
 }
 
 bool KeptWalkStart(double t, const CompVec& z, int kph, KeptEnvelopePoint& point) {
-  if (!starts_fail_near(t - kNearestWalkStart, z) || !KeptStartApplies(t, z, kph)) return false;
+  if (!FirstStartsFailNear(t, z, kph)) return false;
   bool found = false;
   for (const EnvelopePointsCmn::Answer& a : ENVPOINTSCMN->answers) {
     if (!matches(a.key, z, kph)) continue;

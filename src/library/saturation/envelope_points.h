@@ -83,10 +83,10 @@ WalkStart StartWalk(double t, const CompVec& z, int kph, const KeptEnvelopePoint
 inline constexpr double kFailingStartsNear = 3.0;  // K
 bool KeptWalkStart(double t, const CompVec& z, int kph, KeptEnvelopePoint& point);
 
-// A walk at t (or to a pressure from the estimate t) may start from a kept
-// point: the stores apply and the saturation cache does not answer its first
-// start (t - kNearestWalkStart).
-bool KeptStartApplies(double t, const CompVec& z, int kph);
+// The condition of the above for a walk at t (or to a pressure from the
+// estimate t): starts have failed near its first start, which the saturation
+// cache does not answer.
+bool FirstStartsFailNear(double t, const CompVec& z, int kph);
 
 // The point at t of kind kph for z that a walk from the same start (from, of
 // T 0 for the solver's first start) reached, when kept (and neither envelope

@@ -231,26 +231,27 @@ const EnvelopeWalkCmn::Entry* kept_entry(double P, int kph) {
   return nullptr;
 }
 
-// Next to the critical point the solver's first starts cost a few
-// milliseconds each where they fail (R404A's dew start 3 K below its estimate
-// at 3631 kPa fails). A walk to a pressure starts instead from the point of its
-// kind kept nearest below that pressure: it solves no first start (the
+// Next to the critical point the solver's first starts fail, a few
+// milliseconds each (R404A's dew start 3 K below its estimate at 3631 kPa).
+// Once a start has failed there, a walk to a pressure starts from the point of
+// its kind kept nearest below that pressure: it solves no first start (the
 // saturation store and the kept failures are left alone), reaches a
 // saturation point at the pressure that the walk from its own first starts
 // reaches too, to the continuation's tolerance, and is given again without a
-// walk. Nothing kept within 5 % below: the solver's own starts. R404A
+// walk. Before any start failed, the walk starts as the solver does. R404A
 // (critical point about 345.3 K and 3735 kPa), pressures and estimates of a
 // sweep's pressure flashes.
-TEST_F(EnvelopeWalkStore, AWalkToAPressureNextToTheTopStartsFromTheNearestKeptWalkBelow) {
+TEST_F(EnvelopeWalkStore, AWalkToAPressureWhereStartsFailStartsFromTheNearestKeptWalkBelow) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR404A);
-  const double far_below = 3446.826113, below = 3630.656839129495, asked = 3722.572202;
+  const double below = 3630.656839129495, nearby = 3640.0, asked = 3722.572202;
   NestingGuard nested;  // as inside the saturation routines
   ResetEnvelopeWalks();
-  ASSERT_EQ(walk(far_below, z, 2, 341.145152).reach, EnvelopeReach::kReached);
-  ASSERT_EQ(walk(below, z, 2, 343.708941).reach, EnvelopeReach::kReached);
-  EXPECT_EQ(kept_entry(below, 2)->walk.from.t, 0.0) << "nothing kept within 5 %: the solver's own start";
-  const Walked low = walk(below, z, 1, 343.040796);
+  ASSERT_EQ(walk(below, z, 1, 343.040796).reach, EnvelopeReach::kReached);
+  const Walked low = walk(nearby, z, 1, 343.2);
   ASSERT_EQ(low.reach, EnvelopeReach::kReached);
+  EXPECT_EQ(kept_entry(nearby, 1)->walk.from.t, 0.0) << "no start failed yet: the solver's own start";
+  ASSERT_EQ(walk(below, z, 2, 343.708941).reach, EnvelopeReach::kReached);
+  ASSERT_GT(FIRSTFAILCMN.next, 0) << "no first start failed: the case no longer tests the kept start";
 
   const int failures = FIRSTFAILCMN.next;
   const Slot slot_before = slot(1);
@@ -260,7 +261,7 @@ TEST_F(EnvelopeWalkStore, AWalkToAPressureNextToTheTopStartsFromTheNearestKeptWa
   const EnvelopeWalkCmn::Entry* e = kept_entry(asked, 1);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->walk.from.t, low.point.T) << "the nearest kept walk below, of the same kind";
-  EXPECT_EQ(e->walk.from.p, below);
+  EXPECT_EQ(e->walk.from.p, nearby);
   EXPECT_GT(kept.point.T, low.point.T);
   EXPECT_EQ(FIRSTFAILCMN.next, failures) << "a first start was solved";
   expect_same_slot(slot(1), slot_before, "store after the walk from a kept point");
