@@ -4,10 +4,12 @@
 // near-critical bubble or dew point, often a thousand calls apart, and each
 // request walked the envelope again from a cold start a few kelvin below
 // (1-60 ms). A walk is a function of its request: the pressure, kind, start
-// estimate and composition, the mixture model, the constants in force and the
-// switches its saturation calls read. Its reply is kept with what it leaves
-// behind: the saturation store's slot (the walk's first point is solved at
-// given T and stays there) and the K-value solver's phase roots, so that a
+// estimate and composition, the kept point it starts from (a walk next to the
+// critical point may start from a kept walk below instead of the solver's
+// first start), the mixture model, the constants in force and the switches its
+// saturation calls read. Its reply is kept with what it leaves behind: the
+// saturation store's slot (the solver's first point is solved at given T and
+// stays there) and the K-value solver's phase roots, so that a
 // kept reply leaves the calls after it the state the walk did. A walk that
 // reached its point sets the phase roots without reading them, so it is taken
 // again whatever roots the request finds. Per thread;
