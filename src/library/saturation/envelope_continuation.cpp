@@ -277,6 +277,16 @@ void keep_dew_line_end(const CompVec& z, int kph, const EnvelopePoint& pt) {
   if (kph == 2 && pt.t > 0.0 && pt.dl < kClosing * pt.dv) KeepDewLineEndAtT(z, pt.t);
 }
 
+// Where the solver's first starts have failed next to the critical point
+// (3-50 M instructions each), a walk to p starts from the point of its kind
+// kept nearest below p, a few per cent lower on the same envelope, as a walk
+// at given T does (envelope_points.h); from then holds that point, which keys
+// the walk's reply. Elsewhere the first starts stand: the failures they meet
+// tell the walks after them where not to start.
+bool kept_walk_start(double p, const CompVec& z, int kph, double t_guess, EnvelopePoint& from) {
+  return FirstStartsFailNear(t_guess, z, kph) && NearestKeptWalkBelow(p, z, kph, from);
+}
+
 // The continuation stopped at pt short of the point sought: the envelope ends
 // there when pt is next to the critical point.
 EnvelopeReach ended_short(const EnvelopePoint& pt, EnvelopeTop& top) {
@@ -285,15 +295,19 @@ EnvelopeReach ended_short(const EnvelopePoint& pt, EnvelopeTop& top) {
   return EnvelopeReach::kAbove;
 }
 
-// The walk of SaturationByContinuationAtP; broke_off tells a walk that
+// The walk of SaturationByContinuationAtP, from a first point a few kelvin
+// below t_guess (from itself when its T is not 0); broke_off tells a walk that
 // started and stopped short away from the critical point, or past the dew
 // points' highest temperature.
-EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_guess, double& t, double& dl, double& dv,
-                               CompVec& x, CompVec& y, EnvelopeTop& top, bool& broke_off) {
-  EnvelopePoint low, high;
+EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_guess, const EnvelopePoint& from,
+                               double& t, double& dl, double& dv, CompVec& x, CompVec& y, EnvelopeTop& top,
+                               bool& broke_off) {
+  EnvelopePoint low = from, high;
   int solves = 0;
-  bool started = false;
+  bool started = from.t != 0.0;
+  if (started) FLASHFLAGS.satfallback = 0;  // as the solver's first start leaves it
   for (double offset : kWalkStartOffsets) {
+    if (started) break;
     ++solves;
     if (first_point(t_guess - offset, z, kph, true, low) && low.p < p) {
       started = true;
@@ -336,13 +350,17 @@ EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, d
                                           double& dv, CompVec& x, CompVec& y, EnvelopeTop& top) {
   if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
   if (KnownAboveEnvelope(p, z, kph, top)) return EnvelopeReach::kAbove;
-  // A walk made before for the same request is not made again.
+  // A walk made before for the same request is not made again: the walk from
+  // the solver's first start when kept, else the walk from a kept walk below p
+  // where starts fail, else the first one.
   EnvelopeWalk walk;
   walk.p = p, walk.t_guess = t_guess, walk.kph = kph;
-  if (!RecallEnvelopeWalk(z, walk)) {
+  bool recalled = RecallEnvelopeWalk(z, walk);
+  if (!recalled && kept_walk_start(p, z, kph, t_guess, walk.from)) recalled = RecallEnvelopeWalk(z, walk);
+  if (!recalled) {
     const EnvelopeWalkStart start = StartEnvelopeWalk();
-    walk.reach = walk_to_pressure(p, z, kph, t_guess, walk.t, walk.dl, walk.dv, walk.x, walk.y, walk.top,
-                                  walk.broke_off);
+    walk.reach = walk_to_pressure(p, z, kph, t_guess, walk.from, walk.t, walk.dl, walk.dv, walk.x, walk.y,
+                                  walk.top, walk.broke_off);
     KeepEnvelopeWalk(z, walk, start);
   }
   const EnvelopeReach reach = walk.reach;

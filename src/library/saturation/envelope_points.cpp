@@ -92,14 +92,8 @@ FirstPointRangeCmn::Range& range_for(const CompVec& z, int kph) {
   return r;
 }
 
-// Equal bit for bit on the loaded components.
-bool same_point(const KeptEnvelopePoint& a, const KeptEnvelopePoint& b) {
-  return a.t == b.t && a.p == b.p && a.dl == b.dl && a.dv == b.dv && SameComposition(a.x, b.x, FLDCONST.nc) &&
-         SameComposition(a.y, b.y, FLDCONST.nc);
-}
-
 bool same_walk(const ShortWalksCmn::Walk& w, double t, const CompVec& z, int kph, const KeptEnvelopePoint& from) {
-  return w.used && w.t == t && same_point(w.from, from) && w.kph == kph && w.model == LIBFLAGS.imixmodel &&
+  return w.used && w.t == t && SamePoint(w.from, from) && w.kph == kph && w.model == LIBFLAGS.imixmodel &&
          w.epoch == CONSTEPOCH.count && w.switches == current_switches() && w.rootx == FLASHFLAGS.rootx &&
          w.rooty == FLASHFLAGS.rooty && SameComposition(w.z, z, FLDCONST.nc);
 }
@@ -196,9 +190,12 @@ WalkStart StartWalk(double t, const CompVec& z, int kph, const KeptEnvelopePoint
   return {true, FLASHFLAGS.rootx, FLASHFLAGS.rooty, CurrentSatCacheState(), from};
 }
 
+bool FirstStartsFailNear(double t, const CompVec& z, int kph) {
+  return store_applies(kph) && starts_fail_near(t - kNearestWalkStart, z) && !first_start_cached(t, z, kph);
+}
+
 bool KeptWalkStart(double t, const CompVec& z, int kph, KeptEnvelopePoint& point) {
-  if (!store_applies(kph) || !starts_fail_near(t - kNearestWalkStart, z) || first_start_cached(t, z, kph))
-    return false;
+  if (!FirstStartsFailNear(t, z, kph)) return false;
   bool found = false;
   for (const EnvelopePointsCmn::Answer& a : ENVPOINTSCMN->answers) {
     if (!matches(a.key, z, kph)) continue;
@@ -213,7 +210,7 @@ bool RecallEnvelopePoint(double t, const CompVec& z, int kph, const KeptEnvelope
                          KeptEnvelopePoint& point) {
   if (!store_applies(kph)) return false;
   for (const EnvelopePointsCmn::Answer& a : ENVPOINTSCMN->answers) {
-    if (a.point.t != t || !same_point(a.key.from, from) || !matches(a.key, z, kph)) continue;
+    if (a.point.t != t || !SamePoint(a.key.from, from) || !matches(a.key, z, kph)) continue;
     if (from.t == 0.0 && first_start_cached(t, z, kph)) return false;
     point = a.point;
     FLASHFLAGS.rootx = a.rootx, FLASHFLAGS.rooty = a.rooty;

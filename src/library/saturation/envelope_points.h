@@ -38,13 +38,6 @@ inline constexpr int kEnvelopePointsKept = 64;
 // range-check switches.
 inline constexpr int kFirstPointSwitches = 4;
 
-// A point of the envelope: T [K], P [kPa], phase densities [mol/dm3] and
-// compositions (the feed's phase equal to z).
-struct KeptEnvelopePoint {
-  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
-  CompVec x{}, y{};
-};
-
 struct EnvelopePointsCmn {
   struct Key {
     bool used = false;
@@ -89,6 +82,11 @@ WalkStart StartWalk(double t, const CompVec& z, int kph, const KeptEnvelopePoint
 // solver's calls leave it.
 inline constexpr double kFailingStartsNear = 3.0;  // K
 bool KeptWalkStart(double t, const CompVec& z, int kph, KeptEnvelopePoint& point);
+
+// The condition of the above for a walk at t (or to a pressure from the
+// estimate t): starts have failed near its first start, which the saturation
+// cache does not answer.
+bool FirstStartsFailNear(double t, const CompVec& z, int kph);
 
 // The point at t of kind kph for z that a walk from the same start (from, of
 // T 0 for the solver's first start) reached, when kept (and neither envelope

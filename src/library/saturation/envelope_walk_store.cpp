@@ -60,13 +60,19 @@ bool same_context(const EnvelopeWalkCmn::Entry& e, const std::array<int, kWalkSw
 
 }  // namespace
 
+bool SamePoint(const KeptEnvelopePoint& a, const KeptEnvelopePoint& b) {
+  return a.t == b.t && a.p == b.p && a.dl == b.dl && a.dv == b.dv && SameComposition(a.x, b.x, FLDCONST.nc) &&
+         SameComposition(a.y, b.y, FLDCONST.nc);
+}
+
 bool RecallEnvelopeWalk(const CompVec& z, EnvelopeWalk& walk) {
   if (!store_applies()) return false;
   const std::array<int, kWalkSwitches> context = current_context();
   for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN->entry) {
     if (!e.used || e.epoch != CONSTEPOCH.count || !same_context(e, context)) continue;
     const EnvelopeWalk& w = e.walk;
-    const bool same_request = w.p == walk.p && w.kph == walk.kph && w.t_guess == walk.t_guess;
+    const bool same_request =
+        w.p == walk.p && w.kph == walk.kph && w.t_guess == walk.t_guess && SamePoint(w.from, walk.from);
     if (!same_request || !SameComposition(e.z, z, FLDCONST.nc)) continue;
     walk = e.walk;
     leave_slot(e.left);
@@ -74,6 +80,23 @@ bool RecallEnvelopeWalk(const CompVec& z, EnvelopeWalk& walk) {
     return true;
   }
   return false;
+}
+
+bool NearestKeptWalkBelow(double p, const CompVec& z, int kph, KeptEnvelopePoint& point) {
+  if (!store_applies()) return false;
+  const std::array<int, kWalkSwitches> context = current_context();
+  bool found = false;
+  for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN->entry) {
+    const EnvelopeWalk& w = e.walk;
+    if (!e.used || e.epoch != CONSTEPOCH.count || !same_context(e, context) || w.kph != kph ||
+        w.reach != EnvelopeReach::kReached)
+      continue;
+    if (!(w.p < p && w.p >= (1.0 - kNearestWalkBelow) * p) || (found && w.p <= point.p)) continue;
+    if (!NearCriticalDensities(w.dl, w.dv) || !SameComposition(e.z, z, FLDCONST.nc)) continue;
+    point = {w.t, w.p, w.dl, w.dv, w.x, w.y};
+    found = true;
+  }
+  return found;
 }
 
 EnvelopeWalkStart StartEnvelopeWalk() {

@@ -4,10 +4,12 @@
 // near-critical bubble or dew point, often a thousand calls apart, and each
 // request walked the envelope again from a cold start a few kelvin below
 // (1-60 ms). A walk is a function of its request: the pressure, kind, start
-// estimate and composition, the mixture model, the constants in force and the
-// switches its saturation calls read. Its reply is kept with what it leaves
-// behind: the saturation store's slot (the walk's first point is solved at
-// given T and stays there) and the K-value solver's phase roots, so that a
+// estimate and composition, the kept point it starts from (a walk next to the
+// critical point may start from a kept walk below instead of the solver's
+// first start), the mixture model, the constants in force and the switches its
+// saturation calls read. Its reply is kept with what it leaves behind: the
+// saturation store's slot (the solver's first point is solved at given T and
+// stays there) and the K-value solver's phase roots, so that a
 // kept reply leaves the calls after it the state the walk did. A walk that
 // reached its point sets the phase roots without reading them, so it is taken
 // again whatever roots the request finds. Per thread;
@@ -24,6 +26,16 @@
 
 namespace valmeko {
 
+// A point of the envelope: T [K], P [kPa], phase densities [mol/dm3] and
+// compositions (the feed's phase equal to z).
+struct KeptEnvelopePoint {
+  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+};
+
+// The same point, bit for bit on the loaded components.
+bool SamePoint(const KeptEnvelopePoint& a, const KeptEnvelopePoint& b);
+
 // The request and reply of one walk at given pressure (see
 // SaturationByContinuationAtP): on kReached t, dl, dv, x, y hold the point, on
 // kAbove top the last point reached; broke_off tells a dew-point walk that
@@ -31,6 +43,7 @@ namespace valmeko {
 struct EnvelopeWalk {
   double p = 0.0, t_guess = 0.0;  // the pressure sought [kPa] and the start estimate [K]
   int kph = 0;
+  KeptEnvelopePoint from{};  // the kept point the walk started from; T 0 for a first start of the solver
   EnvelopeReach reach = EnvelopeReach::kFailed;
   double t = 0.0, dl = 0.0, dv = 0.0;
   CompVec x{}, y{};
@@ -71,6 +84,12 @@ extern thread_local constinit platform::LazyObject<EnvelopeWalkCmn> ENVWALKCMN;
 // holds its reply, and the saturation store's slot and the phase roots are
 // left as the walk left them.
 bool RecallEnvelopeWalk(const CompVec& z, EnvelopeWalk& walk);
+
+// The point of the walk of kind kph for z, kept for the same switches, that
+// reached the pressure nearest below p, by at most kNearestWalkBelow of p,
+// next to the critical point (NearCriticalDensities).
+inline constexpr double kNearestWalkBelow = 0.05;
+bool NearestKeptWalkBelow(double p, const CompVec& z, int kph, KeptEnvelopePoint& point);
 
 // What a walk found on its start: the switches of its request and the
 // saturation store.

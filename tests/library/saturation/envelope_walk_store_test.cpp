@@ -14,6 +14,7 @@
 #include "../setup/setup_test_state.h"
 #include "library/flash/flash_flags.h"
 #include "library/saturation/envelope_continuation.h"
+#include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
 #include "library/saturation/envelope_walk_store.h"
 #include "library/saturation/saturation.h"
@@ -220,6 +221,68 @@ TEST_F(EnvelopeWalkStore, AnotherCompositionIsWalkedAnew) {
     const BlendPoint r{t, P, dl, dv, x, y, 0, ""};
     ExpectSaturationPoint(*z, 1, r, z == &z1 ? "first composition" : "second composition");
   }
+}
+
+// The walk to P of kind kph kept under the set-up in force, nullptr when none.
+const EnvelopeWalkCmn::Entry* kept_entry(double P, int kph) {
+  for (const EnvelopeWalkCmn::Entry& e : ENVWALKCMN->entry) {
+    if (e.used && e.epoch == CONSTEPOCH.count && e.walk.p == P && e.walk.kph == kph) return &e;
+  }
+  return nullptr;
+}
+
+// Next to the critical point the solver's first starts fail, a few
+// milliseconds each (R404A's dew start 3 K below its estimate at 3631 kPa).
+// Once a start has failed there, a walk to a pressure starts from the point of
+// its kind kept nearest below that pressure: it solves no first start (the
+// saturation store and the kept failures are left alone), reaches a
+// saturation point at the pressure that a fresh library's walk from its own
+// first starts reaches too, to the continuation's tolerance, and is given
+// again without a walk. Before any start failed, the walk starts as the
+// solver does. R404A
+// (critical point about 345.3 K and 3735 kPa), pressures and estimates of a
+// sweep's pressure flashes.
+TEST_F(EnvelopeWalkStore, AWalkToAPressureWhereStartsFailStartsFromTheNearestKeptWalkBelow) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR404A);
+  const double below = 3630.656839129495, nearby = 3640.0, asked = 3722.572202;
+  const auto walk_in = [](double P, const CompVec& blend, int kph, double t_guess) {
+    NestingGuard nested;  // as inside the saturation routines
+    return walk(P, blend, kph, t_guess);
+  };
+  ResetEnvelopeWalks();
+  ASSERT_EQ(walk_in(below, z, 1, 343.040796).reach, EnvelopeReach::kReached);
+  const Walked low = walk_in(nearby, z, 1, 343.2);
+  ASSERT_EQ(low.reach, EnvelopeReach::kReached);
+  EXPECT_EQ(kept_entry(nearby, 1)->walk.from.t, 0.0) << "no start failed yet: the solver's own start";
+  ASSERT_EQ(walk_in(below, z, 2, 343.708941).reach, EnvelopeReach::kReached);
+  ASSERT_GT(FIRSTFAILCMN.next, 0) << "no first start failed: the case no longer tests the kept start";
+
+  const int failures = FIRSTFAILCMN.next;
+  const Slot slot_before = slot(1);
+  const Walked kept = walk_in(asked, z, 1, 344.289477);
+  ASSERT_EQ(kept.reach, EnvelopeReach::kReached);
+  ExpectSaturationPoint(z, 1, kept.point, "bubble point from the kept walk");
+  const EnvelopeWalkCmn::Entry* e = kept_entry(asked, 1);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->walk.from.t, low.point.T) << "the nearest kept walk below, of the same kind";
+  EXPECT_EQ(e->walk.from.p, nearby);
+  EXPECT_GT(kept.point.T, low.point.T);
+  EXPECT_EQ(FIRSTFAILCMN.next, failures) << "a first start was solved";
+  expect_same_slot(slot(1), slot_before, "store after the walk from a kept point");
+
+  const int walks = walks_kept();
+  const Walked again = walk_in(asked, z, 1, 344.289477);
+  EXPECT_EQ(walks_kept(), walks) << "walked again";
+  ExpectSameBits(again.point, kept.point, "met again");
+
+  setup_test::fresh_library();  // nothing kept: the walk from its own first starts
+  const CompVec fresh = setup_test::LoadProjectBlend(setup_test::kR404A);
+  const Walked own = walk_in(asked, fresh, 1, 344.289477);
+  ASSERT_EQ(own.reach, EnvelopeReach::kReached);
+  EXPECT_EQ(kept_entry(asked, 1)->walk.from.t, 0.0);
+  EXPECT_NEAR(kept.point.T, own.point.T, 1e-6);
+  EXPECT_NEAR(kept.point.Dl / own.point.Dl, 1.0, 1e-6);
+  EXPECT_NEAR(kept.point.Dv / own.point.Dv, 1.0, 1e-6);
 }
 
 }  // namespace
