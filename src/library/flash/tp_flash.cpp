@@ -212,8 +212,10 @@ constexpr double kNearCriticalDensities = 0.2;
 
 // True when the saturation test found both points and they lie next to the
 // critical point: there the K-value estimate at T and P gives a tie line
-// several times too long, from which the split's Newton iteration falls into
-// one phase, and the phases interpolated between the points' tie lines start it.
+// several times too long (R407C at 358.3 K: x1 0.334 and y1 0.483 against the
+// split's 0.377 and 0.397), from which the split's Newton iteration falls
+// into one phase; the phases interpolated between the points' tie lines at
+// the quality estimate start it instead.
 bool tie_lines_near_critical(const TpWork& w) {
   if (w.icomp != 0 || !(w.Dv > kNearCriticalDensities * w.Dl)) return false;
   double x_sum = 0.0, y_sum = 0.0;
@@ -224,7 +226,8 @@ bool tie_lines_near_critical(const TpWork& w) {
 // Up to three splits by TPFL2 from different start qualities.
 Next two_phase_attempt(TpWork& w, bool from_check) {
   double qstart = quality_estimate(w);
-  if (w.T > w.Tsx || qstart <= 0.0 || qstart >= 1.0) {
+  const bool between_points = w.T <= w.Tsx && qstart > 0.0 && qstart < 1.0;
+  if (!between_points) {
     qstart = 0.97;
     w.Dv = w.Dsx;
     for (int i = 1; i <= FLDCONST.nc; ++i) w.xdew[i] = 0.5 * (w.xdew[i] + w.z[i]);
@@ -232,7 +235,7 @@ Next two_phase_attempt(TpWork& w, bool from_check) {
   w.q = qstart;
   int ierr_est = 0;
   std::string herr_est;
-  if (tie_lines_near_critical(w)) {
+  if (between_points && tie_lines_near_critical(w)) {
     PHSPL2(1, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
   } else {
     SAT0EST(w.T, w.P, w.z, w.x, w.y, ierr_est, herr_est);
