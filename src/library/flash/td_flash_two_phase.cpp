@@ -349,6 +349,32 @@ bool model_start(const TdWork& w, Outputs& o) {
   return true;
 }
 
+// Vapour density, as a fraction of the liquid's, above which a split lies
+// next to the critical point: its phases then change fast with the pressure.
+constexpr double kNearCriticalDensities = 0.2;
+
+// The phases of the next split, next to the critical point: those of the
+// split at P moved towards the end the step heads for (at the dew end the
+// liquid is the dew point's incipient one and the vapour z, at the bubble end
+// the other way round), linearly in the pressure. The split's Newton
+// iteration, started from the phases at P alone, can fall into one phase
+// there (R407C at 358.9 K: a step of 0.3 % in P moves x and y by some 20 %
+// of their difference).
+void phases_towards_end(const TdWork& w, double P, double next, Outputs& o) {
+  if (!(o.Dv > kNearCriticalDensities * o.Dl)) return;
+  const bool to_dew = next < P;
+  const double end = to_dew ? last_call.Pd : last_call.Pb;
+  if (!(std::abs(end - P) > 0.0)) return;
+  const double f = (next - P) / (end - P);
+  const CompVec& z = *w.z;
+  const CompVec& x_end = to_dew ? last_call.xd : z;
+  const CompVec& y_end = to_dew ? z : last_call.yb;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    o.x[i] += f * (x_end[i] - o.x[i]);
+    o.y[i] += f * (y_end[i] - o.y[i]);
+  }
+}
+
 // One split at the current pressure, from the outputs; a failed one once
 // more from the phases between the exact ends (near the critical point the
 // estimates' phases can fall into one).
@@ -403,6 +429,7 @@ bool pressure_between_ends(TdWork& w, Outputs& o) {
       next = trials.count >= 2 ? trials.zero() : P - g / slope;
       if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
       o.q = std::clamp(o.q + slope * (next - P), 1e-9, 1.0 - 1e-9);
+      phases_towards_end(w, P, next, o);
     }
     if (!(hi - lo > 1e-15 * hi)) break;
     o.P = next;

@@ -206,10 +206,28 @@ double quality_estimate(const TpWork& w) {
   return qe;
 }
 
+// Vapour density of the dew point, as a fraction of the bubble point's
+// liquid density, above which a blend state lies next to the critical point.
+constexpr double kNearCriticalDensities = 0.2;
+
+// True when the saturation test found both points and they lie next to the
+// critical point: there the K-value estimate at T and P gives a tie line
+// several times too long (R407C at 358.3 K: x1 0.334 and y1 0.483 against the
+// split's 0.377 and 0.397), from which the split's Newton iteration falls
+// into one phase; the phases interpolated between the points' tie lines at
+// the quality estimate start it instead.
+bool tie_lines_near_critical(const TpWork& w) {
+  if (w.icomp != 0 || !(w.Dv > kNearCriticalDensities * w.Dl)) return false;
+  double x_sum = 0.0, y_sum = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) x_sum += w.xdew[i], y_sum += w.ybub[i];
+  return std::abs(x_sum - 1.0) < 1e-6 && std::abs(y_sum - 1.0) < 1e-6;
+}
+
 // Up to three splits by TPFL2 from different start qualities.
 Next two_phase_attempt(TpWork& w, bool from_check) {
   double qstart = quality_estimate(w);
-  if (w.T > w.Tsx || qstart <= 0.0 || qstart >= 1.0) {
+  const bool between_points = w.T <= w.Tsx && qstart > 0.0 && qstart < 1.0;
+  if (!between_points) {
     qstart = 0.97;
     w.Dv = w.Dsx;
     for (int i = 1; i <= FLDCONST.nc; ++i) w.xdew[i] = 0.5 * (w.xdew[i] + w.z[i]);
@@ -217,8 +235,12 @@ Next two_phase_attempt(TpWork& w, bool from_check) {
   w.q = qstart;
   int ierr_est = 0;
   std::string herr_est;
-  SAT0EST(w.T, w.P, w.z, w.x, w.y, ierr_est, herr_est);
-  if (ierr_est >= 100) PHSPL2(1, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
+  if (between_points && tie_lines_near_critical(w)) {
+    PHSPL2(1, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
+  } else {
+    SAT0EST(w.T, w.P, w.z, w.x, w.y, ierr_est, herr_est);
+    if (ierr_est >= 100) PHSPL2(1, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
+  }
   TPFL2(w.T, w.P, w.z, w.Dl, w.Dv, w.x, w.y, w.q, w.ierr, w.herr);
   if (w.ierr == 2) w.ierr = 0;
   if (w.ierr >= 100) {

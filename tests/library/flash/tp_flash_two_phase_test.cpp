@@ -119,13 +119,12 @@ TEST_F(BlendSplits, NearCriticalSplitDoesNotDependOnTheStart) {
   }
 }
 
-// R407C 1-2 K below its critical point, on the sweep's isobars: the saturation
-// routine fails from the estimates the flash starts from, the substitution
-// collapses on the trivial solution, and the split comes from the stability
-// test's trial phase (vapour-like for the liquid-like z at q 0.2 and 0.4,
-// liquid-like at 0.6 and 0.8). The temperature-pressure flash at the
-// temperature of the quality flash must give back its vapour fraction and
-// phases, as an equilibrium that closes the balance of z.
+// R407C 1-2 K below its critical point, on the sweep's isobars, where the
+// saturation routine fails from the K-value estimate at T and P (a tie line
+// several times too long): the flash starts the split from the phases between
+// the bubble and dew points' tie lines instead. The temperature-pressure flash
+// at the temperature of the quality flash must give back its vapour fraction
+// and phases, as an equilibrium that closes the balance of z.
 struct QualityCase {
   double P, q;
 };
