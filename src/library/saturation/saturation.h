@@ -48,11 +48,6 @@ void CRITLMIX(int code, const CompVec& z, double& tc, double& pc, double& dc, in
 void SATMAXTP(int icomp, const CompVec& z, double& tmax, double& pmax, double& dmax, int& ierr,
               std::string& herr);
 
-// The factor by which SATMAXTP widens the temperature and pressure bounds
-// beyond the critical estimate of a blend without envelope splines (1 where
-// it does not): the bounds divided by it are the library's own estimate.
-double SaturationBoundWidening(int icomp);
-
 // Density d at (t, p) between the bounds d1 and d2 (either order) by
 // safeguarded Newton steps; ierr 151 (no text) after 25 steps.
 void DSATTP(double t, double p, double d1, double d2, const CompVec& z, double& d, int& ierr,

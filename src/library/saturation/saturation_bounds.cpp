@@ -28,15 +28,14 @@ void SATMAXTP(int icomp, const CompVec& z, double& tmax, double& pmax, double& d
   } else if (SATEXTCMN.envcrit == 0 && maxp_code == 1) {
     pmax *= 100.0;
   }
-  const double widening = SaturationBoundWidening(icomp);
-  tmax *= widening;
-  pmax *= widening;
+  if (icomp == 0 && !EnvelopeSplinesAvailable()) {
+    tmax *= 1.5;
+    pmax *= 1.5;
+  }
   // 300 K is the default of the critical-point routines when they find nothing.
   if (tmax == 300.0 && (pmax <= 0.0 || dmax <= 0.0)) CRITLMIX(1, z, tmax, pmax, dmax, jerr, jherr);
   herr.clear();
 }
-
-double SaturationBoundWidening(int icomp) { return icomp == 0 && !EnvelopeSplinesAvailable() ? 1.5 : 1.0; }
 
 void DSATTP(double t, double p, double d1, double d2, const CompVec& z, double& d, int& ierr,
             std::string& herr) {

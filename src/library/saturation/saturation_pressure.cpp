@@ -55,11 +55,6 @@ struct SatPCall {
   int kph;
   int icomp = 0;
   double tmax = 0.0, pmax = 0.0, dmax = 0.0;
-  // SATMAXTP's widening of tmax and pmax beyond the critical estimate; a
-  // failure answers with the estimate, not with the widened bounds.
-  double widening = 1.0;
-
-  void take_top(const EnvelopeTop& top) { tmax = top.t, pmax = top.p, dmax = top.d, widening = 1.0; }
 };
 
 struct PhaseEnergies {
@@ -196,7 +191,7 @@ int along_the_envelope(SatPCall& c, double t_guess, double& t, double& dl, doubl
   switch (SaturationByContinuationAtP(c.p, c.z, c.kph, t_guess, t, dl, dv, x, y, top)) {
     case EnvelopeReach::kReached: return 0;
     case EnvelopeReach::kAbove:
-      c.take_top(top);
+      c.tmax = top.t, c.pmax = top.p, c.dmax = top.d;
       return kPressureTooHigh;
     case EnvelopeReach::kFailed: break;
   }
@@ -227,7 +222,7 @@ Finish finish_mixture(const SatPCall& c, int code, int& ierr, std::string& herr)
     herr.clear();
     return Finish::kSuccess;
   }
-  ERRSET(code, 0, "SATP", "", c.p / 1000.0, code == kPressureTooHigh ? c.pmax / c.widening / 1000.0 : 0.0, 0.0, ierr, herr);
+  ERRSET(code, 0, "SATP", "", c.p / 1000.0, code == kPressureTooHigh ? c.pmax / 1000.0 : 0.0, 0.0, ierr, herr);
   return Finish::kCritical;
 }
 
@@ -346,9 +341,8 @@ Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec
   int jerr = 0;
   std::string jherr;
   SATMAXTP(c.icomp, c.z, c.tmax, c.pmax, c.dmax, jerr, jherr);
-  c.widening = SaturationBoundWidening(c.icomp);
   if (c.p > c.pmax + 1e-4 || c.p <= 0.0) {
-    ERRSET(kPressureTooHigh, 0, "SATP", "", c.p / 1000.0, c.pmax / c.widening / 1000.0, 0.0, ierr, herr);
+    ERRSET(kPressureTooHigh, 0, "SATP", "", c.p / 1000.0, c.pmax / 1000.0, 0.0, ierr, herr);
     return Finish::kCritical;
   }
   if (pure && c.p > c.pmax - 1e-4) return Finish::kCritical;
@@ -405,7 +399,7 @@ void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv
     SatPCall c{p, z, kph};
     AgaModelSwap aga;
     finish = solve(c, t, dl, dv, x, y, ierr, herr);
-    if (finish == Finish::kCritical) t = c.tmax / c.widening, dl = dv = c.dmax;
+    if (finish == Finish::kCritical) t = c.tmax, dl = dv = c.dmax;
     if (finish == Finish::kSuccess) {
       double pc = p, d = 0.0, q = 0.0;
       int found = 0;

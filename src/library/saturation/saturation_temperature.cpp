@@ -62,11 +62,6 @@ struct SatTCall {
   int kph;
   int icomp = 0;
   double tmax = 0.0, pmax = 0.0, dmax = 0.0;
-  // SATMAXTP's widening of tmax and pmax beyond the critical estimate; a
-  // failure answers with the estimate, not with the widened bounds.
-  double widening = 1.0;
-
-  void take_top(const EnvelopeTop& top) { tmax = top.t, pmax = top.p, dmax = top.d, widening = 1.0; }
 };
 
 // Factor of the pressure corrections: base, base*step2, base*step2*step3 by pass.
@@ -268,7 +263,7 @@ int along_the_envelope(SatTCall& c, double& p, double& dl, double& dv, CompVec& 
   switch (SaturationByContinuationAtT(c.t, c.z, c.kph, p, dl, dv, x, y, top)) {
     case EnvelopeReach::kReached: return 0;
     case EnvelopeReach::kAbove:
-      c.take_top(top);
+      c.tmax = top.t, c.pmax = top.p, c.dmax = top.d;
       return kTemperatureTooHigh;
     case EnvelopeReach::kFailed: break;
   }
@@ -312,7 +307,7 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
   EnvelopeTop top;
   const KnownReach reach = c.kph == 1 || c.kph == 2 ? KnownReachAtT(c.t, c.z, c.kph, top) : KnownReach::kUnknown;
   if (reach == KnownReach::kAbove) {
-    c.take_top(top);
+    c.tmax = top.t, c.pmax = top.p, c.dmax = top.d;
     return finish_mixture(c, kTemperatureTooHigh, ierr, herr);
   }
   if (reach == KnownReach::kNoStart || walk_finds_no_start(c, reach) ||
@@ -356,7 +351,6 @@ Finish solve(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec
   int jerr = 0;
   std::string jherr;
   SATMAXTP(c.icomp, c.z, c.tmax, c.pmax, c.dmax, jerr, jherr);
-  c.widening = SaturationBoundWidening(c.icomp);
   if (c.t <= 0.0) {
     ERRSET(kTemperatureTooHigh, 0, "SATT", "", c.t, c.tmax, 0.0, ierr, herr);
     return Finish::kCritical;
@@ -419,7 +413,7 @@ void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv
     AgaModelSwap aga;
     finish = solve(c, p, dl, dv, x, y, ierr, herr);
     if (finish == Finish::kCritical) {
-      p = c.pmax / c.widening, dl = dv = c.dmax, x = z;
+      p = c.pmax, dl = dv = c.dmax, x = z;
       if (kph == 2) std::swap(x, y);
     }
     if (finish == Finish::kSuccess) {
