@@ -34,6 +34,13 @@ inline BlendPoint SatpPoint(double P, const CompVec& z, int kph) {
   return r;
 }
 
+// The pressure, kPa, that the message of error 141 names ("Pc = ... MPa"); 0
+// when it names none.
+inline double NamedTopPressure(const std::string& herr) {
+  const std::size_t at = herr.find("Pc = ");
+  return at == std::string::npos ? 0.0 : 1000.0 * std::stod(herr.substr(at + 5));
+}
+
 // Bit for bit: the solver's last digits, not only its tolerance.
 inline void ExpectSameBits(const BlendPoint& a, const BlendPoint& b, const std::string& where) {
   EXPECT_EQ(a.ierr, b.ierr) << where;

@@ -19,13 +19,8 @@ namespace {
 
 using testing::BlendPoint;
 using testing::ExpectSaturationPoint;
+using testing::NamedTopPressure;
 using testing::SatpPoint;
-
-// The "Pc = ... MPa" the message of error 141 names.
-double named_top_pressure(const std::string& herr) {
-  const std::size_t at = herr.find("Pc = ");
-  return at == std::string::npos ? 0.0 : 1000.0 * std::stod(herr.substr(at + 5));
-}
 
 class EnvelopeWalkPastTheDewTurn : public setup_test::FreshLibrary {
  protected:
@@ -69,12 +64,12 @@ TEST_F(EnvelopeWalkPastTheDewTurn, DewPointsAboveTheTopAreRefusedWithTheTop) {
     const BlendPoint dew = SatpPoint(P, z, 2);
     ASSERT_EQ(dew.ierr, 141) << where << ": " << dew.herr;
     EXPECT_EQ(dew.Dl, dew.Dv) << where;
-    const double top = named_top_pressure(dew.herr);
+    const double top = NamedTopPressure(dew.herr);
     EXPECT_NEAR(top, 4640.0, 5.0) << where;
     const BlendPoint bubble = SatpPoint(P, z, 1);
     EXPECT_EQ(bubble.ierr, 141) << where << ": " << bubble.herr;
     EXPECT_EQ(bubble.T, dew.T) << where;
-    EXPECT_EQ(named_top_pressure(bubble.herr), top) << where;
+    EXPECT_EQ(NamedTopPressure(bubble.herr), top) << where;
     ExpectSaturationPoint(z, 1, SatpPoint(0.999 * top, z, 1), where + ", bubble point just below the top");
   }
 }

@@ -30,14 +30,9 @@ namespace {
 
 using testing::BlendPoint;
 using testing::ExpectSaturationPoint;
+using testing::NamedTopPressure;
 using testing::SatpPoint;
 using testing::SattPoint;
-
-// The "Pc = ... MPa" the message of error 141 names.
-double named_top_pressure(const std::string& herr) {
-  const std::size_t at = herr.find("Pc = ");
-  return at == std::string::npos ? 0.0 : 1000.0 * std::stod(herr.substr(at + 5));
-}
 
 class EnvelopeTop : public setup_test::FreshLibrary {};
 
@@ -61,7 +56,7 @@ TEST_F(EnvelopeTop, PressuresAboveTheTopAreRefusedAlikeAndJustBelowItThePointsEx
       EXPECT_NE(first.herr.find("[SATP error 141] Pressure input to saturation routine is greater than critical"),
                 std::string::npos)
           << first.herr;
-      const double top = named_top_pressure(first.herr);
+      const double top = NamedTopPressure(first.herr);
       EXPECT_NEAR(top, c.Pc, 5.0) << name;
       EXPECT_NEAR(first.T, c.Tc, 0.1) << name;
       EXPECT_EQ(first.Dl, first.Dv) << name;
@@ -69,7 +64,7 @@ TEST_F(EnvelopeTop, PressuresAboveTheTopAreRefusedAlikeAndJustBelowItThePointsEx
         const std::string where = name + " at " + std::to_string(P);
         const BlendPoint r = SatpPoint(P, z, kph);
         EXPECT_EQ(r.ierr, 141) << where << ": " << r.herr;
-        EXPECT_EQ(named_top_pressure(r.herr), top) << where;
+        EXPECT_EQ(NamedTopPressure(r.herr), top) << where;
         EXPECT_EQ(r.T, first.T) << where;
         EXPECT_EQ(r.Dl, first.Dl) << where;
         EXPECT_EQ(r.Dv, first.Dv) << where;
@@ -89,7 +84,7 @@ TEST_F(EnvelopeTop, AnotherCompositionIsNotRefusedByAKeptTop) {
   const CompVec r404a = setup_test::LoadProjectBlend(setup_test::kR404A);
   const BlendPoint above = SatpPoint(3900.0, r404a, 1);
   ASSERT_EQ(above.ierr, 141) << above.herr;
-  const double top = named_top_pressure(above.herr);
+  const double top = NamedTopPressure(above.herr);
   CompVec richer = r404a;  // more R134a (critical pressure 4059 kPa)
   richer[1] = 0.25, richer[2] = 0.45, richer[3] = 0.30;
   for (int kph : {1, 2}) {
@@ -112,7 +107,7 @@ TEST_F(EnvelopeTop, R407cDewPointAboveTheTopIsRefusedWithTheTop) {
     const BlendPoint dew = SatpPoint(P, z, 2);
     EXPECT_EQ(dew.ierr, 141) << where << ": " << dew.herr;
     EXPECT_NEAR(dew.T, 359.2, 0.2) << where;
-    EXPECT_NEAR(named_top_pressure(dew.herr), 4640.0, 10.0) << where;
+    EXPECT_NEAR(NamedTopPressure(dew.herr), 4640.0, 10.0) << where;
     EXPECT_EQ(dew.Dl, dew.Dv) << where;
     const BlendPoint bubble = SatpPoint(P, z, 1);
     EXPECT_EQ(bubble.ierr, 141) << where << ": " << bubble.herr;
