@@ -457,6 +457,14 @@ TEST_F(EnvelopePoints, ABubbleStartAboveAFailedDewStartFailsWithoutTheSolver) {
   EXPECT_EQ(bubble.kph, 1);
   EXPECT_EQ(bubble.lowest_failure, lowest);
   ExpectSaturationPoint(z, 1, skipped, "bubble point at p");
+  // Both walks now also take that start as failing for lying next to the
+  // critical estimate: the solver itself still fails it.
+  SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
+  BlendPoint start;
+  double d = 0.0, q = 0.0;
+  start.T = failed.t;
+  SATTP(start.T, start.P, z, 1, 0, d, start.Dl, start.Dv, start.x, start.y, q, start.ierr, start.herr);
+  EXPECT_GT(start.ierr, 0) << "the bubble start at " << failed.t << " converges in the solver";
 }
 
 // The first walks of a blend to pressures next to its envelope's top: the
