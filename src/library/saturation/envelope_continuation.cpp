@@ -230,10 +230,10 @@ bool bracket_beyond_turn(double p, const CompVec& z, int kph, int& solves, Envel
 // whose phases close (below kClosing) at or beyond a temperature that failed
 // before has met the line's highest temperature: the steps go on in P (turn
 // then holds the last point below it; the bubble points rise in T up to the
-// critical point). False when
-// the steps can no longer advance (the envelope ends at its critical point: a
-// step fails next to it or, with p clearly above the end, a point next to it
-// is reached, and nearer ones gain millikelvin) or the pressure turns back.
+// critical point). False when the steps can no longer advance (the envelope
+// ends at its critical point: a step fails next to it or, with p clearly
+// above the end, a point next to it is reached, and nearer ones gain
+// millikelvin) or the pressure turns back.
 bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high,
                       EnvelopePoint& turn) {
   double step = kWalkStartOffsets[0], slope = 0.0, t_end = 0.0, t_failed = std::numeric_limits<double>::infinity();
