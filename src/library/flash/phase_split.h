@@ -4,6 +4,11 @@
 
 namespace valmeko {
 
+// Vapour density, as a fraction of the liquid's, above which a blend's two
+// phases lie next to the critical point: there they differ little in
+// composition and change fast with T and P.
+inline constexpr double kNearCriticalDensities = 0.2;
+
 // mode 1: liquid x and vapour y at vapour fraction q between the bubble point
 // (x = z, vapour ya) and the dew point (liquid xa, y = z); q outside [0, 1]
 // becomes 0.95 or 0.05 and is written back.

@@ -349,10 +349,6 @@ bool model_start(const TdWork& w, Outputs& o) {
   return true;
 }
 
-// Vapour density, as a fraction of the liquid's, above which a split lies
-// next to the critical point: its phases then change fast with the pressure.
-constexpr double kNearCriticalDensities = 0.2;
-
 // The phases of the next split, next to the critical point: those of the
 // split at P moved towards the end the step heads for (at the dew end the
 // liquid is the dew point's incipient one and the vapour z, at the bubble end

@@ -206,10 +206,6 @@ double quality_estimate(const TpWork& w) {
   return qe;
 }
 
-// Vapour density of the dew point, as a fraction of the bubble point's
-// liquid density, above which a blend state lies next to the critical point.
-constexpr double kNearCriticalDensities = 0.2;
-
 // True when the saturation test found both points and they lie next to the
 // critical point: there the K-value estimate at T and P gives a tie line
 // several times too long (R407C at 358.3 K: x1 0.334 and y1 0.483 against the

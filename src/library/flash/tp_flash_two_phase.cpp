@@ -8,6 +8,7 @@
 #include "library/flash/density_solver.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/mixture_calls.h"
+#include "library/flash/phase_split.h"
 #include "library/flash/phase_stability.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/pressure.h"
@@ -34,7 +35,6 @@ constexpr double kNearlyEqualFugacities = 1e-4;  // a split close enough to fini
 // phases differ little in composition, and the vapour fraction is only as good
 // as the fugacities over that difference.
 constexpr double kSettledFugacities = 1e-10;
-constexpr double kNearCriticalDensities = 0.2;
 constexpr int kFinishingPasses = 20;
 
 void report(int number, int& ierr, std::string& herr) { ERRSET(number, 0, "TPFL2", " ", 0.0, 0.0, 0.0, ierr, herr); }

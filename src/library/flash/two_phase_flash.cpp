@@ -45,7 +45,6 @@ constexpr double kTemperatureMiss = 1e-7;  // K, the largest miss in T a caloric
 constexpr double kGasConstantMolar = 8.314462618;  // J/(mol K), sets the scale of small h and s
 constexpr int kMaxFailedPasses = 6;  // failed splits in a row before the iteration gives up
 constexpr double kSecantZone = 0.05;  // residual below which the iteration takes full secant steps
-constexpr double kNearCriticalDensities = 0.2;  // vapour over liquid density above which bounds are near-critical
 // Pressure (kPa) below which the iteration keeps its cautious steps: there the
 // splits resolve the vapour fraction to some 1e-7 only, and the faster steps
 // ran into more failed splits (R454C at 120 K, 0.001 kPa).
