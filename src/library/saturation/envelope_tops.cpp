@@ -1,5 +1,6 @@
 #include "library/saturation/envelope_tops.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -56,6 +57,18 @@ void keep(EnvelopeGiven given, const CompVec& z, int kph, const EnvelopeTop& top
   new_entry() = {true, given, kph, LIBFLAGS.imixmodel, epoch_of(given), Bound::kTop, z, top};
 }
 
+// Keeps t as z's dew-point bound of the kind at given T: the lowest
+// temperature where the dew point failed, the highest where the dew line
+// turned.
+void keep_dew_bound(const CompVec& z, double t, Bound kind) {
+  constexpr EnvelopeGiven given = EnvelopeGiven::kTemperature;
+  if (EnvelopeTopCmn::Entry* e = find(given, z, 2, kind)) {
+    e->top.t = kind == Bound::kNoPoint ? std::min(e->top.t, t) : std::max(e->top.t, t);
+    return;
+  }
+  new_entry() = {true, given, 2, LIBFLAGS.imixmodel, epoch_of(given), kind, z, EnvelopeTop{t, 0.0, 0.0}};
+}
+
 }  // namespace
 
 bool KnownAboveEnvelope(double p, const CompVec& z, int kph, EnvelopeTop& top) {
@@ -96,24 +109,14 @@ void KeepEnvelopeTopAtT(const CompVec& z, int kph, const EnvelopeTop& top) {
 }
 
 void KeepDewPointFailureAtT(const CompVec& z, double t) {
-  constexpr EnvelopeGiven given = EnvelopeGiven::kTemperature;
   EnvelopeTop bubble;
   if (!KnownAboveEnvelopeAtT(t, z, 1, bubble)) return;
-  if (EnvelopeTopCmn::Entry* e = find(given, z, 2, Bound::kNoPoint)) {
-    if (t < e->top.t) e->top.t = t;
-    return;
-  }
-  new_entry() = {true, given, 2, LIBFLAGS.imixmodel, epoch_of(given), Bound::kNoPoint, z, EnvelopeTop{t, 0.0, 0.0}};
+  keep_dew_bound(z, t, Bound::kNoPoint);
 }
 
 void KeepDewLineEndAtT(const CompVec& z, double t) {
   if (!store_applies() || !std::isfinite(t)) return;
-  constexpr EnvelopeGiven given = EnvelopeGiven::kTemperature;
-  if (EnvelopeTopCmn::Entry* e = find(given, z, 2, Bound::kLineEnd)) {
-    if (t > e->top.t) e->top.t = t;
-    return;
-  }
-  new_entry() = {true, given, 2, LIBFLAGS.imixmodel, epoch_of(given), Bound::kLineEnd, z, EnvelopeTop{t, 0.0, 0.0}};
+  keep_dew_bound(z, t, Bound::kLineEnd);
 }
 
 bool KnownWithoutDewPointAtT(double t, const CompVec& z) {
