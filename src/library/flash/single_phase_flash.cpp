@@ -243,6 +243,23 @@ Step pressure_code_step(AbWork& w, int i, int c, int flag, double& g) {
 
 enum class Outcome { kConverged, kFailed, kStopped };
 
+// The density iteration closes in from one side only, each step cutting the
+// residual some fourfold: a compressed liquid above a blend's envelope took
+// twenty temperature solves. Newton on T and D together from the iteration's
+// first stable state lands in a few steps; taken only when it converges on a
+// state the stability check lets through, as the iteration's steps are, else
+// the iteration goes on from that state.
+bool newton_from_first_state(AbWork& w) {
+  double t = w.T, d = w.D, dtest = 0.0;
+  if (!PressureCaloricNewton(w.c2, w.P, w.b2, *w.x, t, d)) return false;
+  int check = 0;
+  std::string hcheck;
+  CHECKSTATE(0, 0, t, d, *w.x, dtest, check, hcheck);
+  if (unstable(check)) return false;
+  w.T = t, w.D = d, w.ierr = 0;
+  return true;
+}
+
 Outcome iterate_pressure_code(AbWork& w, int flag, int first_iteration) {
   double tol = 1e-12;
   Progress progress;
@@ -255,6 +272,7 @@ Outcome iterate_pressure_code(AbWork& w, int flag, int first_iteration) {
     }
     double g = 0.0;
     if (pressure_code_step(w, i, progress.c, flag, g) == Step::kStop) return Outcome::kStopped;
+    if (i == first_iteration && w.ierr < 100 && newton_from_first_state(w)) return Outcome::kConverged;
     w.it.xh[hist::kNewest] = w.D;
     w.it.fh[hist::kNewest] = g;
     progress.push(g);

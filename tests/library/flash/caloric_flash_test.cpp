@@ -308,8 +308,8 @@ State VapourAt(const BlendVapour& c, const CompVec& z, std::string& at) {
   return tp;
 }
 
-// (T, D) is the vapour tp and reproduces P and the value given.
-void ExpectVapour(const State& tp, double T, double D, const CompVec& z, Given g, const std::string& where) {
+// (T, D) is the state tp and reproduces P and the value given.
+void ExpectState(const State& tp, double T, double D, const CompVec& z, Given g, const std::string& where) {
   EXPECT_NEAR(T, tp.T, 1e-7) << where;
   EXPECT_NEAR(D / tp.D, 1.0, 1e-9) << where;
   const State back = Caloric(T, D, z);
@@ -346,7 +346,7 @@ TEST_F(SinglePhasePressureFlash, BlendVapourComesBackWithoutStartValues) {
     else PSFL1(c.P, tp.s, z, 2, T, D, ierr, herr);
     ExpectSwitchesAtRest(where);
     ASSERT_LE(ierr, 0) << where << ": " << herr;
-    ExpectVapour(tp, T, D, z, g, where);
+    ExpectState(tp, T, D, z, g, where);
   });
 }
 
@@ -363,8 +363,54 @@ TEST_F(SinglePhasePressureFlash, BlendVapourComesBackFromTheCompleteFlash) {
     ExpectSwitchesAtRest(where);
     ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
     EXPECT_GT(r.q, 1.0) << where << ": beyond the dew point";
-    ExpectVapour(tp, r.T, r.D, z, g, where);
+    ExpectState(tp, r.T, r.D, z, g, where);
   });
+}
+
+// Compressed liquids at pressures above the blends' envelopes, where neither
+// a bubble nor a dew point exists at P (the coldest isotherm of the sweep).
+struct LiquidAboveEnvelope {
+  const setup_test::ProjectBlend* blend;
+  double T, P;  // K, kPa
+};
+const LiquidAboveEnvelope kLiquidsAboveEnvelope[] = {
+    {&setup_test::kR407C, 152.89, 4693.12}, {&setup_test::kR404A, 161.56, 3814.49},
+    {&setup_test::kR410A, 143.39, 4908.40}, {&setup_test::kR454B, 127.42, 5385.33},
+};
+
+// The density iteration of the pressure flashes crept up on these liquids
+// from one side, some twenty temperature solves (3.8 M instructions for
+// R407C); Newton on T and D from its first state now lands on them. The
+// liquid of the TP flash comes back from its h and s, through the complete
+// flash (warning -235: no saturation point at P) and without start values.
+TEST_F(SinglePhasePressureFlash, CompressedLiquidAboveTheEnvelopeComesBack) {
+  for (const LiquidAboveEnvelope& c : kLiquidsAboveEnvelope) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string at = std::string(c.blend->name) + " T " + std::to_string(c.T) + " P " + std::to_string(c.P);
+    const State tp = flash_test::TpFlash(c.T, c.P, z);
+    ASSERT_EQ(tp.ierr, 0) << at << ": " << tp.herr;
+    ASSERT_EQ(tp.q, -998.0) << at << ": a compressed liquid";
+    for (Given g : {Given::kH, Given::kS}) {
+      const std::string where = at + " given " + Name(g);
+      State r;
+      if (g == Given::kH) {
+        PHFLSH(c.P, tp.h, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+      } else {
+        PSFLSH(c.P, tp.s, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+      }
+      ExpectSwitchesAtRest(where);
+      EXPECT_EQ(r.ierr, -235) << where << ": " << r.herr;
+      EXPECT_EQ(r.q, -998.0) << where;
+      ExpectState(tp, r.T, r.D, z, g, where + " (complete flash)");
+      double T = 0.0, D = 0.0;
+      int ierr = 0;
+      std::string herr;
+      if (g == Given::kH) PHFL1(c.P, tp.h, z, 1, T, D, ierr, herr);
+      else PSFL1(c.P, tp.s, z, 1, T, D, ierr, herr);
+      ASSERT_LE(ierr, 0) << where << ": " << herr;
+      ExpectState(tp, T, D, z, g, where + " (no start values)");
+    }
+  }
 }
 
 }  // namespace
