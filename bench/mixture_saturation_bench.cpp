@@ -2,7 +2,8 @@
 // mole fractions): the full composition-derivative set of one phase, the
 // analytic and the numerical fugacities, SATTP bubble and dew points at
 // given temperature (result cache off by way of a new temperature each call),
-// the successive-substitution fall-back of SATT for the same points, PHFLSH
+// the successive-substitution fall-back of SATT for the same points, a
+// failing first start of an envelope walk next to the critical point, PHFLSH
 // inside the dome (cache on, as in the simulation), and TPFLSH of a liquid
 // and a vapour.
 #include <benchmark/benchmark.h>
@@ -91,6 +92,25 @@ void BM_SatTp(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SatTp)->Arg(1)->Arg(2)->ArgNames({"iFlash"});
+
+// A dew point's first start of an envelope walk 4.5 K below the critical
+// estimate, which fails: its liquid, solved at the vapour's pressure, finds
+// the vapour's root, where the attempt asks for its restart and the restart
+// gives up.
+void BM_SatTpFailingFirstStart(benchmark::State& state) {
+  const CompVec z = load_r410a();
+  valmeko::SwitchGuard tracing(valmeko::FLASHFLAGS.envtrace, 1);
+  int ierr = 0;
+  std::string herr;
+  for (auto _ : state) {
+    double T = 342.37, P = 0.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
+    CompVec x{}, y{};
+    valmeko::SATTP(T, P, z, 2, 0, D, Dl, Dv, x, y, q, ierr, herr);
+    benchmark::DoNotOptimize(P);
+  }
+  if (ierr != 151) state.SkipWithError(("SATTP: the start converged or failed otherwise: " + herr).c_str());
+}
+BENCHMARK(BM_SatTpFailingFirstStart)->Unit(benchmark::kMicrosecond);
 
 // kph 1 bubble point, 2 dew point at T, by SATT's own iteration.
 void BM_SattSubstitution(benchmark::State& state) {

@@ -59,6 +59,27 @@ constexpr double kRootStep = 1e-13;
 // ask for the restart, which can converge).
 constexpr double kBeyondCriticalPressure = 4.0;
 constexpr double kGasLikeLiquid = 0.99;
+// A bubble or dew point at given T, while the envelope is traced, whose
+// liquid, solved at the vapour's T and P, comes out no denser than the vapour
+// by this ratio: the pressure has left the range where both roots exist (or
+// the vapour took the liquid's root), and the fugacity equalities of one
+// phase in two compositions steer the pressure anywhere (to a fiftieth of
+// the start, or a hundred times it), where each solve of the missing root
+// fails at full price (2-5 M instructions a first start next to the critical
+// point). A first attempt asks for the restart at once, which starts from new
+// estimates whatever point the attempt reached; a restart runs on, as its
+// pressure may come back (R407C's dew points 3.8 K below the critical
+// estimate converge from 1.8 times the critical pressure). In the
+// consistency sweeps of 37 blends the liquids of converging first attempts
+// come out 1.08 times the vapour's density or more, but for the first
+// attempts of two dew points that met such a liquid and converged after the
+// density retries had lifted the pressure back: R502's restart now reaches
+// the same point, and R407F's walk (3.5 K below its critical estimate)
+// starts 3 K lower, on the same envelope, as a start taken as failing next
+// to the critical point does. R455A's bubble start 4.3 K below its estimate,
+// which failed without a restart, now converges through one, and its walks
+// start 3 K higher on the same envelope.
+constexpr double kPhasesApart = 1.05;
 // An attempt that no longer moves: its largest residual has not fallen below
 // kStallDecrease of the pass before for kStallPasses passes in a row, each
 // after a step cut in half kStallHalvings times or more (the full step would
@@ -166,6 +187,7 @@ class Newton {
     double previous = 0.0;
     StallWatch stall;
     restart = false;
+    first_attempt_ = !restarted;
     const int n = pb_.n;
     const int m = pb_.mode == 0 ? 2 * n - 2 : n;
     pb_.settled.kept = false;
@@ -178,6 +200,10 @@ class Newton {
       if (ierr != 0) return Outcome::kFailed;
       phase_rows(pb_, y_, T_, Dv_, P_, dnadn, vap_);
       if (!liquid_density()) return Outcome::kFailed;
+      if (one_phase_) {
+        restart = true;
+        return Outcome::kFailed;
+      }
       PHIDERV(2, T_, Dl_, x_, dadn, dnadn, ierr, herr);
       if (ierr != 0) return Outcome::kFailed;
       phase_rows(pb_, x_, T_, Dl_, P_, dnadn, liq_);
@@ -254,7 +280,8 @@ class Newton {
     std::string herr;
     SolveInputs last;
     solve_density(liquid, phase, guess, D, ierr, herr, last);
-    if (liquid && ierr == 0 && D < pb_.dc / 10.0) solve_density(liquid, phase, 0, D, ierr, herr, last);
+    one_phase_ = liquid && ierr == 0 && one_phase(D);
+    if (liquid && ierr == 0 && !one_phase_ && D < pb_.dc / 10.0) solve_density(liquid, phase, 0, D, ierr, herr, last);
     if (ierr != 0) {
       own_roots_ = false;
       retried_ = true;
@@ -316,6 +343,13 @@ class Newton {
   bool collapsed_liquid() const {
     return (pb_.mode == 1 || pb_.mode == 2) && FLASHFLAGS.envtrace != 0 && P_ < pb_.pc &&
            P_ > kGasLikeLiquid * Dl_ * GasConstant() * T_;
+  }
+
+  // See kPhasesApart: the liquid's root dl, solved at the vapour's T and P
+  // in a first attempt.
+  bool one_phase(double dl) const {
+    return first_attempt_ && (pb_.mode == 1 || pb_.mode == 2) && FLASHFLAGS.envtrace != 0 &&
+           !(dl >= kPhasesApart * Dv_);
   }
 
   bool vapour_density() { return density(2, 5, pb_.guess_vapour, Dv_, false); }
@@ -492,6 +526,8 @@ class Newton {
   PhaseRows vap_, liq_;
   bool own_roots_ = true;  // this pass's densities are the first roots of their phases
   bool retried_ = false;   // a density of this iteration came from a retry: the next are solved in full
+  bool first_attempt_ = true;  // the attempt runs from the first estimates, before any restart
+  bool one_phase_ = false;  // the liquid of this pass found the vapour's root (see kPhasesApart)
 };
 
 // Start values from the Wilson estimates (after a restart with the incipient

@@ -26,14 +26,17 @@ constexpr int kNotConverged = 151;  // SATTP's failure code
 
 class SaturationNewton : public setup_test::FreshLibrary {};
 
-BlendPoint TracedDewPoint(const CompVec& z, double T) {
+// A bubble (iFlash 1) or dew point (2) at T as an envelope walk's first start asks it.
+BlendPoint TracedPoint(const CompVec& z, int iflash, double T) {
   BlendPoint r;
   r.T = T;
   double d = 0.0, q = 0.0;
   SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
-  SATTP(r.T, r.P, z, 2, 0, d, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
+  SATTP(r.T, r.P, z, iflash, 0, d, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
   return r;
 }
+
+BlendPoint TracedDewPoint(const CompVec& z, double T) { return TracedPoint(z, 2, T); }
 
 // First starts of dew walks whose first attempt carries the liquid to a
 // compressibility factor above 0.99 below the critical pressure (R404A,
@@ -63,6 +66,38 @@ TEST_F(SaturationNewton, DewStartThatRestartsFromHighPressuresReachesTheEnvelope
   const CompVec z = flash_test::LoadMixtureFile("R422D");
   const BlendPoint r = TracedDewPoint(z, 347.4408314);
   ExpectSaturationPoint(z, 2, r, "R422D dew point at 347.4408314 K");
+}
+
+// First starts of walks to pressures next to the envelope's top, 4-7 K below
+// the critical estimate, whose iterates carry the pressure out of the range
+// where both phases exist, so that the liquid, solved at the vapour's T and
+// P, finds the vapour's root (R454B, R507A, R513A, R410A): the first attempt
+// asks for the restart there, the restart fails, and the call fails with
+// SATTP's code, T as given. The starts the walks converge from instead still
+// converge, and so does a start whose phases come within 1.08 of each other
+// on the way (R454A's bubble point 6.9 K below its critical estimate).
+TEST_F(SaturationNewton, FirstStartsWhoseLiquidFindsTheVapourRootFail) {
+  struct Case {
+    const setup_test::ProjectBlend* blend;
+    int iflash;
+    double T_failing, T_converging;  // K
+  };
+  const Case cases[] = {{&setup_test::kR454B, 2, 349.5775961562, 343.5775961562},
+                        {&setup_test::kR454B, 1, 347.1988956390, 344.1988956390},
+                        {&setup_test::kR507A, 2, 338.8032632615, 335.8032632615},
+                        {&setup_test::kR513A, 2, 365.0589418383, 362.0589418383},
+                        {&setup_test::kR410A, 2, 342.3708407912, 333.3708407912}};
+  for (const Case& c : cases) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + (c.iflash == 1 ? " bubble" : " dew") + " point at ";
+    const BlendPoint failed = TracedPoint(z, c.iflash, c.T_failing);
+    EXPECT_EQ(failed.T, c.T_failing) << where << c.T_failing;
+    EXPECT_EQ(failed.ierr, kNotConverged) << where << c.T_failing;
+    const BlendPoint converged = TracedPoint(z, c.iflash, c.T_converging);
+    ExpectSaturationPoint(z, c.iflash, converged, where + std::to_string(c.T_converging));
+  }
+  const CompVec z = flash_test::LoadMixtureFile("R454A");
+  ExpectSaturationPoint(z, 1, TracedPoint(z, 1, 351.9838122325), "R454A bubble point at 351.9838 K");
 }
 
 // Converging splits near the critical point whose residual stands still for
