@@ -521,7 +521,7 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
         bubble_side = true;
         x = z;
         double total = 0.0;
-        for (int i = 1; i <= nc; ++i) y[i] = fz[i] / P, total += y[i];
+        for (int i = 1; i <= nc; ++i) y[i] = z[i] > 0.0 ? fz[i] / P : 0.0, total += y[i];
         for (int i = 1; i <= nc; ++i) y[i] /= total;
         q = 0.0;
         sign = 1.0, step = 0.01;
