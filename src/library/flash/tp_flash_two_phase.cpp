@@ -36,6 +36,9 @@ constexpr double kNearlyEqualFugacities = 1e-4;  // a split close enough to fini
 // as the fugacities over that difference.
 constexpr double kSettledFugacities = 1e-10;
 constexpr int kFinishingPasses = 20;
+// G / RT by which the liquid of z must lie below a split to refuse it: well
+// above what the split's fugacities, equal to 10 tol, leave in its G.
+constexpr double kLowerGibbs = 1e-6;
 
 void report(int number, int& ierr, std::string& herr) { ERRSET(number, 0, "TPFL2", " ", 0.0, 0.0, 0.0, ierr, herr); }
 
@@ -274,8 +277,9 @@ bool split_from_stability_trial(double T, double P, const CompVec& z, double& Dl
 // bubble line; the Rachford-Rice sum of z_i (K_i - 1) / (1 + q (K_i - 1)),
 // which falls monotonically in q, has the split as its only root. It is
 // solved by Newton steps kept inside a shrinking bracket, within
-// [-100 tol, 1 + 100 tol]; a root beyond either end gives that end. The
-// liquid composition follows, normalised. False on a collapsed liquid sum.
+// [-100 tol, 1 + 100 tol]; a root beyond either end gives that end, and an
+// iterate at which the sum is exactly zero is the root. The liquid
+// composition follows, normalised. False on a collapsed liquid sum.
 bool liquid_fraction(int nc, const CompVec& z, const CompVec& K, double tol, CompVec& x, double& q) {
   const auto rachford_rice = [&](double v, double& slope) {
     double sum = 0.0;
@@ -305,12 +309,13 @@ bool liquid_fraction(int nc, const CompVec& z, const CompVec& K, double tol, Com
     q = std::clamp(q, lo, hi);
     for (int pass = 1; pass <= kMaxInnerPasses; ++pass) {
       const double g = rachford_rice(q, slope);
+      if (g == 0.0) break;
       if (g > 0.0) lo = q; else hi = q;
       double next = slope < 0.0 ? q - g / slope : 0.5 * (lo + hi);
       if (next <= lo || next >= hi) next = 0.5 * (lo + hi);
       const double step = std::abs(next - q);
       q = next;
-      if (g == 0.0 || step < 1e-15 || hi - lo < 1e-15) break;
+      if (step < 1e-15 || hi - lo < 1e-15) break;
     }
   }
   double sum = 0.0;
@@ -396,6 +401,31 @@ Split finish_split(double T, double P, const CompVec& z, double tol, CompVec& x,
   return classify_split(T, P, z, tol, x, y, Dl, Dv, q);
 }
 
+// True when z as one phase at its liquid root at T and P has a lower Gibbs
+// energy than a converged split whose liquid (density Dl) has the fugacities
+// fl: at equal fugacities the split's G / RT per mole is sum z_i ln f_i. Such
+// a split is an equilibrium that is not the stable state (R466A at 153 K next
+// to its bubble point: a vapour of about z beside a liquid rich in R13I1,
+// while the liquid of z lies lower). The liquid root of z is solved from Dl.
+// fz returns the fugacities of that liquid.
+bool liquid_of_z_lower(double T, double P, const CompVec& z, double Dl, const CompVec& fl, CompVec& fz) {
+  int ierr = 0;
+  std::string herr;
+  double Dz = Dl;
+  TPRHO(T, P, z, 1, 1, Dz, ierr, herr);
+  if (ierr >= 100) return false;
+  FUGX(T, Dz, z, fz, ierr, herr);
+  if (ierr > 0) return false;
+  double g_split = 0.0, g_liquid = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (z[i] <= 0.0) continue;
+    if (!(fl[i] > 0.0 && fz[i] > 0.0)) return false;
+    g_split += z[i] * std::log(fl[i]);
+    g_liquid += z[i] * std::log(fz[i]);
+  }
+  return g_liquid < g_split - kLowerGibbs;
+}
+
 // Successive substitution on the K-values. Returns the error number (0 on
 // success).
 int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, CompVec& x, CompVec& y, double& q,
@@ -406,7 +436,7 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
   // Near the critical point (phase densities of the last pass), a lost
   // liquid root or a vapour fraction outside [0, 1] sends the iteration to
   // the start from the stability test, once.
-  bool near_critical = false, restarted = false;
+  bool near_critical = false, restarted = false, bubble_side = false;
   const auto restart = [&]() {
     if (!near_critical || restarted) return false;
     restarted = true;
@@ -483,6 +513,20 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
     const double settled = near_critical ? kSettledFugacities : kEqualFugacities;
     if (std::abs(1.0 - sum) < tol && unequal < std::min(10.0 * tol, settled) && balance < 10.0 * tol && k > 1) {
       if (std::abs(Dl - Dv) / Dl < 0.001 && std::abs(q) < 1e-9) return 226;
+      // A split above the liquid of z: once more from that liquid, beside the
+      // ideal vapour of its fugacities; refused when it ends there again.
+      CompVec fz{};
+      if (liquid_of_z_lower(T, P, z, Dl, fl, fz)) {
+        if (bubble_side) return 226;
+        bubble_side = true;
+        x = z;
+        double total = 0.0;
+        for (int i = 1; i <= nc; ++i) y[i] = z[i] > 0.0 ? fz[i] / P : 0.0, total += y[i];
+        for (int i = 1; i <= nc; ++i) y[i] /= total;
+        q = 0.0;
+        sign = 1.0, step = 0.01;
+        continue;
+      }
       double Dl_split = Dl, Dv_split = Dv, q_split = q;
       CompVec x_split = x, y_split = y;
       Split split = classify_split(T, P, z, tol, x_split, y_split, Dl_split, Dv_split, q_split);

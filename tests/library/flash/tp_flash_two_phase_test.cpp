@@ -9,8 +9,10 @@
 
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
+#include "library/flash/caloric_flash.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/quality_flash.h"
+#include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_saturation_newton.h"
 #include "library/setup/mixture_file.h"
@@ -319,6 +321,45 @@ TEST_F(BlendSplits, DewPointsBelowATriplePointHaveAStableVapour) {
            back.Cp, back.w, back.ierr, back.herr);
     ASSERT_EQ(back.ierr, 0) << where << ": " << back.herr;
     EXPECT_NEAR(back.T, c.T, 1e-6) << where;
+  }
+}
+
+// R466A at 153 K (below R125's triple point), on the liquid side next to its
+// bubble point (0.5057 kPa): the substitution of TPFL2 can settle there on an
+// equilibrium that is not the stable state, a vapour of about z beside a
+// liquid rich in R13I1 (q 0.997), while the liquid of z lies 6e-3 lower in
+// G / RT. THFLSH reached its states only while the vapour-fraction solve threw
+// away exact roots of the Rachford-Rice sum (a halving kicked the substitution
+// off that split); with the roots kept it failed with 226. Such a split is now
+// refused and the substitution starts again from the liquid of z. Each state
+// must reproduce h as an equilibrium that closes the balance of z, and lie no
+// higher in G / RT = sum_i z_i ln f_i than the liquid of z at its T and P.
+TEST_F(BlendSplits, LiquidSideStatesBelowATriplePointAreStableSplits) {
+  const CompVec z = flash_test::LoadMixtureFile("R466A");
+  const int nc = FLDCONST.nc;
+  const double T = 153.00459066883207;
+  for (const double h : {6083.9781031283674, 6174.6924672663263, 6341.8957469987645, 6474.3987063617096}) {
+    const std::string where = "R466A T " + std::to_string(T) + " h " + std::to_string(h);
+    State r;
+    THFLSH(T, h, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+    ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
+    ASSERT_GT(r.q, 0.0) << where;
+    ASSERT_LT(r.q, 0.1) << where;
+    CompVec fl{}, fv{}, lnf_liquid{};
+    ExpectPhasesAtPressure(T, r.P, r.Dl, r.Dv, r.x, r.y, 1e-8, where, fl, fv);
+    double p = 0.0, e = 0.0, hl = 0.0, hv = 0.0, s = 0.0, g = 0.0;
+    PEHSG(T, r.Dl, r.x, p, e, hl, s, g);
+    PEHSG(T, r.Dv, r.y, p, e, hv, s, g);
+    EXPECT_NEAR((1.0 - r.q) * hl + r.q * hv, h, 1e-7 * h) << where;
+    ASSERT_TRUE(log_fugacities(T, r.P, z, 1, lnf_liquid)) << where;
+    double g_split = 0.0, g_liquid = 0.0;
+    for (int i = 1; i <= nc; ++i) {
+      EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-9) << where << " component " << i;
+      EXPECT_NEAR((1.0 - r.q) * r.x[i] + r.q * r.y[i], z[i], 1e-12) << where << " component " << i;
+      g_split += z[i] * std::log(fl[i]);
+      g_liquid += z[i] * lnf_liquid[i];
+    }
+    EXPECT_LT(g_split, g_liquid + 1e-9) << where;
   }
 }
 
