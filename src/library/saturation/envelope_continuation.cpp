@@ -219,12 +219,14 @@ bool ends_at(double p, const CompVec& z, int kph, const EnvelopePoint& low, Enve
 }
 
 // Steps in P from low, past the dew points' highest temperature, where they
-// run on to higher pressures at lower temperatures: the point at p straight,
-// or halved steps towards it, none at or beyond a pressure that failed. False
-// when the steps can no longer advance or the closing phases put the line's
-// end clearly below p.
+// run on to higher pressures at lower temperatures: the point at p straight
+// (a first step no longer than the rise low's closing phases leave to the
+// end, see kClosingRise), or halved steps towards it, none at or beyond a
+// pressure that failed. False when the steps can no longer advance or the
+// closing phases put the line's end clearly below p.
 bool bracket_beyond_turn(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high) {
-  double step = p - low.p, p_failed = std::numeric_limits<double>::infinity();
+  double step = std::min(p - low.p, kClosingRise * closing_square(low) * low.p);
+  double p_failed = std::numeric_limits<double>::infinity();
   while (solves < kMaxSolves) {
     EnvelopePoint trial = low;
     trial.p = std::min(p, low.p + step);
@@ -293,10 +295,15 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
     slope = (trial.p - low.p) / (trial.t - low.t);
     if (slope <= 0.0) return false;
     step = 2.0 * (trial.t - low.t);
-    t_end = t_close = trial.dl < kClosing * trial.dv ? envelope_end(low, trial) : 0.0;
-    if (p < kAboveEnd * (trial.p + slope * (t_end - trial.t))) t_end = 0.0;
+    t_close = trial.dl < kClosingLaw * trial.dv ? envelope_end(low, trial) : 0.0;
+    t_end = trial.dl < kClosing * trial.dv ? t_close : 0.0;
+    const double p_end = trial.p + slope * (t_close - trial.t);
+    if (p < kAboveEnd * p_end) t_end = 0.0;
     low = trial;
     if (t_end > 0.0 && next_to_critical(low)) return false;
+    // Next to the critical point with p above the end: steps closer gain
+    // millikelvin.
+    if (t_close > 0.0 && p > p_end && next_to_critical(low)) return ends_at(p, z, kph, low, high);
   }
   return false;
 }
