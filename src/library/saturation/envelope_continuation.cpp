@@ -52,6 +52,17 @@ constexpr double kPastEnd = 2.0;
 // that line passes the end.
 constexpr double kPastLine = 1.1;
 
+// Next to the critical point (dl/dv - 1)^2 falls to zero at the envelope's
+// end at a rate, per unit of T/T_end, of some 150 to 330 for the refrigerant
+// blends (the bubble and dew lines alike); the first step in T from a point
+// whose phases close aims at where the fastest rate puts the end. Along the
+// envelope P rises over that distance by some 4.7 % times (dl/dv - 1)^2: a
+// pressure above that is not sought straight from the point, where the solver
+// falls into the trivial solution after up to 20 passes.
+constexpr double kFastestClosing = 400.0;
+constexpr double kClosingRise = 0.05;
+constexpr double kClosingLaw = 2.0;  // density ratio below which that holds
+
 using EnvelopePoint = KeptEnvelopePoint;
 
 // Two phases, the denser one the liquid, of different composition.
@@ -156,13 +167,16 @@ bool point_at_pressure(double p, const CompVec& z, int kph, EnvelopePoint& pt) {
 // turn or gain a few millikelvin at most.
 bool next_to_critical(const EnvelopePoint& pt) { return pt.dl < kNextToCritical * pt.dv; }
 
+// (dl/dv - 1)^2 of pt.
+double closing_square(const EnvelopePoint& pt) { return std::pow(pt.dl / pt.dv - 1.0, 2); }
+
 // Next to the critical point the phase densities close as the square root of
 // the distance in T (the equation of state is analytic there): (dl/dv - 1)^2
 // falls linearly to zero at the end of the envelope. Its temperature from two
 // points, 0 when their phases do not close. The same holds along the line in
 // P, where T no longer rises (closing_end with the pressures).
 double closing_end(double before_at, const EnvelopePoint& before, double at, const EnvelopePoint& pt) {
-  const double a = std::pow(before.dl / before.dv - 1.0, 2), b = std::pow(pt.dl / pt.dv - 1.0, 2);
+  const double a = closing_square(before), b = closing_square(pt);
   if (!(a > b)) return 0.0;
   return at + (at - before_at) * b / (a - b);
 }
@@ -181,6 +195,20 @@ double step_limit(const EnvelopePoint& before, const EnvelopePoint& pt) {
   return std::min(line, pt.t + kPastEnd * (envelope_end(before, pt) - pt.t));
 }
 
+// The first step in T from low: kWalkStartOffsets[0], or less where low's
+// phases close.
+double first_step(const EnvelopePoint& low) {
+  const double step = kWalkStartOffsets[0];
+  if (!(low.dl < kClosingLaw * low.dv)) return step;
+  return std::min(step, closing_square(low) * low.t / kFastestClosing);
+}
+
+// p lies clearly above where the envelope's closing phases put its end, seen
+// from low alone.
+bool above_closing(double p, const EnvelopePoint& low) {
+  return low.dl < kClosingLaw * low.dv && p > low.p * (1.0 + kClosingRise * closing_square(low));
+}
+
 // The envelope ends at low, next to the critical point: true with high the
 // point at p when that is still reached straight from low, up the envelope
 // (not tried for a p clearly above low's: the end lies within millikelvin).
@@ -191,12 +219,14 @@ bool ends_at(double p, const CompVec& z, int kph, const EnvelopePoint& low, Enve
 }
 
 // Steps in P from low, past the dew points' highest temperature, where they
-// run on to higher pressures at lower temperatures: the point at p straight,
-// or halved steps towards it, none at or beyond a pressure that failed. False
-// when the steps can no longer advance or the closing phases put the line's
-// end clearly below p.
+// run on to higher pressures at lower temperatures: the point at p straight
+// (a first step no longer than the rise low's closing phases leave to the
+// end, see kClosingRise), or halved steps towards it, none at or beyond a
+// pressure that failed. False when the steps can no longer advance or the
+// closing phases put the line's end clearly below p.
 bool bracket_beyond_turn(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high) {
-  double step = p - low.p, p_failed = std::numeric_limits<double>::infinity();
+  double step = std::min(p - low.p, kClosingRise * closing_square(low) * low.p);
+  double p_failed = std::numeric_limits<double>::infinity();
   while (solves < kMaxSolves) {
     EnvelopePoint trial = low;
     trial.p = std::min(p, low.p + step);
@@ -223,8 +253,9 @@ bool bracket_beyond_turn(double p, const CompVec& z, int kph, int& solves, Envel
 }
 
 // Steps in T along the envelope from low (below p), each aimed by the
-// envelope's slope beyond the temperature of p (or, with p clearly above the
-// envelope's end, short of where the closing phases put that end), until a
+// envelope's slope beyond the temperature of p but not beyond where the
+// closing phases put the envelope's end (with p clearly above that end, short
+// of it; the first step from closing phases, see first_step), until a
 // point passes p (then high holds it and low the last point below; high is
 // the point at p when reached straight). A dew step that fails from a point
 // whose phases close (below kClosing) at or beyond a temperature that failed
@@ -236,10 +267,12 @@ bool bracket_beyond_turn(double p, const CompVec& z, int kph, int& solves, Envel
 // millikelvin) or the pressure turns back.
 bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high,
                       EnvelopePoint& turn) {
-  double step = kWalkStartOffsets[0], slope = 0.0, t_end = 0.0, t_failed = std::numeric_limits<double>::infinity();
+  double step = first_step(low), slope = 0.0, t_end = 0.0, t_close = 0.0;
+  double t_failed = std::numeric_limits<double>::infinity();
   while (solves < kMaxSolves) {
     double next = low.t + step;
     if (slope > 0.0) next = std::min(next, low.t + kAimBeyond * (p - low.p) / slope);
+    if (t_close - low.t >= kSmallestStep) next = std::min(next, t_close);
     if (t_end - low.t >= kSmallestStep) next = std::min(next, low.t + kTowardsEnd * (t_end - low.t));
     EnvelopePoint trial = low;
     ++solves;
@@ -262,10 +295,15 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
     slope = (trial.p - low.p) / (trial.t - low.t);
     if (slope <= 0.0) return false;
     step = 2.0 * (trial.t - low.t);
-    t_end = trial.dl < kClosing * trial.dv ? envelope_end(low, trial) : 0.0;
-    if (p < kAboveEnd * (trial.p + slope * (t_end - trial.t))) t_end = 0.0;
+    t_close = trial.dl < kClosingLaw * trial.dv ? envelope_end(low, trial) : 0.0;
+    t_end = trial.dl < kClosing * trial.dv ? t_close : 0.0;
+    const double p_end = trial.p + slope * (t_close - trial.t);
+    if (p < kAboveEnd * p_end) t_end = 0.0;
     low = trial;
     if (t_end > 0.0 && next_to_critical(low)) return false;
+    // Next to the critical point with p above the end: steps closer gain
+    // millikelvin.
+    if (t_close > 0.0 && p > p_end && next_to_critical(low)) return ends_at(p, z, kph, low, high);
   }
   return false;
 }
@@ -316,11 +354,12 @@ EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_gue
   }
   if (!started) return EnvelopeReach::kFailed;
   // Straight to p from the first point when the solver gets there up the
-  // envelope (a point at or below the first one lies on another branch);
+  // envelope (a point at or below the first one lies on another branch) and
+  // p is not clearly above where the first point's closing phases put the end;
   // otherwise steps in T (in P past the dew points' highest temperature) that
   // bracket p, and the point at p from the nearer end of the bracket.
   EnvelopePoint pt = low;
-  if (!point_at_pressure(p, z, kph, pt) || pt.t <= low.t) {
+  if (above_closing(p, low) || !point_at_pressure(p, z, kph, pt) || pt.t <= low.t) {
     EnvelopePoint turn;
     if (!bracket_pressure(p, z, kph, solves, low, high, turn)) {
       // Short of p past the dew points' highest temperature the walk breaks

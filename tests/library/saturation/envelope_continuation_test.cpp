@@ -74,5 +74,55 @@ TEST_F(EnvelopeWalkPastTheDewTurn, DewPointsAboveTheTopAreRefusedWithTheTop) {
   }
 }
 
+// The first walk of a blend to a pressure above its envelope's top, as a
+// sweep meets it: an isobar just below the top, then the next one above it.
+// The walk from the point kept below, whose phases already close, steps
+// towards the end their closing foretells and stops at its first point next
+// to the critical point. The reply must still be a top: both kinds refused at
+// the pressure above, a bubble and a dew point (true points) just below the
+// named top, and none just above it, in a library that walks there afresh.
+struct TopWalkCase {
+  const setup_test::ProjectBlend* blend;
+  double p_below, p_above;  // kPa
+};
+
+class EnvelopeWalkToTheTop : public setup_test::FreshLibrary,
+                             public ::testing::WithParamInterface<TopWalkCase> {
+ protected:
+  CompVec fresh_blend() {
+    setup_test::fresh_library();
+    return setup_test::LoadProjectBlend(*GetParam().blend);
+  }
+};
+
+TEST_P(EnvelopeWalkToTheTop, PressureAboveTheTopIsRefusedWithATrueTop) {
+  const TopWalkCase& c = GetParam();
+  CompVec z = fresh_blend();
+  for (int kph : {2, 1}) ExpectSaturationPoint(z, kph, SatpPoint(c.p_below, z, kph), "point below the top");
+  const BlendPoint dew = SatpPoint(c.p_above, z, 2);
+  ASSERT_EQ(dew.ierr, 141) << dew.herr;
+  const BlendPoint bubble = SatpPoint(c.p_above, z, 1);
+  ASSERT_EQ(bubble.ierr, 141) << bubble.herr;
+  const double top = NamedTopPressure(bubble.herr);
+  EXPECT_GT(top, c.p_below);
+  EXPECT_LT(top, c.p_above);
+  for (int kph : {2, 1}) {
+    const std::string kind = kph == 1 ? "bubble point" : "dew point";
+    z = fresh_blend();
+    ExpectSaturationPoint(z, kph, SatpPoint(0.999 * top, z, kph), kind + " just below the top");
+    z = fresh_blend();
+    const BlendPoint above = SatpPoint(1.002 * top, z, kph);
+    EXPECT_EQ(above.ierr, 141) << kind << " just above the top: " << above.herr;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SweepIsobars, EnvelopeWalkToTheTop,
+                         ::testing::Values(TopWalkCase{&setup_test::kR410A, 4777.5115, 4908.4022},
+                                           TopWalkCase{&setup_test::kR404A, 3722.5722, 3814.4876},
+                                           TopWalkCase{&setup_test::kR507A, 3697.0490, 3788.3342},
+                                           TopWalkCase{&setup_test::kR454B, 5245.4520, 5385.3307},
+                                           TopWalkCase{&setup_test::kR407C, 4577.2446, 4693.1242}),
+                         [](const ::testing::TestParamInfo<TopWalkCase>& info) { return info.param.blend->name; });
+
 }  // namespace
 }  // namespace valmeko
