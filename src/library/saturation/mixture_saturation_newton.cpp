@@ -80,6 +80,18 @@ constexpr double kGasLikeLiquid = 0.99;
 // which failed without a restart, now converges through one, and its walks
 // start 3 K higher on the same envelope.
 constexpr double kPhasesApart = 1.05;
+// Density solves of one SATTP call that failed, by T, P, composition and
+// phase: a restart from new estimates asks its first vapour of a dew point
+// (the feed, at the same T and estimated P) again, from another start, and
+// where the first attempt's solve failed for want of the vapour's root (the
+// pressure above the isotherm's vapour maximum next to the critical point)
+// it fails again at full price (40 passes and 180 scan points, 1.4 M
+// instructions in R507A's first dew start). Such a solve is taken as failed
+// at once, and its retries start afresh, as those after the first failure
+// did (there the vapour's retry from scratch took 4 passes; from the failed
+// solve's density it took 27 passes and 80 scan points). A few suffice: a
+// call meets 2-5.
+constexpr int kRememberedFailures = 8;
 // An attempt that no longer moves: its largest residual has not fallen below
 // kStallDecrease of the pass before for kStallPasses passes in a row, each
 // after a step cut in half kStallHalvings times or more (the full step would
@@ -279,7 +291,7 @@ class Newton {
     int ierr = 0;
     std::string herr;
     SolveInputs last;
-    solve_density(liquid, phase, guess, D, ierr, herr, last);
+    const bool known_failure = solve_density(liquid, phase, guess, D, ierr, herr, last);
     one_phase_ = liquid && ierr == 0 && one_phase(D);
     if (liquid && ierr == 0 && !one_phase_ && D < pb_.dc / 10.0) solve_density(liquid, phase, 0, D, ierr, herr, last);
     if (ierr != 0) {
@@ -292,7 +304,7 @@ class Newton {
           if (pb_.mode == 1 || pb_.mode == 2) P_ = liquid ? P_ * 1.2 : P_ / 1.2;
           if (pb_.mode == 3 || pb_.mode == 4) T_ += liquid ? -2.0 : 2.0;
         }
-        solve_density(liquid, phase, r >= 3 ? 0 : guess, D, ierr, herr, last);
+        solve_density(liquid, phase, r >= 3 || known_failure ? 0 : guess, D, ierr, herr, last);
         if (ierr == 0 && Dv_ <= Dl_) break;
       }
       if (ierr != 0) {
@@ -320,11 +332,40 @@ class Newton {
   // solver starts each solve afresh from its inputs (its iteration history
   // reset, only successful solves kept, and those given back alike), so that
   // solve's answer, still in D, ierr and herr, is the answer.
-  void solve_density(bool liquid, int phase, int guess, double& D, int& ierr, std::string& herr,
-                     SolveInputs& last) const {
-    if (last.made && last.t == T_ && last.p == P_ && last.guess == guess && (guess == 0 || last.d == D)) return;
+  // A solve at the inputs of one that failed before in this call (from any
+  // start) is taken as failed with its code, D left as it was (see
+  // kRememberedFailures); returns true then.
+  bool solve_density(bool liquid, int phase, int guess, double& D, int& ierr, std::string& herr,
+                     SolveInputs& last) {
+    if (last.made && last.t == T_ && last.p == P_ && last.guess == guess && (guess == 0 || last.d == D)) return false;
     last = {true, T_, P_, D, guess};
-    TPRHO(T_, P_, liquid ? x_ : y_, phase, guess, D, ierr, herr);
+    const CompVec& comp = liquid ? x_ : y_;
+    if (const FailedSolve* failed = failed_before(phase, comp)) {
+      ierr = failed->ierr;
+      return true;
+    }
+    TPRHO(T_, P_, comp, phase, guess, D, ierr, herr);
+    if (ierr > 0) remember_failure(phase, comp, ierr);
+    return false;
+  }
+
+  struct FailedSolve {
+    double t, p;
+    int phase, ierr;
+    CompVec comp;
+  };
+
+  const FailedSolve* failed_before(int phase, const CompVec& comp) const {
+    for (int k = 0; k < std::min(failures_, kRememberedFailures); ++k) {
+      const FailedSolve& f = failed_[static_cast<std::size_t>(k)];
+      if (f.t == T_ && f.p == P_ && f.phase == phase && f.comp == comp) return &f;
+    }
+    return nullptr;
+  }
+
+  void remember_failure(int phase, const CompVec& comp, int ierr) {
+    failed_[static_cast<std::size_t>(failures_ % kRememberedFailures)] = {T_, P_, phase, ierr, comp};
+    ++failures_;
   }
 
   // See kBeyondCriticalPressure; only while the envelope is traced, whose
@@ -528,6 +569,10 @@ class Newton {
   bool retried_ = false;   // a density of this iteration came from a retry: the next are solved in full
   bool first_attempt_ = true;  // the attempt runs from the first estimates, before any restart
   bool one_phase_ = false;  // the liquid of this pass found the vapour's root (see kPhasesApart)
+  // See kRememberedFailures; the first failures_ are filled before any read
+  // (zeroing them cost 2000 instructions a call).
+  std::array<FailedSolve, kRememberedFailures> failed_;
+  int failures_ = 0;
 };
 
 // Start values from the Wilson estimates (after a restart with the incipient

@@ -76,6 +76,9 @@ TEST_F(SaturationNewton, DewStartThatRestartsFromHighPressuresReachesTheEnvelope
 // SATTP's code, T as given. The starts the walks converge from instead still
 // converge, and so does a start whose phases come within 1.08 of each other
 // on the way (R454A's bubble point 6.9 K below its critical estimate).
+// R507A's restart asks the vapour the first attempt failed to find at the
+// same T, P and composition again: it is taken as failed and retried afresh,
+// and the call still fails as before.
 TEST_F(SaturationNewton, FirstStartsWhoseLiquidFindsTheVapourRootFail) {
   struct Case {
     const setup_test::ProjectBlend* blend;
