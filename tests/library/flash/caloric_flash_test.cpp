@@ -47,6 +47,18 @@ State TFlash(double T, Given g, double b, const CompVec& z, int kr = 0) {
   return r;
 }
 
+// The complete PH or PS flash.
+State PFlash(double P, Given g, double b, const CompVec& z) {
+  State r;
+  r.P = P;
+  if (g == Given::kH) {
+    PHFLSH(P, b, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  } else {
+    PSFLSH(P, b, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  }
+  return r;
+}
+
 State DFlash(double D, Given g, double b, const CompVec& z) {
   State r;
   r.D = D;
@@ -354,12 +366,7 @@ TEST_F(SinglePhasePressureFlash, BlendVapourComesBackWithoutStartValues) {
 // steps from the vapour at the flash's top temperature and P.
 TEST_F(SinglePhasePressureFlash, BlendVapourComesBackFromTheCompleteFlash) {
   ForEachVapourGiven([](const BlendVapour& c, const CompVec& z, const State& tp, Given g, const std::string& where) {
-    State r;
-    if (g == Given::kH) {
-      PHFLSH(c.P, tp.h, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-    } else {
-      PSFLSH(c.P, tp.s, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-    }
+    const State r = PFlash(c.P, g, Value(tp, g), z);
     ExpectSwitchesAtRest(where);
     ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
     EXPECT_GT(r.q, 1.0) << where << ": beyond the dew point";
@@ -392,12 +399,7 @@ TEST_F(SinglePhasePressureFlash, CompressedLiquidAboveTheEnvelopeComesBack) {
     ASSERT_EQ(tp.q, -998.0) << at << ": a compressed liquid";
     for (Given g : {Given::kH, Given::kS}) {
       const std::string where = at + " given " + Name(g);
-      State r;
-      if (g == Given::kH) {
-        PHFLSH(c.P, tp.h, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-      } else {
-        PSFLSH(c.P, tp.s, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-      }
+      const State r = PFlash(c.P, g, Value(tp, g), z);
       ExpectSwitchesAtRest(where);
       EXPECT_EQ(r.ierr, -235) << where << ": " << r.herr;
       EXPECT_EQ(r.q, -998.0) << where;
