@@ -61,36 +61,20 @@ constexpr double kBeyondCriticalPressure = 4.0;
 constexpr double kGasLikeLiquid = 0.99;
 // A bubble or dew point at given T, while the envelope is traced, whose
 // liquid, solved at the vapour's T and P, comes out no denser than the vapour
-// by this ratio: the pressure has left the range where both roots exist (or
-// the vapour took the liquid's root), and the fugacity equalities of one
-// phase in two compositions steer the pressure anywhere (to a fiftieth of
-// the start, or a hundred times it), where each solve of the missing root
-// fails at full price (2-5 M instructions a first start next to the critical
-// point). A first attempt asks for the restart at once, which starts from new
-// estimates whatever point the attempt reached; a restart runs on, as its
-// pressure may come back (R407C's dew points 3.8 K below the critical
-// estimate converge from 1.8 times the critical pressure). In the
-// consistency sweeps of 37 blends the liquids of converging first attempts
-// come out 1.08 times the vapour's density or more, but for the first
-// attempts of two dew points that met such a liquid and converged after the
-// density retries had lifted the pressure back: R502's restart now reaches
-// the same point, and R407F's walk (3.5 K below its critical estimate)
-// starts 3 K lower, on the same envelope, as a start taken as failing next
-// to the critical point does. R455A's bubble start 4.3 K below its estimate,
-// which failed without a restart, now converges through one, and its walks
-// start 3 K higher on the same envelope.
+// by this ratio: both solves found one phase, and the fugacity equalities of
+// one phase in two compositions steer the pressure anywhere, where each solve
+// of the missing root fails at full price (2-5 M instructions a first start
+// next to the critical point). A first attempt asks for the restart at once;
+// a restart runs on, as its pressure may come back (R407C's dew points 3.8 K
+// below the critical estimate). Converging first attempts of 37 blends' sweeps
+// have liquids 1.08 times the vapour's density or more.
 constexpr double kPhasesApart = 1.05;
-// Density solves of one SATTP call that failed, by T, P, composition and
-// phase: a restart from new estimates asks its first vapour of a dew point
-// (the feed, at the same T and estimated P) again, from another start, and
-// where the first attempt's solve failed for want of the vapour's root (the
-// pressure above the isotherm's vapour maximum next to the critical point)
-// it fails again at full price (40 passes and 180 scan points, 1.4 M
-// instructions in R507A's first dew start). Such a solve is taken as failed
-// at once, and its retries start afresh, as those after the first failure
-// did (there the vapour's retry from scratch took 4 passes; from the failed
-// solve's density it took 27 passes and 80 scan points). A few suffice: a
-// call meets 2-5.
+// Density solves of one SATTP call that failed, kept by T, P, composition and
+// phase: a restart asks its first vapour of a dew point again at the same
+// inputs, and where that failed for want of the root (above the isotherm's
+// vapour maximum) it fails again at full price (1.4 M instructions in R507A's
+// first dew start). Such a solve is taken as failed at once, its retries
+// started afresh. A call meets 2-5.
 constexpr int kRememberedFailures = 8;
 // An attempt that no longer moves: its largest residual has not fallen below
 // kStallDecrease of the pass before for kStallPasses passes in a row, each
