@@ -74,11 +74,12 @@ const std::array<CaseField, 5> kLabelledFields = {{
 bool read_labelled(platform::LineReader& in, const std::string& fname, const CaseField& field, double& value) {
   std::string line;
   if (!in.read_line(line)) return false;
-  if (!platform::read_real_field(line, kLabelWidth + 1, platform::kRealFieldWidth,
-                                 platform::kLabelledImpliedDecimals, value)) {
+  const std::string misplaced = platform::misplaced_number(line, kLabelWidth + 1, platform::kRealFieldWidth);
+  if (!misplaced.empty() || !platform::read_real_field(line, kLabelWidth + 1, platform::kRealFieldWidth,
+                                                       platform::kLabelledImpliedDecimals, value)) {
     platform::write_line("      Error in reading file" + platform::fixed(fname, 12) + ".  Execution is terminanted.");
     platform::write_line("");
-    platform::write_line(" (" + in.where() + ", " + field.label + ")");
+    platform::write_line(" (" + in.where() + ", " + field.label + (misplaced.empty() ? "" : ": " + misplaced) + ")");
     platform::pause();
     platform::stop(platform::kExitError);
   }

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "coil/coil_blocks.h"
 #include "driver/driver.h"
@@ -19,6 +20,7 @@
 #include "props/access/library_wrappers.h"
 #include "props/access/lookup_table_blocks.h"
 #include "props/access/lookup_table_file.h"
+#include "props/access/fluid_folders.h"
 #include "props/access/property_access.h"
 #include "props/access/table_refrigerant.h"
 #include "sim_services/diagnostics.h"
@@ -87,14 +89,14 @@ class DiagnosticStreamScope {
   std::ostream stream_;
 };
 
-[[noreturn]] void missing_fluid_file(const std::string& name) {
+[[noreturn]] void missing_fluid_file(const std::string& name, const std::vector<FluidPlace>& places) {
   platform::write_line(" A fluid file with coefficients for refrigerant " + platform::fixed(name, kFluidNameField));
   platform::write_line(" is missing");
-  platform::write_line(" The fluid files (<name>.fld) and the mixture file HMX.bnc belong in the");
-  platform::write_line(" folder \"fluids\" of the working folder, which also holds the folders");
-  platform::write_line(" \"hx\", \"table\", \"diag\" and \"results\". Copy the missing file there from");
-  platform::write_line(" the fluid-file folder of the program (data\\fluids), or rebuild the look-up");
-  platform::write_line(" table for a refrigerant whose fluid files are available.");
+  platform::write_line(" The fluid files (<name>.fld, all components in one folder) were looked for in:");
+  for (const std::string& line : places_searched(places)) platform::write_line(line);
+  platform::write_line(" Put the fluid files in a folder \"fluids\" of the case, beside \"hx\" and");
+  platform::write_line(" \"table\", or rebuild the look-up table for a refrigerant whose fluid files");
+  platform::write_line(" are available.");
   platform::write_line("");
   platform::write_line(" This simulation run will be terminated");
   platform::write_line(" Place the pointer on this screen and press Ctrl C to exit");
@@ -181,18 +183,14 @@ void load_refrigerant() {
     platform::write_line(" Program is terminated.");
     pause_and_stop();
   }
-  valmeko::FileNameList paths{};
-  for (int i = 1; i <= nc; ++i) {
-    HOSTNC.ICOMP[i] = i;
-    paths[i] = "fluids\\" + std::string(platform::trim_right(TABLEGRID.TABFLD[i])) + ".fld";
-  }
-  for (int i = 1; i <= nc; ++i) {
-    if (!platform::file_exists(paths[i])) missing_fluid_file(TABLEGRID.TABFLD[i]);
-  }
+  for (int i = 1; i <= nc; ++i) HOSTNC.ICOMP[i] = i;
+  const std::vector<FluidPlace> places = fluid_file_places();
+  const FluidSearch found = find_fluid_files(places);
+  if (found.place < 0) missing_fluid_file(TABLEGRID.TABFLD[found.missing], places);
 
   int ierr = 0;
   std::string herr;
-  valmeko::SETUP(nc, paths, "fluids\\HMX.bnc", "ASH", ierr, herr);
+  setup_table_fluids(places[static_cast<std::size_t>(found.place)], ierr, herr);
   if (ierr != 0) {
     DIAGFILES.DIAGRES.write_line("Diagnostic note: " + platform::fixed(herr, kMessageField));
     DIAGFILES.DIAGRES.flush();

@@ -4,7 +4,7 @@
 // fills the composition and critical-point blocks and runs the driver.
 //
 // All paths are relative to the working folder, which must hold the folders
-// "diag", "table", "fluids", "hx" and "results".
+// "diag", "table", "hx" and "results", and may hold "fluids".
 namespace condenser {
 
 // Runs the whole program once: the steps below in order, then HXDRV and the
@@ -33,9 +33,10 @@ void read_lookup_table();
 // reported and stops the run).
 void read_table_switch();
 
-// Builds the fluid-file paths "fluids\<name>.fld" of the table's components,
-// stops when one is missing, loads them with the mixture file "fluids\HMX.bnc"
-// and the reference state "ASH", and fills XMOLE, WMIX, WM and the critical
+// Finds the fluid files "<name>.fld" of the table's components (the case's
+// "fluids", else those beside the program: fluid_folders.h), stops naming every
+// place searched when no place holds them all, loads them with the mixture
+// file "HMX.bnc" of the same place and the reference state "ASH", and fills XMOLE, WMIX, WM and the critical
 // point. A SETUP result that leaves the fluids loaded (a warning, or an error
 // such as 22-26, 117, 119 or 901 after which the library falls back) is shown
 // on the console, noted in the diagnostic file, and the run goes on; only a

@@ -41,7 +41,7 @@ void report(const std::string& line) {
 void read_field(platform::LineReader& in, const std::string& fname, const std::string& label, double& value) {
   const platform::ReadResult r = platform::read_labelled_real(in, kOpcLabel, value);
   if (r) return;
-  if (r.error == platform::ReadError::kBadValue) {
+  if (r.error != platform::ReadError::kEndOfFile) {
     report("      Error in reading file" + platform::fixed(fname, kNameField) + ".");
     report("");
     refuse_unreadable_field(in, label, r);
@@ -55,6 +55,13 @@ void read_checked(platform::LineReader& in, const std::string& fname, const Case
   read_field(in, fname, field.label, value);
   check_field(in, field.label, value, field.range);
 }
+
+// An integer of the run-option file: its name in a refusal, where it goes, its digits.
+struct RunOption {
+  const char* label;
+  int* value;
+  std::size_t digits;
+};
 
 // The moist-air correlations hold from -100 C to 200 C and up to 5000 kPa.
 constexpr double kAirColdest = -100.0, kAirHottest = 200.0;  // C
@@ -130,10 +137,17 @@ void read_run_options(const std::string& fname) {
   int icorr = kCorrShah, iairc = 0, nseg = 1, iopt4 = 0;
   platform::LineReader in(fname);
   if (in.is_open()) {
-    // Each value keeps its default when its line is missing or unreadable.
-    for (auto [value, digits] : {std::pair{&icorr, 1}, {&iairc, 1}, {&nseg, 2}, {&iopt4, 1}}) {
-      int v = *value;
-      if (platform::read_labelled_int(in, kOpcLabel, digits, v)) *value = v;
+    // Each value keeps its default when its line is missing or unreadable; a
+    // number beside its column would be read as another value, and stops the run.
+    const std::array<RunOption, 4> options{{{"condensation correlation", &icorr, 1},
+                                            {"air-flow scaling switch", &iairc, 1},
+                                            {"segments per tube", &nseg, 2},
+                                            {"fourth run option", &iopt4, 1}}};
+    for (const RunOption& option : options) {
+      int v = *option.value;
+      const platform::ReadResult r = platform::read_labelled_int(in, kOpcLabel, option.digits, v);
+      if (r.error == platform::ReadError::kMisplaced) refuse_unreadable_field(in, option.label, r);
+      if (r) *option.value = v;
     }
     in.close();
   }
@@ -155,6 +169,7 @@ void read_diagnostic_level(const std::string& fname) {
   platform::LineReader in(fname);
   if (!in.is_open()) return;
   if (platform::ReadResult r = platform::read_labelled_int(in, kManageLabel, 1, COILGEO.IDIAG); !r) {
+    if (r.error == platform::ReadError::kMisplaced) refuse_unreadable_field(in, "diagnostic level", r);
     report(" Error in reading file " + platform::native_path(fname) + " (" + r.message + ")");
     terminate_run("");
   }

@@ -38,7 +38,8 @@ bool delete_file(std::string_view name);
 
 // Outcome of reading input. Converts to true on success; otherwise `message`
 // says what went wrong and where ("invalid number "1,5x" in file hx\VESK.OPC, line 3").
-enum class ReadError { kNone, kEndOfFile, kBadValue };
+// kMisplaced: a number of a fixed-column line that does not stand inside its field.
+enum class ReadError { kNone, kEndOfFile, kBadValue, kMisplaced };
 
 struct ReadResult {
   ReadError error = ReadError::kNone;

@@ -39,6 +39,19 @@ bool read_int_field(std::string_view line, std::size_t first_column, std::size_t
 // True when the field holds only blanks (or lies beyond the end of the line).
 bool field_is_blank(std::string_view line, std::size_t first_column, std::size_t width);
 
+// The number of a labelled line that does not stand inside its field: the
+// field is blank while the line holds a number elsewhere (in the label, after
+// the field), or a number runs over the field's first or last column, so that
+// the field would read it cut short. Empty when the field reads the line's
+// number as written; otherwise what is wrong and where the value belongs:
+//
+//   "75.09" in columns 45-49 runs past the end of the field; the value must stand in columns 33-48
+//
+// A label may end in a number-like character and may hold numbers of its own
+// ("Air relative humidity, 0-1", "...............35.0"); only a number that
+// reaches into the field, or one standing beside a blank field, counts.
+std::string misplaced_number(std::string_view line, std::size_t first_column, std::size_t width);
+
 class FixedRecord {
  public:
   explicit FixedRecord(std::string_view line) : line_(line) {}
@@ -63,12 +76,13 @@ class FixedRecord {
 };
 
 // Reads the next line of `in`: a label of `label_width` characters, then a
-// 16-character real field ("60" reads as 60). A missing line or a field that is not a number is a failed
-// ReadResult naming the file and line.
+// 16-character real field ("60" reads as 60). A missing line, a number that
+// does not stand inside the field (misplaced_number, kMisplaced) or a field
+// that is not a number is a failed ReadResult naming the file and line.
 ReadResult read_labelled_real(LineReader& in, std::size_t label_width, double& value);
 
 // Reads the next line of `in`: a label of `label_width` characters, then an
-// integer field of `digits` characters (I1, I2).
+// integer field of `digits` characters (I1, I2); fails as read_labelled_real does.
 ReadResult read_labelled_int(LineReader& in, std::size_t label_width, std::size_t digits, int& value);
 
 }  // namespace platform

@@ -197,6 +197,36 @@ TEST_F(CoilFileTest, UnreadableLabelledLine) {
   EXPECT_NE(outcome.console.find("line 27"), std::string::npos);
 }
 
+// A labelled value beside its columns (40-55 after the 39-character label) was
+// read as zero or cut short without a word.
+TEST_F(CoilFileTest, LabelledValuesOutsideTheirColumns) {
+  const std::string coil = sample_coil();
+  struct Case {
+    int line;
+    std::string text, message;
+  };
+  const Case cases[] = {
+      {28, "Air volume flow rate, m3/min    22.0",
+       " (file hx\\vesk.DAT, line 28, air volume flow rate (m3/min): the field is blank, but the line holds \"22.0\" "
+       "in columns 33-36; the value must stand in columns 40-55)"},
+      {29, platform::fixed("Fan power, W", 39) + std::string(13, ' ') + "90.0",
+       " (file hx\\vesk.DAT, line 29, fan power (W): \"90.0\" in columns 53-56 runs past the end of the field; the "
+       "value must stand in columns 40-55)"},
+      {25, "Refrigerant-side HTC multiplier       1.0",
+       " (file hx\\vesk.DAT, line 25, refrigerant heat-transfer multiplier: \"1.0\" in columns 39-41 begins before "
+       "the field; the value must stand in columns 40-55)"},
+  };
+  for (const Case& c : cases) {
+    reset_driver_blocks();
+    make_file("hx/vesk.DAT", with_line(coil, c.line, c.text));
+    const auto outcome = run_captured([] { RDHXF(kName, kSlot); });
+    EXPECT_TRUE(outcome.stopped) << c.text;
+    EXPECT_EQ(outcome.status, platform::kExitError);
+    EXPECT_EQ(outcome.console, "      Error in reading filehx\\vesk.DAT .  Execution is terminanted.\n\n" + c.message + "\n")
+        << c.text;
+  }
+}
+
 TEST_F(CoilFileTest, InvalidInputStopsWithItsMessage) {
   const std::string coil = sample_coil();
   struct Case {

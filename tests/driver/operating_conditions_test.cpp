@@ -94,6 +94,45 @@ TEST_F(OperatingConditionsTest, InvalidConditionsStopTheRun) {
   }
 }
 
+// A value in the label area was read as 0 C (air) or refused as "below
+// saturation temperature" (refrigerant); one running a column past its field
+// lost its last digit. Each now stops the run naming the field's columns.
+TEST_F(OperatingConditionsTest, ValuesOutsideTheirColumnsStopTheRun) {
+  const std::string opc = sample_conditions();
+  struct Case {
+    int line;
+    std::string text, message;
+  };
+  const Case cases[] = {
+      {2, "Air inlet temperature, C 25.0",
+       " File hx\\VESK.OPC, line 2, air inlet temperature (C): the field is blank, but the line holds \"25.0\" in "
+       "columns 26-29; the value must stand in columns 33-48.\n"},
+      {6, "Refrig. inlet temp., C 75.0",
+       " File hx\\VESK.OPC, line 6, refrigerant inlet temperature (C): the field is blank, but the line holds "
+       "\"75.0\" in columns 24-27; the value must stand in columns 33-48.\n"},
+      {6, "Refrig. inlet temperature, C 75.0",
+       " File hx\\VESK.OPC, line 6, refrigerant inlet temperature (C): \"75.0\" in columns 30-33 begins before the "
+       "field; the value must stand in columns 33-48.\n"},
+      {6, labelled("Refrig. inlet temperature, C", std::string(12, ' ') + "75.09"),
+       " File hx\\VESK.OPC, line 6, refrigerant inlet temperature (C): \"75.09\" in columns 45-49 runs past the end "
+       "of the field; the value must stand in columns 33-48.\n"},
+      {7, labelled("Refrig. mass flow rate, kg/h", std::string(20, ' ') + "60.0"),
+       " File hx\\VESK.OPC, line 7, refrigerant mass flow rate (kg/h): the field is blank, but the line holds \"60.0\" "
+       "in columns 53-56; the value must stand in columns 33-48.\n"},
+      {8, "Subcooling flag (1 = iterate)    1",
+       " File hx\\VESK.OPC, line 8, subcooling flag: the field is blank, but the line holds \"1\" in column 34; the "
+       "value must stand in column 33.\n"},
+      {9, "Target subcooling, K           5.0",
+       " File hx\\VESK.OPC, line 9, target subcooling (K): \"5.0\" in columns 32-34 begins before the field; the value "
+       "must stand in columns 33-48.\n"},
+  };
+  for (const Case& c : cases) {
+    reset_driver_blocks();
+    COILGEO.NSECT[kSlot] = 1;
+    expect_refused(with_line(opc, c.line, c.text), c.message);
+  }
+}
+
 TEST_F(OperatingConditionsTest, RunOptionsAndTheirDefaults) {
   struct Case {
     std::string file;  // empty: no file
@@ -120,6 +159,37 @@ TEST_F(OperatingConditionsTest, RunOptionsAndTheirDefaults) {
     EXPECT_EQ(COILOPT.IAIRC[kSlot], c.iairc) << c.file;
     EXPECT_EQ(COILOPT.NSEG[kSlot], c.nseg) << c.file;
     EXPECT_EQ(COILOPT.IOPT4[kSlot], c.iopt4) << c.file;
+  }
+}
+
+// A run option or diagnostic level beside its column took its default without a word.
+TEST_F(OperatingConditionsTest, OptionsOutsideTheirColumnsStopTheRun) {
+  struct Case {
+    std::string file, text, message;
+  };
+  const Case cases[] = {
+      {"hx/cdset.txt", labelled("Correlation", " 3"),
+       " File hx\\cdset.txt, line 1, condensation correlation: the field is blank, but the line holds \"3\" in column "
+       "34; the value must stand in column 33.\n"},
+      {"hx/cdset.txt", labelled("Correlation", "3") + "\n" + labelled("Air flow scaling", "0") + "\n" +
+                           labelled("Segments", "100"),
+       " File hx\\cdset.txt, line 3, segments per tube: \"100\" in columns 33-35 runs past the end of the field; the "
+       "value must stand in columns 33-34.\n"},
+      {"diag/manage.txt", "Diagnostic level 1",
+       " File diag\\manage.txt, line 1, diagnostic level: the field is blank, but the line holds \"1\" in column 18; "
+       "the value must stand in column 49.\n"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove("hx/cdset.txt");
+    std::filesystem::remove("diag/manage.txt");
+    make_file(c.file, c.text + "\n");
+    const auto outcome = run_captured([] {
+      read_run_options("hx\\cdset.txt");
+      read_diagnostic_level("diag\\manage.txt");
+    });
+    EXPECT_TRUE(outcome.stopped) << c.text;
+    EXPECT_EQ(outcome.status, platform::kExitError);
+    EXPECT_NE(outcome.console.find(c.message), std::string::npos) << outcome.console;
   }
 }
 

@@ -104,6 +104,65 @@ TEST(FixedFields, LabelledLinesOfAFile) {
   EXPECT_EQ(r.message, "end of file in file hx\\VESK.OPC, line 5");
 }
 
+// A value a person put beside its columns was read as 0 (the field blank) or
+// cut short ("75.09" ending one column past the field read as 75.0), without
+// a word: misplaced_number finds such lines.
+TEST(FixedFields, NumbersOutsideTheirField) {
+  const std::string must = "; the value must stand in columns 33-48";
+  const struct {
+    std::string line;
+    std::size_t width;
+    std::string wrong;  // empty: the field reads the line as written
+  } cases[] = {
+      // Good lines: the sample layout, numbers and number-like text in the
+      // label, a label filled with dots up to the field, a unit after the number.
+      {"Air inlet temperature, C                    35.0", 16, ""},
+      {"Air relative humidity, 0-1                  0.40", 16, ""},
+      {"Mass flow rate [kg/h]                         60", 16, ""},
+      {"................................35.0", 16, ""},
+      {labelled("            25.0 kg/h"), 16, ""},
+      {labelled("            25.0C"), 16, ""},
+      {labelled("                "), 16, ""},  // blank, and no number anywhere: zero
+      {"Subcooling flag (1 = iterate)   1", 1, ""},
+      {"Subcooling flag (1 = iterate)   1  (0 = once)", 1, ""},
+      // In the label area, the field left blank.
+      {"Air inlet temperature, C 25.0", 16,
+       "the field is blank, but the line holds \"25.0\" in columns 26-29" + must},
+      // After the field, the field left blank.
+      {labelled(std::string(18, ' ') + "60.0"), 16,
+       "the field is blank, but the line holds \"60.0\" in columns 51-54" + must},
+      // One column past the field's end: the field holds "75.0".
+      {labelled(std::string(12, ' ') + "75.09"), 16,
+       "\"75.09\" in columns 45-49 runs past the end of the field" + must},
+      {labelled(std::string(10, ' ') + "1.5E+02"), 16,
+       "\"1.5E+02\" in columns 43-49 runs past the end of the field" + must},
+      // Starting in the label: the field holds "5.0" or "25.0".
+      {std::string(31, 'L') + "-5.0", 16, "\"-5.0\" in columns 32-35 begins before the field" + must},
+      {"Air inlet temperature, C       125.0", 16,
+       "\"125.0\" in columns 32-36 begins before the field" + must},
+      // One-digit and two-digit integer fields.
+      {"Subcooling flag (1 = iterate)    1", 1,
+       "the field is blank, but the line holds \"1\" in column 34; the value must stand in column 33"},
+      {"Subcooling flag (1 = iterate)   10", 1,
+       "\"10\" in columns 33-34 runs past the end of the field; the value must stand in column 33"},
+      {labelled("120"), 2, "\"120\" in columns 33-35 runs past the end of the field; the value must stand in columns 33-34"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::misplaced_number(c.line, 33, c.width), c.wrong) << c.line;
+
+  // The labelled readers refuse such a line and leave the value alone.
+  auto in = platform::LineReader::from_text("hx\\VESK.OPC", labelled(std::string(12, ' ') + "75.09") + "\n" +
+                                                                 "Subcooling flag                  1\n");
+  double t = -1.0;
+  int flag = -1;
+  platform::ReadResult r = platform::read_labelled_real(in, 32, t);
+  EXPECT_EQ(r.error, platform::ReadError::kMisplaced);
+  EXPECT_EQ(r.message, "\"75.09\" in columns 45-49 runs past the end of the field" + must + " in file hx\\VESK.OPC, line 1");
+  EXPECT_EQ(t, -1.0);
+  r = platform::read_labelled_int(in, 32, 1, flag);
+  EXPECT_EQ(r.error, platform::ReadError::kMisplaced);
+  EXPECT_EQ(flag, -1);
+}
+
 }  // namespace
 
 namespace {

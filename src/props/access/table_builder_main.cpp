@@ -1,12 +1,14 @@
 // table_builder: run in a case folder, loads the refrigerant of the look-up
-// table "table\TABLE.VSK" the way the simulation does and runs the table
+// table "table\TABLE.VSK" the way the simulation does (the fluid files of the
+// case's "fluids", else those beside the program) and runs the table
 // configuration dialog, which rebuilds the table.
 #include <string>
+#include <vector>
 
-#include "library/setup/setup.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/fixed_text.h"
+#include "props/access/fluid_folders.h"
 #include "props/access/host_blocks.h"
 #include "props/access/lookup_table_blocks.h"
 #include "props/access/lookup_table_file.h"
@@ -25,20 +27,20 @@ void load_table_refrigerant() {
     platform::stop(platform::kExitError);
   }
   LUTRD(1);
-  valmeko::FileNameList files;
-  files.fill("");
-  for (int i = 1; i <= HOSTNC.NC; ++i) {
-    HOSTNC.ICOMP[i] = i;
-    files[i] = "fluids\\" + std::string(platform::trim(TABLEGRID.TABFLD[i])) + ".fld";
-    if (!platform::file_exists(files[i])) {
-      platform::write_line(" Fluid file " + files[i] + " does not exist. Program is terminated.");
-      platform::pause();
-      platform::stop(platform::kExitError);
-    }
+  for (int i = 1; i <= HOSTNC.NC; ++i) HOSTNC.ICOMP[i] = i;
+  const std::vector<FluidPlace> places = fluid_file_places();
+  const FluidSearch found = find_fluid_files(places);
+  if (found.place < 0) {
+    platform::write_line(" Fluid file " + std::string(platform::trim_right(TABLEGRID.TABFLD[found.missing])) +
+                         ".fld does not exist in any of:");
+    for (const std::string& line : places_searched(places)) platform::write_line(line);
+    platform::write_line(" Program is terminated.");
+    platform::pause();
+    platform::stop(platform::kExitError);
   }
   int ierr = 0;
   std::string herr;
-  valmeko::SETUP(HOSTNC.NC, files, "fluids\\HMX.bnc", "ASH", ierr, herr);
+  setup_table_fluids(places[static_cast<std::size_t>(found.place)], ierr, herr);
   if (ierr != 0) platform::write_line(" Diagnostic note: " + herr);
   complete_table_refrigerant(ierr, herr);
 }
