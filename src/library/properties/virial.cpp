@@ -29,9 +29,10 @@ constexpr double kLimitDensity = 1e-8;
 // Evaluation density of B4 of a mixture [mol/dm3]. The departure function forms
 // its third density derivative from factors of order 1 whose sum is of order
 // delta^2, so at 1e-8 rounding leaves nothing of it (B4 of R410A at 300 K came
-// out 2 % of its value); at 1e-4 that rounding stays below 1e-6 of B4, with the
-// remainder quadratic in the density smaller still. A pure fluid has no such
-// sum and keeps the lower density, where that remainder vanishes.
+// out 2 % of its value); at 1e-4 that rounding is below 5e-10 dm9/mol3 for the
+// project's blends (some 1e-7 of B4), with the remainder quadratic in the
+// density smaller still. A pure fluid has no such sum and keeps the lower
+// density, where that remainder vanishes.
 constexpr double kMixtureB4Density = 1e-4;
 
 double limit_density(const CompVec& x, int order) {
