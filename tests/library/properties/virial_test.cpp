@@ -233,9 +233,10 @@ TEST_P(BlendVirials, TemperatureDerivativesMatchDifferences) {
 
 INSTANTIATE_TEST_SUITE_P(
     Blends, BlendVirials,
-    ::testing::Values(Model{"R410A", setup_test::kR410A.files, setup_test::kR410A.mole_fractions, {250.0, 300.0, 400.0}},
-                      Model{"R407C", setup_test::kR407C.files, setup_test::kR407C.mole_fractions, {250.0, 300.0, 450.0}},
-                      Model{"R454B", setup_test::kR454B.files, setup_test::kR454B.mole_fractions, {250.0, 300.0, 450.0}}),
+    ::testing::Values(
+        Model{"R410A", setup_test::kR410A.files, setup_test::kR410A.mole_fractions, {250.0, 300.0, 400.0}},
+        Model{"R407C", setup_test::kR407C.files, setup_test::kR407C.mole_fractions, {250.0, 300.0, 450.0}},
+        Model{"R454B", setup_test::kR454B.files, setup_test::kR454B.mole_fractions, {250.0, 300.0, 450.0}}),
     [](const ::testing::TestParamInfo<Model>& info) { return std::string(info.param.name); });
 
 }  // namespace
