@@ -165,4 +165,16 @@ void AddNonanalyticDerivatives(std::size_t s, int first, int last, int itau, int
   }
 }
 
+Jet NonanalyticTermFactor(std::size_t s, int k, double tau, double delta, int mt, int md) {
+  const Parameters p(s, k);
+  const Jet u = delta_variable(off_zero(delta - 1.0), mt, md);
+  const Jet w = constant(1.0, mt, md) + -1.0 * tau_variable(tau, mt, md);
+  const Jet u2 = u * u;
+  const Jet theta = w + p.ac * power(sign_of(u.c[0][0]) * u, 1.0 / p.beta);
+  const Jet dl = theta * theta + p.bc * power(u2, p.ae);
+  // (tau - 1)^2 = w^2.
+  const Jet psi = exponential(-p.cn * u2 + -p.dd * (w * w));
+  return power(tau_variable(tau, mt, md), p.t) * (power(dl, p.b) * psi);
+}
+
 }  // namespace valmeko

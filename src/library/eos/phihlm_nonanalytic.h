@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "library/eos/feq_terms.h"
+#include "library/eos/taylor_jet.h"
 
 namespace valmeko {
 
@@ -22,5 +23,11 @@ void NonanalyticValues(std::size_t s, int first, int last, double tau, double de
 // (tau, delta) (itau, idel 0..3), using and keeping the tables c.
 void AddNonanalyticDerivatives(std::size_t s, int first, int last, int itau, int idel, double tau, double delta,
                                HlmSlotCache& c, double& sum);
+
+// tau^t Dl^b psi of nonanalytic term k of slot s, the term without its a and
+// delta^d, about (tau, delta), kept to order mt in tau and md in delta. Defined
+// at delta = 0, where the factor is smooth (u = -1) and the term is a times
+// delta^d times it: the low-density expansion of the term.
+Jet NonanalyticTermFactor(std::size_t s, int k, double tau, double delta, int mt, int md);
 
 }  // namespace valmeko

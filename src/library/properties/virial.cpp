@@ -7,6 +7,7 @@
 #include "library/eos/feq_terms.h"
 #include "library/eos/ideal_gas.h"
 #include "library/eos/logp.h"
+#include "library/eos/phihlm_nonanalytic.h"
 #include "library/eos/phihlm_special.h"
 #include "library/properties/evaluation.h"
 #include "library/services/arithmetic.h"
@@ -25,6 +26,22 @@ constexpr double kLowestTemperature = 1e-10;  // VIRALL computes nothing at or b
 // delta = 1e-10).
 constexpr double kLimitDensity = 1e-8;
 
+// Evaluation density of B4 of a mixture [mol/dm3]. The departure function forms
+// its third density derivative from factors of order 1 whose sum is of order
+// delta^2, so at 1e-8 rounding leaves nothing of it (B4 of R410A at 300 K came
+// out 2 % of its value); at 1e-4 that rounding is below 5e-10 dm9/mol3 for the
+// project's blends (some 1e-7 of B4), with the remainder quadratic in the
+// density smaller still. A pure fluid has no such sum and keeps the lower
+// density, where that remainder vanishes.
+constexpr double kMixtureB4Density = 1e-4;
+
+double limit_density(const CompVec& x, int order) {
+  if (order < 3) return kLimitDensity;
+  int c = 0;
+  PURECMP(x, c);
+  return c == 0 ? kMixtureB4Density : kLimitDensity;
+}
+
 // The (nderiv)th temperature derivative of the virial coefficient of the given
 // order (1: B2, 2: B3, 3: B4) at density rho from A(m, order):
 // B(order+1) = A(0, order) / (rho^order (order-1)!), d/dT = -(tau/T) d/dtau.
@@ -40,11 +57,12 @@ double at_density(double T, const CompVec& x, double rho, int order, int nderiv)
 
 // The quotients differ from their limit by a term linear in the density (the
 // next coefficient), which reaches 3e-3 of dB3/dT near its extremum at
-// 1e-8 mol/dm3; the values at rho and 2 rho remove it.
+// 1e-8 mol/dm3 and 1e-4 of B4 of a mixture at 1e-4 mol/dm3; the values at rho
+// and 2 rho remove it.
 double zero_density(double T, const CompVec& x, int order, int nderiv) {
   if (T <= 0.0) return 0.0;
-  return 2.0 * at_density(T, x, kLimitDensity, order, nderiv) -
-         at_density(T, x, 2.0 * kLimitDensity, order, nderiv);
+  const double rho = limit_density(x, order);
+  return 2.0 * at_density(T, x, rho, order, nderiv) - at_density(T, x, 2.0 * rho, order, nderiv);
 }
 
 // Coefficients B2, B3, B4 (index 0..2) and their first and second temperature derivatives.
@@ -118,6 +136,15 @@ void add_exponential_series(TermSums& sums, double G, double d, double e1prime, 
   add_power(sums, G * 0.5 * (e1prime * e1prime + e2prime), d + 2.0, f);
 }
 
+// Term n delta^d g(tau, delta) from the series g of its other factor about
+// (tau, 0), kept to second order in both; d/dT = -(tau/T) d/dtau.
+void add_jet_series(TermSums& sums, double n, double d, const Jet& g, double tau, double T) {
+  for (int m = 0; m <= 2; ++m) {
+    const double a = n * g.c[0][m], dadtau = n * g.c[1][m], d2adtau2 = 2.0 * n * g.c[2][m];
+    add_power(sums, d + m, a, -tau / T * dadtau, (tau * tau * d2adtau2 + 2.0 * tau * dadtau) / (T * T));
+  }
+}
+
 double tau_offset(double tau, double gamma) {
   const double u = tau - gamma;
   return u == 0.0 ? 1e-40 : u;
@@ -170,16 +197,13 @@ TermSums term_sums(int c, double T) {
       const double e2 = derivative(L * (L - 1), L - 2);
       const TauFactors f = tau_factors(T, tau, t, P * bu / u, P * (P - 1.0) * bu / (u * u));
       add_exponential_series(sums, n * EXP100(t * lntau + bu + e0), d, e1, e2, f);
-    } else if (l > npoly + nsecond) {
-      // Third block, every form: n delta^d times the series of tau^t exp(e) about (tau, 0);
-      // d/dT = -(tau/T) d/dtau.
-      const Jet g = SpecialTermFactor(k, l, tau, 0.0, 2, 2);
-      for (int m = 0; m <= 2; ++m) {
-        const double a = n * g.c[0][m], dadtau = n * g.c[1][m], d2adtau2 = 2.0 * n * g.c[2][m];
-        add_power(sums, d + m, a, -tau / T * dadtau, (tau * tau * d2adtau2 + 2.0 * tau * dadtau) / (T * T));
-      }
+    } else if (l <= npoly + nsecond) {
+      // Nonanalytic: n delta^d times the series of tau^t Dl^b psi about (tau, 0).
+      add_jet_series(sums, n, d, NonanalyticTermFactor(k, l, tau, 0.0, 2, 2), tau, T);
+    } else {
+      // Third block, every form: n delta^d times the series of tau^t exp(e) about (tau, 0).
+      add_jet_series(sums, n, d, SpecialTermFactor(k, l, tau, 0.0, 2, 2), tau, T);
     }
-    // Nonanalytic terms of the second block have no low-density expansion here.
   }
   return sums;
 }

@@ -5,9 +5,10 @@
 //
 // Every quantity is taken either from the residual Helmholtz derivatives at a
 // very small density divided by the matching power of the density (valid for
-// every model), or, for a pure fluid of Helmholtz terms when every loaded
-// component has model number 20, from the exact low-density expansion of each
-// term. Results are 0 for T <= 0. Nothing is reported.
+// every model; 1e-8 mol/dm3, and 1e-4 mol/dm3 for B4 of a mixture), or, for a
+// pure fluid of Helmholtz terms when every loaded component has model number
+// 20, from the exact low-density expansion of each term, nonanalytic and
+// third-block terms included. Results are 0 for T <= 0. Nothing is reported.
 #include "library/setup/compositions.h"
 
 namespace valmeko {

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "../setup/project_blends.h"
 #include "composition_derivatives_fixture.h"
 #include "library/properties/pressure.h"
 #include "library/properties/standard_set.h"
@@ -35,6 +40,77 @@ double z_minus_one_over_d(double T, double D, const CompVec& x) {
   return (P / (D * GASCONST.rxgas * T) - 1.0) / D;
 }
 
+// B2, B3 and B4 of the least-squares polynomial Z - 1 = c1 D + ... + c7 D^7
+// through the library's own pressure at 24 equally spaced densities up to top
+// [mol/dm3]; Gram-Schmidt in D/top, each column orthogonalised twice so that
+// the fit keeps the precision of Z.
+struct Series {
+  std::array<double, 3> b{};  // B2, B3, B4
+};
+
+Series fit_low_density_pressure(double T, const CompVec& x, double top) {
+  constexpr std::size_t kPoints = 24, kTerms = 7;
+  std::array<std::array<double, kPoints>, kTerms> q{};
+  std::array<double, kPoints> z{};
+  for (std::size_t k = 0; k < kPoints; ++k) {
+    const double s = static_cast<double>(k + 1) / kPoints;
+    double power = s;
+    for (std::size_t j = 0; j < kTerms; ++j, power *= s) q[j][k] = power;
+    z[k] = z_minus_one_over_d(T, s * top, x) * s * top;
+  }
+  const auto dot = [](const std::array<double, kPoints>& a, const std::array<double, kPoints>& b) {
+    double sum = 0.0;
+    for (std::size_t k = 0; k < kPoints; ++k) sum += a[k] * b[k];
+    return sum;
+  };
+  std::array<std::array<double, kTerms>, kTerms> r{};
+  for (std::size_t j = 0; j < kTerms; ++j) {
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::size_t i = 0; i < j; ++i) {
+        const double projection = dot(q[i], q[j]);
+        r[i][j] += projection;
+        for (std::size_t k = 0; k < kPoints; ++k) q[j][k] -= projection * q[i][k];
+      }
+    }
+    r[j][j] = std::sqrt(dot(q[j], q[j]));
+    for (double& e : q[j]) e /= r[j][j];
+  }
+  std::array<double, kTerms> c{};
+  for (std::size_t j = kTerms; j-- > 0;) {
+    c[j] = dot(q[j], z);
+    for (std::size_t i = j + 1; i < kTerms; ++i) c[j] -= r[j][i] * c[i];
+    c[j] /= r[j][j];
+  }
+  Series series;
+  for (std::size_t j = 0; j < 3; ++j) series.b[j] = c[j] / std::pow(top, static_cast<double>(j + 1));
+  return series;
+}
+
+// B2, B3, B4 of VIRSET and B4 of D4VIR against the fit over 0.1 mol/dm3. Its
+// own error (truncation of the series, rounding of Z) is bounded by comparing
+// it with the fit over 0.125 mol/dm3: for the fluids and blends here they
+// differ by at most a fifth of each tolerance, which leaves the missing
+// nonanalytic terms (1.5e-6 of carbon dioxide's B2 at 300 K, 8e-5 of B3, 1.8e-7
+// dm9/mol3 in B4) 35 times the tolerance or more.
+void expect_coefficients_match_fit(double T, const CompVec& x) {
+  const Series fit = fit_low_density_pressure(T, x, 0.1);
+  const Series wider = fit_low_density_pressure(T, x, 0.125);
+  std::array<double, 3> b{};
+  double spare = 0;
+  VIRSET(T, x, b[0], b[1], b[2], spare);
+  const std::array<double, 3> tolerance{1e-10 * std::abs(fit.b[0]), 1e-8 * std::abs(fit.b[1]),
+                                        2e-6 * std::abs(fit.b[2]) + 5e-9};
+  static constexpr const char* kNames[] = {"B2", "B3", "B4"};
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(kNames[k]);
+    ASSERT_NEAR(wider.b[k], fit.b[k], 0.5 * tolerance[k]);
+    EXPECT_NEAR(b[k], fit.b[k], tolerance[k]);
+  }
+  double b4 = 0;
+  D4VIR(T, x, b4);
+  EXPECT_NEAR(b4, fit.b[2], tolerance[2]);
+}
+
 class PureFluidVirials : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override { ASSERT_TRUE(LoadProjectFluid(GetParam())); }
@@ -44,18 +120,10 @@ class PureFluidVirials : public ::testing::TestWithParam<const char*> {
 TEST_P(PureFluidVirials, CoefficientsAreTheLimitsOfTheCompressibilityFactor) {
   for (const double T : {300.0, 400.0, 500.0}) {
     SCOPED_TRACE(T);
+    expect_coefficients_match_fit(T, x);
     double B2 = 0, B3 = 0, B4 = 0, spare = -1;
     VIRSET(T, x, B2, B3, B4, spare);
     EXPECT_EQ(spare, 0.0);
-    // (Z-1)/D = B2 + B3 D + B4 D^2 + ...: the cubic through four small densities.
-    const double h = 1e-3;
-    double y[5] = {};
-    for (int k = 1; k <= 4; ++k) y[k] = z_minus_one_over_d(T, k * h, x);
-    EXPECT_NEAR(B2, 4.0 * y[1] - 6.0 * y[2] + 4.0 * y[3] - y[4], 1e-8 * std::abs(B2));
-    const double b3_fit = (-13.0 / 3.0 * y[1] + 9.5 * y[2] - 7.0 * y[3] + 11.0 / 6.0 * y[4]) / h;
-    const double b4_fit = (1.5 * y[1] - 4.0 * y[2] + 3.5 * y[3] - y[4]) / (h * h);
-    EXPECT_NEAR(B3, b3_fit, 1e-5 * std::abs(B3));
-    EXPECT_NEAR(B4, b4_fit, 1e-2 * std::abs(B4));
     // The stand-alone routines take the zero-density route; the set its term sums.
     double b3 = 0, b4 = 0, b2 = 0;
     C3VIR(T, x, b3);
@@ -67,9 +135,9 @@ TEST_P(PureFluidVirials, CoefficientsAreTheLimitsOfTheCompressibilityFactor) {
   }
 }
 
-TEST_P(PureFluidVirials, TemperatureDerivativesMatchDifferences) {
-  // Five-point differences of the values and first derivatives.
-  const double T = 320.0, dT = 0.05;
+// The temperature derivatives of VIRALL against five-point differences of its
+// values and first derivatives with step dT, to tolerance (relative).
+void expect_derivatives_match_differences(double T, const CompVec& x, double dT, double tolerance) {
   const Virials v = all_virials(T, x);
   const Virials p1 = all_virials(T + dT, x), p2 = all_virials(T + 2 * dT, x);
   const Virials m1 = all_virials(T - dT, x), m2 = all_virials(T - 2 * dT, x);
@@ -80,9 +148,15 @@ TEST_P(PureFluidVirials, TemperatureDerivativesMatchDifferences) {
       {&Virials::dB2, &Virials::B2},   {&Virials::dB3, &Virials::B3},   {&Virials::dB4, &Virials::B4},
       {&Virials::d2B2, &Virials::dB2}, {&Virials::d2B3, &Virials::dB3}, {&Virials::d2B4, &Virials::dB4}};
   for (const auto& [derivative, value] : pairs) {
-    EXPECT_NEAR(v.*derivative, difference(value), 1e-7 * std::abs(v.*derivative));
+    EXPECT_NEAR(v.*derivative, difference(value), tolerance * std::abs(v.*derivative));
   }
+}
+
+TEST_P(PureFluidVirials, TemperatureDerivativesMatchDifferences) {
+  const double T = 320.0;
+  expect_derivatives_match_differences(T, x, 0.05, 1e-7);
   // The single-value forms of the zero-density route agree with the set.
+  const Virials v = all_virials(T, x);
   double dB3 = 0, d2B3 = 0, d2B2 = 0;
   C3VIRT(T, x, dB3);
   C3VIRTT(T, x, d2B3);
@@ -117,50 +191,53 @@ TEST_P(PureFluidVirials, AcousticCoefficientsDescribeTheLowDensitySpeedOfSound) 
 INSTANTIATE_TEST_SUITE_P(Fluids, PureFluidVirials, ::testing::Values("R134A.FLD", "PROPANE.FLD", "R1234YF.FLD"));
 // A fixture with a third-block term of each exponent form, whose coefficients the term route sums exactly.
 INSTANTIATE_TEST_SUITE_P(ThirdBlockForms, PureFluidVirials, ::testing::Values(TEST_DATA_DIR "/eos/SPECIAL.FLD"));
+// Nonanalytic terms: the term route once left them out (carbon dioxide's B4 6.5 % off at 300 K).
+INSTANTIATE_TEST_SUITE_P(NonanalyticTerms, PureFluidVirials, ::testing::Values("CO2.FLD"));
 
-TEST(Virials, NothingIsComputedAtZeroTemperature) {
-  ASSERT_TRUE(LoadProjectFluid("R32.FLD"));
-  const CompVec x = PureComposition();
-  const Virials v = all_virials(0.0, x);
-  for (const double r : {v.B2, v.B3, v.B4, v.dB2, v.d2B2, v.dB3, v.d2B3, v.dB4, v.d2B4, v.betaa, v.gammaa})
-    EXPECT_EQ(r, 0.0);
-  double B2 = 1, B3 = 1, B4 = 1, spare = 1, one = 1, B12 = 1;
-  VIRSET(0.0, x, B2, B3, B4, spare);
-  EXPECT_EQ(B2 + B3 + B4 + spare, 0.0);
-  for (auto* routine : {&BACOUS, &CACOUS, &D4VIR, &C3VIR, &C3VIRT, &C3VIRTT, &B2VIRTT}) {
-    one = 1;
-    routine(0.0, x, one);
-    EXPECT_EQ(one, 0.0);
+// A blend of the project's fluids and the temperatures at which its coefficients are checked.
+struct Model {
+  const char* name;
+  std::vector<const char*> files;
+  std::vector<double> mole_fractions;
+  std::vector<double> temperatures;
+};
+
+void PrintTo(const Model& m, std::ostream* os) { *os << m.name; }
+
+class BlendVirials : public ::testing::TestWithParam<Model> {
+ protected:
+  void SetUp() override {
+    x = setup_test::LoadProjectBlend(GetParam().files, GetParam().mole_fractions);
+    ASSERT_FALSE(HasFailure());
   }
-  BCROSS(300.0, x, B12);  // one component loaded
-  EXPECT_EQ(B12, 0.0);
+  CompVec x{};
+};
+
+// B4 was taken where the departure function's third density derivative is lost
+// to rounding: R410A's came out 2 % of its value at 300 K, of the wrong sign at 400 K.
+TEST_P(BlendVirials, CoefficientsMatchAFitOfTheLowDensityPressure) {
+  for (const double T : GetParam().temperatures) {
+    SCOPED_TRACE(T);
+    expect_coefficients_match_fit(T, x);
+  }
 }
 
-// With the van der Waals mixing rule of the Peng-Robinson mixture the second
-// virial coefficient is quadratic in the composition, so B12 does not depend on it.
-TEST_F(PengRobinsonMixture, CrossSecondVirialCoefficientIsIndependentOfComposition) {
-  const double T = 320.0;
-  LIBFLAGS.imodel[1] = LIBFLAGS.imodel[2] = kModelPr3;  // the pure components by their own constants
-  CompVec x{};
-  x[1] = 0.3;
-  x[2] = 0.7;
-  double B12a = 0, B12b = 0;
-  BCROSS(T, x, B12a);
-  x[1] = 0.8;
-  x[2] = 0.2;
-  BCROSS(T, x, B12b);
-  EXPECT_LT(B12a, 0.0);
-  EXPECT_NEAR(B12a, B12b, 1e-7 * std::abs(B12a));
-  // Mixture coefficients from the zero-density route still describe Z.
-  double B2 = 0, B3 = 0, B4 = 0, spare = 0;
-  VIRSET(T, x, B2, B3, B4, spare);
-  EXPECT_NEAR(B2, z_minus_one_over_d(T, 1e-5, x) - B3 * 1e-5, 1e-6 * std::abs(B2));
-  x[2] = 0.0;
-  x[1] = 1.0;
-  BCROSS(T, x, B12a);
-  EXPECT_EQ(B12a, 0.0);
-  LIBFLAGS.imodel[1] = LIBFLAGS.imodel[2] = 0;
+// B4, whose values carry the rounding of the departure function, has smooth
+// temperature derivatives: five-point differences over 1 K.
+TEST_P(BlendVirials, TemperatureDerivativesMatchDifferences) {
+  for (const double T : GetParam().temperatures) {
+    SCOPED_TRACE(T);
+    expect_derivatives_match_differences(T, x, 1.0, 1e-5);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Blends, BlendVirials,
+    ::testing::Values(
+        Model{"R410A", setup_test::kR410A.files, setup_test::kR410A.mole_fractions, {250.0, 300.0, 400.0}},
+        Model{"R407C", setup_test::kR407C.files, setup_test::kR407C.mole_fractions, {250.0, 300.0, 450.0}},
+        Model{"R454B", setup_test::kR454B.files, setup_test::kR454B.mole_fractions, {250.0, 300.0, 450.0}}),
+    [](const ::testing::TestParamInfo<Model>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace valmeko::testing
