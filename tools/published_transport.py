@@ -93,14 +93,18 @@ METHANE_DV_TERMS = [(-1.880284, 1.062), (-3.000648, 4.5), (-5.251169, 7.5), (-13
                     (-37.553961, 23.5), (-2.8526531, 2.5)]
 
 
+def reduced_vapour_density(T, tc):
+    y = (1.0 - T / tc) ** (1.0 / 3.0)
+    return math.exp(sum(c * y ** e for c, e in METHANE_DV_TERMS))
+
+
 def methane_delta_s(T, D):
     """delta_s of the residual: the reduced saturated-vapour density below Tc at vapour
     densities, else 1."""
     tc, dc = float(METHANE_T_RED), float(METHANE_D_RED)
     if T >= tc or D >= dc:
         return 1.0
-    y = (1.0 - T / tc) ** (1.0 / 3.0)
-    return math.exp(sum(c * y ** e for c, e in METHANE_DV_TERMS))
+    return reduced_vapour_density(T, tc)
 
 
 def methane_eta0(T):
