@@ -1172,7 +1172,7 @@ def write_ethane_viscosity(w, fluid, data, limits):
     w.add(line([len(published.FRIEND_C)], "number of terms"))
     for c in published.FRIEND_C:
         w.value(Decimal(c))
-    return "VS1 (published)"
+    return "VS1"
 
 
 def write_ethane_conductivity(w, fluid, data, limits):
@@ -1186,7 +1186,7 @@ def write_ethane_conductivity(w, fluid, data, limits):
               eucken_factor(published.ETHANE_L0_FACTOR, fluid), lines)
     write_conductivity(w, fluid, cond, limits, "TK3", dilute=dilute)
     write_enhancement(w, fluid, limits, crit=cond["critical"])
-    return "TC1 (published; dilute part by the Eucken form)"
+    return "TC1 (published)"
 
 
 def write_methane_conductivity(w, fluid, data, limits):
@@ -1218,7 +1218,7 @@ def write_methane_conductivity(w, fluid, data, limits):
     background = (Decimal(published.METHANE_T_RED), Decimal(published.METHANE_D_RED),
                   Decimal(published.METHANE_RES_FACTOR), rows)
     write_conductivity(w, fluid, {}, limits, "CH4", dilute=dilute, background=background)
-    return "TC1 (published; dilute part fitted) + CH4"
+    return "TC1 (published, dilute part fitted; enhancement CH4)"
 
 
 def write_r23_viscosity(w, fluid, data, limits):
@@ -1276,7 +1276,7 @@ def write_r23_conductivity(w, fluid, data, limits):
     for v, comment in zip(values, comments):
         w.value([v, 0, 0, 0, 0], comment)
     w.code("NUL", "pointer to the critical enhancement model (in the routine)")
-    return "TC0 R23"
+    return "TC0 R23 (published, library routines)"
 
 
 def write_published_transport(w, fluid, data, limits):
@@ -1293,7 +1293,7 @@ def write_published_transport(w, fluid, data, limits):
         visc_text = "VS0 %s (library routine)" % BUILTIN_TRANSPORT[name][0]
     else:
         write_friction_viscosity(w, fluid, visc, limits)
-        visc_text = "VS4 (published)"
+        visc_text = "VS4"
     cond_text = cond_writer(w, fluid, data, limits)
     if lj:
         sigma_nm, eps_k = lj
