@@ -22,7 +22,9 @@ Conversions (see the notes in each writer):
   with general exponents (A = -1, L = l, B = -1, P = m, no shifts).
 - Transport: the published correlations become the term groups of the VS1 and TC1 sections,
   the simplified Olchowy-Sengers enhancement a TK3 section, and extended corresponding states
-  a TRN ECS section naming the published reference fluid.
+  a TRN ECS section naming the published reference fluid. The parts the collection names
+  without coefficients (carbon dioxide, ethane, methane, R23) come from published_transport.py,
+  with methane's fitted dilute-gas conductivity terms (write_published_transport).
 """
 
 import argparse
