@@ -5,7 +5,6 @@
 // in the nearest form with fitted terms (methane's dilute-gas conductivity).
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "library/setup/setup.h"
@@ -46,8 +45,10 @@ constexpr double kCO2Viscosity = 4e-5;
 // Methane's friction-theory viscosity: 2.5e-5 in the liquid at 0.6 Tc.
 constexpr double kMethaneViscosity = 3e-5;
 
-// Check values: published_transport.csv (the liquid and vapour pairs are
-// saturated states at 0.7, 0.75 and 0.9 Tc).
+// Check values: published_transport.csv. The liquid and vapour pairs are
+// saturated states at 0.6 Tc (carbon dioxide 2 K above its triple point), 0.75
+// and 0.9 Tc; the gas is at 1.2 Tc, the supercritical state at 1.5 Tc, the
+// dense gas at 1.05 Tc.
 constexpr PublishedState kStates[] = {
     // Carbon dioxide: viscosity by the library's routine "CO2"; conductivity TC1
     // (the published dilute part, background and simplified crossover TK3).
@@ -104,10 +105,9 @@ bool Load(const std::string& file) {
   return ierr <= 0;
 }
 
-// Before these sections the four fluids fell back to corresponding states on
-// R134a with error 0: carbon dioxide's conductivity 7 to 18 per cent high,
-// ethane's liquid viscosity 19 per cent, methane's liquid conductivity 38 per
-// cent, R23's viscosity 25 per cent off.
+// Pins the fall-back of these fluids to corresponding states on R134a with
+// error 0 (carbon dioxide's conductivity up to 19 per cent high, ethane's
+// viscosity 32, methane's conductivity 40, R23's viscosity 30 per cent).
 TEST(PublishedTransport, MatchesCheckValues) {
   for (const PublishedState& s : kStates) {
     SCOPED_TRACE(std::string(s.file) + " " + s.region + " T = " + std::to_string(s.T));
