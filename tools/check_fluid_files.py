@@ -10,8 +10,11 @@ saturation.csv and more_saturation.csv (with the file's own gas constant), and p
 largest relative deviations. The saturation states
 start from the file's ancillary equations, whose deviations from the saturation values are
 printed as well. With --transport the own viscosity (VS1) and conductivity (TC1 + TK3)
-sections are evaluated at the states of transport.csv (informative). Exit status 1 when an
-equation-of-state deviation reaches 1e-9, or when a fluid of the check values has no file.
+sections are evaluated at the states of transport.csv (informative), and the sections written
+for the published transport of carbon dioxide, ethane, methane and R23 at the states of
+published_transport.csv and against their published forms. Exit status 1 when an
+equation-of-state deviation or the deviation of a transport part written in its exact form
+reaches 1e-9, or when a fluid of the check values has no file.
 Standard library only.
 """
 
@@ -225,11 +228,13 @@ def main():
             if values.is_dir():
                 break
     worst = check_eos(args.fluids, values)
+    exact = 0.0
     if args.transport:
         import check_transport
-        check_transport.check(args.fluids, values, read_fluid, find_section)
+        exact = check_transport.check(args.fluids, values, read_fluid, find_section)
+        print("largest relative deviation of the exact transport parts: %.2e" % exact)
     print("largest relative deviation of the equation of state: %.2e" % worst)
-    return 0 if worst < TOLERANCE else 1
+    return 0 if worst < TOLERANCE and exact < TOLERANCE else 1
 
 
 if __name__ == "__main__":

@@ -22,7 +22,9 @@ Conversions (see the notes in each writer):
   with general exponents (A = -1, L = l, B = -1, P = m, no shifts).
 - Transport: the published correlations become the term groups of the VS1 and TC1 sections,
   the simplified Olchowy-Sengers enhancement a TK3 section, and extended corresponding states
-  a TRN ECS section naming the published reference fluid.
+  a TRN ECS section naming the published reference fluid. The parts the collection names
+  without coefficients (carbon dioxide, ethane, methane, R23) come from published_transport.py,
+  with methane's fitted dilute-gas conductivity terms (write_published_transport).
 """
 
 import argparse
@@ -34,6 +36,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import helmholtz  # noqa: E402
+import published_transport as published  # noqa: E402
 
 getcontext().prec = 60
 
@@ -776,12 +779,16 @@ def write_chung_viscosity(w, visc, limits):
     w.code("NUL", "closing code")
 
 
-def write_conductivity(w, fluid, cond, limits, enhancement="TK3"):
+def write_conductivity(w, fluid, cond, limits, enhancement="TK3", dilute=None, background=None):
     """TC1: lambda = dilute + background + enhancement, W/(m K); the enhancement is a TK3
-    section or a form the library carries with its constants (ammonia's "NH3")."""
-    dil, res = cond["dilute"], cond["residual"]
+    section or a form the library carries with its constants (ammonia's "NH3", methane's "CH4").
+    dilute = (N1, N2, T0red, L0red, lines) and background = (TBred, DBred, LBred, lines) stand
+    for published parts the collection does not carry."""
+    dil, res = cond.get("dilute"), cond.get("residual")
     dilute_lines = []
-    if dil["type"] == "ratio_of_polynomials":
+    if dilute:
+        n1, n2, t0, l0, dilute_lines = dilute
+    elif dil["type"] == "ratio_of_polynomials":
         n1, n2 = len(dil["A"]), len(dil["B"])
         t0 = dec(dil["T_reducing"])
         dilute_lines = [(dec(a), dec(n)) for a, n in zip(dil["A"], dil["n"])]
@@ -796,8 +803,12 @@ def write_conductivity(w, fluid, cond, limits, enhancement="TK3"):
         dilute_lines += [(dec(a), -dec(t)) for a, t in zip(dil["A"][1:], dil["t"][1:])]
     else:
         raise SystemExit("dilute conductivity type %s is not supported" % dil["type"])
+    if not dilute:
+        l0 = 1
 
-    if res["type"] == "polynomial":
+    if background:
+        tb, db, lb, coeffs = background
+    elif res["type"] == "polynomial":
         # sum B tau^t delta^d, tau = T_reducing/T, delta = rho/rhomass_reducing
         tb = dec(res["T_reducing"])
         db = dec(res["rhomass_reducing"]) / fluid["m"]
@@ -810,26 +821,31 @@ def write_conductivity(w, fluid, cond, limits, enhancement="TK3"):
         gammas, ls, coeffs = res["gamma"], res["l"], res["A"]
     else:
         raise SystemExit("residual conductivity type %s is not supported" % res["type"])
-    background = []
-    for i in range(len(coeffs)):
-        gamma = dec(gammas[i])
-        if gamma not in (0, 1):
-            raise SystemExit("background conductivity exponential factor must be 0 or 1")
-        background.append((dec(coeffs[i]), -dec(res["t"][i]), dec(res["d"][i]),
-                           dec(ls[i]) if gamma == 1 else Decimal(0)))
+    if not background:
+        lb = 1
+        coeffs = [(dec(coeffs[i]), -dec(res["t"][i]), dec(res["d"][i]),
+                   background_exponent(gammas[i], ls[i])) for i in range(len(coeffs))]
 
     w.section("#", "TCX", "TC1", "pure fluid thermal conductivity model", [
         "Published thermal conductivity correlation: dilute gas and residual terms."])
     write_limits(w, limits)
     w.add(line([n1, n2], "terms in the dilute-gas numerator and denominator"))
-    w.value([t0, 1], "reducing parameters for T [K] and lambda [W/(m K)]")
+    w.value([t0, l0], "reducing parameters for T [K] and lambda [W/(m K)]")
     for row in dilute_lines:
         w.value(list(row))
-    w.add(line([len(background), 0], "terms in the background numerator and denominator"))
-    w.value([tb, db, 1], "reducing parameters for T [K], rho [mol/L], lambda [W/(m K)]")
-    for row in background:
+    w.add(line([len(coeffs), 0], "terms in the background numerator and denominator"))
+    w.value([tb, db, lb], "reducing parameters for T [K], rho [mol/L], lambda [W/(m K)]")
+    for row in coeffs:
         w.value(list(row))
     w.code(enhancement, "pointer to the critical enhancement model")
+
+
+def background_exponent(gamma, l):
+    """l of a background line: the exponent of exp(-Dr^l), 0 for a plain power term."""
+    gamma = dec(gamma)
+    if gamma not in (0, 1):
+        raise SystemExit("background conductivity exponential factor must be 0 or 1")
+    return dec(l) if gamma == 1 else Decimal(0)
 
 
 def write_enhancement(w, fluid, limits, crit=None, q_d=None, info=None):
@@ -1091,12 +1107,224 @@ def write_builtin_conductivity(w, code, limits):
     w.code("NUL", "pointer to the critical enhancement model (none)")
 
 
+# ---------------------------------------------------------------------------------------------
+# Published transport that the collection names without its coefficients (carbon dioxide's and
+# ethane's dilute-gas conductivity, ethane's viscosity, methane's conductivity, R23's viscosity
+# and conductivity): forms and constants in published_transport.py.
+
+def transport_gas_constant_ratio():
+    """R23's exponent dG/(R T) takes the publication's R; the library's routine divides by its
+    own, so dG is written as dG R_library/R_published."""
+    return Decimal(repr(published.R_LIBRARY)) / Decimal(repr(published.R_R23))
+
+
+def eucken_factor(factor, fluid):
+    """L0red of a TC1 dilute part with the Eucken marker -96, which multiplies by eta0 R/M:
+    the published factor (W/(m K) per uPa s) times M/R."""
+    return Decimal(factor) * fluid["m"] / Decimal(repr(published.R_LIBRARY))
+
+
+def write_co2_conductivity(w, fluid, data, limits):
+    """TC1: dilute part sqrt(Tr)/(L0 + L1/Tr + L2/Tr^2 + L3/Tr^3) mW/(m K) as one numerator term
+    and four denominator terms; the background and the TK3 enhancement from the collection."""
+    cond = data["TRANSPORT"]["conductivity"]
+    lines = [(Decimal(1), Decimal("0.5"))] + [(Decimal(l), Decimal(-k))
+                                              for k, l in enumerate(published.CO2_L)]
+    write_conductivity(w, fluid, cond, limits, "TK3",
+                       dilute=(1, 4, Decimal(published.CO2_TC), Decimal("0.001"), lines))
+    write_enhancement(w, fluid, limits, crit=cond["critical"])
+    return "TC1 (published)"
+
+
+def write_ethane_viscosity(w, fluid, data, limits):
+    """VS1: dilute gas 12.0085 sqrt(T*)/Omega* with 1/Omega* = sum C_i T*^((i-4)/3), which is
+    the CI2 collision integral with epsilon/k = 245 K, as the Chapman-Enskog term
+    a1 sqrt(T/T0)/(sigma^2 Omega*), T0 = 245 K, a1 = 12.0085 sigma^2; higher-order part
+    15.977 sum_1..9 g delta^r tau^s / (1 + sum_10..11 g delta^r tau^s) as rational numerator and
+    denominator terms (tau^s = Tr^-s, Tr = T/305.33, delta = D/6.870)."""
+    sigma_nm = dec(data["TRANSPORT"]["viscosity"]["sigma_eta"]) * Decimal("1e9")
+    eps_k = Decimal(published.ETHANE_EPS_K)
+    terms = [(Decimal(g), -Decimal(s), Decimal(r), Decimal(0), 0)
+             for g, r, s in published.ETHANE_ETA_TERMS]
+    numerator = terms[:9]
+    denominator = [(Decimal(1), Decimal(0), Decimal(0), Decimal(0), 0)] + terms[9:]
+    w.section("#", "ETA", "VS1", "pure fluid viscosity model", [
+        "Published viscosity correlation: dilute gas with its own collision integral (CI2)",
+        "and the rational higher-order part."])
+    write_limits(w, limits)
+    w.add(line([1], "number of terms associated with the dilute-gas function"))
+    w.code("CI2", "pointer to the reduced effective collision cross-section model")
+    w.value(sigma_nm, "Lennard-Jones coefficient sigma [nm]")
+    w.value(eps_k, "Lennard-Jones coefficient epsilon/kappa [K]")
+    w.value([eps_k, 1], "reducing parameters for T, eta")
+    w.value([Decimal(published.ETHANE_ETA0_FACTOR) * sigma_nm ** 2, Decimal("0.5")],
+            "Chapman-Enskog term (12.0085 sigma^2)")
+    w.add(line([0], "number of terms for the initial density dependence"))
+    w.add(line([0, 0, len(numerator), len(denominator), 0, 0],
+               "residual terms: close-packed, simple, rational num/den, exponential num/den"))
+    w.value([Decimal(published.ETHANE_T_RED), Decimal(published.ETHANE_D_RED),
+             Decimal(published.ETHANE_ETA_FACTOR)],
+            "reducing parameters for T [K], rho [mol/L], eta")
+    for row in numerator + denominator:
+        w.value(list(row))
+    w.code("NUL", "pointer to the viscosity critical enhancement (none)")
+    w.section("#", "AUX", "CI2", "reduced effective collision cross-section model", [
+        "Published collision integral 1/Omega* = sum c_k (epsilon/(k T))^((4-k)/3)."])
+    write_limits(w, limits)
+    w.add(line([len(published.FRIEND_C)], "number of terms"))
+    for c in published.FRIEND_C:
+        w.value(Decimal(c))
+    return "VS1"
+
+
+def write_ethane_conductivity(w, fluid, data, limits):
+    """TC1: dilute part 0.276505e-3 eta0 (3.75 - f_int (1.5 - cv0/R)) by the Eucken marker -96
+    (the sum before it is f_int = a + b/T*, T* = T/245 K; eta0 is the section's own dilute
+    viscosity, the published one); background and TK3 enhancement from the collection."""
+    cond = data["TRANSPORT"]["conductivity"]
+    lines = [(Decimal(published.ETHANE_FINT[0]), Decimal(0)),
+             (Decimal(published.ETHANE_FINT[1]), Decimal(-1)), (Decimal(1), Decimal(-96))]
+    dilute = (3, 0, Decimal(published.ETHANE_EPS_K),
+              eucken_factor(published.ETHANE_L0_FACTOR, fluid), lines)
+    write_conductivity(w, fluid, cond, limits, "TK3", dilute=dilute)
+    write_enhancement(w, fluid, limits, crit=cond["critical"])
+    return "TC1 (published)"
+
+
+def write_methane_conductivity(w, fluid, data, limits):
+    """TC1 with the library's methane enhancement CH4. Dilute part 0.51828e-3 eta0 (3.75 - f_int
+    (1.5 - cv0/R)) by the Eucken marker -96, whose eta0 is the fluid's own (friction-theory)
+    dilute viscosity: the denominator terms, fitted, stand for its ratio to the publication's
+    eta0. Background 6.29638e-3 (j7 delta^2/delta_s + sum j delta^r tau^s) W/(m K): the j7 term
+    first, then the marker -99, which divides the sum so far by the publication's reduced
+    saturated-vapour density below Tc at vapour densities (TBred and DBred are its Tc and
+    rho_c), then the six power terms."""
+    visc = data["TRANSPORT"]["viscosity"]
+    dil = visc["dilute"]
+    t_dil = float(dil["T_reducing"])
+
+    def eta0_own(T):
+        return 1e6 * sum(float(a) * (T / t_dil) ** float(t) for a, t in zip(dil["a"], dil["t"]))
+
+    denominator = published.methane_dilute_denominator(eta0_own, float(limits["tmin"]),
+                                                       float(limits["tmax"]))
+    lines = [(Decimal(published.METHANE_FINT[0]), Decimal(0)),
+             (Decimal(published.METHANE_FINT[1]), Decimal(-1)), (Decimal(1), Decimal(-96))]
+    lines += [(Decimal(repr(a)), Decimal(repr(t))) for a, t in denominator]
+    dilute = (3, len(denominator), Decimal(published.METHANE_EPS_K),
+              eucken_factor(published.METHANE_L0_FACTOR, fluid), lines)
+    zero = Decimal(0)
+    rows = [(Decimal(published.METHANE_J7), zero, Decimal(2), zero),
+            (Decimal(1), zero, zero, Decimal(-99))]
+    rows += [(Decimal(j), -Decimal(s), Decimal(r), zero) for j, r, s in published.METHANE_RES_TERMS]
+    background = (Decimal(published.METHANE_T_RED), Decimal(published.METHANE_D_RED),
+                  Decimal(published.METHANE_RES_FACTOR), rows)
+    write_conductivity(w, fluid, {}, limits, "CH4", dilute=dilute, background=background)
+    return "TC1 (published, dilute part fitted; enhancement CH4)"
+
+
+def write_r23_viscosity(w, fluid, data, limits):
+    """VS0 "R23": the library's routine takes rhoL, C1, C2, dG, X_max at term positions 2 to 6
+    (here the simple-polynomial group), the hyperbolic-cosine centre as the residual reducing
+    temperature and density, and the dilute gas 1.25 x 0.021357 sqrt(M T)/(sigma^2 Omega*) from
+    the dilute group with the CI1 collision integral ln Omega* = sum a_k (ln T*)^k."""
+    p = published.R23_VISCOSITY
+    a1 = Decimal(published.R23_ETA0_FACTOR[0]) * Decimal(published.R23_ETA0_FACTOR[1]) * \
+        Decimal(published.R23_M).sqrt()
+    values = [Decimal(p["rhoL"]), Decimal(p["C1"]), Decimal(p["C2"]),
+              Decimal(p["dG"]) * transport_gas_constant_ratio(), Decimal(p["Xmax"])]
+    comments = ["rhoL [mol/L]", "C1", "C2", "dG [J/mol] (x R_library/8.31451)", "X_max [uPa s]"]
+    w.section("#", "ETA", "VS0", "pure fluid viscosity model", [
+        "Published viscosity correlation, evaluated by the library's own routine R23."])
+    write_limits(w, limits)
+    w.code("R23", "fluid-specific correlation")
+    w.add(line([1, 0, 0, len(values), 0, 0, 0, 0],
+               "terms: dilute, initial density, close-packed, simple, ..."))
+    w.code("CI1", "pointer to the reduced effective collision cross-section model")
+    w.value(Decimal(published.R23_SIGMA), "Lennard-Jones coefficient sigma [nm]")
+    w.value(Decimal(published.R23_EPS_K), "Lennard-Jones coefficient epsilon/kappa [K]")
+    w.value([1, 1], "reducing parameters for T, eta")
+    w.value([a1, Decimal("0.5")], "Chapman-Enskog term (1.25 x 0.021357 sqrt(M))")
+    w.value([Decimal(published.R23_CRIT_T), Decimal(published.R23_CRIT_D), 1],
+            "centre of the critical term: T [K], rho [mol/L]")
+    for v, comment in zip(values, comments):
+        w.value([v, 0, 0, 0, 0], comment)
+    w.code("NUL", "closing code")
+    w.section("#", "AUX", "CI1", "reduced effective collision cross-section model", [
+        "Published collision integral ln(Omega*) = sum a (ln T*)^t."])
+    write_limits(w, limits)
+    w.add(line([len(published.R23_OMEGA)], "number of terms"))
+    for k, a in enumerate(published.R23_OMEGA):
+        w.value([Decimal(a), k])
+    return "VS0 R23"
+
+
+def write_r23_conductivity(w, fluid, data, limits):
+    """TC0 "R23": the library's routine takes rhoL, B1, B2, C1, C2, dG, X_max as a(1) to a(7)
+    and the hyperbolic-cosine centre as the background reducing temperature and density."""
+    p = published.R23_CONDUCTIVITY
+    values = [Decimal(p["rhoL"]), Decimal(published.R23_LAMBDA0[0]),
+              Decimal(published.R23_LAMBDA0[1]), Decimal(p["C1"]), Decimal(p["C2"]),
+              Decimal(p["dG"]) * transport_gas_constant_ratio(), Decimal(p["Xmax"])]
+    comments = ["rhoL [mol/L]", "B1 [mW/(m K)]", "B2 [mW/(m K2)]", "C1", "C2",
+                "dG [J/mol] (x R_library/8.31451)", "X_max [mW/(m K)]"]
+    w.section("#", "TCX", "TC0", "pure fluid thermal conductivity model", [
+        "Published conductivity correlation, evaluated by the library's own routine R23."])
+    write_limits(w, limits)
+    w.code("R23", "fluid-specific correlation")
+    w.add(line([len(values), 0, 0, 0], "terms: dilute numerator, denominator, background ..."))
+    w.value([Decimal(published.R23_CRIT_T), Decimal(published.R23_CRIT_D), 1],
+            "centre of the critical term: T [K], rho [mol/L]")
+    for v, comment in zip(values, comments):
+        w.value([v, 0, 0, 0, 0], comment)
+    w.code("NUL", "pointer to the critical enhancement model (in the routine)")
+    return "TC0 R23 (published, library routines)"
+
+
+def write_published_transport(w, fluid, data, limits):
+    """Viscosity and conductivity of a fluid of PUBLISHED_TRANSPORT: its own writers, or the
+    viscosity as for any other fluid (carbon dioxide's library routine, methane's friction
+    theory); then the alternative model for mixtures on the mixture reference fluid."""
+    name = data["INFO"]["NAME"]
+    visc_writer, cond_writer, lj = PUBLISHED_TRANSPORT[name]
+    visc = data["TRANSPORT"]["viscosity"]
+    if visc_writer:
+        visc_text = visc_writer(w, fluid, data, limits)
+    elif name in BUILTIN_TRANSPORT:
+        write_builtin_viscosity(w, BUILTIN_TRANSPORT[name][0], limits)
+        visc_text = "VS0 %s (library routine)" % BUILTIN_TRANSPORT[name][0]
+    else:
+        write_friction_viscosity(w, fluid, visc, limits)
+        visc_text = "VS4"
+    cond_text = cond_writer(w, fluid, data, limits)
+    if lj:
+        sigma_nm, eps_k = lj
+    else:
+        sigma_nm, eps_k = dec(visc["sigma_eta"]) * Decimal("1e9"), dec(visc["epsilon_over_k"])
+    write_ecs(w, fluid, "@", MIXTURE_REFERENCE, None, None, sigma_nm, eps_k, limits)
+    return "%s + %s | @TRN ECS (NITROGEN.FLD)" % (visc_text, cond_text)
+
+
+# Writers of the published parts by collection name: (viscosity, conductivity, Lennard-Jones
+# parameters sigma [nm] and epsilon/k [K] for the mixtures' ECS section where the collection has
+# none).
+PUBLISHED_TRANSPORT = {
+    "CarbonDioxide": (None, write_co2_conductivity, None),
+    "Ethane": (write_ethane_viscosity, write_ethane_conductivity, None),
+    "Methane": (None, write_methane_conductivity, None),
+    "R23": (write_r23_viscosity, write_r23_conductivity,
+            (Decimal(published.R23_SIGMA), Decimal(published.R23_EPS_K))),
+}
+
+
 def write_transport(w, fluid, data, limits):
     """Viscosity and conductivity sections: the published correlation where the sections hold
     its form (or the library has it as a routine of its own), else the published
     extended-corresponding-states data, else extended corresponding states on R134a with
     Lennard-Jones parameters estimated from the critical point and unit shape factors. Returns
     the README text of the choice."""
+    if data["INFO"]["NAME"] in PUBLISHED_TRANSPORT:
+        return write_published_transport(w, fluid, data, limits)
     transport = data.get("TRANSPORT", {})
     visc_code, cond_code = BUILTIN_TRANSPORT.get(data["INFO"]["NAME"], (None, None))
     visc_own = None if visc_code else supported_viscosity(transport.get("viscosity"))
