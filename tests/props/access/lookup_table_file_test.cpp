@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -65,6 +66,7 @@ class LookupTableFileTest : public platform_test::TempFolderTest {
   void TearDown() override {
     TABLEHDR = TableHdr{};
     HOSTNC = HostNc{};
+    for (std::string& name : TABLEGRID.TABFLD) name.clear();
     TempFolderTest::TearDown();
   }
   static void clear_blocks() {
@@ -217,6 +219,11 @@ TEST_F(LookupTableFileTest, UnusableTablesStopTheRunWithAMessage) {
       {"malformed node", [&] { replace_line(first_node_line + 1, "  0.1D+01 xyz"); },
        "Error reading table\\TABLE.VSK.  Execution terminated."},
       {"malformed header", [&] { replace_line(3, "  two"); }, "Malformed component count"},
+      // A node holds six mole fractions per phase: a table of seven components
+      // was read and run with the seventh component's fractions missing.
+      {"seven components", [&] { replace_line(3, "    7 "); },
+       "Component count 7 outside 0 to 6 (the mole fractions a table node holds per phase) in file "
+       "table\\TABLE.VSK, line 3.  Execution terminated."},
       {"missing file", [&] { std::filesystem::remove("table/TABLE.VSK"); },
        "File table\\TABLE.VSK does not exist. Execution terminated."},
   };
@@ -233,6 +240,87 @@ TEST_F(LookupTableFileTest, UnusableTablesStopTheRunWithAMessage) {
     TABLEGRID.TABFLD[2] = "R125";
     TABLEGRID.TABFILE = platform::fixed("table\\TABLE.VSK", kTableFileNameLength);
   }
+}
+
+// A table of six components, the most a node holds: two rows of two grid
+// nodes and the two saturation nodes, every component's fraction distinct.
+void install_six_component_table() {
+  TABLEHDR = TableHdr{};
+  TableHdr& h = TABLEHDR;
+  h.NP = 2;
+  h.NH = 2;
+  h.ISATL = 3;
+  h.ISATV = 4;
+  h.PLOW = 800.0;
+  h.PHIGH = 1600.0;
+  h.DPTAB = 800.0;
+  h.HMIN = 20000.0;
+  h.DHTAB = 15000.0;
+  h.HMAX = 35000.0;
+  ShapeTableNodes(h.NP);
+  TableGrid& g = TABLEGRID;
+  for (int i = 1; i <= h.NP; ++i) {
+    g.PTAB[i] = h.PLOW + (i - 1) * h.DPTAB;
+    for (int j = 1; j <= h.NH + 2; ++j) {
+      g.QTAB[j][i] = 0.25 * j;
+      g.HTAB[j][i] = h.HMIN + (j - 1) * h.DHTAB;
+      g.TTAB[j][i] = 260.0 + 10.0 * i + j;
+      for (int k = 1; k <= kTablePhaseComponents; ++k) {
+        g.XTAB[j][i][k] = k / 21.0 + 1e-3 * (j - i);
+        g.YTAB[j][i][k] = (7 - k) / 21.0 + 1e-3 * (i - j);
+      }
+    }
+  }
+  const char* names[] = {"R32", "R125", "R134A", "R143A", "R1234YF", "R152A"};
+  const double mass[] = {0.3, 0.2, 0.15, 0.15, 0.12, 0.08};
+  HOSTNC = HostNc{};
+  HOSTNC.NC = 6;
+  REFCOMP.XMASS = {};
+  for (int k = 1; k <= 6; ++k) {
+    HOSTNC.ICOMP[k] = k;
+    TABLEGRID.TABFLD[k] = platform::fixed(names[k - 1], kTableFluidNameLength);
+    REFCOMP.XMASS[k] = mass[k - 1];
+  }
+  TABLEGRID.TITLE = "Six-component blend";
+}
+
+TEST_F(LookupTableFileTest, SixComponentTableReadsBack) {
+  install_six_component_table();
+  ASSERT_TRUE(write_lookup_table("table\\TABLE.VSK"));
+  const auto built = std::make_unique<TableGrid>(TABLEGRID);
+  const CompVec xmass = REFCOMP.XMASS;
+  clear_blocks();
+  LUTRD(1);
+  ASSERT_EQ(HOSTNC.NC, 6);
+  EXPECT_EQ(TABLEHDR.NP, 2);
+  EXPECT_EQ(TABLEHDR.NH, 2);
+  for (int k = 1; k <= 6; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(HOSTNC.ICOMP[k], k);
+    EXPECT_EQ(TABLEGRID.TABFLD[k], built->TABFLD[k]);
+    expect_close(xmass[k], REFCOMP.XMASS[k]);  // the sixth from the tail only
+  }
+  EXPECT_EQ(platform::trim(TABLEGRID.TITLE), "Six-component blend");
+  for (int i = 1; i <= 2; ++i) {
+    expect_close(built->PTAB[i], TABLEGRID.PTAB[i]);
+    for (int j = 1; j <= 4; ++j) {
+      expect_close(built->TTAB[j][i], TABLEGRID.TTAB[j][i]);
+      for (int k = 1; k <= kTablePhaseComponents; ++k) {
+        expect_close(built->XTAB[j][i][k], TABLEGRID.XTAB[j][i][k]);
+        expect_close(built->YTAB[j][i][k], TABLEGRID.YTAB[j][i][k]);
+      }
+    }
+  }
+}
+
+TEST_F(LookupTableFileTest, SevenComponentTableIsNotWritten) {
+  std::filesystem::remove("table/TABLE.VSK");
+  install_six_component_table();
+  HOSTNC.NC = 7;
+  HOSTNC.ICOMP[7] = 7;
+  TABLEGRID.TABFLD[7] = "R152A";
+  EXPECT_FALSE(write_lookup_table("table\\TABLE.VSK"));
+  EXPECT_FALSE(std::filesystem::exists("table/TABLE.VSK"));
 }
 
 TEST(LookupTableSaturationColumns, FollowTheGridSize) {
