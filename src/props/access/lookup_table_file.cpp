@@ -226,17 +226,11 @@ void LUTRD2(int IREAD) {
   open_table(in);
   for (int k = 1; k <= 10; ++k) REFCOMP.XMASS[k] = 0.0;
   // The older layout has one short header line in place of the two title lines.
-  std::string head;
-  if (!in.read_line(head)) fail("End of " + table_name() + " reached.  Execution terminated.");
-  std::string contents = platform::fixed(head, 80) + "\n";
-  std::string line;
-  while (in.read_line(line)) contents += line + "\n";
-  platform::LineReader copy = platform::LineReader::from_text(in.name(), contents);
-  read_header(copy, 2);
+  read_header(in, 1);
   check_sizes();
   clear_nodes(TABLEHDR.NP);
   if (IREAD == 0) return;
-  read_nodes(copy);
+  read_nodes(in);
 }
 
 void LUTSAT() {

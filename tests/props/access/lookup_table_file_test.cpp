@@ -169,6 +169,31 @@ TEST_F(LookupTableFileTest, CraftedFixtureTableReads) {
   EXPECT_DOUBLE_EQ(REFCOMP.XMASS[1], 1.0);
 }
 
+// The older layout: one short header line in place of the two title lines,
+// and no tail. The reader of that layout once took the component count line
+// for a second title line and read every later record one line off.
+TEST_F(LookupTableFileTest, OlderLayoutReads) {
+  ASSERT_TRUE(written_);
+  const int node_lines = 2 * SyntheticTable::kRows * (SyntheticTable::kGrid + 2);
+  std::istringstream in(file_content("table/TABLE.VSK"));
+  std::string older = "OLDTAB\n", line;
+  for (int n = 1; n <= 19 + node_lines && std::getline(in, line); ++n) {
+    if (n > 2) older += line + "\n";
+  }
+  make_file("table/TABLE.VSK", older);
+  clear_blocks();
+  LUTRD2(1);
+  EXPECT_EQ(HOSTNC.NC, 2);
+  EXPECT_EQ(HOSTNC.ICOMP[2], 2);
+  EXPECT_EQ(TABLEHDR.NP, expected_hdr_.NP);
+  EXPECT_EQ(TABLEHDR.NH, expected_hdr_.NH);
+  EXPECT_EQ(TABLEHDR.ISATV, expected_hdr_.ISATV);
+  EXPECT_EQ(platform::trim(TABLEGRID.TITLE), "OLDTAB");
+  expect_close(0.7, REFCOMP.XMASS[2]);
+  const int last = SyntheticTable::kGrid + 2;
+  expect_close(expected_grid_.TTAB[last][SyntheticTable::kRows], TABLEGRID.TTAB[last][SyntheticTable::kRows]);
+}
+
 TEST_F(LookupTableFileTest, HeaderOnlyReadLeavesNodesZero) {
   clear_blocks();
   LUTRD(0);
