@@ -181,6 +181,10 @@ void read_tail(platform::LineReader& in) {
     for (int n = 0; n < kTailFractionsPerLine && k <= nc; ++n, ++k) {
       if (!(rec.real(kRealWidth, kRealDecimals, REFCOMP.XMASS[k]) && rec.skip(1))) fail_at(in, "Malformed mass fractions");
     }
+    // Names and fractions of more components than the count of the head: the
+    // count was not changed with them, and the run would take the first few.
+    if (k > nc && nc > 0 && !platform::trim(rec.text(line.size())).empty())
+      fail_at(in, "More mass fractions than the component count " + std::to_string(nc));
   } while (k <= nc);
   TABLEGRID.TITLE = platform::fixed(next_line(in, "title"), kTableTitleLength);
   if (TABLEHDR.ILOGP != 0 && !(TABLEHDR.PLOW > 0.0))

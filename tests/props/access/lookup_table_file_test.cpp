@@ -206,7 +206,7 @@ TEST_F(LookupTableFileTest, HeaderOnlyReadLeavesNodesZero) {
 struct Rejection {
   const char* what;
   std::function<void()> craft;
-  const char* message;
+  std::string message;
 };
 
 TEST_F(LookupTableFileTest, UnusableTablesStopTheRunWithAMessage) {
@@ -237,6 +237,15 @@ TEST_F(LookupTableFileTest, UnusableTablesStopTheRunWithAMessage) {
          replace_line(16, header16.substr(0, 1) + "0.3000000000000000D+04" + header16.substr(23));
        },
        "upper pressure limit above the last row"},
+      // The names and fractions of six components after a head still counting
+      // two were read as a blend of the first two.
+      {"more fractions than components",
+       [&] {
+         replace_line(first_node_line + node_lines + 3,
+                      " 0.3000000000000000D+00  0.7000000000000000D+00  0.1000000000000000D+00 ");
+       },
+       "More mass fractions than the component count 2 in file table\\TABLE.VSK, line " +
+           std::to_string(first_node_line + node_lines + 3)},
       {"fluid name with a folder", [&] { replace_line(first_node_line + node_lines + 2, " '../R134A' 'R125'"); },
        "Fluid name \"../R134A\""},
       {"end inside the nodes", [&] { truncate_to(first_node_line + 7); },
