@@ -32,6 +32,9 @@ constexpr double kFailedMark = 999.0;
 
 int refrigerant_components(int limit) { return std::clamp(HOSTNC.NC, 0, limit); }
 
+// The mole fractions PSFLW passes on and both flashes return: as many as a table carries.
+constexpr int kFlashComponents = kMaxTableComponents;
+
 CompVec flash_composition(const CompVec& z, int limit) {
   CompVec c{};
   if (HOSTNC.NC <= 1) {
@@ -43,7 +46,7 @@ CompVec flash_composition(const CompVec& z, int limit) {
 }
 
 void copy_fractions(const CompVec& from, CompVec& to) {
-  for (int i = 1; i <= refrigerant_components(5); ++i) to[i] = from[i];
+  for (int i = 1; i <= refrigerant_components(kFlashComponents); ++i) to[i] = from[i];
 }
 
 // Replaces the missing phase of a single-phase flash result by the saturation
@@ -108,7 +111,7 @@ void PHFLW(double h, double P, const CompVec& z, double& T, double& q, CompVec& 
 
 void PSFLW(double s, double P, const CompVec& z, double& T, double& q, CompVec& x, CompVec& y, double& vl, double& vv,
            double& sl, double& sv) {
-  CompVec c = flash_composition(z, 5);
+  CompVec c = flash_composition(z, kFlashComponents);
   CompVec xf{}, yf{};
   double D = 0.0, Dl = 0.0, Dv = 0.0, e = 0.0, h = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
   int ierr = 0;

@@ -29,7 +29,9 @@ thread_local constinit CritMemo CRITMEMO;
 
 namespace {
 
-constexpr int kWrapperComponents = 5;  // the wrappers that serve the simulation's refrigerant of at most five
+// The wrappers that serve the table's refrigerant pass on (and return) the
+// mole fractions of as many components as a table carries.
+constexpr int kWrapperComponents = kMaxTableComponents;
 
 int refrigerant_components(int limit) { return std::clamp(HOSTNC.NC, 0, limit); }
 

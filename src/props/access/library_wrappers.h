@@ -57,7 +57,7 @@ class CriticalPointMemo {
 };
 
 // Saturation at P (as SATTW): temperature T, phase volumes; the given
-// composition (X for a bubble point, the first five of Y for a dew point) is
+// composition (X for a bubble point, the first six of Y for a dew point) is
 // rewritten with the library's copy. IERR -1 on any library code, else 0.
 void SATPW(double P, CompVec& X, CompVec& Y, double& T, double& VL, double& VV, bool LBUB, int& IERR);
 

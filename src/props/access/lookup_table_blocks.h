@@ -23,6 +23,9 @@ inline constexpr int kMaxTableGrid = 100;        // enthalpy grid columns
 inline constexpr int kComponentCount = static_cast<int>(valmeko::kMaxComponents);  // as an int
 inline constexpr int kTablePhaseComponents = 6;  // mole fractions per phase in a node
 inline constexpr int kTableHeaderComponents = 5; // component numbers and mass fractions in the header
+// Components of a refrigerant that a table can carry: a node holds the
+// composition of each phase in six mole fractions.
+inline constexpr int kMaxTableComponents = kTablePhaseComponents;
 inline constexpr double kEmptyNode = 998.0;      // a quality cell at or above this holds no value
 inline constexpr int kTableFluidNameLength = 10;
 inline constexpr int kTableFileNameLength = 15;
@@ -31,7 +34,7 @@ inline constexpr int kTableTitleLength = 80;
 // Component numbers of the refrigerant, 1..NC in table order.
 using ComponentList = platform::OneBased<int, valmeko::kMaxComponents>;
 
-// HOSTNC: the refrigerant's component count (from the table, at most 20) and
+// HOSTNC: the refrigerant's component count (from the table, at most six) and
 // component list (set to 1..NC when the table is read).
 struct HostNc {
   int NC = 0;

@@ -52,13 +52,16 @@ void read_reals(platform::LineReader& in, const char* record, std::span<double> 
   }
 }
 
-void read_header(platform::LineReader& in) {
-  TABLEGRID.TITLE = platform::fixed(next_line(in, "title"), kTableTitleLength);
-  TABLEGRID.TITLE = platform::fixed(next_line(in, "title"), kTableTitleLength);
+// The header after its `title_lines` title lines (the last one read is kept).
+void read_header(platform::LineReader& in, int title_lines) {
+  for (int n = 0; n < title_lines; ++n) TABLEGRID.TITLE = platform::fixed(next_line(in, "title"), kTableTitleLength);
   TableHdr& h = TABLEHDR;
   {
     std::string line = next_line(in, "component count");
     if (!platform::FixedRecord(line).integer(5, HOSTNC.NC)) fail_at(in, "Malformed component count");
+    if (HOSTNC.NC < 0 || HOSTNC.NC > kMaxTableComponents)
+      fail_at(in, "Component count " + std::to_string(HOSTNC.NC) + " outside 0 to " +
+                      std::to_string(kMaxTableComponents) + " (the mole fractions a table node holds per phase)");
   }
   {
     std::string line = next_line(in, "component numbers");
@@ -98,23 +101,9 @@ void read_header(platform::LineReader& in) {
   }
 }
 
-// Sizes that the stores and the interpolation need.
 void check_sizes() {
-  const TableHdr& h = TABLEHDR;
-  const std::string file = table_name();
-  auto reject = [&](const std::string& why) { fail("Table " + file + ": " + why + ".  Execution terminated."); };
-  if (HOSTNC.NC < 0 || HOSTNC.NC > kComponentCount)
-    reject("component count " + std::to_string(HOSTNC.NC) + " outside 0 to " + std::to_string(kComponentCount));
-  if (h.NP < 2 || h.NP > kMaxTableRows)
-    reject("number of pressure rows " + std::to_string(h.NP) + " outside 2 to " + std::to_string(kMaxTableRows));
-  if (h.NH < 1 || h.NH > kMaxTableGrid)
-    reject("number of enthalpy columns " + std::to_string(h.NH) + " outside 1 to " + std::to_string(kMaxTableGrid));
-  for (int c : {h.ISATL, h.ISATV}) {
-    if (c < 1 || c > h.NH + 2)
-      reject("saturation column " + std::to_string(c) + " outside 1 to " + std::to_string(h.NH + 2));
-  }
-  if (!(h.DPTAB > 0.0) || !(h.DHTAB > 0.0)) reject("pressure or enthalpy step not positive");
-  if (!(h.PHIGH >= h.PLOW)) reject("upper pressure limit below the lower limit");
+  if (const std::string why = table_grid_problem(TABLEHDR); !why.empty())
+    fail("Table " + table_name() + ": " + why + ".  Execution terminated.");
 }
 
 void clear_nodes(int np) {
@@ -192,6 +181,10 @@ void read_tail(platform::LineReader& in) {
     for (int n = 0; n < kTailFractionsPerLine && k <= nc; ++n, ++k) {
       if (!(rec.real(kRealWidth, kRealDecimals, REFCOMP.XMASS[k]) && rec.skip(1))) fail_at(in, "Malformed mass fractions");
     }
+    // Names and fractions of more components than the count of the head: the
+    // count was not changed with them, and the run would take the first few.
+    if (k > nc && nc > 0 && !platform::trim(rec.text(line.size())).empty())
+      fail_at(in, "More mass fractions than the component count " + std::to_string(nc));
   } while (k <= nc);
   TABLEGRID.TITLE = platform::fixed(next_line(in, "title"), kTableTitleLength);
   if (TABLEHDR.ILOGP != 0 && !(TABLEHDR.PLOW > 0.0))
@@ -205,11 +198,25 @@ void open_table(platform::LineReader& in) {
 
 }  // namespace
 
+std::string table_grid_problem(const TableHdr& h) {
+  if (h.NP < 2 || h.NP > kMaxTableRows)
+    return "number of pressure rows " + std::to_string(h.NP) + " outside 2 to " + std::to_string(kMaxTableRows);
+  if (h.NH < 1 || h.NH > kMaxTableGrid)
+    return "number of enthalpy columns " + std::to_string(h.NH) + " outside 1 to " + std::to_string(kMaxTableGrid);
+  for (int c : {h.ISATL, h.ISATV}) {
+    if (c < 1 || c > h.NH + 2)
+      return "saturation column " + std::to_string(c) + " outside 1 to " + std::to_string(h.NH + 2);
+  }
+  if (!(h.DPTAB > 0.0) || !(h.DHTAB > 0.0)) return "pressure or enthalpy step not positive";
+  if (!(h.PHIGH >= h.PLOW)) return "upper pressure limit below the lower limit";
+  return "";
+}
+
 void LUTRD(int IREAD) {
   platform::LineReader in;
   open_table(in);
   for (int k = 1; k <= 10; ++k) REFCOMP.XMASS[k] = 0.0;
-  read_header(in);
+  read_header(in, 2);
   check_sizes();
   clear_nodes(TABLEHDR.NP);
   if (IREAD == 0) return;
@@ -223,17 +230,11 @@ void LUTRD2(int IREAD) {
   open_table(in);
   for (int k = 1; k <= 10; ++k) REFCOMP.XMASS[k] = 0.0;
   // The older layout has one short header line in place of the two title lines.
-  std::string head;
-  if (!in.read_line(head)) fail("End of " + table_name() + " reached.  Execution terminated.");
-  std::string contents = platform::fixed(head, 80) + "\n";
-  std::string line;
-  while (in.read_line(line)) contents += line + "\n";
-  platform::LineReader copy = platform::LineReader::from_text(in.name(), contents);
-  read_header(copy);
+  read_header(in, 1);
   check_sizes();
   clear_nodes(TABLEHDR.NP);
   if (IREAD == 0) return;
-  read_nodes(copy);
+  read_nodes(in);
 }
 
 void LUTSAT() {
@@ -247,6 +248,8 @@ void LUTSAT() {
 }
 
 bool write_lookup_table(const std::string& name) {
+  // The nodes could not hold the phases of more components: the table would not read back.
+  if (HOSTNC.NC < 0 || HOSTNC.NC > kMaxTableComponents) return false;
   platform::LineWriter out(name, platform::WriteMode::kOpenOrCreate);
   if (!out.is_open()) return false;
   const TableHdr& h = TABLEHDR;

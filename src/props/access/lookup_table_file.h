@@ -11,16 +11,18 @@
 // column within a row, 26 values each on two lines (22 D23.16 fields, then 4);
 // and the tail: ILOGP (free format), one line that is skipped, the NC fluid
 // names (free format), XMASS(1..NC) (D23.16,1X, 10 a line) and the 80-character
-// title.
+// title. A table carries at most six components (kMaxTableComponents).
 #include <string>
+
+#include "props/access/lookup_table_blocks.h"
 
 namespace condenser {
 
 // Reads the table TABLEGRID.TABFILE: the header only when IREAD is 0, else the
-// header, the nodes and the tail. A table that cannot be opened or read, whose
-// sizes exceed the stores or cannot be interpolated, or whose fluid names are
-// not bare file names ends the run after a console message naming the file
-// (and line) and a pause.
+// header, the nodes and the tail. A table that cannot be opened or read, of
+// more components than a node holds, whose sizes exceed the stores or cannot
+// be interpolated, or whose fluid names are not bare file names ends the run
+// after a console message naming the file (and line) and a pause.
 void LUTRD(int IREAD);
 
 // Reads the older layout of the table (one 6-character header line in place of
@@ -31,9 +33,17 @@ void LUTRD2(int IREAD);
 // gives 49 and 50; other sizes leave them unchanged.
 void LUTSAT();
 
+// What makes the grid of header `h` unusable: a number of rows or enthalpy
+// columns the stores cannot hold, a saturation column off the grid, a
+// pressure or enthalpy step not positive, or the upper pressure limit below
+// the lower one. Empty when the grid is usable.
+std::string table_grid_problem(const TableHdr& h);
+
 // Writes the whole table held in TABLEHDR, TABLEGRID, HOSTNC and XMASS of
 // REFCOMP to the file `name` in the layout LUTRD reads (the title in both head
-// records and in the tail). False when the file cannot be written.
+// records and in the tail). False, with nothing written, when the refrigerant
+// has more components than a node holds; false when the file cannot be
+// written.
 bool write_lookup_table(const std::string& name);
 
 }  // namespace condenser

@@ -211,17 +211,27 @@ void supercritical_row(int i, double P, double Pc, double Tc, double vc) {
 
 }  // namespace
 
+void refuse_components_beyond_the_table() {
+  if (HOSTNC.NC > kMaxTableComponents)
+    platform::stop(platform::kExitError, " The refrigerant has " + std::to_string(HOSTNC.NC) +
+                                             " components; a look-up table carries at most " +
+                                             std::to_string(kMaxTableComponents) + ".");
+}
+
 void LUTBLD() {
+  refuse_components_beyond_the_table();
   TableHdr& hdr = TABLEHDR;
   double Tc = 0.0, Pc = 0.0, vc = 0.0;
   CRITW(REFCOMP.XMOLE, Tc, Pc, vc);
   const bool spans_critical = hdr.PLOW < Pc && Pc < hdr.PHIGH;
-  if (hdr.NP < 2 || hdr.NP + (spans_critical ? 1 : 0) > kMaxTableRows || hdr.NH < 1 || hdr.NH > kMaxTableGrid) {
-    platform::write_line(" The table configuration cannot be built: " + std::to_string(hdr.NP) + " rows, " +
-                         std::to_string(hdr.NH) + " enthalpy columns.");
-    return;
-  }
-  if (spans_critical) ++hdr.NP;
+  // The grid as it will be written, with the critical-pressure row: a grid the
+  // reader would refuse (enthalpy limits the library could not give, say) is
+  // not built.
+  TableHdr planned = hdr;
+  if (spans_critical) ++planned.NP;
+  if (const std::string why = table_grid_problem(planned); !why.empty())
+    platform::stop(platform::kExitError, " The table configuration cannot be built: " + why + ".");
+  hdr.NP = planned.NP;
   ShapeTableNodes(hdr.NP);
   platform::write_line(" Executing...");
   TableGrid& g = TABLEGRID;
@@ -238,7 +248,7 @@ void LUTBLD() {
   }
   std::filesystem::create_directories("table");
   if (!write_lookup_table(kBuiltTableFile))
-    platform::write_line(" The table could not be written to " + std::string(kBuiltTableFile) + ".");
+    platform::stop(platform::kExitError, " The table could not be written to " + std::string(kBuiltTableFile) + ".");
 }
 
 }  // namespace condenser

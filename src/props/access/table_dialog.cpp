@@ -155,6 +155,7 @@ void show_configuration(const std::string& label) {
 
 // The dialog, with in_use in place of the table switch.
 void run_dialog(int in_use) {
+  refuse_components_beyond_the_table();
   TableHdr& hdr = TABLEHDR;
   const std::string label = hdr.IUNITS == 1 ? "[kPa] " : "[psia]";
   bool change = true;

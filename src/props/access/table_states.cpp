@@ -164,7 +164,7 @@ void HPINTB(double P, double H, const CompVec& Z, double& T, double& Q, CompVec&
       std::string herr;
       valmeko::PHFL1(P, H, Z, 2, T, D, ierr, herr);
       note_library_error("HPINTB", ierr, herr);
-      for (int k = 1; k <= 5; ++k) X[k] = Y[k] = Z[k];
+      for (int k = 1; k <= kMaxTableComponents; ++k) X[k] = Y[k] = Z[k];
       VL = VV = 1.0 / D;
       HL = HV = H;
       Q = 1.0;

@@ -58,7 +58,7 @@ void supercritical(double T, double v, const CompVec& Z, double& Q, CompVec& X, 
   H = enthalpy_tv(T, VV, Z);
   HL = HV = H;
   VL = VV;
-  for (int k = 1; k <= 5; ++k) X[k] = Y[k] = Z[k];
+  for (int k = 1; k <= kMaxTableComponents; ++k) X[k] = Y[k] = Z[k];
   Q = 1.0;
 }
 

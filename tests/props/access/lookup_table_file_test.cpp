@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -65,6 +66,7 @@ class LookupTableFileTest : public platform_test::TempFolderTest {
   void TearDown() override {
     TABLEHDR = TableHdr{};
     HOSTNC = HostNc{};
+    for (std::string& name : TABLEGRID.TABFLD) name.clear();
     TempFolderTest::TearDown();
   }
   static void clear_blocks() {
@@ -167,6 +169,31 @@ TEST_F(LookupTableFileTest, CraftedFixtureTableReads) {
   EXPECT_DOUBLE_EQ(REFCOMP.XMASS[1], 1.0);
 }
 
+// The older layout: one short header line in place of the two title lines,
+// and no tail. The reader of that layout once took the component count line
+// for a second title line and read every later record one line off.
+TEST_F(LookupTableFileTest, OlderLayoutReads) {
+  ASSERT_TRUE(written_);
+  const int node_lines = 2 * SyntheticTable::kRows * (SyntheticTable::kGrid + 2);
+  std::istringstream in(file_content("table/TABLE.VSK"));
+  std::string older = "OLDTAB\n", line;
+  for (int n = 1; n <= 19 + node_lines && std::getline(in, line); ++n) {
+    if (n > 2) older += line + "\n";
+  }
+  make_file("table/TABLE.VSK", older);
+  clear_blocks();
+  LUTRD2(1);
+  EXPECT_EQ(HOSTNC.NC, 2);
+  EXPECT_EQ(HOSTNC.ICOMP[2], 2);
+  EXPECT_EQ(TABLEHDR.NP, expected_hdr_.NP);
+  EXPECT_EQ(TABLEHDR.NH, expected_hdr_.NH);
+  EXPECT_EQ(TABLEHDR.ISATV, expected_hdr_.ISATV);
+  EXPECT_EQ(platform::trim(TABLEGRID.TITLE), "OLDTAB");
+  expect_close(0.7, REFCOMP.XMASS[2]);
+  const int last = SyntheticTable::kGrid + 2;
+  expect_close(expected_grid_.TTAB[last][SyntheticTable::kRows], TABLEGRID.TTAB[last][SyntheticTable::kRows]);
+}
+
 TEST_F(LookupTableFileTest, HeaderOnlyReadLeavesNodesZero) {
   clear_blocks();
   LUTRD(0);
@@ -179,7 +206,7 @@ TEST_F(LookupTableFileTest, HeaderOnlyReadLeavesNodesZero) {
 struct Rejection {
   const char* what;
   std::function<void()> craft;
-  const char* message;
+  std::string message;
 };
 
 TEST_F(LookupTableFileTest, UnusableTablesStopTheRunWithAMessage) {
@@ -210,6 +237,15 @@ TEST_F(LookupTableFileTest, UnusableTablesStopTheRunWithAMessage) {
          replace_line(16, header16.substr(0, 1) + "0.3000000000000000D+04" + header16.substr(23));
        },
        "upper pressure limit above the last row"},
+      // The names and fractions of six components after a head still counting
+      // two were read as a blend of the first two.
+      {"more fractions than components",
+       [&] {
+         replace_line(first_node_line + node_lines + 3,
+                      " 0.3000000000000000D+00  0.7000000000000000D+00  0.1000000000000000D+00 ");
+       },
+       "More mass fractions than the component count 2 in file table\\TABLE.VSK, line " +
+           std::to_string(first_node_line + node_lines + 3)},
       {"fluid name with a folder", [&] { replace_line(first_node_line + node_lines + 2, " '../R134A' 'R125'"); },
        "Fluid name \"../R134A\""},
       {"end inside the nodes", [&] { truncate_to(first_node_line + 7); },
@@ -217,6 +253,11 @@ TEST_F(LookupTableFileTest, UnusableTablesStopTheRunWithAMessage) {
       {"malformed node", [&] { replace_line(first_node_line + 1, "  0.1D+01 xyz"); },
        "Error reading table\\TABLE.VSK.  Execution terminated."},
       {"malformed header", [&] { replace_line(3, "  two"); }, "Malformed component count"},
+      // A node holds six mole fractions per phase: a table of seven components
+      // was read and run with the seventh component's fractions missing.
+      {"seven components", [&] { replace_line(3, "    7 "); },
+       "Component count 7 outside 0 to 6 (the mole fractions a table node holds per phase) in file "
+       "table\\TABLE.VSK, line 3.  Execution terminated."},
       {"missing file", [&] { std::filesystem::remove("table/TABLE.VSK"); },
        "File table\\TABLE.VSK does not exist. Execution terminated."},
   };
@@ -233,6 +274,87 @@ TEST_F(LookupTableFileTest, UnusableTablesStopTheRunWithAMessage) {
     TABLEGRID.TABFLD[2] = "R125";
     TABLEGRID.TABFILE = platform::fixed("table\\TABLE.VSK", kTableFileNameLength);
   }
+}
+
+// A table of six components, the most a node holds: two rows of two grid
+// nodes and the two saturation nodes, every component's fraction distinct.
+void install_six_component_table() {
+  TABLEHDR = TableHdr{};
+  TableHdr& h = TABLEHDR;
+  h.NP = 2;
+  h.NH = 2;
+  h.ISATL = 3;
+  h.ISATV = 4;
+  h.PLOW = 800.0;
+  h.PHIGH = 1600.0;
+  h.DPTAB = 800.0;
+  h.HMIN = 20000.0;
+  h.DHTAB = 15000.0;
+  h.HMAX = 35000.0;
+  ShapeTableNodes(h.NP);
+  TableGrid& g = TABLEGRID;
+  for (int i = 1; i <= h.NP; ++i) {
+    g.PTAB[i] = h.PLOW + (i - 1) * h.DPTAB;
+    for (int j = 1; j <= h.NH + 2; ++j) {
+      g.QTAB[j][i] = 0.25 * j;
+      g.HTAB[j][i] = h.HMIN + (j - 1) * h.DHTAB;
+      g.TTAB[j][i] = 260.0 + 10.0 * i + j;
+      for (int k = 1; k <= kTablePhaseComponents; ++k) {
+        g.XTAB[j][i][k] = k / 21.0 + 1e-3 * (j - i);
+        g.YTAB[j][i][k] = (7 - k) / 21.0 + 1e-3 * (i - j);
+      }
+    }
+  }
+  const char* names[] = {"R32", "R125", "R134A", "R143A", "R1234YF", "R152A"};
+  const double mass[] = {0.3, 0.2, 0.15, 0.15, 0.12, 0.08};
+  HOSTNC = HostNc{};
+  HOSTNC.NC = 6;
+  REFCOMP.XMASS = {};
+  for (int k = 1; k <= 6; ++k) {
+    HOSTNC.ICOMP[k] = k;
+    TABLEGRID.TABFLD[k] = platform::fixed(names[k - 1], kTableFluidNameLength);
+    REFCOMP.XMASS[k] = mass[k - 1];
+  }
+  TABLEGRID.TITLE = "Six-component blend";
+}
+
+TEST_F(LookupTableFileTest, SixComponentTableReadsBack) {
+  install_six_component_table();
+  ASSERT_TRUE(write_lookup_table("table\\TABLE.VSK"));
+  const auto built = std::make_unique<TableGrid>(TABLEGRID);
+  const CompVec xmass = REFCOMP.XMASS;
+  clear_blocks();
+  LUTRD(1);
+  ASSERT_EQ(HOSTNC.NC, 6);
+  EXPECT_EQ(TABLEHDR.NP, 2);
+  EXPECT_EQ(TABLEHDR.NH, 2);
+  for (int k = 1; k <= 6; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(HOSTNC.ICOMP[k], k);
+    EXPECT_EQ(TABLEGRID.TABFLD[k], built->TABFLD[k]);
+    expect_close(xmass[k], REFCOMP.XMASS[k]);  // the sixth from the tail only
+  }
+  EXPECT_EQ(platform::trim(TABLEGRID.TITLE), "Six-component blend");
+  for (int i = 1; i <= 2; ++i) {
+    expect_close(built->PTAB[i], TABLEGRID.PTAB[i]);
+    for (int j = 1; j <= 4; ++j) {
+      expect_close(built->TTAB[j][i], TABLEGRID.TTAB[j][i]);
+      for (int k = 1; k <= kTablePhaseComponents; ++k) {
+        expect_close(built->XTAB[j][i][k], TABLEGRID.XTAB[j][i][k]);
+        expect_close(built->YTAB[j][i][k], TABLEGRID.YTAB[j][i][k]);
+      }
+    }
+  }
+}
+
+TEST_F(LookupTableFileTest, SevenComponentTableIsNotWritten) {
+  std::filesystem::remove("table/TABLE.VSK");
+  install_six_component_table();
+  HOSTNC.NC = 7;
+  HOSTNC.ICOMP[7] = 7;
+  TABLEGRID.TABFLD[7] = "R152A";
+  EXPECT_FALSE(write_lookup_table("table\\TABLE.VSK"));
+  EXPECT_FALSE(std::filesystem::exists("table/TABLE.VSK"));
 }
 
 TEST(LookupTableSaturationColumns, FollowTheGridSize) {

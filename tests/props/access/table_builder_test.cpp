@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -172,6 +173,76 @@ TEST_F(TableBuilderTest, TableAcrossTheCriticalPressureAgreesWithTheLibraryBelow
   EXPECT_LT(hp(P, states[2], 1).Q, 0.0);
 }
 
+// What a run of the builder ended with: a stop and its status, the console.
+struct BuildOutcome {
+  bool stopped = false;
+  int status = 0;
+  std::string console;
+};
+
+BuildOutcome build_captured(void (*body)()) {
+  std::istringstream in("1000\n2000\n10\nY\n");
+  std::ostringstream out;
+  BuildOutcome outcome;
+  {
+    platform::ConsoleRedirect redirect(in, out);
+    try {
+      body();
+    } catch (const platform::Stop& stop) {
+      outcome.stopped = true;
+      outcome.status = stop.status();
+    }
+  }
+  outcome.console = out.str();
+  return outcome;
+}
+
+// A configuration that cannot give a table the reader reads is refused with
+// the error status and nothing written. The builder once wrote a table with
+// an enthalpy step not positive (enthalpy limits the library could not give
+// for a six-component blend) and ended as if it had succeeded.
+TEST_F(TableBuilderTest, UnbuildableConfigurationsStopWithoutWritingATable) {
+  const struct {
+    const char* what;
+    void (*craft)();
+    void (*body)();
+    const char* message;
+  } cases[] = {
+      {"enthalpy step not positive", [] { TABLEHDR.HMAX = TABLEHDR.HMIN - 1000.0; TABLEHDR.DHTAB = -250.0; },
+       [] { LUTBLD(); }, "The table configuration cannot be built: pressure or enthalpy step not positive."},
+      {"saturation column off the grid", [] { TABLEHDR.ISATV = 9; }, [] { LUTBLD(); },
+       "The table configuration cannot be built: saturation column 9 outside 1 to 6."},
+      {"seven components", [] { HOSTNC.NC = 7; }, [] { LUTBLD(); },
+       "The refrigerant has 7 components; a look-up table carries at most 6."},
+      {"seven components in the dialog", [] { HOSTNC.NC = 7; }, [] { LUTCFG(); },
+       "The refrigerant has 7 components; a look-up table carries at most 6."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TableHdr& h = TABLEHDR;
+    h = TableHdr{};
+    h.IUSETB = 0;
+    h.PLOW = 500.0;
+    h.PHIGH = 1000.0;
+    h.NP = 2;
+    h.DPTAB = 500.0;
+    h.NH = 4;
+    h.HMIN = 20000.0;
+    h.DHTAB = 5000.0;
+    h.HMAX = 35000.0;
+    h.ISATL = 5;
+    h.ISATV = 6;
+    HOSTNC.NC = 1;
+    c.craft();
+    const BuildOutcome outcome = build_captured(c.body);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.status, platform::kExitError);
+    EXPECT_NE(outcome.console.find(c.message), std::string::npos) << outcome.console;
+    EXPECT_EQ(outcome.console.find("Select"), std::string::npos) << outcome.console;  // refused before asking
+    EXPECT_FALSE(std::filesystem::exists("table/TABLE.VSK"));
+  }
+}
+
 TEST_F(TableBuilderTest, DialogRowCountRules) {
   TABLEHDR.NP = 10;
   TABLEHDR.NH = 24;
@@ -198,8 +269,8 @@ TEST_F(TableBuilderTest, DialogRowCountRules) {
 struct BuiltFluid {
   const char* name;
   int nc;
-  const char* fluids[2];
-  double mass_fractions[2];
+  const char* fluids[kMaxTableComponents];
+  double mass_fractions[kMaxTableComponents];
   const char* dialog;  // lower and upper pressure, rows, coarse grid
 };
 
@@ -326,14 +397,14 @@ TEST_P(BuiltTableReadBack, EveryFieldAsBuilt) {
 // Saturated state of the refrigerant at P and molar quality q from the library's flash.
 struct Saturated {
   double T = 0, D = 0, Dl = 0, Dv = 0, h = 0, s = 0;
+  CompVec x{}, y{};
 };
 Saturated saturated_at_pressure(double P, double q) {
   Saturated r;
-  CompVec x{}, y{};
   double e = 0, cv = 0, cp = 0, w = 0;
   int ierr = 0;
   std::string herr;
-  valmeko::PQFLSH(P, q, REFCOMP.XMOLE, 1, r.T, r.D, r.Dl, r.Dv, x, y, e, r.h, r.s, cv, cp, w, ierr, herr);
+  valmeko::PQFLSH(P, q, REFCOMP.XMOLE, 1, r.T, r.D, r.Dl, r.Dv, r.x, r.y, e, r.h, r.s, cv, cp, w, ierr, herr);
   EXPECT_LE(ierr, 0) << herr;
   return r;
 }
@@ -386,10 +457,57 @@ TEST_P(BuiltTableReadBack, DialogDerivesTheEnthalpyLimitsFromTheSaturationStates
   EXPECT_DOUBLE_EQ(h.DHTAB, (h.HMAX - h.HMIN) / 47.0);
 }
 
+// Every node's phases hold the whole composition (six mole fractions summing
+// to 1), and each row's saturation nodes are the library's bubble and dew
+// points of the refrigerant at the row's pressure. For a blend of six
+// components the wrappers once passed the library only the first five
+// fractions: the dialog's enthalpy limits failed and the table written could
+// not be read, and the nodes lost the sixth component.
+TEST_P(BuiltTableReadBack, NodesHoldTheLibrarysStatesOfTheWholeComposition) {
+  {
+    std::istringstream in(GetParam().dialog);
+    std::ostringstream out;
+    platform::ConsoleRedirect redirect(in, out);
+    LUTCFG();
+  }
+  const TableHdr& h = TABLEHDR;
+  const TableGrid& g = TABLEGRID;
+  ASSERT_TRUE(table_grid_problem(h).empty()) << table_grid_problem(h);
+  for (int i = 1; i <= h.NP; ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    const double P = g.PTAB[i];
+    const Saturated bubble = saturated_at_pressure(P, 0.0), dew = saturated_at_pressure(P, 1.0);
+    EXPECT_NEAR(g.TTAB[h.ISATL][i], bubble.T, 1e-6);
+    EXPECT_NEAR(g.TTAB[h.ISATV][i], dew.T, 1e-6);
+    EXPECT_NEAR(g.HTAB[h.ISATL][i], bubble.h, 1e-6 * std::abs(bubble.h));
+    EXPECT_NEAR(g.HTAB[h.ISATV][i], dew.h, 1e-6 * std::abs(dew.h));
+    for (int k = 1; k <= kTablePhaseComponents; ++k) {
+      EXPECT_NEAR(g.YTAB[h.ISATL][i][k], bubble.y[k], 1e-7) << k;  // the bubble point's incipient vapour
+      EXPECT_NEAR(g.XTAB[h.ISATV][i][k], dew.x[k], 1e-7) << k;     // the dew point's incipient liquid
+    }
+    for (int j = 1; j <= h.NH + 2; ++j) {
+      if (g.QTAB[j][i] >= kEmptyNode) continue;
+      double sum_x = 0.0, sum_y = 0.0;
+      for (int k = 1; k <= kTablePhaseComponents; ++k) {
+        sum_x += g.XTAB[j][i][k];
+        sum_y += g.YTAB[j][i][k];
+      }
+      EXPECT_NEAR(sum_x, 1.0, 1e-9) << "node " << j;
+      EXPECT_NEAR(sum_y, 1.0, 1e-9) << "node " << j;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Refrigerants, BuiltTableReadBack,
-    ::testing::Values(BuiltFluid{"R134a", 1, {"R134A", ""}, {1.0, 0.0}, "500\n1400\n10\nY\n"},
-                      BuiltFluid{"R410A", 2, {"R32", "R125"}, {0.5, 0.5}, "1000\n2800\n10\nY\n"}),
+    ::testing::Values(BuiltFluid{"R134a", 1, {"R134A"}, {1.0}, "500\n1400\n10\nY\n"},
+                      BuiltFluid{"R410A", 2, {"R32", "R125"}, {0.5, 0.5}, "1000\n2800\n10\nY\n"},
+                      // a made-up blend of as many components as a table carries
+                      BuiltFluid{"SixComponents",
+                                 6,
+                                 {"R32", "R125", "R134A", "R143A", "R1234YF", "R152A"},
+                                 {0.3, 0.2, 0.15, 0.15, 0.12, 0.08},
+                                 "800\n2400\n10\nY\n"}),
     [](const ::testing::TestParamInfo<BuiltFluid>& info) { return std::string(info.param.name); });
 
 }  // namespace
