@@ -312,6 +312,11 @@ Next density_step(TpWork& w, int kd, bool use_start) {
   double dtest = 0.0;
   CHECKSTATE(0, 0, w.T, w.D, w.z, dtest, w.ierr, w.herr);
   if (!w.two_phase_failed && w.ierr >= 100 && w.icomp == 0) return Next::kTwoPhase;
+  // A pure fluid's phase was chosen by its saturation pressure (only SATTP's
+  // fall-back takes the liquid root untested): the state stands, and a check
+  // that still finds it two-phase is a warning on it (R123's compressed liquid
+  // next to its triple point, where d2P/dTdD < 0).
+  if (w.icomp > 0 && !w.two_phase_failed && FLASHFLAGS.satfallback == 0) StateCheckAsWarning(w.ierr, w.herr);
   single_phase_result(w);
   return Next::kFinish;
 }

@@ -192,6 +192,19 @@ void CHECKSTATE(int kph, int, double T, double D, const CompVec& x, double& dtes
   dtest = pressure < 0.0 && pressure_ignored ? -pressure : pressure;
 }
 
+void StateCheckAsWarning(int& ierr, std::string& herr) {
+  if (ierr == kBetweenAncillaries) {
+    report_state_warning(-ierr, "Density is between ancillary values.", ierr, herr);
+    return;
+  }
+  for (const DerivativeTest& test : kDerivativeTests) {
+    if (test.number == ierr && ierr > 0 && *test.text != '\0') {
+      report_state_warning(-ierr, test.text, ierr, herr);
+      return;
+    }
+  }
+}
+
 namespace {
 
 constexpr int kWarnPrCutoff = -146;

@@ -14,6 +14,12 @@ namespace valmeko {
 void CHECKSTATE(int kph, int kph2, double T, double D, const CompVec& x, double& dtest, int& ierr,
                 std::string& herr);
 
+// A state check's number 700..708 on a state that its caller keeps as the
+// result (a pure fluid's single phase chosen by its saturation pressure):
+// recorded again as the warning -n with the same text, so that code and
+// message both read as a warning. Any other ierr is left as it is.
+void StateCheckAsWarning(int& ierr, std::string& herr);
+
 // Final check of a flash or saturation result: code is the caller's two-letter
 // flash code ("TP", "PH", ...) or "S1".."S6" for SATT, SATP, SATD, SATH, SATS, SATTP.
 // ierr and herr hold the caller's result on entry and the combined result on exit.

@@ -13,12 +13,15 @@ namespace valmeko {
 
 // Saturation state at temperature t for composition z: pressure p, liquid and
 // vapour densities dl, dv, liquid and vapour compositions x, y. On failure the
-// critical point of z is returned with the error.
+// critical point of z is returned with the error. kph -1, -2 and -3 are the
+// lines of 1, 2 and 3 without the final state check; any other flag than
+// those and 1 to 4 is refused with error 159, the outputs untouched.
 void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x, CompVec& y,
           int& ierr, std::string& herr);
 
 // Saturation state at pressure p. t is an output; a value between -10000 and 0
-// on entry marks |t|, dl, dv (and x, y for a mixture) as start values.
+// on entry marks |t|, dl, dv (and x, y for a mixture) as start values. A kph
+// other than 1 to 4 is refused with error 159, the outputs untouched.
 void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x, CompVec& y,
           int& ierr, std::string& herr);
 

@@ -5,6 +5,7 @@
 #include "library/eos/gas_constant.h"
 #include "library/flash/flash_flags.h"
 #include "library/flash/iteration_history.h"
+#include "library/services/errors.h"
 #include "library/setup/compositions.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
@@ -13,6 +14,20 @@ namespace valmeko {
 
 inline constexpr int kSatIterationFailed = 151;  // "Iteration failed to converge."
 inline constexpr int kNoMessage = 999;           // failure code without a message text
+inline constexpr int kWrongInputValue = 159;     // "Wrong input value for <name>."
+
+// The phase flags of SATT and SATP: 1 bubble point (liquid side), 2 dew point
+// (vapour side), 3 melting line, 4 sublimation line. SATT also takes -1, -2
+// and -3, the same lines without the final state check.
+inline bool SattPhaseFlag(int kph) { return (kph >= -3 && kph <= 4) && kph != 0; }
+inline bool SatpPhaseFlag(int kph) { return kph >= 1 && kph <= 4; }
+
+// Refuses a phase flag outside its routine's set with error 159 under the
+// routine's tag ("[SATT error 159] Wrong input value for kph."), the outputs
+// left as they were.
+inline void RefusePhaseFlag(const std::string& tag, int& ierr, std::string& herr) {
+  ERRSET(kWrongInputValue, 0, tag, "kph", 0.0, 0.0, 0.0, ierr, herr);
+}
 
 // While the AGA8 model is in force the saturation routines compute with the
 // stored non-AGA mixture model; the guard puts "AGA" back on every way out.

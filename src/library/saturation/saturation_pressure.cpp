@@ -391,6 +391,7 @@ void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv
           int& ierr, std::string& herr) {
   if (FLASHFLAGS.sattguard > 0) return;
   if (!InputsUsable("SATP", {PositivePressure(p)}, z, ierr, herr)) return;
+  if (!SatpPhaseFlag(kph)) return RefusePhaseFlag("SATP", ierr, herr);
   std::optional<SatFailureRequest> request;
   if (RecallSatCallFailure(SatRoutine::kSatP, kph, z, t, p, dl, dv, x, y, ierr, herr, request)) return;
   Finish finish = Finish::kChecked;

@@ -141,12 +141,11 @@ bool newton_on_pressure(const SatTCall& c, double& p, double& dl, double& dv, in
     if (std::abs(dp / p) < tol || std::abs((dp - dp_old) / dp_old) < 1e-11) {
       TPRHO(c.t, p, c.z, 2, 1, dv, jerr, jherr);
       if (jerr <= 0 && p <= c.pmax && dv <= c.dmax) TPRHO(c.t, p, c.z, 1, 1, dl, jerr, jherr);
+      // The vapour fixes the pressure (see coexisting_pair); then the liquid
+      // follows it, or both follow p when the vapour's root is off by more.
       double pe = 0.0;
-      PRESTD(c.t, p < 1.0 ? dv : dl, c.z, pe);
-      if (std::abs(pe - p) > 1e-5 * p) PRESTD(c.t, dv, c.z, pe);
+      PRESTD(c.t, dv, c.z, pe);
       if (std::abs(pe - p) <= 1e-5 * p) p = pe;
-      // The pressure just taken from one phase moved by up to 1e-5: the
-      // other phase follows (a stiff liquid would miss it by 1e-7 otherwise).
       if (jerr <= 0) {
         PressureNewtonDensity(c.t, p, c.z, dl);
         PressureNewtonDensity(c.t, p, c.z, dv);
@@ -161,22 +160,23 @@ bool newton_on_pressure(const SatTCall& c, double& p, double& dl, double& dv, in
 
 // Both densities at once from the start values (two or three evaluations of
 // each phase instead of the pressure iteration's three passes of two density
-// solves and two Gibbs energies). The pressure is taken from the vapour below
-// 1 kPa and from the liquid above, as the pressure iteration takes it, and the
-// other phase follows it. False leaves p, dl and dv as they were.
+// solves and two Gibbs energies). The pressure is the vapour's and the liquid
+// follows it. False leaves p, dl and dv as they were.
+//
+// The pressure is taken from the vapour at every temperature: a liquid's
+// P = D R T (1 + a01) keeps the rounding of its Helmholtz sum magnified by
+// D R T / P (1e4 for R22 at 175 K, where its last digits move P by 1e-8), and
+// a vapour polished to that pressure would carry the error into its density
+// and Gibbs energy. The liquid's own Gibbs energy moves by only dP / D when it
+// follows, far below the rounding.
 bool coexisting_pair(const SatTCall& c, double& p, double& dl, double& dv, int kguess) {
   const double f = phase_factor(c);
   CoexistingPair pair{dl, dv};
   if (kguess == 0 || !CoexistenceNewton(c.t, c.z, f * c.dmax, c.dmax / f, pair)) return false;
-  const bool from_vapour = pair.pv < 1.0;
   double ps = 0.0;
-  PRESTD(c.t, from_vapour ? pair.dv : pair.dl, c.z, ps);
+  PRESTD(c.t, pair.dv, c.z, ps);
   if (!(ps > 0.0 && ps <= c.pmax && pair.dl >= c.dmax && pair.dv <= c.dmax)) return false;
-  // The pair's pressures agree to the rounding of the sum; where a stiff
-  // liquid's pressure carries more than that, the other phase is polished.
-  const double miss = std::abs((from_vapour ? pair.pl : pair.pv) - ps);
-  double& follower = from_vapour ? pair.dl : pair.dv;
-  if (miss > kPressureMatch * ps && !PressureNewtonDensity(c.t, ps, c.z, follower)) return false;
+  if (std::abs(pair.pl - ps) > kPressureMatch * ps && !PressureNewtonDensity(c.t, ps, c.z, pair.dl)) return false;
   p = ps, dl = pair.dl, dv = pair.dv;
   return true;
 }
@@ -402,6 +402,7 @@ void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv
           int& ierr, std::string& herr) {
   if (FLASHFLAGS.sattguard > 0) return;
   if (!InputsUsable("SATT", {Temperature(t)}, z, ierr, herr)) return;
+  if (!SattPhaseFlag(kph)) return RefusePhaseFlag("SATT", ierr, herr);
   std::optional<SatFailureRequest> request;
   if (RecallSatCallFailure(SatRoutine::kSatT, kph, z, t, p, dl, dv, x, y, ierr, herr, request)) return;
   Finish finish = Finish::kChecked;

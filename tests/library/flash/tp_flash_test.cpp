@@ -149,6 +149,37 @@ TEST_F(TpFlashR134a, ReturnsUntouchedWhileTheFlashLockIsRaised) {
   EXPECT_EQ(r.q, 0.0);
 }
 
+// TPFLSH returned R123's compressed liquid at 166.5 K (0.5 K above its triple
+// point, where the equation has d2P/dTdD < 0) with error 704 and a message
+// that reads "[CHECKSTATE warning 704]". The liquid is the state asked for
+// (far above the vapour pressure, on its root at P): the flash keeps it with
+// the warning -704, and quality code and message agree with that.
+TEST(TpFlashR123, CompressedLiquidNextToTheTriplePointCarriesAWarning) {
+  ASSERT_TRUE(LoadProjectFluid("R123.FLD"));
+  const double T = 166.5;
+  double Psat = 0.0, Dl = 0.0, Dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  SATT(T, PureComposition(), 1, Psat, Dl, Dv, x, y, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  for (const double P : {18.36, 900.0}) {
+    const TpResult r = Flash(T, P);
+    EXPECT_EQ(r.ierr, -704) << P;
+    EXPECT_EQ(r.herr.rfind("[CHECKSTATE warning -704] State appears to be two-phase:  d^2(P)/dTdD is negative.", 0),
+              0u)
+        << r.herr;
+    EXPECT_EQ(r.q, -998.0) << P;
+    // The liquid root at P, denser than the saturated liquid.
+    double p_at_d = 0.0;
+    PRESTD(T, r.D, PureComposition(), p_at_d);
+    EXPECT_NEAR(p_at_d, P, 1e-6 * P) << P;
+    EXPECT_GT(r.D, Dl) << P;
+    EXPECT_GT(r.h, 0.0) << P;
+  }
+  EXPECT_EQ(FLASHFLAGS.nesting, 0);
+}
+
 class TpFlashBlend : public setup_test::FreshLibrary {};
 
 // A liquid's properties at P follow its bubble point at P, which the library

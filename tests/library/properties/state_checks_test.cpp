@@ -54,6 +54,34 @@ TEST_F(StateChecksTest, StateDeepInsideTheDomeIsReported) {
             "[CHECKSTATE warning 701] State appears to be two-phase:  State is deep within 2-phase boundary.");
 }
 
+// A check whose state the caller keeps turns into a warning of the same text;
+// warnings and other codes stay as they are.
+TEST_F(StateChecksTest, KeptStateCarriesTheCheckAsAWarning) {
+  struct Case {
+    int in, out;
+    const char* text;  // expected message opening, empty when untouched
+  };
+  const Case cases[] = {
+      {704, -704, "[CHECKSTATE warning -704] State appears to be two-phase:  d^2(P)/dTdD is negative."},
+      {701, -701, "[CHECKSTATE warning -701] State appears to be two-phase:  State is deep within 2-phase boundary."},
+      {700, -700, "[CHECKSTATE warning -700] State appears to be two-phase:  Density is between ancillary values."},
+      {-710, -710, ""},
+      {0, 0, ""},
+      {202, 202, ""},
+  };
+  for (const Case& c : cases) {
+    int code = c.in;
+    std::string text = "untouched";
+    StateCheckAsWarning(code, text);
+    EXPECT_EQ(code, c.out) << c.in;
+    if (*c.text != '\0') {
+      EXPECT_EQ(platform::trim_right(text), c.text) << c.in;
+    } else {
+      EXPECT_EQ(text, "untouched") << c.in;
+    }
+  }
+}
+
 // Asked for one number only, the check reports that one: inside the spinodals dP/dD < 0.
 TEST_F(StateChecksTest, SingleNumberIsTestedAlone) {
   double dPdD = 0;

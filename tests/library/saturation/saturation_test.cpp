@@ -12,6 +12,7 @@
 #include "library/properties/pressure.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/setup_blocks.h"
+#include "../setup/project_blends.h"
 #include "saturation_check_values.h"
 #include "saturation_fixture.h"
 
@@ -83,20 +84,69 @@ TEST(SaturationTest, PublishedGasConstantMatchesCheckValues) {
     const std::string where = std::string(row.file) + " T=" + std::to_string(row.t);
     const SatState st = SatAtT(row.t);
     ASSERT_EQ(st.ierr, 0) << where << ": " << st.herr;
-    // To 1e-10 (the values carry 12 digits), beyond what the last digit of
-    // the liquid density moves the liquid's pressure by: SATT takes the
-    // pressure from the liquid above 1 kPa (R22 at 0.6 Tc: 1e-9).
-    double dpdd = 0.0;
-    PDERD(row.t, st.dl, PureComposition(), dpdd);
-    const double liquid_noise = 1e-13 * st.dl * dpdd / st.p;
-    EXPECT_LT(Rel(st.p, row.p), 1e-10 + liquid_noise) << where;
+    // To 1e-10 (the values carry 12 digits): the pressure is the vapour's.
+    EXPECT_LT(Rel(st.p, row.p), 1e-10) << where;
     EXPECT_LT(Rel(st.dl, row.dl), 1e-10) << where;
-    EXPECT_LT(Rel(st.dv, row.dv), 1e-10 + liquid_noise) << where;
+    EXPECT_LT(Rel(st.dv, row.dv), 1e-10) << where;
     const SatState sp = SatAtP(row.p, 2);
     ASSERT_EQ(sp.ierr, 0) << where << ": " << sp.herr;
     EXPECT_LT(Rel(sp.t, row.t), 1e-9) << where;
     EXPECT_LT(Rel(sp.dl, row.dl), 1e-8) << where;
     EXPECT_LT(Rel(sp.dv, row.dv), 1e-8) << where;
+    ExpectFlagsAtRest();
+  }
+}
+
+// Saturated states below 10 kPa, computed independently with each equation's
+// own gas constant. SATT took the pressure from the liquid above 1 kPa and
+// polished the vapour to it: a liquid's pressure carries the rounding of its
+// Helmholtz sum times D R T / P (1e4 here), so the vapour density and the
+// Gibbs energies came out 1.2e-8 apart for R22 at 175 K (7.5e-9 for water,
+// 3e-9 for R123), where the vapour fixes the saturation pressure exactly.
+TEST(SaturationTest, LowPressureVapourMatchesCheckValues) {
+  struct Row {
+    const char* file;
+    double t, p, dl, dv;
+  };
+  const Row rows[] = {
+      {"R22.FLD", 175.0, 2.3835749801, 18.1158713019, 0.00164191112691},
+      {"R22.FLD", 190.0, 8.22789319314, 17.6555865202, 0.00523894867836},
+      {"R718.FLD", 295.0, 2.62123576001, 55.3842713919, 0.00107025077076},
+      {"R718.FLD", 310.0, 6.23111828258, 55.1388815658, 0.00242365661188},
+      {"R123.FLD", 230.0, 2.8867909392, 10.6395618635, 0.00151448315847},
+  };
+  for (const Row& row : rows) {
+    ASSERT_TRUE(LoadProjectFluid(row.file));
+    UsePublishedGasConstants();
+    const std::string where = std::string(row.file) + " T=" + std::to_string(row.t);
+    const SatState st = SatAtT(row.t);
+    ASSERT_EQ(st.ierr, 0) << where << ": " << st.herr;
+    // The values carry 12 digits.
+    EXPECT_LT(Rel(st.dv, row.dv), 1e-10) << where;
+    EXPECT_LT(Rel(st.p, row.p), 1e-10) << where;
+    EXPECT_LT(Rel(st.dl, row.dl), 1e-10) << where;
+    ExpectEquilibrium(st, 1e-10, where);
+    ExpectFlagsAtRest();
+  }
+}
+
+// From the triple point up to about 200 kPa, where a liquid's pressure is
+// least exact (d ln P / d ln D up to 1e6), the phases have equal Gibbs
+// energies to 1e-10 R T and the vapour has the saturation pressure.
+TEST(SaturationTest, LowTemperatureGibbsEquality) {
+  for (const std::string file : {"R22.FLD", "R718.FLD", "R123.FLD", "R152A.FLD", "R21.FLD", "R134A.FLD",
+                                 "PROPANE.FLD", "DME.FLD"}) {
+    ASSERT_TRUE(LoadProjectFluid(file));
+    const double ttp = FLDCONST.ttpn[1], tc = FLDCONST.tcrit[1];
+    constexpr int kSteps = 60;
+    for (int k = 0; k <= kSteps; ++k) {
+      const double t = ttp + 0.01 + k * (0.75 * tc - ttp) / kSteps;
+      const std::string where = file + " T=" + std::to_string(t);
+      const SatState st = SatAtT(t);
+      ASSERT_EQ(st.ierr, 0) << where << ": " << st.herr;
+      if (st.p > 200.0) break;
+      ExpectEquilibrium(st, 1e-10, where);
+    }
     ExpectFlagsAtRest();
   }
 }
@@ -204,6 +254,68 @@ TEST(SaturationTest, CriticalPointAndInputsOutOfRange) {
   const SatState at_pc = SatAtP(pmax - 0.5e-4);
   EXPECT_EQ(at_pc.ierr, 0);
   EXPECT_EQ(at_pc.t, tmax);
+}
+
+// SATT answered a phase flag outside its set (0, 5, 7, 99) with the dew point
+// and error 0, for R134a and for a blend; SATP with a temperature and error 0.
+// Such flags are refused with error 159 and the outputs left as they were;
+// SATT keeps -1 to -3 (its lines without the final state check).
+TEST(SaturationTest, PhaseFlagsOutsideTheSetAreRefused) {
+  struct Fluid {
+    const char* name;
+    bool blend;
+  };
+  for (const Fluid& fluid : {Fluid{"R134A.FLD", false}, Fluid{"R410A", true}}) {
+    const CompVec z = fluid.blend ? setup_test::LoadProjectBlend(setup_test::kR410A) : [&] {
+      EXPECT_TRUE(LoadProjectFluid(fluid.name));
+      return PureComposition();
+    }();
+    struct Case {
+      int kph;
+      bool satt_refuses, satp_refuses;
+    };
+    const Case cases[] = {{0, true, true},    {5, true, true},    {7, true, true},   {99, true, true},
+                          {-4, true, true},   {-5, true, true},   {-1, false, true}, {-2, false, true},
+                          {-3, false, true},  {1, false, false},  {2, false, false}};
+    for (const Case& c : cases) {
+      const std::string where = std::string(fluid.name) + " kph=" + std::to_string(c.kph);
+      double p = -7.0, t = -7.0, dl = -7.0, dv = -7.0;
+      CompVec x{}, y{};
+      int ierr = 0;
+      std::string herr;
+      SATT(250.0, z, c.kph, p, dl, dv, x, y, ierr, herr);
+      if (c.satt_refuses) {
+        EXPECT_EQ(ierr, 159) << where;
+        EXPECT_EQ(herr.rfind("[SATT error 159] Wrong input value for kph.", 0), 0u) << where << ": " << herr;
+        EXPECT_EQ(p, -7.0) << where;
+        EXPECT_EQ(dl, -7.0) << where;
+      } else {
+        // -3 asks for the melting line, which these files do not hold (501).
+        EXPECT_NE(ierr, 159) << where;
+      }
+      ierr = 0;
+      SATP(300.0, z, c.kph, t, dl, dv, x, y, ierr, herr);
+      if (c.satp_refuses) {
+        EXPECT_EQ(ierr, 159) << where;
+        EXPECT_EQ(herr.rfind("[SATP error 159] Wrong input value for kph.", 0), 0u) << where << ": " << herr;
+        EXPECT_EQ(t, -7.0) << where;
+      } else {
+        EXPECT_LE(ierr, 0) << where << ": " << herr;
+        EXPECT_GT(t, 0.0) << where;
+      }
+      ExpectFlagsAtRest();
+    }
+    // The flags without the state check give the same line as theirs with it.
+    for (const int kph : {1, 2}) {
+      double p1 = 0.0, p2 = 0.0, dl = 0.0, dv = 0.0;
+      CompVec x{}, y{};
+      int ierr = 0;
+      std::string herr;
+      SATT(250.0, z, kph, p1, dl, dv, x, y, ierr, herr);
+      SATT(250.0, z, -kph, p2, dl, dv, x, y, ierr, herr);
+      EXPECT_LT(Rel(p2, p1), 1e-9) << fluid.name << " kph=" << kph;
+    }
+  }
 }
 
 TEST(SaturationTest, CacheAnswersRepeatsAndGuardStopsReentry) {
