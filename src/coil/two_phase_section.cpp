@@ -100,12 +100,15 @@ double balance_residual(const Piece& p, double H) {
 
 // When the fixed-point iteration cycles, the outlet enthalpy by bisection
 // between the bubble point h_l and the inlet. The flow-pattern correlation
-// jumps where the mean quality crosses the intermittent-annular quality (the
-// stratified-wavy coefficient is about half the annular one); a piece whose
+// jumps where the mean quality crosses the intermittent-annular quality. Where
+// the stratified-wavy coefficient below it is the lower one, a piece whose
 // balance falls in that jump has no fixed point, and the iteration swings
-// between the two coefficients. Bisection settles on the outlet enthalpy that
-// puts the mean state on the boundary. False when the bracket holds no sign
-// change (the piece reaches the bubble point, or the air is warmer).
+// between the two coefficients; bisection settles on the outlet enthalpy that
+// puts the mean state on the boundary. (Where it is the higher one, as the
+// falling film on the dry arc makes it at low mass flux, the piece has a fixed
+// point on each side, and the iteration ends at one of them.) False when the
+// bracket holds no sign change (the piece reaches the bubble point, or the air
+// is warmer).
 bool bisect_outlet_enthalpy(const Piece& p, double h_l, double& H) {
   double lo = h_l, hi = p.HIN;
   if (!(balance_residual(p, lo) > 0.0 && balance_residual(p, hi) < 0.0)) return false;

@@ -121,8 +121,11 @@ void HTCHJ(double X, double, const CompVec&, const CompVec&, double G, double QF
     const double Re_l = 4.0 * G * (1.0 - X) * delta / ((1.0 - eps) * mu_l);
     return 0.003 * std::pow(Re_l, 0.74) * std::sqrt(Pr_l) * TCXL * fi / delta / 1000.0;
   };
+  // Nusselt's falling film on the dry arc, written for a given heat flux:
+  // 0.655 = 0.728^(4/3), every quantity of the group in SI units (latent heat
+  // J/kg, heat flux W/m2); the result in kW/(m2 K).
   auto falling_film = [&]() {
-    const double latent = (HV - HL) / WM;  // kJ/kg
+    const double latent = (HV - HL) / WM * 1000.0;  // J/kg
     return 0.655 / 1000.0 *
            std::pow(rho_l * (rho_l - rho_v) * kGravity * latent * TCXL * TCXL * TCXL / (mu_l * DI * 1000.0 * QFLUX),
                     kOneThird);

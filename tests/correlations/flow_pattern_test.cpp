@@ -195,6 +195,39 @@ TEST_F(FlowPattern, AnnularCoefficientFollowsTheConvectiveFilmLaw) {
   EXPECT_NEAR(h, expected, 1e-6 * expected);
 }
 
+// The film on the dry arc of a stratified flow took the latent heat in kJ/kg
+// into an otherwise SI Nusselt group, which made it 10 times too low.
+TEST_F(FlowPattern, StratifiedDryArcFilmIsNusseltsFallingFilmInSI) {
+  const double X = 0.3, G = 30.0, q = 10.0;  // kW/m2
+  std::string regime;
+  double gw, gm, gs, gb, h;
+  CompVec x{}, y{};
+  HTCHJ(X, 1016.6, x, y, G, q, f.HL, f.HV, f.RHOL, f.RHOV, f.VISL, f.VISV, f.TCXL, f.TCXV, f.CPL, f.CPV, f.SIGMA,
+        regime, gw, gm, gs, gb, 0.0, 0.0, h);
+  ASSERT_EQ(regime, "ST");
+  // The convective part on the wetted arc by hand, as in the annular case but
+  // with the stratified angle and the interfacial factor scaled by G / Gstrat.
+  const double rl = 1146.7, rv = 50.085, D = 0.008, mu = 161.5e-6, k = f.TCXL;
+  double eps = 0.0, theta = 0.0;
+  VOIDLM(X, G, f.RHOL, f.RHOV, f.SIGMA, eps);
+  STRANG(eps, theta);
+  const double delta = D * (1.0 - std::sqrt(1.0 - kPi * (1.0 - eps) / (4.0 * kPi - 2.0 * theta)));
+  const double Re = 4.0 * G * (1.0 - X) * delta / ((1.0 - eps) * mu);
+  const double Pr = 1.4974e3 * mu / k;
+  const double ul = G * (1.0 - X) / (rl * (1.0 - eps)), uv = X * G / (rv * eps);
+  const double fi = 1.0 + std::sqrt(uv / ul) * std::pow((rl - rv) * 9.81 * delta * delta / f.SIGMA, 0.25) * G / gs;
+  const double hc = 0.003 * std::pow(Re, 0.74) * std::sqrt(Pr) * k * fi / delta;  // W/(m2 K)
+  const double film = (2.0 * kPi * h * 1000.0 - (2.0 * kPi - theta) * hc) / theta;
+  // Nusselt's film on a horizontal tube, h = 0.728 [rl (rl - rv) g dh k^3 /
+  // (mu D dT)]^(1/4), in SI units, with the wall difference dT = q / h.
+  const double dh = 163.0e3;  // J/kg
+  double nusselt = 1000.0;
+  for (int i = 0; i < 100; ++i) {
+    nusselt = 0.728 * std::pow(rl * (rl - rv) * 9.81 * dh * k * k * k / (mu * D * (q * 1000.0 / nusselt)), 0.25);
+  }
+  EXPECT_NEAR(film, nusselt, 1e-3 * nusselt);  // 0.655 is 0.728^(4/3) to 2e-4
+}
+
 TEST_F(FlowPattern, CoefficientUsesAHorizontalTubeAndKeepsItsDebugFile) {
   const double X = 0.3, G = 100.0;
   std::string regime;

@@ -82,7 +82,9 @@ class SampleCaseTest : public testing::DriverFolderTest, public ::testing::WithP
     DriverFolderTest::SetUp();
     testing::copy_sample_case(GetParam());
   }
-  void expect_complete_run();
+  // `earlier_runs_may_cycle`: the diagnostic file may hold notes that the coil
+  // solution of a subcooling-loop run before the last one did not converge.
+  void expect_complete_run(bool earlier_runs_may_cycle = false);
 };
 
 // The closing lines of a completed run: an empty line, "Simulation completed."
@@ -245,13 +247,34 @@ void expect_tube_table_matches_blocks(const std::string& vesk) {
 
 // A completed run whose pieces all converged, its target met, its energy
 // balanced and its result files consistent with the blocks.
-void SampleCaseTest::expect_complete_run() {
+// The diagnostic file holds only notes that the coil solution of a run before
+// the last one (`last_run`) did not converge.
+void expect_only_earlier_runs_unconverged(const std::string& diag, int last_run) {
+  std::istringstream lines(diag);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "This simulation encountered problems.");
+  while (std::getline(lines, line)) {
+    if (line.empty() || line.rfind("  VESK did not converge, max. error =", 0) == 0) continue;
+    int run = 0;
+    std::istringstream fields(line);
+    std::string word;
+    ASSERT_TRUE(fields >> word >> run && word == "Run") << "not a note of an earlier run: " << line << "\n" << diag;
+    EXPECT_LT(run, last_run) << diag;
+  }
+}
+
+void SampleCaseTest::expect_complete_run(bool earlier_runs_may_cycle) {
   const testing::ProgramRun run = testing::run_whole_program();
   ASSERT_EQ(run.status, platform::kExitCompleted) << run.console;
   for (const char* file : {"results/SI.RES", "results/BT.RES", "results/VESK.RES"}) {
     ASSERT_TRUE(fs::exists(file)) << file;
   }
-  EXPECT_FALSE(fs::exists("diag/diag.res")) << file_content("diag/diag.res");
+  if (earlier_runs_may_cycle && fs::exists("diag/diag.res")) {
+    expect_only_earlier_runs_unconverged(file_content("diag/diag.res"), SUBCLOOP.ISUBIT);
+  } else {
+    EXPECT_FALSE(fs::exists("diag/diag.res")) << file_content("diag/diag.res");
+  }
   EXPECT_FALSE(fs::exists("VESK.RES"));
   EXPECT_EQ(COILRES.ISTAT, 1);
   expect_closing_lines(run.console);
@@ -275,13 +298,16 @@ void SampleCaseTest::expect_complete_run() {
 TEST_P(SampleCaseTest, RunsEndToEnd) { expect_complete_run(); }
 
 // The flow-pattern condensation correlation (3 of hx/cdset.txt). Its coefficient
-// jumps (by about a factor of two on these coils) where a piece's mean quality
-// crosses the intermittent-annular quality; pieces whose heat balance falls in
-// the jump made the outlet-enthalpy iteration swing between the two
-// coefficients, and 40 of them on the R134a coil ended unconverged.
+// jumps where a piece's mean quality crosses the intermittent-annular quality:
+// below it the falling film on the dry arc of the stratified-wavy flow makes
+// the coefficient about 2.5 times the annular one on these coils. A piece at
+// that quality then has two self-consistent outlet states, one on each side,
+// and at the subcooling loop's starting flow the coil passes of the R410A and
+// R454B cases alternate between them: that run is noted as not converged.
+// The runs the loop settles on converge, and no piece ends unconverged.
 TEST_P(SampleCaseTest, FlowPatternCorrelationRunsEndToEnd) {
   std::ofstream("hx/cdset.txt") << platform::fixed("Condensation correlation", 32) << "3\n";
-  expect_complete_run();
+  expect_complete_run(true);
   EXPECT_EQ(COILOPT.ICORR, 3);
 }
 

@@ -22,11 +22,9 @@ constexpr int kModelOnlyRecords = 6;
 
 // Mode 0, records 1-6.
 bool read_limits(SectionInput& in, std::size_t s) {
-  for (double* limit : {&FLDCONST.tmeos[s], &FLDCONST.txeos[s], &FLDCONST.peos[s], &FLDCONST.deos[s]}) {
-    if (!in.read(*limit)) return false;
-  }
+  if (!in.read_limits(FLDCONST.tmeos[s], FLDCONST.txeos[s], FLDCONST.peos[s], FLDCONST.deos[s])) return false;
   MODELCODES.code[s][kModelCp0] = in.read_code();
-  return in.read(FLDCONST.wmas[s]);
+  return in.read_positive(FLDCONST.wmas[s], "molar mass");
 }
 
 // Mode 0: the section's constants become the component's main constants.
@@ -77,8 +75,10 @@ void RDPRFL(int mode, platform::LineReader& unit, int icomp, int& ierr, std::str
   const bool select = mode == kSelectModel;
   if (select ? !read_limits(in, s) : !in.skip_lines(kModelOnlyRecords)) return;
   double dc = 0.0, r_section = 0.0;
-  if (!in.read(PRCONST.acnpr[s]) || !in.read(PRCONST.tcpr[s]) || !in.read(PRCONST.pcpr[s]) || !in.read(dc) ||
-      !in.read(r_section)) {
+  // The critical point reduces the equation and scales its volume translation.
+  if (!in.read(PRCONST.acnpr[s]) || !in.read_positive(PRCONST.tcpr[s], "critical temperature") ||
+      !in.read_positive(PRCONST.pcpr[s], "critical pressure") || !in.read_positive(dc, "critical density") ||
+      !in.read_positive(r_section, "gas constant")) {
     return;
   }
   if (select) adopt_constants(s, dc, r_section);

@@ -1,6 +1,7 @@
 // Reader of a fluid file's 32-term BWR equation-of-state section ("BWR"). The
 // pressure equation is converted into Helmholtz terms (bwr_terms.h), so the
 // component is evaluated by the Helmholtz term sum.
+#include <array>
 #include <string>
 
 #include "library/eos/bwr_terms.h"
@@ -17,17 +18,18 @@ constexpr double kBarToKpa = 100.0;
 
 // Records 1-12: limits, ideal-gas model code, fluid constants, critical point.
 bool read_constants(SectionInput& in, std::size_t s) {
-  for (double* limit : {&FLDCONST.tmeos[s], &FLDCONST.txeos[s], &FLDCONST.peos[s], &FLDCONST.deos[s]}) {
-    if (!in.read(*limit)) return false;
-  }
+  if (!in.read_limits(FLDCONST.tmeos[s], FLDCONST.txeos[s], FLDCONST.peos[s], FLDCONST.deos[s])) return false;
   const std::string cp0 = in.read_code(true);
   if (in.failed()) return false;
   MODELCODES.code[s][kModelCp0] = cp0;
-  for (double* value : {&FLDCONST.wmas[s], &FLDCONST.ttpn[s], &FLDCONST.ptpn[s], &FLDCONST.dtpn[s],
-                        &FLDCONST.tnbp[s], &FLDCONST.accen[s]}) {
-    if (!in.read(*value)) return false;
-  }
-  return in.read(FLDCONST.tcrit[s], FLDCONST.pcrit[s], FLDCONST.dcrit[s]);
+  return in.read_positive(FLDCONST.wmas[s], "molar mass") &&
+         in.read_positive(FLDCONST.ttpn[s], "triple-point temperature") &&
+         in.read_positive(FLDCONST.ptpn[s], "pressure at the triple point") &&
+         in.read_positive(FLDCONST.dtpn[s], "liquid density at the triple point") &&
+         in.read_positive(FLDCONST.tnbp[s], "normal boiling point") &&
+         in.read(FLDCONST.accen[s]) &&
+         in.read_positive(std::array{&FLDCONST.tcrit[s], &FLDCONST.pcrit[s], &FLDCONST.dcrit[s]},
+                          std::array{"critical temperature", "critical pressure", "critical density"});
 }
 
 // Record 15 and what follows from it; the section's own gas constant is kept
@@ -44,14 +46,6 @@ void store_gas_constant(std::size_t s, double r_section) {
   REDPARS.vzred[s] = 1.0 / FLDCONST.dcrit[s];
 }
 
-// The critical temperature and density and rho_g divide in the conversion.
-bool check_positive(SectionInput& in, std::size_t s, double rho_g) {
-  if (FLDCONST.tcrit[s] > 0.0 && FLDCONST.dcrit[s] > 0.0 && rho_g > 0.0) return true;
-  in.fail("critical temperature, critical density and the density of the exponential must be positive (" +
-          in.unit().where() + ")");
-  return false;
-}
-
 }  // namespace
 
 void RDBWR(platform::LineReader& unit, int icomp, int& ierr, std::string& herr) {
@@ -60,8 +54,12 @@ void RDBWR(platform::LineReader& unit, int icomp, int& ierr, std::string& herr) 
   const std::size_t s = slot_index(icomp);
   if (!read_constants(in, s)) return;
   double reducing_t = 0.0, reducing_d = 0.0, rho_g = 0.0, r_section = 0.0;
-  if (!in.read(reducing_t, reducing_d) || !in.read(rho_g) || !check_positive(in, s, rho_g)) return;
-  if (!in.read(r_section)) return;
+  // The critical temperature and density (checked above) and rho_g divide in the conversion.
+  if (!in.read(reducing_t, reducing_d) ||
+      !in.read_positive(rho_g, "density of the exponential") ||
+      !in.read_positive(r_section, "gas constant")) {
+    return;
+  }
   store_gas_constant(s, r_section);
 
   // Record 16: a term count (replaced by the number of converted terms) and a number not used.

@@ -1,4 +1,5 @@
 // Reader of a fluid file's extended-corresponding-states section ("ECS").
+#include <array>
 #include <string>
 
 #include "library/eos/ecs.h"
@@ -43,21 +44,22 @@ void RDECS(platform::LineReader& unit, int icomp, std::string& hfile, std::strin
   if (FLDCONST.nc == 1 && icomp == 1) GASCONST.rxgas = kStandardGasConstant;
 
   // Each number is its own read: anything after it on the record is a comment.
-  if (!in.read(FLDCONST.tmeos[i]) || !in.read(FLDCONST.txeos[i]) || !in.read(FLDCONST.peos[i]) ||
-      !in.read(FLDCONST.deos[i])) {
-    return;
-  }
+  if (!in.read_limits(FLDCONST.tmeos[i], FLDCONST.txeos[i], FLDCONST.peos[i], FLDCONST.deos[i])) return;
   FLDCONST.dtpn[i] = FLDCONST.deos[i];
   MODELCODES.code[i][kModelCp0] = in.read_code();
   RDLINE(unit, 255, hfile);
   hfile = rtrim(hfile);
   hcode = in.read_code();
   if (!in.read(ECSPARMS.w0[i]) || !in.read(ECSPARMS.zc0[i]) || !in.read(ECSPARMS.w[i])) return;
-  if (!in.read(FLDCONST.tcrit[i])) return;
+  // The critical point reduces the state of the fluid and of its reference.
+  if (!in.read_positive(FLDCONST.tcrit[i], "critical temperature") ||
+      !in.read_positive(FLDCONST.pcrit[i], "critical pressure") ||
+      !in.read_positive(FLDCONST.dcrit[i], "critical density")) {
+    return;
+  }
   REDPARS.tzred[i] = FLDCONST.tcrit[i];
-  if (!in.read(FLDCONST.pcrit[i]) || !in.read(FLDCONST.dcrit[i])) return;
   REDPARS.rhoz[i] = FLDCONST.dcrit[i];
-  REDPARS.vzred[i] = FLDCONST.dcrit[i] != 0.0 ? 1.0 / FLDCONST.dcrit[i] : 0.0;
+  REDPARS.vzred[i] = 1.0 / FLDCONST.dcrit[i];
   for (int p = 1; p <= 4; ++p) {
     if (!read_polynomial(in, ECSPARMS.poly[i][static_cast<std::size_t>(p)], p)) return;
   }

@@ -1,11 +1,15 @@
 // Reader of a fluid file's Helmholtz equation-of-state section ("FEQ").
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "library/eos/feq_terms.h"
 #include "library/services/errors.h"
 #include "library/services/text_utils.h"
+#include "library/setup/constant_checks.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
@@ -75,24 +79,60 @@ void choose_gas_constant(std::size_t s, double r) {
   if (FLDCONST.nc == 1 && s == 1) GASCONST.rxgas = FLDCONST.reos[1];
 }
 
+// A constant that must be positive, or a limit out of order, is error 102
+// naming the file and the line of its record.
+bool sound(platform::LineReader& unit, int icomp, const std::string& fault, int& ierr, std::string& herr) {
+  if (fault.empty()) return true;
+  report(kFileError, icomp, fault + " in " + unit.where(), ierr, herr);
+  return false;
+}
+
+// One record of positive values, each checked as soon as it is read.
+template <std::size_t N>
+bool read_positive(platform::LineReader& unit, int icomp, const std::array<double*, N>& values,
+                   const std::array<const char*, N>& names, int& ierr, std::string& herr) {
+  const bool read = std::apply(
+      [&](auto*... v) { return read_record(unit, icomp, kFileError, ierr, herr, *v...); }, values);
+  if (!read) return false;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (!sound(unit, icomp, NotAbove(names[i], *values[i]), ierr, herr)) return false;
+  }
+  return true;
+}
+
 // Records 1 to 14: limits, ideal-gas model, fluid constants, reducing state, gas constant.
 bool read_constants(platform::LineReader& unit, int icomp, int& ierr, std::string& herr) {
   const std::size_t s = static_cast<std::size_t>(icomp);
-  for (double* limit : {&FLDCONST.tmeos[s], &FLDCONST.txeos[s], &FLDCONST.peos[s], &FLDCONST.deos[s]}) {
-    if (!read_record(unit, icomp, kFileError, ierr, herr, *limit)) return false;
+  const std::array<double*, kLimitRecords> limits{&FLDCONST.tmeos[s], &FLDCONST.txeos[s], &FLDCONST.peos[s],
+                                                  &FLDCONST.deos[s]};
+  for (std::size_t r = 0; r < limits.size(); ++r) {
+    if (!read_record(unit, icomp, kFileError, ierr, herr, *limits[r]) ||
+        !sound(unit, icomp, LimitFault(r, *limits[r], FLDCONST.tmeos[s]), ierr, herr)) {
+      return false;
+    }
   }
   RDLINE(unit, 3, MODELCODES.code[s][kModelCp0]);
-  for (double* value : {&FLDCONST.wmas[s], &FLDCONST.ttpn[s], &FLDCONST.ptpn[s], &FLDCONST.dtpn[s],
-                        &FLDCONST.tnbp[s], &FLDCONST.accen[s]}) {
-    if (!read_record(unit, icomp, kFileError, ierr, herr, *value)) return false;
+  const std::array<std::pair<double*, const char*>, 5> positive{
+      {{&FLDCONST.wmas[s], "molar mass"},
+       {&FLDCONST.ttpn[s], "triple-point temperature"},
+       {&FLDCONST.ptpn[s], "pressure at the triple point"},
+       {&FLDCONST.dtpn[s], "liquid density at the triple point"},
+       {&FLDCONST.tnbp[s], "normal boiling point"}}};
+  for (const auto& [value, name] : positive) {
+    if (!read_positive(unit, icomp, std::array{value}, std::array{name}, ierr, herr)) return false;
   }
+  if (!read_record(unit, icomp, kFileError, ierr, herr, FLDCONST.accen[s])) return false;
   FLDCONST.dtpv[s] = 0.0;
-  if (!read_record(unit, icomp, kFileError, ierr, herr, FLDCONST.tcrit[s], FLDCONST.pcrit[s], FLDCONST.dcrit[s])) {
+  if (!read_positive(unit, icomp, std::array{&FLDCONST.tcrit[s], &FLDCONST.pcrit[s], &FLDCONST.dcrit[s]},
+                     std::array{"critical temperature", "critical pressure", "critical density"}, ierr, herr) ||
+      !read_positive(unit, icomp, std::array{&REDPARS.tzred[s], &REDPARS.rhoz[s]},
+                     std::array{"reducing temperature", "reducing density"}, ierr, herr)) {
     return false;
   }
-  if (!read_record(unit, icomp, kFileError, ierr, herr, REDPARS.tzred[s], REDPARS.rhoz[s])) return false;
   REDPARS.vzred[s] = 1.0 / REDPARS.rhoz[s];
-  if (!read_record(unit, icomp, kFileError, ierr, herr, FLDCONST.rfldeos[s])) return false;
+  if (!read_positive(unit, icomp, std::array{&FLDCONST.rfldeos[s]}, std::array{"gas constant"}, ierr, herr)) {
+    return false;
+  }
   choose_gas_constant(s, FLDCONST.rfldeos[s]);
   return true;
 }

@@ -9,6 +9,7 @@
 
 #include "library/eos/cp0_params.h"
 #include "library/services/errors.h"
+#include "library/setup/constant_checks.h"
 #include "library/setup/lib_flags.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
@@ -105,9 +106,13 @@ void set_multipliers(std::size_t k) {
 bool read_heat_capacity_form(SectionReader& in, std::size_t k) {
   Cp0Parms& p = CP0PARMS;
   if (!in.read(p.tredcp0[k], p.credcp0fil[k])) return false;
-  if (!(p.tredcp0[k] > 0.0)) {
-    in.fail_here("the reducing temperature of the heat-capacity form must be positive");
-    return false;
+  // T / Tred is raised to the terms' powers, and cp0 is the sum times the reducing heat capacity.
+  for (const std::string& fault : {NotAbove("reducing temperature of the heat-capacity form", p.tredcp0[k]),
+                                   NotAbove("reducing heat capacity", p.credcp0fil[k])}) {
+    if (!fault.empty()) {
+      in.fail_here(fault);
+      return false;
+    }
   }
   // Power, Planck-Einstein, cosh, sinh; a record ended early by a slash leaves the rest 0.
   std::array<int, 4> n{};

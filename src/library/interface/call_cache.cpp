@@ -18,16 +18,24 @@ constexpr double kSameInput = 1e-10;
 constexpr int kTestAndRestore = 1;
 constexpr int kSave = 2;
 
+// A finite value within 1e-10 of the saved one; below magnitude 1 within
+// 1e-10 of it relatively, so that a small density or pressure is not taken
+// for another one a few times its size. A NaN is the same as nothing.
+bool same_input(double value, double saved) {
+  if (!std::isfinite(value)) return false;
+  return value == saved || std::abs(value - saved) < kSameInput * std::min(1.0, std::abs(saved));
+}
+
 bool same_call(int iunits, int imass, int iflag) {
   const HlCache& c = HLCACHE;
   if (imass != c.savemass || iunits != LIBFLAGS.lastcallkey) return false;
   if (c.option != c.saveoption || iflag != c.saveflag) return false;
-  if (std::abs(c.a - c.savea) >= kSameInput || std::abs(c.b - c.saveb) >= kSameInput) return false;
+  if (!same_input(c.a, c.savea) || !same_input(c.b, c.saveb)) return false;
   if (!platform::same_text(c.hin, c.savecode)) return false;
   if (FLDCONST.nc > 1) {
     for (int i = 1; i <= FLDCONST.nc; ++i) {
       const std::size_t k = static_cast<std::size_t>(i);
-      if (std::abs(c.z[k] - c.savez[k]) >= kSameInput) return false;
+      if (!same_input(c.z[k], c.savez[k])) return false;
     }
   }
   return true;
@@ -90,7 +98,8 @@ void CALLCACHE(int mode, int iunits, int imass, int iflag, InterfaceComp& x, Int
     } else {
       LIBFLAGS.cachevalid = 0;
     }
-  } else if (mode == kSave && FLDCONST.nc >= 1) {
+  } else if (mode == kSave && FLDCONST.nc >= 1 && given_ierr <= 0) {
+    // A state that came with an error is never handed out again as a good one.
     save(iunits, imass, iflag, x, y, x3, q, dl, dv, given_ierr, herr);
   }
 }

@@ -101,7 +101,12 @@ Next flash(Call& c, CompVec& x, CompVec& y, CompVec& x3, double& q) {
   CALLCACHE(1, c.iunits, c.imass, c.iflag, x, y, x3, q, c.dl, c.dv, cache_err, cache_msg);
   const bool hit = LIBFLAGS.cachevalid == 1;
   if (cache_err >= kStopping || h.state != kStateContinue) return Next::kDispatch;
-  if (h.hin.empty() || hit) return Next::kOn;
+  if (hit) {
+    // The saved state answers with the warning its flash gave.
+    c.slot[kFlash] = ErrorSlot{cache_err, cache_msg};
+    return Next::kOn;
+  }
+  if (h.hin.empty()) return Next::kOn;
   ErrorSlot& f = c.slot[kFlash];
   double e = 0.0, hh = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
   ABFLSH(h.hin.substr(0, 2), h.a, h.b, h.z, h.option, h.T, h.P, h.D, c.dl, c.dv, x, y, q, e, hh, s, cv, cp, w,
@@ -110,8 +115,12 @@ Next flash(Call& c, CompVec& x, CompVec& y, CompVec& x3, double& q) {
   ErrorSlot& check = c.slot[kFlashCheck];
   FLSHCHK(h.hin.substr(0, 2), h.T, h.D, h.P, h.z, check.ierr, check.herr);
   if (check.ierr >= kStopping) return Next::kUnitString;
-  int work = 0;
-  std::string work_msg;
+  // Only a state without error is kept, with the first warning of the flash
+  // and its check: an error below 100 still returns a state, but a repeated
+  // call must report the error again.
+  int work = f.ierr, later = check.ierr;
+  std::string work_msg = f.herr, later_msg = check.herr;
+  ERRKEEP(work, later, work_msg, later_msg);
   CALLCACHE2(2, c.iunits, c.imass, c.iflag, x, y, x3, q, c.dl, c.dv, work, work_msg);
   return Next::kOn;
 }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "library/services/errors.h"
+#include "library/setup/constant_checks.h"
 #include "library/setup/file_search.h"
 #include "library/setup/fluid_names.h"
 #include "library/setup/fluid_sections.h"
@@ -146,8 +147,38 @@ void tagged_line(int k, const std::string& line) {
 
 enum class HeaderFault { kNone, kText, kNumber };
 
-// Header lines 1..16 and the keyed lines. ierr/herr may receive error 911.
-HeaderFault read_header(platform::LineReader& unit, int k, int& ierr, std::string& herr) {
+// Header lines 6 to 13: molar mass, triple point, normal boiling point and
+// critical point must be positive; `detail` says which is not, and where.
+bool read_header_constants(platform::LineReader& unit, std::size_t s, std::string& detail) {
+  struct Constant {
+    double* value;
+    const char* positive;  // name of a value that must be positive, nullptr for any value
+  };
+  const std::array<Constant, 8> constants{{{&FLDCONST.wmas[s], "molar mass"},
+                                           {&FLDCONST.ttpn[s], "triple-point temperature"},
+                                           {&FLDCONST.tnbp[s], "normal boiling point"},
+                                           {&FLDCONST.tcrit[s], "critical temperature"},
+                                           {&FLDCONST.pcrit[s], "critical pressure"},
+                                           {&FLDCONST.dcrit[s], "critical density"},
+                                           {&FLDCONST.accen[s], nullptr},
+                                           {&FLDCONST.dipole[s], nullptr}}};
+  for (const Constant& c : constants) {
+    if (platform::ReadResult r = platform::read_list(unit, *c.value); !r) {
+      detail = r.message;
+      return false;
+    }
+    const std::string fault = c.positive ? NotAbove(c.positive, *c.value) : std::string();
+    if (!fault.empty()) {
+      detail = fault + " in " + unit.where();
+      return false;
+    }
+  }
+  return true;
+}
+
+// Header lines 1..16 and the keyed lines. ierr/herr may receive error 911;
+// `detail` tells what made a constant's line fail.
+HeaderFault read_header(platform::LineReader& unit, int k, int& ierr, std::string& herr, std::string& detail) {
   const std::size_t s = slot_index(k);
   std::string line;
   std::array<std::string, 5> text;
@@ -169,10 +200,7 @@ HeaderFault read_header(platform::LineReader& unit, int k, int& ierr, std::strin
   }
   FLDTEXT.hdesc[s] = before_comment(text[4]);
 
-  for (double* value : {&FLDCONST.wmas[s], &FLDCONST.ttpn[s], &FLDCONST.tnbp[s], &FLDCONST.tcrit[s],
-                        &FLDCONST.pcrit[s], &FLDCONST.dcrit[s], &FLDCONST.accen[s], &FLDCONST.dipole[s]}) {
-    if (!platform::read_list(unit, *value)) return HeaderFault::kNumber;
-  }
+  if (!read_header_constants(unit, s, detail)) return HeaderFault::kNumber;
   if (!ReadRecord(unit, line)) return HeaderFault::kNumber;
   FLDTEXT.hrefcode[s] = three(line);
   if (FLDTEXT.hrefcode[s].compare(0, 2, "OT") == 0 &&
@@ -293,13 +321,14 @@ Outcome read_file(int k, FluidFileList& fnames, int& ierr, std::string& herr) {
     FLDTEXT.hfile[s] = path;
     FLDTEXT.hdir[s] = folder_of(path);
 
-    const HeaderFault fault = read_header(unit, k, scan.ierr, scan.herr);
+    std::string detail;
+    const HeaderFault fault = read_header(unit, k, scan.ierr, scan.herr, detail);
     if (fault == HeaderFault::kText) {
       ERRSET(101, k, open_failure_text(name), "", 0.0, 0.0, 0.0, ierr, herr);
       return Outcome::kDone;
     }
     if (fault == HeaderFault::kNumber) {
-      ReportFileError(k, ierr, herr);
+      ReportFileError(k, ierr, herr, detail);
       return Outcome::kDone;
     }
     finish_identity(k);

@@ -1,5 +1,7 @@
 #include "library/setup/fluid_sections.h"
 
+#include <algorithm>
+
 #include "library/services/errors.h"
 #include "library/setup/file_search.h"
 #include "library/setup/lib_flags.h"
@@ -13,6 +15,7 @@
 namespace valmeko {
 namespace {
 
+constexpr int kFileError = 102;        // "Error in file or premature end of file"
 constexpr int kMaxScanLines = 10000;   // lines read in one search for a section line
 constexpr int kMaxKeyLines = 10000;    // ":" key lines and "?" comment lines of a section
 constexpr std::size_t kDescriptionLength = 251;
@@ -63,10 +66,14 @@ int ancillary_form(const std::string& code) {
 
 std::string& eos_code(int k) { return MODELCODES.code[slot_index(k)][kModelEos]; }
 
-// A section reader that failed ends the file with error 102 (its own message is replaced).
+// A section reader that failed ends the file with error 102 (its own message
+// is replaced). When the reader registered error 102 for the slot itself, its
+// account of the fault (file, line, what was wrong) is kept.
 void check_reader(SectionScan& scan, int ierr) {
   if (ierr == 0) return;
-  ReportFileError(scan.k, scan.ierr, scan.herr);
+  const bool own_account = ierr == kFileError && ERRCMN.ierr == kFileError && ERRCMN.jerr == scan.k;
+  const std::size_t length = static_cast<std::size_t>(std::max(ERRCMN.lenstr2, 0));
+  ReportFileError(scan.k, scan.ierr, scan.herr, own_account ? ERRTXT.hstr2.substr(0, length) : std::string());
   scan.failed = true;
 }
 
@@ -218,8 +225,8 @@ bool ReadRecord(platform::LineReader& unit, std::string& line) {
   return true;
 }
 
-void ReportFileError(int k, int& ierr, std::string& herr) {
-  ERRSET(102, k, FLDTEXT.hname[slot_index(k)], "", 0.0, 0.0, 0.0, ierr, herr);
+void ReportFileError(int k, int& ierr, std::string& herr, const std::string& detail) {
+  ERRSET(kFileError, k, FLDTEXT.hname[slot_index(k)], detail.substr(0, kMessageLength), 0.0, 0.0, 0.0, ierr, herr);
 }
 
 void KeepResult(SectionScan& scan, int ierr, const std::string& herr) {

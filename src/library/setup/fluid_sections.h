@@ -34,8 +34,9 @@ void HandleSection(SectionScan& scan, char hsection, const std::string& kind, co
 // Reads one record of a fluid file: a line cut at 255 characters.
 bool ReadRecord(platform::LineReader& unit, std::string& line);
 
-// Error 102 for slot k: "Error in file or premature end of file for component".
-void ReportFileError(int k, int& ierr, std::string& herr);
+// Error 102 for slot k: "Error in file or premature end of file for component";
+// `detail` (what is wrong, in which file and line) goes into the error record's second text.
+void ReportFileError(int k, int& ierr, std::string& herr, const std::string& detail = std::string());
 
 // Merges a step's result into the scan's result.
 void KeepResult(SectionScan& scan, int ierr, const std::string& herr);

@@ -58,6 +58,20 @@ bool SectionInput::check_slot(int first, int last, std::string_view what) {
   return !failed_;
 }
 
+bool SectionInput::check(const std::string& fault) {
+  if (failed_) return false;
+  if (!fault.empty()) fail(fault + " in " + unit_.where());
+  return !failed_;
+}
+
+bool SectionInput::read_limits(double& tmin, double& tmax, double& pmax, double& dmax) {
+  const std::array<double*, kLimitRecords> limits{&tmin, &tmax, &pmax, &dmax};
+  for (std::size_t r = 0; r < limits.size(); ++r) {
+    if (!read(*limits[r]) || !check(LimitFault(r, *limits[r], tmin))) return false;
+  }
+  return true;
+}
+
 void SectionInput::fail(const std::string& detail) {
   if (failed_) return;
   failed_ = true;

@@ -6,11 +6,14 @@
 // (the file and line of the fault go into the second text of the error
 // record) and every later read is refused, so a reader can simply stop at the
 // first false.
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
+#include "library/setup/constant_checks.h"
 #include "platform/files.h"
 #include "platform/list_input.h"
 
@@ -47,6 +50,22 @@ class SectionInput {
   bool check_count(long count, long used, std::size_t limit, std::string_view what);
   // A failure for a slot that has no storage for the section.
   bool check_slot(int first, int last, std::string_view what);
+
+  // A failure for a constant read just now when `fault` (from constant_checks.h)
+  // is not blank; it names the file and line.
+  bool check(const std::string& fault);
+  // One record of values that must all be positive, named in the same order.
+  template <std::size_t N>
+  bool read_positive(const std::array<double*, N>& values, const std::array<const char*, N>& names) {
+    if (!std::apply([this](auto*... v) { return read(*v...); }, values)) return false;
+    for (std::size_t i = 0; i < N; ++i) {
+      if (!check(NotAbove(names[i], *values[i]))) return false;
+    }
+    return true;
+  }
+  bool read_positive(double& value, const char* name) { return read_positive(std::array{&value}, std::array{name}); }
+  // The four limit records that open a model section, each checked as read.
+  bool read_limits(double& tmin, double& tmax, double& pmax, double& dmax);
 
   // Reports error 102 with `detail` in the second text (only the first failure counts).
   void fail(const std::string& detail);

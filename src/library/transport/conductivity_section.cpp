@@ -1,4 +1,6 @@
 // RDTCX: the thermal-conductivity section of a fluid file.
+#include <array>
+
 #include "library/setup/section_input.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
@@ -37,6 +39,14 @@ bool read_fixed(Section& s, std::size_t first, std::size_t last) {
   return true;
 }
 
+// The background's reducing temperature, density and conductivity.
+bool read_background_reducing(Section& s) {
+  auto& x = *TCXDATA;
+  return s.in.read_positive(std::array{&x.tbred[s.i], &x.dbred[s.i], &x.lbred[s.i]},
+                            std::array{"background reducing temperature", "background reducing density",
+                                       "background reducing conductivity"});
+}
+
 // General term sums.
 bool read_tc1(Section& s) {
   auto& x = *TCXDATA;
@@ -48,7 +58,10 @@ bool read_tc1(Section& s) {
   }
   x.n1[i] = n1;
   x.n2[i] = n2;
-  if (n1 > 0 && !s.in.read(x.t0red[i], x.l0red[i])) return false;
+  if (n1 > 0 && !s.in.read_positive(std::array{&x.t0red[i], &x.l0red[i]},
+                                    std::array{"dilute-gas reducing temperature", "dilute-gas reducing conductivity"})) {
+    return false;
+  }
   if (!read_terms(s, 1, n1 + n2, false)) return false;
   int n3 = 0, n4 = 0;
   if (!s.in.read(n3, n4) || !s.in.check_count(n3, n1 + n2, kMaxConductivityTerms, "conductivity term") ||
@@ -58,8 +71,7 @@ bool read_tc1(Section& s) {
   x.n3[i] = n3;
   x.n4[i] = n4;
   if (n3 + n4 == 0) return true;
-  return s.in.read(x.tbred[i], x.dbred[i], x.lbred[i]) &&
-         read_terms(s, static_cast<std::size_t>(n1 + n2 + 1), n3 + n4, true);
+  return read_background_reducing(s) && read_terms(s, static_cast<std::size_t>(n1 + n2 + 1), n3 + n4, true);
 }
 
 // Hard-coded correlation with coefficients from the file.
@@ -78,7 +90,7 @@ bool read_tc0(Section& s) {
   x.n2[i] = n[2];
   x.n3[i] = n[3];
   x.n4[i] = n[4];
-  if (terms > 0 && !s.in.read(x.tbred[i], x.dbred[i], x.lbred[i])) return false;
+  if (terms > 0 && !read_background_reducing(s)) return false;
   for (std::size_t k = 1; k <= static_cast<std::size_t>(terms); ++k) {
     if (!s.in.read(x.a[i][k], x.t[i][k], x.d[i][k], x.l[i][k], x.flag[i][k])) return false;
   }
@@ -103,7 +115,9 @@ bool read_tc5(Section& s) {
   if (!s.in.check_slot(1, static_cast<int>(kMaxComponents), "the Chung conductivity model")) return false;
   auto& x = *TCXDATA;
   const std::size_t i = s.i;
-  if (!s.in.read(x.sigma[i]) || !s.in.read(x.epsk[i]) || !s.in.read(x.omega[i], x.mur[i], x.kappa[i])) {
+  if (!s.in.read_positive(x.sigma[i], "Lennard-Jones diameter") ||
+      !s.in.read_positive(x.epsk[i], "Lennard-Jones energy") ||
+      !s.in.read(x.omega[i], x.mur[i], x.kappa[i])) {
     return false;
   }
   auto& rows = x.chungRows[i];
@@ -133,10 +147,7 @@ void RDTCX(platform::LineReader& unit, int icomp, const std::string& model, int&
   if (!unit.is_open() || !in.check_slot(1, static_cast<int>(kComponentSlots), "a conductivity model")) return;
   Section s{in, static_cast<std::size_t>(icomp)};
   const std::size_t i = s.i;
-  if (!in.read(TCXDATA->tmin[i]) || !in.read(TCXDATA->tmax[i]) || !in.read(TCXDATA->pmax[i]) ||
-      !in.read(TCXDATA->dmax[i])) {
-    return;
-  }
+  if (!in.read_limits(TCXDATA->tmin[i], TCXDATA->tmax[i], TCXDATA->pmax[i], TCXDATA->dmax[i])) return;
   TRNCODES.htk[i].clear();
   bool ok = false;
   switch (three(model)[2]) {

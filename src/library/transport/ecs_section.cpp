@@ -1,4 +1,6 @@
 // RDTRN: the extended-corresponding-states transport section of a fluid file.
+#include <array>
+
 #include "library/setup/fluid_sections.h"
 #include "library/setup/section_input.h"
 #include "library/setup/section_readers.h"
@@ -68,7 +70,7 @@ void RDTRN(platform::LineReader& unit, int icomp, std::string& hreffile, std::st
   e.etaDilFactor[i] = 1.0;
   TRNCODES.htkecs[i].clear();
   e.fintTerms[i] = 0;
-  if (!in.read(e.trnTmin[i]) || !in.read(e.trnTmax[i]) || !in.read(e.trnPmax[i]) || !in.read(e.trnDmax[i])) return;
+  if (!in.read_limits(e.trnTmin[i], e.trnTmax[i], e.trnPmax[i], e.trnDmax[i])) return;
   std::string line;
   if (!in.read_text(line)) return;
   split_reference(line, icomp, hreffile, hrefcode);
@@ -86,7 +88,13 @@ void RDTRN(platform::LineReader& unit, int icomp, std::string& hreffile, std::st
       return;
     }
   }
-  if (!in.read(e.ljMode[i]) || !in.read(e.ljSigma[i]) || !in.read(e.ljEpsk[i])) return;
+  // Lennard-Jones values are used as given, except in modes 0 and 2, which derive them from the reference's.
+  if (!in.read(e.ljMode[i])) return;
+  const bool derived = e.ljMode[i] == 0 || e.ljMode[i] == 2;
+  if (!in.read(e.ljSigma[i]) || (!derived && !in.check(NotAbove("Lennard-Jones diameter", e.ljSigma[i]))) ||
+      !in.read(e.ljEpsk[i]) || (!derived && !in.check(NotAbove("Lennard-Jones energy", e.ljEpsk[i])))) {
+    return;
+  }
   if (version >= 6.0009) {
     int n = 0;
     if (!in.read(n) || !in.check_count(n, 0, kMaxEcsTerms, "internal-factor term")) return;

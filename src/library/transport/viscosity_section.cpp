@@ -1,6 +1,7 @@
 // RDETA: the viscosity section of a fluid file. The term groups are stored in
 // the order the viscosity routines walk them (see ViscosityGroup), whatever
 // order the section lists them in.
+#include <array>
 #include <cstdlib>
 #include <initializer_list>
 #include <utility>
@@ -67,10 +68,17 @@ bool read_terms(Section& s, ViscosityGroup group, TermShape shape) {
 }
 
 // Collision-integral code, sigma, epsilon/k and the dilute-gas reducing line.
+// Sigma and epsilon/k divide in a collision integral the section names, the
+// reducing values in every dilute-gas part.
 bool read_dilute_head(Section& s) {
   TRNCODES.hcieta[s.i] = s.in.read_code();
-  return s.in.read(TRNVARS.sigma[s.i]) && s.in.read(TRNVARS.epsk[s.i]) &&
-         s.in.read(TRNVARS.tDilute[s.i], TRNVARS.fDilute[s.i]);
+  const bool collision = !same_code(TRNCODES.hcieta[s.i], kNoModel);
+  return s.in.read(TRNVARS.sigma[s.i]) &&
+         (!collision || s.in.check(NotAbove("Lennard-Jones diameter", TRNVARS.sigma[s.i]))) &&
+         s.in.read(TRNVARS.epsk[s.i]) &&
+         (!collision || s.in.check(NotAbove("Lennard-Jones energy", TRNVARS.epsk[s.i]))) &&
+         s.in.read_positive(std::array{&TRNVARS.tDilute[s.i], &TRNVARS.fDilute[s.i]},
+                            std::array{"dilute-gas reducing temperature", "dilute-gas reducing viscosity"});
 }
 
 // Initial-density count, its reducing line and its terms.
@@ -78,11 +86,15 @@ bool read_initial_density(Section& s) {
   int n = 0;
   if (!s.in.read(n) || !store_counts(s, {{kViscInitial, n}})) return false;
   if (n <= 0) return true;
-  return s.in.read(TRNVARS.tInitial[s.i], TRNVARS.fInitial[s.i]) && read_terms(s, kViscInitial, TermShape::kAT);
+  return s.in.read_positive(std::array{&TRNVARS.tInitial[s.i], &TRNVARS.fInitial[s.i]},
+                            std::array{"initial-density reducing temperature", "initial-density reducing volume"}) &&
+         read_terms(s, kViscInitial, TermShape::kAT);
 }
 
 bool read_residual_reducing(Section& s) {
-  return s.in.read(TRNVARS.tResidual[s.i], TRNVARS.dResidual[s.i], TRNVARS.fResidual[s.i]);
+  return s.in.read_positive(
+      std::array{&TRNVARS.tResidual[s.i], &TRNVARS.dResidual[s.i], &TRNVARS.fResidual[s.i]},
+      std::array{"residual reducing temperature", "residual reducing density", "residual reducing viscosity"});
 }
 
 // The residual groups in the section's order: close-packed density, the
@@ -220,10 +232,7 @@ void RDETA(platform::LineReader& unit, int icomp, const std::string& model, int&
   const std::size_t i = s.i;
   TRNCODES.hcieta[i].clear();
   TRNCODES.hetaend[i] = kNoModel;
-  if (!in.read(VISCCOEF->tmin[i]) || !in.read(VISCCOEF->tmax[i]) || !in.read(VISCCOEF->pmax[i]) ||
-      !in.read(VISCCOEF->dmax[i])) {
-    return;
-  }
+  if (!in.read_limits(VISCCOEF->tmin[i], VISCCOEF->tmax[i], VISCCOEF->pmax[i], VISCCOEF->dmax[i])) return;
   if (s.form == '2' || s.form == '3' || s.form == '7') TRNCODES.hcieta[i] = in.read_code();
   TRNVARS.tDilute[i] = TRNVARS.fDilute[i] = 0.0;
   TRNVARS.tResidual[i] = TRNVARS.dResidual[i] = TRNVARS.fResidual[i] = 0.0;

@@ -8,7 +8,9 @@
 #include "feq_loader.h"
 #include "library/eos/ecs.h"
 #include "library/eos/phihlm.h"
+#include "library/services/errors.h"
 #include "library/setup/lib_flags.h"
+#include "library/setup/one_line_changed.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
@@ -149,6 +151,35 @@ TEST_F(Ecs, OutOfRangeStatesAndReferencesGiveZero) {
   EXPECT_EQ(PHIECS(kComp, 0, 1, 1.2, 1.5), 0.0);
 }
 
+
+// A critical density of 0 once loaded with a reducing volume of 0; limits and
+// critical values are now refused where they are read. ecs_shaped.fld with one line changed:
+TEST_F(Ecs, ImpossibleConstantsAreRefusedNamingTheLine) {
+  struct Case {
+    int line;
+    const char* old_start;
+    const char* replacement;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {1, "200.0 ", "-1.0", "lower temperature limit -1.0 is not above 0"},
+      {4, "15.0 ", "0.0", "upper density limit 0.0"},
+      {11, "400.0 ", "0.0", "critical temperature 0.0"},
+      {13, "4.0 ", "0.0", "critical density 0.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    auto unit = platform::LineReader::from_text(
+        "ecs_shaped.fld",
+        setup_test::one_line_changed(feq_test::eos_fixture("ecs_shaped.fld"), c.line, c.old_start, c.replacement));
+    Read r;
+    RDECS(unit, kComp, r.hfile, r.hcode, r.ierr, r.herr);
+    EXPECT_EQ(r.ierr, 102);
+    EXPECT_NE(ERRTXT.hstr2.find(c.fault), std::string::npos) << ERRTXT.hstr2;
+    EXPECT_NE(ERRTXT.hstr2.find("ecs_shaped.fld, line " + std::to_string(c.line)), std::string::npos)
+        << ERRTXT.hstr2;
+  }
+}
 
 TEST_F(Ecs, FaultsInTheSectionAreError102ForTheComponent) {
   for (const char* fixture : {"ecs_too_many_terms.fld", "ecs_bad_number.fld", "ecs_early_end.fld"}) {

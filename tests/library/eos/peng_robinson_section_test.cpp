@@ -3,7 +3,9 @@
 #include <string>
 
 #include "library/eos/peng_robinson.h"
+#include "library/services/errors.h"
 #include "library/setup/lib_flags.h"
+#include "library/setup/one_line_changed.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
@@ -125,6 +127,36 @@ TEST_F(PengRobinsonSectionTest, FaultySectionsGiveError102NamingTheComponent) {
       EXPECT_EQ(PRCONST.prcoef[1][1], -1.0) << file;
       EXPECT_EQ(FLDMISC.prword[1], 0) << file;
     }
+  }
+}
+
+// A zero critical density loaded with a reducing volume of infinity; the
+// section's critical values are checked in both modes, its limits and molar
+// mass when it is the model. pr_section.fld with one line changed:
+TEST_F(PengRobinsonSectionTest, ImpossibleConstantsAreRefusedNamingTheLine) {
+  struct Case {
+    int mode, line;
+    const char* old_start;
+    const char* replacement;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {0, 2, "650.0 ", "80.0", "upper temperature limit 80.0 is not above the lower limit 85.525"},
+      {0, 6, "44.09562 ", "0.0", "molar mass 0.0"},
+      {0, 10, "5.0 ", "0.0", "critical density 0.0"},
+      {1, 9, "4251.2 ", "-1.0", "critical pressure -1.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    auto unit = platform::LineReader::from_text(
+        "pr_section.fld", setup_test::one_line_changed(fixture("pr_section.fld"), c.line, c.old_start, c.replacement));
+    int ierr = 0;
+    std::string herr;
+    RDPRFL(c.mode, unit, 1, ierr, herr);
+    EXPECT_EQ(ierr, 102);
+    EXPECT_NE(ERRTXT.hstr2.find(c.fault), std::string::npos) << ERRTXT.hstr2;
+    EXPECT_NE(ERRTXT.hstr2.find("pr_section.fld, line " + std::to_string(c.line)), std::string::npos)
+        << ERRTXT.hstr2;
   }
 }
 

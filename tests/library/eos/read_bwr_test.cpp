@@ -6,6 +6,8 @@
 #include "library/eos/bwr_terms.h"
 #include "library/eos/feq_terms.h"
 #include "library/eos/phihlm.h"
+#include "library/services/errors.h"
+#include "library/setup/one_line_changed.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/files.h"
@@ -155,6 +157,35 @@ TEST_F(ReadBwrTest, FaultySectionsGiveError102NamingTheComponent) {
     if (std::string(file) != "bwr_early_end.fld") {
       EXPECT_EQ(FEQTERMS->nfeqpoly[1], 7) << file;
     }
+  }
+}
+
+// Constants that cannot be right once loaded silently; each is refused where
+// it is read, naming the file and the line. bwr_section.fld with one line changed:
+TEST_F(ReadBwrTest, ImpossibleConstantsAreRefusedNamingTheLine) {
+  struct Case {
+    int line;
+    const char* old_start;
+    const char* replacement;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {2, "1000.0 ", "50.0", "upper temperature limit 50.0 is not above the lower limit 63.15"},
+      {6, "28.01348 ", "0.0", "molar mass 0.0"},
+      {12, "126.2  3395.8  11.21", "126.2  0.0  11.21", "critical pressure 0.0"},
+      {15, "0.08314472 ", "0.0", "gas constant 0.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    auto unit = platform::LineReader::from_text(
+        "bwr_section.fld", setup_test::one_line_changed(fixture("bwr_section.fld"), c.line, c.old_start, c.replacement));
+    int ierr = 0;
+    std::string herr;
+    RDBWR(unit, 1, ierr, herr);
+    EXPECT_EQ(ierr, 102);
+    EXPECT_NE(ERRTXT.hstr2.find(c.fault), std::string::npos) << ERRTXT.hstr2;
+    EXPECT_NE(ERRTXT.hstr2.find("bwr_section.fld, line " + std::to_string(c.line)), std::string::npos)
+        << ERRTXT.hstr2;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "library/setup/lib_flags.h"
@@ -96,6 +97,66 @@ TEST_F(CallCache, ChangedSwitchesMiss) {
   LIBFLAGS.cachevalid = 1;
   HLCACHE.option = 200;
   EXPECT_FALSE(hit());
+}
+
+// A NaN input once compared equal to the saved one (|NaN - a| >= 1e-10 is
+// false). Inputs that are not finite, or far from the saved value relative to
+// their size, miss.
+TEST_F(CallCache, OnlyFiniteInputsNearTheSavedOnesHit) {
+  struct Case {
+    const char* what;
+    double a, b, z1, saved_b;
+    bool hits;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"NaN first input", nan, 1000.0, 0.4, 1000.0, false},
+      {"NaN second input", 300.0, nan, 0.4, 1000.0, false},
+      {"infinite first input", inf, 1000.0, 0.4, 1000.0, false},
+      {"NaN mole fraction", 300.0, 1000.0, nan, 1000.0, false},
+      {"mole fraction 1e-11 off", 300.0, 1000.0, 0.4 + 1e-11, 1000.0, true},
+      {"tiny density five times the saved one", 300.0, 5e-11, 0.4, 1e-11, false},
+      {"tiny density repeated", 300.0, 1e-11, 0.4, 1e-11, true},
+      {"zero repeated", 300.0, 0.0, 0.4, 0.0, true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    HLCACHE.saveb = c.saved_b;
+    HLCACHE.a = c.a;
+    HLCACHE.b = c.b;
+    HLCACHE.z[1] = c.z1;
+    EXPECT_EQ(hit(), c.hits) << c.what;
+  }
+}
+
+// A state refused with an error below 100 was saved and came back with error
+// 0 when the call was repeated; now only states without error are saved, each
+// with its warning.
+TEST_F(CallCache, SavesOnlyStatesWithoutError) {
+  InterfaceComp x{}, y{}, x3{};
+  double q = 0.5, dl = 1.0, dv = 1.0;
+  HLCACHE.a = 100.0;
+  int ierr = 3;
+  std::string herr = "[TPFLSH error 3] below the limits";
+  CALLCACHE2(2, 2, 0, 0, x, y, x3, q, dl, dv, ierr, herr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_FALSE(hit());  // the refused call was not saved ...
+  LIBFLAGS.cachevalid = 1;
+  HLCACHE.a = 300.0;
+  EXPECT_TRUE(hit());  // ... and the saved good one is still there
+
+  HLCACHE.a = 310.0;
+  ierr = -239;
+  herr = "[THFLSH warning -239] two roots";
+  CALLCACHE2(2, 2, 0, 0, x, y, x3, q, dl, dv, ierr, herr);
+  LIBFLAGS.cachevalid = 1;
+  ierr = 0;
+  herr.clear();
+  CALLCACHE(1, 2, 0, 0, x, y, x3, q, dl, dv, ierr, herr);
+  EXPECT_EQ(LIBFLAGS.cachevalid, 1);
+  EXPECT_EQ(ierr, -239);
+  EXPECT_EQ(herr, "[THFLSH warning -239] two roots");
 }
 
 TEST_F(CallCache, OtherInputCodeMisses) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "interface_fixture.h"
 #include "library/interface/unit_tables.h"
@@ -104,6 +106,71 @@ TEST_F(StringCall, RepeatedStateComesFromTheLastCallCache) {
   EXPECT_NEAR(d.results[1], L::D, 1e-9);
   call("", "TP", "D", 0, L::T, L::P * L::r(), 1);  // another mass switch
   EXPECT_EQ(LIBFLAGS.cachevalid, 0);
+}
+
+// The last-call cache took a NaN input for the saved one (|NaN - a| < 1e-10
+// is false, so it never counted as different) and kept a state refused with
+// an error below 100 as a good one: both came back with error 0. Sequences of
+// calls on R454B (R32/R1234yf) with the error code each must give.
+TEST_F(StringCall, LastCallCacheHoldsOnlyGoodStatesOfFiniteInputs) {
+  struct Step {
+    double T, P;  // K, kPa
+    int ierr;
+  };
+  struct Sequence {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  constexpr int kBelowLimits = 3, kNotFinite = 145;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Sequence sequences[] = {
+      {"NaN after a refused state", {{100.0, 1000.0, kBelowLimits}, {nan, 1000.0, kNotFinite}}},
+      {"refused state repeated", {{100.0, 1000.0, kBelowLimits}, {100.0, 1000.0, kBelowLimits}}},
+      {"NaN temperature after a good state", {{300.0, 1000.0, 0}, {nan, 1000.0, kNotFinite}, {300.0, 1000.0, 0}}},
+      {"NaN pressure after a good state", {{300.0, 1000.0, 0}, {300.0, nan, kNotFinite}}},
+      {"infinite temperature after a good state", {{300.0, 1000.0, 0}, {inf, 1000.0, kNotFinite}}},
+      {"good state kept over a refused one", {{300.0, 1000.0, 0}, {100.0, 1000.0, kBelowLimits}, {300.0, 1000.0, 0}}},
+  };
+  const std::string blend = fluid("R32.FLD") + ";" + fluid("R1234YF.FLD");
+  for (const Sequence& seq : sequences) {
+    setup_test::fresh_library();
+    HLCACHE = HlCache{};
+    z[1] = 0.8292479218087119;  // R454B, 68.9/31.1 by mass, in mole fractions
+    z[2] = 0.17075207819128815;
+    std::string hfld = blend;
+    double good_density = 0.0;
+    for (std::size_t i = 0; i < seq.steps.size(); ++i) {
+      const Step& st = seq.steps[i];
+      const Answer ans = call(hfld, "TP", "T;D", 0, st.T, st.P);
+      hfld.clear();
+      const std::string where = std::string(seq.what) + ", call " + std::to_string(i + 1);
+      EXPECT_EQ(ans.ierr, st.ierr) << where << ": " << ans.herr;
+      if (st.ierr == kNotFinite) {
+        EXPECT_NE(ans.results[1], 100.0) << where;  // not the state of an earlier call
+        EXPECT_NE(ans.results[1], 300.0) << where;
+      } else if (st.ierr == 0) {
+        EXPECT_EQ(ans.results[1], st.T) << where;
+        if (good_density == 0.0) good_density = ans.results[2];
+        EXPECT_EQ(ans.results[2], good_density) << where;
+      }
+    }
+  }
+}
+
+// A state that came with a warning is cached with it, and a repeated call
+// gives the warning again.
+TEST_F(StringCall, CachedStateKeepsItsWarning) {
+  const double T = 280.0;
+  const Answer tq = call(fluid("R134A.FLD"), "TQ", "H", 0, T, 0.3);
+  ASSERT_EQ(tq.ierr, 0) << tq.herr;
+  const Answer first = call("", "TH", "D", 0, T, tq.results[1]);
+  ASSERT_LT(first.ierr, 0) << first.herr;  // another root of the same enthalpy exists
+  const Answer second = call("", "TH", "P;D", 0, T, tq.results[1]);
+  EXPECT_EQ(LIBFLAGS.cachevalid, 1);
+  EXPECT_EQ(second.ierr, first.ierr);
+  EXPECT_EQ(second.herr, first.herr);
+  EXPECT_EQ(second.results[2], first.results[1]);
 }
 
 TEST_F(StringCall, TwoPhaseBulkAndPhaseValues) {
