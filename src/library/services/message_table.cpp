@@ -54,6 +54,7 @@ constexpr int kGenericError = 888;
 struct Inserts {
   std::string_view tag;
   std::string_view text2;
+  std::string where;  // " (" text2 ")" when text2 holds something, else empty
   std::string_view v1, v2, v3;
   std::string sub, subm, num;
   std::string tag1, tag2;
@@ -99,6 +100,7 @@ char TagChar(std::string_view tag, std::size_t n) { return n < tag.size() ? tag[
 std::string_view Lookup(std::string_view item, const Inserts& in) {
   if (item == "TAG") return in.tag;
   if (item == "TEXT2") return in.text2;
+  if (item == "WHERE") return in.where;
   if (item == "V1") return in.v1;
   if (item == "V2") return in.v2;
   if (item == "V3") return in.v3;
@@ -156,8 +158,9 @@ void ERRTEXT(int ierr, int jerr, const std::string& hrout, const std::string& hs
              const std::string& vtext1, const std::string& vtext2, const std::string& vtext3,
              std::string& herr) {
   using namespace message_table;
-  Inserts in{hrout, hstr2, vtext1, vtext2, vtext3, IntegerText(jerr), IntegerText(jerr - 100),
+  Inserts in{hrout, hstr2, {}, vtext1, vtext2, vtext3, IntegerText(jerr), IntegerText(jerr - 100),
              IntegerText(ierr), {}, {}, {}, {}};
+  if (!platform::is_blank(hstr2)) in.where = " (" + std::string(platform::trim(hstr2)) + ")";
   // Only numbers 17 and 248 use the letters of the tag and their units.
   const char letter1 = TagChar(hrout, 0);
   const char letter2 = TagChar(hrout, 1);

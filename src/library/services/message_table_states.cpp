@@ -71,7 +71,7 @@ constexpr MessageEntry kStateEntries[] = {
     {102, SubRule::kEquals, 102,
      "[SETUP error 102] Error in file or premature end of file{TEXT2}"},
     {102, SubRule::kNotEquals, 102,
-     "[SETUP error 102] Error in file or premature end of file for component {SUB}: {TAG}"},
+     "[SETUP error 102] Error in file or premature end of file for component {SUB}: {TAG}{WHERE}"},
     {-102, SubRule::kAny, 0,
      "[SETMIX warning -102] The mixture file contains updated parameters, which have been ignored."},
     {-103, SubRule::kAny, 0,

@@ -254,7 +254,7 @@ TEST(AncillarySections, FaultsAreError102ForTheComponent) {
     std::string herr;
     read_section(fixture_path(std::string("sections/") + c.fixture), c.kind, c.model, c.mode, ierr, herr);
     EXPECT_EQ(ierr, 102);
-    EXPECT_EQ(rtrim(herr), "[SETUP error 102] Error in file or premature end of file for component 3: CRAFTED");
+    EXPECT_TRUE(rtrim(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 3: CRAFTED (")) << rtrim(herr);
     // The error record keeps where the fault lies.
     EXPECT_NE(ERRTXT.hstr2.find(std::string(c.fixture) + ", line "), std::string::npos) << ERRTXT.hstr2;
     if (std::string(c.fixture).find("too_many") != std::string::npos) {

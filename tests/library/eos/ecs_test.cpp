@@ -186,9 +186,9 @@ TEST_F(Ecs, FaultsInTheSectionAreError102ForTheComponent) {
     ECSPARMS.poly[kComp][1].n = 2;
     const Read r = read_ecs(fixture);
     EXPECT_EQ(r.ierr, 102) << fixture;
-    EXPECT_EQ(platform::trim_right(r.herr),
-              "[SETUP error 102] Error in file or premature end of file for component 1: CRAFTED")
-        << fixture;
+    EXPECT_TRUE(platform::trim_right(r.herr).starts_with(
+        "[SETUP error 102] Error in file or premature end of file for component 1: CRAFTED ("))
+        << fixture << ": " << r.herr;
   }
   // A count over the room for it is refused before it is stored.
   ECSPARMS.poly[kComp][1].n = 2;

@@ -255,9 +255,13 @@ TEST_F(ReadFeqTest, FaultyFilesGiveErrorsNamingTheComponent) {
     std::string herr;
     load_fixture(c.fixture, 1, ierr, herr);
     EXPECT_EQ(ierr, c.ierr);
-    EXPECT_EQ(std::string(platform::trim_right(herr)), c.text);
-    // Where the reading stopped is kept with the error record.
+    const std::string message(platform::trim_right(herr));
+    EXPECT_TRUE(message.starts_with(c.text)) << message;
+    // Where the reading stopped is kept with the error record, and a file error says it.
     EXPECT_NE(ERRTXT.hstr2.find(c.detail), std::string::npos) << ERRTXT.hstr2;
+    if (c.ierr == 102) {
+      EXPECT_NE(message.find(c.detail), std::string::npos) << message;
+    }
     // The slot holds no terms after a failed read.
     EXPECT_EQ(FEQTERMS->nfeqterms[1], 0);
     EXPECT_EQ(PHIHLM(1, 0, 1, 1.2, 0.5), 0.0);

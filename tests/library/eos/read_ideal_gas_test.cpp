@@ -224,10 +224,11 @@ TEST_F(ReadIdealGasTest, MalformedSectionsGiveError102NamingTheComponent) {
     FLDTEXT.hname[k] = c.name;
     const SectionResult r = ReadIdealGasSection(EosFixture(c.fixture), c.model, c.icomp, c.mode);
     EXPECT_EQ(r.ierr, 102);
-    EXPECT_EQ(rtrim(r.herr), "[SETUP error 102] Error in file or premature end of file for component " +
-                                 std::to_string(c.icomp) + ": " + c.name);
-    // The error record keeps where the reader stopped.
-    EXPECT_NE(ERRTXT.hstr2.find(c.fixture), std::string::npos) << ERRTXT.hstr2;
+    EXPECT_TRUE(rtrim(r.herr).starts_with("[SETUP error 102] Error in file or premature end of file for component " +
+                                          std::to_string(c.icomp) + ": " + c.name + " ("))
+        << rtrim(r.herr);
+    // The message says where the reader stopped.
+    EXPECT_NE(r.herr.find(c.fixture), std::string::npos) << r.herr;
     if (c.store_untouched) {
       const Cp0Parms& p = CP0PARMS;
       EXPECT_EQ(HeatCapacityTermCount(k), 0);

@@ -113,6 +113,9 @@ const MessageCase kMessages[] = {
      "[SETUP error 101] Error in opening file for component 2: filename = fluids\\R32.FLD"},
     {102, 3, "R32", "", 0.0, 0.0, 0.0,
      "[SETUP error 102] Error in file or premature end of file for component 3: R32"},
+    {102, 3, "R32", "invalid number \"x\" in file R32.FLD, line 6", 0.0, 0.0, 0.0,
+     "[SETUP error 102] Error in file or premature end of file for component 3: R32 (invalid number \"x\" in file "
+     "R32.FLD, line 6)"},
     {102, 102, "R32", "", 0.0, 0.0, 0.0, "[SETUP error 102] Error in file or premature end of file"},
     {105, 103, "FEQ", "", 0.0, 0.0, 0.0, "[SETUP error 105] Selected equation (FEQ) not found for component #3"},
     {105, 2, "FEQ", "R32.FLD", 0.0, 0.0, 0.0,
@@ -209,7 +212,7 @@ TEST_F(UnlistedMessage, OverlongTextsAreCutAt255) {
 TEST(MessageTableEntries, PatternsAreWellFormed) {
   using namespace message_table;
   const std::set<std::string_view> items = {"TAG", "TAG1", "TAG2", "TEXT2", "V1", "V2", "V3",
-                                            "SUB", "SUBM", "NUM", "UNIT1", "UNIT2"};
+                                            "SUB", "SUBM", "NUM", "UNIT1", "UNIT2", "WHERE"};
   auto check = [&](std::string_view pattern) {
     std::size_t pos = 0;
     while ((pos = pattern.find('{', pos)) != std::string_view::npos) {

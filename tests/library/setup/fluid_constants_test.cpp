@@ -73,11 +73,12 @@ TEST_F(FluidConstants, ImpossibleConstantsAreRefusedNamingFileAndLine) {
                                                         c.replacement));
     std::string herr;
     EXPECT_EQ(load("R134A.FLD", herr), 102);
-    EXPECT_EQ(trimmed(herr), "[SETUP error 102] Error in file or premature end of file for component 1: R134a");
-    // What is wrong, in which file and line, is the error record's second text.
-    const std::string detail = trimmed(ERRTXT.hstr2);
-    EXPECT_NE(detail.find(c.fault), std::string::npos) << detail;
-    EXPECT_NE(detail.find("R134A.FLD, line " + std::to_string(c.line)), std::string::npos) << detail;
+    // The message says what is wrong, in which file and line.
+    const std::string message = trimmed(herr);
+    EXPECT_EQ(message.rfind("[SETUP error 102] Error in file or premature end of file for component 1: R134a (", 0), 0u)
+        << message;
+    EXPECT_NE(message.find(c.fault), std::string::npos) << message;
+    EXPECT_NE(message.find("R134A.FLD, line " + std::to_string(c.line)), std::string::npos) << message;
     EXPECT_EQ(FLDCONST.nc, 0);  // nothing is loaded
   }
 }

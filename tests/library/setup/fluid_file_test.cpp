@@ -131,7 +131,9 @@ TEST_F(FluidFile, HeaderErrorsGiveTheirMessages) {
     setup_test::fresh_library();
     std::string herr;
     EXPECT_EQ(load(c.content, herr), c.ierr) << c.what;
-    EXPECT_EQ(trimmed(herr), c.message) << c.what;
+    // A fault inside the file is followed by where it is, in brackets.
+    const std::string message = trimmed(herr);
+    EXPECT_EQ(message.substr(0, std::string(c.message).size()), c.message) << c.what;
     EXPECT_EQ(FLDCONST.nc, 0) << c.what;
   }
 }
@@ -337,7 +339,7 @@ TEST_F(FluidFile, ModelLineFollowedDirectlyByDataLosesTheFirstDataLine) {
   // The lower temperature limit is consumed as the line after the model line,
   // so the ideal-gas pointer is read where the density limit should stand.
   EXPECT_EQ(load(text, herr), 102);
-  EXPECT_EQ(trimmed(herr), "[SETUP error 102] Error in file or premature end of file for component 1: R32");
+  EXPECT_TRUE(trimmed(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 1: R32 (")) << trimmed(herr);
 }
 
 }  // namespace

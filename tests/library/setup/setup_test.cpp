@@ -151,7 +151,7 @@ TEST_F(Setup, FailedLoadLeavesNothingLoaded) {
   broken.replace(broken.find("120.02 "), 6, "x     ");
   make_file("fluids/R125.FLD", broken);
   EXPECT_EQ(setup({"R32", "R125", "R32"}, herr), 102);
-  EXPECT_EQ(trimmed(herr), "[SETUP error 102] Error in file or premature end of file for component 2: R125");
+  EXPECT_TRUE(trimmed(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 2: R125 (")) << trimmed(herr);
   EXPECT_EQ(FLDCONST.nc, 0);
   EXPECT_EQ(LIBFLAGS.setupresult, 0);
   // Nothing of the half-read load is left in the tables.

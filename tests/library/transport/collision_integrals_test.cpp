@@ -122,7 +122,7 @@ TEST(CollisionIntegrals, FaultsAreError102ForTheComponent) {
     std::string herr;
     RDCI(unit, kSlot, "CI1", ierr, herr);
     EXPECT_EQ(ierr, 102);
-    EXPECT_EQ(rtrim(herr), "[SETUP error 102] Error in file or premature end of file for component 4: CRAFTED");
+    EXPECT_TRUE(rtrim(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 4: CRAFTED (")) << rtrim(herr);
     if (std::string(fixture) == "ci_too_many.fld") {
       EXPECT_EQ(CIPARMS->ciTerms[kI], 0);
     }

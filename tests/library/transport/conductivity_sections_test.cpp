@@ -193,7 +193,7 @@ TEST(ConductivitySections, FaultsAreError102ForTheComponent) {
       RDTK(unit, kSlot, c.model, ierr, herr);
     }
     EXPECT_EQ(ierr, 102);
-    EXPECT_EQ(rtrim(herr), "[SETUP error 102] Error in file or premature end of file for component 6: CRAFTED");
+    EXPECT_TRUE(rtrim(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 6: CRAFTED (")) << rtrim(herr);
     // A count within the table is stored before its terms; one over it never is.
     const bool over = std::string(c.fixture).find("too_many") != std::string::npos;
     EXPECT_EQ(TCXDATA->n1[kI] + TKDATA->m1[kI] == 0, over);

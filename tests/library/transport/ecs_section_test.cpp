@@ -151,7 +151,7 @@ TEST(EcsSection, FaultsAreError102ForTheComponent) {
     ASSERT_TRUE(open_section(unit, fixture_path(std::string("sections/") + fixture), "TRN", "ECS"));
     const Result r = read(unit);
     EXPECT_EQ(r.ierr, 102);
-    EXPECT_EQ(rtrim(r.herr), "[SETUP error 102] Error in file or premature end of file for component 7: CRAFTED");
+    EXPECT_TRUE(rtrim(r.herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 7: CRAFTED (")) << rtrim(r.herr);
     const bool over = std::string(fixture) == "trn_too_many.fld";
     EXPECT_EQ(ECSTRN->psiTerms[kI] == 0, over);
   }

@@ -203,7 +203,7 @@ TEST(ViscositySection, FaultsAreError102ForTheComponent) {
     std::string herr;
     RDETA(unit, kSlot, "VS1", ierr, herr);
     EXPECT_EQ(ierr, 102);
-    EXPECT_EQ(rtrim(herr), "[SETUP error 102] Error in file or premature end of file for component 5: CRAFTED");
+    EXPECT_TRUE(rtrim(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 5: CRAFTED (")) << rtrim(herr);
     if (std::string(fixture) == "eta_too_many.fld") {
       EXPECT_EQ(VISCNT.n[kI][kViscPolynomial], 0);  // the count was refused before it was stored
     }
