@@ -312,10 +312,8 @@ bool near_guess(double f, double h, double fGuess, double hGuess, double T0) {
   return std::abs((f - fGuess) / fGuess) <= 0.1 && std::abs((h - hGuess) / hGuess) <= 0.1 && T0 >= 1.0;
 }
 
-// A subcritical state of slot s on each side of its critical density: liquid
-// or vapour branch. Above the critical temperature neither.
+// A subcritical state of slot s denser than the critical density.
 bool liquid_branch(std::size_t s, double T, double D) { return T < FLDCONST.tcrit[s] && D >= FLDCONST.dcrit[s]; }
-bool vapour_branch(std::size_t s, double T, double D) { return T < FLDCONST.tcrit[s] && D < FLDCONST.dcrit[s]; }
 
 // Which side of saturation a state (T, P) of slot s lies on: below (a stable
 // vapour, or any state at or above the critical temperature), above (inside
@@ -360,12 +358,6 @@ bool plausible_gas_mapping(std::size_t s, double Z, double T0start, double D0sta
          saturation_side(s, T0, kTransportGasConstant * Z * T0 * D0) != SaturationSide::above;
 }
 
-// A converged mapping of any other state: a liquid (its start on the liquid
-// branch) must not land on the vapour branch.
-bool plausible_mapping(std::size_t s, double T0start, double D0start, double T0, double D0) {
-  return !(liquid_branch(s, T0start, D0start) && vapour_branch(s, T0, D0));
-}
-
 }  // namespace
 
 void LastConformalState(double& T0, double& D0) {
@@ -407,12 +399,12 @@ void conformal_state(Start start, int slot, int mode, double alphaR, double Z, d
     }
     // A gas-like state keeps a plausible converged iteration and otherwise
     // takes the simple factors without a warning (the iteration wanders on the
-    // dilute gas's curve of near-solutions). Any other state keeps a plausible
-    // converged iteration, and a non-converged one near the simple factors
-    // with -558; any other answer is replaced by the simple factors, with -558.
+    // dilute gas's curve of near-solutions). Any other state keeps a converged
+    // iteration, and a non-converged one near the simple factors with -558; a
+    // non-converged one far from them is replaced by the simple factors, with
+    // -558.
     const bool keep = gas ? reached && ierr == 0 && plausible_gas_mapping(s, Z, T0start, D0start, T0, D0, f, h)
-                          : (ierr == 0 && plausible_mapping(s, T0start, D0start, T0, D0)) ||
-                                (ierr != 0 && reached && near_guess(f, h, fGuess, hGuess, T0));
+                          : ierr == 0 || (reached && near_guess(f, h, fGuess, hGuess, T0));
     if (!keep) {
       T0 = T0start;
       D0 = D0start;
