@@ -319,8 +319,9 @@ bool liquid_branch(std::size_t s, double T, double D) { return T < FLDCONST.tcri
 // vapour, or any state at or above the critical temperature), above (inside
 // the two-phase region), or too near saturation to tell. The vapour pressure
 // is the corresponding-states estimate that defines the acentric factor,
-// log10(P/Pc) = 7/3 (1 + omega) (1 - Tc/T), within some 20 % of the fluid's
-// own down to 0.5 Tc; the margin keeps that error out of the answer.
+// log10(P/Pc) = 7/3 (1 + omega) (1 - Tc/T): exact at 0.7 Tc and Tc, within
+// 10 % of the fluids' own above 0.6 Tc and 50 % at 0.5 Tc; the margin keeps
+// that error out of the answer.
 enum class SaturationSide { below, near, above };
 constexpr double kSaturationMargin = 3.0;  // pressure ratio to the estimate that counts as clearly off saturation
 SaturationSide saturation_side(std::size_t s, double T, double P) {
