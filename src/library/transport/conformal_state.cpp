@@ -312,16 +312,51 @@ bool near_guess(double f, double h, double fGuess, double hGuess, double T0) {
   return std::abs((f - fGuess) / fGuess) <= 0.1 && std::abs((h - hGuess) / hGuess) <= 0.1 && T0 >= 1.0;
 }
 
-// A converged gas-like mapping worth keeping: a conformal temperature inside
-// the searched fluid's equation of state and factors within a factor of three
-// of simple corresponding states. Shape factors of unlike fluids reach about
-// 1.8 there; a mapping beyond that has run along the dilute-gas curve of
-// near-solutions.
-constexpr double kGasFactorRange = 3.0;
-bool usable_gas_mapping(std::size_t s, double f, double h, double fGuess, double hGuess, double T0) {
-  const double rf = f / fGuess, rh = h / hGuess;
-  auto inside = [](double r) { return r >= 1.0 / kGasFactorRange && r <= kGasFactorRange; };
-  return T0 >= FLDCONST.tmeos[s] && inside(rf) && inside(rh);
+// A subcritical state of slot s denser than the critical density.
+bool liquid_branch(std::size_t s, double T, double D) { return T < FLDCONST.tcrit[s] && D >= FLDCONST.dcrit[s]; }
+
+// Which side of saturation a state (T, P) of slot s lies on: below (a stable
+// vapour, or any state at or above the critical temperature), above (inside
+// the two-phase region), or too near saturation to tell. The vapour pressure
+// is the corresponding-states estimate that defines the acentric factor,
+// log10(P/Pc) = 7/3 (1 + omega) (1 - Tc/T): exact at 0.7 Tc and Tc, within
+// 10 % of the fluids' own above 0.6 Tc and 50 % at 0.5 Tc; the margin keeps
+// that error out of the answer.
+enum class SaturationSide { below, near, above };
+constexpr double kSaturationMargin = 3.0;  // pressure ratio to the estimate that counts as clearly off saturation
+SaturationSide saturation_side(std::size_t s, double T, double P) {
+  const double tc = FLDCONST.tcrit[s];
+  if (T >= tc) return SaturationSide::below;
+  const double psat = FLDCONST.pcrit[s] * std::pow(10.0, 7.0 / 3.0 * (1.0 + FLDCONST.accen[s]) * (1.0 - tc / T));
+  if (P < psat / kSaturationMargin) return SaturationSide::below;
+  if (P > psat * kSaturationMargin) return SaturationSide::above;
+  return SaturationSide::near;
+}
+
+// A converged mapping of a gas-like state onto slot s, kept unless something
+// is wrong with it. A dilute gas fixes little more than the second virial
+// coefficient, so the iteration may end on another root along a curve of
+// near-solutions, far from simple corresponding states and still right: R143a
+// vapour at 235 K maps onto R134a at 438 K (the simple start is 254 K), R14
+// vapour at 150 K onto nitrogen at 65 K (simple: 83 K), at 2.6 times its
+// vapour pressure. What makes a root wrong is where it lies:
+// - no finite factors (at zero density the targets fix no state);
+// - a conformal temperature below the range of the searched fluid's equation;
+// - the liquid branch;
+// - a clearly stable vapour (as simple corresponding states, the start
+//   T0start, D0start, sees it) mapped deep into the two-phase region: a root
+//   on another branch, which the neighbouring states do not share (R404A at
+//   310 K and 0.2 mol/dm3 onto its R143a at 191 K, where 0.24 mol/dm3 and
+//   above find 278 K and more), and on which the conductivity jumps by 3 %.
+// A supersaturated vapour may map onto a stable or supercritical state: its
+// roots continue smoothly from those of the stable vapour.
+// P = Z R T0 D0 is the pressure of either state (the mapping keeps Z).
+bool plausible_gas_mapping(std::size_t s, double Z, double T0start, double D0start, double T0, double D0, double f,
+                           double h) {
+  if (!std::isfinite(f) || !std::isfinite(h) || !(D0 > 0.0)) return false;
+  if (T0 < FLDCONST.tmeos[s] || liquid_branch(s, T0, D0)) return false;
+  return saturation_side(s, T0start, kTransportGasConstant * Z * T0start * D0start) != SaturationSide::below ||
+         saturation_side(s, T0, kTransportGasConstant * Z * T0 * D0) != SaturationSide::above;
 }
 
 }  // namespace
@@ -363,13 +398,13 @@ void conformal_state(Start start, int slot, int mode, double alphaR, double Z, d
         h = D * hMix / D0;
       }
     }
-    // A gas-like state keeps a usable converged iteration and otherwise takes
-    // the simple factors without a warning: a dilute gas fixes little more than
-    // the second virial coefficient, so the iteration may end anywhere on a
-    // curve of near-solutions. Any other state keeps a converged iteration, and
-    // a non-converged one near the simple factors with -558; a non-converged
-    // one far from them is replaced by the simple factors, with -558.
-    const bool keep = gas ? reached && ierr == 0 && usable_gas_mapping(s, f, h, fGuess, hGuess, T0)
+    // A gas-like state keeps a plausible converged iteration and otherwise
+    // takes the simple factors without a warning (the iteration wanders on the
+    // dilute gas's curve of near-solutions). Any other state keeps a converged
+    // iteration, and a non-converged one near the simple factors with -558; a
+    // non-converged one far from them is replaced by the simple factors, with
+    // -558.
+    const bool keep = gas ? reached && ierr == 0 && plausible_gas_mapping(s, Z, T0start, D0start, T0, D0, f, h)
                           : ierr == 0 || (reached && near_guess(f, h, fGuess, hGuess, T0));
     if (!keep) {
       T0 = T0start;

@@ -87,6 +87,58 @@ TEST_F(ConformalState, AnswerIsTheFluidItselfToRounding) {
   }
 }
 
+// A gas-like state is judged by where its root lies, not by how far the
+// factors are from simple corresponding states: the fluid's own vapour, found
+// from a start whose guesses are more than three times off (the dilute gas of
+// R143a maps onto R134a with h four to six times the simple value), keeps its
+// root without a warning. Before, such roots were replaced by the guesses.
+TEST_F(ConformalState, GasLikeRootFarFromTheGuessesIsKept) {
+  struct State {
+    double T, D;
+  };
+  for (const State s : {State{300.0, 0.1}, State{250.0, 0.05}, State{400.0, 0.5}}) {
+    const Mapping m = Map(Own(s.T, s.D), s.T, s.D, 1.05 * s.T, 0.95 * s.D, 0.3, 3.5);
+    EXPECT_EQ(m.ierr, 0) << m.herr;
+    EXPECT_NEAR(m.f, 1.0, 1e-5) << s.T;
+    EXPECT_NEAR(m.h, 1.0, 1e-5) << s.T;
+  }
+}
+
+// Roots that lie in the wrong place are replaced by the simple factors, with
+// the start as the conformal state and no warning, when the state is
+// gas-like (at the start: Z > 0.3, below the critical density and 1.1 Pc):
+// - a compressed liquid whose Z exceeds 0.3 (the liquid branch);
+// - a vapour supersaturated some four times (its estimated vapour pressure
+//   at 250 K is 116 kPa, the state's pressure 430 kPa), started from a
+//   clearly stable vapour (its pressure a quarter of the vapour pressure).
+// The same supersaturated root started near saturation is kept: a
+// supersaturated state may map onto one.
+TEST_F(ConformalState, GasLikeRootOnAnotherBranchTakesTheSimpleFactors) {
+  struct Case {
+    double T, D;            // the target state (the root)
+    double T0, D0;          // the start
+    bool kept;
+  };
+  const Case kCases[] = {{250.0, 14.0, 300.0, 0.3, false},
+                         {250.0, 0.25, 340.0, 0.15, false},
+                         {250.0, 0.25, 255.0, 0.24, true}};
+  for (const Case& c : kCases) {
+    const Target t = Own(c.T, c.D);
+    ASSERT_GT(t.Z, 0.3) << c.D;
+    const Mapping m = Map(t, c.T, c.D, c.T0, c.D0, 0.97, 1.02);
+    EXPECT_EQ(m.ierr, 0) << m.herr;
+    if (c.kept) {
+      EXPECT_NEAR(m.T0, c.T, 1e-6 * c.T);
+      EXPECT_NEAR(m.D0, c.D, 1e-6 * c.D);
+    } else {
+      EXPECT_EQ(m.f, 0.97) << c.D;
+      EXPECT_EQ(m.h, 1.02) << c.D;
+      EXPECT_EQ(m.T0, c.T0) << c.D;
+      EXPECT_EQ(m.D0, c.D0) << c.D;
+    }
+  }
+}
+
 // At zero density the state is gas-like: the simple factors, no warning, the
 // starting point as the conformal state.
 TEST_F(ConformalState, ZeroDensityTakesTheSimpleFactors) {

@@ -174,6 +174,30 @@ TEST_F(MixtureTransportTest, LowTemperatureVapourOfBlendsHoldingR134aStaysWithIt
   }
 }
 
+// R404A vapour at 310 K: from 0.2 to 0.22 mol/dm3 the mapping of the blend
+// onto its R143a converges on another branch (R143a at 190 to 200 K, deep in
+// its two-phase region, where denser states find 278 K and more and lighter
+// ones no root), and on that branch the conductivity jumps by 3 %. The
+// fallback replaces such a root with simple corresponding states: along the
+// isotherm the conductivity rises by about 0.1 % per 0.01 mol/dm3.
+TEST_F(MixtureTransportTest, VapourMappedOntoAnotherBranchFallsBack) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR404A);
+  constexpr double kT = 310.0;
+  double previous = 0.0;
+  for (double D : {0.19, 0.20, 0.21, 0.22}) {
+    double eta = 0.0, tcx = 0.0;
+    int ierr = 0;
+    std::string herr;
+    TRNPRP(kT, D, z, eta, tcx, ierr, herr);
+    ASSERT_EQ(ierr, 0) << D << ": " << herr;
+    if (previous > 0.0) {
+      EXPECT_GT(tcx, previous) << D;
+      EXPECT_LT(tcx, 1.003 * previous) << D;
+    }
+    previous = tcx;
+  }
+}
+
 // Each conformal mapping starts from the nearest one kept in this thread, or
 // from simple corresponding states after a set-up: both ways give the same
 // values to rounding and the same codes. States of R410A along a condensing

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
@@ -103,6 +104,44 @@ TEST(TransportProperties, OwnCorrelationsMatchCheckValues) {
 
 TEST(TransportProperties, CorrespondingStatesMatchCheckValues) {
   for (const CheckState& s : kCorrespondingStates) Compare(s, 1e-4, 1e-4);
+}
+
+// Gas-like R143a below 250 K, whose conformal state on R134a lies some 180 K
+// above the simple corresponding-states start (check values of the published
+// model). Pins a regression: a fixed limit on the factors' distance from
+// simple corresponding states threw these roots away, and the viscosity came
+// out 1.9 % and 1.8 % low, the conductivity 0.22 % and 0.20 % low. The
+// conductivity keeps a 1.5e-6 offset, as at the other R143a states.
+TEST(TransportProperties, GasLikeCorrespondingStatesMatchCheckValues) {
+  constexpr CheckState kGasLike[] = {
+      {"R143A.FLD", 235.0, 0.055, 8.79745770468, 0.00964244168956},
+      {"R143A.FLD", 242.0, 0.065, 9.0558252791, 0.0101827010227},
+  };
+  for (const CheckState& s : kGasLike) Compare(s, 1e-8, 1e-5);
+}
+
+// The published model is smooth across 249.25 K at 0.06 mol/dm3, where the
+// rejected roots gave way to accepted ones and the viscosity jumped by 1.5 %:
+// on a 0.25 K grid the second differences of both properties stay at the
+// level of their curvature (some 1e-6 of the value).
+TEST(TransportProperties, GasLikeCorrespondingStatesAreSmoothInTemperature) {
+  ASSERT_TRUE(Load("R143A.FLD"));
+  constexpr double kD = 0.06, kStep = 0.25;
+  std::vector<double> eta, tcx;
+  for (double T = 247.0; T <= 251.5; T += kStep) {
+    double e = 0, l = 0;
+    int ierr = 0;
+    std::string herr;
+    TRNPRP(T, kD, Pure(), e, l, ierr, herr);
+    ASSERT_EQ(ierr, 0) << herr;
+    eta.push_back(e);
+    tcx.push_back(l);
+  }
+  for (std::size_t k = 1; k + 1 < eta.size(); ++k) {
+    const double T = 247.0 + kStep * static_cast<double>(k);
+    EXPECT_LT(std::abs(eta[k + 1] - 2.0 * eta[k] + eta[k - 1]), 1e-5 * eta[k]) << T;
+    EXPECT_LT(std::abs(tcx[k + 1] - 2.0 * tcx[k] + tcx[k - 1]), 1e-5 * tcx[k]) << T;
+  }
 }
 
 // The transport entry hands its viscosity to the conductivity's critical
