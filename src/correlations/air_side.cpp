@@ -11,6 +11,7 @@ namespace condenser {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+constexpr double kBtuPerHourSquareFootF = 0.005678263;  // Btu/(h ft2 F) -> kW/(m2 K)
 
 // Flow quantities shared by every j-factor correlation.
 struct BankFlow {
@@ -205,7 +206,7 @@ double HCONT(double DO, double FP, double TF) {
   const double Dp = std::pow(0.009 * fpi * 44.2 / (DO / 0.0254), 0.75);
   const double Tp = std::pow((TF / 0.0254) * fpi, 1.25);
   const double hx = std::exp(2.889 * Dp * Tp + 6.902);  // Btu/(h ft2 F)
-  return 1.0 / (10.0 / (0.005678263 * hx) * 0.0625);
+  return 1.0 / (10.0 / (kBtuPerHourSquareFootF * hx) * 0.0625);
 }
 
 }  // namespace condenser
