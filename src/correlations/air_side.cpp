@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "correlations/single_precision.h"
 #include "sim_services/coil_geometry.h"
 
 namespace condenser {
@@ -179,11 +180,8 @@ double DHAIR(int ICOIL) {
   const double Lf = g.TLEN[k] - g.FTHK[k] * nf;
   const double nrow = static_cast<double>(g.NROW[k]);
   const double ntube = static_cast<double>(g.NTUBE[k]);
-  // pi/4 and pi as single-precision values.
-  constexpr double kQuarterPi = 0.7853981852531433;
-  constexpr double kPiSingle = 3.1415927410125732;
   return 4.0 * nrow * g.PR[k] * (Hb * Lf - nmax * DO * Lf) /
-         ((nrow * g.PR[k] * Hb - kQuarterPi * DO * DO * ntube) * 2.0 * nf + kPiSingle * DO * ntube * Lf);
+         ((nrow * g.PR[k] * Hb - kQuarterPiSingle * DO * DO * ntube) * 2.0 * nf + kPiSingle * DO * ntube * Lf);
 }
 
 double FINEFF(double P1, double P2, double D, double TF, double KF, double HA) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "correlations/single_precision.h"
 #include "correlations/tube_side.h"
 #include "library/setup/compositions.h"
 #include "library/setup/switches.h"
@@ -37,7 +38,7 @@ double boiling_prefactor(double k_l, double d_b, double rho_l, double rho_v, dou
 }
 
 void NBPREF() {
-  constexpr double kT0 = 273.1499938964844;  // 273.15 K in single precision
+  constexpr double kT0 = kKelvinSingle;  // the prefactors are taken at 0 degC
   double lowest_boiling = 10000.0;
   for (int c = 1; c <= HOSTNC.NC; ++c) {
     valmeko::RSTNC(c);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "correlations/single_precision.h"
+
 namespace condenser {
 
 thread_local constinit PsyDat PSYDAT;
@@ -16,7 +18,6 @@ constexpr double kCpVapour = 1.8049999475479126;       // 1.805
 constexpr double kLatentSlope = 2.38100004196167;      // 2.381
 constexpr double kCpDryAir = 1.00600004196167;         // 1.006
 constexpr double kCpWater = 4.185999870300293;         // 4.186
-constexpr double kIceWaterSwitch = 273.1499938964844;  // 273.15 K
 constexpr double kNoHumidity = 9.999999747378752e-06;  // 1e-5
 constexpr int kMaxSearchSteps = 20;
 
@@ -81,7 +82,7 @@ double wet_bulb_search(double P, double T, double W) {
 
 double PSATW(double T) {
   // Hyland-Wexler coefficients rounded to single precision; result in Pa.
-  if (T < kIceWaterSwitch) {
+  if (T < kKelvinSingle) {  // over ice below the freezing point
     constexpr double c1 = -5674.5361328125, c2 = 6.392524719238281, c3 = -0.009677843190729618,
                      c4 = 6.221570174602675e-07, c5 = 2.0747825679734433e-09, c6 = -9.48402380934743e-13,
                      c7 = 4.163501739501953;
