@@ -10,6 +10,7 @@
 namespace condenser::flow_map {
 
 namespace {
+// pi^3 and pi/4 with pi taken as 3.1415927, as the map states them.
 constexpr double kPiCubed = 31.006278054450984;
 constexpr double kQuarterPi = 0.785398175;
 constexpr double kFourSevenths = 0.5714285969734192;  // single precision

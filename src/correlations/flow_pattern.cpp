@@ -14,7 +14,7 @@ using namespace flow_map;
 
 namespace {
 
-constexpr double kFourPi = 12.5663708;
+constexpr double kFourPi = 12.5663708;  // 4 pi with pi taken as 3.1415927
 
 // (3 pi / 2)^(1/3) of the stratified angle, pi taken as 3.1415927 and the
 // exponent 1/3 as its single-precision value.

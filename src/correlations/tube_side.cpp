@@ -9,6 +9,7 @@ thread_local constinit MfGeom MFGEOM;
 
 namespace {
 
+// pi and pi/4 as the tube-side forms state them.
 constexpr double kPi = 3.1415927;
 constexpr double kQuarterPi = 0.7853982;
 constexpr double kBendLoss = 0.15;  // loss coefficient of a return bend

@@ -305,8 +305,9 @@ void PXQWTB(double P, double W, const CompVec& Z, double, double& H, double& T, 
 
 void PXQWTT(double P, double W, const CompVec& Z, double& H, double& T, CompVec& X, CompVec& Y, double& V, double& VL,
             double& VV, double& HL, double& HV) {
-  constexpr double kLowerFactor = 0.9900000095367432;  // 0.99 in single precision
-  constexpr double kUpperFactor = 1.0099999904632568;  // 1.01 in single precision
+  // The search's bounds, below h1 and above h2: 0.99 and 1.01 in single precision.
+  constexpr double kLowerFactor = 0.9900000095367432;
+  constexpr double kUpperFactor = 1.0099999904632568;
   double h1 = 0.0, h2 = 0.0, hl = 0.0, hv = 0.0;
   PXQTB(P, kLiquidEndQuality, Z, h1, T, X, Y, V, VL, VV, HL, HV);
   PXQTB(P, kVapourEndQuality, Z, h2, T, X, Y, V, VL, VV, hl, hv);
