@@ -19,6 +19,7 @@ constexpr double kCpDryAir = 0.24;        // Btu/(lb F)
 constexpr double kCpVapour = 0.444;       // Btu/(lb F)
 constexpr double kHeatVaporisation = 1061.0;  // Btu/lb at 0 F
 constexpr double kBoilingF = 212.0;
+constexpr double kMolarMassRatio = 0.62198;  // water / dry air
 constexpr int kMaxMixSteps = 20;
 
 double to_fahrenheit(double t_kelvin) { return (t_kelvin - 273.15) * 9.0 / 5.0 + 32.0; }
@@ -30,7 +31,7 @@ double saturation_humidity(double tf, double p_psia) {
   const double x = 1000.0 / (tf + 459.67);
   const double ps = std::exp(13.4353 + x * (-5.0988 + x * (-1.6896 + 0.17829 * x)));
   if (ps >= p_psia) return std::numeric_limits<double>::max();
-  return 0.62198 * ps / (p_psia - ps);
+  return kMolarMassRatio * ps / (p_psia - ps);
 }
 
 // Temperature (degF) at which saturated air plus the condensed water carries
@@ -42,6 +43,7 @@ double condensing_temperature(double tf_start, double h, double m, double water,
   double r = 0.0;
   for (int n = 1; n <= kMaxMixSteps; ++n) {
     w_sat = saturation_humidity(tf, p_psia);
+    // The last term is the condensed water's enthalpy, about tf - 32 Btu/lb.
     r = h - m * (kCpDryAir * tf + w_sat * (kHeatVaporisation + kCpVapour * tf)) -
         (1.002 * tf - 32.01) * (water - m * w_sat);
     if (std::fabs(r) < tolerance) return tf;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "coil/coil_blocks.h"
+#include "correlations/single_precision.h"
 
 namespace condenser {
 
@@ -11,7 +12,6 @@ thread_local constinit FinHeat FINHEAT;
 
 namespace {
 
-constexpr double kPi = 3.1415927410125732;          // single-precision pi
 constexpr double kHalfPiFin = 1.570796012878418;    // single-precision 1.570796: pi/2 of the fin surface
 constexpr double kBendExtra = 0.5707963705062866;   // single-precision 0.57079635: (pi/2 - 1) of a return bend
 constexpr double kNeighbourBand = 0.20000000298023224;  // single-precision 0.2
@@ -90,10 +90,10 @@ void COILMASS(int ICOIL, double& VFIN, double& MFIN, double& VTUBE, double& MTUB
   const double r_out = 0.5 * COILGEO.DO[k];
   const double r_in = 0.5 * COILGEO.DI[k];
   const double tlen = COILGEO.TLEN[k];
-  VTUBE = kPi * (r_out * r_out - r_in * r_in) * (bends + (ntube - unused) * tlen) * COILGEO.NSECT[k];
+  VTUBE = kPiSingle * (r_out * r_out - r_in * r_in) * (bends + (ntube - unused) * tlen) * COILGEO.NSECT[k];
   // Fin plates of the slab less the tube holes (unused positions included),
   // times the number of fins and their thickness.
-  const double plate = COILGEO.NROW[k] * COILGEO.HFACE[k] * COILGEO.PR[k] - kPi * ntube * r_out * r_out;
+  const double plate = COILGEO.NROW[k] * COILGEO.HFACE[k] * COILGEO.PR[k] - kPiSingle * ntube * r_out * r_out;
   VFIN = COILGEO.NSECT[k] * COILGEO.FTHK[k] * tlen * plate / COILGEO.FPITCH[k];
   double tube_density = 0.0, fin_density = 0.0;
   material(COILGEO.KTUBE[k], kTubeKTolerance, TUBEMAT, tube_density);
@@ -110,8 +110,8 @@ void SETCURCOIL(int ICOIL) {
   c.DIC = COILGEO.DI[k];
   c.TLC = COILGEO.TLEN[k];
   c.ISURC = COILGEO.ISURF[k];
-  const double outer_tube = kPi * d_out * c.TLC;
-  c.AIC = kPi * c.DIC * c.TLC;
+  const double outer_tube = kPiSingle * d_out * c.TLC;
+  c.AIC = kPiSingle * c.DIC * c.TLC;
   c.AMC = (c.AIC + outer_tube) / 2.0;
   c.APC = (fpitch - COILGEO.FTHK[k]) / fpitch * outer_tube;
   // Both faces of every fin: 2 (pi/4)(DEQ^2 - DO^2) per fin, TLC / FPITCH fins.

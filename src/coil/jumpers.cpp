@@ -16,6 +16,9 @@ namespace {
 constexpr double kNoJumper = 0.9900000095367432;   // single-precision 0.99: shorter is no jumper (in PT)
 constexpr double kVapourOnly = 0.9998999834060669;  // single-precision 0.9999 mass quality
 constexpr double kLiquidOnly = 1e-5;                // mass quality
+// Enthalpy difference, kJ/kg, that the two-phase jumper relation reads between
+// its enthalpy and the first value of its record: 0.15 in single precision.
+constexpr double kRecordEnthalpyOffset = 0.15000000596046448;
 
 // A jumper: its length, the tube diameter and the refrigerant state leaving
 // its first tube.
@@ -74,9 +77,7 @@ void JMPHTC(int ICOIL, int I1, int I2, double WR, double& DP) {
   } else {
     double vapour_mass = 0.0;  // molar mass of the vapour phase, g/mol
     DOTPRD(s.y, REFCOMP.WM, vapour_mass);
-    // The relation takes the enthalpy change 0.15 kJ/kg (single precision)
-    // between its third argument and the record's first value.
-    const double record_first = j->h - 0.15000000596046448;
+    const double record_first = j->h - kRecordEnthalpyOffset;
     double dpf = 0, dpa = 0, re = 0, rc = 0;
     DPJMPF(WR, record_first, j->h, s.X, s.X, s.vv / vapour_mass, viscosity(*j, kLiquidPhase), j->length, j->di, 1,
            dpf, dpa, DP, re, rc);

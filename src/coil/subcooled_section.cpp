@@ -6,6 +6,7 @@
 #include "correlations/effectiveness.h"
 #include "correlations/friction.h"
 #include "correlations/resistances.h"
+#include "correlations/single_precision.h"
 #include "correlations/tube_side.h"
 #include "platform/console.h"
 #include "platform/fortran_format.h"
@@ -18,8 +19,6 @@ namespace condenser {
 namespace {
 
 constexpr int kMaxIterations = 30;
-constexpr double kQuarterPi = 0.7853981852531433;             // pi/4 in single precision
-constexpr double kEnthalpyTolerance = 0.0020000000949949026;  // 0.002 kJ/kg in single precision
 
 void note_no_convergence(double change) {
   if (COILGEO.IWARN != 1 || RUNMODE.IRUN != 0) return;
@@ -77,7 +76,7 @@ void SUBCTB(double PIN, double HIN, double TIN, double XIN, double& CPL, double 
     HPINTB(POUT, HOUT * ref.WMIX, z, T_o, XOUT, x, y, vl, vv, hl, hv);
     TAO = air_exit_temperature(TAI, Q, C_a, CPA);
     change = h_prev - HOUT;
-    if (std::abs(change) < kEnthalpyTolerance) {
+    if (std::abs(change) < kPieceEnthalpyTolerance) {
       converged = true;
       break;
     }
@@ -85,7 +84,7 @@ void SUBCTB(double PIN, double HIN, double TIN, double XIN, double& CPL, double 
   }
   if (!converged) note_no_convergence(change);
 
-  const double G = WR / (kQuarterPi * c.DIC * c.DIC);
+  const double G = WR / (kQuarterPiSingle * c.DIC * c.DIC);
   double dp = 0;
   DPF1PH(G, c.TLC * FL, c.DIC, c.ISURC, XIN, TIN, PIN, XOUT, T_o, POUT, dp);
   POUT = PIN - dp * FDP;
@@ -146,7 +145,7 @@ void SUBCTB0(double PIN, double HIN, double TIN, double, double& CPL, double WR,
     HPINTB(POUT, HOUT * ref.WMIX, z, TOUT, q, x, y, vl, vv, hl, hv);
     TAO = air_exit_temperature(TAI, Q, C_a, CPA);
     change = h_prev - HOUT;
-    if (std::abs(change) < kEnthalpyTolerance) {
+    if (std::abs(change) < kPieceEnthalpyTolerance) {
       converged = true;
       break;
     }

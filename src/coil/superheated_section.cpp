@@ -7,6 +7,7 @@
 #include "correlations/effectiveness.h"
 #include "correlations/friction.h"
 #include "correlations/resistances.h"
+#include "correlations/single_precision.h"
 #include "correlations/tube_side.h"
 #include "library/properties/standard_set.h"
 #include "platform/fortran_format.h"
@@ -18,8 +19,6 @@ namespace condenser {
 namespace {
 
 constexpr int kMaxIterations = 400;
-constexpr double kQuarterPi = 0.7853981852531433;             // pi/4 in single precision
-constexpr double kEnthalpyTolerance = 0.0020000000949949026;  // 0.002 kJ/kg in single precision
 constexpr double kDewMarker = 0.9;                            // F while the dew point is reached
 constexpr double kSuperheatedLimit = 0.9990000128746033;      // 0.999 in single precision
 constexpr double kAirMargin = 0.10000000149011612;            // 0.1 K in single precision
@@ -150,7 +149,7 @@ void SUPHT(int ICOIL, int I, double PIN, double HIN, double TIN, double XIN, dou
         V = (vv_in + vv_dew) / 2.0;
       }
       change = h_prev - HOUT;
-      if (std::abs(change) < kEnthalpyTolerance) {
+      if (std::abs(change) < kPieceEnthalpyTolerance) {
         converged = true;
         break;
       }
@@ -172,7 +171,7 @@ void SUPHT(int ICOIL, int I, double PIN, double HIN, double TIN, double XIN, dou
     }
   }
 
-  const double G = WR / (kQuarterPi * c.DIC * c.DIC);
+  const double G = WR / (kQuarterPiSingle * c.DIC * c.DIC);
   double dp = 0;
   DPF1PX(G, c.TLC * FL * F, c.DIC, mu_m, V, ref.WMIX, c.ISURC, dp);
   POUT = PIN - dp * FDP;

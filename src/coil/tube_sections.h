@@ -9,6 +9,10 @@
 
 namespace condenser {
 
+// Change of a piece's outlet enthalpy, kJ/kg, below which its heat balance has
+// converged: 0.002 in single precision.
+inline constexpr double kPieceEnthalpyTolerance = 0.0020000000949949026;
+
 // Superheated vapour. Q is the heat gained by the refrigerant (negative while
 // it is cooled). F is the superheated fraction of the piece: 0.999 or less
 // means the dew point was reached inside the piece and the outlet sits there.

@@ -10,6 +10,7 @@
 #include "correlations/flow_pattern.h"
 #include "correlations/friction.h"
 #include "correlations/resistances.h"
+#include "correlations/single_precision.h"
 #include "library/auxiliary/surface_tension.h"
 #include "library/properties/standard_set.h"
 #include "platform/fortran_format.h"
@@ -22,10 +23,8 @@ namespace condenser {
 namespace {
 
 constexpr int kMaxIterations = 40;
-constexpr double kQuarterPi = 0.7853981852531433;          // pi/4 as stored in single precision
 constexpr double kStartHeatShare = 0.019999999552965164;   // 0.02 in single precision
 constexpr double kGlideLimit = 0.004999999888241291;       // 0.005 K in single precision
-constexpr double kEnthalpyTolerance = 0.0020000000949949026;  // 0.002 kJ/kg in single precision
 
 // Mean state of the piece as the correlations take it.
 struct MeanState {
@@ -112,7 +111,7 @@ double balance_residual(const Piece& p, double H) {
 bool bisect_outlet_enthalpy(const Piece& p, double h_l, double& H) {
   double lo = h_l, hi = p.HIN;
   if (!(balance_residual(p, lo) > 0.0 && balance_residual(p, hi) < 0.0)) return false;
-  while (hi - lo >= kEnthalpyTolerance) {
+  while (hi - lo >= kPieceEnthalpyTolerance) {
     const double mid = 0.5 * (lo + hi);
     (balance_residual(p, mid) > 0.0 ? lo : hi) = mid;
   }
@@ -137,7 +136,7 @@ void TUBE2P(int I, double PIN, double HIN, double TIN, double XIN, double WR, do
   const RefComp& ref = REFCOMP;
   const double A_i = c.AIC * FL, A_m = c.AMC * FL, A_p = c.APC * FL, A_o = c.AOC * FL;
   const double L = c.TLC * FL;
-  const double G = WR / (kQuarterPi * c.DIC * c.DIC);
+  const double G = WR / (kQuarterPiSingle * c.DIC * c.DIC);
   const double C_a = WA * FA;
   POUT = P0;
   TOUT = T0;
@@ -178,7 +177,7 @@ void TUBE2P(int I, double PIN, double HIN, double TIN, double XIN, double WR, do
       MeanState o;
       HPINTB(POUT, h_new * ref.WMIX, ref.XMOLE, TOUT, o.q, o.x, o.y, o.vl, o.vv, o.hl, o.hv);
       change = h_prev - HOUT;
-      if (it >= 2 && std::abs(change) < kEnthalpyTolerance) {
+      if (it >= 2 && std::abs(change) < kPieceEnthalpyTolerance) {
         double Mv = 0;
         DOTPRD(o.y, ref.WM, Mv);
         XOUT = o.q * Mv / ref.WMIX;

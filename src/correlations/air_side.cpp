@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "correlations/single_precision.h"
 #include "sim_services/coil_geometry.h"
 
 namespace condenser {
@@ -11,6 +12,7 @@ namespace condenser {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+constexpr double kBtuPerHourSquareFootF = 0.005678263;  // Btu/(h ft2 F) -> kW/(m2 K)
 
 // Flow quantities shared by every j-factor correlation.
 struct BankFlow {
@@ -178,11 +180,8 @@ double DHAIR(int ICOIL) {
   const double Lf = g.TLEN[k] - g.FTHK[k] * nf;
   const double nrow = static_cast<double>(g.NROW[k]);
   const double ntube = static_cast<double>(g.NTUBE[k]);
-  // pi/4 and pi as single-precision values.
-  constexpr double kQuarterPi = 0.7853981852531433;
-  constexpr double kPiSingle = 3.1415927410125732;
   return 4.0 * nrow * g.PR[k] * (Hb * Lf - nmax * DO * Lf) /
-         ((nrow * g.PR[k] * Hb - kQuarterPi * DO * DO * ntube) * 2.0 * nf + kPiSingle * DO * ntube * Lf);
+         ((nrow * g.PR[k] * Hb - kQuarterPiSingle * DO * DO * ntube) * 2.0 * nf + kPiSingle * DO * ntube * Lf);
 }
 
 double FINEFF(double P1, double P2, double D, double TF, double KF, double HA) {
@@ -205,7 +204,7 @@ double HCONT(double DO, double FP, double TF) {
   const double Dp = std::pow(0.009 * fpi * 44.2 / (DO / 0.0254), 0.75);
   const double Tp = std::pow((TF / 0.0254) * fpi, 1.25);
   const double hx = std::exp(2.889 * Dp * Tp + 6.902);  // Btu/(h ft2 F)
-  return 1.0 / (10.0 / (0.005678263 * hx) * 0.0625);
+  return 1.0 / (10.0 / (kBtuPerHourSquareFootF * hx) * 0.0625);
 }
 
 }  // namespace condenser

@@ -16,10 +16,10 @@ namespace {
 constexpr VoidModel kBoilingVoids = VoidModel::drift_flux;
 constexpr int kMaxQualitySteps = 200;
 constexpr double kCrossingTolerance = 1e-6;  // relative to the mist boundary
-// Cooper's nucleate-boiling exponents and the Churchill-Usagi cube root, single-precision values.
-constexpr double kPressureExponent = 0.11999999731779099;
-constexpr double kLogExponent = 0.550000011920929;
-constexpr double kFluxExponent = 0.6700000166893005;
+// Cooper's nucleate-boiling exponents, single-precision values.
+constexpr double kPressureExponent = 0.11999999731779099;  // 0.12, of the reduced pressure
+constexpr double kLogExponent = 0.550000011920929;         // 0.55, of -log10 of the reduced pressure
+constexpr double kFluxExponent = 0.6700000166893005;       // 0.67, of the heat flux
 
 // Exponents of the heat-flux dependence of the wavy boundary.
 void wavy_exponents(double QFLUX, double QCRIT, double& F1, double& F2) {

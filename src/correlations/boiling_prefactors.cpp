@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "correlations/single_precision.h"
 #include "correlations/tube_side.h"
 #include "library/setup/compositions.h"
 #include "library/setup/switches.h"
@@ -11,19 +12,33 @@ namespace condenser {
 
 thread_local constinit BoilPf BOILPF;
 
+namespace {
+
+// Bubble departure size 0.511 sqrt(2 sigma / ((rho_l - rho_v) g)); factor and
+// g = 9.81 m/s2 single-precision values.
+constexpr double kBubbleSizeFactor = 0.5110000120475888;  // 0.511
+constexpr double kGravitySingle = 9.8100004196167;        // 9.81 m/s2
+
+// Boiling prefactor 207 (k_l / d_b)^0.255 (rho_v / rho_l)^0.581 Pr_l^0.533; the
+// exponents are single-precision values.
+constexpr double kPrefactorFactor = 207.0;
+constexpr double kConductionExponent = 0.2549999952316284;  // 0.255
+constexpr double kDensityExponent = 0.5809999704360962;     // 0.581
+constexpr double kPrandtlExponent = 0.5329999923706055;     // 0.533
+
+}  // namespace
+
 double bubble_size_scale(double sigma, double rho_l, double rho_v) {
-  // 0.511 and g = 9.81 m/s2 as stored in single precision.
-  return 0.5110000120475888 * std::sqrt(2.0 * sigma / ((rho_l - rho_v) * 9.8100004196167));
+  return kBubbleSizeFactor * std::sqrt(2.0 * sigma / ((rho_l - rho_v) * kGravitySingle));
 }
 
 double boiling_prefactor(double k_l, double d_b, double rho_l, double rho_v, double Pr_l) {
-  // Exponents 0.255, 0.581 and 0.533 as stored in single precision.
-  return 207.0 * std::pow(k_l / d_b, 0.2549999952316284) * std::pow(rho_v / rho_l, 0.5809999704360962) *
-         std::pow(Pr_l, 0.5329999923706055);
+  return kPrefactorFactor * std::pow(k_l / d_b, kConductionExponent) * std::pow(rho_v / rho_l, kDensityExponent) *
+         std::pow(Pr_l, kPrandtlExponent);
 }
 
 void NBPREF() {
-  constexpr double kT0 = 273.1499938964844;  // 273.15 K in single precision
+  constexpr double kT0 = kKelvinSingle;  // the prefactors are taken at 0 degC
   double lowest_boiling = 10000.0;
   for (int c = 1; c <= HOSTNC.NC; ++c) {
     valmeko::RSTNC(c);

@@ -10,10 +10,19 @@
 namespace condenser::flow_map {
 
 namespace {
+// pi^3 and pi/4 with pi taken as 3.1415927, as the map states them.
 constexpr double kPiCubed = 31.006278054450984;
 constexpr double kQuarterPi = 0.785398175;
 constexpr double kFourSevenths = 0.5714285969734192;  // single precision
 constexpr double kOneSeventh = 0.1428571492433548;    // single precision
+
+// The boundaries' constant factors, each a number times g = 9.81 m/s2.
+constexpr double kWavyFactor = 156.96;               // 16 g
+constexpr double kMistFactor = 75340.8;              // 7680 g
+constexpr double kStratifiedFactor = 0.5023866789;   // 226.3^2 g 1e-6 (VISL in µPa s)
+constexpr double kBubblyFactor = 2511.36;            // 256 g
+// Blasius coefficient 0.3164 times pi^2, pi taken as 3.1415927.
+constexpr double kBlasiusPiSquared = 3.1227429247681573;
 }  // namespace
 
 MapFluid::MapFluid(double G_, double RHOL_, double RHOV_, double SIGMA_, double VISL_, double BETA, VoidModel voids_)
@@ -56,7 +65,7 @@ double wavy_boundary(double x, const MapFluid& f, double F1, double F2) {
   const double height = 2.0 * g.hLd - 1.0;
   const double bracket =
       kPiSquared / (25.0 * g.hLd * g.hLd) * std::pow(1.0 - x, -F1) * std::pow(f.WeFr, -F2) + 1.0 / f.cos_beta;
-  const double core = 156.96 * g.AVd * g.AVd * g.AVd * f.DI * f.rho_l * f.rho_v /
+  const double core = kWavyFactor * g.AVd * g.AVd * g.AVd * f.DI * f.rho_l * f.rho_v /
                       (kPiSquared * x * x * std::sqrt(1.0 - height * height)) * bracket;
   const double q = x * x - 0.97;
   return std::sqrt(core) + 50.0 - 75.0 * std::exp(-(q * q) / (x * (1.0 - x)));
@@ -70,20 +79,20 @@ double mist_xi(const MapGeometry& g) {
 double mist_boundary(double x, const MapFluid& f) {
   if (x >= 1.0) return kNoBoundary;
   const MapGeometry g = geometry(x, f);
-  return std::sqrt(75340.8 * g.AVd * g.AVd * f.DI * f.rho_l * f.rho_v / (kPiSquared * x * x * mist_xi(g)) / f.WeFr);
+  return std::sqrt(kMistFactor * g.AVd * g.AVd * f.DI * f.rho_l * f.rho_v / (kPiSquared * x * x * mist_xi(g)) / f.WeFr);
 }
 
 double stratified_boundary(double x, const MapFluid& f) {
   const MapGeometry g = geometry(x, f);
-  const double core = 0.5023866789 * f.VISL * g.AVd * g.AVd * g.ALd * f.cos_beta * (f.rho_l - f.rho_v) * f.rho_v /
+  const double core = kStratifiedFactor * f.VISL * g.AVd * g.AVd * g.ALd * f.cos_beta * (f.rho_l - f.rho_v) * f.rho_v /
                       (kPiCubed * x * x * (1.0 - x));
   return std::pow(core, kOneThird) + 20.0 * x;
 }
 
 double bubbly_boundary(double x, const MapFluid& f) {
   const MapGeometry g = geometry(x, f);
-  const double core = 2511.36 * g.ALd * g.ALd * g.AVd * std::pow(f.DI, 1.25) * f.cos_beta * (f.rho_l - f.rho_v) *
-                      f.rho_l / (std::pow(1.0 - x, 1.75) * 3.1227429247681573 * std::pow(1e-6 * f.VISL, 0.25) * g.PiD);
+  const double core = kBubblyFactor * g.ALd * g.ALd * g.AVd * std::pow(f.DI, 1.25) * f.cos_beta * (f.rho_l - f.rho_v) *
+                      f.rho_l / (std::pow(1.0 - x, 1.75) * kBlasiusPiSquared * std::pow(1e-6 * f.VISL, 0.25) * g.PiD);
   return std::pow(core, kFourSevenths);
 }
 

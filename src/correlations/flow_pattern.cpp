@@ -14,7 +14,11 @@ using namespace flow_map;
 
 namespace {
 
-constexpr double kFourPi = 12.5663708;
+constexpr double kFourPi = 12.5663708;  // 4 pi with pi taken as 3.1415927
+
+// (3 pi / 2)^(1/3) of the stratified angle, pi taken as 3.1415927 and the
+// exponent 1/3 as its single-precision value.
+constexpr double kCubeRootThreeHalvesPi = 1.6765392272938602;
 
 // The model's debug channel: opened once per run, nothing is written to it.
 thread_local std::ofstream flow_pattern_debug;
@@ -42,11 +46,10 @@ void wavy_turning_point(double XIA, const MapFluid& f, double no_turn_value, dou
 
 void STRANG(double EPS, double& THETA) {
   const double liquid = 1.0 - EPS;
-  const double cube_root_term = 1.6765392272938602;  // (3 pi / 2)^(1/3)
-  THETA =
-      kTwoPi - 2.0 * (kPi * liquid +
-                      cube_root_term * (1.0 - 2.0 * liquid + std::pow(liquid, kOneThird) - std::pow(EPS, kOneThird)) -
-                      EPS * liquid * (1.0 - 2.0 * liquid) * (1.0 + 4.0 * (liquid * liquid + EPS * EPS)) / 200.0);
+  THETA = kTwoPi - 2.0 * (kPi * liquid +
+                          kCubeRootThreeHalvesPi *
+                              (1.0 - 2.0 * liquid + std::pow(liquid, kOneThird) - std::pow(EPS, kOneThird)) -
+                          EPS * liquid * (1.0 - 2.0 * liquid) * (1.0 + 4.0 * (liquid * liquid + EPS * EPS)) / 200.0);
 }
 
 void FLOBND(double XIA, double G, double RHOL, double RHOV, double VISL, double, double BETA, double SIGMA,

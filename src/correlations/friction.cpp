@@ -12,6 +12,31 @@ namespace {
 // The pressure-drop routines always use the code-501 friction factor.
 constexpr int kDropFrictionCode = 501;
 
+// Code 504 above Re = 100000: f = 0.25 (0.0032 + 0.221 Re^-0.237), factor and
+// exponent single-precision values.
+constexpr double kHighReFactor = 0.22100000083446503;    // 0.221
+constexpr double kHighReExponent = 0.2370000034570694;   // 0.237
+
+// Micro-fin factor (DI / d_ref)^1.25 with d_ref = (DI + 0.0002 m) 0.629 - 0.000162 m,
+// a fitted reference diameter; single-precision values.
+constexpr double kMicroFinAddedDiameter = 0.00020000000298023225;  // 0.0002 m
+constexpr double kMicroFinSlope = 0.6290000081062317;              // 0.629
+constexpr double kMicroFinOffsetMm = 0.16200000047683716;          // 0.162 mm
+
+// Exponent 1/3 of the two-phase multiplier's liquid term, in single precision.
+constexpr double kOneThird = 0.3333333432674408;
+
+// Single-phase micro-fin drop: the factor 0.83 Phi, never below 1; 0.83 in single precision.
+constexpr double kSinglePhaseMicroFinShare = 0.8299999833106995;
+
+// Mass quality from which the momentum change takes the vapour volume alone:
+// 0.99999 in single precision.
+constexpr double kMomentumVapourOnly = 0.9999899864196777;
+
+// Power-law group 0.57 Z^0.07, factor and exponent single-precision values.
+constexpr double kPowerLawFactor = 0.5699999928474426;     // 0.57
+constexpr double kPowerLawExponent = 0.07000000029802322;  // 0.07
+
 double drop_friction(double Re) {
   int code = kDropFrictionCode;
   return FFRICT(Re, code);
@@ -38,8 +63,7 @@ double FFRICT(double RE, int& ICODE) {
     }
     case 504:
       if (RE < 100000.0) return 0.25 * 0.3164 * std::pow(RE, -0.25);
-      // 0.221 and 0.237 are single-precision values.
-      return 0.25 * (0.0032 + 0.22100000083446503 * std::pow(RE, -0.2370000034570694));
+      return 0.25 * (0.0032 + kHighReFactor * std::pow(RE, -kHighReExponent));
     default:
       return 0.079 * std::pow(RE, -0.25);
   }
@@ -52,8 +76,7 @@ double phase_viscosity(double T, double P, double v, const CompVec& x, int KPH) 
 }
 
 double micro_fin_drop_factor(double DI) {
-  // 0.0002, 0.629 and 0.162 are single-precision values.
-  const double d_ref = ((0.00020000000298023225 + DI) * 0.6290000081062317 * 1000.0 - 0.16200000047683716) / 1000.0;
+  const double d_ref = ((kMicroFinAddedDiameter + DI) * kMicroFinSlope * 1000.0 - kMicroFinOffsetMm) / 1000.0;
   return std::pow(DI / d_ref, 1.25);
 }
 
@@ -63,15 +86,14 @@ double two_phase_friction_drop(double G, double L, double DI, double rho_l, doub
   const double f_v = drop_friction(G * DI / mu_v);
   const double A = 2.0 * f_l * G * G / (rho_l * DI);  // all flow as liquid, Pa/m
   const double B = 2.0 * f_v * G * G / (rho_v * DI);  // all flow as vapour, Pa/m
-  const double one_third = 0.3333333432674408;        // single precision
-  return (B * x * x * x + (A + 2.0 * (B - A) * x) * std::pow(1.0 - x, one_third)) * L / 1000.0;
+  return (B * x * x * x + (A + 2.0 * (B - A) * x) * std::pow(1.0 - x, kOneThird)) * L / 1000.0;
 }
 
 double single_phase_friction_drop(double G, double L, double DI, double mu, double rho, int ISUR) {
   const double f = drop_friction(G * DI / mu);
   const double dp = 4.0 * f * (G * G / (2.0 * rho)) * L / DI / 1000.0;
   if (ISUR != 2) return dp;
-  return dp * std::max(0.8299999833106995 * micro_fin_drop_factor(DI), 1.0);  // 0.83 in single precision
+  return dp * std::max(kSinglePhaseMicroFinShare * micro_fin_drop_factor(DI), 1.0);
 }
 
 void DPF2PH(double G, double L, double DI, int ISUR, double X1, double X2, double HM, double PM, double& DP) {
@@ -113,7 +135,7 @@ void DPMOMX(double G, double V1, double WMX, double X, double VL, double VV, dou
   double v;
   if (X < 1e-5) {
     v = VL / WMX;
-  } else if (X < 0.9999899864196777) {  // 0.99999 in single precision
+  } else if (X < kMomentumVapourOnly) {
     v = ((1.0 - X) * VL + X * VV) / WMX;
   } else {
     v = VV / WMX;
@@ -124,7 +146,7 @@ void DPMOMX(double G, double V1, double WMX, double X, double VL, double VV, dou
 double PWRLAW(double A1, double A2, double A3, double A4, double A5, double A6, double A7, double A8) {
   const double e = (A2 - A1) * (A3 - A4);
   const double Z = A7 / (A6 / A3) / e * (4.0 * e * A5 / (2.0 * A2 * A5)) / A8;
-  return 0.5699999928474426 * std::pow(Z, 0.07000000029802322);  // 0.57 and 0.07 in single precision
+  return kPowerLawFactor * std::pow(Z, kPowerLawExponent);
 }
 
 double PHILM(double P, double X, double T, const CompVec& XL, const CompVec& Y, double VL, double VV, double& XTT) {

@@ -17,6 +17,13 @@ constexpr double kPoundPerCubicFoot = 16.01845932;  // lb/ft3 -> kg/m3
 constexpr double kBtuPerPound = 2.326;              // Btu/lb -> kJ/kg
 constexpr double kMolarMassRatio = 0.622;           // water / dry air
 
+// Frost: 0.46 Btu/(lb F) and 1219 Btu/lb of sublimation, and a nominal viscosity
+// of 1e25 lb/(ft h) (a solid does not flow), converted with single-precision
+// factors (and 0.46 and 1e25 single-precision values too).
+constexpr double kFrostCp = 1.9259280363411904;            // kJ/(kg K)
+constexpr double kFrostViscosity = 4.1337888623576524e21;  // Pa s
+constexpr double kFrostLatentHeat = 2835.393969774246;     // kJ/kg
+
 // c[0] + c[1] x + ... + c[4] x^4
 double quartic(const double (&c)[5], double x) { return c[0] + x * (c[1] + x * (c[2] + x * (c[3] + x * c[4]))); }
 
@@ -48,7 +55,7 @@ void WATPRP(double T1, double T2, double U, double X, double& RHO, double& TCX, 
     TCX = quartic(conductivity, theta1) * kBtuPerHourFootF;
     VIS = quartic(viscosity, theta1) * kPoundPerFootHour;
     HFG = quartic(latent, theta1) * kBtuPerPound;
-    CP = 4.1868;
+    CP = kBtuPerPoundF;  // 1 Btu/(lb F)
     return;
   }
   // Frost density from its growth conditions (lb/ft3), then the frost values.
@@ -59,9 +66,9 @@ void WATPRP(double T1, double T2, double U, double X, double& RHO, double& TCX, 
                       (theta1 - theta2) * (13.1606 - 0.02133 * theta2 - 81.955 * X) / (32.018 - (theta2 - 459.67)));
   RHO = rho_frost * kPoundPerCubicFoot;
   TCX = ((5.1409e-6 * rho_frost * rho_frost + 3.8909e-3) * rho_frost + 0.012138) * kBtuPerHourFootF;
-  CP = 1.9259280363411904;
-  VIS = 4.1337888623576524e21;  // nominal: a solid does not flow
-  HFG = 2835.393969774246;
+  CP = kFrostCp;
+  VIS = kFrostViscosity;
+  HFG = kFrostLatentHeat;
 }
 
 }  // namespace condenser

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "correlations/single_precision.h"
+
 namespace condenser {
 
 thread_local constinit PsyDat PSYDAT;
@@ -16,9 +18,18 @@ constexpr double kCpVapour = 1.8049999475479126;       // 1.805
 constexpr double kLatentSlope = 2.38100004196167;      // 2.381
 constexpr double kCpDryAir = 1.00600004196167;         // 1.006
 constexpr double kCpWater = 4.185999870300293;         // 4.186
-constexpr double kIceWaterSwitch = 273.1499938964844;  // 273.15 K
 constexpr double kNoHumidity = 9.999999747378752e-06;  // 1e-5
 constexpr int kMaxSearchSteps = 20;
+
+// The moist-air property fits are inch-pound; their gas constants and unit
+// factors, all single-precision values.
+constexpr double kCpVapourBtu = 0.4440000057220459;         // 0.444 Btu/(lb F), water vapour
+constexpr double kGasConstantVapour = 85.76000213623047;    // 85.76 ft lbf/(lb R), water vapour
+constexpr double kGasConstantDryAir = 53.34000015258789;    // 53.34 ft lbf/(lb R), dry air
+constexpr double kBtuPerPoundF = 4.186800003051758;         // 4.1868: Btu/(lb F) -> kJ/(kg K)
+constexpr double kFootPoundPerPoundR = 0.005379999987781048;  // 0.00538: ft lbf/(lb R) -> kJ/(kg K)
+constexpr double kPoundPerFootHour = 0.0004133789043407887;   // 0.0004133789: lb/(ft h) -> Pa s
+constexpr double kBtuPerHourFootF = 0.0017307349480688572;    // 0.0017307349: Btu/(h ft F) -> kW/(m K)
 
 double celsius(double T) { return T - 273.15; }
 
@@ -71,7 +82,7 @@ double wet_bulb_search(double P, double T, double W) {
 
 double PSATW(double T) {
   // Hyland-Wexler coefficients rounded to single precision; result in Pa.
-  if (T < kIceWaterSwitch) {
+  if (T < kKelvinSingle) {  // over ice below the freezing point
     constexpr double c1 = -5674.5361328125, c2 = 6.392524719238281, c3 = -0.009677843190729618,
                      c4 = 6.221570174602675e-07, c5 = 2.0747825679734433e-09, c6 = -9.48402380934743e-13,
                      c7 = 4.163501739501953;
@@ -128,17 +139,17 @@ void PSYST(int mode, double T, double P, double& RH, double& W, double& T_dew, d
   // Fits in a Rankine-like temperature (492, not 491.67) from inch-pound tables;
   // coefficients are single-precision values.
   const double theta = 9.0 * celsius(T) / 5.0 + 492.0;
-  cp = (0.4440000057220459 * W +
+  cp = (kCpVapourBtu * W +
         ((5.7678569476138364e-08 - 1.4930560260362213e-11 * theta) * theta - 4.204563083476387e-05) * theta +
         0.24787859618663788) /
-       (1.0 + W) * 4.186800003051758;
-  R = (85.76000213623047 * W + 53.34000015258789) / (1.0 + W) * 0.005379999987781048;
+       (1.0 + W) * kBtuPerPoundF;
+  R = (kGasConstantVapour * W + kGasConstantDryAir) / (1.0 + W) * kFootPoundPerPoundR;
   mu = (((6.25000008344645e-12 * theta - 2.946399924041998e-08) * theta + 8.715700096217915e-05) * theta +
         0.00550290010869503) *
-       0.0004133789043407887;
+       kPoundPerFootHour;
   k = (((1.2390000050238603e-12 * theta - 8.253000061131388e-09) * theta + 3.268000000389293e-05) * theta -
        0.0002852999896276742) *
-      0.0017307349480688572;
+      kBtuPerHourFootF;
 }
 
 }  // namespace condenser

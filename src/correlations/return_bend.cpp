@@ -12,12 +12,28 @@ namespace condenser {
 
 namespace {
 
+// Arc length of a 180-degree bend per unit tube pitch (the bend's centre-line
+// diameter): pi/2.
+constexpr double kArcPerPitch = 1.57079635;
+
+// Two-phase bend multiplier 0.0065 Re_v^0.54 (1/x - 1)^0.21 (vv/vl)^0.34 (2R/D)^-0.67,
+// x limited to 0.01 ... 0.995 in the quality term; the exponents are
+// single-precision values.
+constexpr double kBendFactor = 0.0065;
+constexpr double kBendReynoldsExponent = 0.5400000214576721;    // 0.54
+constexpr double kBendQualityExponent = 0.20999999344348907;    // 0.21
+constexpr double kBendVolumeExponent = 0.3400000035762787;      // 0.34
+constexpr double kBendCurvatureExponent = 0.6700000166893005;   // 0.67
+// Mass qualities below and above which a bend carries liquid or vapour alone.
+constexpr double kLiquidOnly = 1e-5;
+constexpr double kVapourOnly = 0.99999;
+
 // Straight-tube two-phase drop over the bend's arc (no micro-fin factor) times
 // the bend multiplier.
 double two_phase_bend(double G, const CompVec& WM, const CompVec& Z, const CompVec& XL, const CompVec& YV, double WMX,
                       double P, double T, double X, double VM, double VL, double VV, double DI, double PT,
                       double& mu_v) {
-  const double arc = 1.57079635 * PT;
+  const double arc = kArcPerPitch * PT;
   double dp_straight = 0.0;
   DPF2PX(kTwoPhaseForm, G, WM, Z, XL, YV, WMX, P, T, X, X, VM, VL, VV, DI, arc, 1, dp_straight);
   mu_v = phase_viscosity(T, P, VV, YV, kVapourPhase);
@@ -40,10 +56,9 @@ int bend_surface_flag(int ICOIL, int I, int ISUR, const TubeConnections& CONN, i
 
 double bend_multiplier(double G, double X, double DI, double mu_v, double VL, double VV, double PT) {
   const double x_limited = std::clamp(X, 0.01, 0.995);
-  // Exponents are single-precision values.
-  return 0.0065 * std::pow(G * X * DI / mu_v, 0.5400000214576721) *
-         std::pow(1.0 / x_limited - 1.0, 0.20999999344348907) * std::pow(VV / VL, 0.3400000035762787) *
-         std::pow(PT / DI, -0.6700000166893005);
+  return kBendFactor * std::pow(G * X * DI / mu_v, kBendReynoldsExponent) *
+         std::pow(1.0 / x_limited - 1.0, kBendQualityExponent) * std::pow(VV / VL, kBendVolumeExponent) *
+         std::pow(PT / DI, -kBendCurvatureExponent);
 }
 
 void DPBEND(int ICOIL, int I, double G, double DI, double PT, int ISUR, const TubeConnections& CONN, int NTUBE,
@@ -59,10 +74,10 @@ void DPBEND(int ICOIL, int I, double G, double DI, double PT, int ISUR, const Tu
 void RBENDP(double X, double G, const CompVec& WM, const CompVec& Z, const CompVec& XL, const CompVec& YV, double WMX,
             double P, double T, double VM, double VL, double VV, double& VIS1, double& VIS2, double DI, double PT,
             int IFLAG, double& DP) {
-  if (X < 1e-5) {
+  if (X < kLiquidOnly) {
     VIS1 = phase_viscosity(T, P, VL, XL, kLiquidPhase);
     DPF1PX(G, PT, DI, VIS1, VL, WMX, IFLAG, DP);
-  } else if (X > 0.99999) {
+  } else if (X > kVapourOnly) {
     VIS2 = phase_viscosity(T, P, VV, YV, kVapourPhase);
     DPF1PX(G, PT, DI, VIS2, VV, WMX, IFLAG, DP);
   } else {

@@ -9,9 +9,29 @@ thread_local constinit MfGeom MFGEOM;
 
 namespace {
 
+// pi and pi/4 as the tube-side forms state them.
 constexpr double kPi = 3.1415927;
 constexpr double kQuarterPi = 0.7853982;
 constexpr double kBendLoss = 0.15;  // loss coefficient of a return bend
+
+// Re^0.8 at Re = 10000, the turbulent end of the micro-fin transition range,
+// with the exponent 0.8 in single precision.
+constexpr double kTurbulentEndRe08 = 1584.8933664757599;
+
+// Exponent 2/3 of the surface-tension estimate, in single precision.
+constexpr double kTwoThirds = 0.6666666865348816;
+
+// Reference mass fluxes, kg/(m2 s), at which the micro-fin factors are fitted,
+// and the Newton-form denominators of the quadratic through them (all exact).
+constexpr double kFluxA = 223.5;
+constexpr double kFluxB = 378.0;
+constexpr double kFluxC = 570.5;
+constexpr double kSpanAB = kFluxB - kFluxA;                         // 154.5
+constexpr double kDenominatorA = (kFluxA - kFluxB) * (kFluxA - kFluxC);  // 53611.5
+constexpr double kDenominatorB = (kFluxB - kFluxA) * (kFluxC - kFluxB);  // 29741.25
+constexpr double kDenominatorC = (kFluxC - kFluxA) * (kFluxC - kFluxB);  // 66797.5
+static_assert(kSpanAB == 154.5 && kDenominatorA == 53611.5 && kDenominatorB == 29741.25 &&
+              kDenominatorC == 66797.5);
 
 // Darcy friction factor; laminar when Re is below (or, with laminar_at_limit,
 // at) 2000.
@@ -52,7 +72,7 @@ double micro_fin_coefficient(double CP, double VIS, double TCX, double WR, doubl
   } else if (Re < 10000.0) {
     const double Gz3500 = (kPi * D * D / 4.0 * 3500.0 * VIS / D) * CP / (TL * TCX);
     const double lam = micro_fin_laminar_nusselt(3500.0, Gz3500, Pr);
-    const double turb = micro_fin_turbulent_nusselt(1584.8933664757599, Pr);  // 10000^0.8 in single precision
+    const double turb = micro_fin_turbulent_nusselt(kTurbulentEndRe08, Pr);
     Nu = lam + (turb - lam) * (Re - 3500.0) / 6500.0;
   } else {
     Nu = micro_fin_turbulent_nusselt(std::pow(Re, 0.8), Pr);
@@ -156,9 +176,8 @@ void DPJMPF(double WR, double REC1, double Q, double XA, double XB, double V, do
 double tube_mass_flux(double WR, double D) { return WR / (kPi * D * D / 4.0); }
 
 double reference_flux_factor(double G, double Fa, double Fb, double Fc) {
-  // Divided differences over Ga = 223.5, Gb = 378, Gc = 570.5 kg/(m2 s).
-  const double second = Fa / 53611.5 - Fb / 29741.25 + Fc / 66797.5;
-  return Fa + (Fb - Fa) * (G - 223.5) / 154.5 + second * (G - 223.5) * (G - 378.0);
+  const double second = Fa / kDenominatorA - Fb / kDenominatorB + Fc / kDenominatorC;
+  return Fa + (Fb - Fa) * (G - kFluxA) / kSpanAB + second * (G - kFluxA) * (G - kFluxB);
 }
 
 void MFFAC1(double G, double X, double& F) {
@@ -187,7 +206,7 @@ void MFDPF(double A, double G, double D, double VIS, double& F) {
 void HNBFAC(double T, double TC, double VC, double& SIGMA) {
   constexpr double kBoltzmann = 1.381e-23;                                        // J/K
   constexpr double kAvogadro = 6.022e26;                                          // per kmol
-  SIGMA = 5.7 * kBoltzmann * TC * std::pow(kAvogadro / VC, 0.6666666865348816) *  // 2/3 in single precision
+  SIGMA = 5.7 * kBoltzmann * TC * std::pow(kAvogadro / VC, kTwoThirds) *
           std::pow(std::fabs((TC - T) / TC), 1.26);
 }
 

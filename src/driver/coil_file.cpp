@@ -30,6 +30,10 @@ constexpr double kMinHeightSingle = 0.10000000149011612;  // single-precision 0.
 constexpr double kAirDensitySingle = 1.1997820138931274;  // single-precision 1.199782, kg/m3
 constexpr double kFaceMargin = 6.0;   // mm cut from the face height
 constexpr double kOffsetMargin = 3.0;  // mm cut from the offset and the profile heights
+// mm: the lowest profile height, and the step that lifts a profile point lying
+// closer than kMinHeightSingle above the one before it.
+constexpr double kLowestHeight = 0.1;
+constexpr double kHeightStep = 0.1;
 
 // Console lines, copied to the diagnostic file when it is open.
 void report(const std::string& line) {
@@ -192,9 +196,9 @@ void prepare_profile(int k) {
     vp[1] = vp[2] = 1.0;
     return;
   }
-  for (int i = 1; i <= n; ++i) hp[i] = std::max(0.1, hp[i] - kOffsetMargin);
+  for (int i = 1; i <= n; ++i) hp[i] = std::max(kLowestHeight, hp[i] - kOffsetMargin);
   for (int i = 2; i <= n; ++i) {
-    if (hp[i] - hp[i - 1] < kMinHeightSingle) hp[i] += 0.1;
+    if (hp[i] - hp[i - 1] < kMinHeightSingle) hp[i] += kHeightStep;
     hp[i] = std::min(hp[i], h);
   }
   if (hp[1] > 0.0) {

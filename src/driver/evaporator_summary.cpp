@@ -105,7 +105,7 @@ void air_side(platform::LineWriter& out, int k, const Units& u) {
     humidity.x(1).f(rh, 4, 3);
   }
   out.write_line(humidity);
-  const double tf = u.si ? r.TAFAN - kKelvinS : 32.0 + k18S * (r.TAFAN - kKelvinS);
+  const double tf = u.si ? r.TAFAN - kKelvinSingle : 32.0 + k18S * (r.TAFAN - kKelvinSingle);
   out.write_line(Record().a("  Air temperature downstream fan [").a(letter).a("]:").t(40).f(tf, 6, 1));
   out.write_line(Record().a("  Flow rate correction multiplier (temp., pressure & blockage): ").f(r.FCORR, 6, 3));
 }

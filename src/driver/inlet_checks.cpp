@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "correlations/single_precision.h"
 #include "platform/console.h"
 #include "platform/fortran_format.h"
 #include "props/access/host_blocks.h"
@@ -14,7 +15,6 @@ namespace condenser {
 
 namespace {
 
-constexpr double kKelvinSingle = 273.1499938964844;  // single-precision 273.15
 constexpr double kKelvin = 273.15;                   // the saturation temperature of mode 12 uses it exactly
 constexpr double kCriticalMargin = 10.0;             // K between the saturation and the critical temperature
 

@@ -7,6 +7,7 @@
 
 #include "coil/coil_blocks.h"
 #include "correlations/psychrometrics.h"
+#include "correlations/single_precision.h"
 #include "driver/coil_file.h"
 #include "driver/field_checks.h"
 #include "platform/console.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr std::size_t kOpcLabel = 32;     // label width of "hx\VESK.OPC" and "hx\cdset.txt"
 constexpr std::size_t kManageLabel = 48;  // label width of "diag\manage.txt"
 constexpr std::size_t kNameField = 12;    // the driver's file-name field
-constexpr double kKelvinSingle = 273.1499938964844;  // single-precision 273.15
 constexpr int kDriverSlot = 2;
 
 void report(const std::string& line) {

@@ -8,6 +8,7 @@
 
 #include "coil/coil_blocks.h"
 #include "correlations/resistances.h"
+#include "correlations/single_precision.h"
 #include "driver/system_blocks.h"
 #include "props/access/property_access.h"
 #include "platform/fortran_format.h"
@@ -17,7 +18,6 @@ namespace condenser {
 namespace {
 
 constexpr double kKelvin = 273.15;
-constexpr double kKelvinSingle = 273.1499938964844;  // single-precision 273.15
 constexpr double kVapourSingle = 0.9990000128746033;  // single-precision 0.999
 
 platform::FormatLine tube_start(int i) { return std::move(platform::FormatLine().x(2).i(i, 3)); }

@@ -22,6 +22,9 @@ constexpr double kTolerance = 0.004999999888241291;    // 0.005 of the current f
 constexpr double kFreeChange = 0.05000000074505806;    // relative changes up to 5 % pass unlimited
 constexpr double kLargestCut = 0.30000001192092896;    // a flow rate falls by at most 30 % per pass
 constexpr double kMaxFlow = 10000.0;
+// Subcooling, K, within which the outlet enthalpy meets its target (a quarter
+// kelvin times the liquid's specific heat).
+constexpr double kSubcoolingMatch = 0.25;
 
 void console(const std::string& line) {
   if (RUNMODE.IRUN == 0) platform::write_line(line);
@@ -99,7 +102,7 @@ SubcoolingResult subcooling_loop(double rmass, double hin, double tsub, double p
     COILRES.TSUB = r.subcooling;
     console("  VESK run" + platform::format_i(SUBCLOOP.ISUBIT, 3));
 
-    if (0.25 * cp > std::abs(dh)) {
+    if (kSubcoolingMatch * cp > std::abs(dh)) {
       r.converged = true;
       console("");
       console("  'Target subcooling' - 'Obtained subcooling' =" + platform::format_f(tsub - r.subcooling, 5, 1) +

@@ -121,7 +121,7 @@ OutletSide refrigerant_states(platform::LineWriter& out, const Units& u) {
   double tsat_in = 0.0;
   if (in_known) {
     tsat_in = (!u.si || c.X1 > kVapourS) ? tin - u.difference(c.TSUP)
-                                        : saturation_temperature(c.PRIN, true) - kKelvinS;
+                                        : saturation_temperature(c.PRIN, true) - kKelvinSingle;
   }
   out.write_line(saturation_line(" Saturated inlet temp. and superheat:", in_known, tsat_in, u.difference(c.TSUP),
                                  u.letter));
@@ -129,7 +129,7 @@ OutletSide refrigerant_states(platform::LineWriter& out, const Units& u) {
   OutletSide outlet{c.PROUT < pc - 1.0, 0.0};
   if (outlet.known) {
     if (c.X2 > kLiquidS) {
-      const double t = saturation_temperature(c.PROUT, false) - kKelvinS;
+      const double t = saturation_temperature(c.PROUT, false) - kKelvinSingle;
       outlet.tsat = u.si ? t : t * k18S + 32.0;
     } else {
       outlet.tsat = tout + u.difference(c.TSUB);
@@ -164,7 +164,7 @@ void air_side(platform::LineWriter& out, int k, const Units& u) {
   dist.a("  Air temperature distribution [").a(letter).a("]:").x(4);
   for (int r = 0; r <= COILGEO.NROW[k]; ++r) dist.f(u.temperature(COILRES.TAROW[1][r]), 6, 1);
   out.write_line(dist);
-  const double tf = u.si ? COILRES.TAFAN - kKelvinS : 32.0 + k18S * (COILRES.TAFAN - kKelvinS);
+  const double tf = u.si ? COILRES.TAFAN - kKelvinSingle : 32.0 + k18S * (COILRES.TAFAN - kKelvinSingle);
   out.write_line(Record().a("  Air temperature downstream the fan:").t(40).f(tf, 6, 1).a("   [").a(letter).a("]"));
   out.write_line(Record().a("  Flow rate correction multiplier (temp. & pressure): ").f(COILRES.FCORR, 6, 3));
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Display units and conversion constants shared by the summary writers.
+#include "correlations/single_precision.h"
+
 namespace condenser::summary_units {
 
 // Single-precision conversion constants widened to double.
-inline constexpr double kKelvinS = 273.1499938964844;          // 273.15
 inline constexpr double k18S = 1.7999999523162842;             // 1.8
 inline constexpr double kRankineS = 459.6700134277344;         // 459.67
 inline constexpr double kPsiS = 6.89475679397583;              // 6.894757 kPa/psi
@@ -26,7 +27,7 @@ struct Units {
   const char* volume_flow;  // 10
   const char* volume;       // 5
   const char* mass;         // 2
-  double temperature(double t) const { return si ? t - kKelvinS : t * k18S - kRankineS; }
+  double temperature(double t) const { return si ? t - kKelvinSingle : t * k18S - kRankineS; }
   double difference(double dt) const { return si ? dt : dt * 1.8; }
   double pressure_of(double p) const { return si ? p : p / kPsiS; }
 };

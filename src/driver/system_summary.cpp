@@ -5,6 +5,7 @@
 
 #include "coil/coil_blocks.h"
 #include "driver/record.h"
+#include "driver/summary_units.h"
 #include "driver/system_blocks.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -21,7 +22,6 @@ constexpr double kLbPerKgS = 2.2046220302581787;      // 2.204622
 constexpr double kKpaPerPsiS = 6.894743919372559;     // 6.894744
 constexpr double kBtuPerKjS = 0.42992261052131653;    // 0.4299226 (per kJ/kg to Btu/lb)
 constexpr double kBtuLbFS = 0.23884600400924683;      // 0.238846
-constexpr double k18S = 1.7999999523162842;           // 1.8
 constexpr int kCopiedWidth = 80;
 constexpr int kSystemTableLines = 16;
 constexpr int kMaxCoilSummaryLines = 70;
@@ -86,7 +86,7 @@ void write_system_table(const TableForm& form, double rmass, double pcomp, int i
     double pres = s[kStateP], temp = s[kStateT], h = s[kStateH], entropy = s[kStateS];
     if (!form.si) {
       pres /= kKpaPerPsiS;
-      temp = temp * k18S + 32.0;
+      temp = temp * summary_units::k18S + 32.0;
       h *= kBtuPerKjS;
       entropy *= kBtuLbFS;
     }

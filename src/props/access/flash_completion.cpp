@@ -21,9 +21,9 @@ constexpr double kLowestFlashTemperature = 100.0;  // K; a flash ending below it
 constexpr int kFailedFlash = 240;                  // PHFLSH codes from here on are failures
 
 // Single-precision constants of the temperature search.
-constexpr double kTemperatureNudge = 0.0010000000474974513;  // K
-constexpr double kEnthalpyTolerance = 0.05000000074505806;   // J/mol
-constexpr double kUpperBracketFactor = 1.350000023841858;
+constexpr double kTemperatureNudge = 0.0010000000474974513;  // 0.001 K
+constexpr double kEnthalpyTolerance = 0.05000000074505806;   // 0.05 J/mol
+constexpr double kUpperBracketFactor = 1.350000023841858;    // 1.35: upper end of the search, times Tc
 constexpr double kLowerBracket = 200.0;  // K
 constexpr int kMaxBisections = 50;
 constexpr int kMaxNudges = 40;

@@ -17,10 +17,10 @@ namespace condenser {
 namespace {
 
 // Single-precision thresholds.
-constexpr double kBubbleQuality = 0.0010000000474974513;
-constexpr double kDewQuality = 0.9990000128746033;
-constexpr double kTemperatureStep = 0.019999999552965164;
-constexpr double kSameTemperature = 0.0010000000474974513;  // K
+constexpr double kBubbleQuality = 0.0010000000474974513;     // 0.001: below it the state is the bubble point
+constexpr double kDewQuality = 0.9990000128746033;           // 0.999: above it the state is the dew point
+constexpr double kTemperatureStep = 0.019999999552965164;    // 0.02: first quality step of the search on T
+constexpr double kSameTemperature = 0.0010000000474974513;  // 0.001 K: bubble and dew points this close are one
 constexpr int kMaxEnthalpyPasses = 20;
 constexpr int kMaxQualitySteps = 15;
 constexpr double kSubcooledMark = -1e-5;

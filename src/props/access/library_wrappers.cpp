@@ -33,6 +33,16 @@ namespace {
 // mole fractions of as many components as a table carries.
 constexpr int kWrapperComponents = kMaxTableComponents;
 
+// Rounding slack of a valid composition: each mole fraction within -1e-8 ...
+// 1 + 1e-8, their sum within 1e-8 of 1.
+constexpr double kFractionSlack = 1e-8;
+constexpr double kHighestFraction = 1.00000001;
+
+// The library's transport units to the simulation's: viscosity µPa s -> Pa s,
+// conductivity W/(m K) -> kW/(m K) (0.001 in single precision).
+constexpr double kPascalSecondPerMicro = 1e-6;
+constexpr double kKilowattPerWatt = 0.0010000000474974513;
+
 int refrigerant_components(int limit) { return std::clamp(HOSTNC.NC, 0, limit); }
 
 // The library's copy of z: its first NC (at most `limit`) mole fractions; a
@@ -258,9 +268,9 @@ void TPRHOW(double T, double P, double, double, double& v, bool lliq, int& ierr)
   for (int i = 1; i <= std::max(nc, 1); ++i) {
     c[i] = WRAPCOMP.XW2[i];
     sum += c[i];
-    valid = valid && c[i] >= -1e-8 && c[i] <= 1.00000001;
+    valid = valid && c[i] >= -kFractionSlack && c[i] <= kHighestFraction;
   }
-  if (!valid || std::abs(1.0 - sum) > 1e-8) {
+  if (!valid || std::abs(1.0 - sum) > kFractionSlack) {
     ierr = -1;
     v = kUnsetValue;
     return;
@@ -331,8 +341,8 @@ void TPFLW(double P, double T, const CompVec& z, CompVec& x, CompVec& y, double&
 void TRNIN(const ComponentList&, double T, double P, double, const CompVec& Z, double& ETA, double& TCX, int KPH) {
   double D = 0.0;
   TRNW(P / 100.0, T, D, Z, ETA, TCX, KPH + 1);
-  ETA *= 1e-6;
-  TCX *= 0.0010000000474974513;  // 0.001 in single precision
+  ETA *= kPascalSecondPerMicro;
+  TCX *= kKilowattPerWatt;
 }
 
 }  // namespace condenser

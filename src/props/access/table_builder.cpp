@@ -27,9 +27,9 @@ constexpr double kFailedNode = 999.0;
 constexpr double kPresetTransport = 100000.0;
 constexpr double kLowestNodeTemperature = 100.0;  // K
 // Single-precision constants of the critical-row search.
-constexpr double kCriticalStep = 0.0010000000474974513;  // K
-constexpr double kUpperFactor = 1.350000023841858;
-constexpr double kEnthalpyTolerance = 0.05000000074505806;  // J/mol
+constexpr double kCriticalStep = 0.0010000000474974513;    // 0.001 K: the search keeps this far from Tc
+constexpr double kUpperFactor = 1.350000023841858;         // 1.35: upper end of the search above Tc, times Tc
+constexpr double kEnthalpyTolerance = 0.05000000074505806;  // 0.05 J/mol
 constexpr int kMaxCriticalSteps = 40;
 constexpr double kOutOfRange = 1e7;
 

@@ -19,8 +19,12 @@ namespace condenser {
 namespace {
 
 constexpr double kPsiaToKpa = 6.89475679397583;  // 6.894757 in single precision
-constexpr double kEntropyFactor = 1.2000000476837158;  // 1.2 in single precision
+constexpr double kEntropyFactor = 1.2000000476837158;  // 1.2 in single precision: margin on the vapour entropy
 constexpr double kUpperLimitTemperature = 430.0;  // K
+// 8314 J/(kmol K) times the upper limit temperature; divided by the upper
+// pressure it is the volume at which the upper entropy is taken.
+constexpr double kGasConstantTimesUpperLimit = 8314.0 * kUpperLimitTemperature;
+static_assert(kGasConstantTimesUpperLimit == 3575020.0);
 constexpr int kDefaultRows = 25;
 constexpr int kMostRequestedRows = 49;  // the builder may add the critical-pressure row
 constexpr int kFineGrid = 48;
@@ -109,7 +113,7 @@ void enthalpy_limits(double Pc, double Tc) {
   }
   if (hdr.PHIGH >= Pc) {
     hdr.T1 = kUpperLimitTemperature;
-    const double s = STVW(kUpperLimitTemperature, 3575020.0 / hdr.PHIGH, z);
+    const double s = STVW(kUpperLimitTemperature, kGasConstantTimesUpperLimit / hdr.PHIGH, z);
     hdr.HMAX = vapour_enthalpy_at_entropy(s, kUpperLimitTemperature);
     if (hdr.PLOW >= Pc) {
       hdr.T2 = Tc - 15.0;

@@ -25,6 +25,10 @@ namespace {
 constexpr double kNearDew = 0.949999988079071;
 constexpr double kNearBubble = 0.05000000074505806;
 constexpr int kMaxMassQualitySteps = 15;
+// Molar qualities just inside the saturated liquid and vapour ends, where the
+// enthalpy search by mass quality takes its bounds.
+constexpr double kLiquidEndQuality = 1e-6;
+constexpr double kVapourEndQuality = 0.999999;
 
 // Grid columns l < u around H in both rows, widened past empty nodes; false
 // when the widening leaves the grid.
@@ -301,12 +305,13 @@ void PXQWTB(double P, double W, const CompVec& Z, double, double& H, double& T, 
 
 void PXQWTT(double P, double W, const CompVec& Z, double& H, double& T, CompVec& X, CompVec& Y, double& V, double& VL,
             double& VV, double& HL, double& HV) {
-  constexpr double kLowerFactor = 0.9900000095367432;  // 0.99 in single precision
-  constexpr double kUpperFactor = 1.0099999904632568;  // 1.01 in single precision
+  // The search's bounds, below h1 and above h2: 0.99 and 1.01 in single precision.
+  constexpr double kLowerFactor = 0.9900000095367432;
+  constexpr double kUpperFactor = 1.0099999904632568;
   double h1 = 0.0, h2 = 0.0, hl = 0.0, hv = 0.0;
-  PXQTB(P, 1e-6, Z, h1, T, X, Y, V, VL, VV, HL, HV);
-  PXQTB(P, 0.999999, Z, h2, T, X, Y, V, VL, VV, hl, hv);
-  H = HL + (HV - HL) * std::clamp(W, 1e-6, 0.999999);
+  PXQTB(P, kLiquidEndQuality, Z, h1, T, X, Y, V, VL, VV, HL, HV);
+  PXQTB(P, kVapourEndQuality, Z, h2, T, X, Y, V, VL, VV, hl, hv);
+  H = HL + (HV - HL) * std::clamp(W, kLiquidEndQuality, kVapourEndQuality);
   for (int iter = 1; iter <= kMaxMassQualitySteps; ++iter) {
     double q = 0.0;
     HPINTB(P, H, Z, T, q, X, Y, VL, VV, hl, hv);
