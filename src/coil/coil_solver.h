@@ -25,9 +25,11 @@ struct CoilOutcome {
 // is -1 and QMISS the change of the heat between the last two passes. A
 // negative refrigerant pressure anywhere on the path fails the solution, and
 // so does a tube state, flow or heat (or the outlet state) that is not a finite
-// number, or a property look-up that cannot answer: the outcome is kFailed with
-// its message, and the outputs and blocks hold what was computed until then.
-// The solver never ends the process nor waits for the user.
+// number, a circuit table the flow balance cannot walk, or a saturation
+// look-up more than 10 kPa above the critical pressure: the outcome is kFailed
+// with what the user is to be told, and the outputs and blocks hold what was
+// computed until then. The solver never ends the process nor waits for the
+// user.
 CoilOutcome HXCOIL(int ICOIL, double RMASS, double HIN, double PIN, double TAIN, double PAIR, double RHAIR,
                    double& TOUT, double& POUT, double& HOUT, double& XOUT);
 

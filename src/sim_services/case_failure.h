@@ -18,7 +18,7 @@
 namespace condenser {
 
 struct CaseFailure {
-  std::vector<std::string> lines;  // console lines, in order; the first says what failed
+  std::vector<std::string> lines;  // console lines, in order (none in a run mode that prints nothing)
   bool pause = false;              // the user is asked to press ENTER after the lines
   bool zero_capacity = false;      // "capa.txt" tells a calling program that there is no capacity
 };
