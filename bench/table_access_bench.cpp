@@ -29,7 +29,9 @@ void load_r134a_table(int use_table) {
   const fs::path saved = fs::current_path();
   fs::current_path(fs::path(PROJECT_DATA_DIR) / ".." / "examples" / "r134a");
   condenser::TABLEGRID.TABFILE = platform::fixed("table\\TABLE.VSK", condenser::kTableFileNameLength);
-  condenser::LUTRD(1);
+  int ierr = 0;
+  std::string herr;
+  condenser::LUTRD(1, ierr, herr);
   fs::current_path(saved);
   bench::load_project_fluid("R134A.FLD", "ASH");
   condenser::REFCOMP.XMOLE = {};

@@ -7,6 +7,7 @@
 #include "coil/coil_blocks.h"
 #include "platform/console.h"
 #include "platform/fortran_format.h"
+#include "sim_services/case_failure.h"
 
 namespace condenser {
 
@@ -127,10 +128,7 @@ void set_up_circuits(int k, bool unused_as_inlet) {
   int ibad = 0, ierr = 0;
   std::string herr;
   CHKCONN(k, ibad, ierr, herr);
-  if (ierr != 0) {
-    platform::write_line(platform::free_line(herr));
-    platform::stop(platform::kExitError, " Run will be terminated");
-  }
+  if (ierr != 0) throw CaseFailure{{platform::free_line(herr), " Run will be terminated"}};
   classify_tubes(k, unused_as_inlet);
   link_upstream(k);
   first_split(k);

@@ -38,7 +38,7 @@ void CHKCONN(int icoil, int& ibad, int& ierr, std::string& herr);
 
 // Sets up the circuits of coil slot icoil from NTROW, CONN and NREP of COILGEO:
 // rewrites NROW and NTUBE and every field of CIRCUIT. A connection table that
-// fails CHKCONN is reported on the console and stops the run.
+// fails CHKCONN throws CaseFailure with CHKCONN's message.
 void CIRINI(int icoil);
 
 // Variant of CIRINI that also makes an unused position (999) into which no

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -16,9 +15,9 @@
 #include "correlations/air_side.h"
 #include "correlations/moist_air.h"
 #include "correlations/return_bend.h"
-#include "platform/console.h"
 #include "platform/fortran_format.h"
 #include "props/access/property_access.h"
+#include "sim_services/case_failure.h"
 #include "sim_services/diagnostics.h"
 #include "sim_services/driver_blocks.h"
 
@@ -52,14 +51,13 @@ double vapour_molar_mass(const CompVec& y) {
   return Mv;
 }
 
-[[noreturn]] void stop_on_negative_pressure() {
+// The refrigerant pressure fell below zero: the case cannot go on.
+[[noreturn]] void fail_on_negative_pressure() {
+  CaseFailure failure;
   if (RUNMODE.IRUN == 0) {
-    platform::write_line(" Calculated refrigerant pressure in condenser < 0");
-    platform::write_line(" Probable reason: too high mass flow rate.");
-    platform::write_line(" This simulation will be terminated.");
-    platform::write_line(" ");
-    platform::write_line(platform::blanks(56) + "Press ENTER to continue");
-    platform::pause();
+    failure.lines = {" Calculated refrigerant pressure in condenser < 0", " Probable reason: too high mass flow rate.",
+                     " This simulation will be terminated.", " ", platform::blanks(56) + "Press ENTER to continue"};
+    failure.pause = true;
     if (COILGEO.IWARN == 1) {
       diagnostic_line("");
       diagnostic_line("Calculated refrigerant pressure in condenser < 0");
@@ -67,23 +65,21 @@ double vapour_molar_mass(const CompVec& y) {
     }
   } else if (RUNMODE.IRUN == 1) {
     // The capacity file of the calling program reports no capacity.
-    platform::write_line(" Simulation aborted due to excessive pressure drop");
-    std::ofstream capa("capa.txt", std::ios::trunc);
-    capa << platform::format_1pe(0.0, 14, 4) << '\n';
+    failure.lines = {" Simulation aborted due to excessive pressure drop"};
+    failure.zero_capacity = true;
   }
-  platform::stop(1);
+  throw failure;
 }
 
 // A NaN or infinity anywhere on the refrigerant path would pass into every
-// later tube and into the result files: the run stops instead.
-[[noreturn]] void stop_on_non_finite(const std::string& what, int tube) {
+// later tube and into the result files: the case fails instead.
+[[noreturn]] void fail_on_non_finite(const std::string& what, int tube) {
   const std::string where = tube > 0 ? " in tube " + std::to_string(tube) : " at the coil outlet";
   const std::string line = "Calculated " + what + where + " is not a finite number.";
-  platform::write_line(" " + line);
-  platform::write_line(" Probable reason: a refrigerant state outside the range of the property routines.");
-  platform::write_line(" This simulation will be terminated.");
   diagnostic_line(line);
-  platform::stop(platform::kExitError);
+  throw CaseFailure{{" " + line,
+                     " Probable reason: a refrigerant state outside the range of the property routines.",
+                     " This simulation will be terminated."}};
 }
 
 struct NamedValue {
@@ -93,13 +89,13 @@ struct NamedValue {
 
 void require_finite(int tube, std::initializer_list<NamedValue> values) {
   for (const NamedValue& v : values) {
-    if (!std::isfinite(v.value)) stop_on_non_finite(v.name, tube);
+    if (!std::isfinite(v.value)) fail_on_non_finite(v.name, tube);
   }
 }
 
 void require_pressure(double P, int tube) {
   require_finite(tube, {{"refrigerant pressure", P}});
-  if (P < 0.0) stop_on_negative_pressure();
+  if (P < 0.0) fail_on_negative_pressure();
 }
 
 // A refrigerant state on the path between tubes.
@@ -339,6 +335,220 @@ void note_no_convergence(double RMASS, double dh) {
   out << ' ' << platform::blanks(4) << "Run " << platform::format_i(SUBCLOOP.ISUBIT, 3) << '\n';
 }
 
+// Fills the blocks the correlations read and the call's working storage.
+void start_call(SolverWork& w, int k, double RMASS, double PAIR) {
+  CoilGeo& g = COILGEO;
+  CoilRes& res = COILRES;
+  res.ISTAT = 1;
+  res.QMISS = 0.0;
+  HTCPRM.DI = g.DI[k];
+  HTCPRM.WM = REFCOMP.WMIX;
+  HTCPRM.PC = REFCOMP.PCH;
+  for (int c = 1; c <= kHtcComponents; ++c) HTCPRM.Z[c] = REFCOMP.XMOLE[c];
+  g.FLOWFAC[k] = 1.0;
+  for (auto& row : res.TAROW) row.fill(0.0);
+
+  w.k = k;
+  w.RMASS = RMASS;
+  w.PAIR = PAIR;
+  w.Dh = DHAIR(k);
+  SETCURCOIL(k);
+  CURCOIL.HCONTC = HCONT(g.DO[k], g.FPITCH[k], g.FTHK[k]);
+}
+
+// The refrigerant inlet: sets its temperature, the mixture's molar mass and
+// critical pressure; returns the inlet mass quality.
+double start_inlet(SolverWork& w, double PIN, double HIN) {
+  RefComp& ref = REFCOMP;
+  const PhaseState inlet = state_at(PIN, HIN);
+  w.T_in = inlet.T;
+  DOTPRD(ref.XMOLE, ref.WM, ref.WMIX);
+  const double X1 = inlet.q <= 0.0 ? 0.0 : inlet.q >= 1.0 ? 1.0 : inlet.q * vapour_molar_mass(inlet.y) / ref.WMIX;
+  double Tc = 0, vc = 0;
+  CRITW(ref.XMOLE, Tc, ref.PCH, vc);
+  return X1;
+}
+
+// The lowest enthalpy (kJ/kg) the refrigerant may leave with, for the first
+// guess of the air temperatures: the bubble point at the inlet pressure, or
+// above the critical pressure the state at the air inlet temperature.
+double lowest_outlet_enthalpy(double PIN, double TAIN) {
+  RefComp& ref = REFCOMP;
+  if (PIN >= ref.PCH) {
+    PhaseState s;
+    double v = 0, h = 0;
+    TPINTB(TAIN, PIN, ref.XMOLE, s.q, s.x, s.y, v, s.vl, s.vv, h, s.hl, s.hv);
+    return h / ref.WMIX;
+  }
+  CompVec x = ref.XMOLE, y{};
+  double T = 0, h = 0, vl = 0, vv = 0;
+  BBLPTH(PIN, x, y, T, h, vl, vv, true);
+  return h / ref.WMIX;
+}
+
+// First guess of the air: it warms by equal steps row by row, as if the
+// refrigerant gave up all heat down to h_ref. Sets the air inlet humidity
+// ratio and specific heat and each tube's air flow.
+void first_air_guess(SolverWork& w, double HIN, double h_ref, double TAIN, double RHAIR) {
+  const int k = w.k;
+  CoilRes& res = COILRES;
+  double rh = RHAIR, R = 0, mu = 0, ka = 0;
+  AIRPRP(1, TAIN, w.PAIR, rh, w.W_in, w.cp_a, R, mu, ka);
+  res.TAROW[1][0] = TAIN;
+  const double M_air = COILGEO.AIRM[k];
+  const int nrow = COILGEO.NROW[k];
+  const double dT_row = (HIN - h_ref) * w.RMASS / (w.cp_a * M_air * nrow);
+  for (int r = 1; r <= nrow; ++r) res.TAROW[1][static_cast<std::size_t>(r)] = TAIN + r * dT_row;
+  for (int i = 1; i <= COILGEO.NTUBE[k]; ++i) {
+    w.m_air[i] = AIRDIST.AIRFR[k][i] * M_air;
+    TUBEAIR.TAIRT[k][1][i] = TAIN + (CIRCUIT->ROW[k][i] - 1) * dT_row;
+    TUBEAIR.TAIRT[k][2][i] = TUBEAIR.TAIRT[k][1][i] + dT_row;
+  }
+  for (int j = 1; j <= CIRCUIT->NMRG[k]; ++j) w.is_merge[CIRCUIT->MRGTUB[k][j]] = true;
+}
+
+// Between two passes: averages the flow shares once the outlets agree,
+// rebalances the circuits, and mixes the air between the rows.
+void prepare_next_pass(SolverWork& w, int pass, double spread, int& n_avg, double M_c) {
+  const int k = w.k;
+  const int ntube = COILGEO.NTUBE[k];
+  CoilRes& res = COILRES;
+  if (spread < kAveragingSpread && pass >= 5) {
+    ++n_avg;
+    for (int i = 1; i <= ntube; ++i) w.frac_avg[i] = (w.frac_avg[i] * (n_avg - 1) + CIRCUIT->FRAC[k][i]) / n_avg;
+  }
+  BALFL6(pass, k);
+  if (pass == 19) {
+    for (int i = 1; i <= ntube; ++i) w.frac_saved[i] = CIRCUIT->FRAC[k][i];
+  } else if (pass == kMaxPasses) {
+    for (int i = 1; i <= ntube; ++i)
+      CIRCUIT->FRAC[k][i] = n_avg < 3 ? (CIRCUIT->FRAC[k][i] + w.frac_saved[i]) / 2.0 : w.frac_avg[i];
+  }
+  for (int r = 1; r <= COILGEO.NROW[k]; ++r) {
+    res.TAROW[1][static_cast<std::size_t>(r)] = res.TAROW[2][static_cast<std::size_t>(r)];
+    res.TAROW[2][static_cast<std::size_t>(r)] = 0.0;
+  }
+  int itube = 0;
+  AIRINL(k, itube, pass, w.PAIR, M_c, 0.5, 0.5);
+}
+
+// The passes, until the outlet enthalpy and the outlet pressures settle or
+// kMaxPasses have run (then COILRES.ISTAT is -1). Returns the mixed outlet
+// enthalpy (kJ/kg).
+double run_passes(SolverWork& w, double PIN, double HIN, double M_c) {
+  double h_out = 0, h_prev = 0, dh = 0, dh_prev = 0, P_mix = 0, h_mix = 0;
+  platform::OneBased<double, kMaxPasses> spread{};
+  int n_avg = 0;
+  for (int pass = 1; pass <= kMaxPasses; ++pass) {
+    run_pass(w, PIN, HIN, P_mix, h_mix, spread[pass]);
+    h_out = h_mix;
+    bool converged = false;
+    if (pass >= 2) {
+      dh = h_prev - h_mix;
+      const double span = h_mix - HIN;
+      converged = pass > 12 && spread[pass - 1] < 1.0 && spread[pass] < 0.5 && std::abs(dh / span) < 0.002 &&
+                  std::abs(dh_prev / span) < 0.005;
+    }
+    h_prev = h_mix;
+    if (converged) break;
+    dh_prev = dh;
+    prepare_next_pass(w, pass, spread[pass], n_avg, M_c);
+    if (pass == kMaxPasses) {
+      COILRES.ISTAT = -1;
+      COILRES.QMISS = w.RMASS * dh;
+      note_no_convergence(w.RMASS, dh);
+    }
+  }
+  return h_out;
+}
+
+// The mixed outlet state: pressure, temperature and mass quality (by the lever
+// rule for a blend in two phases).
+void outlet_state(const SolverWork& w, double HOUT, double& TOUT, double& POUT, double& XOUT) {
+  const int k = w.k;
+  RefComp& ref = REFCOMP;
+  POUT = 0;
+  for (int i : w.outlets) POUT += TUBEP.PREF[k][2][i] * CIRCUIT->FRAC[k][i];
+  POUT *= COILGEO.NREP[k];
+  const PhaseState out = state_at(POUT, HOUT);
+  TOUT = out.T;
+  XOUT = out.q;
+  if (HOSTNC.NC > 1 && out.q > 1e-5) {
+    CompVec wl{}, wv{};
+    XMOLMS(HOSTNC.NC, out.x, ref.WM, HOSTNC.ICOMP, wl);
+    XMOLMS(HOSTNC.NC, out.y, ref.WM, HOSTNC.ICOMP, wv);
+    XOUT = lever_rule_quality(ref.XMASS[1], wl[1], wv[1], out.q);
+  }
+  XOUT = std::max(XOUT, 0.0);
+}
+
+// Superheat of the inlet over its dew point and subcooling of the outlet
+// under its bubble point (0 when not superheated, two-phase or supercritical).
+void record_superheat_and_subcooling(const SolverWork& w, double PIN, double POUT, double TOUT, double XOUT) {
+  RefComp& ref = REFCOMP;
+  CoilRes& res = COILRES;
+  res.TSUP = 0;
+  if (PIN < ref.PCH) {
+    CompVec x{}, y = ref.XMOLE;
+    double T_dew = 0, vl = 0, vv = 0;
+    int ierr = 0;
+    BBLPTB(PIN, x, y, T_dew, vl, vv, false, ierr);
+    res.TSUP = std::max(0.0, w.T_in - T_dew);
+  }
+  res.TROUT = TOUT;
+  res.TSUB = 0;
+  if (!(POUT > ref.PCH || XOUT > 0.0001)) {
+    CompVec x = ref.XMOLE, y{};
+    double T_bub = 0, vl = 0, vv = 0;
+    int ierr = 0;
+    BBLPTB(POUT, x, y, T_bub, vl, vv, true, ierr);
+    res.TSUB = std::max(0.0, T_bub - TOUT);
+  }
+}
+
+// The air behind the coil: each row's exit temperature, and the air leaving
+// the fan, warmed by the fan power.
+void record_air_leaving(const SolverWork& w, double M_c) {
+  const int k = w.k;
+  const int nrow = COILGEO.NROW[k];
+  CoilRes& res = COILRES;
+  for (int r = 1; r <= nrow; ++r) res.TAROW[2][static_cast<std::size_t>(r - 1)] = row_exit_air_temperature(k, r);
+  double rh_o = 0, W = w.W_in, cp_o = 0, R = 0, mu = 0, ka = 0;
+  AIRPRP(2, res.TAROW[1][static_cast<std::size_t>(nrow)], w.PAIR, rh_o, W, cp_o, R, mu, ka);
+  res.TAFAN = COILGEO.FANPWR[k] / (M_c * cp_o) / (COILGEO.NSECT[k] * 1000.0) + res.TAROW[1][static_cast<std::size_t>(nrow)];
+}
+
+// The solution of one call, from the inlet to the air leaving the fan.
+void solve_coil(int k, double RMASS, double HIN, double PIN, double TAIN, double PAIR, double RHAIR, double& TOUT,
+                double& POUT, double& HOUT, double& XOUT) {
+  CoilRes& res = COILRES;
+  SolverWork w;
+  start_call(w, k, RMASS, PAIR);
+  const double X1 = start_inlet(w, PIN, HIN);
+  first_air_guess(w, HIN, lowest_outlet_enthalpy(PIN, TAIN), TAIN, RHAIR);
+  res.FCORR = COILOPT.IAIRC[k] == 1 ? air_flow_correction(PAIR, TAIN) : 1.0;
+  const double M_c = res.FCORR * COILGEO.AIRM[k];
+
+  HOUT = run_passes(w, PIN, HIN, M_c);
+  outlet_state(w, HOUT, TOUT, POUT, XOUT);
+  record_superheat_and_subcooling(w, PIN, POUT, TOUT, XOUT);
+  res.HRIN = HIN;
+  res.HROUT = HOUT;
+  res.RMASS = RMASS;
+  res.PRIN = PIN;
+  res.QCOIL = RMASS * (HIN - HOUT);
+  res.TRIN = w.T_in;
+  res.X1 = X1;
+  res.PROUT = POUT;
+  res.X2 = XOUT;
+  require_finite(0, {{"refrigerant temperature", TOUT},
+                     {"refrigerant pressure", POUT},
+                     {"refrigerant enthalpy", HOUT},
+                     {"refrigerant quality", XOUT},
+                     {"coil capacity", res.QCOIL}});
+  record_air_leaving(w, M_c);
+}
+
 }  // namespace
 
 double air_flow_correction(double PAIR, double TAIN) {
@@ -360,160 +570,21 @@ double row_exit_air_temperature(int ICOIL, int r) {
   return shares > 0.0 ? weighted / shares : 0.0;
 }
 
-void HXCOIL(int ICOIL, double RMASS, double HIN, double PIN, double TAIN, double PAIR, double RHAIR, double& TOUT,
-            double& POUT, double& HOUT, double& XOUT) {
-  const int k = ICOIL;
-  CoilGeo& g = COILGEO;
-  RefComp& ref = REFCOMP;
-  CoilRes& res = COILRES;
-  res.ISTAT = 1;
-  res.QMISS = 0.0;
-  HTCPRM.DI = g.DI[k];
-  HTCPRM.WM = ref.WMIX;
-  HTCPRM.PC = ref.PCH;
-  for (int c = 1; c <= kHtcComponents; ++c) HTCPRM.Z[c] = ref.XMOLE[c];
-  g.FLOWFAC[k] = 1.0;
-  for (auto& row : res.TAROW) row.fill(0.0);
-
-  SolverWork w;
-  w.k = k;
-  w.RMASS = RMASS;
-  w.PAIR = PAIR;
-  w.Dh = DHAIR(k);
-  SETCURCOIL(k);
-  CURCOIL.HCONTC = HCONT(g.DO[k], g.FPITCH[k], g.FTHK[k]);
-
-  const PhaseState inlet = state_at(PIN, HIN);
-  w.T_in = inlet.T;
-  DOTPRD(ref.XMOLE, ref.WM, ref.WMIX);
-  const double X1 = inlet.q <= 0.0 ? 0.0 : inlet.q >= 1.0 ? 1.0 : inlet.q * vapour_molar_mass(inlet.y) / ref.WMIX;
-  double Tc = 0, vc = 0;
-  CRITW(ref.XMOLE, Tc, ref.PCH, vc);
-
-  double h_ref = 0;
-  POUT = PIN;
-  if (PIN >= ref.PCH) {
-    TOUT = TAIN;
-    PhaseState s;
-    double v = 0;
-    TPINTB(TAIN, PIN, ref.XMOLE, s.q, s.x, s.y, v, s.vl, s.vv, HOUT, s.hl, s.hv);
-    h_ref = HOUT / ref.WMIX;
-  } else {
-    CompVec x = ref.XMOLE, y{};
-    double T = 0, h = 0, vl = 0, vv = 0;
-    BBLPTH(POUT, x, y, T, h, vl, vv, true);
-    h_ref = h / ref.WMIX;
+CoilOutcome HXCOIL(int ICOIL, double RMASS, double HIN, double PIN, double TAIN, double PAIR, double RHAIR,
+                   double& TOUT, double& POUT, double& HOUT, double& XOUT) {
+  CoilOutcome outcome;
+  try {
+    solve_coil(ICOIL, RMASS, HIN, PIN, TAIN, PAIR, RHAIR, TOUT, POUT, HOUT, XOUT);
+  } catch (const CaseFailure& failure) {
+    outcome.status = CoilStatus::kFailed;
+    outcome.failure = failure;
+    return outcome;
   }
-
-  double rh = RHAIR, R = 0, mu = 0, ka = 0;
-  AIRPRP(1, TAIN, PAIR, rh, w.W_in, w.cp_a, R, mu, ka);
-  res.TAROW[1][0] = TAIN;
-  const double M_air = g.AIRM[k];
-  const int nrow = g.NROW[k];
-  const double dT_row = (HIN - h_ref) * RMASS / (w.cp_a * M_air * nrow);
-  for (int r = 1; r <= nrow; ++r) res.TAROW[1][static_cast<std::size_t>(r)] = TAIN + r * dT_row;
-  for (int i = 1; i <= g.NTUBE[k]; ++i) {
-    w.m_air[i] = AIRDIST.AIRFR[k][i] * M_air;
-    TUBEAIR.TAIRT[k][1][i] = TAIN + (CIRCUIT->ROW[k][i] - 1) * dT_row;
-    TUBEAIR.TAIRT[k][2][i] = TUBEAIR.TAIRT[k][1][i] + dT_row;
+  if (COILRES.ISTAT == -1) {
+    outcome.status = CoilStatus::kNotConverged;
+    outcome.heat_change = COILRES.QMISS;
   }
-  for (int j = 1; j <= CIRCUIT->NMRG[k]; ++j) w.is_merge[CIRCUIT->MRGTUB[k][j]] = true;
-  res.FCORR = COILOPT.IAIRC[k] == 1 ? air_flow_correction(PAIR, TAIN) : 1.0;
-  const double M_c = res.FCORR * M_air;
-
-  double h_prev = 0, dh = 0, dh_prev = 0, P_mix = 0, h_mix = 0;
-  platform::OneBased<double, kMaxPasses> spread{};
-  int n_avg = 0;
-  for (int pass = 1; pass <= kMaxPasses; ++pass) {
-    run_pass(w, PIN, HIN, P_mix, h_mix, spread[pass]);
-    HOUT = h_mix;
-    bool converged = false;
-    if (pass >= 2) {
-      dh = h_prev - h_mix;
-      const double span = h_mix - HIN;
-      converged = pass > 12 && spread[pass - 1] < 1.0 && spread[pass] < 0.5 && std::abs(dh / span) < 0.002 &&
-                  std::abs(dh_prev / span) < 0.005;
-    }
-    h_prev = h_mix;
-    if (converged) break;
-    POUT = P_mix;
-    dh_prev = dh;
-
-    if (spread[pass] < kAveragingSpread && pass >= 5) {
-      ++n_avg;
-      for (int i = 1; i <= g.NTUBE[k]; ++i)
-        w.frac_avg[i] = (w.frac_avg[i] * (n_avg - 1) + CIRCUIT->FRAC[k][i]) / n_avg;
-    }
-    BALFL6(pass, k);
-    if (pass == 19) {
-      for (int i = 1; i <= g.NTUBE[k]; ++i) w.frac_saved[i] = CIRCUIT->FRAC[k][i];
-    } else if (pass == kMaxPasses) {
-      for (int i = 1; i <= g.NTUBE[k]; ++i)
-        CIRCUIT->FRAC[k][i] = n_avg < 3 ? (CIRCUIT->FRAC[k][i] + w.frac_saved[i]) / 2.0 : w.frac_avg[i];
-    }
-    for (int r = 1; r <= nrow; ++r) {
-      res.TAROW[1][static_cast<std::size_t>(r)] = res.TAROW[2][static_cast<std::size_t>(r)];
-      res.TAROW[2][static_cast<std::size_t>(r)] = 0.0;
-    }
-    int itube = 0;
-    AIRINL(k, itube, pass, PAIR, M_c, 0.5, 0.5);
-    if (pass == kMaxPasses) {
-      res.ISTAT = -1;
-      res.QMISS = RMASS * dh;
-      note_no_convergence(RMASS, dh);
-    }
-  }
-
-  POUT = 0;
-  for (int i : w.outlets) POUT += TUBEP.PREF[k][2][i] * CIRCUIT->FRAC[k][i];
-  POUT *= g.NREP[k];
-  const PhaseState out = state_at(POUT, HOUT);
-  TOUT = out.T;
-  XOUT = out.q;
-  if (HOSTNC.NC > 1 && out.q > 1e-5) {
-    CompVec wl{}, wv{};
-    XMOLMS(HOSTNC.NC, out.x, ref.WM, HOSTNC.ICOMP, wl);
-    XMOLMS(HOSTNC.NC, out.y, ref.WM, HOSTNC.ICOMP, wv);
-    XOUT = lever_rule_quality(ref.XMASS[1], wl[1], wv[1], out.q);
-  }
-  XOUT = std::max(XOUT, 0.0);
-
-  res.TSUP = 0;
-  if (PIN < ref.PCH) {
-    CompVec x{}, y = ref.XMOLE;
-    double T_dew = 0, vl = 0, vv = 0;
-    int ierr = 0;
-    BBLPTB(PIN, x, y, T_dew, vl, vv, false, ierr);
-    res.TSUP = std::max(0.0, w.T_in - T_dew);
-  }
-  res.TROUT = TOUT;
-  res.TSUB = 0;
-  if (!(POUT > ref.PCH || XOUT > 0.0001)) {
-    CompVec x = ref.XMOLE, y{};
-    double T_bub = 0, vl = 0, vv = 0;
-    int ierr = 0;
-    BBLPTB(POUT, x, y, T_bub, vl, vv, true, ierr);
-    res.TSUB = std::max(0.0, T_bub - TOUT);
-  }
-  res.HRIN = HIN;
-  res.HROUT = HOUT;
-  res.RMASS = RMASS;
-  res.PRIN = PIN;
-  res.QCOIL = RMASS * (HIN - HOUT);
-  res.TRIN = w.T_in;
-  res.X1 = X1;
-  res.PROUT = POUT;
-  res.X2 = XOUT;
-  require_finite(0, {{"refrigerant temperature", TOUT},
-                     {"refrigerant pressure", POUT},
-                     {"refrigerant enthalpy", HOUT},
-                     {"refrigerant quality", XOUT},
-                     {"coil capacity", res.QCOIL}});
-  for (int r = 1; r <= nrow; ++r) res.TAROW[2][static_cast<std::size_t>(r - 1)] = row_exit_air_temperature(k, r);
-
-  double rh_o = 0, W = w.W_in, cp_o = 0;
-  AIRPRP(2, res.TAROW[1][static_cast<std::size_t>(nrow)], PAIR, rh_o, W, cp_o, R, mu, ka);
-  res.TAFAN = g.FANPWR[k] / (M_c * cp_o) / (g.NSECT[k] * 1000.0) + res.TAROW[1][static_cast<std::size_t>(nrow)];
+  return outcome;
 }
 
 }  // namespace condenser

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "coil/coil_blocks.h"
-#include "platform/console.h"
 #include "platform/fortran_format.h"
 #include "props/access/property_access.h"
+#include "sim_services/case_failure.h"
 #include "sim_services/diagnostics.h"
 
 namespace condenser {
@@ -38,14 +38,12 @@ FlowState flow_state(double P, double hm, const CompVec& Z, const CompVec& WM) {
   return s;
 }
 
-[[noreturn]] void stop_too_restrictive() {
-  platform::write_line(" Refrigerant distributor too restrictive for");
-  platform::write_line(" the specified refrigerant mass flow rate.");
-  platform::write_line(" The run is terminated.");
-  platform::stop(1);
+[[noreturn]] void fail_too_restrictive() {
+  throw CaseFailure{{" Refrigerant distributor too restrictive for", " the specified refrigerant mass flow rate.",
+                     " The run is terminated."}};
 }
 
-[[noreturn]] void stop_not_converged() { platform::stop(1, "PDROP did not converge. Program will terminate."); }
+[[noreturn]] void fail_not_converged() { throw CaseFailure{{"PDROP did not converge. Program will terminate."}}; }
 
 // One evaluation of the distributor from inlet pressure P. Ends early with
 // below_floor set when a pressure on the way falls under `floor`.
@@ -85,7 +83,7 @@ DropResult evaluate(double P, double hm, const CompVec& Z, const CompVec& WM, do
     }
     dp_prev_f = dp;
   }
-  if (!converged) stop_not_converged();
+  if (!converged) fail_not_converged();
   r.outlet = P_f - distributor_entrance_loss(W, A, out.w, out.vl, out.vv);
   return r;
 }
@@ -126,18 +124,18 @@ void PDROP(int IMODE, int IDX, const CompVec& WM, double H, const CompVec& Z, do
   for (int restart = 0; restart <= kMaxRestarts; ++restart) {
     const DropResult r = evaluate(P, hm, Z, WM, W, floor);
     if (r.below_floor) {
-      if (std::abs(P - PMAX) < 0.001) stop_too_restrictive();
+      if (std::abs(P - PMAX) < 0.001) fail_too_restrictive();
       P = std::min(PMIN + r.dp_entrance, PMAX);
       continue;
     }
     const double g = r.outlet;
     if (IDX >= 1 && IDX <= kMaxTubes + 1) DISTRB.DDIS[static_cast<std::size_t>(IDX)] = P - g;
     if (!may_raise || !(g < PMIN - 0.001)) return;
-    if (std::abs(P - PMAX) < 0.001) stop_too_restrictive();
+    if (std::abs(P - PMAX) < 0.001) fail_too_restrictive();
     if (!(g < 0.0)) return;
     P = std::min(P - g, PMAX);
   }
-  stop_not_converged();
+  fail_not_converged();
 }
 
 void DISTRD(int ICOIL, const CompVec& WM, double H, const CompVec& Z, double WMX, double P, double, double W) {

@@ -22,14 +22,16 @@ extern thread_local constinit Distrb DISTRB;
 // Total pressure drop of the distributor for refrigerant flow W (kg/s) at
 // specific enthalpy H, composition Z and mixture molar mass WMX, entering at P,
 // stored in DISTRB.DDIS[IDX]. IMODE 0 lets the inlet pressure P be raised (up
-// to PMAX) until the outlet stays above PMIN; a distributor too restrictive
-// even at PMAX stops the run.
+// to PMAX) until the outlet stays above PMIN. A distributor too restrictive
+// even at PMAX, or a drop that does not settle, throws CaseFailure with the
+// message for the user.
 void PDROP(int IMODE, int IDX, const CompVec& WM, double H, const CompVec& Z, double PMAX, double& P, double PMIN,
            double WMX, double W);
 
 // Sizes the distributor tube of slot ICOIL (DDIS[1]) so that one circuit's
 // share of W loses 50 kPa from the inlet pressure P + 50; DDIS[2] receives the
-// drop at the final diameter. The seventh argument is not read. A
+// drop at the final diameter. The seventh argument is not read. A drop that
+// does not settle throws CaseFailure as PDROP does. A
 // distributor-tube length DLEN that is not positive leaves DISTRB unchanged
 // with a diagnostic line.
 void DISTRD(int ICOIL, const CompVec& WM, double H, const CompVec& Z, double WMX, double P, double unused, double W);

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/fortran_format.h"
+#include "sim_services/case_failure.h"
 #include "sim_services/lu_solver.h"
 
 namespace condenser {
@@ -116,10 +117,11 @@ void resplit(int k, Scheme scheme) {
 }
 
 [[noreturn]] void circuitry_error(Scheme scheme) {
-  platform::write_line(platform::free_line(std::string(scheme_name(scheme)) + ": error in refrigerant cricuitry"));
-  platform::write_line(platform::free_line("Run will be terminated"));
-  if (scheme == Scheme::kSummedDrops) platform::pause();
-  platform::stop(platform::kExitError);
+  CaseFailure failure;
+  failure.lines = {platform::free_line(std::string(scheme_name(scheme)) + ": error in refrigerant cricuitry"),
+                   platform::free_line("Run will be terminated")};
+  failure.pause = scheme == Scheme::kSummedDrops;
+  throw failure;
 }
 
 // Recorded state of the secant-Newton stage, kept for the whole run.
@@ -247,7 +249,6 @@ void balance(int ipass, int k, Scheme scheme) {
   if (std::fabs(sum - 1.0) > 0.001) {
     platform::LineWriter note(kBalanceNoteFile, platform::WriteMode::kAppend);
     note.write_line(platform::free_line("sum=", sum));
-    if (scheme == Scheme::kSummedDrops) platform::pause();
   }
 }
 

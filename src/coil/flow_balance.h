@@ -15,7 +15,9 @@ inline constexpr const char* kBalanceNoteFile = "balance.txt";
 // headers: passes 1 to 4 re-split with CIRFL6; from pass 5 one secant-Newton
 // step on the circuit inlet shares. A step whose slopes or matrix are singular
 // (a share that did not change, as for symmetric circuits) is not taken: the
-// flow is re-split with CIRFL6 and the point recorded for the next step.
+// flow is re-split with CIRFL6 and the point recorded for the next step. A
+// circuit table that cannot be walked (a loop) throws CaseFailure, which the
+// coil solver returns in its outcome.
 void BALFL6(int IPASS, int ICOIL);
 
 // Re-splits the flow of slot ICOIL at every merge and among the outlets by the

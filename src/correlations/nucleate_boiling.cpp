@@ -5,7 +5,6 @@
 
 #include "correlations/boiling_prefactors.h"
 #include "correlations/tube_side.h"
-#include "platform/console.h"
 #include "props/access/property_access.h"
 
 namespace condenser {
@@ -149,7 +148,6 @@ void BOILH2(double T, double P, double X1, double X2, double WR, double D, doubl
   const BoilingProps s = boiling_properties(T, P, X1, X2, WR, D, L);
   XTT = boiling_martinelli(s);
   H = mixture_boiling_coefficient(s) * boiling_surface_factor(s, ISUR);
-  if (ISUR == 3) platform::pause();
 }
 
 void BOILH1(double T, double P, double X1, double X2, double WR, double D, double L, double& XTT, int ISUR,

@@ -49,8 +49,9 @@ double inlet_enthalpy(const InletState& inlet) {
 CoilOutlet run_coil(double rmass, double hin, const InletState& inlet) {
   CoilOutlet out;
   double xout = 0.0;
-  HXCOIL(kDriverSlot, rmass, hin, inlet.pressure, OPCOND.TAIR, OPCOND.PAIR, OPCOND.RHAIR, out.temperature,
-         out.pressure, out.enthalpy, xout);
+  const CoilOutcome outcome = HXCOIL(kDriverSlot, rmass, hin, inlet.pressure, OPCOND.TAIR, OPCOND.PAIR,
+                                     OPCOND.RHAIR, out.temperature, out.pressure, out.enthalpy, xout);
+  if (outcome.status == CoilStatus::kFailed) end_case(outcome.failure);
   normalise_quality_codes(kDriverSlot);
   return out;
 }
@@ -163,6 +164,11 @@ void complete_run(double tout) {
   close_diagnostic_file();
 }
 
+void end_case(const CaseFailure& failure) {
+  report_case_failure(failure);
+  platform::stop(platform::kExitError);
+}
+
 std::string non_convergence_line(const RunConvergence& c) {
   if (c.converged()) return "";
   std::string line = "  Results written, but not converged:";
@@ -176,7 +182,10 @@ std::string non_convergence_line(const RunConvergence& c) {
   return line + ".";
 }
 
-RunConvergence HXDRV() {
+namespace {
+
+// The run of HXDRV.
+RunConvergence run_case() {
   // Every table look-up refreshes the critical point of its composition; within
   // the run it is computed once per composition. The coil asks the library
   // again for states it has just asked for; within the run a repeat is answered
@@ -216,6 +225,16 @@ RunConvergence HXDRV() {
   complete_run(tout);
   if (!c.converged()) platform::write_line(non_convergence_line(c));
   return c;
+}
+
+}  // namespace
+
+RunConvergence HXDRV() {
+  try {
+    return run_case();
+  } catch (const CaseFailure& failure) {
+    end_case(failure);
+  }
 }
 
 }  // namespace condenser

@@ -4,6 +4,8 @@
 // inside the subcooling loop, and writes the result files.
 #include <string>
 
+#include "sim_services/case_failure.h"
+
 namespace condenser {
 
 inline constexpr int kDriverSlot = 2;  // the coil slot this program fills and simulates
@@ -21,7 +23,13 @@ struct RunConvergence {
 // in the global blocks. Needs the refrigerant loaded (MAINPG). Returns how the
 // iterations ended; a run that did not converge has its results written all
 // the same, and one console line says which iteration failed and by how much.
+// A case that cannot go on (a failed coil solution, a CaseFailure from the set-up
+// or the property look-ups) ends the run with end_case.
 RunConvergence HXDRV();
+
+// Ends the run on a case that cannot go on: the failure's console lines, the
+// pause and the capacity file it asks for, then exit status kExitError.
+[[noreturn]] void end_case(const CaseFailure& failure);
 
 // That console line (empty for a converged run).
 std::string non_convergence_line(const RunConvergence& c);

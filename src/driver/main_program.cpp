@@ -171,7 +171,13 @@ void read_lookup_table() {
     platform::write_line(" Program is terminated.");
     pause_and_stop();
   }
-  LUTRD(1);
+  int ierr = 0;
+  std::string herr;
+  LUTRD(1, ierr, herr);
+  if (ierr != 0) {
+    platform::write_line(" " + herr);
+    pause_and_stop();
+  }
   read_table_switch();
 }
 

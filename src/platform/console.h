@@ -5,8 +5,10 @@
 // without standard input (tests, CI, a pipe) never hangs.
 //
 // Stopping: stop() throws platform::Stop carrying the exit status. Only the
-// program's main catches it, through run_program(), which returns the status
-// as the process exit code:
+// programs (the condenser driver, the table builder and its dialog) call it;
+// the coil model and the property access below them hand their failures back
+// to the caller. Only the program's main catches it, through run_program(),
+// which returns the status as the process exit code:
 //
 //   int main() { return platform::run_program([] { condenser::MAINPG(); }); }
 //

@@ -7,10 +7,12 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "coil/coil_blocks.h"
 #include "coil_fixture.h"
 #include "platform/console.h"
+#include "sim_services/case_failure.h"
 
 namespace condenser {
 namespace {
@@ -217,15 +219,25 @@ TEST(ConnectionCheck, AcceptsTheThreeRowCoilAndNamesTheBadValue) {
             "header (0) nor an unused position (999).");
 }
 
-TEST(ConnectionCheck, CircuitSetUpStopsTheRunOnABadTable) {
+// The set-up hands a bad table to its caller with the lines the program prints;
+// it writes nothing itself.
+TEST(ConnectionCheck, CircuitSetUpFailsTheCaseOnABadTable) {
   testing::reset_coil_blocks();
   testing::set_rows(4);
   testing::set_connections("2 3 1 0");
   std::istringstream in;
   std::ostringstream out;
   platform::ConsoleRedirect redirect(in, out);
-  EXPECT_THROW(CIRINI(kSlot), platform::Stop);
-  EXPECT_EQ(out.str(), " Coil connection table: tube 1 lies on a closed loop of connections.\n Run will be terminated\n");
+  try {
+    CIRINI(kSlot);
+    ADD_FAILURE() << "no failure";
+  } catch (const CaseFailure& failure) {
+    EXPECT_EQ(failure.lines, (std::vector<std::string>{
+                                 " Coil connection table: tube 1 lies on a closed loop of connections.",
+                                 " Run will be terminated"}));
+    EXPECT_FALSE(failure.pause);
+  }
+  EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <limits>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "coil/air_distribution.h"
 #include "coil/circuit.h"
@@ -16,6 +18,7 @@
 #include "coil/coil_layout.h"
 #include "coil_fixture.h"
 #include "library/setup/setup.h"
+#include "platform/temp_folder.h"
 #include "props/access/lookup_table_blocks.h"
 #include "sim_services/diagnostics.h"
 
@@ -88,9 +91,10 @@ namespace {
 
 // The solver's bookkeeping with R134a from the property library (no look-up
 // table): the inlet handed to every circuit and the run results.
-class CoilSolverBookkeeping : public ::testing::Test {
+class CoilSolverBookkeeping : public platform_test::TempFolderTest {
  protected:
   void SetUp() override {
+    TempFolderTest::SetUp();
     testing::prepare_three_row_coil_run();
     COILGEO.IWARN = 1;
     REFCOMP = RefComp{};
@@ -108,7 +112,11 @@ class CoilSolverBookkeeping : public ::testing::Test {
     valmeko::SETUP(1, files, "", "DEF", ierr, herr);
     ASSERT_LE(ierr, 0) << herr;
   }
-  void TearDown() override { set_diagnostic_stream(nullptr); }
+  void TearDown() override {
+    set_diagnostic_stream(nullptr);
+    RUNMODE.IRUN = 0;
+    TempFolderTest::TearDown();
+  }
 };
 
 TEST_F(CoilSolverBookkeeping, InletsAndRunResults) {
@@ -158,28 +166,77 @@ TEST_F(CoilSolverBookkeeping, AirCorrectionFollowsTheOption) {
   EXPECT_LT(COILRES.FCORR, 1.0);
 }
 
-// A multiplier that is not a number once let a NaN pressure past the
-// negative-pressure guard (NaN < 0 is false) and into every later tube and
-// the result files; the solver now stops the run at the first tube.
-TEST_F(CoilSolverBookkeeping, NonFiniteStateStopsTheRun) {
-  HXMULT.DPMULT[kSlot] = std::numeric_limits<double>::quiet_NaN();
-  std::ostringstream diag, console;
+// Solves the three-row coil with the console captured (no input) and the
+// diagnostic stream in `diag`.
+struct CapturedSolution {
+  CoilOutcome outcome;
+  std::string console;
+};
+
+CapturedSolution solve_captured(std::ostringstream& diag) {
+  std::ostringstream console;
   std::istringstream input;
   set_diagnostic_stream(&diag);
-  int status = 0;
+  CapturedSolution run;
   {
     platform::ConsoleRedirect redirect(input, console);
-    try {
-      double TOUT = 0, POUT = 0, HOUT = 0, XOUT = 0;
-      HXCOIL(kSlot, 0.02, 430.0, 1500.0, 308.15, 101.325, 0.4, TOUT, POUT, HOUT, XOUT);
-    } catch (const platform::Stop& stop) {
-      status = stop.status();
-    }
+    double TOUT = 0, POUT = 0, HOUT = 0, XOUT = 0;
+    run.outcome = HXCOIL(kSlot, 0.02, 430.0, 1500.0, 308.15, 101.325, 0.4, TOUT, POUT, HOUT, XOUT);
   }
-  EXPECT_EQ(status, platform::kExitError) << console.str();
-  EXPECT_NE(console.str().find(" Calculated refrigerant pressure in tube "), std::string::npos) << console.str();
-  EXPECT_NE(console.str().find(" is not a finite number."), std::string::npos);
+  run.console = console.str();
+  return run;
+}
+
+// A multiplier that is not a number once let a NaN pressure past the
+// negative-pressure guard (NaN < 0 is false) and into every later tube and
+// the result files; the solver now fails the solution at the first tube. It
+// hands the failure to its caller, in-process: nothing on the console.
+TEST_F(CoilSolverBookkeeping, NonFiniteStateFailsTheSolution) {
+  HXMULT.DPMULT[kSlot] = std::numeric_limits<double>::quiet_NaN();
+  std::ostringstream diag;
+  const CapturedSolution run = solve_captured(diag);
+  EXPECT_EQ(run.outcome.status, CoilStatus::kFailed);
+  const std::vector<std::string>& lines = run.outcome.failure.lines;
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].rfind(" Calculated refrigerant pressure in tube ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(" is not a finite number."), std::string::npos);
+  EXPECT_EQ(lines[2], " This simulation will be terminated.");
+  EXPECT_FALSE(run.outcome.failure.pause);
+  EXPECT_EQ(run.console, "");
   EXPECT_NE(diag.str().find(" is not a finite number."), std::string::npos);
+}
+
+// A pressure drop far beyond the inlet pressure: the interactive program's
+// report asks for ENTER, the report for a calling program asks for the empty
+// capacity file. The solver itself prints nothing, waits for nothing and
+// writes no capacity file.
+TEST_F(CoilSolverBookkeeping, NegativePressureFailsWithTheReportOfTheRunMode) {
+  HXMULT.DPMULT[kSlot] = 1e6;
+  struct Case {
+    int irun;
+    std::vector<std::string> lines;
+    bool pause, zero_capacity;
+  };
+  const Case cases[] = {
+      {0,
+       {" Calculated refrigerant pressure in condenser < 0", " Probable reason: too high mass flow rate.",
+        " This simulation will be terminated.", " ", std::string(56, ' ') + "Press ENTER to continue"},
+       true,
+       false},
+      {1, {" Simulation aborted due to excessive pressure drop"}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.irun);
+    RUNMODE.IRUN = c.irun;
+    std::ostringstream diag;
+    const CapturedSolution run = solve_captured(diag);
+    EXPECT_EQ(run.outcome.status, CoilStatus::kFailed);
+    EXPECT_EQ(run.outcome.failure.lines, c.lines);
+    EXPECT_EQ(run.outcome.failure.pause, c.pause);
+    EXPECT_EQ(run.outcome.failure.zero_capacity, c.zero_capacity);
+    EXPECT_EQ(run.console, "");
+    EXPECT_FALSE(std::filesystem::exists("capa.txt"));
+  }
 }
 
 }  // namespace

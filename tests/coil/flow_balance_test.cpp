@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "coil/air_distribution.h"
 #include "coil/circuit.h"
@@ -14,6 +15,7 @@
 #include "coil_fixture.h"
 #include "platform/console.h"
 #include "platform/temp_folder.h"
+#include "sim_services/case_failure.h"
 
 namespace condenser {
 namespace {
@@ -164,7 +166,9 @@ TEST(FlowBalance, ResplitKeepsSharesWhenTheMeasuresCannotBeSplit) {
   EXPECT_EQ(CIRCUIT->FRAC[kSlot][5], 1.0 - first);
 }
 
-TEST(FlowBalance, ALoopInTheConnectionsStopsTheRun) {
+// The balance hands the failure to the coil solver with the lines the program
+// prints and the pause it asks for; it writes nothing and does not wait.
+TEST(FlowBalance, ALoopInTheConnectionsFailsTheCase) {
   load_row_of_circuits({6, 6});
   for (int pass = 1; pass <= 4; ++pass) {
     model_pass([](int) { return 1.0; }, 2.0);
@@ -174,8 +178,15 @@ TEST(FlowBalance, ALoopInTheConnectionsStopsTheRun) {
   std::istringstream in;
   std::ostringstream out;
   platform::ConsoleRedirect redirect(in, out);
-  EXPECT_THROW(BALFL6(5, kSlot), platform::Stop);
-  EXPECT_EQ(out.str(), " BALFL6: error in refrigerant cricuitry\n Run will be terminated\n");
+  try {
+    BALFL6(5, kSlot);
+    ADD_FAILURE() << "no failure";
+  } catch (const CaseFailure& failure) {
+    EXPECT_EQ(failure.lines,
+              (std::vector<std::string>{" BALFL6: error in refrigerant cricuitry", " Run will be terminated"}));
+    EXPECT_TRUE(failure.pause);
+  }
+  EXPECT_EQ(out.str(), "");
 }
 
 class FlowBalanceNote : public platform_test::TempFolderTest {};

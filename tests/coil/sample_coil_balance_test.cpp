@@ -83,9 +83,11 @@ class SampleCoil : public testing::DriverFolderTest {
   Outlet solve(double rmass, double tair) {
     Outlet out;
     diag_.str("");
-    HXCOIL(kSlot, rmass, h_in_, P_in_, tair, OPCOND.PAIR, OPCOND.RHAIR, out.T, out.P, out.h, out.x);
+    outcome_ = HXCOIL(kSlot, rmass, h_in_, P_in_, tair, OPCOND.PAIR, OPCOND.RHAIR, out.T, out.P, out.h, out.x);
     return out;
   }
+
+  CoilOutcome outcome_;  // of the last solve
 
   std::ostringstream diag_;
   double T_in_ = 0, P_in_ = 0, h_in_ = 0;
@@ -230,6 +232,9 @@ TEST_F(SampleCoil, AirHotterThanTheVapourIsReportedAsNotConverged) {
   SUBCLOOP.ISUBIT = 7;
   const Outlet out = solve(OPCOND.RMASS, hot_air);
   EXPECT_EQ(COILRES.ISTAT, -1);
+  // The outcome says the same, with the change of the heat the status block holds.
+  EXPECT_EQ(outcome_.status, CoilStatus::kNotConverged);
+  EXPECT_EQ(outcome_.heat_change, COILRES.QMISS);
   const std::string text = diag_.str();
   ASSERT_GT(text.size(), head.size() + tail.size()) << text;
   ASSERT_EQ(text.substr(0, head.size()), head) << text;
@@ -256,6 +261,7 @@ TEST_F(SampleCoil, AirHotterThanTheVapourIsReportedAsNotConverged) {
   CIRINI(kSlot);
   solve(OPCOND.RMASS, OPCOND.TAIR);
   EXPECT_EQ(COILRES.ISTAT, 1);
+  EXPECT_EQ(outcome_.status, CoilStatus::kConverged);
   EXPECT_EQ(diag_.str(), "");
 }
 

@@ -10,6 +10,7 @@
 #include "driver/sample_case_support.h"
 #include "library/setup/setup.h"
 #include "platform/fixed_text.h"
+#include "sim_services/driver_blocks.h"
 
 namespace condenser {
 namespace {
@@ -29,6 +30,11 @@ std::string mode12(const std::string& t_sat, const std::string& superheat, const
          "\n" + labelled("Refrig. inlet superheat, K", superheat) + "\n" +
          labelled("Refrig. mass flow rate, kg/h", "60.0") + "\n" +
          platform::fixed("Subcooling flag (1 = iterate)", 32) + "1\n" + labelled("Target subcooling, K", "5.0") + "\n";
+}
+
+// A labelled line of the coil description: 39-character label, 16-character field.
+std::string coil_labelled(const std::string& label, const std::string& value) {
+  return platform::fixed(label, 39) + std::string(16 - value.size(), ' ') + value;
 }
 
 class CraftedCaseTest : public testing::DriverFolderTest {
@@ -116,6 +122,33 @@ TEST_F(CraftedCaseTest, EachFaultStopsWithItsMessageAndAnErrorStatus) {
   }
 }
 
+// A coil solution that fails: a 1000-fold refrigerant pressure-drop multiplier
+// takes the pressure below zero in the first tube. The coil solver returns the
+// failure and the program reports it: the console, the exit status, the
+// diagnostic file and the not-completed summaries are those of the program in
+// which the solver ended the process itself.
+TEST_F(CraftedCaseTest, FailedCoilSolutionKeepsItsConsoleAndStatus) {
+  make_file("hx/vesk.DAT", with_line(coil_, 26, coil_labelled("Refrigerant pressure-drop multiplier", "1000.0")));
+  const testing::ProgramRun run = testing::run_whole_program();
+  EXPECT_EQ(run.status, platform::kExitError);
+  EXPECT_EQ(run.console,
+            "  Simulation is in progress.\n"
+            "  (Condenser simulation runs iterating refrigerant mass flow rate\n"
+            "  to converge on enthalpy for target subcooling)\n"
+            "\n"
+            " Calculated refrigerant pressure in condenser < 0\n"
+            " Probable reason: too high mass flow rate.\n"
+            " This simulation will be terminated.\n"
+            " \n" +
+                std::string(56, ' ') + "Press ENTER to continue\n");
+  DIAGFILES.DIAGRES.flush();
+  EXPECT_EQ(file_content("diag/diag.res"),
+            "This simulation encountered problems.\n\n \n Calculated refrigerant pressure in condenser < 0\n"
+            " Probable reason: too high mass flow rate.\n");
+  expect_no_completed_results();
+  EXPECT_FALSE(fs::exists("capa.txt"));
+}
+
 // Above the critical pressure with a target subcooling: the warning, then one
 // coil run with the given flow; the warning keeps the diagnostic file.
 TEST_F(CraftedCaseTest, SupercriticalInletWarnsAndRunsOnce) {
@@ -128,11 +161,6 @@ TEST_F(CraftedCaseTest, SupercriticalInletWarnsAndRunsOnce) {
   ASSERT_TRUE(fs::exists("diag/diag.res"));
   EXPECT_NE(file_content("diag/diag.res").find("The specified subcooling will not be iterated."), std::string::npos);
   EXPECT_NE(file_content("results/SI.RES").find("NOTE: supercritical condenser operation"), std::string::npos);
-}
-
-// A labelled line of the coil description: 39-character label, 16-character field.
-std::string coil_labelled(const std::string& label, const std::string& value) {
-  return platform::fixed(label, 39) + std::string(16 - value.size(), ' ') + value;
 }
 
 // Every input of the case files is checked: each bad value stops the run with

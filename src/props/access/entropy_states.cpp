@@ -7,6 +7,7 @@
 #include "props/access/inverse_states.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/table_lookup.h"
+#include "sim_services/case_failure.h"
 
 namespace condenser {
 
@@ -18,9 +19,7 @@ constexpr int kMaxPressurePasses = 20;
 constexpr double kCriticalMargin = 10.0;  // K
 
 [[noreturn]] void too_low(double T, double p_bubble) {
-  platform::write_line(" STIN called with a too low temperature");
-  platform::write_line(platform::free_line("T, PBUB =", T, p_bubble));
-  platform::stop(platform::kExitError);
+  throw CaseFailure{{" STIN called with a too low temperature", platform::free_line("T, PBUB =", T, p_bubble)}};
 }
 
 // Bubble point at T of z: pressure and phase volumes.
@@ -100,9 +99,7 @@ void STIN(double s, double T, const CompVec& z, double& P, double& h, double& v,
 void STIN2(double s, double T, const CompVec& z, double& P, double& h, double& v, double& q, CompVec& x, CompVec& y,
            double& vl, double& vv, double& sl, double& sv) {
   if (T >= HOSTCRIT.TCRIT - kCriticalMargin) {
-    platform::write_line(" Error in calling STIN2");
-    platform::write_line(platform::free_line("TCRIT, T=", HOSTCRIT.TCRIT, T));
-    platform::stop(platform::kExitError);
+    throw CaseFailure{{" Error in calling STIN2", platform::free_line("TCRIT, T=", HOSTCRIT.TCRIT, T)}};
   }
   CompVec incipient{};
   double vl_d = 0.0, vv_d = 0.0;

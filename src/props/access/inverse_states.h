@@ -44,12 +44,13 @@ void STINSP(double s, double T, const CompVec& z, double Psat, double vsat, doub
             double& h);
 
 // Two-phase state at T and molar entropy s: pressure by secant steps between
-// the dew and bubble pressures. A bubble pressure below 10 kPa stops the run.
+// the dew and bubble pressures. A bubble pressure below 10 kPa throws
+// CaseFailure.
 void STIN(double s, double T, const CompVec& z, double& P, double& h, double& v, double& q, CompVec& x, CompVec& y,
           double& vl, double& vv, double& sl, double& sv);
 
 // State at T and molar entropy s in any phase (STINSP on either side of the
-// saturation line, else STIN). T at or above TCRIT - 10 K stops the run.
+// saturation line, else STIN). T at or above TCRIT - 10 K throws CaseFailure.
 void STIN2(double s, double T, const CompVec& z, double& P, double& h, double& v, double& q, CompVec& x, CompVec& y,
            double& vl, double& vv, double& sl, double& sv);
 

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "library/setup/file_search.h"
-#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/fixed_fields.h"
 #include "platform/fixed_text.h"
@@ -26,11 +25,13 @@ constexpr int kTailFractionsPerLine = 10;
 
 std::string table_name() { return platform::fixed(TABLEGRID.TABFILE, kTableFileNameLength); }
 
-[[noreturn]] void fail(const std::string& message) {
-  platform::write_line(" " + message);
-  platform::pause();
-  platform::stop(platform::kExitError);
-}
+// Thrown by the steps of a read, caught by LUTRD and LUTRD2, which return it as
+// their error pair.
+struct TableReadError {
+  std::string message;
+};
+
+[[noreturn]] void fail(const std::string& message) { throw TableReadError{message}; }
 
 [[noreturn]] void fail_at(const platform::LineReader& in, const std::string& what) {
   fail(what + " in " + in.where() + ".  Execution terminated.");
@@ -196,6 +197,19 @@ void open_table(platform::LineReader& in) {
     fail("File " + table_name() + " does not exist. Execution terminated.");
 }
 
+// Runs `read` and turns a failed step into the error pair.
+template <class Read>
+void read_with_error_pair(Read&& read, int& ierr, std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  try {
+    read();
+  } catch (const TableReadError& e) {
+    ierr = kTableUnreadable;
+    herr = e.message;
+  }
+}
+
 }  // namespace
 
 std::string table_grid_problem(const TableHdr& h) {
@@ -212,29 +226,37 @@ std::string table_grid_problem(const TableHdr& h) {
   return "";
 }
 
-void LUTRD(int IREAD) {
-  platform::LineReader in;
-  open_table(in);
-  for (int k = 1; k <= 10; ++k) REFCOMP.XMASS[k] = 0.0;
-  read_header(in, 2);
-  check_sizes();
-  clear_nodes(TABLEHDR.NP);
-  if (IREAD == 0) return;
-  read_nodes(in);
-  read_tail(in);
-  for (int k = 1; k <= HOSTNC.NC; ++k) HOSTNC.ICOMP[k] = k;
+void LUTRD(int IREAD, int& ierr, std::string& herr) {
+  read_with_error_pair(
+      [IREAD] {
+        platform::LineReader in;
+        open_table(in);
+        for (int k = 1; k <= 10; ++k) REFCOMP.XMASS[k] = 0.0;
+        read_header(in, 2);
+        check_sizes();
+        clear_nodes(TABLEHDR.NP);
+        if (IREAD == 0) return;
+        read_nodes(in);
+        read_tail(in);
+        for (int k = 1; k <= HOSTNC.NC; ++k) HOSTNC.ICOMP[k] = k;
+      },
+      ierr, herr);
 }
 
-void LUTRD2(int IREAD) {
-  platform::LineReader in;
-  open_table(in);
-  for (int k = 1; k <= 10; ++k) REFCOMP.XMASS[k] = 0.0;
-  // The older layout has one short header line in place of the two title lines.
-  read_header(in, 1);
-  check_sizes();
-  clear_nodes(TABLEHDR.NP);
-  if (IREAD == 0) return;
-  read_nodes(in);
+void LUTRD2(int IREAD, int& ierr, std::string& herr) {
+  read_with_error_pair(
+      [IREAD] {
+        platform::LineReader in;
+        open_table(in);
+        for (int k = 1; k <= 10; ++k) REFCOMP.XMASS[k] = 0.0;
+        // The older layout has one short header line in place of the two title lines.
+        read_header(in, 1);
+        check_sizes();
+        clear_nodes(TABLEHDR.NP);
+        if (IREAD == 0) return;
+        read_nodes(in);
+      },
+      ierr, herr);
 }
 
 void LUTSAT() {

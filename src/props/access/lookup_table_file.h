@@ -18,16 +18,20 @@
 
 namespace condenser {
 
+// Error code of LUTRD and LUTRD2: the table cannot be used.
+inline constexpr int kTableUnreadable = 1;
+
 // Reads the table TABLEGRID.TABFILE: the header only when IREAD is 0, else the
 // header, the nodes and the tail. A table that cannot be opened or read, of
 // more components than a node holds, whose sizes exceed the stores or cannot
-// be interpolated, or whose fluid names are not bare file names ends the run
-// after a console message naming the file (and line) and a pause.
-void LUTRD(int IREAD);
+// be interpolated, or whose fluid names are not bare file names gives ierr
+// kTableUnreadable and in herr the message naming the file (and line); the
+// blocks then hold what was read until then. Writes nothing to the console.
+void LUTRD(int IREAD, int& ierr, std::string& herr);
 
 // Reads the older layout of the table (one 6-character header line in place of
-// the two title lines, no tail) with the checks of LUTRD.
-void LUTRD2(int IREAD);
+// the two title lines, no tail) with the checks and error pair of LUTRD.
+void LUTRD2(int IREAD, int& ierr, std::string& herr);
 
 // Sets the saturation columns from the grid size: NH 24 gives 25 and 26, NH 48
 // gives 49 and 50; other sizes leave them unchanged.

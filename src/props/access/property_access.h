@@ -67,11 +67,14 @@ void LIQTPTB(double P, double T, const CompVec& Z, double& V, double& CP);
 
 // Bubble point (LBUB true: X given, Y returned) or dew point (LBUB false: Y
 // given, X returned) at P: temperature T and phase volumes VL, VV. IERR -1 on a
-// library failure.
+// library failure. P more than 10 kPa above the critical pressure throws
+// CaseFailure in the interactive program (RUNMODE.IRUN 0); otherwise the
+// message goes to the console and the call goes on.
 void BBLPTB(double P, CompVec& X, CompVec& Y, double& T, double& VL, double& VV, bool LBUB, int& IERR);
 
 // Saturated liquid (LBUB true) or saturated vapour (LBUB false) at P, with the
-// composition rule of BBLPTB: temperature T, molar enthalpy H and VL, VV.
+// composition rule of BBLPTB: temperature T, molar enthalpy H and VL, VV. P
+// more than 10 kPa above the critical pressure throws CaseFailure.
 void BBLPTH(double P, CompVec& X, CompVec& Y, double& T, double& H, double& VL, double& VV, bool LBUB);
 
 // Bubble point (LBUB true: X given, the incipient vapour Y returned) or dew

@@ -26,7 +26,14 @@ void load_table_refrigerant() {
     platform::pause();
     platform::stop(platform::kExitError);
   }
-  LUTRD(1);
+  int ierr = 0;
+  std::string herr;
+  LUTRD(1, ierr, herr);
+  if (ierr != 0) {
+    platform::write_line(" " + herr);
+    platform::pause();
+    platform::stop(platform::kExitError);
+  }
   for (int i = 1; i <= HOSTNC.NC; ++i) HOSTNC.ICOMP[i] = i;
   const std::vector<FluidPlace> places = fluid_file_places();
   const FluidSearch found = find_fluid_files(places);
@@ -38,8 +45,6 @@ void load_table_refrigerant() {
     platform::pause();
     platform::stop(platform::kExitError);
   }
-  int ierr = 0;
-  std::string herr;
   setup_table_fluids(places[static_cast<std::size_t>(found.place)], ierr, herr);
   if (ierr != 0) platform::write_line(" Diagnostic note: " + herr);
   complete_table_refrigerant(ierr, herr);

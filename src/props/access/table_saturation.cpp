@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/table_rows.h"
+#include "sim_services/case_failure.h"
 #include "sim_services/driver_blocks.h"
 
 namespace condenser {
@@ -64,15 +65,14 @@ int saturation_column(bool LBUB) { return LBUB ? TABLEHDR.ISATL : TABLEHDR.ISATV
 void BBLPTH(double P, CompVec& X, CompVec& Y, double& T, double& H, double& VL, double& VV, bool LBUB) {
   const double pch = critical_pressure(REFCOMP.XMOLE);
   if (P - kCriticalMargin > pch) {
+    CaseFailure failure;
     if (RUNMODE.IRUN == 0) {
       const std::string line = " Error in calling BBLPTh, P>Pcrit";
       auxiliary_line(line);
-      platform::write_line(line);
-      platform::write_line(" ");
-      platform::write_line(std::string(56, ' ') + "Press ENTER to continue");
-      platform::pause();
+      failure.lines = {line, " ", std::string(56, ' ') + "Press ENTER to continue"};
+      failure.pause = true;
     }
-    platform::stop(platform::kExitError);
+    throw failure;
   }
   const int c = saturation_column(LBUB);
   if (const int f = saturation_row(P, c); f != 0) {
@@ -100,11 +100,12 @@ void BBLPTB(double P, CompVec& X, CompVec& Y, double& T, double& VL, double& VV,
   if (P - kCriticalMargin > pch) {
     const std::string line = " Error in calling BBLPTB, P>Pcrit";
     auxiliary_line(line);
-    platform::write_line(line);
     if (RUNMODE.IRUN == 0) {
-      platform::pause();
-      platform::stop(platform::kExitError);
+      CaseFailure failure{{line}};
+      failure.pause = true;
+      throw failure;
     }
+    platform::write_line(line);
   }
   const int c = saturation_column(LBUB);
   if (const int f = saturation_row(P, c); f != 0) {

@@ -18,6 +18,7 @@
 #include "platform/console.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/sample_table.h"
+#include "sim_services/case_failure.h"
 #include "sim_services/diagnostics.h"
 
 namespace condenser {
@@ -74,7 +75,9 @@ Flash tq_flash(double T, double q) {
   return f;
 }
 
-// Runs body with the console captured; true when it stopped the run.
+// Runs body with the console captured; true when the case failed. `console`
+// receives the console output, then the failure's lines (what the program
+// would print).
 bool stops(const std::function<void()>& body, std::string* console = nullptr) {
   std::istringstream in;
   std::ostringstream out;
@@ -83,8 +86,9 @@ bool stops(const std::function<void()>& body, std::string* console = nullptr) {
     platform::ConsoleRedirect redirect(in, out);
     try {
       body();
-    } catch (const platform::Stop&) {
+    } catch (const CaseFailure& failure) {
       stopped = true;
+      for (const std::string& line : failure.lines) out << line << '\n';
     }
   }
   if (console != nullptr) *console = out.str();
@@ -363,7 +367,7 @@ TEST_P(InverseStates, EntropyAtTemperatureGivesThePressureBack) {
     EXPECT_NEAR(q, 0.4, 1e-9);
     EXPECT_NEAR(h, tq_flash(T, 0.4).h, 1e-3);
   }
-  // Too close to the critical temperature the search cannot start: the run stops.
+  // Too close to the critical temperature the search cannot start: the case fails.
   EXPECT_TRUE(stops([&] { STIN2(s, HOSTCRIT.TCRIT - 5.0, z_, P, h, v, q, x, y, vl, vv, sl, sv); }, &console));
   EXPECT_NE(console.find("Error in calling STIN2"), std::string::npos) << console;
 }

@@ -1,6 +1,6 @@
 // The look-up table file: what the writer puts down the reader gives back,
-// and tables the stores or the interpolation cannot hold end the run with a
-// message naming the file.
+// and tables the stores or the interpolation cannot hold give an error naming
+// the file.
 #include "props/access/lookup_table_file.h"
 
 #include <gtest/gtest.h>
@@ -17,30 +17,28 @@
 #include "platform/temp_folder.h"
 #include "props/access/lookup_table_blocks.h"
 #include "props/access/synthetic_table.h"
+#include "props/access/table_read.h"
 
 namespace condenser {
 namespace {
 
+using testing::read_table;
 using testing::SyntheticTable;
 
-struct Outcome {
-  bool stopped = false;
-  int status = 0;
+// A read of the table with its error pair and what it wrote to the console.
+struct ReadOutcome {
+  int ierr = 0;
+  std::string herr;
   std::string console;
 };
 
-Outcome run_captured(const std::function<void()>& body) {
+ReadOutcome read_captured(int iread) {
   std::istringstream in;
   std::ostringstream out;
-  Outcome outcome;
+  ReadOutcome outcome;
   {
     platform::ConsoleRedirect redirect(in, out);
-    try {
-      body();
-    } catch (const platform::Stop& stop) {
-      outcome.stopped = true;
-      outcome.status = stop.status();
-    }
+    LUTRD(iread, outcome.ierr, outcome.herr);
   }
   outcome.console = out.str();
   return outcome;
@@ -108,7 +106,7 @@ void expect_close(double expected, double actual) { EXPECT_NEAR(actual, expected
 TEST_F(LookupTableFileTest, WrittenTableReadsBackFieldByField) {
   ASSERT_TRUE(written_);
   clear_blocks();
-  LUTRD(1);
+  read_table(1);
   const TableHdr& h = TABLEHDR;
   const TableHdr& e = expected_hdr_;
   EXPECT_EQ(h.NP, e.NP);
@@ -156,7 +154,7 @@ TEST_F(LookupTableFileTest, WrittenTableReadsBackFieldByField) {
 TEST_F(LookupTableFileTest, CraftedFixtureTableReads) {
   make_file("table/TABLE.VSK", file_content(std::string(TEST_DATA_DIR) + "/access/small_table.vsk"));
   clear_blocks();
-  LUTRD(1);
+  read_table(1);
   EXPECT_EQ(TABLEHDR.NP, 2);
   EXPECT_EQ(TABLEHDR.NH, 2);
   EXPECT_EQ(TABLEHDR.ILOGP, 1);
@@ -182,7 +180,10 @@ TEST_F(LookupTableFileTest, OlderLayoutReads) {
   }
   make_file("table/TABLE.VSK", older);
   clear_blocks();
-  LUTRD2(1);
+  int ierr = 0;
+  std::string herr;
+  LUTRD2(1, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
   EXPECT_EQ(HOSTNC.NC, 2);
   EXPECT_EQ(HOSTNC.ICOMP[2], 2);
   EXPECT_EQ(TABLEHDR.NP, expected_hdr_.NP);
@@ -196,7 +197,7 @@ TEST_F(LookupTableFileTest, OlderLayoutReads) {
 
 TEST_F(LookupTableFileTest, HeaderOnlyReadLeavesNodesZero) {
   clear_blocks();
-  LUTRD(0);
+  read_table(0);
   EXPECT_EQ(TABLEHDR.NP, SyntheticTable::kRows);
   EXPECT_EQ(TABLEGRID.PTAB[1], 0.0);
   EXPECT_EQ(TABLEGRID.TTAB[1][1], 0.0);
@@ -209,7 +210,9 @@ struct Rejection {
   std::string message;
 };
 
-TEST_F(LookupTableFileTest, UnusableTablesStopTheRunWithAMessage) {
+// The reader returns the failure to its caller (the programs stop the run):
+// nothing on the console, the process goes on.
+TEST_F(LookupTableFileTest, UnusableTablesGiveAnErrorNamingTheFile) {
   const std::string header16 = line_of(16);
   const std::string header17 = line_of(17);
   auto np_line = [&](int np) {
@@ -265,10 +268,10 @@ TEST_F(LookupTableFileTest, UnusableTablesStopTheRunWithAMessage) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(write_lookup_table("table\\TABLE.VSK"));
     c.craft();
-    const Outcome outcome = run_captured([] { LUTRD(1); });
-    EXPECT_TRUE(outcome.stopped);
-    EXPECT_NE(outcome.status, 0);
-    EXPECT_NE(outcome.console.find(c.message), std::string::npos) << outcome.console;
+    const ReadOutcome outcome = read_captured(1);
+    EXPECT_EQ(outcome.ierr, kTableUnreadable);
+    EXPECT_NE(outcome.herr.find(c.message), std::string::npos) << outcome.herr;
+    EXPECT_EQ(outcome.console, "");
     SyntheticTable::install();
     HOSTNC.NC = 2;
     TABLEGRID.TABFLD[2] = "R125";
@@ -324,7 +327,7 @@ TEST_F(LookupTableFileTest, SixComponentTableReadsBack) {
   const auto built = std::make_unique<TableGrid>(TABLEGRID);
   const CompVec xmass = REFCOMP.XMASS;
   clear_blocks();
-  LUTRD(1);
+  read_table(1);
   ASSERT_EQ(HOSTNC.NC, 6);
   EXPECT_EQ(TABLEHDR.NP, 2);
   EXPECT_EQ(TABLEHDR.NH, 2);

@@ -15,6 +15,7 @@
 #include "props/access/lookup_table_blocks.h"
 #include "props/access/lookup_table_file.h"
 #include "props/access/table_refrigerant.h"
+#include "props/access/table_read.h"
 
 namespace condenser::testing {
 
@@ -37,7 +38,7 @@ inline void load_sample_table(const std::string& name) {
   const std::filesystem::path saved = std::filesystem::current_path();
   std::filesystem::current_path(folder);
   TABLEGRID.TABFILE = platform::fixed("table\\TABLE.VSK", kTableFileNameLength);
-  LUTRD(1);
+  testing::read_table(1);
   std::filesystem::current_path(saved);
   TABLEHDR.IUSETB = 1;
   load_table_refrigerant();

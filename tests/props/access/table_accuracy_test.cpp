@@ -25,6 +25,7 @@
 #include "props/access/sample_table.h"
 #include "props/access/table_builder.h"
 #include "props/access/table_rows.h"
+#include "props/access/table_read.h"
 
 namespace condenser {
 namespace {
@@ -457,7 +458,7 @@ class BuiltTableAccuracy : public platform_test::TempFolderTest, public ::testin
                 took.count());
     // Read back from its file, as the simulation uses a table.
     TABLEHDR = TableHdr{};
-    LUTRD(1);
+    testing::read_table(1);
     TABLEHDR.IUSETB = 1;
   }
   void TearDown() override {

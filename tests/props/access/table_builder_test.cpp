@@ -22,6 +22,7 @@
 #include "props/access/lookup_table_file.h"
 #include "props/access/property_access.h"
 #include "props/access/sample_table.h"
+#include "props/access/table_read.h"
 
 namespace condenser {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(TableBuilderTest, BuiltTableAcrossTheCriticalPressureReadsBack) {
   TABLEHDR = TableHdr{};
   HOSTNC = HostNc{};
   TABLEGRID.TITLE.clear();
-  LUTRD(1);
+  testing::read_table(1);
   ASSERT_EQ(TABLEHDR.NP, 6);
   const double expected[] = {3000.0, 3500.0, 4000.0, Pc, 4500.0, 5000.0};
   for (int i = 1; i <= 6; ++i) EXPECT_NEAR(TABLEGRID.PTAB[i], expected[i - 1], 1e-9 * expected[i - 1]) << i;
@@ -142,7 +143,7 @@ TEST_F(TableBuilderTest, TableAcrossTheCriticalPressureAgreesWithTheLibraryBelow
   h.ISATL = 7;
   h.ISATV = 8;
   run_with_input("", [] { LUTBLD(); });
-  LUTRD(1);
+  testing::read_table(1);
   TABLEHDR.IUSETB = 1;
   const CompVec& z = REFCOMP.XMOLE;
   struct HpAnswer {
@@ -338,7 +339,7 @@ TEST_P(BuiltTableReadBack, EveryFieldAsBuilt) {
   REFCOMP.XMASS = {};
   TABLEGRID = *std::make_unique<TableGrid>();
   TABLEGRID.TABFILE = platform::fixed(kBuiltTableFile, kTableFileNameLength);
-  LUTRD(1);
+  testing::read_table(1);
 
   const TableHdr& r = TABLEHDR;
   EXPECT_EQ(HOSTNC.NC, nc.NC);

@@ -19,6 +19,7 @@
 #include "props/access/synthetic_table.h"
 #include "props/access/table_lookup.h"
 #include "props/access/table_rows.h"
+#include "sim_services/case_failure.h"
 #include "sim_services/driver_blocks.h"
 
 namespace condenser {
@@ -62,21 +63,25 @@ class TableInterpolationTest : public platform_test::TempFolderTest {
 };
 
 struct Outcome {
-  bool stopped = false;
-  int status = 0;
+  bool failed = false;
+  CaseFailure failure;
+  std::string console;
 };
 
 Outcome run_quietly(const std::function<void()>& body) {
   std::istringstream in;
   std::ostringstream out;
-  platform::ConsoleRedirect redirect(in, out);
   Outcome o;
-  try {
-    body();
-  } catch (const platform::Stop& stop) {
-    o.stopped = true;
-    o.status = stop.status();
+  {
+    platform::ConsoleRedirect redirect(in, out);
+    try {
+      body();
+    } catch (const CaseFailure& failure) {
+      o.failed = true;
+      o.failure = failure;
+    }
   }
+  o.console = out.str();
   return o;
 }
 
@@ -376,16 +381,22 @@ TEST_F(TableInterpolationTest, SaturationAtTemperatureBracketsTheRows) {
   EXPECT_NEAR(T2, T_low, 1e-8);
 }
 
-TEST_F(TableInterpolationTest, SaturatedStateAboveTheCriticalPressureStopsTheRun) {
+// The look-up hands the failure to its caller: it neither writes to the console,
+// nor waits for the user, nor ends the process.
+TEST_F(TableInterpolationTest, SaturatedStateAboveTheCriticalPressureFailsTheCase) {
   double Tc = 0, Pc = 0, vc = 0;
   CRITW(z_, Tc, Pc, vc);
   ASSERT_GT(Pc, 4000.0);
   CompVec X = z_, Y{};
   double T = 0, H = 0, VL = 0, VV = 0;
-  EXPECT_FALSE(run_quietly([&] { BBLPTH(Pc + 0.5e-8, X, Y, T, H, VL, VV, true); }).stopped);
+  EXPECT_FALSE(run_quietly([&] { BBLPTH(Pc + 0.5e-8, X, Y, T, H, VL, VV, true); }).failed);
+  RUNMODE.IRUN = 0;
   const Outcome o = run_quietly([&] { BBLPTH(Pc + 2e-8, X, Y, T, H, VL, VV, true); });
-  EXPECT_TRUE(o.stopped);
-  EXPECT_NE(o.status, 0);
+  EXPECT_TRUE(o.failed);
+  EXPECT_EQ(o.console, "");
+  ASSERT_FALSE(o.failure.lines.empty());
+  EXPECT_EQ(o.failure.lines.front(), " Error in calling BBLPTh, P>Pcrit");
+  EXPECT_TRUE(o.failure.pause);
 }
 
 }  // namespace
