@@ -16,7 +16,7 @@
 #include "library/eos/model_limits_detail.h"
 #include "library/eos/reducing.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "platform/fixed_text.h"
 
 namespace valmeko {

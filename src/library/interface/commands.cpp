@@ -15,7 +15,7 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/saturation/envelope.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/reference_state.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"

@@ -12,7 +12,7 @@
 #include "library/properties/composition_derivatives.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"

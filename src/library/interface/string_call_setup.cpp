@@ -9,7 +9,7 @@
 #include "library/services/text_utils.h"
 #include "library/saturation/envelope.h"
 #include "library/setup/fluid_strings.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/mixture_file.h"
 #include "library/setup/reference_state.h"
 #include "library/setup/setup.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "platform/environment.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"

@@ -3,7 +3,7 @@
 #include "library/services/errors.h"
 #include "library/setup/fluid_file.h"
 #include "library/setup/fluid_sections.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"

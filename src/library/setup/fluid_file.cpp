@@ -11,7 +11,7 @@
 #include "library/setup/fluid_names.h"
 #include "library/setup/fluid_sections.h"
 #include "library/setup/identifiers.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"

@@ -11,7 +11,7 @@
 #include "library/saturation/envelope.h"
 #include "library/services/errors.h"
 #include "library/services/text_utils.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/mixture_file.h"
 #include "library/setup/reference_state.h"
 #include "library/setup/setup_blocks.h"

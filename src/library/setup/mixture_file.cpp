@@ -7,7 +7,7 @@
 #include "library/services/text_utils.h"
 #include "library/setup/file_search.h"
 #include "library/setup/fluid_strings.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/reference_state.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"

@@ -10,7 +10,7 @@
 #include "library/services/text_utils.h"
 #include "library/setup/file_search.h"
 #include "library/setup/fluid_file.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/reset.h"
 #include "library/setup/section_readers.h"

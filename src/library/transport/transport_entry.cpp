@@ -9,7 +9,7 @@
 
 #include "library/eos/limits_check.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/transport/conductivity.h"
 #include "library/transport/ecs_transport.h"
 #include "library/transport/transport_common.h"
