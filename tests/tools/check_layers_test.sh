@@ -3,7 +3,7 @@
 # each hold one fault: an include of a higher layer in angle brackets and by a
 # relative quoted name, a folder of src/ and one of src/library/ in no layer,
 # a source file directly in src/, and a forward declaration of a higher
-# layer's routine. Each fault alone fails the check with a line naming it; a
+# layer's routine or shared block. Each fault alone fails the check with a line naming it; a
 # tree with none passes, with the same names used in the ways that are allowed.
 #   check_layers_test.sh SOURCE_DIR
 top=${1:?usage: check_layers_test.sh SOURCE_DIR}
@@ -46,6 +46,8 @@ EOF
 #pragma once
 #include <string>
 namespace valmeko {
+struct ErrCmn { int ierr = 0; };
+extern thread_local constinit ErrCmn ERRCMN;
 void ERRSET(int ierr, std::string& herr);
 // void HXCOIL(int ICOIL, double& TOUT);  a comment, not a declaration
 }  // namespace valmeko
@@ -53,6 +55,7 @@ EOF
   cat >"$work/tree/src/library/services/errors.cpp" <<'EOF'
 #include "library/services/errors.h"
 namespace valmeko {
+thread_local constinit ErrCmn ERRCMN;
 void ERRSET(int ierr, std::string& herr) { herr = std::to_string(ierr); }
 }  // namespace valmeko
 EOF
@@ -144,6 +147,23 @@ void pause_for_coil() {
 }
 EOF
 expect 1 "src/platform/console.cpp:2: declares HXCOIL, a routine defined only in a higher layer (coil: src/coil/coil_solver.cpp)"
+
+what="a forward declaration of a higher layer's shared block"
+clean
+cat >"$work/tree/src/coil/coil_blocks.cpp" <<'EOF'
+namespace sim {
+struct CoilBlock { int tubes = 0; };
+thread_local constinit CoilBlock COILBLK;
+}  // namespace sim
+EOF
+cat >"$work/tree/src/library/flash/peek.cpp" <<'EOF'
+namespace sim {
+struct CoilBlock { int tubes = 0; };
+extern thread_local constinit CoilBlock COILBLK;
+}  // namespace sim
+int tubes() { return sim::COILBLK.tubes; }
+EOF
+expect 1 "src/library/flash/peek.cpp:3: declares COILBLK, a shared block defined only in a higher layer (coil: src/coil/coil_blocks.cpp)"
 
 what="a tree without src/"
 mkdir -p "$work/empty"
