@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string_view>
 
 #include "library/auxiliary/melting.h"
 #include "library/services/arithmetic.h"
@@ -69,8 +68,7 @@ int limit_component(const CompVec& x) {
 }
 
 std::string model_kind(const std::string& htyp) {
-  const std::string_view text(htyp);
-  return platform::to_upper(text.substr(0, text.find('\0')).substr(0, 3));
+  return platform::to_upper(platform::before_nul(htyp).substr(0, 3));
 }
 
 }  // namespace limits_detail

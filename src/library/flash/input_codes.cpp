@@ -46,7 +46,7 @@ void GETINPUTS(const std::string& code, std::string& ncode, char& c1, char& c2, 
   herr.assign(kMessageLength, ' ');
   T = 300.0, P = 0.0, D = 0.0;
   a2 = a, b2 = b;
-  const std::string cut = code.substr(0, code.find('\0'));
+  const std::string cut(platform::before_nul(code));
   ncode = cut.substr(0, std::min<std::size_t>(2, cut.size()));
   ncode.resize(2, ' ');
   ncode = platform::to_upper(ncode);

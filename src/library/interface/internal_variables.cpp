@@ -225,7 +225,7 @@ bool composition_derivative(std::string_view name, Access& a) {
 }
 
 std::string name_of(const std::string& hname) {
-  std::string name = hname.substr(0, hname.find('\0'));
+  std::string name(platform::before_nul(hname));
   if (name.size() > platform::kLen255) name.resize(platform::kLen255);
   name = name.substr(0, name.find(' '));
   return platform::to_lower(name);

@@ -128,7 +128,7 @@ void ATOMCNT(int icomp, const std::string& formula, double& nC, double& nH, doub
   herr.clear();
   if (icomp == 0) return;
   nC = nH = nO = nN = nS = nHe = nAr = nCl = nF = 0.0;
-  std::string text = formula.find_first_not_of(' ') == std::string::npos
+  std::string text = platform::is_blank(formula)
                          ? (icomp >= 1 && icomp <= static_cast<int>(kComponentSlots) ? FLDTEXT.hformula[slot_index(icomp)]
                                                                                       : std::string())
                          : formula;

@@ -135,7 +135,7 @@ void check_sum(int count, Fractions& fr, double& sum, int& ierr, std::string& he
 }  // namespace
 
 std::string MixtureFileName(const std::string& name) {
-  std::string cut = LADJ(name.substr(0, name.find('\0')));
+  std::string cut = LADJ(platform::before_nul(name));
   cut = std::string(platform::trim_right(cut));
   if (UPCASEL(cut).find(".MIX") == std::string::npos) cut += ".mix";
   return cut;
