@@ -12,7 +12,7 @@
 #include <string>
 
 #include "library/eos/critical.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/mixture/hmx_model.h"
 #include "library/setup/setup.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "library/saturation/saturation.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "bench_fluids.h"
 #include "library/setup/setup.h"
 

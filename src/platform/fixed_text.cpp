@@ -22,6 +22,8 @@ std::string_view trim_left(std::string_view text) {
 
 std::string_view trim(std::string_view text) { return trim_left(trim_right(text)); }
 
+std::string_view before_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
 std::size_t len_trim(std::string_view text) { return trim_right(text).size(); }
 
 bool is_blank(std::string_view text) { return len_trim(text) == 0; }

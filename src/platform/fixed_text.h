@@ -33,6 +33,9 @@ std::string_view trim_left(std::string_view text);
 // `text` without leading and trailing blanks.
 std::string_view trim(std::string_view text);
 
+// `text` up to, not including, its first NUL; all of it when it holds none.
+std::string_view before_nul(std::string_view text);
+
 // Length of `text` without its trailing blanks.
 std::size_t len_trim(std::string_view text);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(FixedText, PadAndCut) {
@@ -30,6 +32,30 @@ TEST(FixedText, TrimAndLength) {
   EXPECT_TRUE(platform::is_blank("   "));
   EXPECT_TRUE(platform::is_blank(""));
   EXPECT_FALSE(platform::is_blank("  .  "));
+  // Only blanks are trimmed: a tab or a NUL is text.
+  EXPECT_EQ(platform::trim("\tab "), "\tab");
+  EXPECT_FALSE(platform::is_blank(std::string(" \0 ", 3)));
+}
+
+TEST(FixedText, BeforeNul) {
+  using namespace std::string_literals;
+  const struct {
+    std::string text;
+    const char* expected;
+  } cases[] = {
+      {"r32\0xyz"s, "r32"}, {"R134A"s, "R134A"}, {"\0abc"s, ""}, {""s, ""}, {"ab \0\0"s, "ab "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::before_nul(c.text), c.expected) << c.text;
+}
+
+// The case mapping of the texts the library reads (fluid names, keywords, unit
+// strings) changes the letters a-z / A-Z only: not the characters beside them
+// in the code table, and not bytes above 127 (an accented letter in a fluid
+// file's name stays as it is, whatever the locale).
+TEST(FixedText, CaseMapsAsciiLettersOnly) {
+  EXPECT_EQ(platform::to_upper("`az{@AZ[\xe9\xff" "1-"), "`AZ{@AZ[\xe9\xff" "1-");
+  EXPECT_EQ(platform::to_lower("`az{@AZ[\xc9\xff" "1-"), "`az{@az[\xc9\xff" "1-");
+  EXPECT_EQ(platform::to_upper(std::string("r\0x", 3)), std::string("R\0X", 3));
 }
 
 TEST(FixedText, Comparisons) {

@@ -7,9 +7,9 @@
 #include "library/auxiliary/auxiliary_store.h"
 #include "library/flash/density_solver.h"
 #include "library/saturation/saturation.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "library/services/arithmetic.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -10,7 +10,7 @@
 #include "library/eos/ideal_gas.h"
 #include "library/eos/logp.h"
 #include "library/services/arithmetic.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string_view>
 
 #include "library/auxiliary/melting.h"
 #include "library/services/arithmetic.h"
@@ -16,7 +15,7 @@
 #include "library/eos/model_limits_detail.h"
 #include "library/eos/reducing.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "platform/fixed_text.h"
 
 namespace valmeko {
@@ -69,8 +68,7 @@ int limit_component(const CompVec& x) {
 }
 
 std::string model_kind(const std::string& htyp) {
-  const std::string_view text(htyp);
-  return platform::to_upper(text.substr(0, text.find('\0')).substr(0, 3));
+  return platform::to_upper(platform::before_nul(htyp).substr(0, 3));
 }
 
 }  // namespace limits_detail

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "library/eos/peng_robinson.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/reset.h"
 #include "library/setup/section_readers.h"

@@ -15,7 +15,7 @@
 #include "library/eos/feq_terms.h"
 #include "library/eos/phihlm_nonanalytic.h"
 #include "library/eos/phihlm_special.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 
 namespace valmeko {
 namespace {

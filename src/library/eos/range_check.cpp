@@ -8,9 +8,9 @@
 #include "library/eos/limits_check.h"
 #include "library/eos/model_limits_detail.h"
 #include "library/eos/reducing.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "platform/fixed_text.h"
 #include "platform/fortran_format.h"
 

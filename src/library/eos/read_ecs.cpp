@@ -7,7 +7,7 @@
 #include "library/setup/section_input.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
-#include "library/setup/setup_text.h"
+#include "platform/fixed_text.h"
 
 namespace valmeko {
 namespace {
@@ -48,7 +48,7 @@ void RDECS(platform::LineReader& unit, int icomp, std::string& hfile, std::strin
   FLDCONST.dtpn[i] = FLDCONST.deos[i];
   MODELCODES.code[i][kModelCp0] = in.read_code();
   RDLINE(unit, 255, hfile);
-  hfile = rtrim(hfile);
+  hfile.resize(platform::len_trim(hfile));
   hcode = in.read_code();
   if (!in.read(ECSPARMS.w0[i]) || !in.read(ECSPARMS.zc0[i]) || !in.read(ECSPARMS.w[i])) return;
   // The critical point reduces the state of the fluid and of its reference.

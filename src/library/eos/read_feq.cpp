@@ -10,7 +10,7 @@
 #include "library/services/errors.h"
 #include "library/services/text_utils.h"
 #include "library/setup/constant_checks.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"

@@ -7,7 +7,7 @@
 #include "library/mixture/hmx_model.h"
 #include "library/eos/peng_robinson.h"
 #include "library/setup/compositions.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 

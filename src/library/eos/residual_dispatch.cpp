@@ -10,7 +10,7 @@
 #include "library/eos/peng_robinson.h"
 #include "library/eos/phihlm.h"
 #include "library/setup/compositions.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
 
 namespace valmeko {

@@ -7,7 +7,7 @@
 #include "library/saturation/saturation_cache.h"
 #include "library/eos/limits_check.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

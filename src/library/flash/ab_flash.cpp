@@ -10,7 +10,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/density_solver.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/input_codes.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_codes.h"

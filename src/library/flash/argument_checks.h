@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/setup/compositions.h"
 
 namespace valmeko {

@@ -9,7 +9,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/density_solver.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/quality_codes.h"

@@ -6,7 +6,7 @@
 #include "library/eos/ideal_gas.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/input_codes.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/properties/evaluation.h"

@@ -17,7 +17,7 @@
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/flash/density_solver.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/iteration_history.h"
 #include "library/mixture/hmx_model.h"
 #include "library/properties/evaluation.h"
@@ -25,7 +25,7 @@
 #include "library/saturation/envelope.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 

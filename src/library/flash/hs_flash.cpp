@@ -6,7 +6,7 @@
 
 #include "library/flash/argument_checks.h"
 #include "library/flash/caloric_flash.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_codes.h"
 #include "library/saturation/saturation_extremes.h"

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
 #include <utility>
 
 #include "library/services/errors.h"
+#include "platform/fixed_text.h"
 
 namespace valmeko {
 namespace {
@@ -46,10 +46,10 @@ void GETINPUTS(const std::string& code, std::string& ncode, char& c1, char& c2, 
   herr.assign(kMessageLength, ' ');
   T = 300.0, P = 0.0, D = 0.0;
   a2 = a, b2 = b;
-  const std::string cut = code.substr(0, code.find('\0'));
+  const std::string cut(platform::before_nul(code));
   ncode = cut.substr(0, std::min<std::size_t>(2, cut.size()));
   ncode.resize(2, ' ');
-  for (char& c : ncode) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  ncode = platform::to_upper(ncode);
   if (std::find(kSwapped.begin(), kSwapped.end(), std::string_view(ncode)) != kSwapped.end()) {
     std::swap(ncode[0], ncode[1]);
     std::swap(a2, b2);

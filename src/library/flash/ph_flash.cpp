@@ -12,7 +12,7 @@
 #include "library/eos/critical.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/density_solver.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/pressure_flash_range_store.h"
 #include "library/flash/quality_codes.h"
@@ -24,7 +24,7 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/quality_codes.h"
 #include "library/saturation/two_phase_pure.h"
 #include "library/flash/mixture_calls.h"
@@ -12,7 +12,7 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -10,7 +10,7 @@
 #include "library/eos/limits_check.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/input_codes.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/pressure_caloric_newton.h"
@@ -21,7 +21,7 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

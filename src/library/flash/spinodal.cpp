@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "library/eos/critical.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/properties/pressure.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"

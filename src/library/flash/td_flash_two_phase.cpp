@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/phase_split.h"
@@ -14,7 +14,7 @@
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -12,7 +12,7 @@
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/flash/density_solver.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
@@ -24,7 +24,7 @@
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -6,7 +6,7 @@
 
 #include "library/eos/critical.h"
 #include "library/flash/density_solver.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/phase_split.h"
 #include "library/flash/phase_stability.h"

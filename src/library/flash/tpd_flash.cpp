@@ -11,7 +11,7 @@
 #include "library/eos/gas_constant.h"
 #include "library/eos/limits_check.h"
 #include "library/eos/pressure.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_codes.h"
@@ -26,7 +26,7 @@
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/two_phase_pure.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -10,7 +10,7 @@
 #include "library/eos/limits_check.h"
 #include "library/flash/density_first_bounds.h"
 #include "library/flash/density_solver.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/tie_line_kvalues.h"
 #include "library/flash/input_codes.h"
@@ -23,7 +23,7 @@
 #include "library/flash/two_phase_isobar_store.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

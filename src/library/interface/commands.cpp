@@ -15,7 +15,7 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/saturation/envelope.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/reference_state.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
@@ -50,14 +50,13 @@ constexpr int kUnitNotAvailable = 610;
 constexpr int kVolumeOffset = 50;  // the specific-volume unit of a density unit
 
 std::string trimmed(const std::string& s) { return std::string(platform::trim_right(s)); }
-bool blank(const std::string& s) { return platform::is_blank(s); }
 
 // Length of the text before its first run of four blanks.
 std::size_t word_length(const std::string& s) {
   return platform::fixed(s, std::max<std::size_t>(s.size() + 4, platform::kLen255)).find("    ");
 }
 
-std::string upper_text(const std::string& s) { return platform::to_upper(s.substr(0, s.find('\0'))); }
+std::string upper_text(const std::string& s) { return platform::to_upper(platform::before_nul(s)); }
 
 void spline_nodes(ListValues& results, int& iunitcode) {
   const int nodes = SATSPLNCMN.node_count;
@@ -117,12 +116,12 @@ int unit_command(const std::string& hfld, int iunits, double a, double b, ListVa
     user_units(hout, iunitcode, ierr, herr);
     return kStateDone;
   }
-  if (!(hout == "UNITSTRING" && blank(hfld))) {
+  if (!(hout == "UNITSTRING" && platform::is_blank(hfld))) {
     GETENUM(kUnitSystemGroup, upper_text(hfld), iunitcode, ierr, herr);
     if (std::abs(iunitcode) > 1000) iunitcode = kDefaultSystem;
   }
   if (hout == "UNITNUMB") return kStateDone;
-  if (blank(HLCACHE.hin)) return kStateInvalidInput;
+  if (platform::is_blank(HLCACHE.hin)) return kStateInvalidInput;
   ListInts dims{};
   UNITTAB.LISTMODE = kListDirect;
   ALLPROPS(HLCACHE.hin, -iunitcode, 0, 2, 300.0, 0.0, HLCACHE.z, results, hunits, dims, ierr, herr);
@@ -143,7 +142,7 @@ int first_mode(const std::string& hfld, int iunits, double a, double b, ListValu
     LIBFLAGS.cachevalid = 0;
     FLAGS(HLCACHE.hout, HLCACHE.state, iunitcode, ierr, herr);
     results[1] = iunitcode;
-    return blank(hfld) ? kStateDone : kStateFlagsWithFluids;
+    return platform::is_blank(hfld) ? kStateDone : kStateFlagsWithFluids;
   }
   if (h == 11 && hin == "SPLINENODES") {
     spline_nodes(results, iunitcode);

@@ -5,12 +5,12 @@
 
 #include "library/eos/cp0_params.h"
 #include "library/eos/peng_robinson.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/interface/flags_sections.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/saturation/envelope.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/reset.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
@@ -38,7 +38,7 @@ constexpr int kKijZero = 2;
 // Keyword as FLAGS compares it: cut at its first NUL, at most 255 characters,
 // letters a-z upper-cased, trailing blanks dropped.
 std::string keyword_of(const std::string& hflag) {
-  std::string key = hflag.substr(0, hflag.find('\0'));
+  std::string key(platform::before_nul(hflag));
   if (key.size() > platform::kLen255) key.resize(platform::kLen255);
   key = platform::to_upper(key);
   return std::string(platform::trim_right(key));

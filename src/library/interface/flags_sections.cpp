@@ -6,7 +6,7 @@
 #include "library/interface/flags.h"
 #include "library/mixture/aga8.h"
 #include "library/interface/unit_factors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/reset.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"

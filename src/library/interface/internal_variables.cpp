@@ -12,7 +12,7 @@
 #include "library/properties/composition_derivatives.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
@@ -225,7 +225,7 @@ bool composition_derivative(std::string_view name, Access& a) {
 }
 
 std::string name_of(const std::string& hname) {
-  std::string name = hname.substr(0, hname.find('\0'));
+  std::string name(platform::before_nul(hname));
   if (name.size() > platform::kLen255) name.resize(platform::kLen255);
   name = name.substr(0, name.find(' '));
   return platform::to_lower(name);

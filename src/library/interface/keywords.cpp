@@ -51,7 +51,7 @@ void GETENUM(int iselect, const std::string& hkey, int& ienum, int& ierr, std::s
   ierr = 0;
   herr.clear();
   ienum = kUnrecognisedKeyword;
-  std::string work = platform::fixed(hkey.substr(0, hkey.find('\0')), platform::kLen255);
+  std::string work = platform::fixed(platform::before_nul(hkey), platform::kLen255);
   if (platform::is_blank(work)) return;
   work = platform::to_upper(work);
   const std::string_view key = platform::trim_right(work);

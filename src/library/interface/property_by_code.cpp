@@ -15,7 +15,7 @@
 #include "library/properties/standard_set.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -30,7 +30,7 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/saturation/saturation_line.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "library/transport/ecs_transport.h"
 #include "library/transport/transport_entry.h"

@@ -13,7 +13,7 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/text_utils.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
 
@@ -89,7 +89,6 @@ bool per_component(int stored) {
   return c >= kFirstComponentCode && c <= kLastComponentCode && stored != kEmptySlot;
 }
 
-bool is_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 // Working state of one ALLPROPS call.
 struct ListCall {
@@ -190,7 +189,7 @@ void text_item(ListCall& lc, std::size_t i, int c, int comp, ListValues& out, Un
   if (!long_text) return;
   HLCACHE.LISTTEXT = text.substr(0, platform::kLen255);
   HLCACHE.listtextslot = static_cast<int>(i);
-  if (is_blank(herr)) herr = HLCACHE.LISTTEXT;
+  if (platform::is_blank(herr)) herr = HLCACHE.LISTTEXT;
 }
 
 // Encoding of slot i (its stored code, component and suffix in HLCACHE).
@@ -212,7 +211,7 @@ void encode(ListCall& lc, std::size_t i, ListValues& out, UnitTexts& hUnits, Lis
     lc.active[i] = true;
     lc.evalcode[i] = h.LISTCOMP[i] * 10000 + stored;
     if (lc.option != 2) {
-      if ((c == 9 || c == 10) && is_blank(lc.msgwork) && (h.QFLASH < 0.0 || h.QFLASH > 1.0)) {
+      if ((c == 9 || c == 10) && platform::is_blank(lc.msgwork) && (h.QFLASH < 0.0 || h.QFLASH > 1.0)) {
         lc.msgwork = "State is single phase, quality not calculated";
         if (h.NLIST == 1) {
           lc.lerr = -998;
@@ -228,7 +227,7 @@ void encode(ListCall& lc, std::size_t i, ListValues& out, UnitTexts& hUnits, Lis
   }
   if (lc.lerr != 0) {
     ERRKEEP(ierr, lc.lerr, herr, lc.lherr);
-    if (ierr > 0 || (ierr < 0 && is_blank(hUnits[i]))) {
+    if (ierr > 0 || (ierr < 0 && platform::is_blank(hUnits[i]))) {
       GETERRMSG(ierr, herr);
       const std::size_t bracket = herr.find(']');
       if (bracket != std::string::npos) hUnits[i] = LADJ(herr.substr(bracket + 1)).substr(0, kUnitTextLength);
@@ -245,7 +244,7 @@ void parse_and_encode(ListCall& lc, const std::string& hOut, ListValues& out, Un
   std::string rest = UPCASEL(hOut);
   std::size_t i = 1;
   while (i <= kListSlots && !lc.stop) {
-    if (is_blank(rest)) break;
+    if (platform::is_blank(rest)) break;
     const ListName n = parse_name(next_name(rest));
     int code = kEmptySlot;
     if (n.bad_comp) {
@@ -266,7 +265,7 @@ void parse_and_encode(ListCall& lc, const std::string& hOut, ListValues& out, Un
     }
   }
   h.NLIST = static_cast<int>(i) - 1;
-  if (!lc.stop && !is_blank(rest)) ERRSET(-851, 0, "", "", 0.0, 0.0, 0.0, lc.lerr, lc.lherr);
+  if (!lc.stop && !platform::is_blank(rest)) ERRSET(-851, 0, "", "", 0.0, 0.0, 0.0, lc.lerr, lc.lherr);
 }
 
 void convert_units(ListCall& lc, int iUnits, ListValues& out, UnitTexts& hUnits, ListInts& iUnit, int& ierr,

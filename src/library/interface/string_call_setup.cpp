@@ -9,7 +9,7 @@
 #include "library/services/text_utils.h"
 #include "library/saturation/envelope.h"
 #include "library/setup/fluid_strings.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/mixture_file.h"
 #include "library/setup/reference_state.h"
 #include "library/setup/setup.h"
@@ -25,7 +25,6 @@ constexpr double kPercentTolerance = 0.01;
 constexpr int kBadSum = 805;
 constexpr int kMaxNames = static_cast<int>(kMaxComponents);
 
-bool blank(const std::string& s) { return platform::is_blank(s); }
 
 // A composition of two or more fractions: percentages become fractions, a sum
 // far from one is error 805 (the composition is used as given).
@@ -143,12 +142,12 @@ void SetUpFluids(Call& c, CompVec& z) {
     XMOLEFR(z, zc, wm);
   }
   check_composition(n, zc, slot);
-  const bool load = !same || (LIBFLAGS.settingschanged != 0 && !blank(c.hfld));
+  const bool load = !same || (LIBFLAGS.settingschanged != 0 && !platform::is_blank(c.hfld));
   if (load && !load_fluids(c, parsed, n, imassflag, imix, pr_choice, z)) return;
   if (c.iflag == 1) {
     double stored = 0.0;
     for (std::size_t i = 1; i <= kMaxComponents; ++i) stored += SATSPLNCMN.composition[i];
-    if (!blank(c.hfld) || stored == 0.0) {
+    if (!platform::is_blank(c.hfld) || stored == 0.0) {
       int es = 0;
       std::string ms;
       SATSPLN(zc, es, ms);

@@ -21,7 +21,7 @@ constexpr double kLimit = 1e50;
 constexpr double kNoMolarMass = 1e100;  // stands for a missing molar mass
 
 std::string upper_of(const std::string& text) {
-  return platform::to_upper(std::string(platform::trim_right(text.substr(0, text.find('\0')))));
+  return platform::to_upper(platform::trim_right(platform::before_nul(text)));
 }
 
 // Parentheses and hyphens of a compound unit become slashes: "kJ/(kg-K)" and

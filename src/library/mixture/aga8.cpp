@@ -8,7 +8,7 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/setup/identifiers.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/reset.h"
 #include "library/setup/section_readers.h"

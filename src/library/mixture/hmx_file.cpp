@@ -8,7 +8,7 @@
 #include "library/services/errors.h"
 #include "library/setup/file_search.h"
 #include "library/setup/identifiers.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
 #include "platform/list_input.h"

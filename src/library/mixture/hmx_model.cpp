@@ -10,7 +10,7 @@
 #include "library/eos/residual_dispatch.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 

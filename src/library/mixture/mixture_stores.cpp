@@ -1,7 +1,7 @@
 // The stores of the Helmholtz mixture model and their emptying on a reload.
 #include "library/mixture/mixture_stores.h"
 
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_hooks.h"
 
 namespace valmeko {

@@ -7,7 +7,7 @@
 #include "library/mixture/hmx_model.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 #include "library/auxiliary/auxiliary_store.h"

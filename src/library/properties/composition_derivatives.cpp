@@ -13,7 +13,7 @@
 #include "library/eos/residual_dispatch.h"
 #include "library/mixture/hmx_model.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 

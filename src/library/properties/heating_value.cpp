@@ -10,6 +10,7 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/setup/setup_blocks.h"
+#include "platform/fixed_text.h"
 
 namespace valmeko {
 
@@ -127,12 +128,11 @@ void ATOMCNT(int icomp, const std::string& formula, double& nC, double& nH, doub
   herr.clear();
   if (icomp == 0) return;
   nC = nH = nO = nN = nS = nHe = nAr = nCl = nF = 0.0;
-  std::string text = formula.find_first_not_of(' ') == std::string::npos
+  std::string text = platform::is_blank(formula)
                          ? (icomp >= 1 && icomp <= static_cast<int>(kComponentSlots) ? FLDTEXT.hformula[slot_index(icomp)]
                                                                                       : std::string())
                          : formula;
-  const auto blank = [](const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; };
-  while (!blank(text)) {
+  while (!platform::is_blank(text)) {
     // Characters 1-2 hold the element symbol, 3-5 its count padded with blanks.
     if (!std::islower(static_cast<unsigned char>(at(text, 1)))) text.insert(1, 1, ' ');
     for (std::size_t pos = 2; pos <= 4; ++pos) {

@@ -11,7 +11,7 @@
 #include "library/eos/phihlm_special.h"
 #include "library/properties/evaluation.h"
 #include "library/services/arithmetic.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

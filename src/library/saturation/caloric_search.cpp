@@ -10,7 +10,7 @@
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_internal.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

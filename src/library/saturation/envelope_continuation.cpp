@@ -8,7 +8,7 @@
 #include <string>
 
 #include "library/eos/pressure.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_walk_store.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "library/eos/critical.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/saturation/envelope.h"
 #include "library/saturation/saturation_cache.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -11,7 +11,7 @@
 #include "library/eos/critical.h"
 #include "library/eos/gas_constant.h"
 #include "library/eos/limits_check.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/mixture/hmx_model.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
@@ -25,7 +25,7 @@
 #include "library/saturation/splines.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "library/flash/flash_flags.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/flash_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -12,7 +12,7 @@
 #include "library/eos/logp.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/properties/caloric.h"
 #include "library/properties/composition_derivatives.h"
 #include "library/properties/standard_set.h"
@@ -21,7 +21,7 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/linear_algebra.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 

@@ -6,7 +6,7 @@
 #include "library/eos/logp.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/mixture/hmx_model.h"
 #include "library/properties/composition_derivatives.h"
 #include "library/properties/derivative_sets.h"

@@ -6,7 +6,7 @@
 #include "library/saturation/sattp_dependencies.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

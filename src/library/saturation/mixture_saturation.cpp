@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "library/eos/critical.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/phase_stability.h"
 #include "library/flash/saturation_at_pressure_store.h"
 #include "library/flash/pressure_caloric_newton.h"
@@ -18,7 +18,7 @@
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 

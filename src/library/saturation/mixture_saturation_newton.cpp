@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "library/flash/density_solver.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/properties/composition_derivatives.h"
 #include "library/properties/evaluation.h"

@@ -21,7 +21,7 @@
 #include "library/saturation/saturation_internal.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
 

@@ -6,7 +6,7 @@
 
 #include "library/flash/argument_checks.h"
 #include "library/eos/limits_check.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/caloric_search.h"
 #include "library/saturation/saturation.h"

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/saturation/mixture_saturation.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "library/eos/gas_constant.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/iteration_history.h"
 #include "library/services/errors.h"
 #include "library/setup/compositions.h"

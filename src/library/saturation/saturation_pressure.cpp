@@ -11,7 +11,7 @@
 #include "library/eos/critical.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/density_solver.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/saturation_at_pressure_store.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/properties/caloric.h"
@@ -27,7 +27,7 @@
 #include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

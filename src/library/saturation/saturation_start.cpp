@@ -22,7 +22,7 @@
 #include "library/saturation/start_estimate_memo.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -12,7 +12,7 @@
 #include "library/flash/density_solver.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/spinodal.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/properties/free_energy.h"
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
@@ -30,7 +30,7 @@
 #include "library/saturation/saturation_internal.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_table.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "platform/console.h"
 #include "platform/fixed_text.h"
 #include "platform/fortran_format.h"

@@ -13,8 +13,6 @@ constexpr std::size_t kFieldLength = 255;
 constexpr int kMaxReplacements = 255;
 constexpr int kMaxOccurrences = 100;
 
-std::string_view before_nul(std::string_view s) { return s.substr(0, s.find('\0')); }
-
 }  // namespace
 
 void RDLINE(platform::LineReader& unit, int mode, std::string& text) {
@@ -31,7 +29,7 @@ std::string LADJ(std::string_view s) { return platform::fixed(platform::trim_lef
 std::string LADJL(std::string_view s) { return platform::fixed(platform::trim_left(s), kLongTextLength); }
 
 std::string UPCASEL(std::string_view s) {
-  return platform::fixed(platform::to_upper(before_nul(s).substr(0, kLongTextLength)), kLongTextLength);
+  return platform::fixed(platform::to_upper(platform::before_nul(s).substr(0, kLongTextLength)), kLongTextLength);
 }
 
 std::string LOCASE(std::string_view s, int n) {
@@ -42,9 +40,9 @@ std::string LOCASE(std::string_view s, int n) {
   return out;
 }
 
-std::string CUTNUL(std::string_view s) { return platform::fixed(before_nul(s), kFieldLength); }
+std::string CUTNUL(std::string_view s) { return platform::fixed(platform::before_nul(s), kFieldLength); }
 
-std::string CUTNULL(std::string_view s) { return platform::fixed(before_nul(s), kLongTextLength); }
+std::string CUTNULL(std::string_view s) { return platform::fixed(platform::before_nul(s), kLongTextLength); }
 
 std::string REPLSTR(std::string_view s, std::string_view old, std::string_view new_text) {
   std::string buffer = platform::fixed(s, kFieldLength);
@@ -91,7 +89,7 @@ void SPLITSTR(int nmax, std::string_view s, std::string_view seps, int& n, std::
   const int room = fields.empty() ? 0 : std::min(nmax, static_cast<int>(fields.size()) - 1);
   for (int i = 1; i <= room; ++i) fields[i].assign(kFieldLength, ' ');
 
-  std::string_view buffer = before_nul(s).substr(0, kLongTextLength);
+  std::string_view buffer = platform::before_nul(s).substr(0, kLongTextLength);
   if (platform::is_blank(buffer)) return;
   const std::string_view separators = seps.substr(0, seps.find(' '));
 

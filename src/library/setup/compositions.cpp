@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "library/limits.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/one_based.h"
 

@@ -2,10 +2,11 @@
 
 #include <array>
 
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "platform/environment.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
+#include "platform/fixed_text.h"
 
 namespace valmeko {
 namespace {
@@ -17,7 +18,7 @@ const char* const kDebugLog = "filename.dat";
 // variable is missing, empty or holds only a separator.
 const std::string& vm_prefix() {
   static const std::string prefix = [] {
-    std::string folder = rtrim(ltrim(platform::vmprefix()));
+    std::string folder(platform::trim(platform::vmprefix()));
     if (!folder.empty() && folder.back() == '\\') folder.pop_back();
     return folder;
   }();
@@ -45,18 +46,10 @@ std::size_t name_start(std::string_view candidate) {
   return pos == std::string_view::npos ? 0 : pos + 1;
 }
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 std::string name_part_mapped(const std::string& candidate, bool to_upper) {
   const std::size_t start = name_start(candidate);
   const std::string part = candidate.substr(start);
-  return candidate.substr(0, start) + (to_upper ? upper(part) : lower(part));
+  return candidate.substr(0, start) + (to_upper ? platform::to_upper(part) : platform::to_lower(part));
 }
 
 std::string extension_mapped(std::string candidate, bool to_upper) {
@@ -206,10 +199,10 @@ void FINDFL(int icomp, platform::LineReader& unit, const std::string& name, std:
   herr.clear();
   std::string requested = name;
   if (const std::size_t cr = requested.find('\r'); cr != std::string::npos) requested.erase(cr, 1);
-  requested = rtrim(requested);
+  requested.resize(platform::len_trim(requested));
 
   Search search{unit};
-  search.search_path = drop_trailing_separator(rtrim(ltrim(FLDTEXT.hpath)));
+  search.search_path = drop_trailing_separator(std::string(platform::trim(FLDTEXT.hpath)));
   const std::size_t sep = last_separator(requested);
   std::string bare = requested;
   if (sep != std::string::npos) {
@@ -217,11 +210,11 @@ void FINDFL(int icomp, platform::LineReader& unit, const std::string& name, std:
     bare = requested.substr(sep + 1);
     if (icomp <= 20) search.search_path.clear();
   }
-  bare = rtrim(ltrim(bare));
-  const std::string ending = upper(bare.size() > 4 ? bare.substr(bare.size() - 4) : bare);
+  bare = std::string(platform::trim(bare));
+  const std::string ending = platform::to_upper(bare.size() > 4 ? bare.substr(bare.size() - 4) : bare);
   if (ending != ".FLD" && ending != ".BNC" && ending != ".MIX" && !contains(ending, ".")) bare += ".FLD";
   search.names[0] = bare;
-  const std::string alias = rtrim(SETUPSTR.hlookup);
+  const std::string alias(platform::trim_right(SETUPSTR.hlookup));
   if (icomp <= 20 && !alias.empty() && alias != bare) {
     search.names[1] = alias;
     search.name_count = 2;
@@ -243,19 +236,19 @@ void FINDFL(int icomp, platform::LineReader& unit, const std::string& name, std:
 }
 
 void ADDPTH(const std::string& reference, std::string& name) {
-  if (upper(ltrim(reference)).rfind("BDATA", 0) == 0) return;
+  if (platform::to_upper(platform::trim_left(reference)).rfind("BDATA", 0) == 0) return;
   if (name.find_first_of("\\:/") != std::string::npos) return;
-  if (!blank(SETUPSTR.hprefix)) {
-    name = rtrim(SETUPSTR.hprefix) + name;
+  if (!platform::is_blank(SETUPSTR.hprefix)) {
+    name = std::string(platform::trim_right(SETUPSTR.hprefix)) + name;
     return;
   }
-  const std::string ref = cut_at_nul(reference);
+  const std::string ref(platform::before_nul(reference));
   const std::size_t sep = last_separator(ref);
   if (sep != std::string::npos) name = ref.substr(0, sep + 1) + name;
 }
 
 bool IsBareFluidName(std::string_view name) {
-  const std::string text = rtrim(ltrim(name));
+  const std::string text(platform::trim(name));
   if (text.empty() || contains(text, "..")) return false;
   bool named = false;  // at least one letter or digit: "." alone names the folder itself
   for (char c : text) {

@@ -3,10 +3,11 @@
 #include "library/services/errors.h"
 #include "library/setup/fluid_file.h"
 #include "library/setup/fluid_sections.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
+#include "platform/fixed_text.h"
 
 namespace valmeko {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 bool single_component() { return FLDCONST.nc == 1; }
 
 void set_text(int k, TextKind kind, const std::string& model, const std::string& desc) {
-  FLDTEXT.hmodel[slot_index(k)][kind] = rtrim(three(model) + desc);
+  FLDTEXT.hmodel[slot_index(k)][kind] = std::string(platform::trim_right(three(model) + desc));
 }
 
 // In a "#" section a QKB code (mixture-level for a single component, and the

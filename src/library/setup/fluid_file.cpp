@@ -11,11 +11,12 @@
 #include "library/setup/fluid_names.h"
 #include "library/setup/fluid_sections.h"
 #include "library/setup/identifiers.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 #include "library/setup/setup_text.h"
+#include "platform/fixed_text.h"
 #include "platform/list_input.h"
 
 namespace valmeko {
@@ -31,7 +32,9 @@ const std::string kFileNotFound = "File not found";
 
 bool is_component(int k) { return k >= 1 && k <= static_cast<int>(kMaxComponents); }
 
-std::string before_comment(const std::string& line) { return rtrim(line.substr(0, line.find('!'))); }
+std::string before_comment(const std::string& line) {
+  return std::string(platform::trim_right(line.substr(0, line.find('!'))));
+}
 
 std::string folder_of(const std::string& path) {
   const std::size_t sep = path.find_last_of("\\/:");
@@ -62,15 +65,15 @@ void clear_slot(int k) {
 
 // Text of error 101: the file name without its folder, the looked-up name, the folder searched.
 std::string open_failure_text(const std::string& name) {
-  const std::string folder = folder_of(rtrim(name));
-  const std::string file = rtrim(name).substr(folder.size());
+  const std::string folder = folder_of(std::string(platform::trim_right(name)));
+  const std::string file(platform::trim_right(name).substr(folder.size()));
   std::string text = file;
-  const std::string looked = rtrim(SETUPSTR.hlookup);
-  if (!looked.empty() && looked != upper(file)) text += " or " + looked;
+  const std::string looked(platform::trim_right(SETUPSTR.hlookup));
+  if (!looked.empty() && looked != platform::to_upper(file)) text += " or " + looked;
   if (!folder.empty()) {
     text += " in the path " + folder;
-  } else if (!blank(FLDTEXT.hpath)) {
-    text += " in the path " + rtrim(FLDTEXT.hpath);
+  } else if (!platform::is_blank(FLDTEXT.hpath)) {
+    text += " in the path " + std::string(platform::trim_right(FLDTEXT.hpath));
   }
   return text;
 }
@@ -89,9 +92,9 @@ bool keyed_line(int k, const std::string& line, int& ierr, std::string& herr) {
   if (open == std::string::npos) return false;
   const std::size_t close = line.find(": ", open + 2);
   if (close == std::string::npos) return true;
-  const std::string key = upper(rtrim(ltrim(line.substr(open + 2, close - open - 2))));
+  const std::string key = platform::to_upper(platform::trim(line.substr(open + 2, close - open - 2)));
   std::string value = line.substr(0, std::min(line.find('!'), open));
-  value = rtrim(ltrim(value));
+  value = std::string(platform::trim(value));
   if (value.rfind("????", 0) == 0) value = kNotAvailable;
   const std::size_t s = slot_index(k);
   if (key == "FAMILY") {
@@ -111,7 +114,7 @@ bool keyed_line(int k, const std::string& line, int& ierr, std::string& herr) {
   } else if (key == "ODP") {
     parse_number(value, FLDCONST.odp[s]);
   } else if (key == "ALTID") {
-    FLDTEXT.haltid[s] = rtrim(value.substr(0, value.find('(')).substr(0, kAltIdLength));
+    FLDTEXT.haltid[s] = std::string(platform::trim_right(value.substr(0, value.find('(')).substr(0, kAltIdLength)));
     FLDCONST.altidnum[s] = FLDIDNUM(FLDTEXT.haltid[s]);
   } else if (key == "HASH") {
     FLDTEXT.hhash[s] = value;
@@ -127,7 +130,7 @@ void tagged_line(int k, const std::string& line) {
   const std::size_t bang = line.find('!');
   if (bang == std::string::npos) return;
   const std::string tag = line.substr(bang);
-  const std::string value = rtrim(ltrim(line.substr(0, bang)));
+  const std::string value(platform::trim(line.substr(0, bang)));
   const std::size_t s = slot_index(k);
   auto is = [&](std::string_view t) { return tag.compare(0, t.size(), t) == 0; };
   if (is("!family")) {
@@ -187,7 +190,7 @@ HeaderFault read_header(platform::LineReader& unit, int k, int& ierr, std::strin
     t = line;
   }
   FLDTEXT.hname[s] = before_comment(text[0].substr(0, kShortNameLength));
-  FLDTEXT.hcas[s] = rtrim(text[1].substr(0, kCasLength));
+  FLDTEXT.hcas[s] = std::string(platform::trim_right(text[1].substr(0, kCasLength)));
   FLDTEXT.hfull[s] = before_comment(text[2]);
   FLDTEXT.hsyn[s] = before_comment(text[3]);
   const std::size_t brace = text[3].find('{');
@@ -195,8 +198,8 @@ HeaderFault read_header(platform::LineReader& unit, int k, int& ierr, std::strin
     FLDTEXT.hformula[s] = FLDTEXT.hsyn[s];
   } else {
     const std::size_t end = text[3].find('}', brace + 1);
-    FLDTEXT.hformula[s] = rtrim(text[3].substr(brace + 1, end == std::string::npos ? std::string::npos
-                                                                                     : end - brace - 1));
+    FLDTEXT.hformula[s] = std::string(platform::trim_right(
+        text[3].substr(brace + 1, end == std::string::npos ? std::string::npos : end - brace - 1)));
   }
   FLDTEXT.hdesc[s] = before_comment(text[4]);
 
@@ -210,7 +213,7 @@ HeaderFault read_header(platform::LineReader& unit, int k, int& ierr, std::strin
 
   for (int n = 0; n < kMaxKeyedLines; ++n) {
     if (!ReadRecord(unit, line)) return HeaderFault::kText;
-    if (blank(line)) break;
+    if (platform::is_blank(line)) break;
     if (!keyed_line(k, line, ierr, herr)) tagged_line(k, line);
   }
   return HeaderFault::kNone;
@@ -220,7 +223,7 @@ HeaderFault read_header(platform::LineReader& unit, int k, int& ierr, std::strin
 void finish_identity(int k) {
   const std::size_t s = slot_index(k);
   if (FLDCONST.hfrm[s] != -1.0) FLDCONST.hfrm[s] *= 1000.0;  // kJ/mol to J/mol
-  if (blank(FLDTEXT.hhash[s])) FLDTEXT.hhash[s] = FLDTEXT.hcas[s];
+  if (platform::is_blank(FLDTEXT.hhash[s])) FLDTEXT.hhash[s] = FLDTEXT.hcas[s];
   int id = 0;
   HASHID(FLDTEXT.hcas[s], FLDTEXT.hhash[s], id);
   FLDCONST.ifluidid[s] = id;
@@ -247,11 +250,11 @@ void check_transport(SectionScan& scan) {
   int ierr = 0;
   std::string herr;
   // A blank code (a file without a transport model, read again for GERG-2008) asks for nothing.
-  if (!LIBFLAGS.etaread && !same_code(eta, kStandardModel) && !blank(eta)) {
+  if (!LIBFLAGS.etaread && !same_code(eta, kStandardModel) && !platform::is_blank(eta)) {
     ERRSET(105, k + 100, three(eta), "", 0.0, 0.0, 0.0, ierr, herr);
     KeepResult(scan, ierr, herr);
   }
-  if (!LIBFLAGS.tcxread && !same_code(tcx, kStandardModel) && !blank(tcx)) {
+  if (!LIBFLAGS.tcxread && !same_code(tcx, kStandardModel) && !platform::is_blank(tcx)) {
     ERRSET(105, k + 100, three(tcx), "", 0.0, 0.0, 0.0, ierr, herr);
     KeepResult(scan, ierr, herr);
   }
@@ -299,7 +302,7 @@ Outcome read_file(int k, FluidFileList& fnames, int& ierr, std::string& herr) {
   platform::LineReader unit;
   SectionScan scan{unit, k, fnames};
 
-  if (upper(ltrim(fnames[s])).rfind("BDATA", 0) == 0) {
+  if (platform::to_upper(platform::trim_left(fnames[s])).rfind("BDATA", 0) == 0) {
     read_builtin(scan);
   } else {
     int ierr2 = 0;
@@ -312,7 +315,8 @@ Outcome read_file(int k, FluidFileList& fnames, int& ierr, std::string& herr) {
     FINDFL(k, unit, name, path, 1, ierr2, herr2);
     if (ierr2 != 0) {
       if (!is_component(k)) {
-        ERRSET(-101, k, rtrim(name).substr(0, 80), "", 0.0, 0.0, kPendingMarker, ierr, herr);
+        ERRSET(-101, k, std::string(platform::trim_right(name).substr(0, 80)), "", 0.0, 0.0, kPendingMarker, ierr,
+               herr);
       } else {
         ERRSET(101, k, open_failure_text(name), "", 0.0, 0.0, 0.0, ierr, herr);
       }
@@ -352,8 +356,8 @@ Outcome read_file(int k, FluidFileList& fnames, int& ierr, std::string& herr) {
     } else {
       int ierr2 = 0;
       std::string herr2;
-      ERRSET(105, k, three(MODELCODES.code[s][kModelEos]), rtrim(fnames[s]).substr(0, 100), 0.0, 0.0, 0.0,
-             ierr2, herr2);
+      ERRSET(105, k, three(MODELCODES.code[s][kModelEos]), std::string(platform::trim_right(fnames[s]).substr(0, 100)),
+             0.0, 0.0, 0.0, ierr2, herr2);
       KeepResult(scan, ierr2, herr2);
     }
   }

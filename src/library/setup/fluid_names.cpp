@@ -93,11 +93,7 @@ void normalise(std::string& name) {
 }  // namespace
 
 std::string UPCASE(const std::string& s) {
-  std::string text = platform::fixed(s, kNameLength);
-  const std::size_t nul = text.find('\0');
-  if (nul != std::string::npos) text.replace(nul, std::string::npos, kNameLength - nul, ' ');
-  for (char& c : text) c = platform::upper_char(c);
-  return text;
+  return platform::fixed(platform::to_upper(platform::before_nul(s).substr(0, kNameLength)), kNameLength);
 }
 
 void FLDALIAS(int i, std::string& hfile, int& ierr, std::string& herr) {

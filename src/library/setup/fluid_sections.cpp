@@ -4,12 +4,13 @@
 
 #include "library/services/errors.h"
 #include "library/setup/file_search.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 #include "library/setup/setup_text.h"
+#include "platform/fixed_text.h"
 #include "platform/list_input.h"
 
 namespace valmeko {
@@ -56,7 +57,7 @@ void store_key_line(int k, char hsection, const std::string& model, const std::s
 // The model text of a slot: code and description as on the model line.
 void set_model_text(int k, TextKind kind, const std::string& model, const std::string& desc) {
   if (k < 1 || k > static_cast<int>(kComponentSlots)) return;
-  FLDTEXT.hmodel[slot_index(k)][kind] = rtrim(three(model) + desc);
+  FLDTEXT.hmodel[slot_index(k)][kind] = std::string(platform::trim_right(three(model) + desc));
 }
 
 int ancillary_form(const std::string& code) {
@@ -112,7 +113,7 @@ void handle_eos(SectionScan& scan, char hsection, const std::string& model, cons
       std::string hfile, hcode;
       RDECS(scan.unit, k, hfile, hcode, ierr, herr);
       check_reader(scan, ierr);
-      if (!scan.failed && k <= static_cast<int>(kMaxComponents) && !blank(hfile) &&
+      if (!scan.failed && k <= static_cast<int>(kMaxComponents) && !platform::is_blank(hfile) &&
           AcceptReferenceName(hfile, k + 20)) {
         ADDPTH(scan.fnames[slot_index(k)], hfile);
         scan.fnames[slot_index(k + 20)] = hfile;
@@ -182,7 +183,7 @@ void handle_ideal_gas(SectionScan& scan, const std::string& model, const std::st
 // Reference fluid of an extended-corresponding-states transport model.
 void take_transport_reference(SectionScan& scan, std::string name, const std::string& code) {
   const int k = scan.k;
-  if (blank(name) || k > static_cast<int>(kMaxComponents) || !AcceptReferenceName(name, 41)) return;
+  if (platform::is_blank(name) || k > static_cast<int>(kMaxComponents) || !AcceptReferenceName(name, 41)) return;
   ADDPTH(scan.fnames[slot_index(k)], name);
   scan.fnames[kMixtureReferenceSlot] = name;
   eos_code(static_cast<int>(kMixtureReferenceSlot)) = code;
@@ -236,7 +237,7 @@ void KeepResult(SectionScan& scan, int ierr, const std::string& herr) {
 }
 
 bool AcceptReferenceName(const std::string& name, int target_slot) {
-  std::string bare = rtrim(ltrim(name));
+  std::string bare(platform::trim(name));
   // A name given with the ".FLD" of a fluid file in any case is still bare.
   if (IsBareFluidName(bare)) return true;
   int ierr = 0;
@@ -261,8 +262,8 @@ void HandleSection(SectionScan& scan, char hsection, const std::string& kind, co
   std::string herr;
   RDAUX(scan.unit, k, hsection, kind, model, desc, hrefcode, hreffile, haltvis, halttcx, ierr, herr);
   KeepResult(scan, ierr, herr);
-  if (!blank(haltvis)) scan.altvis = haltvis;
-  if (!blank(halttcx)) scan.alttcx = halttcx;
+  if (!platform::is_blank(haltvis)) scan.altvis = haltvis;
+  if (!platform::is_blank(halttcx)) scan.alttcx = halttcx;
   take_transport_reference(scan, hreffile, hrefcode);
 
   if (hsection == '#' && component) {
@@ -280,23 +281,23 @@ void RDDOI(int k, int, platform::LineReader& unit, char hsection, const std::str
       ierr = 102;
       return;
     }
-    const std::string adjusted = ltrim(line);
+    const std::string adjusted(platform::trim_left(line));
     if (adjusted.empty() || adjusted[0] != ':') break;
     const std::size_t second = adjusted.find(':', 1);
     if (second == std::string::npos) break;  // counts as the first line that is no key line
-    const std::string key = upper(rtrim(ltrim(adjusted.substr(1, second - 1))));
+    const std::string key = platform::to_upper(platform::trim(adjusted.substr(1, second - 1)));
     std::string value = adjusted.substr(second + 1);
-    value = rtrim(ltrim(value.substr(0, value.find('!'))));
-    store_key_line(k, hsection, upper(three(hmodel)), key, value);
+    value = std::string(platform::trim(value.substr(0, value.find('!'))));
+    store_key_line(k, hsection, three_upper(hmodel), key, value);
     line.clear();
   }
-  if (!begins(ltrim(line), "?")) return;
+  if (!begins(platform::trim_left(line), "?")) return;
   for (int n = 0; n < kMaxKeyLines; ++n) {
     if (!ReadRecord(unit, line)) {
       ierr = 102;
       return;
     }
-    if (!begins(ltrim(line), "?")) return;
+    if (!begins(platform::trim_left(line), "?")) return;
   }
 }
 
@@ -310,7 +311,7 @@ void ScanSections(SectionScan& scan) {
       found = n == kMaxScanLines || (!line.empty() && (line[0] == '#' || line[0] == '@'));
     }
     const char hsection = line.empty() ? ' ' : line[0];
-    const std::string kind = upper(three(line.size() > 1 ? line.substr(1) : std::string()));
+    const std::string kind = three_upper(line.size() > 1 ? line.substr(1) : std::string());
     if (kind == "END") return;
 
     std::string model_line;
@@ -320,7 +321,7 @@ void ScanSections(SectionScan& scan) {
       scan.failed = true;
       return;
     }
-    const std::string model = upper(three(model_line));
+    const std::string model = three_upper(model_line);
     const std::string desc = model_line.size() > 3 ? model_line.substr(3, kDescriptionLength) : std::string();
     RDDOI(scan.k, 0, scan.unit, hsection, model, ierr);
     if (ierr != 0) {

@@ -11,7 +11,7 @@
 #include "library/saturation/envelope.h"
 #include "library/services/errors.h"
 #include "library/services/text_utils.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/mixture_file.h"
 #include "library/setup/reference_state.h"
 #include "library/setup/setup_blocks.h"
@@ -31,8 +31,6 @@ constexpr int kBadString = 906;
 constexpr int kBadSum = 805;
 
 using Fractions = platform::OneBased<double, kMaxComponents>;
-
-bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 // A number read free-format from text; false when none can be read. The text
 // must begin with a number: a free-format read takes a leading "/" as the end
@@ -57,7 +55,7 @@ std::string after(const std::string& w, std::size_t k) { return k + 1 < w.size()
 bool names_and_fractions(std::string w, std::size_t bar, std::string& hnames, int& count, Fractions& fr) {
   hnames = w.substr(0, bar);
   w = after(w, bar);
-  while (!blank(w) && count < kMaxNames) {
+  while (!platform::is_blank(w) && count < kMaxNames) {
     ++count;
     const std::size_t k = next_separator(w);
     if (!read_fraction(w.substr(0, k), fr[static_cast<std::size_t>(count)])) return false;
@@ -76,7 +74,7 @@ void list_form(std::string w, std::string& hnames, int& count, Fractions& fr) {
     const std::size_t run = platform::fixed(s, s.size() + 9).find("         ");
     return std::min(run, s.size());
   };
-  for (int i = 1; i <= kMaxNames && !blank(w); ++i) {
+  for (int i = 1; i <= kMaxNames && !platform::is_blank(w); ++i) {
     const std::size_t k = item_end(w);
     ++count;
     hnames += w.substr(0, k) + ";";
@@ -104,7 +102,7 @@ void reject(int number, int& ierr, std::string& herr) {
 // The loaded predefined mixture named again: its composition, or error 813.
 bool predefined_guard(const std::string& hfld, CompVec& x, int& ierr, std::string& herr) {
   const int nc = FLDCONST.nc;
-  if (MIXFILECMP.nc == 0 || MIXFILECMP.nc != nc || blank(hfld)) return true;
+  if (MIXFILECMP.nc == 0 || MIXFILECMP.nc != nc || platform::is_blank(hfld)) return true;
   std::string upper = UPCASEL(hfld);
   upper = std::string(platform::trim_right(upper.substr(0, upper.find(".MIX"))));
   if (upper != platform::trim_right(SETUPREQ.hlastmix)) return true;
@@ -137,7 +135,7 @@ void check_sum(int count, Fractions& fr, double& sum, int& ierr, std::string& he
 }  // namespace
 
 std::string MixtureFileName(const std::string& name) {
-  std::string cut = LADJ(name.substr(0, name.find('\0')));
+  std::string cut = LADJ(platform::before_nul(name));
   cut = std::string(platform::trim_right(cut));
   if (UPCASEL(cut).find(".MIX") == std::string::npos) cut += ".mix";
   return cut;
@@ -156,7 +154,7 @@ void READFLUIDSTRING(const std::string& hfld, std::string& hnames, int& imass, i
   if (!predefined_guard(text, x, ierr, herr)) return;
   if (platform::same_text(text, LASTFLUIDS.text) && LIBFLAGS.settingschanged == 0) return;
   LASTFLUIDS.text = std::string(platform::trim_right(text));
-  if (blank(text)) return;
+  if (platform::is_blank(text)) return;
   std::string w(platform::trim_right(text));
   UNITTAB.imixfile = 0;
   status = 1;
@@ -241,7 +239,7 @@ void SETFLDSTR(const std::string& hfld, int mode, int ienv, CompVec& z, CompVec&
     z = fr;
     ERRKEEP(ierr, e, herr, m);
   }
-  const bool reload = status != -1 || (LIBFLAGS.settingschanged != 0 && !blank(hfld));
+  const bool reload = status != -1 || (LIBFLAGS.settingschanged != 0 && !platform::is_blank(hfld));
   if (reload) {
     LIBFLAGS.cachevalid = 0;
     LIBFLAGS.prmemory = 0;
@@ -284,7 +282,7 @@ void SETFLDSTR(const std::string& hfld, int mode, int ienv, CompVec& z, CompVec&
   if (ienv == 1) {
     double stored = 0.0;
     for (std::size_t i = 1; i <= kMaxComponents; ++i) stored += SATSPLNCMN.composition[i];
-    if (!blank(hfld) || stored == 0.0) {
+    if (!platform::is_blank(hfld) || stored == 0.0) {
       int e = 0;
       std::string m;
       SATSPLN(z, e, m);

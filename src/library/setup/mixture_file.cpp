@@ -7,7 +7,7 @@
 #include "library/services/text_utils.h"
 #include "library/setup/file_search.h"
 #include "library/setup/fluid_strings.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/reference_state.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
@@ -55,12 +55,12 @@ bool has_folder(const std::string& name) { return name.find_first_of("\\:/") != 
 // prefix is set or it names its own folder.
 void complete_parameter_file(std::string& name, std::string& hfmix) {
   if (platform::to_upper(name.substr(0, 5)) == "BDATA" || has_folder(hfmix)) return;
-  const std::string prefix(platform::trim_right(SETUPSTR.hprefix.substr(0, SETUPSTR.hprefix.find('\0'))));
+  const std::string prefix(platform::trim_right(platform::before_nul(SETUPSTR.hprefix)));
   if (!prefix.empty()) {
     hfmix = prefix + hfmix;
     return;
   }
-  name = name.substr(0, name.find('\0'));
+  name = std::string(platform::before_nul(name));
   std::size_t sep = name.rfind('\\');
   if (sep == std::string::npos) sep = name.rfind('/');
   if (sep == std::string::npos) sep = name.rfind(':');

@@ -1,6 +1,6 @@
 #include "library/setup/model_numbers.h"
 
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
 

@@ -14,7 +14,7 @@
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/setup/compositions.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 #include "platform/fixed_text.h"

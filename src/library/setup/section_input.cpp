@@ -3,6 +3,7 @@
 #include "library/services/errors.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
+#include "platform/fixed_text.h"
 
 namespace valmeko {
 
@@ -27,7 +28,7 @@ std::string SectionInput::read_code(bool required) {
     if (required) fail(unit_.failure(platform::ReadError::kEndOfFile, "end of file").message);
     return std::string();
   }
-  return rtrim(three(ltrim(line)));
+  return std::string(platform::trim_right(three(platform::trim_left(line))));
 }
 
 bool SectionInput::read_text(std::string& line) {

@@ -1,11 +1,12 @@
 #include "library/setup/set_models.h"
 
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
+#include "platform/fixed_text.h"
 
 namespace valmeko {
 namespace {
@@ -32,7 +33,7 @@ void set_kind(std::size_t nc, ModelKind kind, std::string& mixcode, const std::s
               const ModelCodeList& codes) {
   mixcode = nc == 1 ? codes[1] : hmix;
   for (std::size_t k = 1; k <= nc; ++k) {
-    if (!blank(codes[k])) MODELCODES.code[k][kind] = codes[k];
+    if (!platform::is_blank(codes[k])) MODELCODES.code[k][kind] = codes[k];
   }
 }
 
@@ -54,7 +55,7 @@ void SETMOD(int nc, const std::string& htype, const std::string& hmix, const Mod
   const std::string type = three_upper(htype);
   const std::string mix = three_upper(hmix);
   ModelCodeList codes;
-  for (std::size_t k = 1; k <= n; ++k) codes[k] = blank(hcomp[k]) ? std::string() : three_upper(hcomp[k]);
+  for (std::size_t k = 1; k <= n; ++k) codes[k] = platform::is_blank(hcomp[k]) ? std::string() : three_upper(hcomp[k]);
 
   if (type == "QKB") {
     restore_standard_models();
@@ -66,7 +67,7 @@ void SETMOD(int nc, const std::string& htype, const std::string& hmix, const Mod
   if (type == "EOS") {
     SETMIXMOD(n == 1 ? codes[1] : mix);
     for (std::size_t k = 1; k <= n; ++k) {
-      if (!blank(codes[k])) MODELCODES.code[k][kModelEos] = codes[k];
+      if (!platform::is_blank(codes[k])) MODELCODES.code[k][kModelEos] = codes[k];
     }
   } else if (type == "ETA" || type == "VIS") {
     set_kind(n, kModelEta, MIXMODEL.heta, mix, codes);

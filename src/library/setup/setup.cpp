@@ -10,7 +10,7 @@
 #include "library/services/text_utils.h"
 #include "library/setup/file_search.h"
 #include "library/setup/fluid_file.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/reset.h"
 #include "library/setup/section_readers.h"
@@ -18,6 +18,7 @@
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 #include "library/setup/setup_text.h"
+#include "platform/fixed_text.h"
 
 namespace valmeko {
 namespace {
@@ -38,12 +39,12 @@ bool same_load(int nc, const FileNameList& hfiles, const std::string& hfmix) {
     return false;
   static constexpr ModelKind kKeyKinds[] = {kModelEos, kModelEta, kModelTcx, kModelStn};
   for (std::size_t k = 1; k <= static_cast<std::size_t>(nc); ++k) {
-    if (rtrim(hfiles[k]) != rtrim(SETUPREQ.hfiles[k])) return false;
+    if (!platform::same_text(hfiles[k], SETUPREQ.hfiles[k])) return false;
     for (std::size_t i = 0; i < 4; ++i) {
       if (!key_matches(MIXMODEL.keycomp[k][i + 1], code(k, kKeyKinds[i]))) return false;
     }
   }
-  return rtrim(hfmix) == rtrim(SETUPREQ.hmixfile);
+  return platform::same_text(hfmix, SETUPREQ.hmixfile);
 }
 
 void store_load_key(const std::string& hfmix) {
@@ -63,9 +64,9 @@ void store_load_key(const std::string& hfmix) {
 // Only the reference state may have to be set again (the fluids are loaded).
 void repeat_reference(std::string refcode, const RefComposition& xref, int& ierr, std::string& herr) {
   const std::string stored = MIXMODEL.hrefstored;
-  if (blank(refcode) && !blank(stored)) return;
+  if (platform::is_blank(refcode) && !platform::is_blank(stored)) return;
   if (same_code(refcode, "DEF") && same_code(stored, "DEF")) return;
-  if (blank(refcode)) refcode = "DEF";
+  if (platform::is_blank(refcode)) refcode = "DEF";
   int option = LIBFLAGS.refoptionlast;
   if (same_code(refcode, stored)) {
     if (LIBFLAGS.refoptionlast != 2) return;
@@ -124,7 +125,7 @@ void set_mixture_defaults(int nc) {
   if (same_code(MIXMODEL.heos, kStandardModel)) {
     SETMIXMOD("HMX");
     if (nc == 1) SETMIXMOD(code(1, kModelEos));
-  } else if (nc > 1 && upper(three(MIXMODEL.heos)) != "HMX") {
+  } else if (nc > 1 && three_upper(MIXMODEL.heos) != "HMX") {
     SETMIXMOD("HMX");
   }
   struct Default {
@@ -197,7 +198,7 @@ bool load_slot(int k, FluidFileList& list, Pending& pending, int& ierr, std::str
   int ierr2 = 0;
   std::string herr2;
   SETFLD(k, list, 0, ierr2, herr2);
-  if (k <= static_cast<int>(kMaxComponents) && contains(upper(list[static_cast<std::size_t>(k)]), ".PPF"))
+  if (k <= static_cast<int>(kMaxComponents) && contains(platform::to_upper(list[static_cast<std::size_t>(k)]), ".PPF"))
     LIBFLAGS.ppfflag[static_cast<std::size_t>(k)] = 1;
   if (ierr2 >= 1) {
     ierr = ierr2;
@@ -212,10 +213,12 @@ bool load_reference_fluids(int nc, FluidFileList& list, Pending& second, int& ie
   if (LIBFLAGS.skipecs) return true;
   for (int k = 1; k <= nc; ++k) {
     const std::string& name = list[static_cast<std::size_t>(k + 20)];
-    if (!blank(name) && rtrim(name) != kNoModel && !load_slot(k + 20, list, second, ierr, herr)) return false;
+    if (!platform::is_blank(name) && platform::trim_right(name) != kNoModel &&
+        !load_slot(k + 20, list, second, ierr, herr))
+      return false;
   }
   std::string& transport = list[kMixtureReferenceSlot];
-  if (rtrim(transport) == kNoModel) return true;
+  if (platform::trim_right(transport) == kNoModel) return true;
   if (nc > 1) transport = "NITROGEN.FLD";
   ADDPTH(FLDTEXT.hfile[1], transport);
   return load_slot(static_cast<int>(kMixtureReferenceSlot), list, second, ierr, herr);
@@ -342,7 +345,7 @@ void SETUP0(int nc, const std::string& hfiles, const std::string& hfmix, const s
   int ierr2 = 0;
   std::string herr2;
   SPLITSTR(static_cast<int>(kMaxComponents), hfiles, ";*#|", found, names, ierr2, herr2);
-  for (auto& name : names) name = rtrim(name);
+  for (auto& name : names) name.resize(platform::len_trim(name));
   if (n == 0) n = found;
   if (n != found) {
     const auto place = static_cast<std::size_t>(std::min(std::max(n + 1, 1), static_cast<int>(kMaxComponents)));

@@ -1,7 +1,7 @@
 #pragma once
 // Small text helpers of the set-up: model codes are compared over three
-// characters (a missing character counts as a blank, so "PR" equals "PR "),
-// other texts ignoring trailing blanks.
+// characters (a missing character counts as a blank, so "PR" equals "PR ").
+// Trimming, case and blank tests are those of platform/fixed_text.h.
 #include <string>
 #include <string_view>
 
@@ -13,15 +13,6 @@ std::string three(std::string_view code);
 std::string three_upper(std::string_view code);
 // Equal over three characters.
 bool same_code(std::string_view a, std::string_view b);
-// Upper-case copy (letters a-z only).
-std::string upper(std::string_view text);
-// Without trailing blanks; without leading blanks.
-std::string rtrim(std::string_view text);
-std::string ltrim(std::string_view text);
-// True when the text holds only blanks.
-bool blank(std::string_view text);
-// The text up to its first NUL.
-std::string cut_at_nul(std::string_view text);
 // True when `text` begins with `start`.
 inline bool begins(std::string_view text, std::string_view start) { return text.starts_with(start); }
 // True when `text` contains `part`.

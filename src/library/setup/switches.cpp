@@ -5,11 +5,12 @@
 #include <utility>
 
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
+#include "platform/fixed_text.h"
 
 namespace valmeko {
 
@@ -44,7 +45,7 @@ void GERG08(int, int request, int& ierr, std::string& herr) {
 }
 
 void SETPTH(const std::string& folder) {
-  std::string prefix = cut_at_nul(folder).substr(0, kTextLength);
+  std::string prefix(platform::before_nul(folder).substr(0, kTextLength));
   const std::size_t last = prefix.find_last_not_of(' ');
   if (last == std::string::npos) {
     SETUPSTR.hprefix.clear();
@@ -58,7 +59,9 @@ void SETPTH(const std::string& folder) {
 
 void GETPTH(std::string& folder) { folder = SETUPSTR.hprefix; }
 
-void SETHPATH(const std::string& path) { FLDTEXT.hpath = rtrim(cut_at_nul(path).substr(0, kTextLength)); }
+void SETHPATH(const std::string& path) {
+  FLDTEXT.hpath = std::string(platform::trim_right(platform::before_nul(path).substr(0, kTextLength)));
+}
 
 void MODINFO(int i, const std::string& hcode, std::string& hmodel, std::string& htext) {
   static const std::array<std::pair<const char*, TextKind>, 15> kKinds{{

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "library/services/arithmetic.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/transport/collision_integrals.h"
 #include "library/transport/ecs_store.h"
 #include "library/transport/ecs_transport.h"

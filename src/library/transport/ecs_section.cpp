@@ -7,6 +7,7 @@
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
 #include "library/transport/ecs_store.h"
+#include "platform/fixed_text.h"
 
 namespace valmeko {
 
@@ -42,10 +43,10 @@ bool read_shape(SectionInput& in, std::int32_t& terms, std::int32_t& alt, std::i
 // name must be a bare file name (it is looked up in the fluid file's own
 // folder); any other name is dropped with the set-up's warning.
 void split_reference(const std::string& line, int icomp, std::string& hreffile, std::string& hrefcode) {
-  const std::string text = ltrim(line);
+  const std::string text(platform::trim_left(line));
   hrefcode = three(text);
   std::string name = text.size() > kNameStart ? text.substr(kNameStart) : std::string();
-  name = rtrim(ltrim(name.substr(0, name.find('!'))));
+  name = std::string(platform::trim(name.substr(0, name.find('!'))));
   const int target = icomp <= static_cast<int>(kMaxComponents) ? icomp + 20 : static_cast<int>(kMixtureReferenceSlot);
   hreffile = name.empty() || AcceptReferenceName(name, target) ? name : std::string();
 }

@@ -8,7 +8,7 @@
 
 #include "library/eos/ideal_gas.h"
 #include "library/eos/limits_check.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/saturation/saturation.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"

@@ -9,11 +9,12 @@
 
 #include "library/eos/limits_check.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/transport/conductivity.h"
 #include "library/transport/ecs_transport.h"
 #include "library/transport/transport_common.h"
 #include "library/transport/viscosity.h"
+#include "platform/fixed_text.h"
 
 namespace valmeko {
 
@@ -34,7 +35,7 @@ struct RangeCodes {
 };
 thread_local RangeCodes range_codes;
 
-bool no_code(const std::string& code) { return blank(code) || same_code(code, kNoModel); }
+bool no_code(const std::string& code) { return platform::is_blank(code) || same_code(code, kNoModel); }
 
 bool unavailable(int i) { return no_code(MODELCODES.code[slot_index(i)][kModelEta]) && no_code(MODELCODES.code[slot_index(i)][kModelTcx]); }
 
@@ -65,12 +66,13 @@ void range_checks(double T, double D, const CompVec& x, int& limEta, int& limTcx
 }
 
 std::string without_opening(const std::string& text) {
-  return rtrim(text.size() > kRangeOpeningLength ? text.substr(kRangeOpeningLength) : std::string());
+  return std::string(
+      platform::trim_right(text.size() > kRangeOpeningLength ? text.substr(kRangeOpeningLength) : std::string()));
 }
 
 // Message 74: its own text, then the range texts (the second only when it differs), each with two blanks.
 void compose_74(std::string& herr) {
-  std::string text = rtrim(herr) + "  " + eta_range_text + "  ";
+  std::string text = std::string(platform::trim_right(herr)) + "  " + eta_range_text + "  ";
   if (eta_range_text != tcx_range_text) text += tcx_range_text + "  ";
   herr = text.substr(0, std::min(text.size(), kMessageLength));
 }
@@ -146,7 +148,7 @@ void after(int icomp, double T, double D, const CompVec& x, double& eta, double&
     }
   }
   if ((ierrEcs > 0 && ierr <= 0) || (ierrEcs < 0 && ierr == 0)) {
-    ERRSET(510, ierrEcs, rtrim(herrEcs), "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(510, ierrEcs, std::string(platform::trim_right(herrEcs)), "", 0.0, 0.0, 0.0, ierr, herr);
   }
   reject_absurd(eta);
   reject_absurd(tcx);

@@ -10,6 +10,7 @@
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_text.h"
 #include "library/fluid_section_reader.h"
+#include "platform/fixed_text.h"
 
 namespace valmeko {
 namespace {
@@ -254,7 +255,7 @@ TEST(AncillarySections, FaultsAreError102ForTheComponent) {
     std::string herr;
     read_section(fixture_path(std::string("sections/") + c.fixture), c.kind, c.model, c.mode, ierr, herr);
     EXPECT_EQ(ierr, 102);
-    EXPECT_TRUE(rtrim(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 3: CRAFTED (")) << rtrim(herr);
+    EXPECT_TRUE(platform::trim_right(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 3: CRAFTED (")) << platform::trim_right(herr);
     // The error record keeps where the fault lies.
     EXPECT_NE(ERRTXT.hstr2.find(std::string(c.fixture) + ", line "), std::string::npos) << ERRTXT.hstr2;
     if (std::string(c.fixture).find("too_many") != std::string::npos) {

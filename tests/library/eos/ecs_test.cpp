@@ -9,7 +9,7 @@
 #include "library/eos/ecs.h"
 #include "library/eos/phihlm.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/one_line_changed.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"

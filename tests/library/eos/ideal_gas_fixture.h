@@ -10,7 +10,7 @@
 #include "library/eos/cp0_params.h"
 #include "library/services/errors.h"
 #include "library/setup/fluid_file.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/files.h"

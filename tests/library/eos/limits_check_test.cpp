@@ -6,7 +6,7 @@
 
 #include "library/eos/limits_check.h"
 #include "library/saturation/saturation_cache.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"

@@ -4,7 +4,7 @@
 
 #include "library/eos/peng_robinson.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/one_line_changed.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/section_readers.h"

@@ -8,7 +8,7 @@
 #include "library/eos/peng_robinson.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/properties/composition_derivatives.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 

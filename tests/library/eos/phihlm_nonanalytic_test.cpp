@@ -14,7 +14,7 @@
 #include "library/eos/feq_loader.h"
 #include "library/eos/feq_terms.h"
 #include "library/eos/phihlm.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -9,7 +9,7 @@
 
 #include "library/eos/feq_loader.h"
 #include "library/eos/feq_terms.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/files.h"

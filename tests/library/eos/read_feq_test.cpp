@@ -6,7 +6,7 @@
 #include "library/eos/feq_loader.h"
 #include "library/eos/phihlm.h"
 #include "library/services/errors.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"

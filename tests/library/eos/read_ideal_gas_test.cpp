@@ -9,8 +9,8 @@
 #include "library/eos/cp0_params.h"
 #include "library/eos/ideal_gas.h"
 #include "library/setup/setup.h"
-#include "library/setup/setup_text.h"
 #include "ideal_gas_fixture.h"
+#include "platform/fixed_text.h"
 
 namespace valmeko::testing {
 namespace {
@@ -224,9 +224,9 @@ TEST_F(ReadIdealGasTest, MalformedSectionsGiveError102NamingTheComponent) {
     FLDTEXT.hname[k] = c.name;
     const SectionResult r = ReadIdealGasSection(EosFixture(c.fixture), c.model, c.icomp, c.mode);
     EXPECT_EQ(r.ierr, 102);
-    EXPECT_TRUE(rtrim(r.herr).starts_with("[SETUP error 102] Error in file or premature end of file for component " +
+    EXPECT_TRUE(platform::trim_right(r.herr).starts_with("[SETUP error 102] Error in file or premature end of file for component " +
                                           std::to_string(c.icomp) + ": " + c.name + " ("))
-        << rtrim(r.herr);
+        << platform::trim_right(r.herr);
     // The message says where the reader stopped.
     EXPECT_NE(r.herr.find(c.fixture), std::string::npos) << r.herr;
     if (c.store_untouched) {

@@ -9,7 +9,7 @@
 #include "library/eos/phihlm.h"
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"

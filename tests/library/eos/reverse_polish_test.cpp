@@ -8,7 +8,7 @@
 
 #include "feq_loader.h"
 #include "library/eos/reverse_polish.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 #include "library/transport/viscosity_store.h"

@@ -18,7 +18,7 @@
 #include "library/flash/ab_flash.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/density_solver.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"

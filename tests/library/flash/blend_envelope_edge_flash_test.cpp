@@ -19,7 +19,7 @@
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/fluid_strings.h"
 #include "library/setup/mixture_file.h"
 #include "library/setup/switches.h"

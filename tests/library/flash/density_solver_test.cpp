@@ -13,7 +13,7 @@
 #include "library/eos/critical.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/spinodal.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/properties/pressure.h"

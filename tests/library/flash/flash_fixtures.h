@@ -10,7 +10,7 @@
 #include "../properties/properties_fixture.h"
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/setup/compositions.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "../properties/properties_fixture.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"

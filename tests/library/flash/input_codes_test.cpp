@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 
 namespace valmeko {
 namespace {

@@ -8,7 +8,7 @@
 #include "library/auxiliary/ancillary.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/spinodal.h"
 #include "library/properties/caloric.h"
 #include "library/properties/pressure.h"

@@ -8,7 +8,7 @@
 
 #include "../properties/properties_fixture.h"
 #include "library/eos/critical.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/properties/pressure.h"
 
 namespace valmeko::testing {

@@ -10,7 +10,7 @@
 #include "../properties/properties_fixture.h"
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/pressure.h"
 #include "library/saturation/saturation.h"

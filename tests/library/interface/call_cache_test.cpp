@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_test_state.h"

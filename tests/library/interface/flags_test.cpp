@@ -6,12 +6,12 @@
 #include <string>
 
 #include "library/eos/cp0_params.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/interface/unit_factors.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/saturation/envelope.h"
 #include "library/properties/properties_fixture.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_test_state.h"

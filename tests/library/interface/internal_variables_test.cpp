@@ -10,7 +10,7 @@
 #include "library/eos/cp0_params.h"
 #include "library/eos/feq_terms.h"
 #include "library/mixture/mixture_stores.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

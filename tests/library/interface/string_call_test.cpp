@@ -9,7 +9,7 @@
 
 #include "interface_fixture.h"
 #include "library/interface/unit_tables.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/temp_folder.h"
 

@@ -25,7 +25,7 @@
 #include "library/interface/flags.h"
 #include "library/mixture/aga8.h"
 #include "library/properties/pressure.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup.h"
 

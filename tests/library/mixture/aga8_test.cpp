@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/section_readers.h"
 #include "mixture_fixture.h"
 

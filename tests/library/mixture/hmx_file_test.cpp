@@ -10,7 +10,7 @@
 
 #include "library/mixture/mixture_stores.h"
 #include "library/mixture/pair_parameters.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "mixture_fixture.h"
 

@@ -8,7 +8,7 @@
 
 #include "library/eos/peng_robinson.h"
 #include "library/mixture/hmx_model.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "mixture_fixture.h"
 

@@ -13,7 +13,7 @@
 
 #include "library/flash/tp_flash.h"
 #include "library/properties/fugacities.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 #include "properties_fixture.h"

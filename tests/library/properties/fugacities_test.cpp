@@ -8,7 +8,7 @@
 
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup.h"
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
 #include "library/setup/setup_blocks.h"

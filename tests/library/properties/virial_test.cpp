@@ -16,7 +16,7 @@
 #include "composition_derivatives_fixture.h"
 #include "library/properties/pressure.h"
 #include "library/properties/standard_set.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "properties_fixture.h"
 
 namespace valmeko::testing {

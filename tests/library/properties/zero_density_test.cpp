@@ -10,7 +10,7 @@
 #include "library/properties/free_energy.h"
 #include "library/properties/pressure.h"
 #include "library/properties/standard_set.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "properties_fixture.h"
 
 namespace valmeko::testing {

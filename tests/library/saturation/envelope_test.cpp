@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "library/eos/critical.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/saturation/envelope.h"
 #include "library/saturation/saturation.h"
 #include "library/flash/iteration_history.h"

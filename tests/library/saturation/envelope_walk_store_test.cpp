@@ -12,7 +12,7 @@
 
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"

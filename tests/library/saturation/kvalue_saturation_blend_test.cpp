@@ -7,7 +7,7 @@
 
 #include "library/flash/density_solver.h"
 #include "library/eos/pressure.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/mixture_estimates.h"

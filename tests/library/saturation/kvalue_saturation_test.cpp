@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

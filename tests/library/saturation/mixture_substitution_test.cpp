@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_saturation.h"

@@ -1,9 +1,9 @@
 // The saturation result cache: one slot per kind, exact matching, invalidation.
 #include <gtest/gtest.h>
 
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/saturation/saturation_cache.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/iteration_history.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"

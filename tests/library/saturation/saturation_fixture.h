@@ -7,9 +7,9 @@
 #include <string>
 
 #include "library/eos/cp0_params.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/saturation/saturation.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 #include "../properties/properties_fixture.h"

@@ -8,8 +8,8 @@
 #include <tuple>
 #include <utility>
 
-#include "library/flash/flash_flags.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/flash_flags.h"
+#include "library/services/lib_flags.h"
 #include "platform/console.h"
 #include "platform/fixed_text.h"
 

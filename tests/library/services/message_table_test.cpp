@@ -10,10 +10,10 @@
 #include <string_view>
 #include <tuple>
 
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/services/errors.h"
 #include "library/services/message_table_entries.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "platform/fixed_text.h"
 
 namespace valmeko {

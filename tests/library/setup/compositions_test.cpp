@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "setup_test_state.h"
 

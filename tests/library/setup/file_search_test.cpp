@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/temp_folder.h"
 #include "setup_test_state.h"

@@ -9,7 +9,7 @@
 #include "library/setup/compositions.h"
 #include "library/setup/fluid_file.h"
 #include "library/setup/fluid_sections.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/set_models.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"

@@ -12,7 +12,7 @@
 #include "library/eos/cp0_params.h"
 #include "library/properties/standard_set.h"
 #include "library/saturation/saturation.h"
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/reference_state.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/setup/set_models.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/switches.h"

@@ -9,7 +9,7 @@
 
 #include "library/fluid_section_reader.h"
 #include "library/setup/section_readers.h"
-#include "library/setup/setup_text.h"
+#include "platform/fixed_text.h"
 
 namespace valmeko {
 namespace {
@@ -122,7 +122,7 @@ TEST(CollisionIntegrals, FaultsAreError102ForTheComponent) {
     std::string herr;
     RDCI(unit, kSlot, "CI1", ierr, herr);
     EXPECT_EQ(ierr, 102);
-    EXPECT_TRUE(rtrim(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 4: CRAFTED (")) << rtrim(herr);
+    EXPECT_TRUE(platform::trim_right(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 4: CRAFTED (")) << platform::trim_right(herr);
     if (std::string(fixture) == "ci_too_many.fld") {
       EXPECT_EQ(CIPARMS->ciTerms[kI], 0);
     }

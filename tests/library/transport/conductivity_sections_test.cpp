@@ -10,7 +10,7 @@
 #include "library/fluid_section_reader.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
-#include "library/setup/setup_text.h"
+#include "platform/fixed_text.h"
 
 namespace valmeko {
 namespace {
@@ -193,7 +193,7 @@ TEST(ConductivitySections, FaultsAreError102ForTheComponent) {
       RDTK(unit, kSlot, c.model, ierr, herr);
     }
     EXPECT_EQ(ierr, 102);
-    EXPECT_TRUE(rtrim(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 6: CRAFTED (")) << rtrim(herr);
+    EXPECT_TRUE(platform::trim_right(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 6: CRAFTED (")) << platform::trim_right(herr);
     // A count within the table is stored before its terms; one over it never is.
     const bool over = std::string(c.fixture).find("too_many") != std::string::npos;
     EXPECT_EQ(TCXDATA->n1[kI] + TKDATA->m1[kI] == 0, over);

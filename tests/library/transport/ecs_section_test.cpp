@@ -11,7 +11,7 @@
 #include "library/services/errors.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
-#include "library/setup/setup_text.h"
+#include "platform/fixed_text.h"
 
 namespace valmeko {
 namespace {
@@ -151,7 +151,7 @@ TEST(EcsSection, FaultsAreError102ForTheComponent) {
     ASSERT_TRUE(open_section(unit, fixture_path(std::string("sections/") + fixture), "TRN", "ECS"));
     const Result r = read(unit);
     EXPECT_EQ(r.ierr, 102);
-    EXPECT_TRUE(rtrim(r.herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 7: CRAFTED (")) << rtrim(r.herr);
+    EXPECT_TRUE(platform::trim_right(r.herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 7: CRAFTED (")) << platform::trim_right(r.herr);
     const bool over = std::string(fixture) == "trn_too_many.fld";
     EXPECT_EQ(ECSTRN->psiTerms[kI] == 0, over);
   }

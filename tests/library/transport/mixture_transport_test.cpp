@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/properties/pressure.h"
 #include "library/properties/standard_set.h"
 #include "library/saturation/saturation.h"

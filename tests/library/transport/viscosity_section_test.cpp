@@ -10,7 +10,7 @@
 #include "library/fluid_section_reader.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
-#include "library/setup/setup_text.h"
+#include "platform/fixed_text.h"
 
 namespace valmeko {
 namespace {
@@ -61,7 +61,7 @@ TEST(ViscositySection, EveryProjectFluidWithItsOwnCorrelation) {
     RDETA(unit, kSlot, "VS1", ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
     EXPECT_EQ(TRNCODES.hcieta[kI], c.ci);
-    EXPECT_EQ(rtrim(TRNCODES.hetaend[kI]), "NUL");
+    EXPECT_EQ(platform::trim_right(TRNCODES.hetaend[kI]), "NUL");
     EXPECT_TRUE(same_number(TRNVARS.sigma[kI], c.sigma));
     EXPECT_TRUE(same_number(TRNVARS.epsk[kI], c.epsk));
     EXPECT_EQ(VISCNT.n[kI][kViscDilute], 1);
@@ -203,7 +203,7 @@ TEST(ViscositySection, FaultsAreError102ForTheComponent) {
     std::string herr;
     RDETA(unit, kSlot, "VS1", ierr, herr);
     EXPECT_EQ(ierr, 102);
-    EXPECT_TRUE(rtrim(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 5: CRAFTED (")) << rtrim(herr);
+    EXPECT_TRUE(platform::trim_right(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 5: CRAFTED (")) << platform::trim_right(herr);
     if (std::string(fixture) == "eta_too_many.fld") {
       EXPECT_EQ(VISCNT.n[kI][kViscPolynomial], 0);  // the count was refused before it was stored
     }

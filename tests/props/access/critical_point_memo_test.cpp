@@ -7,7 +7,7 @@
 
 #include "coil/coil_blocks.h"
 #include "library/eos/critical.h"
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 #include "library/setup/setup.h"
 #include "platform/fixed_text.h"
 #include "props/access/library_wrappers.h"

@@ -1,5 +1,7 @@
 #pragma once
 // Switches and guard words shared by the flash and saturation routines.
+// The flash and saturation routines fill the block; it lives with the library
+// services because the error service reads its nesting counter.
 //
 // The nesting counter is the one that matters most: every flash and
 // saturation routine raises it on entry and lowers it on every way out, so it

@@ -1,6 +1,7 @@
 #pragma once
 // Library switches and model numbers, written by SETUP, SETMOD, FLAGS and the
-// switch routines, read by nearly every library routine.
+// switch routines, read by nearly every library routine. The block lives with
+// the library services because the error service prints by its print switch.
 #include <cstdint>
 
 #include "library/limits.h"

@@ -1,4 +1,4 @@
-#include "library/setup/lib_flags.h"
+#include "library/services/lib_flags.h"
 
 namespace valmeko {
 

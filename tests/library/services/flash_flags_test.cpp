@@ -1,5 +1,5 @@
 // Guards of the flash switches: every way out of a routine restores the word.
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "library/flash/flash_flags.h"
+#include "library/services/flash_flags.h"
 
 namespace valmeko {
 
