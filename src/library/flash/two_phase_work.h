@@ -15,7 +15,7 @@
 namespace valmeko {
 namespace two_phase {
 
-inline constexpr int kMaxPasses = 40;
+inline constexpr int kMaxPasses = 40;  // passes of the iteration before it gives up
 // Loosest residual (quality, or h, s, e over the span of the bounds) a
 // two-phase state is accepted with: the phases then close the balance of z
 // and reproduce h and s well within 1e-7.
