@@ -354,8 +354,8 @@ bool model_start(const TdWork& w, Outputs& o) {
 // liquid is the dew point's incipient one and the vapour z, at the bubble end
 // the other way round), linearly in the pressure. The split's Newton
 // iteration, started from the phases at P alone, can fall into one phase
-// there (R407C at 358.9 K: a step of 0.3 % in P moves x and y by some 20 %
-// of their difference).
+// there, where a small step in P moves x and y by a large fraction of their
+// difference.
 void phases_towards_end(const TdWork& w, double P, double next, Outputs& o) {
   if (!(o.Dv > kNearCriticalDensities * o.Dl)) return;
   const bool to_dew = next < P;

@@ -8,7 +8,7 @@
 // K-values then ties a vapour fraction to each pressure (or temperature) of
 // the glide: 0 at the bubble point, 1 at the dew point, and in between a
 // curve that follows the blend's own where a linear interpolation of the
-// pressure misses by a tenth of the span (R454B at 127 K, 0.01 kPa).
+// pressure can miss by a tenth of the span (at low pressure).
 #include "library/setup/compositions.h"
 
 namespace valmeko {

@@ -208,8 +208,7 @@ double quality_estimate(const TpWork& w) {
 
 // True when the saturation test found both points and they lie next to the
 // critical point: there the K-value estimate at T and P gives a tie line
-// several times too long (R407C at 358.3 K: x1 0.334 and y1 0.483 against the
-// split's 0.377 and 0.397), from which the split's Newton iteration falls
+// several times too long, from which the split's Newton iteration falls
 // into one phase; the phases interpolated between the points' tie lines at
 // the quality estimate start it instead.
 bool tie_lines_near_critical(const TpWork& w) {
@@ -314,8 +313,8 @@ Next density_step(TpWork& w, int kd, bool use_start) {
   if (!w.two_phase_failed && w.ierr >= 100 && w.icomp == 0) return Next::kTwoPhase;
   // A pure fluid's phase was chosen by its saturation pressure (only SATTP's
   // fall-back takes the liquid root untested): the state stands, and a check
-  // that still finds it two-phase is a warning on it (R123's compressed liquid
-  // next to its triple point, where d2P/dTdD < 0).
+  // that still finds it two-phase is a warning on it (a compressed liquid next
+  // to the triple point, where d2P/dTdD < 0).
   if (w.icomp > 0 && !w.two_phase_failed && FLASHFLAGS.satfallback == 0) StateCheckAsWarning(w.ierr, w.herr);
   single_phase_result(w);
   return Next::kFinish;

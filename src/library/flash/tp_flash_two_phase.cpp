@@ -391,8 +391,8 @@ bool balanced_passes(double T, double P, const CompVec& z, double tol, CompVec& 
 
 // A split the substitution has converged, finished: its last step updates the
 // vapour from the liquid before it, which leaves the balance of z off by
-// about as much as the fugacities were apart (up to 3e-6 at 0.016 kPa, 2.5e-7
-// at 17 kPa). The Newton iteration finishes most in two or three steps, the
+// about as much as the fugacities were apart (most at low pressure, where
+// the substitution closes the fugacities loosest). The Newton iteration finishes most in two or three steps, the
 // balanced passes the rest. kGenuine when the finished split still is one.
 Split finish_split(double T, double P, const CompVec& z, double tol, CompVec& x, CompVec& y, double& Dl, double& Dv,
                    double& q) {
@@ -404,9 +404,9 @@ Split finish_split(double T, double P, const CompVec& z, double tol, CompVec& x,
 // True when z as one phase at its liquid root at T and P has a lower Gibbs
 // energy than a converged split whose liquid (density Dl) has the fugacities
 // fl: at equal fugacities the split's G / RT per mole is sum z_i ln f_i. Such
-// a split is an equilibrium that is not the stable state (R466A at 153 K next
-// to its bubble point: a vapour of about z beside a liquid rich in R13I1,
-// while the liquid of z lies lower). The liquid root of z is solved from Dl.
+// a split is an equilibrium that is not the stable state (next to a bubble
+// point at low temperature: a vapour of about z beside a liquid rich in one
+// component, while the liquid of z lies lower). The liquid root of z is solved from Dl.
 // fz returns the fugacities of that liquid.
 bool liquid_of_z_lower(double T, double P, const CompVec& z, double Dl, const CompVec& fl, CompVec& fz) {
   int ierr = 0;

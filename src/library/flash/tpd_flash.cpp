@@ -258,7 +258,8 @@ Go split(TpdWork& w) {
 // the saturation pressure is the vapour's, which its density fixes exactly.
 // A two-phase state takes it the same way, from its liquid density.
 // A blend's liquid at the bubble point's density takes the bubble pressure
-// the same way (R409A at 0.00025 kPa: P(T, D) 5e-4 off it).
+// the same way: at very low pressure P(T, D) of that liquid misses it by far
+// more than the flash's tolerance.
 void saturated_end_pressure(TpdWork& w, double D) {
   if (w.mode == 1 && w.icomp == 0 && w.bubble_code == 0 && w.q == 0.0 && w.Pb > 0.0) {
     w.P = SaturatedEndPressure(w.T, D, w.z, w.P, w.Pb);

@@ -316,7 +316,7 @@ void keep_dew_line_end(const CompVec& z, int kph, const EnvelopePoint& pt) {
 }
 
 // Where the solver's first starts have failed next to the critical point
-// (3-50 M instructions each), a walk to p starts from the point of its kind
+// (each at the full price of a failing solve), a walk to p starts from the point of its kind
 // kept nearest below p, a few per cent lower on the same envelope, as a walk
 // at given T does (envelope_points.h); from then holds that point, which keys
 // the walk's reply. Elsewhere the first starts stand: the failures they meet

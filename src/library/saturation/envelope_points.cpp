@@ -62,10 +62,9 @@ const FirstPointRangeCmn::Range* find_range(const CompVec& z, int kph) {
   return nullptr;
 }
 
-// Starts fail next to the critical point, and far below it where a
-// component's liquid is extrapolated (R436A's bubble points at 43 K, 347 K
-// below the critical point, with starts converging in between): only the
-// first bound the range of failing starts.
+// Starts fail next to the critical point, and also far below it where a
+// component's liquid is extrapolated, with starts converging in between: only
+// the first bound the range of failing starts.
 constexpr double kNearCriticalStart = 0.9;  // fraction of the critical temperature estimate
 
 // The critical temperature estimate of z; 0 when there is none.

@@ -71,8 +71,8 @@ struct WalkStart {
 WalkStart StartWalk(double t, const CompVec& z, int kph, const KeptEnvelopePoint& from);
 
 // Next to the critical point the solver's first starts fail at full price
-// (10-15 M instructions each) before one a few kelvin lower converges, and a
-// walk at a new temperature pays them again. Where a start of either kind has
+// before one a few kelvin lower converges, and a walk at a new temperature
+// pays them again. Where a start of either kind has
 // failed there, at most kFailingStartsNear above the walk's first start
 // (t - kNearestWalkStart), a walk at t starts instead from the point nearest
 // below t, within kNearestWalkStart, that a walk of the same key reached; its
@@ -103,10 +103,10 @@ void KeepEnvelopePoint(const CompVec& z, int kph, const WalkStart& start, const 
 // Next to the critical point the solver's start from its own estimates a few
 // kelvin below T often diverges (the pressure climbs to many times the
 // critical pressure, or falls towards zero) and fails only after some 30
-// iterations of failing density solves: 10-130 M instructions, most of a
-// near-critical flash. The flashes at one temperature ask the same walk again
-// (a dew point whose walk breaks off, a temperature just above a kept top), and
-// its first point fails again the same way. The failure depends on the start
+// iterations of failing density solves, most of the cost of a near-critical
+// flash. The flashes at one temperature ask the same walk again (a dew point
+// whose walk breaks off, a temperature just above a kept top), and its first
+// point fails again the same way. The failure depends on the start
 // temperature, the composition, the equation of state, the switches its calls
 // read and what the saturation cache holds at that temperature; it leaves the
 // cache's slot of its kind marked not valid and its fall-back switch off, and
@@ -152,9 +152,9 @@ void KeepFirstPointFailure(double t, const CompVec& z, int kph, const FirstPoint
 
 // Where the solver's own estimates stop giving first points. Next to the
 // critical point every start from them above some temperature of the
-// envelope fails (R404A's dew points from 339.7 K, 5.5 K below its critical
-// point), each at the full price of a failing solve (2-7 ms), and every walk
-// at a new temperature there tried such a start first. Kept: the lowest
+// envelope fails (for some blends several kelvin below the critical point),
+// each at the full price of a failing solve, and every walk at a new
+// temperature there would try such a start first. Kept: the lowest
 // start temperature that failed (above 0.9 of the critical temperature
 // estimate) and the highest that converged, both from the solver's own
 // estimates, not from the saturation cache. A start at or above the lowest
@@ -170,11 +170,10 @@ void KeepFirstPointFailure(double t, const CompVec& z, int kph, const FirstPoint
 // bubble point without, and each would learn the range anew.
 inline constexpr int kFirstPointRangesKept = 16;
 // The flashes meet the critical region from above, so each new walk there
-// tries a start a little below the lowest failure so far, which fails as well
-// (R404A's dew starts at 340.71, 340.18 and 339.70 K, 5-10 ms each, before
-// one at 339.44 K converges). Starts within this band below the lowest
-// failure are taken as failing too, unless a start at or above them
-// converged [K]. Only a solved failure lowers the band.
+// tries a start a little below the lowest failure so far, which often fails
+// as well, each at full price, before one lower down converges. Starts within
+// this band below the lowest failure are taken as failing too, unless a start
+// at or above them converged [K]. Only a solved failure lowers the band.
 inline constexpr double kFailingBand = 1.0;
 
 struct FirstPointRangeCmn {
@@ -198,8 +197,8 @@ extern thread_local constinit FirstPointRangeCmn FIRSTRANGECMN;
 bool FirstPointBeyondReach(double t, const CompVec& z, int kph);
 
 // Next to the critical point the bubble and dew points' starts fail from
-// about the same temperature (R513A's at 365.06 and 365.01 K, R507A's at
-// 338.80 and 338.69 K), and a blend's first walks there meet them of both kinds
+// about the same temperature (within a few tenths of a kelvin for a
+// near-azeotrope), and a blend's first walks there meet them of both kinds
 // in turn, each at full price. A start of one kind at or above the other
 // kind's lowest failure less kOtherKindBand, and above every convergence of
 // its own kind, is taken as failing without the solver: the saturation
@@ -211,13 +210,12 @@ bool FirstPointBeyondOtherKind(double t, const CompVec& z, int kph);
 // A walk to a pressure next to the envelope's top takes its first point a few
 // kelvin below the temperature estimated for that pressure, which there lies
 // within a few kelvin of the critical point, where the solver's starts from
-// its own estimates fail at full price (3-20 M instructions) before a lower
-// one converges and the point at the pressure is reached straight from it.
-// Above the critical temperature estimate less kCriticalStartMargin the
-// starts of most blends fail (R404A's from 3.8 K below it, R407C's from
-// 3.1 K); a few near-azeotropes and wide-glide blends converge there, up to
-// 0.7 K above it (R409A, R455A, R515A), and their walks then start lower on
-// the same envelope, reaching the point within the continuation's tolerance.
+// its own estimates fail at full price before a lower one converges and the
+// point at the pressure is reached straight from it. Above the critical
+// temperature estimate less kCriticalStartMargin the starts of most blends
+// fail; a few near-azeotropes and wide-glide blends converge there, up to
+// about a kelvin above it, and their walks then start lower on the same
+// envelope, reaching the point within the continuation's tolerance.
 // A start of a walk to a pressure above that, and above every convergence of
 // its kind, is taken as failing without the solver: the saturation cache's
 // slot of the kind is then marked as a failure marks it, and the caller keeps
@@ -238,7 +236,7 @@ void KeepFirstPointSuccess(double t, const CompVec& z, int kph, const FirstPoint
 // than the kept top answers) or failed (a dew line that breaks off away from
 // the critical point): the flashes at one temperature ask them again, within
 // one call too (the solver's fall-back asks the saturation routine again),
-// 5-60 ms each. Kept with what the walk left behind: the saturation cache's
+// each a full walk. Kept with what the walk left behind: the saturation cache's
 // slot of its kind (its first point's) and the K-value solver's phase roots.
 // The key is that of the kept points, with the switches of the first points,
 // without envelope splines, and only while the cache's slot of the kind holds

@@ -3,7 +3,7 @@
 // found it (EnvelopeReach::kAbove), at given pressure and at given
 // temperature. A bubble or dew point asked for beyond it has no solution;
 // without this store each such request at a new pressure or temperature
-// walked the envelope again (3-60 ms) to give the same answer. Kept per
+// would walk the envelope again, at full price, to give the same answer. Kept per
 // composition, mixture model and kind (bubble or dew point), per thread;
 // emptied with the saturation stores.
 #include <array>

@@ -1,9 +1,9 @@
 #pragma once
 // Walks along a blend's envelope at given pressure kept for the same request.
 // A pressure flash and the quality flash at the same pressure ask for the same
-// near-critical bubble or dew point, often a thousand calls apart, and each
-// request walked the envelope again from a cold start a few kelvin below
-// (1-60 ms). A walk is a function of its request: the pressure, kind, start
+// near-critical bubble or dew point, often a thousand calls apart, and
+// without this store each request would walk the envelope again from a cold
+// start a few kelvin below. A walk is a function of its request: the pressure, kind, start
 // estimate and composition, the kept point it starts from (a walk next to the
 // critical point may start from a kept walk below instead of the solver's
 // first start), the mixture model, the constants in force and the switches its

@@ -175,10 +175,9 @@ bool along_the_envelope(const sattp::Problem& pb, double& T, double& P, double& 
 // point asked for is too, and the estimate that decides whether to follow the
 // envelope is not needed; for one nearer the critical point that decision is
 // taken first. The factor covers how far the density ratio falls over the
-// nearness allowed (at most 4.5 % over 1 K, 3.6 % over 2 % in pressure,
-// from ratios 6.5 to 10) and how far the estimate's ratio lies below the
-// point's: over the mixture files' blends it is 5 or less only for points
-// of ratio up to 7.3 at given T, 6.8 at given P (R455A's bubble points).
+// nearness allowed (a few per cent) and how far the estimate's ratio can lie
+// below the point's (up to about a third, for wide-glide blends' bubble
+// points), the looser at given P.
 constexpr double kNearTemperature = 1.0;  // K
 constexpr double kNearPressure = 0.02;    // relative
 constexpr double kClearOfCriticalAtT = 2.0;
@@ -456,12 +455,11 @@ void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P,
 // a component the liquids of the blend are extrapolated, the fugacity
 // equalities have further solutions, and the Newton iteration can settle on
 // one whose vapour is already unstable to a liquid of other composition
-// (R508B at 0.339 kPa: a dew point at 123.60 K with an R116-rich liquid,
-// against which the vapour has a tangent-plane distance of -3.7e-4 with an
-// R23-rich one; the true dew point lies at 126.09 K). Such a point is
-// replaced by the dew point of that liquid, or refused. Above every triple
-// point the test, dearer than the dew point itself, is not needed: no dew
-// point of the mixture-file blends found there was unstable.
+// (a dew point with a liquid rich in one component, whose vapour has a
+// negative tangent-plane distance to a liquid rich in another; the true dew
+// point lies a few kelvin higher). Such a point is replaced by the dew point
+// of that liquid, or refused. Above every triple point no liquid is
+// extrapolated, and the test, dearer than the dew point itself, is skipped.
 constexpr int kDewRestarts = 3;
 // A trial that ends on the point's own liquid is that liquid (a distance of
 // rounding size at the lowest pressures).

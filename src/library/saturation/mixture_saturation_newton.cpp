@@ -63,18 +63,17 @@ constexpr double kGasLikeLiquid = 0.99;
 // liquid, solved at the vapour's T and P, comes out no denser than the vapour
 // by this ratio: both solves found one phase, and the fugacity equalities of
 // one phase in two compositions steer the pressure anywhere, where each solve
-// of the missing root fails at full price (2-5 M instructions a first start
-// next to the critical point). A first attempt asks for the restart at once;
-// a restart runs on, as its pressure may come back (R407C's dew points 3.8 K
-// below the critical estimate). Converging first attempts of 37 blends' sweeps
-// have liquids 1.08 times the vapour's density or more.
+// of the missing root fails at full price. A first attempt asks for the
+// restart at once; a restart runs on, as its pressure may come back (dew
+// points a few kelvin below the critical estimate). A converging first
+// attempt's liquid is denser than its vapour by a clear margin above this
+// ratio.
 constexpr double kPhasesApart = 1.05;
 // Density solves of one SATTP call that failed, kept by T, P, composition and
 // phase: a restart asks its first vapour of a dew point again at the same
 // inputs, and where that failed for want of the root (above the isotherm's
-// vapour maximum) it fails again at full price (1.4 M instructions in R507A's
-// first dew start). Such a solve is taken as failed at once, its retries
-// started afresh. A call meets 2-5.
+// vapour maximum) it fails again at full price. Such a solve is taken as
+// failed at once, its retries started afresh. A call meets a few.
 constexpr int kRememberedFailures = 8;
 // An attempt that no longer moves: its largest residual has not fallen below
 // kStallDecrease of the pass before for kStallPasses passes in a row, each
@@ -553,8 +552,8 @@ class Newton {
   bool retried_ = false;   // a density of this iteration came from a retry: the next are solved in full
   bool first_attempt_ = true;  // the attempt runs from the first estimates, before any restart
   bool one_phase_ = false;  // the liquid of this pass found the vapour's root (see kPhasesApart)
-  // See kRememberedFailures; the first failures_ are filled before any read
-  // (zeroing them cost 2000 instructions a call).
+  // See kRememberedFailures; the first failures_ are filled before any read,
+  // so the array is not zeroed at every call.
   std::array<FailedSolve, kRememberedFailures> failed_;
   int failures_ = 0;
 };

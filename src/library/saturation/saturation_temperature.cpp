@@ -165,7 +165,8 @@ bool newton_on_pressure(const SatTCall& c, double& p, double& dl, double& dv, in
 //
 // The pressure is taken from the vapour at every temperature: a liquid's
 // P = D R T (1 + a01) keeps the rounding of its Helmholtz sum magnified by
-// D R T / P (1e4 for R22 at 175 K, where its last digits move P by 1e-8), and
+// D R T / P (some 1e4 for a cold liquid, where its last digits move P by
+// some 1e-8), and
 // a vapour polished to that pressure would carry the error into its density
 // and Gibbs energy. The liquid's own Gibbs energy moves by only dP / D when it
 // follows, far below the rounding.

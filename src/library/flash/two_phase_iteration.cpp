@@ -1,0 +1,173 @@
+#include "library/flash/two_phase_iteration.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "library/flash/mixture_calls.h"
+#include "library/flash/phase_split.h"
+#include "library/flash/td_flash.h"
+#include "library/flash/tp_flash.h"
+#include "library/flash/two_phase_kept_states.h"
+#include "library/flash/two_phase_low_pressure.h"
+#include "library/flash/two_phase_start.h"
+#include "library/flash/two_phase_steps.h"
+#include "library/services/arithmetic.h"
+
+namespace valmeko {
+namespace two_phase {
+namespace {
+
+constexpr int kMaxFailedPasses = 6;  // failed splits in a row before the iteration gives up
+
+void flash_at(const Ab2& a, State& s) {
+  if (a.c1 == 'D') {
+    TDFL2(s.T, a.Dg, *a.z, s.P, s.Dl, s.Dv, s.x, s.y, s.q, s.ierr, s.herr);
+  } else {
+    TPFL2(s.T, s.P, *a.z, s.Dl, s.Dv, s.x, s.y, s.q, s.ierr, s.herr);
+  }
+}
+
+double residual(const Ab2& a, const State& s) {
+  if (a.c2 == 'P') return 1.0 - s.P / a.b2;
+  if (a.c2 == 'Q') return a.b2 - (a.kq == 2 ? mass_quality(s.q, s.x, s.y) : s.q);
+  return (a.b2 - (1.0 - s.q) * hsep(a, s.T, s.Dl, s.x) - s.q * hsep(a, s.T, s.Dv, s.y)) / a.scale;
+}
+
+// A failed flash: move the quality (and for T given the temperature) away from
+// the last successful pass.
+void recover(Ab2& a, State& s, int k, double qp, double Tp, double& iterate) {
+  double c = qp < 0.1 ? 0.002 : 0.0002;
+  if (k % 2 == 0) c = -c;
+  s.q = (1.0 + c * k * k * k) * qp;
+  if (s.q <= 0.0 || s.q >= 1.0) s.q = std::abs((1.0 - c * k * k) * qp);
+  for (int n = 0; n < 10 && s.q >= 1.0; ++n) s.q *= 0.5;
+  PHSPL2(1, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
+  if (a.c1 != 'T') {
+    s.T = (1.0 - c * k) * Tp;
+    if (std::abs(a.it.fh[hist::kNewest]) < 1e-4 && s.q > 0.9999 && s.q < 1.0) {
+      s.T *= 1.0 - 100.0 * (1.0 - s.q);
+      PHSPL2(1, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
+      flash_at(a, s);
+    }
+    iterate = s.T;
+  }
+  double factor = 1.01;
+  if (k < 3 && s.ierr > 0)
+    ITERPRED(iterpred::kRescale, 0, 0, a.it.xh, a.it.fh, factor, 0, a.it.count, a.it.haveNeg, a.it.havePos);
+}
+
+}  // namespace
+
+Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
+  const double P0 = s.P, T0 = s.T;
+  double Tp = s.T, qp = s.q;
+  int k = 0, reestimate = -1;
+  TemperatureSpan span_T(a, b);
+  Pass last;
+  double retry_at = 0.0;  // temperature of the pass after a failed split, 0 for a fresh estimate
+  double first_f = 0.0;   // magnitude of the first successful pass's residual
+  for (int j = 1; j <= kMaxPasses; ++j) {
+    if (a.bounds_start && j > kBoundsStartPasses && !(std::abs(a.it.fh[hist::kNewest]) <= kNotClosingIn * first_f))
+      break;
+    TOLX10(a.tol, j, 10, 15, 22, 30, 35);
+    a.tol = std::min(a.tol, kLoosestTolerance);
+    if (a.c1 == 'T') s.P = iter_value;
+    else s.T = iter_value;
+    if (a.c1 != 'D' && (j == 1 || reestimate >= 1)) {
+      if (j == 1 && a.isobar != nullptr) estimate_from_isobar(a, s, iter_value);
+      else if (j == 1 && a.neighbour != nullptr) estimate_from_neighbour(a, b, s, iter_value);
+      else if (j == 1 && estimate_from_bounds(a, b, s, iter_value)) a.bounds_start = a.low_pressure;
+      else estimate_phases(a, b, s, k, qp, Tp, iter_value);
+      reestimate = 0;
+      if (retry_at > 0.0) s.T = iter_value = retry_at;
+    }
+    retry_at = 0.0;
+    const double tried = iter_value;
+    flash_at(a, s);
+    if (s.q > -1e-6 && s.q < 0.0) s.q = std::abs(s.q);
+    if (s.q > 1.0 && s.q < 1.000001) s.q = 2.0 - s.q;
+    if (s.q == 0.0 || s.q == 1.0) {
+      int ierr = 0;
+      std::string herr;
+      SAT0EST(s.T, s.P, *a.z, s.x, s.y, ierr, herr);
+      if (ierr > 0) PHSPL2(1, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
+      if (NONZERO(s.q)) flash_at(a, s);
+    }
+    if (s.ierr >= 100) {
+      // Near the critical point every failed split costs the full effort of
+      // the saturation routine and the substitution; a run of them means the
+      // iteration has left the region where a split exists.
+      if (++k > kMaxFailedPasses) break;
+      recover(a, s, k, qp, Tp, iter_value);
+    }
+    // A bracket collapsed while the residual is still large: rescale. Within
+    // the narrow span of a near-azeotrope the bracket must first shrink to a
+    // matching fraction of that span.
+    const double span = DIVZ(a.it.xh[hist::kNegBest] - a.it.xh[hist::kPosBest], iter_value);
+    if (std::abs(span) < std::min(1e-8, 1e-5 * a.bounds_span) && std::abs(a.it.fh[hist::kNewest]) > 1e-5) {
+      double factor = 1.01;
+      ITERPRED(iterpred::kRescale, 0, 0, a.it.xh, a.it.fh, factor, j, a.it.count, a.it.haveNeg, a.it.havePos);
+    }
+    if (s.ierr >= 100) {
+      if (a.c1 == 'P') iter_value = 1.0001 * s.T;
+      // A failed split between a successful pass and the root (a secant step
+      // very close to a saturated end): halve the step rather than restart
+      // from the middle of the span.
+      if (a.c1 == 'P' && last.set && span_T.active) retry_at = iter_value = 0.5 * (last.x + tried);
+      span_T.keep_inside(iter_value);
+      if (a.c1 != 'D') ++reestimate, s.q = qp;
+      continue;
+    }
+    qp = s.q, Tp = s.T;
+    a.xsave = s.x, a.ysave = s.y;
+    const double f = residual(a, s);
+    if (a.c2 != 'P' && a.c2 != 'Q' && std::abs(f - a.it.fh[hist::kNewest]) < 1e-10 && iter_value < 1e-10) {
+      ++reestimate;
+      a.it.haveNeg = a.it.havePos = false;
+      a.it.fh[hist::kNegBest] = -1e20, a.it.fh[hist::kPosBest] = 1e20;
+      if (a.c1 == 'T') iter_value = P0;
+      else a.it.xh[hist::kOlder] = T0;
+      k = 0;
+      continue;
+    }
+    // A first pass placed by the states kept at this or a nearby pressure is
+    // a step of the iteration already: its split is accepted as any other.
+    if (std::abs(f) < accepted_residual(a, s) && (j > 1 || a.isobar != nullptr || a.neighbour != nullptr)) {
+      if (a.ends_known && a.c1 == 'P' && a.c2 != 'Q' && a.c2 != 'P' && s.ierr == 0) {
+        const IsobarEnds ends{a.x_bubble, a.x_dew, a.b2 - a.r_bubble * a.scale, a.b2 - a.r_dew * a.scale};
+        KeepIsobarState(s.P, *a.z, a.ib, ends, {a.b2, s.T, a.b2 - f * a.scale, s.q, s.Dl, s.Dv, s.x, s.y});
+      }
+      return Go::kExit;
+    }
+    if (first_f == 0.0) first_f = std::abs(f);
+    span_T.narrow(s.T, f);
+    a.it.xh[hist::kNewest] = iter_value;
+    a.it.fh[hist::kNewest] = f;
+    const double current = iter_value;
+    ITERPRED(iterpred::kPredict, 0, 0, a.it.xh, a.it.fh, iter_value, j, a.it.count, a.it.haveNeg, a.it.havePos);
+    if (a.c1 == 'D' && j == 1) iter_value = 0.95 * current;
+    if (a.c1 != 'D') full_secant(last, a.it, current, f, iter_value);
+    if (a.c1 != 'D') quadratic_step(a, last, current, f, iter_value);
+    if (a.isobar != nullptr) {
+      add_known(a, current, f);
+      const double x = from_known_points(a);
+      if (std::isfinite(x)) iter_value = x;
+    }
+    if (a.neighbour != nullptr && j == 1) {
+      // A Newton step with the mapped points' slope.
+      const double slope = mapped_slope(a, current);
+      const double x = current - f / slope;
+      if (std::isfinite(x) && x > b.tbub && x < b.tdew) iter_value = x;
+    }
+    if (a.kvalue_steps && !kvalue_step(a, current, f, iter_value)) break;
+    last = {true, current, f};
+    span_T.keep_inside(iter_value);
+    k = 0;
+  }
+  s.q = qp;
+  return Go::kNoConvergence;
+}
+
+}  // namespace two_phase
+}  // namespace valmeko

@@ -1,0 +1,71 @@
+#include "library/flash/two_phase_steps.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace two_phase {
+namespace {
+
+constexpr double kBalance = 1e-9;         // largest miss of the balance of z a quality residual may leave
+constexpr double kLoosestQuality = 1e-6;  // and the largest quality residual at all
+constexpr double kCaloricMiss = 1e-7;     // relative miss of h, s or e a caloric residual may leave
+// At given P the miss shows in T through the glide: 1e-7 of h is up to 2e-6 K
+// across a glide of 5 K; 3e-8 keeps T within 1e-6 K (above kLowPressure,
+// where the splits resolve the vapour fraction well enough).
+constexpr double kCaloricMissAtPressure = 3e-8;
+constexpr double kTemperatureMiss = 1e-7;  // K, the largest miss in T a caloric residual at given P may leave
+constexpr double kGasConstantMolar = 8.314462618;  // J/(mol K), sets the scale of small h and s
+constexpr double kSecantZone = 0.05;  // residual below which the iteration takes full secant steps
+
+}  // namespace
+
+double accepted_residual(const Ab2& a, const State& s) {
+  if (a.c2 == 'P') return a.tol;
+  if (a.c2 != 'Q') {
+    // h, s or e over the span of the bounds: a miss of kCaloricMiss of the
+    // value itself (or of R T, R) is well inside what the state must reproduce.
+    const double size = std::max(std::abs(a.b2), a.c2 == 'S' ? kGasConstantMolar : kGasConstantMolar * s.T);
+    const double miss = a.c1 == 'P' && !a.low_pressure ? kCaloricMissAtPressure : kCaloricMiss;
+    double accepted = std::min(kLoosestQuality, miss * size / std::abs(a.scale));
+    // The residual is a fraction of the span between the saturated ends, over
+    // which T moves by the glide: near the critical point that span is a few
+    // per cent of h or s itself, and a miss relative to the value alone would
+    // leave T further off than kTemperatureMiss.
+    if (a.c1 == 'P' && !a.low_pressure) accepted = std::min(accepted, kTemperatureMiss / (a.bounds_span * s.T));
+    return std::max(a.tol, accepted);
+  }
+  double gap = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(s.y[i] - s.x[i]));
+  return gap > 0.0 ? std::max(a.tol, std::min(kLoosestQuality, kBalance / gap)) : a.tol;
+}
+
+void full_secant(const Pass& last, const IterState& it, double current, double f, double& next) {
+  if (!last.set || !(std::abs(f) < kSecantZone) || f == last.f) return;
+  const double x = current - f * (current - last.x) / (f - last.f);
+  if (!std::isfinite(x) || x <= 0.0 || std::abs(x - current) > 2.0 * std::abs(current - last.x)) return;
+  if (it.haveNeg && it.havePos) {
+    const double lo = std::min(it.xh[hist::kNegBest], it.xh[hist::kPosBest]);
+    const double hi = std::max(it.xh[hist::kNegBest], it.xh[hist::kPosBest]);
+    if (x <= lo || x >= hi) return;
+  }
+  next = x;
+}
+
+void quadratic_step(const Ab2& a, const Pass& last, double current, double f, double& next) {
+  if (!a.ends_known || f == 0.0 || (a.r_bubble > 0.0) == (a.r_dew > 0.0)) return;
+  if (last.set && !(std::abs(f) < kSecantZone)) return;
+  const bool bubble_opposite = (a.r_bubble > 0.0) != (f > 0.0);
+  const double x_end = bubble_opposite ? a.x_bubble : a.x_dew, f_end = bubble_opposite ? a.r_bubble : a.r_dew;
+  const double x_near = last.set ? last.x : (bubble_opposite ? a.x_dew : a.x_bubble);
+  const double f_near = last.set ? last.f : (bubble_opposite ? a.r_dew : a.r_bubble);
+  const double x = inverse_quadratic(x_end, f_end, x_near, f_near, current, f);
+  double other = x_end;  // nearest iterate of opposite residual
+  if (last.set && (last.f > 0.0) != (f > 0.0)) other = last.x;
+  if (std::isfinite(x) && x > std::min(current, other) && x < std::max(current, other)) next = x;
+}
+
+}  // namespace two_phase
+}  // namespace valmeko

@@ -1,0 +1,70 @@
+#pragma once
+// The steps of the general two-phase flash's iteration beyond the shared
+// predictor: where a step may go, when a pass is accepted, and the secant
+// and quadratic steps near the root.
+#include <cmath>
+
+#include "library/flash/two_phase_work.h"
+
+namespace valmeko {
+namespace two_phase {
+
+// The temperatures of a blend's two-phase states at given pressure lie between
+// its bubble and dew points. Steps of the iteration (secants near the steep
+// bubble end, the restarts after a failed flash) may leave that span, where no
+// split exists; they are brought back to the middle of the narrowest span
+// known from the successful passes.
+struct TemperatureSpan {
+  bool active = false;
+  double low = 0.0, high = 0.0, r_low = 0.0;
+  TemperatureSpan(const Ab2& a, const Bounds& b)
+      : active(a.c1 == 'P' && a.icomp == 0 && !a.bubble_estimated && b.tdew > b.tbub && a.r_bubble != 0.0),
+        low(b.tbub), high(b.tdew), r_low(a.r_bubble) {}
+  void narrow(double T, double f) {
+    if (!active || T <= low || T >= high || f == 0.0) return;
+    if ((f > 0.0) == (r_low > 0.0)) low = T;
+    else high = T;
+  }
+  void keep_inside(double& T) const {
+    if (active && (T <= low || T >= high)) T = 0.5 * (low + high);
+  }
+};
+
+// Residual a pass is accepted with. A quality residual dq leaves the balance
+// of z off by dq max|y_i - x_i|: where the phases differ little (a
+// near-azeotrope, whose split resolves q to some 1e-6 only) a larger dq
+// still closes the balance to 1e-9.
+double accepted_residual(const Ab2& a, const State& s);
+
+// The last successful pass: iterate and residual.
+struct Pass {
+  bool set = false;
+  double x = 0.0, f = 0.0;
+};
+
+// Close to the root the residual is smooth in the iterate, and a full secant
+// step through the last two passes converges superlinearly; the predictor
+// shortens every small step by a quarter and so converges only linearly (a
+// factor of four per pass, some 14 passes from the bounds to 1e-9).
+// The step stays within the bracket of the root once there is one.
+void full_secant(const Pass& last, const IterState& it, double current, double f, double& next);
+
+inline // The iterate as a quadratic in the residual through three passes (x, f),
+// at residual 0; NaN when two residuals coincide.
+double inverse_quadratic(double x0, double f0, double x1, double f1, double x2, double f2) {
+  if (f0 == f1 || f0 == f2 || f1 == f2) return std::nan("");
+  return x0 * f1 * f2 / ((f0 - f1) * (f0 - f2)) + x1 * f0 * f2 / ((f1 - f0) * (f1 - f2)) +
+         x2 * f0 * f1 / ((f2 - f0) * (f2 - f1));
+}
+
+// With both saturated ends known, the step through the current pass, the
+// one before (or at the first pass the other end) and the end of opposite
+// residual: the iterate as a quadratic in the residual converges faster than
+// the secant, and at the first pass, where there is no secant yet, it leaves
+// the second pass some hundred times closer to the root than the shared
+// predictor's shortened step. Taken only where it falls between the current
+// pass and the nearest iterate of opposite residual.
+void quadratic_step(const Ab2& a, const Pass& last, double current, double f, double& next);
+
+}  // namespace two_phase
+}  // namespace valmeko
