@@ -19,10 +19,12 @@ build:
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer. Lightly
-# optimised and with line tables only, the instrumented build compiles two to
-# three times faster than at -O2 -g; its reports still name file and line.
+# The sanitizer builds are lightly optimised and carry line tables only: they
+# compile two to three times faster than at -O2 -g, and their reports still name
+# file and line.
 SAN_FLAGS ?= -O1 -g1 -DNDEBUG
+
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SAN_FLAGS)" \
 	  -DCONDENSER_SANITIZE=ON -DCONDENSER_BENCH=OFF
@@ -32,7 +34,8 @@ test-sanitize:
 # The thread tests (property library and coil model in two threads at once)
 # under ThreadSanitizer.
 test-thread-sanitize:
-	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONDENSER_TSAN=ON -DCONDENSER_BENCH=OFF
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SAN_FLAGS)" \
+	  -DCONDENSER_TSAN=ON -DCONDENSER_BENCH=OFF
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target thread_tests
 	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -R '^(ThreadIsolation|CoilThreads)\.'
 
