@@ -39,8 +39,7 @@ test-thread-sanitize:
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target thread_tests
 	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -R '^(ThreadIsolation|CoilThreads)\.'
 
-# Builds the program and runs the R134a sample case in its own folder (it stops
-# early until the case's look-up table table/TABLE.VSK has been built).
+# Builds the program and runs the R134a sample case in its own folder.
 run: build
 	cd examples/r134a && ../../$(BUILD)/condenser
 
