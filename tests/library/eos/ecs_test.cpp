@@ -155,29 +155,20 @@ TEST_F(Ecs, OutOfRangeStatesAndReferencesGiveZero) {
 // A critical density of 0 once loaded with a reducing volume of 0; limits and
 // critical values are now refused where they are read. ecs_shaped.fld with one line changed:
 TEST_F(Ecs, ImpossibleConstantsAreRefusedNamingTheLine) {
-  struct Case {
-    int line;
-    const char* old_start;
-    const char* replacement;
-    const char* fault;
-  };
-  const Case cases[] = {
+  const setup_test::LineFault cases[] = {
       {1, "200.0 ", "-1.0", "lower temperature limit -1.0 is not above 0"},
       {4, "15.0 ", "0.0", "upper density limit 0.0"},
       {11, "400.0 ", "0.0", "critical temperature 0.0"},
       {13, "4.0 ", "0.0", "critical density 0.0"},
   };
-  for (const Case& c : cases) {
+  for (const setup_test::LineFault& c : cases) {
     SCOPED_TRACE(c.fault);
     auto unit = platform::LineReader::from_text(
         "ecs_shaped.fld",
         setup_test::one_line_changed(feq_test::eos_fixture("ecs_shaped.fld"), c.line, c.old_start, c.replacement));
     Read r;
     RDECS(unit, kComp, r.hfile, r.hcode, r.ierr, r.herr);
-    EXPECT_EQ(r.ierr, 102);
-    EXPECT_NE(ERRTXT.hstr2.find(c.fault), std::string::npos) << ERRTXT.hstr2;
-    EXPECT_NE(ERRTXT.hstr2.find("ecs_shaped.fld, line " + std::to_string(c.line)), std::string::npos)
-        << ERRTXT.hstr2;
+    setup_test::expect_fault_named(r.ierr, "ecs_shaped.fld", c);
   }
 }
 

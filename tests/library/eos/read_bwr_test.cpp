@@ -163,29 +163,20 @@ TEST_F(ReadBwrTest, FaultySectionsGiveError102NamingTheComponent) {
 // Constants that cannot be right once loaded silently; each is refused where
 // it is read, naming the file and the line. bwr_section.fld with one line changed:
 TEST_F(ReadBwrTest, ImpossibleConstantsAreRefusedNamingTheLine) {
-  struct Case {
-    int line;
-    const char* old_start;
-    const char* replacement;
-    const char* fault;
-  };
-  const Case cases[] = {
+  const setup_test::LineFault cases[] = {
       {2, "1000.0 ", "50.0", "upper temperature limit 50.0 is not above the lower limit 63.15"},
       {6, "28.01348 ", "0.0", "molar mass 0.0"},
       {12, "126.2  3395.8  11.21", "126.2  0.0  11.21", "critical pressure 0.0"},
       {15, "0.08314472 ", "0.0", "gas constant 0.0"},
   };
-  for (const Case& c : cases) {
+  for (const setup_test::LineFault& c : cases) {
     SCOPED_TRACE(c.fault);
     auto unit = platform::LineReader::from_text(
         "bwr_section.fld", setup_test::one_line_changed(fixture("bwr_section.fld"), c.line, c.old_start, c.replacement));
     int ierr = 0;
     std::string herr;
     RDBWR(unit, 1, ierr, herr);
-    EXPECT_EQ(ierr, 102);
-    EXPECT_NE(ERRTXT.hstr2.find(c.fault), std::string::npos) << ERRTXT.hstr2;
-    EXPECT_NE(ERRTXT.hstr2.find("bwr_section.fld, line " + std::to_string(c.line)), std::string::npos)
-        << ERRTXT.hstr2;
+    setup_test::expect_fault_named(ierr, "bwr_section.fld", c);
   }
 }
 

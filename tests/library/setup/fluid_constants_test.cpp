@@ -37,13 +37,7 @@ class FluidConstants : public setup_test::FreshLibraryInTempFolder {
 // way, in the header and in the equation-of-state, ideal-gas and transport
 // sections. R134A.FLD with one line changed:
 TEST_F(FluidConstants, ImpossibleConstantsAreRefusedNamingFileAndLine) {
-  struct Case {
-    int line;
-    const char* old_start;
-    const char* replacement;
-    const char* fault;
-  };
-  const Case cases[] = {
+  const setup_test::LineFault cases[] = {
       // Header.
       {6, "102.032 ", "0.0", "molar mass 0.0 is not above 0"},
       {9, "374.21 ", "-374.21", "critical temperature -374.21 is not above 0"},
@@ -66,7 +60,7 @@ TEST_F(FluidConstants, ImpossibleConstantsAreRefusedNamingFileAndLine) {
       {108, "374.21  5.017053  1000000.0", "374.21  0.0  1000000.0", "residual reducing density 0.0"},
       {152, "1.0  5.049886  1", "1.0  0.0  1", "background reducing density 0.0"},
   };
-  for (const Case& c : cases) {
+  for (const setup_test::LineFault& c : cases) {
     SCOPED_TRACE("line " + std::to_string(c.line) + ": " + c.replacement);
     setup_test::fresh_library();
     make_file("R134A.FLD", setup_test::one_line_changed(project_fluid("R134A.FLD"), c.line, c.old_start,

@@ -9,7 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "library/services/errors.h"
+
 namespace valmeko::setup_test {
+
+// One line of a fixture replaced, and the fault the reader must name for it.
+struct LineFault {
+  int line;
+  const char* old_start;
+  const char* replacement;
+  const char* fault;
+};
 
 inline std::string one_line_changed(const std::string& path, int line, std::string_view old_start,
                                     const std::string& replacement) {
@@ -28,6 +38,13 @@ inline std::string one_line_changed(const std::string& path, int line, std::stri
   }
   EXPECT_TRUE(found) << path << " has no line " << line;
   return out.str();
+}
+
+// A reader's error 102 that names the fault and the line of `file` it stands in.
+inline void expect_fault_named(int ierr, const std::string& file, const LineFault& c) {
+  EXPECT_EQ(ierr, 102);
+  EXPECT_NE(ERRTXT.hstr2.find(c.fault), std::string::npos) << ERRTXT.hstr2;
+  EXPECT_NE(ERRTXT.hstr2.find(file + ", line " + std::to_string(c.line)), std::string::npos) << ERRTXT.hstr2;
 }
 
 }  // namespace valmeko::setup_test
