@@ -14,6 +14,7 @@
 #include "driver/result_table.h"
 #include "driver/subcooling_loop.h"
 #include "driver/summary.h"
+#include "library/flash/quality_code_values.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
 #include "platform/console.h"
@@ -31,8 +32,6 @@ namespace condenser {
 
 namespace {
 
-constexpr double kQualityCodeLow = -998.0;   // flash code of a subcooled liquid
-constexpr double kQualityCodeHigh = 998.0;   // flash codes of superheated vapour (998) and supercritical states (999)
 constexpr double kAirMargin = 0.03999999910593033;  // 0.04 K in single precision
 constexpr double kModeQualityPreset = 1.5;
 
@@ -86,9 +85,11 @@ SubcoolingModel driver_model(double hin, const InletState& inlet) {
 // pushed every earlier message off the screen.
 void print_progress_screen() { platform::write_line("  Simulation is in progress."); }
 
+// A flash's quality code as the quality of the coil results: a subcooled
+// liquid 0, a superheated vapour or a supercritical state 1.
 double normalised(double q) {
-  if (q <= kQualityCodeLow) return 0.0;
-  if (q >= kQualityCodeHigh) return 1.0;
+  if (q <= valmeko::kQualitySubcooled) return 0.0;
+  if (q >= valmeko::kQualitySuperheated) return 1.0;
   return q;
 }
 

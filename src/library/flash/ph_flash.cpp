@@ -31,9 +31,9 @@
 namespace valmeko {
 namespace {
 
-constexpr double kNoQuality = 999.0;
 constexpr double kScanPressure = 1000.0;  // kPa: isobar on which the lowest liquid value is sought
 constexpr double kLiquidStartMargin = 1e-6;  // quality below which a liquid starts from the bubble point
+constexpr double kSaturatedLiquidEnd = 1e-8;  // a single-phase quality below it is the saturated liquid
 
 struct PbWork {
   double P = 0.0, b = 0.0;
@@ -352,9 +352,7 @@ void single_phase(PbWork& w) {
   // saturation routines return are no saturated phases: a quality between
   // them would be a number, not a code; the code comes from T, P and D.
   if (w.dew_error >= 100 && w.bubble_error >= 100) w.q = kNoQuality;
-  if (w.q > 0.0 && w.q < 1e-8) w.q = 0.0;
-  else if (w.q > 0.999999 && w.q < 1.0) w.q = 1.0;
-  else if (w.q > 0.0 && w.q < 1.0) w.q = kNoQuality;
+  w.q = cleaned_single_phase_quality(w.q, kSaturatedLiquidEnd);
   if (w.q == 0.0 || w.q == 1.0) saturated_end_phases(w);
   if (w.ierr == 0 && (w.dew_error >= 100 || w.bubble_error >= 100)) {
     double dtest = 0.0;
@@ -433,22 +431,12 @@ void decide_and_solve(PbWork& w) {
   mixture_two_phase(w, tbub, tdew, dlbub, dvdew, ybub, ylb, yv);
 }
 
-void phase_code(PbWork& w) {
-  if (std::abs(w.q) < 100.0) return;
-  if (w.P >= w.Pm) w.q = w.T >= w.Tm ? 999.0 : -998.0;
-  else if (w.T >= w.Tm) w.q = 998.0;
-  else w.q = w.D >= w.Dm ? -998.0 : 998.0;
-}
-
 }  // namespace
 
 void QFRACT(int, double T, double P, double D, double Tc, double Pc, double Dc, double y, double yl, double yv,
             double& q) {
-  q = std::abs(yv - yl) <= 1e-12 ? 999.0 : (y - yl) / (yv - yl);
-  if (std::abs(q) < 100.0) return;
-  if (P >= Pc) q = T >= Tc ? 999.0 : -998.0;
-  else if (T >= Tc) q = 998.0;
-  else q = D >= Dc ? -998.0 : 998.0;
+  q = std::abs(yv - yl) <= 1e-12 ? kNoQuality : (y - yl) / (yv - yl);
+  q = quality_code(q, T, P, D, Tc, Pc, Dc, UnorderedDensity::kSuperheated);
 }
 
 void PBFLSH(double P, double b, const CompVec& z, const std::string& code, double& T, double& D, double& Dl,
@@ -477,7 +465,7 @@ void PBFLSH(double P, double b, const CompVec& z, const std::string& code, doubl
     decide_and_solve(work);
   }
   if (FLASHFLAGS.nesting <= 0) FLSHCHK(work.code, work.T, work.D, P, z, work.ierr, work.herr);
-  phase_code(work);
+  work.q = quality_code(work.q, work.T, work.P, work.D, work.Tm, work.Pm, work.Dm, UnorderedDensity::kSuperheated);
   double p_bulk = P, q_out = 0.0;
   TWOPHP(2, work.ierr, work.q, work.T, p_bulk, work.D, work.Dl, work.Dv, z, work.x, work.y, q_out, e, h, s, Cv, Cp,
          w);

@@ -11,6 +11,8 @@
 namespace valmeko {
 namespace {
 
+constexpr double kSaturatedVapourEnd = 0.999999;  // a single-phase quality above it is the saturated vapour
+
 // Converts a molar two-phase result to a mass basis (mass quality, kg/m3, J/g).
 void to_mass_basis(double q, double Dl, double Dv, const CompVec& x, const CompVec& y, double el, double ev,
                    double hl, double hv, double sl, double sv, double& qout, double& D, double& e, double& h,
@@ -70,13 +72,25 @@ void TWOPHP(int iflag, int ierr, double& q, double T, double& P, double& D, doub
   if (iflag == 1) P = p;
 }
 
+double quality_code(double q, double T, double P, double D, double Tc, double Pc, double Dc,
+                    UnorderedDensity unordered) {
+  if (std::abs(q) < kQualityCodeMagnitude) return q;
+  if (P >= Pc) return T >= Tc ? kQualitySupercritical : kQualitySubcooled;
+  if (T >= Tc) return kQualitySuperheated;
+  if (D >= Dc) return kQualitySubcooled;
+  if (D < Dc || unordered == UnorderedDensity::kSuperheated) return kQualitySuperheated;
+  return q;
+}
+
+double cleaned_single_phase_quality(double q, double liquid_tolerance) {
+  if (q > 0.0 && q < liquid_tolerance) return 0.0;
+  if (q > kSaturatedVapourEnd && q < 1.0) return 1.0;
+  if (q > 0.0 && q < 1.0) return kNoQuality;
+  return q;
+}
+
 void QCODE(double T, double P, double D, double Tc, double Pc, double Dc, double& q) {
-  if (std::abs(q) < 100.0) return;
-  if (P >= Pc && T >= Tc) q = kQualitySupercritical;
-  else if (P >= Pc) q = kQualitySubcooled;
-  else if (T >= Tc) q = kQualitySuperheated;
-  else if (D >= Dc) q = kQualitySubcooled;
-  else if (D < Dc) q = kQualitySuperheated;
+  q = quality_code(q, T, P, D, Tc, Pc, Dc, UnorderedDensity::kKeepQuality);
 }
 
 void single_phase_quality(double T, double P, double D, double Tc, double Pc, double Dc, double& Dl, double& Dv,

@@ -1,5 +1,6 @@
 #pragma once
 // Bulk properties of a flash result and the quality codes of single-phase states.
+#include "library/flash/quality_code_values.h"
 #include "library/properties/evaluation.h"  // kUnsetValue
 #include "library/services/arithmetic.h"
 
@@ -8,10 +9,26 @@ namespace valmeko {
 // Markers of a two-phase bulk state: Cv is undefined (kUnsetValue), Cp and w are infinite.
 inline constexpr double kTwoPhaseInfinite = -9999980.0;
 
-// Quality codes of a single-phase state.
-inline constexpr double kQualitySupercritical = 999.0;
-inline constexpr double kQualitySuperheated = 998.0;
-inline constexpr double kQualitySubcooled = -998.0;
+// What the quality-code rule gives for a density that compares neither way
+// with the reference density (NaN): QCODE leaves the quality as it came; the
+// pressure flashes' own form of the rule knows only the two answers and gives
+// the vapour side.
+enum class UnorderedDensity { kKeepQuality, kSuperheated };
+
+// The quality-code rule. A quality q of magnitude 100 or more is replaced by
+// the code of the side of the reference point (Tc, Pc, Dc) on which (T, P, D)
+// lies: 999 at or above both Tc and Pc, -998 at or above Pc only, 998 at or
+// above Tc only, and below both -998 for D >= Dc and 998 for D < Dc. A smaller
+// q (a fraction, or a value just outside 0..1) is returned as it is.
+double quality_code(double q, double T, double P, double D, double Tc, double Pc, double Dc,
+                    UnorderedDensity unordered);
+
+// The quality of a state found single-phase, from the lever rule between the
+// saturated phases: above 0 by less than liquid_tolerance it is the saturated
+// liquid (0), within 1e-6 below 1 the saturated vapour (1); any other value
+// strictly between 0 and 1 is no fraction of a single phase and becomes
+// kNoQuality. Every other q is returned as it is.
+double cleaned_single_phase_quality(double q, double liquid_tolerance);
 
 // Bulk state of a flash result at T [K]. With 0 < q < 1 and ierr < 100 the
 // two phases (Dl, x) and (Dv, y) give the molar averages of e, h, s, with Cv,

@@ -179,7 +179,7 @@ void single_phase(TbWork& w, double dlo, double dhi) {
   // No saturation point at T (above the envelope): the states SATT returned
   // are no saturated phases, and a quality between them would be a number,
   // not a code; the code comes from T, P and D.
-  if (w.dew_error >= 100 && (w.bubble_error >= 100 || !w.bubble_asked)) w.q = kQualitySupercritical;
+  if (w.dew_error >= 100 && (w.bubble_error >= 100 || !w.bubble_asked)) w.q = kNoQuality;
   const bool pure = w.icomp > 0 && !w.pseudo_pure;
   const bool saturated_end = std::abs(w.q) < 1e-6 || std::abs(w.q - 1.0) < 1e-6;
   if (pure && w.ierr < 100 && saturated_end) w.P = SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pdew);

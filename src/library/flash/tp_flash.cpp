@@ -30,7 +30,6 @@
 namespace valmeko {
 namespace {
 
-constexpr double kNoQuality = 999.0;
 // Fractions of the estimated critical temperature and pressure above which a
 // blend state is first tested for stability.
 constexpr double kNearCriticalT = 0.97, kNearCriticalP = 0.9;
@@ -44,6 +43,7 @@ constexpr double kLiquidTrialMargin = 1.05;
 // its own by this factor (the composition matches it to 1e-9 only).
 constexpr double kStoredPointReach = 1.0;
 constexpr double kStoredPointMargin = 1.000001;
+constexpr double kSaturatedLiquidEnd = 1e-6;  // a single-phase quality below it is the saturated liquid
 
 // Working state of one call. Everything is set afresh at the start of a call.
 struct TpWork {
@@ -296,9 +296,7 @@ void single_phase_result(TpWork& w) {
     if (pd > pb) std::swap(pb, pd);
     if (NONZERO(pd - pb) && NONZERO(w.P)) w.q = (1.0 / w.P - 1.0 / pb) / (1.0 / pd - 1.0 / pb);
   }
-  if (w.q > 0.0 && w.q < 1e-6) w.q = 0.0;
-  if (w.q > 0.999999 && w.q < 1.0) w.q = 1.0;
-  if (w.q > 0.0 && w.q < 1.0) w.q = kNoQuality;
+  w.q = cleaned_single_phase_quality(w.q, kSaturatedLiquidEnd);
 }
 
 // Steps after the density root: the two-phase test of CHECKSTATE, then the

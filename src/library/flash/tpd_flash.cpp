@@ -39,6 +39,7 @@ constexpr int kSplitPasses = 30;
 constexpr int kSplitHalvings = 8;
 constexpr double kSplitBalance = 1e-9;  // largest miss of the balance of z a split at given D may leave
 constexpr double kUpperDewSecond = 1.0001;  // second pressure of a split without a bubble point, of the first
+constexpr double kSaturatedLiquidEnd = 1e-6;  // a single-phase quality below it is the saturated liquid
 
 enum class Go { kSaturationBounds, kSingle, kTwoPhase, kSplit, kQuality, kFinish };
 
@@ -377,10 +378,8 @@ Go single_phase(TpdWork& w) {
   // No saturation point at T or P (above the envelope): the states SATTP
   // returned are no saturated phases, and a quality between them would be a
   // number, not a code; the code comes from T, P and D.
-  if (w.bubble_code >= 100 && (w.dew_code >= 100 || !w.dew_asked)) w.q = kQualitySupercritical;
-  if (w.q > 0.0 && w.q < 1e-6) w.q = 0.0;
-  else if (w.q > 0.999999 && w.q < 1.0) w.q = 1.0;
-  else if (w.q > 0.0 && w.q < 1.0) w.q = kQualitySupercritical;
+  if (w.bubble_code >= 100 && (w.dew_code >= 100 || !w.dew_asked)) w.q = kNoQuality;
+  w.q = cleaned_single_phase_quality(w.q, kSaturatedLiquidEnd);
   const bool saturated_end = std::abs(w.q) < 1e-6 || std::abs(w.q - 1.0) < 1e-6;
   if (saturated_end) saturated_end_pressure(w, w.D);
   return Go::kQuality;

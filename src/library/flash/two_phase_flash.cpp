@@ -10,7 +10,6 @@
 
 #include "library/eos/limits_check.h"
 #include "library/flash/density_solver.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/input_codes.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
@@ -26,6 +25,7 @@
 #include "library/saturation/two_phase_pure.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
@@ -296,7 +296,7 @@ void ABFL2(const std::string& ab, double a, double b, const CompVec& z, int kq, 
     if (!two_phase::solve(work, bounds, state, ksat)) return;
     if (q > 1.0 && q < 1.000001) q = 1.0;
     if (q > -1e-6 && q < 1e-100) q = 0.0;
-    if (ierr >= 100) q = 999.0;
+    if (ierr >= 100) q = kNoQuality;
     if (work.c2 == 'Q') q = work.b2;
   }
   QCODE(T, P, work.Dg, work.Tcs, work.Pcs, work.Dcs, q);

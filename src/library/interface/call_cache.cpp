@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/flash/quality_code_values.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
@@ -125,11 +126,11 @@ void PHASETEXT(double q, std::string& text) {
     text = "Saturated liquid";
   } else if (q == 1.0) {
     text = "Saturated vapor";
-  } else if (q == 999.0) {
+  } else if (q == kQualitySupercritical) {
     text = "Supercritical";
-  } else if (q == 998.0) {
+  } else if (q == kQualitySuperheated) {
     text = "Superheated gas";
-  } else if (q == -998.0) {
+  } else if (q == kQualitySubcooled) {
     text = "Subcooled liquid";
   } else if (q == 997.0) {
     text = "Saturated";

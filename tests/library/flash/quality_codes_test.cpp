@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+#include <string>
+
 #include "../properties/properties_fixture.h"
+#include "library/flash/ph_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/standard_set.h"
 
@@ -69,17 +74,101 @@ TEST_F(TwoPhpTest, FailedSplitIsSinglePhaseWithQuality999) {
   EXPECT_GT(cv, 0.0);
 }
 
-TEST(Qcode, SideOfTheCriticalPoint) {
+// Reference point of the cases below: Tc 374.21 K, Pc 4059.28 kPa, Dc 5.017 mol/dm3.
+constexpr double kTc = 374.21, kPc = 4059.28, kDc = 5.017;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// Same bits, so that a NaN expected matches a NaN result and 0 is told from -0.
+bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(QualityCode, FractionsStayAndCodesFollowTheSideOfTheReferencePoint) {
   struct Case {
-    double T, P, D, q, expected;
+    double T, P, D, q;
+    double kept;        // QCODE: a density that compares neither way leaves q
+    double superheated; // the pressure flashes' form: such a density is the vapour side
   };
-  // Tc 374.21 K, Pc 4059.28 kPa, Dc 5.017 mol/dm3.
-  const Case cases[] = {{300, 500, 12, 0.3, 0.3},  {400, 1000, 1, 999, 998},   {400, 5000, 6, 999, 999},
-                        {300, 5000, 12, 999, -998}, {300, 500, 12, 999, -998}, {300, 500, 0.2, -998, 998}};
+  const Case cases[] = {
+      // Magnitudes below 100 are returned as they are, on any side.
+      {300, 500, 12, 0.3, 0.3, 0.3},
+      {400, 5000, 6, 0.0, 0.0, 0.0},
+      {400, 5000, 6, -0.0, -0.0, -0.0},
+      {400, 5000, 6, 1.0, 1.0, 1.0},
+      {400, 5000, 6, 1.5, 1.5, 1.5},
+      {300, 500, 0.2, -50, -50, -50},
+      {300, 500, 0.2, 99.99999999, 99.99999999, 99.99999999},
+      {300, 500, 0.2, -99.99999999, -99.99999999, -99.99999999},
+      // The four sides, from any value of magnitude 100 or more.
+      {400, 5000, 6, 999, 999, 999},
+      {300, 5000, 12, 999, -998, -998},
+      {400, 1000, 1, 999, 998, 998},
+      {300, 500, 12, 999, -998, -998},
+      {300, 500, 0.2, -998, 998, 998},
+      {300, 500, 12, 100, -998, -998},
+      {300, 500, 0.2, -100, 998, 998},
+      {300, 500, 12, 1e300, -998, -998},
+      {300, 500, 12, -kInf, -998, -998},
+      {300, 500, 12, kNaN, -998, -998},
+      // Ties at the reference point belong to the upper side.
+      {kTc, kPc, 1, 999, 999, 999},
+      {300, kPc, 1, 999, -998, -998},
+      {kTc, 500, 12, 999, 998, 998},
+      {300, 500, kDc, 999, -998, -998},
+      // A density that compares neither way: only the two forms differ.
+      {300, 500, kNaN, 999, 999, 998},
+      {300, 500, kNaN, 150, 150, 998},
+      {300, 500, kNaN, kNaN, kNaN, 998},
+      {400, 1000, kNaN, 999, 998, 998},  // above Tc the density is not asked
+      {kNaN, 500, 12, 999, -998, -998},  // a temperature that compares neither way is below
+      {300, kNaN, 0.2, 999, 998, 998},
+  };
   for (const Case& c : cases) {
+    const std::string where = "T " + std::to_string(c.T) + " P " + std::to_string(c.P) + " D " +
+                              std::to_string(c.D) + " q " + std::to_string(c.q);
     double q = c.q;
-    QCODE(c.T, c.P, c.D, 374.21, 4059.28, 5.017, q);
-    EXPECT_EQ(q, c.expected) << c.T << " " << c.P << " " << c.D;
+    QCODE(c.T, c.P, c.D, kTc, kPc, kDc, q);
+    EXPECT_TRUE(same(q, c.kept)) << where << ": QCODE gives " << q;
+    EXPECT_TRUE(same(quality_code(c.q, c.T, c.P, c.D, kTc, kPc, kDc, UnorderedDensity::kKeepQuality), c.kept))
+        << where;
+    const double code = quality_code(c.q, c.T, c.P, c.D, kTc, kPc, kDc, UnorderedDensity::kSuperheated);
+    EXPECT_TRUE(same(code, c.superheated)) << where << ": gives " << code;
+  }
+}
+
+// QFRACT is the lever rule on the given property followed by the pressure
+// flashes' form of the quality-code rule.
+TEST(QualityCode, QfractLeverRuleThenCode) {
+  struct Case {
+    double T, P, D, y, yl, yv, expected;
+  };
+  const Case cases[] = {
+      {300, 500, 12, 2.0, 1.0, 5.0, 0.25},        // a fraction
+      {300, 500, 12, 6.0, 1.0, 5.0, 1.25},        // just outside 0..1: kept
+      {300, 500, 12, 501.0, 1.0, 5.0, -998},      // q 125: a code, liquid by density
+      {400, 1000, 1, 3.0, 2.0, 2.0 + 1e-13, 998}, // no spread between yl and yv: a code
+      {300, 500, kNaN, 3.0, 2.0, 2.0, 998},       // a density that compares neither way: vapour side
+  };
+  for (const Case& c : cases) {
+    double q = 0.0;
+    QFRACT(3, c.T, c.P, c.D, kTc, kPc, kDc, c.y, c.yl, c.yv, q);
+    EXPECT_EQ(q, c.expected) << "y " << c.y << " yl " << c.yl << " yv " << c.yv << " D " << c.D;
+  }
+}
+
+TEST(QualityCode, SinglePhaseQualitySnapsToTheSaturatedEndsOrBecomesACode) {
+  struct Case {
+    double q, liquid_tolerance, expected;
+  };
+  const Case cases[] = {
+      {0.0, 1e-6, 0.0},         {-0.0, 1e-6, -0.0},      {5e-7, 1e-6, 0.0},     {5e-7, 1e-8, 999},
+      {5e-9, 1e-8, 0.0},        {1e-6, 1e-6, 999},       {1e-8, 1e-8, 999},     {0.5, 1e-6, 999},
+      {0.999999, 1e-6, 999},    {0.9999995, 1e-8, 1.0},  {1.0, 1e-6, 1.0},      {1.0000001, 1e-6, 1.0000001},
+      {-1e-9, 1e-6, -1e-9},     {998, 1e-6, 998},        {-998, 1e-6, -998},    {999, 1e-8, 999},
+      {kNaN, 1e-6, kNaN},
+  };
+  for (const Case& c : cases) {
+    const double q = cleaned_single_phase_quality(c.q, c.liquid_tolerance);
+    EXPECT_TRUE(same(q, c.expected)) << "q " << c.q << " tolerance " << c.liquid_tolerance << " gives " << q;
   }
 }
 
