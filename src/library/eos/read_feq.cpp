@@ -11,6 +11,7 @@
 #include "library/services/text_utils.h"
 #include "library/setup/constant_checks.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
@@ -30,7 +31,6 @@ constexpr double kNonanalyticMarker = 1e-20;
 // Largest magnitude of an exponent l of delta: beyond it l has no integer form.
 constexpr double kMaxExponentL = 1e6;
 
-constexpr int kFileError = 102;
 constexpr int kMissingTerms = 116;
 
 // Error `number` for the slot. The message keeps its fixed wording; where the

@@ -11,6 +11,7 @@
 #include "library/services/errors.h"
 #include "library/setup/constant_checks.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
@@ -59,7 +60,7 @@ class SectionReader {
   void fail(const std::string& detail) {
     const bool named = icomp_ >= 1 && icomp_ <= static_cast<int>(kComponentSlots);
     const std::string name = named ? FLDTEXT.hname[static_cast<std::size_t>(icomp_)] : std::string();
-    ERRSET(102, icomp_, name, detail, 0.0, 0.0, 0.0, ierr_, herr_);
+    ERRSET(kFileError, icomp_, name, detail, 0.0, 0.0, 0.0, ierr_, herr_);
   }
 
   // Term counts are checked before anything of them is stored: no count may be

@@ -14,6 +14,7 @@
 #include "library/services/errors.h"
 #include "library/services/text_utils.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
 
@@ -265,7 +266,7 @@ void parse_and_encode(ListCall& lc, const std::string& hOut, ListValues& out, Un
     }
   }
   h.NLIST = static_cast<int>(i) - 1;
-  if (!lc.stop && !platform::is_blank(rest)) ERRSET(-851, 0, "", "", 0.0, 0.0, 0.0, lc.lerr, lc.lherr);
+  if (!lc.stop && !platform::is_blank(rest)) ERRSET(kMoreInputsThanOutputs, 0, "", "", 0.0, 0.0, 0.0, lc.lerr, lc.lherr);
 }
 
 void convert_units(ListCall& lc, int iUnits, ListValues& out, UnitTexts& hUnits, ListInts& iUnit, int& ierr,

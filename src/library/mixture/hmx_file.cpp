@@ -9,6 +9,7 @@
 #include "library/setup/file_search.h"
 #include "library/setup/identifiers.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
 #include "platform/list_input.h"
@@ -46,7 +47,7 @@ void fail118(platform::LineReader& unit, const char* tag, int& ierr, std::string
   ERRSET(118, 0, tag, location(unit), 0.0, 0.0, 0.0, ierr, herr);
 }
 void fail102(platform::LineReader& unit, int& ierr, std::string& herr) {
-  ERRSET(102, 102, "", location(unit), 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kFileError, kFileError, "", location(unit), 0.0, 0.0, 0.0, ierr, herr);
 }
 
 // Reads values.size() numbers free-format from `text`, which must hold them

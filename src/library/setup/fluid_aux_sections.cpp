@@ -4,6 +4,7 @@
 #include "library/setup/fluid_file.h"
 #include "library/setup/fluid_sections.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
@@ -75,7 +76,7 @@ void transport(platform::LineReader& unit, int k, char hsection, const std::stri
     std::string herr2;
     RDTRN(unit, k, hreffile, hrefcode, ierr2, herr2);
     if (ierr2 != 0) {
-      ERRSET(102, k, FLDTEXT.hname[slot_index(k)], "", 0.0, 0.0, 0.0, ierr2, herr2);
+      ERRSET(kFileError, k, FLDTEXT.hname[slot_index(k)], "", 0.0, 0.0, 0.0, ierr2, herr2);
       keep(ierr, herr, ierr2, herr2);
       hreffile.clear();
       return;

@@ -12,6 +12,7 @@
 #include "library/setup/fluid_sections.h"
 #include "library/setup/identifiers.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
@@ -251,11 +252,11 @@ void check_transport(SectionScan& scan) {
   std::string herr;
   // A blank code (a file without a transport model, read again for GERG-2008) asks for nothing.
   if (!LIBFLAGS.etaread && !same_code(eta, kStandardModel) && !platform::is_blank(eta)) {
-    ERRSET(105, k + 100, three(eta), "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kModelNotFound, k + 100, three(eta), "", 0.0, 0.0, 0.0, ierr, herr);
     KeepResult(scan, ierr, herr);
   }
   if (!LIBFLAGS.tcxread && !same_code(tcx, kStandardModel) && !platform::is_blank(tcx)) {
-    ERRSET(105, k + 100, three(tcx), "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kModelNotFound, k + 100, three(tcx), "", 0.0, 0.0, 0.0, ierr, herr);
     KeepResult(scan, ierr, herr);
   }
   if (!LIBFLAGS.etaread) eta = scan.altvis;
@@ -315,7 +316,7 @@ Outcome read_file(int k, FluidFileList& fnames, int& ierr, std::string& herr) {
     FINDFL(k, unit, name, path, 1, ierr2, herr2);
     if (ierr2 != 0) {
       if (!is_component(k)) {
-        ERRSET(-101, k, std::string(platform::trim_right(name).substr(0, 80)), "", 0.0, 0.0, kPendingMarker, ierr,
+        ERRSET(kReferenceFileMissing, k, std::string(platform::trim_right(name).substr(0, 80)), "", 0.0, 0.0, kPendingMarker, ierr,
                herr);
       } else {
         ERRSET(101, k, open_failure_text(name), "", 0.0, 0.0, 0.0, ierr, herr);
@@ -356,7 +357,7 @@ Outcome read_file(int k, FluidFileList& fnames, int& ierr, std::string& herr) {
     } else {
       int ierr2 = 0;
       std::string herr2;
-      ERRSET(105, k, three(MODELCODES.code[s][kModelEos]), std::string(platform::trim_right(fnames[s]).substr(0, 100)),
+      ERRSET(kModelNotFound, k, three(MODELCODES.code[s][kModelEos]), std::string(platform::trim_right(fnames[s]).substr(0, 100)),
              0.0, 0.0, 0.0, ierr2, herr2);
       KeepResult(scan, ierr2, herr2);
     }

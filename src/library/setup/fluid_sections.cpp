@@ -5,6 +5,7 @@
 #include "library/services/errors.h"
 #include "library/setup/file_search.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
@@ -16,7 +17,6 @@
 namespace valmeko {
 namespace {
 
-constexpr int kFileError = 102;        // "Error in file or premature end of file"
 constexpr int kMaxScanLines = 10000;   // lines read in one search for a section line
 constexpr int kMaxKeyLines = 10000;    // ":" key lines and "?" comment lines of a section
 constexpr std::size_t kDescriptionLength = 251;
@@ -242,7 +242,7 @@ bool AcceptReferenceName(const std::string& name, int target_slot) {
   if (IsBareFluidName(bare)) return true;
   int ierr = 0;
   std::string herr;
-  ERRSET(-101, target_slot, bare.substr(0, 80), "", 0.0, 0.0, kPendingMarker, ierr, herr);
+  ERRSET(kReferenceFileMissing, target_slot, bare.substr(0, 80), "", 0.0, 0.0, kPendingMarker, ierr, herr);
   return false;
 }
 

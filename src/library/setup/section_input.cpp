@@ -1,6 +1,7 @@
 #include "library/setup/section_input.h"
 
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
 #include "platform/fixed_text.h"
@@ -78,7 +79,7 @@ void SectionInput::fail(const std::string& detail) {
   failed_ = true;
   const bool named = icomp_ >= 1 && icomp_ <= static_cast<int>(kComponentSlots);
   const std::string name = named ? FLDTEXT.hname[static_cast<std::size_t>(icomp_)] : std::string();
-  ERRSET(102, icomp_, name, detail.substr(0, kMessageLength), 0.0, 0.0, 0.0, ierr_, herr_);
+  ERRSET(kFileError, icomp_, name, detail.substr(0, kMessageLength), 0.0, 0.0, 0.0, ierr_, herr_);
 }
 
 }  // namespace valmeko

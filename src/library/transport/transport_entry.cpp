@@ -10,6 +10,7 @@
 #include "library/eos/limits_check.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/transport/conductivity.h"
 #include "library/transport/ecs_transport.h"
 #include "library/transport/transport_common.h"
@@ -148,7 +149,7 @@ void after(int icomp, double T, double D, const CompVec& x, double& eta, double&
     }
   }
   if ((ierrEcs > 0 && ierr <= 0) || (ierrEcs < 0 && ierr == 0)) {
-    ERRSET(510, ierrEcs, std::string(platform::trim_right(herrEcs)), "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kEcsFallbackFailed, ierrEcs, std::string(platform::trim_right(herrEcs)), "", 0.0, 0.0, 0.0, ierr, herr);
   }
   reject_absurd(eta);
   reject_absurd(tcx);
