@@ -1178,7 +1178,7 @@ def write_ethane_viscosity(w, fluid, data, limits):
 
 
 def write_ethane_conductivity(w, fluid, data, limits):
-    """TC1: dilute part 0.276505e-3 eta0 (3.75 - f_int (1.5 - cv0/R)) by the Eucken marker -96
+    """TC1: dilute-gas term 0.276505e-3 eta0 (3.75 - f_int (1.5 - cv0/R)) by the Eucken marker -96
     (the sum before it is f_int = a + b/T*, T* = T/245 K; eta0 is the section's own dilute
     viscosity, the published one); background and TK3 enhancement from the collection."""
     cond = data["TRANSPORT"]["conductivity"]
@@ -1192,7 +1192,7 @@ def write_ethane_conductivity(w, fluid, data, limits):
 
 
 def write_methane_conductivity(w, fluid, data, limits):
-    """TC1 with the library's methane enhancement CH4. Dilute part 0.51828e-3 eta0 (3.75 - f_int
+    """TC1 with the library's methane enhancement CH4. Dilute-gas term 0.51828e-3 eta0 (3.75 - f_int
     (1.5 - cv0/R)) by the Eucken marker -96, whose eta0 is the fluid's own (friction-theory)
     dilute viscosity: the denominator terms, fitted, stand for its ratio to the publication's
     eta0. Background 6.29638e-3 (j7 delta^2/delta_s + sum j delta^r tau^s) W/(m K): the j7 term

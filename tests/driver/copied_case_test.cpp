@@ -60,7 +60,7 @@ TEST_F(CopiedCaseTest, RunsOutsideTheRepositoryAsWithItsOwnFluidFiles) {
 }
 
 // With fluid files neither in the case nor beside the program, the run stops
-// with the spec's opening lines and every place it looked in.
+// with the usual opening lines and every place it looked in.
 TEST_F(CopiedCaseTest, WithoutFluidFilesTheMessageNamesEveryPlace) {
   const fs::path top = fs::canonical(root_), bin = top / "bin", lone = bin / "condenser";
   fs::create_directories(bin);

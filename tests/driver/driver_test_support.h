@@ -55,9 +55,10 @@ struct StopOutcome {
   std::string console;
 };
 
-// Runs `body` with the console captured (no input: a pause continues at once).
-inline StopOutcome run_captured(const std::function<void()>& body) {
-  std::istringstream in;
+// Runs `body` with the console captured, reading `input` (none by default: a
+// pause continues at once).
+inline StopOutcome run_captured(const std::function<void()>& body, const std::string& input = "") {
+  std::istringstream in(input);
   std::ostringstream out;
   StopOutcome outcome;
   {

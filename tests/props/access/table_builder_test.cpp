@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "driver/driver_test_support.h"
 #include "library/flash/ph_flash.h"
 #include "library/properties/caloric.h"
 #include "library/flash/quality_flash.h"
@@ -174,29 +175,9 @@ TEST_F(TableBuilderTest, TableAcrossTheCriticalPressureAgreesWithTheLibraryBelow
   EXPECT_LT(hp(P, states[2], 1).Q, 0.0);
 }
 
-// What a run of the builder ended with: a stop and its status, the console.
-struct BuildOutcome {
-  bool stopped = false;
-  int status = 0;
-  std::string console;
-};
-
-BuildOutcome build_captured(void (*body)()) {
-  std::istringstream in("1000\n2000\n10\nY\n");
-  std::ostringstream out;
-  BuildOutcome outcome;
-  {
-    platform::ConsoleRedirect redirect(in, out);
-    try {
-      body();
-    } catch (const platform::Stop& stop) {
-      outcome.stopped = true;
-      outcome.status = stop.status();
-    }
-  }
-  outcome.console = out.str();
-  return outcome;
-}
+// A run of the builder with its dialog's answers: lower and upper pressure,
+// rows, coarse grid.
+testing::StopOutcome build_captured(void (*body)()) { return testing::run_captured(body, "1000\n2000\n10\nY\n"); }
 
 // A configuration that cannot give a table the reader reads is refused with
 // the error status and nothing written. The builder once wrote a table with
@@ -235,7 +216,7 @@ TEST_F(TableBuilderTest, UnbuildableConfigurationsStopWithoutWritingATable) {
     h.ISATV = 6;
     HOSTNC.NC = 1;
     c.craft();
-    const BuildOutcome outcome = build_captured(c.body);
+    const testing::StopOutcome outcome = build_captured(c.body);
     EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(outcome.status, platform::kExitError);
     EXPECT_NE(outcome.console.find(c.message), std::string::npos) << outcome.console;
