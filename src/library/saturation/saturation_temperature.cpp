@@ -160,16 +160,14 @@ bool newton_on_pressure(const SatTCall& c, double& p, double& dl, double& dv, in
 
 // Both densities at once from the start values (two or three evaluations of
 // each phase instead of the pressure iteration's three passes of two density
-// solves and two Gibbs energies). The pressure is the vapour's and the liquid
-// follows it. False leaves p, dl and dv as they were.
+// solves and two Gibbs energies). False leaves p, dl and dv as they were.
 //
-// The pressure is taken from the vapour at every temperature: a liquid's
-// P = D R T (1 + a01) keeps the rounding of its Helmholtz sum magnified by
-// D R T / P (some 1e4 for a cold liquid, where its last digits move P by
-// some 1e-8), and
-// a vapour polished to that pressure would carry the error into its density
-// and Gibbs energy. The liquid's own Gibbs energy moves by only dP / D when it
-// follows, far below the rounding.
+// The pressure is the vapour's at every temperature and the liquid follows it:
+// a liquid's P = D R T (1 + a01) carries the rounding of its Helmholtz sum
+// magnified by D R T / P (some 1e4 for a cold liquid, some 1e-8 in P), and a
+// vapour polished to that pressure would take the error into its density and
+// Gibbs energy. The liquid's Gibbs energy moves by only dP / D when it follows,
+// far below the rounding.
 bool coexisting_pair(const SatTCall& c, double& p, double& dl, double& dv, int kguess) {
   const double f = phase_factor(c);
   CoexistingPair pair{dl, dv};
