@@ -10,6 +10,7 @@
 #include "correlations/psychrometrics.h"
 #include "correlations/single_precision.h"
 #include "driver/coil_file.h"
+#include "driver/driver.h"
 #include "driver/field_checks.h"
 #include "platform/console.h"
 #include "platform/fixed_fields.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr std::size_t kOpcLabel = 32;     // label width of "hx\VESK.OPC" and "hx\cdset.txt"
 constexpr std::size_t kManageLabel = 48;  // label width of "diag\manage.txt"
 constexpr std::size_t kNameField = 12;    // the driver's file-name field
-constexpr int kDriverSlot = 2;
 
 void report(const std::string& line) {
   platform::write_line(line);
