@@ -404,12 +404,14 @@ inline constexpr int kFailedWithoutMessage = 999;
 
 // --- Boundaries that callers test.
 // Numbers from 100 on stop the call: its outputs are not a result. Below 100
-// (the range check, flash-input and saturation-bound numbers) and all warnings
-// the outputs are a result, perhaps outside the models' range.
+// (the range check, flash-input and saturation-bound numbers) and with a
+// warning the outputs are a result, perhaps outside the models' range. No
+// routine returns 100 itself, so "ierr > 99" and "ierr >= 100" agree.
 inline constexpr int kFirstStoppingError = 100;
-// Numbers from 201 on come from the density solver, the flashes and what lies
-// above them; 100-200 are set-up and saturation failures, after which a
-// caller such as a pressure-enthalpy flash may still hold a usable state.
+// Numbers from 201 on are failures of the density solver, the flashes and the
+// routines above them; 100-200 are set-up, input and saturation failures. The
+// look-up table's temperature search keeps a flash state that ends with one
+// of those.
 inline constexpr int kFirstDensityError = 201;
 // Critical-point numbers from 313 to 330 come with estimated values that a
 // caller may use.

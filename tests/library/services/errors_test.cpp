@@ -194,8 +194,9 @@ TEST_F(ErrorRecord, PrintSwitchPrintsErrorsAndWarningsAsAsked) {
     int number;
     bool printed;
   };
-  const PrintCase cases[] = {{0, kIterationNotConverged, false}, {1, kIterationNotConverged, true},  {1, kReferenceStateNotFound, false},
-                             {-1, kReferenceStateNotFound, true}, {-1, kIterationNotConverged, true}, {2, kReferenceStateNotFound, false}};
+  const PrintCase cases[] = {{0, kIterationNotConverged, false},  {1, kIterationNotConverged, true},
+                             {1, kReferenceStateNotFound, false}, {-1, kReferenceStateNotFound, true},
+                             {-1, kIterationNotConverged, true},  {2, kReferenceStateNotFound, false}};
   for (const PrintCase& c : cases) {
     LIBFLAGS.printswitch = c.printswitch;
     std::istringstream in;

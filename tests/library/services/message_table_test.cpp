@@ -108,9 +108,11 @@ const MessageCase kMessages[] = {
     {kInSolidPhase, 2, "TPRHO", "", 0.0, 0.0, 0.0, " Inputs are within the solid phase;"},
     // An empty second text at the end: the ";" becomes a full stop.
     {kDensityNotConverged, 0, "TPRHO", "", 0.0, 0.0, 0.0, "[TPRHO error 213] Density iteration did not converge."},
-    {kDensityNotConverged, 0, "TPRHO", "T = 5", 0.0, 0.0, 0.0, "[TPRHO error 213] Density iteration did not converge; T = 5"},
+    {kDensityNotConverged, 0, "TPRHO", "T = 5", 0.0, 0.0, 0.0,
+     "[TPRHO error 213] Density iteration did not converge; T = 5"},
     // Sub-code conditions.
-    {kFileOpenFailed, 101, "SETMIX", "R410A.MIX", 0.0, 0.0, 0.0, "[SETMIX error 101] Error in opening mixture file: R410A.MIX"},
+    {kFileOpenFailed, 101, "SETMIX", "R410A.MIX", 0.0, 0.0, 0.0,
+     "[SETMIX error 101] Error in opening mixture file: R410A.MIX"},
     {kFileOpenFailed, 2, "fluids\\R32.FLD", "", 0.0, 0.0, 0.0,
      "[SETUP error 101] Error in opening file for component 2: filename = fluids\\R32.FLD"},
     {kFileError, 3, "R32", "", 0.0, 0.0, 0.0,
@@ -119,7 +121,8 @@ const MessageCase kMessages[] = {
      "[SETUP error 102] Error in file or premature end of file for component 3: R32 (invalid number \"x\" in file "
      "R32.FLD, line 6)"},
     {kFileError, 102, "R32", "", 0.0, 0.0, 0.0, "[SETUP error 102] Error in file or premature end of file"},
-    {kModelNotFound, 103, "FEQ", "", 0.0, 0.0, 0.0, "[SETUP error 105] Selected equation (FEQ) not found for component #3"},
+    {kModelNotFound, 103, "FEQ", "", 0.0, 0.0, 0.0,
+     "[SETUP error 105] Selected equation (FEQ) not found for component #3"},
     {kModelNotFound, 2, "FEQ", "R32.FLD", 0.0, 0.0, 0.0,
      "[SETUP error 105] Selected equation of state (FEQ) not found for component 2: R32.FLD"},
     {kFluidNameCount, 2, "SETFLUIDS", "", 0.0, 0.0, 0.0, "[SETFLUIDS error 109] Insufficient fluid names; n=2."},
@@ -142,7 +145,8 @@ const MessageCase kMessages[] = {
      "[VALMEKO warning -810] One or more of the input properties is not thermophysically defined for "
      "two-phase states and cannot be calculated."},
     {kStringNotRecognised, 0, "XYZ", "", 0.0, 0.0, 0.0, "[GETENUM error 811] Input string not recognized: XYZ"},
-    {kComponentCountOutOfBounds, 0, "PASSCMN", "", 0.0, 0.0, 0.0, "[PASSCMN error 113] Number of components out of bounds."},
+    {kComponentCountOutOfBounds, 0, "PASSCMN", "", 0.0, 0.0, 0.0,
+     "[PASSCMN error 113] Number of components out of bounds."},
     {kInvalidInput, 0, "PASSCMN", "ABC", 0.0, 0.0, 0.0, "[PASSCMN error 601] Invalid input: ABC"},
     {kUnitNotAvailable, 0, "UNITCONV", "", 0.0, 0.0, 0.0,
      "[UNITCONV error 610] Requested unit is not available or array indices are out of bounds."},
@@ -152,12 +156,16 @@ const MessageCase kMessages[] = {
      "[SETMOD warning -912] Models specified by a call to SETMOD will not be active till the next call to "
      "SETUP."},
     // State checks, either sign.
-    {-kPositiveLogPressureSlope, 0, "TPFLSH", "", 0.0, 0.0, 0.0, "[CHECKSTATE warning -710] State appears to be two-phase:  TPFLSH"},
-    {kPositiveLogPressureSlope, 0, "TPFLSH", "", 0.0, 0.0, 0.0, "[CHECKSTATE warning 710] State appears to be two-phase:  TPFLSH"},
-    {kBetweenAncillaryDensities, 0, "X", "", 0.0, 0.0, 0.0, "[CHECKSTATE warning 700] State appears to be two-phase:  X"},
+    {-kPositiveLogPressureSlope, 0, "TPFLSH", "", 0.0, 0.0, 0.0,
+     "[CHECKSTATE warning -710] State appears to be two-phase:  TPFLSH"},
+    {kPositiveLogPressureSlope, 0, "TPFLSH", "", 0.0, 0.0, 0.0,
+     "[CHECKSTATE warning 710] State appears to be two-phase:  TPFLSH"},
+    {kBetweenAncillaryDensities, 0, "X", "", 0.0, 0.0, 0.0,
+     "[CHECKSTATE warning 700] State appears to be two-phase:  X"},
     {-kLastStateCheck, 0, "X", "", 0.0, 0.0, 0.0, "[CHECKSTATE warning -720] State appears to be two-phase:  X"},
     // Generic forms take precedence over every entry.
-    {kSaturationAtTNotConverged, 888, "MYROUTINE", "my own words", 300.0, 0.0, 0.0, "[MYROUTINE error 124] my own words"},
+    {kSaturationAtTNotConverged, 888, "MYROUTINE", "my own words", 300.0, 0.0, 0.0,
+     "[MYROUTINE error 124] my own words"},
     {-5, 777, "MYROUTINE", "careful", 0.0, 0.0, 0.0, "[MYROUTINE warning -5] careful"},
     {kDensityOutOfRange, 888, "TPRHO", "x", -1.0, 0.0, 0.0, "[TPRHO error 2] x"},
     {kPositiveLogPressureSlope, 777, "CHK", "odd", 0.0, 0.0, 0.0, "[CHK warning 710] odd"},
