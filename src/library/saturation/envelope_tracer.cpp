@@ -279,7 +279,7 @@ int Tracer::RisingPass() {
     int check = 0;
     std::string h;
     CHECKSTATE(0, 0, pt.t, pt.d, z_, dtest, check, h);
-    if (check > 100) continue;
+    if (StopsTheCall(check)) continue;
     if (Count() >= kEnvelopeMaxRows) return 0;
     Store(pt);
     d = pt.d;

@@ -189,7 +189,7 @@ bool spinodal_stage(const SatTCall& c, double& p, double& dl, double& dv, int& i
   VAPSPNDL(c.t, c.z, dvs, e2, jherr);
   if (dls <= 0.0) dls = 1.5 * c.dmax;
   if (dvs <= 0.0) dvs = 0.5 * c.dmax;
-  if ((e1 > 100 || e2 > 100) && std::abs(c.t - c.tmax) >= 0.01) return false;
+  if ((StopsTheCall(e1) || StopsTheCall(e2)) && std::abs(c.t - c.tmax) >= 0.01) return false;
   double pls = 0.0, pvs = 0.0, da = 0.0, db = 0.0;
   PRESTD(c.t, dls, c.z, pls);
   PRESTD(c.t, dvs, c.z, pvs);
