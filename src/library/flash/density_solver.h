@@ -25,6 +25,12 @@ enum class Root {
   kStartSide,     // 0: the root on the side of Dc where the start value lies (below Tc and 1.01 Pc it needs one)
 };
 
+// The density solver's failures: no start value where kStartSide needs one,
+// the liquid-like and the vapour-like root not found or rejected.
+inline constexpr int kDensityNoStartValue = 201;
+inline constexpr int kDensityLiquidFailed = 202;
+inline constexpr int kDensityVapourFailed = 203;
+
 // The kind of root a TPRHO phase code asks for: codes of 3 and above are
 // solved as the vapour-like root, other codes below 1 as kStartSide.
 Root RootOfCode(int kph);
@@ -52,6 +58,16 @@ struct DensityResult {
 // another routine.
 DensityResult DensityAtTP(double T, double P, const CompVec& x, Root root, std::optional<double> start,
                           std::string& herr);
+
+// D as the start value when given, none otherwise: for callers that keep a
+// flag beside the density they hold.
+inline std::optional<double> StartIf(bool given, double D) { return given ? std::optional<double>(D) : std::nullopt; }
+
+// Copies a result into a caller's density and error number.
+inline void Unpack(const DensityResult& r, double& D, int& ierr) {
+  D = r.D;
+  ierr = r.ierr;
+}
 
 // Density D at temperature T and pressure P; kph 1 liquid, 2 vapour, -1 and
 // -2 the same strictly on their branch, 0 by the side of the start value
