@@ -63,7 +63,8 @@ DensityResult DensityAtTP(double T, double P, const CompVec& x, Root root, std::
 // flag beside the density they hold.
 inline std::optional<double> StartIf(bool given, double D) { return given ? std::optional<double>(D) : std::nullopt; }
 
-// Copies a result into a caller's density and error number.
+// Copies a result into a caller's density and error number (callers whose
+// retries pass them on).
 inline void Unpack(const DensityResult& r, double& D, int& ierr) {
   D = r.D;
   ierr = r.ierr;
@@ -71,9 +72,10 @@ inline void Unpack(const DensityResult& r, double& D, int& ierr) {
 
 // Density D at temperature T and pressure P; kph 1 liquid, 2 vapour, -1 and
 // -2 the same strictly on their branch, 0 by the side of the start value
-// (see Root); kguess 1 when D holds a start value. As DensityAtTP, except that
-// a failure before the first pass leaves D as it was, and a near-zero
-// pressure inside another routine leaves ierr as well as herr.
+// (see Root); kguess 1 when D holds a start value (any other nonzero kguess
+// lets D choose only the side of Dc for kph 0). As DensityAtTP, except that a
+// failure before the first pass leaves D as it was, and a near-zero pressure
+// inside another routine leaves ierr as well as herr.
 void TPRHO(double T, double P, const CompVec& x, int kph, int kguess, double& D, int& ierr, std::string& herr);
 
 // Finds the temperature or density at which property iprop reaches target.

@@ -92,7 +92,8 @@ void saturated_end_densities(const std::string& tag, const Bounds& b, bool bubbl
   double D = 0.0;
   int ierr = 0;
   std::string herr;
-  Unpack(DensityAtTP(s.T, s.P, bubble ? s.y : s.x, bubble ? Root::kVapour : Root::kLiquid, std::nullopt, herr), D, ierr);
+  const Root root = bubble ? Root::kVapour : Root::kLiquid;
+  Unpack(DensityAtTP(s.T, s.P, bubble ? s.y : s.x, root, std::nullopt, herr), D, ierr);
   if (ierr >= 100 || !(D > 0.0)) {
     ERRSET(bubble ? 223 : 224, 0, tag, herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
     return;

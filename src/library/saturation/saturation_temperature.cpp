@@ -140,7 +140,8 @@ bool newton_on_pressure(const SatTCall& c, double& p, double& dl, double& dv, in
     if (p < 1e-5) TOLX10(tol, pass, 18, 23, 0, 0, 0);
     if (std::abs(dp / p) < tol || std::abs((dp - dp_old) / dp_old) < 1e-11) {
       Unpack(DensityAtTP(c.t, p, c.z, Root::kVapour, dv, jherr), dv, jerr);
-      if (jerr <= 0 && p <= c.pmax && dv <= c.dmax) Unpack(DensityAtTP(c.t, p, c.z, Root::kLiquid, dl, jherr), dl, jerr);
+      if (jerr <= 0 && p <= c.pmax && dv <= c.dmax)
+        Unpack(DensityAtTP(c.t, p, c.z, Root::kLiquid, dl, jherr), dl, jerr);
       // The vapour fixes the pressure (see coexisting_pair); then the liquid
       // follows it, or both follow p when the vapour's root is off by more.
       double pe = 0.0;
