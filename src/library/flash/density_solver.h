@@ -25,12 +25,6 @@ enum class Root {
   kStartSide,     // 0: the root on the side of Dc where the start value lies (below Tc and 1.01 Pc it needs one)
 };
 
-// The density solver's failures: no start value where kStartSide needs one,
-// the liquid-like and the vapour-like root not found or rejected.
-inline constexpr int kDensityNoStartValue = 201;
-inline constexpr int kDensityLiquidFailed = 202;
-inline constexpr int kDensityVapourFailed = 203;
-
 // The kind of root a TPRHO phase code asks for: codes of 3 and above are
 // solved as the vapour-like root, other codes below 1 as kStartSide.
 Root RootOfCode(int kph);
@@ -49,13 +43,15 @@ struct DensityResult {
 };
 
 // Density at temperature T (K) and pressure P (kPa) of the root asked for,
-// iterated from start when one is given and positive. Failures: 201 without a
-// start value where kStartSide needs one, 202 (liquid-like root) and 203
-// (vapour-like root) not converged or rejected. At a pressure of 1e-100 kPa or
-// less (1e-8 kPa for any root but kLiquid) nothing is evaluated: D is the
-// ideal-gas density, 0 for kLiquid at 1e-100 kPa or less, and ierr 0. herr is
-// formed by the message service, left alone on those near-zero returns inside
-// another routine.
+// iterated from start when one is given and positive. Failures:
+// kDensityPhaseIllegal without a start value where kStartSide needs one,
+// kLiquidDensityNotConverged and kVapourDensityNotConverged when the
+// liquid-like or the vapour-like root is not found or is rejected (names of
+// services/message_numbers.h). At a pressure of 1e-100 kPa or less (1e-8 kPa
+// for any root but kLiquid) nothing is evaluated: D is the ideal-gas density,
+// 0 for kLiquid at 1e-100 kPa or less, and ierr 0. herr is formed by the
+// message service, left alone on those near-zero returns inside another
+// routine.
 DensityResult DensityAtTP(double T, double P, const CompVec& x, Root root, std::optional<double> start,
                           std::string& herr);
 

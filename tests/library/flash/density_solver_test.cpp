@@ -15,6 +15,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
 #include "library/services/flash_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/flash/spinodal.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/properties/pressure.h"
@@ -375,13 +376,13 @@ TEST_F(DensitySolverTest, TypedCallFailuresAndNearZeroPressure) {
 
   // The vapour branch where only the liquid exists (twice the saturation pressure at 0.8 Tc).
   DensityResult r = DensityAtTP(0.8 * tc, 2.0 * 689.888414262, x, Root::kVapourBranch, std::nullopt, herr);
-  EXPECT_EQ(r.ierr, kDensityVapourFailed);
+  EXPECT_EQ(r.ierr, kVapourDensityNotConverged);
   EXPECT_LE(r.D, dc);
   EXPECT_NE(herr.find("[TPRHO error 203] Vapor iteration has not converged for T = "), std::string::npos) << herr;
 
   // The side of Dc asked of a start value that is missing: no density.
   r = DensityAtTP(300.0, 500.0, x, Root::kStartSide, std::nullopt, herr);
-  EXPECT_EQ(r.ierr, kDensityNoStartValue);
+  EXPECT_EQ(r.ierr, kDensityPhaseIllegal);
   EXPECT_EQ(r.D, 0.0);
 
   // Near zero pressure inside another routine: the ideal gas without an error,
