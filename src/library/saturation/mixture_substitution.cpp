@@ -18,8 +18,8 @@
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
-#include "library/setup/setup_blocks.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 
