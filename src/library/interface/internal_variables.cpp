@@ -14,6 +14,7 @@
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/model_numbers.h"
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
@@ -77,19 +78,6 @@ void array(Access& a, Row& row, int n) {
 
 using Handler = void (*)(Access&);
 
-// Mixture model number of a mixture model code.
-int model_number(const std::string& code) {
-  if (code == "HMX") return 10;
-  if (code.starts_with("FE")) return 20;
-  if (code == "BWR") return 30;
-  if (code == "AGA") return 40;
-  if (code == "PR " || code == "PR" || code == "PRT") return 50;
-  if (code == "PR3") return 53;
-  if (code == "ECS") return 60;
-  if (code == "QKB") return 70;
-  return 0;
-}
-
 void mixture_model(Access& a) {
   if (!a.set) {
     a.hvalue = MIXMODEL.heos;
@@ -97,7 +85,7 @@ void mixture_model(Access& a) {
   }
   const std::string code = platform::fixed(a.hvalue, 3);
   MIXMODEL.heos = std::string(platform::trim_right(code));
-  LIBFLAGS.imixmodel = model_number(code);
+  LIBFLAGS.imixmodel = ModelNumber(code);
   if (code != "AGA") MIXMODEL.heosnonaga = MIXMODEL.heos;
 }
 

@@ -22,7 +22,6 @@
 namespace valmeko::string_call {
 namespace {
 
-constexpr double kPercentTolerance = 0.01;
 constexpr int kMaxNames = static_cast<int>(kMaxComponents);
 
 
@@ -31,13 +30,7 @@ constexpr int kMaxNames = static_cast<int>(kMaxComponents);
 void check_composition(int n, CompVec& zc, ErrorSlot& slot) {
   if (n < 2) return;
   double sum = 0.0;
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) sum += zc[i];
-  if (std::abs(sum - 1.0) <= kFractionSumTolerance) return;
-  if (std::abs(sum - 100.0) < kPercentTolerance) {
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) zc[i] /= 100.0;
-  } else if (sum != 0.0) {
-    ERRSET(kCompositionSumNotOne, 0, "VALMEKO", "", 0.0, 0.0, 0.0, slot.ierr, slot.herr);
-  }
+  if (!AcceptFractionSum(n, zc, sum)) ERRSET(kCompositionSumNotOne, 0, "VALMEKO", "", 0.0, 0.0, 0.0, slot.ierr, slot.herr);
 }
 
 // The string interface's mixture reference state; its failure only as a warning.

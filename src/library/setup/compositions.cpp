@@ -11,6 +11,21 @@
 #include "library/setup/setup_text.h"
 
 namespace valmeko {
+
+namespace {
+constexpr double kPercentTolerance = 0.01;  // largest |sum - 100| of fractions given in percent
+}  // namespace
+
+bool AcceptFractionSum(int n, CompVec& f, double& sum) {
+  sum = 0.0;
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) sum += f[i];
+  if (std::abs(sum - 1.0) <= kFractionSumTolerance) return true;
+  if (std::abs(sum - 100.0) < kPercentTolerance) {
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) f[i] /= 100.0;
+    return true;
+  }
+  return sum == 0.0;
+}
 namespace {
 
 constexpr double kZero = 1.0e-10;       // magnitudes at or below this count as zero

@@ -30,6 +30,11 @@ inline constexpr double kPureTolerance = 1.0e-12;
 // Largest |sum - 1| of the fractions of a composition that is taken as given.
 inline constexpr double kFractionSumTolerance = 1e-4;
 
+// Sums the given fractions 1..n into sum. A sum within 0.01 of 100 is read as
+// percentages, which become fractions (sum keeps the given total). False when
+// the sum is neither 1, 100 nor 0.
+bool AcceptFractionSum(int n, CompVec& f, double& sum);
+
 // k: the single component of a pure composition, 0 for a mixture. Pure when
 // fewer than two components are loaded (k = 1), when a pure component is
 // forced, or when one fraction lies within 1e-12 of 1 (the first such).

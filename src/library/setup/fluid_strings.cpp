@@ -26,7 +26,6 @@ thread_local FldStrMod FLDSTRMOD;
 
 namespace {
 
-constexpr double kPercentTolerance = 0.01;
 constexpr int kMaxNames = static_cast<int>(kMaxComponents);
 
 using Fractions = platform::OneBased<double, kMaxComponents>;
@@ -121,14 +120,7 @@ bool predefined_guard(const std::string& hfld, CompVec& x, int& ierr, std::strin
 
 // Percentages become fractions; a sum far from one is error 805 (kept).
 void check_sum(int count, Fractions& fr, double& sum, int& ierr, std::string& herr) {
-  sum = 0.0;
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(count); ++i) sum += fr[i];
-  if (std::abs(sum - 1.0) <= kFractionSumTolerance) return;
-  if (std::abs(sum - 100.0) < kPercentTolerance) {
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(count); ++i) fr[i] /= 100.0;
-  } else if (sum != 0.0) {
-    reject(kCompositionSumNotOne, ierr, herr);
-  }
+  if (!AcceptFractionSum(count, fr, sum)) reject(kCompositionSumNotOne, ierr, herr);
 }
 
 }  // namespace
