@@ -104,8 +104,8 @@ void STNK(int icomp, double tau, double& sigma, int& ierr, std::string& herr) {
   const std::string& code = known ? MODELCODES.code[slot(icomp)][kModelStn] : kStandardModel;
   if (!same_code(code, "ST1")) {
     sigma = kUnsetValue;
-    const int number = same_code(code, kStandardModel) ? kEquationNotAvailable : kUnknownModel;
-    ERRSET(number, 0, "STNK", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(same_code(code, kStandardModel) ? kEquationNotAvailable : kUnknownModel, 0, "STNK", "", 0.0, 0.0, 0.0,
+           ierr, herr);
     return;
   }
   sigma = 0.0;
