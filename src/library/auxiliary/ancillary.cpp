@@ -10,6 +10,7 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
 
@@ -99,7 +100,7 @@ void evaluate(AncillaryEquation which, int icomp, double t, double& result, int&
   const int i = which == AncillaryEquation::kPressure ? std::abs(icomp) : icomp;
   if (!valid_component(i)) {
     result = 0.0;
-    ERRSET(501, 0, eq.tag, "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kEquationNotAvailable, 0, eq.tag, "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
   const std::size_t s = slot(i);
@@ -153,16 +154,16 @@ bool ANCCHKT(int icomp, double t, const std::string& code, const std::string& ta
   ierr = 0;
   herr.clear();
   if (!valid_component(icomp)) {
-    ERRSET(501, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kEquationNotAvailable, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
     return false;
   }
   const double tc = FLDCONST.tcrit[slot(icomp)];
   if (same_code(code, kStandardModel)) {
-    ERRSET(501, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kEquationNotAvailable, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
   } else if (t > tc + kCriticalAllowance) {
-    ERRSET(121, 0, tag, "", t, tc, 0.0, ierr, herr);
+    ERRSET(kTemperatureAboveCritical, 0, tag, "", t, tc, 0.0, ierr, herr);
   }
-  if (t <= 0.0) ERRSET(143, 0, tag, "", t, 0.0, 0.0, ierr, herr);
+  if (t <= 0.0) ERRSET(kInputNotPositive, 0, tag, "", t, 0.0, 0.0, ierr, herr);
   return ierr <= 0;
 }
 
@@ -182,7 +183,7 @@ void DPxSATK(int icomp, double t, double& dp, int& ierr, std::string& herr) {
   const int i = std::abs(icomp);
   if (!valid_component(i)) {
     dp = 0.0;
-    ERRSET(501, 0, "DPxSATK", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kEquationNotAvailable, 0, "DPxSATK", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
   const std::size_t s = slot(i);

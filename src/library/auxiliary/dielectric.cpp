@@ -8,6 +8,7 @@
 #include "library/auxiliary/surface_tension.h"
 #include "library/eos/pressure.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
 
@@ -142,7 +143,7 @@ void DEK(int icomp, double t, double d, double& de, int& ierr, std::string& herr
   const bool known = icomp >= 1 && icomp <= static_cast<int>(kMaxComponents);
   const std::string code = known ? MODELCODES.code[slot(icomp)][kModelDe].substr(0, 3) : kStandardModel;
   if (code.size() < 3 || code.compare(0, 2, "DE") != 0 || code[2] < '1' || code[2] > '5') {
-    ERRSET(501, 0, "DEK", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kEquationNotAvailable, 0, "DEK", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
   const std::size_t i = slot(icomp);

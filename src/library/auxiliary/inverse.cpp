@@ -8,6 +8,7 @@
 #include "library/saturation/saturation.h"
 #include "library/eos/limits_check.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
 
@@ -103,18 +104,18 @@ void ANCCHK(int icomp, double value, int kind, const std::string& code, const st
   if (icomp >= 1 && icomp <= static_cast<int>(kMaxComponents)) {
     const std::size_t i = slot(icomp);
     if (same_code(code, kStandardModel)) {
-      ERRSET(501, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(kEquationNotAvailable, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
     } else if (value > FLDCONST.pcrit[i] && kind <= kCheckLiquidPressure) {
-      ERRSET(141, 0, tag, "", value / 1000.0, FLDCONST.pcrit[i] / 1000.0, 0.0, ierr, herr);
+      ERRSET(kPressureAboveCritical, 0, tag, "", value / 1000.0, FLDCONST.pcrit[i] / 1000.0, 0.0, ierr, herr);
     } else if (value > FLDCONST.dtpn[i] && kind >= kCheckVapourDensity) {
-      ERRSET(2, 4, tag, "", value, FLDCONST.dtpn[i], 0.0, ierr, herr);
+      ERRSET(kDensityOutOfRange, 4, tag, "", value, FLDCONST.dtpn[i], 0.0, ierr, herr);
     } else if (value < FLDCONST.ptpn[i] && kind == kCheckMeltingPressure) {
-      ERRSET(-4, 2, "MELTP", "below", value / 1000.0, FLDCONST.ptpn[i] / 1000.0, 0.0, ierr, herr);
+      ERRSET(-kPressureOutOfRange, 2, "MELTP", "below", value / 1000.0, FLDCONST.ptpn[i] / 1000.0, 0.0, ierr, herr);
     } else if (value > FLDCONST.ptpn[i] && kind == kCheckSublimationPressure) {
-      ERRSET(-4, 2, "SUBLP", "above", value / 1000.0, FLDCONST.ptpn[i] / 1000.0, 0.0, ierr, herr);
+      ERRSET(-kPressureOutOfRange, 2, "SUBLP", "above", value / 1000.0, FLDCONST.ptpn[i] / 1000.0, 0.0, ierr, herr);
     }
   }
-  if (value <= 0.0) ERRSET(143, 0, tag, "", value, 0.0, 0.0, ierr, herr);
+  if (value <= 0.0) ERRSET(kInputNotPositive, 0, tag, "", value, 0.0, 0.0, ierr, herr);
 }
 
 void TSATP(double p, const CompVec& x, double& t, int& ierr, std::string& herr) {
@@ -132,7 +133,7 @@ void TSATP(double p, const CompVec& x, double& t, int& ierr, std::string& herr) 
   t = kStartFraction * c.tc;
   ANCCHK(i, target, vapour ? kCheckVapourPressure : kCheckLiquidPressure, model_code(i, kModelPs), "TSATP", ierr,
          herr);
-  if (ierr >= 100) return;
+  if (StopsTheCall(ierr)) return;
   if (i > 0 && invert_pressure_equation(vapour ? i : -i, target, t, t)) return;
   double d = 0.0;
   solve(vapour ? "PVA" : "PLA", 0, target, x, kModeSaturationPressure, kReciprocal, kLogarithm, t, d, ierr, herr);
@@ -149,7 +150,7 @@ void TSATDA(double d, const CompVec& x, double& t, int& ierr, std::string& herr)
   } else {
     ANCCHK(i, d, kCheckVapourDensity, model_code(i, kModelDv), "DVSATK", ierr, herr);
   }
-  if (ierr >= 100) return;
+  if (StopsTheCall(ierr)) return;
   double dd = d;
   if (liquid) {
     solve("DLA", 0, d, x, kModeLiquidDensity, kPlain, kPlain, t, dd, ierr, herr);
@@ -175,7 +176,7 @@ void SUBLP(double p, const CompVec& x, double& t, int& ierr, std::string& herr) 
   PURECMP(x, i);
   t = i > 0 ? FLDCONST.ttpn[slot(i)] : eos_tmin(x);
   ANCCHK(i, p, kCheckSublimationPressure, model_code(i, kModelSbl), "SUBLP", ierr, herr);
-  if (ierr >= 100) return;
+  if (StopsTheCall(ierr)) return;
   t *= 0.95;
   double d = 0.0;
   solve("PSA", 0, p, x, kModeSublimation, kReciprocal, kLogarithm, t, d, ierr, herr);

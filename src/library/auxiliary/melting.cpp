@@ -11,6 +11,7 @@
 #include "library/eos/logp.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
 
@@ -96,7 +97,7 @@ void water_melting(bool heavy, int icomp, double t, double& p, int& ierr, std::s
     return;
   }
   p = pm;
-  if (t < FLDCONST.ttpn[slot(icomp)]) ERRSET(-503, 0, "MELTK", "", 0.0, 0.0, 0.0, ierr, herr);
+  if (t < FLDCONST.ttpn[slot(icomp)]) ERRSET(kHigherPressureStateTaken, 0, "MELTK", "", 0.0, 0.0, 0.0, ierr, herr);
 }
 
 // Mixture form: the component lines at corresponding temperatures, averaged
@@ -136,7 +137,7 @@ void mixture_line(bool melting, double t, const CompVec& x, double& p, int& ierr
     sum += x[s] * LOGP(DIVZ(pi, FLDCONST.ptpn[s]));
   }
   p = ierr > 0 ? 0.0 : ptm * EXP12(sum);
-  if (melting && FLDCONST.nc > 1) ERRSET(-271, 0, "MELTT", "", 0.0, 0.0, 0.0, ierr, herr);
+  if (melting && FLDCONST.nc > 1) ERRSET(kMixtureMeltingEstimated, 0, "MELTT", "", 0.0, 0.0, 0.0, ierr, herr);
 }
 
 }  // namespace
@@ -205,7 +206,7 @@ void MELTK(int icomp, double t, double& p, int& ierr, std::string& herr) {
   p = 0.0;
   const int i = std::abs(icomp);
   if (!valid_component(i) || same_code(MODELCODES.code[slot(i)][kModelMlt], kStandardModel)) {
-    ERRSET(501, 0, "MELTK", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kEquationNotAvailable, 0, "MELTK", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
   const std::size_t s = slot(i);
@@ -213,7 +214,7 @@ void MELTK(int icomp, double t, double& p, int& ierr, std::string& herr) {
   const double ttrp = FLDCONST.ttpn[s];
   const double tmin = code == "MLW" ? kWaterLowestT : code == "MLH" ? kHeavyWaterLowestT : ttrp;
   if (t < tmin - kBelowAllowance) {
-    ERRSET(1, 4, "MELTK", "below", t, ttrp, 0.0, ierr, herr);
+    ERRSET(kTemperatureOutOfRange, 4, "MELTK", "below", t, ttrp, 0.0, ierr, herr);
     return;
   }
   if (code == "MLW" || code == "MLH") {
@@ -229,10 +230,10 @@ void MELTK(int icomp, double t, double& p, int& ierr, std::string& herr) {
     } else if (form == 2) {
       p = b.vred[s] * EXP12(sum);
     } else {
-      ERRSET(502, 0, "MELTK", "", 0.0, 0.0, 0.0, ierr, herr);  // no such melting form
+      ERRSET(kUnknownModel, 0, "MELTK", "", 0.0, 0.0, 0.0, ierr, herr);  // no such melting form
     }
   } else {
-    ERRSET(502, 0, "MELTK", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kUnknownModel, 0, "MELTK", "", 0.0, 0.0, 0.0, ierr, herr);
   }
 }
 
@@ -241,17 +242,17 @@ void SUBLK(int icomp, double t, double& p, int& ierr, std::string& herr) {
   herr.clear();
   p = 0.0;
   if (!valid_component(icomp) || same_code(MODELCODES.code[slot(icomp)][kModelSbl], kStandardModel)) {
-    ERRSET(501, 0, "SUBLK", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kEquationNotAvailable, 0, "SUBLK", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
   if (t <= 0.0) return;
   const std::size_t s = slot(icomp);
   if (t > FLDCONST.ttpn[s]) {
-    ERRSET(1, 4, "SUBLK", "above", t, FLDCONST.ttpn[s], 0.0, ierr, herr);
+    ERRSET(kTemperatureOutOfRange, 4, "SUBLK", "above", t, FLDCONST.ttpn[s], 0.0, ierr, herr);
     return;
   }
   if (MODELCODES.code[s][kModelSbl].compare(0, 2, "SB") != 0) {
-    ERRSET(502, 0, "SUBLK", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kUnknownModel, 0, "SUBLK", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
   const AncillaryBlock& b = ANCCOEF->sbl;

@@ -10,6 +10,7 @@
 #include "library/services/flash_flags.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
 
@@ -35,7 +36,9 @@ bool refused() {
 }
 
 // The message of 518 names its own tag.
-void refuse(int& ierr, std::string& herr) { ERRSET(518, 0, "STN", "", 0.0, 0.0, 0.0, ierr, herr); }
+void refuse(int& ierr, std::string& herr) {
+  ERRSET(kSurfaceTensionMixtureUnsupported, 0, "STN", "", 0.0, 0.0, 0.0, ierr, herr);
+}
 
 CompVec unit_composition(int i) {
   CompVec z{};
@@ -101,7 +104,8 @@ void STNK(int icomp, double tau, double& sigma, int& ierr, std::string& herr) {
   const std::string& code = known ? MODELCODES.code[slot(icomp)][kModelStn] : kStandardModel;
   if (!same_code(code, "ST1")) {
     sigma = kUnsetValue;
-    ERRSET(same_code(code, kStandardModel) ? 501 : 502, 0, "STNK", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(same_code(code, kStandardModel) ? kEquationNotAvailable : kUnknownModel, 0, "STNK", "", 0.0, 0.0, 0.0,
+           ierr, herr);
     return;
   }
   sigma = 0.0;
@@ -126,7 +130,7 @@ void STNCOR(double t, double dl, double dv, const CompVec& x, const CompVec& y, 
     return;
   }
   if (t > tc) {
-    ERRSET(121, 0, "STN", "", t, tc, 0.0, ierr, herr);
+    ERRSET(kTemperatureAboveCritical, 0, "STN", "", t, tc, 0.0, ierr, herr);
     return;
   }
   if (i > 0) {
@@ -134,12 +138,12 @@ void STNCOR(double t, double dl, double dv, const CompVec& x, const CompVec& y, 
     return;
   }
   if (!same_code(MIXMODEL.hstn, "PAR")) {
-    ERRSET(502, 0, "STN", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kUnknownModel, 0, "STN", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
   if (!parachor_rule(t, dl, dv, x, y, sigma)) {
     sigma = kUnsetValue;
-    ERRSET(151, 0, "STN", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kIterationNotConverged, 0, "STN", "", 0.0, 0.0, 0.0, ierr, herr);
   }
 }
 

@@ -8,13 +8,13 @@
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 
 namespace {
 
-constexpr int kNotConverged = 151;
 constexpr int kMaxSteps = 100;
 constexpr double kTolerance = 1e-8;
 constexpr double kFailureTemperature = 300.0;  // K, returned when no curve point is found
@@ -64,7 +64,7 @@ void solve_curve(const char* tag, double D, const CompVec& x, double& T, double 
     }
   }
   T = kFailureTemperature;
-  ERRSET(kNotConverged, 0, tag, " ", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kIterationNotConverged, 0, tag, " ", 0.0, 0.0, 0.0, ierr, herr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "library/mixture/hmx_model.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 
@@ -24,7 +25,6 @@ thread_local constinit MixDeriv MIXDERIV;
 namespace {
 
 constexpr int kFirstLevel = 1;
-constexpr int kNoSolution = 321;
 constexpr double kPresentFraction = 1e-50;  // below it a fraction does not divide
 
 // Reduced residual derivatives A(itau, idel) of the composition.

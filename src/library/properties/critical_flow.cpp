@@ -12,13 +12,13 @@
 #include "library/properties/standard_set.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 
 namespace {
 
-constexpr int kNotConverged = 151;
 constexpr int kMaxSteps = 20;
 constexpr double kResidualTolerance = 1e-8;  // CSTAR energy balance, relative
 constexpr double kSecantTolerance = 1e-10;   // MASSFLUX residuals
@@ -42,7 +42,7 @@ void critical_point(const CompVec& z, double& tc, double& pc, double& dc, int& i
     dc = FLDCONST.dcrit[k];
   } else {
     CRTHMX(z, tc, pc, dc, ierr, herr);
-    if (ierr >= 313 && ierr <= 330) ierr = -ierr;  // an estimate is still usable
+    if (IsCriticalEstimate(ierr)) ierr = -ierr;  // an estimate is still usable
   }
   if (tc <= 0.0) tc = 100.0;
   if (pc <= 0.0) pc = 1.0;
@@ -117,7 +117,7 @@ void CSTAR(double T, double P, double v, const CompVec& z, double& Cs, double& T
     IsentropeState st;
     int jerr = 0;
     TSFL1(Ts, s0, z, Dstart, kSecondDensity, st.D, jerr, herr);
-    if (jerr < 1) {
+    if (!IsError(jerr)) {
       double s = 0;
       st.w = speed_of_sound(Ts, st.D, z, st.P, st.h, s);
     } else {
@@ -140,14 +140,14 @@ void CSTAR(double T, double P, double v, const CompVec& z, double& Cs, double& T
       return;
     }
   }
-  ERRSET(kNotConverged, 0, "CSTAR", " ", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kIterationNotConverged, 0, "CSTAR", " ", 0.0, 0.0, 0.0, ierr, herr);
 }
 
 void MASSFLUX(double Tm, double& P, const CompVec& z, double beta, double r, double& G, double& Cs, double& T0,
               double& P0, double& Ma, double& v, double& Tt, double& Pt, int& ierr, std::string& herr) {
   const auto fail = [&]() {
     G = Cs = Ma = v = 0.0;
-    ERRSET(kNotConverged, 0, "MASSFLUX", " ", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kIterationNotConverged, 0, "MASSFLUX", " ", 0.0, 0.0, 0.0, ierr, herr);
   };
   if (std::abs(r - 1.0) < 1e-10) {
     fail();

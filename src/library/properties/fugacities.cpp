@@ -10,13 +10,13 @@
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/properties/composition_derivatives.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 
 namespace {
 
-constexpr int kNotConverged = 151;
 constexpr double kLowestDensity = 1e-40;
 constexpr double kUndefined = kUndefinedAtZeroDensity;
 
@@ -79,21 +79,21 @@ void FUGX(double T, double rho, const CompVec& x, CompVec& f, int& ierr, std::st
   const std::size_t nc = component_count();
   for (std::size_t i = 1; i <= nc; ++i) f[i] = 0.0;
   if (T <= 0.0 || rho < kLowestDensity) {
-    ierr = kNotConverged;
+    ierr = kIterationNotConverged;
     return;
   }
   int icomp = 0;
   PURECMP(x, icomp);
   CompVec dadn{}, dnadn{};
   if (icomp == 0) PHIDERV(1, T, rho, x, dadn, dnadn, ierr, herr);
-  if (icomp != 0 || ierr > 100) {
+  if (icomp != 0 || StopsTheCall(ierr)) {
     FUGNUM(T, rho, x, f);
   } else {
     double R = 0.0;
     RGASMX(x, R);
     for (std::size_t i = 1; i <= nc; ++i) f[i] = x[i] > 0.0 ? R * T * rho * EXP100(dnadn[i]) * x[i] : 0.0;
   }
-  if (std::abs(f[1]) > 1e10) ierr = kNotConverged;
+  if (std::abs(f[1]) > 1e10) ierr = kIterationNotConverged;
 }
 
 void CHMPOT(double T, double rho, const CompVec& x, CompVec& mu, int& ierr, std::string& herr) {

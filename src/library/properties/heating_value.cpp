@@ -9,6 +9,7 @@
 #include "library/properties/standard_set.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
 
@@ -18,9 +19,6 @@ namespace {
 
 constexpr double kReferenceTemperature = 298.15;  // K, of the stored heating values
 constexpr double kNoHeatingValue = -1.0;
-constexpr int kNoHeatingValueError = 662;
-constexpr int kUnknownSpecies = 664;
-constexpr int kBadFormula = 665;
 constexpr double kWaterCriticalTemperature = 647.096;  // K
 
 // Enthalpies of formation of the combustion products at 298.15 K [J/mol], as
@@ -165,7 +163,7 @@ void ATOMCNT(int icomp, const std::string& formula, double& nC, double& nH, doub
       continue;
     }
     if (*target > 0.0) {
-      ERRSET(kBadFormula, 0, "SPECIES", " ", 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(kFormulaError, 0, "SPECIES", " ", 0.0, 0.0, 0.0, ierr, herr);
       return;
     }
     *target = n;
@@ -190,7 +188,7 @@ void HEAT(double T, double, const CompVec& z, double& hg, double& hn, int& ierr,
     Atoms a;
     if (!count_atoms(i, a, ierr, herr)) return false;
     if (!has_heating_value(i)) {
-      ERRSET(kNoHeatingValueError, 0, "HEAT", " ", 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(kHeatingValueMissing, 0, "HEAT", " ", 0.0, 0.0, 0.0, ierr, herr);
       return false;
     }
     // Stoichiometric weights: reactants positive, products negative.
@@ -216,7 +214,7 @@ void HEATFRM(double, double, const CompVec& z, double& hf, int& ierr, std::strin
     Atoms a;
     if (!count_atoms(i, a, ierr, herr)) return false;
     if (a.O > 0.0 || a.N > 0.0 || a.Cl > 0.0 || a.F > 0.0 || !has_heating_value(i)) {
-      ERRSET(kNoHeatingValueError, 0, "HEATFRM", " ", 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(kHeatingValueMissing, 0, "HEATFRM", " ", 0.0, 0.0, 0.0, ierr, herr);
       return false;
     }
     sum += zi * (FLDCONST.heatvalue[slot_index(i)] - kFormationCO2 * a.C - kFormationHalfH2O * a.H -

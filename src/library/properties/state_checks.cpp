@@ -14,6 +14,7 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
@@ -21,25 +22,23 @@
 namespace valmeko {
 namespace {
 
-constexpr int kBetweenAncillaries = 700;
-
 struct DerivativeTest {
   int number;  // signed as reported
   const char* text;
 };
 
 constexpr std::array<DerivativeTest, 11> kDerivativeTests{{
-    {701, "State is deep within 2-phase boundary."},
-    {702, "dP/dD is negative."},
-    {703, "dD/dT is positive."},
-    {704, "d^2(P)/dTdD is negative."},
-    {-705, "d(Cv)/dT is positive."},
-    {706, "Cv is negative."},
-    {707, "d^2(T)/dPdD is positive."},
-    {708, "Residual energy is positive."},
-    {709, ""},
-    {-710, "d(ln(P))/d(ln(D)) is positive."},
-    {-711, "Pressure is negative."},
+    {kDeepInTwoPhase, "State is deep within 2-phase boundary."},
+    {kNegativePressureSlope, "dP/dD is negative."},
+    {kPositiveDensitySlope, "dD/dT is positive."},
+    {kNegativeCrossDerivative, "d^2(P)/dTdD is negative."},
+    {-kCvRisesWithTemperature, "d(Cv)/dT is positive."},
+    {kNegativeCv, "Cv is negative."},
+    {kPositiveTemperatureCrossDerivative, "d^2(T)/dPdD is positive."},
+    {kPositiveResidualEnergy, "Residual energy is positive."},
+    {kUnusedStateCheck, ""},
+    {-kPositiveLogPressureSlope, "d(ln(P))/d(ln(D)) is positive."},
+    {-kNegativePressureState, "Pressure is negative."},
 }};
 
 void report_state_warning(int number, const std::string& text, int& ierr, std::string& herr) {
@@ -72,7 +71,7 @@ bool pure_fluid_passes(int kph, int i, double T, double D, double& dtest, int& i
     if (ierr_v == 0) {
       if (D < 1.01 * dv) return true;
       if (ierr_l == 0) {
-        report_state_warning(kBetweenAncillaries, "Density is between ancillary values.", ierr, herr);
+        report_state_warning(kBetweenAncillaryDensities, "Density is between ancillary values.", ierr, herr);
         return true;
       }
     }
@@ -84,7 +83,7 @@ bool pure_fluid_passes(int kph, int i, double T, double D, double& dtest, int& i
 // Whether the mixture rules exempt warning number n.
 bool mixture_ignores(int n, double T, const CompVec& x) {
   const int iwater = position(LIBFLAGS.iwater);
-  if (iwater > 0 && x[iwater] >= 0.5 && std::abs(n) >= 703) return true;
+  if (iwater > 0 && x[iwater] >= 0.5 && std::abs(n) >= kPositiveDensitySlope) return true;
   const int ico2 = position(LIBFLAGS.ico2);
   if (ico2 > 0 && x[ico2] > 0.25) {
     double ttrp_mix = 0.0;
@@ -179,10 +178,11 @@ void CHECKSTATE(int kph, int, double T, double D, const CompVec& x, double& dtes
   bool pressure_ignored = false;
   for (std::size_t k = 0; k < kDerivativeTests.size(); ++k) {
     const int n = kDerivativeTests[k].number;
-    if (value[k] >= 0.0 || (kph > 699 && kph != std::abs(n))) continue;
-    const bool ignored = (i == 0 && mixture_ignores(n, T, x)) || (i > 0 && n == -705 && FLDCONST.ifluidid[i] == 501);
+    if (value[k] >= 0.0 || (kph >= kFirstStateCheck && kph != std::abs(n))) continue;
+    const bool ignored = (i == 0 && mixture_ignores(n, T, x)) ||
+                         (i > 0 && n == -kCvRisesWithTemperature && FLDCONST.ifluidid[i] == 501);
     if (ignored) {
-      if (n == -711) pressure_ignored = true;
+      if (n == -kNegativePressureState) pressure_ignored = true;
       continue;
     }
     dtest = -value[k];
@@ -193,7 +193,7 @@ void CHECKSTATE(int kph, int, double T, double D, const CompVec& x, double& dtes
 }
 
 void StateCheckAsWarning(int& ierr, std::string& herr) {
-  if (ierr == kBetweenAncillaries) {
+  if (ierr == kBetweenAncillaryDensities) {
     report_state_warning(-ierr, "Density is between ancillary values.", ierr, herr);
     return;
   }
@@ -206,8 +206,6 @@ void StateCheckAsWarning(int& ierr, std::string& herr) {
 }
 
 namespace {
-
-constexpr int kWarnPrCutoff = -146;
 
 // The routine a flash or saturation code names in messages.
 std::string routine_name(const std::string& code) {
@@ -228,7 +226,7 @@ std::string routine_name(const std::string& code) {
 void FLSHCHK(const std::string& code, double T, double D, double P, const CompVec& x, int& ierr,
              std::string& herr) {
   if (FLASHFLAGS.nesting > 0) return;
-  if (ierr >= 100) {
+  if (StopsTheCall(ierr)) {
     GETERRMSG(ierr, herr);
     return;
   }
@@ -238,7 +236,9 @@ void FLSHCHK(const std::string& code, double T, double D, double P, const CompVe
   LIMCHK("EOS", T, D, P, x, tmin, tmax, dmax, pmax, limit, hlimit);
   if (ierr == 0 && limit == 0) {
     // The model gave the ideal-gas state without saying so.
-    if (PrAttractionBeyondCutoff(T, x)) ERRSET(kWarnPrCutoff, 0, routine_name(code), " ", T, 0.0, 0.0, ierr, herr);
+    if (PrAttractionBeyondCutoff(T, x)) {
+      ERRSET(kPengRobinsonCutoff, 0, routine_name(code), " ", T, 0.0, 0.0, ierr, herr);
+    }
     return;
   }
   const std::string name = routine_name(code);

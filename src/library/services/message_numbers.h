@@ -322,6 +322,8 @@ inline constexpr int kNegativeCv = 706;
 inline constexpr int kPositiveTemperatureCrossDerivative = 707;
 // "Residual energy is positive."
 inline constexpr int kPositiveResidualEnergy = 708;
+// No message text: the state check's place for a test that always passes (never reported).
+inline constexpr int kUnusedStateCheck = 709;
 // "d(ln(P))/d(ln(D)) is positive." (a warning, -710)
 inline constexpr int kPositiveLogPressureSlope = 710;
 // "Pressure is negative." (a warning, -711)

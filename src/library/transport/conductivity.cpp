@@ -12,6 +12,7 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/transport/collision_integrals.h"
 #include "library/transport/conductivity_store.h"
 #include "library/transport/transport_common.h"
@@ -224,8 +225,6 @@ double tc5_background(std::size_t i, int icomp, double T, double D) {
          B[7] * y * y * h2 * std::sqrt(Tr) * 0.003586 * std::sqrt(tcp / (M / 1000.0)) / std::pow(vc, 2.0 / 3.0);
 }
 
-constexpr int kUnknownModel = 502;
-
 void unknown_model(const char* tag, const ModelCode& code, int& ierr, std::string& herr) {
   ERRSET(kUnknownModel, 0, tag, code.text(), 0.0, 0.0, 0.0, ierr, herr);
 }
@@ -273,7 +272,7 @@ void TCXK0(int icomp, double T, double& tcx0, int& ierr, std::string& herr) {
   herr.clear();
   if (icomp < 1 || !IsSlot(icomp)) return;
   if (no_model(TcxModel(icomp))) {
-    ierr = 999;
+    ierr = kFailedWithoutMessage;
     return;
   }
   tcx0 = dilute_part(icomp, T, ierr, herr);

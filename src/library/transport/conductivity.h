@@ -15,7 +15,7 @@ void TCXKT(int icomp, double T, double D, double& tcx, int& ierr, std::string& h
 // The same, with the slot's viscosity at (T, D) when the caller has it from an
 // ETAKT call that gave error 0 and no text (the enhancement needs it).
 void TCXKT(int icomp, double T, double D, std::optional<double> eta, double& tcx, int& ierr, std::string& herr);
-// Dilute-gas part alone ("ECS", "NUL", "QKB" give 0 with ierr 999).
+// Dilute-gas part alone ("ECS", "NUL", "QKB" give 0 with ierr kFailedWithoutMessage).
 void TCXK0(int icomp, double T, double& tcx0, int& ierr, std::string& herr);
 // Background part alone.
 void TCXKB(int icomp, double T, double D, double& tcxb, int& ierr, std::string& herr);

@@ -10,6 +10,7 @@
 #include "library/properties/pressure.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/transport/conductivity.h"
 #include "library/transport/conductivity_store.h"
 #include "library/transport/transport_common.h"
@@ -295,7 +296,7 @@ double TCX0HC(int icomp, double T, double D, int& ierr, std::string& herr) {
   }
   if (id == "T2 ") return TCXH2(icomp, T, D) / 1.7320508075688772;
   if (id == "HE3") return TCXHE(icomp, T, D) / 0.8660254037844386;
-  ERRSET(502, 0, "TCX0HC", id, 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kUnknownModel, 0, "TCX0HC", id, 0.0, 0.0, 0.0, ierr, herr);
   return 0.0;
 }
 

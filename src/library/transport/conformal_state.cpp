@@ -13,6 +13,7 @@
 #include "library/setup/setup_blocks.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/transport/conductivity.h"
 #include "library/transport/ecs_store.h"
 #include "library/transport/ecs_transport.h"
@@ -65,7 +66,7 @@ struct ConformalMemory {
 thread_local constinit platform::LazyBlock<ConformalMemory> memory;
 
 void not_converged(int slot, int& ierr, std::string& herr) {
-  ERRSET(-558, slot, "CONFTD", "", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kConformalStateNotConverged, slot, "CONFTD", "", 0.0, 0.0, 0.0, ierr, herr);
 }
 
 // Jacobian of (alpha_r, Z - 1) in (tau, delta) at p: rows alpha_r (a, b) and Z - 1 (c, d).
@@ -450,7 +451,7 @@ void ECSCNF(int mode, int icomp, double T, double D, const CompVec& x, double& e
   alphaR = PHIRX(0, 0, tau, delta, z);
   Z = 1.0 + PHIRX(0, 1, tau, delta, z);
   if (std::abs(alphaR) > 1e10 || std::abs(Z) > 1e10) {
-    ierr = 555;
+    ierr = kConformalStateDiverged;
     return;
   }
   const std::size_t r = slot_index(refSlot);

@@ -15,6 +15,7 @@
 #include "library/properties/standard_set.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/services/lib_flags.h"
 #include "library/transport/collision_integrals.h"
 #include "library/transport/conductivity.h"
@@ -180,7 +181,7 @@ double crossover_mixture(double T, double D, const CompVec& x, const CrossoverSt
     w = UnitComposition(F);
     const std::size_t s = slot_index(F);
     if (std::abs(T - FLDCONST.tcrit[s]) < 1e-20 && std::abs(D - FLDCONST.dcrit[s]) < 1e-20) {
-      ERRSET(-560, 0, "TCXM1C", "", 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(kConductivityAtCriticalPoint, 0, "TCXM1C", "", 0.0, 0.0, 0.0, ierr, herr);
     }
   }
   const Crossover m = mixed_constants(w);
@@ -350,7 +351,7 @@ void TCXKC(int icomp, double T, double D, std::optional<double> eta, double& tcx
   } else if (code == "CH4") {
     tcxc = methane(icomp, T, D);
   } else if (code != "NUL") {
-    ERRSET(502, 0, "TCXKC", code.text(), 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kUnknownModel, 0, "TCXKC", code.text(), 0.0, 0.0, 0.0, ierr, herr);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "library/saturation/saturation.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/transport/conductivity.h"
 #include "library/transport/ecs_store.h"
 #include "library/transport/transport_common.h"
@@ -77,10 +78,8 @@ struct Call {
   std::optional<CrossoverState> crossover;
 };
 
-constexpr int kConformalWarning = -558;
-
 void note_conformal(Call& c, int code) {
-  if (code == kConformalWarning) c.conformal_fallback = true;
+  if (code == kConformalStateNotConverged) c.conformal_fallback = true;
 }
 
 bool present(const Call& c, int i) { return c.x[slot_index(i)] > 0.0; }
@@ -275,18 +274,20 @@ void critical_enhancement(Call& c) {
   }
   const double m = std::min(c.tcx, lc);
   if (c.icomp > 0 && !TRNPURE.tcx) ETAPARTS.part[slot_index(c.icomp)][7] = m;
-  c.tcx = c.ierr == -560 ? kUnsetValue : c.tcx + m;
+  c.tcx = c.ierr == kConductivityAtCriticalPoint ? kUnsetValue : c.tcx + m;
 }
 
 void range_test(const Call& c) {
   if (c.icomp <= 0) return;
   const std::size_t s = slot_index(c.icomp);
   if (c.T < ECSTRN->trnTmin[s] || c.T > 1.5 * ECSTRN->trnTmax[s] || c.D > ECSTRN->trnDmax[s]) {
-    ERRSET(73, 0, "", "", 0.0, 0.0, 0.0, c.ierr, c.herr);
+    ERRSET(kEcsInputsOutOfBounds, 0, "", "", 0.0, 0.0, 0.0, c.ierr, c.herr);
   }
 }
 
-void conformal_failure(Call& c) { ERRSET(-558, 0, "TRNECS", "", 0.0, 0.0, 0.0, c.ierr, c.herr); }
+void conformal_failure(Call& c) {
+  ERRSET(kConformalStateNotConverged, 0, "TRNECS", "", 0.0, 0.0, 0.0, c.ierr, c.herr);
+}
 
 // Steps of the calculation; returns false when it ends at a failed mapping.
 bool calculate(Call& c) {
@@ -311,7 +312,7 @@ bool calculate(Call& c) {
   lennard_jones(c);
   ETAEXC(static_cast<int>(c.r), c.T0, c.D0, c.eE, c.cE, c.hE);
   if (c.eE <= -1000.0) {
-    if (c.cE == 0) ERRSET(-508, 0, "", "", 0.0, 0.0, 0.0, c.cE, c.hE);
+    if (c.cE == 0) ERRSET(kReferenceViscosityRegion, 0, "", "", 0.0, 0.0, 0.0, c.cE, c.hE);
     c.eE = 0.0;
   }
   if (c.icomp > 0) {
@@ -322,7 +323,9 @@ bool calculate(Call& c) {
   critical_enhancement(c);
   if (c.cE != 0) c.ierr = c.cE, c.herr = c.hE, c.eta = kUnsetValue;
   if (c.cC != 0) c.ierr = c.cC, c.herr = c.hC, c.eta = c.tcx = kUnsetValue;
-  if (c.ierr == 0 && c.conformal_fallback) ERRSET(kConformalWarning, 0, "CONFTD", "", 0.0, 0.0, 0.0, c.ierr, c.herr);
+  if (c.ierr == 0 && c.conformal_fallback) {
+    ERRSET(kConformalStateNotConverged, 0, "CONFTD", "", 0.0, 0.0, 0.0, c.ierr, c.herr);
+  }
   return true;
 }
 
@@ -344,7 +347,7 @@ void TRNECS(double T, double D, const CompVec& x, double& eta, double& tcx, int&
       for (std::size_t i = 1; i <= kMaxComponents; ++i) work.fc[i] = work.hc[i] = work.Meff[i] = 0.0;
       if (icomp > 0 && FLDCONST.nc > 1) c.r = slot_index(icomp + 20);
       if (FLDCONST.wmas[c.r] == 0.0) {
-        ERRSET(512, 0, "TRNECS", "", 0.0, 0.0, 0.0, ierr, herr);
+        ERRSET(kReferenceCorrelationMissing, 0, "TRNECS", "", 0.0, 0.0, 0.0, ierr, herr);
       } else {
         for (int i = 1; i <= FLDCONST.nc; ++i) {
           auto& parts = ETAPARTS.part[slot_index(i)];

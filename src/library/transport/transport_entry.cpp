@@ -80,15 +80,19 @@ void compose_74(std::string& herr) {
 
 void before(int icomp, double D, const CompVec& x, double T, int& ierr, std::string& herr) {
   if (icomp > 0) {
-    if (unavailable(icomp)) return report(540, "", "", ierr, herr);
+    if (unavailable(icomp)) return report(kTransportNotAvailable, "", "", ierr, herr);
   } else {
     for (int i = 1; i <= FLDCONST.nc; ++i) {
-      if ((x[slot_index(i)] > 0.0 || FLDCONST.nc == 1) && unavailable(i)) return report(540, "", "", ierr, herr);
+      if ((x[slot_index(i)] > 0.0 || FLDCONST.nc == 1) && unavailable(i)) {
+        return report(kTransportNotAvailable, "", "", ierr, herr);
+      }
     }
   }
   if (icomp == 0 && FLDCONST.nc >= 2 && LIBFLAGS.trnflag == 0 && pairs_missing(x)) {
-    if (LIBFLAGS.iwater != 0 && x[slot_index(LIBFLAGS.iwater)] > 0.05) report(541, "", "", ierr, herr);
-    if (LIBFLAGS.ialcohol != 0) report(542, "", "", ierr, herr);
+    if (LIBFLAGS.iwater != 0 && x[slot_index(LIBFLAGS.iwater)] > 0.05) {
+      report(kTransportWaterMixture, "", "", ierr, herr);
+    }
+    if (LIBFLAGS.ialcohol != 0) report(kTransportAlcoholMixture, "", "", ierr, herr);
   }
   if (ierr > 0 || icomp == 0) return;
   int limEta = 0, limTcx = 0;
@@ -112,10 +116,10 @@ void after(int icomp, double T, double D, const CompVec& x, double& eta, double&
            const std::string& herrEcs) {
   const RangeCodes checked = range_codes;
   range_codes = RangeCodes{};
-  if (ierrEcs == 512) {
+  if (ierrEcs == kReferenceCorrelationMissing) {
     eta_range_text.clear();
     tcx_range_text.clear();
-    ierr = 512;
+    ierr = kReferenceCorrelationMissing;
     herr = herrEcs;
     return;
   }
@@ -132,20 +136,20 @@ void after(int icomp, double T, double D, const CompVec& x, double& eta, double&
     } else if (ierrTcx > 0) {
       ierr = ierrTcx, herr = herrTcx;
     } else if (limEta > 0 && limTcx <= 0) {
-      report(75, "error 75", eta_range_text, ierr, herr);
+      report(kViscosityInputsOutOfRange, "error 75", eta_range_text, ierr, herr);
     } else if (limEta > 0 && limTcx > 0) {
-      report(74, "", "", ierr, herr);
+      report(kTransportInputsOutOfRange, "", "", ierr, herr);
       compose_74(herr);
     } else if (limTcx > 0) {
-      report(76, "error 76", tcx_range_text, ierr, herr);
+      report(kConductivityInputsOutOfRange, "error 76", tcx_range_text, ierr, herr);
     } else if (ierrEta < 0) {
       ierr = ierrEta, herr = herrEta;
     } else if (ierrTcx < 0) {
       ierr = ierrTcx, herr = herrTcx;
     } else if (limEta < 0) {
-      report(-75, "warning -75", eta_range_text, ierr, herr);
+      report(-kViscosityInputsOutOfRange, "warning -75", eta_range_text, ierr, herr);
     } else if (limTcx < 0) {
-      report(-76, "warning -76", tcx_range_text, ierr, herr);
+      report(-kConductivityInputsOutOfRange, "warning -76", tcx_range_text, ierr, herr);
     }
   }
   if ((ierrEcs > 0 && ierr <= 0) || (ierrEcs < 0 && ierr == 0)) {
@@ -153,7 +157,7 @@ void after(int icomp, double T, double D, const CompVec& x, double& eta, double&
   }
   reject_absurd(eta);
   reject_absurd(tcx);
-  if (ierr <= 0 && (eta < 0.0 || tcx < 0.0)) report(561, "", "", ierr, herr);
+  if (ierr <= 0 && (eta < 0.0 || tcx < 0.0)) report(kTransportValueErroneous, "", "", ierr, herr);
   if (eta < 0.0) eta = kUnsetValue;
   if (tcx < 0.0) tcx = kUnsetValue;
 }
@@ -189,7 +193,7 @@ void TRNPRP(double T, double D, const CompVec& x, double& eta, double& tcx, int&
   int ierrEta = 0, ierrTcx = 0, ierrEcs = 0;
   std::string herrEta, herrTcx, herrEcs;
   TRNCHK(0, icomp, T, D, x, eta, tcx, ierr, ierrEta, ierrTcx, ierrEcs, herr, herrEta, herrTcx, herrEcs);
-  if (ierr >= 100) return;
+  if (StopsTheCall(ierr)) return;
   double etaEcs = kUnsetValue, tcxEcs = kUnsetValue;
   if (icomp > 0) {
     if (TRNPURE.eta) ETAKT(icomp, T, D, eta, ierrEta, herrEta);

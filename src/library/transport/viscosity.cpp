@@ -7,6 +7,7 @@
 #include "library/eos/reverse_polish.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/transport/collision_integrals.h"
 #include "library/transport/ecs_store.h"
 #include "library/transport/transport_common.h"
@@ -21,7 +22,7 @@ double rpn_part(int icomp, int equation, double T, double D, int& ierr, std::str
 }
 
 void unknown_model(const char* tag, const ModelCode& code, int& ierr, std::string& herr) {
-  ERRSET(502, 0, tag, code.text(), 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kUnknownModel, 0, tag, code.text(), 0.0, 0.0, 0.0, ierr, herr);
 }
 
 void clear(int& ierr, std::string& herr) {
@@ -137,7 +138,7 @@ void ETAK1(int icomp, double T, double& B1, int& ierr, std::string& herr) {
   } else if (code == "VS7") {
     B1 = rpn_part(icomp, 3, T, 0.0, ierr, herr);
   } else if (code == "ECS") {
-    ierr = 999;
+    ierr = kFailedWithoutMessage;
   } else {
     unknown_model("ETAK1", code, ierr, herr);
   }
@@ -161,7 +162,7 @@ void ETAKR(int icomp, double T, double D, double& etaR, int& ierr, std::string& 
     etaR = rpn_part(icomp, 4, T, D, ierr, herr);
     if (ierr <= 0) etaR += rpn_part(icomp, 5, T, D, ierr, herr);
   } else if (code == "ECS") {
-    ierr = 999;
+    ierr = kFailedWithoutMessage;
   } else {
     unknown_model("ETAKR", code, ierr, herr);
   }

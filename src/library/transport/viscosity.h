@@ -10,9 +10,9 @@ namespace valmeko {
 void ETAKT(int icomp, double T, double D, double& eta, int& ierr, std::string& herr);
 // Dilute-gas viscosity (0 for icomp <= 0).
 void ETAK0(int icomp, double T, double& eta0, int& ierr, std::string& herr);
-// Initial-density coefficient B1 [dm3/mol] (0 for icomp < 1; "ECS" gives 999).
+// Initial-density coefficient B1 [dm3/mol] (0 for icomp < 1; "ECS" gives ierr kFailedWithoutMessage).
 void ETAK1(int icomp, double T, double& B1, int& ierr, std::string& herr);
-// Residual viscosity (0 for icomp < 1; "ECS" gives 999).
+// Residual viscosity (0 for icomp < 1; "ECS" gives ierr kFailedWithoutMessage).
 void ETAKR(int icomp, double T, double D, double& etaR, int& ierr, std::string& herr);
 // Dilute-gas viscosity for the conductivity routines: ETAK0, or ETAKR at D = 0
 // when that is not positive.

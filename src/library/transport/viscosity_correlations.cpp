@@ -7,6 +7,7 @@
 #include "library/properties/pressure.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/transport/transport_common.h"
 #include "library/transport/viscosity.h"
 #include "library/transport/viscosity_store.h"
@@ -175,7 +176,7 @@ double ETA0HC(int icomp, double T, double D, int& ierr, std::string& herr) {
                      code == "H2 " || code == "H2A" || code == "D2 " || code == "T2 " || code == "HE3" ||
                      code == "MEO" || code == "SF6" || code == "CO2";
   if (!known) {
-    ERRSET(502, 0, "ETA0HC", code, 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kUnknownModel, 0, "ETA0HC", code, 0.0, 0.0, 0.0, ierr, herr);
     return 0.0;
   }
   if (T <= 0.0 || D < 0.0) return 0.0;

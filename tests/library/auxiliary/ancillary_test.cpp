@@ -10,6 +10,8 @@
 
 #include "auxiliary_fluids.h"
 #include "library/auxiliary/auxiliary_store.h"
+#include "library/error_sentinel.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko::auxiliary_test {
 namespace {
@@ -60,7 +62,7 @@ TEST_F(Ancillary, AgreeWithSaturationStatesWithinTheirFitAccuracy) {
     setup_test::fresh_library();
     ASSERT_EQ(load_fluid(c.file), 0);
     double p = 0.0, dl = 0.0, dv = 0.0;
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     PSATK(1, c.t, p, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
@@ -131,7 +133,7 @@ TEST_F(Ancillary, CriticalTemperatureAndItsAllowance) {
   ASSERT_EQ(load_fluid("R32.FLD"), 0);
   const double tc = FLDCONST.tcrit[1];
   double p = 0.0;
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   PSATK(1, ANCCOEF->ps.tred[1], p, ierr, herr);  // the reducing temperature: the critical pressure
   EXPECT_EQ(ierr, 0);
@@ -139,13 +141,13 @@ TEST_F(Ancillary, CriticalTemperatureAndItsAllowance) {
   PSATK(1, tc + 0.5e-8, p, ierr, herr);
   EXPECT_EQ(ierr, 0) << herr;
   PSATK(1, tc + 2e-8, p, ierr, herr);
-  EXPECT_EQ(ierr, 121);
+  EXPECT_EQ(ierr, kTemperatureAboveCritical);
   EXPECT_EQ(p, FLDCONST.pcrit[1]);
   EXPECT_EQ(trimmed(herr).substr(0, 96),
             "[PSATK error 121] Temperature input is greater than the critical or maxcondentherm temperature: ");
   double d = 0.0;
   DLSATK(1, -5.0, d, ierr, herr);
-  EXPECT_EQ(ierr, 143);
+  EXPECT_EQ(ierr, kInputNotPositive);
   EXPECT_EQ(d, FLDCONST.dcrit[1]);
   EXPECT_EQ(trimmed(herr), "[DLSATK error 143] Input value equal to or less than zero.");
 }
@@ -157,16 +159,16 @@ TEST_F(Ancillary, MissingEquationAndTheLaterCheckWins) {
   int ierr = 0;
   std::string herr;
   DVSATK(1, 300.0, d, ierr, herr);
-  EXPECT_EQ(ierr, 501);
+  EXPECT_EQ(ierr, kEquationNotAvailable);
   EXPECT_EQ(trimmed(herr), "[DVSATK error 501] Equation not available.");
   EXPECT_EQ(d, FLDCONST.dcrit[1]);
   DVSATK(1, -1.0, d, ierr, herr);
-  EXPECT_EQ(ierr, 143);
+  EXPECT_EQ(ierr, kInputNotPositive);
   EXPECT_EQ(d, FLDCONST.dcrit[1]);
   double dp = 1.0;
   MODELCODES.code[1][kModelPs] = kStandardModel;
   DPxSATK(1, 300.0, dp, ierr, herr);
-  EXPECT_EQ(ierr, 501);
+  EXPECT_EQ(ierr, kEquationNotAvailable);
   EXPECT_EQ(dp, 0.0);
 }
 
@@ -235,7 +237,7 @@ TEST_F(Ancillary, MixtureFormOfAPureCompositionIsTheComponentEquation) {
   PSATK(1, 290.0, pk, ierr, herr);
   EXPECT_EQ(p, pk);
   DLSATMX(400.0, pure(), d, ierr, herr);  // above Tc: the component's error and 0
-  EXPECT_EQ(ierr, 121);
+  EXPECT_EQ(ierr, kTemperatureAboveCritical);
   EXPECT_EQ(d, 0.0);
 }
 
@@ -250,7 +252,7 @@ TEST_F(Ancillary, MixtureFormStopsAtTheFirstComponentThatFails) {
   int ierr = 0;
   std::string herr;
   PSATMX(200.0, x, p, ierr, herr);
-  EXPECT_EQ(ierr, 501);
+  EXPECT_EQ(ierr, kEquationNotAvailable);
   EXPECT_EQ(trimmed(herr), "[PSATK error 501] Equation not available.");
   EXPECT_EQ(p, 0.0);
 }

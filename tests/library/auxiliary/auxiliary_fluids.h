@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "library/error_sentinel.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
@@ -14,7 +15,7 @@ namespace valmeko::auxiliary_test {
 inline int load_fluid(const std::string& file) {
   FileNameList files;
   files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/" + file;
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   SETUP(1, files, "HMX.BNC", "DEF", ierr, herr);
   EXPECT_EQ(ierr, 0) << file << ": " << herr;

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "library/auxiliary/auxiliary_store.h"
+#include "library/error_sentinel.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_text.h"
 #include "library/fluid_section_reader.h"
@@ -88,7 +90,7 @@ void check_ancillary(const AncillaryCase& c, const char* kind, int mode, const A
   while (probe.read_line(line)) {
     if (three(line) == three(std::string("#") + kind) && probe.read_line(model)) break;
   }
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr = "stale";
   read_section(fluid_path(c.file), kind, three(model), mode, ierr, herr);
   EXPECT_EQ(ierr, 0) << herr;
@@ -133,7 +135,7 @@ TEST(AncillarySections, SurfaceTensionOfEveryProjectFluid) {
   for (const SurfaceTensionCase& c : kSurfaceTension) {
     SCOPED_TRACE(c.file);
     prepare_slot(kSlot, c.file);
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     read_section(fluid_path(c.file), "STN", "ST1", 7, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
@@ -164,7 +166,7 @@ TEST(AncillarySections, MeltingLines) {
   for (const MeltingCase& c : kMelting) {
     SCOPED_TRACE(c.file);
     prepare_slot(kSlot, c.file);
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     read_section(fluid_path(c.file), "MLT", "ML1", 5, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
@@ -183,7 +185,7 @@ const std::string kFourLines = "100\n500\n0\n0\n";
 TEST(AncillarySections, ReadsOnlyTheAnnouncedTermsAndIgnoresComments) {
   prepare_slot(kSlot, "CRAFTED");
   auto unit = body(kFourLines + "300 4000\n2 0 0\n-7.86, 1.0 !first term\n1.5 1.5 9.9\n3.3 4.4\n");
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   RDANC(unit, kSlot, 2, ierr, herr);
   EXPECT_EQ(ierr, 0);
@@ -198,7 +200,7 @@ TEST(AncillarySections, ReadsOnlyTheAnnouncedTermsAndIgnoresComments) {
 TEST(AncillarySections, MeltingLineReadsAllThreeGroups) {
   prepare_slot(kSlot, "CRAFTED");
   auto unit = body(kFourLines + "90 1\n1 1 2\n1 0\n2 1\n3 2\n4 3\n5 4\n");
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   RDANC(unit, kSlot, 5, ierr, herr);
   EXPECT_EQ(ierr, 0);
@@ -211,7 +213,7 @@ TEST(AncillarySections, MeltingLineReadsAllThreeGroups) {
 TEST(AncillarySections, DielectricTermsOfFourGroups) {
   prepare_slot(kSlot, "CRAFTED");
   auto unit = body(kFourLines + "273.16 1000 1\n1 2 0 1\n1 0 1 0\n2 1 1 0\n3 1 2 0\n4 0 1 2.5\n");
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   RDANC(unit, kSlot, 8, ierr, herr);
   EXPECT_EQ(ierr, 0);
@@ -223,7 +225,7 @@ TEST(AncillarySections, DielectricTermsOfFourGroups) {
 
 TEST(AncillarySections, UnknownKindSkipsFourLinesOnly) {
   auto unit = body(kFourLines + "not read\n");
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr = "stale";
   RDANC(unit, kSlot, 9, ierr, herr);
   EXPECT_EQ(ierr, 0);
@@ -254,7 +256,7 @@ TEST(AncillarySections, FaultsAreError102ForTheComponent) {
     int ierr = 0;
     std::string herr;
     read_section(fixture_path(std::string("sections/") + c.fixture), c.kind, c.model, c.mode, ierr, herr);
-    EXPECT_EQ(ierr, 102);
+    EXPECT_EQ(ierr, kFileError);
     EXPECT_TRUE(platform::trim_right(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 3: CRAFTED (")) << platform::trim_right(herr);
     // The error record keeps where the fault lies.
     EXPECT_NE(ERRTXT.hstr2.find(std::string(c.fixture) + ", line "), std::string::npos) << ERRTXT.hstr2;
@@ -272,7 +274,7 @@ TEST(AncillarySections, SlotBeyondTheComponentsIsRejected) {
   int ierr = 0;
   std::string herr;
   RDANC(unit, 21, 2, ierr, herr);
-  EXPECT_EQ(ierr, 102);
+  EXPECT_EQ(ierr, kFileError);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 #include "auxiliary_fluids.h"
 #include "library/auxiliary/ancillary.h"
+#include "library/error_sentinel.h"
 #include "library/flash/density_solver.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko::auxiliary_test {
 namespace {
@@ -27,18 +29,18 @@ TEST_F(Inverse, CheckMessagesInTheirOrder) {
   };
   const double pc = FLDCONST.pcrit[1], ptp = FLDCONST.ptpn[1], dtp = FLDCONST.dtpn[1];
   const Case cases[] = {
-      {"no equation", 1, 100.0, kCheckVapourPressure, "QKB", 501},
-      {"above Pc", 1, pc + 1.0, kCheckLiquidPressure, "PS5", 141},
-      {"Pc is no vapour-density limit", 1, pc + 1.0, kCheckVapourDensity, "DV5", 2},
-      {"above the triple-point liquid density", 1, dtp + 1.0, kCheckLiquidDensity, "DL1", 2},
-      {"melting below the triple point", 1, 0.5 * ptp, kCheckMeltingPressure, "ML1", -4},
-      {"sublimation above the triple point", 1, 2.0 * ptp, kCheckSublimationPressure, "SB3", -4},
-      {"zero wins over the missing equation", 1, 0.0, kCheckVapourPressure, "QKB", 143},
+      {"no equation", 1, 100.0, kCheckVapourPressure, "QKB", kEquationNotAvailable},
+      {"above Pc", 1, pc + 1.0, kCheckLiquidPressure, "PS5", kPressureAboveCritical},
+      {"Pc is no vapour-density limit", 1, pc + 1.0, kCheckVapourDensity, "DV5", kDensityOutOfRange},
+      {"above the triple-point liquid density", 1, dtp + 1.0, kCheckLiquidDensity, "DL1", kDensityOutOfRange},
+      {"melting below the triple point", 1, 0.5 * ptp, kCheckMeltingPressure, "ML1", -kPressureOutOfRange},
+      {"sublimation above the triple point", 1, 2.0 * ptp, kCheckSublimationPressure, "SB3", -kPressureOutOfRange},
+      {"zero wins over the missing equation", 1, 0.0, kCheckVapourPressure, "QKB", kInputNotPositive},
       {"a mixture: only the sign", 0, pc + 1.0, kCheckVapourPressure, "QKB", 0},
-      {"a mixture at zero", 0, 0.0, kCheckVapourPressure, "QKB", 143},
+      {"a mixture at zero", 0, 0.0, kCheckVapourPressure, "QKB", kInputNotPositive},
   };
   for (const Case& c : cases) {
-    int ierr = 99;
+    int ierr = kErrorNotSet;
     std::string herr;
     ANCCHK(c.icomp, c.value, c.kind, c.code, "TAG", ierr, herr);
     EXPECT_EQ(ierr, c.ierr) << c.what << ": " << herr;
@@ -49,19 +51,19 @@ TEST_F(Inverse, SaturationTemperatureChecksBeforeTheSearch) {
   ASSERT_EQ(load_fluid("R32.FLD"), 0);
   const double tc = FLDCONST.tcrit[1], pc = FLDCONST.pcrit[1];
   double t = 0.0;
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   TSATP(pc + 0.5e-6, pure(), t, ierr, herr);  // at the critical pressure: Tc, no search
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(t, tc);
   TSATP(pc + 1000.0, pure(), t, ierr, herr);
-  EXPECT_EQ(ierr, 141);
+  EXPECT_EQ(ierr, kPressureAboveCritical);
   EXPECT_EQ(t, 0.8 * tc);
   EXPECT_NE(trimmed(herr).find("[TSATP error 141] Pressure input to saturation routine is greater than critical"),
             std::string::npos)
       << herr;
   TSATP(0.0, pure(), t, ierr, herr);
-  EXPECT_EQ(ierr, 143);
+  EXPECT_EQ(ierr, kInputNotPositive);
   EXPECT_EQ(trimmed(herr), "[TSATP error 143] Input value equal to or less than zero.");
 }
 
@@ -80,7 +82,7 @@ TEST_F(Inverse, SaturationTemperatureRoundTripsThroughThePressureEquation) {
       // From just above the triple point to just below the critical point, even in ln P.
       const double p = std::exp(std::log(1.001 * ptp) + k / 12.0 * std::log(0.9995 * pc / (1.001 * ptp)));
       double t = 0.0;
-      int ierr = -1;
+      int ierr = kErrorNotSet;
       std::string herr;
       TSATP(p, pure(), t, ierr, herr);
       ASSERT_EQ(ierr, 0) << file << " " << p << ": " << herr;
@@ -102,7 +104,7 @@ TEST_F(Inverse, MeltingTemperatureBelowTheTriplePointPressureStopsWithTheWarning
   int ierr = 0;
   std::string herr;
   MELTP(0.5 * FLDCONST.ptpn[1], pure(), t, ierr, herr);
-  EXPECT_EQ(ierr, -4);
+  EXPECT_EQ(ierr, -kPressureOutOfRange);
   EXPECT_EQ(t, FLDCONST.tmeos[1]);
   EXPECT_NE(trimmed(herr).find("[MELTP warning -4] Pressure below triple-point pressure"), std::string::npos)
       << herr;

@@ -8,6 +8,8 @@
 
 #include "auxiliary_fluids.h"
 #include "library/auxiliary/auxiliary_store.h"
+#include "library/error_sentinel.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko::auxiliary_test {
 namespace {
@@ -19,7 +21,7 @@ TEST_F(Melting, PropaneFollowsThePublishedSimonEquation) {
   // p = p0 + a ((T/T0)^c - 1), p0 = 1.7207065534365437e-4 Pa, a = 7.18e8 Pa, c = 1.283, T0 = 85.525 K.
   for (double t : {85.525, 100.0, 150.0, 175.0}) {
     double p = 0.0;
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     MELTK(1, t, p, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
@@ -31,7 +33,7 @@ TEST_F(Melting, PropaneFollowsThePublishedSimonEquation) {
   int ierr = 0;
   std::string herr;
   MELTK(1, FLDCONST.ttpn[1] - 1.0, p, ierr, herr);
-  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(ierr, kTemperatureOutOfRange);
   EXPECT_EQ(p, 0.0);
   EXPECT_NE(trimmed(herr).find("below triple-point or minimum temperature"), std::string::npos) << herr;
 }
@@ -78,13 +80,13 @@ TEST_F(Melting, WaterCodeGivesBothBranchesByTheSignOfTheIndex) {
   int ierr = 0;
   std::string herr;
   MELTK(1, 260.0, p, ierr, herr);
-  EXPECT_EQ(ierr, -503);
+  EXPECT_EQ(ierr, kHigherPressureStateTaken);
   EXPECT_EQ(p, pm);
   MELTK(-1, 260.0, p, ierr, herr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(p, p2);
   MELTK(1, 251.0, p, ierr, herr);
-  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(ierr, kTemperatureOutOfRange);
   MELTK(1, 273.2, p, ierr, herr);
   EXPECT_EQ(ierr, 0);  // not below the triple point: one branch
 }
@@ -132,11 +134,11 @@ TEST_F(Melting, SublimationFormsAndChecks) {
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(p, 0.0);
   SUBLK(1, 100.5, p, ierr, herr);
-  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(ierr, kTemperatureOutOfRange);
   EXPECT_NE(trimmed(herr).find("above"), std::string::npos) << herr;
   MODELCODES.code[1][kModelSbl] = kStandardModel;
   SUBLK(1, 80.0, p, ierr, herr);
-  EXPECT_EQ(ierr, 501);
+  EXPECT_EQ(ierr, kEquationNotAvailable);
   EXPECT_EQ(trimmed(herr), "[SUBLK error 501] Equation not available.");
 }
 

@@ -8,7 +8,9 @@
 #include "library/auxiliary/auxiliary_store.h"
 #include "library/auxiliary/dielectric.h"
 #include "library/auxiliary/surface_tension.h"
+#include "library/error_sentinel.h"
 #include "library/services/arithmetic.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko::auxiliary_test {
 namespace {
@@ -19,7 +21,7 @@ TEST_F(SurfaceTension, R32FollowsThePublishedCorrelation) {
   ASSERT_EQ(load_fluid("R32.FLD"), 0);
   for (double t : {150.0, 250.0, 300.0, 350.0}) {
     double dl = 0.0, sigma = 0.0;
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     STNSAT(t, dl, pure(), sigma, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
@@ -32,13 +34,13 @@ TEST_F(SurfaceTension, CriticalTemperatureHasNoAllowance) {
   const double tc = FLDCONST.tcrit[1];
   double dl = 0.0, dv = 0.0, sigma = 1.0;
   CompVec y{};
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   STN(tc, dl, dv, pure(), y, sigma, ierr, herr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(sigma, 0.0);
   STN(tc + 0.5e-8, dl, dv, pure(), y, sigma, ierr, herr);
-  EXPECT_EQ(ierr, 121);
+  EXPECT_EQ(ierr, kTemperatureAboveCritical);
   EXPECT_EQ(sigma, kUnsetValue);
 }
 
@@ -49,12 +51,12 @@ TEST_F(SurfaceTension, ComponentWithoutModel) {
   std::string herr;
   MODELCODES.code[1][kModelStn] = kStandardModel;
   STNK(1, 0.2, sigma, ierr, herr);
-  EXPECT_EQ(ierr, 501);
+  EXPECT_EQ(ierr, kEquationNotAvailable);
   EXPECT_EQ(trimmed(herr), "[STNK error 501] Equation not available.");
   EXPECT_EQ(sigma, kUnsetValue);
   MODELCODES.code[1][kModelStn] = "ST2";
   STNK(1, 0.2, sigma, ierr, herr);
-  EXPECT_EQ(ierr, 502);
+  EXPECT_EQ(ierr, kUnknownModel);
 }
 
 TEST_F(SurfaceTension, MixtureWithWaterAndNoPairValuesIsRefused) {
@@ -67,14 +69,14 @@ TEST_F(SurfaceTension, MixtureWithWaterAndNoPairValuesIsRefused) {
   int ierr = 0;
   std::string herr;
   STN(250.0, dl, dv, x, y, sigma, ierr, herr);
-  EXPECT_EQ(ierr, 518);
+  EXPECT_EQ(ierr, kSurfaceTensionMixtureUnsupported);
   EXPECT_EQ(trimmed(herr),
             "[SURFT error 518] Surface tension calculations for mixtures with water or alcohols are not currently "
             "supported.");
   EXPECT_EQ(sigma, kUnsetValue);
   FLASHFLAGS.ignorebounds = 1;
   STN(250.0, dl, dv, x, y, sigma, ierr, herr);
-  EXPECT_NE(ierr, 518);
+  EXPECT_NE(ierr, kSurfaceTensionMixtureUnsupported);
 }
 
 using Dielectric = AuxiliaryFluid;
@@ -96,7 +98,7 @@ void dielectric(const char* code, std::initializer_list<int> groups,
 TEST_F(Dielectric, FormsOnCasesOfKnownValue) {
   ASSERT_EQ(load_fluid("R32.FLD"), 0);
   double de = 0.0;
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   dielectric("DE3", {1, 0, 0, 0}, {{0.1, 0.0, 0.0, 0.0}});
   DEK(1, 300.0, 5.0, de, ierr, herr);
@@ -119,13 +121,13 @@ TEST_F(Dielectric, FormsOnCasesOfKnownValue) {
 TEST_F(Dielectric, VacuumAndMissingModels) {
   ASSERT_EQ(load_fluid("R32.FLD"), 0);
   double de = 0.0;
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   DEK(1, 300.0, 0.0, de, ierr, herr);
   EXPECT_EQ(de, 1.0);
   EXPECT_EQ(ierr, 0);
   DEK(1, 300.0, 5.0, de, ierr, herr);  // R32 has no dielectric section
-  EXPECT_EQ(ierr, 501);
+  EXPECT_EQ(ierr, kEquationNotAvailable);
   EXPECT_EQ(trimmed(herr), "[DEK error 501] Equation not available.");
   EXPECT_EQ(de, kUnsetValue);
   DEMX(300.0, 5.0, pure(), de);

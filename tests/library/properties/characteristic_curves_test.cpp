@@ -11,9 +11,11 @@
 #include <string>
 #include <utility>
 
+#include "library/error_sentinel.h"
 #include "library/properties/pressure.h"
 #include "library/properties/standard_set.h"
 #include "library/properties/virial.h"
+#include "library/services/message_numbers.h"
 #include "properties_fixture.h"
 
 namespace valmeko::testing {
@@ -28,7 +30,7 @@ class CharacteristicCurves : public ::testing::Test {
 
   double curve(Curve routine, double D, double start = 0.0) {
     double T = start;
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     routine(D, x, T, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
@@ -105,7 +107,7 @@ TEST_F(CharacteristicCurves, NoCurvePointGivesError151) {
     int ierr = 0;
     std::string herr;
     routine(D, x, T, ierr, herr);
-    EXPECT_EQ(ierr, 151);
+    EXPECT_EQ(ierr, kIterationNotConverged);
     EXPECT_EQ(T, 300.0);
     EXPECT_NE(herr.find("error 151] Iteration failed to converge."), std::string::npos) << herr;
   }
@@ -114,7 +116,7 @@ TEST_F(CharacteristicCurves, NoCurvePointGivesError151) {
   int ierr = 0;
   std::string herr;
   JICRV(1.0, x, T, ierr, herr);
-  EXPECT_EQ(ierr, 151);
+  EXPECT_EQ(ierr, kIterationNotConverged);
   EXPECT_EQ(herr.substr(0, 20), "[JICRV error 151] It");
   EXPECT_EQ(T, 300.0);
 }

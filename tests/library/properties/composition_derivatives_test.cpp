@@ -8,6 +8,7 @@
 
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
+#include "library/error_sentinel.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 #include "../setup/project_blends.h"
@@ -28,7 +29,7 @@ TEST_F(CompositionDerivativesTest, EulerSumAndSymmetryOfThePengRobinsonMixture) 
     x[1] = s[2];
     x[2] = 1.0 - s[2];
     CompVec dadn{}, dnadn{};
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     PHIDERV(1, s[0], s[1], x, dadn, dnadn, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
@@ -59,7 +60,7 @@ TEST_F(CompositionDerivativesTest, EveryArrayIsClearedOnEntry) {
     MIXDERIV.dtdn[3] = 7.0;  // outside the components in use
     CompVec dadn{}, dnadn{};
     dadn[1] = dnadn[2] = 5.0;
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     PHIDERV(2, state.first, state.second, x, dadn, dnadn, ierr, herr);
     EXPECT_EQ(ierr, 0);
@@ -99,7 +100,7 @@ TEST_F(HelmholtzMixtureTest, EulerSumSymmetryAndGibbsDuhem) {
     x[1] = s[2];
     x[2] = 1.0 - s[2];
     CompVec dadn{}, dnadn{}, dadn1{}, dnadn1{};
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     PHIDERV(1, s[0], s[1], x, dadn1, dnadn1, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
@@ -183,7 +184,7 @@ TEST_F(TernaryMixtureTest, NoEntryOfAnEarlierCallSurvives) {
   const auto run = [](const Call& c) {
     CompVec x{}, dadn{}, dnadn{};
     for (std::size_t i = 0; i < 3; ++i) x[i + 1] = c.x[i];
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     PHIDERV(c.level, c.T, c.D, x, dadn, dnadn, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <string>
 
+#include "library/error_sentinel.h"
 #include "library/flash/tp_flash.h"
 #include "library/flash/caloric_flash.h"
 #include "library/properties/standard_set.h"
+#include "library/services/message_numbers.h"
 #include "properties_fixture.h"
 
 namespace valmeko::testing {
@@ -27,7 +29,7 @@ class CriticalFlow : public ::testing::Test {
 TEST_F(CriticalFlow, ThroatIsSonicOnTheStagnationIsentrope) {
   const double T = 300.0, P = 100.0;
   double Cs = 0, Ts = 0, Ds = 0, Ps = 0, ws = 0;
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   CSTAR(T, P, 0.0, x, Cs, Ts, Ds, Ps, ws, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
@@ -65,14 +67,14 @@ TEST_F(CriticalFlow, ApproachVelocityAddsItsKineticEnergy) {
 
 TEST_F(CriticalFlow, InvalidInputs) {
   double Cs = 1, Ts = 1, Ds = 1, Ps = 1, ws = 1;
-  int ierr = 42;
+  int ierr = kErrorNotSet;
   std::string herr = "kept";
   CSTAR(300.0, 0.0, 0.0, x, Cs, Ts, Ds, Ps, ws, ierr, herr);
-  EXPECT_EQ(ierr, 42);
+  EXPECT_EQ(ierr, kErrorNotSet);
   EXPECT_EQ(Cs + Ts + Ds + Ps + ws, 0.0);
   double P = 100.0, G = 1, T0 = 0, P0 = 0, Ma = 1, v = 1, Tt = 0, Pt = 0;
   MASSFLUX(300.0, P, x, 0.5, 1.0, G, Cs, T0, P0, Ma, v, Tt, Pt, ierr, herr);
-  EXPECT_EQ(ierr, 151);
+  EXPECT_EQ(ierr, kIterationNotConverged);
   EXPECT_EQ(herr.substr(0, 41), "[MASSFLUX error 151] Iteration failed to ");
   EXPECT_EQ(G + Cs + Ma + v, 0.0);
 }
@@ -84,7 +86,7 @@ TEST(CriticalFlowLiquid, ExpandingLiquidReachesTwoPhaseAndFails) {
   int ierr = 0;
   std::string herr;
   CSTAR(300.0, 3000.0, 0.0, x, Cs, Ts, Ds, Ps, ws, ierr, herr);
-  EXPECT_EQ(ierr, 151);
+  EXPECT_EQ(ierr, kIterationNotConverged);
 }
 
 TEST_F(CriticalFlow, NozzleMassFluxAgreesWithTheStagnationState) {
@@ -100,7 +102,7 @@ TEST_F(CriticalFlow, NozzleMassFluxAgreesWithTheStagnationState) {
   }
   double P = 400.0, G = 0, Cs = 0, T0 = 0, P0 = 0, Ma = 0, v = 0, Tt = 0, Pt = 0;
   const double beta = 0.4, r = 0.6;
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   MASSFLUX(300.0, P, x, beta, r, G, Cs, T0, P0, Ma, v, Tt, Pt, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;

@@ -11,9 +11,11 @@
 #include <tuple>
 #include <utility>
 
+#include "library/error_sentinel.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/fugacities.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 #include "properties_fixture.h"
@@ -23,7 +25,7 @@ namespace {
 
 struct Excess {
   double D = -1, VE = -1, EE = -1, HE = -1, SE = -1, AE = -1, GE = -1;
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
 };
 
@@ -72,7 +74,10 @@ TEST_F(ExcessProperties, PureFluidsAndInvalidStatesGiveZeros) {
   CompVec mix{};
   mix[1] = mix[2] = 0.5;
   const std::tuple<double, double, const CompVec*, int> cases[] = {
-      {300.0, 500.0, &pure, 0}, {0.0, 500.0, &mix, 143}, {300.0, 1e-6, &mix, 0}, {300.0, -1.0, &mix, 143}};
+      {300.0, 500.0, &pure, 0},
+      {0.0, 500.0, &mix, kInputNotPositive},
+      {300.0, 1e-6, &mix, 0},
+      {300.0, -1.0, &mix, kInputNotPositive}};
   for (const auto& [T, P, z, ierr] : cases) {
     const Excess r = excess(T, P, *z);
     EXPECT_EQ(r.ierr, ierr) << r.herr;

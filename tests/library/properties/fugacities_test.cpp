@@ -8,7 +8,9 @@
 
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
+#include "library/error_sentinel.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
@@ -28,7 +30,7 @@ TEST_F(FugacitiesTest, AnalyticAndNumericalFugacitiesAgree) {
     x[1] = s[2];
     x[2] = 1.0 - s[2];
     CompVec f{}, fn{};
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     FUGX(s[0], s[1], x, f, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
@@ -66,7 +68,7 @@ TEST_F(FugacitiesTest, LimitsAndGuards) {
 
   f[1] = 3.0;
   FUGX(300.0, 1e-41, x, f, ierr, herr);
-  EXPECT_EQ(ierr, 151);
+  EXPECT_EQ(ierr, kIterationNotConverged);
   EXPECT_EQ(f[1], 0.0);
   FUGPHI(300.0, 1e-41, x, phi, ierr, herr);
   EXPECT_EQ(ierr, 0);
@@ -115,7 +117,7 @@ TEST_F(HelmholtzFugacitiesTest, AnalyticAndNumericalFugacitiesAgree) {
     x[1] = c.x1;
     x[2] = 1.0 - c.x1;
     CompVec f{}, fn{};
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     FUGX(c.t, c.d, x, f, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;

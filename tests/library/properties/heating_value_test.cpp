@@ -10,6 +10,8 @@
 #include <tuple>
 #include <utility>
 
+#include "library/error_sentinel.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 #include "properties_fixture.h"
@@ -28,7 +30,7 @@ TEST(AtomCount, ParsesFormulas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.formula);
     double nC = -1, nH = -1, nO = -1, nN = -1, nS = -1, nHe = -1, nAr = -1, nCl = -1, nF = -1;
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     ATOMCNT(1, c.formula, nC, nH, nO, nN, nS, nHe, nAr, nCl, nF, ierr, herr);
     EXPECT_EQ(ierr, 0);
@@ -47,9 +49,9 @@ TEST(AtomCount, RejectsUnknownElementsAndRepeats) {
     int error;
     const char* message;
   };
-  const Case cases[] = {{"NaCl", 664, "[SPECIES error 664] Unknown species in chemical formula."},
-                        {"C1234H4", 664, "[SPECIES error 664] Unknown species in chemical formula."},
-                        {"CH3CH3", 665, "[SPECIES error 665] Error in chemical formula."}};
+  const Case cases[] = {{"NaCl", kUnknownSpecies, "[SPECIES error 664] Unknown species in chemical formula."},
+                        {"C1234H4", kUnknownSpecies, "[SPECIES error 664] Unknown species in chemical formula."},
+                        {"CH3CH3", kFormulaError, "[SPECIES error 665] Error in chemical formula."}};
   for (const Case& c : cases) {
     double n[9] = {};
     int ierr = 0;
@@ -59,7 +61,7 @@ TEST(AtomCount, RejectsUnknownElementsAndRepeats) {
     EXPECT_EQ(herr.substr(0, herr.find_last_not_of(' ') + 1), c.message);
   }
   double n[9] = {7, 7, 7, 7, 7, 7, 7, 7, 7};
-  int ierr = 5;
+  int ierr = kErrorNotSet;
   std::string herr = "x";
   ATOMCNT(0, "CH4", n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], ierr, herr);
   EXPECT_EQ(ierr, 0);
@@ -120,7 +122,7 @@ TEST_F(Fuels, HeatingValuesMatchPublishedValues) {
                         {&isobutane, 298.15, 2868200.0, 2648120.0}};
   for (const Case& c : cases) {
     double hg = 0, hn = 0;
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     HEAT(c.T, 0.0, *c.z, hg, hn, ierr, herr);
     EXPECT_EQ(ierr, 0);
@@ -148,7 +150,7 @@ TEST_F(Fuels, EnthalpiesOfFormationMatchPublishedValues) {
   const std::pair<const CompVec*, double> cases[] = {{&propane, -104700.0}, {&mix, -0.5 * (104700.0 + 134200.0)}};
   for (const auto& [z, expected] : cases) {
     double hf = 0;
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     HEATFRM(300.0, 1.0, *z, hf, ierr, herr);
     EXPECT_EQ(ierr, 0);
@@ -162,13 +164,13 @@ TEST_F(Fuels, MissingHeatingValuesAndHeteroatomsAreReported) {
   int ierr = 0;
   std::string herr;
   HEAT(300.0, 0.0, propane, hg, hn, ierr, herr);
-  EXPECT_EQ(ierr, 662);
+  EXPECT_EQ(ierr, kHeatingValueMissing);
   EXPECT_EQ(herr.substr(0, herr.find_last_not_of(' ') + 1),
             "[HEAT error 662] Heating values are not available for all species in the mixture.");
   EXPECT_EQ(hg, 0.0);
   EXPECT_EQ(hn, 0.0);
   HEATFRM(300.0, 0.0, propane, hf, ierr, herr);
-  EXPECT_EQ(ierr, 662);
+  EXPECT_EQ(ierr, kHeatingValueMissing);
   EXPECT_EQ(hf, -9999990.0);
   // An ether (oxygen in the formula) has a heating value but no enthalpy of formation here.
   FLDCONST.heatvalue[1] = 1460400.0;
@@ -177,11 +179,11 @@ TEST_F(Fuels, MissingHeatingValuesAndHeteroatomsAreReported) {
   EXPECT_EQ(ierr, 0);
   EXPECT_NEAR(hn, 1460400.0 - 3.0 * 44014.0, 20.0);
   HEATFRM(298.15, 0.0, propane, hf, ierr, herr);
-  EXPECT_EQ(ierr, 662);
+  EXPECT_EQ(ierr, kHeatingValueMissing);
   EXPECT_EQ(herr.substr(0, 21), "[HEATFRM error 662] H");
   FLDTEXT.hformula[1] = "C3Na";
   HEAT(298.15, 0.0, propane, hg, hn, ierr, herr);
-  EXPECT_EQ(ierr, 664);
+  EXPECT_EQ(ierr, kUnknownSpecies);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "library/error_sentinel.h"
 #include "library/services/flash_flags.h"
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
 #include "properties_fixture.h"
@@ -21,7 +23,7 @@ class StateChecksTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(LoadProjectFluid("R134A.FLD")); }
   CompVec x = PureComposition();
   double dtest = -1.0;
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
 };
 
@@ -48,7 +50,7 @@ TEST_F(StateChecksTest, StatesOutsideTheTwoPhaseDomePass) {
 
 TEST_F(StateChecksTest, StateDeepInsideTheDomeIsReported) {
   CHECKSTATE(0, 0, 300.0, 5.0, x, dtest, ierr, herr);
-  EXPECT_EQ(ierr, 701);
+  EXPECT_EQ(ierr, kDeepInTwoPhase);
   EXPECT_EQ(dtest, 1.0);
   EXPECT_EQ(platform::trim_right(herr),
             "[CHECKSTATE warning 701] State appears to be two-phase:  State is deep within 2-phase boundary.");
@@ -62,12 +64,15 @@ TEST_F(StateChecksTest, KeptStateCarriesTheCheckAsAWarning) {
     const char* text;  // expected message opening, empty when untouched
   };
   const Case cases[] = {
-      {704, -704, "[CHECKSTATE warning -704] State appears to be two-phase:  d^2(P)/dTdD is negative."},
-      {701, -701, "[CHECKSTATE warning -701] State appears to be two-phase:  State is deep within 2-phase boundary."},
-      {700, -700, "[CHECKSTATE warning -700] State appears to be two-phase:  Density is between ancillary values."},
-      {-710, -710, ""},
+      {kNegativeCrossDerivative, -kNegativeCrossDerivative,
+       "[CHECKSTATE warning -704] State appears to be two-phase:  d^2(P)/dTdD is negative."},
+      {kDeepInTwoPhase, -kDeepInTwoPhase,
+       "[CHECKSTATE warning -701] State appears to be two-phase:  State is deep within 2-phase boundary."},
+      {kBetweenAncillaryDensities, -kBetweenAncillaryDensities,
+       "[CHECKSTATE warning -700] State appears to be two-phase:  Density is between ancillary values."},
+      {-kPositiveLogPressureSlope, -kPositiveLogPressureSlope, ""},
       {0, 0, ""},
-      {202, 202, ""},
+      {kLiquidDensityNotConverged, kLiquidDensityNotConverged, ""},
   };
   for (const Case& c : cases) {
     int code = c.in;
@@ -87,10 +92,10 @@ TEST_F(StateChecksTest, SingleNumberIsTestedAlone) {
   double dPdD = 0;
   PDERD(300.0, 5.0, x, dPdD);
   ASSERT_LT(dPdD, 0.0);
-  CHECKSTATE(702, 0, 300.0, 5.0, x, dtest, ierr, herr);
-  EXPECT_EQ(ierr, 702);
+  CHECKSTATE(kNegativePressureSlope, 0, 300.0, 5.0, x, dtest, ierr, herr);
+  EXPECT_EQ(ierr, kNegativePressureSlope);
   EXPECT_DOUBLE_EQ(dtest, -dPdD);
-  CHECKSTATE(708, 0, 300.0, 5.0, x, dtest, ierr, herr);
+  CHECKSTATE(kPositiveResidualEnergy, 0, 300.0, 5.0, x, dtest, ierr, herr);
   EXPECT_EQ(ierr, 0);
 }
 
@@ -112,7 +117,7 @@ TEST_F(StateChecksTest, DenseMixtureStatePassesWithoutTests) {
 class BlendStateChecksTest : public setup_test::FreshR410A {
  protected:
   double dtest = -1.0;
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
 };
 
@@ -126,15 +131,15 @@ TEST_F(BlendStateChecksTest, DerivativeTestsOfABlend) {
   }
   // Between the saturated vapour (about 1 mol/dm3) and liquid (about 15) at 300 K.
   CHECKSTATE(0, 0, 300.0, 6.0, z, dtest, ierr, herr);
-  EXPECT_GE(ierr, 700) << herr;
+  EXPECT_GE(ierr, kFirstStateCheck) << herr;
   bool falling = false;
   for (double D = 2.0; D <= 12.0 && !falling; D += 0.25) {
     double dPdD = 0;
     PDERD(300.0, D, z, dPdD);
     if (dPdD >= 0.0) continue;
     falling = true;
-    CHECKSTATE(702, 0, 300.0, D, z, dtest, ierr, herr);
-    EXPECT_EQ(ierr, 702) << D;
+    CHECKSTATE(kNegativePressureSlope, 0, 300.0, D, z, dtest, ierr, herr);
+    EXPECT_EQ(ierr, kNegativePressureSlope) << D;
     EXPECT_NEAR(dtest, -dPdD, 1e-9 * std::abs(dPdD));
   }
   EXPECT_TRUE(falling);
@@ -142,11 +147,11 @@ TEST_F(BlendStateChecksTest, DerivativeTestsOfABlend) {
 
 TEST_F(StateChecksTest, FlashCheckInsideNestedCallChangesNothing) {
   FLASHFLAGS.nesting = 1;
-  int code = 5;
+  int code = kErrorNotSet;
   std::string text = "kept";
   FLSHCHK("TP", 1e6, 1.0, 1.0, x, code, text);
   FLASHFLAGS.nesting = 0;
-  EXPECT_EQ(code, 5);
+  EXPECT_EQ(code, kErrorNotSet);
   EXPECT_EQ(text, "kept");
   code = 0;
   FLSHCHK("TP", 300.0, 1.0, 100.0, x, code, text);

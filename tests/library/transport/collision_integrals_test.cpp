@@ -7,7 +7,9 @@
 #include <cmath>
 #include <string>
 
+#include "library/error_sentinel.h"
 #include "library/fluid_section_reader.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/section_readers.h"
 #include "platform/fixed_text.h"
 
@@ -62,7 +64,7 @@ TEST(CollisionIntegrals, FittedFormOfEveryProjectFluid) {
     prepare_slot(kSlot, c.file);
     platform::LineReader unit;
     ASSERT_TRUE(open_section(unit, fluid_path(c.file), "AUX", "CI1"));
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     RDCI(unit, kSlot, "CI1", ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
@@ -84,7 +86,7 @@ TEST(CollisionIntegrals, OtherFittedForms) {
   prepare_slot(kSlot, "CRAFTED");
   {
     auto unit = body("a\nb\nc\nd\n3\n2.0\n0.5\n0.25\n");
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     RDCI(unit, kSlot, "CI2", ierr, herr);
     ASSERT_EQ(ierr, 0);
@@ -94,7 +96,7 @@ TEST(CollisionIntegrals, OtherFittedForms) {
   }
   {
     auto unit = body("a\nb\nc\nd\n2\n0.5 0\n-0.1 1\n");
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     RDCI(unit, kSlot, "CI3", ierr, herr);
     ASSERT_EQ(ierr, 0);
@@ -102,7 +104,7 @@ TEST(CollisionIntegrals, OtherFittedForms) {
   }
   {
     auto unit = body("a\nb\nc\nd\n0\n9 9\n");
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     RDCI(unit, kSlot, "CI1", ierr, herr);
     ASSERT_EQ(ierr, 0);
@@ -121,7 +123,7 @@ TEST(CollisionIntegrals, FaultsAreError102ForTheComponent) {
     int ierr = 0;
     std::string herr;
     RDCI(unit, kSlot, "CI1", ierr, herr);
-    EXPECT_EQ(ierr, 102);
+    EXPECT_EQ(ierr, kFileError);
     EXPECT_TRUE(platform::trim_right(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 4: CRAFTED (")) << platform::trim_right(herr);
     if (std::string(fixture) == "ci_too_many.fld") {
       EXPECT_EQ(CIPARMS->ciTerms[kI], 0);

@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "library/error_sentinel.h"
 #include "library/fluid_section_reader.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
@@ -53,7 +55,7 @@ TEST(ConductivitySections, EveryProjectFluidWithItsOwnCorrelation) {
     TKDATA->limits[kI][1] = 0.0;
     platform::LineReader unit;
     ASSERT_TRUE(open_section(unit, fluid_path(c.file), "TCX", "TC1"));
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     RDTCX(unit, kSlot, "TC1", ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
@@ -83,7 +85,7 @@ const std::string kLimits = "100\n500\n1000\n20\n";
 
 int read_tcx(const std::string& model, const std::string& text) {
   auto unit = body(text);
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   RDTCX(unit, kSlot, model, ierr, herr);
   return ierr;
@@ -91,7 +93,7 @@ int read_tcx(const std::string& model, const std::string& text) {
 
 int read_tk(const std::string& model, const std::string& text, int* lines = nullptr) {
   auto unit = body(text);
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   RDTK(unit, kSlot, model, ierr, herr);
   if (lines) *lines = unit.line_number();
@@ -139,7 +141,7 @@ TEST(ConductivitySections, OtherLayouts) {
   EXPECT_EQ(TCXDATA->chungRows[kI][1][1], 0.45);  // the parameters stay in row 1
   EXPECT_EQ(TCXDATA->chungRows[kI][1][3], 0.2);
 
-  EXPECT_EQ(read_tcx("TC7", kLimits + "$DG RED SUM:1\n"), 691);  // the equation block ends before "$CF"
+  EXPECT_EQ(read_tcx("TC7", kLimits + "$DG RED SUM:1\n"), kEquationTextError);  // the equation block ends before "$CF"
   EXPECT_EQ(read_tcx("TC7", kLimits + "$DG RED SUM:1\n$CF\n1 1 1 0 0\n2 0 0 0 0\n"), 0);
 }
 
@@ -163,7 +165,7 @@ TEST(ConductivitySections, EnhancementLayouts) {
   EXPECT_EQ(TKDATA->t2red[kI], 200.0);
   EXPECT_EQ(TKDATA->p[kI][3], 5);
   EXPECT_EQ(TKDATA->q[kI][3], 6);
-  EXPECT_EQ(read_tk("TK7", kLimits + "$CE RED\n"), 691);  // the equation block ends before "$CF"
+  EXPECT_EQ(read_tk("TK7", kLimits + "$CE RED\n"), kEquationTextError);  // the equation block ends before "$CF"
   EXPECT_EQ(read_tk("TK7", kLimits + "$CE RED\n$CF\n1 1 1 0 0\n"), 0);
 }
 
@@ -192,7 +194,7 @@ TEST(ConductivitySections, FaultsAreError102ForTheComponent) {
     } else {
       RDTK(unit, kSlot, c.model, ierr, herr);
     }
-    EXPECT_EQ(ierr, 102);
+    EXPECT_EQ(ierr, kFileError);
     EXPECT_TRUE(platform::trim_right(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 6: CRAFTED (")) << platform::trim_right(herr);
     // A count within the table is stored before its terms; one over it never is.
     const bool over = std::string(c.fixture).find("too_many") != std::string::npos;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "library/eos/residual_dispatch.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/transport/ecs_transport.h"
 #include "../properties/properties_fixture.h"
@@ -156,7 +157,7 @@ TEST_F(ConformalState, ZeroDensityTakesTheSimpleFactors) {
 TEST_F(ConformalState, UnreachableDenseTargetWarnsAndTakesTheSimpleFactors) {
   Map(Own(260.0, 13.0), 260.0, 13.0, 260.0, 13.0, 1.0, 1.0);
   const Mapping m = Map({40.0, 0.1}, 260.0, 13.0, 270.0, 12.5, 0.96, 1.04);
-  EXPECT_EQ(m.ierr, -558);
+  EXPECT_EQ(m.ierr, kConformalStateNotConverged);
   EXPECT_EQ(m.f, 0.96);
   EXPECT_EQ(m.h, 1.04);
   double T0 = 0.0, D0 = 0.0;

@@ -7,8 +7,10 @@
 
 #include <string>
 
+#include "library/error_sentinel.h"
 #include "library/fluid_section_reader.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
@@ -50,7 +52,7 @@ constexpr EcsCase kCases[] = {
 };
 
 struct Result {
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr, file, code;
 };
 
@@ -112,7 +114,7 @@ TEST(EcsSection, ReferenceNameMustBeBare) {
     r = read(unit);
     EXPECT_EQ(r.ierr, 0);         // the section itself is sound
     EXPECT_EQ(r.file, "");        // but no such reference fluid is loaded
-    EXPECT_EQ(ERRCMN.ierrpend, -101);  // the set-up reports it as a warning
+    EXPECT_EQ(ERRCMN.ierrpend, kReferenceFileMissing);  // the set-up reports it as a warning
   }
 }
 
@@ -150,14 +152,14 @@ TEST(EcsSection, FaultsAreError102ForTheComponent) {
     platform::LineReader unit;
     ASSERT_TRUE(open_section(unit, fixture_path(std::string("sections/") + fixture), "TRN", "ECS"));
     const Result r = read(unit);
-    EXPECT_EQ(r.ierr, 102);
+    EXPECT_EQ(r.ierr, kFileError);
     EXPECT_TRUE(platform::trim_right(r.herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 7: CRAFTED (")) << platform::trim_right(r.herr);
     const bool over = std::string(fixture) == "trn_too_many.fld";
     EXPECT_EQ(ECSTRN->psiTerms[kI] == 0, over);
   }
   prepare_slot(kSlot, "CRAFTED");
   auto early = body(kLimits + "FEQ N2.FLD\nVS1\n");  // the file ends at a code line
-  EXPECT_EQ(read(early).ierr, 102);
+  EXPECT_EQ(read(early).ierr, kFileError);
 }
 
 }  // namespace

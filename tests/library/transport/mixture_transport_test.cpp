@@ -14,6 +14,7 @@
 #include "library/properties/pressure.h"
 #include "library/properties/standard_set.h"
 #include "library/saturation/saturation.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 #include "library/transport/conductivity.h"
@@ -265,12 +266,12 @@ TEST_F(MixtureTransportTest, ConformalWarningReachesTheCaller) {
   int ierr = 0;
   std::string herr;
   TRNECS(T, D, z, eta, tcx, ierr, herr);
-  EXPECT_EQ(ierr, -558) << herr;
+  EXPECT_EQ(ierr, kConformalStateNotConverged) << herr;
   EXPECT_GT(eta, 0.0);
   EXPECT_GT(tcx, 0.0);
   double eta2 = 0.0, tcx2 = 0.0;
   TRNPRP(T, D, z, eta2, tcx2, ierr, herr);
-  EXPECT_EQ(ierr, 510);
+  EXPECT_EQ(ierr, kEcsFallbackFailed);
   EXPECT_NE(herr.find("[CONFTD warning -558]"), std::string::npos) << herr;
   EXPECT_EQ(eta2, eta);
   EXPECT_EQ(tcx2, tcx);

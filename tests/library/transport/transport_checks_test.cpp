@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
@@ -105,7 +106,7 @@ TEST_F(R134aChecks, NonPhysicalInputsLeaveBothUnsetWithAnError) {
     Result r = Transport(T, D);
     EXPECT_EQ(r.eta, kUnset);
     EXPECT_EQ(r.tcx, kUnset);
-    EXPECT_EQ(r.ierr, 143);
+    EXPECT_EQ(r.ierr, kInputNotPositive);
   }
 }
 
@@ -118,7 +119,7 @@ TEST_F(R134aChecks, RangeErrorsFallBackToCorrespondingStates) {
 
   VISCCOEF->tmin[1] = 270.0;
   Result r = Transport(kT, kD);
-  EXPECT_EQ(r.ierr, 75) << r.herr;
+  EXPECT_EQ(r.ierr, kViscosityInputsOutOfRange) << r.herr;
   EXPECT_NE(r.herr.find("[TRNPRP error 75] Inputs to the viscosity correlation are out of range"), std::string::npos)
       << r.herr;
   EXPECT_NE(r.eta, own.eta);
@@ -128,13 +129,13 @@ TEST_F(R134aChecks, RangeErrorsFallBackToCorrespondingStates) {
   VISCCOEF->tmin[1] = 169.85;
   TCXDATA->tmin[1] = 270.0;
   r = Transport(kT, kD);
-  EXPECT_EQ(r.ierr, 76) << r.herr;
+  EXPECT_EQ(r.ierr, kConductivityInputsOutOfRange) << r.herr;
   EXPECT_DOUBLE_EQ(r.eta, own.eta);
   EXPECT_NEAR(r.tcx / own.tcx, 1.0, 0.2);
 
   VISCCOEF->tmin[1] = 270.0;
   r = Transport(kT, kD);
-  EXPECT_EQ(r.ierr, 74) << r.herr;
+  EXPECT_EQ(r.ierr, kTransportInputsOutOfRange) << r.herr;
   EXPECT_NE(r.herr.find("[TRNPRP error 74] Inputs to the viscosity and thermal conductivity correlations are out of "
                         "range.  "),
             std::string::npos)
@@ -151,12 +152,12 @@ TEST_F(R134aChecks, RangeErrorsFallBackToCorrespondingStates) {
 TEST_F(R134aChecks, AboveUpperLimitWarns) {
   VISCCOEF->tmax[1] = 250.0;
   Result r = Transport(kT, kD);
-  EXPECT_EQ(r.ierr, -75) << r.herr;
+  EXPECT_EQ(r.ierr, -kViscosityInputsOutOfRange) << r.herr;
   EXPECT_NEAR(r.eta, 309.181717178, 1e-6 * 309.18);
   TCXDATA->tmax[1] = 250.0;
   VISCCOEF->tmax[1] = 455.0;
   r = Transport(kT, kD);
-  EXPECT_EQ(r.ierr, -76) << r.herr;
+  EXPECT_EQ(r.ierr, -kConductivityInputsOutOfRange) << r.herr;
 }
 
 // At zero density the range checks are ignored and the own correlations give the dilute gas.
@@ -171,12 +172,12 @@ TEST_F(R134aChecks, ZeroDensityIgnoresRanges) {
 TEST_F(R134aChecks, NonFiniteValueIsErroneous) {
   TRNVARS.fResidual[1] = std::numeric_limits<double>::quiet_NaN();
   Result r = Transport(kT, kD);
-  EXPECT_EQ(r.ierr, 561) << r.herr;
+  EXPECT_EQ(r.ierr, kTransportValueErroneous) << r.herr;
   EXPECT_EQ(r.eta, kUnset);
   EXPECT_GT(r.tcx, 0.0);
   TRNVARS.fResidual[1] = std::numeric_limits<double>::infinity();
   r = Transport(kT, kD);
-  EXPECT_EQ(r.ierr, 561);
+  EXPECT_EQ(r.ierr, kTransportValueErroneous);
   EXPECT_EQ(r.eta, kUnset);
 }
 
@@ -184,7 +185,7 @@ TEST_F(R134aChecks, NonFiniteValueIsErroneous) {
 TEST_F(R134aChecks, AbsurdValueIsErroneous) {
   TRNVARS.fResidual[1] = 1e12;
   Result r = Transport(kT, kD);
-  EXPECT_EQ(r.ierr, 561);
+  EXPECT_EQ(r.ierr, kTransportValueErroneous);
   EXPECT_EQ(r.eta, kUnset);
 }
 
@@ -197,15 +198,15 @@ TEST_F(R134aChecks, UnknownConductivityModelIsAnError) {
   int ierr = 0;
   std::string herr;
   TCXKT(1, kT, kD, tcx, ierr, herr);
-  EXPECT_EQ(ierr, 502);
+  EXPECT_EQ(ierr, kUnknownModel);
   EXPECT_EQ(tcx, kUnset);
   EXPECT_NE(herr.find("[TCXKT error 502] Unknown model specified: TC4"), std::string::npos) << herr;
   double tcxb = 0;
   TCXKB(1, kT, kD, tcxb, ierr, herr);
-  EXPECT_EQ(ierr, 502);
+  EXPECT_EQ(ierr, kUnknownModel);
   EXPECT_NE(herr.find("[TCXKB error 502] Unknown model specified: TC4"), std::string::npos) << herr;
   const Result r = Transport(kT, kD);
-  EXPECT_EQ(r.ierr, 502) << r.herr;
+  EXPECT_EQ(r.ierr, kUnknownModel) << r.herr;
   EXPECT_NE(r.herr.find("Unknown model specified: TC4"), std::string::npos) << r.herr;
   EXPECT_EQ(r.tcx, kUnset);
   EXPECT_NEAR(r.eta, 309.181717178, 1e-6 * 309.18);
@@ -272,7 +273,7 @@ TEST_F(TransportReference, MissingReferenceFluidGives512) {
   EXPECT_EQ(r.ierr, 0) << r.herr;  // inside its ranges the own correlations need no reference
   VISCCOEF->tmin[1] = 270.0;
   r = Transport(kT, kD);
-  EXPECT_EQ(r.ierr, 512);
+  EXPECT_EQ(r.ierr, kReferenceCorrelationMissing);
   EXPECT_NE(r.herr.find("[TRNPRP error 512] Pure fluid correlation for the reference fluid was not loaded"),
             std::string::npos)
       << r.herr;

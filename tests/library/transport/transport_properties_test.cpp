@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "library/error_sentinel.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
@@ -209,7 +210,7 @@ TEST(TransportProperties, ExcessViscosityCodeIsThatOfTheWholeEvaluation) {
       for (const auto& [T, D] : kStates) {
         SCOPED_TRACE(std::string(f.file) + " slot " + std::to_string(slot) + " T " + std::to_string(T));
         double etax = 0.0;
-        int ierr_full = -1, ierr_code = -1;
+        int ierr_full = kErrorNotSet, ierr_code = kErrorNotSet;
         std::string herr_full = "x", herr_code = "y";
         ETAEXC(slot, T, D, etax, ierr_full, herr_full);
         ExcessViscosityCode(slot, T, D, ierr_code, herr_code);

@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "library/error_sentinel.h"
 #include "library/fluid_section_reader.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
@@ -56,7 +58,7 @@ TEST(ViscositySection, EveryProjectFluidWithItsOwnCorrelation) {
     prepare_slot(kSlot, c.file);
     platform::LineReader unit;
     ASSERT_TRUE(open_section(unit, fluid_path(c.file), "ETA", "VS1"));
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     RDETA(unit, kSlot, "VS1", ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
@@ -92,7 +94,7 @@ const std::string kLimits = "100\n500\n1000\n20\n";
 
 int read(const std::string& model, const std::string& text, platform::LineReader* keep = nullptr) {
   auto unit = body(text);
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   RDETA(keep ? *keep : unit, kSlot, model, ierr, herr);
   return ierr;
@@ -171,7 +173,7 @@ TEST(ViscositySection, FrictionTheoryRowsByFileVersion) {
   int ierr = 0;
   std::string herr;
   RDETA(unit, 25, "VS4", ierr, herr);
-  EXPECT_EQ(ierr, 102);
+  EXPECT_EQ(ierr, kFileError);
 }
 
 TEST(ViscositySection, ChungLayout) {
@@ -189,7 +191,7 @@ TEST(ViscositySection, ChungLayout) {
 
 TEST(ViscositySection, ReversePolishEquationsGoToTheEquationReader) {
   prepare_slot(kSlot, "CRAFTED");
-  EXPECT_EQ(read("VS7", kLimits + "NUL\n$DG RED SUM:1\n"), 691);  // the equation block ends before "$CF"
+  EXPECT_EQ(read("VS7", kLimits + "NUL\n$DG RED SUM:1\n"), kEquationTextError);  // the equation block ends before "$CF"
   EXPECT_EQ(read("VS7", kLimits + "NUL\n$DG RED SUM:1\n$CF\n1 1 1 0 0\n2 0 0 0 0\n"), 0);
 }
 
@@ -202,14 +204,14 @@ TEST(ViscositySection, FaultsAreError102ForTheComponent) {
     int ierr = 0;
     std::string herr;
     RDETA(unit, kSlot, "VS1", ierr, herr);
-    EXPECT_EQ(ierr, 102);
+    EXPECT_EQ(ierr, kFileError);
     EXPECT_TRUE(platform::trim_right(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 5: CRAFTED (")) << platform::trim_right(herr);
     if (std::string(fixture) == "eta_too_many.fld") {
       EXPECT_EQ(VISCNT.n[kI][kViscPolynomial], 0);  // the count was refused before it was stored
     }
   }
   prepare_slot(kSlot, "CRAFTED");
-  EXPECT_EQ(read("VS1", kLimits + "0\n0\n0 -2 0 0 0 0\n300 5 1\nNUL\n"), 102);  // a negative group count
+  EXPECT_EQ(read("VS1", kLimits + "0\n0\n0 -2 0 0 0 0\n300 5 1\nNUL\n"), kFileError);  // a negative group count
 }
 
 }  // namespace
