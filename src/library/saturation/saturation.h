@@ -5,11 +5,68 @@
 //
 // Units: K, kPa, mol/dm3. kph: 1 liquid side (bubble point), 2 vapour side
 // (dew point), 3 melting line, 4 sublimation line.
+#include <optional>
 #include <string>
 
 #include "library/setup/compositions.h"
 
 namespace valmeko {
+
+// What a saturation call at given temperature or pressure asks for. The
+// values are the routines' phase codes: the unchecked kinds (given
+// temperature only) skip the final check of the state, and are also handled
+// as kinds of their own by the start estimates, the saturation store and the
+// blend solvers.
+enum class SatKind : int {
+  kBubblePoint = 1,           // liquid side
+  kDewPoint = 2,              // vapour side
+  kMeltingLine = 3,
+  kSublimationLine = 4,
+  kBubblePointUnchecked = -1,
+  kDewPointUnchecked = -2,
+  kMeltingLineUnchecked = -3,
+};
+
+// A saturation state and its error number: t, p, liquid and vapour densities
+// dl, dv, liquid and vapour compositions x, y.
+struct SatState {
+  double t = 0.0;
+  double p = 0.0;
+  double dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+};
+
+// Start values of a saturation call at given pressure: temperature, both
+// densities and, for a blend, both phase compositions. Start values that are
+// none (zero densities, a phase of no composition) are not used.
+struct SatStart {
+  double t = 0.0;
+  double dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+};
+
+// Start values as SATP's callers mark them: a t between -10000 and 0 on entry
+// marks |t|, dl, dv, x and y as start values.
+inline std::optional<SatStart> MarkedSatStart(double t, double dl, double dv, const CompVec& x, const CompVec& y) {
+  if (!(t > -10000.0 && t < 0.0)) return std::nullopt;
+  return SatStart{-t, dl, dv, x, y};
+}
+
+// Saturation state at temperature t for composition z (SATT's answer, see
+// there). `held` is what the caller's state holds on entry: a call that is
+// refused or not made (nested inside a blend's SATTP, or a kind outside
+// SatKind: error 159) returns it unchanged, the melting and sublimation
+// lines keep its x, and a blend's store of failed calls matches requests on
+// it. The message text goes to herr.
+SatState SaturationAtT(double t, const CompVec& z, SatKind kind, std::string& herr, const SatState& held = {});
+
+// Saturation state at pressure p (SATP's answer, see there), from the start
+// values when given and usable (a positive t and densities, for a blend two
+// compositions), else from the estimates. `held` as for SaturationAtT; its t
+// is not a start value.
+SatState SaturationAtP(double p, const CompVec& z, SatKind kind, std::string& herr,
+                       const std::optional<SatStart>& start = std::nullopt, const SatState& held = {});
 
 // Saturation state at temperature t for composition z: pressure p, liquid and
 // vapour densities dl, dv, liquid and vapour compositions x, y. On failure the
