@@ -12,11 +12,10 @@
 
 namespace valmeko {
 
-// What a saturation call at given temperature or pressure asks for. The
-// values are the routines' phase codes: the unchecked kinds (given
-// temperature only) skip the final check of the state, and are also handled
-// as kinds of their own by the start estimates, the saturation store and the
-// blend solvers.
+// What a saturation call at given temperature or pressure asks for, valued
+// as SATT's and SATP's kph. The unchecked kinds (at given temperature only)
+// skip the final check of the state; the start estimates, the saturation
+// store and the blend solvers also treat them as kinds of their own.
 enum class SatKind : int {
   kBubblePoint = 1,           // liquid side
   kDewPoint = 2,              // vapour side
@@ -48,26 +47,34 @@ struct SatStart {
 
 // Start values as SATP's callers mark them: a t between -10000 and 0 on entry
 // marks |t|, dl, dv, x and y as start values.
+inline bool MarksSatStart(double t) { return t > -10000.0 && t < 0.0; }
 inline std::optional<SatStart> MarkedSatStart(double t, double dl, double dv, const CompVec& x, const CompVec& y) {
-  if (!(t > -10000.0 && t < 0.0)) return std::nullopt;
+  if (!MarksSatStart(t)) return std::nullopt;
   return SatStart{-t, dl, dv, x, y};
 }
 
-// Saturation state at temperature t for composition z (SATT's answer, see
-// there). `held` is what the caller's state holds on entry: a call that is
-// refused or not made (nested inside a blend's SATTP, or a kind outside
-// SatKind: error 159) returns it unchanged, the melting and sublimation
-// lines keep its x, and a blend's store of failed calls matches requests on
-// it. The message text goes to herr.
+// Saturation state of the kind asked for at temperature t for composition z
+// (t given, p, dl, dv, x, y found), with its error number; the message goes
+// to herr, which the caller's string holds. On failure the state is the
+// critical point of z with the error, as SATT returns it.
+// `held` is the state the caller holds on entry: a call that is refused (a
+// kind outside the set, error 159; a t or z that cannot be used) or not made
+// (nested inside a blend's SATTP) returns it unchanged, the melting and
+// sublimation lines keep its x, and a blend's store of failed calls matches
+// requests on it.
 SatState SaturationAtT(double t, const CompVec& z, SatKind kind, std::string& herr, const SatState& held = {});
 
-// Saturation state at pressure p (SATP's answer, see there), from the start
-// values when given and usable (a positive t and densities, for a blend two
-// compositions), else from the estimates. `held` as for SaturationAtT; its t
-// is not a start value.
+// Saturation state of the kind asked for at pressure p (p given, t, dl, dv, x,
+// y found), as SATP returns it; the unchecked kinds are refused. The search
+// starts from `start` when one is given and usable (a positive t and
+// densities, for a blend two compositions), else from the estimates. `held`
+// as for SaturationAtT (its t is no start value).
 SatState SaturationAtP(double p, const CompVec& z, SatKind kind, std::string& herr,
                        const std::optional<SatStart>& start = std::nullopt, const SatState& held = {});
 
+// The library's interface: SaturationAtT and SaturationAtP in and out by the
+// arguments (solved on them in place).
+//
 // Saturation state at temperature t for composition z: pressure p, liquid and
 // vapour densities dl, dv, liquid and vapour compositions x, y. On failure the
 // critical point of z is returned with the error. kph -1, -2 and -3 are the

@@ -390,33 +390,27 @@ Finish solve(SatPCall& c, bool start_given, double& t, double& dl, double& dv, C
   return finish;
 }
 
-}  // namespace
+// False when SATP is not to be called (nested inside a blend's SATTP) or
+// refuses its arguments (with the error set).
+bool call_accepted(double p, const CompVec& z, int kph, int& ierr, std::string& herr) {
+  if (FLASHFLAGS.sattguard > 0) return false;
+  if (!InputsUsable("SATP", {PositivePressure(p)}, z, ierr, herr)) return false;
+  if (!SatpPhaseFlag(kph)) return RefusePhaseFlag("SATP", ierr, herr), false;
+  return true;
+}
 
-SatState SaturationAtP(double p, const CompVec& z, SatKind kind, std::string& herr,
-                       const std::optional<SatStart>& start, const SatState& held) {
-  SatState s = held;
-  s.p = p;
-  if (FLASHFLAGS.sattguard > 0) return s;
-  const int kph = static_cast<int>(kind);
-  double& t = s.t;
-  double &dl = s.dl, &dv = s.dv;
-  CompVec &x = s.x, &y = s.y;
-  int& ierr = s.ierr;
-  if (!InputsUsable("SATP", {PositivePressure(p)}, z, ierr, herr)) return s;
-  if (!SatpPhaseFlag(kph)) {
-    RefusePhaseFlag("SATP", ierr, herr);
-    return s;
-  }
-  // Start values enter as SATP's callers hand them in: a negative t.
-  if (start) t = -start->t, dl = start->dl, dv = start->dv, x = start->x, y = start->y;
+// SATP's work on an accepted call, on the caller's state in place;
+// start_given: t, dl, dv, x, y hold start values, t as -T.
+void saturation_at_p(double p, const CompVec& z, int kph, bool start_given, double& t, double& dl, double& dv,
+                     CompVec& x, CompVec& y, int& ierr, std::string& herr) {
   std::optional<SatFailureRequest> request;
-  if (RecallSatCallFailure(SatRoutine::kSatP, kph, z, t, p, dl, dv, x, y, ierr, herr, request)) return s;
+  if (RecallSatCallFailure(SatRoutine::kSatP, kph, z, t, p, dl, dv, x, y, ierr, herr, request)) return;
   Finish finish = Finish::kChecked;
   {
     NestingGuard nesting;
     SatPCall c{p, z, kph};
     AgaModelSwap aga;
-    finish = solve(c, start.has_value(), t, dl, dv, x, y, ierr, herr);
+    finish = solve(c, start_given, t, dl, dv, x, y, ierr, herr);
     if (finish == Finish::kCritical) t = c.tmax, dl = dv = c.dmax;
     if (finish == Finish::kSuccess) {
       double pc = p, d = 0.0, q = 0.0;
@@ -425,7 +419,7 @@ SatState SaturationAtP(double p, const CompVec& z, SatKind kind, std::string& he
     }
     if (aga.Restore() && ierr == 0) TPRHO(t, p, y, 2, 1, dv, ierr, herr);
   }
-  if (finish == Finish::kFromCache) return s;
+  if (finish == Finish::kFromCache) return;
   if (kph > 0 && finish != Finish::kUnchecked) {
     FLSHCHK("S1", t, kph == 2 || kph == 4 ? dv : dl, p, z, ierr, herr);
   }
@@ -434,14 +428,26 @@ SatState SaturationAtP(double p, const CompVec& z, SatKind kind, std::string& he
     StoreSatFailure(SatRoutine::kSatP, kph, z, request->args, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr},
                     request->found);
   }
+}
+
+}  // namespace
+
+SatState SaturationAtP(double p, const CompVec& z, SatKind kind, std::string& herr,
+                       const std::optional<SatStart>& start, const SatState& held) {
+  SatState s = held;
+  s.p = p;
+  const int kph = static_cast<int>(kind);
+  if (!call_accepted(p, z, kph, s.ierr, herr)) return s;
+  // Start values enter the solver as SATP's callers hand them in: T as -T.
+  if (start) s.t = -start->t, s.dl = start->dl, s.dv = start->dv, s.x = start->x, s.y = start->y;
+  saturation_at_p(p, z, kph, start.has_value(), s.t, s.dl, s.dv, s.x, s.y, s.ierr, herr);
   return s;
 }
 
+// On the caller's arguments in place, as SATT.
 void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x, CompVec& y,
           int& ierr, std::string& herr) {
-  const SatState s = SaturationAtP(p, z, static_cast<SatKind>(kph), herr, MarkedSatStart(t, dl, dv, x, y),
-                                   SatState{t, p, dl, dv, x, y, ierr});
-  t = s.t, dl = s.dl, dv = s.dv, x = s.x, y = s.y, ierr = s.ierr;
+  if (call_accepted(p, z, kph, ierr, herr)) saturation_at_p(p, z, kph, MarksSatStart(t), t, dl, dv, x, y, ierr, herr);
 }
 
 void XINCIP(CompVec& y, const CompVec& fa, const CompVec& fb, double tol, double& dprev, double& s, int& conv,

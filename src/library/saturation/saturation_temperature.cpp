@@ -395,24 +395,14 @@ Finish solve(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec
   return finish;
 }
 
-}  // namespace
-
-SatState SaturationAtT(double t, const CompVec& z, SatKind kind, std::string& herr, const SatState& held) {
-  SatState s = held;
-  s.t = t;
-  if (FLASHFLAGS.sattguard > 0) return s;
-  const int kph = static_cast<int>(kind);
-  double& p = s.p;
-  double &dl = s.dl, &dv = s.dv;
-  CompVec &x = s.x, &y = s.y;
-  int& ierr = s.ierr;
-  if (!InputsUsable("SATT", {Temperature(t)}, z, ierr, herr)) return s;
-  if (!SattPhaseFlag(kph)) {
-    RefusePhaseFlag("SATT", ierr, herr);
-    return s;
-  }
+// SATT's work, on the caller's state in place.
+void saturation_at_t(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x,
+                     CompVec& y, int& ierr, std::string& herr) {
+  if (FLASHFLAGS.sattguard > 0) return;
+  if (!InputsUsable("SATT", {Temperature(t)}, z, ierr, herr)) return;
+  if (!SattPhaseFlag(kph)) return RefusePhaseFlag("SATT", ierr, herr);
   std::optional<SatFailureRequest> request;
-  if (RecallSatCallFailure(SatRoutine::kSatT, kph, z, t, p, dl, dv, x, y, ierr, herr, request)) return s;
+  if (RecallSatCallFailure(SatRoutine::kSatT, kph, z, t, p, dl, dv, x, y, ierr, herr, request)) return;
   Finish finish = Finish::kChecked;
   {
     NestingGuard nesting;
@@ -432,7 +422,7 @@ SatState SaturationAtT(double t, const CompVec& z, SatKind kind, std::string& he
     }
     if (aga.Restore() && ierr == 0) TPRHO(t, p, y, 2, 1, dv, ierr, herr);
   }
-  if (finish == Finish::kFromCache) return s;
+  if (finish == Finish::kFromCache) return;
   if (kph > 0 && finish != Finish::kUnchecked) {
     FLSHCHK("S1", t, kph == 2 || kph == 4 ? dv : dl, p, z, ierr, herr);
   }
@@ -441,13 +431,22 @@ SatState SaturationAtT(double t, const CompVec& z, SatKind kind, std::string& he
     StoreSatFailure(SatRoutine::kSatT, kph, z, request->args, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr},
                     request->found);
   }
+}
+
+}  // namespace
+
+SatState SaturationAtT(double t, const CompVec& z, SatKind kind, std::string& herr, const SatState& held) {
+  SatState s = held;
+  s.t = t;
+  saturation_at_t(t, z, static_cast<int>(kind), s.p, s.dl, s.dv, s.x, s.y, s.ierr, herr);
   return s;
 }
 
+// On the caller's arguments in place: a state copied in and out would add a
+// tenth to a call that the saturation store answers.
 void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x, CompVec& y,
           int& ierr, std::string& herr) {
-  const SatState s = SaturationAtT(t, z, static_cast<SatKind>(kph), herr, SatState{t, p, dl, dv, x, y, ierr});
-  p = s.p, dl = s.dl, dv = s.dv, x = s.x, y = s.y, ierr = s.ierr;
+  saturation_at_t(t, z, kph, p, dl, dv, x, y, ierr, herr);
 }
 
 void SATDINIT(double t, const CompVec& xa, const CompVec& xb, double& p, double& da, double& db, int& ierr,
