@@ -14,7 +14,7 @@
 #include "library/properties/free_energy.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_failures.h"
-#include "library/saturation/saturation_internal.h"
+#include "library/services/message_numbers.h"
 #include "library/services/flash_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "saturation_fixture.h"
@@ -191,7 +191,8 @@ TEST(SaturationCallsTest, StartValuesAtGivenPressure) {
 }
 
 // A kind outside a call's set is refused with the named error, and the state
-// the caller held comes back untouched.
+// the caller held comes back untouched; a call nested inside a blend's SATTP
+// is not made at all, its error number too left as held.
 TEST(SaturationCallsTest, RefusedKindsKeepTheHeldState) {
   ASSERT_TRUE(LoadProjectFluid("R134A.FLD"));
   const CompVec z = PureComposition();
@@ -217,6 +218,17 @@ TEST(SaturationCallsTest, RefusedKindsKeepTheHeldState) {
     EXPECT_EQ(s.x[1], held.x[1]) << where;
     EXPECT_EQ(s.y[1], held.y[1]) << where;
   }
+  held.ierr = kFailedWithoutMessage;
+  CountGuard nested(FLASHFLAGS.sattguard);
+  std::string herr;
+  for (const SatState& s : {SaturationAtT(250.0, z, SatKind::kBubblePoint, herr, held),
+                            SaturationAtP(500.0, z, SatKind::kBubblePoint, herr, std::nullopt, held)}) {
+    EXPECT_EQ(s.ierr, held.ierr);
+    EXPECT_EQ(s.dl, held.dl);
+    EXPECT_EQ(s.dv, held.dv);
+    EXPECT_EQ(s.x[1], held.x[1]);
+  }
+  EXPECT_TRUE(herr.empty()) << herr;
 }
 
 }  // namespace
