@@ -22,16 +22,15 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
 
 namespace valmeko {
 namespace {
 
-constexpr int kDensityOutOfRange = 2;
 constexpr int kBelowTriplePointVapour = 2;  // sub-codes of the range message
 constexpr int kAboveTriplePointLiquid = 4;
-constexpr int kSatdNotConverged = 160;
 constexpr double kSameDensity = 1e-7;  // the other-phase root fell onto the given density
 
 enum class Root { kLiquid = 1, kVapour = 2, kMelting = 3, kSublimation = 4 };
@@ -109,12 +108,12 @@ enum class Outcome { kConverged, kFailed, kOpen };
 Outcome equal_gibbs(const SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
   double g1 = 1.0001, g2 = 1.0001, s0 = 0.001;
   double t = r.t, tprev = t + 1e-5;
-  const int other = c.kr == 1 ? 2 : 1;
+  const valmeko::Root other = c.kr == 1 ? valmeko::Root::kVapour : valmeko::Root::kLiquid;
   for (int pass = 1; pass <= 40; ++pass) {
     double p = 0.0;
     PRESTD(t, c.d, c.z, p);
     if (p > 1e15) {
-      ERRSET(kSatdNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
+      ERRSET(kSaturationAtDNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
       return Outcome::kFailed;
     }
     int cerr = 0;
@@ -138,7 +137,7 @@ Outcome equal_gibbs(const SatDCall& c, SatDResult& r, int& ierr, std::string& he
     double d2 = 0.0;
     int terr = 0;
     std::string therr;
-    TPRHO(t, p, c.z, other, 0, d2, terr, therr);
+    Unpack(DensityAtTP(t, p, c.z, other, std::nullopt, therr), d2, terr);
     if (std::abs(d2 - c.d) < kSameDensity) {
       if (t > c.tm) t = c.tm - std::abs(c.tm - t);
       int aerr = 0;
@@ -231,11 +230,11 @@ struct LineIteration {
       MELTT(t, c.z, r.p, ierr, herr);
     }
     if (r.p <= 0.0) {
-      ierr = kNoMessage;
+      ierr = kFailedWithoutMessage;
       return 0.0;
     }
     double d = (w > 0 && c.d > dsat0) ? dsat0 + 5.0 : FLDCONST.dtpn[slot(c.icomp)];
-    TPRHO(t, r.p, c.z, 1, 1, d, ierr, herr);
+    Unpack(DensityAtTP(t, r.p, c.z, valmeko::Root::kLiquid, d, herr), d, ierr);
     r.dl = r.dv = d;
     r.x = r.y = c.z;
     return d;
@@ -260,7 +259,7 @@ void first_line_point(LineIteration& it, double& t, SatDResult& r, double& f) {
   } else {
     for (int k = 1; k <= 5; ++k) {
       dsat = it.saturated_density(t, r, ierr, herr);
-      if (ierr < 100) break;
+      if (!StopsTheCall(ierr)) break;
       t *= 0.999;
     }
   }
@@ -303,7 +302,7 @@ Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDR
     for (int k = 1; k <= 5; ++k) {
       const double dsat = it.saturated_density(v, r, e, eh);
       f = LOGP(DIVZ(c.d, dsat));
-      if (e <= 100 && dsat > 0.0) break;
+      if (!StopsTheCall(e) && dsat > 0.0) break;
       v *= 1.5;
     }
     v1 = v - (c.pm - v) / 10.0;
@@ -318,9 +317,9 @@ Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDR
     int e = 0;
     std::string eh;
     const double dsat = it.saturated_density(v, r, e, eh);
-    const bool failed = it.by_pressure ? (e > 100 || dsat <= 0.0) : (e != 0 || dsat <= 0.0);
-    if (c.count_failures && e > 99 && ++c.failures * FLDCONST.nc > 100) {
-      ERRSET(kSatdNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
+    const bool failed = it.by_pressure ? (StopsTheCall(e) || dsat <= 0.0) : (e != 0 || dsat <= 0.0);
+    if (c.count_failures && StopsTheCall(e) && ++c.failures * FLDCONST.nc > 100) {
+      ERRSET(kSaturationAtDNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
       return Outcome::kFailed;
     }
     if (failed) {
@@ -369,7 +368,7 @@ Outcome along_line(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
     o = line_iteration(it, c.pm / 5.0, 0.0, 0.0, r, ierr, herr);
     if (o != Outcome::kOpen) return o;
   }
-  ERRSET(kSatdNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
+  ERRSET(kSaturationAtDNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
   return Outcome::kFailed;
 }
 
@@ -400,7 +399,7 @@ bool solved_on_splines(double d, const CompVec& z, double& t, double& p, double&
   PURECMP(z, icomp);
   if (icomp != 0 || !EnvelopeSplinesAvailable()) return false;
   SATGV(t, p, z, 0.0, d, 1, 6, 1, dl, dv, x, y, ierr, herr);
-  if (ierr > 100) return false;
+  if (StopsTheCall(ierr)) return false;
   if (dv > dl) {
     std::swap(dl, dv);
     std::swap(x, y);
@@ -431,7 +430,7 @@ void SATD(double D, const CompVec& z, int kph, int& kr, double& T, double& P, do
     AgaModelSwap aga;
     if (solve(c, r, ierr, herr) == Outcome::kFailed) special_result(c, r);
     if (c.icomp > 0) r.x = r.y = z;
-    if (aga.Restore() && ierr == 0) TPRHO(r.t, r.p, r.y, 2, 1, r.dv, ierr, herr);
+    if (aga.Restore() && ierr == 0) Unpack(DensityAtTP(r.t, r.p, r.y, valmeko::Root::kVapour, r.dv, herr), r.dv, ierr);
   }
   kr = c.kr;
   T = r.t, P = r.p, Dl = r.dl, Dv = r.dv;

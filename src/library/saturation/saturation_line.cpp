@@ -11,6 +11,7 @@
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -20,7 +21,7 @@ constexpr double kEqualDensities = 1e-5;  // the two phases are one: critical po
 constexpr double kStepT = 0.01;           // K, temperature step of the finite differences
 
 void fail(const char* tag, int& ierr, std::string& herr) {
-  ERRSET(kSatIterationFailed, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kIterationNotConverged, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
 }
 
 CompVec pure_composition(int icomp) {
@@ -125,7 +126,7 @@ void CV2PK(int icomp, double t, double& d, double& cv2p, double& csat, int& ierr
     sat = SaturationAtT(temps[k], z, SatKind::kBubblePoint, herr, {temps[k], 0.0, 0.0, 0.0, sat.x, sat.y, sat.ierr});
     at[k] = {sat.p, sat.dl, sat.dv};
     ierr = sat.ierr;
-    if (ierr >= 100) return fail("CV2PK", ierr, herr);
+    if (StopsTheCall(ierr)) return fail("CV2PK", ierr, herr);
   }
   const Sat& s = at[0];
   if (d <= 0.0) d = s.dl;
