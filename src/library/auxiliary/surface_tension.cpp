@@ -49,14 +49,12 @@ CompVec unit_composition(int i) {
 // Saturated densities of pure component i at t, from the start values where saturation fails.
 void component_densities(int i, double t, double& dl, double& dv) {
   const CompVec z = unit_composition(i);
-  CompVec x{}, y{};
-  double p = 0.0;
-  int ierr = 0;
   std::string herr;
-  SATT(t, z, -1, p, dl, dv, x, y, ierr, herr);
-  if (ierr == 0) return;
+  SatState sat = SaturationAtT(t, z, SatKind::kBubblePointUnchecked, herr);
+  dl = sat.dl, dv = sat.dv;
+  if (sat.ierr == 0) return;
   double h = 0.0, s = 0.0;
-  SATGUESS(-1, 1, 0, 0, z, t, p, dl, h, s, dv, x, ierr, herr);
+  SATGUESS(-1, 1, 0, 0, z, t, sat.p, dl, h, s, dv, sat.x, sat.ierr, herr);
 }
 
 // Parachor rule; false when a component or the combined sum is unusable.
@@ -159,9 +157,8 @@ void STN(double t, double& dl, double& dv, const CompVec& x, CompVec& y, double&
     return;
   }
   if (i == 0 && (dl <= kNoDensity || dv <= kNoDensity)) {
-    CompVec xl{};
-    double p = 0.0;
-    SATT(t, x, -1, p, dl, dv, xl, y, ierr, herr);
+    const SatState sat = SaturationAtT(t, x, SatKind::kBubblePointUnchecked, herr, {t, 0.0, dl, dv, {}, y, ierr});
+    dl = sat.dl, dv = sat.dv, y = sat.y, ierr = sat.ierr;
     if (ierr > 0) return;
   }
   STNCOR(t, dl, dv, x, y, sigma, ierr, herr);
@@ -176,9 +173,9 @@ void STNSAT(double t, double& dl, const CompVec& x, double& sigma, int& ierr, st
   double dv = 0.0;
   CompVec y{};
   if (i == 0) {
-    CompVec xl{};
-    double p = 0.0;
-    SATT(t, x, -1, p, dl, dv, xl, y, ierr, herr);
+    const SatState sat = SaturationAtT(t, x, SatKind::kBubblePointUnchecked, herr, {t, 0.0, dl, dv, {}, y, ierr});
+    dl = sat.dl, dv = sat.dv, y = sat.y, ierr = sat.ierr;
+    double p = sat.p;
     if (ierr != 0) {
       int ierr2 = 0;
       std::string herr2;

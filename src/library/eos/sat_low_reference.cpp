@@ -13,8 +13,6 @@
 namespace valmeko {
 
 namespace {
-constexpr int kBubblePoint = 1;
-constexpr int kDewPoint = 2;
 // A stored density at or above these is a computed one.
 constexpr double kComputedLiquid = 1e-8;
 constexpr double kComputedVapour = 1e-15;
@@ -35,11 +33,11 @@ void mixture_reference(int icomp, const CompVec& x, double& t, double& p, double
     double tc = 0.0, pc = 0.0, dc = 0.0;
     CRITMX(x, tc, pc, dc, ierr, herr);
     t = kReducedReferenceTemperature * tc;
-    CompVec xl{}, xv{};
-    SATT(t, x, kBubblePoint, p, dl, dv, xl, xv, ierr, herr);
-    if (ierr == 0) cached_liquid = dl;
-    if (pseudo_pure(icomp)) SATT(t, x, kDewPoint, p, dl, dv, xl, xv, ierr, herr);
-    if (ierr == 0) cached_vapour = dv;
+    SatState sat = SaturationAtT(t, x, SatKind::kBubblePoint, herr, {t, p, dl, dv, {}, {}, ierr});
+    if (sat.ierr == 0) cached_liquid = sat.dl;
+    if (pseudo_pure(icomp)) sat = SaturationAtT(t, x, SatKind::kDewPoint, herr, sat);
+    if (sat.ierr == 0) cached_vapour = sat.dv;
+    p = sat.p, ierr = sat.ierr;
   }
   dl = cached_liquid;
   dv = cached_vapour;
@@ -51,17 +49,16 @@ void component_reference(int icomp, const CompVec& x, double& t, double& p, doub
   const auto k = static_cast<std::size_t>(icomp);
   t = FLDCONST.tmeos[k];
   if (FLDCONST.dtpv[k] < kComputedVapour) {
-    CompVec xl{}, xv{};
-    double psat = 0.0, dliq = 0.0, dvap = 0.0;
-    SATT(t, x, kDewPoint, psat, dliq, dvap, xl, xv, ierr, herr);
-    if (ierr != 0) {
+    SatState sat = SaturationAtT(t, x, SatKind::kDewPoint, herr, {.ierr = ierr});
+    if (sat.ierr != 0) {
       FLDCONST.dtpv[k] = kFailedMarker;
     } else {
-      FLDCONST.dtpv[k] = dvap;
-      if (pseudo_pure(icomp)) SATT(t, x, kBubblePoint, psat, dliq, dvap, xl, xv, ierr, herr);
-      FLDCONST.ptpn[k] = psat;
-      FLDCONST.dtpn[k] = dliq;
+      FLDCONST.dtpv[k] = sat.dv;
+      if (pseudo_pure(icomp)) sat = SaturationAtT(t, x, SatKind::kBubblePoint, herr, sat);
+      FLDCONST.ptpn[k] = sat.p;
+      FLDCONST.dtpn[k] = sat.dl;
     }
+    ierr = sat.ierr;
   }
   p = FLDCONST.ptpn[k];
   dl = FLDCONST.dtpn[k];

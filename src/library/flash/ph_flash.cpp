@@ -232,7 +232,10 @@ Phase dew_side(PbWork& w, double& yv) {
   if (w.dew_error > 100 && LIBFLAGS.imixmodel == 53) {
     int mode = 0;
     SETPRM(mode);
-    SATP(w.P, *w.z, w.kph, w.T, w.Dl, w.Dv, xs, ys, w.dew_error, w.herr);
+    // w.T holds the first call's temperature: no start value.
+    const SatState dew = SaturationAtP(w.P, *w.z, static_cast<SatKind>(w.kph), w.herr, std::nullopt,
+                                       {w.T, w.P, w.Dl, w.Dv, xs, ys, w.dew_error});
+    w.T = dew.t, w.Dl = dew.dl, w.Dv = dew.dv, xs = dew.x, w.dew_error = dew.ierr;
     mode = 3;
     SETPRM(mode);
     Unpack(DensityAtTP(w.T, w.P, *w.z, RootOfCode(w.kph), w.Dv, herr), w.Dv, ierr);

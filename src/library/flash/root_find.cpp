@@ -159,18 +159,15 @@ double evaluate(const Problem& pb, double tp, double dp, double& T, double& D, i
 double triple_point_pressure(const Problem& pb, double ts) {
   const auto k = static_cast<std::size_t>(pb.k);
   if (FLDCONST.dtpv[k] < 1e-15) {
-    double p = 0, dl = 0, dv = 0;
-    CompVec xl{}, yv{};
-    int ierr = 0;
     std::string herr;
-    SATT(ts, pb.x, 2, p, dl, dv, xl, yv, ierr, herr);
-    if (ierr > 0) {
+    SatState sat = SaturationAtT(ts, pb.x, SatKind::kDewPoint, herr);
+    if (sat.ierr > 0) {
       FLDCONST.dtpv[k] = 1e-10;
     } else {
-      FLDCONST.dtpv[k] = dv;
-      if (LIBFLAGS.ppfflag[k] != 0) SATT(ts, pb.x, 1, p, dl, dv, xl, yv, ierr, herr);
-      FLDCONST.dtpn[k] = dl;
-      FLDCONST.ptpn[k] = p;
+      FLDCONST.dtpv[k] = sat.dv;
+      if (LIBFLAGS.ppfflag[k] != 0) sat = SaturationAtT(ts, pb.x, SatKind::kBubblePoint, herr, sat);
+      FLDCONST.dtpn[k] = sat.dl;
+      FLDCONST.ptpn[k] = sat.p;
     }
   }
   return FLDCONST.ptpn[k];

@@ -97,7 +97,9 @@ void SaturationAtPressure(double P, const CompVec& z, int kph, double& T, double
       return;
     }
   }
-  SATP(P, z, kph, T, Dl, Dv, x, y, ierr, herr);
+  const SatState sat = SaturationAtP(P, z, static_cast<SatKind>(kph), herr, MarkedSatStart(T, Dl, Dv, x, y),
+                                     {T, P, Dl, Dv, x, y, ierr});
+  T = sat.t, Dl = sat.dl, Dv = sat.dv, x = sat.x, y = sat.y, ierr = sat.ierr;
   if (kept && ierr == 0) keep(P, z, kph, T, Dl, Dv, x, y);
 }
 

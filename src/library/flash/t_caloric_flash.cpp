@@ -58,7 +58,6 @@ void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec&
   Dext = 0.0;
   vsat = 0.0;
   const auto v = [&](double D) { return value_at(icode, T, D, z); };
-  CompVec scratch{};
   if (iflag == 0) {
     double tmin = 0.0, tmax_model = 0.0, dmax_model = 0.0, pmax_model = 0.0;
     MODLIMIT("EOS", z, tmin, tmax_model, dmax_model, pmax_model);
@@ -67,15 +66,17 @@ void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec&
     double Dtp = 0.0;
     Unpack(DensityAtTP(T, 2.0 * pmax_model, z, Root::kLiquid, std::nullopt, herr2), Dtp, ierr2);
     if (ierr2 != 0) Dtp = dmax_model;
-    double pmelt = 0.0, Dmelt = 0.0, dv_scratch = 0.0;
-    SATT(T, z, 3, pmelt, Dmelt, dv_scratch, scratch, xinc, ierr2, herr2);
+    const SatState melt = SaturationAtT(T, z, SatKind::kMeltingLine, herr2, {.y = xinc, .ierr = ierr2});
+    xinc = melt.y, ierr2 = melt.ierr;
+    double Dmelt = melt.dl;
     if (Dmelt <= 0.0 || ierr2 != 0) Dmelt = dmax_model;
     Dlow = icode == kEntropy ? 1e-4 : 0.0;
     Dhigh = std::min({dmax_model, Dmelt, Dtp});
     const double vl = v(Dlow), vh = v(Dhigh);
     vmin = std::min(vl, vh), vmax = std::max(vl, vh);
     if (T < Tmax) {
-      SATT(T, z, 2, Psat, Dl, Dv, xinc, scratch, ierr, herr);
+      const SatState dew = SaturationAtT(T, z, SatKind::kDewPoint, herr, {T, Psat, Dl, Dv, xinc, melt.x, ierr});
+      Psat = dew.p, Dl = dew.dl, Dv = dew.dv, xinc = dew.x, ierr = dew.ierr;
       vsat = v(Dv);
       if (b >= vsat && kr != kHigherRoot) Dhigh = Dv;
     }
@@ -89,7 +90,10 @@ void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec&
   if (T >= Tmax) return;
   int icomp = 0;
   PURECMP(z, icomp);
-  if (icomp == 0 || LIBFLAGS.ppfflag[icomp] == 1) SATT(T, z, 1, Psat, Dl, Dv, scratch, xinc, ierr, herr);
+  if (icomp == 0 || LIBFLAGS.ppfflag[icomp] == 1) {
+    const SatState bub = SaturationAtT(T, z, SatKind::kBubblePoint, herr, {T, Psat, Dl, Dv, {}, xinc, ierr});
+    Psat = bub.p, Dl = bub.dl, Dv = bub.dv, xinc = bub.y, ierr = bub.ierr;
+  }
   vsat = v(Dl);
   if (vsat > b) Dlow = Dl;
   if (vmin > vsat) vmin = vsat;

@@ -112,28 +112,43 @@ enum class Step { kFinish, kContinue, kRestart };
 // the saturation store answers it at a T already met, and at a new T it costs
 // less than one flash that a poor estimate sends outside the envelope. True
 // when found; otherwise the estimate takes over, as for a pseudo-pure fluid.
-bool exact_blend_point(TdWork& w, int kind, Outputs& o) {
-  Source& source = kind == 1 ? w.bubble : w.dew;
+bool exact_blend_point(TdWork& w, SatKind kind, Outputs& o) {
+  const bool bubble = kind == SatKind::kBubblePoint;
+  Source& source = bubble ? w.bubble : w.dew;
   if (w.icomp > 0 || w.reuse || source != kEstimate) return false;
-  double P = 0.0, Dl = 0.0, Dv = 0.0;
-  CompVec x{}, y{};
-  int ierr = 0;
   std::string herr;
-  SATT(w.T, *w.z, kind, P, Dl, Dv, x, y, ierr, herr);
-  if (ierr >= 100) return false;
-  order_densities(w, Dl, Dv);
-  if (kind == 1) {
-    o.P = P, o.Dl = Dl, o.Dv = Dv, o.x = x, last_call.yb = y;
-    w.Dv_bubble = Dv;
+  SatState sat = SaturationAtT(w.T, *w.z, kind, herr);
+  if (sat.ierr >= 100) return false;
+  order_densities(w, sat.dl, sat.dv);
+  if (bubble) {
+    o.P = sat.p, o.Dl = sat.dl, o.Dv = sat.dv, o.x = sat.x, last_call.yb = sat.y;
+    w.Dv_bubble = sat.dv;
     const double q = density_quality(w, o.P, o.Dl, o.Dv);
     if (std::abs(q) < 100.0) o.q = q;
   } else {
-    last_call.Pd = P, o.Dv = Dv, last_call.xd = x, o.y = y;
-    w.Dl_dew = Dl;
+    last_call.Pd = sat.p, o.Dv = sat.dv, last_call.xd = sat.x, o.y = sat.y;
+    w.Dl_dew = sat.dl;
   }
-  o.ierr = ierr, o.herr = herr;
+  o.ierr = sat.ierr, o.herr = herr;
   source = kExact;
   return true;
+}
+
+// The exact bubble point at T into the outputs, its incipient vapour kept
+// for the next call.
+void exact_bubble_point(TdWork& w, Outputs& o) {
+  const SatState bub = SaturationAtT(w.T, *w.z, SatKind::kBubblePoint, o.herr,
+                                     {w.T, o.P, o.Dl, o.Dv, o.x, last_call.yb, o.ierr});
+  o.P = bub.p, o.Dl = bub.dl, o.Dv = bub.dv, o.x = bub.x, last_call.yb = bub.y, o.ierr = bub.ierr;
+}
+
+// The exact dew point at T into the outputs, its incipient liquid kept for
+// the next call; returns its liquid density.
+double exact_dew_point(TdWork& w, Outputs& o) {
+  const SatState dew = SaturationAtT(w.T, *w.z, SatKind::kDewPoint, o.herr,
+                                     {w.T, last_call.Pd, 0.0, o.Dv, last_call.xd, o.y, o.ierr});
+  last_call.Pd = dew.p, o.Dv = dew.dv, last_call.xd = dew.x, o.y = dew.y, o.ierr = dew.ierr;
+  return dew.dl;
 }
 
 // The bubble point at T, from the estimate when it is usable. kFinish for a
@@ -141,7 +156,7 @@ bool exact_blend_point(TdWork& w, int kind, Outputs& o) {
 Step bubble_point(TdWork& w, Outputs& o) {
   int ierr2 = 0;
   std::string herr2;
-  if (exact_blend_point(w, 1, o)) return Step::kContinue;
+  if (exact_blend_point(w, SatKind::kBubblePoint, o)) return Step::kContinue;
   if (!w.reuse) {
     o.x = *w.z;
     double t = w.T, scratch1 = 0.0, scratch2 = 0.0;
@@ -153,7 +168,7 @@ Step bubble_point(TdWork& w, Outputs& o) {
   // outside its envelope (a quality code) is checked by the exact point.
   const bool usable = o.q >= 0.001 && o.q < 100.0 && ierr2 < 100 && w.bubble != kExactDemanded;
   if (w.reuse || w.icomp > 0 || !usable) {
-    SATT(w.T, *w.z, 1, o.P, o.Dl, o.Dv, o.x, last_call.yb, o.ierr, o.herr);
+    exact_bubble_point(w, o);
     order_densities(w, o.Dl, o.Dv);
     const double q = density_quality(w, o.P, o.Dl, o.Dv);
     if (std::abs(q) < 100.0) o.q = q;
@@ -181,7 +196,7 @@ bool on_bubble_end(const TdWork& w, const Outputs& o) {
 // is the saturated liquid's.
 void finish_on_bubble_point(TdWork& w, Outputs& o) {
   if (w.bubble != kExact) {
-    SATT(w.T, *w.z, 1, o.P, o.Dl, o.Dv, o.x, last_call.yb, o.ierr, o.herr);
+    exact_bubble_point(w, o);
     order_densities(w, o.Dl, o.Dv);
   }
   o.x = *w.z, o.y = last_call.yb;
@@ -189,8 +204,7 @@ void finish_on_bubble_point(TdWork& w, Outputs& o) {
 }
 
 void finish_on_dew_point(TdWork& w, Outputs& o) {
-  double Dl = 0.0;
-  SATT(w.T, *w.z, 2, last_call.Pd, Dl, o.Dv, last_call.xd, o.y, o.ierr, o.herr);
+  const double Dl = exact_dew_point(w, o);
   o.P = last_call.Pd, o.Dl = Dl;
   order_densities(w, o.Dl, o.Dv);
   o.x = last_call.xd, o.y = *w.z, o.q = 1.0;
@@ -202,13 +216,12 @@ Step dew_point(TdWork& w, Outputs& o) {
   last_call.Pb = o.P;
   int ierr2 = 0;
   std::string herr2;
-  if (!exact_blend_point(w, 2, o)) {
+  if (!exact_blend_point(w, SatKind::kDewPoint, o)) {
     double t = w.T, scratch1 = 0.0, scratch2 = 0.0, scratch3 = 0.0;
     SATGUESS(2, 1, 0, 0, *w.z, t, last_call.Pd, o.Dv, scratch1, scratch2, scratch3, last_call.xd, ierr2, herr2);
     if (ierr2 >= 100 || w.pseudo_pure || w.dew == kExactDemanded || w.D / 10.0 > std::abs(w.D - o.Dv) ||
         o.Dv >= w.D) {
-      double dl_scratch = 0.0;
-      SATT(w.T, *w.z, 2, last_call.Pd, dl_scratch, o.Dv, last_call.xd, o.y, o.ierr, o.herr);
+      exact_dew_point(w, o);
       w.dew = kExact;
     }
   }

@@ -456,10 +456,9 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
     double dpdd = 0.0;
     PDERD(T, Dl, x, dpdd);
     if (std::abs(dpdd) > 1e7) {
-      double tb = 0.0, dvb = 0.0;
-      CompVec xs{}, ys{};
       CountGuard locked(FLASHFLAGS.tpfl2nest);
-      SATP(P, x, 1, tb, Dl, dvb, xs, ys, ierr, herr);
+      const SatState bub = SaturationAtP(P, x, SatKind::kBubblePoint, herr, std::nullopt, {.dl = Dl, .ierr = ierr});
+      Dl = bub.dl, ierr = bub.ierr;
     }
     if (ierr > 0) {
       if (restart()) return 0;

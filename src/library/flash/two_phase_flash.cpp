@@ -38,20 +38,22 @@ constexpr int kCustomText = 777;  // sub-code: the second text is the whole mess
 // Saturation bounds at the first given property. False after error 223 or 224.
 bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
   const CompVec& z = *a.z;
-  CompVec scratch_y{};
-  double scratch = 0.0;
   int ierr = 0;
   if (a.c1 == 'T') {
-    SATT(s.T, z, 1, b.pbub, b.Dlbub, b.Dvdew, b.xdew, b.ybub, ierr, s.herr);
-    b.pdew = b.pbub;
-    if (ierr > 0) return ERRSET(223, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
+    const SatState bub =
+        SaturationAtT(s.T, z, SatKind::kBubblePoint, s.herr, {s.T, b.pbub, b.Dlbub, b.Dvdew, b.xdew, b.ybub});
+    b.pbub = b.pdew = bub.p, b.Dlbub = bub.dl, b.Dvdew = bub.dv, b.xdew = bub.x, b.ybub = bub.y;
+    if (bub.ierr > 0) return ERRSET(223, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
     if (a.icomp == 0) {
-      SATT(s.T, z, 2, b.pdew, scratch, b.Dvdew, b.xdew, scratch_y, ierr, s.herr);
-      if (ierr > 0) return ERRSET(224, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
+      const SatState dew =
+          SaturationAtT(s.T, z, SatKind::kDewPoint, s.herr, {s.T, b.pdew, 0.0, b.Dvdew, b.xdew, {}, bub.ierr});
+      b.pdew = dew.p, b.Dvdew = dew.dv, b.xdew = dew.x;
+      if (dew.ierr > 0) return ERRSET(224, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
     }
   } else if (a.c1 == 'P') {
-    b.tbub = 300.0;
-    SATP(s.P, z, 1, b.tbub, b.Dlbub, b.Dvdew, b.xdew, b.ybub, ierr, s.herr);
+    const SatState bub = SaturationAtP(s.P, z, SatKind::kBubblePoint, s.herr, std::nullopt,
+                                       {300.0, 0.0, b.Dlbub, b.Dvdew, b.xdew, b.ybub});
+    b.tbub = bub.t, b.Dlbub = bub.dl, b.Dvdew = bub.dv, b.xdew = bub.x, b.ybub = bub.y, ierr = bub.ierr;
     if (ierr >= 100 && LIBFLAGS.iwater > 0) {
       double p = s.P;
       int ierr_est = 0, ierr_d = 0;
@@ -64,8 +66,9 @@ bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
     b.tdew = b.tbub;
     if (ierr > 100) return ERRSET(223, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
     if (a.icomp == 0) {
-      b.tdew = 300.0;
-      SATP(s.P, z, 2, b.tdew, scratch, b.Dvdew, b.xdew, scratch_y, ierr, s.herr);
+      const SatState dew = SaturationAtP(s.P, z, SatKind::kDewPoint, s.herr, std::nullopt,
+                                         {300.0, 0.0, 0.0, b.Dvdew, b.xdew, {}, ierr});
+      b.tdew = dew.t, b.Dvdew = dew.dv, b.xdew = dew.x, ierr = dew.ierr;
       if (ierr > 100) return ERRSET(224, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
     }
   } else {

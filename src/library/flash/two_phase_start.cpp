@@ -62,16 +62,22 @@ void estimate_phases(Ab2& a, Bounds& b, State& s, int k, double qp, double Tp, d
   CompVec scratch{};
   int err1 = 0, err2 = 0;
   if (a.c1 == 'T') {
-    SATT(s.T, s.x, 1, v1, dl1, dv1, scratch, b.ybub, err1, herr);
-    if (err1 < 100) SATT(s.T, s.y, 2, v2, dl2, dv2, b.xdew, scratch, err2, herr);
+    const SatState bub = SaturationAtT(s.T, s.x, SatKind::kBubblePoint, herr, {.y = b.ybub});
+    v1 = bub.p, dl1 = bub.dl, dv1 = bub.dv, b.ybub = bub.y, err1 = bub.ierr;
+    if (err1 < 100) {
+      const SatState dew = SaturationAtT(s.T, s.y, SatKind::kDewPoint, herr, {.x = b.xdew, .y = bub.x});
+      v2 = dew.p, dl2 = dew.dl, dv2 = dew.dv, b.xdew = dew.x, err2 = dew.ierr;
+    }
     s.P = (1.0 - s.q) * v1 + s.q * v2;
     iterate = s.P;
   } else {
     double p = s.P;
-    v1 = v2 = 300.0;
-    SATP(s.P, s.x, 1, v1, dl1, dv1, scratch, b.ybub, err1, herr);
+    const SatState bub = SaturationAtP(s.P, s.x, SatKind::kBubblePoint, herr, std::nullopt, {.t = 300.0, .y = b.ybub});
+    v1 = bub.t, dl1 = bub.dl, dv1 = bub.dv, scratch = bub.x, b.ybub = bub.y, err1 = bub.ierr;
     if (err1 >= 100) SATKEST(3, v1, p, s.x, scratch, b.ybub, ierr, herr);
-    SATP(s.P, s.y, 2, v2, dl2, dv2, b.xdew, scratch, err2, herr);
+    const SatState dew =
+        SaturationAtP(s.P, s.y, SatKind::kDewPoint, herr, std::nullopt, {.t = 300.0, .x = b.xdew, .y = scratch});
+    v2 = dew.t, dl2 = dew.dl, dv2 = dew.dv, b.xdew = dew.x, scratch = dew.y, err2 = dew.ierr;
     if (err2 >= 100) SATKEST(4, v2, p, s.y, b.xdew, scratch, ierr, herr);
     s.T = (1.0 - s.q) * v1 + s.q * v2;
     if (k > 0 && err1 >= 100) s.T = (1.0 + (k % 3 == 0 ? 0.005 : -0.005) * k) * Tp;

@@ -320,10 +320,9 @@ bool limit_code(PropertyState& st, int code, double& v, int& ierr_i, std::string
     }
     if (code == 329) {
       v = kUnsetValue;
-      double p = 0.0, dl = 0.0, dv = 0.0;
-      CompVec x{}, y{};
-      SATT(st.T, st.z, 1, p, dl, dv, x, y, ierr_i, herr);
-      if (!ISEQUAL(dl, dv)) v = (dl + dv) / 2.0;
+      const SatState sat = SaturationAtT(st.T, st.z, SatKind::kBubblePoint, herr, {.ierr = ierr_i});
+      ierr_i = sat.ierr;
+      if (!ISEQUAL(sat.dl, sat.dv)) v = (sat.dl + sat.dv) / 2.0;
     }
   } else if (code >= 341 && code <= 344) {
     if (FLDCONST.nc > 1) {

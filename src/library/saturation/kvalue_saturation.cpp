@@ -81,11 +81,15 @@ void pure_fluid(double& T, double& P, const CompVec& z, double vf, double b, int
                 CompVec& x, CompVec& y, int& ierr, std::string& herr) {
   switch (ityp) {
     case kPressureGiven:
-      SATP(P, z, 1, T, Dl, Dv, x, y, ierr, herr);
+    case kTemperatureGiven: {
+      const SatState held{T, P, Dl, Dv, x, y, ierr};
+      const SatState sat =
+          ityp == kPressureGiven
+              ? SaturationAtP(P, z, SatKind::kBubblePoint, herr, MarkedSatStart(T, Dl, Dv, x, y), held)
+              : SaturationAtT(T, z, SatKind::kBubblePoint, herr, held);
+      T = sat.t, P = sat.p, Dl = sat.dl, Dv = sat.dv, x = sat.x, y = sat.y, ierr = sat.ierr;
       break;
-    case kTemperatureGiven:
-      SATT(T, z, 1, P, Dl, Dv, x, y, ierr, herr);
-      break;
+    }
     case kEntropyGiven:
       ERRSET(kMethodNotImplemented, 0, "SATGV", "entropy", 0.0, 0.0, 0.0, ierr, herr);
       break;

@@ -98,14 +98,17 @@ void fall_back(const sattp::Problem& pb, int icomp, double& T, double& P, double
   // SATP that is itself waiting for this call).
   int e = ierr;
   std::string h = herr;
+  const auto take = [&](const SatState& sat) {
+    T = sat.t, P = sat.p, Dl = sat.dl, Dv = sat.dv, x = sat.x, y = sat.y, e = sat.ierr;
+  };
   if (pb.mode == 1 || pb.mode == 2) {
     SwitchGuard fallback(FLASHFLAGS.satfallback, 1);
     P = std::abs(P);
-    SATT(T, z, pb.mode, P, Dl, Dv, x, y, e, h);
+    take(SaturationAtT(T, z, static_cast<SatKind>(pb.mode), h, {T, P, Dl, Dv, x, y, e}));
   } else if (pb.mode == 3 || pb.mode == 4) {
     SwitchGuard fallback(FLASHFLAGS.satfallback, 1);
     T = std::abs(T);
-    SATP(P, z, pb.mode - 2, T, Dl, Dv, x, y, e, h);
+    take(SaturationAtP(P, z, static_cast<SatKind>(pb.mode - 2), h, std::nullopt, {T, P, Dl, Dv, x, y, e}));
   } else if (FLASHFLAGS.tpfl2nest == 0) {
     SwitchGuard fallback(FLASHFLAGS.satfallback, 1);
     double en = 0.0, hh = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;

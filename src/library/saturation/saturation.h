@@ -5,12 +5,76 @@
 //
 // Units: K, kPa, mol/dm3. kph: 1 liquid side (bubble point), 2 vapour side
 // (dew point), 3 melting line, 4 sublimation line.
+#include <optional>
 #include <string>
 
 #include "library/setup/compositions.h"
 
 namespace valmeko {
 
+// What a saturation call at given temperature or pressure asks for, valued
+// as SATT's and SATP's kph. The unchecked kinds (at given temperature only)
+// skip the final check of the state; the start estimates, the saturation
+// store and the blend solvers also treat them as kinds of their own.
+enum class SatKind : int {
+  kBubblePoint = 1,           // liquid side
+  kDewPoint = 2,              // vapour side
+  kMeltingLine = 3,
+  kSublimationLine = 4,
+  kBubblePointUnchecked = -1,
+  kDewPointUnchecked = -2,
+  kMeltingLineUnchecked = -3,
+};
+
+// A saturation state and its error number: t, p, liquid and vapour densities
+// dl, dv, liquid and vapour compositions x, y.
+struct SatState {
+  double t = 0.0;
+  double p = 0.0;
+  double dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+};
+
+// Start values of a saturation call at given pressure: temperature, both
+// densities and, for a blend, both phase compositions. Start values that are
+// none (zero densities, a phase of no composition) are not used.
+struct SatStart {
+  double t = 0.0;
+  double dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+};
+
+// Start values as SATP's callers mark them: a t between -10000 and 0 on entry
+// marks |t|, dl, dv, x and y as start values.
+inline bool MarksSatStart(double t) { return t > -10000.0 && t < 0.0; }
+inline std::optional<SatStart> MarkedSatStart(double t, double dl, double dv, const CompVec& x, const CompVec& y) {
+  if (!MarksSatStart(t)) return std::nullopt;
+  return SatStart{-t, dl, dv, x, y};
+}
+
+// Saturation state of the kind asked for at temperature t for composition z
+// (t given, p, dl, dv, x, y found), with its error number; the message goes
+// to herr, which the caller's string holds. On failure the state is the
+// critical point of z with the error, as SATT returns it.
+// `held` is the state the caller holds on entry: a call that is refused (a
+// kind outside the set, error 159; a t or z that cannot be used) or not made
+// (nested inside a blend's SATTP) returns it unchanged, the melting and
+// sublimation lines keep its x, and a blend's store of failed calls matches
+// requests on it.
+SatState SaturationAtT(double t, const CompVec& z, SatKind kind, std::string& herr, const SatState& held = {});
+
+// Saturation state of the kind asked for at pressure p (p given, t, dl, dv, x,
+// y found), as SATP returns it; the unchecked kinds are refused. The search
+// starts from `start` when one is given and usable (a positive t and
+// densities, for a blend two compositions), else from the estimates. `held`
+// as for SaturationAtT (its t is no start value).
+SatState SaturationAtP(double p, const CompVec& z, SatKind kind, std::string& herr,
+                       const std::optional<SatStart>& start = std::nullopt, const SatState& held = {});
+
+// The library's interface: SaturationAtT and SaturationAtP in and out by the
+// arguments (solved on them in place).
+//
 // Saturation state at temperature t for composition z: pressure p, liquid and
 // vapour densities dl, dv, liquid and vapour compositions x, y. On failure the
 // critical point of z is returned with the error. kph -1, -2 and -3 are the

@@ -203,13 +203,14 @@ struct LineIteration {
   double saturated_density(double v, SatDResult& r, int& ierr, std::string& herr) const {
     ierr = 0;
     if (c.kr == static_cast<int>(Root::kMelting)) return melting_density(v, r, ierr, herr);
-    if (by_pressure) {
-      r.p = v;
-      SATP(v, c.z, c.kr, r.t, r.dl, r.dv, r.x, r.y, ierr, herr);
-    } else {
-      r.t = v;
-      SATT(v, c.z, c.kr, r.p, r.dl, r.dv, r.x, r.y, ierr, herr);
-    }
+    (by_pressure ? r.p : r.t) = v;
+    // r.t holds a temperature met before, never a start value.
+    const SatKind kind = static_cast<SatKind>(c.kr);
+    const SatState held{r.t, r.p, r.dl, r.dv, r.x, r.y, ierr};
+    const SatState sat = by_pressure ? SaturationAtP(v, c.z, kind, herr, std::nullopt, held)
+                                     : SaturationAtT(v, c.z, kind, herr, held);
+    r.t = sat.t, r.p = sat.p, r.dl = sat.dl, r.dv = sat.dv, r.x = sat.x, r.y = sat.y;
+    ierr = sat.ierr;
     return c.kr == 1 ? r.dl : r.dv;
   }
 

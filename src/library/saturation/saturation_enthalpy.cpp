@@ -39,13 +39,10 @@ bool known_for(int iflag, const CompVec& z) {
 // bound pressure a "dew point" is no point of the saturation line (a mixture
 // far above its critical point can pair two dense phases there).
 int saturated_vapour(const CaloricSearch& c, double t, double& d) {
-  double p = 0.0, dl = 0.0;
-  CompVec x{}, y{};
-  int ierr = 0;
   std::string herr;
-  SATT(t, c.z, 2, p, dl, d, x, y, ierr, herr);
-  if (!StopsTheCall(ierr) && p > c.pmax) ierr = kFailedWithoutMessage;
-  return ierr;
+  const SatState dew = SaturationAtT(t, c.z, SatKind::kDewPoint, herr, {.dv = d});
+  d = dew.dv;
+  return !StopsTheCall(dew.ierr) && dew.p > c.pmax ? kFailedWithoutMessage : dew.ierr;
 }
 
 // The maximum search of SATHMAX. Returns the ierr of the last SATT call.

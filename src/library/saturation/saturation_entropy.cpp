@@ -40,8 +40,6 @@ bool known(const SaturationExtreme& e) { return e.t > 0.0; }
 int first_extreme(const CaloricSearch& c) {
   if (!c.pure()) return 1;
   const auto i = static_cast<std::size_t>(c.icomp);
-  CompVec x{}, y{};
-  int ierr = 0;
   std::string herr;
   if (const int w = c.water_kind(); w > 0) {
     double t = kLowestTriplePointDensity, p = 0.0, d = 0.0;
@@ -54,19 +52,19 @@ int first_extreme(const CaloricSearch& c) {
     return 1;
   }
   const double ttp = FLDCONST.ttpn[i];
-  double p = 0.0, dl = 0.0, dv = 0.0;
-  SATT(ttp, c.z, 1, p, dl, dv, x, y, ierr, herr);
-  if (ierr != 0) return 1;
-  const double s1 = entropy(ttp, dl, c.z);
-  double pm = 0.0, dm = 0.0;
-  SATT(ttp + 1.0, c.z, 3, pm, dm, dv, x, y, ierr, herr);
-  const double s2 = entropy(ttp + 1.0, dm, c.z);
-  return s2 < s1 && std::abs(pm) > 1e-10 ? 0 : 1;
+  const SatState bub = SaturationAtT(ttp, c.z, SatKind::kBubblePoint, herr);
+  if (bub.ierr != 0) return 1;
+  const double s1 = entropy(ttp, bub.dl, c.z);
+  const SatState melt =
+      SaturationAtT(ttp + 1.0, c.z, SatKind::kMeltingLine, herr, {ttp + 1.0, 0.0, 0.0, bub.dv, bub.x, bub.y});
+  const double s2 = entropy(ttp + 1.0, melt.dl, c.z);
+  return s2 < s1 && std::abs(melt.p) > 1e-10 ? 0 : 1;
 }
 
 // Extreme k (0 melting-line liquid, 1 vapour maximum, 2 vapour minimum).
 void search_extreme(const CaloricSearch& c, int k) {
-  const int kph = k == 0 ? 3 : 2;
+  const SatKind kind = k == 0 ? SatKind::kMeltingLine : SatKind::kDewPoint;
+  const bool vapour = kind == SatKind::kDewPoint;
   // 0.300000012 and 0.699999988 are single-precision constants.
   double t = k == 0 ? c.tmin + c.tmin / 20.0
              : k == 1 ? c.tmax - c.tmax / 20.0
@@ -76,14 +74,14 @@ void search_extreme(const CaloricSearch& c, int k) {
   double f = 0.0, dplus = 0.0, dminus = 0.0, splus = 0.0, sminus = 0.0;
   int ierr = 0, successes = 0;
   for (int it = 1; it <= 15; ++it) {
-    double p = 0.0, dl = 0.0, dv = 0.0;
-    CompVec x{}, y{};
     std::string herr;
-    SATT(t + kHalfStep, c.z, kph, p, dl, dv, x, y, ierr, herr);
-    dplus = kph == 2 ? dv : dl;
+    const SatState plus = SaturationAtT(t + kHalfStep, c.z, kind, herr, {.ierr = ierr});
+    ierr = plus.ierr;
+    dplus = vapour ? plus.dv : plus.dl;
     if (ierr <= 0) {
-      SATT(t - kHalfStep, c.z, kph, p, dl, dv, x, y, ierr, herr);
-      dminus = kph == 2 ? dv : dl;
+      const SatState minus = SaturationAtT(t - kHalfStep, c.z, kind, herr, plus);
+      ierr = minus.ierr;
+      dminus = vapour ? minus.dv : minus.dl;
     }
     if (ierr > 0) {
       t += c.tmax / 100.0;

@@ -52,9 +52,9 @@ void saturation_slope(const char* tag, int icomp, double t, int kph, double& p, 
                       double& dpdt, int& ierr, std::string& herr) {
   csat = 0.0, dpdt = 0.0;
   const CompVec z = pure_composition(icomp);
-  double dl = 0.0, dv = 0.0;
-  CompVec x{}, y{};
-  SATT(t, z, kph, p, dl, dv, x, y, ierr, herr);
+  const SatState sat = SaturationAtT(t, z, static_cast<SatKind>(kph), herr, {t, p, 0.0, 0.0, {}, {}, ierr});
+  p = sat.p, ierr = sat.ierr;
+  const double dl = sat.dl, dv = sat.dv;
   if (std::abs(dl - dv) < kEqualDensities || ierr > 0 || dl <= 0.0 || dv <= 0.0) {
     p = 0.0, d = 0.0;
     return fail(tag, ierr, herr);
@@ -74,18 +74,25 @@ void HVAPZTN(double t, double p, const CompVec& z, int iflag, double& hvap, doub
   int icomp = 0;
   PURECMP(z, icomp);
   const bool pure = icomp > 0;
-  double tsat = t, dl = 0.0, dv = 0.0, other = 0.0;
+  double tsat = t, dl = 0.0, dv = 0.0;
   int e1 = 0, e2 = 0;
   std::string h1, h2;
-  CompVec x{}, y{};
   if (iflag == 2) {
-    double t1 = 0.0, t2 = 0.0;
-    SATP(p, z, 1, t1, dl, dv, x, y, e1, h1);
-    if (!pure) SATP(p, z, 2, t2, other, dv, x, y, e2, h2);
-    tsat = pure || t <= 0.0 ? t1 : t;
+    const SatState bub = SaturationAtP(p, z, SatKind::kBubblePoint, h1);
+    dl = bub.dl, dv = bub.dv, e1 = bub.ierr;
+    if (!pure) {
+      const SatState dew =
+          SaturationAtP(p, z, SatKind::kDewPoint, h2, std::nullopt, {0.0, 0.0, 0.0, bub.dv, bub.x, bub.y});
+      dv = dew.dv, e2 = dew.ierr;
+    }
+    tsat = pure || t <= 0.0 ? bub.t : t;
   } else {
-    SATT(t, z, 1, p, dl, dv, x, y, e1, h1);
-    if (!pure) SATT(t, z, 2, p, other, dv, x, y, e2, h2);
+    const SatState bub = SaturationAtT(t, z, SatKind::kBubblePoint, h1, {.p = p});
+    dl = bub.dl, dv = bub.dv, e1 = bub.ierr;
+    if (!pure) {
+      const SatState dew = SaturationAtT(t, z, SatKind::kDewPoint, h2, {t, bub.p, 0.0, bub.dv, bub.x, bub.y});
+      dv = dew.dv, e2 = dew.ierr;
+    }
   }
   if (e1 > 0 || e2 > 0) return fail("HVAPZTN", ierr, herr);
   double hl = 0.0, hv = 0.0, h0 = 0.0;
@@ -114,9 +121,11 @@ void CV2PK(int icomp, double t, double& d, double& cv2p, double& csat, int& ierr
   };
   Sat at[3];  // at t, t + step, t - step
   const double temps[3] = {t, t + kStepT, t - kStepT};
-  CompVec x{}, y{};
+  SatState sat{.ierr = ierr};  // its phases and error number carry from call to call
   for (int k = 0; k < 3; ++k) {
-    SATT(temps[k], z, 1, at[k].p, at[k].dl, at[k].dv, x, y, ierr, herr);
+    sat = SaturationAtT(temps[k], z, SatKind::kBubblePoint, herr, {temps[k], 0.0, 0.0, 0.0, sat.x, sat.y, sat.ierr});
+    at[k] = {sat.p, sat.dl, sat.dv};
+    ierr = sat.ierr;
     if (StopsTheCall(ierr)) return fail("CV2PK", ierr, herr);
   }
   const Sat& s = at[0];

@@ -137,11 +137,16 @@ bool secant_on_satt(const SatPCall& c, double& t, double& dl, double& dv, CompVe
   const double tol = 1e-10;
   int jerr = 0;
   std::string jherr;
-  double t1 = 0.999 * c.tmax, p1 = 0.0, p2 = 0.0;
-  SATT(t1, c.z, 1, p1, dl, dv, x, y, jerr, jherr);
+  // The bubble pressure at ts, the phases taken into dl, dv, x, y.
+  const auto bubble_pressure = [&](double ts, double p_held) {
+    const SatState sat = SaturationAtT(ts, c.z, SatKind::kBubblePoint, jherr, {ts, p_held, dl, dv, x, y, jerr});
+    dl = sat.dl, dv = sat.dv, x = sat.x, y = sat.y, jerr = sat.ierr;
+    return sat.p;
+  };
+  double t1 = 0.999 * c.tmax, p1 = bubble_pressure(t1, 0.0), p2 = 0.0;
   t = 0.9995 * c.tmax;
   for (int pass = 1; pass <= 20; ++pass) {
-    SATT(t, c.z, 1, p2, dl, dv, x, y, jerr, jherr);
+    p2 = bubble_pressure(t, p2);
     if (std::abs(p2 - c.p) / c.p < tol && jerr == 0) return true;
     // A stall: no change left in the pressure (relative below 1 kPa, where
     // vapour pressures near the triple point are far smaller than 1e-12).
@@ -284,11 +289,11 @@ Finish mixture_from_last_point(SatPCall& c, double& t, double& dl, double& dv, C
   return Finish::kChecked;
 }
 
-// Start values a caller flags by a negative T: both densities, and for a
-// blend both phase compositions. Flagged values that are none (zero
-// densities, a phase of no composition) are not used; the estimates are.
-bool usable_start(bool pure, double dl, double dv, const CompVec& x, const CompVec& y) {
-  if (!(dl > 0.0 && dv > 0.0)) return false;
+// Start values a caller gives: T, both densities, and for a blend both phase
+// compositions. Given values that are none (zero T or densities, a phase of
+// no composition) are not used; the estimates are.
+bool usable_start(bool pure, double t, double dl, double dv, const CompVec& x, const CompVec& y) {
+  if (!(t > 0.0 && dl > 0.0 && dv > 0.0)) return false;
   if (pure) return true;
   const auto is_composition = [](const CompVec& v) {
     double sum = 0.0;
@@ -301,7 +306,7 @@ bool usable_start(bool pure, double dl, double dv, const CompVec& x, const CompV
   return is_composition(x) && is_composition(y);
 }
 
-Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
+Finish solve(SatPCall& c, bool start_given, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
              std::string& herr) {
   PURECMP(c.z, c.icomp);
   const bool pure = c.icomp > 0;
@@ -352,7 +357,7 @@ Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec
   SATCACHE(1, c.icomp, c.kph + 2, t, p, d, dl, dv, q, x, y, c.z, ierr, found);
   if (found == 1) return Finish::kFromCache;
   int kguess = 1;
-  const bool caller_start = t_in > -10000.0 && t_in < 0.0 && usable_start(pure, dl, dv, x, y);
+  const bool caller_start = start_given && usable_start(pure, -t_in, dl, dv, x, y);
   if (!pure && !caller_start && FLASHFLAGS.satfallback == 0 && !EnvelopeSplinesAvailable() &&
       SattpStartsClearOfCritical(c.kph + 2, t, c.p, c.z)) {
     if (mixture_from_last_point(c, t, dl, dv, x, y, ierr, herr) == Finish::kSuccess) {
@@ -384,13 +389,19 @@ Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec
   return finish;
 }
 
-}  // namespace
+// False when SATP is not to be called (nested inside a blend's SATTP) or
+// refuses its arguments (with the error set).
+bool call_accepted(double p, const CompVec& z, int kph, int& ierr, std::string& herr) {
+  if (FLASHFLAGS.sattguard > 0) return false;
+  if (!InputsUsable("SATP", {PositivePressure(p)}, z, ierr, herr)) return false;
+  if (!SatpPhaseFlag(kph)) return RefusePhaseFlag("SATP", ierr, herr), false;
+  return true;
+}
 
-void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x, CompVec& y,
-          int& ierr, std::string& herr) {
-  if (FLASHFLAGS.sattguard > 0) return;
-  if (!InputsUsable("SATP", {PositivePressure(p)}, z, ierr, herr)) return;
-  if (!SatpPhaseFlag(kph)) return RefusePhaseFlag("SATP", ierr, herr);
+// SATP's work on an accepted call, on the caller's state in place;
+// start_given: t, dl, dv, x, y hold start values, t as -T.
+void saturation_at_p(double p, const CompVec& z, int kph, bool start_given, double& t, double& dl, double& dv,
+                     CompVec& x, CompVec& y, int& ierr, std::string& herr) {
   std::optional<SatFailureRequest> request;
   if (RecallSatCallFailure(SatRoutine::kSatP, kph, z, t, p, dl, dv, x, y, ierr, herr, request)) return;
   Finish finish = Finish::kChecked;
@@ -398,7 +409,7 @@ void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv
     NestingGuard nesting;
     SatPCall c{p, z, kph};
     AgaModelSwap aga;
-    finish = solve(c, t, dl, dv, x, y, ierr, herr);
+    finish = solve(c, start_given, t, dl, dv, x, y, ierr, herr);
     if (finish == Finish::kCritical) t = c.tmax, dl = dv = c.dmax;
     if (finish == Finish::kSuccess) {
       double pc = p, d = 0.0, q = 0.0;
@@ -416,6 +427,26 @@ void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv
     StoreSatFailure(SatRoutine::kSatP, kph, z, request->args, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr},
                     request->found);
   }
+}
+
+}  // namespace
+
+SatState SaturationAtP(double p, const CompVec& z, SatKind kind, std::string& herr,
+                       const std::optional<SatStart>& start, const SatState& held) {
+  SatState s = held;
+  s.p = p;
+  const int kph = static_cast<int>(kind);
+  if (!call_accepted(p, z, kph, s.ierr, herr)) return s;
+  // Start values enter the solver as SATP's callers hand them in: T as -T.
+  if (start) s.t = -start->t, s.dl = start->dl, s.dv = start->dv, s.x = start->x, s.y = start->y;
+  saturation_at_p(p, z, kph, start.has_value(), s.t, s.dl, s.dv, s.x, s.y, s.ierr, herr);
+  return s;
+}
+
+// On the caller's arguments in place, as SATT.
+void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x, CompVec& y,
+          int& ierr, std::string& herr) {
+  if (call_accepted(p, z, kph, ierr, herr)) saturation_at_p(p, z, kph, MarksSatStart(t), t, dl, dv, x, y, ierr, herr);
 }
 
 void XINCIP(CompVec& y, const CompVec& fa, const CompVec& fb, double tol, double& dprev, double& s, int& conv,

@@ -395,10 +395,9 @@ Finish solve(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec
   return finish;
 }
 
-}  // namespace
-
-void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x, CompVec& y,
-          int& ierr, std::string& herr) {
+// SATT's work, on the caller's state in place.
+void saturation_at_t(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x,
+                     CompVec& y, int& ierr, std::string& herr) {
   if (FLASHFLAGS.sattguard > 0) return;
   if (!InputsUsable("SATT", {Temperature(t)}, z, ierr, herr)) return;
   if (!SattPhaseFlag(kph)) return RefusePhaseFlag("SATT", ierr, herr);
@@ -432,6 +431,22 @@ void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv
     StoreSatFailure(SatRoutine::kSatT, kph, z, request->args, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr},
                     request->found);
   }
+}
+
+}  // namespace
+
+SatState SaturationAtT(double t, const CompVec& z, SatKind kind, std::string& herr, const SatState& held) {
+  SatState s = held;
+  s.t = t;
+  saturation_at_t(t, z, static_cast<int>(kind), s.p, s.dl, s.dv, s.x, s.y, s.ierr, herr);
+  return s;
+}
+
+// On the caller's arguments in place: a state copied in and out would add a
+// tenth to a call that the saturation store answers.
+void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x, CompVec& y,
+          int& ierr, std::string& herr) {
+  saturation_at_t(t, z, kph, p, dl, dv, x, y, ierr, herr);
 }
 
 void SATDINIT(double t, const CompVec& xa, const CompVec& xb, double& p, double& da, double& db, int& ierr,

@@ -28,14 +28,16 @@ void QITER2(double& t, double p, double& q, double value, int icode, double& dl,
             std::string& herr) {
   CompVec z{};
   z[1] = 1.0;
-  CompVec x{}, y{};
-  int jerr = 0;
   std::string jherr;
+  SatState dew;  // what the next pass's calls hold on entry: its phases and error number
   double t_prev = 1.001 * t, p_prev = 1.01 * p;
   for (int pass = 1; pass <= kMaxPasses; ++pass) {
-    double p1 = 0.0, p2 = 0.0, dummy = 0.0;
-    SATT(t, z, 1, p1, dl, dummy, x, y, jerr, jherr);
-    SATT(t, z, 2, p2, dummy, dv, x, y, jerr, jherr);
+    const SatState bub =
+        SaturationAtT(t, z, SatKind::kBubblePoint, jherr, {t, 0.0, dl, 0.0, dew.x, dew.y, dew.ierr});
+    dl = bub.dl;
+    dew = SaturationAtT(t, z, SatKind::kDewPoint, jherr, {t, 0.0, bub.dv, dv, bub.x, bub.y, bub.ierr});
+    dv = dew.dv;
+    double p1 = bub.p, p2 = dew.p;  // the caloric branch replaces them by each phase's own pressure
     if (icode == 4) {
       q = (1.0 / value - 1.0 / dl) / (1.0 / dv - 1.0 / dl);
     } else if (icode == 5 || icode == 8 || icode == 19) {

@@ -117,14 +117,16 @@ void reference_density(Target& g, int k, int& ierr, std::string& herr) {
   int jerr = 0;
   std::string jherr;
   CompVec xl{}, xv{};
-  double dl = 0.0, dv = 0.0, p = 0.0, t = 0.0;
+  double dl = 0.0, dv = 0.0;
   if (g.code == "NBP") {
-    SATP(kAtmosphere, x, 1, t, dl, dv, xl, xv, jerr, jherr);
-    g.d0 = dl;
-    if (!StopsTheCall(jerr)) g.t0 = t;
+    const SatState sat = SaturationAtP(kAtmosphere, x, SatKind::kBubblePoint, jherr);
+    g.d0 = sat.dl;
+    jerr = sat.ierr;
+    if (!StopsTheCall(jerr)) g.t0 = sat.t;
   } else if (g.pspec < 0.0) {
-    SATT(g.t0, x, 1, p, dl, dv, xl, xv, jerr, jherr);
-    g.d0 = g.pspec < -1.99 ? dv : dl;
+    const SatState sat = SaturationAtT(g.t0, x, SatKind::kBubblePoint, jherr);
+    g.d0 = g.pspec < -1.99 ? sat.dv : sat.dl;
+    jerr = sat.ierr;
   } else if (g.code == "OTH") {
     double q = 0.0, e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
     TPFLSH(g.t0, g.pspec, x, g.d0, dl, dv, xl, xv, q, e, h, s, cv, cp, w, jerr, jherr);
@@ -204,7 +206,7 @@ void mixture_reference(const Request& r, int& ierr, std::string& herr) {
   const double mx = WMOLMX(r.x0);
   double t = 0.0, pspec = kSaturatedLiquid, ht = 0.0, st = 0.0;
   CompVec xl{}, xv{};
-  double dl = 0.0, dv = 0.0, p = 0.0, d = 0.0;
+  double dl = 0.0, dv = 0.0, d = 0.0;
   int jerr = 0;
   std::string jherr;
   if (begins_ot(code)) {
@@ -214,7 +216,8 @@ void mixture_reference(const Request& r, int& ierr, std::string& herr) {
   } else if (code == "ASH") {
     t = kAshraeTemperature;
   } else {
-    SATP(kAtmosphere, r.x0, 1, t, dl, dv, xl, xv, jerr, jherr);
+    const SatState sat = SaturationAtP(kAtmosphere, r.x0, SatKind::kBubblePoint, jherr);
+    t = sat.t, dl = sat.dl, dv = sat.dv, xl = sat.x, xv = sat.y, jerr = sat.ierr;
   }
   double tmin = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;
   int lerr = 0;
@@ -225,8 +228,9 @@ void mixture_reference(const Request& r, int& ierr, std::string& herr) {
     for (int k = 1; k <= FLDCONST.nc; ++k) t += r.x0[slot(k)] * REFSTATE.tref[slot(k)];
   }
   if (pspec < 0.0) {
-    SATT(t, r.x0, 1, p, dl, dv, xl, xv, jerr, jherr);
-    d = pspec < -1.99 ? dv : dl;
+    const SatState sat = SaturationAtT(t, r.x0, SatKind::kBubblePoint, jherr, {t, 0.0, dl, dv, xl, xv, jerr});
+    d = pspec < -1.99 ? sat.dv : sat.dl;
+    jerr = sat.ierr;
   } else if (t < 1.0) {
     d = 1e-10;
   } else {

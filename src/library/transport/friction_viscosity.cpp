@@ -95,9 +95,8 @@ void saturation(int icomp, double T, double& ps, double& dl, double& dv) {
   DLSATK(icomp, T, dl, e2, h);
   DVSATK(icomp, T, dv, e3, h);
   if (e1 > 0 || e2 > 0 || e3 > 0) {
-    CompVec xl{}, xv{};
-    int ierr = 0;
-    SATT(T, UnitComposition(icomp), 1, ps, dl, dv, xl, xv, ierr, h);
+    const SatState sat = SaturationAtT(T, UnitComposition(icomp), SatKind::kBubblePoint, h, {T, ps, dl, dv});
+    ps = sat.p, dl = sat.dl, dv = sat.dv;
   }
 }
 
