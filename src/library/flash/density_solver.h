@@ -1,5 +1,5 @@
 #pragma once
-// Density from temperature and pressure, and root finding on a property.
+// Density from temperature and pressure.
 #include <string>
 
 #include "library/eos/residual_dispatch.h"
@@ -14,10 +14,5 @@ inline constexpr DerivativeOrders kDensityOrders{{{0, 1}, {0, 2}, {0, 3}}};
 
 // Density D at temperature T and pressure P; kph 1 liquid, 2 vapour; kguess 1 when D holds a first guess.
 void TPRHO(double T, double P, const CompVec& x, int kph, int kguess, double& D, int& ierr, std::string& herr);
-
-// Finds the temperature or density at which property iprop reaches target.
-void ROOTFIND(const std::string& code, int iprop, int iprop2, double target, const CompVec& x, int spare, int nder,
-              int ivar, int istart, int ivtr, int iftr, double& t, double& d, double& value, int& ierr,
-              std::string& herr);
 
 }  // namespace valmeko

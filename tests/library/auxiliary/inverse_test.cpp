@@ -8,7 +8,7 @@
 
 #include "auxiliary_fluids.h"
 #include "library/auxiliary/ancillary.h"
-#include "library/flash/density_solver.h"
+#include "library/flash/root_find.h"
 
 namespace valmeko::auxiliary_test {
 namespace {

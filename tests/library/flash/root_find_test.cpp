@@ -7,7 +7,7 @@
 #include "../properties/properties_fixture.h"
 #include "library/auxiliary/ancillary.h"
 #include "library/eos/pressure.h"
-#include "library/flash/density_solver.h"
+#include "library/flash/root_find.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/spinodal.h"
 #include "library/properties/caloric.h"
