@@ -317,7 +317,7 @@ RootResult root_find(const RootRequest& request, const CompVec& x, double T, dou
   for (int i = 1; i <= kMaxIterations; ++i) {
     r.iterations = i;
     const double f = working_value(pb, r);
-    double v = temperature ? r.T - pb.shift : r.D;
+    const double v = temperature ? r.T - pb.shift : r.D;
     double q = 0.0;
     const double vn = pb.halley ? halley_step(pb, r, f, v, q) : predicted_step(pb, i, f, v, predict, q);
     if (!temperature) {
