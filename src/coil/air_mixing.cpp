@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "coil/coil_blocks.h"
+#include "correlations/constants.h"
 #include "platform/console.h"
 #include "platform/fortran_format.h"
 
@@ -22,8 +23,8 @@ constexpr double kBoilingF = 212.0;
 constexpr double kMolarMassRatio = 0.62198;  // water / dry air
 constexpr int kMaxMixSteps = 20;
 
-double to_fahrenheit(double t_kelvin) { return (t_kelvin - 273.15) * 9.0 / 5.0 + 32.0; }
-double to_kelvin(double t_fahrenheit) { return (t_fahrenheit - 32.0) * 5.0 / 9.0 + 273.15; }
+double to_fahrenheit(double t_kelvin) { return (t_kelvin - kZeroCelsius) * 9.0 / 5.0 + 32.0; }
+double to_kelvin(double t_fahrenheit) { return (t_fahrenheit - 32.0) * 5.0 / 9.0 + kZeroCelsius; }
 
 // Saturation humidity ratio at tf (degF) and p_psia; no limit once the
 // water vapour pressure reaches the air pressure.

@@ -31,7 +31,6 @@ constexpr double kVapourInlet = 0.99999999;                   // quality from wh
 constexpr double kLiquidInlet = 1e-5;                         // quality below which a piece is subcooled
 constexpr double kSuperheatedLimit = 0.9990000128746033;      // 0.999 in single precision
 constexpr double kTwoPhaseRest = 0.0010000000474974513;       // 0.001 in single precision
-constexpr double kAirMargin = 0.10000000149011612;            // 0.1 K in single precision
 constexpr double kAveragingSpread = 0.699999988079071;        // 0.7 kPa in single precision
 
 struct PhaseState {

@@ -176,7 +176,7 @@ void FBHTC(double X, double P, const CompVec&, const CompVec&, double G, double 
   const double pr = P / HTCPRM.PC;
   const double h_nucleate = 55.0 * std::pow(pr, kPressureExponent) * std::pow(-std::log10(pr), -kLogExponent) *
                             std::pow(WM, -0.5) * std::pow(1000.0 * QFLUX, kFluxExponent) / 1000.0;
-  const double delta = kPi * DI * (1.0 - eps) / (2.0 * (kTwoPi - theta));
+  const double delta = kPiEightFigures * DI * (1.0 - eps) / (2.0 * (kTwoPi - theta));
   const double mu_l = 1e-6 * VISL;
   const double Re_delta = 4.0 * G * (1.0 - X) * delta / ((1.0 - eps) * mu_l);
   const double Pr_l = (CPL / WM * 1000.0) * mu_l / TCXL;

@@ -54,8 +54,8 @@ MapGeometry geometry(double x, const MapFluid& f) {
   g.ALd = kQuarterPi * (1.0 - g.eps);
   g.AVd = kQuarterPi * g.eps;
   STRANG(g.eps, g.theta_s);
-  g.hLd = (1.0 - std::cos(kPi - g.theta_s / 2.0)) / 2.0;
-  g.PiD = std::sin(kPi - g.theta_s / 2.0);
+  g.hLd = (1.0 - std::cos(kPiEightFigures - g.theta_s / 2.0)) / 2.0;
+  g.PiD = std::sin(kPiEightFigures - g.theta_s / 2.0);
   return g;
 }
 
@@ -72,7 +72,7 @@ double wavy_boundary(double x, const MapFluid& f, double F1, double F2) {
 }
 
 double mist_xi(const MapGeometry& g) {
-  const double d = 1.138 + 2.0 * std::log10(kPi / (1.5 * g.ALd));
+  const double d = 1.138 + 2.0 * std::log10(kPiEightFigures / (1.5 * g.ALd));
   return 1.0 / (d * d);
 }
 

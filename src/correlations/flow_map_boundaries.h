@@ -9,13 +9,13 @@
 // in µPa s, SIGMA in N/m, G in kg/(m2 s).
 #include <cmath>
 
+#include "correlations/constants.h"
+
 namespace condenser::flow_map {
 
-// pi as the maps take it (3.1415927), and its multiples and square.
-inline constexpr double kPi = 3.1415927;
+// Multiples and square of pi as the maps take it (3.1415927).
 inline constexpr double kTwoPi = 6.2831854;
 inline constexpr double kPiSquared = 9.86960469269329;
-inline constexpr double kGravity = 9.81;  // m/s2
 inline constexpr double kOneThird = 0.3333333432674408;  // single precision
 inline constexpr double kNoBoundary = -999.0;             // a boundary at quality 1 or above
 

@@ -46,7 +46,7 @@ void wavy_turning_point(double XIA, const MapFluid& f, double no_turn_value, dou
 
 void STRANG(double EPS, double& THETA) {
   const double liquid = 1.0 - EPS;
-  THETA = kTwoPi - 2.0 * (kPi * liquid +
+  THETA = kTwoPi - 2.0 * (kPiEightFigures * liquid +
                           kCubeRootThreeHalvesPi *
                               (1.0 - 2.0 * liquid + std::pow(liquid, kOneThird) - std::pow(EPS, kOneThird)) -
                           EPS * liquid * (1.0 - 2.0 * liquid) * (1.0 + 4.0 * (liquid * liquid + EPS * EPS)) / 200.0);
@@ -115,7 +115,7 @@ void HTCHJ(double X, double, const CompVec&, const CompVec&, double G, double QF
   const double u_v = X * G / (rho_v * eps);
 
   auto film_thickness = [&](double theta) {
-    return DI * (1.0 - std::sqrt(1.0 - kPi * (1.0 - eps) / (kFourPi - 2.0 * theta)));
+    return DI * (1.0 - std::sqrt(1.0 - kPiEightFigures * (1.0 - eps) / (kFourPi - 2.0 * theta)));
   };
   auto interfacial_factor = [&](double delta) {
     return 1.0 + std::sqrt(u_v / u_l) * std::pow((rho_l - rho_v) * kGravity * delta * delta / SIGMA, 0.25);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "correlations/constants.h"
 #include "correlations/psychrometrics.h"
 
 namespace condenser {
@@ -36,7 +37,7 @@ void AIRPRP(int MODE, double T, double P, double& RH, double& W, double& CP, dou
   } else if (MODE == 2) {
     RH = P * W / (kMolarMassRatio + W) / ps;
   }
-  const double theta = (T - 273.15) * 9.0 / 5.0 + 492.0;  // 492, not 491.67, as the fits were made
+  const double theta = (T - kZeroCelsius) * 9.0 / 5.0 + 492.0;  // 492, not 491.67, as the fits were made
   TCX = (((1.239e-12 * theta - 8.253e-9) * theta + 3.268e-5) * theta - 2.853e-4) * kBtuPerHourFootF;
   CP = ((((5.7678569e-8 - 1.493056e-11 * theta) * theta - 4.204563e-5) * theta + 0.2478786 + 0.444 * W) / (1.0 + W)) *
        kBtuPerPoundF;
@@ -46,7 +47,7 @@ void AIRPRP(int MODE, double T, double P, double& RH, double& W, double& CP, dou
 
 void WATPRP(double T1, double T2, double U, double X, double& RHO, double& TCX, double& VIS, double& HFG, double& CP) {
   const double theta1 = 1.8 * T1;
-  if (T1 > 273.15) {
+  if (T1 > kZeroCelsius) {
     static constexpr double density[5] = {116.47, -0.40054, 1.0815e-3, -1.2387e-6, 4.9002e-10};
     static constexpr double conductivity[5] = {-0.27694, 4.5215e-4, 4.9008e-6, -8.8613e-9, 4.1387e-12};
     static constexpr double viscosity[5] = {794.24, -4.7589, 0.010622, -1.0416e-5, 3.769e-9};

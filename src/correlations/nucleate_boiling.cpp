@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "correlations/boiling_prefactors.h"
+#include "correlations/constants.h"
 #include "correlations/tube_side.h"
 #include "props/access/property_access.h"
 
@@ -11,8 +12,6 @@ namespace condenser {
 
 namespace {
 
-constexpr double kPi = 3.1415927;
-constexpr double kGravity = 9.81;
 constexpr int kFullProperties = 3;
 constexpr double kSmallQualityChange = 0.001;
 constexpr double kTinyFraction = 1e-8;
@@ -75,7 +74,7 @@ BoilingProps boiling_properties(double T, double P, double X1, double X2, double
   TRNPTB(HOSTNC.ICOMP, Ts, P, VV, y, s.mu_v, k_v, kVapourPhase);
   HNBFAC(T, HOSTCRIT.TCRIT, HOSTCRIT.VCRIT, s.sigma);
   s.G = tube_mass_flux(WR, D);
-  s.q = WR * latent * s.dx / (kPi * D * L);
+  s.q = WR * latent * s.dx / (kPiEightFigures * D * L);
   const int key = BOILPF.ICMIN;
   if (key >= 1 && key <= static_cast<int>(valmeko::kMaxComponents)) {
     s.x_key = s.x[static_cast<std::size_t>(key)];

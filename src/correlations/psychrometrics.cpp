@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "correlations/constants.h"
 #include "correlations/single_precision.h"
 
 namespace condenser {
@@ -31,7 +32,7 @@ constexpr double kFootPoundPerPoundR = 0.005379999987781048;  // 0.00538: ft lbf
 constexpr double kPoundPerFootHour = 0.0004133789043407887;   // 0.0004133789: lb/(ft h) -> Pa s
 constexpr double kBtuPerHourFootF = 0.0017307349480688572;    // 0.0017307349: Btu/(h ft F) -> kW/(m K)
 
-double celsius(double T) { return T - 273.15; }
+double celsius(double T) { return T - kZeroCelsius; }
 
 // Humidity ratio at saturation for the wet-bulb trial temperature.
 double saturated_humidity_ratio(double P, double T) {

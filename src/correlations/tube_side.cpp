@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "correlations/constants.h"
+
 namespace condenser {
 
 thread_local constinit MfGeom MFGEOM;
 
 namespace {
 
-// pi and pi/4 as the tube-side forms state them.
-constexpr double kPi = 3.1415927;
+// pi/4 as the tube-side forms state it.
 constexpr double kQuarterPi = 0.7853982;
 constexpr double kBendLoss = 0.15;  // loss coefficient of a return bend
 
@@ -52,7 +53,7 @@ double smooth_coefficient(double Re, double Pr, double TCX, double D) {
 // Laminar Nusselt number of the finned bore at Reynolds number R, Graetz number Gz.
 double micro_fin_laminar_nusselt(double R, double Gz, double Pr) {
   const MfGeom& m = MFGEOM;
-  const double half_angle = kPi / (2.0 * m.MFN);
+  const double half_angle = kPiEightFigures / (2.0 * m.MFN);
   const double Rg = R / std::sqrt(m.MFN) * m.MFGF * std::sqrt(1.0 + half_angle * half_angle);
   return 4.612 * std::pow(std::pow(1.0 + 0.0951 * std::pow(Gz, 0.894), 2.5) +
                               6.413e-9 * std::pow(std::pow(Pr, 0.391) * Rg, 3.835),
@@ -70,7 +71,7 @@ double micro_fin_coefficient(double CP, double VIS, double TCX, double WR, doubl
   if (Re < 3500.0) {
     Nu = micro_fin_laminar_nusselt(Re, WR * CP / (TL * TCX), Pr);
   } else if (Re < 10000.0) {
-    const double Gz3500 = (kPi * D * D / 4.0 * 3500.0 * VIS / D) * CP / (TL * TCX);
+    const double Gz3500 = (kPiEightFigures * D * D / 4.0 * 3500.0 * VIS / D) * CP / (TL * TCX);
     const double lam = micro_fin_laminar_nusselt(3500.0, Gz3500, Pr);
     const double turb = micro_fin_turbulent_nusselt(kTurbulentEndRe08, Pr);
     Nu = lam + (turb - lam) * (Re - 3500.0) / 6500.0;
@@ -124,7 +125,7 @@ double DPTUBE(double WR, double L, double D, double V, double VIS, int ISUR) {
   if (ISUR == 3 && micro_fin_geometry_set()) {
     const MfGeom& m = MFGEOM;
     const double Reeq = WR * m.MFDEQ / (m.MFAFR * VIS);
-    const double half_angle = kPi / (2.0 * m.MFN);
+    const double half_angle = kPiEightFigures / (2.0 * m.MFN);
     const double c = 1.0 + half_angle * half_angle;
     const double t = std::pow(G * D / VIS / std::sqrt(m.MFN) * m.MFGF * std::sqrt(c), 2.55);
     const double fL = 15.767 / Reeq * std::pow(1.0 + 1e-6 * t, 1.0 / 6.0) * c * m.MFGF * m.MFCF;
@@ -139,7 +140,7 @@ void DPBND1(double L, double D, double G, double VIS, double V, double& DP) { DP
 
 void DPBND2(double WR, double D, double CB, double X, double VL, double VV, double VISL, double VISV, double& DP) {
   const double G = tube_mass_flux(WR, D);
-  const double Lb = kPi * CB / 2.0;
+  const double Lb = kPiEightFigures * CB / 2.0;
   if (X <= 0.0) {
     DP = bend_drop(G, VL, VISL, D, Lb);
     return;
@@ -173,7 +174,7 @@ void DPJMPF(double WR, double REC1, double Q, double XA, double XB, double V, do
   DPT = DPF + DPA;
 }
 
-double tube_mass_flux(double WR, double D) { return WR / (kPi * D * D / 4.0); }
+double tube_mass_flux(double WR, double D) { return WR / (kPiEightFigures * D * D / 4.0); }
 
 double reference_flux_factor(double G, double Fa, double Fb, double Fc) {
   const double second = Fa / kDenominatorA - Fb / kDenominatorB + Fc / kDenominatorC;

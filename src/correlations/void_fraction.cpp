@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "correlations/constants.h"
 #include "correlations/htc_parameters.h"
 
 namespace condenser {
 
 namespace {
-
-constexpr double kGravity = 9.81;
 
 double homogeneous_void(double X, double RHOL, double RHOV) { return 1.0 / (1.0 + (1.0 - X) / X * RHOV / RHOL); }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "correlations/constants.h"
 #include "correlations/single_precision.h"
 #include "platform/console.h"
 #include "platform/fortran_format.h"
@@ -15,7 +16,6 @@ namespace condenser {
 
 namespace {
 
-constexpr double kKelvin = 273.15;                   // the saturation temperature of mode 12 uses it exactly
 constexpr double kCriticalMargin = 10.0;             // K between the saturation and the critical temperature
 
 using Lines = std::vector<std::string>;
@@ -85,7 +85,7 @@ InletState check_inlet_pt(const OpCond& c, double tcrit, double pcrit, const Sat
 }
 
 InletState check_inlet_saturation(const OpCond& c, double tcrit, const SaturationQueries& sat) {
-  const double t_sat = c.VAL5 + kKelvin;
+  const double t_sat = c.VAL5 + kZeroCelsius;  // exactly 273.15: the saturation temperature of mode 12
   InletState s{InletVerdict::kAccepted, 0.0, c.VAL5 + c.VAL6 + kKelvinSingle};
   if (tcrit - t_sat < kCriticalMargin) {
     s.verdict = InletVerdict::kNearCritical;

@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include "coil/coil_blocks.h"
+#include "correlations/constants.h"
 #include "correlations/psychrometrics.h"
 #include "correlations/single_precision.h"
 #include "driver/coil_file.h"
+#include "driver/driver.h"
 #include "driver/field_checks.h"
 #include "platform/console.h"
 #include "platform/fixed_fields.h"
@@ -23,7 +25,6 @@ namespace {
 constexpr std::size_t kOpcLabel = 32;     // label width of "hx\VESK.OPC" and "hx\cdset.txt"
 constexpr std::size_t kManageLabel = 48;  // label width of "diag\manage.txt"
 constexpr std::size_t kNameField = 12;    // the driver's file-name field
-constexpr int kDriverSlot = 2;
 
 void report(const std::string& line) {
   platform::write_line(line);
@@ -66,7 +67,7 @@ struct RunOption {
 // The moist-air correlations hold from -100 C to 200 C and up to 5000 kPa.
 constexpr double kAirColdest = -100.0, kAirHottest = 200.0;  // C
 constexpr double kAirHighestPressure = 5000.0;               // kPa
-constexpr double kAbsoluteZero = -273.15;                    // C
+constexpr double kAbsoluteZero = -kZeroCelsius;             // C
 
 // Lines 2 to 7 of the conditions of a mode.
 std::array<CaseField, 6> condition_fields(int mode) {

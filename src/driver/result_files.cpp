@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "driver/driver.h"
 #include "driver/result_table.h"
 #include "driver/summary.h"
 #include "platform/console.h"
@@ -13,7 +14,6 @@ namespace condenser {
 
 namespace {
 
-constexpr int kDriverSlot = 2;
 
 using Body = std::function<void(platform::LineWriter&)>;
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "coil/coil_blocks.h"
+#include "correlations/constants.h"
 #include "correlations/resistances.h"
 #include "correlations/single_precision.h"
 #include "driver/system_blocks.h"
@@ -17,7 +18,6 @@ namespace condenser {
 
 namespace {
 
-constexpr double kKelvin = 273.15;
 constexpr double kVapourSingle = 0.9990000128746033;  // single-precision 0.999
 
 platform::FormatLine tube_start(int i) { return std::move(platform::FormatLine().x(2).i(i, 3)); }
@@ -102,13 +102,13 @@ void HXTABR(platform::LineWriter& out, int icoil, double rmass) {
   }
   v.refrigerant = [&](int i) {
     const double pin = TUBEP.PREF[k][1][i];
-    return std::array<double, 10>{TUBET.TREF[k][1][i] - kKelvin, TUBET.TREF[k][2][i] - kKelvin,
+    return std::array<double, 10>{TUBET.TREF[k][1][i] - kZeroCelsius, TUBET.TREF[k][2][i] - kZeroCelsius,
                                   TUBEX.XREF[k][1][i],          TUBEX.XREF[k][2][i],
                                   pin,                          pin - TUBEP.PREF[k][2][i],
                                   r.HREF[1][i],                 r.TUBEV[k][i],
                                   entropy[i],                   CIRCUIT->FRAC[k][i] / n};
   };
-  v.air = [&](int i) { return std::array<double, 2>{r.TAIRT[1][i] - kKelvin, r.TAIRT[2][i] - kKelvin}; };
+  v.air = [&](int i) { return std::array<double, 2>{r.TAIRT[1][i] - kZeroCelsius, r.TAIRT[2][i] - kZeroCelsius}; };
   v.resistances = [](int i) {
     const TubeRes& t = TUBERES;
     return std::array<double, 6>{t.RREF[i], t.RTUBE[i], t.RCONT[i], t.RCOND[i], t.RAIR[i], t.RCOND[i] + t.RAIR[i]};
@@ -166,7 +166,7 @@ void write_final_table(platform::LineWriter& out, int k, const TableForm& form) 
 
 }  // namespace
 
-void VSKTAB(platform::LineWriter& out, int icoil) { write_final_table(out, icoil, {false, kKelvin}); }
+void VSKTAB(platform::LineWriter& out, int icoil) { write_final_table(out, icoil, {false, kZeroCelsius}); }
 
 void VSKTB2(platform::LineWriter& out, int icoil) { write_final_table(out, icoil, {true, kKelvinSingle}); }
 

@@ -7,8 +7,6 @@
 
 namespace valmeko {
 
-inline constexpr double kUnsetValue = -9999990.0;  // a result that was not calculated
-
 // At T for composition x; dl the saturated-liquid density (overwritten for a mixture).
 void STNSAT(double t, double& dl, const CompVec& x, double& sigma, int& ierr, std::string& herr);
 // x liquid and y vapour composition; for a mixture with either density

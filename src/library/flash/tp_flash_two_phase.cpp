@@ -6,6 +6,7 @@
 
 #include "library/eos/critical.h"
 #include "library/flash/density_solver.h"
+#include "library/saturation/mixture_saturation.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/phase_split.h"
@@ -27,7 +28,6 @@ constexpr double kFugacityNotComputed = -9999970.0;
 constexpr int kMaxOuterPasses = 80;
 constexpr int kMaxInnerPasses = 80;
 constexpr double kSaturationTolerance = 1e-9;  // outer tolerance the saturation routine's split is held to
-constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that are one
 constexpr double kEqualFugacities = 5e-7;  // largest relative difference of the phases' fugacities in a split
 constexpr double kNearlyEqualFugacities = 1e-4;  // a split close enough to finish by substitution
 // Fugacity difference the substitution runs to near the critical point

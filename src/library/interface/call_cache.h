@@ -7,12 +7,12 @@
 #include <string>
 
 #include "library/limits.h"
+#include "library/services/arithmetic.h"
 #include "platform/one_based.h"
 
 namespace valmeko {
 
 inline constexpr std::size_t kListSlots = 200;   // output slots of a property list
-inline constexpr double kNotCalculated = -9999990.0;  // UNSETVAL
 inline constexpr double kUndefinedHere = -9999960.0;  // not defined at the state
 inline constexpr double kNotRecognised = -9999970.0;  // keyword blank or not recognised
 inline constexpr double kTextResult = -9999950.0;     // the result is a text
@@ -23,7 +23,7 @@ using ListValues = platform::OneBased<double, kListSlots>;
 
 struct HlCache {
   // Property-list state (read and written by ALLPROPS).
-  double QFLASH = kNotCalculated;  // quality of the call's flash on the caller's basis
+  double QFLASH = kUnsetValue;  // quality of the call's flash on the caller's basis
   double QMOLEFL = 0.0, QMASSFL = 0.0;
   double PFLASH = 0.0, EFLASH = 0.0, HFLASH = 0.0, SFLASH = 0.0;  // two-phase bulk values
   std::int32_t listtextslot = 0;  // slot of the long text value, 0 none

@@ -72,7 +72,7 @@ double pvt_value(const PropertyState& st, int code) {
   for (std::size_t j = 0; j < kPvtCodes.size(); ++j) {
     if (kPvtCodes[j] == code) return st.pvtdrv[j + 1];
   }
-  return kNotCalculated;
+  return kUnsetValue;
 }
 
 void no_mixtures(int& ierr_i, std::string& herr) {
@@ -136,7 +136,7 @@ void vaporisation(PropertyState& st, int code, double& v, int& ierr_i, std::stri
     ierr_i = e1;
     herr = h1;
   }
-  if (ierr_i > 100) v = kNotCalculated;
+  if (ierr_i > 100) v = kUnsetValue;
   ERRKEEP(ierr_i, st.heat_scratch_ierr, herr, st.heat_scratch_herr);
 }
 
@@ -165,7 +165,7 @@ bool state_code(PropertyState& st, int code, double& v, int& ierr_i, std::string
     case 8: ERRSET(812, 0, "", "", 0.0, 0.0, 0.0, ierr_i, herr); return true;
     case 9:
     case 10:
-      v = kNotCalculated;
+      v = kUnsetValue;
       if (herr.find_first_not_of(' ') == std::string::npos) herr = "Quality not available for calculation";
       return true;
     case 11: v = s.cv; return true;
@@ -272,9 +272,9 @@ void transport_value(PropertyState& st, int code, double& v, int& ierr_i, std::s
   const bool have_eta = st.eta >= 0.0, have_tcx = st.tcx >= 0.0;
   if (code == 281) v = st.eta;
   if (code == 282) v = st.tcx;
-  if (code == 283) v = have_eta && have_tcx ? DIVZ(st.eta * s.cp, st.tcx * 1000.0 * st.M) : kNotCalculated;
-  if (code == 284) v = have_tcx ? 10.0 * st.tcx / (st.Dg * s.cp) : kNotCalculated;  // thermal diffusivity, cm2/s
-  if (code == 285) v = have_eta ? st.eta / (100.0 * st.Dg * st.M) : kNotCalculated;  // kinematic viscosity, cm2/s
+  if (code == 283) v = have_eta && have_tcx ? DIVZ(st.eta * s.cp, st.tcx * 1000.0 * st.M) : kUnsetValue;
+  if (code == 284) v = have_tcx ? 10.0 * st.tcx / (st.Dg * s.cp) : kUnsetValue;  // thermal diffusivity, cm2/s
+  if (code == 285) v = have_eta ? st.eta / (100.0 * st.Dg * st.M) : kUnsetValue;  // kinematic viscosity, cm2/s
 }
 
 // Codes 301..309: the ancillary equations and their inverses.
@@ -319,10 +319,10 @@ void derived_value(PropertyState& st, int code, double& v, int& ierr_i, std::str
   if (code == 328) {
     double curvature = 0.0;
     D3PROP(st.T, st.D, st.z, curvature);
-    v = curvature == kNotCalculated ? curvature : curvature * 1e24;
+    v = curvature == kUnsetValue ? curvature : curvature * 1e24;
   }
   if (code == 329) {
-    v = kNotCalculated;
+    v = kUnsetValue;
     double p = 0.0, dl = 0.0, dv = 0.0;
     CompVec x{}, y{};
     SATT(st.T, st.z, 1, p, dl, dv, x, y, ierr_i, herr);

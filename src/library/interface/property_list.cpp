@@ -118,7 +118,7 @@ bool evaluated_in_pass(int phase) {
 }
 
 void two_phase_error(ListCall& lc, int c, double value, int& ierr, std::string& herr) {
-  if (value != kNotCalculated) return;
+  if (value != kUnsetValue) return;
   if (c == 8) {
     ERRSET(812, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
   } else if (c < 410 || c > 420) {
@@ -133,7 +133,7 @@ void two_phase_value(ListCall& lc, std::size_t i, int c, ListValues& out, int& i
   const HlCache& h = HLCACHE;
   const double q = h.QFLASH;
   if (q > 0.0 && q < 1.0) {
-    out[i] = kNotCalculated;
+    out[i] = kUnsetValue;
     switch (c) {
       case 1: out[i] = lc.T; break;
       case 2: out[i] = h.PFLASH; break;
@@ -320,7 +320,7 @@ void ALLPROPS(const std::string& hOut, int iUnits, int iMass, int iFlag, double 
   if (lc.mode == kListDirect || lc.mode == kListPreCheck) {
     h.NLIST = 0;
     iUnit.fill(0);
-    Output.fill(kNotCalculated);
+    Output.fill(kUnsetValue);
     parse_and_encode(lc, hOut, Output, hUnits, iUnit, ierr, herr);
   } else {
     for (std::size_t i = 1; i <= static_cast<std::size_t>(h.NLIST) && !lc.stop; ++i)

@@ -54,7 +54,7 @@ void special_input(double& q, int& ierr, std::string& herr) {
     c.T = code == "TD&" ? c.a : c.b;
     c.D = code == "TD&" ? c.b : c.a;
     c.state = kStateKnown;
-    q = kNotCalculated;
+    q = kUnsetValue;
   } else if (code[2] == '>' || code[2] == 'L') {
     c.option = c.option == kTheRootMustBeChosen ? 400 : 10;
   } else if (code[2] == '<' || code[2] == 'V') {
@@ -73,7 +73,7 @@ void special_input(double& q, int& ierr, std::string& herr) {
     CompVec z = c.z;
     CRTHMX(z, c.T, c.P, c.D, ierr, herr);
     c.state = kStateKnown;
-    q = kNotCalculated;
+    q = kUnsetValue;
   } else if (code == "TRIP" || code == "EOSMIN") {
     CompVec z = c.z;
     int icomp = 0;

@@ -57,7 +57,7 @@ class PhasePassGuard {
 void enter(Call& c, double a, double b, CompVec& x, CompVec& y, CompVec& x3, double& q, int& ierr,
            const std::string& hin, const std::string& hout) {
   HlCache& h = HLCACHE;
-  q = kNotCalculated;
+  q = kUnsetValue;
   ierr = 0;
   h.option = 0;
   h.listtextslot = 0;
@@ -128,7 +128,7 @@ Next flash(Call& c, CompVec& x, CompVec& y, CompVec& x3, double& q) {
 // Step 20.2: the bulk values of a two-phase state for the list.
 void two_phase_bulk(const Call& c, const CompVec& x, const CompVec& y, double q) {
   HlCache& h = HLCACHE;
-  h.QFLASH = kNotCalculated;
+  h.QFLASH = kUnsetValue;
   if (q < 0.0 || q > 1.0) return;
   LIBFLAGS.twophasepass = true;
   double qq = q, P = h.P, D = h.D, dl = c.dl, dv = c.dv, qout = 0.0, cv = 0.0, cp = 0.0, w = 0.0;

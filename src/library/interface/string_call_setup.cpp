@@ -8,6 +8,7 @@
 #include "library/services/errors.h"
 #include "library/services/text_utils.h"
 #include "library/saturation/envelope.h"
+#include "library/setup/compositions.h"
 #include "library/setup/fluid_strings.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/mixture_file.h"
@@ -20,7 +21,6 @@
 namespace valmeko::string_call {
 namespace {
 
-constexpr double kSumTolerance = 1e-4;
 constexpr double kPercentTolerance = 0.01;
 constexpr int kBadSum = 805;
 constexpr int kMaxNames = static_cast<int>(kMaxComponents);
@@ -32,7 +32,7 @@ void check_composition(int n, CompVec& zc, ErrorSlot& slot) {
   if (n < 2) return;
   double sum = 0.0;
   for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) sum += zc[i];
-  if (std::abs(sum - 1.0) <= kSumTolerance) return;
+  if (std::abs(sum - 1.0) <= kFractionSumTolerance) return;
   if (std::abs(sum - 100.0) < kPercentTolerance) {
     for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) zc[i] /= 100.0;
   } else if (sum != 0.0) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "library/interface/call_cache.h"
 #include "library/interface/flags.h"
 #include "library/interface/unit_factors.h"
 #include "library/interface/unit_tables.h"
@@ -34,8 +35,8 @@ constexpr int kTemperatureKind = 1, kPressureKind = 2, kDensityKind = 3, kVolume
 // Kinds of the quantities that are not products of the base quantities.
 constexpr std::array kOwnKinds = {9, 10, 11, 12, 14, 17, 27, 37, 38};
 
-constexpr double kMarkers[] = {-9999970.0, -9999950.0, -9999990.0};
-bool is_marker(double v) { return v == kMarkers[0] || v == kMarkers[1] || v == kMarkers[2]; }
+// Values that stand for no number: they pass through a conversion unchanged.
+bool is_marker(double v) { return v == kNotRecognised || v == kTextResult || v == kUnsetValue; }
 
 // The Btu factor is set with the calorie; a conversion before any set-up sets both.
 void ensure_calorie() {

@@ -12,9 +12,6 @@
 
 namespace valmeko {
 
-// Value of an output that a routine does not compute.
-inline constexpr double kUnsetValue = -9999990.0;
-
 // Density at which the zero-density limits (second virial coefficient) are taken [mol/dm3].
 inline constexpr double kVirialDensity = 1e-8;
 

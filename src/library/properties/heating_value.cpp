@@ -18,7 +18,6 @@ namespace {
 
 constexpr double kReferenceTemperature = 298.15;  // K, of the stored heating values
 constexpr double kNoHeatingValue = -1.0;
-constexpr double kUnsetResult = -9999990.0;
 constexpr int kNoHeatingValueError = 662;
 constexpr int kUnknownSpecies = 664;
 constexpr int kBadFormula = 665;
@@ -224,7 +223,7 @@ void HEATFRM(double, double, const CompVec& z, double& hf, int& ierr, std::strin
                  kFormationSO2 * a.S);
     return true;
   });
-  hf = ok ? sum : kUnsetResult;
+  hf = ok ? sum : kUnsetValue;
 }
 
 }  // namespace valmeko

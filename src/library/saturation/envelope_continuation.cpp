@@ -22,7 +22,6 @@ namespace {
 constexpr double kSmallestStep = 1e-3;                // K
 constexpr double kSmallestPressureStep = 1e-6;        // relative
 constexpr int kMaxSolves = 40;
-constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that are one
 // Liquid-to-vapour density ratio above which the solvers' tolerances hold.
 constexpr double kFarFromCritical = 5.0;
 constexpr double kRefineAbove = 1e-9;      // mismatch of a point that is refined

@@ -27,7 +27,6 @@ namespace valmeko {
 namespace {
 
 constexpr int kNotConverged = 151;
-constexpr double kSameComposition = 1e-7;  // largest |x_i - y_i| of phases that are one
 constexpr int kBadMode = 159;
 constexpr int kAboveMaxT = 121;
 constexpr int kAboveMaxP = 141;

@@ -11,6 +11,9 @@
 
 namespace valmeko {
 
+// Largest |x_i - y_i| of two phases that are one.
+inline constexpr double kSameComposition = 1e-7;
+
 // iFlash (sign ignored): 0 split at T and P, 1 bubble point at T, 2 dew point
 // at T, 3 bubble point at P, 4 dew point at P. iGuess 0 no start values; 1 T
 // or P, x, y, Dl, Dv hold start values (a density below 1e-100 counts as not

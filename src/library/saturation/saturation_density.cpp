@@ -32,9 +32,6 @@ constexpr int kDensityOutOfRange = 2;
 constexpr int kBelowTriplePointVapour = 2;  // sub-codes of the range message
 constexpr int kAboveTriplePointLiquid = 4;
 constexpr int kSatdNotConverged = 160;
-// Largest saturated-liquid densities of ordinary and heavy water [mol/dm3].
-constexpr double kWaterMaxLiquidDensity = 55.504316178;
-constexpr double kHeavyWaterMaxLiquidDensity = 55.215501986;
 constexpr double kSameDensity = 1e-7;  // the other-phase root fell onto the given density
 
 enum class Root { kLiquid = 1, kVapour = 2, kMelting = 3, kSublimation = 4 };

@@ -29,9 +29,6 @@ constexpr int kAboveMaximum = 67;
 constexpr int kBelowTriplePointVapour = 68;
 constexpr int kSatsNotConverged = 192;
 constexpr double kHalfStep = 0.1;  // K
-// Largest saturated-liquid densities of ordinary and heavy water [mol/dm3].
-constexpr double kWaterMaxLiquidDensity = 55.504316178;
-constexpr double kHeavyWaterMaxLiquidDensity = 55.215501986;
 
 double entropy(double t, double d, const CompVec& z) {
   double s = 0.0;

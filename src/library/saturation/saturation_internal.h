@@ -16,6 +16,10 @@ inline constexpr int kSatIterationFailed = 151;  // "Iteration failed to converg
 inline constexpr int kNoMessage = 999;           // failure code without a message text
 inline constexpr int kWrongInputValue = 159;     // "Wrong input value for <name>."
 
+// Largest saturated-liquid densities of ordinary and heavy water [mol/dm3].
+inline constexpr double kWaterMaxLiquidDensity = 55.504316178;
+inline constexpr double kHeavyWaterMaxLiquidDensity = 55.215501986;
+
 // The phase flags of SATT and SATP: 1 bubble point (liquid side), 2 dew point
 // (vapour side), 3 melting line, 4 sublimation line. SATT also takes -1, -2
 // and -3, the same lines without the final state check.

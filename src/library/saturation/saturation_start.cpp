@@ -31,8 +31,6 @@ thread_local constinit StartEstimateMemo SATGUESSLAST;
 
 namespace {
 
-constexpr double kUnset = -9999990.0;
-
 std::size_t slot(int i) { return static_cast<std::size_t>(i); }
 
 // Generalised correlations of the saturated densities and vapour pressure
@@ -111,7 +109,7 @@ void rackett_density(const Guess& g, const CompVec& z, double t, double& d) {
     PvtDerivatives dv{};
     PVTDRV(t, d, z, dv);
     const bool stable =
-        dv[1] >= 0.0 && (dv[3] >= 0.0 || t >= g.tc) && (dv[5] >= 0.0 || std::abs(dv[5] - kUnset) < 0.1);
+        dv[1] >= 0.0 && (dv[3] >= 0.0 || t >= g.tc) && (dv[5] >= 0.0 || std::abs(dv[5] - kUnsetValue) < 0.1);
     if (stable) break;
     d *= 1.1;
     if (dmax > 0.0 && d > dmax) d = dmax;

@@ -17,6 +17,8 @@ using CompVec = platform::OneBased<double, kMaxComponents>;
 
 // Value of a quantity that is undefined at zero density.
 inline constexpr double kUndefinedAtZeroDensity = -9999960.0;
+// Value of an output that a routine does not compute.
+inline constexpr double kUnsetValue = -9999990.0;
 
 void SWAPD(double& a, double& b);
 void SWAPI(int& i, int& j);

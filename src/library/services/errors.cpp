@@ -6,6 +6,7 @@
 #include "library/services/flash_flags.h"
 #include "library/services/message_table.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "platform/console.h"
 #include "platform/fixed_text.h"
 #include "platform/fortran_format.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kRecallFlag = 999;      // irecall right after a recall
 constexpr int kPausePrintSwitch = 3;  // |print switch| that also pauses after printing
-constexpr int kUpperLimitMessage = 17;
 
 const std::string& BlankMessage() {
   static const std::string blank(kMessageLength, ' ');
@@ -77,7 +77,7 @@ void FormRecordedMessage(int ierr, std::string& herr) {
   const std::string v2 = ValueText(ERRCMN.val2);
   // The upper limit of message 17 is recorded as 0 when there is none.
   const std::string v3 =
-      (ierr == kUpperLimitMessage && ERRCMN.val3 == 0.0) ? std::string("NA") : ValueText(ERRCMN.val3);
+      (ierr == kInputOutsideLimits && ERRCMN.val3 == 0.0) ? std::string("NA") : ValueText(ERRCMN.val3);
   ERRTEXT(ierr, ERRCMN.jerr, ERRTXT.hrout.substr(0, static_cast<std::size_t>(ERRCMN.lenrout)),
           ERRTXT.hstr2.substr(0, static_cast<std::size_t>(ERRCMN.lenstr2)), v1, v2, v3, herr);
   CloseSentence(herr);

@@ -6,6 +6,7 @@
 
 #include "library/services/errors.h"
 #include "library/services/linear_algebra.h"
+#include "library/services/message_numbers.h"
 #include "platform/fixed_text.h"
 
 namespace valmeko {
@@ -20,7 +21,7 @@ double polynomial(int nterm, std::span<const double> coef, double xval) {
 
 void invalid_inputs(double& yval, int& ierr, std::string& herr) {
   yval = 0.0;
-  ierr = kFitFailure;
+  ierr = kFitInputsInvalid;
   herr = platform::fixed("[FITL error 679] Invalid inputs.", kMessageLength);
 }
 
@@ -70,7 +71,7 @@ void FITL(int npts, int nterm, int ndim, std::span<const double> x, std::span<co
   // Normal equations: element (j, k) = sum of x^(j+k-2), right-hand side
   // j = sum of x^(j-1) y (integer powers, so x^0 is 1 for every x).
   if (ndim < nterm || ndim > kMaxSolverRows) {
-    ierr = kSolverFailure;
+    ierr = kLinearSystemFailed;
     return;
   }
   std::array<double, kMaxSolverRows * kMaxSolverRows> normal{};

@@ -95,7 +95,7 @@ void PIVROW(int n, int ndim, int k, std::span<const double> amat, std::span<cons
 
 void LUDCMP(int n, int ndim, std::span<double> amat, std::span<double> b, int& ierr, std::string& herr) {
   if (!valid_system(n, ndim, amat.size(), b.size())) {
-    ierr = kSolverFailure;
+    ierr = kLinearSystemFailed;
     return;
   }
   if (ierr != kReuseFactors) {
@@ -103,13 +103,13 @@ void LUDCMP(int n, int ndim, std::span<double> amat, std::span<double> b, int& i
     herr.assign(kMessageLength, ' ');
     LUROWORDER.rows = 0;
     if (!factorise(n, ndim, amat)) {
-      ierr = kSolverFailure;
+      ierr = kLinearSystemFailed;
       return;
     }
     LUROWORDER.rows = n;
   } else if (LUROWORDER.rows != n) {
     // No factorisation of this size is kept: the row order would be stale.
-    ierr = kSolverFailure;
+    ierr = kLinearSystemFailed;
     return;
   }
   ierr = 0;
@@ -120,7 +120,7 @@ void MINEIGEN(int n, std::span<const double> amat, std::span<double> vec, double
               std::string& herr) {
   constexpr int kDim = kEigenDimension;
   if (!valid_system(n, kDim, amat.size(), vec.size()) || n > kDim) {
-    ierr = kSolverFailure;
+    ierr = kLinearSystemFailed;
     return;
   }
   // Shifted matrix amat - lambda I, factorised once and reused in every pass.
@@ -172,7 +172,7 @@ void MINEIGEN(int n, std::span<const double> amat, std::span<double> vec, double
     ierr = 0;
     return;
   }
-  ERRSET(kNoConvergence, 0, "MINEIGEN", " ", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kIterationNotConverged, 0, "MINEIGEN", " ", 0.0, 0.0, 0.0, ierr, herr);
 }
 
 }  // namespace valmeko

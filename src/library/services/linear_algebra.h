@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "library/services/message_numbers.h"
 #include "platform/one_based.h"
 
 namespace valmeko {
@@ -15,8 +16,6 @@ namespace valmeko {
 inline constexpr int kMaxSolverRows = 50;      // largest system any caller solves
 inline constexpr int kEigenDimension = 20;     // leading dimension of MINEIGEN's matrix
 inline constexpr int kReuseFactors = -191;     // ierr on entry: solve with the kept factors
-inline constexpr int kSolverFailure = 621;     // singular or invalid system (no message text)
-inline constexpr int kNoConvergence = 151;     // "Iteration failed to converge."
 // A diagonal element that comes out exactly 0 is replaced by this value
 // (1e20 as a single-precision value).
 inline constexpr double kZeroPivotReplacement = 1.0000000200408773e20;
@@ -34,7 +33,7 @@ extern thread_local constinit LuRowOrder LUROWORDER;
 // Solves amat x = b (n equations, leading dimension ndim); amat is replaced by
 // its factors (through the row order; rows are never moved) and b by x. With
 // ierr == kReuseFactors on entry the factorisation is skipped and the factors
-// and row order of the previous call are used. ierr 621: n below 1 or above
+// and row order of the previous call are used. kLinearSystemFailed: n below 1 or above
 // 50, ndim below n, a span too short, an all-zero row, an all-zero first
 // column, or a reuse without a kept factorisation of n rows; b is then
 // unchanged and herr is not given a text.
@@ -47,7 +46,7 @@ void PIVROW(int n, int ndim, int k, std::span<const double> amat, std::span<cons
 
 // The eigenvalue of amat (n by n, leading dimension 20) nearest the starting
 // estimate lambda, with its eigenvector normalised to unit length and a first
-// element that is not negative. Error 151 (tag MINEIGEN) after 21 passes
+// element that is not negative. kIterationNotConverged (tag MINEIGEN) after 21 passes
 // without convergence, with the last estimate and vector left in lambda and vec.
 void MINEIGEN(int n, std::span<const double> amat, std::span<double> vec, double& lambda, int& ierr,
               std::string& herr);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/services/message_table_entries.h"
 #include "platform/fixed_text.h"
 
@@ -145,8 +146,6 @@ const MessageEntry* FindEntry(std::span<const MessageEntry> entries, int ierr, i
   }
   return nullptr;
 }
-
-bool IsStateCheck(int ierr) { return (ierr >= 700 && ierr <= 720) || (ierr >= -720 && ierr <= -700); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "platform/fixed_text.h"
 
 namespace valmeko {
@@ -108,7 +109,7 @@ void SPLITSTR(int nmax, std::string_view s, std::string_view seps, int& n, std::
     buffer = buffer.substr(at + 1);
     if (platform::is_blank(buffer)) return;
   }
-  ierr = kSplitOverflow;
+  ierr = kFailedWithoutMessage;  // more fields than room for them
   herr = platform::fixed(buffer, kMessageLength);
 }
 

@@ -12,7 +12,6 @@
 namespace valmeko {
 
 inline constexpr std::size_t kLongTextLength = 10000;  // fluid lists and long commands
-inline constexpr int kSplitOverflow = 999;             // SPLITSTR: more fields than room for them
 
 // Reads one line of an open fluid file (cut at 255 characters), removes its
 // leading blanks and puts into text: mode 3 its first three characters (the
@@ -48,7 +47,8 @@ void COUNTSTR(std::string_view s, std::string_view sub, int n, int& ipos);
 // 255 characters each, leading blanks removed) at the separators of seps (its
 // characters before the first blank). The first separator of the list that
 // occurs anywhere in the text is used at its first occurrence. n is the number
-// of fields taken; when text is left after nmax fields, ierr is 999 and herr
+// of fields taken; when text is left after nmax fields, ierr is
+// kFailedWithoutMessage and herr
 // holds that text (not left-adjusted). nmax is limited to the room in fields.
 void SPLITSTR(int nmax, std::string_view s, std::string_view seps, int& n, std::span<std::string> fields, int& ierr,
               std::string& herr);

@@ -27,6 +27,8 @@ inline bool SameComposition(const CompVec& a, const CompVec& b, int nc) {
 
 // A fraction this close to 1 makes a composition pure.
 inline constexpr double kPureTolerance = 1.0e-12;
+// Largest |sum - 1| of the fractions of a composition that is taken as given.
+inline constexpr double kFractionSumTolerance = 1e-4;
 
 // k: the single component of a pure composition, 0 for a mixture. Pure when
 // fewer than two components are loaded (k = 1), when a pure component is

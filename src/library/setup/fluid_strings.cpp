@@ -12,6 +12,7 @@
 #include "library/services/errors.h"
 #include "library/services/text_utils.h"
 #include "library/services/lib_flags.h"
+#include "library/setup/compositions.h"
 #include "library/setup/mixture_file.h"
 #include "library/setup/reference_state.h"
 #include "library/setup/setup_blocks.h"
@@ -24,7 +25,6 @@ thread_local FldStrMod FLDSTRMOD;
 
 namespace {
 
-constexpr double kSumTolerance = 1e-4;
 constexpr double kPercentTolerance = 0.01;
 constexpr int kMaxNames = static_cast<int>(kMaxComponents);
 constexpr int kBadString = 906;
@@ -124,7 +124,7 @@ bool predefined_guard(const std::string& hfld, CompVec& x, int& ierr, std::strin
 void check_sum(int count, Fractions& fr, double& sum, int& ierr, std::string& herr) {
   sum = 0.0;
   for (std::size_t i = 1; i <= static_cast<std::size_t>(count); ++i) sum += fr[i];
-  if (std::abs(sum - 1.0) <= kSumTolerance) return;
+  if (std::abs(sum - 1.0) <= kFractionSumTolerance) return;
   if (std::abs(sum - 100.0) < kPercentTolerance) {
     for (std::size_t i = 1; i <= static_cast<std::size_t>(count); ++i) fr[i] /= 100.0;
   } else if (sum != 0.0) {

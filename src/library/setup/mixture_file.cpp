@@ -5,6 +5,7 @@
 
 #include "library/services/errors.h"
 #include "library/services/text_utils.h"
+#include "library/setup/compositions.h"
 #include "library/setup/file_search.h"
 #include "library/setup/fluid_strings.h"
 #include "library/services/lib_flags.h"
@@ -16,7 +17,6 @@
 namespace valmeko {
 namespace {
 
-constexpr double kSumTolerance = 1e-4;
 constexpr int kOpenFailure = 101;
 
 struct MixtureFile {
@@ -70,7 +70,7 @@ void complete_parameter_file(std::string& name, std::string& hfmix) {
 void normalise(MixtureFile& m, int& kept, std::string& kept_herr) {
   double sum = 0.0;
   for (std::size_t i = 1; i <= static_cast<std::size_t>(m.nc); ++i) sum += m.x[i];
-  if (std::abs(sum - 1.0) <= kSumTolerance || sum <= 0.0 || m.nc <= 1) return;
+  if (std::abs(sum - 1.0) <= kFractionSumTolerance || sum <= 0.0 || m.nc <= 1) return;
   ERRSET(805, 0, "SETMIX", "", 0.0, 0.0, 0.0, kept, kept_herr);
   for (std::size_t i = 1; i <= static_cast<std::size_t>(m.nc); ++i) m.x[i] /= sum;
 }

@@ -326,7 +326,7 @@ void TCXKT(int icomp, double T, double D, std::optional<double> eta, double& tcx
   if (unknown) {
     // Without its dilute and background parts the sum is no conductivity.
     unknown_model("TCXKT", TcxModel(icomp), ierr, herr);
-    tcx = kUnsetTransport;
+    tcx = kUnsetValue;
   }
 }
 

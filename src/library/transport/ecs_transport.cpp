@@ -275,7 +275,7 @@ void critical_enhancement(Call& c) {
   }
   const double m = std::min(c.tcx, lc);
   if (c.icomp > 0 && !TRNPURE.tcx) ETAPARTS.part[slot_index(c.icomp)][7] = m;
-  c.tcx = c.ierr == -560 ? kUnsetTransport : c.tcx + m;
+  c.tcx = c.ierr == -560 ? kUnsetValue : c.tcx + m;
 }
 
 void range_test(const Call& c) {
@@ -320,8 +320,8 @@ bool calculate(Call& c) {
     return false;
   }
   critical_enhancement(c);
-  if (c.cE != 0) c.ierr = c.cE, c.herr = c.hE, c.eta = kUnsetTransport;
-  if (c.cC != 0) c.ierr = c.cC, c.herr = c.hC, c.eta = c.tcx = kUnsetTransport;
+  if (c.cE != 0) c.ierr = c.cE, c.herr = c.hE, c.eta = kUnsetValue;
+  if (c.cC != 0) c.ierr = c.cC, c.herr = c.hC, c.eta = c.tcx = kUnsetValue;
   if (c.ierr == 0 && c.conformal_fallback) ERRSET(kConformalWarning, 0, "CONFTD", "", 0.0, 0.0, 0.0, c.ierr, c.herr);
   return true;
 }
@@ -338,7 +338,7 @@ void TRNECS(double T, double D, const CompVec& x, double& eta, double& tcx, int&
     ActiveGuard active;
     ierr = 0;
     herr.clear();
-    eta = tcx = kUnsetTransport;
+    eta = tcx = kUnsetValue;
     Call c(T, D, x, icomp, kMixtureReferenceSlot, eta, tcx, ierr, herr);
     if (T >= 0.0 && D >= 0.0) {
       for (std::size_t i = 1; i <= kMaxComponents; ++i) work.fc[i] = work.hc[i] = work.Meff[i] = 0.0;

@@ -17,7 +17,6 @@ namespace valmeko {
 inline constexpr double kTransportGasConstant = 8.3144598;  // J/(mol K)
 inline constexpr double kAvogadro = 6.022140857e23;         // 1/mol
 inline constexpr double kBoltzmann = kTransportGasConstant / kAvogadro;  // J/K
-inline constexpr double kUnsetTransport = -9999990.0;       // a property that was not calculated
 inline constexpr double kPi = 3.14159265358979323846;
 
 // A model code as its first three characters, blank-padded (as `three` gives

@@ -101,7 +101,7 @@ void before(int icomp, double D, const CompVec& x, double T, int& ierr, std::str
 // A value that is not a finite number is as erroneous as a negative one.
 void reject_absurd(double& v) {
   if (!std::isfinite(v)) {
-    v = kUnsetTransport;
+    v = kUnsetValue;
   } else if (v > 1e6) {
     v = -v;
   }
@@ -154,8 +154,8 @@ void after(int icomp, double T, double D, const CompVec& x, double& eta, double&
   reject_absurd(eta);
   reject_absurd(tcx);
   if (ierr <= 0 && (eta < 0.0 || tcx < 0.0)) report(561, "", "", ierr, herr);
-  if (eta < 0.0) eta = kUnsetTransport;
-  if (tcx < 0.0) tcx = kUnsetTransport;
+  if (eta < 0.0) eta = kUnsetValue;
+  if (tcx < 0.0) tcx = kUnsetValue;
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ void TRNCHK(int mode, int icomp, double T, double D, const CompVec& x, double& e
   range_codes = RangeCodes{};
   if (LIBFLAGS.trnflag != kIgnoreTransportRanges) LIBFLAGS.trnflag = ierr;
   ierrEta = ierrTcx = ierr = ierrEcs = 0;
-  eta = tcx = kUnsetTransport;
+  eta = tcx = kUnsetValue;
   TRNPURE = TrnPure{};
   herr.clear();
   herrEta.clear();
@@ -180,7 +180,7 @@ void TRNCHK(int mode, int icomp, double T, double D, const CompVec& x, double& e
 }
 
 void TRNPRP(double T, double D, const CompVec& x, double& eta, double& tcx, int& ierr, std::string& herr) {
-  eta = tcx = kUnsetTransport;
+  eta = tcx = kUnsetValue;
   if (!InputsUsable("TRNPRP", {Temperature(T), Density(D)}, x, ierr, herr)) return;
   ierr = 0;
   if (T <= 0.0 || D < 0.0) return;
@@ -190,7 +190,7 @@ void TRNPRP(double T, double D, const CompVec& x, double& eta, double& tcx, int&
   std::string herrEta, herrTcx, herrEcs;
   TRNCHK(0, icomp, T, D, x, eta, tcx, ierr, ierrEta, ierrTcx, ierrEcs, herr, herrEta, herrTcx, herrEcs);
   if (ierr >= 100) return;
-  double etaEcs = kUnsetTransport, tcxEcs = kUnsetTransport;
+  double etaEcs = kUnsetValue, tcxEcs = kUnsetValue;
   if (icomp > 0) {
     if (TRNPURE.eta) ETAKT(icomp, T, D, eta, ierrEta, herrEta);
     // The enhancement of the conductivity needs this viscosity: it is not worked out twice.

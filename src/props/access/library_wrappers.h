@@ -14,7 +14,7 @@
 namespace condenser {
 
 // The library's "not available" value.
-inline constexpr double kUnsetValue = -9999990.0;
+using valmeko::kUnsetValue;
 
 // WRAPCOMP: the composition on which TPRHOW works and the library codes of
 // the last calls of SATTW, SATPW, TPFLW and PSFLW (kept for inspection).

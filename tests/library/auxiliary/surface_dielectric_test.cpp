@@ -8,6 +8,7 @@
 #include "library/auxiliary/auxiliary_store.h"
 #include "library/auxiliary/dielectric.h"
 #include "library/auxiliary/surface_tension.h"
+#include "library/services/arithmetic.h"
 
 namespace valmeko::auxiliary_test {
 namespace {

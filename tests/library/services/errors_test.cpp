@@ -8,8 +8,10 @@
 #include <tuple>
 #include <utility>
 
+#include "library/error_sentinel.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "platform/console.h"
 #include "platform/fixed_text.h"
 
@@ -36,12 +38,12 @@ class ErrorRecord : public ::testing::Test {
   void Set(int number, const std::string& tag, double marker = 0.0) {
     ERRSET(number, 0, tag, "", 300.0, 0.0, marker, ierr, herr);
   }
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr = "caller";
 };
 
 TEST_F(ErrorRecord, ZeroClearsTheNumberAndBlanksTheMessage) {
-  Set(124, "SATT");
+  Set(kSaturationAtTNotConverged, "SATT");
   ERRSET(0, 5, "X", "Y", 1.0, 2.0, 3.0, ierr, herr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(herr, kBlank);
@@ -52,7 +54,7 @@ TEST_F(ErrorRecord, ZeroClearsTheNumberAndBlanksTheMessage) {
   EXPECT_EQ(text, kBlank);
   // The cleared number cannot be formed again.
   text = "old";
-  GETERRMSG(124, text);
+  GETERRMSG(kSaturationAtTNotConverged, text);
   EXPECT_EQ(text, "old");
 }
 
@@ -62,94 +64,94 @@ TEST_F(ErrorRecord, NestingCounterSuppressesTheText) {
   std::istringstream in;
   std::ostringstream out;
   platform::ConsoleRedirect console(in, out);
-  Set(124, "SATT");
-  EXPECT_EQ(ierr, 124);
+  Set(kSaturationAtTNotConverged, "SATT");
+  EXPECT_EQ(ierr, kSaturationAtTNotConverged);
   EXPECT_EQ(herr, "caller");
-  GETERRMSG(124, herr);
+  GETERRMSG(kSaturationAtTNotConverged, herr);
   EXPECT_EQ(herr, "caller");
   EXPECT_EQ(out.str(), "");
   // The outer routine forms the text once the counter is down again.
   FLASHFLAGS.nesting = 0;
   LIBFLAGS.printswitch = 0;
-  GETERRMSG(124, herr);
+  GETERRMSG(kSaturationAtTNotConverged, herr);
   EXPECT_EQ(platform::trim_right(herr), kSatt300);
 }
 
 TEST_F(ErrorRecord, ReturnErrorsSettingFormsTextsAlways) {
   FLASHFLAGS.nesting = -1000;
-  Set(124, "SATT");
+  Set(kSaturationAtTNotConverged, "SATT");
   EXPECT_EQ(platform::trim_right(herr), kSatt300);
 }
 
 TEST_F(ErrorRecord, NumberNeitherRecordedNorPendingLeavesTheText) {
-  Set(124, "SATT");
+  Set(kSaturationAtTNotConverged, "SATT");
   std::string text = "mine";
-  GETERRMSG(151, text);
+  GETERRMSG(kIterationNotConverged, text);
   EXPECT_EQ(text, "mine");
 }
 
 TEST_F(ErrorRecord, PendingErrorIsReplacedOnlyByALargerNumber) {
-  Set(151, "FIRST", kPendingMarker);
-  EXPECT_EQ(ERRCMN.ierrpend, 151);
+  Set(kIterationNotConverged, "FIRST", kPendingMarker);
+  EXPECT_EQ(ERRCMN.ierrpend, kIterationNotConverged);
   EXPECT_EQ(ERRCMN.val3, 0.0);
-  Set(124, "SATT", kPendingMarker);
-  EXPECT_EQ(ierr, 124);
+  Set(kSaturationAtTNotConverged, "SATT", kPendingMarker);
+  EXPECT_EQ(ierr, kSaturationAtTNotConverged);
   EXPECT_EQ(platform::trim_right(herr), kSatt300);
-  EXPECT_EQ(ERRCMN.ierrpend, 151);
+  EXPECT_EQ(ERRCMN.ierrpend, kIterationNotConverged);
   EXPECT_EQ(ERRCMN.val3, kPendingMarker);  // not acted on: stays in the record
-  Set(224, "SATTP", kPendingMarker);
-  EXPECT_EQ(ERRCMN.ierrpend, 224);
+  Set(kDewPointFailed, "SATTP", kPendingMarker);
+  EXPECT_EQ(ERRCMN.ierrpend, kDewPointFailed);
   const std::string dew = "[SATTP error 224] Dew point calculation did not converge.";
   EXPECT_EQ(platform::trim_right(ERRTXT.herrpend), dew);
 
   // A later ordinary error does not touch the pending one; the recall hands it back.
-  Set(151, "OTHER");
+  Set(kIterationNotConverged, "OTHER");
   int recalled = 0;
   std::string text = "before";
-  ERRSET(5, 5, "IGNORED", "IGNORED", 1.0, 1.0, kRecallMarker, recalled, text);
-  EXPECT_EQ(recalled, 224);
+  ERRSET(kErrorNotSet, 5, "IGNORED", "IGNORED", 1.0, 1.0, kRecallMarker, recalled, text);  // only the marker counts
+  EXPECT_EQ(recalled, kDewPointFailed);
   EXPECT_EQ(platform::trim_right(text), dew);
-  EXPECT_EQ(ERRCMN.ierr, 151);  // the recall records nothing
+  EXPECT_EQ(ERRCMN.ierr, kIterationNotConverged);  // the recall records nothing
   EXPECT_EQ(ERRCMN.irecall, 999);
 }
 
 TEST_F(ErrorRecord, RecallWithoutPendingErrorLeavesThePair) {
-  ierr = 7;
+  ierr = kErrorNotSet;
   herr = "keep";
-  ERRSET(124, 0, "SATT", "", 300.0, 0.0, kRecallMarker, ierr, herr);
-  EXPECT_EQ(ierr, 7);
+  ERRSET(kSaturationAtTNotConverged, 0, "SATT", "", 300.0, 0.0, kRecallMarker, ierr, herr);
+  EXPECT_EQ(ierr, kErrorNotSet);
   EXPECT_EQ(herr, "keep");
   EXPECT_EQ(ERRCMN.ierr, 0);
 }
 
 TEST_F(ErrorRecord, AfterARecallThePendingTextAnswersItsNumber) {
-  ERRSET(224, 0, "SATTP", "first", 0.0, 0.0, kPendingMarker, ierr, herr);
-  ERRSET(224, 0, "SATTP", "second", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kDewPointFailed, 0, "SATTP", "first", 0.0, 0.0, kPendingMarker, ierr, herr);
+  ERRSET(kDewPointFailed, 0, "SATTP", "second", 0.0, 0.0, 0.0, ierr, herr);
   ERRSET(0, 0, "", "", 0.0, 0.0, kRecallMarker, ierr, herr);
   std::string text;
-  GETERRMSG(224, text);
+  GETERRMSG(kDewPointFailed, text);
   EXPECT_EQ(platform::trim_right(text), "[SATTP error 224] Dew point calculation did not converge; first");
   // Any further ERRSET ends the window: the record answers again.
-  ERRSET(224, 0, "SATTP", "third", 0.0, 0.0, 0.0, ierr, herr);
-  GETERRMSG(224, text);
+  ERRSET(kDewPointFailed, 0, "SATTP", "third", 0.0, 0.0, 0.0, ierr, herr);
+  GETERRMSG(kDewPointFailed, text);
   EXPECT_EQ(platform::trim_right(text), "[SATTP error 224] Dew point calculation did not converge; third");
   // The pending number is still answered when the record holds another one.
-  ERRSET(151, 0, "X", "", 0.0, 0.0, 0.0, ierr, herr);
-  GETERRMSG(224, text);
+  ERRSET(kIterationNotConverged, 0, "X", "", 0.0, 0.0, 0.0, ierr, herr);
+  GETERRMSG(kDewPointFailed, text);
   EXPECT_EQ(platform::trim_right(text), "[SATTP error 224] Dew point calculation did not converge; first");
 }
 
 TEST_F(ErrorRecord, RestoreMarkerHandsBackThePendingText) {
-  ERRSET(151, 3, "OUTER", "", 0.0, 0.0, kPendingMarker, ierr, herr);
+  ERRSET(kIterationNotConverged, 3, "OUTER", "", 0.0, 0.0, kPendingMarker, ierr, herr);
   const std::string pending = herr;
   herr = "caller";
-  ERRSET(151, 3, "INNER", "", 0.0, 0.0, kRestoreMarker, ierr, herr);
-  EXPECT_EQ(ierr, 151);
+  ERRSET(kIterationNotConverged, 3, "INNER", "", 0.0, 0.0, kRestoreMarker, ierr, herr);
+  EXPECT_EQ(ierr, kIterationNotConverged);
   EXPECT_EQ(herr, pending);
   EXPECT_EQ(ERRCMN.val3, 0.0);
   EXPECT_EQ(platform::trim_right(ERRTXT.hrout), "INNER");  // still recorded
   // Another sub-code forms its own text.
-  ERRSET(151, 4, "INNER", "", 0.0, 0.0, kRestoreMarker, ierr, herr);
+  ERRSET(kIterationNotConverged, 4, "INNER", "", 0.0, 0.0, kRestoreMarker, ierr, herr);
   EXPECT_EQ(platform::trim_right(herr), "[INNER error 151] Iteration failed to converge.");
   EXPECT_EQ(ERRCMN.val3, kRestoreMarker);
 }
@@ -157,14 +159,14 @@ TEST_F(ErrorRecord, RestoreMarkerHandsBackThePendingText) {
 TEST_F(ErrorRecord, PendingUnderRaisedCounterKeepsTheCallersText) {
   FLASHFLAGS.nesting = 2;
   herr = "unformed";
-  Set(151, "SATT", kPendingMarker);
-  EXPECT_EQ(ERRCMN.ierrpend, 151);
+  Set(kIterationNotConverged, "SATT", kPendingMarker);
+  EXPECT_EQ(ERRCMN.ierrpend, kIterationNotConverged);
   EXPECT_EQ(ERRTXT.herrpend, platform::fixed("unformed", kMessageLength));
 }
 
 TEST_F(ErrorRecord, SecondTextMayBeTheMessageItself) {
   herr = "abc";
-  ERRSET(601, 0, "FLAGS", herr, 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kInvalidInput, 0, "FLAGS", herr, 0.0, 0.0, 0.0, ierr, herr);
   EXPECT_EQ(platform::trim_right(herr), "[FLAGS error 601] Invalid input: abc");
 }
 
@@ -177,12 +179,12 @@ TEST_F(ErrorRecord, ShorterTextsLeaveNothingOfLongerOnes) {
   const std::pair<std::string, std::string> records[] = {
       {"ROOTFIND", "a second text"}, {"SATT", ""}, {overlong, overlong}, {"PQ", "x"}, {"", ""}, {"FLAGS", "abc"}};
   for (const auto& [tag, text] : records) {
-    ERRSET(601, 0, tag, text, 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kInvalidInput, 0, tag, text, 0.0, 0.0, 0.0, ierr, herr);
     EXPECT_EQ(ERRTXT.hrout, platform::fixed(tag, kMessageLength)) << tag;
     EXPECT_EQ(ERRTXT.hstr2, platform::fixed(text, kMessageLength)) << text;
   }
   FLASHFLAGS.nesting = 0;
-  GETERRMSG(601, herr);
+  GETERRMSG(kInvalidInput, herr);
   EXPECT_EQ(platform::trim_right(herr), "[FLAGS error 601] Invalid input: abc");
 }
 
@@ -192,8 +194,9 @@ TEST_F(ErrorRecord, PrintSwitchPrintsErrorsAndWarningsAsAsked) {
     int number;
     bool printed;
   };
-  const PrintCase cases[] = {{0, 151, false}, {1, 151, true},  {1, -29, false},
-                             {-1, -29, true}, {-1, 151, true}, {2, -29, false}};
+  const PrintCase cases[] = {{0, kIterationNotConverged, false},  {1, kIterationNotConverged, true},
+                             {1, kReferenceStateNotFound, false}, {-1, kReferenceStateNotFound, true},
+                             {-1, kIterationNotConverged, true},  {2, kReferenceStateNotFound, false}};
   for (const PrintCase& c : cases) {
     LIBFLAGS.printswitch = c.printswitch;
     std::istringstream in;
@@ -214,7 +217,7 @@ TEST_F(ErrorRecord, PrintSwitchThreePausesForOneLine) {
     std::istringstream in("first\nsecond\n");
     std::ostringstream out;
     platform::ConsoleRedirect console(in, out);
-    Set(151, "ROOTFIND");
+    Set(kIterationNotConverged, "ROOTFIND");
     EXPECT_EQ(out.str().substr(0, kMessageLength), herr);
     std::string rest;
     std::getline(in, rest);
@@ -234,7 +237,7 @@ TEST(ErrKeep, KeepsTheMoreImportantResult) {
       {-29, -105, -29, -105, false},  // a warning does not replace a warning
       {-29, 117, 117, 0, true},   // an error beats a warning
       {0, 117, 117, 0, true},
-      {117, 124, 117, 124, false},  // an existing error is never replaced
+      {117, kSaturationAtTNotConverged, 117, kSaturationAtTNotConverged, false},  // an existing error is never replaced
       {117, -29, 117, -29, false},
       {0, 0, 0, 0, false},
       {-29, 0, -29, 0, false},

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "library/error_sentinel.h"
 #include "library/services/linear_algebra.h"
+#include "library/services/message_numbers.h"
 #include "platform/fixed_text.h"
 
 namespace valmeko {
@@ -15,7 +17,7 @@ namespace {
 struct Fit {
   double yval = -1.0;
   std::vector<double> coef = std::vector<double>(6, 0.0);
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
 };
 
@@ -66,8 +68,8 @@ TEST(Fitl, ShortCases) {
       {"one term: the mean", 3, 1, {1.0, 2.0, 3.0}, {1.0, 2.0, 6.0}, 9.0, 3.0, 0},
       {"one point", 1, 3, {7.0}, {5.0}, 0.0, 5.0, 0},
       {"no points", 0, 3, {}, {}, 1.0, 0.0, 0},
-      {"fewer points than terms", 3, 4, {1.0, 2.0, 3.0}, {1.0, 2.0, 3.0}, 1.0, 0.0, kFitFailure},
-      {"negative count", -2, 2, {}, {}, 1.0, 0.0, kFitFailure},
+      {"fewer points than terms", 3, 4, {1.0, 2.0, 3.0}, {1.0, 2.0, 3.0}, 1.0, 0.0, kFitInputsInvalid},
+      {"negative count", -2, 2, {}, {}, 1.0, 0.0, kFitInputsInvalid},
       // Singular normal equations: the replaced zero pivot drops the slope.
       {"all points at one abscissa", 3, 2, {2.0, 2.0, 2.0}, {1.0, 2.0, 3.0}, 1.0, 2.0, 0},
   };
@@ -76,7 +78,7 @@ TEST(Fitl, ShortCases) {
     EXPECT_EQ(f.ierr, c.ierr) << c.what;
     EXPECT_DOUBLE_EQ(f.yval, c.yval) << c.what;
     EXPECT_TRUE(std::isfinite(f.coef[1]) && std::isfinite(f.coef[2])) << c.what;
-    if (c.ierr == kFitFailure) {
+    if (c.ierr == kFitInputsInvalid) {
       EXPECT_EQ(platform::trim_right(f.herr), "[FITL error 679] Invalid inputs.") << c.what;
     }
   }
@@ -86,7 +88,7 @@ TEST(Fitl, EvaluatesGivenCoefficients) {
   std::vector<double> coef{0.0, 1.0, -2.0, 3.0};
   const std::vector<double> none{0.0};
   double yval = 0.0;
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   FITL(-1, 3, 20, none, none, 2.0, yval, coef, ierr, herr);
   EXPECT_EQ(ierr, 0);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {
@@ -25,7 +26,7 @@ class FlashGuards : public ::testing::Test {
 int NestedRoutine(int way_out, std::string& herr_inside) {
   NestingGuard nested;
   int ierr = 0;
-  ERRSET(124, 0, "SATT", "", 300.0, 0.0, 0.0, ierr, herr_inside);
+  ERRSET(kSaturationAtTNotConverged, 0, "SATT", "", 300.0, 0.0, 0.0, ierr, herr_inside);
   if (way_out == 0) return ierr;
   if (way_out == 1) throw std::runtime_error("inner failure");
   return FLASHFLAGS.nesting;
@@ -33,7 +34,7 @@ int NestedRoutine(int way_out, std::string& herr_inside) {
 
 TEST_F(FlashGuards, NestingGuardRestoresTheCounterOnEveryWayOut) {
   std::string herr = "untouched";
-  EXPECT_EQ(NestedRoutine(0, herr), 124);
+  EXPECT_EQ(NestedRoutine(0, herr), kSaturationAtTNotConverged);
   EXPECT_EQ(FLASHFLAGS.nesting, 0);
   EXPECT_EQ(herr, "untouched");  // no text formed while raised
 
@@ -53,7 +54,7 @@ TEST_F(FlashGuards, NestedGuardsStackAndTheOuterRoutineFormsTheText) {
     {
       NestingGuard inner;
       EXPECT_EQ(FLASHFLAGS.nesting, 2);
-      ERRSET(151, 0, "SATP", "", 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(kIterationNotConverged, 0, "SATP", "", 0.0, 0.0, 0.0, ierr, herr);
     }
     EXPECT_EQ(FLASHFLAGS.nesting, 1);
     GETERRMSG(ierr, herr);

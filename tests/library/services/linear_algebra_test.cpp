@@ -101,7 +101,7 @@ TEST(Ludcmp, InvalidSystemsGive621AndLeaveTheRightHandSide) {
     int ierr = 0;
     std::string herr = "untouched";
     LUDCMP(c.n, c.ndim, a, b, ierr, herr);
-    EXPECT_EQ(ierr, kSolverFailure) << c.what;
+    EXPECT_EQ(ierr, kLinearSystemFailed) << c.what;
     EXPECT_EQ(b, one_based({1, 2})) << c.what;
     EXPECT_TRUE(platform::is_blank(herr) || herr == "untouched") << c.what;
   }
@@ -114,17 +114,17 @@ TEST(Ludcmp, MoreThanFiftyRowsOrAReuseWithoutFactorsGive621) {
   int ierr = 0;
   std::string herr;
   LUDCMP(51, 51, a, b, ierr, herr);
-  EXPECT_EQ(ierr, kSolverFailure);
+  EXPECT_EQ(ierr, kLinearSystemFailed);
 
   // A failed factorisation keeps no factors, so a reuse cannot pick up a stale order.
   std::vector<double> zero_row = by_columns({{1, 2}, {0, 0}}, 2);
   std::vector<double> rhs = one_based({1, 1});
   ierr = 0;
   LUDCMP(2, 2, zero_row, rhs, ierr, herr);
-  ASSERT_EQ(ierr, kSolverFailure);
+  ASSERT_EQ(ierr, kLinearSystemFailed);
   ierr = kReuseFactors;
   LUDCMP(2, 2, zero_row, rhs, ierr, herr);
-  EXPECT_EQ(ierr, kSolverFailure);
+  EXPECT_EQ(ierr, kLinearSystemFailed);
 
   // Factors of a 2 by 2 system cannot serve a 3 by 3 one.
   std::vector<double> two = by_columns({{2, 0}, {0, 2}}, 3);
@@ -134,7 +134,7 @@ TEST(Ludcmp, MoreThanFiftyRowsOrAReuseWithoutFactorsGive621) {
   ASSERT_EQ(ierr, 0);
   ierr = kReuseFactors;
   LUDCMP(3, 3, two, b3, ierr, herr);
-  EXPECT_EQ(ierr, kSolverFailure);
+  EXPECT_EQ(ierr, kLinearSystemFailed);
 }
 
 TEST(Ludcmp, ZeroPivotAfterTheFirstColumnIsReplacedNotReported) {
@@ -220,7 +220,7 @@ TEST(Mineigen, ARotationNeverSettlesAndReports151) {
   int ierr = 0;
   std::string herr;
   MINEIGEN(2, a, vec, lambda, ierr, herr);
-  EXPECT_EQ(ierr, kNoConvergence);
+  EXPECT_EQ(ierr, kIterationNotConverged);
   EXPECT_EQ(platform::trim_right(herr), "[MINEIGEN error 151] Iteration failed to converge.");
   EXPECT_GE(vec[1], 0.0);
   EXPECT_NEAR(vec[1] * vec[1] + vec[2] * vec[2], 1.0, 1e-12);
@@ -233,7 +233,7 @@ TEST(Mineigen, SingularShiftedMatrixIsReportedBySolver) {
   int ierr = 0;
   std::string herr;
   MINEIGEN(2, a, vec, lambda, ierr, herr);
-  EXPECT_EQ(ierr, kSolverFailure);
+  EXPECT_EQ(ierr, kLinearSystemFailed);
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <string_view>
 #include <tuple>
 
-#include "library/services/flash_flags.h"
+#include "library/error_sentinel.h"
 #include "library/services/errors.h"
-#include "library/services/message_table_entries.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
+#include "library/services/message_table_entries.h"
 #include "platform/fixed_text.h"
 
 namespace valmeko {
@@ -44,7 +46,7 @@ class MessageTable : public ::testing::TestWithParam<MessageCase> {
 
 TEST_P(MessageTable, FormsTheTableText) {
   const MessageCase& c = GetParam();
-  int ierr = -12345;
+  int ierr = kErrorNotSet;
   std::string herr = "untouched";
   ERRSET(c.ierr, c.jerr, c.tag, c.text2, c.v1, c.v2, c.v3, ierr, herr);
   EXPECT_EQ(ierr, c.ierr);
@@ -57,108 +59,116 @@ TEST_P(MessageTable, FormsTheTableText) {
 }
 
 const MessageCase kMessages[] = {
-    {124, 0, "SATT", "", 300.0, 0.0, 0.0,
+    {kSaturationAtTNotConverged, 0, "SATT", "", 300.0, 0.0, 0.0,
      "[SATT error 124] Iteration for saturation state did not converge for T = 300.000 K."},
     // The entry names its routine whatever tag was recorded.
-    {124, 0, "SATP", "", 300.0, 0.0, 0.0,
+    {kSaturationAtTNotConverged, 0, "SATP", "", 300.0, 0.0, 0.0,
      "[SATT error 124] Iteration for saturation state did not converge for T = 300.000 K."},
-    {151, 0, "MINEIGEN", "", 0.0, 0.0, 0.0, "[MINEIGEN error 151] Iteration failed to converge."},
-    {248, 0, "TP", "", 300.0, 1.5, 0.0,
+    {kIterationNotConverged, 0, "MINEIGEN", "", 0.0, 0.0, 0.0, "[MINEIGEN error 151] Iteration failed to converge."},
+    {kSinglePhaseFlashNotConverged, 0, "TP", "", 300.0, 1.5, 0.0,
      "[TPFLSH error 248] Single-phase iteration did not converge for T = 300.000 K and P = 1.50000 MPa."},
     // A letter without a unit: two blanks after the first value, one after the second.
-    {248, 0, "TQ", "", 300.0, 0.5, 0.0,
+    {kSinglePhaseFlashNotConverged, 0, "TQ", "", 300.0, 0.5, 0.0,
      "[TQFLSH error 248] Single-phase iteration did not converge for T = 300.000 K and Q = 0.500000 ."},
-    {17, 0, "TP", "P", 15.0, 0.1, 0.0,
+    {kInputOutsideLimits, 0, "TP", "P", 15.0, 0.1, 0.0,
      "[TPFLSH error 17] Input value of 15.0000 MPa for P is outside limits: Pmin = 0.100000 MPa and "
      "Pmax = NA MPa."},
-    {17, 0, "PH", "h", -5.0, 100.0, 2000.0,
+    {kInputOutsideLimits, 0, "PH", "h", -5.0, 100.0, 2000.0,
      "[PHFLSH error 17] Input value of -5.00000 J/mol for h is outside limits: hmin = 100.000 J/mol and "
      "hmax = 2000.00 J/mol."},
-    {19, 0, "PQ", "", 1.5, 0.0, 0.0,
+    {kQualityOutOfRange, 0, "PQ", "", 1.5, 0.0, 0.0,
      "[PQFLSH error 19] Input quality is out of range (quality must be between 0 and 1): q = 1.50000"},
-    {22, 1, "NBP", "", 300.0, 0.0, 0.0,
+    {kMinimumAboveIirReference, 1, "NBP", "", 300.0, 0.0, 0.0,
      "[SETUP warning 22] Minimum temperature for component 1 is greater than IIR reference temperature: "
      "Tmin = 300.000 K, Tref = 273.15 K; will use default: NBP"},
-    {238, 0, "TH", "h", 100.0, 200.0, 250.0,
+    {kNoLiquidRoot, 0, "TH", "h", 100.0, 200.0, 250.0,
      "[THFLSH error 238] No root exists in the liquid phase for the input temperature 250.000 K; h = "
      "100.000 and hmin = 200.000 J/mol."},
     // Limit messages: the tag and the entry's word in front, the closing ";" made a full stop.
-    {2, 1, "TPRHO", "", -1.0, 0.0, 0.0, "[TPRHO error 2] Density below zero: D = -1.00000 mol/L."},
-    {2, 1, "", "", -1.0, 0.0, 0.0, " Density below zero: D = -1.00000 mol/L;"},
-    {2, 1, "     ", "", -1.0, 0.0, 0.0, " Density below zero: D = -1.00000 mol/L;"},
-    {1, 4, "TPFLSH", "below", 10.0, 20.0, 0.0,
+    {kDensityOutOfRange, 1, "TPRHO", "", -1.0, 0.0, 0.0, "[TPRHO error 2] Density below zero: D = -1.00000 mol/L."},
+    {kDensityOutOfRange, 1, "", "", -1.0, 0.0, 0.0, " Density below zero: D = -1.00000 mol/L;"},
+    {kDensityOutOfRange, 1, "     ", "", -1.0, 0.0, 0.0, " Density below zero: D = -1.00000 mol/L;"},
+    {kTemperatureOutOfRange, 4, "TPFLSH", "below", 10.0, 20.0, 0.0,
      "[TPFLSH error 1] Temperature below triple-point or minimum temperature: T = 10.0000 K, "
      "Tmin = 20.0000 K."},
-    {-1, 4, "TPFLSH", "below", 10.0, 20.0, 0.0,
+    {-kTemperatureOutOfRange, 4, "TPFLSH", "below", 10.0, 20.0, 0.0,
      "[TPFLSH error 1] Temperature below triple-point or minimum temperature: T = 10.0000 K, "
      "Tmin = 20.0000 K."},
-    {-1, 7, "SATT", "", 600.0, 500.0, 0.0,
+    {-kTemperatureOutOfRange, 7, "SATT", "", 600.0, 500.0, 0.0,
      "[SATT warning -1] Temperature above upper limit: T = 600.000 K, Tmax = 500.000 K."},
-    {1, 8, "SATT", "", 800.0, 500.0, 0.0,
+    {kTemperatureOutOfRange, 8, "SATT", "", 800.0, 500.0, 0.0,
      "[SATT error 1] Temperature above 1.5x(upper limit): T = 800.000 K, Tmax = 500.000 K."},
-    {-4, 2, "SATP", "below", 0.001, 0.002, 0.0,
+    {-kPressureOutOfRange, 2, "SATP", "below", 0.001, 0.002, 0.0,
      "[SATP warning -4] Pressure below triple-point pressure: P = 0.100000E-02 MPa, Ptrp = 0.200000E-02 MPa."},
-    {4, 7, "TPRHO", "", 300.0, 100.0, 0.0,
+    {kPressureOutOfRange, 7, "TPRHO", "", 300.0, 100.0, 0.0,
      "[TPRHO error 4] Pressure above 2x(upper limit): P = 300.000 MPa, Pmax = 100.000 MPa."},
-    {8, 3, "LIMITX", "-0.1", 1.1, 0.0, 0.0,
+    {kCompositionOutOfRange, 3, "LIMITX", "-0.1", 1.1, 0.0, 0.0,
      "[LIMITX error 8] Compositions out of range, xsum = 1.10000 mol frac, x(i) = -0.1"},
     // The solid-phase body never takes a tag, so it keeps its ";".
-    {16, 2, "TPRHO", "", 0.0, 0.0, 0.0, " Inputs are within the solid phase;"},
+    {kInSolidPhase, 2, "TPRHO", "", 0.0, 0.0, 0.0, " Inputs are within the solid phase;"},
     // An empty second text at the end: the ";" becomes a full stop.
-    {213, 0, "TPRHO", "", 0.0, 0.0, 0.0, "[TPRHO error 213] Density iteration did not converge."},
-    {213, 0, "TPRHO", "T = 5", 0.0, 0.0, 0.0, "[TPRHO error 213] Density iteration did not converge; T = 5"},
+    {kDensityNotConverged, 0, "TPRHO", "", 0.0, 0.0, 0.0, "[TPRHO error 213] Density iteration did not converge."},
+    {kDensityNotConverged, 0, "TPRHO", "T = 5", 0.0, 0.0, 0.0,
+     "[TPRHO error 213] Density iteration did not converge; T = 5"},
     // Sub-code conditions.
-    {101, 101, "SETMIX", "R410A.MIX", 0.0, 0.0, 0.0, "[SETMIX error 101] Error in opening mixture file: R410A.MIX"},
-    {101, 2, "fluids\\R32.FLD", "", 0.0, 0.0, 0.0,
+    {kFileOpenFailed, 101, "SETMIX", "R410A.MIX", 0.0, 0.0, 0.0,
+     "[SETMIX error 101] Error in opening mixture file: R410A.MIX"},
+    {kFileOpenFailed, 2, "fluids\\R32.FLD", "", 0.0, 0.0, 0.0,
      "[SETUP error 101] Error in opening file for component 2: filename = fluids\\R32.FLD"},
-    {102, 3, "R32", "", 0.0, 0.0, 0.0,
+    {kFileError, 3, "R32", "", 0.0, 0.0, 0.0,
      "[SETUP error 102] Error in file or premature end of file for component 3: R32"},
-    {102, 3, "R32", "invalid number \"x\" in file R32.FLD, line 6", 0.0, 0.0, 0.0,
+    {kFileError, 3, "R32", "invalid number \"x\" in file R32.FLD, line 6", 0.0, 0.0, 0.0,
      "[SETUP error 102] Error in file or premature end of file for component 3: R32 (invalid number \"x\" in file "
      "R32.FLD, line 6)"},
-    {102, 102, "R32", "", 0.0, 0.0, 0.0, "[SETUP error 102] Error in file or premature end of file"},
-    {105, 103, "FEQ", "", 0.0, 0.0, 0.0, "[SETUP error 105] Selected equation (FEQ) not found for component #3"},
-    {105, 2, "FEQ", "R32.FLD", 0.0, 0.0, 0.0,
+    {kFileError, 102, "R32", "", 0.0, 0.0, 0.0, "[SETUP error 102] Error in file or premature end of file"},
+    {kModelNotFound, 103, "FEQ", "", 0.0, 0.0, 0.0,
+     "[SETUP error 105] Selected equation (FEQ) not found for component #3"},
+    {kModelNotFound, 2, "FEQ", "R32.FLD", 0.0, 0.0, 0.0,
      "[SETUP error 105] Selected equation of state (FEQ) not found for component 2: R32.FLD"},
-    {109, 2, "SETFLUIDS", "", 0.0, 0.0, 0.0, "[SETFLUIDS error 109] Insufficient fluid names; n=2."},
-    {109, -1, "SETFLUIDS", "R32|R125", 0.0, 0.0, 0.0,
+    {kFluidNameCount, 2, "SETFLUIDS", "", 0.0, 0.0, 0.0, "[SETFLUIDS error 109] Insufficient fluid names; n=2."},
+    {kFluidNameCount, -1, "SETFLUIDS", "R32|R125", 0.0, 0.0, 0.0,
      "[SETFLUIDS error 109] Too many fluid names; additional text sent to routine: R32|R125"},
-    {-117, 10, "", "", 0.0, 0.0, 0.0,
+    {-kMixingParametersMissing, 10, "", "", 0.0, 0.0, 0.0,
      "[SETUP warning -117] Mixture data have not been fitted for one or more binary pairs in the specified "
      "mixture; the mixing parameters have been estimated."},
-    {-114, 0, "", "", 0.0, 0.0, 0.0,
+    {kAirNameAmbiguous, 0, "", "", 0.0, 0.0, 0.0,
      "[SETUP warning -114] Entry of \"Air\" for fluid name is ambiguous; the pseudo-pure fluid file "
      "\"Air.ppf\" was read in.  To use air as a mixture, send \"Air.mix\" to the setup routines."},
-    {502, 0, "SETUP", "XYZ", 0.0, 0.0, 0.0, "[SETUP error 502] Unknown model specified: XYZ"},
-    {-75, 0, "warning -75", "T too high", 0.0, 0.0, 0.0,
+    {kUnknownModel, 0, "SETUP", "XYZ", 0.0, 0.0, 0.0, "[SETUP error 502] Unknown model specified: XYZ"},
+    {-kViscosityInputsOutOfRange, 0, "warning -75", "T too high", 0.0, 0.0, 0.0,
      "[TRNPRP warning -75] Inputs to the viscosity correlation are out of range - results may be in "
      "error; T too high"},
-    {510, 0, "[TRNECS error 73] One or more inputs", "", 0.0, 0.0, 0.0,
+    {kEcsFallbackFailed, 0, "[TRNECS error 73] One or more inputs", "", 0.0, 0.0, 0.0,
      "[TRNPRP warning -510] Pure fluid correlation out of range; attempted to use ECS method, it generated "
      "error: [TRNECS error 73] One or more inputs"},
-    {-810, 0, "warning -810", "", 0.0, 0.0, 0.0,
+    {-kNotDefinedForTwoPhase, 0, "warning -810", "", 0.0, 0.0, 0.0,
      "[VALMEKO warning -810] One or more of the input properties is not thermophysically defined for "
      "two-phase states and cannot be calculated."},
-    {811, 0, "XYZ", "", 0.0, 0.0, 0.0, "[GETENUM error 811] Input string not recognized: XYZ"},
-    {113, 0, "PASSCMN", "", 0.0, 0.0, 0.0, "[PASSCMN error 113] Number of components out of bounds."},
-    {601, 0, "PASSCMN", "ABC", 0.0, 0.0, 0.0, "[PASSCMN error 601] Invalid input: ABC"},
-    {610, 0, "UNITCONV", "", 0.0, 0.0, 0.0,
+    {kStringNotRecognised, 0, "XYZ", "", 0.0, 0.0, 0.0, "[GETENUM error 811] Input string not recognized: XYZ"},
+    {kComponentCountOutOfBounds, 0, "PASSCMN", "", 0.0, 0.0, 0.0,
+     "[PASSCMN error 113] Number of components out of bounds."},
+    {kInvalidInput, 0, "PASSCMN", "ABC", 0.0, 0.0, 0.0, "[PASSCMN error 601] Invalid input: ABC"},
+    {kUnitNotAvailable, 0, "UNITCONV", "", 0.0, 0.0, 0.0,
      "[UNITCONV error 610] Requested unit is not available or array indices are out of bounds."},
-    {901, 0, "OLD.FLD", "NEW.FLD", 0.0, 0.0, 0.0,
+    {kFileNameRetired, 0, "OLD.FLD", "NEW.FLD", 0.0, 0.0, 0.0,
      "[SETUP error 901] The file name OLD.FLD is no longer valid, please use NEW.FLD instead."},
-    {-912, 0, "", "", 0.0, 0.0, 0.0,
+    {kModelsWaitForSetup, 0, "", "", 0.0, 0.0, 0.0,
      "[SETMOD warning -912] Models specified by a call to SETMOD will not be active till the next call to "
      "SETUP."},
     // State checks, either sign.
-    {-710, 0, "TPFLSH", "", 0.0, 0.0, 0.0, "[CHECKSTATE warning -710] State appears to be two-phase:  TPFLSH"},
-    {710, 0, "TPFLSH", "", 0.0, 0.0, 0.0, "[CHECKSTATE warning 710] State appears to be two-phase:  TPFLSH"},
-    {700, 0, "X", "", 0.0, 0.0, 0.0, "[CHECKSTATE warning 700] State appears to be two-phase:  X"},
-    {-720, 0, "X", "", 0.0, 0.0, 0.0, "[CHECKSTATE warning -720] State appears to be two-phase:  X"},
+    {-kPositiveLogPressureSlope, 0, "TPFLSH", "", 0.0, 0.0, 0.0,
+     "[CHECKSTATE warning -710] State appears to be two-phase:  TPFLSH"},
+    {kPositiveLogPressureSlope, 0, "TPFLSH", "", 0.0, 0.0, 0.0,
+     "[CHECKSTATE warning 710] State appears to be two-phase:  TPFLSH"},
+    {kBetweenAncillaryDensities, 0, "X", "", 0.0, 0.0, 0.0,
+     "[CHECKSTATE warning 700] State appears to be two-phase:  X"},
+    {-kLastStateCheck, 0, "X", "", 0.0, 0.0, 0.0, "[CHECKSTATE warning -720] State appears to be two-phase:  X"},
     // Generic forms take precedence over every entry.
-    {124, 888, "MYROUTINE", "my own words", 300.0, 0.0, 0.0, "[MYROUTINE error 124] my own words"},
+    {kSaturationAtTNotConverged, 888, "MYROUTINE", "my own words", 300.0, 0.0, 0.0,
+     "[MYROUTINE error 124] my own words"},
     {-5, 777, "MYROUTINE", "careful", 0.0, 0.0, 0.0, "[MYROUTINE warning -5] careful"},
-    {2, 888, "TPRHO", "x", -1.0, 0.0, 0.0, "[TPRHO error 2] x"},
-    {710, 777, "CHK", "odd", 0.0, 0.0, 0.0, "[CHK warning 710] odd"},
+    {kDensityOutOfRange, 888, "TPRHO", "x", -1.0, 0.0, 0.0, "[TPRHO error 2] x"},
+    {kPositiveLogPressureSlope, 777, "CHK", "odd", 0.0, 0.0, 0.0, "[CHK warning 710] odd"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Entries, MessageTable, ::testing::ValuesIn(kMessages),
@@ -174,7 +184,10 @@ class UnlistedMessage : public MessageTable {};
 
 // A number or sub-code without a text leaves the caller's message as it was.
 TEST_F(UnlistedMessage, LeavesTheMessageUnchanged) {
-  const std::tuple<int, int> cases[] = {{1, 6}, {2, 3}, {117, 5}, {5, 0}, {-117, 1}, {16, 1}, {699, 0}, {721, 0}};
+  const std::tuple<int, int> cases[] = {{kTemperatureOutOfRange, 6},       {kDensityOutOfRange, 3},
+                                        {kMixingParametersMissing, 5},     {5, 0},
+                                        {-kMixingParametersMissing, 1},    {kInSolidPhase, 1},
+                                        {kFirstStateCheck - 1, 0},         {kLastStateCheck + 1, 0}};
   for (const auto& [number, sub] : cases) {
     int ierr = 0;
     std::string herr = "caller's text";
@@ -188,10 +201,10 @@ TEST_F(UnlistedMessage, TagAtItsRecordedLengthKeepsItsBlanks) {
   int ierr = 0;
   std::string herr;
   // A 255-character tag fills the message: nothing of the table text fits.
-  ERRSET(151, 0, platform::fixed("MINEIGEN", kMessageLength), "", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kIterationNotConverged, 0, platform::fixed("MINEIGEN", kMessageLength), "", 0.0, 0.0, 0.0, ierr, herr);
   EXPECT_EQ(herr, platform::fixed("[MINEIGEN", kMessageLength));
   // A tag with a few trailing blanks keeps them.
-  ERRSET(151, 0, "SATT  ", "", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kIterationNotConverged, 0, "SATT  ", "", 0.0, 0.0, 0.0, ierr, herr);
   EXPECT_EQ(platform::trim_right(herr), "[SATT   error 151] Iteration failed to converge.");
 }
 
@@ -199,10 +212,10 @@ TEST_F(UnlistedMessage, OverlongTextsAreCutAt255) {
   int ierr = 0;
   std::string herr;
   const std::string long_text(400, 'x');
-  ERRSET(601, 0, long_text, long_text, 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kInvalidInput, 0, long_text, long_text, 0.0, 0.0, 0.0, ierr, herr);
   EXPECT_EQ(herr, std::string(1, '[').append(254, 'x'));
   EXPECT_EQ(ERRCMN.lenrout, 255);
-  ERRSET(601, 0, "PASSCMN", long_text, 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kInvalidInput, 0, "PASSCMN", long_text, 0.0, 0.0, 0.0, ierr, herr);
   EXPECT_EQ(herr.size(), kMessageLength);
   EXPECT_EQ(herr.substr(0, 35), "[PASSCMN error 601] Invalid input: ");
   EXPECT_EQ(herr.substr(35), std::string(220, 'x'));

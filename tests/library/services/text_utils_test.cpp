@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "library/error_sentinel.h"
+#include "library/services/message_numbers.h"
 #include "platform/fixed_text.h"
 
 namespace valmeko {
@@ -100,12 +102,12 @@ TEST(TextUtilities, Splitstr) {
       {20, "R32;;R125", 3, {"R32", "", "R125"}, 0, ""},
       {20, "  R32 ; R125 ;  ", 2, {"R32", "R125", ""}, 0, ""},
       {20, "R32*R125\0;junk"s, 2, {"R32", "R125", ""}, 0, ""},
-      {2, "X;Y;Z", 2, {"X", "Y", ""}, 999, "Z"},
-      {2, "X;Y; Z;W", 2, {"X", "Y", ""}, 999, " Z;W"},
+      {2, "X;Y;Z", 2, {"X", "Y", ""}, kFailedWithoutMessage, "Z"},
+      {2, "X;Y; Z;W", 2, {"X", "Y", ""}, kFailedWithoutMessage, " Z;W"},
   };
   for (const auto& c : cases) {
     std::array<std::string, 21> fields{};
-    int n = -1, ierr = -1;
+    int n = -1, ierr = kErrorNotSet;
     std::string herr;
     SPLITSTR(c.nmax, c.text, ";*#|", n, fields, ierr, herr);
     EXPECT_EQ(n, c.n) << c.text;
@@ -126,7 +128,7 @@ TEST(TextUtilities, SplitstrNeverWritesBeyondItsFields) {
   std::string herr;
   SPLITSTR(20, "A;B;C", ";", n, fields, ierr, herr);
   EXPECT_EQ(n, 2);
-  EXPECT_EQ(ierr, 999);
+  EXPECT_EQ(ierr, kFailedWithoutMessage);
   EXPECT_EQ(platform::trim_right(herr), "C");
 }
 

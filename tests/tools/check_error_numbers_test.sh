@@ -1,0 +1,134 @@
+#!/bin/sh
+# tools/check_error_numbers on small trees. A clean tree, which writes error
+# numbers by name in every way the check reads and holds bare numbers only
+# where they are allowed (0, sub-codes, other variables, comments, strings,
+# the list and the message table), passes. Each tree with one bare number in
+# one of the places the check reads fails with a line naming the file, the
+# line and the number. --count counts per folder and exits 0; a tree without
+# src/ gives exit status 2.
+#   check_error_numbers_test.sh SOURCE_DIR
+top=${1:?usage: check_error_numbers_test.sh SOURCE_DIR}
+check="$top/tools/check_error_numbers"
+work=$(mktemp -d) || exit 2
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+clean() {
+  rm -rf "$work/tree"
+  mkdir -p "$work/tree/src/library/services" "$work/tree/src/library/flash" "$work/tree/tests/library/flash"
+  cat >"$work/tree/src/library/services/message_numbers.h" <<'EOF'
+#pragma once
+namespace valmeko {
+inline constexpr int kQualityOutOfRange = 19;
+inline constexpr int kIterationNotConverged = 151;
+inline constexpr int kFirstStoppingError = 100;
+}  // namespace valmeko
+EOF
+  cat >"$work/tree/src/library/services/message_table_states.cpp" <<'EOF'
+constexpr MessageEntry kStateEntries[] = {{151, SubRule::kAny, 0, "[{TAG} error 151] Iteration failed to converge."}};
+EOF
+  cat >"$work/tree/src/library/flash/tp_flash.cpp" <<'EOF'
+#include "library/services/message_numbers.h"
+namespace valmeko {
+// ERRSET(151, ...) in a comment and ierr == 151 in a string are no code.
+/* ierr = 151; */
+void TPFLSH(double q, int& ierr, std::string& herr) {
+  int jerr = 3;  // a sub-code
+  int count = 151;
+  ierr = 0;
+  if (q < 0.0) ERRSET(kQualityOutOfRange, jerr, "TP", "ierr = 151", q, 0.0, 0.0, ierr, herr);
+  if (q > 1.0) ERRSET(-kQualityOutOfRange, 0, "TP", "", q, 0.0, 0.0, ierr, herr);
+  ERRSET(0, 5, "TP", "", 0.0, 0.0, 0.0, ierr, herr);
+  if (ierr >= kFirstStoppingError && ierr != kIterationNotConverged) return;
+  if (ierr > 0 || ierr == 0 || 0 != ierr || count > 150) ierr = q > 2.0 ? kIterationNotConverged : 0;
+  int ierr2 = std::max(ierr, count);
+  if (ierr2 != 0 && w.jerr == 7) herr = "151";
+}
+}  // namespace valmeko
+EOF
+  cat >"$work/tree/tests/library/flash/tp_flash_test.cpp" <<'EOF'
+TEST(TpFlash, Quality) {
+  int ierr = kErrorNotSet;
+  std::vector<int> v(3, 0);
+  TPFLSH(1.5, ierr, herr);
+  EXPECT_EQ(ierr, -kQualityOutOfRange) << "q 1.5";
+  EXPECT_EQ(kIterationNotConverged, r.ierr);
+  EXPECT_EQ(v.size(), 3u);
+  EXPECT_EQ(count(ierr), 2);
+}
+EOF
+}
+
+# Puts one line into a routine of the clean tree's source (or test) and
+# expects exit status 1 and a report naming that line.
+fault() {
+  what=$1 file=$2 line=$3 report=$4
+  clean
+  printf 'void added(int& ierr, std::string& herr) {\n%s\n}\n' "$line" >>"$work/tree/$file"
+  at=$(wc -l <"$work/tree/$file")
+  at=$((at - 1))
+  expect 1 "$file:$at: bare error number $report"
+}
+
+expect() {
+  "$check" "$work/tree" >"$work/out" 2>&1
+  got=$?
+  if [ "$got" != "$1" ]; then
+    echo "FAIL ($what): exit status $got, expected $1"; cat "$work/out"; failed=1; return
+  fi
+  if [ -n "$2" ] && ! grep -qF -- "$2" "$work/out"; then
+    echo "FAIL ($what): no line with '$2'"; cat "$work/out"; failed=1
+  fi
+}
+
+what="a clean tree"
+clean
+expect 0 ""
+
+src=src/library/flash/tp_flash.cpp
+tst=tests/library/flash/tp_flash_test.cpp
+fault "ERRSET with a bare number" $src '  ERRSET(151, 0, "TP", "", 0.0, 0.0, 0.0, ierr, herr);' \
+  "151 passed to ERRSET"
+fault "ERRSET with a bare warning" $src '  ERRSET(-19, 0, "TP", "", 0.0, 0.0, 0.0, ierr, herr);' \
+  "-19 passed to ERRSET"
+fault "ERRSET with a bare number in a choice" $src \
+  '  ERRSET(ierr > 0 ? kIterationNotConverged : 502, 0, "TP", "", 0.0, 0.0, 0.0, ierr, herr);' \
+  "502 passed to ERRSET"
+fault "a threshold" $src '  if (ierr >= 100) return;' "100 compared with ierr"
+fault "a number before the variable" $src '  if (141 == ierr) return;' "141 compared with ierr"
+fault "a comparison through abs() and a member" $src '  if (std::abs(w.ierr_i) < 700) return;' \
+  "700 compared with ierr_i"
+fault "an assignment" $src '  ierr = 224;' "224 assigned to ierr"
+fault "an assigned warning" $src '  int given_ierr = -238;' "-238 assigned to given_ierr"
+fault "an assignment in a choice" $src '  ierr = herr.empty() ? 0 : 999;' "999 assigned to ierr"
+fault "a short error name" $src '  if (err1 >= 100) return;' "100 compared with err1"
+fault "an expected value after the variable" $tst '  EXPECT_EQ(ierr, 151);' "151 expected beside ierr"
+fault "an expected value beside a call's result" $tst '  EXPECT_EQ(TdFlash(300.0, -1.0, z).ierr, 143);' \
+  "143 expected beside ierr"
+fault "an expected value before the variable" $tst '  ASSERT_EQ(-19, r.ierr) << "why";' \
+  "-19 expected beside ierr"
+
+what="the message table and the list are exempt"
+clean
+printf 'int ierr = 151;\n' >>"$work/tree/src/library/services/message_table_states.cpp"
+printf 'inline constexpr bool Stops(int ierr) { return ierr >= 100; }\n' \
+  >>"$work/tree/src/library/services/message_numbers.h"
+expect 0 ""
+
+what="a count per folder"
+clean
+printf 'void f(int& ierr) { ierr = 151; if (ierr > 200) return; }\n' >>"$work/tree/$src"
+printf 'TEST(A, B) { EXPECT_EQ(ierr, 224); }\n' >>"$work/tree/$tst"
+"$check" --count "$work/tree" >"$work/out" 2>&1
+got=$?
+if [ "$got" != 0 ] || ! grep -qE '^ +2  src/library/flash$' "$work/out" ||
+  ! grep -qE '^ +1  tests/library/flash$' "$work/out" || ! grep -qE '^ +3  total$' "$work/out"; then
+  echo "FAIL ($what): exit status $got"; cat "$work/out"; failed=1
+fi
+
+what="a tree without src/"
+mkdir -p "$work/empty"
+"$check" "$work/empty" >"$work/out" 2>&1
+[ $? = 2 ] || { echo "FAIL ($what): exit status is not 2"; failed=1; }
+
+exit $failed
