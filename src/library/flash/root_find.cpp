@@ -17,6 +17,7 @@
 #include "library/properties/pressure.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
@@ -24,8 +25,6 @@
 namespace valmeko {
 namespace {
 
-constexpr int kNotConverged = 151;
-constexpr int kInvalidInput = 601;
 constexpr int kMaxIterations = 50;
 constexpr double kOffset = 1e-4;  // step of the numerical derivatives, K or mol/dm3
 
@@ -330,7 +329,7 @@ RootResult root_find(const RootRequest& request, const CompVec& x, double T, dou
     TOLX10(tol, i, 12, 18, 24, 30, 35);
     if (vn > 0.0 && std::abs(q) < tol * std::abs(vn + pb.shift)) return r;
   }
-  ERRSET(kNotConverged, 0, "ROOTFIND", " ", 0.0, 0.0, 0.0, r.ierr, r.herr);
+  ERRSET(kIterationNotConverged, 0, "ROOTFIND", " ", 0.0, 0.0, 0.0, r.ierr, r.herr);
   if (temperature) r.T = 300.0;
   return r;
 }

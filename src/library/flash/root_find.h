@@ -71,8 +71,8 @@ struct RootResult {
   double T = 0.0;
   double D = 0.0;       // the saturated-liquid and melting-line functions leave the density they evaluated here
   double value = 0.0;   // the function (not its derivative) at the last evaluated point
-  int ierr = 0;         // 151 not converged (T then 300 when it was iterated), 601 a property code outside the list;
-                        // otherwise what the evaluations left
+  int ierr = 0;         // kIterationNotConverged (T then 300 when it was iterated), kInvalidInput for a property
+                        // code outside the list; otherwise what the evaluations left
   std::string herr;     // the message, when one was formed
   int iterations = 0;   // iterations taken; 0 when the start was the answer (value then unset)
 };

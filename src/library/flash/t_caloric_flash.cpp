@@ -20,6 +20,7 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/services/lib_flags.h"
 
 namespace valmeko {
@@ -47,7 +48,7 @@ double extremum_density(int icode, double T, double start, const CompVec& z, dou
   const RootResult r = root_find(
       {.property = icode, .derivative = RootDerivative::kFirst, .varied = RootVariable::kDensity}, z, T, start);
   value = r.value;
-  return r.ierr < 100 ? r.D : 0.0;
+  return StopsTheCall(r.ierr) ? 0.0 : r.D;
 }
 
 }  // namespace

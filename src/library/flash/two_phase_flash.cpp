@@ -25,6 +25,7 @@
 #include "library/saturation/two_phase_pure.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
@@ -186,8 +187,8 @@ bool iteration_ends(Ab2& a, Bounds& b, State& s, double& xb, double& xd) {
     a.it.xh[hist::kHighBound] = a.icomp > 0 ? std::min(1.01 * b.tbub, a.Tcs) : 1.01 * b.tbub;
     xb = xd = b.tbub;
     if (a.ncode == "DQ" && (std::abs(s.q) < 1e-12 || std::abs(s.q - 1.0) < 1e-9)) {
-      if (s.q > 0.99 && a.Dg >= a.Dcs) ERRSET(223, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
-      else if (s.q < 0.01 && a.Dg <= a.Dcs) ERRSET(224, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
+      if (s.q > 0.99 && a.Dg >= a.Dcs) ERRSET(kBubblePointFailed, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
+      else if (s.q < 0.01 && a.Dg <= a.Dcs) ERRSET(kDewPointFailed, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
       return false;
     }
   }
@@ -219,8 +220,9 @@ void pure_fluid_state(Ab2& a, const Bounds& b, State& s) {
       // A value outside the saturated range gives the saturated end state,
       // not a made-up quality inside the dome.
       s.q = a.q_raw > 1.0 ? 1.0 : 0.0;
-      ERRSET(-17, kCustomText, a.tag, "Input value lies outside the two-phase region; the saturated state "
-             "is returned.", 0.0, 0.0, 0.0, s.ierr, s.herr);
+      ERRSET(-kInputOutsideLimits, kCustomText, a.tag,
+             "Input value lies outside the two-phase region; the saturated state is returned.", 0.0, 0.0, 0.0, s.ierr,
+             s.herr);
     }
     return;
   }

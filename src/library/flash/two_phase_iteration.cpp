@@ -13,6 +13,7 @@
 #include "library/flash/two_phase_start.h"
 #include "library/flash/two_phase_steps.h"
 #include "library/services/arithmetic.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace two_phase {
@@ -201,7 +202,7 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     begin_pass(a, b, s, p, j, iter_value);
     const double tried = iter_value;
     split(a, s);
-    if (s.ierr >= 100) {
+    if (StopsTheCall(s.ierr)) {
       // Near the critical point every failed split costs the full effort of
       // the saturation routine and the substitution; a run of them means the
       // iteration has left the region where a split exists.
@@ -209,7 +210,7 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
       recover(a, s, p.k, p.qp, p.Tp, iter_value);
     }
     rescale_collapsed_bracket(a, j, iter_value);
-    if (s.ierr >= 100) {
+    if (StopsTheCall(s.ierr)) {
       after_failed_split(a, s, p, tried, iter_value);
       continue;
     }

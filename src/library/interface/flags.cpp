@@ -10,6 +10,7 @@
 #include "library/mixture/mixture_stores.h"
 #include "library/saturation/envelope.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/reset.h"
 #include "library/setup/section_readers.h"
@@ -284,7 +285,7 @@ void FLAGS(const std::string& hflag, int jflag, int& kflag, int& ierr, std::stri
   if (combined_keyword(key)) {
     kflag = combined_section(key, v, false, ierr, herr);
   } else {
-    ERRSET(601, 0, "FLAGS", key, 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kInvalidInput, 0, "FLAGS", key, 0.0, 0.0, 0.0, ierr, herr);
   }
 }
 

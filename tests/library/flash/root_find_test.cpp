@@ -6,12 +6,14 @@
 #include <cmath>
 
 #include "../properties/properties_fixture.h"
+#include "library/error_sentinel.h"
 #include "library/auxiliary/ancillary.h"
 #include "library/auxiliary/melting.h"
 #include "library/eos/limits_check.h"
 #include "library/eos/pressure.h"
 #include "library/flash/root_find.h"
 #include "library/services/flash_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/flash/spinodal.h"
 #include "library/properties/caloric.h"
 #include "library/properties/pressure.h"
@@ -92,7 +94,7 @@ TEST_F(RootFindTest, UnknownCodeIsRejected) {
   double T = 300, D = 1;
   FLASHFLAGS.nesting = 0;
   ROOTFIND("XYZ", 0, 0, 1.0, x, 0, 0, 1, 0, 0, 0, T, D, value, ierr, herr);
-  EXPECT_EQ(ierr, 601);
+  EXPECT_EQ(ierr, kInvalidInput);
   EXPECT_EQ(herr.find("[ROOTFIND error 601] Invalid input: XYZ"), 0u) << herr;
   EXPECT_EQ(T, 300);
 }
@@ -121,7 +123,8 @@ TEST_F(RootFindTest, TheInterfaceReachesTheTypedSearch) {
       {"PVA", 0, 0, 1, 1, 2, 1, ps, 300.0, 0.0,
        {.function = F::kVapourPressure, .start = RootStart::kCriticalPressure,
         .variable_transform = RootTransform::kReciprocal, .residual_transform = RootTransform::kLogarithm}},
-      {"DLA", 0, 0, 1, 11, 0, 0, dl, 300.0, 0.0, {.function = F::kSatLiquidDensity, .start = RootStart::kCriticalDensity}},
+      {"DLA", 0, 0, 1, 11, 0, 0, dl, 300.0, 0.0,
+       {.function = F::kSatLiquidDensity, .start = RootStart::kCriticalDensity}},
       {"DVA", 0, 0, 1, 12, 2, 1, dv, 300.0, 0.0,
        {.function = F::kSatVapourDensity, .start = RootStart::kCriticalDensity,
         .variable_transform = RootTransform::kReciprocal, .residual_transform = RootTransform::kLogarithm}},
@@ -148,7 +151,7 @@ TEST_F(RootFindTest, TheInterfaceReachesTheTypedSearch) {
 TEST_F(RootFindTest, TypedSearchRefusesAPropertyCodeOutsideTheList) {
   FLASHFLAGS.nesting = 0;
   const RootResult r = root_find({.property = 4, .target = 1.0}, x, 300.0, 1.0);
-  EXPECT_EQ(r.ierr, 601);
+  EXPECT_EQ(r.ierr, kInvalidInput);
   EXPECT_EQ(r.herr.find("[ROOTFIND error 601] Invalid input:"), 0u) << r.herr;
   EXPECT_EQ(r.T, 300.0);
   EXPECT_EQ(r.D, 1.0);
@@ -167,7 +170,7 @@ TEST(RootFindWater, MeltingPressureAtTheSpecialPointEndsAtTmin) {
   double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
   MODLIMIT("EOS", x, tmin, tmax, dmax, pmax);
   double T = 260.0, D = 0.0, value = -1.0;
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   ROOTFIND("PMA", 0, 0, psp, x, 0, 0, 1, 3, 0, 0, T, D, value, ierr, herr);
   EXPECT_EQ(ierr, 0) << herr;
