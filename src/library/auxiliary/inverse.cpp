@@ -47,8 +47,8 @@ double eos_tmin(const CompVec& x) {
 // One root search for temperature from t; d receives the density that the
 // saturated-liquid functions evaluate.
 void solve(const RootRequest& request, const CompVec& x, double& t, double& d, int& ierr, std::string& herr) {
-  RootResult r = root_find(request, x, t, d);
-  t = r.T, d = r.D, ierr = r.ierr, herr = std::move(r.herr);
+  const RootResult r = root_find(request, x, t, d, herr);
+  t = r.T, d = r.D, ierr = r.ierr;
 }
 
 // A search in 1000/T on ln(value/target), in which the pressure lines and the

@@ -90,10 +90,11 @@ bool near_critical_start(DbWork& w) {
 // Zero density (or one below the saturation curve): T on the isochore from
 // 300 K. False when the search fails.
 bool low_density(DbWork& w) {
-  RootResult r = root_find({.property = w.icode, .target = w.b}, *w.z, 300.0, w.D);
+  std::string herr;
+  const RootResult r = root_find({.property = w.icode, .target = w.b}, *w.z, 300.0, w.D, herr);
   w.T = r.T;
   if (r.ierr > 0) return false;
-  w.ierr = r.ierr, w.herr = std::move(r.herr);
+  w.ierr = r.ierr, w.herr = herr;
   PRESTD(w.T, w.D, *w.z, w.P);
   return true;
 }

@@ -116,8 +116,8 @@ void DBFL1(double D, double b, const CompVec& x, const std::string& code, double
       failure = 207;
       ERRSET(207, 0, tag, " ", 0.0, 0.0, 0.0, ierr, herr);
     } else if (D == 0.0) {
-      RootResult r = root_find({.property = k2, .target = b}, x, 300.0, 0.0);
-      T = r.T, ierr = r.ierr, herr = std::move(r.herr);
+      const RootResult r = root_find({.property = k2, .target = b}, x, 300.0, 0.0, herr);
+      T = r.T, ierr = r.ierr;
     } else {
       ierr = 0;
       herr.assign(kMessageLength, ' ');

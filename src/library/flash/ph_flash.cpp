@@ -86,7 +86,7 @@ double melting_minimum(PbWork& w, double ttrp) {
     // Where the entropy along the melting line has zero slope.
     const RootRequest minimum{.function = RootFunction::kMeltingLine, .line_property = kRootEntropy,
                               .derivative = RootDerivative::kFirst};
-    const RootResult r = root_find(minimum, *w.z, ttrp + 5.0, d);
+    const RootResult r = root_find(minimum, *w.z, ttrp + 5.0, d, herr);
     value = r.value, ierr = r.ierr;
   }
   return ierr < 100 ? value : 0.0;

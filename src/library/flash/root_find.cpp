@@ -236,13 +236,13 @@ void set_up(Problem& pb, double T, int& ierr, std::string& herr) {
 }
 
 // The function at the current point (kept in r.value), or its numerical derivative.
-double working_value(const Problem& pb, RootResult& r) {
+double working_value(const Problem& pb, RootResult& r, std::string& herr) {
   const bool temperature = pb.rq.varied == RootVariable::kTemperature;
   std::array<double, 3> g{};  // at the variable, plus and minus the offset
   const auto at = [&](double off) {
     const double tp = temperature ? r.T + off : r.T;
     const double dp = temperature ? r.D : r.D + off;
-    return evaluate(pb, tp, dp, r.T, r.D, r.ierr, r.herr);
+    return evaluate(pb, tp, dp, r.T, r.D, r.ierr, herr);
   };
   if (pb.rq.derivative != RootDerivative::kValue) {
     g[2] = at(-kOffset);
@@ -285,14 +285,14 @@ double predicted_step(const Problem& pb, int i, double f, double v, int& request
 
 }  // namespace
 
-RootResult root_find(const RootRequest& request, const CompVec& x, double T, double D) {
+RootResult root_find(const RootRequest& request, const CompVec& x, double T, double D, std::string& herr) {
   RootResult r;
   r.T = T, r.D = D;
   Problem pb{request, x};
   if (request.function == RootFunction::kProperty && !caloric_property(request.property) &&
       request.property != kRootPressure) {
-    r.herr.assign(kMessageLength, ' ');  // as ROOTFIND leaves it when no text is formed
-    ERRSET(kInvalidInput, 0, "ROOTFIND", " ", 0.0, 0.0, 0.0, r.ierr, r.herr);
+    herr.assign(kMessageLength, ' ');  // as ROOTFIND leaves it when no text is formed
+    ERRSET(kInvalidInput, 0, "ROOTFIND", " ", 0.0, 0.0, 0.0, r.ierr, herr);
     return r;
   }
   pb.halley = request.function == RootFunction::kProperty && request.property == kRootPressure;
@@ -300,7 +300,7 @@ RootResult root_find(const RootRequest& request, const CompVec& x, double T, dou
   double tol = 1e-10;
   int predict = iterpred::kRecord;
   const double t0 = T;
-  set_up(pb, r.T, r.ierr, r.herr);
+  set_up(pb, r.T, r.ierr, herr);
 
   double xs = 0.0, fs = 0.0;
   bool done = false;
@@ -315,7 +315,7 @@ RootResult root_find(const RootRequest& request, const CompVec& x, double T, dou
 
   for (int i = 1; i <= kMaxIterations; ++i) {
     r.iterations = i;
-    const double f = working_value(pb, r);
+    const double f = working_value(pb, r, herr);
     const double v = temperature ? r.T - pb.shift : r.D;
     double q = 0.0;
     const double vn = pb.halley ? halley_step(pb, r, f, v, q) : predicted_step(pb, i, f, v, predict, q);
@@ -329,7 +329,7 @@ RootResult root_find(const RootRequest& request, const CompVec& x, double T, dou
     TOLX10(tol, i, 12, 18, 24, 30, 35);
     if (vn > 0.0 && std::abs(q) < tol * std::abs(vn + pb.shift)) return r;
   }
-  ERRSET(kIterationNotConverged, 0, "ROOTFIND", " ", 0.0, 0.0, 0.0, r.ierr, r.herr);
+  ERRSET(kIterationNotConverged, 0, "ROOTFIND", " ", 0.0, 0.0, 0.0, r.ierr, herr);
   if (temperature) r.T = 300.0;
   return r;
 }
@@ -409,8 +409,8 @@ void ROOTFIND(const std::string& code, int iprop, int iprop2, double target, con
   rq.start = start_of(istart);
   rq.variable_transform = transform_of(ivtr);
   rq.residual_transform = iftr == 1 ? RootTransform::kLogarithm : RootTransform::kNone;
-  RootResult r = root_find(rq, x, t, d);
-  t = r.T, d = r.D, ierr = r.ierr, herr = std::move(r.herr);
+  const RootResult r = root_find(rq, x, t, d, herr);
+  t = r.T, d = r.D, ierr = r.ierr;
   if (r.iterations > 0) value = r.value;
 }
 

@@ -66,19 +66,19 @@ struct RootRequest {
   RootTransform residual_transform = RootTransform::kNone;  // kNone or kLogarithm
 };
 
-// The root, or the last point tried.
+// The root, or the last point tried, and the error number.
 struct RootResult {
   double T = 0.0;
   double D = 0.0;       // the saturated-liquid and melting-line functions leave the density they evaluated here
   double value = 0.0;   // the function (not its derivative) at the last evaluated point
   int ierr = 0;         // kIterationNotConverged (T then 300 when it was iterated), kInvalidInput for a property
                         // code outside the list; otherwise what the evaluations left
-  std::string herr;     // the message, when one was formed
   int iterations = 0;   // iterations taken; 0 when the start was the answer (value then unset)
 };
 
-// Searches from the start values T and D (one of which stays fixed).
-RootResult root_find(const RootRequest& request, const CompVec& x, double T, double D);
+// Searches from the start values T and D (one of which stays fixed). herr
+// holds what the evaluations and the message service leave in it.
+RootResult root_find(const RootRequest& request, const CompVec& x, double T, double D, std::string& herr);
 
 // The specification's interface: the function by its code (blank-padded, up
 // to three characters) or by the property code iprop, the options as numbers.

@@ -128,7 +128,7 @@ void pressure_code_start(AbWork& w, int& flag) {
   const bool ideal_start = w.P < w.Pc / 20.0 && (w.c2 == 'H' || w.c2 == 'E') &&
                            ((w.kguess != 1 && w.b2 > yc) || (w.kguess == 1 && w.kph == 2));
   if (ideal_start) {
-    w.T = root_find({.property = w.k2, .target = w.b2}, *w.x, 300.0, 0.0).T;
+    w.T = root_find({.property = w.k2, .target = w.b2}, *w.x, 300.0, 0.0, herr).T;
     w.D = w.P / (GASCONST.rxgas * w.T);
     if (flag == -1) flag = 1;
   } else if (w.kguess == 1) {

@@ -45,8 +45,9 @@ double value_at(int icode, double T, double D, const CompVec& z) {
 // Density of the extremum of the property along the isotherm, from start; 0
 // when the search fails.
 double extremum_density(int icode, double T, double start, const CompVec& z, double& value) {
+  std::string herr;
   const RootResult r = root_find(
-      {.property = icode, .derivative = RootDerivative::kFirst, .varied = RootVariable::kDensity}, z, T, start);
+      {.property = icode, .derivative = RootDerivative::kFirst, .varied = RootVariable::kDensity}, z, T, start, herr);
   value = r.value;
   return StopsTheCall(r.ierr) ? 0.0 : r.D;
 }

@@ -168,9 +168,10 @@ bool pure_guess(const Guess& g, const CompVec& z, double& t, double& p, double& 
                                           : RootFunction::kSatLiquidEnergy;
     const int iprop = g.ityp == 4 ? kRootEnthalpy : g.ityp == 5 ? kRootEntropy : kRootEnergy;
     const double target = g.ityp == 5 ? s : h;
-    RootResult r =
-        root_find({.function = fn, .property = iprop, .target = target, .start = RootStart::kCriticalProperty}, z, t, d);
-    t = r.T, d = r.D, ierr = r.ierr, herr = std::move(r.herr);
+    const RootRequest request{.function = fn, .property = iprop, .target = target,
+                              .start = RootStart::kCriticalProperty};
+    const RootResult r = root_find(request, z, t, d, herr);
+    t = r.T, d = r.D, ierr = r.ierr;
     return true;
   }
   double dl = 0.0;

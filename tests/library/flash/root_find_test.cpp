@@ -140,7 +140,8 @@ TEST_F(RootFindTest, TheInterfaceReachesTheTypedSearch) {
     value = 0;
     ROOTFIND(c.code, c.iprop, 0, c.target, x, 0, c.nder, c.ivar, c.istart, c.ivtr, c.iftr, T, D, value, ierr, herr);
     EXPECT_EQ(ierr, 0) << c.code << herr;
-    const RootResult r = root_find(c.request, x, c.T, c.D);
+    std::string herr_typed;
+    const RootResult r = root_find(c.request, x, c.T, c.D, herr_typed);
     EXPECT_EQ(r.ierr, ierr) << c.code;
     EXPECT_EQ(r.T, T) << c.code;
     EXPECT_EQ(r.D, D) << c.code;
@@ -150,9 +151,9 @@ TEST_F(RootFindTest, TheInterfaceReachesTheTypedSearch) {
 
 TEST_F(RootFindTest, TypedSearchRefusesAPropertyCodeOutsideTheList) {
   FLASHFLAGS.nesting = 0;
-  const RootResult r = root_find({.property = 4, .target = 1.0}, x, 300.0, 1.0);
+  const RootResult r = root_find({.property = 4, .target = 1.0}, x, 300.0, 1.0, herr);
   EXPECT_EQ(r.ierr, kInvalidInput);
-  EXPECT_EQ(r.herr.find("[ROOTFIND error 601] Invalid input:"), 0u) << r.herr;
+  EXPECT_EQ(herr.find("[ROOTFIND error 601] Invalid input:"), 0u) << herr;
   EXPECT_EQ(r.T, 300.0);
   EXPECT_EQ(r.D, 1.0);
   EXPECT_EQ(r.iterations, 0);
