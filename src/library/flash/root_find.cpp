@@ -1,4 +1,4 @@
-// The root finder: the typed search and the specification's interface over it.
+// The root finder: the typed search and the documented interface over it.
 #include "library/flash/root_find.h"
 
 #include <algorithm>

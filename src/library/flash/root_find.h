@@ -80,7 +80,7 @@ struct RootResult {
 // holds what the evaluations and the message service leave in it.
 RootResult root_find(const RootRequest& request, const CompVec& x, double T, double D, std::string& herr);
 
-// The specification's interface: the function by its code (blank-padded, up
+// The documented interface: the function by its code (blank-padded, up
 // to three characters) or by the property code iprop, the options as numbers.
 void ROOTFIND(const std::string& code, int iprop, int iprop2, double target, const CompVec& x, int spare, int nder,
               int ivar, int istart, int ivtr, int iftr, double& t, double& d, double& value, int& ierr,
