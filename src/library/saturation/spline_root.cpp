@@ -172,7 +172,7 @@ void SPLNROOT(int j, int kder, double target, double& xv, int& ierr, std::string
   if (secant_passes(residual, start, s, xv)) return;
   if (!brackets(s.neg, s.pos)) bracket_from_quarter(residual, s, x0);
   if (brackets(s.neg, s.pos) && false_position(residual, s, xv)) return;
-  ERRSET(kRootNotFound, 0, "SPLNROOT", " ", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kIterationNotConverged, 0, "SPLNROOT", " ", 0.0, 0.0, 0.0, ierr, herr);
   xv = xhi < s.x1 ? xhi : xlo;
 }
 
