@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "library/auxiliary/ancillary.h"
-#include "library/flash/density_solver.h"
+#include "library/flash/root_find.h"
 #include "library/saturation/saturation.h"
 #include "library/eos/limits_check.h"
 #include "library/services/errors.h"
@@ -19,20 +19,6 @@ constexpr double kCriticalPressureMatch = 1e-6;  // kPa
 constexpr double kStartFraction = 0.8;           // start of the saturation inverses, times Tc
 constexpr int kNewtonSteps = 20;                 // of the pressure-equation inverse
 constexpr double kNewtonTolerance = 1e-12;       // last step in 1/T, relative
-
-// Root-finder start modes (bounds of the search).
-constexpr int kModeSaturationPressure = 1;
-constexpr int kModeMelting = 3;
-constexpr int kModeSublimation = 4;
-constexpr int kModeLiquidDensity = 11;
-constexpr int kModeVapourDensity = 12;
-constexpr int kModeLiquidCaloric = 21;
-
-// Transforms of the variable and the residual.
-constexpr int kPlain = 0, kLogarithm = 1, kReciprocal = 2;
-
-// Caloric property codes of TSATXA.
-constexpr int kEnergy = 5, kEnthalpy = 8, kEntropy = 19;
 
 std::size_t slot(int i) { return static_cast<std::size_t>(i); }
 
@@ -59,12 +45,18 @@ double eos_tmin(const CompVec& x) {
   return tmin;
 }
 
-// One root search for temperature: code, mode and transforms; d receives the
-// density that the caloric codes evaluate.
-void solve(const std::string& code, int iprop, double target, const CompVec& x, int mode, int vtrans, int ttrans,
-           double& t, double& d, int& ierr, std::string& herr) {
-  double value = 0.0;
-  ROOTFIND(code, iprop, 0, target, x, 0, 0, 1, mode, vtrans, ttrans, t, d, value, ierr, herr);
+// One root search for temperature from t; d receives the density that the
+// saturated-liquid functions evaluate.
+void solve(const RootRequest& request, const CompVec& x, double& t, double& d, int& ierr, std::string& herr) {
+  const RootResult r = root_find(request, x, t, d, herr);
+  t = r.T, d = r.D, ierr = r.ierr;
+}
+
+// A search in 1000/T on ln(value/target), in which the pressure lines and the
+// vapour density are nearly straight.
+RootRequest on_log_scale(RootFunction fn, double target, RootStart start) {
+  return {.function = fn, .target = target, .start = start, .variable_transform = RootTransform::kReciprocal,
+          .residual_transform = RootTransform::kLogarithm};
 }
 
 // The pressure equation of a pure component inverted by Newton on ln P in 1/T
@@ -136,7 +128,8 @@ void TSATP(double p, const CompVec& x, double& t, int& ierr, std::string& herr) 
   if (StopsTheCall(ierr)) return;
   if (i > 0 && invert_pressure_equation(vapour ? i : -i, target, t, t)) return;
   double d = 0.0;
-  solve(vapour ? "PVA" : "PLA", 0, target, x, kModeSaturationPressure, kReciprocal, kLogarithm, t, d, ierr, herr);
+  const RootFunction fn = vapour ? RootFunction::kVapourPressure : RootFunction::kLiquidLinePressure;
+  solve(on_log_scale(fn, target, RootStart::kCriticalPressure), x, t, d, ierr, herr);
 }
 
 void TSATDA(double d, const CompVec& x, double& t, int& ierr, std::string& herr) {
@@ -153,9 +146,10 @@ void TSATDA(double d, const CompVec& x, double& t, int& ierr, std::string& herr)
   if (StopsTheCall(ierr)) return;
   double dd = d;
   if (liquid) {
-    solve("DLA", 0, d, x, kModeLiquidDensity, kPlain, kPlain, t, dd, ierr, herr);
+    solve({.function = RootFunction::kSatLiquidDensity, .target = d, .start = RootStart::kCriticalDensity}, x, t, dd,
+          ierr, herr);
   } else {
-    solve("DVA", 0, d, x, kModeVapourDensity, kReciprocal, kLogarithm, t, dd, ierr, herr);
+    solve(on_log_scale(RootFunction::kSatVapourDensity, d, RootStart::kCriticalDensity), x, t, dd, ierr, herr);
   }
 }
 
@@ -168,7 +162,8 @@ void MELTP(double p, const CompVec& x, double& t, int& ierr, std::string& herr) 
   if (ierr != 0) return;  // the warning below the triple-point pressure stops it too
   t = 1.05 * tmin;
   double d = 0.0;
-  solve("PMA", 0, p, x, kModeMelting, kPlain, kPlain, t, d, ierr, herr);
+  solve({.function = RootFunction::kMeltingPressure, .target = p, .start = RootStart::kMeltingLine}, x, t, d, ierr,
+        herr);
 }
 
 void SUBLP(double p, const CompVec& x, double& t, int& ierr, std::string& herr) {
@@ -179,13 +174,18 @@ void SUBLP(double p, const CompVec& x, double& t, int& ierr, std::string& herr) 
   if (StopsTheCall(ierr)) return;
   t *= 0.95;
   double d = 0.0;
-  solve("PSA", 0, p, x, kModeSublimation, kReciprocal, kLogarithm, t, d, ierr, herr);
+  solve(on_log_scale(RootFunction::kSublimationPressure, p, RootStart::kSublimationLine), x, t, d, ierr, herr);
 }
 
 void TSATXA(int kind, double value, const CompVec& x, double& t, double& d, int& ierr, std::string& herr) {
-  const char* code = kind == kEnergy ? "ELA" : kind == kEnthalpy ? "HLA" : kind == kEntropy ? "SLA" : "   ";
+  // Any other kind is a property of the equation of state (or refused).
+  const RootFunction fn = kind == kRootEnergy     ? RootFunction::kSatLiquidEnergy
+                          : kind == kRootEnthalpy ? RootFunction::kSatLiquidEnthalpy
+                          : kind == kRootEntropy  ? RootFunction::kSatLiquidEntropy
+                                                  : RootFunction::kProperty;
   t = kStartFraction * critical_of(x).tc;
-  solve(code, kind, value, x, kModeLiquidCaloric, kPlain, kPlain, t, d, ierr, herr);
+  solve({.function = fn, .property = kind, .target = value, .start = RootStart::kCriticalProperty}, x, t, d, ierr,
+        herr);
 }
 
 }  // namespace valmeko

@@ -8,7 +8,7 @@
 #include "library/flash/argument_checks.h"
 #include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
-#include "library/flash/density_solver.h"
+#include "library/flash/root_find.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
@@ -90,13 +90,11 @@ bool near_critical_start(DbWork& w) {
 // Zero density (or one below the saturation curve): T on the isochore from
 // 300 K. False when the search fails.
 bool low_density(DbWork& w) {
-  w.T = 300.0;
-  double d = w.D, value = 0.0;
-  int ierr = 0;
   std::string herr;
-  ROOTFIND(" ", w.icode, 0, w.b, *w.z, 0, 0, 1, 0, 0, 0, w.T, d, value, ierr, herr);
-  if (ierr > 0) return false;
-  w.ierr = ierr, w.herr = herr;
+  const RootResult r = root_find({.property = w.icode, .target = w.b}, *w.z, 300.0, w.D, herr);
+  w.T = r.T;
+  if (r.ierr > 0) return false;
+  w.ierr = r.ierr, w.herr = herr;
   PRESTD(w.T, w.D, *w.z, w.P);
   return true;
 }

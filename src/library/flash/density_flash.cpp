@@ -5,7 +5,7 @@
 #include "library/eos/gas_constant.h"
 #include "library/eos/ideal_gas.h"
 #include "library/eos/pressure.h"
-#include "library/flash/density_solver.h"
+#include "library/flash/root_find.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/input_codes.h"
 #include "library/flash/single_phase_flash.h"
@@ -116,9 +116,8 @@ void DBFL1(double D, double b, const CompVec& x, const std::string& code, double
       failure = 207;
       ERRSET(207, 0, tag, " ", 0.0, 0.0, 0.0, ierr, herr);
     } else if (D == 0.0) {
-      T = 300.0;
-      double dzero = 0.0, value = 0.0;
-      ROOTFIND(" ", k2, 0, b, x, 0, 0, 1, 0, 0, 0, T, dzero, value, ierr, herr);
+      const RootResult r = root_find({.property = k2, .target = b}, x, 300.0, 0.0, herr);
+      T = r.T, ierr = r.ierr;
     } else {
       ierr = 0;
       herr.assign(kMessageLength, ' ');

@@ -1,5 +1,5 @@
 #pragma once
-// Density from temperature and pressure, and root finding on a property.
+// Density from temperature and pressure.
 #include <optional>
 #include <string>
 
@@ -73,10 +73,5 @@ inline void Unpack(const DensityResult& r, double& D, int& ierr) {
 // failure before the first pass leaves D as it was, and a near-zero pressure
 // inside another routine leaves ierr as well as herr.
 void TPRHO(double T, double P, const CompVec& x, int kph, int kguess, double& D, int& ierr, std::string& herr);
-
-// Finds the temperature or density at which property iprop reaches target.
-void ROOTFIND(const std::string& code, int iprop, int iprop2, double target, const CompVec& x, int spare, int nder,
-              int ivar, int istart, int ivtr, int iftr, double& t, double& d, double& value, int& ierr,
-              std::string& herr);
 
 }  // namespace valmeko

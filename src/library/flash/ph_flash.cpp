@@ -12,6 +12,7 @@
 #include "library/eos/critical.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/density_solver.h"
+#include "library/flash/root_find.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/pressure_flash_range_store.h"
@@ -82,8 +83,11 @@ double melting_minimum(PbWork& w, double ttrp) {
     Unpack(DensityAtTP(t, p, *w.z, Root::kLiquid, std::nullopt, herr), d, ierr);
     value = prop(w, t, d);
   } else {
-    t = ttrp + 5.0;
-    ROOTFIND("ML", 0, 19, 0.0, *w.z, 0, 1, 1, 0, 0, 0, t, d, value, ierr, herr);
+    // Where the entropy along the melting line has zero slope.
+    const RootRequest minimum{.function = RootFunction::kMeltingLine, .line_property = kRootEntropy,
+                              .derivative = RootDerivative::kFirst};
+    const RootResult r = root_find(minimum, *w.z, ttrp + 5.0, d, herr);
+    value = r.value, ierr = r.ierr;
   }
   return ierr < 100 ? value : 0.0;
 }

@@ -1,7 +1,6 @@
-// Root finding on a property of the equation of state or on an ancillary
-// equation: the temperature at fixed density (or the density at fixed
-// temperature) at which the function, or its first or second derivative,
-// reaches a target value.
+// The root finder: the typed search and the documented interface over it.
+#include "library/flash/root_find.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "library/properties/pressure.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
@@ -25,81 +25,74 @@
 namespace valmeko {
 namespace {
 
-constexpr int kNotConverged = 151;
-constexpr int kInvalidInput = 601;
 constexpr int kMaxIterations = 50;
 constexpr double kOffset = 1e-4;  // step of the numerical derivatives, K or mol/dm3
 
-constexpr int kPropEnergy = 5, kPropEnthalpy = 8, kPropEntropy = 19, kPropPressure = 16;
+bool caloric_property(int code) { return code == kRootEnergy || code == kRootEnthalpy || code == kRootEntropy; }
 
-// The function to solve, as the code or the property code selects it.
-enum class Function {
-  kSatLiquidCaloric, kCaloric, kPressure, kVapourPressure, kLiquidLinePressure, kMeltingPressure,
-  kSublimationPressure, kSatLiquidDensity, kSatVapourDensity, kSlope, kCurvature, kHelmholtz, kMeltingLine,
-  kUnknown
-};
-
-Function select(const std::string& code3, int iprop) {
-  if (code3 == "HLA" || code3 == "ELA" || code3 == "SLA") return Function::kSatLiquidCaloric;
-  if (iprop == kPropEnergy || iprop == kPropEnthalpy || iprop == kPropEntropy) return Function::kCaloric;
-  if (iprop == kPropPressure) return Function::kPressure;
-  if (code3 == "PVA") return Function::kVapourPressure;
-  if (code3 == "PLA") return Function::kLiquidLinePressure;
-  if (code3 == "PMA") return Function::kMeltingPressure;
-  if (code3 == "PSA") return Function::kSublimationPressure;
-  if (code3 == "DLA") return Function::kSatLiquidDensity;
-  if (code3 == "DVA") return Function::kSatVapourDensity;
-  if (code3 == "D1 ") return Function::kSlope;
-  if (code3 == "D2 ") return Function::kCurvature;
-  if (code3 == "A  ") return Function::kHelmholtz;
-  if (code3 == "ML ") return Function::kMeltingLine;
-  return Function::kUnknown;
+// The ancillary equations (the codes ending in 'A').
+bool ancillary(RootFunction fn) {
+  switch (fn) {
+    case RootFunction::kSatLiquidEnergy:
+    case RootFunction::kSatLiquidEnthalpy:
+    case RootFunction::kSatLiquidEntropy:
+    case RootFunction::kVapourPressure:
+    case RootFunction::kLiquidLinePressure:
+    case RootFunction::kMeltingPressure:
+    case RootFunction::kSublimationPressure:
+    case RootFunction::kSatLiquidDensity:
+    case RootFunction::kSatVapourDensity: return true;
+    default: return false;
+  }
 }
 
-int caloric_code(const std::string& code3) { return code3[0] == 'H' ? kPropEnthalpy : code3[0] == 'E' ? kPropEnergy : kPropEntropy; }
+int sat_liquid_property(RootFunction fn) {
+  return fn == RootFunction::kSatLiquidEnthalpy ? kRootEnthalpy
+         : fn == RootFunction::kSatLiquidEnergy ? kRootEnergy
+                                                : kRootEntropy;
+}
 
 double pick(int iprop, double p, double e, double h, double s, double d) {
   switch (iprop) {
-    case kPropPressure: return p;
-    case kPropEnergy: return e;
-    case kPropEnthalpy: return h;
-    case kPropEntropy: return s;
+    case kRootPressure: return p;
+    case kRootEnergy: return e;
+    case kRootEnthalpy: return h;
+    case kRootEntropy: return s;
     default: return d;
   }
 }
 
-// What one call knows beyond its arguments.
+// What one search knows beyond its request.
 struct Problem {
-  Function fn;
-  std::string code3;
-  int iprop, iprop2;
-  double target;
+  const RootRequest& rq;
   const CompVec& x;
-  int nder, ivar, ivtr, iftr;
+  bool halley = false;  // the pressure is the function: Halley steps along the isotherm
   int k = 0;        // pure component, 0 for a mixture
   int m = 0;        // melting-line kind: 1 water, 3 heavy water, 0 other
   double tc = 0, pc = 0, dc = 0, tmin = 0;
-  double shift = 0;  // temperature shift of the melting-line mode
+  double shift = 0;  // temperature shift of the melting-line start
   double psp = 0;    // special pressure of the water melting line
 };
 
 thread_local IterState history;
 
-double transform_variable(int ivtr, double v) {
-  if (ivtr == 1) return v > 0.0 ? std::log(v) : v;
-  if (ivtr == 2) return std::abs(v) <= 1e-20 ? 1e20 : 1000.0 / v;
+double transform_variable(RootTransform tr, double v) {
+  if (tr == RootTransform::kLogarithm) return v > 0.0 ? std::log(v) : v;
+  if (tr == RootTransform::kReciprocal) return std::abs(v) <= 1e-20 ? 1e20 : 1000.0 / v;
   return v;
 }
 
-double untransform_variable(int ivtr, double v) {
-  if (ivtr == 1) return EXP9(v);
-  if (ivtr == 2) return std::abs(v) <= 1e-20 ? 1e20 : 1000.0 / v;
+double untransform_variable(RootTransform tr, double v) {
+  if (tr == RootTransform::kLogarithm) return EXP9(v);
+  if (tr == RootTransform::kReciprocal) return std::abs(v) <= 1e-20 ? 1e20 : 1000.0 / v;
   return v;
 }
+
+bool logarithmic_residual(const Problem& pb) { return pb.rq.residual_transform == RootTransform::kLogarithm; }
 
 double residual(const Problem& pb, double f) {
-  if (pb.iftr != 1) return f - pb.target;
-  const double target = std::max(pb.target, 1e-100);
+  if (!logarithmic_residual(pb)) return f - pb.rq.target;
+  const double target = std::max(pb.rq.target, 1e-100);
   const double ratio = std::abs(target) <= 1e-20 ? 1e20 : std::max(f, 1e-100) / target;
   return ratio > 0.0 ? std::log(ratio) : ratio;
 }
@@ -119,38 +112,42 @@ double water_melting_pressure(const Problem& pb, double& tp, double& T) {
   return p_ice1;
 }
 
-// The function at (tp, dp); D and T are the caller's arguments (some codes overwrite them).
+// The function at (tp, dp); some functions overwrite the search's D and T.
 double evaluate(const Problem& pb, double tp, double dp, double& T, double& D, int& ierr, std::string& herr) {
   double p = 0, e = 0, h = 0, s = 0, g = 0, v = 0;
-  switch (pb.fn) {
-    case Function::kSatLiquidCaloric:
+  switch (pb.rq.function) {
+    case RootFunction::kSatLiquidEnergy:
+    case RootFunction::kSatLiquidEnthalpy:
+    case RootFunction::kSatLiquidEntropy:
       DLSATMX(tp, pb.x, D, ierr, herr);
       PEHSG(tp, D, pb.x, p, e, h, s, g);
-      return pick(caloric_code(pb.code3), p, e, h, s, D);
-    case Function::kCaloric:
+      return pick(sat_liquid_property(pb.rq.function), p, e, h, s, D);
+    case RootFunction::kProperty:
+      if (pb.halley) {
+        PRESTD(tp, dp, pb.x, v);
+        return v;
+      }
       PEHSG(tp, dp, pb.x, p, e, h, s, g);
-      return pick(pb.iprop, p, e, h, s, dp);
-    case Function::kPressure: PRESTD(tp, dp, pb.x, v); return v;
-    case Function::kVapourPressure: PSATMX(tp, pb.x, v, ierr, herr); return v;
-    case Function::kLiquidLinePressure: PSATK(-std::max(pb.k, 1), tp, v, ierr, herr); return v;
-    case Function::kMeltingPressure:
+      return pick(pb.rq.property, p, e, h, s, dp);
+    case RootFunction::kVapourPressure: PSATMX(tp, pb.x, v, ierr, herr); return v;
+    case RootFunction::kLiquidLinePressure: PSATK(-std::max(pb.k, 1), tp, v, ierr, herr); return v;
+    case RootFunction::kMeltingPressure:
       MELTT(tp, pb.x, v, ierr, herr);
-      if (pb.m > 0 && pb.target < pb.psp) v = water_melting_pressure(pb, tp, T);
+      if (pb.m > 0 && pb.rq.target < pb.psp) v = water_melting_pressure(pb, tp, T);
       return v;
-    case Function::kSublimationPressure: SUBLMX(tp, pb.x, v, ierr, herr); return v;
-    case Function::kSatLiquidDensity: DLSATMX(tp, pb.x, v, ierr, herr); return v;
-    case Function::kSatVapourDensity: DVSATMX(tp, pb.x, v, ierr, herr); return v;
-    case Function::kSlope: PDERD(tp, dp, pb.x, v); return v;
-    case Function::kCurvature: PDERD2(tp, dp, pb.x, v); return v;
-    case Function::kHelmholtz: return PHIHLM(1, 0, 0, DIVZ(pb.tc, tp), DIVZ(dp, pb.dc));
-    case Function::kMeltingLine: {
+    case RootFunction::kSublimationPressure: SUBLMX(tp, pb.x, v, ierr, herr); return v;
+    case RootFunction::kSatLiquidDensity: DLSATMX(tp, pb.x, v, ierr, herr); return v;
+    case RootFunction::kSatVapourDensity: DVSATMX(tp, pb.x, v, ierr, herr); return v;
+    case RootFunction::kPressureSlope: PDERD(tp, dp, pb.x, v); return v;
+    case RootFunction::kPressureCurvature: PDERD2(tp, dp, pb.x, v); return v;
+    case RootFunction::kResidualHelmholtz: return PHIHLM(1, 0, 0, DIVZ(pb.tc, tp), DIVZ(dp, pb.dc));
+    case RootFunction::kMeltingLine: {
       MELTT(tp, pb.x, p, ierr, herr);
       Unpack(DensityAtTP(tp, p, pb.x, Root::kLiquid, std::nullopt, herr), D, ierr);
       double pp = 0;
       PEHSG(tp, D, pb.x, pp, e, h, s, g);
-      return pick(pb.iprop2, p, e, h, s, D);
+      return pick(pb.rq.line_property, p, e, h, s, D);
     }
-    case Function::kUnknown: break;
   }
   return 0.0;
 }
@@ -180,23 +177,23 @@ void record_point(double xt, double ft) {
   ITERPRED(iterpred::kRecord, 0, 0, history, unused);
 }
 
-// Seed of the start mode; false when the mode needs none. May end the call (done).
-bool seed(const Problem& pb, int istart, double& T, double& xs, double& fs, bool& done) {
-  switch (istart) {
-    case 1: xs = pb.tc, fs = pb.pc + 1e-8; return true;
-    case 11:
-    case 12: xs = pb.tc, fs = pb.dc + 1e-8; return true;
-    case 21: xs = pb.tc; HSEPRP(pb.iprop, pb.tc, pb.dc, pb.x, fs); return true;
-    case 3: {
-      if (pb.m > 0 && std::abs(pb.target - pb.psp) <= 1e-10) return T = pb.tmin, done = true, false;
+// Seed of the start; false when the start needs none. May end the search (done).
+bool seed(const Problem& pb, double& T, double& xs, double& fs, bool& done) {
+  const double target = pb.rq.target;
+  switch (pb.rq.start) {
+    case RootStart::kCriticalPressure: xs = pb.tc, fs = pb.pc + 1e-8; return true;
+    case RootStart::kCriticalDensity: xs = pb.tc, fs = pb.dc + 1e-8; return true;
+    case RootStart::kCriticalProperty: xs = pb.tc; HSEPRP(pb.rq.property, pb.tc, pb.dc, pb.x, fs); return true;
+    case RootStart::kMeltingLine: {
+      if (pb.m > 0 && std::abs(target - pb.psp) <= 1e-10) return T = pb.tmin, done = true, false;
       const auto k = static_cast<std::size_t>(pb.k);
-      if (pb.m > 0 && pb.target < pb.psp) record_point(FLDCONST.ttpn[k] - pb.tmin, FLDCONST.ptpn[k] - pb.target);
+      if (pb.m > 0 && target < pb.psp) record_point(FLDCONST.ttpn[k] - pb.tmin, FLDCONST.ptpn[k] - target);
       else record_point(100000.0, 1e15);
       xs = 0.0;
-      fs = pb.m > 0 ? pb.psp : (pb.target < 1e-8 ? 0.9999999999 * pb.target : 1e-8);
+      fs = pb.m > 0 ? pb.psp : (target < 1e-8 ? 0.9999999999 * target : 1e-8);
       return true;
     }
-    case 4: {
+    case RootStart::kSublimationLine: {
       record_point(1000.0, -57.564627324851145);  // 1000/T at 1 K and ln(1e-25)
       const double ts = pb.k > 0 ? FLDCONST.tmeos[static_cast<std::size_t>(pb.k)] : pb.tmin;
       xs = ts;
@@ -207,17 +204,188 @@ bool seed(const Problem& pb, int istart, double& T, double& xs, double& fs, bool
         std::string herr;
         SUBLMX(ts, pb.x, fs, ierr, herr);
       }
-      if (pb.target > fs) fs = 1.0000000001 * pb.target;
+      if (target > fs) fs = 1.0000000001 * target;
       return true;
     }
-    default: return false;
+    case RootStart::kNone: break;
+  }
+  return false;
+}
+
+// Reference point, lower temperature limit and melting-line kind of the search; resets the history.
+void set_up(Problem& pb, double T, int& ierr, std::string& herr) {
+  PURECMP(pb.x, pb.k);
+  SATMAXTP(pb.k, pb.x, pb.tc, pb.pc, pb.dc, ierr, herr);
+  if (pb.rq.property == 0 && ancillary(pb.rq.function)) CRITLMIX(1, pb.x, pb.tc, pb.pc, pb.dc, ierr, herr);
+  double tmax = 0, dmax = 0, pmax = 0;
+  MODLIMIT("EOS", pb.x, pb.tmin, tmax, dmax, pmax);
+  ITERPRED(iterpred::kReset, 0, 0, history, T);
+  const int fluid_id = pb.k > 0 ? FLDCONST.ifluidid[static_cast<std::size_t>(pb.k)] : 0;
+  pb.m = fluid_id == 1 || fluid_id == 3 ? fluid_id : 0;
+  if (pb.rq.start == RootStart::kMeltingLine) {
+    pb.shift = pb.tmin;
+    if (pb.m > 0) {
+      double tsp = -999.0, p_ice1 = 0.0;
+      if (pb.m == 1) MELTH2O(tsp, pb.psp, p_ice1);
+      else MELTD2O(tsp, pb.psp, p_ice1);
+    }
   }
 }
+
+// The function at the current point (kept in r.value), or its numerical derivative.
+double working_value(const Problem& pb, RootResult& r, std::string& herr) {
+  const bool temperature = pb.rq.varied == RootVariable::kTemperature;
+  std::array<double, 3> g{};  // at the variable, plus and minus the offset
+  const auto at = [&](double off) {
+    const double tp = temperature ? r.T + off : r.T;
+    const double dp = temperature ? r.D : r.D + off;
+    return evaluate(pb, tp, dp, r.T, r.D, r.ierr, herr);
+  };
+  if (pb.rq.derivative != RootDerivative::kValue) {
+    g[2] = at(-kOffset);
+    g[1] = at(kOffset);
+  }
+  g[0] = at(0.0);
+  r.value = g[0];
+  if (pb.rq.derivative == RootDerivative::kFirst) return (g[1] - g[2]) / (2.0 * kOffset);
+  if (pb.rq.derivative == RootDerivative::kSecond) return (g[1] + g[2] - 2.0 * g[0]) / (kOffset * kOffset);
+  return g[0];
+}
+
+// Halley step on the pressure along the isotherm; q the step.
+double halley_step(const Problem& pb, const RootResult& r, double f, double v, double& q) {
+  double p1 = 0.0, p2 = 0.0;
+  PDERD(r.T, r.D, pb.x, p1);
+  PDERD2(r.T, r.D, pb.x, p2);
+  const double res = f - pb.rq.target;
+  double dv = res == 0.0 ? 0.0 : 1.0 / (0.5 * DIVZ(p2, p1) - DIVZ(p1, res));
+  if (std::abs(dv) > 1.0 || !std::isfinite(dv)) dv = -DIVZ(res, p1);
+  q = dv;
+  return v + dv;
+}
+
+// Predicted step in the transformed coordinates; q the transformed residual of the point.
+double predicted_step(const Problem& pb, int i, double f, double v, int& request, double& q) {
+  if (v <= 0.0) v = 300.0;
+  const RootTransform tr = pb.rq.variable_transform;
+  history.xh[hist::kNewest] = transform_variable(tr, v);
+  history.fh[hist::kNewest] = residual(pb, f);
+  double xt = history.xh[hist::kNewest];
+  history.iter = i;
+  ITERPRED(request, 0, 22, history, xt);
+  double vn = untransform_variable(tr, xt);
+  if (request == iterpred::kRecord) vn *= 1.01;
+  request = iterpred::kPredict;
+  q = history.fh[hist::kNewest];
+  return vn;
+}
+
+}  // namespace
+
+RootResult root_find(const RootRequest& request, const CompVec& x, double T, double D, std::string& herr) {
+  RootResult r;
+  r.T = T, r.D = D;
+  Problem pb{request, x};
+  if (request.function == RootFunction::kProperty && !caloric_property(request.property) &&
+      request.property != kRootPressure) {
+    herr.assign(kMessageLength, ' ');  // as ROOTFIND leaves it when no text is formed
+    ERRSET(kInvalidInput, 0, "ROOTFIND", " ", 0.0, 0.0, 0.0, r.ierr, herr);
+    return r;
+  }
+  pb.halley = request.function == RootFunction::kProperty && request.property == kRootPressure;
+  const bool temperature = request.varied == RootVariable::kTemperature;
+  double tol = 1e-10;
+  int predict = iterpred::kRecord;
+  const double t0 = T;
+  set_up(pb, r.T, r.ierr, herr);
+
+  double xs = 0.0, fs = 0.0;
+  bool done = false;
+  if (seed(pb, r.T, xs, fs, done)) {
+    if (request.variable_transform != RootTransform::kNone && xs <= 1e-100) xs = 1e-100;
+    if (logarithmic_residual(pb) && fs <= 1e-100) fs = 1e-100;
+    record_point(transform_variable(request.variable_transform, xs), residual(pb, fs));
+    predict = iterpred::kPredict;
+    r.T *= 0.99;
+  }
+  if (done) return r;
+
+  for (int i = 1; i <= kMaxIterations; ++i) {
+    r.iterations = i;
+    const double f = working_value(pb, r, herr);
+    const double v = temperature ? r.T - pb.shift : r.D;
+    double q = 0.0;
+    const double vn = pb.halley ? halley_step(pb, r, f, v, q) : predicted_step(pb, i, f, v, predict, q);
+    if (!temperature) {
+      r.D = vn;
+      if (vn > 100.0) q = 1e6;
+    } else {
+      r.T = vn + pb.shift;
+      if (vn + pb.shift < 0.1) r.T = (i % 2 == 0 ? 5.0 : -5.0) * i + t0;
+    }
+    TOLX10(tol, i, 12, 18, 24, 30, 35);
+    if (vn > 0.0 && std::abs(q) < tol * std::abs(vn + pb.shift)) return r;
+  }
+  ERRSET(kIterationNotConverged, 0, "ROOTFIND", " ", 0.0, 0.0, 0.0, r.ierr, herr);
+  if (temperature) r.T = 300.0;
+  return r;
+}
+
+namespace {
 
 std::string padded_code(const std::string& code) {
   std::string c = code.substr(0, 3);
   c.resize(3, ' ');
   return c;
+}
+
+// The function of a code and property code, tested in the documented order; false for none.
+bool function_of(const std::string& code3, int iprop, RootFunction& fn) {
+  struct Named {
+    const char* code;
+    RootFunction fn;
+  };
+  static constexpr std::array<Named, 3> kSatLiquid{{{"ELA", RootFunction::kSatLiquidEnergy},
+                                                    {"HLA", RootFunction::kSatLiquidEnthalpy},
+                                                    {"SLA", RootFunction::kSatLiquidEntropy}}};
+  static constexpr std::array<Named, 10> kOthers{{{"PVA", RootFunction::kVapourPressure},
+                                                  {"PLA", RootFunction::kLiquidLinePressure},
+                                                  {"PMA", RootFunction::kMeltingPressure},
+                                                  {"PSA", RootFunction::kSublimationPressure},
+                                                  {"DLA", RootFunction::kSatLiquidDensity},
+                                                  {"DVA", RootFunction::kSatVapourDensity},
+                                                  {"D1 ", RootFunction::kPressureSlope},
+                                                  {"D2 ", RootFunction::kPressureCurvature},
+                                                  {"A  ", RootFunction::kResidualHelmholtz},
+                                                  {"ML ", RootFunction::kMeltingLine}}};
+  const auto find = [&](const auto& table) {
+    for (const Named& n : table)
+      if (code3 == n.code) return fn = n.fn, true;
+    return false;
+  };
+  if (find(kSatLiquid)) return true;
+  if (caloric_property(iprop) || iprop == kRootPressure) return fn = RootFunction::kProperty, true;
+  return find(kOthers);
+}
+
+RootStart start_of(int istart) {
+  switch (istart) {
+    case 1: return RootStart::kCriticalPressure;
+    case 3: return RootStart::kMeltingLine;
+    case 4: return RootStart::kSublimationLine;
+    case 11:
+    case 12: return RootStart::kCriticalDensity;
+    case 21: return RootStart::kCriticalProperty;
+    default: return RootStart::kNone;
+  }
+}
+
+RootTransform transform_of(int code) {
+  return code == 1 ? RootTransform::kLogarithm : code == 2 ? RootTransform::kReciprocal : RootTransform::kNone;
+}
+
+RootDerivative derivative_of(int nder) {
+  return nder == 1 ? RootDerivative::kFirst : nder == 2 ? RootDerivative::kSecond : RootDerivative::kValue;
 }
 
 }  // namespace
@@ -227,91 +395,20 @@ void ROOTFIND(const std::string& code, int iprop, int iprop2, double target, con
               std::string& herr) {
   ierr = 0;
   herr.assign(kMessageLength, ' ');
-  Problem pb{select(padded_code(code), iprop), padded_code(code), iprop, iprop2, target, x, nder, ivar, ivtr, iftr};
-  if (pb.fn == Function::kUnknown) return ERRSET(kInvalidInput, 0, "ROOTFIND", code, 0.0, 0.0, 0.0, ierr, herr);
-  double tol = 1e-10;
-  int request = iterpred::kRecord;
-  const double t0 = t;
-  PURECMP(x, pb.k);
-  SATMAXTP(pb.k, x, pb.tc, pb.pc, pb.dc, ierr, herr);
-  if (iprop == 0 && pb.code3[2] == 'A') CRITLMIX(1, x, pb.tc, pb.pc, pb.dc, ierr, herr);
-  double tmax = 0, dmax = 0, pmax = 0;
-  MODLIMIT("EOS", x, pb.tmin, tmax, dmax, pmax);
-  ITERPRED(iterpred::kReset, 0, 0, history, t);
-  const int fluid_id = pb.k > 0 ? FLDCONST.ifluidid[static_cast<std::size_t>(pb.k)] : 0;
-  pb.m = fluid_id == 1 || fluid_id == 3 ? fluid_id : 0;
-  if (istart == 3) {
-    pb.shift = pb.tmin;
-    if (pb.m > 0) {
-      double tsp = -999.0, p_ice1 = 0.0;
-      if (pb.m == 1) MELTH2O(tsp, pb.psp, p_ice1);
-      else MELTD2O(tsp, pb.psp, p_ice1);
-    }
-  }
-
-  double xs = 0.0, fs = 0.0;
-  bool done = false;
-  if (seed(pb, istart, t, xs, fs, done)) {
-    if (ivtr > 0 && xs <= 1e-100) xs = 1e-100;
-    if (iftr == 1 && fs <= 1e-100) fs = 1e-100;
-    record_point(transform_variable(ivtr, xs), residual(pb, fs));
-    request = iterpred::kPredict;
-    t *= 0.99;
-  }
-  if (done) return;
-
-  for (int i = 1; i <= kMaxIterations; ++i) {
-    std::array<double, 3> g{};  // at the variable, plus and minus the offset
-    const auto at = [&](double off) {
-      const double tp = ivar == 1 ? t + off : t;
-      const double dp = ivar == 1 ? d : d + off;
-      return evaluate(pb, tp, dp, t, d, ierr, herr);
-    };
-    if (nder > 0) {
-      g[2] = at(-kOffset);
-      g[1] = at(kOffset);
-    }
-    g[0] = at(0.0);
-    value = g[0];
-    double f = g[0];
-    if (nder == 1) f = (g[1] - g[2]) / (2.0 * kOffset);
-    if (nder == 2) f = (g[1] + g[2] - 2.0 * g[0]) / (kOffset * kOffset);
-    double v = ivar == 1 ? t - pb.shift : d;
-    double vn = 0.0, q = 0.0;
-    if (pb.fn == Function::kPressure) {
-      // Halley step on the pressure along the isotherm.
-      double p1 = 0.0, p2 = 0.0;
-      PDERD(t, d, x, p1);
-      PDERD2(t, d, x, p2);
-      const double r = f - target;
-      double dv = r == 0.0 ? 0.0 : 1.0 / (0.5 * DIVZ(p2, p1) - DIVZ(p1, r));
-      if (std::abs(dv) > 1.0 || !std::isfinite(dv)) dv = -DIVZ(r, p1);
-      vn = v + dv;
-      q = dv;
-    } else {
-      if (v <= 0.0) v = 300.0;
-      history.xh[hist::kNewest] = transform_variable(ivtr, v);
-      history.fh[hist::kNewest] = residual(pb, f);
-      double xt = history.xh[hist::kNewest];
-      history.iter = i;
-      ITERPRED(request, 0, 22, history, xt);
-      vn = untransform_variable(ivtr, xt);
-      if (request == iterpred::kRecord) vn *= 1.01;
-      request = iterpred::kPredict;
-      q = history.fh[hist::kNewest];
-    }
-    if (ivar == 0) {
-      d = vn;
-      if (vn > 100.0) q = 1e6;
-    } else {
-      t = vn + pb.shift;
-      if (vn + pb.shift < 0.1) t = (i % 2 == 0 ? 5.0 : -5.0) * i + t0;
-    }
-    TOLX10(tol, i, 12, 18, 24, 30, 35);
-    if (vn > 0.0 && std::abs(q) < tol * std::abs(vn + pb.shift)) return;
-  }
-  ERRSET(kNotConverged, 0, "ROOTFIND", " ", 0.0, 0.0, 0.0, ierr, herr);
-  if (ivar == 1) t = 300.0;
+  RootRequest rq;
+  if (!function_of(padded_code(code), iprop, rq.function))
+    return ERRSET(kInvalidInput, 0, "ROOTFIND", code, 0.0, 0.0, 0.0, ierr, herr);
+  rq.property = iprop;
+  rq.line_property = iprop2;
+  rq.target = target;
+  rq.derivative = derivative_of(nder);
+  rq.varied = ivar == 1 ? RootVariable::kTemperature : RootVariable::kDensity;
+  rq.start = start_of(istart);
+  rq.variable_transform = transform_of(ivtr);
+  rq.residual_transform = iftr == 1 ? RootTransform::kLogarithm : RootTransform::kNone;
+  const RootResult r = root_find(rq, x, t, d, herr);
+  t = r.T, d = r.D, ierr = r.ierr;
+  if (r.iterations > 0) value = r.value;
 }
 
 }  // namespace valmeko

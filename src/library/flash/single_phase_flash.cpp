@@ -10,6 +10,7 @@
 #include "library/eos/limits_check.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
+#include "library/flash/root_find.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/input_codes.h"
 #include "library/flash/iteration_history.h"
@@ -127,9 +128,7 @@ void pressure_code_start(AbWork& w, int& flag) {
   const bool ideal_start = w.P < w.Pc / 20.0 && (w.c2 == 'H' || w.c2 == 'E') &&
                            ((w.kguess != 1 && w.b2 > yc) || (w.kguess == 1 && w.kph == 2));
   if (ideal_start) {
-    w.T = 300.0;
-    double dzero = 0.0, value = 0.0;
-    ROOTFIND(" ", w.k2, 0, w.b2, *w.x, 0, 0, 1, 0, 0, 0, w.T, dzero, value, ierr, herr);
+    w.T = root_find({.property = w.k2, .target = w.b2}, *w.x, 300.0, 0.0, herr).T;
     w.D = w.P / (GASCONST.rxgas * w.T);
     if (flag == -1) flag = 1;
   } else if (w.kguess == 1) {

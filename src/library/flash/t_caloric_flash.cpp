@@ -10,6 +10,7 @@
 #include "library/eos/limits_check.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/density_solver.h"
+#include "library/flash/root_find.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/pressure_caloric_newton.h"
@@ -19,6 +20,7 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/services/lib_flags.h"
 
 namespace valmeko {
@@ -43,11 +45,11 @@ double value_at(int icode, double T, double D, const CompVec& z) {
 // Density of the extremum of the property along the isotherm, from start; 0
 // when the search fails.
 double extremum_density(int icode, double T, double start, const CompVec& z, double& value) {
-  double t = T, d = start;
-  int ierr = 0;
   std::string herr;
-  ROOTFIND(" ", icode, 0, 0.0, z, 0, 1, 0, 0, 0, 0, t, d, value, ierr, herr);
-  return ierr < 100 ? d : 0.0;
+  const RootResult r = root_find(
+      {.property = icode, .derivative = RootDerivative::kFirst, .varied = RootVariable::kDensity}, z, T, start, herr);
+  value = r.value;
+  return StopsTheCall(r.ierr) ? 0.0 : r.D;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "library/saturation/two_phase_pure.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
@@ -144,9 +145,13 @@ void no_convergence(Ab2& a, const Bounds& b, State& s, double P0, double T0) {
   ERRSET(226, 0, a.tag, " ", 0.0, 0.0, 0.0, s.ierr, s.herr);
 }
 
-// Steps between the bounds and the exit. Returns false for the quiet early
-// return of a "DP" state on the saturated-liquid density.
-bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
+// How the set-up of a call ends.
+enum class SetUp { kContinue, kDone, kQuietReturn };
+
+// Phase compositions, reference point, temperature limit and a reset
+// history; unless ksat is 1 the saturation bounds at the first property;
+// then the start densities of the phases.
+SetUp set_up(Ab2& a, Bounds& b, State& s, int ksat) {
   XYINIT(a.icomp, *a.z, s.x, s.y);
   int ierr0 = 0;
   std::string herr0;
@@ -156,15 +161,22 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
   double x0 = 0.0;
   ITERPRED(iterpred::kReset, 0, 0, a.it.xh, a.it.fh, x0, 0, a.it.count, a.it.haveNeg, a.it.havePos);
   if (ksat != 1) {
-    if (!saturation_bounds(a, b, s)) return true;
-    if (s.ierr == 999 && a.ncode == "DP" && a.b2 > s.P) return false;
+    if (!saturation_bounds(a, b, s)) return SetUp::kDone;
+    if (s.ierr == 999 && a.ncode == "DP" && a.b2 > s.P) return SetUp::kQuietReturn;
   }
   a.xsave = b.xdew, a.ysave = b.ybub;
   if (ISZERO(b.Dvdew)) b.Dvdew = 0.5 * a.Dcs;
   if (ISZERO(b.Dlbub)) b.Dlbub = 2.0 * a.Dcs;
   s.Dl = b.Dlbub > 0.0 ? b.Dlbub : 2.0 * a.Dcs;
   s.Dv = b.Dvdew > 0.0 ? b.Dvdew : 0.2 * a.Dcs;
-  double xb = 0.0, xd = 0.0, d = 1e-8;
+  return SetUp::kContinue;
+}
+
+// The iterated variable at the bubble (xb) and dew (xd) ends, the relative
+// span of the bounds and the tolerance. False when a "DQ" state on a
+// saturated end is done.
+bool iteration_ends(Ab2& a, Bounds& b, State& s, double& xb, double& xd) {
+  double d = 1e-8;
   const bool density_first = a.c1 == 'D' && a.ncode != "DP";
   if (a.c1 == 'T') {
     s.P = b.pbub, b.tbub = b.tdew = s.T;
@@ -179,9 +191,9 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
     a.it.xh[hist::kHighBound] = a.icomp > 0 ? std::min(1.01 * b.tbub, a.Tcs) : 1.01 * b.tbub;
     xb = xd = b.tbub;
     if (a.ncode == "DQ" && (std::abs(s.q) < 1e-12 || std::abs(s.q - 1.0) < 1e-9)) {
-      if (s.q > 0.99 && a.Dg >= a.Dcs) ERRSET(223, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
-      else if (s.q < 0.01 && a.Dg <= a.Dcs) ERRSET(224, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
-      return true;
+      if (s.q > 0.99 && a.Dg >= a.Dcs) ERRSET(kBubblePointFailed, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
+      else if (s.q < 0.01 && a.Dg <= a.Dcs) ERRSET(kDewPointFailed, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
+      return false;
     }
   }
   if (std::abs(d) < 1e-8) d = 1e-8;
@@ -190,6 +202,93 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
   // Otherwise a narrow span (a near-azeotrope) resolves the quality only to
   // some 1e-13 / d, but never looser than the states must reproduce.
   a.tol = density_first ? 1e-8 : std::max(1e-9, std::min(kLoosestTolerance, 1e-12 / d));
+  return true;
+}
+
+// First temperature of a state given its density; a mixture's iteration
+// records its bubble point (the dew point below the critical density) first.
+double density_start(Ab2& a, const Bounds& b, double rb, double rd) {
+  double iter_value = 0.95 * b.tbub < a.Tmin ? 0.5 * (b.tbub + a.Tmin) : 0.95 * b.tbub;
+  if (a.icomp == 0 && a.c2 != 'Q') {
+    record(a, b.tbub, a.Dg < a.Dcs ? rd : rb);
+    iter_value = b.tbub;
+  }
+  return iter_value;
+}
+
+// A pure fluid at given T or P: the lever rule between the saturated states.
+void pure_fluid_state(Ab2& a, const Bounds& b, State& s) {
+  if (LIBFLAGS.ppfflag[a.icomp] != 1) {
+    const bool caloric = a.c2 == 'H' || a.c2 == 'S' || a.c2 == 'E';
+    if (caloric && (a.q_raw > 1.0 || a.q_raw < 0.0)) {
+      // A value outside the saturated range gives the saturated end state,
+      // not a made-up quality inside the dome.
+      s.q = a.q_raw > 1.0 ? 1.0 : 0.0;
+      ERRSET(-kInputOutsideLimits, kCustomText, a.tag,
+             "Input value lies outside the two-phase region; the saturated state is returned.", 0.0, 0.0, 0.0, s.ierr,
+             s.herr);
+    }
+    return;
+  }
+  if (a.c1 == 'P') QITER2(s.T, s.P, s.q, a.b2, a.ib, s.Dl, s.Dv, s.ierr, s.herr);
+  else s.P = (1.0 - s.q) * b.pbub + s.q * b.pdew;
+}
+
+// A mixture's state on its bubble (rb within the tolerance) or dew point.
+void boundary_state(const Ab2& a, const Bounds& b, State& s, double rb) {
+  const bool bubble = std::abs(rb) < a.tol;
+  if (a.c1 == 'P') s.T = bubble ? b.tbub : b.tdew;
+  else s.P = bubble ? b.pbub : b.pdew;
+  s.x = bubble ? *a.z : b.xdew;
+  s.y = bubble ? b.ybub : *a.z;
+  s.q = bubble ? 0.0 : 1.0;
+  s.ierr = 0;
+  saturated_end_densities(a.tag, b, bubble, s);
+}
+
+// A mixture at given T or P: the ends recorded, and the first pass placed by
+// the kept states, by those of a nearby pressure, or between the bounds.
+double mixture_start(Ab2& a, const Bounds& b, State& s, double xb, double xd, double rb, double rd) {
+  if (!(a.c1 == 'P' && a.bubble_estimated)) record(a, xb, rb);
+  record(a, xd, rd);
+  a.r_bubble = rb;
+  // Near the critical point the residual bends too sharply between the ends
+  // for a quadratic through them.
+  a.low_pressure = (a.c1 == 'T' ? std::min(b.pbub, b.pdew) : s.P) < kLowPressure;
+  a.ends_known = !(a.c1 == 'P' && a.bubble_estimated) && !near_critical_bounds(b) && !a.low_pressure;
+  a.x_bubble = xb, a.x_dew = xd, a.r_dew = rd;
+  if (a.ends_known && a.c1 == 'P' && a.c2 != 'Q' && a.c2 != 'P') isobar_points(a, s, rb, rd);
+  double iter_value = 0.0;
+  if (a.isobar != nullptr) {
+    s.T = iter_value = from_known_points(a);
+  } else if (a.neighbour != nullptr) {
+    s.T = iter_value = a.neighbour_start;
+  } else if (a.c1 == 'T') {
+    iter_value = 0.5 * (b.pbub + b.pdew);
+  } else {
+    // A narrow span (a near-azeotrope) is iterated all the same: its phases
+    // differ in composition although their temperatures barely do.
+    s.T = s.q * b.tdew + (1.0 - s.q) * b.tbub;
+    iter_value = s.T;
+  }
+  return iter_value;
+}
+
+// The kept state of a flash given the same value, as its converged pass left it.
+void repeat_kept_state(const Ab2& a, State& s) {
+  const TwoPhaseState& kept = *a.repeat;
+  s.T = kept.T, s.q = kept.q, s.Dl = kept.Dl, s.Dv = kept.Dv, s.x = kept.x, s.y = kept.y;
+  s.ierr = 0;
+  s.herr.clear();  // as the split of a converged pass leaves it
+}
+
+// Steps between the bounds and the exit. Returns false for the quiet early
+// return of a "DP" state on the saturated-liquid density.
+bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
+  const SetUp start = set_up(a, b, s, ksat);
+  if (start != SetUp::kContinue) return start == SetUp::kDone;
+  double xb = 0.0, xd = 0.0;
+  if (!iteration_ends(a, b, s, xb, xd)) return true;
   double rb = 0.0, rd = 0.0;
   const double P0 = s.P, T0 = s.T;
   if (initial_quality(a, b, s, rb, rd) == Go::kNoConvergence) {
@@ -203,64 +302,18 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
   }
   double iter_value = 0.0;
   if (a.c1 == 'D') {
-    iter_value = 0.95 * b.tbub < a.Tmin ? 0.5 * (b.tbub + a.Tmin) : 0.95 * b.tbub;
-    if (a.icomp == 0 && a.c2 != 'Q') {
-      record(a, b.tbub, a.Dg < a.Dcs ? rd : rb);
-      iter_value = b.tbub;
-    }
+    iter_value = density_start(a, b, rb, rd);
   } else if (a.icomp > 0) {
-    if (LIBFLAGS.ppfflag[a.icomp] != 1) {
-      const bool caloric = a.c2 == 'H' || a.c2 == 'S' || a.c2 == 'E';
-      if (caloric && (a.q_raw > 1.0 || a.q_raw < 0.0)) {
-        // A value outside the saturated range gives the saturated end state,
-        // not a made-up quality inside the dome.
-        s.q = a.q_raw > 1.0 ? 1.0 : 0.0;
-        ERRSET(-17, kCustomText, a.tag, "Input value lies outside the two-phase region; the saturated state "
-               "is returned.", 0.0, 0.0, 0.0, s.ierr, s.herr);
-      }
-      return true;
-    }
-    if (a.c1 == 'P') QITER2(s.T, s.P, s.q, a.b2, a.ib, s.Dl, s.Dv, s.ierr, s.herr);
-    else s.P = (1.0 - s.q) * b.pbub + s.q * b.pdew;
+    pure_fluid_state(a, b, s);
     return true;
   } else if (boundary) {
-    const bool bubble = std::abs(rb) < a.tol;
-    if (a.c1 == 'P') s.T = bubble ? b.tbub : b.tdew;
-    else s.P = bubble ? b.pbub : b.pdew;
-    s.x = bubble ? *a.z : b.xdew;
-    s.y = bubble ? b.ybub : *a.z;
-    s.q = bubble ? 0.0 : 1.0;
-    s.ierr = 0;
-    saturated_end_densities(a.tag, b, bubble, s);
+    boundary_state(a, b, s, rb);
     return true;
   } else {
-    if (!(a.c1 == 'P' && a.bubble_estimated)) record(a, xb, rb);
-    record(a, xd, rd);
-    a.r_bubble = rb;
-    // Near the critical point the residual bends too sharply between the ends
-    // for a quadratic through them.
-    a.low_pressure = (a.c1 == 'T' ? std::min(b.pbub, b.pdew) : s.P) < kLowPressure;
-    a.ends_known = !(a.c1 == 'P' && a.bubble_estimated) && !near_critical_bounds(b) && !a.low_pressure;
-    a.x_bubble = xb, a.x_dew = xd, a.r_dew = rd;
-    if (a.ends_known && a.c1 == 'P' && a.c2 != 'Q' && a.c2 != 'P') isobar_points(a, s, rb, rd);
-    if (a.isobar != nullptr) {
-      s.T = iter_value = from_known_points(a);
-    } else if (a.neighbour != nullptr) {
-      s.T = iter_value = a.neighbour_start;
-    } else if (a.c1 == 'T') {
-      iter_value = 0.5 * (b.pbub + b.pdew);
-    } else {
-      // A narrow span (a near-azeotrope) is iterated all the same: its phases
-      // differ in composition although their temperatures barely do.
-      s.T = s.q * b.tdew + (1.0 - s.q) * b.tbub;
-      iter_value = s.T;
-    }
+    iter_value = mixture_start(a, b, s, xb, xd, rb, rd);
   }
   if (a.repeat != nullptr) {
-    const TwoPhaseState& kept = *a.repeat;
-    s.T = kept.T, s.q = kept.q, s.Dl = kept.Dl, s.Dv = kept.Dv, s.x = kept.x, s.y = kept.y;
-    s.ierr = 0;
-    s.herr.clear();  // as the split of a converged pass leaves it
+    repeat_kept_state(a, s);
     return true;
   }
   const double P_start = s.P, T_start = s.T;

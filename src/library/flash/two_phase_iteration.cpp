@@ -13,6 +13,7 @@
 #include "library/flash/two_phase_start.h"
 #include "library/flash/two_phase_steps.h"
 #include "library/services/arithmetic.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace two_phase {
@@ -57,115 +58,170 @@ void recover(Ab2& a, State& s, int k, double qp, double Tp, double& iterate) {
     ITERPRED(iterpred::kRescale, 0, 0, a.it.xh, a.it.fh, factor, 0, a.it.count, a.it.haveNeg, a.it.havePos);
 }
 
-}  // namespace
-
-Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
-  const double P0 = s.P, T0 = s.T;
-  double Tp = s.T, qp = s.q;
-  int k = 0, reestimate = -1;
-  TemperatureSpan span_T(a, b);
+// What the passes carry from one to the next.
+struct Passes {
+  Passes(const Ab2& a, const Bounds& b, const State& s) : P0(s.P), T0(s.T), Tp(s.T), qp(s.q), span_T(a, b) {}
+  const double P0, T0;  // the start
+  double Tp, qp;        // temperature and quality of the last successful pass
+  int k = 0;            // failed splits in a row
+  int reestimate = -1;  // >= 1: the phases are estimated afresh (T or P given) before the next pass
+  TemperatureSpan span_T;
   Pass last;
   double retry_at = 0.0;  // temperature of the pass after a failed split, 0 for a fresh estimate
   double first_f = 0.0;   // magnitude of the first successful pass's residual
+};
+
+// The tolerance of pass j, the iterate into T or P, and (T or P given) the
+// phases' start compositions at the first pass and when they are asked for.
+void begin_pass(Ab2& a, Bounds& b, State& s, Passes& p, int j, double& iter_value) {
+  TOLX10(a.tol, j, 10, 15, 22, 30, 35);
+  a.tol = std::min(a.tol, kLoosestTolerance);
+  if (a.c1 == 'T') s.P = iter_value;
+  else s.T = iter_value;
+  if (a.c1 != 'D' && (j == 1 || p.reestimate >= 1)) {
+    if (j == 1 && a.isobar != nullptr) estimate_from_isobar(a, s, iter_value);
+    else if (j == 1 && a.neighbour != nullptr) estimate_from_neighbour(a, b, s, iter_value);
+    else if (j == 1 && estimate_from_bounds(a, b, s, iter_value)) a.bounds_start = a.low_pressure;
+    else estimate_phases(a, b, s, p.k, p.qp, p.Tp, iter_value);
+    p.reestimate = 0;
+    if (p.retry_at > 0.0) s.T = iter_value = p.retry_at;
+  }
+  p.retry_at = 0.0;
+}
+
+// The split of the pass, its quality brought into [0, 1] when it lies just
+// outside; on a saturated end the incipient phase is estimated and, inside
+// the dome, the split repeated from it.
+void split(const Ab2& a, State& s) {
+  flash_at(a, s);
+  if (s.q > -1e-6 && s.q < 0.0) s.q = std::abs(s.q);
+  if (s.q > 1.0 && s.q < 1.000001) s.q = 2.0 - s.q;
+  if (s.q == 0.0 || s.q == 1.0) {
+    int ierr = 0;
+    std::string herr;
+    SAT0EST(s.T, s.P, *a.z, s.x, s.y, ierr, herr);
+    if (ierr > 0) PHSPL2(1, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
+    if (NONZERO(s.q)) flash_at(a, s);
+  }
+}
+
+// A bracket collapsed while the residual is still large: rescale. Within
+// the narrow span of a near-azeotrope the bracket must first shrink to a
+// matching fraction of that span.
+void rescale_collapsed_bracket(Ab2& a, int j, double iter_value) {
+  const double span = DIVZ(a.it.xh[hist::kNegBest] - a.it.xh[hist::kPosBest], iter_value);
+  if (std::abs(span) < std::min(1e-8, 1e-5 * a.bounds_span) && std::abs(a.it.fh[hist::kNewest]) > 1e-5) {
+    double factor = 1.01;
+    ITERPRED(iterpred::kRescale, 0, 0, a.it.xh, a.it.fh, factor, j, a.it.count, a.it.haveNeg, a.it.havePos);
+  }
+}
+
+// The iterate after a failed split of the iterate tried.
+void after_failed_split(const Ab2& a, State& s, Passes& p, double tried, double& iter_value) {
+  if (a.c1 == 'P') iter_value = 1.0001 * s.T;
+  // A failed split between a successful pass and the root (a secant step
+  // very close to a saturated end): halve the step rather than restart
+  // from the middle of the span.
+  if (a.c1 == 'P' && p.last.set && p.span_T.active) p.retry_at = iter_value = 0.5 * (p.last.x + tried);
+  p.span_T.keep_inside(iter_value);
+  if (a.c1 != 'D') ++p.reestimate, s.q = p.qp;
+}
+
+// A caloric residual that no longer moves at an iterate near zero: the
+// bracket is dropped and the passes start again from the start's P (T
+// given) or T. True when they do.
+bool restart_when_stalled(Ab2& a, Passes& p, double f, double& iter_value) {
+  if (a.c2 == 'P' || a.c2 == 'Q' || !(std::abs(f - a.it.fh[hist::kNewest]) < 1e-10 && iter_value < 1e-10))
+    return false;
+  ++p.reestimate;
+  a.it.haveNeg = a.it.havePos = false;
+  a.it.fh[hist::kNegBest] = -1e20, a.it.fh[hist::kPosBest] = 1e20;
+  if (a.c1 == 'T') iter_value = p.P0;
+  else a.it.xh[hist::kOlder] = p.T0;
+  p.k = 0;
+  return true;
+}
+
+// Whether pass j's residual f is accepted; the state is then kept for the
+// flashes that follow at this pressure.
+bool accepted(const Ab2& a, const State& s, int j, double f) {
+  // A first pass placed by the states kept at this or a nearby pressure is
+  // a step of the iteration already: its split is accepted as any other.
+  if (!(std::abs(f) < accepted_residual(a, s) && (j > 1 || a.isobar != nullptr || a.neighbour != nullptr)))
+    return false;
+  if (a.ends_known && a.c1 == 'P' && a.c2 != 'Q' && a.c2 != 'P' && s.ierr == 0) {
+    const IsobarEnds ends{a.x_bubble, a.x_dew, a.b2 - a.r_bubble * a.scale, a.b2 - a.r_dew * a.scale};
+    KeepIsobarState(s.P, *a.z, a.ib, ends, {a.b2, s.T, a.b2 - f * a.scale, s.q, s.Dl, s.Dv, s.x, s.y});
+  }
+  return true;
+}
+
+// The step through the points known at this pressure or mapped from a
+// nearby one, in place of the predictor's.
+void known_points_step(Ab2& a, const Bounds& b, int j, double current, double f, double& iter_value) {
+  if (a.isobar != nullptr) {
+    add_known(a, current, f);
+    const double x = from_known_points(a);
+    if (std::isfinite(x)) iter_value = x;
+  }
+  if (a.neighbour != nullptr && j == 1) {
+    // A Newton step with the mapped points' slope.
+    const double slope = mapped_slope(a, current);
+    const double x = current - f / slope;
+    if (std::isfinite(x) && x > b.tbub && x < b.tdew) iter_value = x;
+  }
+}
+
+// The next iterate after successful pass j with residual f. False when the
+// K-value steps give up.
+bool next_iterate(Ab2& a, const Bounds& b, const State& s, Passes& p, int j, double f, double& iter_value) {
+  if (p.first_f == 0.0) p.first_f = std::abs(f);
+  p.span_T.narrow(s.T, f);
+  a.it.xh[hist::kNewest] = iter_value;
+  a.it.fh[hist::kNewest] = f;
+  const double current = iter_value;
+  ITERPRED(iterpred::kPredict, 0, 0, a.it.xh, a.it.fh, iter_value, j, a.it.count, a.it.haveNeg, a.it.havePos);
+  if (a.c1 == 'D' && j == 1) iter_value = 0.95 * current;
+  if (a.c1 != 'D') full_secant(p.last, a.it, current, f, iter_value);
+  if (a.c1 != 'D') quadratic_step(a, p.last, current, f, iter_value);
+  known_points_step(a, b, j, current, f, iter_value);
+  if (a.kvalue_steps && !kvalue_step(a, current, f, iter_value)) return false;
+  p.last = {true, current, f};
+  p.span_T.keep_inside(iter_value);
+  p.k = 0;
+  return true;
+}
+
+}  // namespace
+
+Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
+  Passes p(a, b, s);
   for (int j = 1; j <= kMaxPasses; ++j) {
-    if (a.bounds_start && j > kBoundsStartPasses && !(std::abs(a.it.fh[hist::kNewest]) <= kNotClosingIn * first_f))
+    if (a.bounds_start && j > kBoundsStartPasses && !(std::abs(a.it.fh[hist::kNewest]) <= kNotClosingIn * p.first_f))
       break;
-    TOLX10(a.tol, j, 10, 15, 22, 30, 35);
-    a.tol = std::min(a.tol, kLoosestTolerance);
-    if (a.c1 == 'T') s.P = iter_value;
-    else s.T = iter_value;
-    if (a.c1 != 'D' && (j == 1 || reestimate >= 1)) {
-      if (j == 1 && a.isobar != nullptr) estimate_from_isobar(a, s, iter_value);
-      else if (j == 1 && a.neighbour != nullptr) estimate_from_neighbour(a, b, s, iter_value);
-      else if (j == 1 && estimate_from_bounds(a, b, s, iter_value)) a.bounds_start = a.low_pressure;
-      else estimate_phases(a, b, s, k, qp, Tp, iter_value);
-      reestimate = 0;
-      if (retry_at > 0.0) s.T = iter_value = retry_at;
-    }
-    retry_at = 0.0;
+    begin_pass(a, b, s, p, j, iter_value);
     const double tried = iter_value;
-    flash_at(a, s);
-    if (s.q > -1e-6 && s.q < 0.0) s.q = std::abs(s.q);
-    if (s.q > 1.0 && s.q < 1.000001) s.q = 2.0 - s.q;
-    if (s.q == 0.0 || s.q == 1.0) {
-      int ierr = 0;
-      std::string herr;
-      SAT0EST(s.T, s.P, *a.z, s.x, s.y, ierr, herr);
-      if (ierr > 0) PHSPL2(1, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
-      if (NONZERO(s.q)) flash_at(a, s);
-    }
-    if (s.ierr >= 100) {
+    split(a, s);
+    if (StopsTheCall(s.ierr)) {
       // Near the critical point every failed split costs the full effort of
       // the saturation routine and the substitution; a run of them means the
       // iteration has left the region where a split exists.
-      if (++k > kMaxFailedPasses) break;
-      recover(a, s, k, qp, Tp, iter_value);
+      if (++p.k > kMaxFailedPasses) break;
+      recover(a, s, p.k, p.qp, p.Tp, iter_value);
     }
-    // A bracket collapsed while the residual is still large: rescale. Within
-    // the narrow span of a near-azeotrope the bracket must first shrink to a
-    // matching fraction of that span.
-    const double span = DIVZ(a.it.xh[hist::kNegBest] - a.it.xh[hist::kPosBest], iter_value);
-    if (std::abs(span) < std::min(1e-8, 1e-5 * a.bounds_span) && std::abs(a.it.fh[hist::kNewest]) > 1e-5) {
-      double factor = 1.01;
-      ITERPRED(iterpred::kRescale, 0, 0, a.it.xh, a.it.fh, factor, j, a.it.count, a.it.haveNeg, a.it.havePos);
-    }
-    if (s.ierr >= 100) {
-      if (a.c1 == 'P') iter_value = 1.0001 * s.T;
-      // A failed split between a successful pass and the root (a secant step
-      // very close to a saturated end): halve the step rather than restart
-      // from the middle of the span.
-      if (a.c1 == 'P' && last.set && span_T.active) retry_at = iter_value = 0.5 * (last.x + tried);
-      span_T.keep_inside(iter_value);
-      if (a.c1 != 'D') ++reestimate, s.q = qp;
+    rescale_collapsed_bracket(a, j, iter_value);
+    if (StopsTheCall(s.ierr)) {
+      after_failed_split(a, s, p, tried, iter_value);
       continue;
     }
-    qp = s.q, Tp = s.T;
+    p.qp = s.q, p.Tp = s.T;
     a.xsave = s.x, a.ysave = s.y;
     const double f = residual(a, s);
-    if (a.c2 != 'P' && a.c2 != 'Q' && std::abs(f - a.it.fh[hist::kNewest]) < 1e-10 && iter_value < 1e-10) {
-      ++reestimate;
-      a.it.haveNeg = a.it.havePos = false;
-      a.it.fh[hist::kNegBest] = -1e20, a.it.fh[hist::kPosBest] = 1e20;
-      if (a.c1 == 'T') iter_value = P0;
-      else a.it.xh[hist::kOlder] = T0;
-      k = 0;
-      continue;
-    }
-    // A first pass placed by the states kept at this or a nearby pressure is
-    // a step of the iteration already: its split is accepted as any other.
-    if (std::abs(f) < accepted_residual(a, s) && (j > 1 || a.isobar != nullptr || a.neighbour != nullptr)) {
-      if (a.ends_known && a.c1 == 'P' && a.c2 != 'Q' && a.c2 != 'P' && s.ierr == 0) {
-        const IsobarEnds ends{a.x_bubble, a.x_dew, a.b2 - a.r_bubble * a.scale, a.b2 - a.r_dew * a.scale};
-        KeepIsobarState(s.P, *a.z, a.ib, ends, {a.b2, s.T, a.b2 - f * a.scale, s.q, s.Dl, s.Dv, s.x, s.y});
-      }
-      return Go::kExit;
-    }
-    if (first_f == 0.0) first_f = std::abs(f);
-    span_T.narrow(s.T, f);
-    a.it.xh[hist::kNewest] = iter_value;
-    a.it.fh[hist::kNewest] = f;
-    const double current = iter_value;
-    ITERPRED(iterpred::kPredict, 0, 0, a.it.xh, a.it.fh, iter_value, j, a.it.count, a.it.haveNeg, a.it.havePos);
-    if (a.c1 == 'D' && j == 1) iter_value = 0.95 * current;
-    if (a.c1 != 'D') full_secant(last, a.it, current, f, iter_value);
-    if (a.c1 != 'D') quadratic_step(a, last, current, f, iter_value);
-    if (a.isobar != nullptr) {
-      add_known(a, current, f);
-      const double x = from_known_points(a);
-      if (std::isfinite(x)) iter_value = x;
-    }
-    if (a.neighbour != nullptr && j == 1) {
-      // A Newton step with the mapped points' slope.
-      const double slope = mapped_slope(a, current);
-      const double x = current - f / slope;
-      if (std::isfinite(x) && x > b.tbub && x < b.tdew) iter_value = x;
-    }
-    if (a.kvalue_steps && !kvalue_step(a, current, f, iter_value)) break;
-    last = {true, current, f};
-    span_T.keep_inside(iter_value);
-    k = 0;
+    if (restart_when_stalled(a, p, f, iter_value)) continue;
+    if (accepted(a, s, j, f)) return Go::kExit;
+    if (!next_iterate(a, b, s, p, j, f, iter_value)) break;
   }
-  s.q = qp;
+  s.q = p.qp;
   return Go::kNoConvergence;
 }
 

@@ -168,14 +168,8 @@ int reset_all(int v, int& ierr, std::string& herr) {
   return v;
 }
 
-}  // namespace
-
-void FLAGS(const std::string& hflag, int jflag, int& kflag, int& ierr, std::string& herr) {
-  ierr = 0;
-  herr.clear();
-  kflag = kFlagNotSet;
-  const std::string key = keyword_of(hflag);
-  const int v = jflag;
+// The error, message and file-search switches; false for another keyword.
+bool error_flag(const std::string& key, int v, int& kflag, int& ierr, std::string& herr) {
   if (key == "RESET ALL") {
     kflag = reset_all(v, ierr, herr);
   } else if (key == "RETURN ERRORS") {
@@ -189,7 +183,15 @@ void FLAGS(const std::string& hflag, int jflag, int& kflag, int& ierr, std::stri
       LIBFLAGS.settingschanged = 1;
     }
     kflag = LIBFLAGS.dirsearch;
-  } else if (key == "CP0PH0") {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The ideal-gas form and the reference state; false for another keyword.
+bool reference_flag(const std::string& key, int v, int& kflag) {
+  if (key == "CP0PH0") {
     if (v == 1) flags_switch_ideal_gas_form(kIdealGasHeatCapacityForm);
     if (v == 2) flags_switch_ideal_gas_form(kIdealGasHelmholtzForm);
     kflag = v < 0 ? -1 : v;
@@ -208,7 +210,16 @@ void FLAGS(const std::string& hflag, int jflag, int& kflag, int& ierr, std::stri
       LIBFLAGS.settingschanged = 1;
     }
     kflag = LIBFLAGS.refoption;
-  } else if (key == "SKIP ECS") {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The models and their shortcuts: ECS, splines, bounds, caches, mixing
+// rules, the pure-fluid and component-count switches; false for another keyword.
+bool model_flag(const std::string& key, int v, int& kflag, int& ierr, std::string& herr) {
+  if (key == "SKIP ECS") {
     if (v >= 0) {
       if (v <= 1) LIBFLAGS.skipecs = v == 1;
       LIBFLAGS.settingschanged = 1;
@@ -224,7 +235,20 @@ void FLAGS(const std::string& hflag, int jflag, int& kflag, int& ierr, std::stri
     kflag = cache_switches(v);
   } else if (key == "RESET HMX" || key == "HMX") {
     kflag = reset_hmx(v);
-  } else if (key == "PURE FLUID") {
+  } else if (key == "PENG-ROBINSON" || key == "PR") {
+    kflag = peng_robinson(v);
+  } else if (key == "KIJ ZERO") {
+    if (v >= 0 && v <= kMaxKijMode) kij_mode(v, ierr, herr);
+    kflag = FLDMISC.kijzero;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The fluid set's component switches and the run's own switches; false for another keyword.
+bool run_flag(const std::string& key, int v, int& kflag) {
+  if (key == "PURE FLUID") {
     if (v >= 0 && v <= FLDCONST.nc) {
       RESETL(0);
       LIBFLAGS.icomppure = v;
@@ -234,11 +258,6 @@ void FLAGS(const std::string& hflag, int jflag, int& kflag, int& ierr, std::stri
     if (v == 0) FLDCONST.nc = 0;
     if (v >= 1 && v <= static_cast<int>(kMaxComponents)) HMXSW(v);
     kflag = FLDCONST.nc;
-  } else if (key == "PENG-ROBINSON" || key == "PR") {
-    kflag = peng_robinson(v);
-  } else if (key == "KIJ ZERO") {
-    if (v >= 0 && v <= kMaxKijMode) kij_mode(v, ierr, herr);
-    kflag = FLDMISC.kijzero;
   } else if (key == "TRNFLAG") {
     LIBFLAGS.trnflag = v;
     kflag = v;
@@ -246,7 +265,24 @@ void FLAGS(const std::string& hflag, int jflag, int& kflag, int& ierr, std::stri
     LIBFLAGS.nanswitch = true;
   } else if (key == "DEBUG") {
     kflag = debug_level(v);
-  } else if (combined_keyword(key)) {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void FLAGS(const std::string& hflag, int jflag, int& kflag, int& ierr, std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  kflag = kFlagNotSet;
+  const std::string key = keyword_of(hflag);
+  const int v = jflag;
+  if (error_flag(key, v, kflag, ierr, herr) || reference_flag(key, v, kflag) ||
+      model_flag(key, v, kflag, ierr, herr) || run_flag(key, v, kflag))
+    return;
+  if (combined_keyword(key)) {
     kflag = combined_section(key, v, false, ierr, herr);
   } else {
     ERRSET(kInvalidInput, 0, "FLAGS", key, 0.0, 0.0, 0.0, ierr, herr);

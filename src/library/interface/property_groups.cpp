@@ -262,40 +262,111 @@ bool derivative_code(PropertyState& st, int code, double& v, int& ierr_i, std::s
   return true;
 }
 
+// Codes 281..285: viscosity, thermal conductivity and the numbers formed from them.
+void transport_value(PropertyState& st, int code, double& v, int& ierr_i, std::string& herr) {
+  const StandardSet& s = st.std_set;
+  run_trnprp(st, ierr_i, herr);
+  // A transport value that is not available (marked negative) passes through
+  // as "not calculated" rather than into a group of other properties.
+  const bool have_eta = st.eta >= 0.0, have_tcx = st.tcx >= 0.0;
+  if (code == 281) v = st.eta;
+  if (code == 282) v = st.tcx;
+  if (code == 283) v = have_eta && have_tcx ? DIVZ(st.eta * s.cp, st.tcx * 1000.0 * st.M) : kUnsetValue;
+  if (code == 284) v = have_tcx ? 10.0 * st.tcx / (st.Dg * s.cp) : kUnsetValue;  // thermal diffusivity, cm2/s
+  if (code == 285) v = have_eta ? st.eta / (100.0 * st.Dg * st.M) : kUnsetValue;  // kinematic viscosity, cm2/s
+}
+
+// Codes 301..309: the ancillary equations and their inverses.
+void ancillary_value(const PropertyState& st, int code, double& v, int& ierr_i, std::string& herr) {
+  switch (code) {
+    case 301: PSATMX(st.T, st.z, v, ierr_i, herr); break;
+    case 302: DLSATMX(st.T, st.z, v, ierr_i, herr); break;
+    case 303: DVSATMX(st.T, st.z, v, ierr_i, herr); break;
+    case 304: TSATP(st.D, st.z, v, ierr_i, herr); break;
+    case 305: TSATDA(st.D, st.z, v, ierr_i, herr); break;
+    case 306: MELTT(st.T, st.z, v, ierr_i, herr); break;
+    case 307: MELTP(st.D, st.z, v, ierr_i, herr); break;
+    case 308: SUBLMX(st.T, st.z, v, ierr_i, herr); break;
+    default: SUBLP(st.D, st.z, v, ierr_i, herr); break;
+  }
+}
+
+// Codes 323..325: the second virial coefficient, B/RT and RT, from the
+// virial equation at low density and from the compressibility factor above.
+double virial_value(const PropertyState& st, int code) {
+  const StandardSet& s = st.std_set;
+  const double rt = st.R * st.T;
+  if (st.D <= kVirialDensity) {
+    double b = 0.0, c = 0.0, dv = 0.0, e = 0.0;
+    VIRSET(st.T, st.z, b, c, dv, e);
+    return code == 323 ? b : code == 324 ? b / rt : rt;
+  }
+  const double zf = s.P / (st.Dg * rt);
+  return code == 323 ? (zf - 1.0) / st.D : code == 324 ? (zf - 1.0) / s.P : s.P / st.D;
+}
+
+// Codes 321..329: quantities formed from the pressure derivatives.
+void derived_value(PropertyState& st, int code, double& v, int& ierr_i, std::string& herr) {
+  const StandardSet& s = st.std_set;
+  run_pvtdrv(st);
+  const auto& d = st.pvtdrv;
+  if (code == 321) v = d[2] / (st.Dg * s.cv);
+  if (code == 322) v = 2.0 - st.D * (DIVZ(d[5], d[2]) - DIVZ(d[3], d[1]));
+  if (code >= 323 && code <= 325) v = virial_value(st, code);
+  if (code == 326) v = s.s * st.D;
+  if (code == 327) v = -1.0 / st.T;
+  if (code == 328) {
+    double curvature = 0.0;
+    D3PROP(st.T, st.D, st.z, curvature);
+    v = curvature == kUnsetValue ? curvature : curvature * 1e24;
+  }
+  if (code == 329) {
+    v = kUnsetValue;
+    double p = 0.0, dl = 0.0, dv = 0.0;
+    CompVec x{}, y{};
+    SATT(st.T, st.z, 1, p, dl, dv, x, y, ierr_i, herr);
+    if (!ISEQUAL(dl, dv)) v = (dl + dv) / 2.0;
+  }
+}
+
+// Codes 341..344 of a pure fluid: the two-phase heat capacity, the
+// saturation heat capacity and the slope of the vapour-pressure line.
+void saturation_line_value(PropertyState& st, int code, double& v, int& ierr_i, std::string& herr) {
+  const StandardSet& s = st.std_set;
+  if (FLDCONST.nc > 1) {
+    no_mixtures(ierr_i, herr);
+  } else if (code <= 342) {
+    first_use(st.cv2pk_run, ierr_i, herr,
+              [&](int& e, std::string& m) {
+                double d = st.D;  // CV2PK may replace a non-positive density by the liquid's
+                CV2PK(1, st.T, d, st.cv2p, st.csat, e, m);
+              });
+    v = code == 341 ? st.csat : st.cv2p;
+  } else {
+    first_use(st.dptsatk_run, ierr_i, herr, [&](int& e, std::string& m) {
+      double p = 0.0, d = 0.0, csat = 0.0;
+      DPTSATK(1, st.T, 1, p, d, csat, st.dpdt_sat, e, m);
+    });
+    v = code == 343 ? st.dpdt_sat : s.P > 0.0 ? st.R * st.T * st.T * st.dpdt_sat / s.P : 0.0;
+  }
+}
+
 // Codes 271..346: limits, transport, ancillaries and saturation-line quantities.
 bool limit_code(PropertyState& st, int code, double& v, int& ierr_i, std::string& herr) {
-  const StandardSet& s = st.std_set;
   if (code >= 271 && code <= 274) {
     first_use(st.modlimit_run, [&] { MODLIMIT("EOS", st.z, st.tmin, st.tmax, st.dmax, st.pmax); });
     const std::array<double, 4> limits = {st.tmin, st.tmax, st.dmax, st.pmax};
     v = limits[static_cast<std::size_t>(code - 271)];
   } else if (code >= 281 && code <= 285) {
-    run_trnprp(st, ierr_i, herr);
-    // A transport value that is not available (marked negative) passes through
-    // as "not calculated" rather than into a group of other properties.
-    const bool have_eta = st.eta >= 0.0, have_tcx = st.tcx >= 0.0;
-    if (code == 281) v = st.eta;
-    if (code == 282) v = st.tcx;
-    if (code == 283) v = have_eta && have_tcx ? DIVZ(st.eta * s.cp, st.tcx * 1000.0 * st.M) : kUnsetValue;
-    if (code == 284) v = have_tcx ? 10.0 * st.tcx / (st.Dg * s.cp) : kUnsetValue;  // thermal diffusivity, cm2/s
-    if (code == 285) v = have_eta ? st.eta / (100.0 * st.Dg * st.M) : kUnsetValue;  // kinematic viscosity, cm2/s
+    transport_value(st, code, v, ierr_i, herr);
   } else if (code == 286 || code == 287) {
     double t0 = 0.0, d0 = 0.0;
     LastConformalState(t0, d0);
     v = code == 286 ? t0 : d0;
   } else if (code >= 301 && code <= 309) {
-    switch (code) {
-      case 301: PSATMX(st.T, st.z, v, ierr_i, herr); break;
-      case 302: DLSATMX(st.T, st.z, v, ierr_i, herr); break;
-      case 303: DVSATMX(st.T, st.z, v, ierr_i, herr); break;
-      case 304: TSATP(st.D, st.z, v, ierr_i, herr); break;
-      case 305: TSATDA(st.D, st.z, v, ierr_i, herr); break;
-      case 306: MELTT(st.T, st.z, v, ierr_i, herr); break;
-      case 307: MELTP(st.D, st.z, v, ierr_i, herr); break;
-      case 308: SUBLMX(st.T, st.z, v, ierr_i, herr); break;
-      default: SUBLP(st.D, st.z, v, ierr_i, herr); break;
-    }
+    ancillary_value(st, code, v, ierr_i, herr);
   } else if (code >= 321 && code <= 329) {
+<<<<<<< HEAD
     run_pvtdrv(st);
     const auto& d = st.pvtdrv;
     const double rt = st.R * st.T;
@@ -324,23 +395,11 @@ bool limit_code(PropertyState& st, int code, double& v, int& ierr_i, std::string
       ierr_i = sat.ierr;
       if (!ISEQUAL(sat.dl, sat.dv)) v = (sat.dl + sat.dv) / 2.0;
     }
+=======
+    derived_value(st, code, v, ierr_i, herr);
+>>>>>>> rootsplit
   } else if (code >= 341 && code <= 344) {
-    if (FLDCONST.nc > 1) {
-      no_mixtures(ierr_i, herr);
-    } else if (code <= 342) {
-      first_use(st.cv2pk_run, ierr_i, herr,
-                [&](int& e, std::string& m) {
-                  double d = st.D;  // CV2PK may replace a non-positive density by the liquid's
-                  CV2PK(1, st.T, d, st.cv2p, st.csat, e, m);
-                });
-      v = code == 341 ? st.csat : st.cv2p;
-    } else {
-      first_use(st.dptsatk_run, ierr_i, herr, [&](int& e, std::string& m) {
-        double p = 0.0, d = 0.0, csat = 0.0;
-        DPTSATK(1, st.T, 1, p, d, csat, st.dpdt_sat, e, m);
-      });
-      v = code == 343 ? st.dpdt_sat : s.P > 0.0 ? st.R * st.T * st.T * st.dpdt_sat / s.P : 0.0;
-    }
+    saturation_line_value(st, code, v, ierr_i, herr);
   } else if (code == 345) {
     LIQSPNDL(st.T, st.z, v, ierr_i, herr);
   } else if (code == 346) {

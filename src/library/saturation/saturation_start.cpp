@@ -12,7 +12,7 @@
 #include "library/eos/limits_check.h"
 #include "library/eos/logp.h"
 #include "library/eos/pressure.h"
-#include "library/flash/density_solver.h"
+#include "library/flash/root_find.h"
 #include "library/properties/derivative_sets.h"
 #include "library/saturation/envelope.h"
 #include "library/saturation/envelope_internal.h"
@@ -164,12 +164,15 @@ bool pure_guess(const Guess& g, const CompVec& z, double& t, double& p, double& 
     if (ierr > 0) return false;
     PSATK(i, t, p, perr, jherr);
   } else {
-    static const char* const kCodes[] = {"HLA", "SLA", "ELA"};
-    const int which = g.ityp == 4 ? 0 : g.ityp == 5 ? 1 : 2;
-    const int iprop = g.ityp == 4 ? 8 : g.ityp == 5 ? 19 : 5;
+    const RootFunction fn = g.ityp == 4   ? RootFunction::kSatLiquidEnthalpy
+                            : g.ityp == 5 ? RootFunction::kSatLiquidEntropy
+                                          : RootFunction::kSatLiquidEnergy;
+    const int iprop = g.ityp == 4 ? kRootEnthalpy : g.ityp == 5 ? kRootEntropy : kRootEnergy;
     const double target = g.ityp == 5 ? s : h;
-    double value = 0.0;
-    ROOTFIND(kCodes[which], iprop, 0, target, z, g.kph, 0, 1, 21, 0, 0, t, d, value, ierr, herr);
+    const RootRequest request{.function = fn, .property = iprop, .target = target,
+                              .start = RootStart::kCriticalProperty};
+    const RootResult r = root_find(request, z, t, d, herr);
+    t = r.T, d = r.D, ierr = r.ierr;
     return true;
   }
   double dl = 0.0;

@@ -9,7 +9,7 @@
 #include "auxiliary_fluids.h"
 #include "library/auxiliary/ancillary.h"
 #include "library/error_sentinel.h"
-#include "library/flash/density_solver.h"
+#include "library/flash/root_find.h"
 #include "library/services/message_numbers.h"
 
 namespace valmeko::auxiliary_test {

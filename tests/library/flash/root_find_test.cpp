@@ -1,14 +1,19 @@
 // Root finding: density at given pressure, temperature at given enthalpy, an
-// extremum of a function, an ancillary inverse and the invalid code.
+// extremum of a function, an ancillary inverse, the invalid code, and the
+// interface's codes against the typed search.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "../properties/properties_fixture.h"
+#include "library/error_sentinel.h"
 #include "library/auxiliary/ancillary.h"
+#include "library/auxiliary/melting.h"
+#include "library/eos/limits_check.h"
 #include "library/eos/pressure.h"
-#include "library/flash/density_solver.h"
+#include "library/flash/root_find.h"
 #include "library/services/flash_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/flash/spinodal.h"
 #include "library/properties/caloric.h"
 #include "library/properties/pressure.h"
@@ -89,9 +94,89 @@ TEST_F(RootFindTest, UnknownCodeIsRejected) {
   double T = 300, D = 1;
   FLASHFLAGS.nesting = 0;
   ROOTFIND("XYZ", 0, 0, 1.0, x, 0, 0, 1, 0, 0, 0, T, D, value, ierr, herr);
-  EXPECT_EQ(ierr, 601);
+  EXPECT_EQ(ierr, kInvalidInput);
   EXPECT_EQ(herr.find("[ROOTFIND error 601] Invalid input: XYZ"), 0u) << herr;
   EXPECT_EQ(T, 300);
+}
+
+// Each code and number of the interface must reach the search the typed
+// request names: the same answer to the last bit.
+TEST_F(RootFindTest, TheInterfaceReachesTheTypedSearch) {
+  double p = 0, e = 0, h = 0, s = 0, g = 0, dl = 0, dv = 0, ps = 0, P = 0;
+  DLSATMX(250.0, x, dl, ierr, herr);
+  PEHSG(250.0, dl, x, p, e, h, s, g);
+  DVSATMX(250.0, x, dv, ierr, herr);
+  PSATMX(250.0, x, ps, ierr, herr);
+  PRESTD(kT, kD, x, P);
+  struct Case {
+    const char* code;
+    int iprop, nder, ivar, istart, ivtr, iftr;
+    double target, T, D;
+    RootRequest request;
+  };
+  using F = RootFunction;
+  const Case cases[] = {
+      {"HLA", 8, 0, 1, 21, 0, 0, h, 300.0, 0.0,
+       {.function = F::kSatLiquidEnthalpy, .property = 8, .start = RootStart::kCriticalProperty}},
+      {"SLA", 19, 0, 1, 21, 0, 0, s, 300.0, 0.0,
+       {.function = F::kSatLiquidEntropy, .property = 19, .start = RootStart::kCriticalProperty}},
+      {"PVA", 0, 0, 1, 1, 2, 1, ps, 300.0, 0.0,
+       {.function = F::kVapourPressure, .start = RootStart::kCriticalPressure,
+        .variable_transform = RootTransform::kReciprocal, .residual_transform = RootTransform::kLogarithm}},
+      {"DLA", 0, 0, 1, 11, 0, 0, dl, 300.0, 0.0,
+       {.function = F::kSatLiquidDensity, .start = RootStart::kCriticalDensity}},
+      {"DVA", 0, 0, 1, 12, 2, 1, dv, 300.0, 0.0,
+       {.function = F::kSatVapourDensity, .start = RootStart::kCriticalDensity,
+        .variable_transform = RootTransform::kReciprocal, .residual_transform = RootTransform::kLogarithm}},
+      {" ", 16, 0, 0, 0, 0, 0, P, kT, 12.5, {.property = 16, .varied = RootVariable::kDensity}},
+      // A property code wins over a code that is not a saturated-liquid one.
+      {"PVA", 19, 0, 1, 0, 0, 0, s, 300.0, dl, {.property = 19}},
+      {"D1", 0, 1, 0, 0, 0, 0, 0.0, 340.0, 9.0, {.function = F::kPressureSlope, .derivative = RootDerivative::kFirst,
+                                                 .varied = RootVariable::kDensity}},
+  };
+  for (Case c : cases) {
+    c.request.target = c.target;
+    double T = c.T, D = c.D;
+    value = 0;
+    ROOTFIND(c.code, c.iprop, 0, c.target, x, 0, c.nder, c.ivar, c.istart, c.ivtr, c.iftr, T, D, value, ierr, herr);
+    EXPECT_EQ(ierr, 0) << c.code << herr;
+    std::string herr_typed;
+    const RootResult r = root_find(c.request, x, c.T, c.D, herr_typed);
+    EXPECT_EQ(r.ierr, ierr) << c.code;
+    EXPECT_EQ(r.T, T) << c.code;
+    EXPECT_EQ(r.D, D) << c.code;
+    EXPECT_EQ(r.value, value) << c.code;
+  }
+}
+
+TEST_F(RootFindTest, TypedSearchRefusesAPropertyCodeOutsideTheList) {
+  FLASHFLAGS.nesting = 0;
+  const RootResult r = root_find({.property = 4, .target = 1.0}, x, 300.0, 1.0, herr);
+  EXPECT_EQ(r.ierr, kInvalidInput);
+  EXPECT_EQ(herr.find("[ROOTFIND error 601] Invalid input:"), 0u) << herr;
+  EXPECT_EQ(r.T, 300.0);
+  EXPECT_EQ(r.D, 1.0);
+  EXPECT_EQ(r.iterations, 0);
+}
+
+// A melting pressure equal to the pressure of water's lowest triple point of
+// the liquid with two ices (ice Ih, ice III and liquid: 208.566 MPa) is the
+// low end of the search: T = Tmin without an evaluation, value left as it was.
+TEST(RootFindWater, MeltingPressureAtTheSpecialPointEndsAtTmin) {
+  ASSERT_TRUE(LoadProjectFluid("WATER.FLD"));
+  const CompVec x = PureComposition();
+  double tsp = -999.0, psp = 0.0, p_ice1 = 0.0;
+  MELTH2O(tsp, psp, p_ice1);
+  EXPECT_NEAR(psp, 208566.0, 1.0);
+  double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
+  MODLIMIT("EOS", x, tmin, tmax, dmax, pmax);
+  double T = 260.0, D = 0.0, value = -1.0;
+  int ierr = kErrorNotSet;
+  std::string herr;
+  ROOTFIND("PMA", 0, 0, psp, x, 0, 0, 1, 3, 0, 0, T, D, value, ierr, herr);
+  EXPECT_EQ(ierr, 0) << herr;
+  EXPECT_EQ(T, tmin);
+  EXPECT_EQ(value, -1.0);
 }
 
 }  // namespace
