@@ -322,10 +322,9 @@ void derived_value(PropertyState& st, int code, double& v, int& ierr_i, std::str
   }
   if (code == 329) {
     v = kUnsetValue;
-    double p = 0.0, dl = 0.0, dv = 0.0;
-    CompVec x{}, y{};
-    SATT(st.T, st.z, 1, p, dl, dv, x, y, ierr_i, herr);
-    if (!ISEQUAL(dl, dv)) v = (dl + dv) / 2.0;
+    const SatState sat = SaturationAtT(st.T, st.z, SatKind::kBubblePoint, herr, {.ierr = ierr_i});
+    ierr_i = sat.ierr;
+    if (!ISEQUAL(sat.dl, sat.dv)) v = (sat.dl + sat.dv) / 2.0;
   }
 }
 
@@ -366,38 +365,7 @@ bool limit_code(PropertyState& st, int code, double& v, int& ierr_i, std::string
   } else if (code >= 301 && code <= 309) {
     ancillary_value(st, code, v, ierr_i, herr);
   } else if (code >= 321 && code <= 329) {
-<<<<<<< HEAD
-    run_pvtdrv(st);
-    const auto& d = st.pvtdrv;
-    const double rt = st.R * st.T;
-    if (code == 321) v = d[2] / (st.Dg * s.cv);
-    if (code == 322) v = 2.0 - st.D * (DIVZ(d[5], d[2]) - DIVZ(d[3], d[1]));
-    if (code >= 323 && code <= 325) {
-      if (st.D <= kVirialDensity) {
-        double b = 0.0, c = 0.0, dv = 0.0, e = 0.0;
-        VIRSET(st.T, st.z, b, c, dv, e);
-        v = code == 323 ? b : code == 324 ? b / rt : rt;
-      } else {
-        const double zf = s.P / (st.Dg * rt);
-        v = code == 323 ? (zf - 1.0) / st.D : code == 324 ? (zf - 1.0) / s.P : s.P / st.D;
-      }
-    }
-    if (code == 326) v = s.s * st.D;
-    if (code == 327) v = -1.0 / st.T;
-    if (code == 328) {
-      double curvature = 0.0;
-      D3PROP(st.T, st.D, st.z, curvature);
-      v = curvature == kUnsetValue ? curvature : curvature * 1e24;
-    }
-    if (code == 329) {
-      v = kUnsetValue;
-      const SatState sat = SaturationAtT(st.T, st.z, SatKind::kBubblePoint, herr, {.ierr = ierr_i});
-      ierr_i = sat.ierr;
-      if (!ISEQUAL(sat.dl, sat.dv)) v = (sat.dl + sat.dv) / 2.0;
-    }
-=======
     derived_value(st, code, v, ierr_i, herr);
->>>>>>> rootsplit
   } else if (code >= 341 && code <= 344) {
     saturation_line_value(st, code, v, ierr_i, herr);
   } else if (code == 345) {
