@@ -26,15 +26,13 @@
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {
 
-constexpr int kNoStartValue = 201;
-constexpr int kLiquidFailed = 202;
-constexpr int kVapourFailed = 203;
 constexpr int kMaxPasses = 40;
 
 enum class Phase { kLiquid, kVapour };
@@ -178,13 +176,15 @@ void keep_solve(const SolveKey& key, const PassTrail& trail, double D) {
   }
 }
 
-int nonconvergence_code(int kph) { return std::abs(kph) == 2 ? kVapourFailed : kLiquidFailed; }
+int nonconvergence_code(int kph) {
+  return std::abs(kph) == 2 ? kVapourDensityNotConverged : kLiquidDensityNotConverged;
+}
 
 // Failure exit: a liquid failure lifts D to Dc, a vapour failure lowers it there.
 void fail(int code, const Request& r, double& D, int& ierr, std::string& herr) {
   if (!std::isfinite(D)) D = r.dc;
-  if (code == kLiquidFailed && D < r.dc) D = r.dc;
-  if (code == kVapourFailed && D > r.dc) D = r.dc;
+  if (code == kLiquidDensityNotConverged && D < r.dc) D = r.dc;
+  if (code == kVapourDensityNotConverged && D > r.dc) D = r.dc;
   ERRSET(code, 0, "TPRHO", "", r.T, r.P / 1000.0, 0.0, ierr, herr);
 }
 
@@ -374,15 +374,16 @@ double density_step(const Request& r, double y, double D, double Pd, double dpdd
 // Accepts a converged root unless it lies on the wrong side of Dc or inside the two-phase region.
 void accept(const Request& r, double D, int& ierr, std::string& herr, int& failure) {
   if (r.T < r.tc - 1e-6) {
-    if (r.kph == -1 && D < r.dc) return void(failure = kLiquidFailed);
-    if (r.kph == -2 && D > r.dc) return void(failure = kVapourFailed);
+    if (r.kph == -1 && D < r.dc) return void(failure = kLiquidDensityNotConverged);
+    if (r.kph == -2 && D > r.dc) return void(failure = kVapourDensityNotConverged);
   }
   if (r.T < 1.2 * r.tc && D > 0.2 * r.dc && D < 2.0 * r.dc) {
     double dtest = 0.0;
     int icheck = 0;
     std::string hcheck;
     CHECKSTATE(0, 0, r.T, D, r.x, dtest, icheck, hcheck);
-    if (icheck >= 100) return void(failure = std::abs(r.kph) == 1 ? kLiquidFailed : kVapourFailed);
+    if (StopsTheCall(icheck))
+      return void(failure = std::abs(r.kph) == 1 ? kLiquidDensityNotConverged : kVapourDensityNotConverged);
     if (icheck != 0 && ierr == 0) ierr = icheck;
   }
   (void)herr;
@@ -392,13 +393,13 @@ void accept(const Request& r, double D, int& ierr, std::string& herr, int& failu
 int iterate(const Request& r, double tred, double dred, double d0, double& D, PassTrail& trail) {
   scans.count = 0;
   scans.owed = 0.0;
-  if (std::log(d0) > 20.0 || !std::isfinite(d0)) return kLiquidFailed;
+  if (std::log(d0) > 20.0 || !std::isfinite(d0)) return kLiquidDensityNotConverged;
   const double lnp = LOGP(r.P);
   const double tau = tred / r.T;
   double y = -LOGP(d0);
   double tol = 1e-8;
   for (int n = 1; y >= -20.0; ++n) {
-    if (y > 100.0 || !std::isfinite(y)) return kLiquidFailed;
+    if (y > 100.0 || !std::isfinite(y)) return kLiquidDensityNotConverged;
     D = std::exp(-y);
     const double delta = D / dred;
     settle_before(r, dred, delta);
@@ -410,7 +411,7 @@ int iterate(const Request& r, double tred, double dred, double d0, double& D, Pa
     const double Pd = r.rt * (1.0 + phi01) * D;
     const double dpdd = r.rt * (1.0 + 2.0 * phi01 + phi02);
     if (!std::isfinite(Pd) || !std::isfinite(dpdd) || !std::isfinite(phi03)) return nonconvergence_code(r.kph);
-    if (std::abs(Pd) < 1e-20 || std::abs(dpdd) < 1e-20) return kLiquidFailed;
+    if (std::abs(Pd) < 1e-20 || std::abs(dpdd) < 1e-20) return kLiquidDensityNotConverged;
     history.iter = n;
     if (dpdd <= -0.1 || dpdd >= 1e10) {
       ITERPRED(iterpred::kSubdivide, 1, 0, history, y);
@@ -445,7 +446,7 @@ int iterate(const Request& r, double tred, double dred, double d0, double& D, Pa
     if (n + 1 > kMaxPasses) return nonconvergence_code(r.kph);
     if (n + 1 == 10 || n + 1 == 15 || n + 1 == 20 || n + 1 == 25 || n + 1 == 30) tol *= 10.0;
   }
-  return kLiquidFailed;  // ln D rose above 20
+  return kLiquidDensityNotConverged;  // ln D rose above 20
 }
 
 // A kept solve's answer, with its last passes and its state check evaluated again.
@@ -473,10 +474,10 @@ void solve(double T, double P, const CompVec& x, int kph, int kguess, double& D,
   ITERPRED(iterpred::kReset, 0, 0, history, D);
   double tred = 0.0, dred = 0.0;
   REDTD(x, tred, dred);
-  if (T <= 0.0) return fail(kVapourFailed, r, D, ierr, herr);
+  if (T <= 0.0) return fail(kVapourDensityNotConverged, r, D, ierr, herr);
   r.rt = GASCONST.rxgas * T;
   if (const KeptSolve* kept = keyed ? find_solve(key) : nullptr) return replay(r, *kept, tred / T, D, ierr, herr);
-  if (!choose_phase(r, D)) return void(ERRSET(kNoStartValue, 0, "TPRHO", "", 0.0, 0.0, 0.0, ierr, herr));
+  if (!choose_phase(r, D)) return void(ERRSET(kDensityPhaseIllegal, 0, "TPRHO", "", 0.0, 0.0, 0.0, ierr, herr));
   const double d0 = start_density(r, icomp, D);
   PassTrail trail;
   int failure = iterate(r, tred, dred, d0, D, trail);

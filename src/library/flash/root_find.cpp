@@ -20,13 +20,12 @@
 #include "library/services/errors.h"
 #include "library/setup/compositions.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {
 
-constexpr int kNotConverged = 151;
-constexpr int kInvalidInput = 601;
 constexpr int kMaxIterations = 50;
 constexpr double kOffset = 1e-4;  // step of the numerical derivatives, K or mol/dm3
 
@@ -313,7 +312,7 @@ void ROOTFIND(const std::string& code, int iprop, int iprop2, double target, con
     TOLX10(tol, i, 12, 18, 24, 30, 35);
     if (vn > 0.0 && std::abs(q) < tol * std::abs(vn + pb.shift)) return;
   }
-  ERRSET(kNotConverged, 0, "ROOTFIND", " ", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kIterationNotConverged, 0, "ROOTFIND", " ", 0.0, 0.0, 0.0, ierr, herr);
   if (ivar == 1) t = 300.0;
 }
 

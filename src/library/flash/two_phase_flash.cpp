@@ -27,6 +27,7 @@
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -35,7 +36,8 @@ namespace {
 
 constexpr int kCustomText = 777;  // sub-code: the second text is the whole message body
 
-// Saturation bounds at the first given property. False after error 223 or 224.
+// Saturation bounds at the first given property. False after error
+// kBubblePointFailed or kDewPointFailed.
 bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
   const CompVec& z = *a.z;
   CompVec scratch_y{};
@@ -44,15 +46,15 @@ bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
   if (a.c1 == 'T') {
     SATT(s.T, z, 1, b.pbub, b.Dlbub, b.Dvdew, b.xdew, b.ybub, ierr, s.herr);
     b.pdew = b.pbub;
-    if (ierr > 0) return ERRSET(223, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
+    if (ierr > 0) return ERRSET(kBubblePointFailed, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
     if (a.icomp == 0) {
       SATT(s.T, z, 2, b.pdew, scratch, b.Dvdew, b.xdew, scratch_y, ierr, s.herr);
-      if (ierr > 0) return ERRSET(224, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
+      if (ierr > 0) return ERRSET(kDewPointFailed, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
     }
   } else if (a.c1 == 'P') {
     b.tbub = 300.0;
     SATP(s.P, z, 1, b.tbub, b.Dlbub, b.Dvdew, b.xdew, b.ybub, ierr, s.herr);
-    if (ierr >= 100 && LIBFLAGS.iwater > 0) {
+    if (StopsTheCall(ierr) && LIBFLAGS.iwater > 0) {
       double p = s.P;
       int ierr_est = 0, ierr_d = 0;
       std::string herr_est;
@@ -62,22 +64,22 @@ bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
       ierr = ierr_est;
     }
     b.tdew = b.tbub;
-    if (ierr > 100) return ERRSET(223, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
+    if (StopsTheCall(ierr)) return ERRSET(kBubblePointFailed, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
     if (a.icomp == 0) {
       b.tdew = 300.0;
       SATP(s.P, z, 2, b.tdew, scratch, b.Dvdew, b.xdew, scratch_y, ierr, s.herr);
-      if (ierr > 100) return ERRSET(224, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
+      if (StopsTheCall(ierr)) return ERRSET(kDewPointFailed, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
     }
   } else {
     int kr = 0;
     SATD(a.Dg, z, 0, kr, b.tbub, s.P, b.Dlbub, b.Dvdew, b.xdew, b.ybub, ierr, s.herr);
     if (b.Dvdew > b.Dlbub) std::swap(b.Dvdew, b.Dlbub);
-    if (ierr >= 100 || b.tbub == 0.0) {
+    if (StopsTheCall(ierr) || b.tbub == 0.0) {
       b.tbub = a.Tcs;
     } else if (std::abs(a.Dg - b.Dlbub) < 0.01) {
-      s.ierr = 999;
+      s.ierr = kFailedWithoutMessage;
     }
-    s.ierr = ierr >= 100 ? ierr : s.ierr;
+    s.ierr = StopsTheCall(ierr) ? ierr : s.ierr;
     b.tdew = b.tbub;
   }
   return true;
@@ -93,8 +95,8 @@ void saturated_end_densities(const std::string& tag, const Bounds& b, bool bubbl
   int ierr = 0;
   std::string herr;
   TPRHO(s.T, s.P, bubble ? s.y : s.x, bubble ? 2 : 1, 0, D, ierr, herr);
-  if (ierr >= 100 || !(D > 0.0)) {
-    ERRSET(bubble ? 223 : 224, 0, tag, herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
+  if (StopsTheCall(ierr) || !(D > 0.0)) {
+    ERRSET(bubble ? kBubblePointFailed : kDewPointFailed, 0, tag, herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
     return;
   }
   incipient = D;
@@ -137,7 +139,7 @@ void no_convergence(Ab2& a, const Bounds& b, State& s, double P0, double T0) {
   if (a.c1 == 'P') s.T = T0;
   // Even within 0.5 % of a saturation boundary the state left here (x = y = z
   // with the saturated densities) is no state of the blend: an error.
-  ERRSET(226, 0, a.tag, " ", 0.0, 0.0, 0.0, s.ierr, s.herr);
+  ERRSET(kTwoPhaseNotConverged, 0, a.tag, " ", 0.0, 0.0, 0.0, s.ierr, s.herr);
 }
 
 // Steps between the bounds and the exit. Returns false for the quiet early
@@ -153,7 +155,7 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
   ITERPRED(iterpred::kReset, 0, 0, a.it.xh, a.it.fh, x0, 0, a.it.count, a.it.haveNeg, a.it.havePos);
   if (ksat != 1) {
     if (!saturation_bounds(a, b, s)) return true;
-    if (s.ierr == 999 && a.ncode == "DP" && a.b2 > s.P) return false;
+    if (s.ierr == kFailedWithoutMessage && a.ncode == "DP" && a.b2 > s.P) return false;
   }
   a.xsave = b.xdew, a.ysave = b.ybub;
   if (ISZERO(b.Dvdew)) b.Dvdew = 0.5 * a.Dcs;
@@ -175,8 +177,8 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
     a.it.xh[hist::kHighBound] = a.icomp > 0 ? std::min(1.01 * b.tbub, a.Tcs) : 1.01 * b.tbub;
     xb = xd = b.tbub;
     if (a.ncode == "DQ" && (std::abs(s.q) < 1e-12 || std::abs(s.q - 1.0) < 1e-9)) {
-      if (s.q > 0.99 && a.Dg >= a.Dcs) ERRSET(223, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
-      else if (s.q < 0.01 && a.Dg <= a.Dcs) ERRSET(224, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
+      if (s.q > 0.99 && a.Dg >= a.Dcs) ERRSET(kBubblePointFailed, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
+      else if (s.q < 0.01 && a.Dg <= a.Dcs) ERRSET(kDewPointFailed, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
       return true;
     }
   }
@@ -211,8 +213,9 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
         // A value outside the saturated range gives the saturated end state,
         // not a made-up quality inside the dome.
         s.q = a.q_raw > 1.0 ? 1.0 : 0.0;
-        ERRSET(-17, kCustomText, a.tag, "Input value lies outside the two-phase region; the saturated state "
-               "is returned.", 0.0, 0.0, 0.0, s.ierr, s.herr);
+        ERRSET(-kInputOutsideLimits, kCustomText, a.tag,
+               "Input value lies outside the two-phase region; the saturated state is returned.", 0.0, 0.0, 0.0,
+               s.ierr, s.herr);
       }
       return true;
     }
@@ -296,7 +299,7 @@ void ABFL2(const std::string& ab, double a, double b, const CompVec& z, int kq, 
     if (!two_phase::solve(work, bounds, state, ksat)) return;
     if (q > 1.0 && q < 1.000001) q = 1.0;
     if (q > -1e-6 && q < 1e-100) q = 0.0;
-    if (ierr >= 100) q = kNoQuality;
+    if (StopsTheCall(ierr)) q = kNoQuality;
     if (work.c2 == 'Q') q = work.b2;
   }
   QCODE(T, P, work.Dg, work.Tcs, work.Pcs, work.Dcs, q);

@@ -13,6 +13,7 @@
 #include "library/flash/two_phase_start.h"
 #include "library/flash/two_phase_steps.h"
 #include "library/services/arithmetic.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace two_phase {
@@ -94,7 +95,7 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
       if (ierr > 0) PHSPL2(1, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
       if (NONZERO(s.q)) flash_at(a, s);
     }
-    if (s.ierr >= 100) {
+    if (StopsTheCall(s.ierr)) {
       // Near the critical point every failed split costs the full effort of
       // the saturation routine and the substitution; a run of them means the
       // iteration has left the region where a split exists.
@@ -109,7 +110,7 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
       double factor = 1.01;
       ITERPRED(iterpred::kRescale, 0, 0, a.it.xh, a.it.fh, factor, j, a.it.count, a.it.haveNeg, a.it.havePos);
     }
-    if (s.ierr >= 100) {
+    if (StopsTheCall(s.ierr)) {
       if (a.c1 == 'P') iter_value = 1.0001 * s.T;
       // A failed split between a successful pass and the root (a secant step
       // very close to a saturated end): halve the step rather than restart

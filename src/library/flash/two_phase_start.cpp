@@ -8,6 +8,7 @@
 #include "library/flash/two_phase_low_pressure.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/setup_blocks.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace two_phase {
@@ -63,22 +64,22 @@ void estimate_phases(Ab2& a, Bounds& b, State& s, int k, double qp, double Tp, d
   int err1 = 0, err2 = 0;
   if (a.c1 == 'T') {
     SATT(s.T, s.x, 1, v1, dl1, dv1, scratch, b.ybub, err1, herr);
-    if (err1 < 100) SATT(s.T, s.y, 2, v2, dl2, dv2, b.xdew, scratch, err2, herr);
+    if (!StopsTheCall(err1)) SATT(s.T, s.y, 2, v2, dl2, dv2, b.xdew, scratch, err2, herr);
     s.P = (1.0 - s.q) * v1 + s.q * v2;
     iterate = s.P;
   } else {
     double p = s.P;
     v1 = v2 = 300.0;
     SATP(s.P, s.x, 1, v1, dl1, dv1, scratch, b.ybub, err1, herr);
-    if (err1 >= 100) SATKEST(3, v1, p, s.x, scratch, b.ybub, ierr, herr);
+    if (StopsTheCall(err1)) SATKEST(3, v1, p, s.x, scratch, b.ybub, ierr, herr);
     SATP(s.P, s.y, 2, v2, dl2, dv2, b.xdew, scratch, err2, herr);
-    if (err2 >= 100) SATKEST(4, v2, p, s.y, b.xdew, scratch, ierr, herr);
+    if (StopsTheCall(err2)) SATKEST(4, v2, p, s.y, b.xdew, scratch, ierr, herr);
     s.T = (1.0 - s.q) * v1 + s.q * v2;
-    if (k > 0 && err1 >= 100) s.T = (1.0 + (k % 3 == 0 ? 0.005 : -0.005) * k) * Tp;
+    if (k > 0 && StopsTheCall(err1)) s.T = (1.0 + (k % 3 == 0 ? 0.005 : -0.005) * k) * Tp;
     iterate = s.T;
   }
   auto guard = [](double& d, double fallback, int err) {
-    if (d <= 1e-20 || d > 100.0 || err >= 100) d = fallback;
+    if (d <= 1e-20 || d > 100.0 || StopsTheCall(err)) d = fallback;
   };
   guard(dl1, b.Dlbub, err1), guard(dv1, b.Dvdew, err1);
   guard(dl2, b.Dlbub, err2), guard(dv2, b.Dvdew, err2);
