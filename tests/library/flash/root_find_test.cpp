@@ -12,6 +12,7 @@
 #include "library/flash/spinodal.h"
 #include "library/properties/caloric.h"
 #include "library/properties/pressure.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko::testing {
 namespace {
@@ -89,7 +90,7 @@ TEST_F(RootFindTest, UnknownCodeIsRejected) {
   double T = 300, D = 1;
   FLASHFLAGS.nesting = 0;
   ROOTFIND("XYZ", 0, 0, 1.0, x, 0, 0, 1, 0, 0, 0, T, D, value, ierr, herr);
-  EXPECT_EQ(ierr, 601);
+  EXPECT_EQ(ierr, kInvalidInput);
   EXPECT_EQ(herr.find("[ROOTFIND error 601] Invalid input: XYZ"), 0u) << herr;
   EXPECT_EQ(T, 300);
 }
