@@ -54,7 +54,7 @@ bool special_input(double& t, double& p, double& p2, double tlow, double plow) {
   if (density) {
     int ierr = 0;
     std::string herr;
-    TPRHO(t, p, all_ones(), 1, 0, p2, ierr, herr);
+    Unpack(DensityAtTP(t, p, all_ones(), Root::kLiquid, std::nullopt, herr), p2, ierr);
   }
   return true;
 }

@@ -37,11 +37,20 @@ constexpr int kMaxPasses = 40;
 
 enum class Phase { kLiquid, kVapour };
 
+// What the density given on entry is to the solve: nothing (its value is
+// only left where a failure comes before the first pass), the start value, or
+// only the side of Dc for kStartSide (TPRHO's kguess 0, 1 and any other).
+enum class StartUse { kNone, kValue, kSideOnly };
+
+bool liquid_kind(Root root) { return root == Root::kLiquid || root == Root::kLiquidBranch; }
+bool vapour_kind(Root root) { return root == Root::kVapour || root == Root::kVapourBranch; }
+
 // Everything one solve needs about the state asked for.
 struct Request {
   double T, P;
   const CompVec& x;
-  int kph, kguess;
+  Root root;
+  StartUse start;
   double tc;
   mutable double pc;  // read through critical_pressure: evaluated when first asked
   double dc;
@@ -100,7 +109,8 @@ constexpr double kFreshPassStep = 1e-9;  // in delta, relative above 1: far beyo
 
 struct SolveKey {
   double T = 0.0, P = 0.0, rgas = 0.0;
-  int kph = 0, model = 0;
+  Root root = Root::kLiquid;
+  int model = 0;
   bool standard_gas = false, uniform_gas = false;
   std::uint64_t epoch = 0;
   CompVec x{};
@@ -122,8 +132,8 @@ thread_local KeptSolves kept_solves;
 
 // A blend on the mixture sums (every component on Helmholtz terms), whose
 // critical estimate leaves the term caches holding no state.
-bool keepable(int kguess, const CompVec& x) {
-  if (kguess != 0 || !LIBFLAGS.lcache1 || LIBFLAGS.nomodel || LIBFLAGS.imixmodel != kModelHmx ||
+bool keepable(StartUse start, const CompVec& x) {
+  if (start != StartUse::kNone || !LIBFLAGS.lcache1 || LIBFLAGS.nomodel || LIBFLAGS.imixmodel != kModelHmx ||
       EnvelopeSplinesAvailable() || FLDCONST.nc < 2)
     return false;
   for (int k = 1; k <= FLDCONST.nc; ++k) {
@@ -134,12 +144,12 @@ bool keepable(int kguess, const CompVec& x) {
   return icomp == 0;
 }
 
-SolveKey solve_key(double T, double P, const CompVec& x, int kph) {
-  return {T, P, GASCONST.rxgas, kph, LIBFLAGS.imixmodel, LIBFLAGS.rstandard, LIBFLAGS.runiform, CONSTEPOCH.count, x};
+SolveKey solve_key(double T, double P, const CompVec& x, Root root) {
+  return {T, P, GASCONST.rxgas, root, LIBFLAGS.imixmodel, LIBFLAGS.rstandard, LIBFLAGS.runiform, CONSTEPOCH.count, x};
 }
 
 bool same_key(const SolveKey& a, const SolveKey& b) {
-  return a.T == b.T && a.P == b.P && a.rgas == b.rgas && a.kph == b.kph && a.model == b.model &&
+  return a.T == b.T && a.P == b.P && a.rgas == b.rgas && a.root == b.root && a.model == b.model &&
          a.standard_gas == b.standard_gas && a.uniform_gas == b.uniform_gas && a.epoch == b.epoch &&
          SameComposition(a.x, b.x, FLDCONST.nc);
 }
@@ -176,9 +186,7 @@ void keep_solve(const SolveKey& key, const PassTrail& trail, double D) {
   }
 }
 
-int nonconvergence_code(int kph) {
-  return std::abs(kph) == 2 ? kVapourDensityNotConverged : kLiquidDensityNotConverged;
-}
+int nonconvergence_code(Root root) { return vapour_kind(root) ? kVapourDensityNotConverged : kLiquidDensityNotConverged; }
 
 // Failure exit: a liquid failure lifts D to Dc, a vapour failure lowers it there.
 void fail(int code, const Request& r, double& D, int& ierr, std::string& herr) {
@@ -188,18 +196,18 @@ void fail(int code, const Request& r, double& D, int& ierr, std::string& herr) {
   ERRSET(code, 0, "TPRHO", "", r.T, r.P / 1000.0, 0.0, ierr, herr);
 }
 
-// Liquid-like or vapour-like root; false when kph <= 0 needs a start value that is missing.
+// Liquid-like or vapour-like root; false when kStartSide needs a start value that is missing.
 bool choose_phase(Request& r, double D) {
-  r.phase = r.kph == 1 ? Phase::kLiquid : Phase::kVapour;
-  if (r.kph == -1) return r.phase = Phase::kLiquid, true;
-  if (r.kph == -2) return r.phase = Phase::kVapour, true;
+  r.phase = r.root == Root::kLiquid ? Phase::kLiquid : Phase::kVapour;
+  if (r.root == Root::kLiquidBranch) return r.phase = Phase::kLiquid, true;
+  if (r.root == Root::kVapourBranch) return r.phase = Phase::kVapour, true;
   // The liquid asked for below Tc is the liquid whatever the critical pressure.
   if (r.T > r.tc && r.P < pseudo_line(r)) {
     r.phase = Phase::kVapour;
-  } else if (r.kph != 1 && (r.T > r.tc || r.P >= 1.01 * critical_pressure(r))) {
+  } else if (r.root != Root::kLiquid && (r.T > r.tc || r.P >= 1.01 * critical_pressure(r))) {
     r.phase = Phase::kLiquid;
-  } else if (r.kph <= 0) {
-    if (r.kguess == 0) return false;
+  } else if (r.root == Root::kStartSide) {
+    if (r.start == StartUse::kNone) return false;
     r.phase = D >= r.dc ? Phase::kLiquid : Phase::kVapour;
   }
   return true;
@@ -230,8 +238,8 @@ double liquid_density_estimate(const Request& r) {
 
 double start_density(const Request& r, int icomp, double D) {
   const double ideal = r.P / r.rt;
-  if (r.kph == -2) return ideal;
-  if (r.kguess == 1 && D > 0.0) return D;
+  if (r.root == Root::kVapourBranch) return ideal;
+  if (r.start == StartUse::kValue && D > 0.0) return D;
   if (r.T > r.tc) {
     const double pline = pseudo_line(r);
     return r.dc * (r.P / pline) / (1.0 + 0.35 * (r.P - pline) / pline);
@@ -374,8 +382,8 @@ double density_step(const Request& r, double y, double D, double Pd, double dpdd
 // Accepts a converged root unless it lies on the wrong side of Dc or inside the two-phase region.
 void accept(const Request& r, double D, int& ierr, std::string& herr, int& failure) {
   if (r.T < r.tc - 1e-6) {
-    if (r.kph == -1 && D < r.dc) return void(failure = kLiquidDensityNotConverged);
-    if (r.kph == -2 && D > r.dc) return void(failure = kVapourDensityNotConverged);
+    if (r.root == Root::kLiquidBranch && D < r.dc) return void(failure = kLiquidDensityNotConverged);
+    if (r.root == Root::kVapourBranch && D > r.dc) return void(failure = kVapourDensityNotConverged);
   }
   if (r.T < 1.2 * r.tc && D > 0.2 * r.dc && D < 2.0 * r.dc) {
     double dtest = 0.0;
@@ -383,7 +391,7 @@ void accept(const Request& r, double D, int& ierr, std::string& herr, int& failu
     std::string hcheck;
     CHECKSTATE(0, 0, r.T, D, r.x, dtest, icheck, hcheck);
     if (StopsTheCall(icheck))
-      return void(failure = std::abs(r.kph) == 1 ? kLiquidDensityNotConverged : kVapourDensityNotConverged);
+      return void(failure = liquid_kind(r.root) ? kLiquidDensityNotConverged : kVapourDensityNotConverged);
     if (icheck != 0 && ierr == 0) ierr = icheck;
   }
   (void)herr;
@@ -410,7 +418,7 @@ int iterate(const Request& r, double tred, double dred, double d0, double& D, Pa
     const double phi01 = phi[0], phi02 = phi[1], phi03 = phi[2];
     const double Pd = r.rt * (1.0 + phi01) * D;
     const double dpdd = r.rt * (1.0 + 2.0 * phi01 + phi02);
-    if (!std::isfinite(Pd) || !std::isfinite(dpdd) || !std::isfinite(phi03)) return nonconvergence_code(r.kph);
+    if (!std::isfinite(Pd) || !std::isfinite(dpdd) || !std::isfinite(phi03)) return nonconvergence_code(r.root);
     if (std::abs(Pd) < 1e-20 || std::abs(dpdd) < 1e-20) return kLiquidDensityNotConverged;
     history.iter = n;
     if (dpdd <= -0.1 || dpdd >= 1e10) {
@@ -429,7 +437,7 @@ int iterate(const Request& r, double tred, double dred, double d0, double& D, Pa
       // |s/y| < 1e-4 tol, written without the division (y may be 0 at D = 1 mol/dm3)
       if (std::abs(s) < 1e-4 * tol * std::abs(y) && n > 1 && std::abs(r.P - Pd) < 0.001) {
         D = EXP6(-y);
-        return std::isfinite(D) ? 0 : nonconvergence_code(r.kph);
+        return std::isfinite(D) ? 0 : nonconvergence_code(r.root);
       }
     }
     ITERPRED(iterpred::kRegulaFalsi, 1, 0, history, y);
@@ -443,7 +451,7 @@ int iterate(const Request& r, double tred, double dred, double d0, double& D, Pa
       if (y < -5.0) y /= 2.0;
       if (y < -5.0) y /= 5.0;
     }
-    if (n + 1 > kMaxPasses) return nonconvergence_code(r.kph);
+    if (n + 1 > kMaxPasses) return nonconvergence_code(r.root);
     if (n + 1 == 10 || n + 1 == 15 || n + 1 == 20 || n + 1 == 25 || n + 1 == 30) tol *= 10.0;
   }
   return kLiquidDensityNotConverged;  // ln D rose above 20
@@ -463,13 +471,14 @@ void replay(const Request& r, const KeptSolve& kept, double tau, double& D, int&
 }
 
 // Everything after the near-zero-pressure returns, with the nesting counter raised.
-void solve(double T, double P, const CompVec& x, int kph, int kguess, double& D, int& ierr, std::string& herr) {
-  const bool keyed = keepable(kguess, x);
-  const SolveKey key = keyed ? solve_key(T, P, x, kph) : SolveKey{};
+void solve(double T, double P, const CompVec& x, Root root, StartUse start, double& D, int& ierr,
+           std::string& herr) {
+  const bool keyed = keepable(start, x);
+  const SolveKey key = keyed ? solve_key(T, P, x, root) : SolveKey{};
   if (!(LIBFLAGS.rstandard && LIBFLAGS.runiform)) SETRGAS(x);
   int icomp = 0;
   PURECMP(x, icomp);
-  Request r{T, P, x, kph, kguess, 0.0, 0.0, 0.0, 0.0, Phase::kLiquid};
+  Request r{T, P, x, root, start, 0.0, 0.0, 0.0, 0.0, Phase::kLiquid};
   critical_point(r, icomp);
   ITERPRED(iterpred::kReset, 0, 0, history, D);
   double tred = 0.0, dred = 0.0;
@@ -487,15 +496,17 @@ void solve(double T, double P, const CompVec& x, int kph, int kguess, double& D,
   if (keyed && ierr == 0) keep_solve(key, trail, D);
 }
 
-}  // namespace
-
-void TPRHO(double T, double P, const CompVec& x, int kph, int kguess, double& D, int& ierr, std::string& herr) {
+// One call of the density solver, on the caller's D, ierr and herr: a
+// near-zero pressure is answered from the ideal gas without evaluating
+// anything, and leaves ierr and herr alone inside another routine; a refused
+// input, a missing start value and a failure before the first pass leave D.
+void density_call(double T, double P, const CompVec& x, Root root, StartUse start, double& D, int& ierr,
+                  std::string& herr) {
   if (!InputsUsable("TPRHO", {Temperature(T), Pressure(P)}, x, ierr, herr)) return;
-  // Near-zero pressure: the ideal-gas density (0 for the liquid), nothing else evaluated.
-  if (P <= 1e-100 || (P < 1e-8 && kph != 1)) {
+  if (P <= 1e-100 || (P < 1e-8 && root != Root::kLiquid)) {
     // A call from outside gets a clean error pair; inner calls keep theirs.
     if (FLASHFLAGS.nesting == 0) ierr = 0, herr.assign(kMessageLength, ' ');
-    if (P <= 1e-100 && kph == 1) D = 0.0;
+    if (P <= 1e-100 && root == Root::kLiquid) D = 0.0;
     else D = T > 0.0 ? P / (GASCONST.rxgas * T) : 0.0;
     return;
   }
@@ -504,9 +515,38 @@ void TPRHO(double T, double P, const CompVec& x, int kph, int kguess, double& D,
   herr.assign(kMessageLength, ' ');
   {
     NestingGuard nested;
-    solve(T, P, x, kph, kguess, D, ierr, herr);
+    solve(T, P, x, root, start, D, ierr, herr);
   }
   GETERRMSG(ierr, herr);
+}
+
+}  // namespace
+
+Root RootOfCode(int kph) {
+  switch (kph) {
+    case 1:
+      return Root::kLiquid;
+    case -1:
+      return Root::kLiquidBranch;
+    case -2:
+      return Root::kVapourBranch;
+    default:
+      return kph >= 2 ? Root::kVapour : Root::kStartSide;
+  }
+}
+
+Root OtherRoot(Root root) { return root == Root::kVapour ? Root::kLiquid : Root::kVapour; }
+
+DensityResult DensityAtTP(double T, double P, const CompVec& x, Root root, std::optional<double> start,
+                          std::string& herr) {
+  DensityResult r{start.value_or(0.0), 0};
+  density_call(T, P, x, root, start ? StartUse::kValue : StartUse::kNone, r.D, r.ierr, herr);
+  return r;
+}
+
+void TPRHO(double T, double P, const CompVec& x, int kph, int kguess, double& D, int& ierr, std::string& herr) {
+  const StartUse start = kguess == 0 ? StartUse::kNone : kguess == 1 ? StartUse::kValue : StartUse::kSideOnly;
+  density_call(T, P, x, RootOfCode(kph), start, D, ierr, herr);
 }
 
 }  // namespace valmeko

@@ -1,5 +1,6 @@
 #pragma once
 // Density from temperature and pressure, and root finding on a property.
+#include <optional>
 #include <string>
 
 #include "library/eos/residual_dispatch.h"
@@ -12,7 +13,65 @@ namespace valmeko {
 // that the term caches then hold what the first pass forms.
 inline constexpr DerivativeOrders kDensityOrders{{{0, 1}, {0, 2}, {0, 3}}};
 
-// Density D at temperature T and pressure P; kph 1 liquid, 2 vapour; kguess 1 when D holds a first guess.
+// The root of the isotherm a density solve looks for, with the phase code
+// TPRHO takes for it. Above Tc the pseudo-saturation line 0.99 Pc (1 + 7
+// (T/Tc - 1)) decides between the liquid-like and the vapour-like root for
+// every kind but the two branches.
+enum class Root {
+  kLiquid,        // 1: the liquid-like root
+  kVapour,        // 2: the vapour-like root, but the liquid-like one at 1.01 Pc and above
+  kLiquidBranch,  // -1: the liquid-like root, which below Tc must lie at or above Dc
+  kVapourBranch,  // -2: the vapour-like root from the ideal-gas density, which below Tc must lie at or below Dc
+  kStartSide,     // 0: the root on the side of Dc where the start value lies (below Tc and 1.01 Pc it needs one)
+};
+
+// The kind of root a TPRHO phase code asks for: codes of 3 and above are
+// solved as the vapour-like root, other codes below 1 as kStartSide.
+Root RootOfCode(int kph);
+
+// The root of the other kind: kLiquid for kVapour, kVapour for kLiquid (and
+// for the kinds without another, as TPRHO's phase code 3 - kph gives it).
+Root OtherRoot(Root root);
+
+// The density (mol/dm3) found and the error number: 0, a warning of the
+// two-phase check (below 0), or a failure number, after which D holds the last
+// iterate moved to Dc (lifted to it for a liquid-like root, lowered to it for a
+// vapour-like one), or the start value (0 without one) when no pass ran.
+struct DensityResult {
+  double D = 0.0;
+  int ierr = 0;
+};
+
+// Density at temperature T (K) and pressure P (kPa) of the root asked for,
+// iterated from start when one is given and positive. Failures:
+// kDensityPhaseIllegal without a start value where kStartSide needs one,
+// kLiquidDensityNotConverged and kVapourDensityNotConverged when the
+// liquid-like or the vapour-like root is not found or is rejected (names of
+// services/message_numbers.h). At a pressure of 1e-100 kPa or less (1e-8 kPa
+// for any root but kLiquid) nothing is evaluated: D is the ideal-gas density,
+// 0 for kLiquid at 1e-100 kPa or less, and ierr 0. herr is formed by the
+// message service, left alone on those near-zero returns inside another
+// routine.
+DensityResult DensityAtTP(double T, double P, const CompVec& x, Root root, std::optional<double> start,
+                          std::string& herr);
+
+// D as the start value when given, none otherwise: for callers that keep a
+// flag beside the density they hold.
+inline std::optional<double> StartIf(bool given, double D) { return given ? std::optional<double>(D) : std::nullopt; }
+
+// Copies a result into a caller's density and error number (callers whose
+// retries pass them on).
+inline void Unpack(const DensityResult& r, double& D, int& ierr) {
+  D = r.D;
+  ierr = r.ierr;
+}
+
+// Density D at temperature T and pressure P; kph 1 liquid, 2 vapour, -1 and
+// -2 the same strictly on their branch, 0 by the side of the start value
+// (see Root); kguess 1 when D holds a start value (any other nonzero kguess
+// lets D choose only the side of Dc for kph 0). As DensityAtTP, except that a
+// failure before the first pass leaves D as it was, and a near-zero pressure
+// inside another routine leaves ierr as well as herr.
 void TPRHO(double T, double P, const CompVec& x, int kph, int kguess, double& D, int& ierr, std::string& herr);
 
 // Finds the temperature or density at which property iprop reaches target.

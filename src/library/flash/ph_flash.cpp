@@ -77,10 +77,10 @@ double melting_minimum(PbWork& w, double ttrp) {
     t = -999.0;
     if (id == 1) MELTH2O(t, p, p1);
     else MELTD2O(t, p, p1);
-    TPRHO(t, p, *w.z, 1, 0, d, ierr, herr);
+    Unpack(DensityAtTP(t, p, *w.z, Root::kLiquid, std::nullopt, herr), d, ierr);
     value = prop(w, t, d);
   } else if (id == 10) {
-    TPRHO(t, p, *w.z, 1, 0, d, ierr, herr);
+    Unpack(DensityAtTP(t, p, *w.z, Root::kLiquid, std::nullopt, herr), d, ierr);
     value = prop(w, t, d);
   } else {
     t = ttrp + 5.0;
@@ -100,7 +100,7 @@ void vapour_nodes(const PbWork& w, PressureFlashRange& r) {
     double d = 0.0;
     int ierr = 0;
     std::string herr;
-    TPRHO(w.Tm, p, *w.z, 2, 0, d, ierr, herr);
+    Unpack(DensityAtTP(w.Tm, p, *w.z, Root::kVapour, std::nullopt, herr), d, ierr);
     const double y = prop(w, w.Tm, d);
     if (StopsTheCall(ierr) || !(y <= last)) return;
     if (k >= 0) r.yvap[static_cast<std::size_t>(k)] = y;
@@ -132,10 +132,10 @@ PressureFlashRange composition_range(const PbWork& w) {
   r.tl = w.Tmin > 0.0 || ttrp <= 0.0 ? w.Tmin : ttrp;
   int ierr = 0;
   std::string herr;
-  TPRHO(r.tl, kScanPressure, *w.z, 1, 0, r.dl, ierr, herr);
+  Unpack(DensityAtTP(r.tl, kScanPressure, *w.z, Root::kLiquid, std::nullopt, herr), r.dl, ierr);
   while (StopsTheCall(ierr) && r.tl <= w.Tmax) {
     r.tl += 5.0;
-    TPRHO(r.tl, kScanPressure, *w.z, 1, 0, r.dl, ierr, herr);
+    Unpack(DensityAtTP(r.tl, kScanPressure, *w.z, Root::kLiquid, std::nullopt, herr), r.dl, ierr);
   }
   r.ylo = r.tl > 0.0 ? prop(w, r.tl, r.dl) : 0.0;
   if (w.icomp > 0) {
@@ -173,7 +173,7 @@ void property_range(PbWork& w) {
   // A compressed liquid's entropy falls below the scan isobar's at the lower limit.
   if (w.P > kScanPressure) {
     double dp = 0.0;
-    TPRHO(tl, w.P, *w.z, 1, 0, dp, ierr, herr);
+    Unpack(DensityAtTP(tl, w.P, *w.z, Root::kLiquid, std::nullopt, herr), dp, ierr);
     if (!StopsTheCall(ierr) && dp > 0.0) w.ylo = std::min(w.ylo, prop(w, tl, dp));
     if (w.b >= w.ylo) return;
   }
@@ -185,7 +185,7 @@ void property_range(PbWork& w) {
       w.ierr = kFailedWithoutMessage;
       break;
     }
-    TPRHO(t, kScanPressure, *w.z, 1, 1, d, ierr, herr);
+    Unpack(DensityAtTP(t, kScanPressure, *w.z, Root::kLiquid, d, herr), d, ierr);
     if (StopsTheCall(ierr)) break;
     ylast = prop(w, t, d);
     if (ylast > w.ylo) break;
@@ -220,7 +220,7 @@ Phase dew_side(PbWork& w, double& yv) {
   int ierr = 0;
   std::string herr;
   if (!below_vapour_at_tm(w)) {
-    TPRHO(w.Tm, w.P, *w.z, 2, 0, dvap, ierr, herr);
+    Unpack(DensityAtTP(w.Tm, w.P, *w.z, Root::kVapour, std::nullopt, herr), dvap, ierr);
     if (w.b > prop(w, w.Tm, dvap) && !StopsTheCall(ierr)) {
       vapour_start(w, dvap);
       return Phase::kSingle;
@@ -236,7 +236,7 @@ Phase dew_side(PbWork& w, double& yv) {
     SATP(w.P, *w.z, w.kph, w.T, w.Dl, w.Dv, xs, ys, w.dew_error, w.herr);
     mode = 3;
     SETPRM(mode);
-    TPRHO(w.T, w.P, *w.z, w.kph, 1, w.Dv, ierr, herr);
+    Unpack(DensityAtTP(w.T, w.P, *w.z, RootOfCode(w.kph), w.Dv, herr), w.Dv, ierr);
   }
   if (w.icomp == 0 || w.pseudo_pure) w.x = xs;  // incipient liquid of the dew point
   yv = prop(w, w.T, w.Dv);
@@ -342,7 +342,7 @@ void saturated_end_phases(PbWork& w) {
   double d = incipient;
   int ierr = 0;
   std::string herr;
-  TPRHO(w.T, w.P, phase, w.q == 0.0 ? 2 : 1, 1, d, ierr, herr);
+  Unpack(DensityAtTP(w.T, w.P, phase, w.q == 0.0 ? Root::kVapour : Root::kLiquid, d, herr), d, ierr);
   const bool same_branch = pure || std::abs(d - incipient) < 1e-3 * incipient;
   if (ierr <= 0 && d > 0.0 && same_branch) incipient = d;
 }

@@ -18,17 +18,17 @@ constexpr int kMaxTrialPasses = 40;
 constexpr double kNegativeDistance = -1e-8;  // distances of rounding size prove nothing
 constexpr double kTrivial = 1e-8;            // sum of (ln(w_i/z_i))^2 of a trial that became z
 
-enum class Trial { kVapourLike = 2, kLiquidLike = 1 };
+enum class Trial { kVapourLike, kLiquidLike };
 
 // ln f_i of composition w at (T, P) for the components of z; false when the
 // density or the fugacities fail.
-bool log_fugacities(double T, double P, const CompVec& w, const CompVec& z, int kph, double& D, CompVec& lnf) {
+bool log_fugacities(double T, double P, const CompVec& w, const CompVec& z, Root root, double& D, CompVec& lnf) {
   int ierr = 0;
   std::string herr;
-  TPRHO(T, P, w, kph, D > 0.0 ? 1 : 0, D, ierr, herr);
+  Unpack(DensityAtTP(T, P, w, root, StartIf(D > 0.0, D), herr), D, ierr);
   if (StopsTheCall(ierr)) {
     D = 0.0;
-    TPRHO(T, P, w, 3 - kph, 0, D, ierr, herr);
+    Unpack(DensityAtTP(T, P, w, OtherRoot(root), std::nullopt, herr), D, ierr);
   }
   if (StopsTheCall(ierr) || D <= 0.0) return false;
   CompVec f{};
@@ -68,7 +68,7 @@ PhaseStability run_trial(double T, double P, const CompVec& z, const CompVec& ln
       break;
     }
     CompVec lnfw{};
-    if (!log_fugacities(T, P, w, z, static_cast<int>(kind), Dw, lnfw)) break;
+    if (!log_fugacities(T, P, w, z, kind == Trial::kLiquidLike ? Root::kLiquid : Root::kVapour, Dw, lnfw)) break;
     const CompVec W_pass = W;
     // Tangent-plane distance of the mole numbers W (ln phi_i P = ln f_i - ln w_i).
     double distance = 1.0, change = 0.0;

@@ -144,7 +144,7 @@ double evaluate(const Problem& pb, double tp, double dp, double& T, double& D, i
     case Function::kHelmholtz: return PHIHLM(1, 0, 0, DIVZ(pb.tc, tp), DIVZ(dp, pb.dc));
     case Function::kMeltingLine: {
       MELTT(tp, pb.x, p, ierr, herr);
-      TPRHO(tp, p, pb.x, 1, 0, D, ierr, herr);
+      Unpack(DensityAtTP(tp, p, pb.x, Root::kLiquid, std::nullopt, herr), D, ierr);
       double pp = 0;
       PEHSG(tp, D, pb.x, pp, e, h, s, g);
       return pick(pb.iprop2, p, e, h, s, D);

@@ -439,7 +439,10 @@ void ABFL1(const std::string& code, double a, double b, const CompVec& x, int kp
   if (w.ncode == "TD") {
     PRESTD(w.T, w.D, x, w.P);
   } else if (w.ncode == "TP") {
-    TPRHO(w.T, w.P, x, kph, 0, w.D, ierr, herr);
+    // The density given stays where kph 0 finds none without a start value.
+    const DensityResult found = DensityAtTP(w.T, w.P, x, RootOfCode(kph), std::nullopt, herr);
+    ierr = found.ierr;
+    if (found.ierr != kDensityPhaseIllegal) w.D = found.D;
   } else if (w.c1 == 'D') {
     double pout = 0.0;
     DBFL1(w.D, w.b2, x, w.ncode, w.T, pout, ierr, herr);

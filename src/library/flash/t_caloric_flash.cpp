@@ -66,7 +66,7 @@ void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec&
     int ierr2 = 0;
     std::string herr2;
     double Dtp = 0.0;
-    TPRHO(T, 2.0 * pmax_model, z, 1, 0, Dtp, ierr2, herr2);
+    Unpack(DensityAtTP(T, 2.0 * pmax_model, z, Root::kLiquid, std::nullopt, herr2), Dtp, ierr2);
     if (ierr2 != 0) Dtp = dmax_model;
     double pmelt = 0.0, Dmelt = 0.0, dv_scratch = 0.0;
     SATT(T, z, 3, pmelt, Dmelt, dv_scratch, scratch, xinc, ierr2, herr2);

@@ -273,10 +273,11 @@ bool density_root(TpWork& w, int kd, double start) {
   std::string& inner = w.inner;
   int ierr = 0;
   w.D = start;
-  TPRHO(w.T, w.P, w.z, kd, start > 0.0 ? 1 : 0, w.D, ierr, inner);
-  if (!StopsTheCall(ierr) && w.D > w.Dmax) TPRHO(w.T, w.P, w.z, kd, 0, w.D, ierr, inner);
-  if (StopsTheCall(ierr)) TPRHO(w.T, w.P, w.z, kd, 0, w.D, ierr, inner);
-  if (StopsTheCall(ierr)) TPRHO(w.T, w.P, w.z, 3 - kd, 0, w.D, ierr, inner);
+  const Root root = RootOfCode(kd);
+  Unpack(DensityAtTP(w.T, w.P, w.z, root, StartIf(start > 0.0, w.D), inner), w.D, ierr);
+  if (!StopsTheCall(ierr) && w.D > w.Dmax) Unpack(DensityAtTP(w.T, w.P, w.z, root, std::nullopt, inner), w.D, ierr);
+  if (StopsTheCall(ierr)) Unpack(DensityAtTP(w.T, w.P, w.z, root, std::nullopt, inner), w.D, ierr);
+  if (StopsTheCall(ierr)) Unpack(DensityAtTP(w.T, w.P, w.z, OtherRoot(root), std::nullopt, inner), w.D, ierr);
   if (!StopsTheCall(ierr)) return true;
   if (w.T > w.Tsx) {
     ERRSET(kSupercriticalDensityNotConverged, 0, "TPFLSH", inner, 0.0, 0.0, 0.0, w.ierr, w.herr);
@@ -330,9 +331,9 @@ bool stable_near_critical(TpWork& w) {
   int ierr = 0;
   std::string herr;
   double Dliq = 0.0, Dvap = 0.0;
-  TPRHO(w.T, w.P, w.z, 1, 0, Dliq, ierr, herr);
+  Unpack(DensityAtTP(w.T, w.P, w.z, Root::kLiquid, std::nullopt, herr), Dliq, ierr);
   if (StopsTheCall(ierr)) Dliq = 0.0;
-  TPRHO(w.T, w.P, w.z, 2, 0, Dvap, ierr, herr);
+  Unpack(DensityAtTP(w.T, w.P, w.z, Root::kVapour, std::nullopt, herr), Dvap, ierr);
   if (StopsTheCall(ierr)) Dvap = 0.0;
   double D = Dliq > 0.0 ? Dliq : Dvap;
   if (Dliq > 0.0 && Dvap > 0.0 && std::abs(Dliq - Dvap) > 1e-8 * Dliq) {

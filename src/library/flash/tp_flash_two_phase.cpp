@@ -48,9 +48,9 @@ void report(int number, int& ierr, std::string& herr) { ERRSET(number, 0, "TPFL2
 bool phase_densities(double T, double P, const CompVec& x, const CompVec& y, double& Dl, double& Dv) {
   int ierr = 0;
   std::string herr;
-  TPRHO(T, P, x, 1, 1, Dl, ierr, herr);
+  Unpack(DensityAtTP(T, P, x, Root::kLiquid, Dl, herr), Dl, ierr);
   if (StopsTheCall(ierr)) return false;
-  TPRHO(T, P, y, 2, 1, Dv, ierr, herr);
+  Unpack(DensityAtTP(T, P, y, Root::kVapour, Dv, herr), Dv, ierr);
   return !StopsTheCall(ierr) && Dl > Dv;
 }
 
@@ -216,9 +216,9 @@ bool split_along_tie_line(double T, double P, const CompVec& z, const CompVec& w
   int ierr = 0;
   std::string herr;
   double Dl1 = 0.0, Dv1 = 0.0, q1 = 0.5, T1 = T, P1 = P, dbulk = 0.0;
-  TPRHO(T, P, x1, 1, 0, Dl1, ierr, herr);
+  Unpack(DensityAtTP(T, P, x1, Root::kLiquid, std::nullopt, herr), Dl1, ierr);
   if (StopsTheCall(ierr)) return false;
-  TPRHO(T, P, y1, 2, 0, Dv1, ierr, herr);
+  Unpack(DensityAtTP(T, P, y1, Root::kVapour, std::nullopt, herr), Dv1, ierr);
   if (StopsTheCall(ierr)) return false;
   {
     CountGuard locked(FLASHFLAGS.tpfl2nest);
@@ -264,7 +264,7 @@ bool split_from_stability_trial(double T, double P, const CompVec& z, double& Dl
   CompVec w{};
   for (int i = 1; i <= nc; ++i) w[i] = W[i] / sum;
   double Dw = 0.0;
-  TPRHO(T, P, w, 1, 0, Dw, ierr, herr);
+  Unpack(DensityAtTP(T, P, w, Root::kLiquid, std::nullopt, herr), Dw, ierr);
   if (StopsTheCall(ierr)) return false;
   for (double scale : kTieLineScales) {
     if (split_along_tie_line(T, P, z, w, Dw > D, scale, Dl, Dv, x, y, q)) return true;
@@ -413,7 +413,7 @@ bool liquid_of_z_lower(double T, double P, const CompVec& z, double Dl, const Co
   int ierr = 0;
   std::string herr;
   double Dz = Dl;
-  TPRHO(T, P, z, 1, 1, Dz, ierr, herr);
+  Unpack(DensityAtTP(T, P, z, Root::kLiquid, Dz, herr), Dz, ierr);
   if (StopsTheCall(ierr)) return false;
   FUGX(T, Dz, z, fz, ierr, herr);
   if (ierr > 0) return false;
@@ -454,7 +454,7 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
       return finish_split(T, P, z, tol, x, y, Dl, Dv, q) == Split::kGenuine ? 0 : kTwoPhaseNotConverged;
     }
     if (k == 12 || k == 24 || k == 50) tol *= 10.0;
-    TPRHO(T, P, x, -1, 0, Dl, ierr, herr);
+    Unpack(DensityAtTP(T, P, x, Root::kLiquidBranch, std::nullopt, herr), Dl, ierr);
     double dpdd = 0.0;
     PDERD(T, Dl, x, dpdd);
     if (std::abs(dpdd) > 1e7) {
@@ -473,7 +473,7 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
       if (x[1] <= 0.0 || x[1] >= 1.0) return kDensityNotConverged;
       continue;
     }
-    TPRHO(T, P, y, 2, 0, Dv, ierr, herr);
+    Unpack(DensityAtTP(T, P, y, Root::kVapour, std::nullopt, herr), Dv, ierr);
     if (StopsTheCall(ierr)) {
       for (int i = 1; i <= nc; ++i) y[i] = 0.8 * y[i] + 0.2 * y_entry[i];
       sign = 1.0, step = 0.01;

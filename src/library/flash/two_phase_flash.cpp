@@ -59,7 +59,7 @@ bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
       int ierr_est = 0, ierr_d = 0;
       std::string herr_est;
       SATKEST(3, b.tbub, p, z, b.xdew, b.ybub, ierr_est, herr_est);
-      TPRHO(b.tbub, s.P, b.xdew, 1, 0, b.Dlbub, ierr_d, herr_est);
+      Unpack(DensityAtTP(b.tbub, s.P, b.xdew, Root::kLiquid, std::nullopt, herr_est), b.Dlbub, ierr_d);
       a.bubble_estimated = true;
       ierr = ierr_est;
     }
@@ -94,7 +94,8 @@ void saturated_end_densities(const std::string& tag, const Bounds& b, bool bubbl
   double D = 0.0;
   int ierr = 0;
   std::string herr;
-  TPRHO(s.T, s.P, bubble ? s.y : s.x, bubble ? 2 : 1, 0, D, ierr, herr);
+  const Root root = bubble ? Root::kVapour : Root::kLiquid;
+  Unpack(DensityAtTP(s.T, s.P, bubble ? s.y : s.x, root, std::nullopt, herr), D, ierr);
   if (StopsTheCall(ierr) || !(D > 0.0)) {
     ERRSET(bubble ? kBubblePointFailed : kDewPointFailed, 0, tag, herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
     return;

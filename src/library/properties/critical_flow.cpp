@@ -28,7 +28,6 @@ constexpr double kSecondDensity = 5.0;       // mol/dm3, upper density value han
 constexpr double kLiquidSide = 0.949999988079071;  // of Tc; single-precision value 0.95
 constexpr int kLowerRoot = 1;
 constexpr int kHigherRoot = 2;
-constexpr int kVapour = 2;
 
 bool outside_temperature_range(double T) { return T > kHighestTemperature || T < kLowestTemperature; }
 
@@ -161,7 +160,7 @@ void MASSFLUX(double Tm, double& P, const CompVec& z, double beta, double r, dou
   // Start values from the ideal-gas nozzle relations with the real isentropic exponent.
   Ma = 0.05;
   double D = 0.0;
-  TPRHO(Tm, P, z, kVapour, 0, D, ierr, herr);
+  Unpack(DensityAtTP(Tm, P, z, Root::kVapour, std::nullopt, herr), D, ierr);
   PropertySet props{};
   PRPSET(Tm, D, z, props);
   const double w = props[7];
@@ -176,7 +175,7 @@ void MASSFLUX(double Tm, double& P, const CompVec& z, double beta, double r, dou
   IsentropeState throat;
   for (int pass = 1; pass <= kMaxSteps; ++pass) {
     double D0 = 0.0, h0 = 0.0, s0 = 0.0;
-    TPRHO(T0, P0, z, kVapour, 0, D0, ierr, herr);
+    Unpack(DensityAtTP(T0, P0, z, Root::kVapour, std::nullopt, herr), D0, ierr);
     double p_unused = 0.0;
     speed_of_sound(T0, D0, z, p_unused, h0, s0);
 
@@ -192,7 +191,7 @@ void MASSFLUX(double Tm, double& P, const CompVec& z, double beta, double r, dou
     double D_static = 0.0, h_static = 0.0, s_static = 0.0;
     const auto static_state = [&]() {
       const double T_static = (Tm - r * T0) / (1.0 - r);
-      TPRHO(T_static, P, z, kVapour, 0, D_static, ierr, herr);
+      Unpack(DensityAtTP(T_static, P, z, Root::kVapour, std::nullopt, herr), D_static, ierr);
       w_static = speed_of_sound(T_static, D_static, z, P, h_static, s_static);
     };
     static_state();

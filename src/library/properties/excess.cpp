@@ -75,10 +75,11 @@ FlashResult flash(double T, double P, const CompVec& z, int& ierr, std::string& 
 FlashResult phase_state(double T, double P, const CompVec& z, int kph, double start, int& ierr, std::string& herr) {
   FlashResult r;
   r.D = start > 0.0 ? start : 0.0;
-  TPRHO(T, P, z, kph, start > 0.0 ? 1 : 0, r.D, ierr, herr);
+  const Root root = RootOfCode(kph);
+  Unpack(DensityAtTP(T, P, z, root, StartIf(start > 0.0, r.D), herr), r.D, ierr);
   if (ierr != 0) {
     r.D *= 2.0;
-    TPRHO(T, P, z, kph, 1, r.D, ierr, herr);
+    Unpack(DensityAtTP(T, P, z, root, r.D, herr), r.D, ierr);
   }
   if (ierr != 0) return flash(T, P, z, ierr, herr);
   double Pc = 0, cv = 0, cp = 0, w = 0, hjt = 0;

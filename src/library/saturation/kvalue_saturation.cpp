@@ -399,10 +399,11 @@ class KValueIteration {
     return !(FLASHFLAGS.rootx == 2 && FLASHFLAGS.rooty == 2);
   }
 
-  static void solve_density(double T, double P, const CompVec& comp, int root, double& D, int& ierr,
+  static void solve_density(double T, double P, const CompVec& comp, int root_code, double& D, int& ierr,
                             std::string& herr) {
-    TPRHO(T, P, comp, root, 1, D, ierr, herr);
-    if (ierr != 0) TPRHO(T, P, comp, 3 - root, 0, D, ierr, herr);
+    const Root root = RootOfCode(root_code);
+    Unpack(DensityAtTP(T, P, comp, root, D, herr), D, ierr);
+    if (ierr != 0) Unpack(DensityAtTP(T, P, comp, OtherRoot(root), std::nullopt, herr), D, ierr);
   }
 
   const CompVec& z_;

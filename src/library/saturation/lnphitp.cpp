@@ -33,7 +33,7 @@ void stable_root(double T, double P, const CompVec& x, double& D, int& ierr, std
   double gibbs[3] = {0.0, kFailedRoot, kFailedRoot};
   double density[3] = {0.0, 0.0, 0.0};
   for (int phase : {kLiquid, kVapour}) {
-    TPRHO(T, P, x, phase, 0, density[phase], ierr, herr);
+    Unpack(DensityAtTP(T, P, x, RootOfCode(phase), std::nullopt, herr), density[phase], ierr);
     if (ierr != 0) continue;
     double ar = 0.0;
     RESAG(T, density[phase], x, ar, gibbs[phase]);
@@ -99,8 +99,8 @@ void LNPHITP(int mode, int& kph, double T, double& D, double& P, const CompVec& 
     if (mode == 3) {
       PRESTD(T, D, x, P);
     } else if (kph == kLiquid || kph == kVapour) {
-      TPRHO(T, P, x, kph, 1, D, ierr, herr);
-      if (ierr != 0) TPRHO(T, P, x, 3 - kph, 0, D, ierr, herr);
+      Unpack(DensityAtTP(T, P, x, RootOfCode(kph), D, herr), D, ierr);
+      if (ierr != 0) Unpack(DensityAtTP(T, P, x, OtherRoot(RootOfCode(kph)), std::nullopt, herr), D, ierr);
     } else {
       stable_root(T, P, x, D, ierr, herr);
     }

@@ -293,7 +293,7 @@ class Newton {
       if (ierr != 0) {
         T_ = t0;
         P_ = p0;
-        TPRHO(T_, P_, liquid ? x_ : y_, 3 - phase, 0, D, ierr, herr);
+        Unpack(DensityAtTP(T_, P_, liquid ? x_ : y_, OtherRoot(RootOfCode(phase)), std::nullopt, herr), D, ierr);
         if (ierr != 0) return false;
       }
     }
@@ -327,7 +327,7 @@ class Newton {
       ierr = failed->ierr;
       return true;
     }
-    TPRHO(T_, P_, comp, phase, guess, D, ierr, herr);
+    Unpack(DensityAtTP(T_, P_, comp, RootOfCode(phase), StartIf(guess == 1, D), herr), D, ierr);
     if (ierr > 0) remember_failure(phase, comp, ierr);
     return false;
   }

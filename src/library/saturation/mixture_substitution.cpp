@@ -28,8 +28,6 @@ constexpr int kSattNotConverged = 124;
 constexpr int kSattAboveMax = 121;
 constexpr int kSatpNotConverged = 144;
 constexpr int kSatpAboveMax = 141;
-constexpr int kLiquidRoot = -1;  // density solver codes without the saturation test
-constexpr int kVapourRoot = -2;
 constexpr double kSingle12 = 1.2000000476837158;  // 1.2 in single precision
 constexpr double kSpreadTc = 100.0;               // K between critical temperatures of a wide-boiling blend
 
@@ -42,8 +40,9 @@ struct Phases {
   double dfeed = 0.0, dinc = 0.0;
   int guess_feed = 0, guess_inc = 0;
 
-  int feed_code() const { return bubble ? kLiquidRoot : kVapourRoot; }
-  int inc_code() const { return bubble ? kVapourRoot : kLiquidRoot; }
+  // The roots on their branches, without the saturation test.
+  Root feed_root() const { return bubble ? Root::kLiquidBranch : Root::kVapourBranch; }
+  Root inc_root() const { return bubble ? Root::kVapourBranch : Root::kLiquidBranch; }
 };
 
 std::size_t component_count() { return static_cast<std::size_t>(FLDCONST.nc); }
@@ -178,12 +177,12 @@ Inner inner_at_t(double t, double& p, const CompVec& z, double dmax, double tol,
   int e = 0;
   std::string h;
   for (int pass = 1; pass <= 50; ++pass) {
-    TPRHO(t, p, ph.inc, ph.inc_code(), ph.guess_inc, ph.dinc, e, h);
+    Unpack(DensityAtTP(t, p, ph.inc, ph.inc_root(), StartIf(ph.guess_inc == 1, ph.dinc), h), ph.dinc, e);
     if (e > 0) return Inner::kRestart;
     ph.guess_inc = 1;
     if (pass > 1 && std::abs(ph.dinc - dmax) < 1.0 && std::abs(ph.dfeed - dmax) > 10.0) {
       double other = 0.5 * ph.dinc;
-      TPRHO(t, p, ph.inc, ph.inc_code(), 1, other, e, h);
+      Unpack(DensityAtTP(t, p, ph.inc, ph.inc_root(), other, h), other, e);
       if (e <= 0 && std::abs(other - ph.dfeed) > 0.1) ph.dinc = other;
     }
     if (std::abs(ph.dfeed - ph.dinc) < 0.1) {
@@ -212,12 +211,12 @@ Inner inner_at_p(double t, double p, const CompVec& z, double dmax_eos, double t
   int e = 0;
   std::string h;
   for (int pass = 1; pass <= 70; ++pass) {
-    TPRHO(t, p, ph.inc, ph.inc_code(), ph.guess_inc, ph.dinc, e, h);
+    Unpack(DensityAtTP(t, p, ph.inc, ph.inc_root(), StartIf(ph.guess_inc == 1, ph.dinc), h), ph.dinc, e);
     if (e > 0 || std::abs(ph.dfeed - ph.dinc) < 0.01 || (!ph.bubble && ph.dinc < 0.01)) return Inner::kRestart;
     ph.guess_inc = 1;
     if (ph.dinc > kSingle12 * dmax_eos) {
       ph.dinc = dmax_eos;
-      TPRHO(t, p, ph.inc, ph.inc_code(), 1, ph.dinc, e, h);
+      Unpack(DensityAtTP(t, p, ph.inc, ph.inc_root(), ph.dinc, h), ph.dinc, e);
       if (e > 0) return Inner::kRestart;
     }
     if (!substitute(t, ph, ffeed, tol, pass, dprev, s, conv)) return Inner::kRestart;
@@ -254,7 +253,7 @@ int SaturationBySubstitutionAtT(double t, const CompVec& z, int kph, const SatBo
     TOLX10(tol, pass, 8, 12, 15, 0, 0);
     int e = 0;
     std::string h;
-    TPRHO(t, p, z, ph.feed_code(), ph.guess_feed, ph.dfeed, e, h);
+    Unpack(DensityAtTP(t, p, z, ph.feed_root(), StartIf(ph.guess_feed == 1, ph.dfeed), h), ph.dfeed, e);
     const bool no_liquid =
         ph.bubble && (ph.dfeed < 0.5 * bounds.dmax || (pass == 1 && ph.dfeed < 1.2 * bounds.dmax));
     if (e > 0 || no_liquid) {
@@ -310,10 +309,10 @@ int SaturationBySubstitutionAtP(double p, const CompVec& z, int kph, const SatBo
     TOLX10(tol, pass, 8, 12, 15, 0, 0);
     int e = 0;
     std::string h;
-    TPRHO(t, p, z, ph.feed_code(), ph.guess_feed, ph.dfeed, e, h);
+    Unpack(DensityAtTP(t, p, z, ph.feed_root(), StartIf(ph.guess_feed == 1, ph.dfeed), h), ph.dfeed, e);
     if (e <= 0 && std::abs(ph.dfeed - dm) < 1.0 && std::abs(ph.dinc - dm) > 4.0) {
       ph.dfeed *= 1.5;
-      TPRHO(t, p, z, ph.feed_code(), 1, ph.dfeed, e, h);
+      Unpack(DensityAtTP(t, p, z, ph.feed_root(), ph.dfeed, h), ph.dfeed, e);
     }
     const bool first_unguided = pass == 1 && !caller_start;
     const bool no_liquid = ph.bubble && (ph.dfeed < 0.5 * dm || (first_unguided && ph.dfeed < 1.2 * dm));

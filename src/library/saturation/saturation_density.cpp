@@ -109,7 +109,7 @@ enum class Outcome { kConverged, kFailed, kOpen };
 Outcome equal_gibbs(const SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
   double g1 = 1.0001, g2 = 1.0001, s0 = 0.001;
   double t = r.t, tprev = t + 1e-5;
-  const int other = c.kr == 1 ? 2 : 1;
+  const valmeko::Root other = c.kr == 1 ? valmeko::Root::kVapour : valmeko::Root::kLiquid;
   for (int pass = 1; pass <= 40; ++pass) {
     double p = 0.0;
     PRESTD(t, c.d, c.z, p);
@@ -138,7 +138,7 @@ Outcome equal_gibbs(const SatDCall& c, SatDResult& r, int& ierr, std::string& he
     double d2 = 0.0;
     int terr = 0;
     std::string therr;
-    TPRHO(t, p, c.z, other, 0, d2, terr, therr);
+    Unpack(DensityAtTP(t, p, c.z, other, std::nullopt, therr), d2, terr);
     if (std::abs(d2 - c.d) < kSameDensity) {
       if (t > c.tm) t = c.tm - std::abs(c.tm - t);
       int aerr = 0;
@@ -234,7 +234,7 @@ struct LineIteration {
       return 0.0;
     }
     double d = (w > 0 && c.d > dsat0) ? dsat0 + 5.0 : FLDCONST.dtpn[slot(c.icomp)];
-    TPRHO(t, r.p, c.z, 1, 1, d, ierr, herr);
+    Unpack(DensityAtTP(t, r.p, c.z, valmeko::Root::kLiquid, d, herr), d, ierr);
     r.dl = r.dv = d;
     r.x = r.y = c.z;
     return d;
@@ -430,7 +430,7 @@ void SATD(double D, const CompVec& z, int kph, int& kr, double& T, double& P, do
     AgaModelSwap aga;
     if (solve(c, r, ierr, herr) == Outcome::kFailed) special_result(c, r);
     if (c.icomp > 0) r.x = r.y = z;
-    if (aga.Restore() && ierr == 0) TPRHO(r.t, r.p, r.y, 2, 1, r.dv, ierr, herr);
+    if (aga.Restore() && ierr == 0) Unpack(DensityAtTP(r.t, r.p, r.y, valmeko::Root::kVapour, r.dv, herr), r.dv, ierr);
   }
   kr = c.kr;
   T = r.t, P = r.p, Dl = r.dl, Dv = r.dv;

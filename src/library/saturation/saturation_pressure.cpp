@@ -97,12 +97,12 @@ bool newton_on_temperature(const SatPCall& c, double& t, double& dl, double& dv,
   const auto s = static_cast<std::size_t>(c.icomp);
   for (int pass = 1; pass <= 35; ++pass) {
     const int repeats = pass <= 7 ? 1 : pass <= 14 ? 2 : 3;
-    TPRHO(t, c.p, c.z, 1, kguess, dl, jerr, jherr);
+    Unpack(DensityAtTP(t, c.p, c.z, Root::kLiquid, StartIf(kguess == 1, dl), jherr), dl, jerr);
     if (jerr > 0 || dl <= f * c.dmax) {
       t *= pass <= 7 ? 0.995 : pass <= 14 ? 0.995 * 0.99 : 0.995 * 0.99 * 0.95;
       kguess = 0;
     } else {
-      TPRHO(t, c.p, c.z, 2, kguess, dv, jerr, jherr);
+      Unpack(DensityAtTP(t, c.p, c.z, Root::kVapour, StartIf(kguess == 1, dv), jherr), dv, jerr);
       if (jerr > 0 || dv <= 0.0 || dv > c.dmax / f) {
         for (int k = 0; k < repeats; ++k) t = kSingle09 * t + kSingle01 * c.tmax;
         kguess = 0;
@@ -115,9 +115,9 @@ bool newton_on_temperature(const SatPCall& c, double& t, double& dl, double& dv,
         t += dt;
         TOLX10(tol, pass, 15, 20, 0, 0, 0);
         if (std::abs(dt / t) < tol && t <= c.tmax) {
-          TPRHO(t, c.p, c.z, 2, 1, dv, jerr, jherr);
+          Unpack(DensityAtTP(t, c.p, c.z, Root::kVapour, dv, jherr), dv, jerr);
           if (jerr > 0 || dv > c.dmax) return false;
-          TPRHO(t, c.p, c.z, 1, 1, dl, jerr, jherr);
+          Unpack(DensityAtTP(t, c.p, c.z, Root::kLiquid, dl, jherr), dl, jerr);
           // The density solver leaves a stiff liquid's P some 1e-8 off.
           if (jerr <= 0) PressureNewtonDensity(t, c.p, c.z, dl);
           return jerr <= 0 && dl >= c.dmax;
@@ -168,7 +168,7 @@ double clapeyron_start(const SatPCall& c) {
 Finish pure_fluid(const SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int kguess,
                   int& ierr, std::string& herr) {
   if (LIBFLAGS.ppfflag[static_cast<std::size_t>(c.icomp)] != 0) {
-    TPRHO(t, c.p, c.z, c.kph, 0, dl, ierr, herr);
+    Unpack(DensityAtTP(t, c.p, c.z, RootOfCode(c.kph), std::nullopt, herr), dl, ierr);
     dv = dl;
     return Finish::kSuccess;
   }
@@ -309,7 +309,7 @@ Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec
   if (c.kph == 3) {
     dl = 0.0;
     MELTP(c.p, c.z, t, ierr, herr);
-    if (ierr <= 0) TPRHO(t, c.p, c.z, 1, 1, dl, ierr, herr);
+    if (ierr <= 0) Unpack(DensityAtTP(t, c.p, c.z, Root::kLiquid, dl, herr), dl, ierr);
     if (ierr > 0) dl = 0.0;
     dv = dl;
     return Finish::kChecked;
@@ -318,7 +318,7 @@ Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec
     dv = 0.0;
     SUBLP(c.p, c.z, t, ierr, herr);
     if (ierr <= 0) {
-      TPRHO(t, c.p, c.z, 2, 0, dv, ierr, herr);
+      Unpack(DensityAtTP(t, c.p, c.z, Root::kVapour, std::nullopt, herr), dv, ierr);
     } else if (pure) {
       double tl = 0.0, pl = 0.0;
       int jerr = 0;
@@ -406,7 +406,7 @@ void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv
       int found = 0;
       SATCACHE(2, c.icomp, kph + 2, t, pc, d, dl, dv, q, x, y, z, ierr, found);
     }
-    if (aga.Restore() && ierr == 0) TPRHO(t, p, y, 2, 1, dv, ierr, herr);
+    if (aga.Restore() && ierr == 0) Unpack(DensityAtTP(t, p, y, Root::kVapour, dv, herr), dv, ierr);
   }
   if (finish == Finish::kFromCache) return;
   if (kph > 0 && finish != Finish::kUnchecked) {

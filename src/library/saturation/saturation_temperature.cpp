@@ -93,7 +93,7 @@ Finish melting_line(const SatTCall& c, double& p, double& dl, double& dv, int& i
   }
   if (FLASHFLAGS.ignorebounds != 0 || FLASHFLAGS.boundsskip != 0) return Finish::kUnchecked;
   if (ierr < 1) {
-    TPRHO(c.t, p, c.z, 1, 1, dl, ierr, herr);
+    Unpack(DensityAtTP(c.t, p, c.z, Root::kLiquid, dl, herr), dl, ierr);
     if (ierr <= 0) {
       dv = dl;
     } else {
@@ -119,13 +119,13 @@ bool newton_on_pressure(const SatTCall& c, double& p, double& dl, double& dv, in
   int jerr = 0;
   std::string jherr;
   for (int pass = 1; pass <= max_pass; ++pass) {
-    TPRHO(c.t, p, c.z, 1, kguess, dl, jerr, jherr);
+    Unpack(DensityAtTP(c.t, p, c.z, Root::kLiquid, StartIf(kguess == 1, dl), jherr), dl, jerr);
     if (jerr > 0 || dl <= f * c.dmax) {
       p *= pass_factor(pass, 1.01, 1.1, 1.2);
       kguess = 0;
       continue;
     }
-    TPRHO(c.t, p, c.z, 2, kguess, dv, jerr, jherr);
+    Unpack(DensityAtTP(c.t, p, c.z, Root::kVapour, StartIf(kguess == 1, dv), jherr), dv, jerr);
     if (jerr > 0 || dv <= 0.0 || dv > c.dmax / f) {
       p *= pass_factor(pass, 0.8, 0.7, 0.5);
       kguess = 0;
@@ -139,8 +139,9 @@ bool newton_on_pressure(const SatTCall& c, double& p, double& dl, double& dv, in
     TOLX10(tol, pass, 15, 20, 0, 0, 0);
     if (p < 1e-5) TOLX10(tol, pass, 18, 23, 0, 0, 0);
     if (std::abs(dp / p) < tol || std::abs((dp - dp_old) / dp_old) < 1e-11) {
-      TPRHO(c.t, p, c.z, 2, 1, dv, jerr, jherr);
-      if (jerr <= 0 && p <= c.pmax && dv <= c.dmax) TPRHO(c.t, p, c.z, 1, 1, dl, jerr, jherr);
+      Unpack(DensityAtTP(c.t, p, c.z, Root::kVapour, dv, jherr), dv, jerr);
+      if (jerr <= 0 && p <= c.pmax && dv <= c.dmax)
+        Unpack(DensityAtTP(c.t, p, c.z, Root::kLiquid, dl, jherr), dl, jerr);
       // The vapour fixes the pressure (see coexisting_pair); then the liquid
       // follows it, or both follow p when the vapour's root is off by more.
       double pe = 0.0;
@@ -366,7 +367,7 @@ Finish solve(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec
     SUBLMX(c.t, c.z, p, ierr, herr);
     if (!bounds_switch) {
       if (ierr < 1) {
-        TPRHO(c.t, p, c.z, 2, 0, dv, ierr, herr);
+        Unpack(DensityAtTP(c.t, p, c.z, Root::kVapour, std::nullopt, herr), dv, ierr);
         dl = dv;
         return ierr <= 0 ? Finish::kUnchecked : Finish::kChecked;
       }
@@ -421,7 +422,7 @@ void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv
       int found = 0;
       SATCACHE(2, c.icomp, kph, tc, p, d, dl, dv, q, x, y, z, ierr, found);
     }
-    if (aga.Restore() && ierr == 0) TPRHO(t, p, y, 2, 1, dv, ierr, herr);
+    if (aga.Restore() && ierr == 0) Unpack(DensityAtTP(t, p, y, Root::kVapour, dv, herr), dv, ierr);
   }
   if (finish == Finish::kFromCache) return;
   if (kph > 0 && finish != Finish::kUnchecked) {

@@ -172,7 +172,7 @@ double hydrogen_density(int icomp, double T, double D, double pmax) {
   double rho = 0.0;
   int ierr = 0;
   std::string herr;
-  TPRHO(T, pmax, x, 1, 0, rho, ierr, herr);
+  Unpack(DensityAtTP(T, pmax, x, Root::kLiquid, std::nullopt, herr), rho, ierr);
   return rho;
 }
 

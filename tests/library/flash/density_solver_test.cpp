@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -328,6 +329,118 @@ TEST_F(BlendDensitySolverTest, RescannedSolveReachesItsRoot) {
   EXPECT_NEAR(Pd, P, 1e-9 * P);
   EXPECT_LT(D, Dl);
   EXPECT_LT(P, Pl);
+}
+
+// The typed call: each kind of root on the subcritical isotherm at 0.8 Tc, at
+// the pressure of the saturated liquid's check density, where both roots
+// exist. The liquid comes back to its check density; the vapour to its check
+// density within the gas constants' difference, and to the pressure asked.
+TEST_F(DensitySolverTest, EachRootKindOnASubcriticalIsotherm) {
+  const SatState& s = kSaturation[0];
+  Load(s.file);
+  double P = 0.0;
+  PRESTD(s.T, s.Dl, x, P);
+  struct Case {
+    const char* what;
+    Root root;
+    std::optional<double> start;
+    double expected, tolerance;  // mol/dm3, relative
+  };
+  const Case kCases[] = {
+      {"liquid", Root::kLiquid, std::nullopt, s.Dl, 1e-9},
+      {"vapour", Root::kVapour, std::nullopt, s.Dv, 2e-4},
+      {"liquid branch", Root::kLiquidBranch, std::nullopt, s.Dl, 1e-9},
+      {"vapour branch", Root::kVapourBranch, std::nullopt, s.Dv, 2e-4},
+      {"liquid from a start", Root::kLiquid, 1.05 * s.Dl, s.Dl, 1e-9},
+      {"side of a liquid start", Root::kStartSide, 1.1 * s.Dl, s.Dl, 1e-9},
+      {"side of a vapour start", Root::kStartSide, 0.9 * s.Dv, s.Dv, 2e-4},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::string herr;
+    const DensityResult r = DensityAtTP(s.T, P, x, c.root, c.start, herr);
+    EXPECT_EQ(r.ierr, 0) << herr;
+    EXPECT_NEAR(r.D, c.expected, c.tolerance * c.expected);
+    double Pd = 0.0;
+    PRESTD(s.T, r.D, x, Pd);
+    EXPECT_NEAR(Pd, P, 1e-9 * P);
+  }
+  EXPECT_EQ(FLASHFLAGS.nesting, 0);
+}
+
+TEST_F(DensitySolverTest, TypedCallFailuresAndNearZeroPressure) {
+  Load("R134A.FLD");
+  double tc = 0, pc = 0, dc = 0;
+  int ierr = 0;
+  std::string herr;
+  CRITMX(x, tc, pc, dc, ierr, herr);
+
+  // The vapour branch where only the liquid exists (twice the saturation pressure at 0.8 Tc).
+  DensityResult r = DensityAtTP(0.8 * tc, 2.0 * 689.888414262, x, Root::kVapourBranch, std::nullopt, herr);
+  EXPECT_EQ(r.ierr, kVapourDensityNotConverged);
+  EXPECT_LE(r.D, dc);
+  EXPECT_NE(herr.find("[TPRHO error 203] Vapor iteration has not converged for T = "), std::string::npos) << herr;
+
+  // The side of Dc asked of a start value that is missing: no density.
+  r = DensityAtTP(300.0, 500.0, x, Root::kStartSide, std::nullopt, herr);
+  EXPECT_EQ(r.ierr, kDensityPhaseIllegal);
+  EXPECT_EQ(r.D, 0.0);
+
+  // Near zero pressure inside another routine: the ideal gas without an error,
+  // the caller's text left alone (TPRHO leaves its error number as well).
+  herr = "untouched";
+  {
+    NestingGuard nested;
+    r = DensityAtTP(300.0, 1e-9, x, Root::kVapour, std::nullopt, herr);
+  }
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_DOUBLE_EQ(r.D, 1e-9 / (8.3144598 * 300.0));
+  EXPECT_EQ(herr, "untouched");
+  EXPECT_EQ(FLASHFLAGS.nesting, 0);
+}
+
+// TPRHO under its phase code and start flag, and the typed call under the
+// root and start they stand for: the same density, number and text, to the bit.
+struct TprhoCase {
+  double T, P;
+  int kph, kguess;
+  double D;  // on entry: the start value when kguess is 1, else 0
+};
+
+void ExpectTprhoAgrees(const CompVec& x, const TprhoCase& c) {
+  SCOPED_TRACE(std::to_string(c.T) + " K, " + std::to_string(c.P) + " kPa, kph " + std::to_string(c.kph) +
+               ", kguess " + std::to_string(c.kguess));
+  double D = c.D;
+  int ierr = kErrorNotSet;
+  std::string herr_tprho, herr_typed;
+  TPRHO(c.T, c.P, x, c.kph, c.kguess, D, ierr, herr_tprho);
+  const DensityResult r = DensityAtTP(c.T, c.P, x, RootOfCode(c.kph), StartIf(c.kguess == 1, c.D), herr_typed);
+  EXPECT_EQ(r.D, D);
+  EXPECT_EQ(r.ierr, ierr);
+  EXPECT_EQ(herr_typed, herr_tprho);
+}
+
+TEST_F(DensitySolverTest, TprhoAndTheTypedCallAgreeBitForBit) {
+  Load("R134A.FLD");
+  const SatState& s = kSaturation[0];
+  const TprhoCase kCases[] = {
+      {s.T, s.P, 1, 0, 0.0},          {s.T, s.P, 2, 0, 0.0},         {s.T, s.P, -1, 0, 0.0},
+      {s.T, s.P, -2, 0, 0.0},         {s.T, s.P, 0, 1, 12.0},        {s.T, s.P, 0, 1, 0.3},
+      {s.T, s.P, 2, 1, 0.3},          {449.05, 11528.2, 2, 0, 0.0},  {299.4, 1379.8, -2, 0, 0.0},
+      {300.0, 500.0, 0, 0, 0.0},      {300.0, 1e-9, 2, 0, 0.0},      {300.0, 0.0, 1, 0, 0.0},
+  };
+  for (const TprhoCase& c : kCases) ExpectTprhoAgrees(x, c);
+}
+
+// The same for a blend, whose solves without a start value are kept and given
+// again: a kept solve answers either call alike.
+TEST_F(BlendDensitySolverTest, TprhoAndTheTypedCallAgreeBitForBit) {
+  const TprhoCase kCases[] = {
+      {250.0, 2000.0, 1, 0, 0.0}, {250.0, 2000.0, 1, 0, 0.0}, {300.0, 500.0, 2, 0, 0.0},
+      {300.0, 500.0, 2, 1, 0.2}, {143.3860846, 4777.5115, 2, 0, 0.0},
+  };
+  for (const TprhoCase& c : kCases) ExpectTprhoAgrees(z, c);
+  EXPECT_EQ(FLASHFLAGS.nesting, 0);
 }
 
 }  // namespace
