@@ -11,6 +11,7 @@
 
 #include "coil/coil_blocks.h"
 #include "coil_fixture.h"
+#include "library/error_sentinel.h"
 #include "platform/console.h"
 #include "sim_services/case_failure.h"
 
@@ -206,7 +207,7 @@ TEST(ConnectionCheck, RefusesEveryViolationWithTheTubeConcerned) {
 
 TEST(ConnectionCheck, AcceptsTheThreeRowCoilAndNamesTheBadValue) {
   testing::load_three_row_coil();
-  int ibad = -1, ierr = -1;
+  int ibad = -1, ierr = valmeko::kErrorNotSet;
   std::string herr = "x";
   CHKCONN(kSlot, ibad, ierr, herr);
   EXPECT_EQ(ierr, 0);

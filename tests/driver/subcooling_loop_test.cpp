@@ -11,6 +11,7 @@
 
 #include "coil/coil_blocks.h"
 #include "driver/driver_test_support.h"
+#include "library/services/message_numbers.h"
 
 namespace condenser {
 namespace {
@@ -156,7 +157,7 @@ TEST_F(SubcoolingLoopTest, PropertyFailuresAreWrittenWithTheirCode) {
   m.target_state = [](double, double, double& h, double& cp, int& ierr, std::string& herr) {
     h = std::nan("");
     cp = 1.0;
-    ierr = 248;
+    ierr = valmeko::kSinglePhaseFlashNotConverged;
     herr = "[TPFLSH error 248] Single-phase flash did not converge";
   };
   SubcoolingResult r;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "library/error_sentinel.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/setup/setup_blocks.h"
@@ -70,7 +71,7 @@ TEST(SweepRecord, LineReadsBackToTheStateTheFlashReturns) {
     std::istringstream fields(line);
     std::string fluid, routine;
     long seed = 0;
-    int kr = 0, ierr = -1, n = -1;
+    int kr = 0, ierr = valmeko::kErrorNotSet, n = -1;
     double a = 0, b = 0;
     fields >> fluid >> seed >> routine >> kr >> a >> b >> ierr;
     EXPECT_EQ(fluid, c.fluid);

@@ -8,6 +8,7 @@
 #include "library/saturation/envelope.h"
 #include "library/mixture/hmx_model.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
 
@@ -18,10 +19,6 @@ namespace {
 constexpr double kFloorTc = 100.0;  // K
 constexpr double kFloorPc = 1.0;    // kPa
 constexpr double kFloorDc = 1.0;    // mol/dm3
-// Codes of the mixture estimate that only lower its reliability: returned as warnings.
-constexpr int kFirstEstimateWarning = 313;
-constexpr int kLastEstimateWarning = 330;
-constexpr int kNoSplines = 331;
 // An envelope point with a lower density is not known.
 constexpr double kUnknownPointDensity = 0.01;
 
@@ -68,13 +65,15 @@ void envelope_extreme(Extreme which, const CompVec& x, double& t, double& p, dou
   int status = 0;
   EnvelopeExtremePoint(static_cast<int>(which), available, xenv, te, pe, de, status);
   if (!available) {
-    ERRSET(kNoSplines, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kSplinesNotAvailable, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
   } else if (status == 0 && ISZERO(composition_distance(x, xenv))) {
     t = te;
     p = pe;
     d = de;
   }
-  if (d < kUnknownPointDensity && ierr == 0) ERRSET(max_t ? -361 : -362, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
+  if (d < kUnknownPointDensity && ierr == 0) {
+    ERRSET(max_t ? kMaxTemperatureUnknown : kMaxPressureUnknown, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
+  }
 }
 }  // namespace
 
@@ -87,7 +86,8 @@ void CRITMX(const CompVec& x, double& tc, double& pc, double& dc, int& ierr, std
     pure_critical_point(icomp, tc, pc, dc);
   } else {
     CRTHMX(x, tc, pc, dc, ierr, herr);
-    if (ierr >= kFirstEstimateWarning && ierr <= kLastEstimateWarning) ierr = -ierr;
+    // An estimate of the critical point only lowers its reliability: a warning.
+    if (IsCriticalEstimate(ierr)) ierr = -ierr;
   }
   CriticalFloors(tc, pc, dc);
 }

@@ -8,9 +8,9 @@
 namespace valmeko {
 
 // Critical temperature [K], pressure [kPa] and density [mol/dm3] of x: a pure
-// component's constants, a mixture's estimate from the mixture model (codes
-// 313..330 of that estimate come back negated, as warnings). Values that are
-// not positive become 100 K, 1 kPa and 1 mol/dm3.
+// component's constants, a mixture's estimate from the mixture model (an
+// estimate, IsCriticalEstimate, comes back negated, as a warning). Values that
+// are not positive become 100 K, 1 kPa and 1 mol/dm3.
 void CRITMX(const CompVec& x, double& tc, double& pc, double& dc, int& ierr, std::string& herr);
 
 // CRITMX of pure component icomp (1..41) without its message: the same
@@ -21,18 +21,20 @@ void PureCriticalPoint(int icomp, double& tc, double& pc, double& dc);
 void CriticalFloors(double& tc, double& pc, double& dc);
 
 // Maximum-temperature point of the envelope of x (a pure fluid: its critical
-// point). Error 331 when the envelope splines are not available; warning -361
-// when the point is not known for x (T = 300, P = D = 0 then).
+// point). Error kSplinesNotAvailable when the envelope splines are not
+// available; warning kMaxTemperatureUnknown when the point is not known for x
+// (T = 300, P = D = 0 then).
 void MAXT(const CompVec& x, double& t, double& p, double& d, int& ierr, std::string& herr);
 
-// Maximum-pressure point of the envelope; as MAXT, with warning -362.
+// Maximum-pressure point of the envelope; as MAXT, with warning
+// kMaxPressureUnknown.
 void MAXP(const CompVec& x, double& t, double& p, double& d, int& ierr, std::string& herr);
 
 // Critical point of x from the equation of state: the smallest eigenvalue of
 // the stability matrix and the cubic form driven to zero by Newton steps in T
 // and P. tc, pc, dc hold the start (replaced by the CRITMX estimate when tc is
-// not in (0, 5000] K) and the result. Error 151 when no attempt converges; a
-// failure of the fugacity routine is returned as it reported it.
+// not in (0, 5000] K) and the result. kIterationNotConverged when no attempt
+// converges; a failure of the fugacity routine is returned as it reported it.
 void CRTPNT(const CompVec& x, double& tc, double& pc, double& dc, int& ierr, std::string& herr);
 
 // Density [mol/dm3] of zero d2P/dD2 on the isotherm t [K], by Halley steps

@@ -12,6 +12,7 @@
 #include "library/eos/logp.h"
 #include "library/services/errors.h"
 #include "library/services/linear_algebra.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
 
@@ -19,7 +20,6 @@ namespace valmeko {
 
 namespace {
 
-constexpr int kNoConvergenceError = 151;
 constexpr int kFugacityMode = 2;  // ln(phi_i P) at T and P
 constexpr int kMaxIterations = 20;
 constexpr int kLooseToleranceIteration = 10;
@@ -121,7 +121,7 @@ bool attempt(const CompVec& x, double eps, double& tc, double& pc, double& dc, i
     const double b_p = (minus.c3 + plus.c3) / (6.0 * eps * eps);
     const double det = a_p * b_t - a_t * b_p;
     if (std::abs(det) < 1e-20) {
-      ERRSET(kNoConvergenceError, 0, "CRTPNT", "", 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(kIterationNotConverged, 0, "CRTPNT", "", 0.0, 0.0, 0.0, ierr, herr);
       return true;
     }
     double dt = (b_p * lambda_half - a_p * cubic) / det;
@@ -152,7 +152,7 @@ void CRTPNT(const CompVec& x, double& tc, double& pc, double& dc, int& ierr, std
   for (double eps = kFirstPerturbation;; eps *= 10.0) {
     if (attempt(x, eps, tc, pc, dc, ierr, herr)) return;
     if (eps >= kLastPerturbation) {
-      ERRSET(kNoConvergenceError, 0, "CRTPNT", "", 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(kIterationNotConverged, 0, "CRTPNT", "", 0.0, 0.0, 0.0, ierr, herr);
       return;
     }
     estimate(x, tc, pc, dc);

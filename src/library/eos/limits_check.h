@@ -20,14 +20,6 @@ struct LimCache {
 };
 extern thread_local LimCache LIMCACHE;
 
-// Summed codes of the range check: each violated quantity adds its code;
-// the sum is negative when every violation is only a warning.
-inline constexpr int kLimitTemperature = 1;
-inline constexpr int kLimitDensity = 2;
-inline constexpr int kLimitPressure = 4;
-inline constexpr int kLimitComposition = 8;
-inline constexpr int kLimitSolidWater = 16;
-
 // A mole fraction of exactly this value in position i of a composition passed
 // to the limit routines selects slot i + 20, the reference fluid of component i.
 inline constexpr double kReferenceFluidMarker = -999.0;
@@ -40,7 +32,8 @@ void MODLIMIT(const std::string& htyp, const CompVec& x, double& tmin, double& t
 
 // Checks T [K], D [mol/dm3], P [kPa] and x against the limits of htyp (also
 // returned), the melting and sublimation lines and the solid region of water.
-// ierr: 0 in range, else the sum of the codes above (negative when only
+// ierr: 0 in range, else the sum of the range-check numbers of the violated
+// quantities (kTemperatureOutOfRange ... kInSolidPhase; negative when only
 // warnings); herr "One or more inputs are out of range;" and one part per
 // violation.
 void LIMCHK(const std::string& htyp, double t, double d, double p, const CompVec& x, double& tmin,

@@ -59,9 +59,9 @@ double DAPRT1(const CompVec& x, int& i, double T, const ComponentVector& ac, con
 double D2APRT(const CompVec& x, int& i, double T, const ComponentVector& ac, const ComponentVector& kappa);
 
 // Composition derivatives of the residual Helmholtz energy of the Peng-Robinson
-// mixture at T [K], D [mol/dm3] and x: dnadn(i) = d(n alpha_r)/dn_i and
-// dadn(i) = n d(alpha_r)/dn_i; with iderv != 0 also the fugacity, pressure,
-// volume and chemical-potential derivatives of MIXDERIV. Error 290 when the
+// mixture at T [K], D [mol/dm3] and x: dnadn(i) = d(n alpha_r)/dn_i and dadn(i)
+// = n d(alpha_r)/dn_i; with iderv != 0 also the fugacity, pressure, volume and
+// chemical-potential derivatives of MIXDERIV. kVolumeBelowCovolume when the
 // translated volume does not exceed the co-volume.
 void PHIDERVPR(int iderv, double T, double D, const CompVec& x, ComponentVector& dadn, ComponentVector& dnadn,
                int& ierr, std::string& herr);

@@ -14,6 +14,7 @@
 #include "library/properties/composition_derivatives.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -21,7 +22,6 @@ namespace {
 
 using pr_detail::ComponentParams;
 constexpr double kTwoSqrt2 = 2.82842712474619;
-constexpr int kVolumeError = 290;
 
 // Mixture sums of the state: co-volume and attraction with their composition derivatives.
 struct Sums {
@@ -157,7 +157,7 @@ void PHIDERVPR(int iderv, double T, double D, const CompVec& x, ComponentVector&
   const double Vt = s.n * pr_detail::translation(x, k);
   form_sums(x, T, R, s);
   if (V + Vt - s.B <= 0.0) {
-    ERRSET(kVolumeError, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kVolumeBelowCovolume, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
   const Partials d = partials(s, V, Vt, T, R);

@@ -9,6 +9,7 @@
 #include "library/mixture/mixture_stores.h"
 #include "library/services/arithmetic.h"
 #include "library/services/cubic.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
 
@@ -141,7 +142,7 @@ void PRKIJ(int i, int j, double, double& kij, int& ierr, std::string& herr) {
     const bool tabled = fi >= 1 && fi <= 9 && fj >= 1 && fj <= 9;
     const int set = tabled ? kFamilySets[u(fi - 1)][u(fj - 1)] : 0;
     if (set == 0) {
-      ierr = -117;
+      ierr = -kMixingParametersMissing;
     } else {
       const auto& cf = kSetCoefficients[u(set - 1)];
       const double dw = std::fabs(PRCONST.acnpr[u(i)] - PRCONST.acnpr[u(j)]);

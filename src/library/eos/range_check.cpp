@@ -11,6 +11,7 @@
 #include "library/services/flash_flags.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "platform/fixed_text.h"
 #include "platform/fortran_format.h"
 
@@ -96,12 +97,12 @@ Part temperature_part(const std::string& htyp, int k, const State& s, const Comp
     if (k == 0) tlow = widened_mixture_bound(tlow, x);
     if (s.t < tlow) {
       const bool stn = htyp.substr(0, 3) == "STN" || htyp.substr(0, 3) == "stn";
-      record(part, stn ? -kLimitTemperature : kLimitTemperature, kSubBelowMinimum, "below", s.t, tlow);
+      record(part, stn ? -kTemperatureOutOfRange : kTemperatureOutOfRange, kSubBelowMinimum, "below", s.t, tlow);
     }
   } else if (s.t > 1.5 * tmax + 0.01) {
-    record(part, kLimitTemperature, kSubAboveOneAndHalf, "", s.t, tmax);
+    record(part, kTemperatureOutOfRange, kSubAboveOneAndHalf, "", s.t, tmax);
   } else if (s.t > tmax + 0.01) {
-    record(part, -kLimitTemperature, kSubAboveUpper, "", s.t, tmax);
+    record(part, -kTemperatureOutOfRange, kSubAboveUpper, "", s.t, tmax);
   }
   return part;
 }
@@ -115,7 +116,7 @@ void solid_water_check(int k, const State& s, double tmin, Part& part) {
   double plow = 0.0, phigh = 0.0;
   water_melting(k, s.t, plow, phigh);
   if ((s.p < 0.9999 * plow || s.p > phigh / 0.9999) && s.p != 0.0) {
-    record(part, kLimitSolidWater, kSubSolid, "", 0.0, 0.0);
+    record(part, kInSolidPhase, kSubSolid, "", 0.0, 0.0);
   } else if (s.t > tmin || s.p == 0.0) {
     part = Part{};
   }
@@ -124,9 +125,9 @@ void solid_water_check(int k, const State& s, double tmin, Part& part) {
 Part density_part(const State& s, double dmax) {
   Part part;
   if (s.d < 0.0) {
-    record(part, kLimitDensity, kSubDensityNegative, "", s.d, 0.0);
+    record(part, kDensityOutOfRange, kSubDensityNegative, "", s.d, 0.0);
   } else if (s.d > dmax + 1e-6) {
-    record(part, kLimitDensity, kSubDensityAbove, "", s.d, dmax);
+    record(part, kDensityOutOfRange, kSubDensityAbove, "", s.d, dmax);
   }
   return part;
 }
@@ -136,14 +137,14 @@ Part pressure_part(int k, const State& s, double pmax, double pmelt) {
   const double p_mpa = s.p / 1000.0;
   const double pmax_mpa = pmax / 1000.0;
   if (p_mpa < 0.0) {
-    record(part, kLimitPressure, kSubPressureNegative, "", p_mpa, 0.0);
+    record(part, kPressureOutOfRange, kSubPressureNegative, "", p_mpa, 0.0);
   } else if (p_mpa > 2.0 * pmax_mpa + 0.01) {
-    record(part, kLimitPressure, kSubPressureAboveTwice, "", p_mpa, pmax_mpa);
+    record(part, kPressureOutOfRange, kSubPressureAboveTwice, "", p_mpa, pmax_mpa);
   } else if (p_mpa > pmax_mpa + 0.01) {
-    record(part, -kLimitPressure, kSubPressureAbove, "", p_mpa, pmax_mpa);
+    record(part, -kPressureOutOfRange, kSubPressureAbove, "", p_mpa, pmax_mpa);
   }
   if (k != 0 && pmelt != 0.0 && pmelt < 0.9995 * s.p) {
-    record(part, kLimitPressure, kSubPressureMelting, "", p_mpa, pmelt / 1000.0);
+    record(part, kPressureOutOfRange, kSubPressureMelting, "", p_mpa, pmelt / 1000.0);
   }
   return part;
 }
@@ -161,7 +162,7 @@ Part composition_part(const CompVec& x) {
   if (!outside && xsum >= 0.99995 && xsum <= 1.00005) return part;
   std::string fractions;
   for (std::size_t i = 1; i <= std::min(nc, kWrittenFractions); ++i) fractions += platform::format_f(x[i], 13, 10);
-  record(part, kLimitComposition, 0, fractions, xsum, 0.0);
+  record(part, kCompositionOutOfRange, 0, fractions, xsum, 0.0);
   return part;
 }
 

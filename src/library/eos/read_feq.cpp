@@ -31,8 +31,6 @@ constexpr double kNonanalyticMarker = 1e-20;
 // Largest magnitude of an exponent l of delta: beyond it l has no integer form.
 constexpr double kMaxExponentL = 1e6;
 
-constexpr int kMissingTerms = 116;
-
 // Error `number` for the slot. The message keeps its fixed wording; where the
 // reading stopped (file, line and what was wrong) is the second text of the
 // error record (ERRTXT.hstr2).
@@ -42,7 +40,7 @@ void report(int number, int icomp, const std::string& detail, int& ierr, std::st
   ERRSET(number, icomp, name, detail.substr(0, kMessageLength), 0.0, 0.0, 0.0, ierr, herr);
 }
 
-// l truncated toward zero into ldlifeq of term k; an exponent without an integer form is error 102.
+// l truncated toward zero into ldlifeq of term k; an exponent without an integer form is kFileError.
 bool store_exponent_l(platform::LineReader& unit, int icomp, int k, double l, int& ierr, std::string& herr) {
   if (!(std::abs(l) <= kMaxExponentL)) {
     report(kFileError, icomp, "exponent of delta out of range in " + unit.where(), ierr, herr);
@@ -79,7 +77,7 @@ void choose_gas_constant(std::size_t s, double r) {
   if (FLDCONST.nc == 1 && s == 1) GASCONST.rxgas = FLDCONST.reos[1];
 }
 
-// A constant that must be positive, or a limit out of order, is error 102
+// A constant that must be positive, or a limit out of order, is kFileError
 // naming the file and the line of its record.
 bool sound(platform::LineReader& unit, int icomp, const std::string& fault, int& ierr, std::string& herr) {
   if (fault.empty()) return true;
@@ -142,7 +140,7 @@ struct BlockCounts {
   int total() const { return first + second + third; }
 };
 
-// Record 15. Counts that do not fit the slot's store are error 102.
+// Record 15. Counts that do not fit the slot's store are kFileError.
 bool read_counts(platform::LineReader& unit, int icomp, BlockCounts& n, int& ierr, std::string& herr) {
   if (!read_record(unit, icomp, kFileError, ierr, herr, n.first, n.columns, n.second, n.unused, n.third)) {
     return false;
@@ -193,7 +191,7 @@ bool read_later_blocks(platform::LineReader& unit, int icomp, const BlockCounts&
   FeqTerms& f = *FEQTERMS;
   for (int k = n.first + 1; k <= n.total(); ++k) {
     double v[12] = {};
-    if (!read_record(unit, icomp, kMissingTerms, ierr, herr, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8],
+    if (!read_record(unit, icomp, kTooFewEosTerms, ierr, herr, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8],
                      v[9], v[10], v[11])) {
       return false;
     }

@@ -28,9 +28,9 @@ constexpr double kGasConstantTolerance = 0.005;
 // Ratio 8.31451/8.314472 of the two gas constants of the GERG-2008 standard.
 constexpr double kGergCoefficientRatio = 1.0000045703443345;
 
-// The section's records, read free-format; the first failure registers error
-// 102 naming the component, with the reader's account of the failure (file
-// and line) as the error record's second text.
+// The section's records, read free-format; the first failure registers
+// kFileError naming the component, with the reader's account of the failure
+// (file and line) as the error record's second text.
 class SectionReader {
  public:
   SectionReader(platform::LineReader& unit, int icomp, int& ierr, std::string& herr)

@@ -11,16 +11,16 @@
 // returns its value; sets 2..5 run set 1 first and sets 7..9 set 6 first, so
 // those can fix reducing values and registers for the second pass.
 //
-// Every failure is error 691 "[RPNEQN error 691] Error in setup of reverse
-// Polish notation equations:  " with the detail of the fault. Besides the
-// faults of the file, a program is stopped with an error when a command finds
-// fewer values on the stack than it takes ("Stack underflow."), when it would
-// hold more than 99 ("Stack overflow."), when a jump moves the coefficient
-// position outside the table ("Coefficient row out of range.") and when a pass
-// runs a million commands ("Endless loop."); the plain JUMP takes the label
-// number from the top of the stack and removes it. Counts of coefficient rows
-// above 299 or below 0 and register or label numbers outside 0..99 are refused
-// when the block is read ("Unknown input:  " and the word).
+// Every failure is kEquationTextError "[RPNEQN error 691] Error in setup of
+// reverse Polish notation equations:  " with the detail of the fault. Besides
+// the faults of the file, a program is stopped with an error when a command
+// finds fewer values on the stack than it takes ("Stack underflow."), when it
+// would hold more than 99 ("Stack overflow."), when a jump moves the
+// coefficient position outside the table ("Coefficient row out of range.") and
+// when a pass runs a million commands ("Endless loop."); the plain JUMP takes
+// the label number from the top of the stack and removes it. Counts of
+// coefficient rows above 299 or below 0 and register or label numbers outside
+// 0..99 are refused when the block is read ("Unknown input:  " and the word).
 #include <array>
 #include <cstdint>
 #include <string>

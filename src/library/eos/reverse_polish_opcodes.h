@@ -71,14 +71,14 @@ inline constexpr int kMaxNumber = 999;   // numbers pushed by a number command
 #include <string>
 
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko::rpn {
 
-inline constexpr int kErrorNumber = 691;
-
-// Error 691 with the detail of the fault (it stands where the message names the routine's tag).
+// kEquationTextError with the detail of the fault (it stands where the message
+// names the routine's tag).
 inline void report(const std::string& detail, int& ierr, std::string& herr) {
-  ERRSET(kErrorNumber, 0, detail, "", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kEquationTextError, 0, detail, "", 0.0, 0.0, 0.0, ierr, herr);
 }
 
 }  // namespace valmeko::rpn

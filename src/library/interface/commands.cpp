@@ -16,6 +16,7 @@
 #include "library/services/errors.h"
 #include "library/saturation/envelope.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/reference_state.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
@@ -46,7 +47,6 @@ constexpr std::array<UserKind, 13> kUserKinds = {{{1, 101, 104},
                                                   {14, 751, 753},
                                                   {27, 861, 861},
                                                   {37, 881, 882}}};
-constexpr int kUnitNotAvailable = 610;
 constexpr int kVolumeOffset = 50;  // the specific-volume unit of a density unit
 
 std::string trimmed(const std::string& s) { return std::string(platform::trim_right(s)); }

@@ -11,6 +11,7 @@
 #include "library/saturation/envelope.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/reset.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
@@ -152,7 +153,7 @@ bool combined_keyword(std::string_view key) {
 
 // The four parts of the combined section, in order; "RESET ALL" runs them all.
 int combined_section(std::string_view key, int v, bool reset_all, int& ierr, std::string& herr) {
-  int result = kFlagsUnset;
+  int result = kFlagNotSet;
   if (reset_all || key == "GAS CONSTANT" || key == "R") result = flags_gas_constant(v, reset_all);
   if (reset_all || key == "AGA8") result = flags_aga8(v, reset_all, ierr, herr);
   if (reset_all || key == "GERG 2008" || key == "GERG") result = flags_gerg(v, reset_all, ierr, herr);
@@ -172,7 +173,7 @@ int reset_all(int v, int& ierr, std::string& herr) {
 void FLAGS(const std::string& hflag, int jflag, int& kflag, int& ierr, std::string& herr) {
   ierr = 0;
   herr.clear();
-  kflag = kFlagsUnset;
+  kflag = kFlagNotSet;
   const std::string key = keyword_of(hflag);
   const int v = jflag;
   if (key == "RESET ALL") {
@@ -248,7 +249,7 @@ void FLAGS(const std::string& hflag, int jflag, int& kflag, int& ierr, std::stri
   } else if (combined_keyword(key)) {
     kflag = combined_section(key, v, false, ierr, herr);
   } else {
-    ERRSET(601, 0, "FLAGS", key, 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kInvalidInput, 0, "FLAGS", key, 0.0, 0.0, 0.0, ierr, herr);
   }
 }
 

@@ -6,8 +6,6 @@
 
 namespace valmeko {
 
-inline constexpr int kFlagsUnset = -999;  // result of "NAN" and of an unknown keyword
-
 // Joules per calorie and kilojoules per Btu, read by the unit conversions.
 // Written only by FLAGS "CALORIE" (the set-up asks for it before any
 // conversion); BTUFAC is always CALFAC * kBtuPerCalorie, 0 before the first request.
@@ -24,7 +22,8 @@ inline constexpr double kTableCalorie = 4.1868;          // J, international ste
 // characters, trailing blanks ignored, leading blanks significant), value
 // jflag, result kflag. A negative value queries most switches without
 // changing them; a queried result passed back restores the setting.
-// Unknown keyword: error 601 and kflag -999.
+// Unknown keyword: error kInvalidInput and kflag kFlagNotSet (both in
+// library/services/message_numbers.h).
 void FLAGS(const std::string& hflag, int jflag, int& kflag, int& ierr, std::string& herr);
 
 }  // namespace valmeko

@@ -13,6 +13,7 @@
 #include "library/saturation/sattp_dependencies.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
@@ -246,14 +247,14 @@ void PASSCMN(const std::string& hname, int iset, int icomp, int jcomp, std::stri
   const std::string name = name_of(hname);
   // Negative numbers would reach outside the tables: they are out of range too.
   if (std::abs(icomp) > kMaxSlot || icomp < 0) {
-    ERRSET(113, 0, "PASSCMN", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kComponentCountOutOfBounds, 0, "PASSCMN", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
   Access a{set, static_cast<std::size_t>(icomp), 0, hvalue, ivalue, dvalue, avalue};
   if (name == "hdir") {
     text(a, FLDTEXT.hdir[a.k]);
   } else if (icomp > kMaxComponent || jcomp > kMaxComponent || jcomp < 0) {
-    ERRSET(113, 0, "PASSCMN", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kComponentCountOutOfBounds, 0, "PASSCMN", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   } else {
     a.j = static_cast<std::size_t>(jcomp);
@@ -261,7 +262,7 @@ void PASSCMN(const std::string& hname, int iset, int icomp, int jcomp, std::stri
     if (const auto it = table.find(name); it != table.end()) {
       it->second(a);
     } else if (!composition_derivative(name, a)) {
-      ERRSET(601, 0, "PASSCMN", name, 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(kInvalidInput, 0, "PASSCMN", name, 0.0, 0.0, 0.0, ierr, herr);
       if (!set) return;
     }
   }

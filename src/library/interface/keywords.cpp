@@ -6,6 +6,7 @@
 
 #include "library/interface/keyword_table.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "platform/fixed_text.h"
 
 namespace valmeko {
@@ -64,7 +65,7 @@ void GETENUM(int iselect, const std::string& hkey, int& ienum, int& ierr, std::s
     const bool reference_form = extent_of(work) >= 6 && work[3] == '_';
     ienum = reference_form ? reference_keyword(key) : find_in(fluid_info, key);
   }
-  if (ienum == kUnrecognisedKeyword) ERRSET(811, 0, std::string(key), "", 0.0, 0.0, 0.0, ierr, herr);
+  if (ienum == kUnrecognisedKeyword) ERRSET(kStringNotRecognised, 0, std::string(key), "", 0.0, 0.0, 0.0, ierr, herr);
 }
 
 }  // namespace valmeko

@@ -16,6 +16,7 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -36,12 +37,13 @@ constexpr int kMaxComponentCode = 469;
 constexpr int kFirstTextCode = 470;
 
 // Keeping rule of the list: the first warning, replaced by an error; an error
-// of 100 or less replaced by one above 100; a retained error above 100 stays.
+// that does not stop the call replaced by one that does; a retained error that
+// stops the call stays.
 void keep(int ierr_i, const std::string& herr_now, int& retained, std::string& message) {
   if (ierr_i == 0) return;
   bool take = false;
   if (ierr_i < 0) take = retained == 0;
-  if (ierr_i > 0) take = retained <= 0 || (ierr_i > 100 && retained <= 100);
+  if (ierr_i > 0) take = retained <= 0 || (StopsTheCall(ierr_i) && !StopsTheCall(retained));
   if (!take) return;
   retained = ierr_i;
   message = herr_now;

@@ -31,6 +31,7 @@
 #include "library/services/errors.h"
 #include "library/saturation/saturation_line.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/transport/ecs_transport.h"
 #include "library/transport/transport_entry.h"
@@ -45,8 +46,6 @@ constexpr double kAirMolarMass = 28.96546;        // g/mol
 constexpr double kWaterDensity = 999.102621466559;  // kg/m3 at 60 F, the API reference
 constexpr double kDeadStateT = 298.15;            // K
 constexpr double kDeadStateP = 101.325;           // kPa
-constexpr int kEstimateOnly = -999999;            // asks CRTHMX for its estimate alone
-constexpr int kNoMixtures = 854;
 
 // Runs a shared routine at its first use; its error is the code's error then.
 template <class Call>
@@ -76,7 +75,7 @@ double pvt_value(const PropertyState& st, int code) {
 }
 
 void no_mixtures(int& ierr_i, std::string& herr) {
-  ERRSET(kNoMixtures, 0, "ALLPROPS", "", 0.0, 0.0, 0.0, ierr_i, herr);
+  ERRSET(kNotForMixtures, 0, "ALLPROPS", "", 0.0, 0.0, 0.0, ierr_i, herr);
 }
 
 void run_prpdrv(PropertyState& st) { first_use(st.prpdrv_run, [&] { PRPDRV(st.T, st.D, st.z, st.prpdrv); }); }
@@ -130,13 +129,13 @@ void vaporisation(PropertyState& st, int code, double& v, int& ierr_i, std::stri
     if (code == 365) v = st.hn - dh0;
     if (code == 366) v = st.hg * st.std_set.P / rt / 1000.0;
     if (code == 367) v = st.hn * st.std_set.P / rt / 1000.0;
-    if ((code == 364 || code == 365) && ISZERO(dh0)) ierr_i = 999;
+    if ((code == 364 || code == 365) && ISZERO(dh0)) ierr_i = kFailedWithoutMessage;
   }
-  if (ierr_i == 999 && e1 > 100) {
+  if (ierr_i == kFailedWithoutMessage && StopsTheCall(e1)) {
     ierr_i = e1;
     herr = h1;
   }
-  if (ierr_i > 100) v = kUnsetValue;
+  if (StopsTheCall(ierr_i)) v = kUnsetValue;
   ERRKEEP(ierr_i, st.heat_scratch_ierr, herr, st.heat_scratch_herr);
 }
 
@@ -162,7 +161,7 @@ bool state_code(PropertyState& st, int code, double& v, int& ierr_i, std::string
     case 5: v = s.e; return true;
     case 6: v = s.h; return true;
     case 7: v = s.s; return true;
-    case 8: ERRSET(812, 0, "", "", 0.0, 0.0, 0.0, ierr_i, herr); return true;
+    case 8: ERRSET(kQualityBasisUnclear, 0, "", "", 0.0, 0.0, 0.0, ierr_i, herr); return true;
     case 9:
     case 10:
       v = kUnsetValue;
@@ -249,7 +248,7 @@ bool derivative_code(PropertyState& st, int code, double& v, int& ierr_i, std::s
     v = which == 0 ? t : which == 1 ? p : d;
   } else if (code >= 250 && code <= 252) {
     first_use(st.crit_estimate_run, ierr_i, herr, [&](int& e, std::string& m) {
-      e = kEstimateOnly;
+      e = kNoEnvelopeRequest;  // the estimate alone
       CRTHMX(st.z, st.tc_est, st.pc_est, st.dc_est, e, m);
     });
     v = code == 250 ? st.tc_est : code == 251 ? st.pc_est : st.dc_est;
@@ -402,7 +401,7 @@ void further_code(PropertyState& st, int code, int k, double& v, int& ierr_i, st
     run_trnprp(st, ierr_i, herr);
     v = ETAPARTS.part[kk][static_cast<std::size_t>(code - 440)];
   } else if (code == 448) {
-    ierr_i = 999;
+    ierr_i = kFailedWithoutMessage;
   } else if (code >= 449 && code <= 451) {
     CompVec f{};
     if (code == 449) FUGX(st.T, st.D, st.z, f, ierr_i, herr);

@@ -120,10 +120,11 @@ bool evaluated_in_pass(int phase) {
 void two_phase_error(ListCall& lc, int c, double value, int& ierr, std::string& herr) {
   if (value != kUnsetValue) return;
   if (c == 8) {
-    ERRSET(812, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kQualityBasisUnclear, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
   } else if (c < 410 || c > 420) {
     const bool alone = HLCACHE.NLIST == 1;
-    ERRSET(alone ? 810 : -810, 0, alone ? "error 810" : "warning -810", "", 0.0, 0.0, 0.0, lc.lerr, lc.lherr);
+    ERRSET(alone ? kNotDefinedForTwoPhase : -kNotDefinedForTwoPhase, 0, alone ? "error 810" : "warning -810", "", 0.0,
+           0.0, 0.0, lc.lerr, lc.lherr);
   }
 }
 
@@ -156,7 +157,7 @@ void two_phase_value(ListCall& lc, std::size_t i, int c, ListValues& out, int& i
 void pair_parameters(ListCall& lc, std::size_t i, ListValues& out, UnitTexts& hUnits) {
   const int a = static_cast<int>(lc.Tin), b = static_cast<int>(lc.Din);
   if (a < 1 || a > lc.nc || b < 1 || b > lc.nc) {
-    ERRSET(804, 0, "", "", 0.0, 0.0, 0.0, lc.lerr, lc.lherr);
+    ERRSET(kComponentNumberOutOfRange, 0, "", "", 0.0, 0.0, 0.0, lc.lerr, lc.lherr);
     lc.stop = true;
     return;
   }
@@ -180,7 +181,7 @@ void text_item(ListCall& lc, std::size_t i, int c, int comp, ListValues& out, Un
     if (c == left) return;
   }
   if (k < 1 || k > FLDCONST.nc) {
-    ERRSET(804, 0, "", "", 0.0, 0.0, 0.0, lc.lerr, lc.lherr);
+    ERRSET(kComponentNumberOutOfRange, 0, "", "", 0.0, 0.0, 0.0, lc.lerr, lc.lherr);
     lc.stop = true;
     return;
   }
@@ -215,7 +216,7 @@ void encode(ListCall& lc, std::size_t i, ListValues& out, UnitTexts& hUnits, Lis
       if ((c == 9 || c == 10) && platform::is_blank(lc.msgwork) && (h.QFLASH < 0.0 || h.QFLASH > 1.0)) {
         lc.msgwork = "State is single phase, quality not calculated";
         if (h.NLIST == 1) {
-          lc.lerr = -998;
+          lc.lerr = kQualityNotCalculated;
           lc.lherr = lc.msgwork;
         }
       }
@@ -249,7 +250,7 @@ void parse_and_encode(ListCall& lc, const std::string& hOut, ListValues& out, Un
     const ListName n = parse_name(next_name(rest));
     int code = kEmptySlot;
     if (n.bad_comp) {
-      ERRSET(-804, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(-kComponentNumberOutOfRange, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
     } else {
       code = resolve(n, lc.lerr, lc.lherr);
     }
@@ -336,7 +337,7 @@ void ALLPROPS(const std::string& hOut, int iUnits, int iMass, int iFlag, double 
     }
     convert_units(lc, iUnits, Output, hUnits, iUnit, ierr, herr);
     UNITTAB.LISTNOSTATE = lc.mode == kListPreCheck && lc.needs_state ? 0 : 1;
-    if (lc.lerr == 0 && h.LISTEXPAND) ERRSET(-852, 0, "", "", 0.0, 0.0, 0.0, lc.lerr, lc.lherr);
+    if (lc.lerr == 0 && h.LISTEXPAND) ERRSET(kExtraPropertiesInOutput, 0, "", "", 0.0, 0.0, 0.0, lc.lerr, lc.lherr);
   }
   ERRKEEP(ierr, lc.lerr, herr, lc.lherr);
   UNITTAB.LISTMODE = 0;

@@ -13,6 +13,7 @@
 #include "library/properties/state_checks.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/services/text_utils.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
@@ -25,16 +26,14 @@ using string_call::Call;
 using string_call::ErrorSlot;
 using namespace string_call;  // slot names
 
-constexpr int kStopping = 100;  // errors from here on stop a step
 constexpr int kTheRootMustBeChosen = 999;
 constexpr int kMassBasisOption = 200;
 constexpr int kEnergyCode = 5, kEnthalpyCode = 6, kTemperatureCode = 1;
-constexpr int kUnitNotAvailable = 610;
 
 // Where the call goes on after a step.
 enum class Next { kOn, kDispatch, kUnitString, kErrors };
 
-bool stops(const ErrorSlot& s) { return s.ierr >= kStopping || HLCACHE.state != kStateContinue; }
+bool stops(const ErrorSlot& s) { return StopsTheCall(s.ierr) || HLCACHE.state != kStateContinue; }
 
 std::string upper255(const std::string& s) {
   std::string u = UPCASEL(s);
@@ -100,7 +99,7 @@ Next flash(Call& c, CompVec& x, CompVec& y, CompVec& x3, double& q) {
   std::string cache_msg;
   CALLCACHE(1, c.iunits, c.imass, c.iflag, x, y, x3, q, c.dl, c.dv, cache_err, cache_msg);
   const bool hit = LIBFLAGS.cachevalid == 1;
-  if (cache_err >= kStopping || h.state != kStateContinue) return Next::kDispatch;
+  if (StopsTheCall(cache_err) || h.state != kStateContinue) return Next::kDispatch;
   if (hit) {
     // The saved state answers with the warning its flash gave.
     c.slot[kFlash] = ErrorSlot{cache_err, cache_msg};
@@ -111,10 +110,10 @@ Next flash(Call& c, CompVec& x, CompVec& y, CompVec& x3, double& q) {
   double e = 0.0, hh = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
   ABFLSH(h.hin.substr(0, 2), h.a, h.b, h.z, h.option, h.T, h.P, h.D, c.dl, c.dv, x, y, q, e, hh, s, cv, cp, w,
          f.ierr, f.herr);
-  if (f.ierr >= kStopping) return Next::kUnitString;
+  if (StopsTheCall(f.ierr)) return Next::kUnitString;
   ErrorSlot& check = c.slot[kFlashCheck];
   FLSHCHK(h.hin.substr(0, 2), h.T, h.D, h.P, h.z, check.ierr, check.herr);
-  if (check.ierr >= kStopping) return Next::kUnitString;
+  if (StopsTheCall(check.ierr)) return Next::kUnitString;
   // Only a state without error is kept, with the first warning of the flash
   // and its check: an error below 100 still returns a state, but a repeated
   // call must report the error again.
@@ -202,7 +201,7 @@ void merge_errors(Call& c, int& ierr, std::string& herr) {
   herr.clear();
   for (std::size_t k = 1; k <= kSlots; ++k) {
     ERRKEEP(ierr, c.slot[k].ierr, herr, c.slot[k].herr);
-    if (ierr == -999) ierr = 0;
+    if (ierr == kFlagNotSet) ierr = 0;
   }
   if (ierr == 0) herr.clear();
 }
@@ -227,19 +226,19 @@ Next prepare(Call& c, const std::string& hin, const std::string& hout, double a,
   const bool no_in = platform::is_blank(hin) || h.hin.empty();
   const bool no_out = platform::is_blank(hout) || h.hout.empty();
   if (!no_in && no_out) {
-    own_message(c, -806);
+    own_message(c, kNoOutputRequested);
     return Next::kErrors;
   }
   if (no_in && no_out) return Next::kErrors;
   if (FLDCONST.nc < 1) {
-    own_message(c, 104);
+    own_message(c, kNoFluidsLoaded);
     return Next::kErrors;
   }
   ErrorSlot& c2 = c.slot[kCommand2];
   VMCOMMAND(c.hfld, c.iunits, 2, a, b, results, hunit, iunitcode, c.hunits, c2.ierr, c2.herr);
   if (stops(c2)) return Next::kDispatch;
   if (no_in) {
-    own_message(c, -807);
+    own_message(c, kInputStringRequired);
     return Next::kErrors;
   }
   convert_inputs(c, a, b);
@@ -285,7 +284,8 @@ void VALMEKO(const std::string& hfld, const std::string& hin, const std::string&
       first_test = true;
       if (next == Next::kDispatch) first_test = HLCACHE.state == kStateOutputsComplete;
     } else if (state == kStateInvalidInput || state == kStateMaxDensityWarning || state == kStateFlagsWithFluids) {
-      own_message(c, state == kStateInvalidInput ? 801 : -state);
+      // The warning states are the magnitudes of their warnings.
+      own_message(c, state == kStateInvalidInput ? kInvalidCallInput : -state);
       next = Next::kErrors;
     }
   }

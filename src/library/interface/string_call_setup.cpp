@@ -6,6 +6,7 @@
 #include "library/interface/string_call_steps.h"
 #include "library/interface/unit_tables.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/services/text_utils.h"
 #include "library/saturation/envelope.h"
 #include "library/setup/compositions.h"
@@ -22,7 +23,6 @@ namespace valmeko::string_call {
 namespace {
 
 constexpr double kPercentTolerance = 0.01;
-constexpr int kBadSum = 805;
 constexpr int kMaxNames = static_cast<int>(kMaxComponents);
 
 
@@ -36,7 +36,7 @@ void check_composition(int n, CompVec& zc, ErrorSlot& slot) {
   if (std::abs(sum - 100.0) < kPercentTolerance) {
     for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) zc[i] /= 100.0;
   } else if (sum != 0.0) {
-    ERRSET(kBadSum, 0, "VALMEKO", "", 0.0, 0.0, 0.0, slot.ierr, slot.herr);
+    ERRSET(kCompositionSumNotOne, 0, "VALMEKO", "", 0.0, 0.0, 0.0, slot.ierr, slot.herr);
   }
 }
 
@@ -79,7 +79,7 @@ void load_list(const Call& c, const std::string& parsed, int n, int imassflag, C
   if (count >= 1 && count <= kMaxNames && split <= 100) {
     SETUP(count, names, kDefaultMixtureParameterFile, "   ", e, m);
   } else {
-    ERRSET(109, split > 100 ? -1 : count, "SETFLUIDS", rest, 0.0, 0.0, 0.0, e, m);
+    ERRSET(kFluidNameCount, split > 100 ? -1 : count, "SETFLUIDS", rest, 0.0, 0.0, 0.0, e, m);
   }
   ERRKEEP(slot.ierr, e, slot.herr, m);
   if (c.imass == 1 || imassflag == 1) {
@@ -106,7 +106,7 @@ bool load_fluids(Call& c, const std::string& parsed, int n, int imassflag, int i
   LIBFLAGS.massbasis = c.imass;
   LASTFLUIDS.text.clear();
   if (slot.ierr != 0) GETERRMSG(slot.ierr, slot.herr);
-  if (slot.ierr >= 1) return false;
+  if (IsError(slot.ierr)) return false;
   LASTFLUIDS.text = kept;
   LIBFLAGS.cachevalid = 0;
   mixture_reference(slot);
@@ -132,7 +132,7 @@ void SetUpFluids(Call& c, CompVec& z) {
   std::string parsed;
   int imassflag = 0, imix = 0, status = 0, n = 0;
   READFLUIDSTRING(c.hfld, parsed, imassflag, imix, status, n, z, slot.ierr, slot.herr);
-  if (slot.ierr >= 1 && slot.ierr != kBadSum) return;
+  if (IsError(slot.ierr) && slot.ierr != kCompositionSumNotOne) return;
   CompVec& zc = HLCACHE.z;
   const bool same = status == -1;
   zc = CompVec{};

@@ -11,6 +11,7 @@
 #include "library/interface/unit_tables.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "platform/fixed_text.h"
 
@@ -56,7 +57,7 @@ int default_unit(int kind, int isys) {
 
 const std::string& unit_name(int unit) { return UNITTAB.hunitname[static_cast<std::size_t>(unit)]; }
 
-void unit_error(int& ierr, std::string& herr) { ERRSET(610, 0, "", "", 0.0, 0.0, 0.0, ierr, herr); }
+void unit_error(int& ierr, std::string& herr) { ERRSET(kUnitNotAvailable, 0, "", "", 0.0, 0.0, 0.0, ierr, herr); }
 
 double convert(double value, int unit, int direction, double wm) {
   if (unit == kCelsius) return direction > 0 ? value + kZeroCelsius : value - kZeroCelsius;

@@ -5,6 +5,7 @@
 #include "library/interface/flags.h"
 #include "library/interface/unit_string_table.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "platform/fixed_text.h"
 
 namespace valmeko {
@@ -131,7 +132,7 @@ double UNITCONV(double value, const std::string& htype, const std::string& hin, 
   const Literal* in = literal_of(*fam, unit_in);
   const Literal* out = literal_of(*fam, unit_out);
   if (in == nullptr || out == nullptr) {
-    ERRSET(610, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kUnitNotAvailable, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
     return value;
   }
   double v = density && value == 0.0 ? 1e-50 : value;
@@ -143,7 +144,7 @@ double UNITCONV(double value, const std::string& htype, const std::string& hin, 
   if (density && v == 0.0) v = 1e-50;
   v = convert(v, *out, -1, wm);
   if (std::abs(v) > kLimit || (v != 0.0 && std::abs(v) < 1.0 / kLimit)) {
-    ERRSET(611, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kMolarMassRequired, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
   } else {
     herr = unit_out;
   }

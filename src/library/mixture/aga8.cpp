@@ -7,6 +7,7 @@
 #include "library/eos/reducing.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/identifiers.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
@@ -20,8 +21,6 @@ thread_local constinit platform::LazyObject<AgaParm> AGAPARM;
 
 namespace {
 
-constexpr int kNotAvailable = 108;
-constexpr int kGergActive = 809;
 constexpr double kSameComposition = 1e-10;
 constexpr double kSameTemperature = 1e-10;  // K
 constexpr double kReferenceTemperature = 298.15;  // K
@@ -266,7 +265,7 @@ void SETAGA(int& ierr, std::string& herr) {
   const int nc = FLDCONST.nc;
   if (nc < 2) return;
   if (LIBFLAGS.gergstate != kGergOff) {
-    ERRSET(kGergActive, 0, "SETAGA", " ", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kAga8AndGergActive, 0, "SETAGA", " ", 0.0, 0.0, 0.0, ierr, herr);
     LIBFLAGS.aga8request = kAga8StateOff;
     return;
   }
@@ -286,7 +285,7 @@ void SETAGA(int& ierr, std::string& herr) {
   for (int i = 1; i <= nc; ++i) {
     const int c = aga8_component(FLDCONST.ifluidid[u(i)]);
     if (c == 0) {
-      ERRSET(kNotAvailable, 0, FLDTEXT.hname[u(i)], " ", 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(kAga8FluidMissing, 0, FLDTEXT.hname[u(i)], " ", 0.0, 0.0, 0.0, ierr, herr);
       return;
     }
     AGAPARM->icomp[u(i)] = c;

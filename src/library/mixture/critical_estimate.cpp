@@ -14,6 +14,7 @@
 #include "library/saturation/saturation.h"
 #include "library/saturation/envelope.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
@@ -22,7 +23,6 @@
 namespace valmeko {
 namespace {
 
-constexpr int kNoEnvelopeRequest = -999999;
 constexpr int kMinTracedNodes = 50;
 constexpr int kTypeThreeFlag = 7;
 std::size_t u(int k) { return static_cast<std::size_t>(k); }
@@ -53,21 +53,21 @@ bool envelope_point(const CompVec& z, double& tc, double& pc, double& dc, int& i
       tc = t, pc = p, dc = d;
       return true;
     }
-    register_error(311, ierr, herr);
+    register_error(kCompositionNotSplined, ierr, herr);
     return false;
   }
   if (pmax_status != 0 && tmax_status == 0) {
     tc = tt, pc = tp, dc = td;
-    register_error(315, ierr, herr);
+    register_error(kNoCriticalPoint, ierr, herr);
     return true;
   }
   if (pmax_status != 0 && tmax_status != 0 && SATSPLNCMN.node_count > kMinTracedNodes) {
     tc = 1000.0, pc = 100000.0, dc = 1.0;
-    register_error(317, ierr, herr);
+    register_error(kAppearsTypeThree, ierr, herr);
     return true;
   }
   // The tracer found no critical point: the stored point is not to be trusted.
-  register_error(314, ierr, herr);
+  register_error(kCriticalFromSplinesFailed, ierr, herr);
   return false;
 }
 
@@ -81,8 +81,11 @@ bool critical_line_estimate(const CompVec& z, double sum, double& tc, double& dc
       const int flag = MIXPAIRS->pairtcform[u(i)][u(j)];
       const auto& ct = MIXPAIRS->pairtc[u(i)][u(j)];
       const auto& cv = MIXPAIRS->pairvc[u(i)][u(j)];
-      if (flag == 0) return register_error(313, ierr, herr), false;
-      if (std::fabs(ct[1]) <= 1e-10) return register_error(flag == kTypeThreeFlag ? 318 : 313, ierr, herr), false;
+      if (flag == 0) return register_error(kNoCriticalLineCoefficients, ierr, herr), false;
+      if (std::fabs(ct[1]) <= 1e-10) {
+        register_error(flag == kTypeThreeFlag ? kLikelyTypeThree : kNoCriticalLineCoefficients, ierr, herr);
+        return false;
+      }
       const bool reversed = MIXPAIRS->pairrev[u(i)][u(j)] == 1;
       const std::size_t a = u(reversed ? j : i), b = u(reversed ? i : j);
       const double ya = (1.0 + z[a] - z[b]) / 2.0, yb = (1.0 - z[a] + z[b]) / 2.0;
@@ -106,9 +109,9 @@ bool critical_line_estimate(const CompVec& z, double sum, double& tc, double& dc
   tc = st / w;
   dc = w / sv;
   if (std::fabs(sum - 1.0) > 1e-4) {
-    register_error(805, ierr, herr);
+    register_error(kCompositionSumNotOne, ierr, herr);
   } else if (ierr == 0) {
-    ERRSET(-316, 0, "CRTHMX", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kCriticalPointEstimated, 0, "CRTHMX", "", 0.0, 0.0, 0.0, ierr, herr);
   }
   return true;
 }
@@ -230,7 +233,7 @@ void mixture_critical(const CompVec& z, bool use_envelope, bool defer, double& t
   if (sum < 1e-12) {
     // No composition: defined zeros, and no equation of state at an undefined point.
     tc = pc = dc = 0.0;
-    return register_error(312, ierr, herr);
+    return register_error(kZeroComposition, ierr, herr);
   }
   const bool envelope = use_envelope && SATSPLNCMN.available != 0;
   if (!envelope && cached_estimate(z, defer, tc, pc, dc, pending, ierr, herr)) return;

@@ -6,6 +6,7 @@
 #include "library/mixture/pair_assignment.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -122,10 +123,10 @@ void ESTBNC(int i, int j, int p, int& ierr, std::string& herr) {
   const std::size_t a = u(i), b = u(j);
   ierr = 0;
   if (excluded(FLDCONST.ifluidid[a]) || excluded(FLDCONST.ifluidid[b])) {
-    ERRSET(117, 1, "", "", 0.0, 0.0, kPendingMarker, ierr, herr);
+    ERRSET(kMixingParametersMissing, 1, "", "", 0.0, 0.0, kPendingMarker, ierr, herr);
     mp.pairref[u(p)] = "Estimation of mixing parameters is not possible for this mixture.";
   } else {
-    ERRSET(-117, 10, "", "", 0.0, 0.0, kPendingMarker, ierr, herr);
+    ERRSET(-kMixingParametersMissing, 10, "", "", 0.0, 0.0, kPendingMarker, ierr, herr);
     mp.pairref[u(p)] =
         "Mixture data have not been fitted for this binary pair; the mixing parameters have been estimated.";
   }
@@ -147,7 +148,8 @@ void ESTBNC(int i, int j, int p, int& ierr, std::string& herr) {
   if (!std::isfinite(value)) value = std::signbit(value) ? -kMaxRange - 1.0 : kMaxRange + 1.0;
   if (std::fabs(value) > kUsualRange) {
     if (std::fabs(value) > kMaxRange) value = std::copysign(kMaxRange, value);
-    if (ierr != 117) ERRSET(117, 2, "", "", 0.0, 0.0, kPendingMarker, ierr, herr);
+    if (ierr != kMixingParametersMissing)
+      ERRSET(kMixingParametersMissing, 2, "", "", 0.0, 0.0, kPendingMarker, ierr, herr);
   }
   par[1] = value;
 }

@@ -44,7 +44,7 @@ std::string trimmed(std::string_view s) { return std::string(platform::trim_righ
 std::string location(const platform::LineReader& unit) { return " (" + unit.where() + ")"; }
 
 void fail118(platform::LineReader& unit, const char* tag, int& ierr, std::string& herr) {
-  ERRSET(118, 0, tag, location(unit), 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kMixtureFileReadError, 0, tag, location(unit), 0.0, 0.0, 0.0, ierr, herr);
 }
 void fail102(platform::LineReader& unit, int& ierr, std::string& herr) {
   ERRSET(kFileError, kFileError, "", location(unit), 0.0, 0.0, 0.0, ierr, herr);
@@ -122,7 +122,7 @@ bool pair_data_line(platform::LineReader& unit, std::size_t k, const std::string
   if (starts(data, "ST")) return need_all(read_numbers(numbers, std::span(s.bncst[k]).subspan(1)));
   if (starts(data, "TRN")) return need_all(read_numbers(numbers, std::span(s.bnctrn[k]).subspan(1)));
   if (starts(data, "GE")) {
-    ERRSET(907, 0, "", unit.where(), 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kOldMixtureFile, 0, "", unit.where(), 0.0, 0.0, 0.0, ierr, herr);
     return false;
   }
   // A model line.
@@ -233,12 +233,13 @@ void load_file(const std::string& mixfile, int& ierr, std::string& herr) {
   int ierr2 = 0;
   std::string herr2;
   FINDFL(0, unit, mixfile, path, kFileLocked, ierr2, herr2);
+  // The sub-code equal to the number asks for the mixture file's text.
   if (ierr2 != 0 || !unit.is_open())
-    return ERRSET(101, 101, "SETHMX", mixfile.substr(0, 80), 0.0, 0.0, 0.0, ierr, herr);
+    return ERRSET(kFileOpenFailed, kFileOpenFailed, "SETHMX", mixfile.substr(0, 80), 0.0, 0.0, 0.0, ierr, herr);
   std::string line;
   if (!read_line(unit, line)) return fail102(unit, ierr, herr);
   if (trimmed(platform::fixed(line, 3)) != trimmed(platform::fixed(MIXMODEL.heos, 3)))
-    return ERRSET(112, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
+    return ERRSET(kMixtureFileModelMismatch, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
   double version = 0.0;
   if (!platform::read_list(unit, version)) return fail102(unit, ierr, herr);
   LIBFLAGS.bncversion = version < 3.0 ? 2.0 : version;

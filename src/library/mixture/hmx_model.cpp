@@ -11,6 +11,7 @@
 #include "library/mixture/mixture_stores.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 
@@ -105,7 +106,7 @@ void form_reducing_values(const CompVec& x, double& tred, double& dred, int& ier
     v += x[u(i)] / REDPARS.rhoz[u(i)];
     for (int j = i + 1; j <= n; ++j) {
       if (!(x[u(j)] > 0.0)) continue;
-      if (!pair_reducing(x, i, j, t, v)) ERRSET(301, 0, "RDXHMX", "", 0.0, 0.0, 0.0, ierr, herr);
+      if (!pair_reducing(x, i, j, t, v)) ERRSET(kMixingRuleNotFound, 0, "RDXHMX", "", 0.0, 0.0, 0.0, ierr, herr);
     }
   }
   tred = t > 0.0 ? t : kFallbackTred;
@@ -156,7 +157,8 @@ inline PairUse derivative_pair(std::size_t si, std::size_t sk, const CompVec& x,
 
 bool composition_derivative(int iflag, int i, int j, const CompVec& x, double& tred, double& vred, int& ierr,
                             std::string& herr) {
-  if (peng_robinson_mixture()) return ERRSET(191, 0, "RDXHMX", "", 0.0, 0.0, 0.0, ierr, herr), false;
+  if (peng_robinson_mixture())
+    return ERRSET(kDerivativeNotAvailable, 0, "RDXHMX", "", 0.0, 0.0, 0.0, ierr, herr), false;
   const std::size_t si = u(i);
   if (!(x[si] > 0.0)) {
     tred = vred = 0.0;
@@ -174,7 +176,8 @@ bool composition_derivative(int iflag, int i, int j, const CompVec& x, double& t
     }
     PairCoefficients c;
     const PairUse use = derivative_pair(si, sk, x, c);
-    if (use == PairUse::kNone) return ERRSET(191, 0, "RDXHMX", "", 0.0, 0.0, 0.0, ierr, herr), false;
+    if (use == PairUse::kNone)
+      return ERRSET(kDerivativeNotAvailable, 0, "RDXHMX", "", 0.0, 0.0, 0.0, ierr, herr), false;
     if (use == PairUse::kSkip) continue;
     const bool mixed = k == j;
     dt += pair_derivative(iflag, mixed, c.at, x[si], x[sk], c.ct_i, c.ct_k);
@@ -223,7 +226,7 @@ bool ReducingSecondDerivatives(const CompVec& x, ReducingMatrix& d2t, ReducingMa
   for (int i = 1; i <= nc(); ++i) {
     if (!(x[u(i)] > 0.0)) continue;
     if (peng_robinson_mixture() || !second_derivative_row(i, x, d2t, d2v)) {
-      ERRSET(191, 0, "RDXHMX", "", 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(kDerivativeNotAvailable, 0, "RDXHMX", "", 0.0, 0.0, 0.0, ierr, herr);
       return false;
     }
   }

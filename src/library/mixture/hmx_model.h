@@ -83,11 +83,15 @@ double DepartureTerm(int i, int j, int itau, int idel, double tau, double delta,
 void DepartureTerms(int i, int j, std::span<const std::array<int, 2>> orders, double tau, double delta,
                     const CompVec& x, bool set_rgas, std::span<double> out);
 
+// An entry value of ierr, no error: CRTHMX gives the critical-line estimate
+// without looking at an envelope.
+inline constexpr int kNoEnvelopeRequest = -999999;
+
 // Critical temperature [K], pressure [kPa] and density [mol/dm3] of composition
 // z: a pure component's constants, an envelope or predefined-mixture point, or
 // the estimate from the critical-line fits (-316, or 311/313/318/805; 312 for
 // a composition summing to 0; 314 when the envelope did not find the point).
-// ierr = -999999 on entry asks that no envelope result be used.
+// ierr = kNoEnvelopeRequest on entry asks that no envelope result be used.
 void CRTHMX(const CompVec& z, double& tc, double& pc, double& dc, int& ierr, std::string& herr);
 
 // CRTHMX for a caller that needs the critical pressure only for some requests

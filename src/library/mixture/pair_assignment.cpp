@@ -8,6 +8,7 @@
 #include "library/mixture/mixture_stores.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 #include "library/auxiliary/auxiliary_store.h"
@@ -167,7 +168,7 @@ void ammonia_water_check(int& ierr, std::string& herr) {
       if (ci == 2 && cj == 1) LIBFLAGS.itr1 = 1;
       if (ci == 1 && cj == 2) LIBFLAGS.itr1 = 2;
       if (MIXPAIRS->pairclass[u(i)][u(j)] == 3 && (LIBFLAGS.itr1 == 0 || nc() != 2))
-        ERRSET(908, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
+        ERRSET(kWrongComponentsForModel, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
     }
   }
 }
@@ -225,7 +226,7 @@ void ASGBNC(int i, int j, int k, int& ierr, std::string& herr) {
       if (MIXPAIRS->pairmatch[u(a)][u(b)] > 2) alternative = true;
     }
   }
-  if (alternative) ERRSET(-117, 80, "", "", 0.0, 0.0, 0.0, ierr, herr);
+  if (alternative) ERRSET(-kMixingParametersMissing, 80, "", "", 0.0, 0.0, 0.0, ierr, herr);
 }
 
 void AssignMixturePairs(int& ierr, std::string& herr) {

@@ -8,6 +8,7 @@
 #include "library/mixture/pair_assignment.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
@@ -33,7 +34,7 @@ std::string short_name(int k) {
 void record_301(const char* tag) {
   int ierr = 0;
   std::string herr;
-  ERRSET(301, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kMixingRuleNotFound, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
 }
 
 }  // namespace
@@ -44,8 +45,8 @@ void SETKTV(int i, int j, const std::string& modelcode, const PairValues& params
   herr.clear();
   const int a = std::min(i, j), b = std::max(i, j);
   const int nc = FLDCONST.nc;
-  if (nc < 2) return ERRSET(902, 0, "SETKTV", "", 0.0, 0.0, 0.0, ierr, herr);
-  if (a == b || a < 1 || b > nc) return ERRSET(903, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
+  if (nc < 2) return ERRSET(kPureFluidInUse, 0, "SETKTV", "", 0.0, 0.0, 0.0, ierr, herr);
+  if (a == b || a < 1 || b > nc) return ERRSET(kPairNotChangeable, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
   RESETL(0);
   ResetSaturationState(0);  // saturation results of the old parameters are stale
   if (peng_robinson_mixture()) {
@@ -62,7 +63,7 @@ void SETKTV(int i, int j, const std::string& modelcode, const PairValues& params
     herr.clear();
     return SETHMX(MIXPAIRS->pairsource[0], ierr, herr);
   }
-  if (!fitted_order(i, j)) return ERRSET(904, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
+  if (!fitted_order(i, j)) return ERRSET(kPairOrderReversed, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
   MixPairs& mp = *MIXPAIRS;
   const std::size_t sa = u(a), sb = u(b);
   for (std::size_t k = 1; k <= kPairValues; ++k) {

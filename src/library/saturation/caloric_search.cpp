@@ -11,6 +11,7 @@
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -84,7 +85,7 @@ bool DensityRootSearch::Evaluate(double d, Result& r, double& f) {
   } else {
     SATD(d, c.z, satd_kph, r.kr, r.t, r.p, dl, dv, x, y, ierr, herr);
   }
-  if (ierr >= 100) return false;
+  if (StopsTheCall(ierr)) return false;
   r.d = d;
   f = CaloricValue(code, r.t, d, c.z) - target;
   return true;

@@ -42,8 +42,9 @@ struct SatSplnCmn {
 extern thread_local constinit SatSplnCmn SATSPLNCMN;
 
 // Builds the envelope splines of composition z (nothing for a pure fluid or
-// the stored composition). Errors: 312 all mole fractions zero; 355 the trace
-// found too few points; 805 and mixing-rule errors passed on.
+// the stored composition). Errors: kZeroComposition all mole fractions zero;
+// kSplineFailed the trace found too few points; kCompositionSumNotOne and
+// mixing-rule errors passed on.
 void SATSPLN(const CompVec& z, int& ierr, std::string& herr);
 
 // The tracer: first point searched upwards from pressure p0 (<= 0: 1e-4 kPa),

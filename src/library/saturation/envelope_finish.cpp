@@ -21,6 +21,12 @@
 namespace valmeko {
 namespace {
 
+// Status words of the extreme points (see SATEXTCMN): the point was not found
+// on the splines and is the critical-point estimate.
+constexpr int kTmaxPointEstimated = 992;
+constexpr int kPmaxPointEstimated = 993;
+constexpr int kCritPointEstimated = 999;
+
 std::size_t u(int k) { return static_cast<std::size_t>(k); }
 double& node(int column, int row) { return SPLNODES->values[u(column)][u(row)]; }
 int component_count() { return std::clamp(FLDCONST.nc, 0, static_cast<int>(kMaxComponents)); }
@@ -207,9 +213,9 @@ void extreme_points(const CompVec& z, double dc) {
   double d = 0.0;
   EnvelopePoint tmax{}, pmax{}, crit{};
   bool found = stationary_point(nc + 1, 0.25 * dc, d) && spline_point(d, tmax);
-  settle_point(found, tmax, SATEXTCMN.envtmax, 992, z);
+  settle_point(found, tmax, SATEXTCMN.envtmax, kTmaxPointEstimated, z);
   found = (stationary_point(nc + 2, dc, d) || stationary_point(nc + 2, 0.5 * dc, d)) && spline_point(d, pmax);
-  settle_point(found, pmax, SATEXTCMN.envtype, 993, z);
+  settle_point(found, pmax, SATEXTCMN.envtype, kPmaxPointEstimated, z);
   // Critical point: the incipient phase has the feed composition; the
   // component of largest mole fraction tells.
   int m = 1;
@@ -232,7 +238,7 @@ void extreme_points(const CompVec& z, double dc) {
     if (crit.p < 1e-10) crit.p = 1000.0;
     found = found && crit.p <= 5e4;
   }
-  settle_point(found, crit, SATEXTCMN.envcrit, 999, z);
+  settle_point(found, crit, SATEXTCMN.envcrit, kCritPointEstimated, z);
   SATEXTCMN.envtmaxpt = tmax;
   SATEXTCMN.envpmaxpt = pmax;
   SATEXTCMN.envcritical = crit;

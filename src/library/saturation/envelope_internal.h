@@ -5,8 +5,6 @@
 
 namespace valmeko {
 
-inline constexpr int kEnvelopeFailed = 355;  // "Spline routine failed."
-
 // A point of the envelope: T, the density of the feed-composition phase, P,
 // the density and composition of the incipient phase.
 struct EnvPoint {
@@ -28,11 +26,12 @@ void FinishEnvelope(int first_row, const CompVec& z, double dc);
 
 namespace valmeko {
 
-// Start values of a mixture saturation state from the envelope splines: ityp
-// 1 T, 2 P, 3 D (the feed-phase density), 4 h, 5 s given, a negative ityp the
+// Start values of a mixture saturation state from the envelope splines: ityp 1
+// T, 2 P, 3 D (the feed-phase density), 4 h, 5 s given, a negative ityp the
 // point where the variable -ityp is stationary, 11-14 and 21-24 the first and
 // second derivative of variable ityp-10 or ityp-20 at D (into d2). The other
-// values of the state come from the splines; ierr 999 when no root is found.
+// values of the state come from the splines; ierr kFailedWithoutMessage when no
+// root is found.
 void EnvelopeGuess(int kph, int ityp, const CompVec& z, double dc, double& t, double& p, double& d, double& h,
                    double& s, double& d2, CompVec& xinc, int& ierr);
 

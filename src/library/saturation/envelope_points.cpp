@@ -10,6 +10,7 @@
 #include "library/saturation/envelope.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -21,7 +22,6 @@ thread_local constinit ShortWalksCmn SHORTWALKCMN;
 
 namespace {
 
-constexpr int kNotConverged = 151;  // SATTP's failure code
 
 // Blends only, with the caches on (as the saturation cache) and no envelope
 // splines (the solver would start from them).
@@ -136,7 +136,7 @@ bool only_valid_word_changed(const SatCacheState& start, const SatCacheState& le
 // The saturation cache's slot of the kind and the fall-back switch as a
 // failing solve at t leaves them.
 void mark_failed_start(double t, const CompVec& z, int kph) {
-  sat_cache_call(2, t, z, kph, kNotConverged);
+  sat_cache_call(2, t, z, kph, kIterationNotConverged);
   FLASHFLAGS.satfallback = 0;
 }
 

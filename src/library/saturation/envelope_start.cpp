@@ -9,6 +9,7 @@
 #include "library/saturation/splines.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {
@@ -88,7 +89,7 @@ void EnvelopeGuess(int kph, int ityp, const CompVec& z, double dc, double& t, do
   } else {
     const double target = ityp == 1 ? t : ityp == 2 ? p : ityp == 4 ? h : ityp == 5 ? s : 0.0;
     if (ityp == 6 || ityp == 0 || ityp < -5 || !find_density(Search{nc, nc + ityp, kph, target, dc}, ityp, d)) {
-      ierr = kNoMessage;
+      ierr = kFailedWithoutMessage;
       return;
     }
   }

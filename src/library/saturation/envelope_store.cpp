@@ -7,6 +7,7 @@
 #include "library/saturation/saturation_extremes.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -15,7 +16,6 @@ thread_local constinit platform::LazyBlock<SplNodes> SPLNODES;
 thread_local constinit SatSplnCmn SATSPLNCMN;
 
 namespace {
-constexpr int kZeroComposition = 312;
 constexpr double kTraceGasConstant = 8.3144598;  // J/(mol K), used while tracing
 
 // Sets every component's gas constant to the standard value for its lifetime.

@@ -26,12 +26,12 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {
 
-constexpr int kBadComposition = 805;
 constexpr int kMaxRecoveries = 15;
 constexpr int kLowDensityRows = 20;
 
@@ -100,9 +100,9 @@ bool Tracer::DewAtPressure(double p, bool water_retry, EnvPoint& pt, int& e) {
   }
   if (dv > dl) std::swap(dl, dv);
   const bool density_tests = !(dl > 1.5 * dc_ && dv > 1.5 * dc_) && !(dv > dc_ && p < pc_ / 5.0);
-  if (e < 100 && (t < 0.95 * tmin_ || !density_tests)) e = kNoMessage;
+  if (!StopsTheCall(e) && (t < 0.95 * tmin_ || !density_tests)) e = kFailedWithoutMessage;
   pt = EnvPoint{t, dv, p, dl, x};
-  return e < 100;
+  return !StopsTheCall(e);
 }
 
 // Step 4: a dew point at rising pressure, else at rising temperature, else a
@@ -123,7 +123,7 @@ bool Tracer::FirstPoint(EnvPoint& pt) {
   for (int j = 0; j <= 8; ++j) {
     double t = te + 20.0 * j, pp = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
     SATTP(t, pp, z_, 2, 0, d, dl, dv, x, y, q, e, h);
-    if (e < 100) {
+    if (!StopsTheCall(e)) {
       pt = from_sattp(2, t, pp, dl, dv, x, y);
       return true;
     }
@@ -131,13 +131,13 @@ bool Tracer::FirstPoint(EnvPoint& pt) {
   for (int j = 0; j <= 8; ++j) {
     double t = te + 20.0 * j, pp = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
     SATTP(t, pp, z_, 1, 0, d, dl, dv, x, y, q, e, h);
-    if (e < 100) {
+    if (!StopsTheCall(e)) {
       pt = from_sattp(1, t, pp, dl, dv, x, y);
       return true;
     }
     t = 0.0, pp = p;
     SATTP(t, pp, z_, 3, 0, d, dl, dv, x, y, q, e, h);
-    if (e < 100) {
+    if (!StopsTheCall(e)) {
       pt = from_sattp(3, t, pp, dl, dv, x, y);
       return true;
     }
@@ -174,15 +174,15 @@ Outcome Tracer::Solve(double d, bool rising, int fit_row, EnvPoint& pt, int& cod
   std::string h;
   ++gv_calls_;
   SATGV(pt.t, pt.p, z_, 1.0, d, 1, 6, 0, pt.dinc, dfeed, pt.xinc, y, code, h);
-  if (code == kBadComposition) return Outcome::kFatal;
-  if (code == kSatIterationFailed && d < dc_ / 10.0 && recoveries_ < kMaxRecoveries) {
+  if (code == kCompositionSumNotOne) return Outcome::kFatal;
+  if (code == kIterationNotConverged && d < dc_ / 10.0 && recoveries_ < kMaxRecoveries) {
     ++recoveries_;
     if (Recover(pt) == Outcome::kFound) {
       code = 0;
       return Outcome::kFound;
     }
   }
-  return code < 100 ? Outcome::kFound : Outcome::kFailed;
+  return !StopsTheCall(code) ? Outcome::kFound : Outcome::kFailed;
 }
 
 // Step i: dew points above the highest pressure met.
@@ -197,11 +197,11 @@ Outcome Tracer::Recover(EnvPoint& pt) {
     CompVec x{}, y{};
     std::string h;
     SATTP(t, p, z_, 4, 0, d, dl, dv, x, y, q, e, h);
-    if (k == 0 && e < 100 && dv > dl) e = kNoMessage;
+    if (k == 0 && !StopsTheCall(e) && dv > dl) e = kFailedWithoutMessage;
     found = from_sattp(4, t, p, dl, dv, x, y);
     if (e == 0 || tried >= 1.0) break;
   }
-  if (e >= 100) return Outcome::kFailed;
+  if (StopsTheCall(e)) return Outcome::kFailed;
   pt = found;
   return Outcome::kFound;
 }
@@ -222,7 +222,7 @@ bool Tracer::TemperatureSteps(double& d, EnvPoint& pt) {
     std::string h;
     SATTP(tt, p, z_, iflash, 0, dd, dl, dv, x, y, q, e, h);
     const EnvPoint cand = from_sattp(iflash, tt, p, dl, dv, x, y);
-    if (e >= 100 || cand.d <= d) {
+    if (StopsTheCall(e) || cand.d <= d) {
       if (!bubble) t += 20.0;
       if (call == 3) bubble = true;
       continue;
@@ -255,7 +255,7 @@ int Tracer::RisingPass() {
       d = gv_calls_ == 2 ? 0.11 : 0.13;
       o = Solve(d, true, Count() + 1, pt, code);
     }
-    if (o == Outcome::kFatal) return kBadComposition;
+    if (o == Outcome::kFatal) return kCompositionSumNotOne;
     if (o == Outcome::kEndPass) return 0;
     if (o == Outcome::kFailed) {
       if (failures_ > 30 || (failures_ > 3 && pt.p > 5e5)) return 0;
@@ -279,7 +279,7 @@ int Tracer::RisingPass() {
     int check = 0;
     std::string h;
     CHECKSTATE(0, 0, pt.t, pt.d, z_, dtest, check, h);
-    if (check > 100) continue;
+    if (StopsTheCall(check)) continue;
     if (Count() >= kEnvelopeMaxRows) return 0;
     Store(pt);
     d = pt.d;
@@ -322,7 +322,7 @@ int Tracer::DescendingPass() {
       if (dn <= dk1) break;
       o = Solve(dn, false, k, pt, code);
     }
-    if (o == Outcome::kFatal) return kBadComposition;
+    if (o == Outcome::kFatal) return kCompositionSumNotOne;
     if (o == Outcome::kEndPass) return 0;
     if (o == Outcome::kFound) {
       phigh_ = std::max(phigh_, pt.p);
@@ -353,7 +353,7 @@ int Tracer::Run(std::string& herr) {
   herr.clear();
 
   EnvPoint first;
-  if (!FirstPoint(first)) return kEnvelopeFailed;
+  if (!FirstPoint(first)) return kSplineFailed;
   // Step 5: decade rows below the first point, filled at the end.
   double d0 = 1e-12;
   SPLNODES->values[0][1] = std::log(d0);
@@ -370,11 +370,11 @@ int Tracer::Run(std::string& herr) {
   phigh_ = first.p;
   Store(first);
   if (const int e = RisingPass(); e != 0) return e;
-  if (Count() <= 10) return kEnvelopeFailed;
+  if (Count() <= 10) return kSplineFailed;
   if (const int e = DescendingPass(); e != 0) return e;
   if (Count() < 20) {
     SATSPLNCMN.node_count = 0;
-    return kEnvelopeFailed;
+    return kSplineFailed;
   }
   FinishEnvelope(first_row_, z_, dc_);
   return 0;
@@ -399,7 +399,7 @@ void SATENVL(int, double p0, double dd, double dlim, double plim, const CompVec&
     Tracer tracer(z, p0, dd, dlim, plim);
     ierr = tracer.Run(herr);
     FLASHFLAGS.satfallback = 0;
-    if (ierr == kEnvelopeFailed) ERRSET(kEnvelopeFailed, 0, "SATSPLN", "", 0.0, 0.0, 0.0, ierr, herr);
+    if (ierr == kSplineFailed) ERRSET(kSplineFailed, 0, "SATSPLN", "", 0.0, 0.0, 0.0, ierr, herr);
     if (ierr != 0) {
       SATSPLNCMN.available = 0;
       SATSPLNCMN.composition.fill(0.0);

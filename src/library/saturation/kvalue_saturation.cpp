@@ -22,6 +22,7 @@
 #include "library/services/errors.h"
 #include "library/services/linear_algebra.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 
@@ -29,14 +30,6 @@ namespace valmeko {
 
 namespace {
 
-constexpr int kNotConverged = 151;
-constexpr int kNoSolution = 321;
-constexpr int kBadFraction = 172;
-constexpr int kZeroComposition = 312;
-constexpr int kBadSum = 805;
-constexpr int kBadDensity = 2;
-constexpr int kNotImplemented = 175;
-constexpr int kNoDerivative = 191;
 constexpr int kDim = 50;  // declared size of the Newton system
 constexpr int kMaxPasses = 20;
 constexpr int kTemperatureGiven = 1;
@@ -94,7 +87,7 @@ void pure_fluid(double& T, double& P, const CompVec& z, double vf, double b, int
       SATT(T, z, 1, P, Dl, Dv, x, y, ierr, herr);
       break;
     case kEntropyGiven:
-      ERRSET(kNotImplemented, 0, "SATGV", "entropy", 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(kMethodNotImplemented, 0, "SATGV", "entropy", 0.0, 0.0, 0.0, ierr, herr);
       break;
     case kDensityGiven: {
       int root = 0;
@@ -123,22 +116,22 @@ void spline_start(double& T, double& P, const CompVec& z, double vf, double b, i
 
 int input_check(const CompVec& z, double vf, double Dl, double Dv, int& ierr, std::string& herr) {
   if (vf > 1.0 || vf < 0.0) {
-    ERRSET(kBadFraction, 0, "SATGV", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kVapourFractionOutOfRange, 0, "SATGV", "", 0.0, 0.0, 0.0, ierr, herr);
     return ierr;
   }
   double sum = 0.0;
   for (std::size_t i = 1; i <= static_cast<std::size_t>(FLDCONST.nc); ++i) sum += z[i];
   if (std::abs(sum - 1.0) >= 1e-4) {
-    ERRSET(sum < 1e-10 ? kZeroComposition : kBadSum, 0, "SATGV", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(sum < 1e-10 ? kZeroComposition : kCompositionSumNotOne, 0, "SATGV", "", 0.0, 0.0, 0.0, ierr, herr);
     return ierr;
   }
-  if (Dl <= 0.0 || Dv <= 0.0) ERRSET(kBadDensity, 1, "SATGV", "", Dl <= 0.0 ? Dl : Dv, 0.0, 0.0, ierr, herr);
+  if (Dl <= 0.0 || Dv <= 0.0) ERRSET(kDensityOutOfRange, 1, "SATGV", "", Dl <= 0.0 ? Dl : Dv, 0.0, 0.0, ierr, herr);
   return ierr;
 }
 
 // The Newton iteration in ln K, ln T and ln P (ipv 1) or ln K, ln T, ln Dl and
 // ln Dv (ipv 2, with a damped step); false on failure (ierr may carry a
-// specific error, else the caller records 151).
+// specific error, else the caller records kIterationNotConverged).
 class KValueIteration {
  public:
   KValueIteration(const CompVec& z, double vf, double b, int ipv, int ityp, double tc)
@@ -455,7 +448,7 @@ void SATGV(double& T, double& P, const CompVec& z, double vf, double b, int ipv,
     if (EnvelopeSplinesAvailable() && isp != 0) spline_start(T, P, z, vf, b, ityp, Dl, Dv, x, y);
     bool ok = input_check(z, vf, Dl, Dv, ierr, herr) == 0;
     if (ok && ipv == 2 && (LIBFLAGS.imixmodel == kModelPr || LIBFLAGS.imixmodel == kModelPr3)) {
-      ERRSET(kNoDerivative, 0, "SATGV", "", 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(kDerivativeNotAvailable, 0, "SATGV", "", 0.0, 0.0, 0.0, ierr, herr);
       ok = false;
     }
     if (ok) {
@@ -469,7 +462,7 @@ void SATGV(double& T, double& P, const CompVec& z, double vf, double b, int ipv,
       if (Dv < dc / 5.0) FLASHFLAGS.rooty = 2;
       KValueIteration iteration(z, vf, b, ipv, ityp, tc);
       if (!iteration.run(T, P, Dl, Dv, x, y, ierr, herr)) {
-        if (ierr == 0) ERRSET(kNotConverged, 0, "SATGV", "", 0.0, 0.0, 0.0, ierr, herr);
+        if (ierr == 0) ERRSET(kIterationNotConverged, 0, "SATGV", "", 0.0, 0.0, 0.0, ierr, herr);
         ok = false;
       }
     }

@@ -11,11 +11,12 @@ namespace valmeko {
 
 // Saturation or two-phase state of vapour fraction vf (0 bubble, 1 dew) with
 // one of pressure (ityp 0), temperature (1), entropy b (5) or density b (6)
-// given. T, P, Dl, Dv, x, y hold start values and get the result; on failure
-// x and y are restored. ipv 1 iterates on the pressure; ipv 2 on the two phase
-// densities instead (error 191 with the Peng-Robinson mixture models). isp
-// nonzero takes start values from the envelope splines when they exist. An
-// error of the fugacities of either phase ends the call with that error.
+// given. T, P, Dl, Dv, x, y hold start values and get the result; on failure x
+// and y are restored. ipv 1 iterates on the pressure; ipv 2 on the two phase
+// densities instead (kDerivativeNotAvailable with the Peng-Robinson mixture
+// models). isp nonzero takes start values from the envelope splines when they
+// exist. An error of the fugacities of either phase ends the call with that
+// error.
 void SATGV(double& T, double& P, const CompVec& z, double vf, double b, int ipv, int ityp, int isp, double& Dl,
            double& Dv, CompVec& x, CompVec& y, int& ierr, std::string& herr);
 

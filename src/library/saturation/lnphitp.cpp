@@ -14,6 +14,7 @@
 #include "library/properties/pressure.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
 
@@ -21,8 +22,6 @@ namespace valmeko {
 
 namespace {
 
-constexpr int kBadInputDensity = 999;
-constexpr int kOutOfRange = 151;
 constexpr int kLiquid = 1;
 constexpr int kVapour = 2;
 constexpr double kFailedRoot = 1e36;  // residual Gibbs energy of a root that was not found
@@ -90,7 +89,7 @@ void LNPHITP(int mode, int& kph, double T, double& D, double& P, const CompVec& 
   const auto nc = static_cast<std::size_t>(FLDCONST.nc);
   for (std::size_t i = 1; i <= nc; ++i) lnf[i] = 1.0;
   if (D <= 0.0) {
-    ierr = kBadInputDensity;
+    ierr = kFailedWithoutMessage;
     return;
   }
   {
@@ -111,7 +110,7 @@ void LNPHITP(int mode, int& kph, double T, double& D, double& P, const CompVec& 
     const double rt = GASCONST.rxgas * T;
     const double z = P / (D * rt);
     if (std::abs(z) > 100.0) {
-      ERRSET(kOutOfRange, 0, "LNPHITP", "", 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(kIterationNotConverged, 0, "LNPHITP", "", 0.0, 0.0, 0.0, ierr, herr);
     } else {
       CompVec dadn{}, dnadn{};
       PHIDERV(mode, T, D, x, dadn, dnadn, ierr, herr);
@@ -119,7 +118,7 @@ void LNPHITP(int mode, int& kph, double T, double& D, double& P, const CompVec& 
       const double shift = mode == 1 ? -std::log(z) : std::log(D * GASCONST.rxgas * T / 1000.0);
       for (std::size_t i = 1; i <= nc; ++i) {
         if (std::abs(dnadn[i]) >= 100.0) {
-          ERRSET(kOutOfRange, 0, "LNPHITP", "", 0.0, 0.0, 0.0, ierr, herr);
+          ERRSET(kIterationNotConverged, 0, "LNPHITP", "", 0.0, 0.0, 0.0, ierr, herr);
           break;
         }
         lnf[i] = dnadn[i] + shift;

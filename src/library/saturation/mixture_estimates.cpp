@@ -7,14 +7,13 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 
 namespace {
 
-constexpr int kUnusable = 999;
-constexpr int kNoSolution = 321;
 constexpr int kWaterCode = 1;
 constexpr int kSolubleCode = 3;
 // 1e-6 and 0.999999 as single-precision values: the clamp thresholds.
@@ -81,7 +80,7 @@ void check_composition(CompVec& v, const CompVec& z, bool only_present, int& ier
     if (v[i] < 0.0) negative = true;
   }
   if (!bad) return;
-  if (negative) ierr = kUnusable;
+  if (negative) ierr = kFailedWithoutMessage;
   double sum = 0.0;
   for (std::size_t i = 1; i <= nc; ++i) sum += std::abs(v[i]);
   if (sum == 0.0) return;
@@ -177,7 +176,7 @@ void SATKEST(int kind, double& T, double& P, const CompVec& z, CompVec& x, CompV
   y = z;
   const double vf = 1.0;
   if (kind < 1 || kind > 4) {
-    ierr = kUnusable;
+    ierr = kFailedWithoutMessage;
     return;
   }
   const bool at_pressure = kind >= 3;
@@ -222,7 +221,7 @@ void SATKEST(int kind, double& T, double& P, const CompVec& z, CompVec& x, CompV
       ITERPRED(pass == 1 ? 1 : 1234, 0, 0, trec, frec, tnext, pass, count, fneg, fpos);
       T = tnext;
     }
-    if (!converged) ierr = kUnusable;
+    if (!converged) ierr = kFailedWithoutMessage;
     if (kind == 3) {
       y = kval_vector(5, T, P, vf, z);
     } else {
@@ -231,12 +230,12 @@ void SATKEST(int kind, double& T, double& P, const CompVec& z, CompVec& x, CompV
   }
   if (at_pressure && (T < 1.0 || T > 2000.0)) {
     T = 300.0;
-    ierr = kUnusable;
+    ierr = kFailedWithoutMessage;
   } else if (!at_pressure && (P < 1e-20 || P > 1e6)) {
     P = 1.0;
-    ierr = kUnusable;
+    ierr = kFailedWithoutMessage;
   } else if (std::abs(last_residual) > 1e20) {
-    ierr = kUnusable;
+    ierr = kFailedWithoutMessage;
   }
   check_composition(y, z, false, ierr);
   check_composition(x, z, false, ierr);
@@ -292,12 +291,12 @@ void SAT0EST(double T, double P, const CompVec& z, CompVec& x, CompVec& y, int& 
     if (vf > 1.0) vf = 0.5 * (start + 1.0);
     f = residual(vf);
     if (std::abs(f) < 1e-8 && std::abs(vf - start) < 0.01 * std::abs(start)) {
-      if (pass > 99) ierr = kUnusable;
+      if (pass > 99) ierr = kFailedWithoutMessage;
       converged = true;
       break;
     }
   }
-  if (!converged) ierr = kUnusable;
+  if (!converged) ierr = kFailedWithoutMessage;
   x = kval_vector(6, T, P, vf, z);
   for (std::size_t i = 1; i <= nc; ++i) y[i] = vf != 0.0 ? (z[i] - (1.0 - vf) * x[i]) / vf : z[i];
   check_composition(y, z, true, ierr);

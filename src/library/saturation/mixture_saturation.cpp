@@ -19,6 +19,7 @@
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 
@@ -26,12 +27,6 @@ namespace valmeko {
 
 namespace {
 
-constexpr int kNotConverged = 151;
-constexpr int kBadMode = 159;
-constexpr int kAboveMaxT = 121;
-constexpr int kAboveMaxP = 141;
-constexpr int kTypeThree = 156;
-constexpr int kPlaceholder = 999;
 constexpr double kFallBackEquality = 1e-6;  // largest fugacity gap of a fall-back point kept as it is
 
 bool is_bubble(int mode) { return mode == 1 || mode == 3; }
@@ -46,13 +41,13 @@ void spline_checks(sattp::Problem& pb, double& T, double& P, double& Dl, double&
   if (pb.mode <= 2) {
     MAXT(z, tm, pm, dm, e, h);
     if (e <= 0 && T > tm + 1.0 && EnvelopeMixtureType() <= 1) {
-      ERRSET(kAboveMaxT, 0, "SATTP", "", T, tm, 0.0, ierr, herr);
+      ERRSET(kTemperatureAboveCritical, 0, "SATTP", "", T, tm, 0.0, ierr, herr);
       return;
     }
   } else {
     MAXP(z, tm, pm, dm, e, h);
     if (e <= 0 && P > pm + 10.0 && EnvelopeMixtureType() <= 1) {
-      ERRSET(kAboveMaxP, 0, "SATTP", "", P / 1000.0, pm / 1000.0, 0.0, ierr, herr);
+      ERRSET(kPressureAboveCritical, 0, "SATTP", "", P / 1000.0, pm / 1000.0, 0.0, ierr, herr);
       return;
     }
   }
@@ -66,7 +61,7 @@ void spline_checks(sattp::Problem& pb, double& T, double& P, double& Dl, double&
     SATGUESS(2, kind, 0, 0, y, T, P, Dv, hh, s, Dl, x, e, h);
   }
   if (pb.mode == 3 && EnvelopeType() > 0 && Dv >= Dl) {
-    ERRSET(kTypeThree, 0, "SATTP", "", P / 1000.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kTypeThreeNoLiquid, 0, "SATTP", "", P / 1000.0, 0.0, 0.0, ierr, herr);
     return;
   }
   pb.guess = pb.guess_liquid = pb.guess_vapour = 1;
@@ -97,7 +92,7 @@ bool final_tests(const sattp::Problem& pb, double T, double P, double Dl, double
 
 void fall_back(const sattp::Problem& pb, int icomp, double& T, double& P, double& D, double& Dl, double& Dv,
                CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
-  if (ierr < 100) ierr = kPlaceholder;
+  if (!StopsTheCall(ierr)) ierr = kFailedWithoutMessage;
   const CompVec& z = *pb.z;
   // The placeholder stays when the called routine returns at once (a SATT or
   // SATP that is itself waiting for this call).
@@ -127,9 +122,11 @@ void fall_back(const sattp::Problem& pb, int icomp, double& T, double& P, double
   if (e == 0) {
     const bool pseudo_pure = LIBFLAGS.ppfflag[static_cast<std::size_t>(icomp)] != 0;
     const bool alike = std::abs(Dl - Dv) < 0.1 && std::abs(Dl - pb.dc) > 0.1;
-    if (!pseudo_pure && (alike || pb.dc > Dl + Dv)) ERRSET(kNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
-  } else if (e == kNotConverged || e >= 700) {
-    ERRSET(kNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
+    if (!pseudo_pure && (alike || pb.dc > Dl + Dv)) {
+      ERRSET(kIterationNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
+    }
+  } else if (e == kIterationNotConverged || e >= kFirstStateCheck) {
+    ERRSET(kIterationNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
   }
 }
 
@@ -156,8 +153,8 @@ bool along_the_envelope(const sattp::Problem& pb, double& T, double& P, double& 
                                       : SaturationByContinuationAtP(P, z, kph, t, t, dl, dv, xa, ya, top);
   if (reach == EnvelopeReach::kFailed) return false;
   if (reach == EnvelopeReach::kAbove) {
-    if (given_t) ERRSET(kAboveMaxT, 0, "SATTP", "", T, top.t, 0.0, ierr, herr);
-    else ERRSET(kAboveMaxP, 0, "SATTP", "", P / 1000.0, top.p / 1000.0, 0.0, ierr, herr);
+    if (given_t) ERRSET(kTemperatureAboveCritical, 0, "SATTP", "", T, top.t, 0.0, ierr, herr);
+    else ERRSET(kPressureAboveCritical, 0, "SATTP", "", P / 1000.0, top.p / 1000.0, 0.0, ierr, herr);
     return true;
   }
   if (given_t) P = p;
@@ -414,14 +411,14 @@ void finish_by_newton(const sattp::Problem& pb, double& T, double& P, double& D,
                       CompVec& y, double& q, int& ierr, std::string& herr) {
   if (newton_from(pb, T, P, D, Dl, Dv, x, y, q)) return;
   if (fugacity_gap(T, Dl, Dv, x, y) > kFallBackEquality) {
-    ERRSET(kNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kIterationNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
   }
 }
 
 void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P, double& D, double& Dl, double& Dv,
                 CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
   if (pb.mode > 4) {
-    ERRSET(kBadMode, 0, "SATTP", "iFlash", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kWrongInputValue, 0, "SATTP", "iFlash", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
   if (pb.mode >= 1 && EnvelopeSplinesAvailable() && iGuess != 2) {
@@ -438,11 +435,11 @@ void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P,
     const sattp::Outcome outcome = sattp::solve(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr);
     if (outcome == sattp::Outcome::kConverged && ierr == 0 && final_tests(pb, T, P, Dl, Dv, x, y)) return;
     if (outcome != sattp::Outcome::kFallBack) {
-      ERRSET(kNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(kIterationNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
       if (FLASHFLAGS.envtrace != 0) return;
     }
   } else if (ierr != 0 && FLASHFLAGS.envtrace != 0) {
-    ERRSET(kNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kIterationNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
   fall_back(pb, icomp, T, P, D, Dl, Dv, x, y, q, ierr, herr);
@@ -502,7 +499,7 @@ void stable_dew_point(const sattp::Problem& pb, double& T, double& P, double& D,
     if (outcome != sattp::Outcome::kConverged || e != 0 || !final_tests(pb, t, p, dl, dv, xx, yy)) break;
     T = t, P = p, D = d, Dl = dl, Dv = dv, x = xx, y = yy, q = qq;
   }
-  ERRSET(kNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kIterationNotConverged, 0, "SATTP", "", 0.0, 0.0, 0.0, ierr, herr);
 }
 
 }  // namespace

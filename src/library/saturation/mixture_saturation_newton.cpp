@@ -17,6 +17,7 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/linear_algebra.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko::sattp {
@@ -26,7 +27,6 @@ thread_local constinit SplitNewtonPoint SPLITNEWTON;
 namespace {
 
 constexpr int kDim = 50;
-constexpr int kNoDerivative = 191;
 constexpr int kMaxIterations = 30;
 constexpr double kStepLimit = 0.03;  // largest change of an incipient fraction per step
 // Below this pressure [kPa] the density solver's vapour, settled when its
@@ -191,7 +191,7 @@ class Newton {
       if (!vapour_density()) return Outcome::kFailed;
       CompVec dadn{}, dnadn{};
       PHIDERV(2, T_, Dv_, y_, dadn, dnadn, ierr, herr);
-      if (ierr == kNoDerivative) return Outcome::kFallBack;
+      if (ierr == kDerivativeNotAvailable) return Outcome::kFallBack;
       if (ierr != 0) return Outcome::kFailed;
       phase_rows(pb_, y_, T_, Dv_, P_, dnadn, vap_);
       if (!liquid_density()) return Outcome::kFailed;

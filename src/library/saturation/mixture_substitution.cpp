@@ -18,16 +18,13 @@
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 
 namespace {
 
-constexpr int kSattNotConverged = 124;
-constexpr int kSattAboveMax = 121;
-constexpr int kSatpNotConverged = 144;
-constexpr int kSatpAboveMax = 141;
 constexpr double kSingle12 = 1.2000000476837158;  // 1.2 in single precision
 constexpr double kSpreadTc = 100.0;               // K between critical temperatures of a wide-boiling blend
 
@@ -274,16 +271,18 @@ int SaturationBySubstitutionAtT(double t, const CompVec& z, int kph, const SatBo
       continue;
     }
     const double dpdt = incipient_dpdt(t, ph);
-    if ((dpdt <= 0.0 || dpdt > 1e10) && s > 20.0) return kSattNotConverged;
+    if ((dpdt <= 0.0 || dpdt > 1e10) && s > 20.0) return kSaturationAtTNotConverged;
     if (std::abs(1.0 - s) >= tol || conv == 0) {
       p = predictor.next(p, 1.0 - s, ph.bubble ? p / s : p * s, pass);
       continue;
     }
     to_output(ph, z, dl, dv, x, y);
-    if (trivial_solution(dl, dv, x, y)) return t >= bounds.tmax ? kSattAboveMax : kSattNotConverged;
+    if (trivial_solution(dl, dv, x, y)) {
+      return t >= bounds.tmax ? kTemperatureAboveCritical : kSaturationAtTNotConverged;
+    }
     return 0;
   }
-  return kSattNotConverged;
+  return kSaturationAtTNotConverged;
 }
 
 int SaturationBySubstitutionAtP(double p, const CompVec& z, int kph, const SatBounds& bounds, bool caller_start,
@@ -331,16 +330,16 @@ int SaturationBySubstitutionAtP(double p, const CompVec& z, int kph, const SatBo
       ph.guess_inc = 0;
       continue;
     }
-    if (incipient_dpdt(t, ph) <= 0.0) return kSatpNotConverged;
+    if (incipient_dpdt(t, ph) <= 0.0) return kSaturationAtPNotConverged;
     if (std::abs(1.0 - s) >= tol || conv == 0) {
       t = predictor.next(t, 1.0 - s, t - bounds.tmax / 100.0, pass);
       continue;
     }
     to_output(ph, z, dl, dv, x, y);
-    if (trivial_solution(dl, dv, x, y)) return p < bounds.pmax ? kSatpNotConverged : kSatpAboveMax;
+    if (trivial_solution(dl, dv, x, y)) return p < bounds.pmax ? kSaturationAtPNotConverged : kPressureAboveCritical;
     return 0;
   }
-  return kSatpNotConverged;
+  return kSaturationAtPNotConverged;
 }
 
 }  // namespace valmeko

@@ -15,13 +15,13 @@ namespace valmeko {
 // vapour densities dl, dv, liquid and vapour compositions x, y. On failure the
 // critical point of z is returned with the error. kph -1, -2 and -3 are the
 // lines of 1, 2 and 3 without the final state check; any other flag than
-// those and 1 to 4 is refused with error 159, the outputs untouched.
+// those and 1 to 4 is refused with kWrongInputValue, the outputs untouched.
 void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x, CompVec& y,
           int& ierr, std::string& herr);
 
 // Saturation state at pressure p. t is an output; a value between -10000 and 0
 // on entry marks |t|, dl, dv (and x, y for a mixture) as start values. A kph
-// other than 1 to 4 is refused with error 159, the outputs untouched.
+// other than 1 to 4 is refused with kWrongInputValue, the outputs untouched.
 void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x, CompVec& y,
           int& ierr, std::string& herr);
 
@@ -52,7 +52,8 @@ void SATMAXTP(int icomp, const CompVec& z, double& tmax, double& pmax, double& d
               std::string& herr);
 
 // Density d at (t, p) between the bounds d1 and d2 (either order) by
-// safeguarded Newton steps; ierr 151 (no text) after 25 steps.
+// safeguarded Newton steps; ierr kIterationNotConverged (no text) after 25
+// steps.
 void DSATTP(double t, double p, double d1, double d2, const CompVec& z, double& d, int& ierr,
             std::string& herr);
 

@@ -10,6 +10,7 @@
 #include "library/saturation/saturation_extremes.h"
 #include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_internal.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 
@@ -62,7 +63,7 @@ void DSATTP(double t, double p, double d1, double d2, const CompVec& z, double& 
     if (d == last && !(std::abs(pd - p) < kLoosestTolerance)) break;
     TOLX10(tol, step, 10, 15, 0, 0, 0);
   }
-  ierr = kSatIterationFailed;
+  ierr = kIterationNotConverged;
 }
 
 }  // namespace valmeko

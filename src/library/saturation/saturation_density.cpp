@@ -22,16 +22,15 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
 
 namespace valmeko {
 namespace {
 
-constexpr int kDensityOutOfRange = 2;
 constexpr int kBelowTriplePointVapour = 2;  // sub-codes of the range message
 constexpr int kAboveTriplePointLiquid = 4;
-constexpr int kSatdNotConverged = 160;
 constexpr double kSameDensity = 1e-7;  // the other-phase root fell onto the given density
 
 enum class Root { kLiquid = 1, kVapour = 2, kMelting = 3, kSublimation = 4 };
@@ -114,7 +113,7 @@ Outcome equal_gibbs(const SatDCall& c, SatDResult& r, int& ierr, std::string& he
     double p = 0.0;
     PRESTD(t, c.d, c.z, p);
     if (p > 1e15) {
-      ERRSET(kSatdNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
+      ERRSET(kSaturationAtDNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
       return Outcome::kFailed;
     }
     int cerr = 0;
@@ -230,7 +229,7 @@ struct LineIteration {
       MELTT(t, c.z, r.p, ierr, herr);
     }
     if (r.p <= 0.0) {
-      ierr = kNoMessage;
+      ierr = kFailedWithoutMessage;
       return 0.0;
     }
     double d = (w > 0 && c.d > dsat0) ? dsat0 + 5.0 : FLDCONST.dtpn[slot(c.icomp)];
@@ -259,7 +258,7 @@ void first_line_point(LineIteration& it, double& t, SatDResult& r, double& f) {
   } else {
     for (int k = 1; k <= 5; ++k) {
       dsat = it.saturated_density(t, r, ierr, herr);
-      if (ierr < 100) break;
+      if (!StopsTheCall(ierr)) break;
       t *= 0.999;
     }
   }
@@ -302,7 +301,7 @@ Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDR
     for (int k = 1; k <= 5; ++k) {
       const double dsat = it.saturated_density(v, r, e, eh);
       f = LOGP(DIVZ(c.d, dsat));
-      if (e <= 100 && dsat > 0.0) break;
+      if (!StopsTheCall(e) && dsat > 0.0) break;
       v *= 1.5;
     }
     v1 = v - (c.pm - v) / 10.0;
@@ -317,9 +316,9 @@ Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDR
     int e = 0;
     std::string eh;
     const double dsat = it.saturated_density(v, r, e, eh);
-    const bool failed = it.by_pressure ? (e > 100 || dsat <= 0.0) : (e != 0 || dsat <= 0.0);
-    if (c.count_failures && e > 99 && ++c.failures * FLDCONST.nc > 100) {
-      ERRSET(kSatdNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
+    const bool failed = it.by_pressure ? (StopsTheCall(e) || dsat <= 0.0) : (e != 0 || dsat <= 0.0);
+    if (c.count_failures && StopsTheCall(e) && ++c.failures * FLDCONST.nc > 100) {
+      ERRSET(kSaturationAtDNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
       return Outcome::kFailed;
     }
     if (failed) {
@@ -368,7 +367,7 @@ Outcome along_line(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
     o = line_iteration(it, c.pm / 5.0, 0.0, 0.0, r, ierr, herr);
     if (o != Outcome::kOpen) return o;
   }
-  ERRSET(kSatdNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
+  ERRSET(kSaturationAtDNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
   return Outcome::kFailed;
 }
 
@@ -399,7 +398,7 @@ bool solved_on_splines(double d, const CompVec& z, double& t, double& p, double&
   PURECMP(z, icomp);
   if (icomp != 0 || !EnvelopeSplinesAvailable()) return false;
   SATGV(t, p, z, 0.0, d, 1, 6, 1, dl, dv, x, y, ierr, herr);
-  if (ierr > 100) return false;
+  if (StopsTheCall(ierr)) return false;
   if (dv > dl) {
     std::swap(dl, dv);
     std::swap(x, y);

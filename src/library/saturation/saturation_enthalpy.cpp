@@ -14,6 +14,7 @@
 #include "library/saturation/saturation_internal.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -21,11 +22,6 @@ namespace {
 
 constexpr int kEnergyCode = 5;
 constexpr int kEnthalpyCode = 8;
-constexpr int kBelowTriplePoint = 54;
-constexpr int kAboveMaximum = 55;
-constexpr int kAboveTriplePointVapour = 56;
-constexpr int kSathNotConverged = 181;
-constexpr int kMaximumNotFound = 151;
 constexpr double kKnown = 1e-15;  // an extreme value of larger magnitude has been found
 constexpr double kHalfStep = 0.1;  // K, half the temperature step of the derivative
 
@@ -48,7 +44,7 @@ int saturated_vapour(const CaloricSearch& c, double t, double& d) {
   int ierr = 0;
   std::string herr;
   SATT(t, c.z, 2, p, dl, d, x, y, ierr, herr);
-  if (ierr < 100 && p > c.pmax) ierr = kNoMessage;
+  if (!StopsTheCall(ierr) && p > c.pmax) ierr = kFailedWithoutMessage;
   return ierr;
 }
 
@@ -71,8 +67,8 @@ int search_maximum(const CaloricSearch& c, int iflag) {
   for (int it = 1; it <= 40; ++it) {
     if ((it == 20 || it == 25 || it == 30) && !(st.haveNeg && st.havePos)) t = 0.5 * (tbest + c.tmax);
     ierr = saturated_vapour(c, t + kHalfStep, dplus);
-    if (ierr < 100) ierr = saturated_vapour(c, t - kHalfStep, dminus);
-    if (ierr >= 100) {
+    if (!StopsTheCall(ierr)) ierr = saturated_vapour(c, t - kHalfStep, dminus);
+    if (StopsTheCall(ierr)) {
       ++failures;
       t = failures % 2 == 0 ? tlast * (1.0 + 0.01 * failures) : tlast * (1.0 - 0.02 * failures);
       if (t > (c.pure() ? c.tmax : c.tmax + 50.0)) t -= 50.0;
@@ -88,7 +84,7 @@ int search_maximum(const CaloricSearch& c, int iflag) {
     if (successes++ == 0) t += c.tmax / 100.0;
     if (f != 0.0 && std::abs(f) < 1e-5) break;
   }
-  if (ierr < 1 && std::abs(f) < 0.001) {
+  if (ierr <= 0 && std::abs(f) < 0.001) {
     SaturationExtreme& row = extreme_row(iflag);
     row.t = t;
     row.d = 0.5 * (dplus + dminus);
@@ -137,9 +133,9 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
       const int flag = roots.n == 0 ? (m >= 3 ? m : (r.d >= c.dmax ? 1 : 2)) : m;
       roots.add(flag, r);
     } else if (!(m == 1 && h > hv)) {
-      return kSathNotConverged;
+      return kSaturationAtHNotConverged;
     } else {
-      remembered = kSathNotConverged;
+      remembered = kSaturationAtHNotConverged;
     }
     if (m == 1 && h > hv) {
       m = 2;
@@ -170,7 +166,7 @@ void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, s
     const int iflag = FLASHFLAGS.energy;
     if (!known_for(iflag, z)) {
       const int serr = search_maximum(c, iflag);
-      if (serr >= 100) {
+      if (StopsTheCall(serr)) {
         ierr = serr;
         return;
       }
@@ -178,13 +174,13 @@ void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, s
     // Without the maximum no h can be placed against it: a search that did not
     // converge is a failure to converge, not an h above a maximum of 0.
     if (!known_for(iflag, z)) {
-      ERRSET(kSathNotConverged, 0, "", "", h, 0.0, 0.0, ierr, herr);
+      ERRSET(kSaturationAtHNotConverged, 0, "", "", h, 0.0, 0.0, ierr, herr);
       return;
     }
     hmax = extreme_row(iflag);
   }
   if (h > hmax.value && m != 3) {
-    ERRSET(kAboveMaximum, 0, "", "", h, hmax.value, 0.0, ierr, herr);
+    ERRSET(kEnthalpyAboveMaximum, 0, "", "", h, hmax.value, 0.0, ierr, herr);
     return;
   }
   LowEnd low;
@@ -198,11 +194,11 @@ void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, s
   }
   const double hl = CaloricValue(code, low.tl, low.dl, z), hv = CaloricValue(code, low.tv, low.dv, z);
   if (m == 4 && h > hv) {
-    ERRSET(kAboveTriplePointVapour, 0, "", "", h, hv, 0.0, ierr, herr);
+    ERRSET(kEnthalpyAboveTriplePoint, 0, "", "", h, hv, 0.0, ierr, herr);
     return;
   }
   if (m != 4 && h < hl) {
-    ERRSET(kBelowTriplePoint, 0, "", "", h, hl, 0.0, ierr, herr);
+    ERRSET(kEnthalpyBelowTriplePoint, 0, "", "", h, hl, 0.0, ierr, herr);
     return;
   }
   Roots roots;
@@ -238,9 +234,11 @@ void SATHMAX(const CompVec& z, int iflag, double& vmax, double& t, double& d, in
     if (!known_for(iflag, z)) {
       CaloricSearch c(z, false);
       const int serr = search_maximum(c, iflag);
-      if (serr >= 100) ierr = serr;
+      if (StopsTheCall(serr)) ierr = serr;
       // A search that ended without the maximum returns no value as one.
-      if (ierr == 0 && !known_for(iflag, z)) ERRSET(kMaximumNotFound, 0, "SATHMAX", " ", 0.0, 0.0, 0.0, ierr, herr);
+      if (ierr == 0 && !known_for(iflag, z)) {
+        ERRSET(kIterationNotConverged, 0, "SATHMAX", " ", 0.0, 0.0, 0.0, ierr, herr);
+      }
     }
   }
   const SaturationExtreme& row = extreme_row(iflag);

@@ -18,16 +18,13 @@
 #include "library/saturation/sattp_dependencies.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {
 
 constexpr int kEntropyCode = 19;
-constexpr int kBelowMinimum = 66;
-constexpr int kAboveMaximum = 67;
-constexpr int kBelowTriplePointVapour = 68;
-constexpr int kSatsNotConverged = 192;
 constexpr double kHalfStep = 0.1;  // K
 
 double entropy(double t, double d, const CompVec& z) {
@@ -235,11 +232,11 @@ void sats_body(double s, const CompVec& z, int kph, SatsRoots& roots, int& ierr,
       }
     }
   }
-  if (std::abs(cs) == 4 && s < e.sv) return ERRSET(kBelowTriplePointVapour, 0, "", "", s, e.sv, 0.0, ierr, herr);
-  if (cs == 3 && s < e.sl) return ERRSET(kBelowMinimum, 0, "", "", s, e.sl, 0.0, ierr, herr);
-  if (cs == -3 && s < e0.value) return ERRSET(kBelowMinimum, 0, "", "", s, e0.value, 0.0, ierr, herr);
+  if (std::abs(cs) == 4 && s < e.sv) return ERRSET(kEntropyBelowTriplePoint, 0, "", "", s, e.sv, 0.0, ierr, herr);
+  if (cs == 3 && s < e.sl) return ERRSET(kEntropyBelowMinimum, 0, "", "", s, e.sl, 0.0, ierr, herr);
+  if (cs == -3 && s < e0.value) return ERRSET(kEntropyBelowMinimum, 0, "", "", s, e0.value, 0.0, ierr, herr);
   if (std::abs(cs) <= 2 && s > e1.value && s > e.sv) {
-    return ERRSET(kAboveMaximum, 0, "", "", s, std::max(e.sv, e1.value), 0.0, ierr, herr);
+    return ERRSET(kEntropyAboveMaximum, 0, "", "", s, std::max(e.sv, e1.value), 0.0, ierr, herr);
   }
   bool failed = false;
   for (;;) {
@@ -255,7 +252,7 @@ void sats_body(double s, const CompVec& z, int kph, SatsRoots& roots, int& ierr,
       break;
     }
   }
-  if (failed) ERRSET(kSatsNotConverged, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
+  if (failed) ERRSET(kSaturationAtSNotConverged, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
 }
 
 }  // namespace

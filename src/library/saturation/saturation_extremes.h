@@ -53,9 +53,11 @@ void ResetSaturationExtremes(int level);
 
 // Saturation states with enthalpy h (internal energy while the energy switch
 // of FLASHFLAGS is 1). kph below 3: every root on the liquid-vapour boundary;
-// 3 melting line, 4 sublimation line (pure fluids). nroot 0..2. Errors 54 h
-// below the triple-point liquid, 55 above the maximum, 56 above the
-// triple-point vapour on the sublimation line, 181 no convergence.
+// 3 melting line, 4 sublimation line (pure fluids). nroot 0..2. Errors:
+// kEnthalpyBelowTriplePoint h below the triple-point liquid,
+// kEnthalpyAboveMaximum above the maximum, kEnthalpyAboveTriplePoint above the
+// triple-point vapour on the sublimation line, kSaturationAtHNotConverged no
+// convergence.
 void SATH(double h, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
           double& t2, double& p2, double& d2, int& ierr, std::string& herr);
 
@@ -63,15 +65,18 @@ void SATH(double h, const CompVec& z, int kph, int& nroot, int& k1, double& t1, 
 void SATE(double e, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
           double& t2, double& p2, double& d2, int& ierr, std::string& herr);
 
-// Saturation states with entropy s: up to three roots. Errors 66, 67, 68 s
-// outside the reachable range, 192 a root search did not converge.
+// Saturation states with entropy s: up to three roots. Errors
+// kEntropyBelowMinimum, kEntropyAboveMaximum, kEntropyBelowTriplePoint s
+// outside the reachable range, kSaturationAtSNotConverged a root search did
+// not converge.
 void SATS(double s, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
           double& t2, double& p2, double& d2, int& k3, double& t3, double& p3, double& d3, int& ierr,
           std::string& herr);
 
 // Maximum vmax of the saturated-vapour enthalpy (iflag 0) or energy (iflag 1)
 // with its temperature t (300 when not found) and vapour density d. A search
-// that does not find it reports 151 (or the error of its saturation calls).
+// that does not find it reports kIterationNotConverged (or the error of its
+// saturation calls).
 void SATHMAX(const CompVec& z, int iflag, double& vmax, double& t, double& d, int& ierr, std::string& herr);
 
 // Searches the entropy extremes along the saturation line into SATEXTCMN.

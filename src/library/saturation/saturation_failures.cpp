@@ -6,6 +6,7 @@
 #include "library/services/flash_flags.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -14,9 +15,6 @@ thread_local constinit platform::LazyObject<SatFailureCmn> SATFAILCMN;
 
 namespace {
 
-constexpr int kFailed = 100;
-constexpr int kAboveMaxT = 121;  // no saturation point at this T: above the envelope
-constexpr int kAboveMaxP = 141;  // no saturation point at this P: above the envelope
 // Fraction of the blend's critical temperature or pressure (estimated) from
 // which the failures of its saturation iterations are kept.
 constexpr double kEnvelopeTop = 0.9;
@@ -45,7 +43,7 @@ bool usable_context(int& context) {
 // above all, a failed iteration may converge when called again after other
 // calls (from other start values), and must be called again.
 bool lasting_failure(SatRoutine routine, int kind, const CompVec& z, const SatReply& request, int ierr) {
-  if (ierr == kAboveMaxT || ierr == kAboveMaxP) return true;
+  if (ierr == kTemperatureAboveCritical || ierr == kPressureAboveCritical) return true;
   // The mole-fraction average of the components' critical points places the
   // top well enough, and reads no model (a critical-point estimate here would
   // forget the evaluation caches that the next call finds).
@@ -131,7 +129,7 @@ bool RecallSatCallFailure(SatRoutine routine, int kind, const CompVec& z, double
 void StoreSatFailure(SatRoutine routine, int kind, const CompVec& z, const SatReply& request, const SatReply& reply,
                      const SatCacheState& found) {
   int context = 0;
-  if (reply.ierr < kFailed || !kept_kind(routine, kind) || !usable_context(context)) return;
+  if (!StopsTheCall(reply.ierr) || !kept_kind(routine, kind) || !usable_context(context)) return;
   if (!lasting_failure(routine, kind, z, request, reply.ierr)) return;
   SatFailure& f = SATFAILCMN->slot[static_cast<std::size_t>(SATFAILCMN->next)];
   SATFAILCMN->next = (SATFAILCMN->next + 1) % kSatFailuresKept;

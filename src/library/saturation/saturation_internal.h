@@ -6,15 +6,12 @@
 #include "library/services/flash_flags.h"
 #include "library/flash/iteration_history.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
-
-inline constexpr int kSatIterationFailed = 151;  // "Iteration failed to converge."
-inline constexpr int kNoMessage = 999;           // failure code without a message text
-inline constexpr int kWrongInputValue = 159;     // "Wrong input value for <name>."
 
 // Largest saturated-liquid densities of ordinary and heavy water [mol/dm3].
 inline constexpr double kWaterMaxLiquidDensity = 55.504316178;
@@ -26,9 +23,9 @@ inline constexpr double kHeavyWaterMaxLiquidDensity = 55.215501986;
 inline bool SattPhaseFlag(int kph) { return (kph >= -3 && kph <= 4) && kph != 0; }
 inline bool SatpPhaseFlag(int kph) { return kph >= 1 && kph <= 4; }
 
-// Refuses a phase flag outside its routine's set with error 159 under the
-// routine's tag ("[SATT error 159] Wrong input value for kph."), the outputs
-// left as they were.
+// Refuses a phase flag outside its routine's set with kWrongInputValue under
+// the routine's tag ("[SATT error 159] Wrong input value for kph."), the
+// outputs left as they were.
 inline void RefusePhaseFlag(const std::string& tag, int& ierr, std::string& herr) {
   ERRSET(kWrongInputValue, 0, tag, "kph", 0.0, 0.0, 0.0, ierr, herr);
 }

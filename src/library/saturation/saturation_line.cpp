@@ -11,6 +11,7 @@
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -20,7 +21,7 @@ constexpr double kEqualDensities = 1e-5;  // the two phases are one: critical po
 constexpr double kStepT = 0.01;           // K, temperature step of the finite differences
 
 void fail(const char* tag, int& ierr, std::string& herr) {
-  ERRSET(kSatIterationFailed, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kIterationNotConverged, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
 }
 
 CompVec pure_composition(int icomp) {
@@ -116,7 +117,7 @@ void CV2PK(int icomp, double t, double& d, double& cv2p, double& csat, int& ierr
   CompVec x{}, y{};
   for (int k = 0; k < 3; ++k) {
     SATT(temps[k], z, 1, at[k].p, at[k].dl, at[k].dv, x, y, ierr, herr);
-    if (ierr >= 100) return fail("CV2PK", ierr, herr);
+    if (StopsTheCall(ierr)) return fail("CV2PK", ierr, herr);
   }
   const Sat& s = at[0];
   if (d <= 0.0) d = s.dl;

@@ -4,8 +4,8 @@
 // the isochoric heat capacity inside the two-phase region.
 //
 // Units: K, kPa, mol/dm3, J/mol, J/(mol K), kPa/K. Each routine reports a
-// failure as error 151 ("Iteration failed to converge.") under its own name,
-// with its numeric outputs left at 0.
+// failure as kIterationNotConverged ("Iteration failed to converge.") under its
+// own name, with its numeric outputs left at 0.
 #include <string>
 
 #include "library/setup/compositions.h"

@@ -28,13 +28,12 @@
 #include "library/saturation/saturation_internal.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {
 
-constexpr int kPressureTooHigh = 141;
-constexpr int kSatpNotConverged = 144;
 // Fraction of the iteration's pressure bound (SATMAXTP: the highest pressure
 // of the envelope, or 1.5 times the critical estimate) above which a blend's
 // point is sought along the envelope when the iterations fail.
@@ -178,7 +177,7 @@ Finish pure_fluid(const SatPCall& c, double& t, double& dl, double& dv, CompVec&
     herr.clear();
     return Finish::kSuccess;
   }
-  ERRSET(kSatpNotConverged, 0, "SATP", "", c.p / 1000.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kSaturationAtPNotConverged, 0, "SATP", "", c.p / 1000.0, 0.0, 0.0, ierr, herr);
   return Finish::kCritical;
 }
 
@@ -192,10 +191,10 @@ int along_the_envelope(SatPCall& c, double t_guess, double& t, double& dl, doubl
     case EnvelopeReach::kReached: return 0;
     case EnvelopeReach::kAbove:
       c.tmax = top.t, c.pmax = top.p, c.dmax = top.d;
-      return kPressureTooHigh;
+      return kPressureAboveCritical;
     case EnvelopeReach::kFailed: break;
   }
-  return kSatpNotConverged;
+  return kSaturationAtPNotConverged;
 }
 
 // A near-critical point of a blend at a pressure whose point the pressure
@@ -222,7 +221,7 @@ Finish finish_mixture(const SatPCall& c, int code, int& ierr, std::string& herr)
     herr.clear();
     return Finish::kSuccess;
   }
-  ERRSET(code, 0, "SATP", "", c.p / 1000.0, code == kPressureTooHigh ? c.pmax / 1000.0 : 0.0, 0.0, ierr, herr);
+  ERRSET(code, 0, "SATP", "", c.p / 1000.0, code == kPressureAboveCritical ? c.pmax / 1000.0 : 0.0, 0.0, ierr, herr);
   return Finish::kCritical;
 }
 
@@ -235,37 +234,37 @@ Finish mixture(SatPCall& c, bool caller_start, double& t, double& dl, double& dv
     std::string h;
     MAXP(c.z, tcb, pcb, dcb, e, h);
     if (e == 0 && c.p > pcb + 10.0 && EnvelopeMixtureType() < 2) {
-      ERRSET(kPressureTooHigh, 0, "SATP", "", c.p / 1000.0, pcb / 1000.0, 0.0, ierr, herr);
+      ERRSET(kPressureAboveCritical, 0, "SATP", "", c.p / 1000.0, pcb / 1000.0, 0.0, ierr, herr);
       return Finish::kCritical;
     }
   }
-  int code = kSatpNotConverged;
+  int code = kSaturationAtPNotConverged;
   // Near the critical point the envelope is followed first: the iterations
   // below take tens of milliseconds there to fail or to stop on loose points.
   const bool near_critical = NearCriticalDensities(dl, dv);
   if (near_critical && from_kept_point(c, t, dl, dv, x, y)) return finish_mixture(c, 0, ierr, herr);
   if (near_critical) code = along_the_envelope(c, t_guess, t, dl, dv, x, y);
-  if (code == 0 || code == kPressureTooHigh) return finish_mixture(c, code, ierr, herr);
+  if (code == 0 || code == kPressureAboveCritical) return finish_mixture(c, code, ierr, herr);
   if (FLASHFLAGS.satfallback == 0) {
     double p = c.p, d = 0.0, q = 0.0;
     CountGuard guard(FLASHFLAGS.sattguard);
     SATTP(t, p, c.z, c.kph + 2, 0, d, dl, dv, x, y, q, ierr, herr);
     // A very high bubble pressure of a blend whose envelope was traced may
     // lie on the dew side of the envelope.
-    if (ierr > 99 && EnvelopeType() > 0 && c.kph == 1 && c.p > 50000.0) {
+    if (StopsTheCall(ierr) && EnvelopeType() > 0 && c.kph == 1 && c.p > 50000.0) {
       SATTP(t, p, c.z, 4, 0, d, dl, dv, x, y, q, ierr, herr);
-      if (ierr > 99) return Finish::kChecked;
+      if (StopsTheCall(ierr)) return Finish::kChecked;
     }
-    if (ierr < 1 && RefineSaturationAtP(c.p, c.z, c.kph, t, dl, dv, x, y)) return Finish::kSuccess;
+    if (ierr <= 0 && RefineSaturationAtP(c.p, c.z, c.kph, t, dl, dv, x, y)) return Finish::kSuccess;
   }
   code = SaturationBySubstitutionAtP(c.p, c.z, c.kph, {c.tmax, c.pmax, c.dmax}, caller_start, t, dl, dv, x, y);
-  if (code == 0 && !RefineSaturationAtP(c.p, c.z, c.kph, t, dl, dv, x, y)) code = kSatpNotConverged;
+  if (code == 0 && !RefineSaturationAtP(c.p, c.z, c.kph, t, dl, dv, x, y)) code = kSaturationAtPNotConverged;
   double p_given = c.p;
   if (code == 0 && !near_critical && !FinishBlendSaturation(c.kph + 2, c.z, t, p_given, dl, dv, x, y))
-    code = kSatpNotConverged;
+    code = kSaturationAtPNotConverged;
   // The envelope is the last resort only in its upper part: far below, where
   // the iterations above fail (below the triple point), it would only add time.
-  if (code == kSatpNotConverged && !near_critical && c.p > kUpperEnvelope * c.pmax) {
+  if (code == kSaturationAtPNotConverged && !near_critical && c.p > kUpperEnvelope * c.pmax) {
     code = along_the_envelope(c, t_guess, t, dl, dv, x, y);
   }
   return finish_mixture(c, code, ierr, herr);
@@ -281,7 +280,7 @@ Finish mixture_from_last_point(SatPCall& c, double& t, double& dl, double& dv, C
     CountGuard guard(FLASHFLAGS.sattguard);
     SATTP(t, p, c.z, c.kph + 2, 0, d, dl, dv, x, y, q, ierr, herr);
   }
-  if (ierr < 1 && RefineSaturationAtP(c.p, c.z, c.kph, t, dl, dv, x, y)) return Finish::kSuccess;
+  if (ierr <= 0 && RefineSaturationAtP(c.p, c.z, c.kph, t, dl, dv, x, y)) return Finish::kSuccess;
   return Finish::kChecked;
 }
 
@@ -342,7 +341,7 @@ Finish solve(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec
   std::string jherr;
   SATMAXTP(c.icomp, c.z, c.tmax, c.pmax, c.dmax, jerr, jherr);
   if (c.p > c.pmax + 1e-4 || c.p <= 0.0) {
-    ERRSET(kPressureTooHigh, 0, "SATP", "", c.p / 1000.0, c.pmax / 1000.0, 0.0, ierr, herr);
+    ERRSET(kPressureAboveCritical, 0, "SATP", "", c.p / 1000.0, c.pmax / 1000.0, 0.0, ierr, herr);
     return Finish::kCritical;
   }
   if (pure && c.p > c.pmax - 1e-4) return Finish::kCritical;
@@ -434,7 +433,7 @@ void XINCIP(CompVec& y, const CompVec& fa, const CompVec& fb, double tol, double
     sum += w[k];
   }
   s = ONEIFZ(sum);
-  if (s <= 0.0 || s > 1e6) ierr = kNoMessage;
+  if (s <= 0.0 || s > 1e6) ierr = kFailedWithoutMessage;
   double change = 0.0;
   for (int i = 1; i <= nc; ++i) {
     const auto k = static_cast<std::size_t>(i);

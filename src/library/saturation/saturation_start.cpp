@@ -23,6 +23,7 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -58,8 +59,8 @@ void refine_density(double t, double p, const CompVec& z, double a1, double b1, 
   std::string jherr;
   double found = 0.0;
   DSATTP(t, p, a1, b1, z, found, jerr, jherr);
-  if (jerr >= 100) DSATTP(t, p, a2, b2, z, found, jerr, jherr);
-  if (jerr < 100) d = found;
+  if (StopsTheCall(jerr)) DSATTP(t, p, a2, b2, z, found, jerr, jherr);
+  if (!StopsTheCall(jerr)) d = found;
 }
 
 struct Guess {
@@ -77,7 +78,7 @@ void temperature_from_density(const Guess& g, const CompVec& z, double& t, doubl
   std::string jherr;
   SATLOWREF(2, 0, z, tl, pl, d72l, d72v, jerr, jherr);
   if (d72l < 1e-8) {
-    ERRSET(332, 0, "SATGUESS", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kSplineGuessNotReady, 0, "SATGUESS", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
   if (std::abs(g.kph) == 1) {
@@ -125,7 +126,7 @@ void final_checks(int ityp, double& t, double& p, double& d, double& d2, CompVec
   for (int i = 1; i <= FLDCONST.nc; ++i) {
     const double v = xinc[slot(i)];
     if (v == 0.0 || (v >= 1e-50 && v <= 1.0)) continue;
-    if (v < 0.0) ierr = kNoMessage;
+    if (v < 0.0) ierr = kFailedWithoutMessage;
     double sum = 0.0;
     for (int k = 1; k <= FLDCONST.nc; ++k) sum += std::abs(xinc[slot(k)]);
     for (int k = 1; k <= FLDCONST.nc; ++k) xinc[slot(k)] = std::abs(xinc[slot(k)]) / sum;
@@ -145,7 +146,7 @@ bool pure_guess(const Guess& g, const CompVec& z, double& t, double& p, double& 
   if (g.ityp == 1) {
     if (t < FLDCONST.ttpn[slot(i)] && g.kph == 2) {
       SUBLMX(t, z, p, ierr, herr);
-      if (ierr >= 100) PSATK(i, t, p, ierr, herr);
+      if (StopsTheCall(ierr)) PSATK(i, t, p, ierr, herr);
     } else if (pseudo_pure && akph == 1) {
       PSATK(-i, t, p, ierr, herr);
     } else {
@@ -154,7 +155,7 @@ bool pure_guess(const Guess& g, const CompVec& z, double& t, double& p, double& 
   } else if (g.ityp == 2) {
     if (p < FLDCONST.ptpn[slot(i)]) {
       SUBLP(p, z, t, ierr, herr);
-      if (ierr >= 100) TSATP(p, z, t, ierr, herr);
+      if (StopsTheCall(ierr)) TSATP(p, z, t, ierr, herr);
     } else {
       TSATP(pseudo_pure && akph == 1 ? -p : p, z, t, ierr, herr);
     }
@@ -254,7 +255,7 @@ void CRITLMIX(int code, const CompVec& z, double& tc, double& pc, double& dc, in
       logp += z[s] * LOGP(f.ptpn[s]);
     }
     pc = EXP12(logp);
-    if (tc <= 0.0) ierr = kNoMessage;
+    if (tc <= 0.0) ierr = kFailedWithoutMessage;
   } else {
     double mass = 0.0, mass_density = 0.0, volume = 0.0, mass_volume = 0.0, linear = 0.0;
     tc = pc = 0.0;
@@ -332,7 +333,7 @@ void SATGUESS(int kph, int ityp, int iopt, int, const CompVec& z, double& t, dou
           const int kind = ityp == 1 ? (kph == 1 ? 1 : kph == 2 ? 2 : 0) : ityp == 2 ? (kph == 1 ? 3 : kph == 2 ? 4 : 0) : 0;
           CompVec x{}, y{};
           if (kind > 0) SATKEST(kind, t, p, z, x, y, ierr, herr);
-          if (kind > 0 && ierr < 100) {
+          if (kind > 0 && !StopsTheCall(ierr)) {
             xinc = kph == 2 ? x : y;
             const double tau = std::abs(1.0 - t / g.tc);
             double dl = liquid_density_correlation(tau, g.dc, FLDCONST.accen[0]);
@@ -345,7 +346,7 @@ void SATGUESS(int kph, int ityp, int iopt, int, const CompVec& z, double& t, dou
             if (std::abs(kph) == 2) std::swap(dl, d2);
             d = dl;
           } else {
-            ERRSET(331, 0, "SATGUESS", "", 0.0, 0.0, 0.0, ierr, herr);
+            ERRSET(kSplinesNotAvailable, 0, "SATGUESS", "", 0.0, 0.0, 0.0, ierr, herr);
           }
         }
       }

@@ -31,6 +31,7 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -43,8 +44,6 @@ double GibbsEnergy(double t, double d, const CompVec& z) {
 
 namespace {
 
-constexpr int kTemperatureTooHigh = 121;
-constexpr int kSattNotConverged = 124;
 constexpr double kDistinctRoots = 1e-6;  // relative gap between liquid and vapour roots
 constexpr double kPressureMatch = 1e-12;  // relative, where the density polish would stop at once
 
@@ -78,7 +77,7 @@ bool is_water(int icomp) {
 
 Finish melting_line(const SatTCall& c, double& p, double& dl, double& dv, int& ierr, std::string& herr) {
   dl = FLDCONST.dtpn[static_cast<std::size_t>(c.icomp)];
-  ierr = kNoMessage;
+  ierr = kFailedWithoutMessage;
   MELTT(c.t, c.z, p, ierr, herr);
   if (c.icomp == 1 && is_water(1)) {
     double t = c.t, p2 = 0.0;
@@ -92,7 +91,7 @@ Finish melting_line(const SatTCall& c, double& p, double& dl, double& dv, int& i
     if (p > 0.0) ierr = 0;
   }
   if (FLASHFLAGS.ignorebounds != 0 || FLASHFLAGS.boundsskip != 0) return Finish::kUnchecked;
-  if (ierr < 1) {
+  if (ierr <= 0) {
     Unpack(DensityAtTP(c.t, p, c.z, Root::kLiquid, dl, herr), dl, ierr);
     if (ierr <= 0) {
       dv = dl;
@@ -191,7 +190,7 @@ bool spinodal_stage(const SatTCall& c, double& p, double& dl, double& dv, int& i
   VAPSPNDL(c.t, c.z, dvs, e2, jherr);
   if (dls <= 0.0) dls = 1.5 * c.dmax;
   if (dvs <= 0.0) dvs = 0.5 * c.dmax;
-  if ((e1 > 100 || e2 > 100) && std::abs(c.t - c.tmax) >= 0.01) return false;
+  if ((StopsTheCall(e1) || StopsTheCall(e2)) && std::abs(c.t - c.tmax) >= 0.01) return false;
   double pls = 0.0, pvs = 0.0, da = 0.0, db = 0.0;
   PRESTD(c.t, dls, c.z, pls);
   PRESTD(c.t, dvs, c.z, pvs);
@@ -238,7 +237,7 @@ Finish pure_fluid(const SatTCall& c, double& p, double& dl, double& dv, CompVec&
       (coexisting_pair(c, p, dl, dv, kguess) || newton_on_pressure(c, p, dl, dv, kguess)))
     return Finish::kSuccess;
   if (spinodal_stage(c, p, dl, dv, ierr, herr)) return Finish::kSuccess;
-  ERRSET(kSattNotConverged, 0, "SATT", "", c.t, 0.0, 0.0, ierr, herr);
+  ERRSET(kSaturationAtTNotConverged, 0, "SATT", "", c.t, 0.0, 0.0, ierr, herr);
   return Finish::kCritical;
 }
 
@@ -264,10 +263,10 @@ int along_the_envelope(SatTCall& c, double& p, double& dl, double& dv, CompVec& 
     case EnvelopeReach::kReached: return 0;
     case EnvelopeReach::kAbove:
       c.tmax = top.t, c.pmax = top.p, c.dmax = top.d;
-      return kTemperatureTooHigh;
+      return kTemperatureAboveCritical;
     case EnvelopeReach::kFailed: break;
   }
-  return kSattNotConverged;
+  return kSaturationAtTNotConverged;
 }
 
 Finish finish_mixture(const SatTCall& c, int code, int& ierr, std::string& herr) {
@@ -276,7 +275,7 @@ Finish finish_mixture(const SatTCall& c, int code, int& ierr, std::string& herr)
     herr.clear();
     return Finish::kSuccess;
   }
-  ERRSET(code, 0, "SATT", "", c.t, code == kTemperatureTooHigh ? c.tmax : 0.0, 0.0, ierr, herr);
+  ERRSET(code, 0, "SATT", "", c.t, code == kTemperatureAboveCritical ? c.tmax : 0.0, 0.0, ierr, herr);
   return Finish::kCritical;
 }
 
@@ -297,7 +296,7 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
     MAXT(c.z, tcdt, pcdt, dcdt, e, h);
     const int mixtyp = EnvelopeMixtureType();
     if (c.t > tcdt + 1.0 && mixtyp != 2 && mixtyp != 3) {
-      ERRSET(kTemperatureTooHigh, 0, "SATT", "", c.t, tcdt, 0.0, ierr, herr);
+      ERRSET(kTemperatureAboveCritical, 0, "SATT", "", c.t, tcdt, 0.0, ierr, herr);
       return Finish::kCritical;
     }
   }
@@ -308,19 +307,19 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
   const KnownReach reach = c.kph == 1 || c.kph == 2 ? KnownReachAtT(c.t, c.z, c.kph, top) : KnownReach::kUnknown;
   if (reach == KnownReach::kAbove) {
     c.tmax = top.t, c.pmax = top.p, c.dmax = top.d;
-    return finish_mixture(c, kTemperatureTooHigh, ierr, herr);
+    return finish_mixture(c, kTemperatureAboveCritical, ierr, herr);
   }
   if (reach == KnownReach::kNoStart || walk_finds_no_start(c, reach) ||
       (c.kph == 2 && KnownWithoutDewPointAtT(c.t, c.z)))
-    return finish_mixture(c, kSattNotConverged, ierr, herr);
-  int code = kSattNotConverged;
+    return finish_mixture(c, kSaturationAtTNotConverged, ierr, herr);
+  int code = kSaturationAtTNotConverged;
   const bool near_critical = (c.kph == 1 || c.kph == 2) && near_critical_estimate(c);
   if (near_critical) code = along_the_envelope(c, p, dl, dv, x, y);
-  if (code == 0 || code == kTemperatureTooHigh) return finish_mixture(c, code, ierr, herr);
+  if (code == 0 || code == kTemperatureAboveCritical) return finish_mixture(c, code, ierr, herr);
   // The dew walk broke off where the dew line turns, below t: no solver
   // finds a dew point there.
   if (near_critical && c.kph == 2 && KnownWithoutDewPointAtT(c.t, c.z))
-    return finish_mixture(c, kSattNotConverged, ierr, herr);
+    return finish_mixture(c, kSaturationAtTNotConverged, ierr, herr);
   if (FLASHFLAGS.satfallback == 0) {
     double t = c.t, d = 0.0, q = 0.0;
     {
@@ -333,15 +332,15 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
     if (ierr <= 0 && RefineSaturationAtT(c.t, c.z, std::abs(c.kph), p, dl, dv, x, y)) return Finish::kSuccess;
   }
   code = SaturationBySubstitutionAtT(c.t, c.z, c.kph, {c.tmax, c.pmax, c.dmax}, p, dl, dv, x, y);
-  if (code == 0 && !RefineSaturationAtT(c.t, c.z, c.kph, p, dl, dv, x, y)) code = kSattNotConverged;
+  if (code == 0 && !RefineSaturationAtT(c.t, c.z, c.kph, p, dl, dv, x, y)) code = kSaturationAtTNotConverged;
   double t_given = c.t;
   if (code == 0 && !near_critical && !FinishBlendSaturation(std::abs(c.kph), c.z, t_given, p, dl, dv, x, y))
-    code = kSattNotConverged;
+    code = kSaturationAtTNotConverged;
   if (code != 0 && !near_critical && (c.kph == 1 || c.kph == 2)) {
     const int along = along_the_envelope(c, p, dl, dv, x, y);
-    if (along != kSattNotConverged) code = along;
+    if (along != kSaturationAtTNotConverged) code = along;
   }
-  if (code == kSattNotConverged && c.kph == 2 && FLASHFLAGS.satfallback == 0) KeepDewPointFailureAtT(c.z, c.t);
+  if (code == kSaturationAtTNotConverged && c.kph == 2 && FLASHFLAGS.satfallback == 0) KeepDewPointFailureAtT(c.z, c.t);
   return finish_mixture(c, code, ierr, herr);
 }
 
@@ -352,7 +351,7 @@ Finish solve(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec
   std::string jherr;
   SATMAXTP(c.icomp, c.z, c.tmax, c.pmax, c.dmax, jerr, jherr);
   if (c.t <= 0.0) {
-    ERRSET(kTemperatureTooHigh, 0, "SATT", "", c.t, c.tmax, 0.0, ierr, herr);
+    ERRSET(kTemperatureAboveCritical, 0, "SATT", "", c.t, c.tmax, 0.0, ierr, herr);
     return Finish::kCritical;
   }
   const bool pure = c.icomp > 0;
@@ -366,7 +365,7 @@ Finish solve(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec
     dv = 0.0;
     SUBLMX(c.t, c.z, p, ierr, herr);
     if (!bounds_switch) {
-      if (ierr < 1) {
+      if (ierr <= 0) {
         Unpack(DensityAtTP(c.t, p, c.z, Root::kVapour, std::nullopt, herr), dv, ierr);
         dl = dv;
         return ierr <= 0 ? Finish::kUnchecked : Finish::kChecked;
@@ -375,7 +374,7 @@ Finish solve(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec
     }
   }
   if (pure && c.t > c.tmax + 1e-8) {
-    ERRSET(kTemperatureTooHigh, 0, "SATT", "", c.t, c.tmax, 0.0, ierr, herr);
+    ERRSET(kTemperatureAboveCritical, 0, "SATT", "", c.t, c.tmax, 0.0, ierr, herr);
     return Finish::kCritical;
   }
   if (pure && c.t > c.tmax - 1e-8) {
@@ -498,7 +497,7 @@ void SATDINIT(double t, const CompVec& xa, const CompVec& xb, double& p, double&
     }
     if (pass > 10 && p > 1e5 && std::abs(a.p - b.p) > 1e4) break;
   }
-  ierr = kSatIterationFailed;
+  ierr = kIterationNotConverged;
 }
 
 }  // namespace valmeko

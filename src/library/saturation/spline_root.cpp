@@ -140,7 +140,7 @@ void SPLNROOT(int j, int kder, double target, double& xv, int& ierr, std::string
       x = next;
     }
   }
-  ERRSET(kRootNotFound, 0, "SPLNROOT", " ", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kIterationNotConverged, 0, "SPLNROOT", " ", 0.0, 0.0, 0.0, ierr, herr);
   xv = xhi < x1 ? xhi : xlo;
 }
 

@@ -11,33 +11,32 @@
 #include <string>
 
 #include "library/services/arithmetic.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 
-inline constexpr int kNoSplineData = 631;     // "No data have been saved."
-inline constexpr int kRootNotFound = 151;     // "Iteration failed to converge." (tag SPLNROOT)
 inline constexpr double kSplineDefault = 300.0;  // result when nothing can be evaluated
-inline constexpr int kMaxNewtonPoints = 20;   // window of the Newton interpolation
+inline constexpr int kMaxNewtonPoints = 20;      // window of the Newton interpolation
 
 // Second derivatives y2 of the natural cubic spline through (x(i), y(i)),
 // i = 1..n; y2(1) = y2(n) = 0. Zero divisors give zero quotients.
 void SPLCOEF(int n, std::span<const double> x, std::span<const double> y, std::span<double> y2);
 
 // Spline value of stored variable j at the abscissa xv (ln scale of the store),
-// with straight-line extrapolation beyond the end nodes. Error 631 (yv 0) when
-// no nodes are stored (or j is not a stored variable 1..25).
+// with straight-line extrapolation beyond the end nodes. Error kNoSplineData
+// (yv 0) when no nodes are stored (or j is not a stored variable 1..25).
 void SPLNEVAL(int j, double xv, double& yv, int& ierr, std::string& herr);
 
 // Stored variable j at the physical abscissa xv: kder 0 value, 1 first and 2
 // second derivative (differences of step 0.001); -1 and -2 the lowest and the
 // highest physical abscissa of the nodes. Variables up to nc+3 are returned
-// as exponentials. yv 300 when nothing can be evaluated; error 631 with fewer
-// than 2 nodes.
+// as exponentials. yv 300 when nothing can be evaluated; error kNoSplineData
+// with fewer than 2 nodes.
 void SPLNDER(int j, int kder, double xv, double& yv, int& ierr, std::string& herr);
 
 // The physical abscissa at which SPLNDER(j, kder) equals target: xv is the
-// start on entry and the root on return. Error 151 (tag SPLNROOT) when no root
-// is found; xv is then one end of the node range.
+// start on entry and the root on return. Error kIterationNotConverged (tag
+// SPLNROOT) when no root is found; xv is then one end of the node range.
 void SPLNROOT(int j, int kder, double target, double& xv, int& ierr, std::string& herr);
 
 // Local Newton interpolation at the physical abscissa xv through the window of
@@ -54,7 +53,8 @@ void NEWTINT(int n, std::span<const double> x, std::span<const double> y, double
              std::string& herr);
 
 // Cubic-spline value at xv on caller arrays (n nodes x, values y, second
-// derivatives y2), extrapolated as SPLNEVAL does. Error 631 (yv 0) for n < 1.
+// derivatives y2), extrapolated as SPLNEVAL does. Error kNoSplineData (yv 0)
+// for n < 1.
 void CSPLNVAL(int n, std::span<const double> x, std::span<const double> y, std::span<const double> y2, double xv,
               double& yv, int& ierr, std::string& herr);
 

@@ -6,6 +6,7 @@
 #include "library/properties/caloric.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -52,7 +53,7 @@ void QITER2(double& t, double p, double& q, double value, int icode, double& dl,
     // Converged only when the mixed pressure has settled and also matches p.
     if (std::abs(d) <= kPressureTolerance && std::abs(p - pm) <= kPressureTolerance) return;
   }
-  ERRSET(151, 0, "QITER2", "", t, p, 0.0, ierr, herr);
+  ERRSET(kIterationNotConverged, 0, "QITER2", "", t, p, 0.0, ierr, herr);
 }
 
 }  // namespace valmeko

@@ -6,6 +6,7 @@
 
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
 
@@ -112,7 +113,7 @@ void QMASS(double q, const CompVec& xl, const CompVec& xv, double& qkg, CompVec&
     const double d = (1.0 - q) * wliq + q * wvap;
     if (NONZERO(d)) qkg = q * wvap / d;
   } else {
-    ERRSET(-19, 0, "QMASS", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(-kQualityOutOfRange, 0, "QMASS", "", 0.0, 0.0, 0.0, ierr, herr);
   }
 }
 
@@ -124,7 +125,7 @@ void QMOLE(double qkg, const CompVec& xlkg, const CompVec& xvkg, double& q, Comp
   XMOLEFR(xlkg, xl, wliq);
   XMOLEFR(xvkg, xv, wvap);
   if (qkg < kQualityLow || qkg > kQualityHigh) {
-    ERRSET(-19, 0, "QMOLE", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(-kQualityOutOfRange, 0, "QMOLE", "", 0.0, 0.0, 0.0, ierr, herr);
   } else if (wliq > 0.0 && wvap > 0.0) {
     const double d = (1.0 - qkg) / wliq + qkg / wvap;
     if (NONZERO(d)) q = (qkg / wvap) / d;

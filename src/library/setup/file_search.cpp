@@ -3,6 +3,7 @@
 #include <array>
 
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "platform/environment.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
@@ -230,7 +231,7 @@ void FINDFL(int icomp, platform::LineReader& unit, const std::string& name, std:
   if (unit.is_open()) {
     path = unit.path();
   } else {
-    ierr = 101;
+    ierr = kFileOpenFailed;
     path = name;
   }
 }

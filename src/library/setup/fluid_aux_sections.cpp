@@ -32,7 +32,7 @@ void unknown_model(char hsection, int k, const std::string& model, int& ierr, st
   if (hsection != '#' || k < 1 || k > static_cast<int>(kMaxComponents)) return;
   int ierr2 = 0;
   std::string herr2;
-  ERRSET(-107, k, three(model), "", 0.0, 0.0, 0.0, ierr2, herr2);
+  ERRSET(kUnknownModelInFile, k, three(model), "", 0.0, 0.0, 0.0, ierr2, herr2);
   ERRKEEP(ierr, ierr2, herr, herr2);
 }
 

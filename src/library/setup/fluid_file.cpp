@@ -120,7 +120,7 @@ bool keyed_line(int k, const std::string& line, int& ierr, std::string& herr) {
   } else if (key == "HASH") {
     FLDTEXT.hhash[s] = value;
     if (value.size() != kHashLength && ierr <= 0) {
-      ERRSET(911, 0, "SETFLD", "", 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(kBadHashLength, 0, "SETFLD", "", 0.0, 0.0, 0.0, ierr, herr);
     }
   }
   return true;
@@ -270,7 +270,7 @@ void check_ideal_gas(SectionScan& scan) {
   if (LIBFLAGS.cp0state != 2 && !cpp_default && LIBFLAGS.ph0state != 2) {
     int ierr = 0;
     std::string herr;
-    ERRSET(107, k, "", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kIdealGasModelNotFound, k, "", "", 0.0, 0.0, 0.0, ierr, herr);
     KeepResult(scan, ierr, herr);
   }
   if (!scan.pr_read) {
@@ -319,7 +319,7 @@ Outcome read_file(int k, FluidFileList& fnames, int& ierr, std::string& herr) {
         ERRSET(kReferenceFileMissing, k, std::string(platform::trim_right(name).substr(0, 80)), "", 0.0, 0.0, kPendingMarker, ierr,
                herr);
       } else {
-        ERRSET(101, k, open_failure_text(name), "", 0.0, 0.0, 0.0, ierr, herr);
+        ERRSET(kFileOpenFailed, k, open_failure_text(name), "", 0.0, 0.0, 0.0, ierr, herr);
       }
       return Outcome::kDone;
     }
@@ -329,7 +329,7 @@ Outcome read_file(int k, FluidFileList& fnames, int& ierr, std::string& herr) {
     std::string detail;
     const HeaderFault fault = read_header(unit, k, scan.ierr, scan.herr, detail);
     if (fault == HeaderFault::kText) {
-      ERRSET(101, k, open_failure_text(name), "", 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(kFileOpenFailed, k, open_failure_text(name), "", 0.0, 0.0, 0.0, ierr, herr);
       return Outcome::kDone;
     }
     if (fault == HeaderFault::kNumber) {

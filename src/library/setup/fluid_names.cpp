@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/services/text_utils.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/synonyms.h"
@@ -13,8 +14,6 @@ namespace valmeko {
 namespace {
 
 constexpr std::size_t kNameLength = 255;
-constexpr int kAirWarning = -114;
-constexpr int kRetiredNameError = 901;
 constexpr int kPunctuationRounds = 6;
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
@@ -117,13 +116,13 @@ void FLDALIAS(int i, std::string& hfile, int& ierr, std::string& herr) {
     // Air is read as the pseudo-pure fluid; as a mixture it needs "Air.mix".
     candidate = "AIR.PPF";
     hfile = folder + candidate;
-    ERRSET(kAirWarning, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kAirNameAmbiguous, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
   } else if (contains(name, "(") && replace_alias(kIsomerNames, name)) {
     candidate = fld_file_name(name);
   } else {
     normalise(name);
     if (const NameAlias* retired = find_alias(kRetiredNames, name)) {
-      ERRSET(kRetiredNameError, 0, std::string(retired->given), std::string(retired->name), 0.0, 0.0, 0.0, ierr, herr);
+      ERRSET(kFileNameRetired, 0, std::string(retired->given), std::string(retired->name), 0.0, 0.0, 0.0, ierr, herr);
       candidate = fld_file_name(retired->name);
       hfile = folder + candidate;
     } else {

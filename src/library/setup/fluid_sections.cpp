@@ -138,7 +138,7 @@ void handle_eos(SectionScan& scan, char hsection, const std::string& model, cons
     if (mode != 0) return;
     scan.eos_read = true;
   } else {
-    ERRSET(-107, k, three(model), "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kUnknownModelInFile, k, three(model), "", 0.0, 0.0, 0.0, ierr, herr);
     KeepResult(scan, ierr, herr);
     return;
   }
@@ -278,7 +278,7 @@ void RDDOI(int k, int, platform::LineReader& unit, char hsection, const std::str
   std::string line;
   for (int n = 0; n < kMaxKeyLines; ++n) {
     if (!ReadRecord(unit, line)) {
-      ierr = 102;
+      ierr = kFileError;
       return;
     }
     const std::string adjusted(platform::trim_left(line));
@@ -294,7 +294,7 @@ void RDDOI(int k, int, platform::LineReader& unit, char hsection, const std::str
   if (!begins(platform::trim_left(line), "?")) return;
   for (int n = 0; n < kMaxKeyLines; ++n) {
     if (!ReadRecord(unit, line)) {
-      ierr = 102;
+      ierr = kFileError;
       return;
     }
     if (!begins(platform::trim_left(line), "?")) return;

@@ -10,6 +10,7 @@
 #include "library/services/arithmetic.h"
 #include "library/saturation/envelope.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/services/text_utils.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/compositions.h"
@@ -27,8 +28,6 @@ namespace {
 
 constexpr double kPercentTolerance = 0.01;
 constexpr int kMaxNames = static_cast<int>(kMaxComponents);
-constexpr int kBadString = 906;
-constexpr int kBadSum = 805;
 
 using Fractions = platform::OneBased<double, kMaxComponents>;
 
@@ -114,7 +113,7 @@ bool predefined_guard(const std::string& hfld, CompVec& x, int& ierr, std::strin
   if (given <= 0.0) {
     for (std::size_t i = 1; i <= static_cast<std::size_t>(nc); ++i) x[i] = MIXFILECMP.x[i];
   } else if (!ISZERO(differ)) {
-    reject(813, ierr, herr);
+    reject(kCompositionNotOfMixture, ierr, herr);
     return false;
   }
   return true;
@@ -128,7 +127,7 @@ void check_sum(int count, Fractions& fr, double& sum, int& ierr, std::string& he
   if (std::abs(sum - 100.0) < kPercentTolerance) {
     for (std::size_t i = 1; i <= static_cast<std::size_t>(count); ++i) fr[i] /= 100.0;
   } else if (sum != 0.0) {
-    reject(kBadSum, ierr, herr);
+    reject(kCompositionSumNotOne, ierr, herr);
   }
 }
 
@@ -171,7 +170,7 @@ void READFLUIDSTRING(const std::string& hfld, std::string& hnames, int& imass, i
     if (!names_and_fractions(w, bar, hnames, ncomp, fr)) {
       ncomp = 0;
       LASTFLUIDS.text.clear();
-      reject(kBadString, ierr, herr);
+      reject(kFluidStringError, ierr, herr);
       return;
     }
   } else if (next_separator(w) == std::string::npos) {
@@ -188,7 +187,7 @@ void READFLUIDSTRING(const std::string& hfld, std::string& hnames, int& imass, i
   if (ncomp <= 1) return;
   double sum = 0.0;
   check_sum(ncomp, fr, sum, ierr, herr);
-  if (ierr == kBadSum) LASTFLUIDS.text.clear();
+  if (ierr == kCompositionSumNotOne) LASTFLUIDS.text.clear();
   if (sum > 0.0) {
     for (std::size_t i = 1; i <= static_cast<std::size_t>(ncomp); ++i) x[i] = fr[i];
   }
@@ -208,7 +207,7 @@ void SETFLUIDS(const std::string& hfld, int& ierr) {
     SETUP(n, mod.listnames, mod.hfmix, mod.hrefcode, ierr, mod.herr);
     return;
   }
-  ERRSET(109, split > 100 ? -1 : n, "SETFLUIDS", rest, 0.0, 0.0, 0.0, ierr, mod.herr);
+  ERRSET(kFluidNameCount, split > 100 ? -1 : n, "SETFLUIDS", rest, 0.0, 0.0, 0.0, ierr, mod.herr);
 }
 
 void SETFLDSTR(const std::string& hfld, int mode, int ienv, CompVec& z, CompVec& xcaller, int& ierr,
@@ -223,7 +222,7 @@ void SETFLDSTR(const std::string& hfld, int mode, int ienv, CompVec& z, CompVec&
   std::string hnames;
   int imass = 0, imix = 0, status = 0, count = 0;
   READFLUIDSTRING(hfld, hnames, imass, imix, status, count, xcaller, ierr, herr);
-  if (ierr > 0 && ierr != kBadSum) return;
+  if (ierr > 0 && ierr != kCompositionSumNotOne) return;
   z = CompVec{};
   for (std::size_t i = 1; i <= static_cast<std::size_t>(std::max(count, 0)); ++i) z[i] = xcaller[i];
   if (status == -1 && (mode == 1 || imass == 1)) {

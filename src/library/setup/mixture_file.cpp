@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/services/text_utils.h"
 #include "library/setup/compositions.h"
 #include "library/setup/file_search.h"
@@ -16,8 +17,6 @@
 
 namespace valmeko {
 namespace {
-
-constexpr int kOpenFailure = 101;
 
 struct MixtureFile {
   std::string description;
@@ -71,7 +70,7 @@ void normalise(MixtureFile& m, int& kept, std::string& kept_herr) {
   double sum = 0.0;
   for (std::size_t i = 1; i <= static_cast<std::size_t>(m.nc); ++i) sum += m.x[i];
   if (std::abs(sum - 1.0) <= kFractionSumTolerance || sum <= 0.0 || m.nc <= 1) return;
-  ERRSET(805, 0, "SETMIX", "", 0.0, 0.0, 0.0, kept, kept_herr);
+  ERRSET(kCompositionSumNotOne, 0, "SETMIX", "", 0.0, 0.0, 0.0, kept, kept_herr);
   for (std::size_t i = 1; i <= static_cast<std::size_t>(m.nc); ++i) m.x[i] /= sum;
 }
 
@@ -98,7 +97,8 @@ void SETMIX(const std::string& hmxnme, std::string& hfmix, const std::string& hr
   FINDFL(0, in, hmxnme, path, kSearchMixtures, search, search_herr);
   MixtureFile m;
   if (search != 0 || !read_groups(in, m)) {
-    ERRSET(kOpenFailure, kOpenFailure, "SETMIX", std::string(platform::trim_right(hmxnme)), 0.0, 0.0, 0.0, ierr,
+    // The sub-code equal to the number asks for the mixture file's text.
+    ERRSET(kFileOpenFailed, kFileOpenFailed, "SETMIX", std::string(platform::trim_right(hmxnme)), 0.0, 0.0, 0.0, ierr,
            herr);
     return;
   }
@@ -106,7 +106,7 @@ void SETMIX(const std::string& hmxnme, std::string& hfmix, const std::string& hr
   FLDTEXT.hname[0] = FLDTEXT.hfull[0] = std::string(platform::trim_right(m.description));
   for (std::size_t i = 1; i <= static_cast<std::size_t>(m.nc); ++i) complete_parameter_file(m.names[i], hfmix);
   normalise(m, kept, kept_herr);
-  if (m.flag != 0) ERRSET(-102, 0, "", "", 0.0, 0.0, 0.0, kept, kept_herr);
+  if (m.flag != 0) ERRSET(kMixtureUpdatesIgnored, 0, "", "", 0.0, 0.0, 0.0, kept, kept_herr);
   ncc = m.nc;
   hfiles = m.names;
   x = m.x;

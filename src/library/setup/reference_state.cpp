@@ -13,6 +13,7 @@
 #include "library/properties/standard_set.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
@@ -27,7 +28,6 @@ constexpr double kIirTemperature = 273.15;     // K
 constexpr double kAtmosphere = 101.325;        // kPa
 constexpr double kDefaultDensity = 0.001;      // mol/dm3
 constexpr double kRequestTolerance = 1e-10;
-constexpr int kReferenceFailed = 119;
 
 // Pressure section of a reference point.
 constexpr double kOrdinary = 1.0;
@@ -96,9 +96,17 @@ int out_of_range(const Target& g, int k, double& tmin) {
   std::string jherr;
   LIMCHKI("EOS", k, g.t0, 0.0, 0.0, tmin, tmax, dmax, pmax, jerr, jherr);
   const double tc = FLDCONST.tcrit[slot(k)];
-  if (g.code == "IIR") return tmin > kIirTemperature ? 22 : tc < kIirTemperature + 1.0 ? 23 : 0;
-  if (g.code == "ASH") return tmin > kAshraeTemperature ? 24 : tc < kAshraeTemperature + 1.0 ? 25 : 0;
-  if (g.code == "NBP") return tmin > FLDCONST.tnbp[slot(k)] ? 26 : 0;
+  if (g.code == "IIR") {
+    return tmin > kIirTemperature       ? kMinimumAboveIirReference
+           : tc < kIirTemperature + 1.0 ? kCriticalBelowIirReference
+                                        : 0;
+  }
+  if (g.code == "ASH") {
+    return tmin > kAshraeTemperature       ? kMinimumAboveAshraeReference
+           : tc < kAshraeTemperature + 1.0 ? kCriticalBelowAshraeReference
+                                           : 0;
+  }
+  if (g.code == "NBP") return tmin > FLDCONST.tnbp[slot(k)] ? kMinimumAboveBoilingPoint : 0;
   return 0;
 }
 
@@ -113,7 +121,7 @@ void reference_density(Target& g, int k, int& ierr, std::string& herr) {
   if (g.code == "NBP") {
     SATP(kAtmosphere, x, 1, t, dl, dv, xl, xv, jerr, jherr);
     g.d0 = dl;
-    if (jerr <= 99) g.t0 = t;
+    if (!StopsTheCall(jerr)) g.t0 = t;
   } else if (g.pspec < 0.0) {
     SATT(g.t0, x, 1, p, dl, dv, xl, xv, jerr, jherr);
     g.d0 = g.pspec < -1.99 ? dv : dl;
@@ -123,9 +131,9 @@ void reference_density(Target& g, int k, int& ierr, std::string& herr) {
   } else if (g.code == "OT0") {
     g.d0 = g.pspec / (FLDCONST.reos[slot(k)] * g.t0);
   }
-  if (jerr > 99 || g.d0 <= 0.0) {
+  if (StopsTheCall(jerr) || g.d0 <= 0.0) {
     g.d0 = kDefaultDensity;
-    ERRSET(kReferenceFailed, k, std::string(platform::trim_right(jherr)), "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kReferenceStateNotConverged, k, std::string(platform::trim_right(jherr)), "", 0.0, 0.0, 0.0, ierr, herr);
   }
 }
 
@@ -161,7 +169,7 @@ void clear_constants() {
 void pure_references(const Request& r, int& option, int& ierr, std::string& herr) {
   const bool common = applies_to_all(r.code);
   if (!common && r.code != "DEF") {
-    ERRSET(-29, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kReferenceStateNotFound, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
     option = 1;
   }
   for (int k = 1; k <= FLDCONST.nc; ++k) {
@@ -169,7 +177,8 @@ void pure_references(const Request& r, int& option, int& ierr, std::string& herr
     Target g = targets(common ? r.code : fcode, k, !common, r);
     double tmin = 0.0;
     if (const int warning = out_of_range(g, k, tmin); warning > 0) {
-      const double value = warning == 23 || warning == 25 ? FLDCONST.tcrit[slot(k)] : tmin;
+      const bool critical = warning == kCriticalBelowIirReference || warning == kCriticalBelowAshraeReference;
+      const double value = critical ? FLDCONST.tcrit[slot(k)] : tmin;
       int werr = 0;
       std::string wherr;
       ERRSET(warning, k, fcode, "", value, FLDCONST.tnbp[slot(k)], 0.0, werr, wherr);
@@ -224,8 +233,8 @@ void mixture_reference(const Request& r, int& ierr, std::string& herr) {
     double q = 0.0, e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
     TPFLSH(t, pspec, r.x0, d, dl, dv, xl, xv, q, e, h, s, cv, cp, w, jerr, jherr);
   }
-  if (jerr > 99 || d <= 0.0) {
-    ERRSET(kReferenceFailed, 0, std::string(platform::trim_right(jherr)), "", 0.0, 0.0, 0.0, ierr, herr);
+  if (StopsTheCall(jerr) || d <= 0.0) {
+    ERRSET(kReferenceStateNotConverged, 0, std::string(platform::trim_right(jherr)), "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
   double h = 0.0, s = 0.0;
@@ -289,14 +298,14 @@ void SETREF(const std::string& hrfc, int ixflag, const Comp& x0, double h0, doub
       bool differ = false;
       for (int k = 1; k <= nc; ++k) differ = differ || file_code(k) != file_code(1) || begins_ot(file_code(k));
       if (differ) {
-        ERRSET(-28, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
+        ERRSET(kMixtureDefaultReferencesDiffer, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
         option = 1;
       }
     }
     if (!(same_code && option >= LIBFLAGS.refoptionlast)) pure_references(r, option, ierr, herr);
-    if (option == 2 && nc > 1 && ierr <= 99) mixture_reference(r, ierr, herr);
+    if (option == 2 && nc > 1 && !StopsTheCall(ierr)) mixture_reference(r, ierr, herr);
   }
-  if (ierr > 99) {
+  if (StopsTheCall(ierr)) {
     MIXMODEL.hrefstored.clear();
     LIBFLAGS.refstored = false;
   } else {

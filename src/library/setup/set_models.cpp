@@ -2,6 +2,7 @@
 
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
@@ -44,7 +45,7 @@ void SETMOD(int nc, const std::string& htype, const std::string& hmix, const Mod
   ierr = 0;
   herr.clear();
   if (nc < 1 || nc > static_cast<int>(kMaxComponents)) {
-    ERRSET(113, 0, "SETUP", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kComponentCountOutOfBounds, 0, "SETUP", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
   RESETL(0);
@@ -76,10 +77,10 @@ void SETMOD(int nc, const std::string& htype, const std::string& hmix, const Mod
   } else if (type == "STN") {
     set_kind(n, kModelStn, MIXMODEL.hstn, mix, codes);
   } else if (type != "QKB") {
-    ERRSET(504, 0, "SETMOD", htype, 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kUnknownModelType, 0, "SETMOD", htype, 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
-  ERRSET(-912, 0, "SETMOD", "", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kModelsWaitForSetup, 0, "SETMOD", "", 0.0, 0.0, 0.0, ierr, herr);
 }
 
 }  // namespace valmeko

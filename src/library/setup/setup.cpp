@@ -7,6 +7,7 @@
 #include "library/interface/unit_tables.h"
 #include "library/mixture/hmx_file.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/services/text_utils.h"
 #include "library/setup/file_search.h"
 #include "library/setup/fluid_file.h"
@@ -155,7 +156,7 @@ bool select_models(int nc, int& ierr, std::string& herr) {
     ModelCodeList eos;
     for (std::size_t k = 1; k <= kMaxComponents; ++k) eos[k] = code(k, kModelEos);
     SETMOD(nc, "QKB", MIXMODEL.heos, eos, ierr, herr);
-    if (ierr >= 1) return false;
+    if (IsError(ierr)) return false;
     ierr = 0;
     herr.clear();
   } else {
@@ -163,11 +164,11 @@ bool select_models(int nc, int& ierr, std::string& herr) {
   }
   LIBFLAGS.standardmodels = true;
   if (nc < 1 || nc > static_cast<int>(kMaxComponents)) {
-    ERRSET(113, 0, "SETUP", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kComponentCountOutOfBounds, 0, "SETUP", "", 0.0, 0.0, 0.0, ierr, herr);
     return false;
   }
   if (!LIBFLAGS.gergactive && nc != LIBFLAGS.ncsetmod) {
-    ERRSET(114, 0, "SETUP", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kComponentCountMismatch, 0, "SETUP", "", 0.0, 0.0, 0.0, ierr, herr);
     return false;
   }
   LIBFLAGS.gergactive = false;
@@ -200,7 +201,7 @@ bool load_slot(int k, FluidFileList& list, Pending& pending, int& ierr, std::str
   SETFLD(k, list, 0, ierr2, herr2);
   if (k <= static_cast<int>(kMaxComponents) && contains(platform::to_upper(list[static_cast<std::size_t>(k)]), ".PPF"))
     LIBFLAGS.ppfflag[static_cast<std::size_t>(k)] = 1;
-  if (ierr2 >= 1) {
+  if (IsError(ierr2)) {
     ierr = ierr2;
     herr = herr2;
     return false;
@@ -288,7 +289,7 @@ void SETUP(int nc, const FileNameList& hfiles, const std::string& hfmix, const s
   if (LIBFLAGS.imixmodel == kModelHmx) {
     LIBFLAGS.iwater = LIBFLAGS.ico2 = LIBFLAGS.ialcohol = LIBFLAGS.iairgas = LIBFLAGS.itr1 = 0;
     SETHMX(mixfile, ierr2, herr2);
-    if (ierr2 >= 1 && ierr2 != 117) {
+    if (IsError(ierr2) && ierr2 != kMixingParametersMissing) {
       ierr = ierr2;
       herr = herr2;
       return abandon_load();
@@ -298,17 +299,17 @@ void SETUP(int nc, const FileNameList& hfiles, const std::string& hfmix, const s
 
   if (refcode.compare(0, 2, "OT") == 0) {
     refcode = "DEF";
-    if (ierr == 0) ERRSET(-105, 0, "SETUP", "", 0.0, 0.0, 0.0, ierr, herr);
+    if (ierr == 0) ERRSET(kOtherReferenceNeedsSetref, 0, "SETUP", "", 0.0, 0.0, 0.0, ierr, herr);
   }
   SETREF(refcode, 1, xref, 0.0, 0.0, 0.0, 0.0, ierr2, herr2);
   ERRKEEP(ierr, ierr2, herr, herr2);
-  if (ierr < 1) {
+  if (!IsError(ierr)) {
     store_load_key(hfmix);
   } else {
     MIXMODEL.keyeos.clear();
   }
   for (int k = 1; k <= nc; ++k) PRVTC(k);
-  if (ierr < 1 && second.ierr != 0) {
+  if (!IsError(ierr) && second.ierr != 0) {
     ierr = second.ierr;
     herr = second.herr;
   }
@@ -349,7 +350,7 @@ void SETUP0(int nc, const std::string& hfiles, const std::string& hfmix, const s
   if (n == 0) n = found;
   if (n != found) {
     const auto place = static_cast<std::size_t>(std::min(std::max(n + 1, 1), static_cast<int>(kMaxComponents)));
-    ERRSET(109, n < found ? -1 : found, "SETUP0", names[place], 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kFluidNameCount, n < found ? -1 : found, "SETUP0", names[place], 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
   SETUP(n, names, hfmix, hrfc, ierr, herr);

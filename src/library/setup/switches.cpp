@@ -6,6 +6,7 @@
 
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
@@ -39,7 +40,7 @@ void GERG08(int, int request, int& ierr, std::string& herr) {
   if (state != kGergRequestedOn && state != kGergRequestedOff) return;
   LIBFLAGS.settingschanged = 1;
   if (LIBFLAGS.aga8 != 0) {
-    ERRSET(809, 0, "GERG08", "", 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kAga8AndGergActive, 0, "GERG08", "", 0.0, 0.0, 0.0, ierr, herr);
     state = before;
   }
 }

@@ -9,6 +9,7 @@
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
+#include "library/services/message_numbers.h"
 #include "library/transport/transport_entry.h"
 #include "props/access/library_memo.h"
 #include "props/access/library_wrappers.h"
@@ -178,13 +179,13 @@ void PHTBIS(double& P, double h, double& q, double& T, double& v, double& vl, do
       flash(T);
       // A flash that meets the enthalpy ends the search at its own
       // temperature, so that T and the state returned belong together.
-      if (ierr <= 200 && std::abs(h_t - h) <= kEnthalpyTolerance) break;
+      if (ierr < valmeko::kFirstDensityError && std::abs(h_t - h) <= kEnthalpyTolerance) break;
       if (h_t < h)
         t_lo = T;
       else
         t_hi = T;
       T = 0.5 * (t_lo + t_hi);
-      if (ierr > 200 && std::abs(h - h_t) < 1.0) {
+      if (ierr >= valmeko::kFirstDensityError && std::abs(h - h_t) < 1.0) {
         while (nudges < kMaxNudges) {
           T -= kTemperatureNudge;
           ++nudges;
@@ -198,7 +199,10 @@ void PHTBIS(double& P, double h, double& q, double& T, double& v, double& vl, do
     vl = 1.0 / Dl;
     vv = 1.0 / Dv;
   }
-  if (ierr > 200 || ierr == -1 || nudges >= 39) q = kFailedMark;
+  // A flash above the models' upper temperature (warning -1) is no state of the
+  // table either; on the two-phase path -1 is the failed saturation wrapper.
+  const bool failed = ierr >= valmeko::kFirstDensityError || ierr == -valmeko::kTemperatureOutOfRange;
+  if (failed || nudges >= kMaxNudges - 1) q = kFailedMark;
   for (double* value : {&P, &q, &T, &v, &vl, &vv, &cv, &cp}) *value = limited(*value);
   for (int i = 1; i <= kComponentCount; ++i) {
     x[i] = limited(x[i]);

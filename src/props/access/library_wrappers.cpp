@@ -108,7 +108,7 @@ void saturation(bool by_pressure, double given, CompVec& X, CompVec& Y, double& 
   recorded = ierr;
   copy_fractions(xl, X, kComponentCount);
   copy_fractions(yv, Y, kComponentCount);
-  IERR = ierr != 0 ? -1 : 0;
+  IERR = ierr != 0 ? kLibraryFailed : 0;
 }
 
 // CRITMX with the text of its message formed only for an error: the library
@@ -271,7 +271,7 @@ void TPRHOW(double T, double P, double, double, double& v, bool lliq, int& ierr)
     valid = valid && c[i] >= -kFractionSlack && c[i] <= kHighestFraction;
   }
   if (!valid || std::abs(1.0 - sum) > kFractionSlack) {
-    ierr = -1;
+    ierr = kLibraryFailed;
     v = kUnsetValue;
     return;
   }
@@ -288,7 +288,7 @@ void TPRHOW(double T, double P, double, double, double& v, bool lliq, int& ierr)
     memo::TPRHO(T, P, c, lliq ? 1 : 2, 0, D, code, herr);
   }
   if (D > 1e-20) v = 1.0 / D;
-  ierr = code != 0 ? -1 : 0;
+  ierr = code != 0 ? kLibraryFailed : 0;
 }
 
 void TRNW(double P, double T, double& D, const CompVec& z, double& eta, double& tcx, int kph) {

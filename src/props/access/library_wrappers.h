@@ -16,6 +16,10 @@ namespace condenser {
 // The library's "not available" value.
 using valmeko::kUnsetValue;
 
+// IERR of a wrapper whose library call failed (the wrapper keeps the
+// library's own code to itself).
+inline constexpr int kLibraryFailed = -1;
+
 // WRAPCOMP: the composition on which TPRHOW works and the library codes of
 // the last calls of SATTW, SATPW, TPFLW and PSFLW (kept for inspection).
 struct WrapComp {
@@ -58,7 +62,7 @@ class CriticalPointMemo {
 
 // Saturation at P (as SATTW): temperature T, phase volumes; the given
 // composition (X for a bubble point, the first six of Y for a dew point) is
-// rewritten with the library's copy. IERR -1 on any library code, else 0.
+// rewritten with the library's copy. IERR kLibraryFailed on any library code, else 0.
 void SATPW(double P, CompVec& X, CompVec& Y, double& T, double& VL, double& VV, bool LBUB, int& IERR);
 
 // Pressure at T and v; nothing in the simulation calls it.
@@ -99,8 +103,8 @@ void TPFLW(double P, double T, const CompVec& z, CompVec& x, CompVec& y, double&
 
 // Molar volume of the liquid (lliq) or vapour root at T and P for the
 // composition XW2 that TRNSTB set; v in: a starting volume (0 none; a start
-// from which the library fails is retried without one). IERR -1 on a library
-// failure or an invalid composition (v then kUnsetValue).
+// from which the library fails is retried without one). IERR kLibraryFailed on
+// a library failure or an invalid composition (v then kUnsetValue).
 void TPRHOW(double T, double P, double a, double b, double& v, bool lliq, int& ierr);
 
 // Sets XW2 from z for TPRHOW; a = 0.2, b = 1000.

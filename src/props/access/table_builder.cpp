@@ -14,6 +14,7 @@
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
+#include "library/services/message_numbers.h"
 #include "library/transport/transport_entry.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/lookup_table_file.h"
@@ -93,7 +94,7 @@ void subcritical_row(int i, double P) {
     n.h = hdr.HMIN + (j - 1) * hdr.DHTAB;
     double hl_flash = 0, hv_flash = 0;
     PHFLW(n.h, P, z, n.T, n.q, n.x, n.y, n.vl, n.vv, hl_flash, hv_flash);
-    if (n.T < kLowestNodeTemperature || hdr.IERRPH == -1 || std::isnan(n.T)) {
+    if (n.T < kLowestNodeTemperature || hdr.IERRPH == -valmeko::kTemperatureOutOfRange || std::isnan(n.T)) {
       n.q = kFailedNode;
     } else if (n.h < hl) {
       n.q = (n.h - hl) / (hv - hl);
@@ -160,7 +161,9 @@ Node critical_node(double P, double h, double Tc, double vc) {
   for (; step < kMaxCriticalSteps; ++step) {
     T = 0.5 * (lo + hi);
     flash(T);
-    for (int nudge = 0; ierr > 200 && std::abs(h_t - h_previous) < 1.0 && nudge < kMaxCriticalSteps; ++nudge) {
+    for (int nudge = 0;
+         ierr >= valmeko::kFirstDensityError && std::abs(h_t - h_previous) < 1.0 && nudge < kMaxCriticalSteps;
+         ++nudge) {
       T += below ? -kCriticalStep : kCriticalStep;
       flash(T);
     }
@@ -177,7 +180,8 @@ Node critical_node(double P, double h, double Tc, double vc) {
   TRNW(P / 100.0, T, d, z, eta, tcx, 3);
   n.eta_l = n.eta_v = eta * 1e-6;
   n.tcx_l = n.tcx_v = tcx * 0.001;
-  n.q = (ierr > 200 || ierr == -1 || step > 39) ? kFailedNode : 1.0;
+  const bool failed = ierr >= valmeko::kFirstDensityError || ierr == -valmeko::kTemperatureOutOfRange;
+  n.q = (failed || step >= kMaxCriticalSteps) ? kFailedNode : 1.0;
   return n;
 }
 
@@ -195,7 +199,7 @@ void supercritical_row(int i, double P, double Pc, double Tc, double vc) {
     n.h = h;
     double hl = 0, hv = 0;
     PHFLW(h, P, z, n.T, n.q, n.x, n.y, n.vl, n.vv, hl, hv);
-    if (n.T < kLowestNodeTemperature || hdr.IERRPH == -1 || std::isnan(n.T)) {
+    if (n.T < kLowestNodeTemperature || hdr.IERRPH == -valmeko::kTemperatureOutOfRange || std::isnan(n.T)) {
       n.q = kFailedNode;
     } else {
       n.q = 1.0;

@@ -9,6 +9,7 @@
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
+#include "library/services/message_numbers.h"
 #include "library/transport/transport_entry.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/table_lookup.h"
@@ -72,7 +73,7 @@ Saturation saturation_temperatures(double P, const CompVec& Z, bool dew_too) {
   std::string herr;
   valmeko::SATP(P, Z, 1, s.t_bubble, dl, dv, x, y, s.ierr_bubble, herr);
   note_library_error("saturation at P", s.ierr_bubble, herr);
-  if (dew_too && s.ierr_bubble != 141) {
+  if (dew_too && s.ierr_bubble != valmeko::kPressureAboveCritical) {
     int ierr = 0;
     valmeko::SATP(P, Z, 2, s.t_dew, dl, dv, x, y, ierr, herr);
     note_library_error("saturation at P", ierr, herr);
@@ -107,7 +108,7 @@ constexpr Branches kBothBranches{};
 void branch_volumes(double P, double T, const CompVec& Z, double& VL, double& VV, double* CP,
                     Branches wanted = kBothBranches) {
   const Saturation s = saturation_temperatures(P, Z, true);
-  if (CP == nullptr && s.ierr_bubble == 141) {
+  if (CP == nullptr && s.ierr_bubble == valmeko::kPressureAboveCritical) {
     CompVec x{}, y{};
     double D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, so = 0, cv = 0, cp = 0, w = 0;
     int ierr = 0;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "library/eos/critical.h"
+#include "library/error_sentinel.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 #include "../setup/setup_test_state.h"
@@ -41,7 +43,7 @@ TEST_F(CriticalTest, PureFluidGivesItsFileCriticalPoint) {
     CompVec x{};
     x[1] = 1.0;
     double tc = 0.0, pc = 0.0, dc = 0.0;
-    int ierr = 99;
+    int ierr = kErrorNotSet;
     std::string herr;
     CRITMX(x, tc, pc, dc, ierr, herr);
     EXPECT_EQ(ierr, 0);
@@ -89,7 +91,7 @@ TEST_F(CriticalTest, MissingValuesGetFloorsAndMaximaOfPureFluid) {
   EXPECT_EQ(ierr, 0);
   // The rigorous search has nothing to solve for a pure fluid.
   t = 320.0;
-  ierr = 7;
+  ierr = kErrorNotSet;
   CRTPNT(x, t, p, d, ierr, herr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(t, 351.255);
@@ -109,13 +111,13 @@ TEST_F(CriticalTest, MixtureMaximaWithoutEnvelope) {
   int ierr = 0;
   std::string herr;
   MAXT(x, t, p, d, ierr, herr);
-  EXPECT_EQ(ierr, 331);
+  EXPECT_EQ(ierr, kSplinesNotAvailable);
   EXPECT_EQ(setup_test::trimmed(herr), "[MAXT error 331] Splines not available for saturation calculations.");
   EXPECT_EQ(t, 300.0);
   EXPECT_EQ(p, 0.0);
   EXPECT_EQ(d, 0.0);
   MAXP(x, t, p, d, ierr, herr);
-  EXPECT_EQ(ierr, 331);
+  EXPECT_EQ(ierr, kSplinesNotAvailable);
   EXPECT_EQ(setup_test::trimmed(herr), "[MAXP error 331] Splines not available for saturation calculations.");
 }
 
@@ -135,7 +137,7 @@ TEST_F(CriticalTest, InflectionOfTheCriticalIsotherm) {
     CompVec x{};
     x[1] = 1.0;
     double t = 0.0, p = -1.0, d = 0.0;
-    int ierr = 5;
+    int ierr = kErrorNotSet;
     std::string herr;
     CRTINFL(x, d, p, t, ierr, herr);
     EXPECT_EQ(ierr, 0);

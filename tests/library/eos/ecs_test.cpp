@@ -8,8 +8,10 @@
 #include "feq_loader.h"
 #include "library/eos/ecs.h"
 #include "library/eos/phihlm.h"
+#include "library/error_sentinel.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/one_line_changed.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
@@ -22,7 +24,7 @@ constexpr int kComp = 1;
 constexpr int kRef = kComp + 20;
 
 struct Read {
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr, hfile, hcode;
 };
 
@@ -172,11 +174,11 @@ TEST_F(Ecs, ImpossibleConstantsAreRefusedNamingTheLine) {
   }
 }
 
-TEST_F(Ecs, FaultsInTheSectionAreError102ForTheComponent) {
+TEST_F(Ecs, FaultsInTheSectionAreFileErrorsForTheComponent) {
   for (const char* fixture : {"ecs_too_many_terms.fld", "ecs_bad_number.fld", "ecs_early_end.fld"}) {
     ECSPARMS.poly[kComp][1].n = 2;
     const Read r = read_ecs(fixture);
-    EXPECT_EQ(r.ierr, 102) << fixture;
+    EXPECT_EQ(r.ierr, kFileError) << fixture;
     EXPECT_TRUE(platform::trim_right(r.herr).starts_with(
         "[SETUP error 102] Error in file or premature end of file for component 1: CRAFTED ("))
         << fixture << ": " << r.herr;
@@ -189,7 +191,7 @@ TEST_F(Ecs, FaultsInTheSectionAreError102ForTheComponent) {
   platform::LineReader unit(feq_test::eos_fixture("ecs_shaped.fld"));
   Read r;
   RDECS(unit, 22, r.hfile, r.hcode, r.ierr, r.herr);
-  EXPECT_EQ(r.ierr, 102);
+  EXPECT_EQ(r.ierr, kFileError);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "library/eos/feq_terms.h"
+#include "library/error_sentinel.h"
 #include "library/setup/section_readers.h"
 #include "platform/files.h"
 
@@ -33,7 +34,7 @@ inline bool position_at_eos_section(platform::LineReader& unit) {
 // Reads the "#EOS" section of a project fluid file into slot icomp.
 inline void load_fluid(const std::string& file, int icomp, int& ierr, std::string& herr) {
   platform::LineReader unit(project_fluid(file));
-  ierr = -1;
+  ierr = kErrorNotSet;
   if (!unit.is_open() || !position_at_eos_section(unit)) return;
   RDFEQ(unit, icomp, ierr, herr);
 }
@@ -41,7 +42,7 @@ inline void load_fluid(const std::string& file, int icomp, int& ierr, std::strin
 // Reads a fixture that holds only the section's data lines into slot icomp.
 inline void load_fixture(const std::string& file, int icomp, int& ierr, std::string& herr) {
   platform::LineReader unit(eos_fixture(file));
-  ierr = -1;
+  ierr = kErrorNotSet;
   if (!unit.is_open()) return;
   RDFEQ(unit, icomp, ierr, herr);
 }

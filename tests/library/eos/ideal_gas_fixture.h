@@ -8,6 +8,7 @@
 #include <string>
 
 #include "library/eos/cp0_params.h"
+#include "library/error_sentinel.h"
 #include "library/services/errors.h"
 #include "library/setup/fluid_file.h"
 #include "library/services/lib_flags.h"
@@ -23,7 +24,7 @@ inline std::string ProjectFluid(const std::string& name) {
 inline std::string EosFixture(const std::string& name) { return std::string(TEST_DATA_DIR) + "/eos/" + name; }
 
 struct SectionResult {
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
 };
 

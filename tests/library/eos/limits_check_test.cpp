@@ -7,6 +7,7 @@
 #include "library/eos/limits_check.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/services/flash_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
@@ -58,22 +59,23 @@ TEST_F(LimchkTest, CodesAndSigns) {
     double t, d, p;
     int expected;
   };
+  constexpr int kT = kTemperatureOutOfRange, kD = kDensityOutOfRange, kP = kPressureOutOfRange;
   const Case cases[] = {
-      {455.005, 10.0, 1000.0, 0},      // within 0.01 K of Tmax
-      {455.02, 10.0, 1000.0, -1},      // above Tmax: warning
-      {682.52, 1.0, 1000.0, 1},        // above 1.5 Tmax + 0.01: error
-      {169.845, 10.0, 1000.0, 0},      // within 0.01 K of Tmin
-      {169.83, 10.0, 1000.0, 1},       // below Tmin
-      {-1.0, 10.0, 1000.0, 0},         // T = -1 is never too low
-      {300.0, 16.259499, 1000.0, 0},   // within 1e-6 of Dmax
-      {300.0, 16.27, 1000.0, 2},       // above Dmax
-      {300.0, -0.1, 1000.0, 2},        // negative density
-      {300.0, 10.0, 70009.0, 0},       // within 0.01 MPa of Pmax
-      {300.0, 10.0, 70020.0, -4},      // above Pmax: warning
-      {300.0, 10.0, 140020.0, 4},      // above 2 Pmax + 0.01 MPa
-      {300.0, 10.0, -1.0, 4},          // negative pressure
-      {455.02, 10.0, 70020.0, -5},     // two warnings
-      {455.02, -1.0, 70020.0, 7},      // two warnings and an error
+      {455.005, 10.0, 1000.0, 0},             // within 0.01 K of Tmax
+      {455.02, 10.0, 1000.0, -kT},            // above Tmax: warning
+      {682.52, 1.0, 1000.0, kT},              // above 1.5 Tmax + 0.01: error
+      {169.845, 10.0, 1000.0, 0},             // within 0.01 K of Tmin
+      {169.83, 10.0, 1000.0, kT},             // below Tmin
+      {-1.0, 10.0, 1000.0, 0},                // T = -1 is never too low
+      {300.0, 16.259499, 1000.0, 0},          // within 1e-6 of Dmax
+      {300.0, 16.27, 1000.0, kD},             // above Dmax
+      {300.0, -0.1, 1000.0, kD},              // negative density
+      {300.0, 10.0, 70009.0, 0},              // within 0.01 MPa of Pmax
+      {300.0, 10.0, 70020.0, -kP},            // above Pmax: warning
+      {300.0, 10.0, 140020.0, kP},            // above 2 Pmax + 0.01 MPa
+      {300.0, 10.0, -1.0, kP},                // negative pressure
+      {455.02, 10.0, 70020.0, -(kT + kP)},    // two warnings
+      {455.02, -1.0, 70020.0, kT + kD + kP},  // two warnings and an error
   };
   for (const Case& c : cases) {
     EXPECT_EQ(check(c.t, c.d, c.p), c.expected) << c.t << " " << c.d << " " << c.p;
@@ -94,8 +96,8 @@ TEST_F(LimchkTest, JoinedMessage) {
 
 TEST_F(LimchkTest, IgnoreBoundsSwapsTheSign) {
   FLASHFLAGS.ignorebounds = 1;
-  EXPECT_EQ(check(682.52, 1.0, 1000.0), -1);
-  EXPECT_EQ(check(455.02, 10.0, 1000.0), 1);
+  EXPECT_EQ(check(682.52, 1.0, 1000.0), -kTemperatureOutOfRange);
+  EXPECT_EQ(check(455.02, 10.0, 1000.0), kTemperatureOutOfRange);
 }
 
 // Two components set by hand; no mixture model, so the reducing values are
@@ -162,14 +164,14 @@ TEST_F(MixtureLimitsTest, CompositionSumTolerance) {
   EXPECT_EQ(ierr, 0) << herr;
   x_[1] = 0.39994;
   LIMCHK("EOS", 300.0, 1.0, 1000.0, x_, tmin, tmax, dmax, pmax, ierr, herr);
-  EXPECT_EQ(ierr, 8);
+  EXPECT_EQ(ierr, kCompositionOutOfRange);
   EXPECT_EQ(setup_test::trimmed(herr),
             "One or more inputs are out of range; Compositions out of range, xsum = 0.999940 mol frac, x(i) =  "
             "0.3999400000 0.6000000000");
   x_[1] = 1.2;
   x_[2] = -0.2;
   LIMCHK("EOS", 300.0, 1.0, 1000.0, x_, tmin, tmax, dmax, pmax, ierr, herr);
-  EXPECT_EQ(ierr, 8);
+  EXPECT_EQ(ierr, kCompositionOutOfRange);
 }
 
 // Slot 22 is the reference fluid of component 2.

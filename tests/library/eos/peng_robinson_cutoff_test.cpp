@@ -11,6 +11,7 @@
 #include "library/eos/peng_robinson.h"
 #include "library/eos/peng_robinson_params.h"
 #include "library/flash/tp_flash.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 
@@ -53,7 +54,7 @@ TEST_F(PengRobinsonCutoff, IdealGasStateBeyondTheCutoffIsAWarning) {
   PRCONST.pcpr[1] = 1.0;
   EXPECT_TRUE(PrAttractionBeyondCutoff(300.0, testing::PureComposition()));
   const Result beyond = Flash(300.0, 100.0);
-  EXPECT_EQ(beyond.ierr, -146);
+  EXPECT_EQ(beyond.ierr, kPengRobinsonCutoff);
   EXPECT_EQ(beyond.herr.find("[TPFLSH warning -146] The Peng-Robinson attraction parameter exceeds its cut-off"),
             0u)
       << beyond.herr;

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "library/eos/peng_robinson.h"
+#include "library/error_sentinel.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/one_line_changed.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/section_readers.h"
@@ -39,7 +41,7 @@ class PengRobinsonSectionTest : public ::testing::Test {
 };
 
 TEST_F(PengRobinsonSectionTest, ModelSectionBecomesTheMainConstants) {
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   read("pr_section.fld", 0, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
@@ -68,7 +70,7 @@ TEST_F(PengRobinsonSectionTest, ModelSectionBecomesTheMainConstants) {
 }
 
 TEST_F(PengRobinsonSectionTest, ConstantsOnlyModeSkipsSixRecordsAndKeepsTheMainConstants) {
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   read("pr_section.fld", 1, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
@@ -82,7 +84,7 @@ TEST_F(PengRobinsonSectionTest, ConstantsOnlyModeSkipsSixRecordsAndKeepsTheMainC
 
 TEST_F(PengRobinsonSectionTest, FileWithoutSectionUsesItsMainConstants) {
   platform::LineReader no_file;
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   RDPRFL(2, no_file, 1, ierr, herr);
   EXPECT_EQ(ierr, 0);
@@ -92,7 +94,7 @@ TEST_F(PengRobinsonSectionTest, FileWithoutSectionUsesItsMainConstants) {
 }
 
 TEST_F(PengRobinsonSectionTest, TranslationIsEstimatedOnlyWhenTheFileGaveNone) {
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   read("pr_no_translation.fld", 0, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
@@ -112,7 +114,7 @@ TEST_F(PengRobinsonSectionTest, TranslationIsEstimatedOnlyWhenTheFileGaveNone) {
   PRVTC(21);
 }
 
-TEST_F(PengRobinsonSectionTest, FaultySectionsGiveError102NamingTheComponent) {
+TEST_F(PengRobinsonSectionTest, FaultySectionsGiveFileErrorsNamingTheComponent) {
   const char* files[] = {"pr_too_many.fld", "pr_early_end.fld", "pr_bad_number.fld"};
   for (const char* file : files) {
     for (int mode : {0, 1}) {
@@ -121,7 +123,7 @@ TEST_F(PengRobinsonSectionTest, FaultySectionsGiveError102NamingTheComponent) {
       int ierr = 0;
       std::string herr;
       read(file, mode, ierr, herr);
-      EXPECT_EQ(ierr, 102) << file << " mode " << mode;
+      EXPECT_EQ(ierr, kFileError) << file << " mode " << mode;
       EXPECT_NE(herr.find("component 1: TESTPR"), std::string::npos) << herr;
       // A count over the 20 coefficients is refused before any coefficient is written.
       EXPECT_EQ(PRCONST.prcoef[1][1], -1.0) << file;
@@ -153,7 +155,7 @@ TEST_F(PengRobinsonSectionTest, ImpossibleConstantsAreRefusedNamingTheLine) {
     int ierr = 0;
     std::string herr;
     RDPRFL(c.mode, unit, 1, ierr, herr);
-    EXPECT_EQ(ierr, 102);
+    EXPECT_EQ(ierr, kFileError);
     EXPECT_NE(ERRTXT.hstr2.find(c.fault), std::string::npos) << ERRTXT.hstr2;
     EXPECT_NE(ERRTXT.hstr2.find("pr_section.fld, line " + std::to_string(c.line)), std::string::npos)
         << ERRTXT.hstr2;
@@ -165,7 +167,7 @@ TEST_F(PengRobinsonSectionTest, ComponentOutsideTheStoreIsRefused) {
     int ierr = 0;
     std::string herr;
     read("pr_section.fld", 0, ierr, herr, icomp);
-    EXPECT_EQ(ierr, 102) << icomp;
+    EXPECT_EQ(ierr, kFileError) << icomp;
   }
 }
 

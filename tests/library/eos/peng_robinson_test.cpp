@@ -6,9 +6,11 @@
 #include <string>
 
 #include "library/eos/peng_robinson.h"
+#include "library/error_sentinel.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/properties/composition_derivatives.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 
@@ -237,7 +239,7 @@ TEST_F(PengRobinsonTest, CompositionDerivativesAgreeWithFiniteDifferences) {
   const double T = 280.0, D = 9.0;
   const double V = 1.0 / D;
   ComponentVector dadn{}, dnadn{};
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   PHIDERVPR(1, T, D, x, dadn, dnadn, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
@@ -278,7 +280,7 @@ TEST_F(PengRobinsonTest, ComponentOfZeroFractionHasItsFugacityDerivative) {
   x[1] = 1.0;
   const double T = 300.0, D = 2.0;
   ComponentVector dadn{}, dnadn{};
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   PHIDERVPR(0, T, D, x, dadn, dnadn, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
@@ -290,7 +292,7 @@ TEST_F(PengRobinsonTest, ComponentOfZeroFractionHasItsFugacityDerivative) {
   EXPECT_NEAR(dnadn[2], fd, 1e-5 * std::abs(fd) + 1e-7);
 }
 
-TEST_F(PengRobinsonTest, VolumeBelowTheCoVolumeIsError290) {
+TEST_F(PengRobinsonTest, VolumeBelowTheCoVolumeIsAnError) {
   CompVec x{};
   x[1] = 1.0;
   ComponentVector dadn{}, dnadn{};
@@ -298,7 +300,7 @@ TEST_F(PengRobinsonTest, VolumeBelowTheCoVolumeIsError290) {
   int ierr = 0;
   std::string herr;
   PHIDERVPR(1, 300.0, 50.0, x, dadn, dnadn, ierr, herr);
-  EXPECT_EQ(ierr, 290);
+  EXPECT_EQ(ierr, kVolumeBelowCovolume);
   EXPECT_NE(herr.find("[PHIDERVPR error 290] V+vtrans < b"), std::string::npos) << herr;
   EXPECT_EQ(dadn[1], 42.0);
 }

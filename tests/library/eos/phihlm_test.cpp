@@ -9,6 +9,7 @@
 
 #include "library/eos/feq_loader.h"
 #include "library/eos/feq_terms.h"
+#include "library/error_sentinel.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
@@ -154,7 +155,7 @@ TEST_F(PhihlmTest, GeneralTermFamiliesAgreeWithDifferenceQuotients) {
 // The equation of state of a fixture fluid file with a third-block term of each form.
 void load_special_forms() {
   platform::LineReader unit(feq_test::eos_fixture("SPECIAL.FLD"));
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   ASSERT_TRUE(unit.is_open() && feq_test::position_at_eos_section(unit));
   RDFEQ(unit, 1, ierr, herr);

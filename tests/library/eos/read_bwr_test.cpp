@@ -6,7 +6,9 @@
 #include "library/eos/bwr_terms.h"
 #include "library/eos/feq_terms.h"
 #include "library/eos/phihlm.h"
+#include "library/error_sentinel.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/one_line_changed.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
@@ -67,7 +69,7 @@ class ReadBwrTest : public ::testing::Test {
 };
 
 TEST_F(ReadBwrTest, StoresTheConstantsAndFortyFirstBlockTerms) {
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   load("bwr_section.fld", 1, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
@@ -90,7 +92,7 @@ TEST_F(ReadBwrTest, StoresTheConstantsAndFortyFirstBlockTerms) {
 }
 
 TEST_F(ReadBwrTest, ConvertedTermsGiveTheBwrPressure) {
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   load("bwr_section.fld", 1, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
@@ -104,7 +106,7 @@ TEST_F(ReadBwrTest, ConvertedTermsGiveTheBwrPressure) {
 }
 
 TEST_F(ReadBwrTest, ResidualEnergyVanishesAtZeroDensity) {
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   load("bwr_section.fld", 1, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
@@ -144,14 +146,14 @@ TEST(BwrConversion, ExponentialDensityAtTheCriticalDensityGivesUnitFactor) {
   EXPECT_NEAR(PHIHLM(2, 0, 0, tau, delta), c / 2.0 * std::pow(tau, 3) * (1.0 - std::exp(-delta * delta)), 1e-15);
 }
 
-TEST_F(ReadBwrTest, FaultySectionsGiveError102NamingTheComponent) {
+TEST_F(ReadBwrTest, FaultySectionsGiveFileErrorsNamingTheComponent) {
   const char* files[] = {"bwr_early_end.fld", "bwr_bad_number.fld", "bwr_too_many_terms.fld", "bwr_zero_density.fld"};
   for (const char* file : files) {
     FEQTERMS->nfeqpoly[1] = 7;
     int ierr = 0;
     std::string herr;
     load(file, 1, ierr, herr);
-    EXPECT_EQ(ierr, 102) << file;
+    EXPECT_EQ(ierr, kFileError) << file;
     EXPECT_NE(herr.find("component 1: BWRFLUID"), std::string::npos) << file << ": " << herr;
     // Nothing is converted, and a term count over the store is never stored.
     if (std::string(file) != "bwr_early_end.fld") {
@@ -185,7 +187,7 @@ TEST_F(ReadBwrTest, SlotOutsideTheStoreIsRefused) {
     int ierr = 0;
     std::string herr;
     load("bwr_section.fld", icomp, ierr, herr);
-    EXPECT_EQ(ierr, 102) << icomp;
+    EXPECT_EQ(ierr, kFileError) << icomp;
   }
 }
 

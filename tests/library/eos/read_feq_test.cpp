@@ -7,6 +7,7 @@
 #include "library/eos/phihlm.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
@@ -228,23 +229,23 @@ TEST_F(ReadFeqTest, FaultyFilesGiveErrorsNamingTheComponent) {
     const char* detail;
   };
   const Case cases[] = {
-      {"feq_bad_number.fld", 102, "[SETUP error 102] Error in file or premature end of file for component 1: TESTFLUID",
-       "line 6"},
-      {"feq_early_end.fld", 102, "[SETUP error 102] Error in file or premature end of file for component 1: TESTFLUID",
-       "feq_early_end.fld"},
-      {"feq_too_many_terms.fld", 102,
+      {"feq_bad_number.fld", kFileError,
+       "[SETUP error 102] Error in file or premature end of file for component 1: TESTFLUID", "line 6"},
+      {"feq_early_end.fld", kFileError,
+       "[SETUP error 102] Error in file or premature end of file for component 1: TESTFLUID", "feq_early_end.fld"},
+      {"feq_too_many_terms.fld", kFileError,
        "[SETUP error 102] Error in file or premature end of file for component 1: TESTFLUID", "56 terms"},
-      {"feq_huge_count.fld", 102,
+      {"feq_huge_count.fld", kFileError,
        "[SETUP error 102] Error in file or premature end of file for component 1: TESTFLUID", "line 15"},
-      {"feq_negative_count.fld", 102,
+      {"feq_negative_count.fld", kFileError,
        "[SETUP error 102] Error in file or premature end of file for component 1: TESTFLUID", "line 15"},
-      {"feq_gauss_after_nonanalytic.fld", 102,
+      {"feq_gauss_after_nonanalytic.fld", kFileError,
        "[SETUP error 102] Error in file or premature end of file for component 1: TESTFLUID", "line 18"},
-      {"feq_huge_exponent.fld", 102,
+      {"feq_huge_exponent.fld", kFileError,
        "[SETUP error 102] Error in file or premature end of file for component 1: TESTFLUID", "line 17"},
-      {"feq_bad_form.fld", 102,
+      {"feq_bad_form.fld", kFileError,
        "[SETUP error 102] Error in file or premature end of file for component 1: TESTFLUID", "line 17"},
-      {"feq_missing_term.fld", 116, "[SETFEQ error 116] Insufficient terms in EOS for component 1.", "end"},
+      {"feq_missing_term.fld", kTooFewEosTerms, "[SETFEQ error 116] Insufficient terms in EOS for component 1.", "end"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
@@ -259,7 +260,7 @@ TEST_F(ReadFeqTest, FaultyFilesGiveErrorsNamingTheComponent) {
     EXPECT_TRUE(message.starts_with(c.text)) << message;
     // Where the reading stopped is kept with the error record, and a file error says it.
     EXPECT_NE(ERRTXT.hstr2.find(c.detail), std::string::npos) << ERRTXT.hstr2;
-    if (c.ierr == 102) {
+    if (c.ierr == kFileError) {
       EXPECT_NE(message.find(c.detail), std::string::npos) << message;
     }
     // The slot holds no terms after a failed read.
@@ -287,7 +288,7 @@ TEST_F(ReadFeqTest, SlotOutsideTheStoreIsAnError) {
     int ierr = 0;
     std::string herr;
     RDFEQ(unit, icomp, ierr, herr);
-    EXPECT_EQ(ierr, 102) << icomp;
+    EXPECT_EQ(ierr, kFileError) << icomp;
     EXPECT_EQ(unit.line_number(), 0);
   }
 }

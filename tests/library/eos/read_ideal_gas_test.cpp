@@ -8,6 +8,7 @@
 
 #include "library/eos/cp0_params.h"
 #include "library/eos/ideal_gas.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "ideal_gas_fixture.h"
 #include "platform/fixed_text.h"
@@ -164,7 +165,7 @@ TEST_F(ReadIdealGasTest, Px0SectionsAreConvertedWithTheCriticalTemperature) {
 TEST_F(ReadIdealGasTest, Px0ConversionWithoutCriticalTemperatureIsAnError) {
   FLDTEXT.hname[1] = "R134a";
   const SectionResult r = ReadIdealGasSection(EosFixture("idg_forms.fld"), "PX1", 1, kReadPx0Form);
-  EXPECT_EQ(r.ierr, 102);
+  EXPECT_EQ(r.ierr, kFileError);
   EXPECT_EQ(CP0PARMS.nph0pow[1], 0) << "nothing is stored";
   EXPECT_EQ(CP0PARMS.aph0[1][3], 0.0);
 }
@@ -200,7 +201,7 @@ TEST_F(ReadIdealGasTest, ReadingClearsTheCachesOfEveryComponent) {
 
 // Malformed sections: error 102 naming the component; a count over the store's
 // limit (or below 0) is refused before any count or term is stored.
-TEST_F(ReadIdealGasTest, MalformedSectionsGiveError102NamingTheComponent) {
+TEST_F(ReadIdealGasTest, MalformedSectionsGiveFileErrorsNamingTheComponent) {
   struct Case {
     const char* fixture;
     const char* model;
@@ -223,7 +224,7 @@ TEST_F(ReadIdealGasTest, MalformedSectionsGiveError102NamingTheComponent) {
     const std::size_t k = static_cast<std::size_t>(c.icomp);
     FLDTEXT.hname[k] = c.name;
     const SectionResult r = ReadIdealGasSection(EosFixture(c.fixture), c.model, c.icomp, c.mode);
-    EXPECT_EQ(r.ierr, 102);
+    EXPECT_EQ(r.ierr, kFileError);
     EXPECT_TRUE(platform::trim_right(r.herr).starts_with("[SETUP error 102] Error in file or premature end of file for component " +
                                           std::to_string(c.icomp) + ": " + c.name + " ("))
         << platform::trim_right(r.herr);
@@ -246,7 +247,7 @@ TEST_F(ReadIdealGasTest, ComponentOutsideTheStoreIsRefused) {
     int ierr = 0;
     std::string herr;
     RDIDG(unit, icomp, kReadHeatCapacityForm, ierr, herr);
-    EXPECT_EQ(ierr, 102);
+    EXPECT_EQ(ierr, kFileError);
     EXPECT_EQ(unit.line_number(), 0) << "nothing is read";
   }
 }

@@ -9,6 +9,7 @@
 #include "feq_loader.h"
 #include "library/eos/reverse_polish.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 #include "library/transport/viscosity_store.h"
@@ -143,7 +144,7 @@ TEST_F(ReversePolish, LoopsCountInRegistersThatOutliveTheCall) {
   EXPECT_EQ(r.value, 10.0);
   // A loop without a way out is stopped.
   r = run("JP1 JMP1 JUMP");
-  EXPECT_EQ(r.ierr, 691);
+  EXPECT_EQ(r.ierr, kEquationTextError);
   EXPECT_EQ(platform::trim_right(r.herr), message("Endless loop."));
 }
 
@@ -259,7 +260,7 @@ TEST_F(ReversePolish, RowsAreCountedOverAllBlocks) {
   ASSERT_EQ(setup(-1, "$DG SUM:299\n$CF\n" + rows).ierr, 0);
   EXPECT_EQ(evaluate(2).value, 299.0 * 300.0 / 2.0);
   const Result r = setup(-2, "$DG CNST\n$CF\n1 0 0 0 0\n");
-  EXPECT_EQ(r.ierr, 691);
+  EXPECT_EQ(r.ierr, kEquationTextError);
   EXPECT_EQ(platform::trim_right(r.herr), message("Array size not large enough for the number of coefficients."));
   EXPECT_EQ(RPNSTORE->rows_used, kRpnRows);
 }
@@ -292,11 +293,11 @@ const SetupFault kSetupFaults[] = {
      "Missing or incorrect entry in coefficients:  1 2 3 4 1e300 6 7 8 9 10 11 12"},
 };
 
-TEST_F(ReversePolish, SetupFaultsAreError691WithTheirDetail) {
+TEST_F(ReversePolish, SetupFaultsAreEquationTextErrorsWithTheirDetail) {
   for (const SetupFault& f : kSetupFaults) {
     EmptyReversePolishStore();
     const Result r = setup(f.iflag, f.block);
-    EXPECT_EQ(r.ierr, 691) << f.block;
+    EXPECT_EQ(r.ierr, kEquationTextError) << f.block;
     EXPECT_EQ(platform::trim_right(r.herr), message(f.detail)) << f.block;
     EXPECT_EQ(r.value, 0.0);
     EXPECT_EQ(RPNSTORE->rows_used, 0) << f.block;
@@ -309,12 +310,12 @@ TEST_F(ReversePolish, SetupFaultsAreError691WithTheirDetail) {
 }
 
 TEST_F(ReversePolish, AFaultKeepsTheLinesReadBeforeIt) {
-  EXPECT_EQ(setup(-1, "$VR 1 2\n$DG 3 FOO\n$CF\n").ierr, 691);
+  EXPECT_EQ(setup(-1, "$VR 1 2\n$DG 3 FOO\n$CF\n").ierr, kEquationTextError);
   EXPECT_EQ(RPNSTORE->set[kSlot][1].ncommands, 2);
   EXPECT_EQ(RPNSTORE->set[kSlot][2].ncommands, 0);
   // A bad coefficient line takes the commands of the block's first set.
   EmptyReversePolishStore();
-  EXPECT_EQ(setup(-1, "$VR CNST\n$DG CNST\n$CF\n1 0 0 0 0\nx\n").ierr, 691);
+  EXPECT_EQ(setup(-1, "$VR CNST\n$DG CNST\n$CF\n1 0 0 0 0\nx\n").ierr, kEquationTextError);
   EXPECT_EQ(RPNSTORE->set[kSlot][1].ncommands, 0);
   EXPECT_EQ(RPNSTORE->set[kSlot][2].ncommands, 1);
 }
@@ -331,10 +332,10 @@ const EvaluationFault kEvaluationFaults[] = {
     {"1 1 POP=", "Stack underflow."}, {"1 EXIT>", "Stack underflow."},
 };
 
-TEST_F(ReversePolish, EvaluationFaultsAreError691NeverAStrayAccess) {
+TEST_F(ReversePolish, EvaluationFaultsAreEquationTextErrorsNeverAStrayAccess) {
   for (const EvaluationFault& f : kEvaluationFaults) {
     const Result r = run(f.commands);
-    EXPECT_EQ(r.ierr, 691) << f.commands;
+    EXPECT_EQ(r.ierr, kEquationTextError) << f.commands;
     EXPECT_EQ(platform::trim_right(r.herr), message(f.detail)) << f.commands;
   }
   std::string deep;
@@ -346,7 +347,7 @@ TEST_F(ReversePolish, EvaluationFaultsAreError691NeverAStrayAccess) {
   // The result of a completed first pass survives a fault in the second.
   ASSERT_EQ(setup(-1, "$VR 4\n$DG +\n$CF\n").ierr, 0);
   const Result r = evaluate(2);
-  EXPECT_EQ(r.ierr, 691);
+  EXPECT_EQ(r.ierr, kEquationTextError);
   EXPECT_EQ(r.value, 4.0);
 }
 
@@ -354,12 +355,12 @@ TEST_F(ReversePolish, IndexArgumentsAreChecked) {
   Result r;
   for (int iset : {0, 16}) {
     r.value = RPNEQN(0, kSlot, iset, kT, kD, pure(), 0.0, r.ierr, r.herr);
-    EXPECT_EQ(r.ierr, 691);
+    EXPECT_EQ(r.ierr, kEquationTextError);
     EXPECT_EQ(platform::trim_right(r.herr), message("Unknown index."));
   }
   for (int icomp : {0, 42}) {
     r.value = RPNEQN(0, icomp, 2, kT, kD, pure(), 0.0, r.ierr, r.herr);
-    EXPECT_EQ(r.ierr, 691);
+    EXPECT_EQ(r.ierr, kEquationTextError);
     platform::LineReader unit = platform::LineReader::from_text("block.fld", "$DG 1\n$CF\n");
     RPNEQN(-1, icomp, unit, 0.0, 0.0, pure(), 0.0, r.ierr, r.herr);
     EXPECT_EQ(platform::trim_right(r.herr), message("Component index out of range."));

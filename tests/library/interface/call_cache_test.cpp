@@ -1,3 +1,4 @@
+#include "library/error_sentinel.h"
 #include "library/interface/call_cache.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_test_state.h"
@@ -62,7 +64,7 @@ class CallCache : public setup_test::FreshLibrary {
   bool hit(int iunits = 2, int imass = 0, int iflag = 0) {
     InterfaceComp x{}, y{}, x3{};
     double q = 0.0, dl = 0.0, dv = 0.0;
-    int ierr = -5;
+    int ierr = kErrorNotSet;
     std::string herr = "x";
     CALLCACHE(1, iunits, imass, iflag, x, y, x3, q, dl, dv, ierr, herr);
     if (LIBFLAGS.cachevalid != 1) return false;
@@ -137,7 +139,7 @@ TEST_F(CallCache, SavesOnlyStatesWithoutError) {
   InterfaceComp x{}, y{}, x3{};
   double q = 0.5, dl = 1.0, dv = 1.0;
   HLCACHE.a = 100.0;
-  int ierr = 3;
+  int ierr = kTemperatureOutOfRange + kDensityOutOfRange;
   std::string herr = "[TPFLSH error 3] below the limits";
   CALLCACHE2(2, 2, 0, 0, x, y, x3, q, dl, dv, ierr, herr);
   EXPECT_EQ(ierr, 0);
@@ -147,7 +149,7 @@ TEST_F(CallCache, SavesOnlyStatesWithoutError) {
   EXPECT_TRUE(hit());  // ... and the saved good one is still there
 
   HLCACHE.a = 310.0;
-  ierr = -239;
+  ierr = kLowerDensityRootTaken;
   herr = "[THFLSH warning -239] two roots";
   CALLCACHE2(2, 2, 0, 0, x, y, x3, q, dl, dv, ierr, herr);
   LIBFLAGS.cachevalid = 1;
@@ -155,7 +157,7 @@ TEST_F(CallCache, SavesOnlyStatesWithoutError) {
   herr.clear();
   CALLCACHE(1, 2, 0, 0, x, y, x3, q, dl, dv, ierr, herr);
   EXPECT_EQ(LIBFLAGS.cachevalid, 1);
-  EXPECT_EQ(ierr, -239);
+  EXPECT_EQ(ierr, kLowerDensityRootTaken);
   EXPECT_EQ(herr, "[THFLSH warning -239] two roots");
 }
 

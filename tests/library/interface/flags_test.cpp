@@ -1,3 +1,4 @@
+#include "library/error_sentinel.h"
 #include "library/interface/flags.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "library/saturation/envelope.h"
 #include "library/properties/properties_fixture.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_test_state.h"
@@ -26,7 +28,7 @@ class Flags : public setup_test::FreshLibrary {
  protected:
   static int flag(const std::string& key, int value, int* ierr_out = nullptr, std::string* herr_out = nullptr) {
     int result = 0;
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr = "old";
     FLAGS(key, value, result, ierr, herr);
     if (ierr_out) *ierr_out = ierr;
@@ -46,15 +48,15 @@ TEST_F(Flags, UnknownOrBlankPrefixedKeywordGives601) {
   for (const std::string key : {" CALORIE", "NO SUCH SWITCH"}) {
     int ierr = 0;
     std::string herr;
-    EXPECT_EQ(flag(key, 0, &ierr, &herr), kFlagsUnset) << key;
-    EXPECT_EQ(ierr, 601);
+    EXPECT_EQ(flag(key, 0, &ierr, &herr), kFlagNotSet) << key;
+    EXPECT_EQ(ierr, kInvalidInput);
     EXPECT_EQ(trimmed(herr), "[FLAGS error 601] Invalid input: " + key);
   }
 }
 
 TEST_F(Flags, NanReportsTheUnsetResultWithoutError) {
-  int ierr = -1;
-  EXPECT_EQ(flag("NAN", 5, &ierr), kFlagsUnset);
+  int ierr = kErrorNotSet;
+  EXPECT_EQ(flag("NAN", 5, &ierr), kFlagNotSet);
   EXPECT_EQ(ierr, 0);
   EXPECT_TRUE(LIBFLAGS.nanswitch);
 }

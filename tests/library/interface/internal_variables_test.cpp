@@ -11,6 +11,7 @@
 #include "library/eos/feq_terms.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -50,7 +51,7 @@ TEST_F(InternalVariables, NamesInAnyCaseReachOneVariable) {
 
 TEST_F(InternalVariables, UnknownNamesAndComponentsOutOfRange) {
   get(" tcrit");
-  EXPECT_EQ(ierr, 601);
+  EXPECT_EQ(ierr, kInvalidInput);
   EXPECT_EQ(trimmed(herr), "[PASSCMN error 601] Invalid input:");  // the name is cut at its first blank
   get("NoSuch");
   EXPECT_EQ(trimmed(herr), "[PASSCMN error 601] Invalid input: nosuch");
@@ -59,7 +60,7 @@ TEST_F(InternalVariables, UnknownNamesAndComponentsOutOfRange) {
                                           std::tuple{"fprkij", 1, 21}, std::tuple{"hdir", 42, 0},
                                           std::tuple{"tcrit", -1, 0}}) {
     get(name, icomp, jcomp);
-    EXPECT_EQ(ierr, 113) << name << " " << icomp << " " << jcomp;
+    EXPECT_EQ(ierr, kComponentCountOutOfBounds) << name << " " << icomp << " " << jcomp;
     EXPECT_EQ(trimmed(herr), "[PASSCMN error 113] Number of components out of bounds.");
   }
   FLDTEXT.hdir[41] = "/some/folder";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "library/interface/keyword_table.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_test_state.h"
 
 namespace valmeko {
@@ -35,7 +36,7 @@ TEST(Keywords, ResolveByGroupAsDocumented) {
   struct Case {
     int selector;
     std::string key;
-    int number;  // -9999970 with error 811 unless blank
+    int number;  // kUnrecognisedKeyword with error kStringNotRecognised unless blank
   };
   const Case cases[] = {
       {0, "cp", 12},        {2, "Cp", 12},          {3, "CP", kUnrecognisedKeyword},
@@ -54,7 +55,8 @@ TEST(Keywords, ResolveByGroupAsDocumented) {
   for (const Case& c : cases) {
     const Lookup r = lookup(c.selector, c.key);
     EXPECT_EQ(r.number, c.number) << c.selector << " '" << c.key << "'";
-    EXPECT_EQ(r.ierr, c.number == kUnrecognisedKeyword ? 811 : 0) << c.selector << " '" << c.key << "'";
+    EXPECT_EQ(r.ierr, c.number == kUnrecognisedKeyword ? kStringNotRecognised : 0)
+        << c.selector << " '" << c.key << "'";
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interface_fixture.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -102,14 +103,14 @@ TEST_F(PropertyByCode, KeepsTheMostImportantError) {
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(herr, "Quality not available for calculation");
   eval({8});
-  EXPECT_EQ(ierr, 812);
+  EXPECT_EQ(ierr, kQualityBasisUnclear);
   EXPECT_EQ(trimmed(herr),
             "[VALMEKO error 812] The input code Q is invalid because it is not always clear if the value is given on "
             "a mass or mole basis.  Use QMOLE or QMASS instead.");
   eval({448, 8});  // the first error above 100 stays
-  EXPECT_EQ(ierr, 999);
+  EXPECT_EQ(ierr, kFailedWithoutMessage);
   eval({8, 448});
-  EXPECT_EQ(ierr, 812);
+  EXPECT_EQ(ierr, kQualityBasisUnclear);
 }
 
 TEST_F(PropertyByCode, MixtureOnlyCodesRefuseMixtures) {
@@ -117,7 +118,7 @@ TEST_F(PropertyByCode, MixtureOnlyCodesRefuseMixtures) {
   z[1] = 0.5;
   z[2] = 0.5;
   const ListValues v = eval({341, 361});
-  EXPECT_EQ(ierr, 854);
+  EXPECT_EQ(ierr, kNotForMixtures);
   EXPECT_EQ(trimmed(herr), "[ALLPROPS error 854] One or more properties cannot be calculated for mixtures.");
   EXPECT_EQ(v[1], -1.0);
   FLDCONST.nc = 1;

@@ -6,6 +6,7 @@
 
 #include "interface_fixture.h"
 #include "library/interface/unit_tables.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 
@@ -71,14 +72,14 @@ TEST_F(PropertyList, SeparatorsAndEmptySlots) {
   EXPECT_EQ(ierr, 0);
   list("T;P,D");  // separators are not mixed
   EXPECT_EQ(HLCACHE.NLIST, 2);
-  EXPECT_EQ(ierr, 811);
+  EXPECT_EQ(ierr, kStringNotRecognised);
   EXPECT_EQ(trimmed(units[1]), "Input string not recognized: T;P");
   EXPECT_EQ(out[2], LiquidR134a::D);
 }
 
 TEST_F(PropertyList, ComponentNumbersSuffixesAndTexts) {
   list("TCRIT(42),NAME,DLIQ,TCRIT(1)");
-  EXPECT_EQ(ierr, -804);
+  EXPECT_EQ(ierr, -kComponentNumberOutOfRange);
   EXPECT_EQ(out[1], -9999990.0);
   EXPECT_EQ(out[2], -9999950.0);
   EXPECT_EQ(units[2], "R134a");
@@ -92,7 +93,7 @@ TEST_F(PropertyList, TooManyNames) {
   list(names);
   EXPECT_EQ(HLCACHE.NLIST, 200);
   EXPECT_EQ(out[200], LiquidR134a::T);
-  EXPECT_EQ(ierr, -851);
+  EXPECT_EQ(ierr, kMoreInputsThanOutputs);
   EXPECT_EQ(trimmed(herr), "[ALLPROPS warning -851] Number of inputs exceeds length of output array.");
 }
 
@@ -105,7 +106,7 @@ TEST_F(PropertyList, QualityAtASingleStateIsNotCalculated) {
   UNITTAB.LISTMODE = kListBulkPass;
   ALLPROPS("", -2, 0, -1, LiquidR134a::T, LiquidR134a::D, z, out, units, dims, ierr, herr);
   EXPECT_EQ(out[1], -9999990.0);
-  EXPECT_EQ(ierr, -998);
+  EXPECT_EQ(ierr, kQualityNotCalculated);
   EXPECT_EQ(trimmed(herr), "State is single phase, quality not calculated");
   EXPECT_EQ(UNITTAB.LISTMODE, 0);
 }
@@ -140,7 +141,7 @@ TEST_F(PropertyListMixture, PerComponentNamesSpreadOverTheComponents) {
   EXPECT_EQ(out[2], FLDCONST.tcrit[2]);
   EXPECT_EQ(units[1], "TCRIT(1) {K}");
   EXPECT_EQ(units[2], "TCRIT(2) {K}");
-  EXPECT_EQ(ierr, -852);
+  EXPECT_EQ(ierr, kExtraPropertiesInOutput);
   ALLPROPS("TCRIT(2)", 0, 0, 0, 300.0, 1.0, z, out, units, dims, ierr, herr);
   EXPECT_EQ(HLCACHE.NLIST, 1);
   EXPECT_EQ(out[1], FLDCONST.tcrit[2]);
@@ -149,7 +150,7 @@ TEST_F(PropertyListMixture, PerComponentNamesSpreadOverTheComponents) {
 
 TEST_F(PropertyListMixture, TextOfAMissingComponentEndsTheList) {
   ALLPROPS("T,NAME(3),P", 0, 0, 0, 300.0, 1.0, z, out, units, dims, ierr, herr);
-  EXPECT_EQ(ierr, 804);
+  EXPECT_EQ(ierr, kComponentNumberOutOfRange);
   EXPECT_EQ(trimmed(herr), "[VALMEKO error 804] Component number out of range.");
   EXPECT_EQ(out[3], -9999990.0);
 }

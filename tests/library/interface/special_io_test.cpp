@@ -1,3 +1,4 @@
+#include "library/error_sentinel.h"
 #include "library/interface/special_io.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ class SpecialInputs : public R134aLoaded {
     ListValues results{};
     std::string hunit;
     q = 0.5;
-    ierr = -1;
+    ierr = kErrorNotSet;
     SPECIALIO(1, 0, x, y, x3, q, results, hunit, ierr, herr);
   }
   double q = 0.0;
@@ -100,7 +101,7 @@ class SpecialOutputs : public R134aLoaded {
     InterfaceComp x3{};
     results[1] = 0.0;
     std::string hunit;
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     SPECIALIO(2, imass, x, x, x3, q, results, hunit, ierr, herr);
     EXPECT_EQ(ierr, 0);

@@ -1,3 +1,4 @@
+#include "library/error_sentinel.h"
 #include "library/interface/string_call.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "interface_fixture.h"
 #include "library/interface/unit_tables.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/temp_folder.h"
 
@@ -121,15 +123,15 @@ TEST_F(StringCall, LastCallCacheHoldsOnlyGoodStatesOfFiniteInputs) {
     const char* what;
     std::vector<Step> steps;
   };
-  constexpr int kBelowLimits = 3, kNotFinite = 145;
+  constexpr int kBelowLimits = kTemperatureOutOfRange + kDensityOutOfRange;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const Sequence sequences[] = {
-      {"NaN after a refused state", {{100.0, 1000.0, kBelowLimits}, {nan, 1000.0, kNotFinite}}},
+      {"NaN after a refused state", {{100.0, 1000.0, kBelowLimits}, {nan, 1000.0, kInputNotFinite}}},
       {"refused state repeated", {{100.0, 1000.0, kBelowLimits}, {100.0, 1000.0, kBelowLimits}}},
-      {"NaN temperature after a good state", {{300.0, 1000.0, 0}, {nan, 1000.0, kNotFinite}, {300.0, 1000.0, 0}}},
-      {"NaN pressure after a good state", {{300.0, 1000.0, 0}, {300.0, nan, kNotFinite}}},
-      {"infinite temperature after a good state", {{300.0, 1000.0, 0}, {inf, 1000.0, kNotFinite}}},
+      {"NaN temperature after a good state", {{300.0, 1000.0, 0}, {nan, 1000.0, kInputNotFinite}, {300.0, 1000.0, 0}}},
+      {"NaN pressure after a good state", {{300.0, 1000.0, 0}, {300.0, nan, kInputNotFinite}}},
+      {"infinite temperature after a good state", {{300.0, 1000.0, 0}, {inf, 1000.0, kInputNotFinite}}},
       {"good state kept over a refused one", {{300.0, 1000.0, 0}, {100.0, 1000.0, kBelowLimits}, {300.0, 1000.0, 0}}},
   };
   const std::string blend = fluid("R32.FLD") + ";" + fluid("R1234YF.FLD");
@@ -146,7 +148,7 @@ TEST_F(StringCall, LastCallCacheHoldsOnlyGoodStatesOfFiniteInputs) {
       hfld.clear();
       const std::string where = std::string(seq.what) + ", call " + std::to_string(i + 1);
       EXPECT_EQ(ans.ierr, st.ierr) << where << ": " << ans.herr;
-      if (st.ierr == kNotFinite) {
+      if (st.ierr == kInputNotFinite) {
         EXPECT_NE(ans.results[1], 100.0) << where;  // not the state of an earlier call
         EXPECT_NE(ans.results[1], 300.0) << where;
       } else if (st.ierr == 0) {
@@ -186,22 +188,22 @@ TEST_F(StringCall, TwoPhaseBulkAndPhaseValues) {
   const Answer liquid = call("", "TQ", "H", 0, T, 0.0);
   EXPECT_NEAR(ans.results[1] - liquid.results[1], 0.25 * (hv - hl), 1e-4 * (hv - hl));
   ans = call("", "TQ", "CP", 0, T, 0.25);
-  EXPECT_EQ(ans.ierr, 810);
+  EXPECT_EQ(ans.ierr, kNotDefinedForTwoPhase);
   EXPECT_EQ(ans.results[1], -9999990.0);
   ans = call("", "TQ", "CP,H", 0, T, 0.25);
-  EXPECT_EQ(ans.ierr, -810);
+  EXPECT_EQ(ans.ierr, -kNotDefinedForTwoPhase);
 }
 
 TEST_F(StringCall, ArgumentChecks) {
   Answer ans = call("", "TP", "D", 0, 300.0, 100.0);
-  EXPECT_EQ(ans.ierr, 104);
+  EXPECT_EQ(ans.ierr, kNoFluidsLoaded);
   EXPECT_EQ(trimmed(ans.herr).substr(0, 71),
             "[VALMEKO error 104] No fluid files have been loaded. Please call SETUP,");
   ans = call(fluid("R134A.FLD"), "TP", "", 0, 300.0, 100.0);
-  EXPECT_EQ(ans.ierr, -806);
+  EXPECT_EQ(ans.ierr, kNoOutputRequested);
   EXPECT_EQ(ans.results[1], -9999990.0);
   ans = call("", "", "D", 0, 300.0, 100.0);
-  EXPECT_EQ(ans.ierr, -807);
+  EXPECT_EQ(ans.ierr, kInputStringRequired);
   EXPECT_EQ(trimmed(ans.herr), "[VALMEKO warning -807] An input string is required for the requested output string.");
   ans = call("", "", "", 0, 300.0, 100.0);
   EXPECT_EQ(ans.ierr, 0);
@@ -209,10 +211,10 @@ TEST_F(StringCall, ArgumentChecks) {
 
 TEST_F(StringCall, MissingFluidIsLoadedAgainNextTime) {
   Answer ans = call(fluid("NOSUCH.FLD"), "TP", "D", 0, 300.0, 100.0);
-  EXPECT_EQ(ans.ierr, 101);
+  EXPECT_EQ(ans.ierr, kFileOpenFailed);
   EXPECT_TRUE(LASTFLUIDS.text.empty());
   ans = call(fluid("NOSUCH.FLD"), "TP", "D", 0, 300.0, 100.0);
-  EXPECT_EQ(ans.ierr, 101);
+  EXPECT_EQ(ans.ierr, kFileOpenFailed);
 }
 
 TEST_F(StringCall, CompositionsOfAFluidList) {
@@ -220,7 +222,7 @@ TEST_F(StringCall, CompositionsOfAFluidList) {
   z[1] = 50.0;
   z[2] = 50.005;
   Answer ans = call(blend, "TD&", "XMOLE", 0, 300.0, 1.0);
-  EXPECT_EQ(ans.ierr, -852);
+  EXPECT_EQ(ans.ierr, kExtraPropertiesInOutput);
   EXPECT_NEAR(HLCACHE.z[1], 0.5, 1e-15);
   EXPECT_NEAR(ans.results[2], 0.50005, 1e-15);
   z[1] = 0.5;
@@ -230,7 +232,7 @@ TEST_F(StringCall, CompositionsOfAFluidList) {
   EXPECT_EQ(ans.results[1], 0.50005);
   z[2] = 1.0;
   ans = call("", "TD&", "XMOLE(2)", 0, 300.0, 1.0);
-  EXPECT_EQ(ans.ierr, 805);
+  EXPECT_EQ(ans.ierr, kCompositionSumNotOne);
   z[1] = z[2] = 0.0;
   ans = call("", "TD&", "T", 0, 300.0, 1.0);
   EXPECT_EQ(ans.ierr, 0);
@@ -243,7 +245,7 @@ TEST_F(StringCall, FlagsAndUnitCommands) {
   EXPECT_EQ(ans.iunitcode, 1);
   EXPECT_EQ(LIBFLAGS.debuglevel, 1);
   ans = call(fluid("R134A.FLD"), "FLAGS", "DEBUG", 0, 0.0, 0.0, 0, 0);
-  EXPECT_EQ(ans.ierr, -808);
+  EXPECT_EQ(ans.ierr, kFluidsWithFlags);
   EXPECT_EQ(LIBFLAGS.debuglevel, 0);
   EXPECT_EQ(FLDCONST.nc, 0);  // the fluids were not loaded
   ans = call("MASS SI", "", "UNITNUMB", 0, 0.0, 0.0);
@@ -253,7 +255,7 @@ TEST_F(StringCall, FlagsAndUnitCommands) {
   EXPECT_EQ(ans.ierr, 0);
   ans = call("NO SYSTEM", "", "UNITNUMB", 0, 0.0, 0.0);
   EXPECT_EQ(ans.iunitcode, 2);
-  EXPECT_EQ(ans.ierr, 811);
+  EXPECT_EQ(ans.ierr, kStringNotRecognised);
   ans = call("K", "F", "UNITCONV_T", 0, 373.15, 0.0);
   EXPECT_NEAR(ans.results[1], 212.0, 1e-12);
   EXPECT_EQ(ans.hunit, "F");
@@ -281,7 +283,7 @@ TEST_F(StringCall, UserSystemRefusesNumbersOutsideTheUnitTable) {
   for (const char* numbers : {"1200", "104;99999", "-5", "201", "104;158;990", "0;0;0;0;0;0;0;0;0;0;0;0;883"}) {
     SCOPED_TRACE(numbers);
     const Answer ans = call("", numbers, "UNITUSER", 0, 0.0, 0.0);
-    EXPECT_EQ(ans.ierr, 610) << ans.herr;
+    EXPECT_EQ(ans.ierr, kUnitNotAvailable) << ans.herr;
     EXPECT_EQ(UNITTAB.iunitdef[11], before);
   }
   const Answer ans = call(fluid("R134A.FLD"), "TD&", "T,P,D,H,S,W,ETA,TCX", 11, 300.0, 10.0);
@@ -295,7 +297,7 @@ TEST_F(StringCall, UnitSystemOutsideTheTablesIsRefused) {
   for (int iunits : {-2, -1, 41}) {
     SCOPED_TRACE(iunits);
     const Answer ans = call(fluid("R134A.FLD"), "TP", "T,P", iunits, 300.0, 100.0);
-    EXPECT_EQ(ans.ierr, 610) << ans.herr;
+    EXPECT_EQ(ans.ierr, kUnitNotAvailable) << ans.herr;
     EXPECT_NE(ans.herr.find("[UNITCONV error 610]"), std::string::npos) << ans.herr;
     EXPECT_EQ(ans.results[2], 0.0);
   }
@@ -311,7 +313,7 @@ TEST_F(StringCall, TransportNotAvailablePassesThroughUnscaled) {
   for (int iunits : {0, 1, 2, 5, 21}) {
     SCOPED_TRACE(iunits);
     const Answer ans = call("", "TD&", "ETA,TCX,KV,TD,PRANDTL", iunits, iunits == 5 ? 80.0 : 300.0, 0.01);
-    EXPECT_EQ(ans.ierr, 540) << ans.herr;
+    EXPECT_EQ(ans.ierr, kTransportNotAvailable) << ans.herr;
     for (std::size_t i = 1; i <= 5; ++i) EXPECT_EQ(ans.results[i], -9999990.0) << i;
   }
 }
@@ -331,10 +333,10 @@ TEST_F(StringCall, MixtureReferenceStateCommand) {
 TEST_F(StringCall, EquationOfStateMaximum) {
   call(fluid("R134A.FLD"), "TD&", "T", 0, 300.0, 1.0);
   Answer ans = call("", "EOSMAX", "P", 0, 0.0, 0.0);
-  EXPECT_EQ(ans.ierr, -803);
+  EXPECT_EQ(ans.ierr, kMaxDensityNotAtMaxPressure);
   EXPECT_EQ(ans.results[1], FLDCONST.peos[1]);
   ans = call("", "EOSMAX", "X", 0, 0.0, 0.0);
-  EXPECT_EQ(ans.ierr, -803);
+  EXPECT_EQ(ans.ierr, kMaxDensityNotAtMaxPressure);
   EXPECT_EQ(ans.results[1], -9999990.0);
 }
 
@@ -354,7 +356,7 @@ TEST_F(StringCall, PhaseFluidStringOfAMassBasedMixture) {
   z[1] = z[2] = 0.5;  // mass fractions
   const Answer ans = call(blend, "TP", "LIQUIDFLUIDSTRING", 0, 300.0, 100.0, 1);
   // Text names count as per-component names of a mixture, so the list warns that it was spread.
-  ASSERT_EQ(ans.ierr, -852) << ans.herr;
+  ASSERT_EQ(ans.ierr, kExtraPropertiesInOutput) << ans.herr;
   EXPECT_EQ(ans.hunit, "R32;R125|0.500000000;0.500000000 mass");
   EXPECT_EQ(ans.results[1], -9999950.0);
   const double m1 = FLDCONST.wmas[1], m2 = FLDCONST.wmas[2];
@@ -377,7 +379,7 @@ TEST_F(StringCall, UnitStringsOfAList) {
   EXPECT_EQ(ans.ierr, 0) << ans.herr;
   EXPECT_EQ(ans.hunit, "(kJ/kg)/K");
   ans = call("MASS SI", "", "UNITSTRING", 0, 0.0, 0.0);
-  EXPECT_EQ(ans.ierr, 801);
+  EXPECT_EQ(ans.ierr, kInvalidCallInput);
   EXPECT_EQ(trimmed(ans.herr), "[VALMEKO error 801] Invalid input.");
 }
 
@@ -403,7 +405,7 @@ TEST_F(StringCall, ThinEntries) {
   using L = LiquidR134a;
   call(fluid("R134A.FLD"), "TD&", "T", 0, 300.0, 1.0);
   double result = 0.0, q = 0.0;
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   VALMEKO1("TD&", "D", 2, 0, L::T, L::D * L::M, z, result, q, ierr, herr);
   EXPECT_EQ(ierr, 0);

@@ -1,3 +1,4 @@
+#include "library/error_sentinel.h"
 #include "library/interface/unit_conversion.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "library/interface/flags.h"
 #include "library/interface/unit_factors.h"
 #include "library/interface/unit_tables.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_test_state.h"
 
@@ -30,7 +32,7 @@ class UnitConversion : public setup_test::FreshLibrary {
   }
   void TearDown() override { FreshLibrary::TearDown(); }
   double num(double v, int isys, int iunit, int* ierr_out = nullptr, std::string* unit_out = nullptr) {
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr, unit;
     const double r = UNITNUMCNV(v, isys, iunit, x, unit, ierr, herr);
     if (ierr_out) *ierr_out = ierr;
@@ -110,13 +112,13 @@ TEST_F(UnitConversion, KindsOfASystemAndTheirErrors) {
   EXPECT_EQ(unit, "kJ/kg");
   for (int bad : {15, 45, 1001}) {
     EXPECT_EQ(num(7.0, 2, bad, &ierr, &unit), 7.0) << bad;
-    EXPECT_EQ(ierr, 610) << bad;
+    EXPECT_EQ(ierr, kUnitNotAvailable) << bad;
     EXPECT_TRUE(unit.empty());
   }
   EXPECT_EQ(num(7.0, 41, 101, &ierr), 7.0);
-  EXPECT_EQ(ierr, 610);
+  EXPECT_EQ(ierr, kUnitNotAvailable);
   EXPECT_EQ(num(7.0, 35, 1, &ierr), 7.0);  // systems 31..40 have no units
-  EXPECT_EQ(ierr, 610);
+  EXPECT_EQ(ierr, kUnitNotAvailable);
 }
 
 TEST_F(UnitConversion, SystemConversionRoundTripsThroughEnglish) {
@@ -165,7 +167,7 @@ TEST_F(UnitConversion, SystemConversionValuesAndLabels) {
   EXPECT_EQ(sys(2, -13, 4.5).v, 4.5);
   EXPECT_TRUE(sys(2, 1009, 1.0, "CP", 0, 0).unit.empty());  // no text asked for
   const Sys bad = sys(41, 1, 300.0);
-  EXPECT_EQ(bad.ierr, 610);
+  EXPECT_EQ(bad.ierr, kUnitNotAvailable);
   EXPECT_EQ(bad.v, 300.0);
   EXPECT_TRUE(bad.unit.empty());
 }

@@ -1,3 +1,4 @@
+#include "library/error_sentinel.h"
 #include "library/interface/unit_strings.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <string>
 
 #include "library/interface/flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_test_state.h"
 
 namespace valmeko {
@@ -19,7 +21,7 @@ struct Result {
 };
 
 Result conv(double v, const std::string& type, const std::string& in, const std::string& out, double wm = 2.0) {
-  Result r{0.0, -1, ""};
+  Result r{0.0, kErrorNotSet, ""};
   r.v = UNITCONV(v, type, in, out, wm, r.ierr, r.herr);
   return r;
 }
@@ -84,14 +86,14 @@ TEST_F(UnitStrings, EveryUnitRoundTripsThroughAnother) {
 
 TEST_F(UnitStrings, Failures) {
   Result r = conv(1.0, "H", "KJ/KG", "J/MOL", 0.0);
-  EXPECT_EQ(r.ierr, 611);
+  EXPECT_EQ(r.ierr, kMolarMassRequired);
   EXPECT_EQ(r.v, 1e100);
   EXPECT_EQ(trimmed(r.herr), "[UNITCONV error 611] Molar mass required for conversion or input value is zero.");
   r = conv(0.0, "D", "MOL/M^3", "MOL/DM^3");
-  EXPECT_EQ(r.ierr, 611);
+  EXPECT_EQ(r.ierr, kMolarMassRequired);
   for (const char* bad : {" MPA", "KPA*S", "FURLONG"}) {
     r = conv(7.0, "P", bad, "MPA");
-    EXPECT_EQ(r.ierr, 610) << bad;
+    EXPECT_EQ(r.ierr, kUnitNotAvailable) << bad;
     EXPECT_EQ(r.v, 7.0);
     EXPECT_EQ(trimmed(r.herr),
               "[UNITCONV error 610] Requested unit is not available or array indices are out of bounds.");

@@ -26,6 +26,7 @@
 #include "library/mixture/aga8.h"
 #include "library/properties/pressure.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup.h"
 
@@ -90,7 +91,7 @@ std::string project_file(const std::string& name) { return std::string(PROJECT_D
 
 // The fluids are loaded: no error, or the warning that some pairs have no fitted
 // mixing parameters (AGA8 has its own).
-bool loaded(int ierr) { return ierr <= 0 || ierr == 117; }
+bool loaded(int ierr) { return ierr <= 0 || ierr == kMixingParametersMissing; }
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -265,7 +266,7 @@ TEST_F(Aga8Switch, MixtureWithAComponentAga8LacksIsRefused) {
   std::string herr;
   ASSERT_TRUE(loaded(setup({"NITROGEN.FLD", "PROPANE.FLD", "R134A.FLD"}, herr))) << herr;
   const std::string model = MIXMODEL.heos;
-  EXPECT_EQ(switch_aga8(1, herr), 108);
+  EXPECT_EQ(switch_aga8(1, herr), kAga8FluidMissing);
   EXPECT_EQ(setup_test::trimmed(herr),
             "[SETAGA error 108] Not all requested fluids are available in AGA8; first one found: R134a");
   EXPECT_EQ(LIBFLAGS.aga8, 0);

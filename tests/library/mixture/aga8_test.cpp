@@ -9,6 +9,7 @@
 #include <string>
 
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/section_readers.h"
 #include "mixture_fixture.h"
 
@@ -25,7 +26,7 @@ TEST_F(MixtureSetup, RefrigerantsAreNotAvailableInAga8) {
   const std::string model = MIXMODEL.heos;
   int ierr = 0;
   SETAGA(ierr, herr);
-  EXPECT_EQ(ierr, 108);
+  EXPECT_EQ(ierr, kAga8FluidMissing);
   EXPECT_EQ(trimmed(herr), "[SETAGA error 108] Not all requested fluids are available in AGA8; first one found: R32");
   EXPECT_EQ(LIBFLAGS.aga8, 0);
   EXPECT_EQ(MIXMODEL.heos, model);
@@ -35,7 +36,7 @@ TEST_F(MixtureSetup, RequestedAga8IsSetUpAfterTheLoadOrRefused) {
   LIBFLAGS.aga8request = kAga8RequestedOn;
   std::string herr;
   const int ierr = setup({"R32.FLD", "R125.FLD"}, herr);
-  EXPECT_EQ(ierr, 108) << herr;
+  EXPECT_EQ(ierr, kAga8FluidMissing) << herr;
   EXPECT_EQ(LIBFLAGS.aga8, 0);
   EXPECT_FALSE(LIBFLAGS.aga8saved);
   EXPECT_EQ(MIXMODEL.heos.substr(0, 3), "HMX");
@@ -50,7 +51,7 @@ TEST_F(MixtureSetup, Aga8AndGergCannotBeActiveTogether) {
   int ierr = 0;
   SETAGA(ierr, herr);
   LIBFLAGS.gergstate = gerg;
-  EXPECT_EQ(ierr, 809);
+  EXPECT_EQ(ierr, kAga8AndGergActive);
   EXPECT_EQ(trimmed(herr).substr(0, 60), "[SETAGA error 809] The AGA8 and GERG08 models cannot be simu");
   EXPECT_EQ(LIBFLAGS.aga8request, kAga8StateOff);
   EXPECT_EQ(LIBFLAGS.aga8, 0);

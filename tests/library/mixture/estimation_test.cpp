@@ -6,6 +6,7 @@
 #include "../setup/setup_test_state.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/mixture/pair_assignment.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -34,7 +35,7 @@ TEST_F(Estimation, HydrocarbonPairTakesTheMassRatioRule) {
   int ierr = 0;
   std::string herr;
   ESTBNC(1, 2, 1, ierr, herr);
-  EXPECT_EQ(ierr, -117);
+  EXPECT_EQ(ierr, -kMixingParametersMissing);
   const double r = 58.1222 / 44.09562;
   EXPECT_EQ(MIXPAIRS->paircode[1][2], "XR0");
   EXPECT_EQ(MIXPAIRS->pairclass[1][2], 4000);
@@ -52,7 +53,7 @@ TEST_F(Estimation, NonFiniteParameterIsClampedWithItsError) {
   int ierr = 0;
   std::string herr;
   ESTBNC(1, 2, 1, ierr, herr);
-  EXPECT_EQ(ierr, 117);
+  EXPECT_EQ(ierr, kMixingParametersMissing);
   EXPECT_NE(herr.find("[SETUP error 117] Mixture data have not been fitted"), std::string::npos) << herr;
   EXPECT_EQ(MIXPAIRS->paircode[1][2], "LJ6");
   EXPECT_EQ(MIXPAIRS->pairpar[1][2][1], -500.0);
@@ -66,7 +67,7 @@ TEST_F(Estimation, ExcludedFluidIsAnErrorWithAnEstimate) {
   int ierr = 0;
   std::string herr;
   ESTBNC(1, 2, 1, ierr, herr);
-  EXPECT_EQ(ierr, 117);
+  EXPECT_EQ(ierr, kMixingParametersMissing);
   EXPECT_EQ(MIXPAIRS->pairref[1], "Estimation of mixing parameters is not possible for this mixture.");
   EXPECT_EQ(MIXPAIRS->paircode[1][2], "LJ6");
   EXPECT_TRUE(std::isfinite(MIXPAIRS->pairpar[1][2][1]));

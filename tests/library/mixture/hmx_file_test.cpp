@@ -11,6 +11,7 @@
 #include "library/mixture/mixture_stores.h"
 #include "library/mixture/pair_parameters.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "mixture_fixture.h"
 
@@ -102,7 +103,7 @@ TEST_F(HmxFile, ProjectFileFillsThePairTables) {
 TEST_F(HmxFile, MissingPairIsEstimated) {
   std::string herr;
   const std::string text = file_head() + "?other pair\n75-10-5/811-97-2\nXR0  1 1 1 1 0 0\n!\n" + kBasicModels + "#END\n";
-  ASSERT_EQ(setup_with_text({"R32.FLD", "R125.FLD"}, text, herr), -117) << herr;
+  ASSERT_EQ(setup_with_text({"R32.FLD", "R125.FLD"}, text, herr), -kMixingParametersMissing) << herr;
   EXPECT_NE(herr.find("[SETUP warning -117] Mixture data have not been fitted"), std::string::npos) << herr;
   EXPECT_EQ(FLDCONST.nc, 2);
   EXPECT_EQ(MIXPAIRS->pairsource[1], "estimated by ESTBNC");
@@ -123,7 +124,7 @@ TEST_F(HmxFile, MissingPairIsEstimated) {
 TEST_F(HmxFile, UnreadableIdentifiersMatchNothing) {
   std::string herr;
   const std::string text = file_head() + "nonsense/garbage\nKWR  1 1 1 1 1 0\n!\n" + kBasicModels + "#END\n";
-  ASSERT_EQ(setup_with_text({"R32.FLD", "R125.FLD"}, text, herr), -117) << herr;
+  ASSERT_EQ(setup_with_text({"R32.FLD", "R125.FLD"}, text, herr), -kMixingParametersMissing) << herr;
   EXPECT_EQ(MIXPAIRS->pairmatch[1][2], 0);
   EXPECT_NE(herr.find("have not been fitted"), std::string::npos) << herr;  // not "alternative mixing rules"
   EXPECT_EQ(MIXPAIRS->pairsource[1], "estimated by ESTBNC");
@@ -131,7 +132,7 @@ TEST_F(HmxFile, UnreadableIdentifiersMatchNothing) {
 
 TEST_F(HmxFile, MissingFileIsError101) {
   std::string herr;
-  EXPECT_EQ(setup({"R32.FLD", "R125.FLD"}, "/nonexistent/folder/NOFILE.BNC", herr), 101);
+  EXPECT_EQ(setup({"R32.FLD", "R125.FLD"}, "/nonexistent/folder/NOFILE.BNC", herr), kFileOpenFailed);
   EXPECT_NE(herr.find("[SETHMX error 101] Error in opening mixture file: /nonexistent/folder/NOFILE.BNC"),
             std::string::npos)
       << herr;
@@ -161,24 +162,27 @@ TEST_F(HmxFile, HeadBlockAndModelErrors) {
   std::string many_models;
   for (int m = 0; m < 41; ++m) many_models += model_with_counts(" 0 4 0 0 0 0 0", "");
   const BadFile cases[] = {
-      {"empty file", "", 102},
-      {"other model code", "AGA\n4.0\n", 112},
-      {"version not a number", "HMX\nfour\n", 102},
-      {"no pair section", "HMX\n4.0\n", 118},
-      {"END before the pairs", "HMX\n4.0\n#END\n", 118},
-      {"model line with five numbers", file_head() + "75-10-5/354-33-6\nKWR  1 1 1 1 1\n!\n", 118},
-      {"obsolete layout", file_head() + "75-10-5/354-33-6\nGE1  1 1 1 1 1 0\n!\n", 907},
-      {"no departure section", file_head() + pair, 118},
-      {"more than 1500 pairs", file_head() + pairs(1501) + kBasicModels + "#END\n", 118},
-      {"no END", file_head() + pair + kBasicModels, 118},
-      {"41 models", file_head() + pair + many_models + "#END\n", 118},
-      {"21 terms", file_head() + pair + model_with_counts(" 21 4 0 0 0 0 0", "") + "#END\n", 102},
-      {"negative count", file_head() + pair + model_with_counts(" 1 4 0 -1 7 0 0", " 1 1 1 1\n") + "#END\n", 102},
-      {"13 columns", file_head() + pair + model_with_counts(" 1 13 0 0 0 0 0", "") + "#END\n", 102},
-      {"12 columns and the flag", file_head() + pair + model_with_counts(" 1 12 1 0 0 0 0", "") + "#END\n", 102},
-      {"delta power 23", file_head() + pair + model_with_counts(" 1 4 0 0 0 0 0", " 1 1 1 23\n") + "#END\n", 102},
-      {"negative delta power", file_head() + pair + model_with_counts(" 1 4 0 0 0 0 0", " 1 1 1 -1\n") + "#END\n", 102},
-      {"row cut short", file_head() + pair + model_with_counts(" 1 4 0 0 0 0 0", " 1 1\n#END\n"), 102},
+      {"empty file", "", kFileError},
+      {"other model code", "AGA\n4.0\n", kMixtureFileModelMismatch},
+      {"version not a number", "HMX\nfour\n", kFileError},
+      {"no pair section", "HMX\n4.0\n", kMixtureFileReadError},
+      {"END before the pairs", "HMX\n4.0\n#END\n", kMixtureFileReadError},
+      {"model line with five numbers", file_head() + "75-10-5/354-33-6\nKWR  1 1 1 1 1\n!\n", kMixtureFileReadError},
+      {"obsolete layout", file_head() + "75-10-5/354-33-6\nGE1  1 1 1 1 1 0\n!\n", kOldMixtureFile},
+      {"no departure section", file_head() + pair, kMixtureFileReadError},
+      {"more than 1500 pairs", file_head() + pairs(1501) + kBasicModels + "#END\n", kMixtureFileReadError},
+      {"no END", file_head() + pair + kBasicModels, kMixtureFileReadError},
+      {"41 models", file_head() + pair + many_models + "#END\n", kMixtureFileReadError},
+      {"21 terms", file_head() + pair + model_with_counts(" 21 4 0 0 0 0 0", "") + "#END\n", kFileError},
+      {"negative count", file_head() + pair + model_with_counts(" 1 4 0 -1 7 0 0", " 1 1 1 1\n") + "#END\n",
+       kFileError},
+      {"13 columns", file_head() + pair + model_with_counts(" 1 13 0 0 0 0 0", "") + "#END\n", kFileError},
+      {"12 columns and the flag", file_head() + pair + model_with_counts(" 1 12 1 0 0 0 0", "") + "#END\n", kFileError},
+      {"delta power 23", file_head() + pair + model_with_counts(" 1 4 0 0 0 0 0", " 1 1 1 23\n") + "#END\n",
+       kFileError},
+      {"negative delta power", file_head() + pair + model_with_counts(" 1 4 0 0 0 0 0", " 1 1 1 -1\n") + "#END\n",
+       kFileError},
+      {"row cut short", file_head() + pair + model_with_counts(" 1 4 0 0 0 0 0", " 1 1\n#END\n"), kFileError},
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.what);
@@ -202,7 +206,8 @@ TEST_F(HmxFile, BlockEndsAtCommentOrSectionLine) {
                            " 1 4 0 0 0 0 0\n 0.5 1 1 1\n" +
                            kBasicModels + "#END\n";
   std::string herr;
-  ASSERT_EQ(setup_with_text({"R32.FLD", "R125.FLD", "R134A.FLD"}, text, herr), -117) << herr;  // R125/R134a estimated
+  ASSERT_EQ(setup_with_text({"R32.FLD", "R125.FLD", "R134A.FLD"}, text, herr), -kMixingParametersMissing)
+      << herr;  // R125/R134a estimated
   EXPECT_EQ(BNCSTORE->nbncpair, 2);
   EXPECT_EQ(BNCSTORE->bncref[2], "reference of the second pair");
   EXPECT_EQ(BNCSTORE->bnctc[1][6], 6.0);
@@ -236,13 +241,13 @@ TEST_F(HmxFile, MalformedLinesNameTheFileAndLine) {
     int ierr, line;
   };
   const Malformed cases[] = {
-      {"term count 8.0 in the project's file", project, 102, count_line},
-      {"word in a TC line", file_head() + pair + "TC1  1 2 x 4 5 6\nXR0  1 1 1 1 0 0\n!\n" + kBasicModels + "#END\n", 118,
-       8},
+      {"term count 8.0 in the project's file", project, kFileError, count_line},
+      {"word in a TC line", file_head() + pair + "TC1  1 2 x 4 5 6\nXR0  1 1 1 1 0 0\n!\n" + kBasicModels + "#END\n",
+       kMixtureFileReadError, 8},
       {"malformed number in a model line", file_head() + pair + "KWR  1 1.1.1 1 1 1 0\n!\n" + kBasicModels + "#END\n",
-       118, 8},
+       kMixtureFileReadError, 8},
       {"malformed GG line", file_head() + pair + "GG1  1 2 3 4 5 6e\nXR0  1 1 1 1 0 0\n!\n" + kBasicModels + "#END\n",
-       118, 8},
+       kMixtureFileReadError, 8},
   };
   for (const Malformed& c : cases) {
     SCOPED_TRACE(c.what);

@@ -15,6 +15,7 @@
 #include "library/eos/residual_dispatch.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/saturation/saturation.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
@@ -152,7 +153,7 @@ TEST_F(R410A, CriticalPointIsTheLinearEstimateWithItsCode) {
   int ierr = 0;
   std::string herr;
   CRITMX(x_, tc, pc, dc, ierr, herr);
-  EXPECT_EQ(ierr, -313);
+  EXPECT_EQ(ierr, -kNoCriticalLineCoefficients);
   double tl = 0.0, pl = 0.0, dl = 0.0;
   int ierr2 = 0;
   std::string herr2;
@@ -164,7 +165,7 @@ TEST_F(R410A, CriticalPointIsTheLinearEstimateWithItsCode) {
   EXPECT_EQ(pc, p);
   ierr = 0;
   CRTHMX(x_, tc, pc, dc, ierr, herr);
-  EXPECT_EQ(ierr, 313);
+  EXPECT_EQ(ierr, kNoCriticalLineCoefficients);
   EXPECT_NE(herr.find("[CRTHMX error 313]"), std::string::npos) << herr;
 }
 
@@ -174,7 +175,7 @@ TEST_F(R410A, CompositionSummingToZeroSkipsTheEquationOfState) {
   int ierr = 0;
   std::string herr;
   CRTHMX(zero, tc, pc, dc, ierr, herr);
-  EXPECT_EQ(ierr, 312);
+  EXPECT_EQ(ierr, kZeroComposition);
   EXPECT_EQ(tc, 0.0);
   EXPECT_EQ(pc, 0.0);
   EXPECT_EQ(dc, 0.0);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../setup/setup_test_state.h"
+#include "library/error_sentinel.h"
 #include "library/setup/setup.h"
 #include "platform/temp_folder.h"
 
@@ -22,7 +23,7 @@ class MixtureSetup : public setup_test::FreshLibraryInTempFolder {
     FileNameList names;
     std::size_t k = 0;
     for (const char* f : files) names[++k] = project_fluid(f);
-    int ierr = -99;
+    int ierr = kErrorNotSet;
     SETUP(static_cast<int>(k), names, mixfile, "DEF", ierr, herr);
     return ierr;
   }

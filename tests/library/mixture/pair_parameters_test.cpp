@@ -9,6 +9,7 @@
 #include "library/eos/peng_robinson.h"
 #include "library/mixture/hmx_model.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "mixture_fixture.h"
 
@@ -27,7 +28,7 @@ TEST_F(PairParameters, SetInFittedOrderAndRestoreFromTheFile) {
   PairValues set{0.0, 0.98, 1.05, 1.01, 0.99, 0.5, 0.0};
   int ierr = 0;
   SETKTV(1, 2, "KWR", set, "", ierr, herr);
-  EXPECT_EQ(ierr, 904);
+  EXPECT_EQ(ierr, kPairOrderReversed);
   SETKTV(2, 1, "KWR", set, "", ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   EXPECT_EQ(MIXPAIRS->pairbeta[1][2][1], 0.98);
@@ -42,7 +43,7 @@ TEST_F(PairParameters, SetInFittedOrderAndRestoreFromTheFile) {
   GETKTV(2, 1, code, got, source, names, ref, desc);
   EXPECT_EQ(got, file);
   SETKTV(1, 1, "KWR", set, "", ierr, herr);
-  EXPECT_EQ(ierr, 903);
+  EXPECT_EQ(ierr, kPairNotChangeable);
   GETFIJ("XR0", got, names, desc);
   EXPECT_EQ(got, (PairValues{0.0, 1, 1, 1, 1, 0, 0}));
   EXPECT_EQ(names[1], "BetaT");
@@ -113,7 +114,7 @@ TEST_F(PairParameters, PengRobinsonKijFromFamilies) {
   EXPECT_EQ(PRKIJS->prkij2[1][2][1], kij);
   ASSERT_EQ(setup({"R32.FLD", "R125.FLD"}, herr), 0) << herr;
   PRKIJ(1, 2, 0.0, kij, ierr, herr);
-  EXPECT_EQ(ierr, -117);
+  EXPECT_EQ(ierr, -kMixingParametersMissing);
   EXPECT_EQ(kij, 0.0);
 }
 

@@ -15,6 +15,7 @@
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/saturation.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/mixture_file.h"
 #include "library/setup/switches.h"
 
@@ -122,7 +123,7 @@ TEST_F(BlendSaturationNearCritical, R410aBeyondTheEnvelopeReturnsTheCriticalPoin
     for (double T : {344.6, 346.0, 360.0}) {
       const std::string where = "kph " + std::to_string(kph) + " T " + std::to_string(T);
       const SatPoint r = satt(T, z, kph);
-      EXPECT_EQ(r.ierr, 121) << where << ": " << r.herr;
+      EXPECT_EQ(r.ierr, kTemperatureAboveCritical) << where << ": " << r.herr;
       EXPECT_NEAR(r.P, 4901.0, 2.0) << where;
       EXPECT_EQ(r.Dl, r.Dv) << where;
     }
@@ -130,7 +131,7 @@ TEST_F(BlendSaturationNearCritical, R410aBeyondTheEnvelopeReturnsTheCriticalPoin
       const std::string where = "kph " + std::to_string(kph) + " P " + std::to_string(P);
       double T = 0.0;
       const SatPoint r = satp(P, z, kph, T);
-      EXPECT_EQ(r.ierr, 141) << where << ": " << r.herr;
+      EXPECT_EQ(r.ierr, kPressureAboveCritical) << where << ": " << r.herr;
       EXPECT_NEAR(T, 344.49, 0.02) << where;
       EXPECT_EQ(r.Dl, r.Dv) << where;
     }
@@ -233,7 +234,7 @@ TEST_F(BlendSaturationNearCritical, WalksAboveTheTopEndNextToTheCriticalPoint) {
       const std::string where = std::string(row.blend->name) + (kph == 1 ? " bubble point" : " dew point");
       double T_top = 0.0;
       const SatPoint above = satp(1.03 * row.P_critical, z, kph, T_top);
-      EXPECT_EQ(above.ierr, 141) << where << " above the top: " << above.herr;
+      EXPECT_EQ(above.ierr, kPressureAboveCritical) << where << " above the top: " << above.herr;
       const SatPoint below_top = satt(T_top - 0.01, z, kph);
       expect_saturation_point(T_top - 0.01, z, kph, below_top, where + " below the top");
       EXPECT_NEAR(below_top.P / row.P_critical, 1.0, 0.01) << where;
@@ -259,7 +260,7 @@ TEST_F(BlendSaturationNearCritical, DewPointsAboveTheCriticalPointReturnItsPress
     const CompVec z = setup_test::LoadProjectBlend(*row.blend);
     const std::string where = std::string(row.blend->name) + " T " + std::to_string(row.T);
     const SatPoint r = satt(row.T, z, 2);
-    EXPECT_EQ(r.ierr, 121) << where << ": " << r.herr;
+    EXPECT_EQ(r.ierr, kTemperatureAboveCritical) << where << ": " << r.herr;
     EXPECT_NEAR(r.P / published_critical_pressure(*row.blend), 1.0, 0.005) << where;
     EXPECT_EQ(r.Dl, r.Dv) << where;
   }
@@ -284,10 +285,10 @@ TEST_F(BlendSaturationNearCritical, NoPointAboveTheEnvelopeWhateverTheStart) {
                                     std::to_string(P) + (flagged ? " flagged start" : "");
           double T = flagged ? -7.0 : 0.0;
           const SatPoint r = satp(P, z, kph, T);
-          EXPECT_TRUE(r.ierr == 141 || r.ierr == 144) << where << ": ierr " << r.ierr << " T " << T;
+          EXPECT_TRUE(r.ierr == kPressureAboveCritical || r.ierr == kSaturationAtPNotConverged) << where << ": ierr " << r.ierr << " T " << T;
           EXPECT_EQ(r.Dl, r.Dv) << where;
           if (row.blend == &setup_test::kR410A) {
-            EXPECT_EQ(r.ierr, 141) << where;
+            EXPECT_EQ(r.ierr, kPressureAboveCritical) << where;
             EXPECT_NEAR(T, 344.49, 0.02) << where;
           }
         }
@@ -318,7 +319,7 @@ TEST_F(BlendSaturationNearCritical, R507aPointsOfTheMixtureSolverNearTheCritical
     SatPoint r;
     double t = 344.0, D = 0.0, q = 0.0;
     SATTP(t, r.P, z, kph, 0, D, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
-    EXPECT_EQ(r.ierr, 121) << "kph " << kph << ": " << r.herr;
+    EXPECT_EQ(r.ierr, kTemperatureAboveCritical) << "kph " << kph << ": " << r.herr;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "../setup/setup_test_state.h"
 #include "blend_point_checks.h"
 #include "library/saturation/saturation.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {
@@ -62,12 +63,12 @@ TEST_F(EnvelopeWalkPastTheDewTurn, DewPointsAboveTheTopAreRefusedWithTheTop) {
     const std::string where = "dew point at " + std::to_string(P);
     const CompVec z = fresh_r407c();
     const BlendPoint dew = SatpPoint(P, z, 2);
-    ASSERT_EQ(dew.ierr, 141) << where << ": " << dew.herr;
+    ASSERT_EQ(dew.ierr, kPressureAboveCritical) << where << ": " << dew.herr;
     EXPECT_EQ(dew.Dl, dew.Dv) << where;
     const double top = NamedTopPressure(dew.herr);
     EXPECT_NEAR(top, 4640.0, 5.0) << where;
     const BlendPoint bubble = SatpPoint(P, z, 1);
-    EXPECT_EQ(bubble.ierr, 141) << where << ": " << bubble.herr;
+    EXPECT_EQ(bubble.ierr, kPressureAboveCritical) << where << ": " << bubble.herr;
     EXPECT_EQ(bubble.T, dew.T) << where;
     EXPECT_EQ(NamedTopPressure(bubble.herr), top) << where;
     ExpectSaturationPoint(z, 1, SatpPoint(0.999 * top, z, 1), where + ", bubble point just below the top");
@@ -100,9 +101,9 @@ TEST_P(EnvelopeWalkToTheTop, PressureAboveTheTopIsRefusedWithATrueTop) {
   CompVec z = fresh_blend();
   for (int kph : {2, 1}) ExpectSaturationPoint(z, kph, SatpPoint(c.p_below, z, kph), "point below the top");
   const BlendPoint dew = SatpPoint(c.p_above, z, 2);
-  ASSERT_EQ(dew.ierr, 141) << dew.herr;
+  ASSERT_EQ(dew.ierr, kPressureAboveCritical) << dew.herr;
   const BlendPoint bubble = SatpPoint(c.p_above, z, 1);
-  ASSERT_EQ(bubble.ierr, 141) << bubble.herr;
+  ASSERT_EQ(bubble.ierr, kPressureAboveCritical) << bubble.herr;
   const double top = NamedTopPressure(bubble.herr);
   EXPECT_GT(top, c.p_below);
   EXPECT_LT(top, c.p_above);
@@ -112,7 +113,7 @@ TEST_P(EnvelopeWalkToTheTop, PressureAboveTheTopIsRefusedWithATrueTop) {
     ExpectSaturationPoint(z, kph, SatpPoint(0.999 * top, z, kph), kind + " just below the top");
     z = fresh_blend();
     const BlendPoint above = SatpPoint(1.002 * top, z, kph);
-    EXPECT_EQ(above.ierr, 141) << kind << " just above the top: " << above.herr;
+    EXPECT_EQ(above.ierr, kPressureAboveCritical) << kind << " just above the top: " << above.herr;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/saturation/splines.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 #include "../setup/project_blends.h"
@@ -207,7 +208,7 @@ TEST_F(EnvelopeTest, CallsThatBuildNothing) {
   EXPECT_EQ(SATSPLNCMN.available, 0);
 
   SATSPLN(CompVec{}, ierr, herr);
-  EXPECT_EQ(ierr, 312);
+  EXPECT_EQ(ierr, kZeroComposition);
   EXPECT_NE(herr.find("[SATSPLN error 312] sum(z)=0"), std::string::npos) << herr;
   EXPECT_EQ(SATSPLNCMN.available, 0);
 

@@ -22,6 +22,7 @@
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
 #include "library/saturation/saturation.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "blend_point_checks.h"
 
@@ -52,7 +53,7 @@ TEST_F(EnvelopeTop, PressuresAboveTheTopAreRefusedAlikeAndJustBelowItThePointsEx
     for (int kph : {1, 2}) {
       const std::string name = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
       const BlendPoint first = SatpPoint(1.05 * c.Pc, z, kph);
-      ASSERT_EQ(first.ierr, 141) << name << ": " << first.herr;
+      ASSERT_EQ(first.ierr, kPressureAboveCritical) << name << ": " << first.herr;
       EXPECT_NE(first.herr.find("[SATP error 141] Pressure input to saturation routine is greater than critical"),
                 std::string::npos)
           << first.herr;
@@ -63,7 +64,7 @@ TEST_F(EnvelopeTop, PressuresAboveTheTopAreRefusedAlikeAndJustBelowItThePointsEx
       for (double P : {1.002 * top, 1.01 * top, 1.2 * top, 1.05 * c.Pc + 0.01}) {
         const std::string where = name + " at " + std::to_string(P);
         const BlendPoint r = SatpPoint(P, z, kph);
-        EXPECT_EQ(r.ierr, 141) << where << ": " << r.herr;
+        EXPECT_EQ(r.ierr, kPressureAboveCritical) << where << ": " << r.herr;
         EXPECT_EQ(NamedTopPressure(r.herr), top) << where;
         EXPECT_EQ(r.T, first.T) << where;
         EXPECT_EQ(r.Dl, first.Dl) << where;
@@ -83,7 +84,7 @@ TEST_F(EnvelopeTop, PressuresAboveTheTopAreRefusedAlikeAndJustBelowItThePointsEx
 TEST_F(EnvelopeTop, AnotherCompositionIsNotRefusedByAKeptTop) {
   const CompVec r404a = setup_test::LoadProjectBlend(setup_test::kR404A);
   const BlendPoint above = SatpPoint(3900.0, r404a, 1);
-  ASSERT_EQ(above.ierr, 141) << above.herr;
+  ASSERT_EQ(above.ierr, kPressureAboveCritical) << above.herr;
   const double top = NamedTopPressure(above.herr);
   CompVec richer = r404a;  // more R134a (critical pressure 4059 kPa)
   richer[1] = 0.25, richer[2] = 0.45, richer[3] = 0.30;
@@ -105,12 +106,12 @@ TEST_F(EnvelopeTop, R407cDewPointAboveTheTopIsRefusedWithTheTop) {
   for (double P : {5040.76304, 4924.88343, 6000.0}) {
     const std::string where = "dew point at " + std::to_string(P);
     const BlendPoint dew = SatpPoint(P, z, 2);
-    EXPECT_EQ(dew.ierr, 141) << where << ": " << dew.herr;
+    EXPECT_EQ(dew.ierr, kPressureAboveCritical) << where << ": " << dew.herr;
     EXPECT_NEAR(dew.T, 359.2, 0.2) << where;
     EXPECT_NEAR(NamedTopPressure(dew.herr), 4640.0, 10.0) << where;
     EXPECT_EQ(dew.Dl, dew.Dv) << where;
     const BlendPoint bubble = SatpPoint(P, z, 1);
-    EXPECT_EQ(bubble.ierr, 141) << where << ": " << bubble.herr;
+    EXPECT_EQ(bubble.ierr, kPressureAboveCritical) << where << ": " << bubble.herr;
     EXPECT_EQ(bubble.T, dew.T) << where;
   }
   for (double P : {4500.0, 4600.0}) {
@@ -124,7 +125,7 @@ TEST_F(EnvelopeTop, R407cDewPointAboveTheTopIsRefusedWithTheTop) {
     int ierr = 0;
     std::string herr;
     PQFLSH(5100.0, q, z, 0, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
-    EXPECT_EQ(ierr, 141) << "q = " << q << ": " << herr;
+    EXPECT_EQ(ierr, kPressureAboveCritical) << "q = " << q << ": " << herr;
   }
 }
 
@@ -147,7 +148,7 @@ TEST_F(EnvelopeTop, PressureFlashAboveTheEnvelopeGivesASinglePhaseCode) {
     int ierr = 0;
     std::string herr;
     PHFLSH(c.P, c.h, z, T, D, Dl, Dv, x, y, q, e, s, Cv, Cp, w, ierr, herr);
-    EXPECT_EQ(ierr, -235) << where << ": " << herr;
+    EXPECT_EQ(ierr, kPhaseUnknown) << where << ": " << herr;
     EXPECT_TRUE(q == -998.0 || q == 998.0 || q == 999.0) << where << " q = " << q;
     double Dt = 0, Dlt = 0, Dvt = 0, qt = 0, et = 0, ht = 0, st = 0;
     CompVec xt{}, yt{};
@@ -227,7 +228,7 @@ TEST_F(EnvelopeTop, TemperaturesAboveTheTopAreRefusedAlikeAndBelowItThePointsExi
     for (int kph : {1, 2}) {
       const std::string name = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
       const BlendPoint first = SattPoint(c.Tc + 2.0, z, kph);
-      ASSERT_EQ(first.ierr, 121) << name << ": " << first.herr;
+      ASSERT_EQ(first.ierr, kTemperatureAboveCritical) << name << ": " << first.herr;
       EXPECT_NE(first.herr.find("[SATT error 121] Temperature input is greater than the critical"), std::string::npos)
           << first.herr;
       const double top = named_top_temperature(first.herr);
@@ -235,7 +236,7 @@ TEST_F(EnvelopeTop, TemperaturesAboveTheTopAreRefusedAlikeAndBelowItThePointsExi
       EXPECT_EQ(first.Dl, first.Dv) << name;
       const BlendPoint& fresh = far[static_cast<std::size_t>(kph - 1)];
       const BlendPoint beyond = SattPoint(c.Tc + 60.0, z, kph);
-      EXPECT_EQ(fresh.ierr, 124) << name << ": " << fresh.herr;
+      EXPECT_EQ(fresh.ierr, kSaturationAtTNotConverged) << name << ": " << fresh.herr;
       EXPECT_EQ(beyond.ierr, fresh.ierr) << name << ": " << beyond.herr;
       EXPECT_EQ(beyond.herr, fresh.herr) << name;
       EXPECT_EQ(beyond.P, fresh.P) << name;
@@ -244,7 +245,7 @@ TEST_F(EnvelopeTop, TemperaturesAboveTheTopAreRefusedAlikeAndBelowItThePointsExi
       for (double T : {1.002 * top, c.Tc + 10.0, c.Tc + 40.0}) {
         const std::string where = name + " at " + std::to_string(T);
         const BlendPoint r = SattPoint(T, z, kph);
-        EXPECT_EQ(r.ierr, 121) << where << ": " << r.herr;
+        EXPECT_EQ(r.ierr, kTemperatureAboveCritical) << where << ": " << r.herr;
         EXPECT_EQ(named_top_temperature(r.herr), top) << where;
         EXPECT_EQ(r.P, first.P) << where;
         EXPECT_EQ(r.Dl, first.Dl) << where;
@@ -272,7 +273,7 @@ TEST_F(EnvelopeTop, AWalkSteppingUpToTheTopEndsNextToTheCriticalPoint) {
     const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
     ASSERT_EQ(SatpPoint(4777.51, z, 2).ierr, 0);
     const BlendPoint above = SattPoint(351.9466006, z, 2);
-    ASSERT_EQ(above.ierr, 121) << above.herr;
+    ASSERT_EQ(above.ierr, kTemperatureAboveCritical) << above.herr;
     const double top = named_top_temperature(above.herr);
     EXPECT_NEAR(top, kTc, 0.05);
     if (below > 0.0) {
@@ -299,7 +300,7 @@ TEST_F(EnvelopeTop, AWalkWhoseStartsAllFailIsAnsweredAsOneThatCannotStart) {
     for (int kph : {1, 2}) {
       const std::string name = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
       const BlendPoint first = SattPoint(c.Tc + 2.0, z, kph);
-      ASSERT_EQ(first.ierr, 121) << name << ": " << first.herr;
+      ASSERT_EQ(first.ierr, kTemperatureAboveCritical) << name << ": " << first.herr;
       const double top = named_top_temperature(first.herr);
       const auto range = std::find_if(FIRSTRANGECMN.ranges.begin(), FIRSTRANGECMN.ranges.end(),
                                       [&](const auto& r) { return r.used && r.kph == kph && r.z == z; });
@@ -312,7 +313,7 @@ TEST_F(EnvelopeTop, AWalkWhoseStartsAllFailIsAnsweredAsOneThatCannotStart) {
       ASSERT_EQ(KnownReachAtT(T, z, kph, kept), KnownReach::kUnknown) << name;
       const BlendPoint r = SattPoint(T, z, kph);
       const BlendPoint& fresh = far[static_cast<std::size_t>(kph - 1)];
-      EXPECT_EQ(fresh.ierr, 124) << name << ": " << fresh.herr;
+      EXPECT_EQ(fresh.ierr, kSaturationAtTNotConverged) << name << ": " << fresh.herr;
       EXPECT_EQ(r.ierr, fresh.ierr) << name << " at " << T << ": " << r.herr;
       EXPECT_EQ(r.P, fresh.P) << name;
       EXPECT_EQ(r.Dl, fresh.Dl) << name;
@@ -327,7 +328,7 @@ TEST_F(EnvelopeTop, AWalkWhoseStartsAllFailIsAnsweredAsOneThatCannotStart) {
 TEST_F(EnvelopeTop, AnotherCompositionIsNotRefusedByATopAtGivenTemperature) {
   const CompVec r404a = setup_test::LoadProjectBlend(setup_test::kR404A);
   const BlendPoint above = SattPoint(348.0, r404a, 1);
-  ASSERT_EQ(above.ierr, 121) << above.herr;
+  ASSERT_EQ(above.ierr, kTemperatureAboveCritical) << above.herr;
   const double top = named_top_temperature(above.herr);
   CompVec richer = r404a;
   richer[1] = 0.25, richer[2] = 0.45, richer[3] = 0.30;
@@ -356,7 +357,7 @@ double dew_line_end(const CompVec& z) {
 TEST_F(EnvelopeTop, DewPointsAboveTheTurnOfTheDewLineAreRefusedWithoutAWalk) {
   constexpr double kAbove = 363.6600588;  // K
   const BlendPoint fresh = SattPoint(kAbove, setup_test::LoadProjectBlend(setup_test::kR407C), 2);
-  ASSERT_EQ(fresh.ierr, 124) << fresh.herr;
+  ASSERT_EQ(fresh.ierr, kSaturationAtTNotConverged) << fresh.herr;
   struct Teach {
     const char* name;
     bool at_pressure;

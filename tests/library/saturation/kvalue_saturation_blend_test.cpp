@@ -11,6 +11,7 @@
 #include "library/properties/fugacities.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/mixture_estimates.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 #include "../setup/project_blends.h"
@@ -111,7 +112,7 @@ TEST_F(KValueBlendTest, FailedIncipientPhaseEndsTheCall) {
   std::string herr;
   SATGV(T, P, z, 0.0, 0.0, 2, 1, 0, Dl, Dv, x, y, ierr, herr);
   EXPECT_GT(ierr, 0) << herr;
-  EXPECT_NE(ierr, 151) << herr;  // the fugacities' own error, not a spent iteration
+  EXPECT_NE(ierr, kIterationNotConverged) << herr;  // the fugacities' own error, not a spent iteration
   // No step was taken on the liquid's equations alone.
   EXPECT_DOUBLE_EQ(T, 273.15);
   EXPECT_DOUBLE_EQ(Dl, 16.1);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "library/services/flash_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
 
@@ -45,8 +46,10 @@ TEST_F(KValueSaturationTest, InputErrors) {
     double vf, zsum, dl, dv;
     int err;
   };
-  const Case cases[] = {{1.5, 1.0, 10.0, 1.0, 172}, {0.0, 0.0, 10.0, 1.0, 312},
-                        {0.0, 0.9, 10.0, 1.0, 805}, {1.0, 1.0, 10.0, -1.0, 2}};
+  const Case cases[] = {{1.5, 1.0, 10.0, 1.0, kVapourFractionOutOfRange},
+                        {0.0, 0.0, 10.0, 1.0, kZeroComposition},
+                        {0.0, 0.9, 10.0, 1.0, kCompositionSumNotOne},
+                        {1.0, 1.0, 10.0, -1.0, kDensityOutOfRange}};
   for (const Case& c : cases) {
     CompVec zz = z;
     zz[2] = c.zsum - zz[1];
@@ -71,7 +74,7 @@ TEST_F(KValueSaturationTest, FugacitiesNeedAPositiveDensity) {
   double D = 0.0, P = 100.0, dpdt = 0.0, dpdd = 0.0, dddt = 0.0;
   CompVec lnf{};
   LNPHITP(2, kph, 300.0, D, P, z, lnf, dpdt, dpdd, dddt, ierr, herr);
-  EXPECT_EQ(ierr, 999);
+  EXPECT_EQ(ierr, kFailedWithoutMessage);
   EXPECT_EQ(lnf[1], 1.0);
   EXPECT_EQ(FLASHFLAGS.nesting, 0);
 }

@@ -1,3 +1,4 @@
+#include "library/error_sentinel.h"
 #include "library/saturation/mixture_estimates.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -39,7 +41,7 @@ TEST_F(MixtureEstimatesTest, BubbleAndDewPressuresAreTheWilsonSums) {
   const double T = 280.0;
   double f = -1.0;
   CompVec xy{};
-  int ierr = 7;
+  int ierr = kErrorNotSet;
   std::string herr;
   KVALEST(1, T, 0.0, 0.0, z, f, xy, ierr, herr);
   EXPECT_EQ(ierr, 0);
@@ -58,7 +60,7 @@ TEST_F(MixtureEstimatesTest, TemperatureEstimatesInvertThePressureEstimates) {
   for (int kind : {3, 4}) {
     double T = 0.0, P = 1000.0;
     CompVec x{}, y{};
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     SATKEST(kind, T, P, z, x, y, ierr, herr);
     ASSERT_EQ(ierr, 0) << kind;
@@ -79,7 +81,7 @@ TEST_F(MixtureEstimatesTest, TemperatureEstimatesInvertThePressureEstimates) {
   int ierr = 0;
   std::string herr;
   SATKEST(5, T, P, z, x, y, ierr, herr);
-  EXPECT_EQ(ierr, 999);
+  EXPECT_EQ(ierr, kFailedWithoutMessage);
 }
 
 TEST_F(MixtureEstimatesTest, SplitInsideAndOutsideTheEstimatedEnvelope) {
@@ -97,7 +99,7 @@ TEST_F(MixtureEstimatesTest, SplitInsideAndOutsideTheEstimatedEnvelope) {
   EXPECT_GT((y[1] - z[1]) * (z[1] - x[1]), 0.0);
   EXPECT_NEAR(y[1] / x[1], wilson(1, T) / (0.5 * (pb + pd)), 1e-6);
   SAT0EST(T, 1.1 * pb, z, x, y, ierr, herr);
-  EXPECT_EQ(ierr, 321);
+  EXPECT_EQ(ierr, kNoSolution);
   EXPECT_EQ(x[1], z[1]);
   EXPECT_EQ(y[2], z[2]);
 }

@@ -15,14 +15,13 @@
 #include "library/flash/tp_flash.h"
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {
 
 using testing::BlendPoint;
 using testing::ExpectSaturationPoint;
-
-constexpr int kNotConverged = 151;  // SATTP's failure code
 
 class SaturationNewton : public setup_test::FreshLibrary {};
 
@@ -55,7 +54,7 @@ TEST_F(SaturationNewton, DewStartsWhoseLiquidTurnsIntoAGasFailAsTheirRestartFail
     const BlendPoint r = TracedDewPoint(z, c.T);
     const std::string where = std::string(c.blend) + " dew point at " + std::to_string(c.T) + " K";
     EXPECT_EQ(r.T, c.T) << where;
-    EXPECT_EQ(r.ierr, kNotConverged) << where;
+    EXPECT_EQ(r.ierr, kIterationNotConverged) << where;
   }
 }
 
@@ -95,7 +94,7 @@ TEST_F(SaturationNewton, FirstStartsWhoseLiquidFindsTheVapourRootFail) {
     const std::string where = std::string(c.blend->name) + (c.iflash == 1 ? " bubble" : " dew") + " point at ";
     const BlendPoint failed = TracedPoint(z, c.iflash, c.T_failing);
     EXPECT_EQ(failed.T, c.T_failing) << where << c.T_failing;
-    EXPECT_EQ(failed.ierr, kNotConverged) << where << c.T_failing;
+    EXPECT_EQ(failed.ierr, kIterationNotConverged) << where << c.T_failing;
     const BlendPoint converged = TracedPoint(z, c.iflash, c.T_converging);
     ExpectSaturationPoint(z, c.iflash, converged, where + std::to_string(c.T_converging));
   }

@@ -9,6 +9,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
 #include "library/services/flash_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/saturation.h"
@@ -52,7 +53,7 @@ TEST_F(MixtureSaturationTest, GuardWordsAreZeroAfterEveryCall) {
       std::string herr;
       SATTP(T, P, *comp, mode, 0, D, Dl, Dv, x, y, q, ierr, herr);
       if (mode == 5) {
-        EXPECT_EQ(ierr, 159);
+        EXPECT_EQ(ierr, kWrongInputValue);
       }
       EXPECT_EQ(FLASHFLAGS.nesting, 0) << mode;
       EXPECT_EQ(FLASHFLAGS.satfallback, 0) << mode;
@@ -63,7 +64,7 @@ TEST_F(MixtureSaturationTest, GuardWordsAreZeroAfterEveryCall) {
   }
 }
 
-TEST_F(MixtureSaturationTest, WrongModeIsError159) {
+TEST_F(MixtureSaturationTest, WrongModeIsAWrongInputValue) {
   CompVec z{};
   z[1] = 0.5;
   z[2] = 0.5;
@@ -72,7 +73,7 @@ TEST_F(MixtureSaturationTest, WrongModeIsError159) {
   int ierr = 0;
   std::string herr;
   SATTP(T, P, z, 5, 0, D, Dl, Dv, x, y, q, ierr, herr);
-  EXPECT_EQ(ierr, 159);
+  EXPECT_EQ(ierr, kWrongInputValue);
   EXPECT_NE(herr.find("[SATTP error 159] Wrong input value for iFlash."), std::string::npos) << herr;
 }
 

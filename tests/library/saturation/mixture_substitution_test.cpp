@@ -6,6 +6,7 @@
 #include <string>
 
 #include "library/services/flash_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/model_numbers.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_saturation.h"
@@ -133,7 +134,7 @@ TEST_F(MixtureSubstitutionTest, FallBackIntoAWaitingSattIsNoSuccess) {
     CountGuard waiting(FLASHFLAGS.sattguard);
     SATTP(t, p, z, 1, 0, d, dl, dv, x, y, q, ierr, herr);
   }
-  EXPECT_EQ(ierr, 151) << herr;
+  EXPECT_EQ(ierr, kIterationNotConverged) << herr;
   // Without the waiting SATT the fall-back answers with its own bubble point.
   FLASHFLAGS.satcachevalid.fill(0);
   SATTP(t, p, z, 1, 0, d, dl, dv, x, y, q, ierr, herr);

@@ -4,6 +4,7 @@
 #include "library/services/flash_flags.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -61,7 +62,7 @@ TEST_F(SaturationCache, ErrorsPseudoPureFluidsAndTheSwitchKeepItEmpty) {
   store(0);
   double t = 250.0, p = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
   int found = 0;
-  SATCACHE(2, 0, 1, t, p, d, dl, dv, q, x_, y_, z_, 151, found);  // a failure invalidates the slot
+  SATCACHE(2, 0, 1, t, p, d, dl, dv, q, x_, y_, z_, kIterationNotConverged, found);  // a failure invalidates the slot
   EXPECT_EQ(recall(0, 1, 250.0, z_, p), 0);
   LIBFLAGS.ppfflag[1] = 1;
   store(1);

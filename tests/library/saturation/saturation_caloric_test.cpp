@@ -15,6 +15,7 @@
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/saturation/saturation_line.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
@@ -195,7 +196,7 @@ TEST_F(SaturationCaloricTest, EnthalpyBeyondTheLineIsAnError) {
     EXPECT_LT(Value(8, tmax + dt, dv), hmax);
   }
   const Result above = Sath(hmax * 1.001);
-  EXPECT_EQ(above.ierr, 55);
+  EXPECT_EQ(above.ierr, kEnthalpyAboveMaximum);
   EXPECT_EQ(above.nroot, 0);
   EXPECT_NE(above.herr.find("[SATH error 55] Enthalpy greater than maximum value: h ="), std::string::npos)
       << above.herr;
@@ -205,12 +206,12 @@ TEST_F(SaturationCaloricTest, EnthalpyBeyondTheLineIsAnError) {
   EXPECT_EQ(near.nroot, 2);
 
   const Result below = Sath(kFluids[0].rows[0].hl + dh_ - 20000.0);
-  EXPECT_EQ(below.ierr, 54);
+  EXPECT_EQ(below.ierr, kEnthalpyBelowTriplePoint);
   EXPECT_NE(below.herr.find("[SATH error 54] Enthalpy below triple-point value: h ="), std::string::npos)
       << below.herr;
 
   const Result energy = Sate(hmax * 1.001);
-  EXPECT_EQ(energy.ierr, 55);
+  EXPECT_EQ(energy.ierr, kEnthalpyAboveMaximum);
   EXPECT_NE(energy.herr.find("[SATE error 55] Enthalpy greater than maximum value: e ="), std::string::npos)
       << energy.herr;
   EXPECT_EQ(FLASHFLAGS.energy, 0);
@@ -290,7 +291,7 @@ TEST_F(SaturationCaloricTest, EntropyBetweenTheVapourExtremesHasThreeRoots) {
 
   // Above both the maximum and the triple-point vapour entropy: no state.
   const Result high = Sats(sv(FLDCONST.ttpn[1] + 1.0) + 50.0);
-  EXPECT_EQ(high.ierr, 67);
+  EXPECT_EQ(high.ierr, kEntropyAboveMaximum);
   EXPECT_EQ(high.nroot, 0);
   EXPECT_NE(high.herr.find("[SATS error 67] Entropy greater than maximum entropy: s ="), std::string::npos)
       << high.herr;

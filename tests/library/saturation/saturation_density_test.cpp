@@ -10,6 +10,7 @@
 #include "library/eos/pressure.h"
 #include "library/properties/free_energy.h"
 #include "library/saturation/saturation.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "saturation_check_values.h"
 #include "saturation_fixture.h"
@@ -126,20 +127,20 @@ TEST(SaturationDensityTest, DensitiesBeyondTheTriplePointWithoutLinesAreErrors) 
   const double dtpn = FLDCONST.dtpn[1], dtpv = FLDCONST.dtpv[1];
   ASSERT_GT(dtpn, 15.0);
   ASSERT_GT(dtpv, 0.0);
-  EXPECT_EQ(zero.ierr, 2);
+  EXPECT_EQ(zero.ierr, kDensityOutOfRange);
   EXPECT_NE(zero.herr.find("[SATD error 2] Density below triple-point vapor density: D ="), std::string::npos)
       << zero.herr;
   EXPECT_EQ(zero.t, tc);
   EXPECT_EQ(zero.dl, dc);
 
   const SatDState thin = SatAtD(0.5 * dtpv);
-  EXPECT_EQ(thin.ierr, 2);
+  EXPECT_EQ(thin.ierr, kDensityOutOfRange);
   EXPECT_EQ(thin.kr, 4);
   EXPECT_NE(thin.herr.find("below triple-point vapor density"), std::string::npos) << thin.herr;
   EXPECT_EQ(thin.p, pc);
 
   const SatDState dense = SatAtD(dtpn + 0.5);
-  EXPECT_EQ(dense.ierr, 2);
+  EXPECT_EQ(dense.ierr, kDensityOutOfRange);
   EXPECT_EQ(dense.kr, 3);
   EXPECT_NE(dense.herr.find("[SATD error 2] Density above triple-point liquid density: D ="), std::string::npos)
       << dense.herr;

@@ -18,6 +18,7 @@
 #include "library/saturation/saturation_cache.h"
 #include "library/saturation/saturation_failures.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/reset.h"
 
 namespace valmeko {
@@ -54,7 +55,7 @@ TEST_F(SaturationFailures, KeepsOnlyFailedRequestsAndAnswersTheSameOnesAlike) {
   const CompVec z = flash_test::LoadR410A();
   ASSERT_EQ(kept(), 0);
   const SattReply first = satt(351.9466, z, 2);
-  ASSERT_GE(first.ierr, 100) << first.herr;
+  ASSERT_TRUE(StopsTheCall(first.ierr)) << first.herr;
   EXPECT_EQ(kept(), 1);
   const SattReply again = satt(351.9466, z, 2);
   EXPECT_EQ(again.ierr, first.ierr);
@@ -138,7 +139,7 @@ TEST_F(SaturationFailures, FlashesBeyondTheEnvelopeGiveTheStatesOfALibraryWithou
     const State plain = run(c);
     for (const State& r : {stored[2 * k], stored[2 * k + 1]}) {
       ASSERT_EQ(r.ierr, plain.ierr) << where << ": " << r.herr;
-      ASSERT_LT(r.ierr, 100) << where << ": " << r.herr;
+      ASSERT_FALSE(StopsTheCall(r.ierr)) << where << ": " << r.herr;
       EXPECT_EQ(r.q, plain.q) << where;
       EXPECT_GE(std::abs(r.q), 998.0) << where;
       EXPECT_NEAR(r.T, plain.T, 1e-9 * plain.T) << where;
@@ -174,14 +175,14 @@ TEST_F(SaturationFailures, AReplyLeavesTheSlotsTheFailedCallChanged) {
   SatReply request;
   request.t = 360.0;
   SatReply reply = request;
-  reply.ierr = 121;
+  reply.ierr = kTemperatureAboveCritical;
   reply.herr = "beyond";
   StoreSatFailure(SatRoutine::kSatT, 2, z, request, reply, found);
   put(1, 260.0);
   put(2, 270.0);
   SatReply args = request;
   ASSERT_TRUE(RecallSatFailure(SatRoutine::kSatT, 2, z, args));
-  EXPECT_EQ(args.ierr, 121);
+  EXPECT_EQ(args.ierr, kTemperatureAboveCritical);
   EXPECT_EQ(args.herr, "beyond");
   EXPECT_EQ(stored_t(2), 344.0);
   EXPECT_EQ(stored_t(1), 260.0);

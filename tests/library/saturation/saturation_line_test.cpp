@@ -10,6 +10,7 @@
 #include "library/properties/caloric.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_line.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "saturation_fixture.h"
 
@@ -90,7 +91,7 @@ TEST(SaturationLineTest, CriticalPointHasNoSaturationSlope) {
   int ierr = 0;
   std::string herr;
   DPTSATK(1, FLDCONST.tcrit[1], 1, p, d, csat, dpdt, ierr, herr);
-  EXPECT_EQ(ierr, 151);
+  EXPECT_EQ(ierr, kIterationNotConverged);
   EXPECT_NE(herr.find("[DPTSATK error 151] Iteration failed to converge."), std::string::npos) << herr;
   EXPECT_EQ(p, 0.0);
   EXPECT_EQ(d, 0.0);
@@ -99,7 +100,7 @@ TEST(SaturationLineTest, CriticalPointHasNoSaturationSlope) {
 
   double cv2p = 1.0, d2p = 0.0;
   CV2PK(1, FLDCONST.tcrit[1] + 5.0, d2p, cv2p, csat, ierr, herr);
-  EXPECT_EQ(ierr, 151);
+  EXPECT_EQ(ierr, kIterationNotConverged);
   EXPECT_NE(herr.find("[CV2PK error 151]"), std::string::npos) << herr;
   EXPECT_EQ(cv2p, 0.0);
   ExpectFlagsAtRest();

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "library/eos/pressure.h"
+#include "library/error_sentinel.h"
 #include "library/properties/free_energy.h"
 #include "library/properties/pressure.h"
 #include "library/saturation/saturation.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "../setup/project_blends.h"
 #include "saturation_check_values.h"
@@ -233,20 +235,20 @@ TEST(SaturationTest, CriticalPointAndInputsOutOfRange) {
   };
   // T <= 0 and P <= 0 are refused as inputs (table of all routines in the
   // argument-check test); the bound tests here only see usable values.
-  for (const Case& c : {Case{tmax, 0}, Case{tmax + 1e-7, 121}}) {
+  for (const Case& c : {Case{tmax, 0}, Case{tmax + 1e-7, kTemperatureAboveCritical}}) {
     const SatState s = SatAtT(c.t);
     EXPECT_EQ(s.ierr, c.ierr) << c.t;
     EXPECT_EQ(s.p, pmax);
     EXPECT_EQ(s.dl, dmax);
     EXPECT_EQ(s.dv, dmax);
-    if (c.ierr == 121) {
+    if (c.ierr == kTemperatureAboveCritical) {
       EXPECT_NE(s.herr.find("[SATT error 121]"), std::string::npos) << s.herr;
     }
     ExpectFlagsAtRest();
   }
   for (double p : {pmax + 1.0}) {
     const SatState s = SatAtP(p);
-    EXPECT_EQ(s.ierr, 141) << p;
+    EXPECT_EQ(s.ierr, kPressureAboveCritical) << p;
     EXPECT_EQ(s.t, tmax);
     EXPECT_NE(s.herr.find("[SATP error 141]"), std::string::npos) << s.herr;
     ExpectFlagsAtRest();
@@ -285,18 +287,18 @@ TEST(SaturationTest, PhaseFlagsOutsideTheSetAreRefused) {
       std::string herr;
       SATT(250.0, z, c.kph, p, dl, dv, x, y, ierr, herr);
       if (c.satt_refuses) {
-        EXPECT_EQ(ierr, 159) << where;
+        EXPECT_EQ(ierr, kWrongInputValue) << where;
         EXPECT_EQ(herr.rfind("[SATT error 159] Wrong input value for kph.", 0), 0u) << where << ": " << herr;
         EXPECT_EQ(p, -7.0) << where;
         EXPECT_EQ(dl, -7.0) << where;
       } else {
         // -3 asks for the melting line, which these files do not hold (501).
-        EXPECT_NE(ierr, 159) << where;
+        EXPECT_NE(ierr, kWrongInputValue) << where;
       }
       ierr = 0;
       SATP(300.0, z, c.kph, t, dl, dv, x, y, ierr, herr);
       if (c.satp_refuses) {
-        EXPECT_EQ(ierr, 159) << where;
+        EXPECT_EQ(ierr, kWrongInputValue) << where;
         EXPECT_EQ(herr.rfind("[SATP error 159] Wrong input value for kph.", 0), 0u) << where << ": " << herr;
         EXPECT_EQ(t, -7.0) << where;
       } else {
@@ -354,7 +356,7 @@ TEST(SaturationTest, DensityBetweenBounds) {
   EXPECT_LT(Rel(d, s.dl), 1e-9);
   // A pressure out of reach between the bounds fails without a message.
   DSATTP(300.0, 1e6, 0.001, 0.002, PureComposition(), d, ierr, herr);
-  EXPECT_EQ(ierr, 151);
+  EXPECT_EQ(ierr, kIterationNotConverged);
   EXPECT_TRUE(herr.empty());
 }
 
@@ -363,10 +365,10 @@ TEST(SaturationTest, StartValuesAndPseudoCriticalPoint) {
   const CompVec z = PureComposition();
   double t = 0.5, p = -1.0, d = -1.0, h = 0.0, s = 0.0, d2 = 0.0;
   CompVec xinc{};
-  int ierr = 12345;
+  int ierr = kErrorNotSet;
   std::string herr = "keep";
   SATGUESS(1, 1, 0, 0, z, t, p, d, h, s, d2, xinc, ierr, herr);
-  EXPECT_EQ(ierr, 12345);  // below 1 K nothing is touched
+  EXPECT_EQ(ierr, kErrorNotSet);  // below 1 K nothing is touched
   EXPECT_EQ(herr, "keep");
   t = 500.0;
   SATGUESS(2, 1, 0, 0, z, t, p, d, h, s, d2, xinc, ierr, herr);

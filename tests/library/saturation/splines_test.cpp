@@ -1,3 +1,4 @@
+#include "library/error_sentinel.h"
 #include "library/saturation/splines.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,7 @@ TEST_F(EnvelopeStore, SplnevalReproducesACubicUpToTheLastIntervalAndExtrapolates
   const Cubic f{1.0, -2.0, 0.5, 0.25};
   const std::vector<double> u{-1.0, -0.5, 0.2, 0.6, 1.5};
   store(u, 4, f);
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   double yv = 0.0;
   for (const double at : {-1.0, -0.7, -0.5, 0.0, 0.2, 0.4, 0.6, 1.0, 1.2, 1.5}) {
@@ -138,7 +139,7 @@ TEST_F(EnvelopeStore, SplnevalWorksOnDescendingAbscissae) {
   }
 }
 
-TEST_F(EnvelopeStore, NothingStoredGives631) {
+TEST_F(EnvelopeStore, NothingStoredGivesNoSplineData) {
   int ierr = 0;
   std::string herr;
   double yv = 5.0;
@@ -161,7 +162,7 @@ TEST(Csplnval, ExactSecondDerivativesReproduceTheCubicAndTheFirstIntervalIsUsed)
     y2.push_back(f.second(xi));
   }
   const std::vector<double> xs = one_based(x);
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   double yv = 0.0;
   for (const double at : {0.0, 0.25, 0.5, 1.5, 1.99, 2.0}) {
@@ -182,7 +183,7 @@ TEST_F(EnvelopeStore, SplnderValuesDerivativesAndRange) {
   FLDCONST.nc = 2;
   const Cubic f{3.0, 2.0, 0.0, 0.0};
   store({std::log(0.5), std::log(1.0), std::log(4.0), std::log(10.0)}, 6, f);
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   double yv = 0.0;
   SPLNDER(6, 0, 2.0, yv, ierr, herr);
@@ -229,7 +230,7 @@ TEST_F(EnvelopeStore, SplnrootFindsTheAbscissaOfATarget) {
   };
   for (const Case c : {Case{std::log(2.0), 1.0}, Case{std::log(7.0), 5.0}, Case{std::log(0.8), 3.0}}) {
     double xv = c.start;
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     SPLNROOT(5, 0, c.target, xv, ierr, herr);
     EXPECT_EQ(ierr, 0);
@@ -237,14 +238,14 @@ TEST_F(EnvelopeStore, SplnrootFindsTheAbscissaOfATarget) {
   }
 }
 
-TEST_F(EnvelopeStore, SplnrootReports151WhenTheTargetIsNeverReached) {
+TEST_F(EnvelopeStore, SplnrootReportsNoConvergenceWhenTheTargetIsNeverReached) {
   FLDCONST.nc = 1;
   store({std::log(0.5), std::log(1.0), std::log(3.0), std::log(10.0)}, 5, Cubic{0.0, 1.0, 0.0, 0.0});
   double xv = 1.0;
   int ierr = 0;
   std::string herr;
   SPLNROOT(5, 1, -1.0, xv, ierr, herr);  // the slope 1/x is never negative
-  EXPECT_EQ(ierr, kRootNotFound);
+  EXPECT_EQ(ierr, kIterationNotConverged);
   EXPECT_EQ(platform::trim_right(herr), "[SPLNROOT error 151] Iteration failed to converge.");
   EXPECT_TRUE(xv == 0.5 || std::fabs(xv - 10.0) < 1e-12) << xv;
 }
@@ -304,7 +305,7 @@ TEST_F(EnvelopeStore, SplfitWithoutAWindowReturnsDefaults) {
 }
 
 TEST(Newtint, PolynomialThroughThePoints) {
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   double yv = 0.0;
   NEWTINT(3, one_based({1, 2, 3}), one_based({1, 4, 9}), 4.0, yv, ierr, herr);

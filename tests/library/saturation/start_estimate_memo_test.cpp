@@ -1,3 +1,4 @@
+#include "library/error_sentinel.h"
 #include "library/saturation/start_estimate_memo.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ class StartEstimateMemoTest : public setup_test::FreshLibrary {
 struct Estimate {
   double t = 0.0, p = 0.0, d = 0.0, h = 0.0, s = 0.0, d2 = 0.0;
   CompVec xinc{};
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
 };
 

@@ -8,6 +8,7 @@
 #include "library/saturation/saturation.h"
 #include "library/saturation/two_phase_pure.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "saturation_fixture.h"
 
 namespace valmeko {
@@ -56,7 +57,7 @@ TEST(TwoPhasePure, NonConvergenceIsReported) {
   std::string herr;
   double t = 300.0, q = 0.5, dl = 0.0, dv = 0.0;
   QITER2(t, 1e5, q, 0.5, 17, dl, dv, ierr, herr);
-  EXPECT_EQ(ierr, 151);
+  EXPECT_EQ(ierr, kIterationNotConverged);
   EXPECT_NE(herr.find("[QITER2 error 151]"), std::string::npos) << herr;
   ExpectFlagsAtRest();
 }

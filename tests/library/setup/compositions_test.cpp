@@ -1,3 +1,5 @@
+#include "library/error_sentinel.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +107,7 @@ TEST_F(Compositions, QualityRoundTrip) {
   const double q = 0.3;
   double qkg = 0.0, wl = 0.0, wv = 0.0;
   CompVec wlkg{}, wvkg{};
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   QMASS(q, xl, xv, qkg, wlkg, wvkg, wl, wv, ierr, herr);
   EXPECT_EQ(ierr, 0);
@@ -136,14 +138,14 @@ TEST_F(Compositions, QualityOutOfRange) {
   EXPECT_EQ(ierr, 0);
   EXPECT_NE(qkg, 1.000000005);
   QMASS(1.0001, xl, xv, qkg, wlkg, wvkg, wl, wv, ierr, herr);
-  EXPECT_EQ(ierr, -19);
+  EXPECT_EQ(ierr, -kQualityOutOfRange);
   EXPECT_EQ(qkg, 1.0001);
   EXPECT_EQ(trimmed(herr), "[QMASS warning -19] Input quality out of range.");
   EXPECT_NEAR(wl, 0.75 * kR32 + 0.25 * kR125, 1e-12);  // phase results all the same
   double q = 0.0;
   CompVec xl2{}, xv2{};
   QMOLE(-0.5, wlkg, wvkg, q, xl2, xv2, wl, wv, ierr, herr);
-  EXPECT_EQ(ierr, -19);
+  EXPECT_EQ(ierr, -kQualityOutOfRange);
   EXPECT_EQ(q, -0.5);
   EXPECT_EQ(trimmed(herr), "[QMOLE warning -19] Input quality out of range.");
   // All-zero liquid of a mixture: no molar mass, q stays as given, no message.

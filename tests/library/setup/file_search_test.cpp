@@ -1,3 +1,5 @@
+#include "library/error_sentinel.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/file_search.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +29,7 @@ class FileSearch : public setup_test::FreshLibraryInTempFolder {
 
   int search(const std::string& name, std::string& path) {
     platform::LineReader unit;
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr = "x";
     FINDFL(1, unit, name, path, 1, ierr, herr);
     EXPECT_EQ(ierr == 0, unit.is_open());
@@ -49,7 +51,7 @@ TEST_F(FileSearch, FindsTheLowerCaseFileInTheFluidsFolder) {
 TEST_F(FileSearch, TriesCandidatesInOrderAndLogsEachOnce) {
   LIBFLAGS.debuglevel = 2;
   std::string path;
-  EXPECT_EQ(search("R134A", path), 101);
+  EXPECT_EQ(search("R134A", path), kFileOpenFailed);
   EXPECT_EQ(path, "R134A");
   const std::vector<std::string> lines = logged();
   const std::vector<std::string> first{
@@ -71,7 +73,7 @@ TEST_F(FileSearch, DirSearchTwoTriesOnlyTheNameAndItsSubfolder) {
   make_file("R134A.FLD", "R134a\n");  // found only by phase 2
   std::string path;
   LIBFLAGS.dirsearch = 2;
-  EXPECT_EQ(search("R134A.FLD", path), 101);
+  EXPECT_EQ(search("R134A.FLD", path), kFileOpenFailed);
   LIBFLAGS.dirsearch = 0;
   EXPECT_EQ(search("R134A.FLD", path), 0);
   EXPECT_EQ(path, "R134A.FLD");

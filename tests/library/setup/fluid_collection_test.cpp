@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "library/error_sentinel.h"
 #include "library/interface/string_call.h"
 #include "library/properties/standard_set.h"
 #include "library/saturation/saturation.h"
@@ -59,7 +60,7 @@ int load_by_name(const std::string& name, std::string& herr) {
   FileNameList files;
   files.fill("");
   files[1] = name;
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   SETUP(1, files, "HMX.BNC", "DEF", ierr, herr);
   return ierr;
 }
@@ -246,7 +247,7 @@ TEST_F(FluidCollection, EveryNamedBlendLoadsFromItsMixtureFileWithItsPublishedSa
     setup_test::fresh_library();
     SETHPATH(PROJECT_DATA_DIR);
     CompVec z{};
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     SETMIXTURE(name, z, ierr);
     ASSERT_EQ(ierr, 0) << name;
     double sum = 0;
@@ -265,7 +266,7 @@ TEST_F(FluidCollection, EveryMixtureFileLoadsAndSaturatesBelowItsCriticalPoint) 
     setup_test::fresh_library();
     SETHPATH(PROJECT_DATA_DIR);
     CompVec z{};
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     SETMIXTURE(name, z, ierr);
     ASSERT_LE(ierr, 0);  // -117: a pair without published parameters is estimated
     // 10 K below the stored critical temperature both saturation points exist

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "library/error_sentinel.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 #include "one_line_changed.h"
@@ -25,7 +27,7 @@ class FluidConstants : public setup_test::FreshLibraryInTempFolder {
   int load(const std::string& path, std::string& herr) {
     FileNameList files;
     files[1] = path;
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     SETUP(1, files, "HMX.BNC", "DEF", ierr, herr);
     return ierr;
   }
@@ -66,7 +68,7 @@ TEST_F(FluidConstants, ImpossibleConstantsAreRefusedNamingFileAndLine) {
     make_file("R134A.FLD", setup_test::one_line_changed(project_fluid("R134A.FLD"), c.line, c.old_start,
                                                         c.replacement));
     std::string herr;
-    EXPECT_EQ(load("R134A.FLD", herr), 102);
+    EXPECT_EQ(load("R134A.FLD", herr), kFileError);
     // The message says what is wrong, in which file and line.
     const std::string message = trimmed(herr);
     EXPECT_EQ(message.rfind("[SETUP error 102] Error in file or premature end of file for component 1: R134a (", 0), 0u)

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "library/auxiliary/auxiliary_store.h"
+#include "library/error_sentinel.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "library/setup/fluid_file.h"
 #include "library/setup/fluid_sections.h"
@@ -44,7 +46,7 @@ class FluidFile : public setup_test::FreshLibraryInTempFolder {
     make_file("fluids/" + name, content);
     FileNameList files;
     files[1] = "fluids\\" + name;
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     SETUP(1, files, "HMX.BNC", "DEF", ierr, herr);
     return ierr;
   }
@@ -53,7 +55,7 @@ class FluidFile : public setup_test::FreshLibraryInTempFolder {
 TEST_F(FluidFile, FixtureLoadsAndFldinfoGivesItsHeaderConstants) {
   FileNameList files;
   files[1] = std::string(TEST_DATA_DIR) + "/setup/R32MINI.FLD";
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   SETUP(1, files, "HMX.BNC", "DEF", ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
@@ -110,21 +112,21 @@ TEST_F(FluidFile, HeaderErrorsGiveTheirMessages) {
   };
   const std::string header_only = fixture().substr(0, fixture().find("HFC-32"));
   const Case cases[] = {
-      {"text line missing", header_only, 101,
+      {"text line missing", header_only, kFileOpenFailed,
        "[SETUP error 101] Error in opening file for component 1: filename = R32MINI.FLD in the path fluids\\"},
-      {"molar mass unreadable", edited("52.024               !molar", "fifty-two            !molar"), 102,
+      {"molar mass unreadable", edited("52.024               !molar", "fifty-two            !molar"), kFileError,
        "[SETUP error 102] Error in file or premature end of file for component 1: R32"},
-      {"version missing", fixture().substr(0, fixture().find("10.0 ")), 102,
+      {"version missing", fixture().substr(0, fixture().find("10.0 ")), kFileError,
        "[SETUP error 102] Error in file or premature end of file for component 1: R32"},
-      {"keyed lines run to the end", fixture().substr(0, fixture().find("\n\n#EOS") + 1), 101,
+      {"keyed lines run to the end", fixture().substr(0, fixture().find("\n\n#EOS") + 1), kFileOpenFailed,
        "[SETUP error 101] Error in opening file for component 1: filename = R32MINI.FLD in the path fluids\\"},
-      {"hash of nine characters", edited("7b05bb60 ", "7b05bb601"), 911,
+      {"hash of nine characters", edited("7b05bb60 ", "7b05bb601"), kBadHashLength,
        "[SETFLD error 911] Hash number must be exactly eight characters long."},
-      {"no ideal-gas section", fixture().substr(0, fixture().find("#AUX")), 107,
+      {"no ideal-gas section", fixture().substr(0, fixture().find("#AUX")), kIdealGasModelNotFound,
        "[SETUP error 107] Ideal-gas heat capacity equation not found for component 1."},
-      {"equation of state section cut short", fixture().substr(0, fixture().find("27.4734")), 102,
+      {"equation of state section cut short", fixture().substr(0, fixture().find("27.4734")), kFileError,
        "[SETUP error 102] Error in file or premature end of file for component 1: R32"},
-      {"no equation of state", edited("#EOS", "#XYZ"), 105,
+      {"no equation of state", edited("#EOS", "#XYZ"), kModelNotFound,
        "[SETUP error 105] Selected equation of state (QKB) not found for component 1: fluids\\R32MINI.FLD"},
   };
   for (const Case& c : cases) {
@@ -144,7 +146,7 @@ TEST_F(FluidFile, MissingFileNamesFolderAndSearch) {
   int ierr = 0;
   std::string herr;
   SETUP(1, files, "HMX.BNC", "DEF", ierr, herr);
-  EXPECT_EQ(ierr, 101);
+  EXPECT_EQ(ierr, kFileOpenFailed);
   EXPECT_EQ(trimmed(herr),
             "[SETUP error 101] Error in opening file for component 1: filename = NOSUCH.FLD in the path fluids\\");
   EXPECT_EQ(FLDCONST.nc, 0);
@@ -154,7 +156,7 @@ TEST_F(FluidFile, UnknownModelIsAWarningAndLoadingGoesOn) {
   std::string herr;
   const std::string text = edited("#AUX", "#EOS               !a model no reader takes\n"
                                           "XYZ  unknown model\n!end of info\n\n#AUX");
-  EXPECT_EQ(load(text, herr), -107);
+  EXPECT_EQ(load(text, herr), kUnknownModelInFile);
   EXPECT_EQ(trimmed(herr), "[SETUP warning -107] Unknown model XYZ encountered in file for component 1.");
   EXPECT_EQ(FLDCONST.nc, 1);
 }
@@ -169,13 +171,13 @@ TEST_F(FluidFile, SelectedModelsMissingFromTheFile) {
   int ierr = 0;
   SETMOD(1, "EOS", "", codes, ierr, herr);
   SETUP(1, files, "HMX.BNC", "DEF", ierr, herr);
-  EXPECT_EQ(ierr, 105);
+  EXPECT_EQ(ierr, kModelNotFound);
   EXPECT_EQ(trimmed(herr),
             "[SETUP error 105] Selected equation of state (BWR) not found for component 1: fluids\\R32MINI.FLD");
   codes[1] = "VS1";
   SETMOD(1, "ETA", "", codes, ierr, herr);
   SETUP(1, files, "HMX.BNC", "DEF", ierr, herr);
-  EXPECT_EQ(ierr, 105);
+  EXPECT_EQ(ierr, kModelNotFound);
   EXPECT_EQ(trimmed(herr), "[SETUP error 105] Selected equation (VS1) not found for component #1");
   // The selection was spent by that load: the next one uses the standard models.
   SETUP(1, files, "HMX.BNC", "DEF", ierr, herr);
@@ -204,18 +206,18 @@ TEST_F(FluidFile, ReferenceSlotNotFoundIsAPendingWarning) {
   int ierr = 0;
   std::string herr;
   SETFLD(21, list, 0, ierr, herr);
-  EXPECT_EQ(ierr, -101);
+  EXPECT_EQ(ierr, kReferenceFileMissing);
   EXPECT_EQ(trimmed(herr),
             "[SETUP warning -101] Error in opening fluid file for component 21, which may be required for the "
             "calculation of transport properties: filename = NOSUCH.FLD");
-  EXPECT_EQ(ERRCMN.ierrpend, -101);
+  EXPECT_EQ(ERRCMN.ierrpend, kReferenceFileMissing);
 }
 
 TEST_F(FluidFile, ReferenceFluidNamesFromAFileStayInTheirFolder) {
   EXPECT_TRUE(AcceptReferenceName("NITROGEN.FLD", 41));
   EXPECT_EQ(ERRCMN.ierrpend, 0);
   EXPECT_FALSE(AcceptReferenceName("..\\..\\secret.fld", 21));
-  EXPECT_EQ(ERRCMN.ierrpend, -101);
+  EXPECT_EQ(ERRCMN.ierrpend, kReferenceFileMissing);
   EXPECT_EQ(ERRCMN.jerrpend, 21);
   EXPECT_FALSE(AcceptReferenceName("c:/windows/R134A.FLD", 41));
 }
@@ -252,7 +254,7 @@ TEST_F(FluidFile, StandardAndAlternativeEquationsOfState) {
   // The placeholder BWR coefficients describe no liquid at 273.15 K, so the
   // file's IIR reference state cannot be computed (error 119); the equation
   // itself is read all the same.
-  ASSERT_EQ(load(text, herr, "R32BWR.FLD"), 119) << herr;
+  ASSERT_EQ(load(text, herr, "R32BWR.FLD"), kReferenceStateNotConverged) << herr;
   EXPECT_EQ(MODELCODES.code[1][kModelEos], "FEQ");
   EXPECT_EQ(LIBFLAGS.imodel[1], 20);
   EXPECT_EQ(FLDTEXT.hmodel[1][kTextEos].substr(0, 3), "BWR");
@@ -338,7 +340,7 @@ TEST_F(FluidFile, ModelLineFollowedDirectlyByDataLosesTheFirstDataLine) {
   std::string herr;
   // The lower temperature limit is consumed as the line after the model line,
   // so the ideal-gas pointer is read where the density limit should stand.
-  EXPECT_EQ(load(text, herr), 102);
+  EXPECT_EQ(load(text, herr), kFileError);
   EXPECT_TRUE(trimmed(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 1: R32 (")) << trimmed(herr);
 }
 

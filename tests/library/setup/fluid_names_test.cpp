@@ -1,3 +1,5 @@
+#include "library/error_sentinel.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/fluid_names.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +34,7 @@ struct AliasCase {
 void resolve(const AliasCase& c) {
   SETUPSTR.hlookup = "STALE";
   std::string file = c.given;
-  int ierr = 12345;
+  int ierr = kErrorNotSet;
   std::string herr = "stale";
   FLDALIAS(1, file, ierr, herr);
   EXPECT_EQ(file, c.file) << c.given;
@@ -69,12 +71,12 @@ TEST(FldAlias, ResolvesLooseNames) {
       // Parentheses that are not an isomer name are removed like any punctuation.
       {"R1233zd(E", "R1233zd(E.FLD", "R1233ZDE.FLD", 0},
       // Air: the pseudo-pure fluid file, keeping the folder.
-      {"Air", "AIR.PPF", "AIR.PPF", -114},
-      {"c:\\data\\aIr.FLD", "c:\\data\\AIR.PPF", "AIR.PPF", -114},
+      {"Air", "AIR.PPF", "AIR.PPF", kAirNameAmbiguous},
+      {"c:\\data\\aIr.FLD", "c:\\data\\AIR.PPF", "AIR.PPF", kAirNameAmbiguous},
       {"air.ppf", "air.ppf", "", 0},
       // Retired names.
-      {"R1234ze", "R1234ZEE.FLD", "R1234ZEE.FLD", 901},
-      {"dir\\r-1336mzz.fld", "dir\\R1336MZZZ.FLD", "R1336MZZZ.FLD", 901},
+      {"R1234ze", "R1234ZEE.FLD", "R1234ZEE.FLD", kFileNameRetired},
+      {"dir\\r-1336mzz.fld", "dir\\R1336MZZZ.FLD", "R1336MZZZ.FLD", kFileNameRetired},
   };
   for (const auto& c : cases) resolve(c);
 }

@@ -1,3 +1,5 @@
+#include "library/error_sentinel.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/fluid_strings.h"
 
 #include <gtest/gtest.h>
@@ -76,12 +78,12 @@ TEST_F(FluidStrings, SameStringIsParsedOnce) {
 TEST_F(FluidStrings, BadSumsAndBadFractions) {
   CompVec x{};
   Parsed p = parse("R32;0.6;R125;0.6", x);
-  EXPECT_EQ(p.ierr, 805);
+  EXPECT_EQ(p.ierr, kCompositionSumNotOne);
   EXPECT_TRUE(LASTFLUIDS.text.empty());
   EXPECT_EQ(x[1], 0.6);
   EXPECT_EQ(x[2], 0.6);
   p = parse("R32;R125|0.5;abc", x);
-  EXPECT_EQ(p.ierr, 906);
+  EXPECT_EQ(p.ierr, kFluidStringError);
   EXPECT_EQ(p.count, 0);
   EXPECT_EQ(trimmed(p.herr), "[READFLUIDSTRING error 906] Error in input string.");
 }
@@ -89,12 +91,12 @@ TEST_F(FluidStrings, BadSumsAndBadFractions) {
 TEST_F(FluidStrings, SetFluidsCountsItsNames) {
   int ierr = 0;
   SETFLUIDS("", ierr);
-  EXPECT_EQ(ierr, 109);
+  EXPECT_EQ(ierr, kFluidNameCount);
   EXPECT_EQ(trimmed(FLDSTRMOD.herr), "[SETFLUIDS error 109] Insufficient fluid names; n=0.");
   std::string many = "F1";
   for (int i = 2; i <= 21; ++i) many += ";F" + std::to_string(i);
   SETFLUIDS(many, ierr);
-  EXPECT_EQ(ierr, 109);
+  EXPECT_EQ(ierr, kFluidNameCount);
   EXPECT_EQ(trimmed(FLDSTRMOD.herr), "[SETFLUIDS error 109] Too many fluid names; additional text sent to routine: F21");
   const std::string dir = std::string(PROJECT_DATA_DIR) + "/fluids/";
   SETFLUIDS(dir + "R32.FLD;" + dir + "R125.FLD", ierr);
@@ -113,7 +115,7 @@ class PredefinedMixtureString : public setup_test::FreshLibraryInTempFolder {
 
 TEST_F(PredefinedMixtureString, NameOfTheLoadedMixtureSuppliesOrGuardsItsComposition) {
   CompVec z{}, x{};
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   SETFLDSTR("BLEND.MIX", 0, 0, z, x, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
@@ -126,12 +128,12 @@ TEST_F(PredefinedMixtureString, NameOfTheLoadedMixtureSuppliesOrGuardsItsComposi
   CompVec other{};
   other[1] = other[2] = 0.5;
   p = parse("BLEND.MIX", other);
-  EXPECT_EQ(p.ierr, 813);
+  EXPECT_EQ(p.ierr, kCompositionNotOfMixture);
 }
 
 TEST_F(PredefinedMixtureString, MassBasedCallerGetsMassFractions) {
   CompVec z{}, x{};
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
   SETFLDSTR("BLEND.MIX", 1, 0, z, x, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;

@@ -1,3 +1,5 @@
+#include "library/error_sentinel.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/mixture_file.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +34,7 @@ class MixtureFile : public setup_test::FreshLibraryInTempFolder {
   int ncc = 0;
   FileNameList files;
   CompVec x{};
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
 };
 
@@ -56,7 +58,7 @@ TEST_F(MixtureFile, LoadsItsComponentsAndKeepsTheMixture) {
 TEST_F(MixtureFile, FractionsNotSummingToOneAreNormalised) {
   make_file("BAD.MIX", mixture_text("0.5 0.6"));
   load("BAD.MIX");
-  EXPECT_EQ(ierr, 805);
+  EXPECT_EQ(ierr, kCompositionSumNotOne);
   EXPECT_EQ(trimmed(herr),
             "[SETMIX error 805] The composition of the mixture does not sum to one, further calculation of "
             "properties will result in erroneous values or failure of the routines and/or DLL.");
@@ -72,11 +74,11 @@ TEST_F(MixtureFile, FractionsNotSummingToOneAreNormalised) {
 TEST_F(MixtureFile, FurtherParametersGiveAWarningThatOutranksTheSum) {
   make_file("MORE.MIX", mixture_text("0.5 0.5", "1"));
   load("MORE.MIX");
-  EXPECT_EQ(ierr, -102);
+  EXPECT_EQ(ierr, kMixtureUpdatesIgnored);
   EXPECT_EQ(FLDCONST.nc, 2);
   make_file("BOTH.MIX", mixture_text("0.5 0.6", "1"));
   load("BOTH.MIX");
-  EXPECT_EQ(ierr, -102);
+  EXPECT_EQ(ierr, kMixtureUpdatesIgnored);
   EXPECT_EQ(trimmed(herr), "[SETMIX warning -102] The mixture file contains updated parameters, which have been "
                            "ignored.");
 }
@@ -88,14 +90,14 @@ TEST_F(MixtureFile, UnreadableFileLeavesTheLoadedMixture) {
   for (const char* text : {"R32/R125\n72.585 344.494 4901.2 6.324\n2\nR32.FLD\n", "X\n1 2 3 4\n25\n"}) {
     make_file("SHORT.MIX", text);
     load("SHORT.MIX");
-    EXPECT_EQ(ierr, 101);
+    EXPECT_EQ(ierr, kFileOpenFailed);
     EXPECT_EQ(trimmed(herr), "[SETMIX error 101] Error in opening mixture file: SHORT.MIX");
     EXPECT_EQ(FLDCONST.nc, 2);
     EXPECT_EQ(MIXFILECMP.x[1], 0.697614);
     EXPECT_EQ(SETUPREQ.hlastmix, "BLEND");
   }
   load("MISSING.MIX");
-  EXPECT_EQ(ierr, 101);
+  EXPECT_EQ(ierr, kFileOpenFailed);
 }
 
 TEST_F(MixtureFile, ShortFormAddsTheExtension) {

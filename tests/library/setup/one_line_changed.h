@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko::setup_test {
 
@@ -42,7 +43,7 @@ inline std::string one_line_changed(const std::string& path, int line, std::stri
 
 // A reader's error 102 that names the fault and the line of `file` it stands in.
 inline void expect_fault_named(int ierr, const std::string& file, const LineFault& c) {
-  EXPECT_EQ(ierr, 102);
+  EXPECT_EQ(ierr, kFileError);
   EXPECT_NE(ERRTXT.hstr2.find(c.fault), std::string::npos) << ERRTXT.hstr2;
   EXPECT_NE(ERRTXT.hstr2.find(file + ", line " + std::to_string(c.line)), std::string::npos) << ERRTXT.hstr2;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "library/error_sentinel.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 
@@ -43,7 +44,7 @@ TEST(ProjectFluids, EachLoadsCleanlyWithItsPublishedConstants) {
     SCOPED_TRACE(fluid.file);
     FileNameList files;
     files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/" + fluid.file;
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     SETUP(1, files, "", "DEF", ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;

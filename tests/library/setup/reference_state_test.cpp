@@ -13,6 +13,7 @@
 #include "library/properties/standard_set.h"
 #include "library/saturation/saturation.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/reference_state.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
@@ -86,7 +87,7 @@ TEST(ReferenceState, AshraeAndIirStatesOfEveryRefrigerant) {
 
 TEST(ReferenceState, AshraeBelowTheCriticalPointOnlyFallsBackToTheFileState) {
   std::string herr;
-  EXPECT_EQ(Load("NITROGEN.FLD", "ASH", herr), 25);
+  EXPECT_EQ(Load("NITROGEN.FLD", "ASH", herr), kCriticalBelowAshraeReference);
   EXPECT_NE(herr.find("[SETUP warning 25]"), std::string::npos) << herr;
   EXPECT_NE(herr.find("will use default: " + FLDTEXT.hrefcode[1].substr(0, 3)), std::string::npos) << herr;
 }
@@ -176,7 +177,7 @@ TEST(ReferenceState, RequestsAreRememberedAndQueried) {
   ASSERT_EQ(Setref("???", herr), 0);
   EXPECT_EQ(herr, FLDTEXT.hrefcode[1].substr(0, 3));
   // An unknown code gives warning -29 and the file's own state.
-  EXPECT_EQ(Setref("XYZ", herr), -29);
+  EXPECT_EQ(Setref("XYZ", herr), kReferenceStateNotFound);
   EXPECT_NE(herr.find("[SETREF warning -29]"), std::string::npos) << herr;
 }
 

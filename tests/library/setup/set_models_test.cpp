@@ -1,3 +1,4 @@
+#include "library/services/message_numbers.h"
 #include "library/setup/set_models.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ TEST_F(ModelSelection, EquationOfStateCodesForTheNextSetup) {
   int ierr = 0;
   std::string herr;
   SETMOD(2, "eos", "hmx", codes, ierr, herr);
-  EXPECT_EQ(ierr, -912);
+  EXPECT_EQ(ierr, kModelsWaitForSetup);
   EXPECT_EQ(trimmed(herr),
             "[SETMOD warning -912] Models specified by a call to SETMOD will not be active till the next call to "
             "SETUP.");
@@ -37,7 +38,7 @@ TEST_F(ModelSelection, SingleComponentViscosityTakesTheComponentCode) {
   int ierr = 0;
   std::string herr;
   SETMOD(1, "ETA", "ECS", codes, ierr, herr);
-  EXPECT_EQ(ierr, -912);
+  EXPECT_EQ(ierr, kModelsWaitForSetup);
   EXPECT_EQ(MIXMODEL.heta, "VS1");
   EXPECT_EQ(MODELCODES.code[1][kModelEta], "VS1");
 }
@@ -49,7 +50,7 @@ TEST_F(ModelSelection, StandardModelsReturnEveryCodeToQkb) {
   std::string herr;
   SETMOD(1, "EOS", "", codes, ierr, herr);
   SETMOD(1, "QKB", "", ModelCodeList{}, ierr, herr);
-  EXPECT_EQ(ierr, -912);
+  EXPECT_EQ(ierr, kModelsWaitForSetup);
   EXPECT_EQ(MODELCODES.code[1][kModelEos], "QKB");
   EXPECT_EQ(MODELCODES.code[41][kModelDv], "QKB");
   EXPECT_EQ(TRNCODES.htk[1], "NUL");
@@ -62,12 +63,12 @@ TEST_F(ModelSelection, Errors) {
   SETMOD(3, "EOS", "HMX", ModelCodeList{}, ierr, herr);
   for (int nc : {0, 21}) {
     SETMOD(nc, "EOS", "HMX", ModelCodeList{}, ierr, herr);
-    EXPECT_EQ(ierr, 113);
+    EXPECT_EQ(ierr, kComponentCountOutOfBounds);
     EXPECT_EQ(trimmed(herr), "[SETUP error 113] Number of components out of bounds.");
     EXPECT_EQ(LIBFLAGS.ncsetmod, 3);
   }
   SETMOD(2, "xyz", "HMX", ModelCodeList{}, ierr, herr);
-  EXPECT_EQ(ierr, 504);
+  EXPECT_EQ(ierr, kUnknownModelType);
   EXPECT_EQ(trimmed(herr), "[SETMOD error 504] Unknown model type specified: xyz");
 }
 

@@ -1,5 +1,7 @@
 // SETUP and SETUP0: loading, the skip of an unchanged load, the state after an
 // error, and the release of every file handle.
+#include "library/error_sentinel.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +68,7 @@ class Setup : public setup_test::FreshLibraryInTempFolder {
     FileNameList files;
     std::size_t k = 0;
     for (const char* name : names) files[++k] = name;
-    int ierr = -99;
+    int ierr = kErrorNotSet;
     SETUP(static_cast<int>(k), files, "HMX.BNC", ref, ierr, herr);
     return ierr;
   }
@@ -77,11 +79,12 @@ TEST_F(Setup, VersionAndLoadedCount) {
   FileNameList files;
   int ierr = 0;
   SETUP(-1, files, "", "", ierr, herr);
-  EXPECT_EQ(ierr, 100000);
+  EXPECT_EQ(ierr, kLibraryVersionNumber);
   EXPECT_EQ(herr, "10.0");
   ASSERT_EQ(setup({"R32", "R125"}, herr), 0) << herr;
   SETUP(-2, files, "", "", ierr, herr);
-  EXPECT_EQ(ierr, 2);
+  const int loaded = ierr;  // SETUP(-2) answers with the count of loaded fluids
+  EXPECT_EQ(loaded, 2);
 }
 
 TEST_F(Setup, MixtureLoadsBothComponentsWithMixtureModels) {
@@ -110,7 +113,7 @@ TEST_F(Setup, UnchangedLoadReadsNoFile) {
   EXPECT_EQ(setup({"R32", "R125"}, herr, "NBP"), 0);  // only the reference state changes
   EXPECT_EQ(FLDCONST.nc, 2);
   // Another order is another load: it needs the file again.
-  EXPECT_EQ(setup({"R125", "R32"}, herr), 101);
+  EXPECT_EQ(setup({"R125", "R32"}, herr), kFileOpenFailed);
 }
 
 TEST_F(Setup, GergRequestForcesAReloadWithGergCodes) {
@@ -133,13 +136,13 @@ TEST_F(Setup, ComponentCountErrors) {
   int ierr = 0;
   for (int nc : {0, 21}) {
     SETUP(nc, files, "HMX.BNC", "DEF", ierr, herr);
-    EXPECT_EQ(ierr, 113) << nc;
+    EXPECT_EQ(ierr, kComponentCountOutOfBounds) << nc;
     EXPECT_EQ(trimmed(herr), "[SETUP error 113] Number of components out of bounds.");
     EXPECT_EQ(FLDCONST.nc, 0);
   }
   ModelCodeList codes;
   SETMOD(2, "EOS", "HMX", codes, ierr, herr);
-  EXPECT_EQ(setup({"R32"}, herr), 114);
+  EXPECT_EQ(setup({"R32"}, herr), kComponentCountMismatch);
   EXPECT_EQ(trimmed(herr), "[SETUP error 114] Number of components does not match value sent to SETMOD.");
   EXPECT_EQ(FLDCONST.nc, 0);
 }
@@ -150,7 +153,7 @@ TEST_F(Setup, FailedLoadLeavesNothingLoaded) {
   std::string broken = r125();
   broken.replace(broken.find("120.02 "), 6, "x     ");
   make_file("fluids/R125.FLD", broken);
-  EXPECT_EQ(setup({"R32", "R125", "R32"}, herr), 102);
+  EXPECT_EQ(setup({"R32", "R125", "R32"}, herr), kFileError);
   EXPECT_TRUE(trimmed(herr).starts_with("[SETUP error 102] Error in file or premature end of file for component 2: R125 (")) << trimmed(herr);
   EXPECT_EQ(FLDCONST.nc, 0);
   EXPECT_EQ(LIBFLAGS.setupresult, 0);
@@ -191,7 +194,7 @@ TEST_F(Setup, PseudoPureFlagFollowsTheName) {
 TEST_F(Setup, RetiredNameLoadsTheReplacementAndReportsIt) {
   make_file("fluids/R1234ZEE.FLD", fixture());
   std::string herr;
-  EXPECT_EQ(setup({"fluids\\R1234ze"}, herr), 901);
+  EXPECT_EQ(setup({"fluids\\R1234ze"}, herr), kFileNameRetired);
   EXPECT_EQ(trimmed(herr), "[SETUP error 901] The file name R1234ZE is no longer valid, please use R1234ZEE instead.");
   EXPECT_EQ(FLDCONST.nc, 1);  // loaded all the same
   EXPECT_EQ(FLDTEXT.hfile[1], "fluids/R1234ZEE.FLD");
@@ -203,7 +206,7 @@ TEST_F(Setup, RetiredNameLoadsTheReplacementAndReportsIt) {
 
 TEST_F(Setup, OthReferenceThroughSetupIsAWarning) {
   std::string herr;
-  EXPECT_EQ(setup({"R32"}, herr, "OTH"), -105);
+  EXPECT_EQ(setup({"R32"}, herr, "OTH"), kOtherReferenceNeedsSetref);
   EXPECT_EQ(trimmed(herr),
             "[SETUP warning -105] Must use routine SETREF for (OTH) reference state choice; default (DEF) will "
             "be used.");
@@ -217,14 +220,14 @@ TEST_F(Setup, Setup0SplitsTheNames) {
   ASSERT_EQ(ierr, 0) << herr;
   EXPECT_EQ(FLDCONST.nc, 2);
   SETUP0(2, "R32;R125;R32", "HMX.BNC", "DEF", ierr, herr);
-  EXPECT_EQ(ierr, 109);
+  EXPECT_EQ(ierr, kFluidNameCount);
   EXPECT_EQ(trimmed(herr), "[SETUP0 error 109] Too many fluid names; additional text sent to routine: R32");
   SETUP0(3, "R32;R125", "HMX.BNC", "DEF", ierr, herr);
-  EXPECT_EQ(ierr, 109);
+  EXPECT_EQ(ierr, kFluidNameCount);
   EXPECT_EQ(trimmed(herr), "[SETUP0 error 109] Insufficient fluid names; n=2.");
   EXPECT_EQ(FLDCONST.nc, 2);  // SETUP was not called
   SETUP0(-3, "R32", "HMX.BNC", "DEF", ierr, herr);  // reload with the loaded count (2) but one name
-  EXPECT_EQ(ierr, 109);
+  EXPECT_EQ(ierr, kFluidNameCount);
   EXPECT_EQ(FLDCONST.nc, 0);
 }
 

@@ -1,3 +1,5 @@
+#include "library/error_sentinel.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/switches.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +30,7 @@ TEST_F(Switches, Gerg08Transitions) {
   for (const Case& c : cases) {
     LIBFLAGS.gergstate = c.state;
     LIBFLAGS.settingschanged = 0;
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr = "x";
     GERG08(0, c.request, ierr, herr);
     EXPECT_EQ(LIBFLAGS.gergstate, c.after) << c.state << " request " << c.request;
@@ -44,7 +46,7 @@ TEST_F(Switches, Gerg08RefusedWhileAga8IsOn) {
   int ierr = 0;
   std::string herr;
   GERG08(0, 1, ierr, herr);
-  EXPECT_EQ(ierr, 809);
+  EXPECT_EQ(ierr, kAga8AndGergActive);
   EXPECT_EQ(LIBFLAGS.gergstate, 0);
   EXPECT_EQ(LIBFLAGS.settingschanged, 1);
   EXPECT_EQ(trimmed(herr),

@@ -8,6 +8,7 @@
 #include "coil/coil_blocks.h"
 #include "library/eos/critical.h"
 #include "library/services/flash_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "platform/fixed_text.h"
 #include "props/access/library_wrappers.h"
@@ -122,7 +123,7 @@ TEST_F(CriticalPointMemoTest, PureFluidPointEndsWithTheMemo) {
 TEST_F(CriticalPointMemoTest, EstimatedPointIsNotLoggedAndRepeatedNotesAreCounted) {
   int ierr = 0;
   library(r410a_, ierr);
-  ASSERT_EQ(ierr, -313);
+  ASSERT_EQ(ierr, -valmeko::kNoCriticalLineCoefficients);
   std::ostringstream diag;
   set_diagnostic_stream(&diag);
   COILGEO.IWARN = 1;

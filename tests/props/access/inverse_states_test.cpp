@@ -4,6 +4,7 @@
 // entropy), for a pure refrigerant and for a mixture with a temperature glide,
 // checked against the library's own flashes and against identities of the
 // two-phase state (lever rule, mass balance, round trips).
+#include "library/error_sentinel.h"
 #include "props/access/inverse_states.h"
 
 #include <gtest/gtest.h>
@@ -178,7 +179,7 @@ TEST_P(InverseStates, PressureEnthalpyFlashCompletesBothPhases) {
     SCOPED_TRACE(c.what);
     double T = 0, q = 0, vl = 0, vv = 0, hl = 0, hv = 0;
     CompVec x{}, y{};
-    TABLEHDR.IERRPH = 99;
+    TABLEHDR.IERRPH = valmeko::kErrorNotSet;
     PHFLW(c.h, kP, z_, T, q, x, y, vl, vv, hl, hv);
     EXPECT_EQ(TABLEHDR.IERRPH, 0);
     const Flash at_t = tp_flash(T, kP);

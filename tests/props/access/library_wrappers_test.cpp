@@ -1,6 +1,7 @@
 // The library wrappers: composition checks of the phase-root wrapper, the
 // enthalpy-only call, and library failures the wrappers keep to themselves
 // reaching the diagnostic stream when the coil warnings are on.
+#include "library/error_sentinel.h"
 #include "props/access/library_wrappers.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ TEST_F(LibraryWrappersTest, PhaseRootRejectsCompositionsThatDoNotSumToOne) {
     EXPECT_EQ(b, 1000.0);
     TPRHOW(300.0, 1000.0, a, b, v, true, ierr);
     if (c.rejected) {
-      EXPECT_EQ(ierr, -1);
+      EXPECT_EQ(ierr, kLibraryFailed);
       EXPECT_EQ(v, kUnsetValue);
     } else {
       EXPECT_NE(v, kUnsetValue);
@@ -135,7 +136,7 @@ TEST_F(LibraryWrappersTest, SwallowedLibraryFailuresReachTheDiagnosticStream) {
 TEST_F(LibraryWrappersTest, SaturationFailureIsReportedAsMinusOne) {
   CompVec x = z_, y{};
   double T = 0, vl = 0, vv = 0;
-  int ierr = 5;
+  int ierr = valmeko::kErrorNotSet;
   SATPW(1000.0, x, y, T, vl, vv, true, ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_NEAR(T, 312.54, 0.05);  // published saturation temperature of R134a at 1 MPa
@@ -152,7 +153,7 @@ TEST_F(LibraryWrappersTest, SaturationFailureIsReportedAsMinusOne) {
   CRITW(z_, Tc, Pc, vc);
   x = z_;
   SATPW(Pc + 500.0, x, y, T, vl, vv, true, ierr);
-  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(ierr, kLibraryFailed);
   EXPECT_NE(WRAPCOMP.IERRSATP, 0);
 }
 

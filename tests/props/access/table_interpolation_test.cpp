@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "library/error_sentinel.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 #include "platform/console.h"
@@ -335,10 +336,10 @@ TEST_F(TableInterpolationTest, SaturationAtPressureFromTheSaturationColumns) {
   BBLPTH(P, X, Y, T, H, VL, VV, false);
   EXPECT_NEAR(T, SyntheticTable::t_dew(P), 1e-10);
   EXPECT_NEAR(H, SyntheticTable::hv(P), 1e-9);
-  int ierr = 5;
+  int ierr = valmeko::kErrorNotSet;
   BBLPTB(P, X, Y, T, VL, VV, true, ierr);
   EXPECT_NEAR(T, SyntheticTable::t_bubble(P), 1e-10);
-  EXPECT_EQ(ierr, 5);  // the table path leaves the code alone
+  EXPECT_EQ(ierr, valmeko::kErrorNotSet);  // the table path leaves the code alone
 }
 
 TEST_F(TableInterpolationTest, EmptySaturationNodeSendsTheRequestToTheLibrary) {
