@@ -22,6 +22,7 @@
 #include "library/flash/two_phase_flash.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -205,7 +206,7 @@ void phase_decided(const Request& rq, Result& r) {
   } else if (d == "HQ" || d == "EQ" || d == "SQ") {
     saturation_root(rq, r);
   } else {
-    ERRSET(601, 0, "ABFLSH", rq.given_code, 0.0, 0.0, 0.0, r.ierr, r.herr);
+    ERRSET(kInvalidInput, 0, "ABFLSH", rq.given_code, 0.0, 0.0, 0.0, r.ierr, r.herr);
   }
 }
 

@@ -15,8 +15,8 @@ namespace valmeko {
 // energies in J/kg, entropies and heat capacities in J/(kg K), qualities and
 // phase compositions by mass. Codes "HQ", "EQ", "SQ": the second value picks
 // the saturation root (q is not set). "TQ", "PQ" with q = -99 or -98: the
-// melting-line liquid or the sublimation-line vapour. Error 601 for a code it
-// does not dispatch.
+// melting-line liquid or the sublimation-line vapour. Error kInvalidInput for a
+// code it does not dispatch.
 void ABFLSH(const std::string& code, double a, double b, const CompVec& z, int kflag, double& T, double& P,
             double& D, double& Dl, double& Dv, CompVec& x, CompVec& y, double& q, double& e, double& h, double& s,
             double& Cv, double& Cp, double& w, int& ierr, std::string& herr);

@@ -6,6 +6,7 @@
 
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -26,21 +27,21 @@ bool refuse(int number, std::string_view tag, const std::string& name, int& ierr
 bool CheckedInputs(std::string_view tag, std::initializer_list<Input> inputs, const CompVec& z, int& ierr,
                    std::string& herr) {
   for (const Input& in : inputs) {
-    if (!std::isfinite(in.value)) return refuse(kErrInputNotFinite, tag, in.name, ierr, herr);
+    if (!std::isfinite(in.value)) return refuse(kInputNotFinite, tag, in.name, ierr, herr);
     const bool ok = in.rule == InputRule::kPositive      ? in.value > 0.0
                     : in.rule == InputRule::kNonNegative ? in.value >= 0.0
                                                          : true;
-    if (!ok) return refuse(kErrInputNotPositive, tag, in.name, ierr, herr);
+    if (!ok) return refuse(kInputNotPositive, tag, in.name, ierr, herr);
   }
   if (FLDCONST.nc < 2 || LIBFLAGS.icomppure > 0) return true;
   double sum = 0.0;
   for (int i = 1; i <= FLDCONST.nc; ++i) {
     const double zi = z[static_cast<std::size_t>(i)];
-    if (!std::isfinite(zi)) return refuse(kErrCompositionSum, tag, " ", ierr, herr);
-    if (zi < kNegativeFraction) return refuse(kErrCompositionNegative, tag, " ", ierr, herr);
+    if (!std::isfinite(zi)) return refuse(kCompositionSumNotOne, tag, " ", ierr, herr);
+    if (zi < kNegativeFraction) return refuse(kNegativeMoleFraction, tag, " ", ierr, herr);
     sum += zi;
   }
-  if (!(std::abs(sum - 1.0) <= kSumTolerance)) return refuse(kErrCompositionSum, tag, " ", ierr, herr);
+  if (!(std::abs(sum - 1.0) <= kSumTolerance)) return refuse(kCompositionSumNotOne, tag, " ", ierr, herr);
   return true;
 }
 

@@ -17,11 +17,6 @@
 
 namespace valmeko {
 
-inline constexpr int kErrInputNotPositive = 143;     // "Input value equal to or less than zero."
-inline constexpr int kErrInputNotFinite = 145;       // "Input value of <name> is not a finite number."
-inline constexpr int kErrCompositionSum = 805;       // "... does not sum to one ..."
-inline constexpr int kErrCompositionNegative = 814;  // "... holds a negative mole fraction."
-
 // What an argument must be besides finite.
 enum class InputRule {
   kFinite,       // any finite number (energies, enthalpies, entropies, qualities)
@@ -67,7 +62,9 @@ inline Input ByLetter(char letter, double v) {
 
 // Records the refusal of the first bad input or of the composition z (for two
 // or more components loaded and no forced pure component) with the routine's
-// tag; returns false then. ierr and herr are written only on a refusal.
+// tag; returns false then. ierr and herr are written only on a refusal:
+// kInputNotFinite, kInputNotPositive, kCompositionSumNotOne (also for a
+// fraction that is not finite) or kNegativeMoleFraction.
 bool CheckedInputs(std::string_view tag, std::initializer_list<Input> inputs, const CompVec& z, int& ierr,
                    std::string& herr);
 

@@ -10,8 +10,9 @@ namespace valmeko {
 
 // State at temperature T [K] and b (h or e [J/mol], s [J/(mol K)]), hab "TH",
 // "TS" or "TE". Two states may share T and b: kr 2 asks for the higher-density
-// root, any other value for the lower-density one; warnings -238 (higher) and
-// -239 (lower) say that another root may exist.
+// root, any other value for the lower-density one; the warnings
+// kHigherDensityRootTaken and kLowerDensityRootTaken say that another root may
+// exist.
 void TBFLSH(double T, double b, const CompVec& z, int kr, const std::string& hab, double& P, double& D, double& Dl,
             double& Dv, CompVec& x, CompVec& y, double& q, double& e, double& h, double& s, double& Cv, double& Cp,
             double& w, int& ierr, std::string& herr);

@@ -18,13 +18,13 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {
 
 constexpr int kEnergy = 5, kEnthalpy = 8, kEntropy = 19;
-constexpr int kBelowSaturationRange = 2;  // SATD: D lies below the range of the saturation curve
 constexpr int kSecondLiquidRoot = 3;
 
 struct DbWork {
@@ -61,7 +61,9 @@ void two_phase(DbWork& w) {
         w.Dv, w.x, w.y, w.q, w.ierr, w.herr);
   if (std::abs(w.q) < 1e-10) w.Dl = w.D;
   if (std::abs(w.q - 1.0) < 1e-10) w.Dv = w.D;
-  if ((w.q < 0.0 || w.q > 1.0) && w.ierr < 100) ERRSET(226, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+  if ((w.q < 0.0 || w.q > 1.0) && !StopsTheCall(w.ierr)) {
+    ERRSET(kTwoPhaseNotConverged, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+  }
 }
 
 // Start values of a two-phase state close to the critical density for a
@@ -101,20 +103,23 @@ bool low_density(DbWork& w) {
 
 void solve(DbWork& w) {
   if (near_critical_start(w)) return two_phase(w);
-  if (w.D < 0.0) return (void)ERRSET(207, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+  if (w.D < 0.0)
+    return (void)ERRSET(kNonPositiveDensityOrPressure, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
   int ierr = 0;
   std::string herr;
   if (w.D > 0.0) SATD(w.D, *w.z, 0, w.kr, w.T, w.P, w.Dl_start, w.Dv_start, w.w1, w.w2, ierr, herr);
-  if (w.D == 0.0 || (ierr == kBelowSaturationRange && w.D < 0.001)) {
-    if (w.icode == kEntropy) return (void)ERRSET(207, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+  // SATD's kDensityOutOfRange: D lies below the range of the saturation curve.
+  if (w.D == 0.0 || (ierr == kDensityOutOfRange && w.D < 0.001)) {
+    if (w.icode == kEntropy)
+      return (void)ERRSET(kNonPositiveDensityOrPressure, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
     if (low_density(w)) return;
-    ierr = 1;
+    ierr = kFailedWithoutMessage;  // no saturation state at this density
   }
   if (ierr > 0 && w.icomp > 0 && w.D > FLDCONST.dtpn[w.icomp]) w.T = FLDCONST.ttpn[w.icomp];
   const double vsat = value_at(w, w.T, w.D);
   if (w.kr == kSecondLiquidRoot && vsat - 1e-6 * std::abs(vsat) > w.b) {
     single_phase(w);
-    ERRSET(17, 0, w.hab, std::string(1, w.letter), w.b, vsat, 0.0, w.ierr, w.herr);
+    ERRSET(kInputOutsideLimits, 0, w.hab, std::string(1, w.letter), w.b, vsat, 0.0, w.ierr, w.herr);
     return;
   }
   if (w.b >= vsat) return single_phase(w);
@@ -131,7 +136,7 @@ void DBFLSH(double D, double b, const CompVec& z, const std::string& hab, double
   work.letter = work.hab.size() > 1 ? work.hab[1] : 'H';
   work.icode = work.letter == 'S' ? kEntropy : (work.letter == 'E' ? kEnergy : kEnthalpy);
   work.T = T;
-  // A negative density is the routine's own error 207.
+  // A negative density is the routine's own error kNonPositiveDensityOrPressure.
   if (!InputsUsable(work.hab + "FLSH", {Finite("D", D), ByLetter(work.letter, b)}, z, ierr, herr)) return;
   {
     NestingGuard nested;

@@ -14,6 +14,7 @@
 #include "library/saturation/saturation.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {
@@ -70,7 +71,7 @@ bool value_and_slope(char letter, double T, double D, const CompVec& x, double& 
   return true;
 }
 
-// Damped Newton iteration on T from 1.1 Tc. Returns 0, 208 or 601.
+// Damped Newton iteration on T from 1.1 Tc. Returns 0, kSinglePhaseAtDNotConverged or kInvalidInput.
 int newton_on_temperature(double D, double b, const CompVec& x, char letter, double& T) {
   int icomp = 0, ierr = 0;
   std::string herr;
@@ -83,7 +84,7 @@ int newton_on_temperature(double D, double b, const CompVec& x, char letter, dou
   T = 1.1 * tc;
   for (int i = 1;; ++i) {
     double value = 0.0, slope = 0.0;
-    if (!value_and_slope(letter, T, D, x, value, slope)) return 601;
+    if (!value_and_slope(letter, T, D, x, value, slope)) return kInvalidInput;
     if (std::abs(slope) < 1e-10) slope = 1e-10;
     const double r = b - value;
     double dT = r / slope;
@@ -91,7 +92,7 @@ int newton_on_temperature(double D, double b, const CompVec& x, char letter, dou
     dT = std::min(dT, 500.0);
     T = T + dT > 0.1 ? T + dT : 0.5 * tc;
     if (std::abs(r / scale) < tol) return 0;
-    if (i + 1 > kMaxNewtonSteps) return 208;
+    if (i + 1 > kMaxNewtonSteps) return kSinglePhaseAtDNotConverged;
     if (i + 1 == 10 || i + 1 == 20) tol *= 10.0;
   }
 }
@@ -113,8 +114,8 @@ void DBFL1(double D, double b, const CompVec& x, const std::string& code, double
       failure = ierr;
     } else if (D < 0.0 || (D == 0.0 && (c2 == 'P' || c2 == 'S')) ||
                (D > 0.0 && c2 == 'P' && b >= 0.0 && b < 1e-14)) {
-      failure = 207;
-      ERRSET(207, 0, tag, " ", 0.0, 0.0, 0.0, ierr, herr);
+      failure = kNonPositiveDensityOrPressure;
+      ERRSET(kNonPositiveDensityOrPressure, 0, tag, " ", 0.0, 0.0, 0.0, ierr, herr);
     } else if (D == 0.0) {
       const RootResult r = root_find({.property = k2, .target = b}, x, 300.0, 0.0, herr);
       T = r.T, ierr = r.ierr;
@@ -122,8 +123,9 @@ void DBFL1(double D, double b, const CompVec& x, const std::string& code, double
       ierr = 0;
       herr.assign(kMessageLength, ' ');
       const int result = newton_on_temperature(D, b, x, c2, T);
-      if (result == 208) ERRSET(208, 0, tag, " ", D, 0.0, 0.0, ierr, herr);
-      if (result == 601) ERRSET(601, 0, "DBFL1", std::string(1, c2), 0.0, 0.0, 0.0, ierr, herr);
+      if (result == kSinglePhaseAtDNotConverged)
+        ERRSET(kSinglePhaseAtDNotConverged, 0, tag, " ", D, 0.0, 0.0, ierr, herr);
+      if (result == kInvalidInput) ERRSET(kInvalidInput, 0, "DBFL1", std::string(1, c2), 0.0, 0.0, 0.0, ierr, herr);
       failure = result;
     }
     if (failure != 0) {

@@ -390,7 +390,8 @@ void accept(const Request& r, double D, int& ierr, std::string& herr, int& failu
     int icheck = 0;
     std::string hcheck;
     CHECKSTATE(0, 0, r.T, D, r.x, dtest, icheck, hcheck);
-    if (icheck >= 100) return void(failure = liquid_kind(r.root) ? kLiquidDensityNotConverged : kVapourDensityNotConverged);
+    if (StopsTheCall(icheck))
+      return void(failure = liquid_kind(r.root) ? kLiquidDensityNotConverged : kVapourDensityNotConverged);
     if (icheck != 0 && ierr == 0) ierr = icheck;
   }
   (void)herr;

@@ -16,6 +16,7 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {
@@ -52,7 +53,7 @@ void two_phase(HsWork& w, double P1) {
       continue;
     }
     if (std::abs(v - w.h) < 1e-8) {
-      if (w.ierr >= 100 || pass == kMaxPasses) break;
+      if (StopsTheCall(w.ierr) || pass == kMaxPasses) break;
       return;
     }
     const double t = std::abs(v_prev - v) > 1e-6 ? (v - w.h) * (P_prev - P) / (v_prev - v) : 10.0;
@@ -60,7 +61,7 @@ void two_phase(HsWork& w, double P1) {
     // Never more than halve the pressure in one pass.
     P = std::max(P - t, 0.5 * P);
   }
-  ERRSET(260, 0, "HSFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+  ERRSET(kEnthalpyEntropyUnsolved, 0, "HSFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
 }
 
 void solve(HsWork& w) {

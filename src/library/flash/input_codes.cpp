@@ -7,12 +7,11 @@
 #include <utility>
 
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "platform/fixed_text.h"
 
 namespace valmeko {
 namespace {
-
-constexpr int kInvalidInput = 601;
 
 // The non-canonical pairs that are swapped.
 constexpr std::array<std::string_view, 18> kSwapped{"PT", "PD", "DT", "EP", "HP", "SP", "ET", "HT", "ST",

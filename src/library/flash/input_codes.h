@@ -17,7 +17,7 @@ inline constexpr int kLetterTemperature = 20; // T
 // (T, P, D, S, E, H, Q) in ncode, swapping the values a, b into a2, b2 with
 // them, sets the letters c1, c2 and their codes k1, k2, and places a given
 // temperature, density or pressure into T, D, P (300, 0, 0 otherwise). Error
-// 601 for a letter outside "TPDEHSQ" and for "EH".
+// kInvalidInput for a letter outside "TPDEHSQ" and for "EH".
 void GETINPUTS(const std::string& code, std::string& ncode, char& c1, char& c2, int& k1, int& k2, double a,
                double b, double& a2, double& b2, double& T, double& D, double& P, int& ierr, std::string& herr);
 

@@ -26,6 +26,7 @@
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 
@@ -69,7 +70,7 @@ double melting_minimum(PbWork& w, double ttrp) {
   std::string herr;
   double pmelt = 0.0;
   MELTT(ttrp, *w.z, pmelt, ierr, herr);
-  if (pmelt <= 0.0 || ierr >= 100) return 0.0;
+  if (pmelt <= 0.0 || StopsTheCall(ierr)) return 0.0;
   const int id = FLDCONST.ifluidid[w.icomp];
   double value = 0.0, t = ttrp, p = pmelt, d = 0.0;
   if (id == 1 || id == 3) {
@@ -89,7 +90,7 @@ double melting_minimum(PbWork& w, double ttrp) {
     const RootResult r = root_find(minimum, *w.z, ttrp + 5.0, d, herr);
     value = r.value, ierr = r.ierr;
   }
-  return ierr < 100 ? value : 0.0;
+  return StopsTheCall(ierr) ? 0.0 : value;
 }
 
 // The vapour's value at Tm, 0.01 Pm and the nodes' pressures; the bound is
@@ -105,7 +106,7 @@ void vapour_nodes(const PbWork& w, PressureFlashRange& r) {
     std::string herr;
     Unpack(DensityAtTP(w.Tm, p, *w.z, Root::kVapour, std::nullopt, herr), d, ierr);
     const double y = prop(w, w.Tm, d);
-    if (ierr >= 100 || !(y <= last)) return;
+    if (StopsTheCall(ierr) || !(y <= last)) return;
     if (k >= 0) r.yvap[static_cast<std::size_t>(k)] = y;
     last = y;
   }
@@ -136,7 +137,7 @@ PressureFlashRange composition_range(const PbWork& w) {
   int ierr = 0;
   std::string herr;
   Unpack(DensityAtTP(r.tl, kScanPressure, *w.z, Root::kLiquid, std::nullopt, herr), r.dl, ierr);
-  while (ierr >= 100 && r.tl <= w.Tmax) {
+  while (StopsTheCall(ierr) && r.tl <= w.Tmax) {
     r.tl += 5.0;
     Unpack(DensityAtTP(r.tl, kScanPressure, *w.z, Root::kLiquid, std::nullopt, herr), r.dl, ierr);
   }
@@ -177,7 +178,7 @@ void property_range(PbWork& w) {
   if (w.P > kScanPressure) {
     double dp = 0.0;
     Unpack(DensityAtTP(tl, w.P, *w.z, Root::kLiquid, std::nullopt, herr), dp, ierr);
-    if (ierr < 100 && dp > 0.0) w.ylo = std::min(w.ylo, prop(w, tl, dp));
+    if (!StopsTheCall(ierr) && dp > 0.0) w.ylo = std::min(w.ylo, prop(w, tl, dp));
     if (w.b >= w.ylo) return;
   }
   // Scan the liquid isobar upward while the property keeps falling.
@@ -185,11 +186,11 @@ void property_range(PbWork& w) {
   for (;;) {
     t += 1.0;
     if (t > w.Tmax) {
-      w.ierr = 999;
+      w.ierr = kFailedWithoutMessage;
       break;
     }
     Unpack(DensityAtTP(t, kScanPressure, *w.z, Root::kLiquid, d, herr), d, ierr);
-    if (ierr >= 100) break;
+    if (StopsTheCall(ierr)) break;
     ylast = prop(w, t, d);
     if (ylast > w.ylo) break;
     w.ylo = ylast;
@@ -224,7 +225,7 @@ Phase dew_side(PbWork& w, double& yv) {
   std::string herr;
   if (!below_vapour_at_tm(w)) {
     Unpack(DensityAtTP(w.Tm, w.P, *w.z, Root::kVapour, std::nullopt, herr), dvap, ierr);
-    if (w.b > prop(w, w.Tm, dvap) && ierr < 100) {
+    if (w.b > prop(w, w.Tm, dvap) && !StopsTheCall(ierr)) {
       vapour_start(w, dvap);
       return Phase::kSingle;
     }
@@ -233,7 +234,7 @@ Phase dew_side(PbWork& w, double& yv) {
   CompVec xs{}, ys{};
   w.T = 300.0;
   SaturationAtPressure(w.P, *w.z, w.kph, w.T, w.Dl, w.Dv, xs, ys, w.dew_error, w.herr);
-  if (w.dew_error > 100 && LIBFLAGS.imixmodel == 53) {
+  if (StopsTheCall(w.dew_error) && LIBFLAGS.imixmodel == 53) {
     int mode = 0;
     SETPRM(mode);
     // w.T holds the first call's temperature: no start value.
@@ -247,7 +248,7 @@ Phase dew_side(PbWork& w, double& yv) {
   if (w.icomp == 0 || w.pseudo_pure) w.x = xs;  // incipient liquid of the dew point
   yv = prop(w, w.T, w.Dv);
   if (w.kph == 4 && w.b < yv) {
-    ERRSET(66, 0, "SATS", " ", w.b, yv, 0.0, w.ierr, w.herr);
+    ERRSET(kEntropyBelowMinimum, 0, "SATS", " ", w.b, yv, 0.0, w.ierr, w.herr);
     return Phase::kFinish;
   }
   return Phase::kTwoPhase;
@@ -289,7 +290,7 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
   ylb = prop(w, tbub, dlbub);
   w.q = qfract(w, tbub, dlbub, w.b, ylb, yv);
   w.D = dlbub, w.kg = 0, w.kph = 1, w.T = tbub;
-  const bool bubble_ok = w.bubble_error < 100, dew_ok = w.dew_error < 100;
+  const bool bubble_ok = !StopsTheCall(w.bubble_error), dew_ok = !StopsTheCall(w.dew_error);
   if (w.b < ylb + std::abs(ylb) / 1e8 && bubble_ok) {
     // A liquid on or below the bubble point: should its quality round to 0,
     // its phases are the bubble point's, not the dew point's met on the way.
@@ -309,7 +310,7 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
   if (dew_ok && (bubble_ok || LIBFLAGS.mixswitch != 0)) return Phase::kTwoPhase;
   if (w.P > 0.5 * w.Pc) return Phase::kSingle;
   if (bubble_ok) {
-    ERRSET(224, 0, w.code, w.herr, 0.0, 0.0, 0.0, w.ierr, w.herr);
+    ERRSET(kDewPointFailed, 0, w.code, w.herr, 0.0, 0.0, 0.0, w.ierr, w.herr);
     return Phase::kFinish;
   }
   if (w.P < w.Pc / 20.0 && w.b > prop(w, w.Tc, w.Dc)) {
@@ -321,13 +322,14 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
     ylb = prop(w, tbub, dlbub);
     return Phase::kTwoPhase;
   }
-  ERRSET(223, 0, w.code, w.herr, 0.0, 0.0, 0.0, w.ierr, w.herr);
+  ERRSET(kBubblePointFailed, 0, w.code, w.herr, 0.0, 0.0, 0.0, w.ierr, w.herr);
   return Phase::kFinish;
 }
 
 void range_check(PbWork& w) {
   const bool outside = w.b < w.ylo - 1e-6 * std::abs(w.ylo) || w.b > w.yhi + 1e-6 * std::abs(w.yhi);
-  if (outside && w.ierr < 100) ERRSET(17, 0, w.code, std::string(1, w.letter), w.b, w.ylo, w.yhi, w.ierr, w.herr);
+  if (outside && !StopsTheCall(w.ierr))
+    ERRSET(kInputOutsideLimits, 0, w.code, std::string(1, w.letter), w.b, w.ylo, w.yhi, w.ierr, w.herr);
 }
 
 // On a saturated end the bulk is the saturated phase, solved at a T that may
@@ -358,16 +360,17 @@ void single_phase(PbWork& w) {
   // Without a bubble or a dew point at P (above the envelope) the states the
   // saturation routines return are no saturated phases: a quality between
   // them would be a number, not a code; the code comes from T, P and D.
-  if (w.dew_error >= 100 && w.bubble_error >= 100) w.q = kNoQuality;
+  if (StopsTheCall(w.dew_error) && StopsTheCall(w.bubble_error)) w.q = kNoQuality;
   w.q = cleaned_single_phase_quality(w.q, kSaturatedLiquidEnd);
   if (w.q == 0.0 || w.q == 1.0) saturated_end_phases(w);
-  if (w.ierr == 0 && (w.dew_error >= 100 || w.bubble_error >= 100)) {
+  if (w.ierr == 0 && (StopsTheCall(w.dew_error) || StopsTheCall(w.bubble_error))) {
     double dtest = 0.0;
     CHECKSTATE(0, 0, w.T, w.D, *w.z, dtest, w.ierr, w.herr);
-    if (w.ierr < 100) {
-      ERRSET(-235, 0, w.code, " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+    if (!StopsTheCall(w.ierr)) {
+      ERRSET(kPhaseUnknown, 0, w.code, " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
     } else {
-      ERRSET(w.bubble_error >= 100 ? 223 : 224, 0, w.code, " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+      ERRSET(StopsTheCall(w.bubble_error) ? kBubblePointFailed : kDewPointFailed, 0, w.code, " ", 0.0, 0.0, 0.0, w.ierr,
+             w.herr);
       return;
     }
   }
@@ -406,7 +409,7 @@ void decide_and_solve(PbWork& w) {
   w.kg = 1;
   w.D = w.Dv;
   const bool pure = w.icomp > 0 && !w.pseudo_pure;
-  if (w.dew_error < 100 && pure) {
+  if (!StopsTheCall(w.dew_error) && pure) {
     phase = pure_decision(w, yv);
     if (phase == Phase::kSingle) {
       single_phase(w);
@@ -415,7 +418,7 @@ void decide_and_solve(PbWork& w) {
     }
     return;
   }
-  if (w.dew_error < 100) {
+  if (!StopsTheCall(w.dew_error)) {
     const double ym = 0.5 * (w.ylo + yv);
     w.q = DIVZ(w.b - ym, yv - ym);
     if (std::abs(1.0 - w.q) < 1e-6) w.q = 1.0 - std::abs(1.0 - w.q);

@@ -9,6 +9,7 @@
 #include "library/flash/density_solver.h"
 #include "library/properties/fugacities.h"
 #include "library/setup/setup_blocks.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {
@@ -25,11 +26,11 @@ bool log_fugacities(double T, double P, const CompVec& w, const CompVec& z, Root
   int ierr = 0;
   std::string herr;
   Unpack(DensityAtTP(T, P, w, root, StartIf(D > 0.0, D), herr), D, ierr);
-  if (ierr >= 100) {
+  if (StopsTheCall(ierr)) {
     D = 0.0;
     Unpack(DensityAtTP(T, P, w, OtherRoot(root), std::nullopt, herr), D, ierr);
   }
-  if (ierr >= 100 || D <= 0.0) return false;
+  if (StopsTheCall(ierr) || D <= 0.0) return false;
   CompVec f{};
   FUGX(T, D, w, f, ierr, herr);
   if (ierr > 0) return false;

@@ -7,6 +7,7 @@
 #include "library/properties/standard_set.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {
@@ -35,7 +36,7 @@ void TWOPHP(int iflag, int ierr, double& q, double T, double& P, double& D, doub
   if (std::abs(q) < 1e-10 && D <= 0.0) D = Dl;
   if (std::abs(q - 1.0) < 1e-10 && D <= 0.0) D = Dv;
   qout = q;
-  if (q > 0.0 && q < 1.0 && ierr < 100) {
+  if (q > 0.0 && q < 1.0 && !StopsTheCall(ierr)) {
     double pl = 0, el = 0, hl = 0, sl = 0, gl = 0, pv = 0, ev = 0, hv = 0, sv = 0, gv = 0;
     PEHSG(T, Dl, x, pl, el, hl, sl, gl);
     PEHSG(T, Dv, y, pv, ev, hv, sv, gv);
@@ -59,7 +60,7 @@ void TWOPHP(int iflag, int ierr, double& q, double T, double& P, double& D, doub
     }
     return;
   }
-  if (ierr >= 100) q = kQualitySupercritical;
+  if (StopsTheCall(ierr)) q = kQualitySupercritical;
   const auto nc = static_cast<std::size_t>(FLDCONST.nc);
   if (q < -1e-100 || q > 1.0) {
     for (std::size_t i = 1; i <= nc && i < x.size(); ++i) x[i] = y[i] = z[i];

@@ -13,6 +13,7 @@
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -84,15 +85,17 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
     bool input_ok = usable;
     if (iFlag == 1) {
       P = 0.0;
-      if (input_ok && T > tcs + 1e-8) ERRSET(121, 0, "TQFLSH", " ", T, tcs, 0.0, ierr, herr), input_ok = false;
+      if (input_ok && T > tcs + 1e-8)
+        ERRSET(kTemperatureAboveCritical, 0, "TQFLSH", " ", T, tcs, 0.0, ierr, herr), input_ok = false;
     } else if (iFlag == 2) {
       T = 300.0;
       if (input_ok && (P > pcs + 1e-6 || P <= 0.0))
-        ERRSET(141, 0, "PQFLSH", " ", P / 1000.0, pcs / 1000.0, 0.0, ierr, herr), input_ok = false;
+        ERRSET(kPressureAboveCritical, 0, "PQFLSH", " ", P / 1000.0, pcs / 1000.0, 0.0, ierr, herr), input_ok = false;
     } else if (input_ok) {
-      ERRSET(159, 0, "AQFLSH", "iFlag", 0.0, 0.0, 0.0, ierr, herr), input_ok = false;
+      ERRSET(kWrongInputValue, 0, "AQFLSH", "iFlag", 0.0, 0.0, 0.0, ierr, herr), input_ok = false;
     }
-    if (input_ok && (q < 0.0 || q > 1.0)) ERRSET(19, 0, code, " ", q, 0.0, 0.0, ierr, herr), input_ok = false;
+    if (input_ok && (q < 0.0 || q > 1.0))
+      ERRSET(kQualityOutOfRange, 0, code, " ", q, 0.0, 0.0, ierr, herr), input_ok = false;
     if (input_ok) {
       if (q <= 1e-8) {
         saturation_point(T, P, z, bubble_kind, D, Dl, Dv, x, y, ierr, herr);

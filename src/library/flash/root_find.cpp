@@ -20,6 +20,7 @@
 #include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -71,7 +71,7 @@ struct Progress {
 
 // Common convergence test; ierr is reset to 0 before it.
 bool converged(AbWork& w, double g, int i, double tol) {
-  if (w.ierr == 208 && w.T == 300.0) return false;
+  if (w.ierr == kSinglePhaseAtDNotConverged && w.T == 300.0) return false;
   w.ierr = 0;
   const double q = std::abs(g / w.scale);
   return i > 1 && (q < tol || (q < 1000.0 * tol && w.D < 1e-4) || (q < 1e6 * tol && w.D < 1e-6));
@@ -170,7 +170,7 @@ double pressure_code_residual(AbWork& w, int flag) {
   return w.b2 - caloric(w, w.T, w.D);
 }
 
-bool unstable(int code) { return code == 702 || code == 703; }
+bool unstable(int code) { return code == kNegativePressureSlope || code == kPositiveDensitySlope; }
 
 // A density that the temperature solve rejected is moved by attempt number j.
 void move_density(AbWork& w, int i, int j, int c, double dstart) {
@@ -217,8 +217,8 @@ Step pressure_code_step(AbWork& w, int i, int c, int flag, double& g) {
     bool accepted = false;
     for (int attempt = 1; attempt <= 3; ++attempt) {
       g = pressure_code_residual(w, flag);
-      if (w.ierr == 207) return Step::kStop;
-      if (w.ierr < 100) {
+      if (w.ierr == kNonPositiveDensityOrPressure) return Step::kStop;
+      if (!StopsTheCall(w.ierr)) {
         double dtest = 0.0;
         int check = 0;
         std::string hcheck;
@@ -234,7 +234,9 @@ Step pressure_code_step(AbWork& w, int i, int c, int flag, double& g) {
       if (attempt <= 2) w.D *= w.kph == kVapourPhase ? 0.5 : 2.0;
       dstart *= 1.05;
     }
-    if (accepted || (w.ierr == 708 && w.T > 1500.0) || (w.ierr == 707 && water_like(w))) return Step::kResidual;
+    if (accepted || (w.ierr == kPositiveResidualEnergy && w.T > 1500.0) ||
+        (w.ierr == kPositiveTemperatureCrossDerivative && water_like(w)))
+      return Step::kResidual;
     move_density(w, i, j, c, dstart);
   }
   w.D = dstart;
@@ -272,7 +274,7 @@ Outcome iterate_pressure_code(AbWork& w, int flag, int first_iteration) {
     }
     double g = 0.0;
     if (pressure_code_step(w, i, progress.c, flag, g) == Step::kStop) return Outcome::kStopped;
-    if (i == first_iteration && w.ierr < 100 && newton_from_first_state(w)) return Outcome::kConverged;
+    if (i == first_iteration && !StopsTheCall(w.ierr) && newton_from_first_state(w)) return Outcome::kConverged;
     w.it.xh[hist::kNewest] = w.D;
     w.it.fh[hist::kNewest] = g;
     progress.push(g);
@@ -290,7 +292,7 @@ void reset_history(AbWork& w) {
 void report_248(AbWork& w) {
   const double v1 = w.c1 == 'P' ? w.a2 / 1000.0 : w.a2;
   const double v2 = w.c2 == 'P' ? w.b2 / 1000.0 : w.b2;
-  ERRSET(248, 0, w.ncode, " ", v1, v2, 0.0, w.ierr, w.herr);
+  ERRSET(kSinglePhaseFlashNotConverged, 0, w.ncode, " ", v1, v2, 0.0, w.ierr, w.herr);
 }
 
 // Pressure codes in both variants: the pressure residual or the caloric one.
@@ -352,8 +354,8 @@ bool solve_entropy_enthalpy(AbWork& w) {
     JTPROP(w.T, w.D, *w.x, dh);
     THCOEF(w.T, w.D, *w.x, ds);
     const double E = dh[3] - DIVZ(dh[1] * ds[3], ds[1]);
-    if (w.ierr >= 100 || E < 0.0 || w.T / tprev < 0.2) {
-      w.ierr = 999;
+    if (StopsTheCall(w.ierr) || E < 0.0 || w.T / tprev < 0.2) {
+      w.ierr = kFailedWithoutMessage;
       move_sh_density(w, i);
       continue;
     }
@@ -402,7 +404,7 @@ bool newton_from_start(AbWork& w) {
 // The density iteration stops on a residual of about 1e-12 of max(|b|, 1000),
 // which leaves a liquid's pressure some 1e-7 off: Newton on T and D finishes it.
 void polish_pressure_code(AbWork& w) {
-  if (w.ierr >= 100 || w.c1 != 'P' || !caloric_letter(w.c2)) return;
+  if (StopsTheCall(w.ierr) || w.c1 != 'P' || !caloric_letter(w.c2)) return;
   PressureCaloricNewton(w.c2, w.P, w.b2, *w.x, w.T, w.D);
 }
 
@@ -445,7 +447,7 @@ void ABFL1(const std::string& code, double a, double b, const CompVec& x, int kp
     DBFL1(w.D, w.b2, x, w.ncode, w.T, pout, ierr, herr);
     if (w.ncode != "DP") w.P = pout;
   } else if (w.ncode == "SE" || w.c2 == 'Q' || w.c1 == 'E' || w.c1 == 'H') {
-    ERRSET(601, 0, "ABFL1", code, 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(kInvalidInput, 0, "ABFL1", code, 0.0, 0.0, 0.0, ierr, herr);
   } else {
     for (int pass = 1; pass <= 2; ++pass) {
       {

@@ -9,14 +9,12 @@
 #include "library/properties/pressure.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 
 namespace valmeko {
 namespace {
 
-constexpr int kAboveCritical = 121;
-constexpr int kNotConverged = 633;
-constexpr int kZeroCurvature = -638;
 constexpr int kMaxSteps = 100;
 
 enum class Branch { kLiquid, kVapour };
@@ -40,16 +38,17 @@ double limit_vapour_step(double D, double dD, double dc) {
   return dD;
 }
 
-// The search; returns 0, the warning -638 or the error 633.
+// The search; returns 0, the warning kSpinodalNotFound or the error
+// kSpinodalNotConverged.
 int search(Branch branch, double T, const CompVec& z, double dc, double& D) {
   const bool liquid = branch == Branch::kLiquid;
   double hi = 1000.0, lo = 0.0, dD = liquid ? 10.0 : -1.0, Dp = D, tol = 1e-8;
   for (int k = 1;; ++k) {
-    if (D <= 0.0 || !std::isfinite(D)) return kNotConverged;
+    if (D <= 0.0 || !std::isfinite(D)) return kSpinodalNotConverged;
     double f = 0.0, g = 0.0;
     PDERD(T, D, z, f);
     PDERD2(T, D, z, g);
-    if (!std::isfinite(f) || !std::isfinite(g)) return kNotConverged;
+    if (!std::isfinite(f) || !std::isfinite(g)) return kSpinodalNotConverged;
     const bool newton = liquid ? g > 0.0 : g < 0.0;
     if (newton) {
       if (f > 0.0) liquid ? hi = std::min(D, hi) : lo = std::max(D, lo);
@@ -73,8 +72,8 @@ int search(Branch branch, double T, const CompVec& z, double dc, double& D) {
       D = std::abs(Dp + dD);
     }
     if (std::abs(f) < tol) return 0;
-    if (std::abs(g) < tol) return kZeroCurvature;
-    if (k + 1 > kMaxSteps) return kNotConverged;
+    if (std::abs(g) < tol) return kSpinodalNotFound;
+    if (k + 1 > kMaxSteps) return kSpinodalNotConverged;
     const int next = k + 1;
     if (next == 10 || next == 15 || next == 20 || next == 25 || next == 30) tol *= 10.0;
   }
@@ -96,14 +95,14 @@ void spinodal(Branch branch, const char* tag, double T, const CompVec& z, double
     D = c.dc;
     ierr = 0;
     if (icomp > 0 && T > c.tc + 1e-8) {
-      ERRSET(kAboveCritical, 0, tag, " ", T, c.tc, 0.0, ierr, herr);
+      ERRSET(kTemperatureAboveCritical, 0, tag, " ", T, c.tc, 0.0, ierr, herr);
     } else if (icomp == 0 || T <= c.tc - 1e-5) {
       D = start_density(branch, T, z, ierr, herr);
       const int result = search(branch, T, z, c.dc, D);
-      if (result == kNotConverged || (icomp > 0 && !plausible(branch, T, D, c))) {
-        ERRSET(kNotConverged, 0, tag, " ", T, 0.0, 0.0, ierr, herr);
-      } else if (result == kZeroCurvature) {
-        ERRSET(kZeroCurvature, 0, tag, " ", 0.0, 0.0, 0.0, ierr, herr);
+      if (result == kSpinodalNotConverged || (icomp > 0 && !plausible(branch, T, D, c))) {
+        ERRSET(kSpinodalNotConverged, 0, tag, " ", T, 0.0, 0.0, ierr, herr);
+      } else if (result == kSpinodalNotFound) {
+        ERRSET(kSpinodalNotFound, 0, tag, " ", 0.0, 0.0, 0.0, ierr, herr);
       }
     }
   }

@@ -8,8 +8,9 @@
 namespace valmeko {
 
 // Liquid spinodal at T [K]: the lowest density [mol/dm3] the liquid branch
-// reaches (d2P/dD2 > 0 there). Error 121 above Tc of a pure fluid, 633 when the
-// search fails (D = Dc then), warning -638 at a point of zero curvature.
+// reaches (d2P/dD2 > 0 there). Error kTemperatureAboveCritical above Tc of a pure
+// fluid, kSpinodalNotConverged when the search fails (D = Dc then), warning
+// kSpinodalNotFound at a point of zero curvature.
 void LIQSPNDL(double T, const CompVec& z, double& D, int& ierr, std::string& herr);
 
 // Vapour spinodal at T [K]: the highest density the vapour branch reaches

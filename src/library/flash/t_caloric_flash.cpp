@@ -22,6 +22,7 @@
 #include "library/services/errors.h"
 #include "library/services/message_numbers.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {
@@ -152,7 +153,7 @@ bool other_root(const TbWork& w, double D, double dlo, double dhi) {
 void root_in(TbWork& w, double dlo, double dhi) {
   double t = w.T;
   ABFL1(w.hab, w.T, w.b, *w.z, 0, 0, dlo, dhi, t, w.P, w.D, w.ierr, w.herr);
-  for (int retry = 0; retry < 2 && w.ierr >= 100 && (dlo > w.Dmax || w.T > w.Tmax); ++retry) {
+  for (int retry = 0; retry < 2 && StopsTheCall(w.ierr) && (dlo > w.Dmax || w.T > w.Tmax); ++retry) {
     dhi *= 2.0;
     t = w.T;
     ABFL1(w.hab, w.T, w.b, *w.z, 0, 0, dlo, dhi, t, w.P, w.D, w.ierr, w.herr);
@@ -165,7 +166,7 @@ void single_phase(TbWork& w, double dlo, double dhi) {
   root_in(w, dlo, dhi);
   // The root found on the side not asked for (no extremum was known): the
   // extremum between it and the far end of the bracket splits the bracket.
-  if (w.ierr < 100 && other_root(w, w.D, dlo, dhi)) {
+  if (!StopsTheCall(w.ierr) && other_root(w, w.D, dlo, dhi)) {
     double value = 0.0;
     const double far = w.kr == kHigherRoot ? dhi : std::max(dlo, 1e-3 * w.D);
     const double Dext = extremum_density(w.icode, w.T, 0.5 * (w.D + far), *w.z, value);
@@ -176,8 +177,8 @@ void single_phase(TbWork& w, double dlo, double dhi) {
       root_in(w, dlo, dhi);
     }
     // A root that still cannot be told from the other one is refused.
-    if (w.ierr < 100 && other_root(w, w.D, dlo, dhi)) {
-      ERRSET(248, 0, w.hab, " ", w.T, w.b, 0.0, w.ierr, w.herr);
+    if (!StopsTheCall(w.ierr) && other_root(w, w.D, dlo, dhi)) {
+      ERRSET(kSinglePhaseFlashNotConverged, 0, w.hab, " ", w.T, w.b, 0.0, w.ierr, w.herr);
       return;
     }
   }
@@ -185,10 +186,10 @@ void single_phase(TbWork& w, double dlo, double dhi) {
   // No saturation point at T (above the envelope): the states SATT returned
   // are no saturated phases, and a quality between them would be a number,
   // not a code; the code comes from T, P and D.
-  if (w.dew_error >= 100 && (w.bubble_error >= 100 || !w.bubble_asked)) w.q = kNoQuality;
+  if (StopsTheCall(w.dew_error) && (StopsTheCall(w.bubble_error) || !w.bubble_asked)) w.q = kNoQuality;
   const bool pure = w.icomp > 0 && !w.pseudo_pure;
   const bool saturated_end = std::abs(w.q) < 1e-6 || std::abs(w.q - 1.0) < 1e-6;
-  if (pure && w.ierr < 100 && saturated_end) w.P = SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pdew);
+  if (pure && !StopsTheCall(w.ierr) && saturated_end) w.P = SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pdew);
 }
 
 // Two-phase state below Tmax: the lever rule on the saturated values for a
@@ -238,7 +239,7 @@ Root choose_branch(TbWork& w, double& dlo, double& dhi) {
     // another flash) may round a unit in the last place below it.
     if (w.vmin - kMinimumRounding * std::max(std::abs(w.vmin), 1000.0) > w.b) {
       w.D = 0.0;
-      ERRSET(238, 0, w.hab, w.hab.substr(1, 1), w.b, w.vmin, w.T, w.ierr, w.herr);
+      ERRSET(kNoLiquidRoot, 0, w.hab, w.hab.substr(1, 1), w.b, w.vmin, w.T, w.ierr, w.herr);
       return Root::kError;
     }
     if (w.kr == kHigherRoot) {
@@ -257,14 +258,15 @@ Root choose_branch(TbWork& w, double& dlo, double& dhi) {
 void check_result(TbWork& w) {
   if (w.icode == kEntropy) {
     if (w.vmin - 1e-6 * std::abs(w.vmin) > w.b)
-      ERRSET(17, 0, w.hab, w.hab.substr(1, 1), w.b, w.vmin, w.vmax, w.ierr, w.herr);
+      ERRSET(kInputOutsideLimits, 0, w.hab, w.hab.substr(1, 1), w.b, w.vmin, w.vmax, w.ierr, w.herr);
     return;
   }
   const bool second_root = w.Dext > 0.0 || w.D > w.Dmax || (w.q > 0.0 && w.q < 1.0);
   if (second_root) {
-    ERRSET(w.kr == kHigherRoot ? -238 : -239, 0, w.hab, " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+    ERRSET(w.kr == kHigherRoot ? kHigherDensityRootTaken : kLowerDensityRootTaken, 0, w.hab, " ", 0.0, 0.0, 0.0, w.ierr,
+           w.herr);
   } else if (w.kr_asked == kHigherRoot && w.kr != kHigherRoot) {
-    ERRSET(-239, 0, w.hab, " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+    ERRSET(kLowerDensityRootTaken, 0, w.hab, " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
   }
 }
 
@@ -308,7 +310,7 @@ void TBFLSH(double T, double b, const CompVec& z, int kr, const std::string& hab
     }
     if (FLASHFLAGS.nesting <= 0) FLSHCHK(work.hab, work.T, work.D, work.P, z, work.ierr, work.herr);
     // A higher-density root outside the limits of the equation: take the lower one.
-    if (work.kr != kHigherRoot || work.ierr < 2 || work.ierr > 15) break;
+    if (work.kr != kHigherRoot || work.ierr < kDensityOutOfRange || work.ierr > kAnyLimitButSolid) break;
     work.kr = 1;
   }
   QCODE(work.T, work.P, work.D, work.Tmax, work.Pmax, work.Dmax, work.q);

@@ -12,9 +12,9 @@ namespace valmeko {
 // For a mixture the pressure is iterated through TPFL2 until the bulk density
 // equals D; a pure fluid gives its saturation state at T with q from the lever
 // rule on specific volumes. A negative T asks for the results of the last call
-// that ended with ierr < 100 as start values; T is then set to its magnitude.
-// Errors 143 (D <= 0 or T = 0) and 226 (D outside the bubble-dew densities,
-// no convergence).
+// that ended without an error that stops the call as start values; T is then
+// set to its magnitude. Errors kInputNotPositive (D <= 0 or T = 0) and
+// kTwoPhaseNotConverged (D outside the bubble-dew densities, no convergence).
 void TDFL2(double& T, double D, const CompVec& z, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y,
            double& q, int& ierr, std::string& herr);
 

@@ -15,6 +15,7 @@
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int kMaxPasses = 40;
 constexpr int kBracketedPasses = 12;  // passes of the iteration between exact ends
-constexpr int kRejectedDewSide = 999;  // a pass whose flashes stay on the dew point (no message)
 // Tolerance on ln(bulk density) - ln(D): the first passes hold the split to a
 // tenth of the density the state must reproduce (1e-8), later ones relax it
 // towards that, never beyond.
@@ -41,8 +41,9 @@ constexpr double kSameEndPressure = 1e-13;
 // Source of a bubble- or dew-point value.
 enum Source { kEstimate = 0, kExactDemanded = 1, kExact = 2 };
 
-// Results of the last call that ended with ierr < 100, and the end points of
-// the last bracket (rewritten by every call, whatever its outcome).
+// Results of the last call that ended without an error that stops the call,
+// and the end points of the last bracket (rewritten by every call, whatever
+// its outcome).
 struct LastCall {
   double P = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
   CompVec x{}, y{};
@@ -118,7 +119,7 @@ bool exact_blend_point(TdWork& w, SatKind kind, Outputs& o) {
   if (w.icomp > 0 || w.reuse || source != kEstimate) return false;
   std::string herr;
   SatState sat = SaturationAtT(w.T, *w.z, kind, herr);
-  if (sat.ierr >= 100) return false;
+  if (StopsTheCall(sat.ierr)) return false;
   order_densities(w, sat.dl, sat.dv);
   if (bubble) {
     o.P = sat.p, o.Dl = sat.dl, o.Dv = sat.dv, o.x = sat.x, last_call.yb = sat.y;
@@ -166,7 +167,7 @@ Step bubble_point(TdWork& w, Outputs& o) {
   }
   // An estimate that puts the density beyond the bubble point (q < 0) or
   // outside its envelope (a quality code) is checked by the exact point.
-  const bool usable = o.q >= 0.001 && o.q < 100.0 && ierr2 < 100 && w.bubble != kExactDemanded;
+  const bool usable = o.q >= 0.001 && o.q < 100.0 && !StopsTheCall(ierr2) && w.bubble != kExactDemanded;
   if (w.reuse || w.icomp > 0 || !usable) {
     exact_bubble_point(w, o);
     order_densities(w, o.Dl, o.Dv);
@@ -219,7 +220,7 @@ Step dew_point(TdWork& w, Outputs& o) {
   if (!exact_blend_point(w, SatKind::kDewPoint, o)) {
     double t = w.T, scratch1 = 0.0, scratch2 = 0.0, scratch3 = 0.0;
     SATGUESS(2, 1, 0, 0, *w.z, t, last_call.Pd, o.Dv, scratch1, scratch2, scratch3, last_call.xd, ierr2, herr2);
-    if (ierr2 >= 100 || w.pseudo_pure || w.dew == kExactDemanded || w.D / 10.0 > std::abs(w.D - o.Dv) ||
+    if (StopsTheCall(ierr2) || w.pseudo_pure || w.dew == kExactDemanded || w.D / 10.0 > std::abs(w.D - o.Dv) ||
         o.Dv >= w.D) {
       exact_dew_point(w, o);
       w.dew = kExact;
@@ -236,7 +237,7 @@ Step dew_point(TdWork& w, Outputs& o) {
   }
   if (w.pseudo_pure) return Step::kFinish;
   if (o.Dv > w.D || o.Dv <= 0.0) {
-    report(226, 0.0, o);
+    report(kTwoPhaseNotConverged, 0.0, o);
     return Step::kFinish;
   }
   SAT0EST(w.T, o.P, *w.z, o.x, o.y, ierr2, herr2);
@@ -260,9 +261,9 @@ void flash_pass(TdWork& w, Outputs& o) {
   if (on_dew_point()) {
     o.P = 0.5 * (o.P + w.it.xh[hist::kNewest]);
     TPFL2(w.T, o.P, *w.z, o.Dl, o.Dv, o.x, o.y, o.q, o.ierr, o.herr);
-    if (on_dew_point()) o.ierr = kRejectedDewSide;
+    if (on_dew_point()) o.ierr = kFailedWithoutMessage;  // the pass is rejected, without a message
   }
-  if (last_call.Pd > o.P && o.ierr >= 100) {
+  if (last_call.Pd > o.P && StopsTheCall(o.ierr)) {
     o.P = last_call.Pd * (1.0 + w.n / 5.0);
     TPFL2(w.T, o.P, *w.z, o.Dl, o.Dv, o.x, o.y, o.q, o.ierr, o.herr);
   }
@@ -390,7 +391,7 @@ void phases_towards_end(const TdWork& w, double P, double next, Outputs& o) {
 void bracketed_split(const TdWork& w, Outputs& o, bool& retried) {
   const double Dl = o.Dl, Dv = o.Dv, q = o.q;
   TPFL2(w.T, o.P, *w.z, o.Dl, o.Dv, o.x, o.y, o.q, o.ierr, o.herr);
-  if (o.ierr < 100 || retried) return;
+  if (!StopsTheCall(o.ierr) || retried) return;
   retried = true;
   o.Dl = Dl, o.Dv = Dv, o.q = q;
   PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
@@ -420,7 +421,7 @@ bool pressure_between_ends(TdWork& w, Outputs& o) {
   bool retried = false;
   for (int pass = 1; pass <= kBracketedPasses; ++pass) {
     bracketed_split(w, o, retried);
-    if (o.ierr >= 100) break;
+    if (StopsTheCall(o.ierr)) break;
     const double P = o.P;
     double next = 0.0;
     if (o.q >= 1.0 || o.q <= 0.0) {
@@ -473,12 +474,12 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
   int code = iterpred::kRecord;
   for (;;) {
     if (++w.n > kMaxPasses) {
-      report(226, 0.0, o);
+      report(kTwoPhaseNotConverged, 0.0, o);
       return Step::kFinish;
     }
     if (w.n == 10 || w.n == 15 || w.n == 20) w.tol = std::min(2.0 * w.tol, kLoosestDensityTolerance);
     flash_pass(w, o);
-    if (o.ierr >= 100) {
+    if (StopsTheCall(o.ierr)) {
       if (o.q <= -1.0 || o.q >= 2.0) return Step::kFinish;
       if (++w.c > 3 && (w.bubble != kExact || w.dew != kExact)) {
         if (w.bubble == kEstimate) w.bubble = kExactDemanded;
@@ -494,7 +495,7 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
       int ierr2 = 0;
       std::string herr2;
       SAT0EST(w.T, o.P, *w.z, o.x, o.y, ierr2, herr2);
-      if (ierr2 > 100) PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
+      if (StopsTheCall(ierr2)) PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
       continue;
     }
     const double f = density_residual(w, o);
@@ -518,7 +519,7 @@ void solve(TdWork& w, Outputs& o) {
     if (w.icomp == 0 ? on_bubble_end(w, o) : std::abs(o.q) < w.tol) {
       return w.pseudo_pure ? void() : finish_on_bubble_point(w, o);
     }
-    if (w.D > o.Dl || o.Dv <= 0.0) return report(226, 0.0, o);
+    if (w.D > o.Dl || o.Dv <= 0.0) return report(kTwoPhaseNotConverged, 0.0, o);
     if (!(w.reuse && !w.pseudo_pure)) {
       if (dew_point(w, o) == Step::kFinish) return;
     }
@@ -551,7 +552,7 @@ void TDFL2(double& T, double D, const CompVec& z, double& P, double& Dl, double&
     }
     w.T = T;
     if (D <= 0.0 || T <= 0.0) {
-      report(143, D, o);
+      report(kInputNotPositive, D, o);
     } else {
       solve(w, o);
     }
@@ -561,7 +562,7 @@ void TDFL2(double& T, double D, const CompVec& z, double& P, double& Dl, double&
     if (std::abs(q - 1.0) < 1e-12) q = 1.0;
   }
   GETERRMSG(ierr, herr);
-  if (ierr < 100) {
+  if (!StopsTheCall(ierr)) {
     last_call.P = P, last_call.Dl = Dl, last_call.Dv = Dv, last_call.x = x, last_call.y = y, last_call.q = q;
   }
 }

@@ -25,6 +25,7 @@
 #include "library/saturation/saturation_cache.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -109,7 +110,7 @@ Next quick_estimate(TpWork& w, int& kd) {
   }
   w.Pb = ONEIFZ(w.Pb);
   w.Pd = ONEIFZ(w.Pd);
-  if (ierr_b >= 100 || ierr_d >= 100 || w.near_critical) return Next::kDetailed;
+  if (StopsTheCall(ierr_b) || StopsTheCall(ierr_d) || w.near_critical) return Next::kDetailed;
   if ((w.P - w.Pb) / w.Pb >= tq) {
     kd = 1;
     return Next::kDensity;
@@ -138,17 +139,17 @@ Next bubble_point(TpWork& w, int& kd) {
   CompVec xs{}, ys{};
   int ierr = 0;
   saturation_point(w, w.kind, t, p, dl, dv, xs, ys, ierr);
-  if (ierr >= 100) {
+  if (StopsTheCall(ierr)) {
     w.kind = 4 - w.kind;
     saturation_point(w, w.kind, t, p, dl, dv, xs, ys, ierr);
   }
-  if (ierr < 100) {
+  if (!StopsTheCall(ierr)) {
     w.Tb = t, w.Pb = p, w.Dl = dl, w.ybub = ys;
   }
   const bool coincide = std::abs(w.Tb - w.Td) < 1e-8 && std::abs(w.Pb - w.Pd) < 1e-8;
   if (coincide && w.near_critical) return Next::kTwoPhase;
   w.near_critical = false;
-  if (ierr > 100) return Next::kTwoPhase;
+  if (StopsTheCall(ierr)) return Next::kTwoPhase;
   if ((w.kind <= 2 && w.P > w.Pb / w.margin) || (w.kind >= 3 && w.margin * w.Tb > w.T)) {
     kd = 1;
     return Next::kDensity;
@@ -167,17 +168,17 @@ Next saturation_test(TpWork& w, int& kd) {
   CompVec xs{}, ys{};
   int ierr = 0;
   saturation_point(w, w.kind + 1, t, p, dl, dv, xs, ys, ierr);
-  if (ierr >= 100 && ierr != 141) {
+  if (StopsTheCall(ierr) && ierr != kPressureAboveCritical) {
     w.kind = 4 - w.kind;
     saturation_point(w, w.kind + 1, t, p, dl, dv, xs, ys, ierr);
   }
-  if (ierr == 141) {
+  if (ierr == kPressureAboveCritical) {
     kd = 2;
     return Next::kDensity;
   }
-  if (ierr >= 100) {
+  if (StopsTheCall(ierr)) {
     if (single) {
-      ERRSET(224, 0, "TPFLSH", w.herr, 0.0, 0.0, 0.0, w.ierr, w.herr);
+      ERRSET(kDewPointFailed, 0, "TPFLSH", w.herr, 0.0, 0.0, 0.0, w.ierr, w.herr);
       return Next::kFinish;
     }
     if (w.T < w.Tsx - 5.0) w.Pd = w.Psx;
@@ -234,32 +235,33 @@ Next two_phase_attempt(TpWork& w, bool from_check) {
     PHSPL2(1, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
   } else {
     SAT0EST(w.T, w.P, w.z, w.x, w.y, ierr_est, herr_est);
-    if (ierr_est >= 100) PHSPL2(1, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
+    if (StopsTheCall(ierr_est)) PHSPL2(1, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
   }
   TPFL2(w.T, w.P, w.z, w.Dl, w.Dv, w.x, w.y, w.q, w.ierr, w.herr);
-  if (w.ierr == 2) w.ierr = 0;
-  if (w.ierr >= 100) {
-    double q = ierr_est < 100 ? 0.5 * (qstart + w.q) : w.q;
+  if (w.ierr == kDensityOutOfRange) w.ierr = 0;
+  if (StopsTheCall(w.ierr)) {
+    double q = StopsTheCall(ierr_est) ? w.q : 0.5 * (qstart + w.q);
     if (std::abs(q - qstart) < 1e-10 || q < 0.01 || q > 0.99) q = 0.5;
     call_two_phase(w, q);
   }
-  if (w.ierr >= 100) {
+  if (StopsTheCall(w.ierr)) {
     double q = 1.0 - w.q;
     if (q < 0.01 || q > 0.99) q = 0.5;
     if (std::abs(q - 0.5) < 0.1) q *= 0.5;
     call_two_phase(w, q);
   }
   if (std::abs(w.Dl - w.Dv) < 0.01 && w.near_critical) {
-    ERRSET(213, 0, "TPFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+    ERRSET(kDensityNotConverged, 0, "TPFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
     return Next::kFinish;
   }
-  if (w.ierr < 100) {
+  if (!StopsTheCall(w.ierr)) {
     // The bulk density of the split: at a saturated end (q = 0 or 1) the bulk
     // routine takes the phase density only in place of a density not set.
     w.D = 0.0;
     return Next::kFinish;
   }
-  const bool retry_density = !from_check && (w.ierr == 121 || (w.ierr == 226 && w.T / w.Tsx > 0.67));
+  const bool retry_density =
+      !from_check && (w.ierr == kTemperatureAboveCritical || (w.ierr == kTwoPhaseNotConverged && w.T / w.Tsx > 0.67));
   w.two_phase_failed = true;
   if (retry_density) return Next::kDensity;
   w.D = w.Dsx;
@@ -273,14 +275,14 @@ bool density_root(TpWork& w, int kd, double start) {
   w.D = start;
   const Root root = RootOfCode(kd);
   Unpack(DensityAtTP(w.T, w.P, w.z, root, StartIf(start > 0.0, w.D), inner), w.D, ierr);
-  if (ierr < 100 && w.D > w.Dmax) Unpack(DensityAtTP(w.T, w.P, w.z, root, std::nullopt, inner), w.D, ierr);
-  if (ierr >= 100) Unpack(DensityAtTP(w.T, w.P, w.z, root, std::nullopt, inner), w.D, ierr);
-  if (ierr >= 100) Unpack(DensityAtTP(w.T, w.P, w.z, OtherRoot(root), std::nullopt, inner), w.D, ierr);
-  if (ierr < 100) return true;
+  if (!StopsTheCall(ierr) && w.D > w.Dmax) Unpack(DensityAtTP(w.T, w.P, w.z, root, std::nullopt, inner), w.D, ierr);
+  if (StopsTheCall(ierr)) Unpack(DensityAtTP(w.T, w.P, w.z, root, std::nullopt, inner), w.D, ierr);
+  if (StopsTheCall(ierr)) Unpack(DensityAtTP(w.T, w.P, w.z, OtherRoot(root), std::nullopt, inner), w.D, ierr);
+  if (!StopsTheCall(ierr)) return true;
   if (w.T > w.Tsx) {
-    ERRSET(215, 0, "TPFLSH", inner, 0.0, 0.0, 0.0, w.ierr, w.herr);
+    ERRSET(kSupercriticalDensityNotConverged, 0, "TPFLSH", inner, 0.0, 0.0, 0.0, w.ierr, w.herr);
   } else {
-    ERRSET(213, 0, "TPFLSH", inner, 0.0, 0.0, 0.0, w.ierr, w.herr);
+    ERRSET(kDensityNotConverged, 0, "TPFLSH", inner, 0.0, 0.0, 0.0, w.ierr, w.herr);
   }
   return false;
 }
@@ -309,7 +311,7 @@ Next density_step(TpWork& w, int kd, bool use_start) {
   if (!density_root(w, kd, start)) return Next::kFinish;
   double dtest = 0.0;
   CHECKSTATE(0, 0, w.T, w.D, w.z, dtest, w.ierr, w.herr);
-  if (!w.two_phase_failed && w.ierr >= 100 && w.icomp == 0) return Next::kTwoPhase;
+  if (!w.two_phase_failed && StopsTheCall(w.ierr) && w.icomp == 0) return Next::kTwoPhase;
   // A pure fluid's phase was chosen by its saturation pressure (only SATTP's
   // fall-back takes the liquid root untested): the state stands, and a check
   // that still finds it two-phase is a warning on it (a compressed liquid next
@@ -330,9 +332,9 @@ bool stable_near_critical(TpWork& w) {
   std::string herr;
   double Dliq = 0.0, Dvap = 0.0;
   Unpack(DensityAtTP(w.T, w.P, w.z, Root::kLiquid, std::nullopt, herr), Dliq, ierr);
-  if (ierr >= 100) Dliq = 0.0;
+  if (StopsTheCall(ierr)) Dliq = 0.0;
   Unpack(DensityAtTP(w.T, w.P, w.z, Root::kVapour, std::nullopt, herr), Dvap, ierr);
-  if (ierr >= 100) Dvap = 0.0;
+  if (StopsTheCall(ierr)) Dvap = 0.0;
   double D = Dliq > 0.0 ? Dliq : Dvap;
   if (Dliq > 0.0 && Dvap > 0.0 && std::abs(Dliq - Dvap) > 1e-8 * Dliq) {
     // Two roots: the one of lower Gibbs energy is the candidate phase.
@@ -457,7 +459,7 @@ bool liquid_above_bubble_point(TpWork& w) {
 void classify(TpWork& w) {
   set_bounds(w);
   if (w.T <= 0.0 || w.P < 0.0) {
-    ERRSET(143, 0, "TPFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+    ERRSET(kInputNotPositive, 0, "TPFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
     return;
   }
   if (w.P < 1e-10) {

@@ -19,6 +19,7 @@
 #include "library/saturation/mixture_saturation_newton.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -48,9 +49,9 @@ bool phase_densities(double T, double P, const CompVec& x, const CompVec& y, dou
   int ierr = 0;
   std::string herr;
   Unpack(DensityAtTP(T, P, x, Root::kLiquid, Dl, herr), Dl, ierr);
-  if (ierr >= 100) return false;
+  if (StopsTheCall(ierr)) return false;
   Unpack(DensityAtTP(T, P, y, Root::kVapour, Dv, herr), Dv, ierr);
-  return ierr < 100 && Dl > Dv;
+  return !StopsTheCall(ierr) && Dl > Dv;
 }
 
 // Fugacities of the phases and the largest relative difference of those of
@@ -216,9 +217,9 @@ bool split_along_tie_line(double T, double P, const CompVec& z, const CompVec& w
   std::string herr;
   double Dl1 = 0.0, Dv1 = 0.0, q1 = 0.5, T1 = T, P1 = P, dbulk = 0.0;
   Unpack(DensityAtTP(T, P, x1, Root::kLiquid, std::nullopt, herr), Dl1, ierr);
-  if (ierr >= 100) return false;
+  if (StopsTheCall(ierr)) return false;
   Unpack(DensityAtTP(T, P, y1, Root::kVapour, std::nullopt, herr), Dv1, ierr);
-  if (ierr >= 100) return false;
+  if (StopsTheCall(ierr)) return false;
   {
     CountGuard locked(FLASHFLAGS.tpfl2nest);
     SATTP(T1, P1, z, 0, 1, dbulk, Dl1, Dv1, x1, y1, q1, ierr, herr);
@@ -264,7 +265,7 @@ bool split_from_stability_trial(double T, double P, const CompVec& z, double& Dl
   for (int i = 1; i <= nc; ++i) w[i] = W[i] / sum;
   double Dw = 0.0;
   Unpack(DensityAtTP(T, P, w, Root::kLiquid, std::nullopt, herr), Dw, ierr);
-  if (ierr >= 100) return false;
+  if (StopsTheCall(ierr)) return false;
   for (double scale : kTieLineScales) {
     if (split_along_tie_line(T, P, z, w, Dw > D, scale, Dl, Dv, x, y, q)) return true;
   }
@@ -413,7 +414,7 @@ bool liquid_of_z_lower(double T, double P, const CompVec& z, double Dl, const Co
   std::string herr;
   double Dz = Dl;
   Unpack(DensityAtTP(T, P, z, Root::kLiquid, Dz, herr), Dz, ierr);
-  if (ierr >= 100) return false;
+  if (StopsTheCall(ierr)) return false;
   FUGX(T, Dz, z, fz, ierr, herr);
   if (ierr > 0) return false;
   double g_split = 0.0, g_liquid = 0.0;
@@ -448,8 +449,9 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
     if (k > kMaxOuterPasses) {
       // Out of passes on a split that has not settled to kSettledFugacities:
       // still a split if its fugacities agree as closely as a split must.
-      if (classify_split(T, P, z, tol, x, y, Dl, Dv, q) != Split::kGenuine) return restart() ? 0 : 226;
-      return finish_split(T, P, z, tol, x, y, Dl, Dv, q) == Split::kGenuine ? 0 : 226;
+      if (classify_split(T, P, z, tol, x, y, Dl, Dv, q) != Split::kGenuine)
+        return restart() ? 0 : kTwoPhaseNotConverged;
+      return finish_split(T, P, z, tol, x, y, Dl, Dv, q) == Split::kGenuine ? 0 : kTwoPhaseNotConverged;
     }
     if (k == 12 || k == 24 || k == 50) tol *= 10.0;
     Unpack(DensityAtTP(T, P, x, Root::kLiquidBranch, std::nullopt, herr), Dl, ierr);
@@ -467,11 +469,11 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
       for (int i = 2; i <= nc; ++i) x[i] -= sign * step / (nc - 1);
       sign = -sign;
       step += 0.01;
-      if (x[1] <= 0.0 || x[1] >= 1.0) return 213;
+      if (x[1] <= 0.0 || x[1] >= 1.0) return kDensityNotConverged;
       continue;
     }
     Unpack(DensityAtTP(T, P, y, Root::kVapour, std::nullopt, herr), Dv, ierr);
-    if (ierr >= 100) {
+    if (StopsTheCall(ierr)) {
       for (int i = 1; i <= nc; ++i) y[i] = 0.8 * y[i] + 0.2 * y_entry[i];
       sign = 1.0, step = 0.01;
       continue;
@@ -486,12 +488,12 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
     K = CompVec{};
     double unequal = 0.0;  // largest relative difference of the phase fugacities
     for (int i = 1; i <= nc; ++i) {
-      if (fl[i] == kFugacityNotComputed || fv[i] == kFugacityNotComputed) return 226;
+      if (fl[i] == kFugacityNotComputed || fv[i] == kFugacityNotComputed) return kTwoPhaseNotConverged;
       if (fv[i] == 0.0) fv[i] = 1.0;
       if (x[i] > 0.0) K[i] = fl[i] * y[i] / (fv[i] * x[i]);
       if (z[i] > 0.0) unequal = std::max(unequal, std::abs(fl[i] / fv[i] - 1.0));
     }
-    if (!liquid_fraction(nc, z, K, tol, x, q)) return 226;
+    if (!liquid_fraction(nc, z, K, tol, x, q)) return kTwoPhaseNotConverged;
     ierr = 0;
     if (k > 1 && (q < 0.0 || q > 1.0) && restart()) return 0;
     double sum = 0.0;
@@ -499,7 +501,7 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
       y[i] = std::abs(y[i] * fl[i] / fv[i]);
       sum += y[i];
     }
-    if (sum <= 0.0) return 226;
+    if (sum <= 0.0) return kTwoPhaseNotConverged;
     for (int i = 1; i <= nc; ++i) y[i] /= sum;
     // The vapour sum can reach one before the compositions settle, and two
     // phases of equal fugacities may lie on another tie line: the split must
@@ -511,12 +513,12 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
     // split may is iterated on, not given up.
     const double settled = near_critical ? kSettledFugacities : kEqualFugacities;
     if (std::abs(1.0 - sum) < tol && unequal < std::min(10.0 * tol, settled) && balance < 10.0 * tol && k > 1) {
-      if (std::abs(Dl - Dv) / Dl < 0.001 && std::abs(q) < 1e-9) return 226;
+      if (std::abs(Dl - Dv) / Dl < 0.001 && std::abs(q) < 1e-9) return kTwoPhaseNotConverged;
       // A split above the liquid of z: once more from that liquid, beside the
       // ideal vapour of its fugacities; refused when it ends there again.
       CompVec fz{};
       if (liquid_of_z_lower(T, P, z, Dl, fl, fz)) {
-        if (bubble_side) return 226;
+        if (bubble_side) return kTwoPhaseNotConverged;
         bubble_side = true;
         x = z;
         double total = 0.0;
@@ -534,7 +536,7 @@ int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, Com
         x = x_split, y = y_split, Dl = Dl_split, Dv = Dv_split, q = q_split;
         return 0;
       }
-      if (split == Split::kNone) return 226;
+      if (split == Split::kNone) return kTwoPhaseNotConverged;
     }
     sign = 1.0, step = 0.01;
   }

@@ -27,14 +27,12 @@
 #include "library/saturation/two_phase_pure.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {
 
-constexpr int kTwoPhaseState = 700;  // CHECKSTATE codes above this say "two-phase"
-constexpr int kNotConverged = 124;   // SATTP
-constexpr int kAboveEnvelope = 121;  // SATTP: T above the envelope
 constexpr int kSplitPasses = 30;
 constexpr int kSplitHalvings = 8;
 constexpr double kSplitBalance = 1e-9;  // largest miss of the balance of z a split at given D may leave
@@ -85,7 +83,7 @@ int state_check(const TpdWork& w) {
 Go start_temperature_density(TpdWork& w) {
   if (w.T <= 0.0 || w.D < 0.0) {
     w.P = 0.0;
-    report(w, 143, "TPDFLSH", " ", 0.0);
+    report(w, kInputNotPositive, "TPDFLSH", " ", 0.0);
     return Go::kFinish;
   }
   w.P = GASCONST.rxgas * w.T * w.D;
@@ -93,7 +91,8 @@ Go start_temperature_density(TpdWork& w) {
   if ((w.icomp > 0 && w.T > w.Tmax) || (w.splines && w.T >= w.Tmax + 1.0)) return Go::kSingle;
   w.check_code = state_check(w);
   w.tol = 0.01;
-  if (w.check_code > kTwoPhaseState) {
+  // CHECKSTATE errors past the ancillary-density one say "two-phase".
+  if (w.check_code > kBetweenAncillaryDensities) {
     if (w.icomp == 0 && w.D < 2.0 * w.Dmax) {
       if (!w.splines) w.ksat = 0;
       w.ierr = 0, w.q = 0.5;
@@ -110,7 +109,7 @@ Go start_temperature_density(TpdWork& w) {
 Go start_pressure_density(TpdWork& w) {
   if (w.D <= 0.0 || w.P == 0.0 || std::isnan(w.P)) {
     w.T = 300.0;
-    report(w, 207, "TPDFLSH", " ", w.P / 1000.0);
+    report(w, kNonPositiveDensityOrPressure, "TPDFLSH", " ", w.P / 1000.0);
     return Go::kFinish;
   }
   if (w.P < 0.0) {
@@ -151,7 +150,7 @@ Go estimate_decision(TpdWork& w) {
   if ((w.D - w.Dl) / w.Dl > w.tol && margin) return Go::kSingle;
   if ((w.Dv - w.D) / w.Dv > w.tol && margin) return Go::kSingle;
   if (w.pseudo_pure) {
-    report(w, 142, "TPDFLSH", " ", 0.0);
+    report(w, kPseudoPureTwoPhase, "TPDFLSH", " ", 0.0);
     return Go::kFinish;
   }
   if (w.icomp == 0 && (w.Dl - w.D) / w.Dl > w.tol && (w.D - w.Dv) / w.Dv > w.tol && margin) {
@@ -172,7 +171,7 @@ bool single_above_critical(TpdWork& w) {
   // point exists; what the failed call would return is not used.
   EnvelopeTop top;
   if (KnownAboveEnvelopeAtT(w.T, w.z, 1, top)) {
-    w.bubble_code = kAboveEnvelope;
+    w.bubble_code = kTemperatureAboveCritical;
     return true;
   }
   double dbulk = 0.0, qs = 0.0, Tb = w.Tb, Pb = w.Pb, Dl = 0.0, Dinc = 0.0;
@@ -180,7 +179,7 @@ bool single_above_critical(TpdWork& w) {
   int code = 0;
   std::string message = w.message;
   SattpWithFailureStore(Tb, Pb, w.z, 1, 0, dbulk, Dl, Dinc, xbub, ybub, qs, code, message);
-  if (code < 100) return false;
+  if (!StopsTheCall(code)) return false;
   w.Tb = Tb, w.Pb = Pb, w.Dl = Dl, w.Dinc = Dinc, w.xbub = xbub, w.ybub = ybub, w.bubble_code = code;
   w.message = message;
   return true;
@@ -202,9 +201,9 @@ Go saturation_bounds(TpdWork& w) {
   }
   if (w.mode == 3) w.T = w.Td;
   else w.P = w.Pd;
-  if (w.dew_code >= 100) {
+  if (StopsTheCall(w.dew_code)) {
     if (w.icomp > 0) {
-      report(w, 224, w.code + "FLSH", w.message, 0.0);
+      report(w, kDewPointFailed, w.code + "FLSH", w.message, 0.0);
       return Go::kFinish;
     }
     if (w.mode == 3 || w.T < w.Tmax - 5.0) w.Pd = 0.0;
@@ -215,12 +214,13 @@ Go saturation_bounds(TpdWork& w) {
   w.ierr = 0;
   SattpWithFailureStore(w.Tb, w.Pb, w.z, w.mode == 1 ? 1 : 3, 0, dbulk, w.Dl, w.Dinc, w.xbub, w.ybub, qs,
                         w.bubble_code, w.message);
-  if (0.05 * w.Dl > std::abs(w.Dl - w.Dinc) && w.dew_code == kNotConverged && w.bubble_code == 0)
+  if (0.05 * w.Dl > std::abs(w.Dl - w.Dinc) && w.dew_code == kSaturationAtTNotConverged && w.bubble_code == 0)
     w.near_critical = true;
-  w.outside_bounds = w.bubble_code < 100 && w.D >= w.Dl - 1e-12;
-  if (w.bubble_code < 100) return w.outside_bounds ? Go::kSingle : Go::kTwoPhase;
+  w.outside_bounds = !StopsTheCall(w.bubble_code) && w.D >= w.Dl - 1e-12;
+  if (!StopsTheCall(w.bubble_code)) return w.outside_bounds ? Go::kSingle : Go::kTwoPhase;
   // Neither point exists at T: the envelope ends at its critical point below T.
-  if (w.mode == 1 && w.bubble_code == kAboveEnvelope && w.dew_code == kAboveEnvelope) return Go::kSingle;
+  if (w.mode == 1 && w.bubble_code == kTemperatureAboveCritical && w.dew_code == kTemperatureAboveCritical)
+    return Go::kSingle;
   if (w.mode == 3 && w.P > w.Pmax) return Go::kSingle;
   if (w.mode == 1 && w.T > w.Tc && w.check_code == 0 && LIBFLAGS.iwater == 0) return Go::kSingle;
   return Go::kTwoPhase;
@@ -229,7 +229,7 @@ Go saturation_bounds(TpdWork& w) {
 // The general two-phase flash of a mixture from the start densities in Dl, Dv.
 Go split(TpdWork& w) {
   w.split_tried = true;
-  if (w.dew_code > 100 || w.bubble_code > 100) w.ksat = 0;
+  if (StopsTheCall(w.dew_code) || StopsTheCall(w.bubble_code)) w.ksat = 0;
   double dl_start = w.Dl, dv_start = w.Dv, T = w.T, P = w.P;
   const double given = w.mode == 1 ? w.T : w.P;
   ABFL2(w.code, given, w.D, w.z, 1, w.ksat, w.Tb, w.Td, w.Pb, w.Pd, dl_start, dv_start, w.ybub, w.xdew, T, P, w.Dl,
@@ -239,19 +239,19 @@ Go split(TpdWork& w) {
   // by the bubble and dew points: a compressed liquid or a vapour is single
   // phase, and the pressure tested below is then the dew pressure, not the
   // ideal-gas start.
-  if (w.split_code > 100 && w.unbounded_split) {
+  if (StopsTheCall(w.split_code) && w.unbounded_split) {
     w.unbounded_split = false;
     w.ksat = 1, w.ierr = 0, w.q = kQualitySupercritical;
     return Go::kSaturationBounds;
   }
   // A split tried on the stability test for a density beyond the bubble or
   // the dew point that fails leaves the single phase the bounds decided.
-  if (w.split_code == 999 || (w.split_code > 100 && w.outside_bounds)) return Go::kSingle;
-  if (w.split_code > 100 && w.P > 0.9 * w.Pmax) return Go::kSingle;
+  if (w.split_code == kFailedWithoutMessage || (StopsTheCall(w.split_code) && w.outside_bounds)) return Go::kSingle;
+  if (StopsTheCall(w.split_code) && w.P > 0.9 * w.Pmax) return Go::kSingle;
   if (w.mode == 1) w.P = P;
   else w.T = T;
-  if (w.near_critical && w.split_code > 100) w.ierr = w.split_code = 121;
-  if (w.split_code == 121 && w.check_code == 0) return Go::kSingle;
+  if (w.near_critical && StopsTheCall(w.split_code)) w.ierr = w.split_code = kTemperatureAboveCritical;
+  if (w.split_code == kTemperatureAboveCritical && w.check_code == 0) return Go::kSingle;
   return Go::kQuality;
 }
 
@@ -327,7 +327,7 @@ bool split_at_density(TpdWork& w, TpSplit a, double second) {
 // two liquids at the given density, or, when they cannot be found, the failed
 // split's error stands. kQuality when it is single phase after all.
 Go liquid_liquid(TpdWork& w) {
-  if (w.mode != 1 || w.icomp > 0 || !w.outside_bounds || w.split_code <= 100 || w.check_code < 100)
+  if (w.mode != 1 || w.icomp > 0 || !w.outside_bounds || !StopsTheCall(w.split_code) || !StopsTheCall(w.check_code))
     return Go::kQuality;
   const TpSplit here = tp_split(w, w.P);
   if (!here.split) return Go::kQuality;
@@ -344,15 +344,15 @@ Go liquid_liquid(TpdWork& w) {
 // the given density; when it cannot be, the failed split's error stands.
 // kQuality when the single phase stays (no split at its pressure).
 Go split_without_bubble_point(TpdWork& w) {
-  if (w.mode != 1 || w.icomp > 0 || !w.split_tried || w.split_code <= 100) return Go::kQuality;
-  if (!w.dew_asked || w.dew_code >= 100 || w.bubble_code < 100) return Go::kQuality;
+  if (w.mode != 1 || w.icomp > 0 || !w.split_tried || !StopsTheCall(w.split_code)) return Go::kQuality;
+  if (!w.dew_asked || StopsTheCall(w.dew_code) || !StopsTheCall(w.bubble_code)) return Go::kQuality;
   const TpSplit here = tp_split(w, w.P);
   if (!here.split) return Go::kQuality;
   if (split_at_density(w, here, kUpperDewSecond)) {
     w.ierr = 0;
     return Go::kFinish;
   }
-  report(w, w.split_code == 999 ? 226 : w.split_code, w.code + "FLSH", " ", 0.0);
+  report(w, w.split_code == kFailedWithoutMessage ? kTwoPhaseNotConverged : w.split_code, w.code + "FLSH", " ", 0.0);
   return Go::kFinish;
 }
 
@@ -363,22 +363,23 @@ Go single_phase(TpdWork& w) {
   } else {
     double p_out = 0.0;
     DBFL1(w.D, w.P, w.z, "DP", w.T, p_out, w.ierr, w.message);
-    if (w.ierr >= 100) {
+    if (StopsTheCall(w.ierr)) {
       const bool supercritical = w.P > w.Pmax;
-      report(w, supercritical ? 215 : 213, w.code + "FLSH", w.message, 0.0);
+      const int number = supercritical ? kSupercriticalDensityNotConverged : kDensityNotConverged;
+      report(w, number, w.code + "FLSH", w.message, 0.0);
       if (!supercritical) w.T = 300.0;
       return Go::kFinish;
     }
   }
   w.check_code = state_check(w);
-  if (!w.split_tried && w.check_code >= 100) return Go::kTwoPhase;
+  if (!w.split_tried && StopsTheCall(w.check_code)) return Go::kTwoPhase;
   if (liquid_liquid(w) == Go::kFinish) return Go::kFinish;
   if (split_without_bubble_point(w) == Go::kFinish) return Go::kFinish;
   if (w.T < w.Tmax) single_phase_quality(w.T, w.P, w.D, w.Tmax, w.Pmax, w.Dmax, w.Dl, w.Dv, w.q);
   // No saturation point at T or P (above the envelope): the states SATTP
   // returned are no saturated phases, and a quality between them would be a
   // number, not a code; the code comes from T, P and D.
-  if (w.bubble_code >= 100 && (w.dew_code >= 100 || !w.dew_asked)) w.q = kNoQuality;
+  if (StopsTheCall(w.bubble_code) && (StopsTheCall(w.dew_code) || !w.dew_asked)) w.q = kNoQuality;
   w.q = cleaned_single_phase_quality(w.q, kSaturatedLiquidEnd);
   const bool saturated_end = std::abs(w.q) < 1e-6 || std::abs(w.q - 1.0) < 1e-6;
   if (saturated_end) saturated_end_pressure(w, w.D);
@@ -435,8 +436,9 @@ void TPDFLSH(double& T, double& P, double& D, const CompVec& z, int mode, double
              CompVec& y, double& q, double& e, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
              std::string& herr) {
   if (mode == 2) return TPFLSH(T, P, z, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
-  // Given P and D, signs are the routine's own test (error 207; a negative
-  // pressure of a stretched liquid is a state).
+  // Given P and D, signs are the routine's own test (error
+  // kNonPositiveDensityOrPressure; a negative pressure of a stretched liquid
+  // is a state).
   const bool usable = mode == 1 ? InputsUsable("TPDFLSH", {Temperature(T), Density(D)}, z, ierr, herr)
                                 : InputsUsable("TPDFLSH", {Finite("P", P), Finite("D", D)}, z, ierr, herr);
   if (!usable) return;

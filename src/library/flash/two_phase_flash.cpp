@@ -28,6 +28,7 @@
 #include "library/services/message_numbers.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -36,7 +37,8 @@ namespace {
 
 constexpr int kCustomText = 777;  // sub-code: the second text is the whole message body
 
-// Saturation bounds at the first given property. False after error 223 or 224.
+// Saturation bounds at the first given property. False after error
+// kBubblePointFailed or kDewPointFailed.
 bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
   const CompVec& z = *a.z;
   int ierr = 0;
@@ -44,18 +46,18 @@ bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
     const SatState bub =
         SaturationAtT(s.T, z, SatKind::kBubblePoint, s.herr, {s.T, b.pbub, b.Dlbub, b.Dvdew, b.xdew, b.ybub});
     b.pbub = b.pdew = bub.p, b.Dlbub = bub.dl, b.Dvdew = bub.dv, b.xdew = bub.x, b.ybub = bub.y;
-    if (bub.ierr > 0) return ERRSET(223, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
+    if (bub.ierr > 0) return ERRSET(kBubblePointFailed, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
     if (a.icomp == 0) {
       const SatState dew =
           SaturationAtT(s.T, z, SatKind::kDewPoint, s.herr, {s.T, b.pdew, 0.0, b.Dvdew, b.xdew, {}, bub.ierr});
       b.pdew = dew.p, b.Dvdew = dew.dv, b.xdew = dew.x;
-      if (dew.ierr > 0) return ERRSET(224, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
+      if (dew.ierr > 0) return ERRSET(kDewPointFailed, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
     }
   } else if (a.c1 == 'P') {
     const SatState bub = SaturationAtP(s.P, z, SatKind::kBubblePoint, s.herr, std::nullopt,
                                        {300.0, 0.0, b.Dlbub, b.Dvdew, b.xdew, b.ybub});
     b.tbub = bub.t, b.Dlbub = bub.dl, b.Dvdew = bub.dv, b.xdew = bub.x, b.ybub = bub.y, ierr = bub.ierr;
-    if (ierr >= 100 && LIBFLAGS.iwater > 0) {
+    if (StopsTheCall(ierr) && LIBFLAGS.iwater > 0) {
       double p = s.P;
       int ierr_est = 0, ierr_d = 0;
       std::string herr_est;
@@ -65,23 +67,23 @@ bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
       ierr = ierr_est;
     }
     b.tdew = b.tbub;
-    if (ierr > 100) return ERRSET(223, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
+    if (StopsTheCall(ierr)) return ERRSET(kBubblePointFailed, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
     if (a.icomp == 0) {
       const SatState dew = SaturationAtP(s.P, z, SatKind::kDewPoint, s.herr, std::nullopt,
                                          {300.0, 0.0, 0.0, b.Dvdew, b.xdew, {}, ierr});
       b.tdew = dew.t, b.Dvdew = dew.dv, b.xdew = dew.x, ierr = dew.ierr;
-      if (ierr > 100) return ERRSET(224, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
+      if (StopsTheCall(ierr)) return ERRSET(kDewPointFailed, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
     }
   } else {
     int kr = 0;
     SATD(a.Dg, z, 0, kr, b.tbub, s.P, b.Dlbub, b.Dvdew, b.xdew, b.ybub, ierr, s.herr);
     if (b.Dvdew > b.Dlbub) std::swap(b.Dvdew, b.Dlbub);
-    if (ierr >= 100 || b.tbub == 0.0) {
+    if (StopsTheCall(ierr) || b.tbub == 0.0) {
       b.tbub = a.Tcs;
     } else if (std::abs(a.Dg - b.Dlbub) < 0.01) {
-      s.ierr = 999;
+      s.ierr = kFailedWithoutMessage;
     }
-    s.ierr = ierr >= 100 ? ierr : s.ierr;
+    s.ierr = StopsTheCall(ierr) ? ierr : s.ierr;
     b.tdew = b.tbub;
   }
   return true;
@@ -98,8 +100,8 @@ void saturated_end_densities(const std::string& tag, const Bounds& b, bool bubbl
   std::string herr;
   const Root root = bubble ? Root::kVapour : Root::kLiquid;
   Unpack(DensityAtTP(s.T, s.P, bubble ? s.y : s.x, root, std::nullopt, herr), D, ierr);
-  if (ierr >= 100 || !(D > 0.0)) {
-    ERRSET(bubble ? 223 : 224, 0, tag, herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
+  if (StopsTheCall(ierr) || !(D > 0.0)) {
+    ERRSET(bubble ? kBubblePointFailed : kDewPointFailed, 0, tag, herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
     return;
   }
   incipient = D;
@@ -142,7 +144,7 @@ void no_convergence(Ab2& a, const Bounds& b, State& s, double P0, double T0) {
   if (a.c1 == 'P') s.T = T0;
   // Even within 0.5 % of a saturation boundary the state left here (x = y = z
   // with the saturated densities) is no state of the blend: an error.
-  ERRSET(226, 0, a.tag, " ", 0.0, 0.0, 0.0, s.ierr, s.herr);
+  ERRSET(kTwoPhaseNotConverged, 0, a.tag, " ", 0.0, 0.0, 0.0, s.ierr, s.herr);
 }
 
 // How the set-up of a call ends.
@@ -162,7 +164,7 @@ SetUp set_up(Ab2& a, Bounds& b, State& s, int ksat) {
   ITERPRED(iterpred::kReset, 0, 0, a.it.xh, a.it.fh, x0, 0, a.it.count, a.it.haveNeg, a.it.havePos);
   if (ksat != 1) {
     if (!saturation_bounds(a, b, s)) return SetUp::kDone;
-    if (s.ierr == 999 && a.ncode == "DP" && a.b2 > s.P) return SetUp::kQuietReturn;
+    if (s.ierr == kFailedWithoutMessage && a.ncode == "DP" && a.b2 > s.P) return SetUp::kQuietReturn;
   }
   a.xsave = b.xdew, a.ysave = b.ybub;
   if (ISZERO(b.Dvdew)) b.Dvdew = 0.5 * a.Dcs;
@@ -353,7 +355,7 @@ void ABFL2(const std::string& ab, double a, double b, const CompVec& z, int kq, 
     if (!two_phase::solve(work, bounds, state, ksat)) return;
     if (q > 1.0 && q < 1.000001) q = 1.0;
     if (q > -1e-6 && q < 1e-100) q = 0.0;
-    if (ierr >= 100) q = kNoQuality;
+    if (StopsTheCall(ierr)) q = kNoQuality;
     if (work.c2 == 'Q') q = work.b2;
   }
   QCODE(T, P, work.Dg, work.Tcs, work.Pcs, work.Dcs, q);

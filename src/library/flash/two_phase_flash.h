@@ -11,8 +11,8 @@ namespace valmeko {
 // "TH", "TS", "TE", "TQ", "PH", "PS", "PE", "PQ", "DP", "DH", "DS", "DE",
 // "DQ", or the reversed orders). kq 2: a given quality is a mass quality.
 // ksat 1: the saturation bounds tbub..xdew are supplied; otherwise they are
-// computed and returned there. ierr 999: a density-first state on the
-// saturated-liquid density (no message).
+// computed and returned there. ierr kFailedWithoutMessage: a density-first
+// state on the saturated-liquid density (no message).
 void ABFL2(const std::string& ab, double a, double b, const CompVec& z, int kq, int ksat, double& tbub,
            double& tdew, double& pbub, double& pdew, double& Dlbub, double& Dvdew, CompVec& ybub, CompVec& xdew,
            double& T, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y, double& q, int& ierr,

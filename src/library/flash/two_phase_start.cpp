@@ -8,6 +8,7 @@
 #include "library/flash/two_phase_low_pressure.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/setup_blocks.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace two_phase {
@@ -64,7 +65,7 @@ void estimate_phases(Ab2& a, Bounds& b, State& s, int k, double qp, double Tp, d
   if (a.c1 == 'T') {
     const SatState bub = SaturationAtT(s.T, s.x, SatKind::kBubblePoint, herr, {.y = b.ybub});
     v1 = bub.p, dl1 = bub.dl, dv1 = bub.dv, b.ybub = bub.y, err1 = bub.ierr;
-    if (err1 < 100) {
+    if (!StopsTheCall(err1)) {
       const SatState dew = SaturationAtT(s.T, s.y, SatKind::kDewPoint, herr, {.x = b.xdew, .y = bub.x});
       v2 = dew.p, dl2 = dew.dl, dv2 = dew.dv, b.xdew = dew.x, err2 = dew.ierr;
     }
@@ -74,17 +75,17 @@ void estimate_phases(Ab2& a, Bounds& b, State& s, int k, double qp, double Tp, d
     double p = s.P;
     const SatState bub = SaturationAtP(s.P, s.x, SatKind::kBubblePoint, herr, std::nullopt, {.t = 300.0, .y = b.ybub});
     v1 = bub.t, dl1 = bub.dl, dv1 = bub.dv, scratch = bub.x, b.ybub = bub.y, err1 = bub.ierr;
-    if (err1 >= 100) SATKEST(3, v1, p, s.x, scratch, b.ybub, ierr, herr);
+    if (StopsTheCall(err1)) SATKEST(3, v1, p, s.x, scratch, b.ybub, ierr, herr);
     const SatState dew =
         SaturationAtP(s.P, s.y, SatKind::kDewPoint, herr, std::nullopt, {.t = 300.0, .x = b.xdew, .y = scratch});
     v2 = dew.t, dl2 = dew.dl, dv2 = dew.dv, b.xdew = dew.x, scratch = dew.y, err2 = dew.ierr;
-    if (err2 >= 100) SATKEST(4, v2, p, s.y, b.xdew, scratch, ierr, herr);
+    if (StopsTheCall(err2)) SATKEST(4, v2, p, s.y, b.xdew, scratch, ierr, herr);
     s.T = (1.0 - s.q) * v1 + s.q * v2;
-    if (k > 0 && err1 >= 100) s.T = (1.0 + (k % 3 == 0 ? 0.005 : -0.005) * k) * Tp;
+    if (k > 0 && StopsTheCall(err1)) s.T = (1.0 + (k % 3 == 0 ? 0.005 : -0.005) * k) * Tp;
     iterate = s.T;
   }
   auto guard = [](double& d, double fallback, int err) {
-    if (d <= 1e-20 || d > 100.0 || err >= 100) d = fallback;
+    if (d <= 1e-20 || d > 100.0 || StopsTheCall(err)) d = fallback;
   };
   guard(dl1, b.Dlbub, err1), guard(dv1, b.Dvdew, err1);
   guard(dl2, b.Dlbub, err2), guard(dv2, b.Dvdew, err2);

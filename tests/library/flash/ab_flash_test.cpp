@@ -15,6 +15,7 @@
 #include "library/flash/tp_flash.h"
 #include "library/properties/caloric.h"
 #include "library/saturation/saturation.h"
+#include "library/services/message_numbers.h"
 #include "../setup/setup_test_state.h"
 
 namespace valmeko {
@@ -96,9 +97,9 @@ TEST_F(AbFlashR134a, HigherDensityRoot) {
   const State tq = TqFlash(kR134aSatT, 0.3, z_);
   const State low = Ab("TH", kR134aSatT, tq.h, z_, 0);
   const State high = Ab("TH", kR134aSatT, tq.h, z_, 400);
-  EXPECT_EQ(low.ierr, -239);
+  EXPECT_EQ(low.ierr, kLowerDensityRootTaken);
   EXPECT_NEAR(low.q, 0.3, 1e-9);
-  EXPECT_EQ(high.ierr, -238);
+  EXPECT_EQ(high.ierr, kHigherDensityRootTaken);
   EXPECT_GT(high.D, kR134aSatDl);
   EXPECT_NEAR(high.h, tq.h, 1e-9 * std::abs(tq.h));
 }
@@ -125,7 +126,7 @@ TEST_F(AbFlashR134a, MassBasis) {
 TEST_F(AbFlashR134a, SaturationStateFromDensity) {
   using namespace flash_test;
   const State dq = Ab("DQ", kR134aSatDv, 1.0, z_, 0);
-  ASSERT_LT(dq.ierr, 100) << dq.herr;
+  ASSERT_LT(dq.ierr, kFirstStoppingError) << dq.herr;
   EXPECT_NEAR(dq.T, kR134aSatT, 2e-6 * kR134aSatT);
   EXPECT_NEAR(dq.P, kR134aSatP, 2e-6 * kR134aSatP);
 }
@@ -134,7 +135,7 @@ TEST_F(AbFlashR134a, SaturationStateFromEnthalpy) {
   using namespace flash_test;
   const State liquid = TqFlash(kR134aSatT, 0.0, z_);
   const State hq = Ab("HQ", liquid.h, 0.0, z_, 0);
-  ASSERT_LT(hq.ierr, 100) << hq.herr;
+  ASSERT_LT(hq.ierr, kFirstStoppingError) << hq.herr;
   EXPECT_NEAR(hq.T, kR134aSatT, 1e-6 * kR134aSatT);
   EXPECT_NEAR(hq.D, liquid.D, 1e-6 * liquid.D);
 }
@@ -142,12 +143,12 @@ TEST_F(AbFlashR134a, SaturationStateFromEnthalpy) {
 TEST_F(AbFlashR134a, RefusedCodes) {
   for (const std::string code : {"XY", "EH", "he"}) {
     const State r = Ab(code, 1.0, 2.0, z_, 0);
-    EXPECT_EQ(r.ierr, 601) << code;
+    EXPECT_EQ(r.ierr, kInvalidInput) << code;
     EXPECT_EQ(r.T, 300.0) << code;
   }
   EXPECT_EQ(setup_test::trimmed(Ab("XY", 1.0, 2.0, z_, 0).herr), "[GETINPUTS error 601] Invalid input: XY");
   const State r = Ab("TT", 300.0, 300.0, z_, 0);
-  EXPECT_EQ(r.ierr, 601);
+  EXPECT_EQ(r.ierr, kInvalidInput);
   EXPECT_EQ(setup_test::trimmed(r.herr), "[ABFLSH error 601] Invalid input: TT");
 }
 

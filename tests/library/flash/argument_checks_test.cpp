@@ -26,6 +26,7 @@
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
+#include "library/services/message_numbers.h"
 #include "library/transport/transport_entry.h"
 
 namespace valmeko {
@@ -74,9 +75,9 @@ std::string Message(const char* tag, int ierr, const std::string& text) {
 // shows.
 void LeaveAnotherError(const CompVec& z, Out& o) {
   Satt(1000.0, z, o);
-  ASSERT_GE(o.ierr, 100) << o.herr;
-  ASSERT_NE(o.ierr, 143);
-  ASSERT_NE(o.ierr, 145);
+  ASSERT_GE(o.ierr, kFirstStoppingError) << o.herr;
+  ASSERT_NE(o.ierr, kInputNotPositive);
+  ASSERT_NE(o.ierr, kInputNotFinite);
 }
 
 void RunRows(const std::vector<Row>& rows, const CompVec& z) {
@@ -94,83 +95,88 @@ TEST(ArgumentChecks, PureFluidRoutinesRefuseImpossibleValues) {
   ASSERT_TRUE(testing::LoadProjectFluid("R134A.FLD"));
   const CompVec z = testing::PureComposition();
   const std::vector<Row> rows = {
-      {"SATT", "SATT T = NaN", [](const CompVec& z, Out& o) { Satt(kNaN, z, o); }, 145, kNotFiniteT},
-      {"SATT", "SATT T = 0", [](const CompVec& z, Out& o) { Satt(0.0, z, o); }, 143, kNotPositive},
+      {"SATT", "SATT T = NaN", [](const CompVec& z, Out& o) { Satt(kNaN, z, o); }, kInputNotFinite, kNotFiniteT},
+      {"SATT", "SATT T = 0", [](const CompVec& z, Out& o) { Satt(0.0, z, o); }, kInputNotPositive, kNotPositive},
       {"SATP", "SATP P = NaN",
-       [](const CompVec& z, Out& o) { SATP(kNaN, z, 1, o.T, o.Dl, o.Dv, o.x, o.y, o.ierr, o.herr); }, 145,
+       [](const CompVec& z, Out& o) { SATP(kNaN, z, 1, o.T, o.Dl, o.Dv, o.x, o.y, o.ierr, o.herr); }, kInputNotFinite,
        "Input value of P is not a finite number."},
       {"SATP", "SATP P = 0",
-       [](const CompVec& z, Out& o) { SATP(0.0, z, 1, o.T, o.Dl, o.Dv, o.x, o.y, o.ierr, o.herr); }, 143, kNotPositive},
+       [](const CompVec& z, Out& o) { SATP(0.0, z, 1, o.T, o.Dl, o.Dv, o.x, o.y, o.ierr, o.herr); }, kInputNotPositive,
+       kNotPositive},
       {"SATD", "SATD D = inf",
        [](const CompVec& z, Out& o) {
          int kr = 0;
          SATD(kInf, z, 0, kr, o.T, o.P, o.Dl, o.Dv, o.x, o.y, o.ierr, o.herr);
        },
-       145, "Input value of D is not a finite number."},
+       kInputNotFinite, "Input value of D is not a finite number."},
       {"SATH", "SATH h = NaN",
        [](const CompVec& z, Out& o) {
          int n = 0, k1 = 0, k2 = 0;
          SATH(kNaN, z, 0, n, k1, o.T, o.P, o.D, k2, o.Dl, o.Dv, o.q, o.ierr, o.herr);
        },
-       145, "Input value of h is not a finite number."},
+       kInputNotFinite, "Input value of h is not a finite number."},
       {"SATS", "SATS s = -inf",
        [](const CompVec& z, Out& o) {
          int n = 0, k1 = 0, k2 = 0, k3 = 0;
          double t3 = 0, p3 = 0, d3 = 0;
          SATS(-kInf, z, 0, n, k1, o.T, o.P, o.D, k2, o.Dl, o.Dv, o.q, k3, t3, p3, d3, o.ierr, o.herr);
        },
-       145, "Input value of s is not a finite number."},
-      {"TPFLSH", "TPFLSH T = inf", [](const CompVec& z, Out& o) { Tp(kInf, 1000.0, z, o); }, 145, kNotFiniteT},
-      {"TPFLSH", "TPFLSH P < 0", [](const CompVec& z, Out& o) { Tp(300.0, -1.0, z, o); }, 143, kNotPositive},
+       kInputNotFinite, "Input value of s is not a finite number."},
+      {"TPFLSH", "TPFLSH T = inf", [](const CompVec& z, Out& o) { Tp(kInf, 1000.0, z, o); }, kInputNotFinite,
+       kNotFiniteT},
+      {"TPFLSH", "TPFLSH P < 0", [](const CompVec& z, Out& o) { Tp(300.0, -1.0, z, o); }, kInputNotPositive,
+       kNotPositive},
       {"TPRHO", "TPRHO P < 0", [](const CompVec& z, Out& o) { TPRHO(300.0, -100.0, z, 1, 0, o.D, o.ierr, o.herr); },
-       143, kNotPositive},
+       kInputNotPositive, kNotPositive},
       {"TPRHO", "TPRHO T = NaN", [](const CompVec& z, Out& o) { TPRHO(kNaN, 100.0, z, 2, 0, o.D, o.ierr, o.herr); },
-       145, kNotFiniteT},
-      {"PHFLSH", "PHFLSH h = NaN", [](const CompVec& z, Out& o) { Ph(1000.0, kNaN, z, o); }, 145,
+       kInputNotFinite, kNotFiniteT},
+      {"PHFLSH", "PHFLSH h = NaN", [](const CompVec& z, Out& o) { Ph(1000.0, kNaN, z, o); }, kInputNotFinite,
        "Input value of h is not a finite number."},
-      {"PHFLSH", "PHFLSH h = -inf", [](const CompVec& z, Out& o) { Ph(1000.0, -kInf, z, o); }, 145,
+      {"PHFLSH", "PHFLSH h = -inf", [](const CompVec& z, Out& o) { Ph(1000.0, -kInf, z, o); }, kInputNotFinite,
        "Input value of h is not a finite number."},
-      {"PHFLSH", "PHFLSH P = 0", [](const CompVec& z, Out& o) { Ph(0.0, 40000.0, z, o); }, 143, kNotPositive},
+      {"PHFLSH", "PHFLSH P = 0", [](const CompVec& z, Out& o) { Ph(0.0, 40000.0, z, o); }, kInputNotPositive,
+       kNotPositive},
       {"PSFLSH", "PSFLSH s = NaN",
        [](const CompVec& z, Out& o) {
          PSFLSH(1000.0, kNaN, z, o.T, o.D, o.Dl, o.Dv, o.x, o.y, o.q, o.e, o.h, o.Cv, o.Cp, o.w, o.ierr, o.herr);
        },
-       145, "Input value of s is not a finite number."},
+       kInputNotFinite, "Input value of s is not a finite number."},
       {"PHFL1", "PHFL1 h = NaN", [](const CompVec& z, Out& o) { PHFL1(1000.0, kNaN, z, 0, o.T, o.D, o.ierr, o.herr); },
-       145, "Input value of h is not a finite number."},
+       kInputNotFinite, "Input value of h is not a finite number."},
       {"THFLSH", "THFLSH T < 0",
        [](const CompVec& z, Out& o) {
          THFLSH(-300.0, 40000.0, z, 1, o.P, o.D, o.Dl, o.Dv, o.x, o.y, o.q, o.e, o.s, o.Cv, o.Cp, o.w, o.ierr, o.herr);
        },
-       143, kNotPositive},
+       kInputNotPositive, kNotPositive},
       {"DHFLSH", "DHFLSH h = NaN",
        [](const CompVec& z, Out& o) {
          DHFLSH(5.0, kNaN, z, o.T, o.P, o.Dl, o.Dv, o.x, o.y, o.q, o.e, o.s, o.Cv, o.Cp, o.w, o.ierr, o.herr);
        },
-       145, "Input value of h is not a finite number."},
+       kInputNotFinite, "Input value of h is not a finite number."},
       {"HSFLSH", "HSFLSH s = NaN",
        [](const CompVec& z, Out& o) {
          HSFLSH(40000.0, kNaN, z, o.T, o.P, o.D, o.Dl, o.Dv, o.x, o.y, o.q, o.e, o.Cv, o.Cp, o.w, o.ierr, o.herr);
        },
-       145, "Input value of s is not a finite number."},
+       kInputNotFinite, "Input value of s is not a finite number."},
       {"TQFLSH", "TQFLSH q = NaN",
        [](const CompVec& z, Out& o) {
          TQFLSH(280.0, kNaN, z, 1, o.P, o.D, o.Dl, o.Dv, o.x, o.y, o.e, o.h, o.s, o.Cv, o.Cp, o.w, o.ierr, o.herr);
        },
-       145, "Input value of q is not a finite number."},
+       kInputNotFinite, "Input value of q is not a finite number."},
       {"TPDFLSH", "TDFLSH D = NaN",
        [](const CompVec& z, Out& o) {
          TDFLSH(280.0, kNaN, z, o.P, o.Dl, o.Dv, o.x, o.y, o.q, o.e, o.h, o.s, o.Cv, o.Cp, o.w, o.ierr, o.herr);
        },
-       145, "Input value of D is not a finite number."},
+       kInputNotFinite, "Input value of D is not a finite number."},
       {"PHFLSH", "ABFLSH PH, h = NaN",
        [](const CompVec& z, Out& o) {
          ABFLSH("PH", 1000.0, kNaN, z, 0, o.T, o.P, o.D, o.Dl, o.Dv, o.x, o.y, o.q, o.e, o.h, o.s, o.Cv, o.Cp, o.w,
                 o.ierr, o.herr);
        },
-       145, "Input value of h is not a finite number."},
-      {"TRNPRP", "TRNPRP T = 0", [](const CompVec& z, Out& o) { Trn(0.0, 10.0, z, o); }, 143, kNotPositive},
-      {"TRNPRP", "TRNPRP D = NaN", [](const CompVec& z, Out& o) { Trn(300.0, kNaN, z, o); }, 145,
+       kInputNotFinite, "Input value of h is not a finite number."},
+      {"TRNPRP", "TRNPRP T = 0", [](const CompVec& z, Out& o) { Trn(0.0, 10.0, z, o); }, kInputNotPositive,
+       kNotPositive},
+      {"TRNPRP", "TRNPRP D = NaN", [](const CompVec& z, Out& o) { Trn(300.0, kNaN, z, o); }, kInputNotFinite,
        "Input value of D is not a finite number."},
   };
   RunRows(rows, z);
@@ -186,7 +192,7 @@ TEST(ArgumentChecks, NaNIsNeverAnsweredFromTheSaturationCache) {
   ASSERT_EQ(good.ierr, 0) << good.herr;
   bad.P = -1.0;
   Satt(kNaN, z, bad);
-  EXPECT_EQ(bad.ierr, 145);
+  EXPECT_EQ(bad.ierr, kInputNotFinite);
   EXPECT_EQ(bad.P, -1.0);
 }
 
@@ -211,8 +217,9 @@ TEST(ArgumentChecks, BlendRoutinesRefuseCompositionsThatAreNone) {
       {"TRNPRP", [](const CompVec& c, Out& o) { Trn(300.0, 1.0, c, o); }},
   };
   for (const Case& c : calls) {
-    for (const auto& [comp, number, text] :
-         {std::tuple{over, 805, sum}, {negative, 814, neg}, {not_a_number, 805, sum}}) {
+    for (const auto& [comp, number, text] : {std::tuple{over, kCompositionSumNotOne, sum},
+                                             {negative, kNegativeMoleFraction, neg},
+                                             {not_a_number, kCompositionSumNotOne, sum}}) {
       Out o;
       LeaveAnotherError(z, o);
       c.call(comp, o);
@@ -222,7 +229,7 @@ TEST(ArgumentChecks, BlendRoutinesRefuseCompositionsThatAreNone) {
     // The blend's own composition passes.
     Out o;
     c.call(z, o);
-    EXPECT_LT(o.ierr, 100) << c.tag << ": " << o.herr;
+    EXPECT_LT(o.ierr, kFirstStoppingError) << c.tag << ": " << o.herr;
   }
 }
 

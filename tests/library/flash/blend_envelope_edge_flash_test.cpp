@@ -20,6 +20,7 @@
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/fluid_strings.h"
 #include "library/setup/mixture_file.h"
 #include "library/setup/switches.h"
@@ -312,7 +313,7 @@ TEST_F(BlendEnvelopeEdges, TemperatureFlashesAboveTheEnvelopeGiveASinglePhaseCod
       int ierr = 0;
       std::string herr;
       SATT(c.T, z, kind, P, Dl, Dv, x, y, ierr, herr);
-      ASSERT_GE(ierr, 100) << where << " kind " << kind;
+      ASSERT_GE(ierr, kFirstStoppingError) << where << " kind " << kind;
     }
     State r;
     r.T = c.T;
@@ -351,7 +352,7 @@ TEST_F(BlendEnvelopeEdges, DensityBetweenTwoDewPointsIsSplit) {
   int ierr = 0;
   std::string herr;
   SATT(T, z, 1, P, Dl, Dv, x, y, ierr, herr);
-  ASSERT_GE(ierr, 100) << "a bubble point at T";
+  ASSERT_GE(ierr, kFirstStoppingError) << "a bubble point at T";
   SATT(T, z, 2, P, Dl, Dv, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   ASSERT_LT(P, 4507.0);

@@ -17,6 +17,7 @@
 #include "library/flash/single_phase_flash.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/properties/caloric.h"
+#include "library/services/message_numbers.h"
 #include "../setup/setup_test_state.h"
 
 namespace valmeko {
@@ -103,7 +104,7 @@ TEST_F(CaloricFlashR134a, PublishedStatesComeBackAtGivenTemperature) {
       ExpectSwitchesAtRest(where);
       ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
       if (liquid_enthalpy) {
-        EXPECT_EQ(r.ierr, -238) << where;
+        EXPECT_EQ(r.ierr, kHigherDensityRootTaken) << where;
       }
       EXPECT_NEAR(r.D, c.D, 2e-6 * c.D) << where;
       EXPECT_NEAR(r.P, ref.P, 1e-6 * ref.P) << where;
@@ -123,7 +124,7 @@ TEST_F(CaloricFlashR134a, TwoPhaseStatesAtGivenTemperature) {
   for (Given g : {Given::kH, Given::kS, Given::kE}) {
     const State r = TFlash(kR134aSatT, g, Value(tq, g), z_);
     ExpectSwitchesAtRest(Name(g));
-    EXPECT_EQ(r.ierr, g == Given::kS ? 0 : -239) << Name(g) << ": " << r.herr;
+    EXPECT_EQ(r.ierr, g == Given::kS ? 0 : kLowerDensityRootTaken) << Name(g) << ": " << r.herr;
     EXPECT_NEAR(r.q, 0.3, 1e-9) << Name(g);
     EXPECT_NEAR(r.P, kR134aSatP, 2e-6 * kR134aSatP) << Name(g);
     EXPECT_NEAR(r.D, tq.D, 1e-8 * tq.D) << Name(g);
@@ -142,7 +143,7 @@ TEST_F(CaloricFlashR134a, HigherRootAndMissingLiquidRoot) {
   const State tq = TqFlash(kR134aSatT, 0.3, z_);
   const State high = TFlash(kR134aSatT, Given::kH, tq.h, z_, 2);
   ExpectSwitchesAtRest("kr 2");
-  EXPECT_EQ(high.ierr, -238) << high.herr;
+  EXPECT_EQ(high.ierr, kHigherDensityRootTaken) << high.herr;
   EXPECT_GT(high.D, kR134aSatDl);
   EXPECT_LT(high.q, 0.0);
   EXPECT_NEAR(high.h, tq.h, 1e-9 * std::abs(tq.h));
@@ -150,7 +151,7 @@ TEST_F(CaloricFlashR134a, HigherRootAndMissingLiquidRoot) {
   const State liquid = Caloric(kR134aSatT, kR134aSatDl, z_);
   const State none = TFlash(kR134aSatT, Given::kH, liquid.h - 5000.0, z_);
   ExpectSwitchesAtRest("no root");
-  EXPECT_EQ(none.ierr, 238);
+  EXPECT_EQ(none.ierr, kNoLiquidRoot);
   EXPECT_EQ(none.D, 0.0);
   EXPECT_NE(setup_test::trimmed(none.herr).find("[THFLSH error 238] No root exists in the liquid phase"),
             std::string::npos)
@@ -166,8 +167,8 @@ TEST_F(CaloricFlashR134a, SupercriticalIsothermWithTwoEnthalpyRoots) {
   const State low = TFlash(T, Given::kH, low_side.h, z_, 0);
   const State high = TFlash(T, Given::kH, low_side.h, z_, 2);
   ExpectSwitchesAtRest("supercritical roots");
-  EXPECT_EQ(low.ierr, -239) << low.herr;
-  EXPECT_EQ(high.ierr, -238) << high.herr;
+  EXPECT_EQ(low.ierr, kLowerDensityRootTaken) << low.herr;
+  EXPECT_EQ(high.ierr, kHigherDensityRootTaken) << high.herr;
   EXPECT_NEAR(low.D, 6.0, 1e-7 * 6.0);
   EXPECT_GT(high.D, 10.0);
   EXPECT_NEAR(Caloric(T, high.D, z_).h, low_side.h, 1e-8 * std::abs(low_side.h));
@@ -176,11 +177,11 @@ TEST_F(CaloricFlashR134a, SupercriticalIsothermWithTwoEnthalpyRoots) {
 
 TEST_F(CaloricFlashR134a, DensityFlashInputErrorsAndZeroDensity) {
   const State neg = DFlash(-1.0, Given::kH, 20000.0, z_);
-  EXPECT_EQ(neg.ierr, 207);
+  EXPECT_EQ(neg.ierr, kNonPositiveDensityOrPressure);
   EXPECT_EQ(setup_test::trimmed(neg.herr),
             "[DHFLSH error 207] Density or pressure equal to or less than zero, no solution available.");
   const State zero_s = DFlash(0.0, Given::kS, 100.0, z_);
-  EXPECT_EQ(zero_s.ierr, 207);
+  EXPECT_EQ(zero_s.ierr, kNonPositiveDensityOrPressure);
   EXPECT_EQ(setup_test::trimmed(zero_s.herr).substr(0, 20), "[DSFLSH error 207] D");
   // At zero density the enthalpy is that of the ideal gas: T on that isochore.
   const State ideal = Caloric(320.0, 0.0, z_);
@@ -244,7 +245,7 @@ TEST_F(CaloricFlashR134a, EnergyEntropyFlashLowersTheEnergySwitch) {
   State r;
   ESFLSH(ref.e, ref.s, z_, r.T, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   ExpectSwitchesAtRest("ESFLSH");
-  EXPECT_EQ(r.ierr, 601);
+  EXPECT_EQ(r.ierr, kInvalidInput);
   EXPECT_EQ(setup_test::trimmed(r.herr), "[ABFL1 error 601] Invalid input: SE");
 }
 
@@ -401,7 +402,7 @@ TEST_F(SinglePhasePressureFlash, CompressedLiquidAboveTheEnvelopeComesBack) {
       const std::string where = at + " given " + Name(g);
       const State r = PFlash(c.P, g, Value(tp, g), z);
       ExpectSwitchesAtRest(where);
-      EXPECT_EQ(r.ierr, -235) << where << ": " << r.herr;
+      EXPECT_EQ(r.ierr, kPhaseUnknown) << where << ": " << r.herr;
       EXPECT_EQ(r.q, -998.0) << where;
       ExpectState(tp, r.T, r.D, z, g, where + " (complete flash)");
       double T = 0.0, D = 0.0;

@@ -13,12 +13,13 @@
 #include "../setup/setup_test_state.h"
 #include "library/eos/critical.h"
 #include "library/eos/pressure.h"
+#include "library/error_sentinel.h"
 #include "library/flash/density_solver.h"
 #include "library/services/flash_flags.h"
-#include "library/services/message_numbers.h"
 #include "library/flash/spinodal.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/properties/pressure.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_hooks.h"
 
 namespace valmeko::testing {
@@ -98,7 +99,7 @@ class DensitySolverTest : public ::testing::Test {
     // value in the check (8.314510 for R22: 6e-6 relative).
     EXPECT_NEAR(P, s.P, 1e-5 * s.P);
     double D = 0.0;
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     TPRHO(s.T, P, x, kph, 0, D, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
@@ -169,7 +170,7 @@ TEST_F(DensitySolverTest, RootChoiceAtSaturation) {
 
 TEST_F(DensitySolverTest, NearZeroPressureGivesTheIdealGasOrNothing) {
   Load("R134A.FLD");
-  int ierr = 7;
+  int ierr = kErrorNotSet;
   std::string herr = "untouched";
   double D = 5.0;
   TPRHO(300.0, 0.0, x, 1, 0, D, ierr, herr);
@@ -183,12 +184,12 @@ TEST_F(DensitySolverTest, NearZeroPressureGivesTheIdealGasOrNothing) {
   // error left in it read as a failure of this call); inner calls keep theirs.
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(herr.find_first_not_of(' '), std::string::npos) << herr;
-  ierr = 7, herr = "untouched";
+  ierr = kErrorNotSet, herr = "untouched";
   {
     NestingGuard nested;
     TPRHO(300.0, 1e-9, x, 2, 0, D, ierr, herr);
   }
-  EXPECT_EQ(ierr, 7);
+  EXPECT_EQ(ierr, kErrorNotSet);
   EXPECT_EQ(herr, "untouched");
 }
 
@@ -202,7 +203,7 @@ TEST_F(DensitySolverTest, FailureExits) {
   // No phase preference and no start value below the critical point.
   double D = 3.25;
   TPRHO(300.0, 500.0, x, 0, 0, D, ierr, herr);
-  EXPECT_EQ(ierr, 201);
+  EXPECT_EQ(ierr, kDensityPhaseIllegal);
   EXPECT_EQ(D, 3.25);
   EXPECT_EQ(herr.find("[TPRHO error 201] Illegal input to TPRHO (kph <= 0); use TPFLSH instead."), 0u) << herr;
   // Above Tc the pseudo-saturation line decides: no error.
@@ -212,13 +213,13 @@ TEST_F(DensitySolverTest, FailureExits) {
   // A strict vapour root asked for where only the liquid exists.
   D = 0.0;
   TPRHO(0.8 * tc, 2.0 * 689.888414262, x, -2, 0, D, ierr, herr);
-  EXPECT_EQ(ierr, 203);
+  EXPECT_EQ(ierr, kVapourDensityNotConverged);
   EXPECT_LE(D, dc);
   EXPECT_NE(herr.find("[TPRHO error 203] Vapor iteration has not converged for T = "), std::string::npos) << herr;
 
   // T <= 0 is refused as an input (no iteration ran, so not 203).
   TPRHO(0.0, 500.0, x, 1, 0, D, ierr, herr);
-  EXPECT_EQ(ierr, 143);
+  EXPECT_EQ(ierr, kInputNotPositive);
   EXPECT_EQ(FLASHFLAGS.nesting, 0);
 }
 
@@ -233,7 +234,7 @@ TEST_F(DensitySolverTest, NestedCallFormsNoText) {
     TPRHO(300.0, 500.0, x, 0, 0, D, ierr, herr);
     EXPECT_EQ(FLASHFLAGS.nesting, 1);
   }
-  EXPECT_EQ(ierr, 201);
+  EXPECT_EQ(ierr, kDensityPhaseIllegal);
   EXPECT_EQ(herr.find("[TPRHO"), std::string::npos);
   EXPECT_EQ(FLASHFLAGS.nesting, 0);
 }
@@ -246,7 +247,7 @@ class BlendDensitySolverTest : public setup_test::FreshR410A {
   // The density and the pressure evaluated right after at it.
   std::pair<double, double> SolveAndEvaluate(double T, double P, int kph) {
     double D = 0.0, Pd = 0.0;
-    int ierr = -1;
+    int ierr = kErrorNotSet;
     std::string herr;
     TPRHO(T, P, z, kph, 0, D, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
@@ -294,7 +295,7 @@ TEST_F(BlendDensitySolverTest, StalledVapourSolveFailsAndLeavesTheCachesOfItsSca
     ASSERT_LT(Ps, c.P);
     double D = 0.0;
     TPRHO(c.T, c.P, z, 2, 0, D, ierr, herr);
-    EXPECT_EQ(ierr, 203) << herr;
+    EXPECT_EQ(ierr, kVapourDensityNotConverged) << herr;
     const double Dnext = D * (1.0 + 1e-12);
     double after = 0.0, fresh = 0.0;
     PRESTD(c.T, Dnext, z, after);
@@ -410,7 +411,7 @@ void ExpectTprhoAgrees(const CompVec& x, const TprhoCase& c) {
   SCOPED_TRACE(std::to_string(c.T) + " K, " + std::to_string(c.P) + " kPa, kph " + std::to_string(c.kph) +
                ", kguess " + std::to_string(c.kguess));
   double D = c.D;
-  int ierr = -7;
+  int ierr = kErrorNotSet;
   std::string herr_tprho, herr_typed;
   TPRHO(c.T, c.P, x, c.kph, c.kguess, D, ierr, herr_tprho);
   const DensityResult r = DensityAtTP(c.T, c.P, x, RootOfCode(c.kph), StartIf(c.kguess == 1, c.D), herr_typed);

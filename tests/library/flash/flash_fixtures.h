@@ -10,6 +10,7 @@
 #include "../properties/properties_fixture.h"
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
+#include "library/error_sentinel.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
@@ -25,7 +26,7 @@ namespace valmeko::flash_test {
 struct State {
   double T = 0, P = 0, D = 0, Dl = 0, Dv = 0, q = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
   CompVec x{}, y{};
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
 };
 

@@ -15,6 +15,7 @@
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {
@@ -92,7 +93,7 @@ constexpr double kEntropyFlashTolerance = 2e-5;  // K
 
 void ExpectSameState(const Bulk& back, const Bulk& there, const std::string& what,
                      double temperature_tolerance = kTemperatureTolerance) {
-  ASSERT_LT(back.ierr, 100) << what << ": " << back.herr;
+  ASSERT_LT(back.ierr, kFirstStoppingError) << what << ": " << back.herr;
   // The single-phase solve stops on a residual scaled by max(|b|, 1000) that
   // is allowed to widen with the iteration count; that bounds T to a few 1e-6 K.
   EXPECT_NEAR(back.T, there.T, temperature_tolerance) << what;
@@ -127,7 +128,7 @@ TEST_P(FlashRoundTrip, SinglePhaseStatesComeBackFromPressureFlashes) {
     for (double P : pressures) {
       const std::string what = std::string(GetParam()) + " T=" + std::to_string(T) + " P=" + std::to_string(P);
       const Bulk there = TpFlash(T, P);
-      ASSERT_LT(there.ierr, 100) << what << ": " << there.herr;
+      ASSERT_LT(there.ierr, kFirstStoppingError) << what << ": " << there.herr;
       ASSERT_TRUE(there.q == 998.0 || there.q == -998.0 || there.q == 999.0) << what << " q=" << there.q;
       ExpectSameState(PhFlash(P, there.h), there, what + " PH");
       ExpectSameState(PsFlash(P, there.s), there, what + " PS", kEntropyFlashTolerance);
@@ -142,17 +143,17 @@ TEST_P(FlashRoundTrip, TwoPhaseStatesAndSaturatedEnds) {
   for (double fraction : {0.05, 0.3, 0.7, 0.95}) {
     const double P = fraction * pc_;
     const Saturated sat = SatP(P);
-    ASSERT_LT(sat.ierr, 100) << GetParam() << " P=" << P;
+    ASSERT_LT(sat.ierr, kFirstStoppingError) << GetParam() << " P=" << P;
     if (sat.T < tmin_ + 1.0) continue;
     const std::string what = std::string(GetParam()) + " P=" + std::to_string(P);
 
     const Bulk bubble = PqFlash(P, 0.0);
-    ASSERT_LT(bubble.ierr, 100) << what << ": " << bubble.herr;
+    ASSERT_LT(bubble.ierr, kFirstStoppingError) << what << ": " << bubble.herr;
     EXPECT_NEAR(bubble.T, sat.T, 1e-9 * sat.T) << what;
     EXPECT_NEAR(bubble.D, sat.Dl, 1e-9 * sat.Dl) << what;
     EXPECT_GT(bubble.Cp, 0.0) << what;  // real properties of the saturated liquid, not markers
     const Bulk dew = PqFlash(P, 1.0);
-    ASSERT_LT(dew.ierr, 100) << what << ": " << dew.herr;
+    ASSERT_LT(dew.ierr, kFirstStoppingError) << what << ": " << dew.herr;
     EXPECT_NEAR(dew.T, sat.T, 1e-9 * sat.T) << what;
     EXPECT_NEAR(dew.D, sat.Dv, 1e-9 * sat.Dv) << what;
 
@@ -164,7 +165,7 @@ TEST_P(FlashRoundTrip, TwoPhaseStatesAndSaturatedEnds) {
       there.s = (1.0 - q) * bubble.s + q * dew.s;
       there.D = 1.0 / ((1.0 - q) / sat.Dl + q / sat.Dv);
       const Bulk mid = PqFlash(P, q);
-      ASSERT_LT(mid.ierr, 100) << what;
+      ASSERT_LT(mid.ierr, kFirstStoppingError) << what;
       EXPECT_NEAR(mid.h, there.h, 1e-9 * std::abs(dew.h - bubble.h)) << what;
       EXPECT_NEAR(mid.D, there.D, 1e-9 * there.D) << what;
       EXPECT_EQ(mid.Cv, -9999990.0);

@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "library/error_sentinel.h"
 #include "library/services/flash_flags.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {
@@ -30,7 +32,7 @@ TEST(GetInputs, NormalisesTheCodeAndSwapsTheValues) {
     SCOPED_TRACE(c.code);
     std::string ncode, herr;
     char c1 = 0, c2 = 0;
-    int k1 = 0, k2 = 0, ierr = -1;
+    int k1 = 0, k2 = 0, ierr = kErrorNotSet;
     double a2 = 0, b2 = 0, T = 0, D = 0, P = 0;
     GETINPUTS(c.code, ncode, c1, c2, k1, k2, 1.5, 2.5, a2, b2, T, D, P, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
@@ -74,7 +76,7 @@ TEST(GetInputs, InvalidCodes) {
     int k1 = 0, k2 = 0, ierr = 0;
     double a2 = 0, b2 = 0, T = 0, D = 1, P = 1;
     GETINPUTS(code, ncode, c1, c2, k1, k2, 1.0, 2.0, a2, b2, T, D, P, ierr, herr);
-    EXPECT_EQ(ierr, 601) << code;
+    EXPECT_EQ(ierr, kInvalidInput) << code;
     EXPECT_EQ(T, 300.0);
     EXPECT_EQ(FLASHFLAGS.nesting, 0);
   }

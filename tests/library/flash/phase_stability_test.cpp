@@ -11,6 +11,7 @@
 #include "library/flash/density_solver.h"
 #include "library/flash/phase_stability.h"
 #include "library/properties/fugacities.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {
@@ -25,7 +26,7 @@ bool log_fugacities(double T, double P, const CompVec& w, int kph, double& D, Co
   int ierr = 0;
   std::string herr;
   TPRHO(T, P, w, kph, 0, D, ierr, herr);
-  if (ierr >= 100) return false;
+  if (StopsTheCall(ierr)) return false;
   CompVec f{};
   FUGX(T, D, w, f, ierr, herr);
   for (std::size_t i = 1; i < w.size() && w[i] > 0.0; ++i) lnf[i] = std::log(f[i]);

@@ -11,6 +11,7 @@
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -41,7 +42,7 @@ TEST_F(QualityFlashR134a, PseudoPureTwoPhaseFailureIsPassedOn) {
   LIBFLAGS.ppfflag[1] = 1;
   const double p = 0.5 * FLDCONST.pcrit[1];
   PQFLSH(p, 0.1, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
-  EXPECT_EQ(ierr, 151);
+  EXPECT_EQ(ierr, kIterationNotConverged);
   EXPECT_NE(herr.find("[QITER2 error 151] Iteration failed to converge."), std::string::npos) << herr;
   PQFLSH(p, 0.9, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
   EXPECT_LE(ierr, 0) << herr;
@@ -51,20 +52,20 @@ TEST_F(QualityFlashR134a, PseudoPureTwoPhaseFailureIsPassedOn) {
 TEST_F(QualityFlashR134a, InputErrors) {
   // Zero pressure is refused as an input, not as one above the critical pressure.
   PQFLSH(0.0, 0.5, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
-  EXPECT_EQ(ierr, 143);
+  EXPECT_EQ(ierr, kInputNotPositive);
   EXPECT_NE(herr.find("[PQFLSH error 143]"), std::string::npos) << herr;
   PQFLSH(6000.0, 0.5, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
-  EXPECT_EQ(ierr, 141);
+  EXPECT_EQ(ierr, kPressureAboveCritical);
   EXPECT_NE(herr.find("[PQFLSH error 141]"), std::string::npos) << herr;
   TQFLSH(500.0, 0.5, PureComposition(), 1, P, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
-  EXPECT_EQ(ierr, 121);
+  EXPECT_EQ(ierr, kTemperatureAboveCritical);
   EXPECT_EQ(P, 0.0);
   PQFLSH(1000.0, 1.2, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
-  EXPECT_EQ(ierr, 19);
+  EXPECT_EQ(ierr, kQualityOutOfRange);
   EXPECT_NE(herr.find("[PQFLSH error 19]"), std::string::npos) << herr;
   T = 300.0;
   AQFLSH(T, P, 0.5, PureComposition(), 3, 1, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol, ierr, herr);
-  EXPECT_EQ(ierr, 159);
+  EXPECT_EQ(ierr, kWrongInputValue);
   EXPECT_EQ(qmol, 999.0);
   EXPECT_GT(Cp, 0.0);  // a property set at the given T and zero density
 }
@@ -95,7 +96,7 @@ TEST_F(QualityFlashR134a, TwoPhaseFlashClampsAnEnthalpyOutsideTheDome) {
   P = 1000.0;
   PHFL2(1000.0, hv + 0.3 * (hv - hl), PureComposition(), 0, tbub, tdew, dlbub, dvdew, ybub, xdew, T, Dl, Dv, x, y,
         q, ierr, herr);
-  EXPECT_EQ(ierr, -17);
+  EXPECT_EQ(ierr, -kInputOutsideLimits);
   EXPECT_EQ(q, 1.0);
   EXPECT_NEAR(T, t_sat, 1e-9);
   EXPECT_NE(herr.find("[PHFL2 warning -17]"), std::string::npos) << herr;
@@ -107,7 +108,7 @@ TEST_F(QualityFlashR134a, TwoPhaseFlashClampsAnEnthalpyOutsideTheDome) {
 
 TEST_F(QualityFlashR134a, DensityFlashRejectsZeroDensityWithPressure) {
   DPFL1(1000.0, 0.0, PureComposition(), T, ierr, herr);
-  EXPECT_EQ(ierr, 207);
+  EXPECT_EQ(ierr, kNonPositiveDensityOrPressure);
   EXPECT_EQ(T, 300.0);
   EXPECT_NE(herr.find("[DPFL1 error 207]"), std::string::npos) << herr;
 }

@@ -17,6 +17,7 @@
 #include "library/flash/spinodal.h"
 #include "library/properties/caloric.h"
 #include "library/properties/pressure.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko::testing {
 namespace {

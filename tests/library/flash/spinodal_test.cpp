@@ -10,6 +10,7 @@
 #include "library/eos/critical.h"
 #include "library/services/flash_flags.h"
 #include "library/properties/pressure.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko::testing {
 namespace {
@@ -62,7 +63,7 @@ TEST_F(SpinodalTest, InflectionInsteadOfASpinodal) {
   int ierr = 0;
   std::string herr;
   LIQSPNDL(0.9 * tc, x, D, ierr, herr);
-  EXPECT_EQ(ierr, -638);
+  EXPECT_EQ(ierr, kSpinodalNotFound);
   EXPECT_EQ(herr.find("[LIQSPNDL warning -638] Spinodal not found, point of zero curvature returned."), 0u);
   PDERD2(0.9 * tc, D, x, curv);
   EXPECT_LT(std::abs(curv), 1e-3);
@@ -82,11 +83,11 @@ TEST_F(SpinodalTest, AtAndAboveTheCriticalTemperature) {
   EXPECT_EQ(D, dc);
   D = 0;
   LIQSPNDL(tc + 2e-8, x, D, ierr, herr);
-  EXPECT_EQ(ierr, 121);
+  EXPECT_EQ(ierr, kTemperatureAboveCritical);
   EXPECT_EQ(D, dc);
   EXPECT_EQ(herr.find("[LIQSPNDL error 121] Temperature input is greater than the critical"), 0u) << herr;
   VAPSPNDL(tc + 1.0, x, D, ierr, herr);
-  EXPECT_EQ(ierr, 121);
+  EXPECT_EQ(ierr, kTemperatureAboveCritical);
   EXPECT_EQ(FLASHFLAGS.nesting, 0);
 }
 
@@ -99,7 +100,7 @@ TEST_F(SpinodalTest, NestedCallReturnsOnlyTheNumber) {
     NestingGuard outer;
     VAPSPNDL(tc + 1.0, x, D, ierr, herr);
   }
-  EXPECT_EQ(ierr, 121);
+  EXPECT_EQ(ierr, kTemperatureAboveCritical);
   EXPECT_EQ(herr.find("[VAPSPNDL"), std::string::npos);
 }
 

@@ -15,6 +15,7 @@
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
+#include "library/services/message_numbers.h"
 #include "../setup/setup_test_state.h"
 
 namespace valmeko {
@@ -73,7 +74,7 @@ TEST_F(TdFlashR134a, InputErrorsAndReuseOfTheLastResult) {
   ASSERT_EQ(good.ierr, 0) << good.herr;
   for (const auto& [T, D] : {std::pair{280.0, 0.0}, std::pair{280.0, -1.0}, std::pair{0.0, 2.0}}) {
     const State bad = Tdfl2(T, D, z);
-    EXPECT_EQ(bad.ierr, 143) << T << " " << D;
+    EXPECT_EQ(bad.ierr, kInputNotPositive) << T << " " << D;
     EXPECT_EQ(setup_test::trimmed(bad.herr), "[TDFL2 error 143] Input value equal to or less than zero.");
     ExpectSwitchesAtRest("TDFL2 error");
   }
@@ -156,20 +157,20 @@ TEST_F(TdFlashR134a, ModeTwoIsTheTemperaturePressureFlash) {
 TEST_F(TdFlashR134a, InputErrorsAndTheIdealGasLimit) {
   const CompVec z = testing::PureComposition();
   const State cold = TdFlash(0.0, 1.0, z);
-  EXPECT_EQ(cold.ierr, 143);
+  EXPECT_EQ(cold.ierr, kInputNotPositive);
   EXPECT_EQ(cold.P, 0.0);
   EXPECT_EQ(setup_test::trimmed(cold.herr), "[TPDFLSH error 143] Input value equal to or less than zero.");
-  EXPECT_EQ(TdFlash(300.0, -1.0, z).ierr, 143);
+  EXPECT_EQ(TdFlash(300.0, -1.0, z).ierr, kInputNotPositive);
   // Below 1e-10 mol/dm3 the ideal-gas pressure stands.
   const State thin = TdFlash(300.0, 1e-11, z);
   EXPECT_EQ(thin.ierr, 0) << thin.herr;
   EXPECT_DOUBLE_EQ(thin.P, 8.3144598 * 300.0 * 1e-11);
   const State no_pressure = PdFlash(0.0, 1.0, z);
-  EXPECT_EQ(no_pressure.ierr, 207);
+  EXPECT_EQ(no_pressure.ierr, kNonPositiveDensityOrPressure);
   EXPECT_EQ(no_pressure.T, 300.0);
   EXPECT_EQ(setup_test::trimmed(no_pressure.herr),
             "[TPDFLSH error 207] Density or pressure equal to or less than zero, no solution available.");
-  EXPECT_EQ(PdFlash(500.0, 0.0, z).ierr, 207);
+  EXPECT_EQ(PdFlash(500.0, 0.0, z).ierr, kNonPositiveDensityOrPressure);
   ExpectSwitchesAtRest("errors");
 }
 
@@ -326,7 +327,7 @@ TEST_F(TdFlashR410A, CompressedLiquidIsRejected) {
   const State bubble = TqFlash(280.0, 0.0, z);
   ASSERT_EQ(bubble.ierr, 0) << bubble.herr;
   const State r = Tdfl2(280.0, 1.05 * bubble.Dl, z);
-  EXPECT_EQ(r.ierr, 226);
+  EXPECT_EQ(r.ierr, kTwoPhaseNotConverged);
   EXPECT_EQ(setup_test::trimmed(r.herr), "[TDFL2 error 226] 2-phase iteration did not converge.");
   ExpectSwitchesAtRest("compressed liquid");
 }

@@ -10,11 +10,13 @@
 #include "../properties/properties_fixture.h"
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
+#include "library/error_sentinel.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/pressure.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {
@@ -25,7 +27,7 @@ using testing::PureComposition;
 struct TpResult {
   double D = -1, Dl = -1, Dv = -1, q = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
   CompVec x{}, y{};
-  int ierr = -1;
+  int ierr = kErrorNotSet;
   std::string herr;
 };
 
@@ -121,7 +123,7 @@ TEST_F(TpFlashR134a, InvalidInputReportsError143AtZeroDensity) {
     TpResult stale;
     stale.D = 12.0;  // a density left over from an earlier call must not be used
     const TpResult r = Flash(T, P, stale);
-    EXPECT_EQ(r.ierr, 143);
+    EXPECT_EQ(r.ierr, kInputNotPositive);
     EXPECT_EQ(r.q, 999.0);
     EXPECT_EQ(r.D, 0.0);
     EXPECT_EQ(r.Dl, 0.0);
@@ -145,7 +147,7 @@ TEST_F(TpFlashR134a, ReturnsUntouchedWhileTheFlashLockIsRaised) {
     EXPECT_EQ(FLASHFLAGS.nesting, 0);
   }
   EXPECT_EQ(r.D, -1.0);
-  EXPECT_EQ(r.ierr, -1);
+  EXPECT_EQ(r.ierr, kErrorNotSet);
   EXPECT_EQ(r.q, 0.0);
 }
 
@@ -165,7 +167,7 @@ TEST(TpFlashR123, CompressedLiquidNextToTheTriplePointCarriesAWarning) {
   ASSERT_EQ(ierr, 0) << herr;
   for (const double P : {18.36, 900.0}) {
     const TpResult r = Flash(T, P);
-    EXPECT_EQ(r.ierr, -704) << P;
+    EXPECT_EQ(r.ierr, -kNegativeCrossDerivative) << P;
     EXPECT_EQ(r.herr.rfind("[CHECKSTATE warning -704] State appears to be two-phase:  d^2(P)/dTdD is negative.", 0),
               0u)
         << r.herr;

@@ -15,6 +15,7 @@
 #include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_saturation_newton.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/mixture_file.h"
 #include "library/setup/switches.h"
 
@@ -259,7 +260,7 @@ bool log_fugacities(double T, double P, const CompVec& w, int kph, CompVec& lnf)
   int ierr = 0;
   std::string herr;
   TPRHO(T, P, w, kph, 0, D, ierr, herr);
-  if (ierr >= 100 || !(D > 0.0)) return false;
+  if (StopsTheCall(ierr) || !(D > 0.0)) return false;
   CompVec f{};
   FUGX(T, D, w, f, ierr, herr);
   for (std::size_t i = 1; i < w.size(); ++i) lnf[i] = w[i] > 0.0 ? std::log(f[i]) : 0.0;
