@@ -70,16 +70,7 @@ fault() {
   expect 1 "$file:$at: bare error number $report"
 }
 
-expect() {
-  "$check" "$work/tree" >"$work/out" 2>&1
-  got=$?
-  if [ "$got" != "$1" ]; then
-    echo "FAIL ($what): exit status $got, expected $1"; cat "$work/out"; failed=1; return
-  fi
-  if [ -n "$2" ] && ! grep -qF -- "$2" "$work/out"; then
-    echo "FAIL ($what): no line with '$2'"; cat "$work/out"; failed=1
-  fi
-}
+. "$(dirname "$0")/expect_check.sh"
 
 what="a clean tree"
 clean
