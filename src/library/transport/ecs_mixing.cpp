@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "library/services/arithmetic.h"
 #include "library/services/lib_flags.h"
@@ -73,6 +74,108 @@ PairFactors pair_factors(int i, int j, const EcsWork& w, int bf, int bh) {
   const double f = std::sqrt(w.fc[si] * w.fc[sj]) * (1.0 - TransportPairValue(bf, i, j));
   const double M = 2.0 * w.Meff[si] * w.Meff[sj] / ONEIFZ(w.Meff[si] + w.Meff[sj]);
   return {h, f, M};
+}
+
+// Molar mass of the a-th present component.
+double present_molar_mass(const Present& list, std::size_t a) { return FLDCONST.wmas[slot_index(list[a])]; }
+
+// Square tables over the present components, row-major.
+constexpr std::size_t kPairs = kMaxComponents * kMaxComponents;
+using PairMatrix = std::array<double, kPairs>;
+
+// Pair molar mass, Chapman-Enskog viscosity and the A/Omega(1,1) group of
+// each present pair.
+struct PairCollisionTables {
+  PairMatrix Mik, eta, diff;
+};
+
+// Fills the pair tables at T; a pair's two orders give the same values. False
+// when a pair has no Lennard-Jones well depth (the mixture then has no
+// dilute-gas viscosity).
+bool pair_collision_tables(double T, const Present& list, PairCollisionTables& t) {
+  const std::size_t n = list.size();
+  auto M = [&](std::size_t a) { return present_molar_mass(list, a); };
+  for (std::size_t a = 0; a < n; ++a) {
+    for (std::size_t b = 0; b < n; ++b) {
+      const int i = list[a], k = list[b];
+      if (b < a && symmetric_pair(1, i, k) && symmetric_pair(2, i, k)) {
+        t.Mik[a * n + b] = t.Mik[b * n + a];
+        t.eta[a * n + b] = t.eta[b * n + a];
+        t.diff[a * n + b] = t.diff[b * n + a];
+        continue;
+      }
+      const std::size_t si = slot_index(i), sk = slot_index(k);
+      const double m = a == b ? M(a) : 2.0 * M(a) * M(b) / (M(a) + M(b));
+      const double eps = std::sqrt(ECSTRN->ljEpsk[si] * ECSTRN->ljEpsk[sk]) * (a == b ? 1.0 : 1.0 - TransportPairValue(2, i, k));
+      const double sig = (ECSTRN->ljSigma[si] + ECSTRN->ljSigma[sk]) / 2.0 * (a == b ? 1.0 : 1.0 - TransportPairValue(1, i, k));
+      if (std::abs(eps) < 1e-20) return false;
+      const double A = std::sqrt(m * T) / (sig * sig);
+      t.Mik[a * n + b] = m;
+      t.eta[a * n + b] = 0.026692 * A / OMEGAS(2, 2, T / eps);
+      t.diff[a * n + b] = 0.3203 * A / OMEGAS(1, 1, T / eps);
+    }
+  }
+  return true;
+}
+
+// The matrix H of the dilute-gas mixture viscosity, whose solution of H b = 1
+// weighs each component's contribution.
+void dilute_viscosity_matrix(const Present& list, const CompVec& x, const PairCollisionTables& t, PairMatrix& H) {
+  const std::size_t n = list.size();
+  auto M = [&](std::size_t a) { return present_molar_mass(list, a); };
+  for (std::size_t a = 0; a < n; ++a) {
+    for (std::size_t m = 0; m < n; ++m) {
+      double s = 0.0;
+      for (std::size_t k = 0; k < n; ++k) {
+        const double dim = a == m ? 1.0 : 0.0, dmk = m == k ? 1.0 : 0.0;
+        const double mik = t.Mik[a * n + k];
+        s += x[slot_index(list[k])] * mik * mik *
+             ((dim + dmk) / (2.0 * t.eta[a * n + k]) + (M(m) / M(k)) * (dim - dmk) / t.diff[a * n + k]);
+      }
+      H[a * n + m] = s / (M(a) * M(m));
+    }
+  }
+}
+
+// Solves H b = 1 (n unknowns) by Gauss-Jordan elimination without pivoting;
+// H is overwritten.
+void solve_for_unit_sums(std::size_t n, PairMatrix& H, std::array<double, kMaxComponents>& b) {
+  std::fill(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n), 1.0);
+  for (std::size_t p = 0; p < n; ++p) {
+    const double piv = H[p * n + p];
+    for (std::size_t c = 0; c < n; ++c) H[p * n + c] /= piv;
+    b[p] /= piv;
+    for (std::size_t q = 0; q < n; ++q) {
+      if (q == p) continue;
+      const double fac = H[q * n + p];
+      for (std::size_t c = 0; c < n; ++c) H[q * n + c] -= fac * H[p * n + c];
+      b[q] -= fac * b[p];
+    }
+  }
+}
+
+// The older mixture files' binary correction of the a-th weight ba.
+void old_file_correction(const Present& list, const CompVec& x, std::size_t a, double& ba) {
+  const int i = list[a];
+  const double xi = x[slot_index(i)];
+  for (std::size_t c = 0; c < list.size(); ++c) {
+    if (c == a) continue;
+    const int j = list[c];
+    const double xj = x[slot_index(j)];
+    const double y = xi / (xi + xj);
+    ba *= 1.0 + (xi + xj) * y * (1.0 - y) * (TransportPairValue(8, i, j) - TransportPairValue(9, i, j) * y);
+  }
+}
+
+// Ratio of component i's own dilute-gas viscosity at T to its Chapman-Enskog
+// value etaCE; 1 when the component has none.
+double pure_dilute_ratio(int i, double T, double etaCE) {
+  double e = 0.0;
+  int ierr = 0;
+  std::string herr;
+  ETAK0(i, T, e, ierr, herr);
+  if (e <= 0.0) ETAKR(i, T, 0.0, e, ierr, herr);
+  return (ierr <= 0 && etaCE != 0.0) ? e / etaCE : 1.0;
 }
 
 }  // namespace
@@ -159,79 +262,18 @@ double ETA0MX(double T, const CompVec& x) {
   const Present list(x);
   const std::size_t n = list.size();
   if (n == 0) return 0.0;
-  auto M = [&](std::size_t a) { return FLDCONST.wmas[slot_index(list[a])]; };
-  // Pair molar mass, Chapman-Enskog viscosity and the A/Omega(1,1) group of
-  // each present pair; a pair's two orders give the same values.
-  constexpr std::size_t kPairs = kMaxComponents * kMaxComponents;
-  std::array<double, kPairs> Mik, eta, diff;
-  for (std::size_t a = 0; a < n; ++a) {
-    for (std::size_t b = 0; b < n; ++b) {
-      const int i = list[a], k = list[b];
-      if (b < a && symmetric_pair(1, i, k) && symmetric_pair(2, i, k)) {
-        Mik[a * n + b] = Mik[b * n + a];
-        eta[a * n + b] = eta[b * n + a];
-        diff[a * n + b] = diff[b * n + a];
-        continue;
-      }
-      const std::size_t si = slot_index(i), sk = slot_index(k);
-      const double m = a == b ? M(a) : 2.0 * M(a) * M(b) / (M(a) + M(b));
-      const double eps = std::sqrt(ECSTRN->ljEpsk[si] * ECSTRN->ljEpsk[sk]) * (a == b ? 1.0 : 1.0 - TransportPairValue(2, i, k));
-      const double sig = (ECSTRN->ljSigma[si] + ECSTRN->ljSigma[sk]) / 2.0 * (a == b ? 1.0 : 1.0 - TransportPairValue(1, i, k));
-      if (std::abs(eps) < 1e-20) return 0.0;
-      const double A = std::sqrt(m * T) / (sig * sig);
-      Mik[a * n + b] = m;
-      eta[a * n + b] = 0.026692 * A / OMEGAS(2, 2, T / eps);
-      diff[a * n + b] = 0.3203 * A / OMEGAS(1, 1, T / eps);
-    }
-  }
-  // H b = 1, solved by Gauss-Jordan elimination without pivoting.
-  std::array<double, kPairs> H;
+  PairCollisionTables pairs;
+  if (!pair_collision_tables(T, list, pairs)) return 0.0;
+  PairMatrix H;
+  dilute_viscosity_matrix(list, x, pairs, H);
   std::array<double, kMaxComponents> b;
-  std::fill(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n), 1.0);
-  for (std::size_t a = 0; a < n; ++a) {
-    for (std::size_t m = 0; m < n; ++m) {
-      double s = 0.0;
-      for (std::size_t k = 0; k < n; ++k) {
-        const double dim = a == m ? 1.0 : 0.0, dmk = m == k ? 1.0 : 0.0;
-        const double mik = Mik[a * n + k];
-        s += x[slot_index(list[k])] * mik * mik *
-             ((dim + dmk) / (2.0 * eta[a * n + k]) + (M(m) / M(k)) * (dim - dmk) / diff[a * n + k]);
-      }
-      H[a * n + m] = s / (M(a) * M(m));
-    }
-  }
-  for (std::size_t p = 0; p < n; ++p) {
-    const double piv = H[p * n + p];
-    for (std::size_t c = 0; c < n; ++c) H[p * n + c] /= piv;
-    b[p] /= piv;
-    for (std::size_t q = 0; q < n; ++q) {
-      if (q == p) continue;
-      const double fac = H[q * n + p];
-      for (std::size_t c = 0; c < n; ++c) H[q * n + c] -= fac * H[p * n + c];
-      b[q] -= fac * b[p];
-    }
-  }
+  solve_for_unit_sums(n, H, b);
   double result = 0.0;
   for (std::size_t a = 0; a < n; ++a) {
     const int i = list[a];
     const double xi = x[slot_index(i)];
-    if (old_mixture_file()) {
-      for (std::size_t c = 0; c < n; ++c) {
-        if (c == a) continue;
-        const int j = list[c];
-        const double xj = x[slot_index(j)];
-        const double y = xi / (xi + xj);
-        b[a] *= 1.0 + (xi + xj) * y * (1.0 - y) * (TransportPairValue(8, i, j) - TransportPairValue(9, i, j) * y);
-      }
-    }
-    double e = 0.0;
-    int ierr = 0;
-    std::string herr;
-    ETAK0(i, T, e, ierr, herr);
-    if (e <= 0.0) ETAKR(i, T, 0.0, e, ierr, herr);
-    const double etaCE = eta[a * n + a];
-    const double g = (ierr <= 0 && etaCE != 0.0) ? e / etaCE : 1.0;
-    result += xi * b[a] * g;
+    if (old_mixture_file()) old_file_correction(list, x, a, b[a]);
+    result += xi * b[a] * pure_dilute_ratio(i, T, pairs.eta[a * n + a]);
   }
   return result;
 }
