@@ -187,9 +187,8 @@ bool state_code(PropertyState& st, int code, double& v, int& ierr_i, std::string
   }
 }
 
-// Codes 41..256: derivatives, virial, excess, ideal and residual properties,
-// reduced Helmholtz derivatives, critical points and reducing values.
-bool derivative_code(PropertyState& st, int code, double& v, int& ierr_i, std::string& herr) {
+// Codes 41..132: the derivative sets of the equation of state and the virial coefficients.
+bool state_derivative_code(PropertyState& st, int code, double& v) {
   if (code >= 41 && code <= 49) {
     run_prpdrv(st);
     v = st.prpdrv[static_cast<std::size_t>(code == 49 ? 10 : code - 40)];
@@ -205,7 +204,31 @@ bool derivative_code(PropertyState& st, int code, double& v, int& ierr_i, std::s
   } else if (code >= 121 && code <= 132) {
     run_virall(st);
     v = st.virial[static_cast<std::size_t>(code - 120)];
-  } else if (code >= 151 && code <= 156) {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Codes 161..172: the ideal-gas properties (162 is recognised, not evaluated).
+void ideal_gas_value(PropertyState& st, int code, double& v) {
+  if (code == 162) return;
+  first_use(st.idgprp_run, [&] {
+    auto& g = st.ideal;
+    IDGPRP(st.T, st.D, st.z, g[1], g[2], g[3], g[4], g[5], g[6], g[7], g[8], g[9]);
+  });
+  constexpr std::array<int, 9> kIdealSlots = {161, 163, 164, 165, 166, 167, 169, 170, 171};
+  for (std::size_t j = 0; j < kIdealSlots.size(); ++j) {
+    if (kIdealSlots[j] == code) v = st.ideal[j + 1];
+  }
+  if (code == 168) v = DIVZ3(st.ideal[6], st.ideal[5]);
+  if (code == 172) v = st.std_set.P - st.ideal[1];
+}
+
+// Codes 151..236: excess, ideal-gas and residual properties and the reduced
+// Helmholtz derivatives.
+bool helmholtz_part_code(PropertyState& st, int code, double& v, int& ierr_i, std::string& herr) {
+  if (code >= 151 && code <= 156) {
     first_use(st.relprop_run, ierr_i, herr, [&](int& e, std::string& m) {
       double dstart = 0.0;
       auto& x = st.excess;
@@ -213,17 +236,7 @@ bool derivative_code(PropertyState& st, int code, double& v, int& ierr_i, std::s
     });
     v = st.excess[static_cast<std::size_t>(code - 150)];
   } else if (code >= 161 && code <= 172) {
-    if (code == 162) return true;  // recognised, not evaluated
-    first_use(st.idgprp_run, [&] {
-      auto& g = st.ideal;
-      IDGPRP(st.T, st.D, st.z, g[1], g[2], g[3], g[4], g[5], g[6], g[7], g[8], g[9]);
-    });
-    constexpr std::array<int, 9> kIdealSlots = {161, 163, 164, 165, 166, 167, 169, 170, 171};
-    for (std::size_t j = 0; j < kIdealSlots.size(); ++j) {
-      if (kIdealSlots[j] == code) v = st.ideal[j + 1];
-    }
-    if (code == 168) v = DIVZ3(st.ideal[6], st.ideal[5]);
-    if (code == 172) v = st.std_set.P - st.ideal[1];
+    ideal_gas_value(st, code, v);
   } else if (code >= 181 && code <= 188) {
     first_use(st.resprp_run, [&] {
       auto& r = st.residual;
@@ -237,7 +250,16 @@ bool derivative_code(PropertyState& st, int code, double& v, int& ierr_i, std::s
     run_redtd(st);
     const auto& o = kResidualOrders[static_cast<std::size_t>(code - 221)];
     v = PHIRX(o[0], o[1], st.tau, st.delta, st.z);
-  } else if (code >= 241 && code <= 243) {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Codes 241..256: critical points, the maximum temperature and pressure on the
+// envelope, the critical estimate and the reducing values.
+bool critical_code(PropertyState& st, int code, double& v, int& ierr_i, std::string& herr) {
+  if (code >= 241 && code <= 243) {
     first_use(st.crit_run, ierr_i, herr, [&](int& e, std::string& m) { CRTHMX(st.z, st.tc, st.pc, st.dc, e, m); });
     v = code == 241 ? st.tc : code == 242 ? st.pc : st.dc;
   } else if (code >= 244 && code <= 249) {
@@ -260,6 +282,13 @@ bool derivative_code(PropertyState& st, int code, double& v, int& ierr_i, std::s
     return false;
   }
   return true;
+}
+
+// Codes 41..256: derivatives, virial, excess, ideal and residual properties,
+// reduced Helmholtz derivatives, critical points and reducing values.
+bool derivative_code(PropertyState& st, int code, double& v, int& ierr_i, std::string& herr) {
+  return state_derivative_code(st, code, v) || helmholtz_part_code(st, code, v, ierr_i, herr) ||
+         critical_code(st, code, v, ierr_i, herr);
 }
 
 // Codes 281..285: viscosity, thermal conductivity and the numbers formed from them.
@@ -378,10 +407,10 @@ bool limit_code(PropertyState& st, int code, double& v, int& ierr_i, std::string
   return true;
 }
 
-// Codes 351..456: heating values, miscellaneous quantities and per-component values.
-void further_code(PropertyState& st, int code, int k, double& v, int& ierr_i, std::string& herr) {
+// Codes 351..390: heating values, heats of vaporisation, energies of the
+// state, internal pressure, exergy and critical flow.
+bool energy_code(PropertyState& st, int code, double& v, int& ierr_i, std::string& herr) {
   const StandardSet& s = st.std_set;
-  const std::size_t kk = static_cast<std::size_t>(k);
   if (code == 351) {
     HEATFRM(st.T, st.D, st.z, v, ierr_i, herr);
   } else if (code == 352 || code == 353) {
@@ -410,7 +439,17 @@ void further_code(PropertyState& st, int code, int k, double& v, int& ierr_i, st
     });
     if (code == 389) v = st.cs;
     if (code == 390 && st.cs > 0.0) v = st.cs * 1000.0 * s.P * SQRTP(st.M / (st.R * st.T) / 1000.0);
-  } else if (code == 391) {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Codes 391..412: standard-gas values, relative densities and API gravity,
+// and the setup results.
+bool gas_quality_code(PropertyState& st, int code, double& v) {
+  const StandardSet& s = st.std_set;
+  if (code == 391) {
     STDGAS(st.T, st.D, s.P, st.z, v);
   } else if (code == 392) {
     run_virall(st);
@@ -423,7 +462,17 @@ void further_code(PropertyState& st, int code, int k, double& v, int& ierr_i, st
     if (st.D > 0.0) v = 141.5 / (st.D * st.M / kWaterDensity) - 131.5;
   } else if (code == 411 || code == 412) {
     v = static_cast<double>(code == 411 ? LIBFLAGS.setupresult : LIBFLAGS.setrefresult);
-  } else if (code >= 441 && code <= 447) {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Codes 441..456: values of component k (viscosity parts, fugacities,
+// composition derivatives, mole and mass fractions).
+void component_code(PropertyState& st, int code, int k, double& v, int& ierr_i, std::string& herr) {
+  const std::size_t kk = static_cast<std::size_t>(k);
+  if (code >= 441 && code <= 447) {
     run_trnprp(st, ierr_i, herr);
     v = ETAPARTS.part[kk][static_cast<std::size_t>(code - 440)];
   } else if (code == 448) {
@@ -446,6 +495,13 @@ void further_code(PropertyState& st, int code, int k, double& v, int& ierr_i, st
     XMASSFR(st.z, w, wm);
     v = FLDCONST.nc == 1 ? 1.0 : w[kk];
   }
+}
+
+// Codes 351..456: heating values, miscellaneous quantities and per-component values.
+void further_code(PropertyState& st, int code, int k, double& v, int& ierr_i, std::string& herr) {
+  if (energy_code(st, code, v, ierr_i, herr)) return;
+  if (gas_quality_code(st, code, v)) return;
+  component_code(st, code, k, v, ierr_i, herr);
 }
 
 }  // namespace
