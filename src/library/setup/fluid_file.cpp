@@ -294,7 +294,76 @@ void keep_as_pending(int ierr_alias) {
          ERRCMN.val1, ERRCMN.val2, kPendingMarker, ierr, herr);
 }
 
+// Opens the file named for the slot (after resolving a retired name) and
+// records its path. False, with the error set, when it cannot be found.
+bool open_fluid_file(SectionScan& scan, int& ierr, std::string& herr) {
+  const int k = scan.k;
+  const std::size_t s = slot_index(k);
+  int ierr2 = 0;
+  std::string herr2;
+  std::string& name = scan.fnames[s];
+  FLDTEXT.hinpnme[s] = name;
+  FLDALIAS(k, name, ierr2, herr2);
+  keep_as_pending(ierr2);
+  std::string path;
+  FINDFL(k, scan.unit, name, path, 1, ierr2, herr2);
+  if (ierr2 != 0) {
+    if (!is_component(k)) {
+      ERRSET(kReferenceFileMissing, k, std::string(platform::trim_right(name).substr(0, 80)), "", 0.0, 0.0, kPendingMarker, ierr,
+             herr);
+    } else {
+      ERRSET(kFileOpenFailed, k, open_failure_text(name), "", 0.0, 0.0, 0.0, ierr, herr);
+    }
+    return false;
+  }
+  FLDTEXT.hfile[s] = path;
+  FLDTEXT.hdir[s] = folder_of(path);
+  return true;
+}
+
+// Opens the slot's file and reads its header and sections. False, with the
+// error set, when the file could not be opened or its header read.
+bool read_fluid_file(SectionScan& scan, int& ierr, std::string& herr) {
+  if (!open_fluid_file(scan, ierr, herr)) return false;
+  const int k = scan.k;
+  std::string detail;
+  const HeaderFault fault = read_header(scan.unit, k, scan.ierr, scan.herr, detail);
+  if (fault == HeaderFault::kText) {
+    ERRSET(kFileOpenFailed, k, open_failure_text(scan.fnames[slot_index(k)]), "", 0.0, 0.0, 0.0, ierr, herr);
+    return false;
+  }
+  if (fault == HeaderFault::kNumber) {
+    ReportFileError(k, ierr, herr, detail);
+    return false;
+  }
+  finish_identity(k);
+  ScanSections(scan);
+  return true;
+}
+
 enum class Outcome { kDone, kReadAgain };
+
+// A component's equation of state: with one read, its ideal-gas part must be
+// there too; without, GERG-2008's "FEK" falls back to "FEQ" (read again) and
+// any other model is missing (error 105).
+Outcome check_equation_of_state(SectionScan& scan) {
+  const int k = scan.k;
+  const std::size_t s = slot_index(k);
+  if (scan.eos_read) {
+    check_ideal_gas(scan);
+  } else if (same_code(MODELCODES.code[s][kModelEos], "FEK")) {
+    MODELCODES.code[s][kModelEos] = "FEQ";
+    EmptyReversePolishStore();
+    return Outcome::kReadAgain;
+  } else {
+    int ierr2 = 0;
+    std::string herr2;
+    ERRSET(kModelNotFound, k, three(MODELCODES.code[s][kModelEos]), std::string(platform::trim_right(scan.fnames[s]).substr(0, 100)),
+           0.0, 0.0, 0.0, ierr2, herr2);
+    KeepResult(scan, ierr2, herr2);
+  }
+  return Outcome::kDone;
+}
 
 // One read of the file of slot k; kReadAgain when GERG-2008 asked for "FEK" and the file has none.
 Outcome read_file(int k, FluidFileList& fnames, int& ierr, std::string& herr) {
@@ -305,39 +374,8 @@ Outcome read_file(int k, FluidFileList& fnames, int& ierr, std::string& herr) {
 
   if (platform::to_upper(platform::trim_left(fnames[s])).rfind("BDATA", 0) == 0) {
     read_builtin(scan);
-  } else {
-    int ierr2 = 0;
-    std::string herr2;
-    std::string& name = fnames[s];
-    FLDTEXT.hinpnme[s] = name;
-    FLDALIAS(k, name, ierr2, herr2);
-    keep_as_pending(ierr2);
-    std::string path;
-    FINDFL(k, unit, name, path, 1, ierr2, herr2);
-    if (ierr2 != 0) {
-      if (!is_component(k)) {
-        ERRSET(kReferenceFileMissing, k, std::string(platform::trim_right(name).substr(0, 80)), "", 0.0, 0.0, kPendingMarker, ierr,
-               herr);
-      } else {
-        ERRSET(kFileOpenFailed, k, open_failure_text(name), "", 0.0, 0.0, 0.0, ierr, herr);
-      }
-      return Outcome::kDone;
-    }
-    FLDTEXT.hfile[s] = path;
-    FLDTEXT.hdir[s] = folder_of(path);
-
-    std::string detail;
-    const HeaderFault fault = read_header(unit, k, scan.ierr, scan.herr, detail);
-    if (fault == HeaderFault::kText) {
-      ERRSET(kFileOpenFailed, k, open_failure_text(name), "", 0.0, 0.0, 0.0, ierr, herr);
-      return Outcome::kDone;
-    }
-    if (fault == HeaderFault::kNumber) {
-      ReportFileError(k, ierr, herr, detail);
-      return Outcome::kDone;
-    }
-    finish_identity(k);
-    ScanSections(scan);
+  } else if (!read_fluid_file(scan, ierr, herr)) {
+    return Outcome::kDone;
   }
   if (scan.failed) {
     ierr = scan.ierr;
@@ -347,21 +385,7 @@ Outcome read_file(int k, FluidFileList& fnames, int& ierr, std::string& herr) {
 
   check_transport(scan);
   unit.close();
-  if (is_component(k)) {
-    if (scan.eos_read) {
-      check_ideal_gas(scan);
-    } else if (same_code(MODELCODES.code[s][kModelEos], "FEK")) {
-      MODELCODES.code[s][kModelEos] = "FEQ";
-      EmptyReversePolishStore();
-      return Outcome::kReadAgain;
-    } else {
-      int ierr2 = 0;
-      std::string herr2;
-      ERRSET(kModelNotFound, k, three(MODELCODES.code[s][kModelEos]), std::string(platform::trim_right(fnames[s]).substr(0, 100)),
-             0.0, 0.0, 0.0, ierr2, herr2);
-      KeepResult(scan, ierr2, herr2);
-    }
-  }
+  if (is_component(k) && check_equation_of_state(scan) == Outcome::kReadAgain) return Outcome::kReadAgain;
   ierr = scan.ierr;
   herr = scan.herr;
   return Outcome::kDone;
