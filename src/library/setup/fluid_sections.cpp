@@ -78,6 +78,71 @@ void check_reader(SectionScan& scan, int ierr) {
   scan.failed = true;
 }
 
+// The extended corresponding states model ("EC"): its reader, then the
+// reference fluid it names, read into slot k + 20.
+void read_ecs_model(SectionScan& scan) {
+  const int k = scan.k;
+  int ierr = 0;
+  std::string herr;
+  eos_code(k) = "ECS";
+  SETCMPMOD(k, eos_code(k));
+  if (begins(MIXMODEL.heos, "EC")) SETMIXMOD("ECS");
+  std::string hfile, hcode;
+  RDECS(scan.unit, k, hfile, hcode, ierr, herr);
+  check_reader(scan, ierr);
+  if (!scan.failed && k <= static_cast<int>(kMaxComponents) && !platform::is_blank(hfile) &&
+      AcceptReferenceName(hfile, k + 20)) {
+    ADDPTH(scan.fnames[slot_index(k)], hfile);
+    scan.fnames[slot_index(k + 20)] = hfile;
+    eos_code(k + 20) = hcode;
+  }
+}
+
+// The selected equation of state of the families "FE" (Helmholtz), "BW"
+// (MBWR, kept under "FEQ") and "EC"; a reader that fails ends the file.
+void read_equation_of_state(SectionScan& scan, const std::string& two) {
+  const int k = scan.k;
+  int ierr = 0;
+  std::string herr;
+  if (two == "FE") {
+    SETCMPMOD(k, eos_code(k));
+    SETMIXMOD(MIXMODEL.heos);
+    RDFEQ(scan.unit, k, ierr, herr);
+    KeepResult(scan, ierr, herr);
+    if (ierr > 0) scan.failed = true;
+  } else if (two == "BW") {
+    eos_code(k) = "FEQ";
+    SETCMPMOD(k, eos_code(k));
+    if (begins(MIXMODEL.heos, "BW")) SETMIXMOD("FEQ");
+    RDBWR(scan.unit, k, ierr, herr);
+    check_reader(scan, ierr);
+  } else {
+    read_ecs_model(scan);
+  }
+}
+
+// A Peng-Robinson section, read always (for the PR parameters) and as the
+// equation of state when selected. True when it is the equation of state.
+bool read_peng_robinson(SectionScan& scan) {
+  const int k = scan.k;
+  int ierr = 0;
+  std::string herr;
+  int mode = 1;
+  if (begins(eos_code(k), "PR")) {
+    eos_code(k) = "PR ";
+    SETCMPMOD(k, eos_code(k));
+    if (begins(MIXMODEL.heos, "PR")) SETMIXMOD("PR ");
+    mode = 0;
+  }
+  RDPRFL(mode, scan.unit, k, ierr, herr);
+  check_reader(scan, ierr);
+  if (scan.failed) return false;
+  scan.pr_read = true;
+  if (mode != 0) return false;
+  scan.eos_read = true;
+  return true;
+}
+
 // Equation-of-state section ("EOS").
 void handle_eos(SectionScan& scan, char hsection, const std::string& model, const std::string& desc) {
   const int k = scan.k;
@@ -86,58 +151,18 @@ void handle_eos(SectionScan& scan, char hsection, const std::string& model, cons
     if (same_code(eos_code(k), kStandardModel)) eos_code(k) = model;
   }
   const bool selected = same_code(eos_code(k), model) && !scan.eos_read;
-  int ierr = 0;
-  std::string herr;
   const std::string two = model.substr(0, 2);
   if (two == "FE" || two == "BW" || two == "EC") {
     if (!selected) return;
-    if (two == "FE") {
-      SETCMPMOD(k, eos_code(k));
-      SETMIXMOD(MIXMODEL.heos);
-      RDFEQ(scan.unit, k, ierr, herr);
-      KeepResult(scan, ierr, herr);
-      if (ierr > 0) {
-        scan.failed = true;
-        return;
-      }
-    } else if (two == "BW") {
-      eos_code(k) = "FEQ";
-      SETCMPMOD(k, eos_code(k));
-      if (begins(MIXMODEL.heos, "BW")) SETMIXMOD("FEQ");
-      RDBWR(scan.unit, k, ierr, herr);
-      check_reader(scan, ierr);
-    } else {
-      eos_code(k) = "ECS";
-      SETCMPMOD(k, eos_code(k));
-      if (begins(MIXMODEL.heos, "EC")) SETMIXMOD("ECS");
-      std::string hfile, hcode;
-      RDECS(scan.unit, k, hfile, hcode, ierr, herr);
-      check_reader(scan, ierr);
-      if (!scan.failed && k <= static_cast<int>(kMaxComponents) && !platform::is_blank(hfile) &&
-          AcceptReferenceName(hfile, k + 20)) {
-        ADDPTH(scan.fnames[slot_index(k)], hfile);
-        scan.fnames[slot_index(k + 20)] = hfile;
-        eos_code(k + 20) = hcode;
-      }
-    }
+    read_equation_of_state(scan, two);
     if (scan.failed) return;
     scan.eos_read = true;
   } else if (two == "PR") {
     if (k > static_cast<int>(kMaxComponents)) return;
-    int mode = 1;
-    if (begins(eos_code(k), "PR")) {
-      eos_code(k) = "PR ";
-      SETCMPMOD(k, eos_code(k));
-      if (begins(MIXMODEL.heos, "PR")) SETMIXMOD("PR ");
-      mode = 0;
-    }
-    RDPRFL(mode, scan.unit, k, ierr, herr);
-    check_reader(scan, ierr);
-    if (scan.failed) return;
-    scan.pr_read = true;
-    if (mode != 0) return;
-    scan.eos_read = true;
+    if (!read_peng_robinson(scan)) return;
   } else {
+    int ierr = 0;
+    std::string herr;
     ERRSET(kUnknownModelInFile, k, three(model), "", 0.0, 0.0, 0.0, ierr, herr);
     KeepResult(scan, ierr, herr);
     return;
