@@ -116,25 +116,20 @@ struct EntropyCase {
   double dl, sl, dv, sv;
 };
 
-// One root search of case cs; false when it did not converge.
-bool search_case(const EntropyCase& e, int cs, SatsRoots& roots) {
+// Enters the known points of case cs into the search; returns its start density.
+double enter_case_points(const EntropyCase& e, int cs, DensityRootSearch& search) {
   const SaturationExtreme& e0 = SATEXTCMN.sext[0];
   const SaturationExtreme& e1 = SATEXTCMN.sext[1];
   const SaturationExtreme& e2 = SATEXTCMN.sext[2];
   const double dmax = e.c.dmax;
-  const bool splines = EnvelopeSplinesAvailable();
-  DensityRootSearch search(e.c, kEntropyCode, e.s, cs == 3 ? 3 : 0, splines);
-  search.water_restart = e.c.water_kind() > 0;
   auto second = [&](double d, double v) {
     if (!ISZERO(d)) search.Enter(d, v);
   };
-  double d0 = 0.0;
   switch (cs) {
     case 1:
       search.Enter(e.dl, e.sl);
       second(e1.d, e1.value);
-      d0 = 0.5 * (e.dl + dmax);
-      break;
+      return 0.5 * (e.dl + dmax);
     case -1:
       if (e.s > e.sc) {
         search.Enter(e.dv, e.sv);
@@ -142,34 +137,31 @@ bool search_case(const EntropyCase& e, int cs, SatsRoots& roots) {
         search.Enter(e.dl, e.sl);
       }
       second(dmax, e.sc);
-      d0 = 0.5 * (e.dv + dmax);
-      break;
+      return 0.5 * (e.dv + dmax);
     case 2:
       search.Enter(e2.d, e2.value);
       second(e1.d, e1.value);
-      d0 = 0.5 * (e2.d + e1.d);
-      break;
+      return 0.5 * (e2.d + e1.d);
     case -2:
       search.Enter(e.dv, e.sv);
       if (e.s > e1.value) second(e2.d, e2.value);
-      d0 = 0.5 * (e2.d + e.dv);
-      break;
+      return 0.5 * (e2.d + e.dv);
     case 3:
       search.Enter(e.dl, e.sl);
-      d0 = 1.01 * e.dl;
-      break;
+      return 1.01 * e.dl;
     case -3:
       search.Enter(e.dl, e.sl);
       second(e0.d, e0.value);
-      d0 = 1.01 * e.dl;
-      break;
+      return 1.01 * e.dl;
     default:  // 4, -4: the sublimation line
       search.Enter(e.dv, e.sv);
-      d0 = 0.8 * e.dv;
-      break;
+      return 0.8 * e.dv;
   }
-  const DensityRootSearch::Result r = search.Run(d0, 1, e.c.limit);
-  if (!r.converged || roots.n >= 3) return r.converged;
+}
+
+// Adds a converged root of case cs with its branch flag (1 liquid, 2 vapour,
+// 3 melting line, 4 sublimation line).
+void record_root(const DensityRootSearch::Result& r, int cs, double dmax, SatsRoots& roots) {
   const int ac = std::abs(cs);
   int flag = ac;
   if (roots.n == 0) {
@@ -179,7 +171,106 @@ bool search_case(const EntropyCase& e, int cs, SatsRoots& roots) {
   }
   roots.k[roots.n] = flag, roots.t[roots.n] = r.t, roots.p[roots.n] = r.p, roots.d[roots.n] = r.d;
   ++roots.n;
+}
+
+// One root search of case cs; false when it did not converge.
+bool search_case(const EntropyCase& e, int cs, SatsRoots& roots) {
+  const bool splines = EnvelopeSplinesAvailable();
+  DensityRootSearch search(e.c, kEntropyCode, e.s, cs == 3 ? 3 : 0, splines);
+  search.water_restart = e.c.water_kind() > 0;
+  const double d0 = enter_case_points(e, cs, search);
+  const DensityRootSearch::Result r = search.Run(d0, 1, e.c.limit);
+  if (!r.converged || roots.n >= 3) return r.converged;
+  record_root(r, cs, e.c.dmax, roots);
   return true;
+}
+
+// The saturation extremes of z, searched again when those stored are of
+// another composition (or none).
+void refresh_extremes(const CompVec& z) {
+  if (known(SATEXTCMN.sext[1]) && ExtremeOf(SATEXTCMN.sext[1], z)) return;
+  for (SaturationExtreme& e : SATEXTCMN.sext) e = SaturationExtreme{};
+  int jerr = 0;
+  std::string jherr;
+  SATSMAX(z, jerr, jherr);
+}
+
+// The low end of both branches: a mixture's from its lowest saturation
+// states, a pure fluid's at its triple point (water's at the densest liquid).
+LowEnd low_end(const CaloricSearch& c) {
+  if (!c.pure() || c.pseudo_pure()) {
+    return MixtureLowEnd(
+        c, 0, [](double, double) { return 5.0; }, [](double, double) { return 5.0; });
+  }
+  const auto i = static_cast<std::size_t>(c.icomp);
+  const int w = c.water_kind();
+  const double dl = w == 1 ? kWaterMaxLiquidDensity : w == 3 ? kHeavyWaterMaxLiquidDensity : FLDCONST.dtpn[i];
+  return LowEnd{c.tmin, dl, c.tmin, FLDCONST.dtpv[i]};
+}
+
+// The first case to search: 1 liquid branch, -1 its vapour side, 2 between
+// the vapour extremes, -2 above the maximum, 3 and -3 the melting line (-3
+// below its extreme), 4 the sublimation line. The melting-line cases may
+// move the liquid end to the stored extreme.
+int first_case(EntropyCase& e, int kph) {
+  const SaturationExtreme& e0 = SATEXTCMN.sext[0];
+  const SaturationExtreme& e1 = SATEXTCMN.sext[1];
+  int cs = known(e1) ? 1 : -1;
+  if (known(e1) && e.s > e1.value) cs = -2;
+  if (e.s < e.sc && (kph == 1 || cs == -1)) cs = 1;
+  if (e.c.pure() && kph >= 3) {
+    cs = kph;
+    if (cs == 3 && known(e0)) {
+      if (e.s < e.sl) {
+        cs = -3;
+      } else {
+        e.dl = e0.d, e.sl = e0.value;
+      }
+    }
+  }
+  return cs;
+}
+
+// An entropy outside the range of case cs; true with the error set.
+bool entropy_out_of_range(const EntropyCase& e, int cs, int& ierr, std::string& herr) {
+  const double s = e.s;
+  const SaturationExtreme& e0 = SATEXTCMN.sext[0];
+  const SaturationExtreme& e1 = SATEXTCMN.sext[1];
+  if (std::abs(cs) == 4 && s < e.sv) {
+    ERRSET(kEntropyBelowTriplePoint, 0, "", "", s, e.sv, 0.0, ierr, herr);
+  } else if (cs == 3 && s < e.sl) {
+    ERRSET(kEntropyBelowMinimum, 0, "", "", s, e.sl, 0.0, ierr, herr);
+  } else if (cs == -3 && s < e0.value) {
+    ERRSET(kEntropyBelowMinimum, 0, "", "", s, e0.value, 0.0, ierr, herr);
+  } else if (std::abs(cs) <= 2 && s > e1.value && s > e.sv) {
+    ERRSET(kEntropyAboveMaximum, 0, "", "", s, std::max(e.sv, e1.value), 0.0, ierr, herr);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Searches case cs and those that follow it (1 then 2 above the vapour
+// minimum, 2 then -2, -3 then 3 from the melting-line extreme); false when
+// any search failed.
+bool search_cases(EntropyCase& e, int cs, SatsRoots& roots) {
+  const SaturationExtreme& e0 = SATEXTCMN.sext[0];
+  const SaturationExtreme& e2 = SATEXTCMN.sext[2];
+  bool failed = false;
+  for (;;) {
+    failed = !search_case(e, cs, roots) || failed;
+    if (cs == 1 && !ISZERO(e2.value) && e.s > e2.value) {
+      cs = 2;
+    } else if (cs == 2) {
+      cs = -2;
+    } else if (cs == -3) {
+      cs = 3;
+      e.dl = e0.d, e.sl = e0.value;
+    } else {
+      break;
+    }
+  }
+  return !failed;
 }
 
 struct SatsOutputs {
@@ -196,61 +287,12 @@ void sats_body(double s, const CompVec& z, int kph, SatsRoots& roots, int& ierr,
   SATLOWREF(0, c.icomp, z, tlow, plow, dlow, dvlow, jerr, jherr);
   FLASHFLAGS.satfallback = 0;
   const double sc = entropy(c.tmax, c.dmax, z);
-  if (!known(SATEXTCMN.sext[1]) || !ExtremeOf(SATEXTCMN.sext[1], z)) {
-    // Extremes of another composition are no extremes of this one.
-    for (SaturationExtreme& e : SATEXTCMN.sext) e = SaturationExtreme{};
-    SATSMAX(z, jerr, jherr);
-  }
-  const SaturationExtreme& e0 = SATEXTCMN.sext[0];
-  const SaturationExtreme& e1 = SATEXTCMN.sext[1];
-  const SaturationExtreme& e2 = SATEXTCMN.sext[2];
-
-  LowEnd low;
-  if (!c.pure() || c.pseudo_pure()) {
-    low = MixtureLowEnd(
-        c, 0, [](double, double) { return 5.0; }, [](double, double) { return 5.0; });
-  } else {
-    const auto i = static_cast<std::size_t>(c.icomp);
-    const int w = c.water_kind();
-    const double dl = w == 1 ? kWaterMaxLiquidDensity : w == 3 ? kHeavyWaterMaxLiquidDensity : FLDCONST.dtpn[i];
-    low = LowEnd{c.tmin, dl, c.tmin, FLDCONST.dtpv[i]};
-  }
+  refresh_extremes(z);
+  const LowEnd low = low_end(c);
   EntropyCase e{s, c, sc, low.dl, entropy(low.tl, low.dl, z), low.dv, entropy(low.tv, low.dv, z)};
-
-  int cs = known(e1) ? 1 : -1;
-  if (known(e1) && s > e1.value) cs = -2;
-  if (s < sc && (kph == 1 || cs == -1)) cs = 1;
-  if (c.pure() && kph >= 3) {
-    cs = kph;
-    if (cs == 3 && known(e0)) {
-      if (s < e.sl) {
-        cs = -3;
-      } else {
-        e.dl = e0.d, e.sl = e0.value;
-      }
-    }
-  }
-  if (std::abs(cs) == 4 && s < e.sv) return ERRSET(kEntropyBelowTriplePoint, 0, "", "", s, e.sv, 0.0, ierr, herr);
-  if (cs == 3 && s < e.sl) return ERRSET(kEntropyBelowMinimum, 0, "", "", s, e.sl, 0.0, ierr, herr);
-  if (cs == -3 && s < e0.value) return ERRSET(kEntropyBelowMinimum, 0, "", "", s, e0.value, 0.0, ierr, herr);
-  if (std::abs(cs) <= 2 && s > e1.value && s > e.sv) {
-    return ERRSET(kEntropyAboveMaximum, 0, "", "", s, std::max(e.sv, e1.value), 0.0, ierr, herr);
-  }
-  bool failed = false;
-  for (;;) {
-    failed = !search_case(e, cs, roots) || failed;
-    if (cs == 1 && !ISZERO(e2.value) && s > e2.value) {
-      cs = 2;
-    } else if (cs == 2) {
-      cs = -2;
-    } else if (cs == -3) {
-      cs = 3;
-      e.dl = e0.d, e.sl = e0.value;
-    } else {
-      break;
-    }
-  }
-  if (failed) ERRSET(kSaturationAtSNotConverged, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
+  const int cs = first_case(e, kph);
+  if (entropy_out_of_range(e, cs, ierr, herr)) return;
+  if (!search_cases(e, cs, roots)) ERRSET(kSaturationAtSNotConverged, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
 }
 
 }  // namespace
