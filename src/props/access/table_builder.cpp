@@ -78,70 +78,97 @@ void vapour_transport(Node& n, double P, double v, const CompVec& c) {
   TRNIN(HOSTNC.ICOMP, n.T, P, v, c, n.eta_v, n.tcx_v, kVapourPhase);
 }
 
+// The bubble and dew points at one pressure, with their enthalpies.
+struct SaturationEnds {
+  CompVec x_dew{}, y_dew{}, x_bub{}, y_bub{};
+  double t_dew = 0, vl_dew = 0, vv_dew = 0, t_bub = 0, vl_bub = 0, vv_bub = 0;
+  double hl = 0, hv = 0;
+};
+
+SaturationEnds saturation_ends(double P, const CompVec& z) {
+  SaturationEnds e;
+  e.y_dew = z;
+  e.x_bub = z;
+  int ierr = 0;
+  SATPW(P, e.x_dew, e.y_dew, e.t_dew, e.vl_dew, e.vv_dew, false, ierr);
+  e.hv = enthalpy_tv(e.t_dew, e.vv_dew, z);
+  SATPW(P, e.x_bub, e.y_bub, e.t_bub, e.vl_bub, e.vv_bub, true, ierr);
+  e.hl = enthalpy_tv(e.t_bub, e.vl_bub, z);
+  return e;
+}
+
+// Grid node of enthalpy h below the critical pressure: a subcooled liquid, a
+// two-phase state or a superheated vapour, each with its quality measured
+// from the bubble and dew enthalpies.
+Node grid_node(double P, double h, const SaturationEnds& ends, const CompVec& z) {
+  const double hl = ends.hl, hv = ends.hv;
+  Node n;
+  n.h = h;
+  double hl_flash = 0, hv_flash = 0;
+  PHFLW(n.h, P, z, n.T, n.q, n.x, n.y, n.vl, n.vv, hl_flash, hv_flash);
+  if (n.T < kLowestNodeTemperature || TABLEHDR.IERRPH == -valmeko::kTemperatureOutOfRange || std::isnan(n.T)) {
+    n.q = kFailedNode;
+  } else if (n.h < hl) {
+    n.q = (n.h - hl) / (hv - hl);
+    n.x = z;
+    n.v = n.vl;
+    caloric(n, n.v, z);
+    liquid_transport(n, P, n.vl, z);
+    vapour_transport(n, P, n.vv, n.y);
+  } else if (n.h < hv) {
+    n.v = n.vl + n.q * (n.vv - n.vl);
+    n.cv = n.cp = n.w = 0.0;
+    liquid_transport(n, P, n.vl, n.x);
+    vapour_transport(n, P, n.vv, n.y);
+  } else {
+    n.q = (n.h - hv) / (hv - hl) + 1.0;
+    n.y = z;
+    n.v = n.vv;
+    caloric(n, n.v, z);
+    vapour_transport(n, P, n.v, z);
+    liquid_transport(n, P, n.vl, n.x);
+  }
+  return n;
+}
+
+Node bubble_node(double P, const SaturationEnds& e, const CompVec& z) {
+  Node bubble;
+  bubble.h = e.hl;
+  bubble.q = 0.0;
+  bubble.T = e.t_bub;
+  bubble.vl = bubble.v = e.vl_bub;
+  bubble.vv = e.vv_bub;
+  bubble.x = z;
+  bubble.y = e.y_bub;
+  caloric(bubble, e.vl_bub, z);
+  liquid_transport(bubble, P, e.vl_bub, z);
+  vapour_transport(bubble, P, e.vv_bub, e.y_bub);
+  return bubble;
+}
+
+Node dew_node(double P, const SaturationEnds& e, const CompVec& z) {
+  Node dew;
+  dew.h = e.hv;
+  dew.q = 1.0;
+  dew.T = e.t_dew;
+  dew.vl = e.vl_dew;
+  dew.vv = dew.v = e.vv_dew;
+  dew.x = e.x_dew;
+  dew.y = z;
+  caloric(dew, e.vv_dew, z);
+  vapour_transport(dew, P, e.vv_dew, z);
+  liquid_transport(dew, P, e.vl_dew, e.x_dew);
+  return dew;
+}
+
 // Row below the critical pressure: grid nodes, then the bubble and dew nodes.
 void subcritical_row(int i, double P) {
   const TableHdr& hdr = TABLEHDR;
   const CompVec& z = REFCOMP.XMOLE;
-  CompVec x_dew{}, y_dew = z, x_bub = z, y_bub{};
-  double t_dew = 0, vl_dew = 0, vv_dew = 0, t_bub = 0, vl_bub = 0, vv_bub = 0;
-  int ierr = 0;
-  SATPW(P, x_dew, y_dew, t_dew, vl_dew, vv_dew, false, ierr);
-  const double hv = enthalpy_tv(t_dew, vv_dew, z);
-  SATPW(P, x_bub, y_bub, t_bub, vl_bub, vv_bub, true, ierr);
-  const double hl = enthalpy_tv(t_bub, vl_bub, z);
-  for (int j = 1; j <= hdr.NH; ++j) {
-    Node n;
-    n.h = hdr.HMIN + (j - 1) * hdr.DHTAB;
-    double hl_flash = 0, hv_flash = 0;
-    PHFLW(n.h, P, z, n.T, n.q, n.x, n.y, n.vl, n.vv, hl_flash, hv_flash);
-    if (n.T < kLowestNodeTemperature || hdr.IERRPH == -valmeko::kTemperatureOutOfRange || std::isnan(n.T)) {
-      n.q = kFailedNode;
-    } else if (n.h < hl) {
-      n.q = (n.h - hl) / (hv - hl);
-      n.x = z;
-      n.v = n.vl;
-      caloric(n, n.v, z);
-      liquid_transport(n, P, n.vl, z);
-      vapour_transport(n, P, n.vv, n.y);
-    } else if (n.h < hv) {
-      n.v = n.vl + n.q * (n.vv - n.vl);
-      n.cv = n.cp = n.w = 0.0;
-      liquid_transport(n, P, n.vl, n.x);
-      vapour_transport(n, P, n.vv, n.y);
-    } else {
-      n.q = (n.h - hv) / (hv - hl) + 1.0;
-      n.y = z;
-      n.v = n.vv;
-      caloric(n, n.v, z);
-      vapour_transport(n, P, n.v, z);
-      liquid_transport(n, P, n.vl, n.x);
-    }
-    store(j, i, P, n);
-  }
-  Node bubble;
-  bubble.h = hl;
-  bubble.q = 0.0;
-  bubble.T = t_bub;
-  bubble.vl = bubble.v = vl_bub;
-  bubble.vv = vv_bub;
-  bubble.x = z;
-  bubble.y = y_bub;
-  caloric(bubble, vl_bub, z);
-  liquid_transport(bubble, P, vl_bub, z);
-  vapour_transport(bubble, P, vv_bub, y_bub);
-  store(hdr.NH + 1, i, P, bubble);
-  Node dew;
-  dew.h = hv;
-  dew.q = 1.0;
-  dew.T = t_dew;
-  dew.vl = vl_dew;
-  dew.vv = dew.v = vv_dew;
-  dew.x = x_dew;
-  dew.y = z;
-  caloric(dew, vv_dew, z);
-  vapour_transport(dew, P, vv_dew, z);
-  liquid_transport(dew, P, vl_dew, x_dew);
-  store(hdr.NH + 2, i, P, dew);
+  const SaturationEnds ends = saturation_ends(P, z);
+  for (int j = 1; j <= hdr.NH; ++j) store(j, i, P, grid_node(P, hdr.HMIN + (j - 1) * hdr.DHTAB, ends, z));
+  store(hdr.NH + 1, i, P, bubble_node(P, ends, z));
+  store(hdr.NH + 2, i, P, dew_node(P, ends, z));
 }
 
 // Node of the critical row: the temperature whose flash enthalpy is h, by bisection.
