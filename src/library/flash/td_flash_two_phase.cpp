@@ -448,8 +448,10 @@ bool pressure_between_ends(TdWork& w, Outputs& o) {
   return false;
 }
 
-// The pressure iteration on ln(bulk density) - ln(D).
-Step iterate_pressure(TdWork& w, Outputs& o) {
+// Resets the pressure history and, with both ends exact, enters them: as
+// the bounds, with the residuals of their densities, or the dew end alone
+// when the two nearly coincide. Returns the second pass's pressure.
+double enter_exact_ends(TdWork& w, const Outputs& o) {
   double x0 = 0.0;
   ITERPRED(iterpred::kReset, 0, 0, w.it.xh, w.it.fh, x0, 0, w.it.count, w.it.haveNeg, w.it.havePos);
   const double LD = -LOGP(w.D);
@@ -465,6 +467,44 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
       record(w, last_call.Pd, LOGP(o.Dv) + LD);
     }
   }
+  return P2;
+}
+
+// After a failed flash: the end far outside the two phases; a restart that
+// demands exact ends after three failures; else the start of the next flash
+// perturbed from (q0, P0), alternately up and down (kContinue).
+Step after_failed_flash(TdWork& w, Outputs& o, double q0, double P0, double dP) {
+  if (o.q <= -1.0 || o.q >= 2.0) return Step::kFinish;
+  if (++w.c > 3 && (w.bubble != kExact || w.dew != kExact)) {
+    if (w.bubble == kEstimate) w.bubble = kExactDemanded;
+    if (w.dew == kEstimate) w.dew = kExactDemanded;
+    return Step::kRestart;
+  }
+  const double s = w.c % 2 == 1 ? 1.0 : -1.0, c = w.c;
+  const double k = o.q < 0.1 ? 0.02 : 0.002;
+  o.q = q0 * (1.0 + s * c * c * c * k);
+  if (o.q <= 0.0 || o.q >= 1.0) o.q = std::abs(q0 * (1.0 - s * c * c * k));
+  o.P = P0 * (1.0 + s * c * dP);
+  int ierr2 = 0;
+  std::string herr2;
+  SAT0EST(w.T, o.P, *w.z, o.x, o.y, ierr2, herr2);
+  if (StopsTheCall(ierr2)) PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
+  return Step::kContinue;
+}
+
+// The next pressure predicted from the history (code: record or predict),
+// subdivided when the prediction or the residual f stalls.
+void next_pressure(TdWork& w, Outputs& o, double f, int code) {
+  const bool stalled = std::abs(w.it.fh[hist::kPrevious] - f) < 1e-15 && w.n > 2;
+  const double P_now = o.P;
+  ITERPRED(code, 0, 0, w.it.xh, w.it.fh, o.P, w.n, w.it.count, w.it.haveNeg, w.it.havePos);
+  if ((std::abs(o.P - P_now) < 1e-15 && w.n > 2) || stalled)
+    ITERPRED(iterpred::kSubdivide, 0, 0, w.it.xh, w.it.fh, o.P, w.n, w.it.count, w.it.haveNeg, w.it.havePos);
+}
+
+// The pressure iteration on ln(bulk density) - ln(D).
+Step iterate_pressure(TdWork& w, Outputs& o) {
+  const double P2 = enter_exact_ends(w, o);
   if (w.bubble == kExact && w.dew == kExact && last_call.Pb - last_call.Pd > kSameEndPressure * last_call.Pd &&
       pressure_between_ends(w, o))
     return Step::kFinish;
@@ -480,33 +520,15 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
     if (w.n == 10 || w.n == 15 || w.n == 20) w.tol = std::min(2.0 * w.tol, kLoosestDensityTolerance);
     flash_pass(w, o);
     if (StopsTheCall(o.ierr)) {
-      if (o.q <= -1.0 || o.q >= 2.0) return Step::kFinish;
-      if (++w.c > 3 && (w.bubble != kExact || w.dew != kExact)) {
-        if (w.bubble == kEstimate) w.bubble = kExactDemanded;
-        if (w.dew == kEstimate) w.dew = kExactDemanded;
-        return Step::kRestart;
-      }
-      // Perturb the start of the next flash, alternately up and down.
-      const double s = w.c % 2 == 1 ? 1.0 : -1.0, c = w.c;
-      const double k = o.q < 0.1 ? 0.02 : 0.002;
-      o.q = q0 * (1.0 + s * c * c * c * k);
-      if (o.q <= 0.0 || o.q >= 1.0) o.q = std::abs(q0 * (1.0 - s * c * c * k));
-      o.P = P0 * (1.0 + s * c * dP);
-      int ierr2 = 0;
-      std::string herr2;
-      SAT0EST(w.T, o.P, *w.z, o.x, o.y, ierr2, herr2);
-      if (StopsTheCall(ierr2)) PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
+      const Step step = after_failed_flash(w, o, q0, P0, dP);
+      if (step != Step::kContinue) return step;
       continue;
     }
     const double f = density_residual(w, o);
     w.it.xh[hist::kNewest] = o.P;
     w.it.fh[hist::kNewest] = f;
     if (w.n > 1 && converged(w, o, f)) return Step::kFinish;
-    const bool stalled = std::abs(w.it.fh[hist::kPrevious] - f) < 1e-15 && w.n > 2;
-    const double P_now = o.P;
-    ITERPRED(code, 0, 0, w.it.xh, w.it.fh, o.P, w.n, w.it.count, w.it.haveNeg, w.it.havePos);
-    if ((std::abs(o.P - P_now) < 1e-15 && w.n > 2) || stalled)
-      ITERPRED(iterpred::kSubdivide, 0, 0, w.it.xh, w.it.fh, o.P, w.n, w.it.count, w.it.haveNeg, w.it.havePos);
+    next_pressure(w, o, f, code);
     code = iterpred::kPredict;
     if (std::abs(o.q) < 1e-9 && w.n > 8) o.q = q0;
     else if (w.n == 1) o.P = P2;
