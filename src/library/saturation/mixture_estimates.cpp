@@ -241,9 +241,14 @@ void SATKEST(int kind, double& T, double& P, const CompVec& z, CompVec& x, CompV
   check_composition(x, z, false, ierr);
 }
 
-void SAT0EST(double T, double P, const CompVec& z, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
-  ierr = 0;
-  herr.clear();
+namespace {
+
+// The Rachford-Rice residual of vapour fraction vf with the estimated K-values.
+double split_residual(double T, double P, double vf, const CompVec& z) { return kval_scalar(4, T, P, vf, z); }
+
+// Whether (T, P) lies between the estimated bubble and dew points, both at T
+// and at P (x and y are scratch).
+bool between_estimated_ends(double T, double P, const CompVec& z, CompVec& x, CompVec& y) {
   double tb = 300.0, td = 300.0, pb = P, pd = P;
   double tt = T;
   int e = 0;
@@ -255,16 +260,15 @@ void SAT0EST(double T, double P, const CompVec& z, CompVec& x, CompVec& y, int& 
   SATKEST(3, tb, pp, z, x, y, e, h);
   pp = P;
   SATKEST(4, td, pp, z, x, y, e, h);
-  x = z;
-  y = z;
-  if ((T - td) * (T - tb) > 0.0 || (P - pb) * (P - pd) > 0.0) {
-    ERRSET(kNoSolution, 0, "SAT0EST", "", 0.0, 0.0, 0.0, ierr, herr);
-    return;
-  }
-  auto residual = [&](double vf) { return kval_scalar(4, T, P, vf, z); };
+  return !((T - td) * (T - tb) > 0.0 || (P - pb) * (P - pd) > 0.0);
+}
+
+// A start for the vapour fraction: five halvings of [0, 1) on the sign of
+// the residual. Returns the fraction; f_middle its residual.
+double halved_vapour_fraction(double T, double P, const CompVec& z, double& f_middle) {
   double lower = 0.0, upper = 0.999999999, middle = 0.5;
-  const double f_upper = residual(upper);
-  double f_middle = residual(middle);
+  const double f_upper = split_residual(T, P, upper, z);
+  f_middle = split_residual(T, P, middle, z);
   for (int i = 0; i < 5; ++i) {
     if (f_upper * f_middle > 0.0) {
       upper = middle;
@@ -272,13 +276,19 @@ void SAT0EST(double T, double P, const CompVec& z, CompVec& x, CompVec& y, int& 
       lower = middle;
     }
     middle = 0.5 * (lower + upper);
-    f_middle = residual(middle);
+    f_middle = split_residual(T, P, middle, z);
   }
+  return middle;
+}
+
+// Newton steps on the vapour fraction vf (residual f), with the slope from
+// Raoult K-values; false when they have not converged within 99 passes.
+bool newton_vapour_fraction(double T, double P, const CompVec& z, double& vf, double f) {
   CompVec ps{};
   double unused = 0.0;
+  int e = 0;
+  std::string h;
   KVALEST(-1, T, P, 0.0, z, unused, ps, e, h);
-  double vf = middle, f = f_middle;
-  bool converged = false;
   const std::size_t nc = component_count();
   for (int pass = 1; pass <= 100; ++pass) {
     const double start = vf;
@@ -289,15 +299,29 @@ void SAT0EST(double T, double P, const CompVec& z, CompVec& x, CompVec& y, int& 
     }
     if (std::abs(slope) > 1e-10) vf -= f / slope;
     if (vf > 1.0) vf = 0.5 * (start + 1.0);
-    f = residual(vf);
-    if (std::abs(f) < 1e-8 && std::abs(vf - start) < 0.01 * std::abs(start)) {
-      if (pass > 99) ierr = kFailedWithoutMessage;
-      converged = true;
-      break;
-    }
+    f = split_residual(T, P, vf, z);
+    if (std::abs(f) < 1e-8 && std::abs(vf - start) < 0.01 * std::abs(start)) return pass <= 99;
   }
-  if (!converged) ierr = kFailedWithoutMessage;
+  return false;
+}
+
+}  // namespace
+
+void SAT0EST(double T, double P, const CompVec& z, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  const bool inside = between_estimated_ends(T, P, z, x, y);
+  x = z;
+  y = z;
+  if (!inside) {
+    ERRSET(kNoSolution, 0, "SAT0EST", "", 0.0, 0.0, 0.0, ierr, herr);
+    return;
+  }
+  double f = 0.0;
+  double vf = halved_vapour_fraction(T, P, z, f);
+  if (!newton_vapour_fraction(T, P, z, vf, f)) ierr = kFailedWithoutMessage;
   x = kval_vector(6, T, P, vf, z);
+  const std::size_t nc = component_count();
   for (std::size_t i = 1; i <= nc; ++i) y[i] = vf != 0.0 ? (z[i] - (1.0 - vf) * x[i]) / vf : z[i];
   check_composition(y, z, true, ierr);
   check_composition(x, z, true, ierr);
