@@ -49,9 +49,9 @@ struct Pass {
 // The step stays within the bracket of the root once there is one.
 void full_secant(const Pass& last, const IterState& it, double current, double f, double& next);
 
-inline // The iterate as a quadratic in the residual through three passes (x, f),
+// The iterate as a quadratic in the residual through three passes (x, f),
 // at residual 0; NaN when two residuals coincide.
-double inverse_quadratic(double x0, double f0, double x1, double f1, double x2, double f2) {
+inline double inverse_quadratic(double x0, double f0, double x1, double f1, double x2, double f2) {
   if (f0 == f1 || f0 == f2 || f1 == f2) return std::nan("");
   return x0 * f1 * f2 / ((f0 - f1) * (f0 - f2)) + x1 * f0 * f2 / ((f1 - f0) * (f1 - f2)) +
          x2 * f0 * f1 / ((f2 - f0) * (f2 - f1));

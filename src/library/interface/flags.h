@@ -26,4 +26,7 @@ inline constexpr double kTableCalorie = 4.1868;          // J, international ste
 // library/services/message_numbers.h).
 void FLAGS(const std::string& hflag, int jflag, int& kflag, int& ierr, std::string& herr);
 
+// A jflag that queries a switch without changing it.
+inline constexpr int kFlagQuery = -999;
+
 }  // namespace valmeko

@@ -121,7 +121,7 @@ void SetUpFluids(Call& c, CompVec& z) {
   LIBFLAGS.massbasis = c.imass;
   int pr_choice = 0, e = 0;
   std::string m;
-  FLAGS("PR", -999, pr_choice, e, m);
+  FLAGS("PR", kFlagQuery, pr_choice, e, m);
   std::string parsed;
   int imassflag = 0, imix = 0, status = 0, n = 0;
   READFLUIDSTRING(c.hfld, parsed, imassflag, imix, status, n, z, slot.ierr, slot.herr);

@@ -43,10 +43,10 @@ std::string trimmed(std::string_view s) { return std::string(platform::trim_righ
 // " (file NAME, line N)": where the reading failed, appended to the message.
 std::string location(const platform::LineReader& unit) { return " (" + unit.where() + ")"; }
 
-void fail118(platform::LineReader& unit, const char* tag, int& ierr, std::string& herr) {
+void fail_mixture_file_read(platform::LineReader& unit, const char* tag, int& ierr, std::string& herr) {
   ERRSET(kMixtureFileReadError, 0, tag, location(unit), 0.0, 0.0, 0.0, ierr, herr);
 }
-void fail102(platform::LineReader& unit, int& ierr, std::string& herr) {
+void fail_file_error(platform::LineReader& unit, int& ierr, std::string& herr) {
   ERRSET(kFileError, kFileError, "", location(unit), 0.0, 0.0, 0.0, ierr, herr);
 }
 
@@ -67,14 +67,14 @@ bool read_numbers(const std::string& text, Span values) {
 bool find_pair_section(platform::LineReader& unit, int& ierr, std::string& herr) {
   std::string line;
   for (;;) {
-    if (!read_line(unit, line)) return fail118(unit, "RDBNC", ierr, herr), false;
+    if (!read_line(unit, line)) return fail_mixture_file_read(unit, "RDBNC", ierr, herr), false;
     if (at(line, 0) != '#' && at(line, 0) != '@') continue;
     const std::string kind = line.substr(1, 3);
-    if (kind == "END" || kind == "end") return fail118(unit, "RDBNC", ierr, herr), false;
+    if (kind == "END" || kind == "end") return fail_mixture_file_read(unit, "RDBNC", ierr, herr), false;
     std::string code;
-    if (!read_line(unit, code)) return fail118(unit, "RDBNC", ierr, herr), false;
+    if (!read_line(unit, code)) return fail_mixture_file_read(unit, "RDBNC", ierr, herr), false;
     do {
-      if (!read_line(unit, line)) return fail118(unit, "RDBNC", ierr, herr), false;
+      if (!read_line(unit, line)) return fail_mixture_file_read(unit, "RDBNC", ierr, herr), false;
     } while (at(line, 0) == '?');
     if (kind == "BNC" && starts(code, "BNC")) return true;
   }
@@ -109,7 +109,7 @@ bool pair_data_line(platform::LineReader& unit, std::size_t k, const std::string
   // Every number of a data line must be read: a line cut short or holding a
   // malformed number would silently change the pair.
   auto need_all = [&](bool all) {
-    if (!all) fail118(unit, "RDBNC", ierr, herr);
+    if (!all) fail_mixture_file_read(unit, "RDBNC", ierr, herr);
     return all;
   };
   if (starts(data, "TC") || starts(data, "VC")) {
@@ -156,7 +156,7 @@ bool pair_block(platform::LineReader& unit, std::size_t k, std::string first, in
   if (platform::is_blank(line) && !read_line(unit, line)) return true;
   for (int handled = 1;; ++handled) {
     const std::string data = left_adjusted(line);
-    if (data.empty()) return fail118(unit, "RDBNC", ierr, herr), false;
+    if (data.empty()) return fail_mixture_file_read(unit, "RDBNC", ierr, herr), false;
     if (!pair_data_line(unit, k, data, ierr, herr)) return false;
     if (!read_line(unit, line)) return true;
     if (handled >= kMaxDataLines) return true;  // the line read after the last one is dropped
@@ -188,39 +188,39 @@ void clear_pair_tables() {
 bool model_block(platform::LineReader& unit, std::size_t m, int& ierr, std::string& herr) {
   MxmStore& s = *MXMSTORE;
   std::string line;
-  if (!read_line(unit, line)) return fail118(unit, "RDMIX", ierr, herr), false;
+  if (!read_line(unit, line)) return fail_mixture_file_read(unit, "RDMIX", ierr, herr), false;
   s.mxmcode[m] = trimmed(line.substr(0, 3));
   s.mxmdesc[m] = trimmed(line.substr(0, kDescriptionLength));
   for (int n = 0;; ++n) {
-    if (!read_line(unit, line)) return fail118(unit, "RDMIX", ierr, herr), false;
+    if (!read_line(unit, line)) return fail_mixture_file_read(unit, "RDMIX", ierr, herr), false;
     if (at(line, 0) != '?' || n >= kMaxCommentReads) break;
   }
   if (s.mxmcode[m] == "XR0") s.ixr0 = static_cast<int>(m);
   if (s.mxmcode[m] == "LJ6") s.ilj6 = static_cast<int>(m);
-  if (!read_line(unit, line)) return fail118(unit, "RDMIX", ierr, herr), false;
+  if (!read_line(unit, line)) return fail_mixture_file_read(unit, "RDMIX", ierr, herr), false;
   for (std::size_t k = 1; k <= kPairValues; ++k)
     s.mxmparname[m][k] = trimmed(platform::fixed(from(line, (k - 1) * kNameField), kParameterNameLength));
-  if (!platform::read_list(unit, std::span(s.mxmdefault[m]).subspan(1))) return fail102(unit, ierr, herr), false;
+  if (!platform::read_list(unit, std::span(s.mxmdefault[m]).subspan(1))) return fail_file_error(unit, ierr, herr), false;
   auto& count = s.mxmcount[m];
   count = {};
   // A count that is no whole number ("8.0") would drop the model's terms.
-  if (!platform::read_list(unit, std::span(count).subspan(1))) return fail102(unit, ierr, herr), false;
+  if (!platform::read_list(unit, std::span(count).subspan(1))) return fail_file_error(unit, ierr, herr), false;
   if (count[3] == 1) ++count[2];
   const long k1 = count[1], k2 = count[4], k3 = count[6];
   if (k1 < 0 || k2 < 0 || k3 < 0 || k1 + k2 + k3 > static_cast<long>(kMaxDepartureTerms))
-    return fail102(unit, ierr, herr), false;
+    return fail_file_error(unit, ierr, herr), false;
   const std::array<std::pair<long, int>, 3> groups{{{k1, count[2]}, {k2, count[5]}, {k3, count[7]}}};
   std::size_t row = 0;
   for (const auto& [rows, columns] : groups) {
-    if (columns < 0 || columns > static_cast<int>(kDepartureColumns)) return fail102(unit, ierr, herr), false;
+    if (columns < 0 || columns > static_cast<int>(kDepartureColumns)) return fail_file_error(unit, ierr, herr), false;
     for (long r = 0; r < rows; ++r) {
       auto& values = s.mxmcoef[m][++row];
       if (!platform::read_list(unit, std::span(values).subspan(1, static_cast<std::size_t>(columns))))
-        return fail102(unit, ierr, herr), false;
+        return fail_file_error(unit, ierr, herr), false;
       // Column 4 indexes the table of delta powers: 0..22 (group 2 may hold a negative eta).
       const double l = values[4];
       if (!std::isfinite(l) || l >= static_cast<double>(kMaxDeltaPower + 1) || (&rows == &groups[0].first && l < 0.0))
-        return fail102(unit, ierr, herr), false;
+        return fail_file_error(unit, ierr, herr), false;
     }
   }
   return true;
@@ -237,11 +237,11 @@ void load_file(const std::string& mixfile, int& ierr, std::string& herr) {
   if (ierr2 != 0 || !unit.is_open())
     return ERRSET(kFileOpenFailed, kFileOpenFailed, "SETHMX", mixfile.substr(0, 80), 0.0, 0.0, 0.0, ierr, herr);
   std::string line;
-  if (!read_line(unit, line)) return fail102(unit, ierr, herr);
+  if (!read_line(unit, line)) return fail_file_error(unit, ierr, herr);
   if (trimmed(platform::fixed(line, 3)) != trimmed(platform::fixed(MIXMODEL.heos, 3)))
     return ERRSET(kMixtureFileModelMismatch, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
   double version = 0.0;
-  if (!platform::read_list(unit, version)) return fail102(unit, ierr, herr);
+  if (!platform::read_list(unit, version)) return fail_file_error(unit, ierr, herr);
   LIBFLAGS.bncversion = version < 3.0 ? 2.0 : version;
   RDBNC(unit, ierr, herr);
   if (ierr > 0) return;
@@ -262,7 +262,7 @@ void RDBNC(platform::LineReader& unit, int& ierr, std::string& herr) {
   for (std::size_t k = 1;; ++k) {
     std::string ref;
     for (;;) {
-      if (!read_line(unit, line)) return fail118(unit, "RDBNC", ierr, herr);
+      if (!read_line(unit, line)) return fail_mixture_file_read(unit, "RDBNC", ierr, herr);
       if (starts(line, "#MXM")) {
         BNCSTORE->nbncpair = static_cast<int>(k - 1);
         unit.backspace();
@@ -276,7 +276,7 @@ void RDBNC(platform::LineReader& unit, int& ierr, std::string& herr) {
       if (at(line, 0) == '!' || platform::is_blank(line) || line.find('/') == std::string::npos) continue;
       break;
     }
-    if (k > kMaxPairs) return fail118(unit, "RDBNC", ierr, herr);  // more pairs than the store holds
+    if (k > kMaxPairs) return fail_mixture_file_read(unit, "RDBNC", ierr, herr);  // more pairs than the store holds
     std::string rest;
     pair_header(k, line, rest);
     BNCSTORE->bncref[k] = ref;
@@ -295,12 +295,12 @@ void RDMIX(platform::LineReader& unit, int& ierr, std::string& herr) {
   std::size_t m = 0;
   std::string line;
   for (int n = 0; n < kMaxSectionLines; ++n) {
-    if (!read_line(unit, line)) return fail118(unit, "RDMIX", ierr, herr);
+    if (!read_line(unit, line)) return fail_mixture_file_read(unit, "RDMIX", ierr, herr);
     if (at(line, 0) != '#' && at(line, 0) != '@') continue;
     const std::string kind = line.substr(1, 3);
     if (kind == "END") break;
     if (kind != "MXM") continue;
-    if (++m > kMaxDepartureModels) return fail118(unit, "RDMIX", ierr, herr);
+    if (++m > kMaxDepartureModels) return fail_mixture_file_read(unit, "RDMIX", ierr, herr);
     if (!model_block(unit, m, ierr, herr)) return;
   }
   MXMSTORE->nmxm = static_cast<int>(m);

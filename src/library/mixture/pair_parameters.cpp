@@ -31,7 +31,7 @@ std::string short_name(int k) {
   return name.substr(0, name.find("  "));
 }
 
-void record_301(const char* tag) {
+void record_mixing_rule_not_found(const char* tag) {
   int ierr = 0;
   std::string herr;
   ERRSET(kMixingRuleNotFound, 0, tag, "", 0.0, 0.0, 0.0, ierr, herr);
@@ -103,7 +103,7 @@ void GETKTV(int i, int j, std::string& modelcode, PairValues& params, std::strin
   params = {0.0, 1.0, 1.0, 1.0, 1.0, 0.0, 0.0};
   const int a = std::min(i, j), b = std::max(i, j);
   const int nc = FLDCONST.nc;
-  if (a < 1 || b > nc) return record_301("GETKTV");
+  if (a < 1 || b > nc) return record_mixing_rule_not_found("GETKTV");
   const MixPairs& mp = *MIXPAIRS;
   const std::size_t sa = u(a), sb = u(b);
   const int p = a < b ? PairNumber(a, b, nc) : 0;
@@ -111,7 +111,7 @@ void GETKTV(int i, int j, std::string& modelcode, PairValues& params, std::strin
   modelcode = mp.paircode[sa][sb].substr(0, 3);
   mixfile = mp.pairsource[u(p)];
   const int m = a < b ? mp.pairmodel[sa][sb] : 0;
-  if (m <= 0 || m > static_cast<int>(kMaxDepartureModels)) return record_301("GETKTV");
+  if (m <= 0 || m > static_cast<int>(kMaxDepartureModels)) return record_mixing_rule_not_found("GETKTV");
   description = MXMSTORE->mxmdesc[u(m)];
   names = MXMSTORE->mxmparname[u(m)];
   params = mp.pairpar[sa][sb];
@@ -131,7 +131,7 @@ void GETFIJ(const std::string& modelcode, PairValues& params, ParameterNames& na
     params = MXMSTORE->mxmdefault[u(m)];
     return;
   }
-  record_301("GETFIJ");
+  record_mixing_rule_not_found("GETFIJ");
 }
 
 void BNCNAM(int i, int j, std::string& hash1, std::string& hash2, int& fitted, int& ierr, std::string& herr) {

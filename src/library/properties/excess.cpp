@@ -19,7 +19,6 @@ namespace {
 
 constexpr double kLowestPressure = 1e-6;  // kPa
 constexpr double kLowestDensity = 1e-40;  // mol/dm3
-constexpr int kQueryFlag = -999;
 
 // Switches the common gas constant on for its lifetime and restores the
 // previous state of the "R" keyword on every way out.
@@ -28,7 +27,7 @@ class CommonGasConstant {
   CommonGasConstant() {
     int ierr = 0;
     std::string herr;
-    FLAGS("R", kQueryFlag, saved_, ierr, herr);
+    FLAGS("R", kFlagQuery, saved_, ierr, herr);
     int now = 0;
     FLAGS("R", 1, now, ierr, herr);
   }

@@ -405,10 +405,11 @@ inline constexpr int kModelsWaitForSetup = -912;
 inline constexpr int kFailedWithoutMessage = 999;
 
 // --- Boundaries that callers test.
-// Numbers from 100 on stop the call: its outputs are not a result. Below 100
-// (the range check, flash-input and saturation-bound numbers) and with a
-// warning the outputs are a result, perhaps outside the models' range. No
-// routine returns 100 itself, so "ierr > 99" and "ierr >= 100" agree.
+// Numbers from 100 on stop the call: its outputs are not a result, and the
+// library's own callers do not go on with them. Below 100 are the range-check,
+// flash-input and saturation-bound numbers, after which an inner step's caller
+// may go on (a public routine that reports one may still have refused the
+// state). No routine returns 100 itself, so "ierr > 99" and "ierr >= 100" agree.
 inline constexpr int kFirstStoppingError = 100;
 // Numbers from 201 on are failures of the density solver, the flashes and the
 // routines above them; 100-200 are set-up, input and saturation failures. The
@@ -426,7 +427,7 @@ inline constexpr int kLastStateCheck = 720;
 inline constexpr int kAnyLimitButSolid =
     kTemperatureOutOfRange + kDensityOutOfRange + kPressureOutOfRange + kCompositionOutOfRange;
 
-// ierr is an error that stops the call (not a warning, not a range-check error).
+// ierr is an error that stops the call (not a warning, not a number below 100).
 constexpr bool StopsTheCall(int ierr) { return ierr >= kFirstStoppingError; }
 // ierr is an error of any kind (a warning or no error is not).
 constexpr bool IsError(int ierr) { return ierr > 0; }

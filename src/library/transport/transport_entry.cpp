@@ -71,8 +71,9 @@ std::string without_opening(const std::string& text) {
       platform::trim_right(text.size() > kRangeOpeningLength ? text.substr(kRangeOpeningLength) : std::string()));
 }
 
-// Message 74: its own text, then the range texts (the second only when it differs), each with two blanks.
-void compose_74(std::string& herr) {
+// The message of kTransportInputsOutOfRange: its own text, then the range
+// texts (the second only when it differs), each with two blanks.
+void compose_both_out_of_range(std::string& herr) {
   std::string text = std::string(platform::trim_right(herr)) + "  " + eta_range_text + "  ";
   if (eta_range_text != tcx_range_text) text += tcx_range_text + "  ";
   herr = text.substr(0, std::min(text.size(), kMessageLength));
@@ -139,7 +140,7 @@ void after(int icomp, double T, double D, const CompVec& x, double& eta, double&
       report(kViscosityInputsOutOfRange, "error 75", eta_range_text, ierr, herr);
     } else if (limEta > 0 && limTcx > 0) {
       report(kTransportInputsOutOfRange, "", "", ierr, herr);
-      compose_74(herr);
+      compose_both_out_of_range(herr);
     } else if (limTcx > 0) {
       report(kConductivityInputsOutOfRange, "error 76", tcx_range_text, ierr, herr);
     } else if (ierrEta < 0) {
