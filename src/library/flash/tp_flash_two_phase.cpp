@@ -427,119 +427,207 @@ bool liquid_of_z_lower(double T, double P, const CompVec& z, double Dl, const Co
   return g_liquid < g_split - kLowerGibbs;
 }
 
+// Successive substitution on the K-values: the working state of one
+// own_method call and its steps.
+class Substitution {
+ public:
+  Substitution(double T, double P, const CompVec& z, double& Dl, double& Dv, CompVec& x, CompVec& y, double& q,
+               const CompVec& y_entry, int& ierr, std::string& herr)
+      : T_(T), P_(P), z_(z), Dl_(Dl), Dv_(Dv), x_(x), y_(y), q_(q), y_entry_(y_entry), ierr_(ierr), herr_(herr) {}
+
+  // Returns the error number (0 on success).
+  int run() {
+    for (int k = 1;; ++k) {
+      if (k > kMaxOuterPasses) return out_of_passes();
+      if (k == 12 || k == 24 || k == 50) tol_ *= 10.0;
+      liquid_density();
+      if (ierr_ > 0) {
+        if (restart()) return 0;
+        if (!shift_liquid()) return kDensityNotConverged;
+        continue;
+      }
+      if (!vapour_density()) continue;
+      double unequal = 0.0;
+      if (!fugacity_ratios(unequal)) return kTwoPhaseNotConverged;
+      if (!liquid_fraction(nc_, z_, K_, tol_, x_, q_)) return kTwoPhaseNotConverged;
+      ierr_ = 0;
+      if (k > 1 && (q_ < 0.0 || q_ > 1.0) && restart()) return 0;
+      double sum = 0.0;
+      if (!next_vapour(sum)) return kTwoPhaseNotConverged;
+      if (settled(k, sum, unequal)) {
+        const Pass pass = end_of_settled_pass();
+        if (pass == Pass::kSplit) return 0;
+        if (pass == Pass::kFailed) return kTwoPhaseNotConverged;
+        if (pass == Pass::kAgain) continue;
+      }
+      sign_ = 1.0, step_ = 0.01;
+    }
+  }
+
+ private:
+  // What a settled pass leads to: the split found, none, a new start beside
+  // the liquid of z, or on with the substitution.
+  enum class Pass { kSplit, kFailed, kAgain, kOn };
+
+  // Near the critical point (phase densities of the last pass), a lost
+  // liquid root or a vapour fraction outside [0, 1] sends the iteration to
+  // the start from the stability test, once.
+  bool restart() {
+    if (!near_critical_ || restarted_) return false;
+    restarted_ = true;
+    if (!split_from_stability_trial(T_, P_, z_, Dl_, Dv_, x_, y_, q_)) return false;
+    ierr_ = 0;
+    return true;
+  }
+
+  // Out of passes on a split that has not settled to kSettledFugacities:
+  // still a split if its fugacities agree as closely as a split must.
+  int out_of_passes() {
+    if (classify_split(T_, P_, z_, tol_, x_, y_, Dl_, Dv_, q_) != Split::kGenuine)
+      return restart() ? 0 : kTwoPhaseNotConverged;
+    return finish_split(T_, P_, z_, tol_, x_, y_, Dl_, Dv_, q_) == Split::kGenuine ? 0 : kTwoPhaseNotConverged;
+  }
+
+  // The liquid root of x, at its bubble point where the liquid is nearly
+  // incompressible; its error in ierr.
+  void liquid_density() {
+    Unpack(DensityAtTP(T_, P_, x_, Root::kLiquidBranch, std::nullopt, herr_), Dl_, ierr_);
+    double dpdd = 0.0;
+    PDERD(T_, Dl_, x_, dpdd);
+    if (std::abs(dpdd) > 1e7) {
+      CountGuard locked(FLASHFLAGS.tpfl2nest);
+      const SatState bub =
+          SaturationAtP(P_, x_, SatKind::kBubblePoint, herr_, std::nullopt, {.dl = Dl_, .ierr = ierr_});
+      Dl_ = bub.dl, ierr_ = bub.ierr;
+    }
+  }
+
+  // Shifts the liquid composition by growing steps of alternating sign;
+  // false once its first fraction leaves (0, 1).
+  bool shift_liquid() {
+    x_[1] += sign_ * step_;
+    for (int i = 2; i <= nc_; ++i) x_[i] -= sign_ * step_ / (nc_ - 1);
+    sign_ = -sign_;
+    step_ += 0.01;
+    return !(x_[1] <= 0.0 || x_[1] >= 1.0);
+  }
+
+  // The vapour root of y, the denser phase then the liquid; where it fails,
+  // y moves a fifth of the way back to its entry value and false.
+  bool vapour_density() {
+    Unpack(DensityAtTP(T_, P_, y_, Root::kVapour, std::nullopt, herr_), Dv_, ierr_);
+    if (StopsTheCall(ierr_)) {
+      for (int i = 1; i <= nc_; ++i) y_[i] = 0.8 * y_[i] + 0.2 * y_entry_[i];
+      sign_ = 1.0, step_ = 0.01;
+      return false;
+    }
+    if (Dv_ > Dl_) {
+      std::swap(Dl_, Dv_);
+      std::swap(x_, y_);
+    }
+    near_critical_ = Dv_ > kNearCriticalDensities * Dl_;
+    return true;
+  }
+
+  // Fugacities of both phases and the K-values from them; unequal, the
+  // largest relative difference of the phase fugacities. False when a
+  // fugacity could not be computed.
+  bool fugacity_ratios(double& unequal) {
+    FUGX(T_, Dl_, x_, fl_, ierr_, herr_);
+    FUGX(T_, Dv_, y_, fv_, ierr_, herr_);
+    K_ = CompVec{};
+    unequal = 0.0;
+    for (int i = 1; i <= nc_; ++i) {
+      if (fl_[i] == kFugacityNotComputed || fv_[i] == kFugacityNotComputed) return false;
+      if (fv_[i] == 0.0) fv_[i] = 1.0;
+      if (x_[i] > 0.0) K_[i] = fl_[i] * y_[i] / (fv_[i] * x_[i]);
+      if (z_[i] > 0.0) unequal = std::max(unequal, std::abs(fl_[i] / fv_[i] - 1.0));
+    }
+    return true;
+  }
+
+  // The vapour composition scaled by the fugacity ratios, normalised; sum, its
+  // sum before. False when that sum is not positive.
+  bool next_vapour(double& sum) {
+    sum = 0.0;
+    for (int i = 1; i <= nc_; ++i) {
+      y_[i] = std::abs(y_[i] * fl_[i] / fv_[i]);
+      sum += y_[i];
+    }
+    if (sum <= 0.0) return false;
+    for (int i = 1; i <= nc_; ++i) y_[i] /= sum;
+    return true;
+  }
+
+  // The vapour sum can reach one before the compositions settle, and two
+  // phases of equal fugacities may lie on another tie line: the split must
+  // also have equal fugacities and close the balance of z. Near the critical
+  // point the substitution converges slowly (K-values close to one): a split
+  // whose fugacities still differ by more than a split may is iterated on, not
+  // given up.
+  bool settled(int k, double sum, double unequal) const {
+    double balance = 0.0;
+    for (int i = 1; i <= nc_; ++i) balance = std::max(balance, std::abs(z_[i] - (1.0 - q_) * x_[i] - q_ * y_[i]));
+    const double settled = near_critical_ ? kSettledFugacities : kEqualFugacities;
+    return std::abs(1.0 - sum) < tol_ && unequal < std::min(10.0 * tol_, settled) && balance < 10.0 * tol_ && k > 1;
+  }
+
+  Pass end_of_settled_pass() {
+    if (std::abs(Dl_ - Dv_) / Dl_ < 0.001 && std::abs(q_) < 1e-9) return Pass::kFailed;
+    // A split above the liquid of z: once more from that liquid, beside the
+    // ideal vapour of its fugacities; refused when it ends there again.
+    CompVec fz{};
+    if (liquid_of_z_lower(T_, P_, z_, Dl_, fl_, fz)) {
+      if (bubble_side_) return Pass::kFailed;
+      bubble_side_ = true;
+      start_beside_liquid_of_z(fz);
+      return Pass::kAgain;
+    }
+    return checked_split();
+  }
+
+  // x = z, y the ideal vapour of the fugacities fz of that liquid.
+  void start_beside_liquid_of_z(const CompVec& fz) {
+    x_ = z_;
+    double total = 0.0;
+    for (int i = 1; i <= nc_; ++i) y_[i] = z_[i] > 0.0 ? fz[i] / P_ : 0.0, total += y_[i];
+    for (int i = 1; i <= nc_; ++i) y_[i] /= total;
+    q_ = 0.0;
+    sign_ = 1.0, step_ = 0.01;
+  }
+
+  // The settled split, classified and finished on copies: taken when genuine.
+  Pass checked_split() {
+    double Dl_split = Dl_, Dv_split = Dv_, q_split = q_;
+    CompVec x_split = x_, y_split = y_;
+    Split split = classify_split(T_, P_, z_, tol_, x_split, y_split, Dl_split, Dv_split, q_split);
+    if (split == Split::kGenuine) split = finish_split(T_, P_, z_, tol_, x_split, y_split, Dl_split, Dv_split, q_split);
+    if (split == Split::kGenuine) {
+      x_ = x_split, y_ = y_split, Dl_ = Dl_split, Dv_ = Dv_split, q_ = q_split;
+      return Pass::kSplit;
+    }
+    return split == Split::kNone ? Pass::kFailed : Pass::kOn;
+  }
+
+  const double T_, P_;
+  const CompVec& z_;
+  double &Dl_, &Dv_;
+  CompVec &x_, &y_;
+  double& q_;
+  const CompVec& y_entry_;
+  int& ierr_;
+  std::string& herr_;
+  const int nc_ = FLDCONST.nc;
+  double tol_ = 1e-9, step_ = 0.01, sign_ = 1.0;
+  CompVec fl_{}, fv_{}, K_{};
+  bool near_critical_ = false, restarted_ = false, bubble_side_ = false;
+};
+
 // Successive substitution on the K-values. Returns the error number (0 on
 // success).
 int own_method(double T, double P, const CompVec& z, double& Dl, double& Dv, CompVec& x, CompVec& y, double& q,
                const CompVec& y_entry, int& ierr, std::string& herr) {
-  const int nc = FLDCONST.nc;
-  double tol = 1e-9, step = 0.01, sign = 1.0;
-  CompVec fl{}, fv{}, K{};
-  // Near the critical point (phase densities of the last pass), a lost
-  // liquid root or a vapour fraction outside [0, 1] sends the iteration to
-  // the start from the stability test, once.
-  bool near_critical = false, restarted = false, bubble_side = false;
-  const auto restart = [&]() {
-    if (!near_critical || restarted) return false;
-    restarted = true;
-    if (!split_from_stability_trial(T, P, z, Dl, Dv, x, y, q)) return false;
-    ierr = 0;
-    return true;
-  };
-  for (int k = 1;; ++k) {
-    if (k > kMaxOuterPasses) {
-      // Out of passes on a split that has not settled to kSettledFugacities:
-      // still a split if its fugacities agree as closely as a split must.
-      if (classify_split(T, P, z, tol, x, y, Dl, Dv, q) != Split::kGenuine)
-        return restart() ? 0 : kTwoPhaseNotConverged;
-      return finish_split(T, P, z, tol, x, y, Dl, Dv, q) == Split::kGenuine ? 0 : kTwoPhaseNotConverged;
-    }
-    if (k == 12 || k == 24 || k == 50) tol *= 10.0;
-    Unpack(DensityAtTP(T, P, x, Root::kLiquidBranch, std::nullopt, herr), Dl, ierr);
-    double dpdd = 0.0;
-    PDERD(T, Dl, x, dpdd);
-    if (std::abs(dpdd) > 1e7) {
-      CountGuard locked(FLASHFLAGS.tpfl2nest);
-      const SatState bub = SaturationAtP(P, x, SatKind::kBubblePoint, herr, std::nullopt, {.dl = Dl, .ierr = ierr});
-      Dl = bub.dl, ierr = bub.ierr;
-    }
-    if (ierr > 0) {
-      if (restart()) return 0;
-      // Shift the liquid composition by growing steps of alternating sign.
-      x[1] += sign * step;
-      for (int i = 2; i <= nc; ++i) x[i] -= sign * step / (nc - 1);
-      sign = -sign;
-      step += 0.01;
-      if (x[1] <= 0.0 || x[1] >= 1.0) return kDensityNotConverged;
-      continue;
-    }
-    Unpack(DensityAtTP(T, P, y, Root::kVapour, std::nullopt, herr), Dv, ierr);
-    if (StopsTheCall(ierr)) {
-      for (int i = 1; i <= nc; ++i) y[i] = 0.8 * y[i] + 0.2 * y_entry[i];
-      sign = 1.0, step = 0.01;
-      continue;
-    }
-    if (Dv > Dl) {
-      std::swap(Dl, Dv);
-      std::swap(x, y);
-    }
-    near_critical = Dv > kNearCriticalDensities * Dl;
-    FUGX(T, Dl, x, fl, ierr, herr);
-    FUGX(T, Dv, y, fv, ierr, herr);
-    K = CompVec{};
-    double unequal = 0.0;  // largest relative difference of the phase fugacities
-    for (int i = 1; i <= nc; ++i) {
-      if (fl[i] == kFugacityNotComputed || fv[i] == kFugacityNotComputed) return kTwoPhaseNotConverged;
-      if (fv[i] == 0.0) fv[i] = 1.0;
-      if (x[i] > 0.0) K[i] = fl[i] * y[i] / (fv[i] * x[i]);
-      if (z[i] > 0.0) unequal = std::max(unequal, std::abs(fl[i] / fv[i] - 1.0));
-    }
-    if (!liquid_fraction(nc, z, K, tol, x, q)) return kTwoPhaseNotConverged;
-    ierr = 0;
-    if (k > 1 && (q < 0.0 || q > 1.0) && restart()) return 0;
-    double sum = 0.0;
-    for (int i = 1; i <= nc; ++i) {
-      y[i] = std::abs(y[i] * fl[i] / fv[i]);
-      sum += y[i];
-    }
-    if (sum <= 0.0) return kTwoPhaseNotConverged;
-    for (int i = 1; i <= nc; ++i) y[i] /= sum;
-    // The vapour sum can reach one before the compositions settle, and two
-    // phases of equal fugacities may lie on another tie line: the split must
-    // also have equal fugacities and close the balance of z.
-    double balance = 0.0;
-    for (int i = 1; i <= nc; ++i) balance = std::max(balance, std::abs(z[i] - (1.0 - q) * x[i] - q * y[i]));
-    // Near the critical point the substitution converges slowly (K-values
-    // close to one): a split whose fugacities still differ by more than a
-    // split may is iterated on, not given up.
-    const double settled = near_critical ? kSettledFugacities : kEqualFugacities;
-    if (std::abs(1.0 - sum) < tol && unequal < std::min(10.0 * tol, settled) && balance < 10.0 * tol && k > 1) {
-      if (std::abs(Dl - Dv) / Dl < 0.001 && std::abs(q) < 1e-9) return kTwoPhaseNotConverged;
-      // A split above the liquid of z: once more from that liquid, beside the
-      // ideal vapour of its fugacities; refused when it ends there again.
-      CompVec fz{};
-      if (liquid_of_z_lower(T, P, z, Dl, fl, fz)) {
-        if (bubble_side) return kTwoPhaseNotConverged;
-        bubble_side = true;
-        x = z;
-        double total = 0.0;
-        for (int i = 1; i <= nc; ++i) y[i] = z[i] > 0.0 ? fz[i] / P : 0.0, total += y[i];
-        for (int i = 1; i <= nc; ++i) y[i] /= total;
-        q = 0.0;
-        sign = 1.0, step = 0.01;
-        continue;
-      }
-      double Dl_split = Dl, Dv_split = Dv, q_split = q;
-      CompVec x_split = x, y_split = y;
-      Split split = classify_split(T, P, z, tol, x_split, y_split, Dl_split, Dv_split, q_split);
-      if (split == Split::kGenuine) split = finish_split(T, P, z, tol, x_split, y_split, Dl_split, Dv_split, q_split);
-      if (split == Split::kGenuine) {
-        x = x_split, y = y_split, Dl = Dl_split, Dv = Dv_split, q = q_split;
-        return 0;
-      }
-      if (split == Split::kNone) return kTwoPhaseNotConverged;
-    }
-    sign = 1.0, step = 0.01;
-  }
+  return Substitution(T, P, z, Dl, Dv, x, y, q, y_entry, ierr, herr).run();
 }
 
 }  // namespace
