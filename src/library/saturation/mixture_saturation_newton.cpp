@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "library/flash/density_solver.h"
 #include "library/services/flash_flags.h"
@@ -175,91 +176,132 @@ class Newton {
   // One attempt from the current start values; restart is set when the
   // divergence monitor asks for new estimates.
   Outcome attempt(int counter, bool restarted, bool& restart, double& q, int& ierr, std::string& herr) {
-    double tol1 = 1e-12, tol2 = 1e-10;
+    AttemptState a(counter, restarted);
     ierr = 0;
     herr.clear();
-    int iter = counter, growth = 0, halvings = 0;
-    double previous = 0.0;
-    StallWatch stall;
     restart = false;
     first_attempt_ = !restarted;
-    const int n = pb_.n;
-    const int m = pb_.mode == 0 ? 2 * n - 2 : n;
     pb_.settled.kept = false;
     for (;;) {
-      own_roots_ = true;
-      if (!vapour_density()) return Outcome::kFailed;
-      CompVec dadn{}, dnadn{};
-      PHIDERV(2, T_, Dv_, y_, dadn, dnadn, ierr, herr);
-      if (ierr == kDerivativeNotAvailable) return Outcome::kFallBack;
-      if (ierr != 0) return Outcome::kFailed;
-      phase_rows(pb_, y_, T_, Dv_, P_, dnadn, vap_);
-      if (!liquid_density()) return Outcome::kFailed;
-      if (one_phase_) {
-        restart = true;
-        return Outcome::kFailed;
-      }
-      PHIDERV(2, T_, Dl_, x_, dadn, dnadn, ierr, herr);
-      if (ierr != 0) return Outcome::kFailed;
-      phase_rows(pb_, x_, T_, Dl_, P_, dnadn, liq_);
-
+      if (const std::optional<Outcome> ended = phases(restart, ierr, herr)) return *ended;
       Vector f{};
       residuals(f);
-      TOLX10(tol1, iter, 8, 12, 16, 20, 0);
-      TOLX10(tol2, iter, 8, 12, 16, 20, 0);
-      double fmax = 0.0;
-      for (int k = 1; k <= kDim; ++k) fmax = std::max(fmax, std::abs(f[static_cast<std::size_t>(k)]));
-      if (fmax < tol1 && iter != 1) {
-        if (pb_.mode == 0) keep_split();
-        keep_settled_liquid();
-        return Outcome::kConverged;
-      }
-      if (restarted && out_of_reach()) return Outcome::kFailed;
-      if (!restarted && collapsed_liquid()) {
-        restart = true;
-        return Outcome::kFailed;
-      }
-      const bool stalled = stall.stalled(iter == counter, halvings, fmax);
-      if (stalled && (pb_.mode == 0 || restarted)) return Outcome::kFailed;
-
-      // Only the m x m block is read; clearing all 50 x 50 cost more than the step.
-      Matrix jac;
-      for (int j = 1; j <= m; ++j) std::fill_n(jac.begin() + static_cast<std::ptrdiff_t>(at(1, j)), m, 0.0);
-      jacobian(jac);
+      if (const std::optional<Outcome> ended = residual_test(a, f, restart)) return *ended;
       Vector s{};  // right-hand side -F in, step out (one-based, as LUDCMP takes it)
-      for (int k = 1; k <= m; ++k) s[static_cast<std::size_t>(k)] = -f[static_cast<std::size_t>(k)];
-      LUDCMP(m, kDim, jac, s, ierr, herr);
-      if (ierr != 0) return Outcome::kFailed;
+      if (!newton_step(f, s, ierr, herr)) return Outcome::kFailed;
       double smax = 0.0;
-      for (int k = 1; k <= m; ++k) smax = std::max(smax, std::abs(s[static_cast<std::size_t>(k)]));
-      if (iter > counter) {
-        if (smax < previous) growth = 0;
-        if (smax > previous) ++growth;
-      }
-      if (growth >= 5 && !restarted && pb_.mode != 0 && (smax / tol2 > 1000.0 || growth > 10)) {
+      for (int k = 1; k <= step_size(); ++k) smax = std::max(smax, std::abs(s[static_cast<std::size_t>(k)]));
+      if (diverging(a, smax)) {
         restart = true;
         return Outcome::kFailed;
       }
-      previous = smax;
-      if (!take_step(s, q, halvings)) return Outcome::kFailed;
-      // A step above the first step tolerance (loosened after many
-      // iterations) leaves the densities at the point before it: a stiff
-      // liquid's pressure 5 % off after a step of 2e-7 in x. One more pass
-      // solves them at the new point, and its residual decides.
-      const bool settled = smax < tol2 || P_ <= 0.0;
-      if (settled && (smax < kFirstStepTolerance || P_ <= 0.0)) {
-        // The last step moved P past the vapour's density (the step
-        // tolerance is absolute, in kPa): the vapour is taken at the new P.
-        if ((pb_.mode == 1 || pb_.mode == 2) && std::abs(s[static_cast<std::size_t>(n)]) > 1e-12 * P_ && P_ > 0.0)
-          PressureNewtonDensity(T_, P_, y_, Dv_);
-        return Outcome::kConverged;
-      }
-      ++iter;
-      if (T_ > 1e10 || iter > kMaxIterations + (settled ? 1 : 0)) return Outcome::kFailed;
+      a.previous = smax;
+      if (!take_step(s, q, a.halvings)) return Outcome::kFailed;
+      if (const std::optional<Outcome> ended = after_step(a, s, smax)) return *ended;
     }
   }
 
  private:
+  // The counters of one attempt and its tolerances, loosened with the passes.
+  struct AttemptState {
+    AttemptState(int first_pass, bool after_restart)
+        : counter(first_pass), restarted(after_restart), iter(first_pass) {}
+    int counter;  // the pass number the attempt starts at
+    bool restarted;
+    int iter, growth = 0, halvings = 0;
+    double previous = 0.0;  // largest component of the last step
+    double tol1 = 1e-12, tol2 = 1e-10;  // on the residuals and on the step
+    StallWatch stall;
+  };
+
+  // Unknowns of the Newton system: both phases' fractions at given T and P,
+  // else the incipient phase's and the sought T or P.
+  int step_size() const { return pb_.mode == 0 ? 2 * pb_.n - 2 : pb_.n; }
+
+  // The densities of both phases at this pass's point and their rows of ln f;
+  // an outcome when the attempt ends here.
+  std::optional<Outcome> phases(bool& restart, int& ierr, std::string& herr) {
+    own_roots_ = true;
+    if (!vapour_density()) return Outcome::kFailed;
+    CompVec dadn{}, dnadn{};
+    PHIDERV(2, T_, Dv_, y_, dadn, dnadn, ierr, herr);
+    if (ierr == kDerivativeNotAvailable) return Outcome::kFallBack;
+    if (ierr != 0) return Outcome::kFailed;
+    phase_rows(pb_, y_, T_, Dv_, P_, dnadn, vap_);
+    if (!liquid_density()) return Outcome::kFailed;
+    if (one_phase_) {
+      restart = true;
+      return Outcome::kFailed;
+    }
+    PHIDERV(2, T_, Dl_, x_, dadn, dnadn, ierr, herr);
+    if (ierr != 0) return Outcome::kFailed;
+    phase_rows(pb_, x_, T_, Dl_, P_, dnadn, liq_);
+    return std::nullopt;
+  }
+
+  // Convergence on the residuals f (the tolerances loosened after many
+  // passes), and the ends of an attempt that cannot converge.
+  std::optional<Outcome> residual_test(AttemptState& a, const Vector& f, bool& restart) {
+    TOLX10(a.tol1, a.iter, 8, 12, 16, 20, 0);
+    TOLX10(a.tol2, a.iter, 8, 12, 16, 20, 0);
+    double fmax = 0.0;
+    for (int k = 1; k <= kDim; ++k) fmax = std::max(fmax, std::abs(f[static_cast<std::size_t>(k)]));
+    if (fmax < a.tol1 && a.iter != 1) {
+      if (pb_.mode == 0) keep_split();
+      keep_settled_liquid();
+      return Outcome::kConverged;
+    }
+    if (a.restarted && out_of_reach()) return Outcome::kFailed;
+    if (!a.restarted && collapsed_liquid()) {
+      restart = true;
+      return Outcome::kFailed;
+    }
+    const bool stalled = a.stall.stalled(a.iter == a.counter, a.halvings, fmax);
+    if (stalled && (pb_.mode == 0 || a.restarted)) return Outcome::kFailed;
+    return std::nullopt;
+  }
+
+  // The Newton step s from the residuals f; false when the system is singular.
+  bool newton_step(const Vector& f, Vector& s, int& ierr, std::string& herr) const {
+    const int m = step_size();
+    // Only the m x m block is read; clearing all 50 x 50 cost more than the step.
+    Matrix jac;
+    for (int j = 1; j <= m; ++j) std::fill_n(jac.begin() + static_cast<std::ptrdiff_t>(at(1, j)), m, 0.0);
+    jacobian(jac);
+    for (int k = 1; k <= m; ++k) s[static_cast<std::size_t>(k)] = -f[static_cast<std::size_t>(k)];
+    LUDCMP(m, kDim, jac, s, ierr, herr);
+    return ierr == 0;
+  }
+
+  // The divergence monitor: steps that keep growing ask for new estimates
+  // (bubble and dew points of a first attempt only).
+  bool diverging(AttemptState& a, double smax) const {
+    if (a.iter > a.counter) {
+      if (smax < a.previous) a.growth = 0;
+      if (smax > a.previous) ++a.growth;
+    }
+    return a.growth >= 5 && !a.restarted && pb_.mode != 0 && (smax / a.tol2 > 1000.0 || a.growth > 10);
+  }
+
+  // Convergence on the step s taken (its largest component smax before any
+  // halving), and the end of the passes.
+  std::optional<Outcome> after_step(AttemptState& a, const Vector& s, double smax) {
+    // A step above the first step tolerance (loosened after many
+    // iterations) leaves the densities at the point before it: a stiff
+    // liquid's pressure 5 % off after a step of 2e-7 in x. One more pass
+    // solves them at the new point, and its residual decides.
+    const bool settled = smax < a.tol2 || P_ <= 0.0;
+    if (settled && (smax < kFirstStepTolerance || P_ <= 0.0)) {
+      // The last step moved P past the vapour's density (the step
+      // tolerance is absolute, in kPa): the vapour is taken at the new P.
+      if ((pb_.mode == 1 || pb_.mode == 2) && std::abs(s[static_cast<std::size_t>(pb_.n)]) > 1e-12 * P_ && P_ > 0.0)
+        PressureNewtonDensity(T_, P_, y_, Dv_);
+      return Outcome::kConverged;
+    }
+    ++a.iter;
+    if (T_ > 1e10 || a.iter > kMaxIterations + (settled ? 1 : 0)) return Outcome::kFailed;
+    return std::nullopt;
+  }
   // One density: the root next to a start value of a split, else the density solver
   // with the retry scheme: on failure the sought variable moves away from
   // the critical region, c steps per try (c = 1, 1, 2, 2, 3, ...).
