@@ -415,6 +415,79 @@ void polish_temperature_code(AbWork& w, double dlo, double dhi) {
   CaloricNewtonDensity(w.c2, w.T, w.b2, *w.x, dlo, dhi, w.D);
 }
 
+// The codes solved without an iteration on T and D (temperature-density,
+// temperature-pressure, density first) and the codes refused; false for the
+// others.
+bool solved_directly(AbWork& w, const std::string& code, int& ierr, std::string& herr) {
+  if (w.ncode == "TD") {
+    PRESTD(w.T, w.D, *w.x, w.P);
+  } else if (w.ncode == "TP") {
+    // The density given stays where kph 0 finds none without a start value.
+    const DensityResult found = DensityAtTP(w.T, w.P, *w.x, RootOfCode(w.kph), std::nullopt, herr);
+    ierr = found.ierr;
+    if (found.ierr != kDensityPhaseIllegal) w.D = found.D;
+  } else if (w.c1 == 'D') {
+    double pout = 0.0;
+    DBFL1(w.D, w.b2, *w.x, w.ncode, w.T, pout, ierr, herr);
+    if (w.ncode != "DP") w.P = pout;
+  } else if (w.ncode == "SE" || w.c2 == 'Q' || w.c1 == 'E' || w.c1 == 'H') {
+    ERRSET(kInvalidInput, 0, "ABFL1", code, 0.0, 0.0, 0.0, ierr, herr);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The fluid's limits and the scale of the second input's residual, before
+// the first pass.
+void prepare_iteration(AbWork& w) {
+  PURECMP(*w.x, w.icomp);
+  SATMAXTP(w.icomp, *w.x, w.Tc, w.Pc, w.Dc, w.ierr, w.herr);
+  MODLIMIT("EOS", *w.x, w.Tmin, w.Tmax, w.Dmax, w.Pmax);
+  reset_history(w);
+  const double floor = w.c2 == 'E' || w.c2 == 'H' || w.c2 == 'S' ? 1000.0 : 1.0;
+  w.scale = std::abs(w.b2) > floor ? w.b2 : floor;
+  w.ierr = 0;
+}
+
+// The first pass: temperature codes within the density bounds dlo and dhi,
+// entropy-enthalpy, and the pressure codes from the caller's start or not.
+void first_pass(AbWork& w, double dlo, double dhi) {
+  prepare_iteration(w);
+  if (w.c1 == 'T') {
+    if (!solve_temperature_code(w, dlo, dhi)) report_248(w);
+    else if (caloric_letter(w.c2)) polish_temperature_code(w, dlo, dhi);
+  } else if (w.ncode == "SH") {
+    if (!solve_entropy_enthalpy(w)) report_248(w);
+  } else if (!newton_from_start(w)) {
+    solve_pressure_code(w, w.T, w.D);
+    polish_pressure_code(w);
+  }
+}
+
+// The iteration on T and D within the density bounds Dlo and Dhi as given;
+// a pressure code that ends on an unstable root of a pure fluid runs a second
+// pass from its saturated state.
+void solve_iteratively(AbWork& w, double Dlo, double Dhi) {
+  double dlo = std::max(0.0, Dlo);
+  if (dlo > 1000.0) dlo = 0.0;
+  const double dhi = Dhi < 0.0 ? 100.0 : std::min(1000.0, Dhi);
+  for (int pass = 1; pass <= 2; ++pass) {
+    {
+      NestingGuard nested;
+      if (pass == 1) {
+        first_pass(w, dlo, dhi);
+      } else {
+        if (iterate_pressure_code(w, w.flag, 1) == Outcome::kFailed) report_248(w);
+        else polish_pressure_code(w);
+      }
+      if (w.c1 != 'P' && w.c2 != 'P') PRESTD(w.T, w.D, *w.x, w.P);
+    }
+    if (FLASHFLAGS.nesting <= 0) FLSHCHK(w.ncode, w.T, w.D, w.P, *w.x, w.ierr, w.herr);
+    if (pass == 2 || w.c1 != 'P' || !saturated_restart(w)) break;
+  }
+}
+
 }  // namespace
 
 void ABFL1(const std::string& code, double a, double b, const CompVec& x, int kph, int kguess, double Dlo,
@@ -432,52 +505,8 @@ void ABFL1(const std::string& code, double a, double b, const CompVec& x, int kp
   w.T = kguess == 0 || w.c1 == 'T' ? tg : T0;
   w.D = kguess == 1 && w.c1 != 'D' && w.c2 != 'D' ? D : dg;
   w.P = pg;
-  double dlo = std::max(0.0, Dlo);
-  if (dlo > 1000.0) dlo = 0.0;
-  const double dhi = Dhi < 0.0 ? 100.0 : std::min(1000.0, Dhi);
-  if (w.ncode == "TD") {
-    PRESTD(w.T, w.D, x, w.P);
-  } else if (w.ncode == "TP") {
-    // The density given stays where kph 0 finds none without a start value.
-    const DensityResult found = DensityAtTP(w.T, w.P, x, RootOfCode(kph), std::nullopt, herr);
-    ierr = found.ierr;
-    if (found.ierr != kDensityPhaseIllegal) w.D = found.D;
-  } else if (w.c1 == 'D') {
-    double pout = 0.0;
-    DBFL1(w.D, w.b2, x, w.ncode, w.T, pout, ierr, herr);
-    if (w.ncode != "DP") w.P = pout;
-  } else if (w.ncode == "SE" || w.c2 == 'Q' || w.c1 == 'E' || w.c1 == 'H') {
-    ERRSET(kInvalidInput, 0, "ABFL1", code, 0.0, 0.0, 0.0, ierr, herr);
-  } else {
-    for (int pass = 1; pass <= 2; ++pass) {
-      {
-        NestingGuard nested;
-        if (pass == 1) {
-          PURECMP(x, w.icomp);
-          SATMAXTP(w.icomp, x, w.Tc, w.Pc, w.Dc, w.ierr, w.herr);
-          MODLIMIT("EOS", x, w.Tmin, w.Tmax, w.Dmax, w.Pmax);
-          reset_history(w);
-          const double floor = w.c2 == 'E' || w.c2 == 'H' || w.c2 == 'S' ? 1000.0 : 1.0;
-          w.scale = std::abs(w.b2) > floor ? w.b2 : floor;
-          w.ierr = 0;
-          if (w.c1 == 'T') {
-            if (!solve_temperature_code(w, dlo, dhi)) report_248(w);
-            else if (caloric_letter(w.c2)) polish_temperature_code(w, dlo, dhi);
-          } else if (w.ncode == "SH") {
-            if (!solve_entropy_enthalpy(w)) report_248(w);
-          } else if (!newton_from_start(w)) {
-            solve_pressure_code(w, w.T, w.D);
-            polish_pressure_code(w);
-          }
-        } else {
-          if (iterate_pressure_code(w, w.flag, 1) == Outcome::kFailed) report_248(w);
-          else polish_pressure_code(w);
-        }
-        if (w.c1 != 'P' && w.c2 != 'P') PRESTD(w.T, w.D, x, w.P);
-      }
-      if (FLASHFLAGS.nesting <= 0) FLSHCHK(w.ncode, w.T, w.D, w.P, x, w.ierr, w.herr);
-      if (pass == 2 || w.c1 != 'P' || !saturated_restart(w)) break;
-    }
+  if (!solved_directly(w, code, ierr, herr)) {
+    solve_iteratively(w, Dlo, Dhi);
     ierr = w.ierr;
     herr = w.herr;
   }
