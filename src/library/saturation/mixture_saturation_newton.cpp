@@ -190,7 +190,7 @@ class Newton {
       Vector s{};  // right-hand side -F in, step out (one-based, as LUDCMP takes it)
       if (!newton_step(f, s, ierr, herr)) return Outcome::kFailed;
       double smax = 0.0;
-      for (int k = 1; k <= step_size(); ++k) smax = std::max(smax, std::abs(s[static_cast<std::size_t>(k)]));
+      for (int k = 1; k <= unknowns(); ++k) smax = std::max(smax, std::abs(s[static_cast<std::size_t>(k)]));
       if (diverging(a, smax)) {
         restart = true;
         return Outcome::kFailed;
@@ -216,7 +216,7 @@ class Newton {
 
   // Unknowns of the Newton system: both phases' fractions at given T and P,
   // else the incipient phase's and the sought T or P.
-  int step_size() const { return pb_.mode == 0 ? 2 * pb_.n - 2 : pb_.n; }
+  int unknowns() const { return pb_.mode == 0 ? 2 * pb_.n - 2 : pb_.n; }
 
   // The densities of both phases at this pass's point and their rows of ln f;
   // an outcome when the attempt ends here.
@@ -263,7 +263,7 @@ class Newton {
 
   // The Newton step s from the residuals f; false when the system is singular.
   bool newton_step(const Vector& f, Vector& s, int& ierr, std::string& herr) const {
-    const int m = step_size();
+    const int m = unknowns();
     // Only the m x m block is read; clearing all 50 x 50 cost more than the step.
     Matrix jac;
     for (int j = 1; j <= m; ++j) std::fill_n(jac.begin() + static_cast<std::ptrdiff_t>(at(1, j)), m, 0.0);
