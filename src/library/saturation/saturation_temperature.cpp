@@ -288,7 +288,13 @@ bool walk_finds_no_start(const SatTCall& c, KnownReach reach) {
          WalkStartsBeyondReach(c.t, c.z, c.kph);
 }
 
-Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
+// What is known of a blend's point before any solver runs: t above the
+// highest temperature of the envelope splines, above the top of the envelope
+// of the kind as an earlier walk found it (the walk would end short at the
+// top again, or, some 50 K above it, could not start, and the solvers find no
+// point either), or where no walk starts or no dew point was found. True when
+// the call ends there, with its finish.
+bool known_before_solving(SatTCall& c, int& ierr, std::string& herr, Finish& finish) {
   if (EnvelopeSplinesAvailable()) {
     double tcdt = 0.0, pcdt = 0.0, dcdt = 0.0;
     int e = 0;
@@ -297,21 +303,28 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
     const int mixtyp = EnvelopeMixtureType();
     if (c.t > tcdt + 1.0 && mixtyp != 2 && mixtyp != 3) {
       ERRSET(kTemperatureAboveCritical, 0, "SATT", "", c.t, tcdt, 0.0, ierr, herr);
-      return Finish::kCritical;
+      finish = Finish::kCritical;
+      return true;
     }
   }
-  // Above the top of the envelope of the kind, as an earlier walk found it,
-  // the walk ends short at the top again, or, some 50 K above it, cannot
-  // start, and the solvers find no point either.
   EnvelopeTop top;
   const KnownReach reach = c.kph == 1 || c.kph == 2 ? KnownReachAtT(c.t, c.z, c.kph, top) : KnownReach::kUnknown;
   if (reach == KnownReach::kAbove) {
     c.tmax = top.t, c.pmax = top.p, c.dmax = top.d;
-    return finish_mixture(c, kTemperatureAboveCritical, ierr, herr);
+    finish = finish_mixture(c, kTemperatureAboveCritical, ierr, herr);
+    return true;
   }
   if (reach == KnownReach::kNoStart || walk_finds_no_start(c, reach) ||
-      (c.kph == 2 && KnownWithoutDewPointAtT(c.t, c.z)))
-    return finish_mixture(c, kSaturationAtTNotConverged, ierr, herr);
+      (c.kph == 2 && KnownWithoutDewPointAtT(c.t, c.z))) {
+    finish = finish_mixture(c, kSaturationAtTNotConverged, ierr, herr);
+    return true;
+  }
+  return false;
+}
+
+Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
+  Finish known = Finish::kCritical;
+  if (known_before_solving(c, ierr, herr, known)) return known;
   int code = kSaturationAtTNotConverged;
   const bool near_critical = (c.kph == 1 || c.kph == 2) && near_critical_estimate(c);
   if (near_critical) code = along_the_envelope(c, p, dl, dv, x, y);
