@@ -28,6 +28,65 @@ void note_no_convergence(double change) {
   diagnostic_stream() << line << '\n';
 }
 
+// What the heat balance of a liquid piece reads: its ends, flows and areas,
+// the number n of sub-steps over which the liquid's properties are averaged,
+// and those properties at the inlet (heat capacity in J/(mol K)).
+struct LiquidPiece {
+  double PIN, HIN, TIN, WR, POUT, FH, TAI, CPA, C_a, A_i, A_m, A_p, A_o;
+  int n = 0;
+  double c_in = 0.0, mu_in = 0.0, k_in = 0.0;
+};
+
+// Heat capacity, viscosity and conductivity summed over the inlet and the ends
+// of the n sub-steps from the inlet to the outlet temperature T_o.
+struct PropertySums {
+  double c, mu, k;
+};
+
+PropertySums property_sums(const LiquidPiece& p, double T_o) {
+  const CompVec& z = REFCOMP.XMOLE;
+  PropertySums sum{p.c_in, p.mu_in, p.k_in};
+  for (int j = 1; j <= p.n; ++j) {
+    const double T_j = p.TIN - j * (p.TIN - T_o) / p.n;
+    const double P_j = p.PIN - j * (p.PIN - p.POUT) / p.n;
+    double v_j = 0, c_j = 0, mu_j = 0, k_j = 0;
+    LIQTPTB(p.POUT, T_j, z, v_j, c_j);
+    TRNPTB(HOSTNC.ICOMP, T_j, P_j, v_j, z, mu_j, k_j, kLiquidPhase);
+    sum.c += c_j;
+    sum.mu += mu_j;
+    sum.k += k_j;
+  }
+  return sum;
+}
+
+// Mean liquid properties of the piece, damped over the passes: CPL in
+// kJ/(kg K), viscosity mu_m and conductivity k_m.
+void damp_means(const LiquidPiece& p, int it, double T_o, double& CPL, double& mu_m, double& k_m) {
+  const PropertySums sum = property_sums(p, T_o);
+  CPL = damped_mean(sum.c / (p.n + 1) / REFCOMP.WMIX, CPL, it);
+  mu_m = damped_mean(sum.mu / (p.n + 1), mu_m, it);
+  k_m = damped_mean(sum.k / (p.n + 1), k_m, it);
+}
+
+// Heat Q given to the air by the piece with the mean properties, the outlet
+// enthalpy HOUT [kJ/kg], temperature T_o and quality XOUT it leaves the
+// refrigerant at, and the air's exit temperature TAO.
+void heat_balance(const LiquidPiece& p, double CPL, double mu_m, double k_m, double& Q, double& HOUT, double& T_o,
+                  double& XOUT, double& TAO) {
+  const CurCoil& c = CURCOIL;
+  const double h_r = p.FH * HTCTUB(CPL, mu_m, k_m, p.WR, c.DIC, c.TLC, c.ISURC);
+  double u1 = 0, u2 = 0, u3 = 0, u4 = 0, UA = 0;
+  RESNET(p.A_o, p.A_i, p.A_m, p.A_p, h_r, c.HFIC, c.HWALLC, c.HCONTC, c.HFOC, c.HAIRC, u1, u2, u3, u4, UA);
+  double c_min = 0, eps = 0;
+  EPSNTU(2, CPL, p.CPA, p.WR, p.C_a, UA, c_min, eps);
+  Q = c_min * eps * (p.TIN - p.TAI);
+  HOUT = p.HIN - Q / p.WR;
+  double vl = 0, vv = 0, hl = 0, hv = 0;
+  CompVec x{}, y{};
+  HPINTB(p.POUT, HOUT * REFCOMP.WMIX, REFCOMP.XMOLE, T_o, XOUT, x, y, vl, vv, hl, hv);
+  TAO = air_exit_temperature(p.TAI, Q, p.C_a, p.CPA);
+}
+
 }  // namespace
 
 void SUBCTB(double PIN, double HIN, double TIN, double XIN, double& CPL, double WR, double P0, double& TOUT,
@@ -36,45 +95,19 @@ void SUBCTB(double PIN, double HIN, double TIN, double XIN, double& CPL, double 
   const CurCoil& c = CURCOIL;
   const RefComp& ref = REFCOMP;
   const CompVec& z = ref.XMOLE;
-  const double A_i = c.AIC * FL, A_m = c.AMC * FL, A_p = c.APC * FL, A_o = c.AOC * FL;
-  const double C_a = WA * FA;
   POUT = P0;
-
-  double v_in = 0, c_in = 0, mu_in = 0, k_in = 0;
-  LIQTPTB(PIN, TIN, z, v_in, c_in);
-  TRNPTB(HOSTNC.ICOMP, TIN, PIN, v_in, z, mu_in, k_in, kLiquidPhase);
+  LiquidPiece p{PIN, HIN, TIN, WR, POUT, FH, TAI, CPA, WA * FA, c.AIC * FL, c.AMC * FL, c.APC * FL, c.AOC * FL};
+  double v_in = 0;
+  LIQTPTB(PIN, TIN, z, v_in, p.c_in);
+  TRNPTB(HOSTNC.ICOMP, TIN, PIN, v_in, z, p.mu_in, p.k_in, kLiquidPhase);
 
   double T_o = TIN - 5.0;
-  const int n = subcooled_substeps(TIN, TAI);
+  p.n = subcooled_substeps(TIN, TAI);
   double mu_m = 0, k_m = 0, h_prev = -999.0, change = 0.0;
   bool converged = false;
   for (int it = 1; it <= kMaxIterations; ++it) {
-    double c_sum = c_in, mu_sum = mu_in, k_sum = k_in;
-    for (int j = 1; j <= n; ++j) {
-      const double T_j = TIN - j * (TIN - T_o) / n;
-      const double P_j = PIN - j * (PIN - POUT) / n;
-      double v_j = 0, c_j = 0, mu_j = 0, k_j = 0;
-      LIQTPTB(POUT, T_j, z, v_j, c_j);
-      TRNPTB(HOSTNC.ICOMP, T_j, P_j, v_j, z, mu_j, k_j, kLiquidPhase);
-      c_sum += c_j;
-      mu_sum += mu_j;
-      k_sum += k_j;
-    }
-    CPL = damped_mean(c_sum / (n + 1) / ref.WMIX, CPL, it);
-    mu_m = damped_mean(mu_sum / (n + 1), mu_m, it);
-    k_m = damped_mean(k_sum / (n + 1), k_m, it);
-
-    const double h_r = FH * HTCTUB(CPL, mu_m, k_m, WR, c.DIC, c.TLC, c.ISURC);
-    double u1 = 0, u2 = 0, u3 = 0, u4 = 0, UA = 0;
-    RESNET(A_o, A_i, A_m, A_p, h_r, c.HFIC, c.HWALLC, c.HCONTC, c.HFOC, c.HAIRC, u1, u2, u3, u4, UA);
-    double c_min = 0, eps = 0;
-    EPSNTU(2, CPL, CPA, WR, C_a, UA, c_min, eps);
-    Q = c_min * eps * (TIN - TAI);
-    HOUT = HIN - Q / WR;
-    double vl = 0, vv = 0, hl = 0, hv = 0;
-    CompVec x{}, y{};
-    HPINTB(POUT, HOUT * ref.WMIX, z, T_o, XOUT, x, y, vl, vv, hl, hv);
-    TAO = air_exit_temperature(TAI, Q, C_a, CPA);
+    damp_means(p, it, T_o, CPL, mu_m, k_m);
+    heat_balance(p, CPL, mu_m, k_m, Q, HOUT, T_o, XOUT, TAO);
     change = h_prev - HOUT;
     if (std::abs(change) < kPieceEnthalpyTolerance) {
       converged = true;

@@ -83,13 +83,27 @@ double piece_conductance(const Piece& p, double H_mean, double Q) {
   return UA;
 }
 
+// Refrigerant state at pressure P and enthalpy H [kJ/kg]; T is set to its
+// temperature.
+MeanState state_at(double P, double H, double& T) {
+  MeanState o;
+  HPINTB(P, H * REFCOMP.WMIX, REFCOMP.XMOLE, T, o.q, o.x, o.y, o.vl, o.vv, o.hl, o.hv);
+  return o;
+}
+
+// Mass vapour quality of a state from its molar quality and vapour composition.
+double mass_quality(const MeanState& o) {
+  double Mv = 0;
+  DOTPRD(o.y, REFCOMP.WM, Mv);
+  return o.q * Mv / REFCOMP.WMIX;
+}
+
 // Outlet enthalpy of the heat balance minus the trial outlet enthalpy H, with
 // every quantity taken at H alone (no damping, no history).
 double balance_residual(const Piece& p, double H) {
   const double UA = piece_conductance(p, (H + p.HIN) / 2.0, p.WR * (p.HIN - H));
-  MeanState o;
   double T_out = 0.0;
-  HPINTB(p.POUT, H * REFCOMP.WMIX, REFCOMP.XMOLE, T_out, o.q, o.x, o.y, o.vl, o.vv, o.hl, o.hv);
+  state_at(p.POUT, H, T_out);
   const bool glide = std::abs(p.TIN - T_out) > kGlideLimit;
   const double c_eff = glide ? std::abs((p.HIN - H) / (p.TIN - T_out)) : 0.0;
   double c_min = 0, eps = 0;
@@ -127,6 +141,117 @@ void note_no_convergence(int I, double XIN, double change) {
   out << ' ' << platform::blanks(5) << "Run " << platform::format_i(SUBCLOOP.ISUBIT, 3) << '\n';
 }
 
+// The outputs of TUBE2P that the iteration writes: the caller's own variables.
+// XOUT is left as the caller gave it until a pass settles the outlet.
+struct PieceOutlet {
+  double& Q;
+  double& HOUT;
+  double& TOUT;
+  double& XOUT;
+  double& F;
+};
+
+// Working state of the fixed-point iteration on the outlet enthalpy: the
+// bubble point at the outlet pressure (h_bub in J/mol, h_l in kJ/kg) and what
+// the passes carry from one to the next.
+struct OutletIteration {
+  explicit OutletIteration(const Piece& p) : piece(p) {}
+  const Piece& piece;
+  double h_bub = 0.0, h_l = 0.0, T_bub = 0.0;
+  bool converged = false, at_bubble_point = false;
+  double h_prev = -999.0, change = 0.0, c_eff = 0.0, c_prev = 0.0, eps_prev = 0.0;
+};
+
+// Effectiveness of the pass it, damped over the passes. The refrigerant is at
+// constant temperature (arrangement 1) until a glide shows from the second
+// pass on; then cross flow (arrangement 2) with the glide's effective heat
+// capacity, averaged over the passes from the third on.
+double damped_effectiveness(OutletIteration& s, int it, double UA, const PieceOutlet& out, int& arrangement) {
+  const Piece& p = s.piece;
+  arrangement = 1;
+  if (it >= 2 && std::abs(p.TIN - out.TOUT) > kGlideLimit) {
+    arrangement = 2;
+    s.c_eff = std::abs((p.HIN - out.HOUT) / (p.TIN - out.TOUT));
+    if (it >= 3) s.c_eff = ((it - 2) * s.c_prev + s.c_eff) / (it - 1);
+    s.c_prev = s.c_eff;
+  }
+  double c_min = 0, eps = 0;
+  EPSNTU(arrangement, s.c_eff, p.CPA, p.WR, p.C_a, UA, c_min, eps);
+  eps = damped_mean(eps, s.eps_prev, it);
+  s.eps_prev = eps;
+  return eps;
+}
+
+// A pass whose outlet stays above the bubble point takes the new outlet
+// enthalpy h_new; true when it has settled.
+bool take_two_phase_outlet(OutletIteration& s, int it, double Q_it, double h_new, PieceOutlet& out) {
+  s.at_bubble_point = false;
+  out.Q = Q_it;
+  out.HOUT = h_new;
+  const MeanState o = state_at(s.piece.POUT, h_new, out.TOUT);
+  s.change = s.h_prev - out.HOUT;
+  if (it < 2 || !(std::abs(s.change) < kPieceEnthalpyTolerance)) return false;
+  out.XOUT = mass_quality(o);
+  out.F = 1.0;
+  return true;
+}
+
+// The outlet at the bubble point for the second pass running: the piece ends
+// there, and F is the share of its length that brings the refrigerant to it.
+void end_at_bubble_point(const OutletIteration& s, int arrangement, double UA, PieceOutlet& out) {
+  const Piece& p = s.piece;
+  out.XOUT = 0.0;
+  out.Q = (p.HIN - s.h_l) * p.WR;
+  out.TOUT = s.T_bub;
+  out.HOUT = s.h_l;
+  const double C_air = p.C_a * p.CPA;
+  out.F = arrangement == 2 ? cross_flow_length_fraction(out.Q, p.TAI, p.TIN, s.c_eff, p.WR, UA, C_air)
+                           : isothermal_length_fraction(out.Q, p.TAI, p.TIN, UA, C_air);
+  out.F = std::min(out.F, 1.0);
+}
+
+// One pass of the fixed-point iteration; true when it ends the iteration with
+// the outlet settled.
+bool outlet_pass(OutletIteration& s, int it, PieceOutlet& out) {
+  const Piece& p = s.piece;
+  const double UA = piece_conductance(p, (out.HOUT + p.HIN) / 2.0, out.Q);
+  int arrangement = 1;
+  const double eps = damped_effectiveness(s, it, UA, out, arrangement);
+  const double Q_it = eps * p.C_a * p.CPA * (p.TIN - p.TAI);
+  const double h_new = p.HIN - Q_it / p.WR;
+  if (h_new * REFCOMP.WMIX > s.h_bub) return take_two_phase_outlet(s, it, Q_it, h_new, out);
+  if (s.at_bubble_point) {
+    end_at_bubble_point(s, arrangement, UA, out);
+    return true;
+  }
+  // First pass at the bubble point: the outlet is held there for one more pass.
+  s.at_bubble_point = true;
+  out.Q = Q_it;
+  out.TOUT = s.T_bub;
+  out.HOUT = s.h_l;
+  s.change = s.h_prev - out.HOUT;
+  return false;
+}
+
+// The outlet by the fixed-point iteration, or, where it cycles without
+// reaching the bubble point, by bisection of the heat balance.
+void settle_outlet(OutletIteration& s, PieceOutlet& out) {
+  for (int it = 1; it <= kMaxIterations; ++it) {
+    if (outlet_pass(s, it, out)) {
+      s.converged = true;
+      return;
+    }
+    s.h_prev = out.HOUT;
+  }
+  double H_settled = 0.0;
+  if (s.at_bubble_point || !bisect_outlet_enthalpy(s.piece, s.h_l, H_settled)) return;
+  out.HOUT = H_settled;
+  out.Q = s.piece.WR * (s.piece.HIN - out.HOUT);
+  out.XOUT = mass_quality(state_at(s.piece.POUT, out.HOUT, out.TOUT));
+  out.F = 1.0;
+  s.converged = true;
+}
+
 }  // namespace
 
 void TUBE2P(int I, double PIN, double HIN, double TIN, double XIN, double WR, double P0, double T0, double FH,
@@ -145,91 +270,24 @@ void TUBE2P(int I, double PIN, double HIN, double TIN, double XIN, double WR, do
   const double P_m = (PIN + P0) / 2.0;
   Q = kStartHeatShare * WR * HIN;
 
-  CompVec x_bub = ref.XMOLE, y_bub{};
-  double T_bub = 0, h_bub = 0, vl_bub = 0, vv_bub = 0;
-  BBLPTH(POUT, x_bub, y_bub, T_bub, h_bub, vl_bub, vv_bub, true);
-  const double h_l = h_bub / ref.WMIX;
-
   const Piece piece{PIN, HIN, TIN, XIN, WR, P_m, POUT, FH, TAI, CPA, C_a, L, G, A_i, A_o, A_m, A_p};
-  bool converged = false, at_bubble_point = false;
-  double h_prev = -999.0, change = 0.0, c_eff = 0.0, c_prev = 0.0, eps_prev = 0.0;
-  for (int it = 1; it <= kMaxIterations; ++it) {
-    const double UA = piece_conductance(piece, (HOUT + HIN) / 2.0, Q);
+  OutletIteration s{piece};
+  CompVec x_bub = ref.XMOLE, y_bub{};
+  double vl_bub = 0, vv_bub = 0;
+  BBLPTH(POUT, x_bub, y_bub, s.T_bub, s.h_bub, vl_bub, vv_bub, true);
+  s.h_l = s.h_bub / ref.WMIX;
 
-    int arrangement = 1;  // refrigerant at constant temperature
-    if (it >= 2 && std::abs(TIN - TOUT) > kGlideLimit) {
-      arrangement = 2;  // cross flow with the glide's effective heat capacity
-      c_eff = std::abs((HIN - HOUT) / (TIN - TOUT));
-      if (it >= 3) c_eff = ((it - 2) * c_prev + c_eff) / (it - 1);
-      c_prev = c_eff;
-    }
-    double c_min = 0, eps = 0;
-    EPSNTU(arrangement, c_eff, CPA, WR, C_a, UA, c_min, eps);
-    eps = damped_mean(eps, eps_prev, it);
-    eps_prev = eps;
-    const double Q_it = eps * C_a * CPA * (TIN - TAI);
-    const double h_new = HIN - Q_it / WR;
-
-    if (h_new * ref.WMIX > h_bub) {
-      at_bubble_point = false;
-      Q = Q_it;
-      HOUT = h_new;
-      MeanState o;
-      HPINTB(POUT, h_new * ref.WMIX, ref.XMOLE, TOUT, o.q, o.x, o.y, o.vl, o.vv, o.hl, o.hv);
-      change = h_prev - HOUT;
-      if (it >= 2 && std::abs(change) < kPieceEnthalpyTolerance) {
-        double Mv = 0;
-        DOTPRD(o.y, ref.WM, Mv);
-        XOUT = o.q * Mv / ref.WMIX;
-        F = 1.0;
-        converged = true;
-        break;
-      }
-    } else if (!at_bubble_point) {
-      at_bubble_point = true;
-      Q = Q_it;
-      TOUT = T_bub;
-      HOUT = h_l;
-      change = h_prev - HOUT;
-    } else {
-      XOUT = 0.0;
-      Q = (HIN - h_l) * WR;
-      TOUT = T_bub;
-      HOUT = h_l;
-      const double C_air = C_a * CPA;
-      F = arrangement == 2 ? cross_flow_length_fraction(Q, TAI, TIN, c_eff, WR, UA, C_air)
-                           : isothermal_length_fraction(Q, TAI, TIN, UA, C_air);
-      F = std::min(F, 1.0);
-      converged = true;
-      break;
-    }
-    h_prev = HOUT;
-  }
-  double H_settled = 0.0;
-  if (!converged && !at_bubble_point && bisect_outlet_enthalpy(piece, h_l, H_settled)) {
-    HOUT = H_settled;
-    Q = WR * (HIN - HOUT);
-    MeanState o;
-    HPINTB(POUT, HOUT * ref.WMIX, ref.XMOLE, TOUT, o.q, o.x, o.y, o.vl, o.vv, o.hl, o.hv);
-    double Mv = 0;
-    DOTPRD(o.y, ref.WM, Mv);
-    XOUT = o.q * Mv / ref.WMIX;
-    F = 1.0;
-    converged = true;
-  }
-  if (!converged) {
-    note_no_convergence(I, XIN, change);
+  PieceOutlet out{Q, HOUT, TOUT, XOUT, F};
+  settle_outlet(s, out);
+  if (!s.converged) {
+    note_no_convergence(I, XIN, s.change);
     F = 1.0;
   }
 
   double dp = 0;
   DPF2PH(G, F * L, c.DIC, c.ISURC, XIN, XOUT, (HOUT + HIN) / 2.0 * ref.WMIX, (PIN + POUT) / 2.0, dp);
   POUT = PIN - dp * FDP;
-  if (POUT >= 0.0) {
-    MeanState o;
-    HPINTB(POUT, HOUT * ref.WMIX, ref.XMOLE, TOUT, o.q, o.x, o.y, o.vl, o.vv, o.hl, o.hv);
-    XOUT = o.q;
-  }
+  if (POUT >= 0.0) XOUT = state_at(POUT, HOUT, TOUT).q;
 }
 
 }  // namespace condenser

@@ -30,12 +30,7 @@ bool ListScanner::fetch_line() {
   return true;
 }
 
-ListScanner::Next ListScanner::next_token() {
-  if (repeat_left_ > 0) {
-    --repeat_left_;
-    return repeat_is_null_ ? Next::kNull : Next::kValue;
-  }
-  if (ended_) return Next::kEnd;
+ListScanner::Next ListScanner::find_item() {
   for (;;) {
     if (!have_line_ && !fetch_line()) return Next::kEndOfFile;
     while (pos_ < line_.size() && is_blank_char(line_[pos_])) ++pos_;
@@ -56,32 +51,28 @@ ListScanner::Next ListScanner::next_token() {
       ended_ = true;
       return Next::kEnd;
     }
-    break;
-  }
-
-  token_.clear();
-  token_quoted_ = false;
-  after_value_ = true;
-  const char first = line_[pos_];
-  if (first == '\'' || first == '"') {
-    token_quoted_ = true;
-    ++pos_;
-    while (pos_ < line_.size()) {
-      if (line_[pos_] == first) {
-        if (pos_ + 1 < line_.size() && line_[pos_ + 1] == first) {
-          token_ += first;
-          pos_ += 2;
-          continue;
-        }
-        ++pos_;
-        break;
-      }
-      token_ += line_[pos_++];
-    }
     return Next::kValue;
   }
-  while (pos_ < line_.size() && !ends_token(line_[pos_])) token_ += line_[pos_++];
+}
 
+void ListScanner::read_quoted(char quote) {
+  ++pos_;
+  while (pos_ < line_.size()) {
+    if (line_[pos_] == quote) {
+      if (pos_ + 1 < line_.size() && line_[pos_ + 1] == quote) {
+        token_ += quote;
+        pos_ += 2;
+        continue;
+      }
+      ++pos_;
+      break;
+    }
+    token_ += line_[pos_++];
+  }
+}
+
+ListScanner::Next ListScanner::read_unquoted() {
+  while (pos_ < line_.size() && !ends_token(line_[pos_])) token_ += line_[pos_++];
   int count = 0;
   std::string rest;
   if (split_repeat(token_, count, rest)) {
@@ -91,6 +82,25 @@ ListScanner::Next ListScanner::next_token() {
     return repeat_is_null_ ? Next::kNull : Next::kValue;
   }
   return Next::kValue;
+}
+
+ListScanner::Next ListScanner::next_token() {
+  if (repeat_left_ > 0) {
+    --repeat_left_;
+    return repeat_is_null_ ? Next::kNull : Next::kValue;
+  }
+  if (ended_) return Next::kEnd;
+  if (const Next found = find_item(); found != Next::kValue) return found;
+  token_.clear();
+  token_quoted_ = false;
+  after_value_ = true;
+  const char first = line_[pos_];
+  if (first == '\'' || first == '"') {
+    token_quoted_ = true;
+    read_quoted(first);
+    return Next::kValue;
+  }
+  return read_unquoted();
 }
 
 ReadResult ListScanner::read(double& value) {

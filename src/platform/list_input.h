@@ -52,6 +52,13 @@ class ListScanner {
   enum class Next { kValue, kNull, kEnd, kEndOfFile };
   // Positions on the next value; returns what was found. On kValue, `token_` holds it.
   Next next_token();
+  // Moves past blanks, line ends and the comma that closes a value. kValue when a
+  // value starts at pos_; otherwise the null, slash or end of file found first.
+  Next find_item();
+  // Appends the quoted text at pos_ to `token_` (a doubled quote stands for one).
+  void read_quoted(char quote);
+  // Reads the unquoted value at pos_ into `token_`, taking an "r*c" repeat apart.
+  Next read_unquoted();
   bool fetch_line();
 
   LineReader& in_;

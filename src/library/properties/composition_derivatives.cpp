@@ -307,6 +307,73 @@ void full_matrices(const CompVec& x, std::size_t nc, double R, double T, double 
   }
 }
 
+// A(0,0), A(0,1) and A(1,0) of the composition.
+Reduced first_reduced_terms(double tau, double delta, const CompVec& x) {
+  Reduced a;
+  std::array<double, 3> phi{};
+  PHIRXS({{{0, 0}, {0, 1}, {1, 0}}}, tau, delta, x, phi);
+  a.a00 = phi[0], a.a01 = phi[1], a.a10 = phi[2];
+  return a;
+}
+
+// dTr/dx and dvr/dx of the components present (of icomp alone when it is set);
+// false, with the store cleared, on RDXHMX's error.
+bool reducing_first_derivatives(const CompVec& x, std::size_t nc, int icomp, Scratch& s, int& ierr,
+                                std::string& herr) {
+  for (std::size_t i = 1; i <= nc; ++i) {
+    if (x[i] <= 0.0 || (icomp != 0 && static_cast<int>(i) != icomp)) continue;
+    RDXHMX(1, static_cast<int>(i), 0, x, s.dtr[i], s.dvr[i], ierr, herr);
+    if (ierr != 0) {
+      clear_store(nc);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The first level: dadn and dnadn, from the pure fluid's own terms for a single component.
+void first_level(const CompVec& x, std::size_t nc, int icomp, double tau, double delta, double tred,
+                 double rhored, const Reduced& a, Scratch& s, CompVec& dadn, CompVec& dnadn) {
+  component_terms(0, 0, tau, delta, x, nc, icomp, s.alpha00, s.dep00);
+  if (icomp != 0) {
+    const auto k = static_cast<std::size_t>(icomp);
+    MIXDERIV.dadxi[k] = s.alpha00[k];
+    dadn[k] = a.a01;
+    dnadn[k] = a.a00 + a.a01;
+    return;
+  }
+  first_order_sets(x, nc, tred, rhored, false, s);
+  mole_number_derivatives(x, nc, a, s, dadn, dnadn);
+}
+
+// The full level of a mixture: the second derivatives and every MIXDERIV set.
+// A state without a positive compressibility (or a single component) is kNoSolution.
+void full_level(const CompVec& x, std::size_t nc, int icomp, double T, double rho, double tau, double delta,
+                double tred, double rhored, Reduced& a, Scratch& s, CompVec& dadn, CompVec& dnadn, int& ierr,
+                std::string& herr) {
+  if (std::abs(1.0 + a.a01) < 1e-10) a.a01 = 1.0;
+  if (a.a01 <= -1.0 || icomp != 0) {
+    clear_store(nc);
+    ERRSET(kNoSolution, 0, "PHIDERV", "", 0.0, 0.0, 0.0, ierr, herr);
+    return;
+  }
+  std::array<double, 3> phi{};
+  PHIRXS({{{0, 2}, {2, 0}, {1, 1}}}, tau, delta, x, phi);
+  a.a02 = phi[0], a.a20 = phi[1], a.a11 = phi[2];
+  const double R = GASCONST.rxgas;
+  const PressureState p = pressure_state(T, rho, R, a);
+
+  component_term_sets(tau, delta, x, nc, s);
+  reducing_second_derivatives(x, nc, rhored, s, ierr, herr);
+  if (ierr != 0) {
+    clear_store(nc);
+    return;
+  }
+  first_order_sets(x, nc, tred, rhored, true, s);
+  full_vectors(x, nc, T, rho, R, tred, rhored, a, p, s, dadn, dnadn);
+  full_matrices(x, nc, R, T, tred, rhored, a, p, s, dadn);
+}
+
 }  // namespace
 
 void PHIDERV(int level, double T, double rho, const CompVec& x, CompVec& dadn, CompVec& dnadn, int& ierr,
@@ -337,55 +404,16 @@ void PHIDERV(int level, double T, double rho, const CompVec& x, CompVec& dadn, C
   double tred = 0.0, rhored = 0.0;
   REDTD(x, tred, rhored);
   const double tau = tred / T, delta = rho / rhored;
-  Reduced a;
-  std::array<double, 3> phi{};
-  PHIRXS({{{0, 0}, {0, 1}, {1, 0}}}, tau, delta, x, phi);
-  a.a00 = phi[0], a.a01 = phi[1], a.a10 = phi[2];
+  Reduced a = first_reduced_terms(tau, delta, x);
 
   Scratch s;
   if (!complete_mixture) s.clear(nc);
-  for (std::size_t i = 1; i <= nc; ++i) {
-    if (x[i] <= 0.0 || (icomp != 0 && static_cast<int>(i) != icomp)) continue;
-    RDXHMX(1, static_cast<int>(i), 0, x, s.dtr[i], s.dvr[i], ierr, herr);
-    if (ierr != 0) {
-      clear_store(nc);
-      return;
-    }
-  }
+  if (!reducing_first_derivatives(x, nc, icomp, s, ierr, herr)) return;
   if (level == kFirstLevel) {
-    component_terms(0, 0, tau, delta, x, nc, icomp, s.alpha00, s.dep00);
-    if (icomp != 0) {
-      const auto k = static_cast<std::size_t>(icomp);
-      MIXDERIV.dadxi[k] = s.alpha00[k];
-      dadn[k] = a.a01;
-      dnadn[k] = a.a00 + a.a01;
-      return;
-    }
-    first_order_sets(x, nc, tred, rhored, false, s);
-    mole_number_derivatives(x, nc, a, s, dadn, dnadn);
+    first_level(x, nc, icomp, tau, delta, tred, rhored, a, s, dadn, dnadn);
     return;
   }
-
-  if (std::abs(1.0 + a.a01) < 1e-10) a.a01 = 1.0;
-  if (a.a01 <= -1.0 || icomp != 0) {
-    clear_store(nc);
-    ERRSET(kNoSolution, 0, "PHIDERV", "", 0.0, 0.0, 0.0, ierr, herr);
-    return;
-  }
-  PHIRXS({{{0, 2}, {2, 0}, {1, 1}}}, tau, delta, x, phi);
-  a.a02 = phi[0], a.a20 = phi[1], a.a11 = phi[2];
-  const double R = GASCONST.rxgas;
-  const PressureState p = pressure_state(T, rho, R, a);
-
-  component_term_sets(tau, delta, x, nc, s);
-  reducing_second_derivatives(x, nc, rhored, s, ierr, herr);
-  if (ierr != 0) {
-    clear_store(nc);
-    return;
-  }
-  first_order_sets(x, nc, tred, rhored, true, s);
-  full_vectors(x, nc, T, rho, R, tred, rhored, a, p, s, dadn, dnadn);
-  full_matrices(x, nc, R, T, tred, rhored, a, p, s, dadn);
+  full_level(x, nc, icomp, T, rho, tau, delta, tred, rhored, a, s, dadn, dnadn, ierr, herr);
 }
 
 }  // namespace valmeko

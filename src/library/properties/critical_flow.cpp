@@ -90,6 +90,96 @@ bool secant(double& T, double& f, Residual residual, Adjust adjust) {
   return true;
 }
 
+// Working state of the nozzle solution: the stagnation state (T0, P0), the
+// static inlet state at the measured temperature Tm and the sonic throat, found by
+// two secant searches per pass. The caller's P (as PROPSTD returns it at the
+// static state), T0, P0, v, Tt and error pair are worked on in place.
+struct NozzleSearch {
+  NozzleSearch(double Tm_, double beta_, double r_, const CompVec& z_, double M_, double& P_, double& T0_,
+               double& P0_, double& v_, double& Tt_, int& ierr_, std::string& herr_)
+      : Tm(Tm_), beta(beta_), r(r_), z(z_), M(M_), P(P_), T0(T0_), P0(P0_), v(v_), Tt(Tt_), ierr(ierr_), herr(herr_) {}
+
+  const double Tm, beta, r;
+  const CompVec& z;
+  const double M;
+  double& P;
+  double& T0;
+  double& P0;
+  double& v;
+  double& Tt;
+  int& ierr;
+  std::string& herr;
+  IsentropeState throat;
+  double Et = 1.0, E0 = 1.0, w_static = 0.0;
+  double D0 = 0.0, h0 = 0.0, s0 = 0.0;                   // stagnation state
+  double D_static = 0.0, h_static = 0.0, s_static = 0.0;  // static inlet state
+
+  // Start values from the ideal-gas nozzle relations with the real isentropic exponent.
+  void start_values(double Ma) {
+    double D = 0.0;
+    Unpack(DensityAtTP(Tm, P, z, Root::kVapour, std::nullopt, herr), D, ierr);
+    PropertySet props{};
+    PRPSET(Tm, D, z, props);
+    const double w = props[7];
+    double k = 0.0;
+    if (Tm > 0.0 && D >= 0.0) k = P > 1e-40 ? M * D * w * w / (1000.0 * P) : M * w * w / (1000.0 * GASCONST.rxgas * Tm);
+    const double m = (k - 1.0) * Ma * Ma / 2.0;
+    P0 = P * std::pow(1.0 + m, k / (k - 1.0));
+    T0 = (1.0 + m) * Tm / (1.0 + r * m);
+    Tt = 2.0 * T0 / (k + 1.0);
+  }
+
+  // Throat: sonic where the enthalpy drop equals the kinetic energy.
+  bool throat_residual(double T, double& E) {
+    if (isentrope_by_flash(T, s0, z, kHigherRoot, throat, herr) > 0) return false;
+    E = (throat.h - h0) / M + throat.w * throat.w / 2000.0;
+    return true;
+  }
+
+  // Static inlet state, at the temperature that Tm = r T0 + (1 - r) T_static leaves.
+  void static_state() {
+    const double T_static = (Tm - r * T0) / (1.0 - r);
+    Unpack(DensityAtTP(T_static, P, z, Root::kVapour, std::nullopt, herr), D_static, ierr);
+    w_static = speed_of_sound(T_static, D_static, z, P, h_static, s_static);
+  }
+
+  // The stagnation temperature that makes the static and stagnation states consistent.
+  bool stagnation_residual(double T, double& E) {
+    T0 = T;
+    static_state();
+    IsentropeState stag;
+    if (isentrope_by_flash(T0, s_static, z, kHigherRoot, stag, herr) > 0) return false;
+    P0 = stag.P;
+    D0 = stag.D;
+    h0 = stag.h;
+    v = D_static > 0.0 ? throat.D * throat.w * beta * beta / D_static : 0.0;
+    const double kinetic = v * v / 2000.0;
+    E = (kinetic + (h_static - h0) / M) / (kinetic + h_static / M);
+    return true;
+  }
+
+  // One pass: the throat at the stagnation state, then the stagnation state;
+  // false when the search ends (a search failed or the throat converged).
+  bool next_pass(int pass) {
+    D0 = h0 = s0 = 0.0;
+    Unpack(DensityAtTP(T0, P0, z, Root::kVapour, std::nullopt, herr), D0, ierr);
+    double p_unused = 0.0;
+    speed_of_sound(T0, D0, z, p_unused, h0, s0);
+    const auto throat_at = [this](double T, double& E) { return throat_residual(T, E); };
+    if (!secant(Tt, Et, throat_at, [](double T) { return T; })) return false;
+
+    D_static = h_static = s_static = 0.0;
+    static_state();
+    const auto stagnation_at = [this](double T, double& E) { return stagnation_residual(T, E); };
+    const auto keep_in_range = [](double T) { return T < 2.0 || T > 10000.0 ? 500.0 : T; };
+    if (!secant(T0, E0, stagnation_at, keep_in_range)) return false;
+    static_state();
+
+    if (!throat_residual(Tt, Et)) return false;
+    return !(std::abs(Et) <= kSecantTolerance && pass > 1);
+  }
+};
+
 }  // namespace
 
 void CSTAR(double T, double P, double v, const CompVec& z, double& Cs, double& Ts, double& Ds, double& Ps,
@@ -157,75 +247,24 @@ void MASSFLUX(double Tm, double& P, const CompVec& z, double beta, double r, dou
   ierr = 0;
   herr.clear();
 
-  // Start values from the ideal-gas nozzle relations with the real isentropic exponent.
   Ma = 0.05;
-  double D = 0.0;
-  Unpack(DensityAtTP(Tm, P, z, Root::kVapour, std::nullopt, herr), D, ierr);
-  PropertySet props{};
-  PRPSET(Tm, D, z, props);
-  const double w = props[7];
-  double k = 0.0;
-  if (Tm > 0.0 && D >= 0.0) k = P > 1e-40 ? M * D * w * w / (1000.0 * P) : M * w * w / (1000.0 * GASCONST.rxgas * Tm);
-  const double m = (k - 1.0) * Ma * Ma / 2.0;
-  P0 = P * std::pow(1.0 + m, k / (k - 1.0));
-  T0 = (1.0 + m) * Tm / (1.0 + r * m);
-  Tt = 2.0 * T0 / (k + 1.0);
-
-  double Et = 1.0, E0 = 1.0, w_static = 0.0;
-  IsentropeState throat;
+  NozzleSearch nozzle(Tm, beta, r, z, M, P, T0, P0, v, Tt, ierr, herr);
+  nozzle.start_values(Ma);
   for (int pass = 1; pass <= kMaxSteps; ++pass) {
-    double D0 = 0.0, h0 = 0.0, s0 = 0.0;
-    Unpack(DensityAtTP(T0, P0, z, Root::kVapour, std::nullopt, herr), D0, ierr);
-    double p_unused = 0.0;
-    speed_of_sound(T0, D0, z, p_unused, h0, s0);
-
-    // Throat: sonic where the enthalpy drop equals the kinetic energy.
-    const auto throat_residual = [&](double T, double& E) {
-      if (isentrope_by_flash(T, s0, z, kHigherRoot, throat, herr) > 0) return false;
-      E = (throat.h - h0) / M + throat.w * throat.w / 2000.0;
-      return true;
-    };
-    if (!secant(Tt, Et, throat_residual, [](double T) { return T; })) break;
-
-    // Static inlet state and the stagnation temperature that makes both consistent.
-    double D_static = 0.0, h_static = 0.0, s_static = 0.0;
-    const auto static_state = [&]() {
-      const double T_static = (Tm - r * T0) / (1.0 - r);
-      Unpack(DensityAtTP(T_static, P, z, Root::kVapour, std::nullopt, herr), D_static, ierr);
-      w_static = speed_of_sound(T_static, D_static, z, P, h_static, s_static);
-    };
-    static_state();
-    const auto stagnation_residual = [&](double T, double& E) {
-      T0 = T;
-      static_state();
-      IsentropeState stag;
-      if (isentrope_by_flash(T0, s_static, z, kHigherRoot, stag, herr) > 0) return false;
-      P0 = stag.P;
-      D0 = stag.D;
-      h0 = stag.h;
-      v = D_static > 0.0 ? throat.D * throat.w * beta * beta / D_static : 0.0;
-      const double kinetic = v * v / 2000.0;
-      E = (kinetic + (h_static - h0) / M) / (kinetic + h_static / M);
-      return true;
-    };
-    const auto keep_in_range = [](double T) { return T < 2.0 || T > 10000.0 ? 500.0 : T; };
-    if (!secant(T0, E0, stagnation_residual, keep_in_range)) break;
-    static_state();
-
-    if (!throat_residual(Tt, Et)) break;
-    if (std::abs(Et) <= kSecantTolerance && pass > 1) break;
+    if (!nozzle.next_pass(pass)) break;
   }
-  if (std::abs(Et) + std::abs(E0) >= 1e-5) {
+  if (std::abs(nozzle.Et) + std::abs(nozzle.E0) >= 1e-5) {
     fail();
     return;
   }
   ierr = 0;
   herr.clear();
+  const IsentropeState& throat = nozzle.throat;
   Pt = throat.P;
   const double R = GASCONST.rxgas;
   Cs = throat.D * throat.w * std::sqrt(M * R * T0 / 1000.0) / P0;
   G = Cs * P0 * std::sqrt(1000.0 * M) / std::sqrt(R * T0);
-  Ma = v / (w_static <= 0.0 ? 1e10 : w_static);
+  Ma = v / (nozzle.w_static <= 0.0 ? 1e10 : nozzle.w_static);
 }
 
 }  // namespace valmeko

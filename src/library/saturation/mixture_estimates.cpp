@@ -87,6 +87,62 @@ void check_composition(CompVec& v, const CompVec& z, bool only_present, int& ier
   for (std::size_t i = 1; i <= nc; ++i) v[i] = std::abs(v[i]) / sum;
 }
 
+// Denominator 1 - vf + vf K_i of component i in a split at vapour fraction vf.
+double split_denominator(const Wilson& w, std::size_t i, double vf, double P) { return 1.0 - vf + vf * w.ps[i] / P; }
+
+// The scalar of kinds 1-4: bubble pressure (1), dew pressure (2), bubble
+// function 1 - sum z_i K_i at P (3), split function at vf (4).
+double point_function(int kind, double P, double vf, const Wilson& w, const CompVec& z) {
+  const std::size_t nc = component_count();
+  double sum = 0.0;
+  switch (kind) {
+    case 1:
+    case 3:
+      for (std::size_t i = 1; i <= nc; ++i) sum += z[i] * w.ps[i];
+      return kind == 1 ? sum : 1.0 - sum / P;
+    case 2:
+      for (std::size_t i = 1; i <= nc; ++i) {
+        if (std::abs(w.ps[i]) > 1e-10) sum += z[i] / w.ps[i];
+      }
+      return DIVZ(1.0, sum);
+    default:
+      for (std::size_t i = 1; i <= nc; ++i) {
+        const double d = split_denominator(w, i, vf, P);
+        if (z[i] > 0.0 && d > 0.0) sum += z[i] / d;
+      }
+      return 1.0 - sum;
+  }
+}
+
+// The composition of kinds 5 and 6: the incipient vapour of the liquid z
+// (5), the liquid of a split at vf, lowered by the solubility in water (6).
+void phase_composition(int kind, double P, double vf, const Wilson& w, const CompVec& z, CompVec& xy) {
+  const std::size_t nc = component_count();
+  if (kind == 5) {
+    for (std::size_t i = 1; i <= nc; ++i) xy[i] = z[i] * w.ps[i] / P;
+  } else {
+    for (std::size_t i = 1; i <= nc; ++i) {
+      xy[i] = DIVZ(z[i], split_denominator(w, i, vf, P)) / std::pow(10.0, solubility_exponent(i, z));
+    }
+  }
+  clean_up(z, xy);
+}
+
+// Per-component values of kinds -1 to -3: Wilson vapour pressures (-1), their
+// d ln P / dT (-2), the temperatures at which they reach P (-3).
+void component_values(int kind, double T, double P, const Wilson& w, CompVec& xy) {
+  const std::size_t nc = component_count();
+  for (std::size_t i = 1; i <= nc; ++i) {
+    if (kind == -1) {
+      xy[i] = w.ps[i];
+    } else if (kind == -2) {
+      xy[i] = w.a[i] * FLDCONST.tcrit[i] / (T * T);
+    } else {
+      xy[i] = FLDCONST.tcrit[i] / (1.0 - std::log(P / FLDCONST.pcrit[i]) / w.a[i]);
+    }
+  }
+}
+
 double kval_scalar(int kind, double T, double P, double vf, const CompVec& z) {
   double f = 0.0;
   CompVec unused{};
@@ -105,6 +161,52 @@ CompVec kval_vector(int kind, double T, double P, double vf, const CompVec& z) {
   return v;
 }
 
+// The mean of the components' Wilson temperatures at P, the start T of an
+// estimate at given pressure; false when it lies outside 1-2000 K.
+bool wilson_mean_temperature(double P, const CompVec& z, double& T) {
+  const CompVec tsat = kval_vector(-3, 300.0, P, 1.0, z);
+  T = 0.0;
+  for (std::size_t i = 1; i <= component_count(); ++i) T += z[i] * tsat[i];
+  return !(T < 1.0 || T > 2000.0);
+}
+
+// The bubble (kind 3) or dew (kind 4) temperature at P where the K-value
+// residual vanishes, by ITERPRED's steps from T; last_residual is the last
+// residual evaluated. False when 100 passes do not reach it.
+bool temperature_at_pressure(int kind, double P, const CompVec& z, double& T, double& last_residual) {
+  const double vf = 1.0;
+  IterHist trec{}, frec{};
+  int count = 0;
+  bool fneg = false, fpos = false;
+  double tnext = T;
+  ITERPRED(0, 0, 0, trec, frec, tnext, 0, count, fneg, fpos);
+  for (int pass = 1; pass <= 100; ++pass) {
+    const double f = kind == 3 ? kval_scalar(3, T, P, vf, z) : kval_scalar(4, T, P, vf, z);
+    last_residual = f;
+    trec[2] = T;  // the newest point
+    frec[2] = f;
+    if (std::abs(f) > 1e20 || std::abs(f) < 1e-8) return true;
+    tnext = pass == 1 ? 0.97 * T : T;
+    ITERPRED(pass == 1 ? 1 : 1234, 0, 0, trec, frec, tnext, pass, count, fneg, fpos);
+    T = tnext;
+  }
+  return false;
+}
+
+// The estimated end out of range (T outside 1-2000 K, P outside 1e-20 to
+// 1e6 kPa) is reset with the error set, as is a residual that ran away.
+void check_estimate_range(bool at_pressure, double last_residual, double& T, double& P, int& ierr) {
+  if (at_pressure && (T < 1.0 || T > 2000.0)) {
+    T = 300.0;
+    ierr = kFailedWithoutMessage;
+  } else if (!at_pressure && (P < 1e-20 || P > 1e6)) {
+    P = 1.0;
+    ierr = kFailedWithoutMessage;
+  } else if (std::abs(last_residual) > 1e20) {
+    ierr = kFailedWithoutMessage;
+  }
+}
+
 }  // namespace
 
 void KVALEST(int kind, double T, double P, double vf, const CompVec& z, double& f, CompVec& xy, int& ierr,
@@ -115,56 +217,12 @@ void KVALEST(int kind, double T, double P, double vf, const CompVec& z, double& 
   const bool needs_pressure = (kind >= 3 && kind <= 6) || kind == -3;
   if (needs_pressure && P <= 0.0) return;
   const Wilson w = wilson_pressures(T);
-  const std::size_t nc = component_count();
-  auto split_denominator = [&](std::size_t i) { return 1.0 - vf + vf * w.ps[i] / P; };
-  switch (kind) {
-    case 1:
-    case 3: {
-      double sum = 0.0;
-      for (std::size_t i = 1; i <= nc; ++i) sum += z[i] * w.ps[i];
-      f = kind == 1 ? sum : 1.0 - sum / P;
-      break;
-    }
-    case 2: {
-      double sum = 0.0;
-      for (std::size_t i = 1; i <= nc; ++i) {
-        if (std::abs(w.ps[i]) > 1e-10) sum += z[i] / w.ps[i];
-      }
-      f = DIVZ(1.0, sum);
-      break;
-    }
-    case 4: {
-      double sum = 0.0;
-      for (std::size_t i = 1; i <= nc; ++i) {
-        const double d = split_denominator(i);
-        if (z[i] > 0.0 && d > 0.0) sum += z[i] / d;
-      }
-      f = 1.0 - sum;
-      break;
-    }
-    case 5:
-      for (std::size_t i = 1; i <= nc; ++i) xy[i] = z[i] * w.ps[i] / P;
-      clean_up(z, xy);
-      break;
-    case 6:
-      for (std::size_t i = 1; i <= nc; ++i) {
-        xy[i] = DIVZ(z[i], split_denominator(i)) / std::pow(10.0, solubility_exponent(i, z));
-      }
-      clean_up(z, xy);
-      break;
-    case -1:
-      for (std::size_t i = 1; i <= nc; ++i) xy[i] = w.ps[i];
-      break;
-    case -2:
-      for (std::size_t i = 1; i <= nc; ++i) xy[i] = w.a[i] * FLDCONST.tcrit[i] / (T * T);
-      break;
-    case -3:
-      for (std::size_t i = 1; i <= nc; ++i) {
-        xy[i] = FLDCONST.tcrit[i] / (1.0 - std::log(P / FLDCONST.pcrit[i]) / w.a[i]);
-      }
-      break;
-    default:
-      break;
+  if (kind >= 1 && kind <= 4) {
+    f = point_function(kind, P, vf, w, z);
+  } else if (kind == 5 || kind == 6) {
+    phase_composition(kind, P, vf, w, z, xy);
+  } else if (kind >= -3 && kind <= -1) {
+    component_values(kind, T, P, w, xy);
   }
 }
 
@@ -181,20 +239,11 @@ void SATKEST(int kind, double& T, double& P, const CompVec& z, CompVec& x, CompV
   }
   const bool at_pressure = kind >= 3;
   if (at_pressure && T <= 0.0) T = 300.0;
-  IterHist trec{}, frec{};
-  int count = 0;
-  bool fneg = false, fpos = false;
-  double tnext = T;
-  ITERPRED(0, 0, 0, trec, frec, tnext, 0, count, fneg, fpos);
   double last_residual = 0.0;
-
   const bool estimate_t = at_pressure ? (P > 1e-20 && P <= 1e6) : (T > -2000.0 && T <= 0.0);
   bool usable = true;
   if (estimate_t) {
-    const CompVec tsat = kval_vector(-3, 300.0, P, vf, z);
-    T = 0.0;
-    for (std::size_t i = 1; i <= component_count(); ++i) T += z[i] * tsat[i];
-    if (T < 1.0 || T > 2000.0) usable = false;
+    usable = wilson_mean_temperature(P, z, T);
   } else if (at_pressure || T < 1.0 || T > 2000.0) {
     usable = false;
   }
@@ -207,36 +256,14 @@ void SATKEST(int kind, double& T, double& P, const CompVec& z, CompVec& x, CompV
       x = kval_vector(6, T, P, vf, z);
     }
   } else if (usable) {
-    bool converged = false;
-    for (int pass = 1; pass <= 100; ++pass) {
-      const double f = kind == 3 ? kval_scalar(3, T, P, vf, z) : kval_scalar(4, T, P, vf, z);
-      last_residual = f;
-      trec[2] = T;  // the newest point
-      frec[2] = f;
-      if (std::abs(f) > 1e20 || std::abs(f) < 1e-8) {
-        converged = true;
-        break;
-      }
-      tnext = pass == 1 ? 0.97 * T : T;
-      ITERPRED(pass == 1 ? 1 : 1234, 0, 0, trec, frec, tnext, pass, count, fneg, fpos);
-      T = tnext;
-    }
-    if (!converged) ierr = kFailedWithoutMessage;
+    if (!temperature_at_pressure(kind, P, z, T, last_residual)) ierr = kFailedWithoutMessage;
     if (kind == 3) {
       y = kval_vector(5, T, P, vf, z);
     } else {
       x = kval_vector(6, T, P, vf, z);
     }
   }
-  if (at_pressure && (T < 1.0 || T > 2000.0)) {
-    T = 300.0;
-    ierr = kFailedWithoutMessage;
-  } else if (!at_pressure && (P < 1e-20 || P > 1e6)) {
-    P = 1.0;
-    ierr = kFailedWithoutMessage;
-  } else if (std::abs(last_residual) > 1e20) {
-    ierr = kFailedWithoutMessage;
-  }
+  check_estimate_range(at_pressure, last_residual, T, P, ierr);
   check_composition(y, z, false, ierr);
   check_composition(x, z, false, ierr);
 }

@@ -306,82 +306,115 @@ bool usable_start(bool pure, double t, double dl, double dv, const CompVec& x, c
   return is_composition(x) && is_composition(y);
 }
 
-Finish solve(SatPCall& c, bool start_given, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
-             std::string& herr) {
-  PURECMP(c.z, c.icomp);
-  const bool pure = c.icomp > 0;
-  if (c.kph == 3) {
-    dl = 0.0;
-    MELTP(c.p, c.z, t, ierr, herr);
-    if (ierr <= 0) Unpack(DensityAtTP(t, c.p, c.z, Root::kLiquid, dl, herr), dl, ierr);
-    if (ierr > 0) dl = 0.0;
-    dv = dl;
-    return Finish::kChecked;
+// A point on the melting line at p, with the liquid density there.
+Finish melting_at_p(const SatPCall& c, double& t, double& dl, double& dv, int& ierr, std::string& herr) {
+  dl = 0.0;
+  MELTP(c.p, c.z, t, ierr, herr);
+  if (ierr <= 0) Unpack(DensityAtTP(t, c.p, c.z, Root::kLiquid, dl, herr), dl, ierr);
+  if (ierr > 0) dl = 0.0;
+  dv = dl;
+  return Finish::kChecked;
+}
+
+// Below a pure fluid's triple point with no sublimation line: the vapour
+// density at the triple point, with the sublimation error as a warning.
+void triple_point_vapour(const SatPCall& c, double& dl, double& dv, int& ierr, std::string& herr) {
+  double tl = 0.0, pl = 0.0;
+  int jerr = 0;
+  std::string jherr;
+  SATLOWREF(1, c.icomp, c.z, tl, pl, dl, dv, jerr, jherr);
+  ierr = -ierr;
+  auto cut = herr.find(".           ");
+  if (cut != std::string::npos) {
+    ++cut;
+  } else {
+    cut = herr.find("           ");
   }
-  if (c.kph == 4) {
-    dv = 0.0;
-    SUBLP(c.p, c.z, t, ierr, herr);
-    if (ierr <= 0) {
-      Unpack(DensityAtTP(t, c.p, c.z, Root::kVapour, std::nullopt, herr), dv, ierr);
-    } else if (pure) {
-      double tl = 0.0, pl = 0.0;
-      int jerr = 0;
-      std::string jherr;
-      SATLOWREF(1, c.icomp, c.z, tl, pl, dl, dv, jerr, jherr);
-      ierr = -ierr;
-      auto cut = herr.find(".           ");
-      if (cut != std::string::npos) {
-        ++cut;
-      } else {
-        cut = herr.find("           ");
-      }
-      if (cut != std::string::npos) herr.resize(cut);
-      herr += "; triple-point vapor density returned.";
-    }
-    dl = dv;
-    return ierr <= 0 ? Finish::kUnchecked : Finish::kChecked;
+  if (cut != std::string::npos) herr.resize(cut);
+  herr += "; triple-point vapor density returned.";
+}
+
+// A point on the sublimation line at p, with the vapour density there.
+Finish sublimation_at_p(const SatPCall& c, bool pure, double& t, double& dl, double& dv, int& ierr,
+                        std::string& herr) {
+  dv = 0.0;
+  SUBLP(c.p, c.z, t, ierr, herr);
+  if (ierr <= 0) {
+    Unpack(DensityAtTP(t, c.p, c.z, Root::kVapour, std::nullopt, herr), dv, ierr);
+  } else if (pure) {
+    triple_point_vapour(c, dl, dv, ierr, herr);
   }
+  dl = dv;
+  return ierr <= 0 ? Finish::kUnchecked : Finish::kChecked;
+}
+
+// The top of the saturation line (SATMAXTP) into c; true when p lies above
+// it (the error set) or at a pure fluid's critical pressure.
+bool at_or_above_top(SatPCall& c, bool pure, int& ierr, std::string& herr) {
   ierr = 0;
   int jerr = 0;
   std::string jherr;
   SATMAXTP(c.icomp, c.z, c.tmax, c.pmax, c.dmax, jerr, jherr);
   if (c.p > c.pmax + 1e-4 || c.p <= 0.0) {
     ERRSET(kPressureAboveCritical, 0, "SATP", "", c.p / 1000.0, c.pmax / 1000.0, 0.0, ierr, herr);
-    return Finish::kCritical;
+    return true;
   }
-  if (pure && c.p > c.pmax - 1e-4) return Finish::kCritical;
+  return pure && c.p > c.pmax - 1e-4;
+}
+
+// A blend's point by SATTP from the last point at a nearby pressure when
+// that start lies clear of the critical point; false leaves the usual path
+// with no error set.
+bool solved_from_last_point(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
+                            std::string& herr) {
+  if (FLASHFLAGS.satfallback != 0 || EnvelopeSplinesAvailable() || !SattpStartsClearOfCritical(c.kph + 2, t, c.p, c.z))
+    return false;
+  if (mixture_from_last_point(c, t, dl, dv, x, y, ierr, herr) == Finish::kSuccess) {
+    PressureNewtonDensity(t, c.p, x, dl);
+    return true;
+  }
+  // Failed: the usual path, whose SATTP finds no last point any more.
+  ierr = 0;
+  herr.clear();
+  return false;
+}
+
+// Start values of the iterations: the caller's, or the estimate (SATGUESS;
+// for a pure fluid whose estimate failed, the Clapeyron line). Returns
+// kguess: 1 when the densities may start the density solver.
+int start_values(const SatPCall& c, bool pure, bool caller_start, double t_in, double& t, double& p, double& dl,
+                 double& dv, CompVec& x, CompVec& y) {
+  if (caller_start) {
+    t = -t_in;
+    return 1;
+  }
+  double h = 0.0, s = 0.0;
+  int gerr = 0;
+  std::string gherr;
+  SATGUESS(c.kph, 2, 0, 0, c.z, t, p, dl, h, s, dv, x, gerr, gherr);
+  if (c.kph == 2) std::swap(dl, dv);
+  y = x;
+  if (gerr <= 0) return 1;
+  if (pure) t = clapeyron_start(c);
+  return 0;
+}
+
+Finish solve(SatPCall& c, bool start_given, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
+             std::string& herr) {
+  PURECMP(c.z, c.icomp);
+  const bool pure = c.icomp > 0;
+  if (c.kph == 3) return melting_at_p(c, t, dl, dv, ierr, herr);
+  if (c.kph == 4) return sublimation_at_p(c, pure, t, dl, dv, ierr, herr);
+  if (at_or_above_top(c, pure, ierr, herr)) return Finish::kCritical;
   herr.clear();
   double p = c.p, d = 0.0, q = 0.0;
   int found = 0;
   const double t_in = t;
   SATCACHE(1, c.icomp, c.kph + 2, t, p, d, dl, dv, q, x, y, c.z, ierr, found);
   if (found == 1) return Finish::kFromCache;
-  int kguess = 1;
   const bool caller_start = start_given && usable_start(pure, -t_in, dl, dv, x, y);
-  if (!pure && !caller_start && FLASHFLAGS.satfallback == 0 && !EnvelopeSplinesAvailable() &&
-      SattpStartsClearOfCritical(c.kph + 2, t, c.p, c.z)) {
-    if (mixture_from_last_point(c, t, dl, dv, x, y, ierr, herr) == Finish::kSuccess) {
-      PressureNewtonDensity(t, c.p, x, dl);
-      return Finish::kSuccess;
-    }
-    // Failed: the usual path, whose SATTP finds no last point any more.
-    ierr = 0;
-    herr.clear();
-  }
-  if (caller_start) {
-    t = -t_in;
-  } else {
-    double h = 0.0, s = 0.0;
-    int gerr = 0;
-    std::string gherr;
-    SATGUESS(c.kph, 2, 0, 0, c.z, t, p, dl, h, s, dv, x, gerr, gherr);
-    if (c.kph == 2) std::swap(dl, dv);
-    y = x;
-    if (gerr > 0) {
-      kguess = 0;
-      if (pure) t = clapeyron_start(c);
-    }
-  }
+  if (!pure && !caller_start && solved_from_last_point(c, t, dl, dv, x, y, ierr, herr)) return Finish::kSuccess;
+  const int kguess = start_values(c, pure, caller_start, t_in, t, p, dl, dv, x, y);
   if (pure) return pure_fluid(c, t, dl, dv, x, y, kguess, ierr, herr);
   const Finish finish = mixture(c, caller_start, t, dl, dv, x, y, ierr, herr);
   // The solvers leave a stiff liquid's P up to 1e-4 off at the lowest pressures.

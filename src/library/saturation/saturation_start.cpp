@@ -134,14 +134,35 @@ void final_checks(int ityp, double& t, double& p, double& d, double& d2, CompVec
   }
 }
 
-// The pure-fluid path from the ancillary equations. Returns false when the
-// density method must take over (ityp 3 with no inverse density relation).
-bool pure_guess(const Guess& g, const CompVec& z, double& t, double& p, double& d, double& h, double& s,
-                double& d2, int& ierr, std::string& herr) {
+// How the pure-fluid path went on from its temperature or pressure.
+enum class PureEnd {
+  kAncillary,      // T and P from the ancillary equations: the densities follow
+  kCaloric,        // T and D found from h, s or e: the estimate is complete
+  kDensityMethod,  // no inverse density relation: the density method takes over
+};
+
+// T and D on the saturated liquid of the given h (ityp 4), s (5) or e (6).
+void caloric_start(const Guess& g, const CompVec& z, double h, double s, double& t, double& d, int& ierr,
+                   std::string& herr) {
+  const RootFunction fn = g.ityp == 4   ? RootFunction::kSatLiquidEnthalpy
+                          : g.ityp == 5 ? RootFunction::kSatLiquidEntropy
+                                        : RootFunction::kSatLiquidEnergy;
+  const int iprop = g.ityp == 4 ? kRootEnthalpy : g.ityp == 5 ? kRootEntropy : kRootEnergy;
+  const double target = g.ityp == 5 ? s : h;
+  const RootRequest request{.function = fn, .property = iprop, .target = target,
+                            .start = RootStart::kCriticalProperty};
+  const RootResult r = root_find(request, z, t, d, herr);
+  t = r.T, d = r.D, ierr = r.ierr;
+}
+
+// The other end of a pure fluid's point from the ancillary equations (the
+// sublimation line below the triple point). perr is the private
+// vapour-pressure call's error: a failure selects the correlation.
+PureEnd pure_end(const Guess& g, const CompVec& z, double& t, double& p, double& d, double h, double s, int& perr,
+                 int& ierr, std::string& herr) {
   const int i = g.icomp;
   const bool pseudo_pure = LIBFLAGS.ppfflag[slot(i)] != 0;
   const int akph = std::abs(g.kph);
-  int perr = 0;  // the private vapour-pressure call: a failure selects the correlation
   std::string jherr;
   if (g.ityp == 1) {
     if (t < FLDCONST.ttpn[slot(i)] && g.kph == 2) {
@@ -161,51 +182,119 @@ bool pure_guess(const Guess& g, const CompVec& z, double& t, double& p, double& 
     }
   } else if (g.ityp == 3) {
     TSATDA(d, z, t, ierr, herr);
-    if (ierr > 0) return false;
+    if (ierr > 0) return PureEnd::kDensityMethod;
     PSATK(i, t, p, perr, jherr);
   } else {
-    const RootFunction fn = g.ityp == 4   ? RootFunction::kSatLiquidEnthalpy
-                            : g.ityp == 5 ? RootFunction::kSatLiquidEntropy
-                                          : RootFunction::kSatLiquidEnergy;
-    const int iprop = g.ityp == 4 ? kRootEnthalpy : g.ityp == 5 ? kRootEntropy : kRootEnergy;
-    const double target = g.ityp == 5 ? s : h;
-    const RootRequest request{.function = fn, .property = iprop, .target = target,
-                              .start = RootStart::kCriticalProperty};
-    const RootResult r = root_find(request, z, t, d, herr);
-    t = r.T, d = r.D, ierr = r.ierr;
-    return true;
+    caloric_start(g, z, h, s, t, d, ierr, herr);
+    return PureEnd::kCaloric;
   }
-  double dl = 0.0;
+  return PureEnd::kAncillary;
+}
+
+// Both saturated densities at t: the ancillary equations, or the generalised
+// correlations placed on the pressure (and p itself from its correlation
+// when the vapour-pressure call failed).
+void pure_densities(const Guess& g, const CompVec& z, double t, double& p, int perr, double& dl, double& d2,
+                    int& ierr) {
+  const int i = g.icomp;
+  const int akph = std::abs(g.kph);
   int refine = 1;
   bool have_both = false;
-  if (!pseudo_pure) {
+  if (LIBFLAGS.ppfflag[slot(i)] == 0) {
+    std::string jherr;
     int e1 = 0, e2 = 0;
     DLSATK(i, t, dl, e1, jherr);
     DVSATK(i, t, d2, e2, jherr);
     have_both = e1 == 0 && e2 == 0;
     refine = 0;
   }
-  if (!have_both) {
-    const double tau = std::abs(1.0 - t / g.tc);
-    d2 = vapour_density_correlation(tau, g.dc);
-    dl = liquid_density_correlation(tau, g.dc, FLDCONST.accen[slot(i)]);
-    if (perr != 0) p = pressure_correlation(t, tau, g.tc, g.pc);
-    if (refine == 1) {
-      if (akph == 1) refine_density(t, p, z, 1.5 * dl, 0.8 * dl, 2.5 * dl, 0.2000000029802322 * dl, dl);
-      if (akph == 2) refine_density(t, p, z, 2.0 * d2, d2 / 100.0, 3.0 * d2, d2 / 10.0, d2);
-      ierr = 0;
-    }
+  if (have_both) return;
+  const double tau = std::abs(1.0 - t / g.tc);
+  d2 = vapour_density_correlation(tau, g.dc);
+  dl = liquid_density_correlation(tau, g.dc, FLDCONST.accen[slot(i)]);
+  if (perr != 0) p = pressure_correlation(t, tau, g.tc, g.pc);
+  if (refine == 1) {
+    if (akph == 1) refine_density(t, p, z, 1.5 * dl, 0.8 * dl, 2.5 * dl, 0.2000000029802322 * dl, dl);
+    if (akph == 2) refine_density(t, p, z, 2.0 * d2, d2 / 100.0, 3.0 * d2, d2 / 10.0, d2);
+    ierr = 0;
   }
+}
+
+// The pure-fluid path from the ancillary equations. Returns false when the
+// density method must take over (ityp 3 with no inverse density relation).
+bool pure_guess(const Guess& g, const CompVec& z, double& t, double& p, double& d, double& h, double& s,
+                double& d2, int& ierr, std::string& herr) {
+  int perr = 0;
+  const PureEnd end = pure_end(g, z, t, p, d, h, s, perr, ierr, herr);
+  if (end == PureEnd::kDensityMethod) return false;
+  if (end == PureEnd::kCaloric) return true;
+  double dl = 0.0;
+  pure_densities(g, z, t, p, perr, dl, d2, ierr);
   if (dl > 100.0) dl = 2.0 * g.dc;
   if (d2 > 100.0) d2 = 0.5 * g.dc;
   if (g.ityp == 3) {
     if (d < g.dc) d2 = dl;
   } else {
-    if (akph == 2) std::swap(dl, d2);
+    if (std::abs(g.kph) == 2) std::swap(dl, d2);
     d = dl;
   }
-  if (pseudo_pure) d2 = d;
+  if (LIBFLAGS.ppfflag[slot(g.icomp)] != 0) d2 = d;
   return true;
+}
+
+// Corresponding-states estimate of the pressure and both densities at t
+// (iopt 12), with the acentric factor of the pure fluid or the blend's mean.
+void corresponding_states(const Guess& g, const CompVec& z, double t, double& p, double& d, double& d2) {
+  const bool pure = g.icomp > 0;
+  double omega = pure ? FLDCONST.accen[slot(g.icomp)] : 0.0;
+  for (int k = 1; !pure && k <= FLDCONST.nc; ++k) omega += z[slot(k)] * FLDCONST.accen[slot(k)];
+  p = g.pc * std::pow(10.0, -2.333333 * (1.0 + omega) * (g.tc / t - 1.0));
+  const double x = std::cbrt(std::abs(1.0 - t / g.tc)) * (omega + 1.5);
+  d = ((0.0804 * x + 1.113614) * x + 1.0) * g.dc;
+  d2 = ((0.05014057 * x - 1.078683) * x + 1.0) * g.dc;
+  if (d2 < 0.0) d2 = 1e-6;
+}
+
+// A blend without envelope splines: the other end and the incipient phase
+// from the K-value estimate, both densities from the generalised correlations.
+void kvalue_guess(const Guess& g, const CompVec& z, double& t, double& p, double& d, double& d2, CompVec& xinc,
+                  int& ierr, std::string& herr) {
+  const int kph = g.kph, ityp = g.ityp;
+  const int kind = ityp == 1 ? (kph == 1 ? 1 : kph == 2 ? 2 : 0) : ityp == 2 ? (kph == 1 ? 3 : kph == 2 ? 4 : 0) : 0;
+  CompVec x{}, y{};
+  if (kind > 0) SATKEST(kind, t, p, z, x, y, ierr, herr);
+  if (kind == 0 || StopsTheCall(ierr)) {
+    ERRSET(kSplinesNotAvailable, 0, "SATGUESS", "", 0.0, 0.0, 0.0, ierr, herr);
+    return;
+  }
+  xinc = kph == 2 ? x : y;
+  const double tau = std::abs(1.0 - t / g.tc);
+  double dl = liquid_density_correlation(tau, g.dc, FLDCONST.accen[0]);
+  d2 = vapour_density_correlation(tau, g.dc);
+  refine_density(t, p, z, 1.5 * dl, 0.8 * dl, 2.5 * dl, 0.2000000029802322 * dl, dl);
+  refine_density(t, p, z, 2.0 * d2, d2 / 100.0, 3.0 * d2, d2 / 10.0, d2);
+  ierr = 0;
+  if (dl > 100.0) dl = 2.0 * g.dc;
+  if (d2 > 100.0) d2 = 0.5 * g.dc;
+  if (std::abs(kph) == 2) std::swap(dl, d2);
+  d = dl;
+}
+
+// The estimate by the method iopt asks for, or by what the composition allows.
+void guess_by_method(const Guess& g, int iopt, const CompVec& z, double& t, double& p, double& d, double& h,
+                     double& s, double& d2, CompVec& xinc, int& ierr, std::string& herr) {
+  const bool pure = g.icomp > 0;
+  if (iopt == 11) {
+    rackett_density(g, z, t, d);
+  } else if (iopt == 12) {
+    corresponding_states(g, z, t, p, d, d2);
+  } else if (!pure && iopt != 13 && EnvelopeSplinesAvailable()) {
+    EnvelopeGuess(g.kph, g.ityp, z, g.dc, t, p, d, h, s, d2, xinc, ierr);
+  } else if (iopt == 13 || g.ityp == 3) {
+    temperature_from_density(g, z, t, p, d, d2, ierr, herr);
+  } else {
+    kvalue_guess(g, z, t, p, d, d2, xinc, ierr, herr);
+  }
 }
 
 // The key of the kept estimate for this call: a blend's usual estimate (iopt
@@ -226,6 +315,52 @@ bool same_key(const StartEstimateMemo& a, const StartEstimateMemo& b) {
   return a.used && b.used && a.kph == b.kph && a.ityp == b.ityp && a.model == b.model &&
          a.standard_gas == b.standard_gas && a.splines == b.splines && a.epoch == b.epoch && a.given == b.given &&
          SameComposition(a.z, b.z, FLDCONST.nc);
+}
+
+
+// The start of every estimate: the pure component (if any) and the critical
+// point of the composition; the outputs the call does not give take their
+// critical values or none.
+Guess critical_start(int kph, int ityp, const CompVec& z, double& t, double& p, double& d, double& h, double& s,
+                     double& d2, CompVec& xinc, std::string& herr) {
+  Guess g{kph, ityp, 0, 0.0, 0.0, 0.0};
+  PURECMP(z, g.icomp);
+  if (!StandardGasConstantInForce()) SETRGAS(z);
+  int jerr = 0;
+  CRITMX(z, g.tc, g.pc, g.dc, jerr, herr);
+  if (ityp != 1) t = g.tc;
+  if (ityp != 2) p = g.pc;
+  if (ityp != 3) d = g.dc;
+  if (ityp != 4 && ityp != 6) h = 0.0;
+  if (ityp != 5) s = 0.0;
+  d2 = 0.0;
+  xinc = z;
+  return g;
+}
+
+// SATGUESS's estimate when the memo does not answer it.
+void estimate(int kph, int ityp, int iopt, const CompVec& z, double& t, double& p, double& d, double& h, double& s,
+              double& d2, CompVec& xinc, int& ierr, std::string& herr) {
+  ierr = 0;
+  herr.clear();
+  const Guess g = critical_start(kph, ityp, z, t, p, d, h, s, d2, xinc, herr);
+  const bool pure = g.icomp > 0;
+  const bool supercritical_pure = pure && ityp == 1 && t > g.tc;
+  if (!supercritical_pure) {
+    const bool done = pure && iopt == 0 && pure_guess(g, z, t, p, d, h, s, d2, ierr, herr);
+    if (!done) guess_by_method(g, iopt, z, t, p, d, h, s, d2, xinc, ierr, herr);
+  }
+  final_checks(ityp, t, p, d, d2, xinc, ierr);
+}
+
+// The kept estimate of the same call, as SATGUESS returns it.
+void recall_estimate(const CompVec& z, double& t, double& p, double& d, double& h, double& s, double& d2,
+                     CompVec& xinc, int& ierr, std::string& herr) {
+  const StartEstimateMemo& m = SATGUESSLAST;
+  if (!StandardGasConstantInForce()) SETRGAS(z);
+  t = m.t, p = m.p, d = m.d, h = m.h, s = m.s, d2 = m.d2, xinc = m.xinc;
+  ierr = 0;
+  herr.clear();
 }
 
 }  // namespace
@@ -288,73 +423,13 @@ void SATGUESS(int kph, int ityp, int iopt, int, const CompVec& z, double& t, dou
   StartEstimateMemo key;
   const bool keyed = memo_key(kph, ityp, iopt, z, t, p, key);
   if (keyed && same_key(key, SATGUESSLAST)) {
-    const StartEstimateMemo& m = SATGUESSLAST;
-    if (!StandardGasConstantInForce()) SETRGAS(z);
-    t = m.t, p = m.p, d = m.d, h = m.h, s = m.s, d2 = m.d2, xinc = m.xinc;
-    ierr = 0;
-    herr.clear();
+    recall_estimate(z, t, p, d, h, s, d2, xinc, ierr, herr);
     GETERRMSG(ierr, herr);
     return;
   }
   {
     NestingGuard nesting;
-    ierr = 0;
-    herr.clear();
-    Guess g{kph, ityp, 0, 0.0, 0.0, 0.0};
-    PURECMP(z, g.icomp);
-    if (!StandardGasConstantInForce()) SETRGAS(z);
-    int jerr = 0;
-    CRITMX(z, g.tc, g.pc, g.dc, jerr, herr);
-    if (ityp != 1) t = g.tc;
-    if (ityp != 2) p = g.pc;
-    if (ityp != 3) d = g.dc;
-    if (ityp != 4 && ityp != 6) h = 0.0;
-    if (ityp != 5) s = 0.0;
-    d2 = 0.0;
-    xinc = z;
-    const bool pure = g.icomp > 0;
-    const bool supercritical_pure = pure && ityp == 1 && t > g.tc;
-    if (!supercritical_pure) {
-      bool done = pure && iopt == 0 && pure_guess(g, z, t, p, d, h, s, d2, ierr, herr);
-      if (!done) {
-        if (iopt == 11) {
-          rackett_density(g, z, t, d);
-        } else if (iopt == 12) {
-          double omega = pure ? FLDCONST.accen[slot(g.icomp)] : 0.0;
-          for (int k = 1; !pure && k <= FLDCONST.nc; ++k) omega += z[slot(k)] * FLDCONST.accen[slot(k)];
-          p = g.pc * std::pow(10.0, -2.333333 * (1.0 + omega) * (g.tc / t - 1.0));
-          const double x = std::cbrt(std::abs(1.0 - t / g.tc)) * (omega + 1.5);
-          d = ((0.0804 * x + 1.113614) * x + 1.0) * g.dc;
-          d2 = ((0.05014057 * x - 1.078683) * x + 1.0) * g.dc;
-          if (d2 < 0.0) d2 = 1e-6;
-        } else if (!pure && iopt != 13 && EnvelopeSplinesAvailable()) {
-          EnvelopeGuess(kph, ityp, z, g.dc, t, p, d, h, s, d2, xinc, ierr);
-        } else if (iopt == 13 || ityp == 3) {
-          temperature_from_density(g, z, t, p, d, d2, ierr, herr);
-        } else {
-          // Mixture without envelope splines: the K-value estimate.
-          const int kind = ityp == 1 ? (kph == 1 ? 1 : kph == 2 ? 2 : 0) : ityp == 2 ? (kph == 1 ? 3 : kph == 2 ? 4 : 0) : 0;
-          CompVec x{}, y{};
-          if (kind > 0) SATKEST(kind, t, p, z, x, y, ierr, herr);
-          if (kind > 0 && !StopsTheCall(ierr)) {
-            xinc = kph == 2 ? x : y;
-            const double tau = std::abs(1.0 - t / g.tc);
-            double dl = liquid_density_correlation(tau, g.dc, FLDCONST.accen[0]);
-            d2 = vapour_density_correlation(tau, g.dc);
-            refine_density(t, p, z, 1.5 * dl, 0.8 * dl, 2.5 * dl, 0.2000000029802322 * dl, dl);
-            refine_density(t, p, z, 2.0 * d2, d2 / 100.0, 3.0 * d2, d2 / 10.0, d2);
-            ierr = 0;
-            if (dl > 100.0) dl = 2.0 * g.dc;
-            if (d2 > 100.0) d2 = 0.5 * g.dc;
-            if (std::abs(kph) == 2) std::swap(dl, d2);
-            d = dl;
-          } else {
-            ERRSET(kSplinesNotAvailable, 0, "SATGUESS", "", 0.0, 0.0, 0.0, ierr, herr);
-          }
-        }
-      }
-    }
-    final_checks(ityp, t, p, d, d2, xinc, ierr);
+    estimate(kph, ityp, iopt, z, t, p, d, h, s, d2, xinc, ierr, herr);
   }
   // Blends only: a pure fluid's estimate comes from its ancillary equations at little cost.
   int icomp = 0;

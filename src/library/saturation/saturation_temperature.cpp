@@ -288,7 +288,13 @@ bool walk_finds_no_start(const SatTCall& c, KnownReach reach) {
          WalkStartsBeyondReach(c.t, c.z, c.kph);
 }
 
-Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
+// What is known of a blend's point before any solver runs: t above the
+// highest temperature of the envelope splines, above the top of the envelope
+// of the kind as an earlier walk found it (the walk would end short at the
+// top again, or, some 50 K above it, could not start, and the solvers find no
+// point either), or where no walk starts or no dew point was found. True when
+// the call ends there, with its finish.
+bool known_before_solving(SatTCall& c, int& ierr, std::string& herr, Finish& finish) {
   if (EnvelopeSplinesAvailable()) {
     double tcdt = 0.0, pcdt = 0.0, dcdt = 0.0;
     int e = 0;
@@ -297,21 +303,28 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
     const int mixtyp = EnvelopeMixtureType();
     if (c.t > tcdt + 1.0 && mixtyp != 2 && mixtyp != 3) {
       ERRSET(kTemperatureAboveCritical, 0, "SATT", "", c.t, tcdt, 0.0, ierr, herr);
-      return Finish::kCritical;
+      finish = Finish::kCritical;
+      return true;
     }
   }
-  // Above the top of the envelope of the kind, as an earlier walk found it,
-  // the walk ends short at the top again, or, some 50 K above it, cannot
-  // start, and the solvers find no point either.
   EnvelopeTop top;
   const KnownReach reach = c.kph == 1 || c.kph == 2 ? KnownReachAtT(c.t, c.z, c.kph, top) : KnownReach::kUnknown;
   if (reach == KnownReach::kAbove) {
     c.tmax = top.t, c.pmax = top.p, c.dmax = top.d;
-    return finish_mixture(c, kTemperatureAboveCritical, ierr, herr);
+    finish = finish_mixture(c, kTemperatureAboveCritical, ierr, herr);
+    return true;
   }
   if (reach == KnownReach::kNoStart || walk_finds_no_start(c, reach) ||
-      (c.kph == 2 && KnownWithoutDewPointAtT(c.t, c.z)))
-    return finish_mixture(c, kSaturationAtTNotConverged, ierr, herr);
+      (c.kph == 2 && KnownWithoutDewPointAtT(c.t, c.z))) {
+    finish = finish_mixture(c, kSaturationAtTNotConverged, ierr, herr);
+    return true;
+  }
+  return false;
+}
+
+Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
+  Finish known = Finish::kCritical;
+  if (known_before_solving(c, ierr, herr, known)) return known;
   int code = kSaturationAtTNotConverged;
   const bool near_critical = (c.kph == 1 || c.kph == 2) && near_critical_estimate(c);
   if (near_critical) code = along_the_envelope(c, p, dl, dv, x, y);
@@ -344,6 +357,57 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
   return finish_mixture(c, code, ierr, herr);
 }
 
+// A point on the sublimation line at t with its vapour density. False when
+// the call goes on to the saturation line: with the bounds switches set, or
+// for a pure fluid's vapour below the triple point with no sublimation line.
+bool sublimation_line(const SatTCall& c, bool bounds_switch, double& p, double& dl, double& dv, int& ierr,
+                      std::string& herr, Finish& finish) {
+  dv = 0.0;
+  SUBLMX(c.t, c.z, p, ierr, herr);
+  if (bounds_switch) return false;
+  if (ierr <= 0) {
+    Unpack(DensityAtTP(c.t, p, c.z, Root::kVapour, std::nullopt, herr), dv, ierr);
+    dl = dv;
+    finish = ierr <= 0 ? Finish::kUnchecked : Finish::kChecked;
+    return true;
+  }
+  finish = Finish::kChecked;
+  return c.kph == 4;
+}
+
+// Points on the solid lines: the melting line (kph 3, and water's liquid
+// below its triple point) and the sublimation line (kph 4, and a pure
+// fluid's vapour below its triple point). True when the call ends there.
+bool on_solid_line(const SatTCall& c, double& p, double& dl, double& dv, int& ierr, std::string& herr,
+                   Finish& finish) {
+  const bool pure = c.icomp > 0;
+  const double ttp = pure ? FLDCONST.ttpn[static_cast<std::size_t>(c.icomp)] : 0.0;
+  const bool bounds_switch = FLASHFLAGS.ignorebounds != 0 || FLASHFLAGS.boundsskip != 0;
+  if (std::abs(c.kph) == 3 || (pure && is_water(c.icomp) && c.kph == 1 && c.t < ttp - 1e-8)) {
+    finish = melting_line(c, p, dl, dv, ierr, herr);
+    if (!bounds_switch) return true;
+  }
+  if (c.kph == 4 || (pure && c.kph == 2 && c.t < ttp - 1e-6)) {
+    return sublimation_line(c, bounds_switch, p, dl, dv, ierr, herr, finish);
+  }
+  return false;
+}
+
+// A pure fluid at or above its critical temperature: the critical point,
+// with an error above it.
+bool pure_at_or_above_critical(const SatTCall& c, int& ierr, std::string& herr) {
+  if (c.t > c.tmax + 1e-8) {
+    ERRSET(kTemperatureAboveCritical, 0, "SATT", "", c.t, c.tmax, 0.0, ierr, herr);
+    return true;
+  }
+  if (c.t > c.tmax - 1e-8) {
+    ierr = 0;
+    herr.clear();
+    return true;
+  }
+  return false;
+}
+
 Finish solve(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
              std::string& herr) {
   PURECMP(c.z, c.icomp);
@@ -355,33 +419,9 @@ Finish solve(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec
     return Finish::kCritical;
   }
   const bool pure = c.icomp > 0;
-  const double ttp = pure ? FLDCONST.ttpn[static_cast<std::size_t>(c.icomp)] : 0.0;
-  const bool bounds_switch = FLASHFLAGS.ignorebounds != 0 || FLASHFLAGS.boundsskip != 0;
-  if (std::abs(c.kph) == 3 || (pure && is_water(c.icomp) && c.kph == 1 && c.t < ttp - 1e-8)) {
-    const Finish f = melting_line(c, p, dl, dv, ierr, herr);
-    if (!bounds_switch) return f;
-  }
-  if (c.kph == 4 || (pure && c.kph == 2 && c.t < ttp - 1e-6)) {
-    dv = 0.0;
-    SUBLMX(c.t, c.z, p, ierr, herr);
-    if (!bounds_switch) {
-      if (ierr <= 0) {
-        Unpack(DensityAtTP(c.t, p, c.z, Root::kVapour, std::nullopt, herr), dv, ierr);
-        dl = dv;
-        return ierr <= 0 ? Finish::kUnchecked : Finish::kChecked;
-      }
-      if (c.kph == 4) return Finish::kChecked;
-    }
-  }
-  if (pure && c.t > c.tmax + 1e-8) {
-    ERRSET(kTemperatureAboveCritical, 0, "SATT", "", c.t, c.tmax, 0.0, ierr, herr);
-    return Finish::kCritical;
-  }
-  if (pure && c.t > c.tmax - 1e-8) {
-    ierr = 0;
-    herr.clear();
-    return Finish::kCritical;
-  }
+  Finish solid = Finish::kChecked;
+  if (on_solid_line(c, p, dl, dv, ierr, herr, solid)) return solid;
+  if (pure && pure_at_or_above_critical(c, ierr, herr)) return Finish::kCritical;
   herr.clear();
   ierr = 0;
   double t = c.t, d = 0.0, q = 0.0;
@@ -433,6 +473,56 @@ void saturation_at_t(double t, const CompVec& z, int kph, double& p, double& dl,
   }
 }
 
+// P and its first two density derivatives on one side of SATDINIT's pair.
+struct PairSide {
+  double p = 0.0, dp = 0.0, d2p = 0.0;
+};
+
+void evaluate_side(double t, double d, const CompVec& x, PairSide& s) {
+  PRESTD(t, d, x, s.p);
+  PDERD(t, d, x, s.dp);
+  PDERD2(t, d, x, s.d2p);
+}
+
+// The liquid density moved (down from far above, up out of a steep or
+// unstable region) until P rises with D and curves upwards.
+void settle_liquid_side(double t, const CompVec& xa, double dm, double pm, double& da, PairSide& a) {
+  for (int step = 1; step <= 100; ++step) {
+    evaluate_side(t, da, xa, a);
+    if (da > 5.0 * dm) {
+      if (step > 10 && a.p > 1e5) return;
+      da /= 3.0;
+    } else if (a.dp > 1e4 && std::abs(a.p) > 1.5 * pm) {
+      da *= 1.3;
+    } else if (a.d2p < 0.0 || a.dp < 0.0) {
+      da *= 1.05;
+    } else {
+      return;
+    }
+  }
+}
+
+// The vapour density moved down until P rises with D and curves downwards.
+void settle_vapour_side(double t, const CompVec& xb, double pm, double& db, PairSide& b) {
+  for (int step = 1; step <= 100; ++step) {
+    evaluate_side(t, db, xb, b);
+    if (std::abs(b.dp) > 1e5 && std::abs(b.p) > 1.5 * pm) {
+      db /= 1.6;
+    } else if (b.d2p > 0.0 || b.dp < 0.0) {
+      db *= 0.95;
+    } else {
+      return;
+    }
+  }
+}
+
+// The density step of one side towards the pressure p from the quadratic in
+// D of its P, or the fallback where that is not defined.
+double quadratic_step(const PairSide& s, double p, double fallback) {
+  if (std::abs(s.p - p) > 1e-10 && std::abs(s.dp) > 1e-10) return 1.0 / (s.dp / (p - s.p) + 0.5 * s.d2p / s.dp);
+  return fallback;
+}
+
 }  // namespace
 
 SatState SaturationAtT(double t, const CompVec& z, SatKind kind, std::string& herr, const SatState& held) {
@@ -461,47 +551,14 @@ void SATDINIT(double t, const CompVec& xa, const CompVec& xb, double& p, double&
   SATMAXTP(icomp, xa, tm, pm, dm, jerr, jherr);
   da = 1.1 * dm;
   db = 0.95 * dm;
-  struct Side {
-    double p = 0.0, dp = 0.0, d2p = 0.0;
-  };
-  auto evaluate = [t](double d, const CompVec& x, Side& s) {
-    PRESTD(t, d, x, s.p);
-    PDERD(t, d, x, s.dp);
-    PDERD2(t, d, x, s.d2p);
-  };
-  Side a, b;
+  PairSide a, b;
   for (int pass = 1; pass <= 30; ++pass) {
-    for (int step = 1; step <= 100; ++step) {
-      evaluate(da, xa, a);
-      if (da > 5.0 * dm) {
-        if (step > 10 && a.p > 1e5) break;
-        da /= 3.0;
-      } else if (a.dp > 1e4 && std::abs(a.p) > 1.5 * pm) {
-        da *= 1.3;
-      } else if (a.d2p < 0.0 || a.dp < 0.0) {
-        da *= 1.05;
-      } else {
-        break;
-      }
-    }
-    for (int step = 1; step <= 100; ++step) {
-      evaluate(db, xb, b);
-      if (std::abs(b.dp) > 1e5 && std::abs(b.p) > 1.5 * pm) {
-        db /= 1.6;
-      } else if (b.d2p > 0.0 || b.dp < 0.0) {
-        db *= 0.95;
-      } else {
-        break;
-      }
-    }
+    settle_liquid_side(t, xa, dm, pm, da, a);
+    settle_vapour_side(t, xb, pm, db, b);
     p = 0.5 * (a.p + b.p);
     if (DIVZ(std::abs(a.p - b.p), p) < 1e-4) return;
-    auto quadratic_step = [p](const Side& s, double fallback) {
-      if (std::abs(s.p - p) > 1e-10 && std::abs(s.dp) > 1e-10) return 1.0 / (s.dp / (p - s.p) + 0.5 * s.d2p / s.dp);
-      return fallback;
-    };
-    double ddb = quadratic_step(b, db / 10.0);
-    double dda = quadratic_step(a, da / 20.0);
+    double ddb = quadratic_step(b, p, db / 10.0);
+    double dda = quadratic_step(a, p, da / 20.0);
     if (std::abs(ddb / db) > 0.5) ddb = std::copysign(0.2, ddb);
     if (std::abs(dda / da) > 1.0) dda = std::copysign(1.0, dda);
     db += ddb;

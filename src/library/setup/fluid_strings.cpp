@@ -202,6 +202,100 @@ void SETFLUIDS(const std::string& hfld, int& ierr) {
   ERRSET(kFluidNameCount, split > 100 ? -1 : n, "SETFLUIDS", rest, 0.0, 0.0, 0.0, ierr, mod.herr);
 }
 
+namespace {
+
+// What READFLUIDSTRING made of a fluid string.
+struct ParsedFluidString {
+  std::string hnames;
+  int imass = 0, imix = 0, status = 0, count = 0;
+};
+
+// Mole fractions z of the fractions given in xcaller (mass fractions where the
+// string or the mode says so), brought to a sum of one for a mixture.
+void given_mole_fractions(const ParsedFluidString& f, int mode, const CompVec& xcaller, CompVec& z, int& ierr,
+                          std::string& herr) {
+  z = CompVec{};
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(std::max(f.count, 0)); ++i) z[i] = xcaller[i];
+  if (f.status == -1 && (mode == 1 || f.imass == 1)) {
+    double wm = 0.0;
+    XMOLEFR(xcaller, z, wm);
+  }
+  if (f.count >= 2) {
+    Fractions fr = z;
+    double sum = 0.0;
+    int e = 0;
+    std::string m;
+    check_sum(f.count, fr, sum, e, m);
+    z = fr;
+    ERRKEEP(ierr, e, herr, m);
+  }
+}
+
+// Loads a predefined mixture file: z from the file, xcaller in the mode's basis.
+void load_mixture_file(const std::string& hnames, int mode, CompVec& z, CompVec& xcaller, int& ierr,
+                       std::string& herr) {
+  FldStrMod& mod = FLDSTRMOD;
+  mod.hfmix = kDefaultMixtureParameterFile;
+  int ncc = 0;
+  SETMIX(MixtureFileName(hnames), mod.hfmix, "   ", ncc, mod.mixnames, z, ierr, herr);
+  UNITTAB.imixfile = 1;
+  xcaller = z;
+  if (mode == 1) {
+    double wm = 0.0;
+    XMASSFR(z, xcaller, wm);
+  }
+}
+
+// Loads the named fluids: z and xcaller converted between the bases as given.
+void load_named_fluids(const ParsedFluidString& f, int mode, CompVec& z, CompVec& xcaller, int& ierr,
+                       std::string& herr) {
+  FldStrMod& mod = FLDSTRMOD;
+  SETFLUIDS(f.hnames, ierr);
+  herr = mod.herr;
+  double wm = 0.0;
+  if (f.imass == 1) {
+    XMOLEFR(xcaller, z, wm);
+    if (mode == 0) xcaller = z;
+  } else if (mode == 1) {
+    XMASSFR(z, xcaller, wm);
+  }
+  UNITTAB.imixfile = 0;
+}
+
+// Loads what the string names; false when the load failed (the remembered
+// string is then forgotten).
+bool load_fluid_string(const ParsedFluidString& f, int mode, CompVec& z, CompVec& xcaller, int& ierr,
+                       std::string& herr) {
+  LIBFLAGS.cachevalid = 0;
+  LIBFLAGS.prmemory = 0;
+  const std::string kept = LASTFLUIDS.text.substr(0, platform::kLen255);
+  if (f.imix == 1) {
+    load_mixture_file(f.hnames, mode, z, xcaller, ierr, herr);
+  } else {
+    load_named_fluids(f, mode, z, xcaller, ierr, herr);
+  }
+  LASTFLUIDS.text.clear();
+  if (ierr > 0) return false;
+  LASTFLUIDS.text = kept;
+  LIBFLAGS.cachevalid = 0;
+  reference_state_as_warning(z, ierr, herr);
+  return true;
+}
+
+// Sets up the phase envelope of z when the fluids were named or none is stored.
+void envelope_for(const std::string& hfld, const CompVec& z, int& ierr, std::string& herr) {
+  double stored = 0.0;
+  for (std::size_t i = 1; i <= kMaxComponents; ++i) stored += SATSPLNCMN.composition[i];
+  if (!platform::is_blank(hfld) || stored == 0.0) {
+    int e = 0;
+    std::string m;
+    SATSPLN(z, e, m);
+    ERRKEEP(ierr, e, herr, m);
+  }
+}
+
+}  // namespace
+
 void SETFLDSTR(const std::string& hfld, int mode, int ienv, CompVec& z, CompVec& xcaller, int& ierr,
                std::string& herr) {
   ierr = 0;
@@ -211,75 +305,19 @@ void SETFLDSTR(const std::string& hfld, int mode, int ienv, CompVec& z, CompVec&
   int pr_setting = 0, flag_ierr = 0;
   std::string flag_herr;
   FLAGS("PR", -999, pr_setting, flag_ierr, flag_herr);
-  std::string hnames;
-  int imass = 0, imix = 0, status = 0, count = 0;
-  READFLUIDSTRING(hfld, hnames, imass, imix, status, count, xcaller, ierr, herr);
+  ParsedFluidString f;
+  READFLUIDSTRING(hfld, f.hnames, f.imass, f.imix, f.status, f.count, xcaller, ierr, herr);
   if (ierr > 0 && ierr != kCompositionSumNotOne) return;
-  z = CompVec{};
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(std::max(count, 0)); ++i) z[i] = xcaller[i];
-  if (status == -1 && (mode == 1 || imass == 1)) {
-    double wm = 0.0;
-    XMOLEFR(xcaller, z, wm);
-  }
-  if (count >= 2) {
-    Fractions fr = z;
-    double sum = 0.0;
-    int e = 0;
-    std::string m;
-    check_sum(count, fr, sum, e, m);
-    z = fr;
-    ERRKEEP(ierr, e, herr, m);
-  }
-  const bool reload = status != -1 || (LIBFLAGS.settingschanged != 0 && !platform::is_blank(hfld));
-  if (reload) {
-    LIBFLAGS.cachevalid = 0;
-    LIBFLAGS.prmemory = 0;
-    const std::string kept = LASTFLUIDS.text.substr(0, platform::kLen255);
-    FldStrMod& mod = FLDSTRMOD;
-    if (imix == 1) {
-      mod.hfmix = kDefaultMixtureParameterFile;
-      int ncc = 0;
-      SETMIX(MixtureFileName(hnames), mod.hfmix, "   ", ncc, mod.mixnames, z, ierr, herr);
-      UNITTAB.imixfile = 1;
-      xcaller = z;
-      if (mode == 1) {
-        double wm = 0.0;
-        XMASSFR(z, xcaller, wm);
-      }
-    } else {
-      SETFLUIDS(hnames, ierr);
-      herr = mod.herr;
-      double wm = 0.0;
-      if (imass == 1) {
-        XMOLEFR(xcaller, z, wm);
-        if (mode == 0) xcaller = z;
-      } else if (mode == 1) {
-        XMASSFR(z, xcaller, wm);
-      }
-      UNITTAB.imixfile = 0;
-    }
-    LASTFLUIDS.text.clear();
-    if (ierr > 0) return;
-    LASTFLUIDS.text = kept;
-    LIBFLAGS.cachevalid = 0;
-    reference_state_as_warning(z, ierr, herr);
-  }
+  given_mole_fractions(f, mode, xcaller, z, ierr, herr);
+  const bool reload = f.status != -1 || (LIBFLAGS.settingschanged != 0 && !platform::is_blank(hfld));
+  if (reload && !load_fluid_string(f, mode, z, xcaller, ierr, herr)) return;
   if (pr_setting != LIBFLAGS.prmemory) {
     LIBFLAGS.cachevalid = 0;
     int result = 0;
     FLAGS("PR", pr_setting, result, flag_ierr, flag_herr);
     LIBFLAGS.prmemory = pr_setting;
   }
-  if (ienv == 1) {
-    double stored = 0.0;
-    for (std::size_t i = 1; i <= kMaxComponents; ++i) stored += SATSPLNCMN.composition[i];
-    if (!platform::is_blank(hfld) || stored == 0.0) {
-      int e = 0;
-      std::string m;
-      SATSPLN(z, e, m);
-      ERRKEEP(ierr, e, herr, m);
-    }
-  }
+  if (ienv == 1) envelope_for(hfld, z, ierr, herr);
 }
 
 }  // namespace valmeko

@@ -225,107 +225,161 @@ bool load_reference_fluids(int nc, FluidFileList& list, Pending& second, int& ie
   return load_slot(static_cast<int>(kMixtureReferenceSlot), list, second, ierr, herr);
 }
 
-}  // namespace
-
-void SETUP(int nc, const FileNameList& hfiles, const std::string& hfmix, const std::string& hrfc,
-           int& ierr, std::string& herr) {
-  if (nc == -1) {
-    ierr = kLibraryVersionNumber;
-    herr = kLibraryVersion;
-    return;
-  }
-  if (nc == -2) {
-    ierr = FLDCONST.nc;
-    return;
-  }
-  ierr = 0;
-  ERRCMN.ierrpend = 0;
-  herr.clear();
-  std::string refcode = three_upper(hrfc);
-  LIBFLAGS.setupresult = 0;
-  RefComposition xref{};
-  xref[1] = 1.0;
-
-  if (!LIBFLAGS.forcereload && same_load(nc, hfiles, hfmix)) {
-    if (LIBFLAGS.gergstate == kGergRequestedOn || LIBFLAGS.gergstate == kGergRequestedOff) {
-      LIBFLAGS.standardmodels = true;
-    } else {
-      if (LIBFLAGS.px0 == 0) repeat_reference(refcode, xref, ierr, herr);
-      return;
-    }
-  }
-
-  if (!select_models(nc, ierr, herr)) {
-    FLDCONST.nc = 0;
-    return;
-  }
-  const auto n = static_cast<std::size_t>(nc);
-  FLDCONST.nc = nc;
-  empty_tables();
-  LIBFLAGS.massbasis = -1;
+// Working state of one load: the error pair and flag value that the side calls
+// along the way hand on to each other, and the warnings kept for the end.
+struct Load {
   int kflag = 0;
   int ierr2 = 0;
   std::string herr2;
-  FLAGS("Calorie", 0, kflag, ierr2, herr2);
+  Pending first, second;
+};
+
+// nc -1 asks for the library's version, nc -2 for the number of components
+// loaded; true when nc was such a question (answered in ierr/herr).
+bool answer_query(int nc, int& ierr, std::string& herr) {
+  if (nc == -1) {
+    ierr = kLibraryVersionNumber;
+    herr = kLibraryVersion;
+    return true;
+  }
+  if (nc == -2) {
+    ierr = FLDCONST.nc;
+    return true;
+  }
+  return false;
+}
+
+// The fluids asked for are those loaded: true when nothing needs reading again
+// (the reference state set again where asked).
+bool reuse_load(int nc, const FileNameList& hfiles, const std::string& hfmix, const std::string& refcode,
+                const RefComposition& xref, int& ierr, std::string& herr) {
+  if (LIBFLAGS.forcereload || !same_load(nc, hfiles, hfmix)) return false;
+  if (LIBFLAGS.gergstate == kGergRequestedOn || LIBFLAGS.gergstate == kGergRequestedOff) {
+    LIBFLAGS.standardmodels = true;
+    return false;
+  }
+  if (LIBFLAGS.px0 == 0) repeat_reference(refcode, xref, ierr, herr);
+  return true;
+}
+
+// Models chosen and the tables emptied for nc components; false (nothing
+// loaded) when the models cannot be set.
+bool prepare_load(int nc, Load& load, int& ierr, std::string& herr) {
+  if (!select_models(nc, ierr, herr)) {
+    FLDCONST.nc = 0;
+    return false;
+  }
+  FLDCONST.nc = nc;
+  empty_tables();
+  LIBFLAGS.massbasis = -1;
+  FLAGS("Calorie", 0, load.kflag, load.ierr2, load.herr2);
   if (!unit_tables_built()) UNITINIT();
   set_mixture_defaults(nc);
+  return true;
+}
 
+// Reads the component files, then their reference fluids; false (nothing
+// loaded) when one of them fails.
+bool read_fluids(int nc, const FileNameList& hfiles, Load& load, int& ierr, std::string& herr) {
   FluidFileList list;
   for (auto& name : list) name = kNoModel;
-  for (std::size_t k = 1; k <= n; ++k) {
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(nc); ++k) {
     list[k] = hfiles[k];
     SETUPREQ.hfiles[k] = hfiles[k];
   }
-  Pending first, second;
   for (int k = 1; k <= nc; ++k) {
-    if (!load_slot(k, list, first, ierr, herr)) return abandon_load();
+    if (!load_slot(k, list, load.first, ierr, herr)) {
+      abandon_load();
+      return false;
+    }
   }
-  if (!load_reference_fluids(nc, list, second, ierr, herr)) return abandon_load();
+  if (!load_reference_fluids(nc, list, load.second, ierr, herr)) {
+    abandon_load();
+    return false;
+  }
+  return true;
+}
 
+// Reads the mixing parameters of the HMX model; false (nothing loaded) on an
+// error other than parameters missing for a pair.
+bool read_mixture_file(const std::string& hfmix, Load& load, int& ierr, std::string& herr) {
   ierr = 0;
   herr.clear();
   std::string mixfile = hfmix;
   ADDPTH(FLDTEXT.hfile[1], mixfile);
-  if (LIBFLAGS.imixmodel == kModelHmx) {
-    LIBFLAGS.iwater = LIBFLAGS.ico2 = LIBFLAGS.ialcohol = LIBFLAGS.iairgas = LIBFLAGS.itr1 = 0;
-    SETHMX(mixfile, ierr2, herr2);
-    if (IsError(ierr2) && ierr2 != kMixingParametersMissing) {
-      ierr = ierr2;
-      herr = herr2;
-      return abandon_load();
-    }
-    second.keep(ierr2, herr2);
+  if (LIBFLAGS.imixmodel != kModelHmx) return true;
+  LIBFLAGS.iwater = LIBFLAGS.ico2 = LIBFLAGS.ialcohol = LIBFLAGS.iairgas = LIBFLAGS.itr1 = 0;
+  SETHMX(mixfile, load.ierr2, load.herr2);
+  if (IsError(load.ierr2) && load.ierr2 != kMixingParametersMissing) {
+    ierr = load.ierr2;
+    herr = load.herr2;
+    abandon_load();
+    return false;
   }
+  load.second.keep(load.ierr2, load.herr2);
+  return true;
+}
 
+// Sets the reference state, keeps the load key when all went well and gathers
+// the warnings: the first error of the reference state, else those of the
+// reference fluids and the mixture file, then those of the component files.
+void set_reference_and_results(std::string refcode, const RefComposition& xref, const std::string& hfmix, int nc,
+                               Load& load, int& ierr, std::string& herr) {
   if (refcode.compare(0, 2, "OT") == 0) {
     refcode = "DEF";
     if (ierr == 0) ERRSET(kOtherReferenceNeedsSetref, 0, "SETUP", "", 0.0, 0.0, 0.0, ierr, herr);
   }
-  SETREF(refcode, 1, xref, 0.0, 0.0, 0.0, 0.0, ierr2, herr2);
-  ERRKEEP(ierr, ierr2, herr, herr2);
+  SETREF(refcode, 1, xref, 0.0, 0.0, 0.0, 0.0, load.ierr2, load.herr2);
+  ERRKEEP(ierr, load.ierr2, herr, load.herr2);
   if (!IsError(ierr)) {
     store_load_key(hfmix);
   } else {
     MIXMODEL.keyeos.clear();
   }
   for (int k = 1; k <= nc; ++k) PRVTC(k);
-  if (!IsError(ierr) && second.ierr != 0) {
-    ierr = second.ierr;
-    herr = second.herr;
+  if (!IsError(ierr) && load.second.ierr != 0) {
+    ierr = load.second.ierr;
+    herr = load.second.herr;
   }
-  ERRKEEP(ierr, first.ierr, herr, first.herr);
+  ERRKEEP(ierr, load.first.ierr, herr, load.first.herr);
   ERRSET(0, 0, "", "", 0.0, 0.0, kRecallMarker, ierr, herr);
+}
 
-  if (LIBFLAGS.px0 > 0) FLAGS("CP0PH0", 2, kflag, ierr2, herr2);
+// The settings a fresh load must apply again: the reference of the ideal-gas
+// part and AGA8.
+void apply_settings(Load& load, int& ierr, std::string& herr) {
+  if (LIBFLAGS.px0 > 0) FLAGS("CP0PH0", 2, load.kflag, load.ierr2, load.herr2);
   if (LIBFLAGS.aga8request > 0) {
     // The fluids were read afresh: AGA8 is set up again over them, and they are
     // what its save area must keep.
     LIBFLAGS.aga8 = 0;
     LIBFLAGS.aga8saved = false;
     LIBFLAGS.aga8request = 1;
-    SETAGA(ierr2, herr2);
-    ERRKEEP(ierr, ierr2, herr, herr2);
+    SETAGA(load.ierr2, load.herr2);
+    ERRKEEP(ierr, load.ierr2, herr, load.herr2);
   }
+}
+
+}  // namespace
+
+void SETUP(int nc, const FileNameList& hfiles, const std::string& hfmix, const std::string& hrfc,
+           int& ierr, std::string& herr) {
+  if (answer_query(nc, ierr, herr)) return;
+  ierr = 0;
+  ERRCMN.ierrpend = 0;
+  herr.clear();
+  const std::string refcode = three_upper(hrfc);
+  LIBFLAGS.setupresult = 0;
+  RefComposition xref{};
+  xref[1] = 1.0;
+  if (reuse_load(nc, hfiles, hfmix, refcode, xref, ierr, herr)) return;
+
+  Load load;
+  if (!prepare_load(nc, load, ierr, herr)) return;
+  if (!read_fluids(nc, hfiles, load, ierr, herr)) return;
+  if (!read_mixture_file(hfmix, load, ierr, herr)) return;
+  set_reference_and_results(refcode, xref, hfmix, nc, load, ierr, herr);
+  apply_settings(load, ierr, herr);
   LIBFLAGS.settingschanged = 0;
   LIBFLAGS.setupresult = ierr > 0 ? ierr : -1;
 }

@@ -130,84 +130,131 @@ void PSFLW(double s, double P, const CompVec& z, double& T, double& q, CompVec& 
   vv = 1.0 / Dv;
 }
 
+namespace {
+
+// The outputs of PHTBIS: the caller's own variables.
+struct PhOutputs {
+  double& P;
+  double& q;
+  double& T;
+  double& v;
+  double& vl;
+  double& vv;
+  CompVec& x;
+  CompVec& y;
+  double& cv;
+  double& cp;
+  int& ierr;
+};
+
+// Working state of the temperature search: its bracket, the last flash's
+// densities and enthalpy h_t, and the nudges taken past a failed flash.
+struct TemperatureSearch {
+  double t_lo = kLowerBracket, t_hi = 0.0;
+  double D = 0.0, Dl = 0.0, Dv = 0.0, e = 0.0, s = 0.0, w = 0.0, h_t = 0.0;
+  int nudges = 0;
+  std::string herr;
+};
+
+void flash_at(double t, CompVec& z, TemperatureSearch& s, PhOutputs& o) {
+  valmeko::TPFLSH(t, o.P, z, s.D, s.Dl, s.Dv, o.x, o.y, o.q, s.e, s.h_t, s.s, o.cv, o.cp, s.w, o.ierr, s.herr);
+}
+
+// Below the critical pressure the bubble and dew points narrow the bracket
+// to the phase that holds h. True when that settles the state: a pure fluid
+// in two phases, where T is the saturation temperature and the lever rule
+// gives the quality.
+bool settled_by_saturation(double h, CompVec& z, TemperatureSearch& s, PhOutputs& o) {
+  CompVec inc{};
+  double t_b = 0.0, t_d = 0.0, vl_b = 0.0, vv_b = 0.0, vl_d = 0.0, vv_d = 0.0;
+  int ierr_sat = 0;
+  SATPW(o.P, inc, z, t_d, vl_d, vv_d, false, ierr_sat);
+  const double h_d = enthalpy_tv(t_d, vv_d);
+  SATPW(o.P, z, inc, t_b, vl_b, vv_b, true, ierr_sat);
+  const double h_b = enthalpy_tv(t_b, vl_b);
+  if (h_b >= h) s.t_hi = t_b;
+  if (h >= h_d) s.t_lo = t_d;
+  if (!(h_b < h && h < h_d)) return false;
+  // Two-phase: the temperature lies between the bubble and dew points and
+  // the flash enthalpy rises with it; a pure fluid takes the lever rule.
+  if (!(std::abs(t_d - t_b) < kTemperatureNudge)) {
+    s.t_lo = t_b;
+    s.t_hi = t_d;
+    return false;
+  }
+  o.T = t_b;
+  o.q = (h - h_b) / (h_d - h_b);
+  o.vl = vl_b;
+  o.vv = vv_d;
+  o.v = o.vl + o.q * (o.vv - o.vl);
+  o.ierr = ierr_sat;
+  o.x = z;
+  o.y = z;
+  return true;
+}
+
+// After a failed flash close to h, steps the temperature down until a flash
+// succeeds or the nudges run out.
+void nudge_past_failure(CompVec& z, TemperatureSearch& s, PhOutputs& o) {
+  while (s.nudges < kMaxNudges) {
+    o.T -= kTemperatureNudge;
+    ++s.nudges;
+    flash_at(o.T, z, s, o);
+    if (o.ierr == 0) break;
+  }
+}
+
+// Bisection of the bracket on the flash enthalpy; the volumes are the last
+// flash's.
+void bisect_temperature(double h, CompVec& z, TemperatureSearch& s, PhOutputs& o) {
+  o.T = 0.5 * (s.t_lo + s.t_hi);
+  for (int pass = 0; pass < kMaxBisections; ++pass) {
+    flash_at(o.T, z, s, o);
+    // A flash that meets the enthalpy ends the search at its own
+    // temperature, so that T and the state returned belong together.
+    if (o.ierr < valmeko::kFirstDensityError && std::abs(s.h_t - h) <= kEnthalpyTolerance) break;
+    if (s.h_t < h)
+      s.t_lo = o.T;
+    else
+      s.t_hi = o.T;
+    o.T = 0.5 * (s.t_lo + s.t_hi);
+    if (o.ierr >= valmeko::kFirstDensityError && std::abs(h - s.h_t) < 1.0) {
+      nudge_past_failure(z, s, o);
+      break;
+    }
+  }
+  o.v = 1.0 / s.D;
+  o.vl = 1.0 / s.Dl;
+  o.vv = 1.0 / s.Dv;
+}
+
+// Marks a failed search in q and replaces values out of range by the failed
+// mark. A flash above the models' upper temperature (warning -1) is no state
+// of the table either; on the two-phase path -1 is the failed saturation
+// wrapper.
+void mark_failure(const TemperatureSearch& s, PhOutputs& o) {
+  const bool failed = o.ierr >= valmeko::kFirstDensityError || o.ierr == -valmeko::kTemperatureOutOfRange;
+  if (failed || s.nudges >= kMaxNudges - 1) o.q = kFailedMark;
+  for (double* value : {&o.P, &o.q, &o.T, &o.v, &o.vl, &o.vv, &o.cv, &o.cp}) *value = limited(*value);
+  for (int i = 1; i <= kComponentCount; ++i) {
+    o.x[i] = limited(o.x[i]);
+    o.y[i] = limited(o.y[i]);
+  }
+}
+
+}  // namespace
+
 void PHTBIS(double& P, double h, double& q, double& T, double& v, double& vl, double& vv, CompVec& x, CompVec& y,
             double& cv, double& cp, int& ierr) {
   CompVec& z = REFCOMP.XMOLE;
   double Tc = 0.0, Pc = 0.0, vc = 0.0;
   CRITW(z, Tc, Pc, vc);
-  double t_lo = kLowerBracket;
-  double t_hi = kUpperBracketFactor * Tc;
-  double D = 0.0, Dl = 0.0, Dv = 0.0, e = 0.0, s = 0.0, w = 0.0, h_t = 0.0;
-  std::string herr;
-  auto flash = [&](double t) {
-    valmeko::TPFLSH(t, P, z, D, Dl, Dv, x, y, q, e, h_t, s, cv, cp, w, ierr, herr);
-  };
-  int nudges = 0;
-  bool solved = false;
-  if (P < Pc) {
-    CompVec inc{};
-    double t_b = 0.0, t_d = 0.0, vl_b = 0.0, vv_b = 0.0, vl_d = 0.0, vv_d = 0.0;
-    int ierr_sat = 0;
-    SATPW(P, inc, z, t_d, vl_d, vv_d, false, ierr_sat);
-    const double h_d = enthalpy_tv(t_d, vv_d);
-    SATPW(P, z, inc, t_b, vl_b, vv_b, true, ierr_sat);
-    const double h_b = enthalpy_tv(t_b, vl_b);
-    if (h_b >= h) t_hi = t_b;
-    if (h >= h_d) t_lo = t_d;
-    if (h_b < h && h < h_d) {
-      // Two-phase: the temperature lies between the bubble and dew points and
-      // the flash enthalpy rises with it; a pure fluid takes the lever rule.
-      if (std::abs(t_d - t_b) < kTemperatureNudge) {
-        solved = true;
-        T = t_b;
-        q = (h - h_b) / (h_d - h_b);
-        vl = vl_b;
-        vv = vv_d;
-        v = vl + q * (vv - vl);
-        ierr = ierr_sat;
-        x = z;
-        y = z;
-      } else {
-        t_lo = t_b;
-        t_hi = t_d;
-      }
-    }
-  }
-  if (!solved) {
-    T = 0.5 * (t_lo + t_hi);
-    for (int pass = 0; pass < kMaxBisections; ++pass) {
-      flash(T);
-      // A flash that meets the enthalpy ends the search at its own
-      // temperature, so that T and the state returned belong together.
-      if (ierr < valmeko::kFirstDensityError && std::abs(h_t - h) <= kEnthalpyTolerance) break;
-      if (h_t < h)
-        t_lo = T;
-      else
-        t_hi = T;
-      T = 0.5 * (t_lo + t_hi);
-      if (ierr >= valmeko::kFirstDensityError && std::abs(h - h_t) < 1.0) {
-        while (nudges < kMaxNudges) {
-          T -= kTemperatureNudge;
-          ++nudges;
-          flash(T);
-          if (ierr == 0) break;
-        }
-        break;
-      }
-    }
-    v = 1.0 / D;
-    vl = 1.0 / Dl;
-    vv = 1.0 / Dv;
-  }
-  // A flash above the models' upper temperature (warning -1) is no state of the
-  // table either; on the two-phase path -1 is the failed saturation wrapper.
-  const bool failed = ierr >= valmeko::kFirstDensityError || ierr == -valmeko::kTemperatureOutOfRange;
-  if (failed || nudges >= kMaxNudges - 1) q = kFailedMark;
-  for (double* value : {&P, &q, &T, &v, &vl, &vv, &cv, &cp}) *value = limited(*value);
-  for (int i = 1; i <= kComponentCount; ++i) {
-    x[i] = limited(x[i]);
-    y[i] = limited(y[i]);
-  }
+  TemperatureSearch s;
+  s.t_hi = kUpperBracketFactor * Tc;
+  PhOutputs o{P, q, T, v, vl, vv, x, y, cv, cp, ierr};
+  const bool solved = P < Pc && settled_by_saturation(h, z, s, o);
+  if (!solved) bisect_temperature(h, z, s, o);
+  mark_failure(s, o);
 }
 
 }  // namespace condenser

@@ -154,43 +154,36 @@ bool quality_bracket(int i, double Q, ColumnBracket& b) {
   return found;
 }
 
-}  // namespace
-
-void HPINTB(double P, double H, const CompVec& Z, double& T, double& Q, CompVec& X, CompVec& Y, double& VL, double& VV,
-            double& HL, double& HV) {
-  RowPair rows;
-  int l = 0, u = 0, n = 0;
-  const bool admitted = locate_rows(P, Z, rows);
-  if (!admitted || !within_grid_enthalpies(rows.f, H) || !enthalpy_columns(rows, H, l, u, n)) {
-    if (admitted && P >= rows.pch) {
-      double D = 0.0;
-      int ierr = 0;
-      std::string herr;
-      valmeko::PHFL1(P, H, Z, 2, T, D, ierr, herr);
-      note_library_error("HPINTB", ierr, herr);
-      for (int k = 1; k <= kMaxTableComponents; ++k) X[k] = Y[k] = Z[k];
-      VL = VV = 1.0 / D;
-      HL = HV = H;
-      Q = 1.0;
-      return;
-    }
-    hp_library(P, H, Z, rows.pch, T, Q, X, Y, VL, VV, HL, HV);
+// State where the table does not hold P and H: as one phase by the enthalpy
+// flash where the rows are admitted above the critical pressure pch, else the
+// library's.
+void hp_off_table(double P, double H, const CompVec& Z, bool admitted, double pch, double& T, double& Q, CompVec& X,
+                  CompVec& Y, double& VL, double& VV, double& HL, double& HV) {
+  if (admitted && P >= pch) {
+    double D = 0.0;
+    int ierr = 0;
+    std::string herr;
+    valmeko::PHFL1(P, H, Z, 2, T, D, ierr, herr);
+    note_library_error("HPINTB", ierr, herr);
+    for (int k = 1; k <= kMaxTableComponents; ++k) X[k] = Y[k] = Z[k];
+    VL = VV = 1.0 / D;
+    HL = HV = H;
+    Q = 1.0;
     return;
   }
+  hp_library(P, H, Z, pch, T, Q, X, Y, VL, VV, HL, HV);
+}
+
+// Bilinear over the nodes (l, f), (u, f), (l, f+1), (u, f+1) of the columns
+// bracket b: linear in h within each row, then linear in P. A row whose
+// bracket encloses its bubble or dew node interpolates up to that node instead
+// of across the bend, and a saturation line crossing H between the rows bends
+// the line in P there. The sixth fractions are left to the caller.
+void bilinear_state(const RowPair& rows, double H, const ColumnBracket& b, double& T, double& VL, double& VV,
+                    CompVec& X, CompVec& Y) {
   const TableGrid& t = TABLEGRID;
   const int f = rows.f;
-  const double gh = (H - t.HTAB[l][f]) / (n * TABLEHDR.DHTAB);
-  if (P < rows.pch) {
-    saturation_enthalpies(rows, HL, HV);
-    Q = std::clamp((H - HL) / (HV - HL), 0.0, 1.0);
-  } else {
-    Q = 1.0;
-  }
-  // Bilinear over the nodes (l, f), (u, f), (l, f+1), (u, f+1): linear in h
-  // within each row, then linear in P. A row whose bracket encloses its bubble
-  // or dew node interpolates up to that node instead of across the bend, and
-  // a saturation line crossing H between the rows bends the line in P there.
-  ColumnBracket lower{l, u, gh}, upper{l, u, gh};
+  ColumnBracket lower = b, upper = b;
   narrow_to_saturation(f, H, t.HTAB, rows.pch, lower);
   narrow_to_saturation(f + 1, H, t.HTAB, rows.pch, upper);
   const SaturationCrossing crossing = saturation_crossing(rows, H);
@@ -211,8 +204,12 @@ void HPINTB(double P, double H, const CompVec& Z, double& T, double& Q, CompVec&
     X[k] = fraction(t.XTAB);
     Y[k] = fraction(t.YTAB);
   }
-  close_sixth(X);
-  close_sixth(Y);
+}
+
+// Close to the dew or bubble point, the interpolated temperature is held on
+// the right side of the saturation temperature of the interpolated phase.
+void keep_saturation_side(double P, const CompVec& Z, double Q, CompVec& X, CompVec& Y, double& T, double& VL,
+                          double& VV) {
   int ierr = 0;
   if (Q > kNearDew && Q < 1.0) {
     CompVec z = Z;
@@ -226,6 +223,30 @@ void HPINTB(double P, double H, const CompVec& Z, double& T, double& Q, CompVec&
     BBLPTB(P, z, Y, t_bubble, vl, vv, true, ierr);
     T = std::max(T, t_bubble);
   }
+}
+
+}  // namespace
+
+void HPINTB(double P, double H, const CompVec& Z, double& T, double& Q, CompVec& X, CompVec& Y, double& VL, double& VV,
+            double& HL, double& HV) {
+  RowPair rows;
+  int l = 0, u = 0, n = 0;
+  const bool admitted = locate_rows(P, Z, rows);
+  if (!admitted || !within_grid_enthalpies(rows.f, H) || !enthalpy_columns(rows, H, l, u, n)) {
+    hp_off_table(P, H, Z, admitted, rows.pch, T, Q, X, Y, VL, VV, HL, HV);
+    return;
+  }
+  const double gh = (H - TABLEGRID.HTAB[l][rows.f]) / (n * TABLEHDR.DHTAB);
+  if (P < rows.pch) {
+    saturation_enthalpies(rows, HL, HV);
+    Q = std::clamp((H - HL) / (HV - HL), 0.0, 1.0);
+  } else {
+    Q = 1.0;
+  }
+  bilinear_state(rows, H, ColumnBracket{l, u, gh}, T, VL, VV, X, Y);
+  close_sixth(X);
+  close_sixth(Y);
+  keep_saturation_side(P, Z, Q, X, Y, T, VL, VV);
 }
 
 void PXQTB(double P, double Q, const CompVec& Z, double& H, double& T, CompVec& X, CompVec& Y, double& V, double& VL,

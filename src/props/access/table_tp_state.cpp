@@ -97,99 +97,134 @@ FlashResult flash(double T, double P, const CompVec& Z) {
   return f;
 }
 
-}  // namespace
+// The outputs of TPINTB: the caller's own variables. A step that gives up
+// leaves what it wrote for the next one, as the caller may read it.
+struct TpOutputs {
+  double& Q;
+  CompVec& X;
+  CompVec& Y;
+  double& V;
+  double& VL;
+  double& VV;
+  double& H;
+  double& HL;
+  double& HV;
+};
 
-void TPINTB(double T, double P, const CompVec& Z, double& Q, CompVec& X, CompVec& Y, double& V, double& VL,
-            double& VV, double& H, double& HL, double& HV) {
-  RowPair rows;
-  const bool admitted = locate_rows(P, Z, rows);
-  if (!admitted) {
-    if (P < rows.pch) {
-      library_state(T, P, Z, Q, X, Y, V, VL, VV, H, HL, HV);
-      return;
-    }
-    const FlashResult f = flash(T, P, Z);
-    Q = 1.0;
-    VL = VV = 1.0 / f.D;
-    H = HL = HV = f.h;
-    X = f.x;
-    Y = f.y;
+// State where the table does not hold P and Z: the library's below the
+// critical pressure pch, the flash's as one phase above it.
+void state_off_table(double T, double P, const CompVec& Z, double pch, TpOutputs& o) {
+  if (P < pch) {
+    library_state(T, P, Z, o.Q, o.X, o.Y, o.V, o.VL, o.VV, o.H, o.HL, o.HV);
     return;
   }
-  if (!within_grid_temperatures(rows.f, T)) {
-    if (P < rows.pch) {
-      int iphase = 0;
-      TPPHASE(T, P, Z, iphase, Q, X, Y, VL, VV);
-      library_state(T, P, Z, Q, X, Y, V, VL, VV, H, HL, HV);
-      refresh_enthalpies(T, Z, Q, VL, VV, H, HL, HV);
-      return;
-    }
-    CompVec x{}, y{};
-    double Dl = 0.0, Dv = 0.0, q = 0.0;
-    int ierr = 0;
-    std::string herr;
-    valmeko::TPFL2(T, P, Z, Dl, Dv, x, y, q, ierr, herr);
-    note_library_error("TPINTB", ierr, herr);
-    supercritical(T, 1.0 / Dv, Z, Q, X, Y, VL, VV, H, HL, HV);
+  const FlashResult f = flash(T, P, Z);
+  o.Q = 1.0;
+  o.VL = o.VV = 1.0 / f.D;
+  o.H = o.HL = o.HV = f.h;
+  o.X = f.x;
+  o.Y = f.y;
+}
+
+// State at a temperature outside the rows' grid: the library's below the
+// critical pressure pch, with the phase found first; above it, one
+// vapour-like phase at the flash's vapour density.
+void state_off_grid_temperatures(double T, double P, const CompVec& Z, double pch, TpOutputs& o) {
+  if (P < pch) {
+    int iphase = 0;
+    TPPHASE(T, P, Z, iphase, o.Q, o.X, o.Y, o.VL, o.VV);
+    library_state(T, P, Z, o.Q, o.X, o.Y, o.V, o.VL, o.VV, o.H, o.HL, o.HV);
+    refresh_enthalpies(T, Z, o.Q, o.VL, o.VV, o.H, o.HL, o.HV);
     return;
   }
+  CompVec x{}, y{};
+  double Dl = 0.0, Dv = 0.0, q = 0.0;
+  int ierr = 0;
+  std::string herr;
+  valmeko::TPFL2(T, P, Z, Dl, Dv, x, y, q, ierr, herr);
+  note_library_error("TPINTB", ierr, herr);
+  supercritical(T, 1.0 / Dv, Z, o.Q, o.X, o.Y, o.VL, o.VV, o.H, o.HL, o.HV);
+}
+
+// State interpolated in P between the rows' states at T; false when a row
+// holds no bracket of T or the rows disagree by more than a quality or
+// enthalpy jump allows (what was interpolated by then stays in o).
+bool interpolated_state(const RowPair& rows, double T, TpOutputs& o) {
   const TableGrid& t = TABLEGRID;
   const int f = rows.f;
-  HL = lerp(t.HTAB[TABLEHDR.ISATL][f], t.HTAB[TABLEHDR.ISATL][f + 1], rows.g);
-  HV = lerp(t.HTAB[TABLEHDR.ISATV][f], t.HTAB[TABLEHDR.ISATV][f + 1], rows.g);
+  o.HL = lerp(t.HTAB[TABLEHDR.ISATL][f], t.HTAB[TABLEHDR.ISATL][f + 1], rows.g);
+  o.HV = lerp(t.HTAB[TABLEHDR.ISATV][f], t.HTAB[TABLEHDR.ISATV][f + 1], rows.g);
   RowState low, high;
   const bool low_found = row_state(f, T, rows.pch, low);
   const bool high_found = row_state(f + 1, T, rows.pch, high);
   if (high_found) HOSTCRIT.QLAST = lerp(low.q, high.q, rows.g);
-  bool accepted = low_found && high_found && std::abs(high.q - low.q) <= kMaxRowQualityJump;
-  if (accepted) {
-    Q = lerp(low.q, high.q, rows.g);
-    VL = lerp(low.vl, high.vl, rows.g);
-    VV = lerp(low.vv, high.vv, rows.g);
-    H = lerp(low.h, high.h, rows.g);
-    accepted = std::abs(high.h - low.h) <= kMaxRowEnthalpyJump;
+  if (!low_found || !high_found || !(std::abs(high.q - low.q) <= kMaxRowQualityJump)) return false;
+  o.Q = lerp(low.q, high.q, rows.g);
+  o.VL = lerp(low.vl, high.vl, rows.g);
+  o.VV = lerp(low.vv, high.vv, rows.g);
+  o.H = lerp(low.h, high.h, rows.g);
+  if (!(std::abs(high.h - low.h) <= kMaxRowEnthalpyJump)) return false;
+  o.V = (1.0 - o.Q) * o.VL + o.Q * o.VV;
+  for (int k = 1; k <= kTablePhaseComponents; ++k) {
+    o.X[k] = lerp(low.x[k], high.x[k], rows.g);
+    o.Y[k] = lerp(low.y[k], high.y[k], rows.g);
   }
-  if (accepted) {
-    V = (1.0 - Q) * VL + Q * VV;
-    for (int k = 1; k <= kTablePhaseComponents; ++k) {
-      X[k] = lerp(low.x[k], high.x[k], rows.g);
-      Y[k] = lerp(low.y[k], high.y[k], rows.g);
-    }
+  return true;
+}
+
+// The flash's state below the critical pressure where the rows disagree.
+void flash_state(double T, double P, const CompVec& Z, TpOutputs& o) {
+  const FlashResult fl = flash(T, P, Z);
+  o.Q = fl.q;
+  o.X = fl.x;
+  o.Y = fl.y;
+  o.H = fl.h;
+  if (o.Q < 0.0) o.VL = 1.0 / fl.D;
+  if (o.Q > 1.0) o.VV = 1.0 / fl.D;
+  if (0.0 <= o.Q && o.Q <= 1.0) {
+    o.VL = 1.0 / fl.Dl;
+    o.VV = 1.0 / fl.Dv;
+  }
+  // The flash's phase stands: the rows were rejected because they disagree,
+  // so a quality interpolated between them (one row liquid, the other vapour)
+  // says nothing about the state. Single-phase codes as the library path marks them.
+  if (o.Q < 0.0)
+    o.Q = -kLiquidQuality;
+  else if (o.Q > 1.0)
+    o.Q = 1.00001;
+  if (o.Q < kLiquidQuality) {
+    o.H = enthalpy_tv(T, o.VL, Z);
+  } else if (o.Q < kVapourQuality) {
+    o.HL = enthalpy_tv(T, o.VL, Z);
+    o.HV = enthalpy_tv(T, o.VV, Z);
+    o.H = o.HL + o.Q * (o.HV - o.HL);
+    PXQTB(P, o.Q, Z, o.H, T, o.X, o.Y, o.V, o.VL, o.VV, o.HL, o.HV);
+  } else {
+    o.HV = enthalpy_tv(T, o.VV, Z);
+  }
+}
+
+}  // namespace
+
+void TPINTB(double T, double P, const CompVec& Z, double& Q, CompVec& X, CompVec& Y, double& V, double& VL,
+            double& VV, double& H, double& HL, double& HV) {
+  TpOutputs o{Q, X, Y, V, VL, VV, H, HL, HV};
+  RowPair rows;
+  if (!locate_rows(P, Z, rows)) {
+    state_off_table(T, P, Z, rows.pch, o);
     return;
   }
+  if (!within_grid_temperatures(rows.f, T)) {
+    state_off_grid_temperatures(T, P, Z, rows.pch, o);
+    return;
+  }
+  if (interpolated_state(rows, T, o)) return;
   if (P >= rows.pch) {
     const FlashResult fl = flash(T, P, Z);
     supercritical(T, 1.0 / fl.Dv, Z, Q, X, Y, VL, VV, H, HL, HV);
     return;
   }
-  const FlashResult fl = flash(T, P, Z);
-  Q = fl.q;
-  X = fl.x;
-  Y = fl.y;
-  H = fl.h;
-  if (Q < 0.0) VL = 1.0 / fl.D;
-  if (Q > 1.0) VV = 1.0 / fl.D;
-  if (0.0 <= Q && Q <= 1.0) {
-    VL = 1.0 / fl.Dl;
-    VV = 1.0 / fl.Dv;
-  }
-  // The flash's phase stands: the rows were rejected because they disagree,
-  // so a quality interpolated between them (one row liquid, the other vapour)
-  // says nothing about the state. Single-phase codes as the library path marks them.
-  if (Q < 0.0)
-    Q = -kLiquidQuality;
-  else if (Q > 1.0)
-    Q = 1.00001;
-  if (Q < kLiquidQuality) {
-    H = enthalpy_tv(T, VL, Z);
-  } else if (Q < kVapourQuality) {
-    HL = enthalpy_tv(T, VL, Z);
-    HV = enthalpy_tv(T, VV, Z);
-    H = HL + Q * (HV - HL);
-    PXQTB(P, Q, Z, H, T, X, Y, V, VL, VV, HL, HV);
-  } else {
-    HV = enthalpy_tv(T, VV, Z);
-  }
+  flash_state(T, P, Z, o);
 }
 
 }  // namespace condenser
