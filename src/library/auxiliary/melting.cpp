@@ -55,7 +55,7 @@ bool special_input(double& t, double& p, double& p2, double tlow, double plow) {
   if (density) {
     int ierr = 0;
     std::string herr;
-    Unpack(DensityAtTP(t, p, all_ones(), Root::kLiquid, std::nullopt, herr), p2, ierr);
+    DensityInto(t, p, all_ones(), Root::kLiquid, DensityStart::kNone, p2, ierr, herr);
   }
   return true;
 }

@@ -72,7 +72,7 @@ void single_phase(const Request& rq, Result& r) {
   if (rq.dcode == "TD") {
     PRESTD(r.T, r.D, z, r.P);
   } else if (rq.dcode == "TP") {
-    Unpack(DensityAtTP(r.T, r.P, z, RootOfCode(K), std::nullopt, r.herr), r.D, r.ierr);
+    DensityInto(r.T, r.P, z, RootOfCode(K), DensityStart::kNone, r.D, r.ierr, r.herr);
   } else if (rq.dcode == "DP") {
     double p_out = 0.0;
     DBFL1(r.D, r.P, z, "DP", r.T, p_out, r.ierr, r.herr);
@@ -133,7 +133,7 @@ void solid_line(const Request& rq, Result& r, double code) {
   }
   int ierr2 = 0;
   std::string herr2;
-  Unpack(DensityAtTP(r.T, r.P, z, melting ? Root::kLiquid : Root::kVapour, std::nullopt, herr2), r.D, ierr2);
+  DensityInto(r.T, r.P, z, melting ? Root::kLiquid : Root::kVapour, DensityStart::kNone, r.D, ierr2, herr2);
   ERRKEEP(r.ierr, ierr2, r.herr, herr2);
 }
 

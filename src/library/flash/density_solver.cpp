@@ -544,6 +544,11 @@ DensityResult DensityAtTP(double T, double P, const CompVec& x, Root root, std::
   return r;
 }
 
+void DensityInto(double T, double P, const CompVec& x, Root root, DensityStart start, double& D, int& ierr,
+                 std::string& herr) {
+  density_call(T, P, x, root, start == DensityStart::kFromD ? StartUse::kValue : StartUse::kNone, D, ierr, herr);
+}
+
 void TPRHO(double T, double P, const CompVec& x, int kph, int kguess, double& D, int& ierr, std::string& herr) {
   const StartUse start = kguess == 0 ? StartUse::kNone : kguess == 1 ? StartUse::kValue : StartUse::kSideOnly;
   density_call(T, P, x, RootOfCode(kph), start, D, ierr, herr);

@@ -55,16 +55,15 @@ struct DensityResult {
 DensityResult DensityAtTP(double T, double P, const CompVec& x, Root root, std::optional<double> start,
                           std::string& herr);
 
-// D as the start value when given, none otherwise: for callers that keep a
-// flag beside the density they hold.
-inline std::optional<double> StartIf(bool given, double D) { return given ? std::optional<double>(D) : std::nullopt; }
+// As DensityAtTP, on a density and error number the caller holds, which keep
+// what TPRHO keeps: a failure before the first pass leaves D as it was, and a
+// near-zero pressure inside another routine leaves ierr as well as herr.
+enum class DensityStart { kNone, kFromD };  // whether D holds a start value
+void DensityInto(double T, double P, const CompVec& x, Root root, DensityStart start, double& D, int& ierr,
+                 std::string& herr);
 
-// Copies a result into a caller's density and error number (callers whose
-// retries pass them on).
-inline void Unpack(const DensityResult& r, double& D, int& ierr) {
-  D = r.D;
-  ierr = r.ierr;
-}
+// kFromD when given: for callers that keep a flag beside the density they hold.
+inline DensityStart StartFromD(bool given) { return given ? DensityStart::kFromD : DensityStart::kNone; }
 
 // Density D at temperature T and pressure P; kph 1 liquid, 2 vapour, -1 and
 // -2 the same strictly on their branch, 0 by the side of the start value

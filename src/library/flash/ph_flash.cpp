@@ -78,10 +78,10 @@ double melting_minimum(PbWork& w, double ttrp) {
     t = -999.0;
     if (id == 1) MELTH2O(t, p, p1);
     else MELTD2O(t, p, p1);
-    Unpack(DensityAtTP(t, p, *w.z, Root::kLiquid, std::nullopt, herr), d, ierr);
+    DensityInto(t, p, *w.z, Root::kLiquid, DensityStart::kNone, d, ierr, herr);
     value = prop(w, t, d);
   } else if (id == 10) {
-    Unpack(DensityAtTP(t, p, *w.z, Root::kLiquid, std::nullopt, herr), d, ierr);
+    DensityInto(t, p, *w.z, Root::kLiquid, DensityStart::kNone, d, ierr, herr);
     value = prop(w, t, d);
   } else {
     // Where the entropy along the melting line has zero slope.
@@ -104,7 +104,7 @@ void vapour_nodes(const PbWork& w, PressureFlashRange& r) {
     double d = 0.0;
     int ierr = 0;
     std::string herr;
-    Unpack(DensityAtTP(w.Tm, p, *w.z, Root::kVapour, std::nullopt, herr), d, ierr);
+    DensityInto(w.Tm, p, *w.z, Root::kVapour, DensityStart::kNone, d, ierr, herr);
     const double y = prop(w, w.Tm, d);
     if (StopsTheCall(ierr) || !(y <= last)) return;
     if (k >= 0) r.yvap[static_cast<std::size_t>(k)] = y;
@@ -136,10 +136,10 @@ PressureFlashRange composition_range(const PbWork& w) {
   r.tl = w.Tmin > 0.0 || ttrp <= 0.0 ? w.Tmin : ttrp;
   int ierr = 0;
   std::string herr;
-  Unpack(DensityAtTP(r.tl, kScanPressure, *w.z, Root::kLiquid, std::nullopt, herr), r.dl, ierr);
+  DensityInto(r.tl, kScanPressure, *w.z, Root::kLiquid, DensityStart::kNone, r.dl, ierr, herr);
   while (StopsTheCall(ierr) && r.tl <= w.Tmax) {
     r.tl += 5.0;
-    Unpack(DensityAtTP(r.tl, kScanPressure, *w.z, Root::kLiquid, std::nullopt, herr), r.dl, ierr);
+    DensityInto(r.tl, kScanPressure, *w.z, Root::kLiquid, DensityStart::kNone, r.dl, ierr, herr);
   }
   r.ylo = r.tl > 0.0 ? prop(w, r.tl, r.dl) : 0.0;
   if (w.icomp > 0) {
@@ -177,7 +177,7 @@ void property_range(PbWork& w) {
   // A compressed liquid's entropy falls below the scan isobar's at the lower limit.
   if (w.P > kScanPressure) {
     double dp = 0.0;
-    Unpack(DensityAtTP(tl, w.P, *w.z, Root::kLiquid, std::nullopt, herr), dp, ierr);
+    DensityInto(tl, w.P, *w.z, Root::kLiquid, DensityStart::kNone, dp, ierr, herr);
     if (!StopsTheCall(ierr) && dp > 0.0) w.ylo = std::min(w.ylo, prop(w, tl, dp));
     if (w.b >= w.ylo) return;
   }
@@ -189,7 +189,7 @@ void property_range(PbWork& w) {
       w.ierr = kFailedWithoutMessage;
       break;
     }
-    Unpack(DensityAtTP(t, kScanPressure, *w.z, Root::kLiquid, d, herr), d, ierr);
+    DensityInto(t, kScanPressure, *w.z, Root::kLiquid, DensityStart::kFromD, d, ierr, herr);
     if (StopsTheCall(ierr)) break;
     ylast = prop(w, t, d);
     if (ylast > w.ylo) break;
@@ -224,7 +224,7 @@ Phase dew_side(PbWork& w, double& yv) {
   int ierr = 0;
   std::string herr;
   if (!below_vapour_at_tm(w)) {
-    Unpack(DensityAtTP(w.Tm, w.P, *w.z, Root::kVapour, std::nullopt, herr), dvap, ierr);
+    DensityInto(w.Tm, w.P, *w.z, Root::kVapour, DensityStart::kNone, dvap, ierr, herr);
     if (w.b > prop(w, w.Tm, dvap) && !StopsTheCall(ierr)) {
       vapour_start(w, dvap);
       return Phase::kSingle;
@@ -243,7 +243,7 @@ Phase dew_side(PbWork& w, double& yv) {
     w.T = dew.t, w.Dl = dew.dl, w.Dv = dew.dv, xs = dew.x, w.dew_error = dew.ierr;
     mode = 3;
     SETPRM(mode);
-    Unpack(DensityAtTP(w.T, w.P, *w.z, RootOfCode(w.kph), w.Dv, herr), w.Dv, ierr);
+    DensityInto(w.T, w.P, *w.z, RootOfCode(w.kph), DensityStart::kFromD, w.Dv, ierr, herr);
   }
   if (w.icomp == 0 || w.pseudo_pure) w.x = xs;  // incipient liquid of the dew point
   yv = prop(w, w.T, w.Dv);
@@ -349,7 +349,7 @@ void saturated_end_phases(PbWork& w) {
   double d = incipient;
   int ierr = 0;
   std::string herr;
-  Unpack(DensityAtTP(w.T, w.P, phase, w.q == 0.0 ? Root::kVapour : Root::kLiquid, d, herr), d, ierr);
+  DensityInto(w.T, w.P, phase, w.q == 0.0 ? Root::kVapour : Root::kLiquid, DensityStart::kFromD, d, ierr, herr);
   const bool same_branch = pure || std::abs(d - incipient) < 1e-3 * incipient;
   if (ierr <= 0 && d > 0.0 && same_branch) incipient = d;
 }

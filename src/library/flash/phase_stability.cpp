@@ -25,10 +25,10 @@ enum class Trial { kVapourLike, kLiquidLike };
 bool log_fugacities(double T, double P, const CompVec& w, const CompVec& z, Root root, double& D, CompVec& lnf) {
   int ierr = 0;
   std::string herr;
-  Unpack(DensityAtTP(T, P, w, root, StartIf(D > 0.0, D), herr), D, ierr);
+  DensityInto(T, P, w, root, StartFromD(D > 0.0), D, ierr, herr);
   if (StopsTheCall(ierr)) {
     D = 0.0;
-    Unpack(DensityAtTP(T, P, w, OtherRoot(root), std::nullopt, herr), D, ierr);
+    DensityInto(T, P, w, OtherRoot(root), DensityStart::kNone, D, ierr, herr);
   }
   if (StopsTheCall(ierr) || D <= 0.0) return false;
   CompVec f{};

@@ -144,7 +144,7 @@ double evaluate(const Problem& pb, double tp, double dp, double& T, double& D, i
     case RootFunction::kResidualHelmholtz: return PHIHLM(1, 0, 0, DIVZ(pb.tc, tp), DIVZ(dp, pb.dc));
     case RootFunction::kMeltingLine: {
       MELTT(tp, pb.x, p, ierr, herr);
-      Unpack(DensityAtTP(tp, p, pb.x, Root::kLiquid, std::nullopt, herr), D, ierr);
+      DensityInto(tp, p, pb.x, Root::kLiquid, DensityStart::kNone, D, ierr, herr);
       double pp = 0;
       PEHSG(tp, D, pb.x, pp, e, h, s, g);
       return pick(pb.rq.line_property, p, e, h, s, D);

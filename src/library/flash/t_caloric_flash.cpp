@@ -67,7 +67,7 @@ void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec&
     int ierr2 = 0;
     std::string herr2;
     double Dtp = 0.0;
-    Unpack(DensityAtTP(T, 2.0 * pmax_model, z, Root::kLiquid, std::nullopt, herr2), Dtp, ierr2);
+    DensityInto(T, 2.0 * pmax_model, z, Root::kLiquid, DensityStart::kNone, Dtp, ierr2, herr2);
     if (ierr2 != 0) Dtp = dmax_model;
     const SatState melt = SaturationAtT(T, z, SatKind::kMeltingLine, herr2, {.y = xinc, .ierr = ierr2});
     xinc = melt.y, ierr2 = melt.ierr;

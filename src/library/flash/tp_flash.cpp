@@ -274,10 +274,10 @@ bool density_root(TpWork& w, int kd, double start) {
   int ierr = 0;
   w.D = start;
   const Root root = RootOfCode(kd);
-  Unpack(DensityAtTP(w.T, w.P, w.z, root, StartIf(start > 0.0, w.D), inner), w.D, ierr);
-  if (!StopsTheCall(ierr) && w.D > w.Dmax) Unpack(DensityAtTP(w.T, w.P, w.z, root, std::nullopt, inner), w.D, ierr);
-  if (StopsTheCall(ierr)) Unpack(DensityAtTP(w.T, w.P, w.z, root, std::nullopt, inner), w.D, ierr);
-  if (StopsTheCall(ierr)) Unpack(DensityAtTP(w.T, w.P, w.z, OtherRoot(root), std::nullopt, inner), w.D, ierr);
+  DensityInto(w.T, w.P, w.z, root, StartFromD(start > 0.0), w.D, ierr, inner);
+  if (!StopsTheCall(ierr) && w.D > w.Dmax) DensityInto(w.T, w.P, w.z, root, DensityStart::kNone, w.D, ierr, inner);
+  if (StopsTheCall(ierr)) DensityInto(w.T, w.P, w.z, root, DensityStart::kNone, w.D, ierr, inner);
+  if (StopsTheCall(ierr)) DensityInto(w.T, w.P, w.z, OtherRoot(root), DensityStart::kNone, w.D, ierr, inner);
   if (!StopsTheCall(ierr)) return true;
   if (w.T > w.Tsx) {
     ERRSET(kSupercriticalDensityNotConverged, 0, "TPFLSH", inner, 0.0, 0.0, 0.0, w.ierr, w.herr);
@@ -331,9 +331,9 @@ bool stable_near_critical(TpWork& w) {
   int ierr = 0;
   std::string herr;
   double Dliq = 0.0, Dvap = 0.0;
-  Unpack(DensityAtTP(w.T, w.P, w.z, Root::kLiquid, std::nullopt, herr), Dliq, ierr);
+  DensityInto(w.T, w.P, w.z, Root::kLiquid, DensityStart::kNone, Dliq, ierr, herr);
   if (StopsTheCall(ierr)) Dliq = 0.0;
-  Unpack(DensityAtTP(w.T, w.P, w.z, Root::kVapour, std::nullopt, herr), Dvap, ierr);
+  DensityInto(w.T, w.P, w.z, Root::kVapour, DensityStart::kNone, Dvap, ierr, herr);
   if (StopsTheCall(ierr)) Dvap = 0.0;
   double D = Dliq > 0.0 ? Dliq : Dvap;
   if (Dliq > 0.0 && Dvap > 0.0 && std::abs(Dliq - Dvap) > 1e-8 * Dliq) {

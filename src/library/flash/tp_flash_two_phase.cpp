@@ -48,9 +48,9 @@ void report(int number, int& ierr, std::string& herr) { ERRSET(number, 0, "TPFL2
 bool phase_densities(double T, double P, const CompVec& x, const CompVec& y, double& Dl, double& Dv) {
   int ierr = 0;
   std::string herr;
-  Unpack(DensityAtTP(T, P, x, Root::kLiquid, Dl, herr), Dl, ierr);
+  DensityInto(T, P, x, Root::kLiquid, DensityStart::kFromD, Dl, ierr, herr);
   if (StopsTheCall(ierr)) return false;
-  Unpack(DensityAtTP(T, P, y, Root::kVapour, Dv, herr), Dv, ierr);
+  DensityInto(T, P, y, Root::kVapour, DensityStart::kFromD, Dv, ierr, herr);
   return !StopsTheCall(ierr) && Dl > Dv;
 }
 
@@ -216,9 +216,9 @@ bool split_along_tie_line(double T, double P, const CompVec& z, const CompVec& w
   int ierr = 0;
   std::string herr;
   double Dl1 = 0.0, Dv1 = 0.0, q1 = 0.5, T1 = T, P1 = P, dbulk = 0.0;
-  Unpack(DensityAtTP(T, P, x1, Root::kLiquid, std::nullopt, herr), Dl1, ierr);
+  DensityInto(T, P, x1, Root::kLiquid, DensityStart::kNone, Dl1, ierr, herr);
   if (StopsTheCall(ierr)) return false;
-  Unpack(DensityAtTP(T, P, y1, Root::kVapour, std::nullopt, herr), Dv1, ierr);
+  DensityInto(T, P, y1, Root::kVapour, DensityStart::kNone, Dv1, ierr, herr);
   if (StopsTheCall(ierr)) return false;
   {
     CountGuard locked(FLASHFLAGS.tpfl2nest);
@@ -264,7 +264,7 @@ bool split_from_stability_trial(double T, double P, const CompVec& z, double& Dl
   CompVec w{};
   for (int i = 1; i <= nc; ++i) w[i] = W[i] / sum;
   double Dw = 0.0;
-  Unpack(DensityAtTP(T, P, w, Root::kLiquid, std::nullopt, herr), Dw, ierr);
+  DensityInto(T, P, w, Root::kLiquid, DensityStart::kNone, Dw, ierr, herr);
   if (StopsTheCall(ierr)) return false;
   for (double scale : kTieLineScales) {
     if (split_along_tie_line(T, P, z, w, Dw > D, scale, Dl, Dv, x, y, q)) return true;
@@ -413,7 +413,7 @@ bool liquid_of_z_lower(double T, double P, const CompVec& z, double Dl, const Co
   int ierr = 0;
   std::string herr;
   double Dz = Dl;
-  Unpack(DensityAtTP(T, P, z, Root::kLiquid, Dz, herr), Dz, ierr);
+  DensityInto(T, P, z, Root::kLiquid, DensityStart::kFromD, Dz, ierr, herr);
   if (StopsTheCall(ierr)) return false;
   FUGX(T, Dz, z, fz, ierr, herr);
   if (ierr > 0) return false;
@@ -491,7 +491,7 @@ class Substitution {
   // The liquid root of x, at its bubble point where the liquid is nearly
   // incompressible; its error in ierr.
   void liquid_density() {
-    Unpack(DensityAtTP(T_, P_, x_, Root::kLiquidBranch, std::nullopt, herr_), Dl_, ierr_);
+    DensityInto(T_, P_, x_, Root::kLiquidBranch, DensityStart::kNone, Dl_, ierr_, herr_);
     double dpdd = 0.0;
     PDERD(T_, Dl_, x_, dpdd);
     if (std::abs(dpdd) > 1e7) {
@@ -515,7 +515,7 @@ class Substitution {
   // The vapour root of y, the denser phase then the liquid; where it fails,
   // y moves a fifth of the way back to its entry value and false.
   bool vapour_density() {
-    Unpack(DensityAtTP(T_, P_, y_, Root::kVapour, std::nullopt, herr_), Dv_, ierr_);
+    DensityInto(T_, P_, y_, Root::kVapour, DensityStart::kNone, Dv_, ierr_, herr_);
     if (StopsTheCall(ierr_)) {
       for (int i = 1; i <= nc_; ++i) y_[i] = 0.8 * y_[i] + 0.2 * y_entry_[i];
       sign_ = 1.0, step_ = 0.01;

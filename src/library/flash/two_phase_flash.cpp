@@ -62,7 +62,7 @@ bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
       int ierr_est = 0, ierr_d = 0;
       std::string herr_est;
       SATKEST(3, b.tbub, p, z, b.xdew, b.ybub, ierr_est, herr_est);
-      Unpack(DensityAtTP(b.tbub, s.P, b.xdew, Root::kLiquid, std::nullopt, herr_est), b.Dlbub, ierr_d);
+      DensityInto(b.tbub, s.P, b.xdew, Root::kLiquid, DensityStart::kNone, b.Dlbub, ierr_d, herr_est);
       a.bubble_estimated = true;
       ierr = ierr_est;
     }
@@ -99,7 +99,7 @@ void saturated_end_densities(const std::string& tag, const Bounds& b, bool bubbl
   int ierr = 0;
   std::string herr;
   const Root root = bubble ? Root::kVapour : Root::kLiquid;
-  Unpack(DensityAtTP(s.T, s.P, bubble ? s.y : s.x, root, std::nullopt, herr), D, ierr);
+  DensityInto(s.T, s.P, bubble ? s.y : s.x, root, DensityStart::kNone, D, ierr, herr);
   if (StopsTheCall(ierr) || !(D > 0.0)) {
     ERRSET(bubble ? kBubblePointFailed : kDewPointFailed, 0, tag, herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
     return;

@@ -117,7 +117,7 @@ struct NozzleSearch {
   // Start values from the ideal-gas nozzle relations with the real isentropic exponent.
   void start_values(double Ma) {
     double D = 0.0;
-    Unpack(DensityAtTP(Tm, P, z, Root::kVapour, std::nullopt, herr), D, ierr);
+    DensityInto(Tm, P, z, Root::kVapour, DensityStart::kNone, D, ierr, herr);
     PropertySet props{};
     PRPSET(Tm, D, z, props);
     const double w = props[7];
@@ -139,7 +139,7 @@ struct NozzleSearch {
   // Static inlet state, at the temperature that Tm = r T0 + (1 - r) T_static leaves.
   void static_state() {
     const double T_static = (Tm - r * T0) / (1.0 - r);
-    Unpack(DensityAtTP(T_static, P, z, Root::kVapour, std::nullopt, herr), D_static, ierr);
+    DensityInto(T_static, P, z, Root::kVapour, DensityStart::kNone, D_static, ierr, herr);
     w_static = speed_of_sound(T_static, D_static, z, P, h_static, s_static);
   }
 
@@ -162,7 +162,7 @@ struct NozzleSearch {
   // false when the search ends (a search failed or the throat converged).
   bool next_pass(int pass) {
     D0 = h0 = s0 = 0.0;
-    Unpack(DensityAtTP(T0, P0, z, Root::kVapour, std::nullopt, herr), D0, ierr);
+    DensityInto(T0, P0, z, Root::kVapour, DensityStart::kNone, D0, ierr, herr);
     double p_unused = 0.0;
     speed_of_sound(T0, D0, z, p_unused, h0, s0);
     const auto throat_at = [this](double T, double& E) { return throat_residual(T, E); };

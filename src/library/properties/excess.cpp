@@ -75,10 +75,10 @@ FlashResult phase_state(double T, double P, const CompVec& z, int kph, double st
   FlashResult r;
   r.D = start > 0.0 ? start : 0.0;
   const Root root = RootOfCode(kph);
-  Unpack(DensityAtTP(T, P, z, root, StartIf(start > 0.0, r.D), herr), r.D, ierr);
+  DensityInto(T, P, z, root, StartFromD(start > 0.0), r.D, ierr, herr);
   if (ierr != 0) {
     r.D *= 2.0;
-    Unpack(DensityAtTP(T, P, z, root, r.D, herr), r.D, ierr);
+    DensityInto(T, P, z, root, DensityStart::kFromD, r.D, ierr, herr);
   }
   if (ierr != 0) return flash(T, P, z, ierr, herr);
   double Pc = 0, cv = 0, cp = 0, w = 0, hjt = 0;

@@ -92,8 +92,8 @@ void STDGAS(double T, double D, double P, const CompVec& x, double& Fpv) {
   double D_base = 0.0;
   int ierr = 0;
   std::string herr;
-  Unpack(DensityAtTP(kMeteringBaseT, kMeteringBaseP, x, Root::kVapour, std::nullopt, herr), D_base, ierr);
-  if (ierr > 0) Unpack(DensityAtTP(kMeteringBaseT, kMeteringBaseP, x, Root::kLiquid, std::nullopt, herr), D_base, ierr);
+  DensityInto(kMeteringBaseT, kMeteringBaseP, x, Root::kVapour, DensityStart::kNone, D_base, ierr, herr);
+  if (ierr > 0) DensityInto(kMeteringBaseT, kMeteringBaseP, x, Root::kLiquid, DensityStart::kNone, D_base, ierr, herr);
   if (ierr > 0) {
     Fpv = 0.0;
     return;

@@ -399,8 +399,8 @@ class KValueIteration {
   static void solve_density(double T, double P, const CompVec& comp, int root_code, double& D, int& ierr,
                             std::string& herr) {
     const Root root = RootOfCode(root_code);
-    Unpack(DensityAtTP(T, P, comp, root, D, herr), D, ierr);
-    if (ierr != 0) Unpack(DensityAtTP(T, P, comp, OtherRoot(root), std::nullopt, herr), D, ierr);
+    DensityInto(T, P, comp, root, DensityStart::kFromD, D, ierr, herr);
+    if (ierr != 0) DensityInto(T, P, comp, OtherRoot(root), DensityStart::kNone, D, ierr, herr);
   }
 
   const CompVec& z_;

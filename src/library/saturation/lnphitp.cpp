@@ -32,7 +32,7 @@ void stable_root(double T, double P, const CompVec& x, double& D, int& ierr, std
   double gibbs[3] = {0.0, kFailedRoot, kFailedRoot};
   double density[3] = {0.0, 0.0, 0.0};
   for (int phase : {kLiquid, kVapour}) {
-    Unpack(DensityAtTP(T, P, x, RootOfCode(phase), std::nullopt, herr), density[phase], ierr);
+    DensityInto(T, P, x, RootOfCode(phase), DensityStart::kNone, density[phase], ierr, herr);
     if (ierr != 0) continue;
     double ar = 0.0;
     RESAG(T, density[phase], x, ar, gibbs[phase]);
@@ -98,8 +98,8 @@ void LNPHITP(int mode, int& kph, double T, double& D, double& P, const CompVec& 
     if (mode == 3) {
       PRESTD(T, D, x, P);
     } else if (kph == kLiquid || kph == kVapour) {
-      Unpack(DensityAtTP(T, P, x, RootOfCode(kph), D, herr), D, ierr);
-      if (ierr != 0) Unpack(DensityAtTP(T, P, x, OtherRoot(RootOfCode(kph)), std::nullopt, herr), D, ierr);
+      DensityInto(T, P, x, RootOfCode(kph), DensityStart::kFromD, D, ierr, herr);
+      if (ierr != 0) DensityInto(T, P, x, OtherRoot(RootOfCode(kph)), DensityStart::kNone, D, ierr, herr);
     } else {
       stable_root(T, P, x, D, ierr, herr);
     }

@@ -335,7 +335,7 @@ class Newton {
       if (ierr != 0) {
         T_ = t0;
         P_ = p0;
-        Unpack(DensityAtTP(T_, P_, liquid ? x_ : y_, OtherRoot(RootOfCode(phase)), std::nullopt, herr), D, ierr);
+        DensityInto(T_, P_, liquid ? x_ : y_, OtherRoot(RootOfCode(phase)), DensityStart::kNone, D, ierr, herr);
         if (ierr != 0) return false;
       }
     }
@@ -369,7 +369,7 @@ class Newton {
       ierr = failed->ierr;
       return true;
     }
-    Unpack(DensityAtTP(T_, P_, comp, RootOfCode(phase), StartIf(guess == 1, D), herr), D, ierr);
+    DensityInto(T_, P_, comp, RootOfCode(phase), StartFromD(guess == 1), D, ierr, herr);
     if (ierr > 0) remember_failure(phase, comp, ierr);
     return false;
   }

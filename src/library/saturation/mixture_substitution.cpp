@@ -174,12 +174,12 @@ Inner inner_at_t(double t, double& p, const CompVec& z, double dmax, double tol,
   int e = 0;
   std::string h;
   for (int pass = 1; pass <= 50; ++pass) {
-    Unpack(DensityAtTP(t, p, ph.inc, ph.inc_root(), StartIf(ph.guess_inc == 1, ph.dinc), h), ph.dinc, e);
+    DensityInto(t, p, ph.inc, ph.inc_root(), StartFromD(ph.guess_inc == 1), ph.dinc, e, h);
     if (e > 0) return Inner::kRestart;
     ph.guess_inc = 1;
     if (pass > 1 && std::abs(ph.dinc - dmax) < 1.0 && std::abs(ph.dfeed - dmax) > 10.0) {
       double other = 0.5 * ph.dinc;
-      Unpack(DensityAtTP(t, p, ph.inc, ph.inc_root(), other, h), other, e);
+      DensityInto(t, p, ph.inc, ph.inc_root(), DensityStart::kFromD, other, e, h);
       if (e <= 0 && std::abs(other - ph.dfeed) > 0.1) ph.dinc = other;
     }
     if (std::abs(ph.dfeed - ph.dinc) < 0.1) {
@@ -208,12 +208,12 @@ Inner inner_at_p(double t, double p, const CompVec& z, double dmax_eos, double t
   int e = 0;
   std::string h;
   for (int pass = 1; pass <= 70; ++pass) {
-    Unpack(DensityAtTP(t, p, ph.inc, ph.inc_root(), StartIf(ph.guess_inc == 1, ph.dinc), h), ph.dinc, e);
+    DensityInto(t, p, ph.inc, ph.inc_root(), StartFromD(ph.guess_inc == 1), ph.dinc, e, h);
     if (e > 0 || std::abs(ph.dfeed - ph.dinc) < 0.01 || (!ph.bubble && ph.dinc < 0.01)) return Inner::kRestart;
     ph.guess_inc = 1;
     if (ph.dinc > kSingle12 * dmax_eos) {
       ph.dinc = dmax_eos;
-      Unpack(DensityAtTP(t, p, ph.inc, ph.inc_root(), ph.dinc, h), ph.dinc, e);
+      DensityInto(t, p, ph.inc, ph.inc_root(), DensityStart::kFromD, ph.dinc, e, h);
       if (e > 0) return Inner::kRestart;
     }
     if (!substitute(t, ph, ffeed, tol, pass, dprev, s, conv)) return Inner::kRestart;
@@ -250,7 +250,7 @@ int SaturationBySubstitutionAtT(double t, const CompVec& z, int kph, const SatBo
     TOLX10(tol, pass, 8, 12, 15, 0, 0);
     int e = 0;
     std::string h;
-    Unpack(DensityAtTP(t, p, z, ph.feed_root(), StartIf(ph.guess_feed == 1, ph.dfeed), h), ph.dfeed, e);
+    DensityInto(t, p, z, ph.feed_root(), StartFromD(ph.guess_feed == 1), ph.dfeed, e, h);
     const bool no_liquid =
         ph.bubble && (ph.dfeed < 0.5 * bounds.dmax || (pass == 1 && ph.dfeed < 1.2 * bounds.dmax));
     if (e > 0 || no_liquid) {
@@ -308,10 +308,10 @@ int SaturationBySubstitutionAtP(double p, const CompVec& z, int kph, const SatBo
     TOLX10(tol, pass, 8, 12, 15, 0, 0);
     int e = 0;
     std::string h;
-    Unpack(DensityAtTP(t, p, z, ph.feed_root(), StartIf(ph.guess_feed == 1, ph.dfeed), h), ph.dfeed, e);
+    DensityInto(t, p, z, ph.feed_root(), StartFromD(ph.guess_feed == 1), ph.dfeed, e, h);
     if (e <= 0 && std::abs(ph.dfeed - dm) < 1.0 && std::abs(ph.dinc - dm) > 4.0) {
       ph.dfeed *= 1.5;
-      Unpack(DensityAtTP(t, p, z, ph.feed_root(), ph.dfeed, h), ph.dfeed, e);
+      DensityInto(t, p, z, ph.feed_root(), DensityStart::kFromD, ph.dfeed, e, h);
     }
     const bool first_unguided = pass == 1 && !caller_start;
     const bool no_liquid = ph.bubble && (ph.dfeed < 0.5 * dm || (first_unguided && ph.dfeed < 1.2 * dm));

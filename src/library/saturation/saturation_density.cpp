@@ -143,7 +143,7 @@ int other_phase_density(const SatDCall& c, double& t, double p, double& d2) {
   const valmeko::Root other = c.kr == 1 ? valmeko::Root::kVapour : valmeko::Root::kLiquid;
   int terr = 0;
   std::string therr;
-  Unpack(DensityAtTP(t, p, c.z, other, std::nullopt, therr), d2, terr);
+  DensityInto(t, p, c.z, other, DensityStart::kNone, d2, terr, therr);
   if (std::abs(d2 - c.d) < kSameDensity) {
     if (t > c.tm) t = c.tm - std::abs(c.tm - t);
     int aerr = 0;
@@ -273,7 +273,7 @@ struct LineIteration {
       return 0.0;
     }
     double d = (w > 0 && c.d > dsat0) ? dsat0 + 5.0 : FLDCONST.dtpn[slot(c.icomp)];
-    Unpack(DensityAtTP(t, r.p, c.z, valmeko::Root::kLiquid, d, herr), d, ierr);
+    DensityInto(t, r.p, c.z, valmeko::Root::kLiquid, DensityStart::kFromD, d, ierr, herr);
     r.dl = r.dv = d;
     r.x = r.y = c.z;
     return d;
@@ -469,7 +469,8 @@ void SATD(double D, const CompVec& z, int kph, int& kr, double& T, double& P, do
     AgaModelSwap aga;
     if (solve(c, r, ierr, herr) == Outcome::kFailed) special_result(c, r);
     if (c.icomp > 0) r.x = r.y = z;
-    if (aga.Restore() && ierr == 0) Unpack(DensityAtTP(r.t, r.p, r.y, valmeko::Root::kVapour, r.dv, herr), r.dv, ierr);
+    if (aga.Restore() && ierr == 0)
+      DensityInto(r.t, r.p, r.y, valmeko::Root::kVapour, DensityStart::kFromD, r.dv, ierr, herr);
   }
   kr = c.kr;
   T = r.t, P = r.p, Dl = r.dl, Dv = r.dv;

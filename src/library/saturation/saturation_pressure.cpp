@@ -96,12 +96,12 @@ bool newton_on_temperature(const SatPCall& c, double& t, double& dl, double& dv,
   const auto s = static_cast<std::size_t>(c.icomp);
   for (int pass = 1; pass <= 35; ++pass) {
     const int repeats = pass <= 7 ? 1 : pass <= 14 ? 2 : 3;
-    Unpack(DensityAtTP(t, c.p, c.z, Root::kLiquid, StartIf(kguess == 1, dl), jherr), dl, jerr);
+    DensityInto(t, c.p, c.z, Root::kLiquid, StartFromD(kguess == 1), dl, jerr, jherr);
     if (jerr > 0 || dl <= f * c.dmax) {
       t *= pass <= 7 ? 0.995 : pass <= 14 ? 0.995 * 0.99 : 0.995 * 0.99 * 0.95;
       kguess = 0;
     } else {
-      Unpack(DensityAtTP(t, c.p, c.z, Root::kVapour, StartIf(kguess == 1, dv), jherr), dv, jerr);
+      DensityInto(t, c.p, c.z, Root::kVapour, StartFromD(kguess == 1), dv, jerr, jherr);
       if (jerr > 0 || dv <= 0.0 || dv > c.dmax / f) {
         for (int k = 0; k < repeats; ++k) t = kSingle09 * t + kSingle01 * c.tmax;
         kguess = 0;
@@ -114,9 +114,9 @@ bool newton_on_temperature(const SatPCall& c, double& t, double& dl, double& dv,
         t += dt;
         TOLX10(tol, pass, 15, 20, 0, 0, 0);
         if (std::abs(dt / t) < tol && t <= c.tmax) {
-          Unpack(DensityAtTP(t, c.p, c.z, Root::kVapour, dv, jherr), dv, jerr);
+          DensityInto(t, c.p, c.z, Root::kVapour, DensityStart::kFromD, dv, jerr, jherr);
           if (jerr > 0 || dv > c.dmax) return false;
-          Unpack(DensityAtTP(t, c.p, c.z, Root::kLiquid, dl, jherr), dl, jerr);
+          DensityInto(t, c.p, c.z, Root::kLiquid, DensityStart::kFromD, dl, jerr, jherr);
           // The density solver leaves a stiff liquid's P some 1e-8 off.
           if (jerr <= 0) PressureNewtonDensity(t, c.p, c.z, dl);
           return jerr <= 0 && dl >= c.dmax;
@@ -172,7 +172,7 @@ double clapeyron_start(const SatPCall& c) {
 Finish pure_fluid(const SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int kguess,
                   int& ierr, std::string& herr) {
   if (LIBFLAGS.ppfflag[static_cast<std::size_t>(c.icomp)] != 0) {
-    Unpack(DensityAtTP(t, c.p, c.z, RootOfCode(c.kph), std::nullopt, herr), dl, ierr);
+    DensityInto(t, c.p, c.z, RootOfCode(c.kph), DensityStart::kNone, dl, ierr, herr);
     dv = dl;
     return Finish::kSuccess;
   }
@@ -310,7 +310,7 @@ bool usable_start(bool pure, double t, double dl, double dv, const CompVec& x, c
 Finish melting_at_p(const SatPCall& c, double& t, double& dl, double& dv, int& ierr, std::string& herr) {
   dl = 0.0;
   MELTP(c.p, c.z, t, ierr, herr);
-  if (ierr <= 0) Unpack(DensityAtTP(t, c.p, c.z, Root::kLiquid, dl, herr), dl, ierr);
+  if (ierr <= 0) DensityInto(t, c.p, c.z, Root::kLiquid, DensityStart::kFromD, dl, ierr, herr);
   if (ierr > 0) dl = 0.0;
   dv = dl;
   return Finish::kChecked;
@@ -340,7 +340,7 @@ Finish sublimation_at_p(const SatPCall& c, bool pure, double& t, double& dl, dou
   dv = 0.0;
   SUBLP(c.p, c.z, t, ierr, herr);
   if (ierr <= 0) {
-    Unpack(DensityAtTP(t, c.p, c.z, Root::kVapour, std::nullopt, herr), dv, ierr);
+    DensityInto(t, c.p, c.z, Root::kVapour, DensityStart::kNone, dv, ierr, herr);
   } else if (pure) {
     triple_point_vapour(c, dl, dv, ierr, herr);
   }
@@ -449,7 +449,7 @@ void saturation_at_p(double p, const CompVec& z, int kph, bool start_given, doub
       int found = 0;
       SATCACHE(2, c.icomp, kph + 2, t, pc, d, dl, dv, q, x, y, z, ierr, found);
     }
-    if (aga.Restore() && ierr == 0) Unpack(DensityAtTP(t, p, y, Root::kVapour, dv, herr), dv, ierr);
+    if (aga.Restore() && ierr == 0) DensityInto(t, p, y, Root::kVapour, DensityStart::kFromD, dv, ierr, herr);
   }
   if (finish == Finish::kFromCache) return;
   if (kph > 0 && finish != Finish::kUnchecked) {

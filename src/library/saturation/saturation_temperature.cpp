@@ -92,7 +92,7 @@ Finish melting_line(const SatTCall& c, double& p, double& dl, double& dv, int& i
   }
   if (FLASHFLAGS.ignorebounds != 0 || FLASHFLAGS.boundsskip != 0) return Finish::kUnchecked;
   if (ierr <= 0) {
-    Unpack(DensityAtTP(c.t, p, c.z, Root::kLiquid, dl, herr), dl, ierr);
+    DensityInto(c.t, p, c.z, Root::kLiquid, DensityStart::kFromD, dl, ierr, herr);
     if (ierr <= 0) {
       dv = dl;
     } else {
@@ -118,13 +118,13 @@ bool newton_on_pressure(const SatTCall& c, double& p, double& dl, double& dv, in
   int jerr = 0;
   std::string jherr;
   for (int pass = 1; pass <= max_pass; ++pass) {
-    Unpack(DensityAtTP(c.t, p, c.z, Root::kLiquid, StartIf(kguess == 1, dl), jherr), dl, jerr);
+    DensityInto(c.t, p, c.z, Root::kLiquid, StartFromD(kguess == 1), dl, jerr, jherr);
     if (jerr > 0 || dl <= f * c.dmax) {
       p *= pass_factor(pass, 1.01, 1.1, 1.2);
       kguess = 0;
       continue;
     }
-    Unpack(DensityAtTP(c.t, p, c.z, Root::kVapour, StartIf(kguess == 1, dv), jherr), dv, jerr);
+    DensityInto(c.t, p, c.z, Root::kVapour, StartFromD(kguess == 1), dv, jerr, jherr);
     if (jerr > 0 || dv <= 0.0 || dv > c.dmax / f) {
       p *= pass_factor(pass, 0.8, 0.7, 0.5);
       kguess = 0;
@@ -138,9 +138,9 @@ bool newton_on_pressure(const SatTCall& c, double& p, double& dl, double& dv, in
     TOLX10(tol, pass, 15, 20, 0, 0, 0);
     if (p < 1e-5) TOLX10(tol, pass, 18, 23, 0, 0, 0);
     if (std::abs(dp / p) < tol || std::abs((dp - dp_old) / dp_old) < 1e-11) {
-      Unpack(DensityAtTP(c.t, p, c.z, Root::kVapour, dv, jherr), dv, jerr);
+      DensityInto(c.t, p, c.z, Root::kVapour, DensityStart::kFromD, dv, jerr, jherr);
       if (jerr <= 0 && p <= c.pmax && dv <= c.dmax)
-        Unpack(DensityAtTP(c.t, p, c.z, Root::kLiquid, dl, jherr), dl, jerr);
+        DensityInto(c.t, p, c.z, Root::kLiquid, DensityStart::kFromD, dl, jerr, jherr);
       // The vapour fixes the pressure (see coexisting_pair); then the liquid
       // follows it, or both follow p when the vapour's root is off by more.
       double pe = 0.0;
@@ -366,7 +366,7 @@ bool sublimation_line(const SatTCall& c, bool bounds_switch, double& p, double& 
   SUBLMX(c.t, c.z, p, ierr, herr);
   if (bounds_switch) return false;
   if (ierr <= 0) {
-    Unpack(DensityAtTP(c.t, p, c.z, Root::kVapour, std::nullopt, herr), dv, ierr);
+    DensityInto(c.t, p, c.z, Root::kVapour, DensityStart::kNone, dv, ierr, herr);
     dl = dv;
     finish = ierr <= 0 ? Finish::kUnchecked : Finish::kChecked;
     return true;
@@ -460,7 +460,7 @@ void saturation_at_t(double t, const CompVec& z, int kph, double& p, double& dl,
       int found = 0;
       SATCACHE(2, c.icomp, kph, tc, p, d, dl, dv, q, x, y, z, ierr, found);
     }
-    if (aga.Restore() && ierr == 0) Unpack(DensityAtTP(t, p, y, Root::kVapour, dv, herr), dv, ierr);
+    if (aga.Restore() && ierr == 0) DensityInto(t, p, y, Root::kVapour, DensityStart::kFromD, dv, ierr, herr);
   }
   if (finish == Finish::kFromCache) return;
   if (kph > 0 && finish != Finish::kUnchecked) {

@@ -173,7 +173,7 @@ double hydrogen_density(int icomp, double T, double D, double pmax) {
   double rho = 0.0;
   int ierr = 0;
   std::string herr;
-  Unpack(DensityAtTP(T, pmax, x, Root::kLiquid, std::nullopt, herr), rho, ierr);
+  DensityInto(T, pmax, x, Root::kLiquid, DensityStart::kNone, rho, ierr, herr);
   return rho;
 }
 

@@ -414,7 +414,7 @@ void ExpectTprhoAgrees(const CompVec& x, const TprhoCase& c) {
   int ierr = kErrorNotSet;
   std::string herr_tprho, herr_typed;
   TPRHO(c.T, c.P, x, c.kph, c.kguess, D, ierr, herr_tprho);
-  const DensityResult r = DensityAtTP(c.T, c.P, x, RootOfCode(c.kph), StartIf(c.kguess == 1, c.D), herr_typed);
+  const DensityResult r = DensityAtTP(c.T, c.P, x, RootOfCode(c.kph), c.kguess == 1 ? std::optional<double>(c.D) : std::nullopt, herr_typed);
   EXPECT_EQ(r.D, D);
   EXPECT_EQ(r.ierr, ierr);
   EXPECT_EQ(herr_typed, herr_tprho);
@@ -430,6 +430,47 @@ TEST_F(DensitySolverTest, TprhoAndTheTypedCallAgreeBitForBit) {
       {300.0, 500.0, 0, 0, 0.0},      {300.0, 1e-9, 2, 0, 0.0},      {300.0, 0.0, 1, 0, 0.0},
   };
   for (const TprhoCase& c : kCases) ExpectTprhoAgrees(x, c);
+}
+
+// The in-place call keeps what TPRHO keeps of the density and error number a
+// caller holds: a failure before the first pass leaves D, a near-zero pressure
+// inside another routine leaves the error number. (The critical-flow search
+// once handed a density of 0 on to its next step after such a failure.)
+TEST_F(DensitySolverTest, InPlaceCallKeepsWhatTprhoKeeps) {
+  Load("R134A.FLD");
+  struct Case {
+    double T, P;
+    int kph, kguess;
+    bool nested;
+  };
+  const Case kCases[] = {
+      {-5.0, 500.0, 2, 0, false},  // a temperature that cannot be solved
+      {300.0, 500.0, 0, 0, false},  // the side of Dc asked without a start value
+      {300.0, 1e-9, 2, 0, true},    // near-zero pressure inside another routine
+      {300.0, 500.0, 2, 0, false},  // an ordinary solve
+      {300.0, 500.0, 0, 1, false},  // from the start value held
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.T) + " K, " + std::to_string(c.P) + " kPa, kph " + std::to_string(c.kph));
+    double d_tprho = 7.0, d_into = 7.0;
+    int e_tprho = kIterationNotConverged, e_into = kIterationNotConverged;
+    std::string h_tprho, h_into;
+    {
+      std::optional<NestingGuard> nested;
+      if (c.nested) nested.emplace();
+      TPRHO(c.T, c.P, x, c.kph, c.kguess, d_tprho, e_tprho, h_tprho);
+      DensityInto(c.T, c.P, x, RootOfCode(c.kph), StartFromD(c.kguess == 1), d_into, e_into, h_into);
+    }
+    EXPECT_EQ(d_into, d_tprho);
+    EXPECT_EQ(e_into, e_tprho);
+    EXPECT_EQ(h_into, h_tprho);
+  }
+  double D = 7.0;
+  int ierr = kErrorNotSet;
+  std::string herr;
+  DensityInto(300.0, 500.0, x, Root::kStartSide, DensityStart::kNone, D, ierr, herr);
+  EXPECT_EQ(ierr, kDensityPhaseIllegal);
+  EXPECT_EQ(D, 7.0);
 }
 
 // The same for a blend, whose solves without a start value are kept and given
