@@ -19,6 +19,7 @@ clean() {
   cat >"$work/tree/src/library/services/message_numbers.h" <<'EOF'
 #pragma once
 namespace valmeko {
+inline constexpr int kNoError = 0;
 inline constexpr int kQualityOutOfRange = 19;
 inline constexpr int kIterationNotConverged = 151;
 inline constexpr int kFirstStoppingError = 100;
@@ -38,7 +39,7 @@ void TPFLSH(double q, int& ierr, std::string& herr) {
   ierr = 0;
   if (q < 0.0) ERRSET(kQualityOutOfRange, jerr, "TP", "ierr = 151", q, 0.0, 0.0, ierr, herr);
   if (q > 1.0) ERRSET(-kQualityOutOfRange, 0, "TP", "", q, 0.0, 0.0, ierr, herr);
-  ERRSET(0, 5, "TP", "", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(kNoError, 5, "TP", "", 0.0, 0.0, 0.0, ierr, herr);
   if (ierr >= kFirstStoppingError && ierr != kIterationNotConverged) return;
   if (ierr > 0 || ierr == 0 || 0 != ierr || count > 150) ierr = q > 2.0 ? kIterationNotConverged : 0;
   int ierr2 = std::max(ierr, count);
@@ -80,6 +81,8 @@ src=src/library/flash/tp_flash.cpp
 tst=tests/library/flash/tp_flash_test.cpp
 fault "ERRSET with a bare number" $src '  ERRSET(151, 0, "TP", "", 0.0, 0.0, 0.0, ierr, herr);' \
   "151 passed to ERRSET"
+fault "ERRSET clearing with a bare 0" $src '  ERRSET(0, 0, "TP", "", 0.0, 0.0, 0.0, ierr, herr);' \
+  "0 passed to ERRSET"
 fault "ERRSET with a bare warning" $src '  ERRSET(-19, 0, "TP", "", 0.0, 0.0, 0.0, ierr, herr);' \
   "-19 passed to ERRSET"
 fault "ERRSET with a bare number in a choice" $src \

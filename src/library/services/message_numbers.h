@@ -20,6 +20,10 @@
 
 namespace valmeko {
 
+// No message: ERRSET with it clears the error record (or, with the recall
+// marker, hands back the pending error).
+inline constexpr int kNoError = 0;
+
 // --- Range check of a state against the limits of the models (numbers 1-16).
 // The check adds the code of each violated quantity; the sum is negative when
 // every violation is only a warning (then -1 and -4 have warning texts).

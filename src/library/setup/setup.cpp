@@ -342,7 +342,7 @@ void set_reference_and_results(std::string refcode, const RefComposition& xref, 
     herr = load.second.herr;
   }
   ERRKEEP(ierr, load.first.ierr, herr, load.first.herr);
-  ERRSET(0, 0, "", "", 0.0, 0.0, kRecallMarker, ierr, herr);
+  ERRSET(kNoError, 0, "", "", 0.0, 0.0, kRecallMarker, ierr, herr);
 }
 
 // The settings a fresh load must apply again: the reference of the ideal-gas

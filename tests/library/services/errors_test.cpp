@@ -44,7 +44,7 @@ class ErrorRecord : public ::testing::Test {
 
 TEST_F(ErrorRecord, ZeroClearsTheNumberAndBlanksTheMessage) {
   Set(kSaturationAtTNotConverged, "SATT");
-  ERRSET(0, 5, "X", "Y", 1.0, 2.0, 3.0, ierr, herr);
+  ERRSET(kNoError, 5, "X", "Y", 1.0, 2.0, 3.0, ierr, herr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(herr, kBlank);
   EXPECT_EQ(ERRCMN.ierr, 0);
@@ -127,7 +127,7 @@ TEST_F(ErrorRecord, RecallWithoutPendingErrorLeavesThePair) {
 TEST_F(ErrorRecord, AfterARecallThePendingTextAnswersItsNumber) {
   ERRSET(kDewPointFailed, 0, "SATTP", "first", 0.0, 0.0, kPendingMarker, ierr, herr);
   ERRSET(kDewPointFailed, 0, "SATTP", "second", 0.0, 0.0, 0.0, ierr, herr);
-  ERRSET(0, 0, "", "", 0.0, 0.0, kRecallMarker, ierr, herr);
+  ERRSET(kNoError, 0, "", "", 0.0, 0.0, kRecallMarker, ierr, herr);
   std::string text;
   GETERRMSG(kDewPointFailed, text);
   EXPECT_EQ(platform::trim_right(text), "[SATTP error 224] Dew point calculation did not converge; first");
