@@ -13,6 +13,7 @@
 #include "library/properties/composition_derivatives.h"
 #include "library/properties/evaluation.h"
 #include "library/saturation/mixture_estimates.h"
+#include "library/saturation/mixture_newton_phase.h"
 #include "library/saturation/mixture_saturation_newton.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/services/arithmetic.h"
@@ -27,28 +28,12 @@ thread_local constinit SplitNewtonPoint SPLITNEWTON;
 
 namespace {
 
-constexpr int kDim = 50;
 constexpr int kMaxIterations = 30;
 constexpr double kStepLimit = 0.03;  // largest change of an incipient fraction per step
 // Below this pressure [kPa] the density solver's vapour, settled when its
 // pressure is within 1e-10 kPa, is too loose for the fugacities: polished.
 constexpr double kDiluteVapour = 1.0;
 constexpr double kFirstStepTolerance = 1e-10;
-// A phase density of the split at given T and P that starts next to its root
-// (the last pass's, or the last split's) is found by Halley steps on P(T, D)
-// alone: the density solver's phase choice, estimates and checks are for a
-// start that may lie anywhere. Within this relative reach of the start, in at
-// most this many evaluations, with (dP/dD)_T > 0 at each. A step below
-// kRootStep of D ends it at the density evaluated last, which the phase's
-// derivatives are then taken at (the density solver's second-order steps end
-// the same way). Only where the split's last bits decide nothing: not for
-// bubble and dew points (the flashes' phase boundaries follow their last
-// bits), not below kSettledFromPressure (a liquid's P(T, D) rounds above
-// 1e-13 there) and not within kNearCriticalSplit of the critical temperature
-// estimate (where the phases differ little and the split is ill-conditioned).
-constexpr double kNearRoot = 0.01;
-constexpr int kNearRootEvaluations = 5;
-constexpr double kRootStep = 1e-13;
 // A bubble or dew point at given T that the iteration has carried out of
 // reach: its pressure above this many times the critical pressure estimate
 // (no envelope of a blend rises that far above it), or its liquid an ideal
@@ -103,70 +88,6 @@ class StallWatch {
   int passes_ = 0;
   double previous_fmax_ = 0.0;
 };
-
-using Vector = std::array<double, kDim + 1>;  // one-based
-using Matrix = std::array<double, static_cast<std::size_t>(kDim) * kDim>;
-
-std::size_t at(int i, int j) { return static_cast<std::size_t>((i - 1) + kDim * (j - 1)); }
-
-// ln f, its T and P derivatives and the composition rows of one phase, in the component order.
-struct PhaseRows {
-  Vector lnf{}, dt{}, dp{};
-  double own_pressure = 0.0;  // ln(P(T, D)/P)
-  std::array<Vector, kMaxComponents + 1> rows;  // rows[k][c], filled before every read (zeroing it cost 4 % of a flash)
-};
-
-// ln f_i is taken at the phase's own pressure P(T, D): ln(x_i phi_i) of the
-// derivatives carries -ln Z, and a stiff liquid's Z = P(T, D)/(D R T) holds
-// the pressure asked for only to the last digits of D (1e-7 of P at 0.005
-// kPa), which would put that noise into the residuals and the point.
-void phase_rows(const Problem& pb, const CompVec& comp, double T, double D, double P, const CompVec& dnadn,
-                PhaseRows& r) {
-  const MixDeriv& m = MIXDERIV;
-  const auto l = static_cast<std::size_t>(pb.order[pb.n]);
-  const auto f = static_cast<std::size_t>(pb.order[1]);
-  const double own_pressure = LOGP(comp[f] * D * GASCONST.rxgas * T / P) + dnadn[f] - m.xlnfi[f];  // ln(P(T, D)/P)
-  r.own_pressure = own_pressure;
-  for (int k = 1; k <= pb.n; ++k) {
-    const auto i = static_cast<std::size_t>(pb.order[k]);
-    r.lnf[k] = m.xlnfi[i] + own_pressure;
-    r.dt[k] = m.dphidt[i];
-    r.dp[k] = m.dphidp[i];
-    for (int c = 1; c < pb.n; ++c) {
-      const auto j = static_cast<std::size_t>(pb.order[c]);
-      double v = m.dphidxj[j][i] - m.dlnphiidxj[l][i];
-      if (i == l && comp[l] > 1e-50) v -= 1.0 / comp[l];
-      r.rows[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)] = v;
-    }
-  }
-}
-
-// The root of P(T, D) = P next to the start D (see kNearRoot); false leaves D
-// as it was.
-bool root_nearby(double T, double P, const CompVec& comp, double& D) {
-  if (!(D > 0.0)) return false;
-  double d = D;
-  for (int evaluation = 1; evaluation <= kNearRootEvaluations; ++evaluation) {
-    const ReducedState state = ReduceState(T, d, comp);
-    std::array<double, 3> a{};
-    state.A({{{0, 1}, {0, 2}, {0, 3}}}, a);
-    const double rt = GasConstant() * T;
-    const double miss = P - d * rt * (1.0 + a[0]);
-    const double dpdd = rt * (1.0 + 2.0 * a[0] + a[1]);
-    const double d2pdd2 = (rt / d) * (2.0 * a[0] + 4.0 * a[1] + a[2]);
-    if (!std::isfinite(miss) || !std::isfinite(d2pdd2) || !(dpdd > 0.0)) return false;
-    const double newton = miss / dpdd;
-    const double halley = miss / (dpdd + 0.5 * miss * d2pdd2 / dpdd);
-    const double step = std::isfinite(halley) && std::abs(halley) <= 2.0 * std::abs(newton) ? halley : newton;
-    if (std::abs(step) <= kRootStep * d) {
-      D = d;
-      return true;
-    }
-    d += step;
-    if (!(std::abs(d - D) <= kNearRoot * D)) return false;
-  }
-  return false;
-}
 
 class Newton {
  public:
@@ -600,44 +521,7 @@ class Newton {
   int failures_ = 0;
 };
 
-// Start values from the Wilson estimates (after a restart with the incipient
-// phase pushed towards its main component).
-void estimates(Problem& pb, double& T, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y, bool restarted) {
-  Dl = Dv = pb.dc;
-  if (pb.mode == 3 || pb.mode == 4) T = 300.0;
-  int e = 0;
-  std::string h;
-  if (pb.mode >= 1) {
-    SATKEST(pb.mode, T, P, *pb.z, x, y, e, h);
-  } else {
-    SAT0EST(T, P, *pb.z, x, y, e, h);
-  }
-  if (!restarted || pb.mode == 0) return;
-  const auto nc = static_cast<std::size_t>(FLDCONST.nc);
-  CompVec& v = (pb.mode == 1 || pb.mode == 3) ? y : x;
-  double vmax = 0.0;
-  for (std::size_t i = 1; i <= nc; ++i) vmax = std::max(vmax, v[i]);
-  double sum = 0.0;
-  for (std::size_t i = 1; i <= nc; ++i) {
-    if (v[i] > 0.99 * vmax) v[i] = (pb.mode == 1 || pb.mode == 3) ? v[i] + 0.9 * (1.0 - v[i]) : 10.0 * v[i];
-    sum += v[i];
-  }
-  if (sum != 0.0) {
-    for (std::size_t i = 1; i <= nc; ++i) v[i] /= sum;
-  }
-}
-
 }  // namespace
-
-void build_order(const CompVec& z, Problem& pb) {
-  pb.n = 0;
-  const auto nc = static_cast<int>(FLDCONST.nc);
-  for (int i = 1; i <= nc; ++i) {
-    if (z[static_cast<std::size_t>(i)] > 0.0) pb.order[++pb.n] = i;
-  }
-  std::stable_sort(pb.order + 1, pb.order + pb.n + 1,
-                   [&z](int a, int b) { return z[static_cast<std::size_t>(a)] > z[static_cast<std::size_t>(b)]; });
-}
 
 void KeepSplitNewton(double T, double P, double Dl, double Dv, double unequal, const CompVec& z, const CompVec& x,
                      const CompVec& y) {

@@ -63,6 +63,11 @@ void KeepSplitNewton(double T, double P, double Dl, double Dv, double unequal, c
 // Builds the component order of z.
 void build_order(const CompVec& z, Problem& pb);
 
+// Start values of T or P, the densities and the phase compositions from the
+// Wilson estimates (after a restart with the incipient phase pushed towards
+// its main component).
+void estimates(Problem& pb, double& T, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y, bool restarted);
+
 // Runs the estimates and up to two Newton attempts (the second after a
 // restart). ierr holds a specific error on kFailed when one was recorded.
 Outcome solve(Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x, CompVec& y,
