@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "library/eos/critical.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
@@ -13,6 +14,7 @@
 #include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
 #include "library/properties/pressure.h"
+#include "library/saturation/saturation.h"
 #include "library/setup/setup_blocks.h"
 
 namespace sweep {
@@ -117,17 +119,27 @@ void check_phases(const FlashState& r, const CompVec& z, std::vector<Finding>& f
   }
 }
 
+// Saturation at T of the given kind (1 bubble, 2 dew); false where there is none.
+bool saturation_at(double T, const CompVec& z, int kind, double& P, double& Dl, double& Dv) {
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  valmeko::SATT(T, z, kind, P, Dl, Dv, x, y, ierr, herr);
+  return ierr == 0 && P > 0.0;
+}
+
 }  // namespace
 
 const char* routine_name(Routine routine) {
-  static const char* const names[kRoutines] = {"TPFLSH", "PHFLSH", "PSFLSH", "THFLSH",
-                                               "TDFLSH", "PQFLSH", "TQFLSH"};
+  static const char* const names[kRoutines] = {"TPFLSH", "PHFLSH", "PSFLSH", "THFLSH", "TDFLSH", "PQFLSH",
+                                               "TQFLSH", "TSFLSH", "DHFLSH", "DSFLSH", "PDFLSH", "HSFLSH"};
   return names[static_cast<int>(routine)];
 }
 
 const char* fault_name(Fault fault) {
-  static const char* const names[kFaults] = {"pressure",     "enthalpy",         "entropy",  "density",
-                                             "quality code", "material balance", "fugacity", "round trip"};
+  static const char* const names[kFaults] = {"pressure", "enthalpy",   "entropy",   "density",
+                                             "quality code", "material balance", "fugacity", "round trip",
+                                             "stability"};
   return names[static_cast<int>(fault)];
 }
 
@@ -174,6 +186,26 @@ FlashCall run_flash(Routine routine, double a, double b, const CompVec& z, int k
       r.T = a, r.q = b;
       valmeko::TQFLSH(a, b, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
       break;
+    case Routine::TS:
+      r.T = a, r.s = b;
+      valmeko::TSFLSH(a, b, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+      break;
+    case Routine::DH:
+      r.D = a, r.h = b;
+      valmeko::DHFLSH(a, b, z, r.T, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+      break;
+    case Routine::DS:
+      r.D = a, r.s = b;
+      valmeko::DSFLSH(a, b, z, r.T, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+      break;
+    case Routine::PD:
+      r.P = a, r.D = b;
+      valmeko::PDFLSH(a, b, z, r.T, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+      break;
+    case Routine::HS:
+      r.h = a, r.s = b;
+      valmeko::HSFLSH(a, b, z, r.T, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+      break;
   }
   c.seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   return c;
@@ -215,9 +247,9 @@ void check_state(const FlashCall& call, const CompVec& z, std::vector<Finding>& 
 
 void check_round_trip(const FlashCall& call, const FlashState& seed, std::vector<Finding>& findings) {
   const FlashState& r = call.out;
-  const bool given_temperature =
-      call.routine == Routine::TP || call.routine == Routine::TH || call.routine == Routine::TD ||
-      call.routine == Routine::TQ;
+  const bool given_temperature = call.routine == Routine::TP || call.routine == Routine::TH ||
+                                 call.routine == Routine::TD || call.routine == Routine::TQ ||
+                                 call.routine == Routine::TS;
   if (!given_temperature && !(std::fabs(r.T - seed.T) <= kRoundTripTemperature)) {
     findings.push_back({Fault::RoundTrip, std::fabs(r.T - seed.T),
                         format("T = %.12g K, started from %.12g K (q %.6g)", r.T, seed.T, seed.q)});
@@ -225,6 +257,35 @@ void check_round_trip(const FlashCall& call, const FlashState& seed, std::vector
   if (given_temperature && relative_miss(r.P, seed.P, kRoundTripPressure)) {
     findings.push_back({Fault::RoundTrip, relative_gap(r.P, seed.P),
                         format("P = %.12g kPa, started from %.12g kPa (q %.6g)", r.P, seed.P, seed.q)});
+  }
+}
+
+// Relative margin inside the saturation line beyond which a single phase is
+// inside the dome: far above the saturation's own resolution.
+constexpr double kInsideDome = 1e-7;
+
+void check_stability(const FlashCall& call, const CompVec& z, std::vector<Finding>& findings) {
+  const FlashState& r = call.out;
+  double Tc = 0, Pc = 0, Dc = 0;
+  int ierr = 0;
+  std::string herr;
+  valmeko::CRITMX(z, Tc, Pc, Dc, ierr, herr);
+  if (is_two_phase(r) || !(r.T < Tc) || ierr > 0) return;
+  double P = 0, Dl = 0, Dv = 0;
+  if (valmeko::FLDCONST.nc <= 1) {
+    if (saturation_at(r.T, z, 1, P, Dl, Dv) && r.D > Dv * (1.0 + kInsideDome) && r.D < Dl * (1.0 - kInsideDome)) {
+      findings.push_back({Fault::Stability, std::min(r.D / Dv - 1.0, 1.0 - r.D / Dl),
+                          format("one phase at D = %.12g between the saturated densities %.12g and %.12g", r.D, Dv,
+                                 Dl)});
+    }
+    return;
+  }
+  double Pdew = 0, Pbubble = 0;
+  if (!saturation_at(r.T, z, 2, Pdew, Dl, Dv) || !saturation_at(r.T, z, 1, Pbubble, Dl, Dv)) return;
+  if (r.P > Pdew * (1.0 + kInsideDome) && r.P < Pbubble * (1.0 - kInsideDome)) {
+    findings.push_back({Fault::Stability, std::min(r.P / Pdew - 1.0, 1.0 - r.P / Pbubble),
+                        format("one phase at P = %.12g between the dew and bubble pressures %.12g and %.12g", r.P,
+                               Pdew, Pbubble)});
   }
 }
 

@@ -9,12 +9,14 @@
 
 namespace sweep {
 
-enum class Routine { TP, PH, PS, TH, TD, PQ, TQ };
-inline constexpr int kRoutines = 7;
+// The flashes of the common paths first; then those of the edges (the other
+// caloric pairs, density with pressure, enthalpy with entropy).
+enum class Routine { TP, PH, PS, TH, TD, PQ, TQ, TS, DH, DS, PD, HS };
+inline constexpr int kRoutines = 12;
 const char* routine_name(Routine routine);
 
-enum class Fault { Pressure, Enthalpy, Entropy, Density, QualityCode, MaterialBalance, Fugacity, RoundTrip };
-inline constexpr int kFaults = 8;
+enum class Fault { Pressure, Enthalpy, Entropy, Density, QualityCode, MaterialBalance, Fugacity, RoundTrip, Stability };
+inline constexpr int kFaults = 9;
 const char* fault_name(Fault fault);
 
 // Tolerances of the checks: pressure from T and D, relative; enthalpy and
@@ -37,7 +39,7 @@ struct FlashState {
 struct FlashCall {
   Routine routine = Routine::TP;
   double a = 0, b = 0;  // the two inputs in the routine's order (q molar)
-  int kr = 1;           // root flag of TH
+  int kr = 1;           // root flag of TH and TS
   FlashState out;
   double seconds = 0;  // processor time
 };
@@ -62,6 +64,12 @@ void check_state(const FlashCall& call, const valmeko::CompVec& z, std::vector<F
 // Fault of a result that does not return to the state it was started from:
 // the temperature for flashes that return T, the pressure for those given T.
 void check_round_trip(const FlashCall& call, const FlashState& seed, std::vector<Finding>& findings);
+
+// Fault of a single-phase result that lies inside the saturation dome at its
+// temperature: for a pure fluid a density between the saturated vapour and
+// liquid densities, for a blend a pressure between the dew and bubble
+// pressures. Such a state is metastable or unstable; the stable one is two-phase.
+void check_stability(const FlashCall& call, const valmeko::CompVec& z, std::vector<Finding>& findings);
 
 // True when the state holds two distinct phases with a quality in [0, 1].
 bool is_two_phase(const FlashState& state);

@@ -7,6 +7,7 @@
 
 #include "library/eos/critical.h"
 #include "library/eos/limits_check.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace sweep {
@@ -16,6 +17,13 @@ using valmeko::CompVec;
 namespace {
 
 constexpr int kErrorsKept = 5;  // first errors kept per routine
+
+// Very low densities [mol/dm3] of the seeds where the ideal gas holds to many
+// digits, taken at p = D R T; R [J/(mol K)] need not be the fluid's for that.
+constexpr double kLowDensities[] = {1e-8, 1e-11};
+constexpr double kGasConstant = 8.314462618;
+// Relative step of a density inside a saturated phase's.
+constexpr double kJustInside = 1e-4;
 
 // Where a fluid's grid lies: its critical point (a blend's estimate) and the
 // temperature range of its equation of state.
@@ -94,6 +102,10 @@ class FluidSweep {
       for (double T : sub_t) seed_state(Routine::TQ, T, q);
       for (double P : sub_p) seed_state(Routine::PQ, P, q);
     }
+    // Added last, so that the seeds above keep their numbers in a record.
+    for (double T : all_t) {
+      for (double D : kLowDensities) seed_state(Routine::TP, T, D * kGasConstant * T);
+    }
   }
 
  private:
@@ -109,8 +121,14 @@ class FluidSweep {
     call(Routine::PH, seed.P, seed.h, &seed, out);
     call(Routine::PS, seed.P, seed.s, &seed, out);
     call(Routine::TD, seed.T, seed.D, &seed, out);
-    call_th(seed);
-    if (!is_two_phase(seed)) return;
+    call_root_pair(Routine::TH, seed.h, seed);
+    if (is_two_phase(seed)) follow_two_phase(from, seed);
+    follow_edges(seed);
+    if (is_two_phase(seed) && (seed.q == 0.0 || seed.q == 1.0)) just_inside(seed);
+  }
+
+  void follow_two_phase(Routine from, const FlashState& seed) {
+    FlashState out;
     if (from != Routine::PQ) call(Routine::PQ, seed.P, seed.q, &seed, out);
     if (from != Routine::TQ) call(Routine::TQ, seed.T, seed.q, &seed, out);
     // On a saturated end, or anywhere for a pure fluid, T and P do not fix the state.
@@ -118,16 +136,40 @@ class FluidSweep {
     if (from != Routine::TP && mixture && seed.q > 0.0 && seed.q < 1.0) call(Routine::TP, seed.T, seed.P, &seed, out);
   }
 
-  // Two states may share T and h: when the lower-density root is not the
-  // seed and the flash says another root may exist, the higher one must be.
-  void call_th(const FlashState& seed) {
-    FlashCall first = run_flash(Routine::TH, seed.T, seed.h, frame_.z, 1);
+  // The less-travelled flashes from the same state: a seed on a saturation
+  // line gives them the line itself, one at a very low density the range
+  // where the ideal gas holds to many digits.
+  void follow_edges(const FlashState& seed) {
+    FlashState out;
+    call_root_pair(Routine::TS, seed.s, seed);
+    call(Routine::DH, seed.D, seed.h, &seed, out);
+    call(Routine::DS, seed.D, seed.s, &seed, out);
+    call(Routine::PD, seed.P, seed.D, &seed, out);
+    call(Routine::HS, seed.h, seed.s, &seed, out);
+  }
+
+  // A density just inside a saturated phase's is two-phase at the same
+  // temperature; the flashes from that state must return to it.
+  void just_inside(const FlashState& seed) {
+    const double D = seed.q == 0.0 ? seed.Dl * (1.0 - kJustInside) : seed.Dv * (1.0 + kJustInside);
+    FlashState inside;
+    if (!call(Routine::TD, seed.T, D, nullptr, inside)) return;
+    follow_edges(inside);
+  }
+
+  // Two states may share T and h (or T and s): when the lower-density root
+  // is not the seed and the flash says another root may exist, the higher one
+  // must be.
+  void call_root_pair(Routine routine, double b, const FlashState& seed) {
+    FlashCall first = run_flash(routine, seed.T, b, frame_.z, 1);
     std::vector<Finding> trip;
     if (first.out.ierr <= 0) check_round_trip(first, seed, trip);
-    if (!trip.empty() && (first.out.ierr == -238 || first.out.ierr == -239)) {
+    const bool other_root =
+        first.out.ierr == valmeko::kHigherDensityRootTaken || first.out.ierr == valmeko::kLowerDensityRootTaken;
+    if (!trip.empty() && other_root) {
       FlashState out;
       count(first, {});
-      call(Routine::TH, seed.T, seed.h, &seed, out, 2);
+      call(routine, seed.T, b, &seed, out, 2);
       return;
     }
     count(first, trip);
@@ -161,6 +203,7 @@ class FluidSweep {
     }
     std::vector<Finding> findings;
     check_state(c, frame_.z, findings);
+    if (c.routine != Routine::TP && findings.empty()) check_stability(c, frame_.z, findings);
     findings.insert(findings.end(), trip.begin(), trip.end());
     for (const Finding& finding : findings) {
       record.fault = finding.fault;
