@@ -12,6 +12,7 @@
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/caloric.h"
+#include "library/properties/derivative_sets.h"
 #include "library/properties/fugacities.h"
 #include "library/properties/pressure.h"
 #include "library/saturation/saturation.h"
@@ -126,6 +127,18 @@ bool saturation_at(double T, const CompVec& z, int kind, double& P, double& Dl, 
   std::string herr;
   valmeko::SATT(T, z, kind, P, Dl, Dv, x, y, ierr, herr);
   return ierr == 0 && P > 0.0;
+}
+
+// The relative pressure a round trip must return to: where the enthalpy hardly
+// depends on density (a dilute gas), T and h fix the pressure only to the
+// relative change in density that moves h by its own tolerance.
+double round_trip_pressure(const FlashCall& call, const FlashState& seed) {
+  if (call.routine != Routine::TH || is_two_phase(seed)) return kRoundTripPressure;
+  valmeko::CaloricDerivatives dh{};
+  valmeko::JTPROP(seed.T, seed.D, seed.x, dh);
+  const double dh_per_relative_density = std::fabs(seed.D * dh[3]);
+  const double h_tolerance = kCaloricTolerance * std::max(std::fabs(seed.h), kGasConstant * seed.T);
+  return std::max(kRoundTripPressure, h_tolerance / dh_per_relative_density);
 }
 
 }  // namespace
@@ -254,7 +267,7 @@ void check_round_trip(const FlashCall& call, const FlashState& seed, std::vector
     findings.push_back({Fault::RoundTrip, std::fabs(r.T - seed.T),
                         format("T = %.12g K, started from %.12g K (q %.6g)", r.T, seed.T, seed.q)});
   }
-  if (given_temperature && relative_miss(r.P, seed.P, kRoundTripPressure)) {
+  if (given_temperature && relative_miss(r.P, seed.P, round_trip_pressure(call, seed))) {
     findings.push_back({Fault::RoundTrip, relative_gap(r.P, seed.P),
                         format("P = %.12g kPa, started from %.12g kPa (q %.6g)", r.P, seed.P, seed.q)});
   }
