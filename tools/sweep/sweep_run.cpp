@@ -245,8 +245,13 @@ bool sweep_fluid(const std::string& folder, const SweepFluid& fluid, const Sweep
     return false;
   }
   valmeko::MODLIMIT("EOS", frame.z, tmin, tmax, dmax, pmax);
-  // A model without a lower limit (water's marks it negative) starts at the triple point.
-  if (tmin <= 0.0) tmin = valmeko::FLDCONST.ttpn[1] > 0.0 ? valmeko::FLDCONST.ttpn[1] : 0.4 * frame.Tc;
+  // The grid starts at the triple point where the equation reaches below it
+  // (water's limit is the lowest liquid triple point, at high pressure: at the
+  // grid's pressures the states below 273.16 K are ice), and a model without
+  // a lower limit there too.
+  const double ttp = fluid.files.size() == 1 ? valmeko::FLDCONST.ttpn[1] : 0.0;
+  if (tmin <= 0.0) tmin = ttp > 0.0 ? ttp : 0.4 * frame.Tc;
+  tmin = std::max(tmin, ttp);
   frame.Tlow = tmin + 0.5;
   frame.Thigh = tmax > 0.0 ? std::min(1.5 * frame.Tc, tmax) : 1.5 * frame.Tc;
   // No saturation exists below the triple-point pressure (CO2's is 0.07 Pc).
