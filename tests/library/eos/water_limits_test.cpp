@@ -11,6 +11,7 @@
 #include "library/eos/limits_check.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/tp_flash.h"
+#include "library/interface/property_list.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "../properties/properties_fixture.h"
@@ -44,6 +45,11 @@ TEST_F(WaterLimits, LowerLimitIsTheLowestLiquidTriplePoint) {
   MODLIMIT("EOS", z_, tmin, tmax, dmax, pmax);
   EXPECT_EQ(tmin, 251.165);
   EXPECT_GT(tmax, 1000.0);
+  double text_tmin = 0.0;
+  int ierr = 0;
+  std::string herr;
+  ALLPROPS1("TMIN", 0, 300.0, 55.0, z_, text_tmin, ierr, herr);
+  EXPECT_EQ(text_tmin, 251.165) << herr;
 }
 
 // Three faults made the solid test of LIMCHK pass ice as liquid or refuse the
