@@ -29,7 +29,10 @@ inline constexpr double kMaxMultiplier = 1000.0;
 // bound keeps their sums far inside the number range.
 inline constexpr double kMaxProfileVelocity = 1.0e6;
 
-// m/s: the air flow over the face of all slabs. Fans drive coils at 1 to 5 m/s.
+// m/s: the air flow over the face of all slabs. Fans drive coils at 1 to 5
+// m/s; below the lower bound the air moves by natural convection, which the
+// forced-convection fin correlations do not describe.
+inline constexpr double kMinFaceVelocity = 0.1;
 inline constexpr double kMaxFaceVelocity = 20.0;
 
 // K: the fan's heat may warm the air behind the coil by this much; real fans

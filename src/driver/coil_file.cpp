@@ -85,10 +85,10 @@ constexpr std::size_t kAirFlowLine = 3, kFanPowerLine = 4;  // places in kLabell
 void check_face_velocity(const platform::LineReader& in, int k, double airflow) {
   const double face_area = COILGEO.NSECT[k] * (COILGEO.TLEN[k] / 1000.0) * (COILGEO.HFACE[k] / 1000.0);  // m2
   const double velocity = airflow / 60.0 / face_area;
-  if (velocity <= kMaxFaceVelocity) return;
+  if (velocity >= kMinFaceVelocity && velocity <= kMaxFaceVelocity) return;
   refuse_field(in, kLabelledFields[kAirFlowLine].label,
-               number_text(airflow) + " is a face velocity of " + derived_text(velocity) + " m/s, above " +
-                   number_text(kMaxFaceVelocity) + " m/s");
+               number_text(airflow) + " is a face velocity of " + derived_text(velocity) + " m/s, not within " +
+                   number_text(kMinFaceVelocity) + " to " + number_text(kMaxFaceVelocity) + " m/s");
 }
 
 // The fan power (W) as the warming of the coil's air (m3/min) behind the coil.

@@ -274,10 +274,14 @@ TEST_F(CraftedCaseTest, AbsurdMagnitudesAreRefusedUpFront) {
       {"hx/vesk.DAT", 26, coil_labelled("Refrigerant pressure-drop multiplier", "1e30"),
        "line 26, refrigerant pressure-drop multiplier: 1e+30 is not within 0 to 1000."},
       {"hx/vesk.DAT", 28, coil_labelled("Air volume flow rate, m3/min", "1e308"),
-       "line 28, air volume flow rate (m3/min): 1e+308 is a face velocity of 8.587e+306 m/s, above 20 m/s."},
+       "line 28, air volume flow rate (m3/min): 1e+308 is a face velocity of 8.587e+306 m/s, not within 0.1 to 20 m/s."},
       // m3/h for m3/min.
       {"hx/vesk.DAT", 28, coil_labelled("Air volume flow rate, m3/min", "1320.0"),
-       "line 28, air volume flow rate (m3/min): 1320 is a face velocity of 113.3 m/s, above 20 m/s."},
+       "line 28, air volume flow rate (m3/min): 1320 is a face velocity of 113.3 m/s, not within 0.1 to 20 m/s."},
+      // A breath of air, which the forced-convection fin correlations do not describe.
+      {"hx/vesk.DAT", 28, coil_labelled("Air volume flow rate, m3/min", "1e-300"),
+       "line 28, air volume flow rate (m3/min): 1e-300 is a face velocity of 8.587e-302 m/s, not within 0.1 to 20 "
+       "m/s."},
       {"hx/vesk.DAT", 29, coil_labelled("Fan power, W", "1e30"),
        "line 29, fan power (W): 1e+30 warms the air by 2.26e+27 K, more than 50 K."},
       // R134a's equation of state spans 169.85 K to 455 K and up to 70000 kPa.
