@@ -10,6 +10,7 @@
 #include "coil/coil_blocks.h"
 #include "correlations/air_side.h"
 #include "correlations/tube_side.h"
+#include "driver/case_limits.h"
 #include "driver/field_checks.h"
 #include "platform/console.h"
 #include "platform/fixed_fields.h"
@@ -25,6 +26,7 @@ constexpr std::size_t kTitleLength = 50;
 constexpr std::size_t kLabelWidth = 39;
 constexpr int kMaxGivenProfilePoints = 16;
 constexpr int kConnLines = 13;       // CONN records of ten tubes each
+constexpr int kConnPerLine = 10;
 constexpr double kPiSingle = 3.141590118408203;     // single-precision 3.14159
 constexpr double kMinHeightSingle = 0.10000000149011612;  // single-precision 0.1, mm
 constexpr double kAirDensitySingle = 1.1997820138931274;  // single-precision 1.199782, kg/m3
@@ -41,12 +43,15 @@ void report(const std::string& line) {
   if (DIAGFILES.DIAGRES.is_open()) DIAGFILES.DIAGRES.write_line(line);
 }
 
-[[noreturn]] void refuse(const platform::LineReader& in, const std::string& what) {
+// where: "file hx\vesk.DAT, line 8".
+[[noreturn]] void refuse_at(const std::string& where, const std::string& what) {
   report(" Error in the coil description: " + what);
-  report(" (" + in.where() + ")");
+  report(" (" + where + ")");
   report("      This run is terminated");
   platform::stop(platform::kExitError);
 }
+
+[[noreturn]] void refuse(const platform::LineReader& in, const std::string& what) { refuse_at(in.where(), what); }
 
 template <class... Items>
 void read_record(platform::LineReader& in, Items&&... items) {
@@ -64,14 +69,36 @@ void read_record(platform::LineReader& in, Items&&... items) {
   platform::stop(platform::kExitError);
 }
 
-// The labelled lines of records 25 to 29.
+// The labelled lines of records 25 to 29. The air flow and the fan power are
+// checked against the coil besides (check_air_side).
 const std::array<CaseField, 5> kLabelledFields = {{
-    {"refrigerant heat-transfer multiplier", kNonNegative},
-    {"refrigerant pressure-drop multiplier", kNonNegative},
-    {"air-side heat-transfer multiplier", kNonNegative},
+    {"refrigerant heat-transfer multiplier", within(0.0, kMaxMultiplier)},
+    {"refrigerant pressure-drop multiplier", within(0.0, kMaxMultiplier)},
+    {"air-side heat-transfer multiplier", within(0.0, kMaxMultiplier)},
     {"air volume flow rate (m3/min)", kPositive},
     {"fan power (W)", kNonNegative},
 }};
+constexpr std::size_t kAirFlowLine = 3, kFanPowerLine = 4;  // places in kLabelledFields
+
+// The air flow (m3/min, all slabs) as a face velocity over the faces of all
+// slabs (face height and tube length in mm).
+void check_face_velocity(const platform::LineReader& in, int k, double airflow) {
+  const double face_area = COILGEO.NSECT[k] * (COILGEO.TLEN[k] / 1000.0) * (COILGEO.HFACE[k] / 1000.0);  // m2
+  const double velocity = airflow / 60.0 / face_area;
+  if (velocity >= kMinFaceVelocity && velocity <= kMaxFaceVelocity) return;
+  refuse_field(in, kLabelledFields[kAirFlowLine].label,
+               number_text(airflow) + " is a face velocity of " + derived_text(velocity) + " m/s, not within " +
+                   number_text(kMinFaceVelocity) + " to " + number_text(kMaxFaceVelocity) + " m/s");
+}
+
+// The fan power (W) as the warming of the coil's air (m3/min) behind the coil.
+void check_fan_heat(const platform::LineReader& in, double airflow, double fan_power) {
+  const double rise = fan_power / (kAirDensitySingle * airflow / 60.0 * kAirHeatCapacity);
+  if (rise <= kMaxFanAirRise) return;
+  refuse_field(in, kLabelledFields[kFanPowerLine].label,
+               number_text(fan_power) + " warms the air by " + derived_text(rise) + " K, more than " +
+                   number_text(kMaxFanAirRise) + " K");
+}
 
 // Labelled line: a 39-character label and a 16-character real. The end of the
 // file leaves the value (and all later ones) as they were; false then.
@@ -101,26 +128,29 @@ void read_labelled_lines(platform::LineReader& in, const std::string& fname, int
     at_end = at_end || !read_labelled(in, fname, kLabelledFields[i], *values[i]);
     const CaseField& f = kLabelledFields[i];
     check_field(in, at_end ? f.label + " (line missing)" : f.label, *values[i], f.range);
+    if (i == kAirFlowLine) check_face_velocity(in, k, airflow);
+    if (i == kFanPowerLine) check_fan_heat(in, airflow, COILGEO.FANPWR[k]);
   }
 }
 
 void read_geometry(platform::LineReader& in, int k) {
   auto& g = COILGEO;
   read_record(in, g.DI[k], g.DO[k], g.PT[k], g.PR[k], g.TLEN[k], g.HFACE[k], g.YOFF[k]);
-  check_field(in, "tube inner diameter (mm)", g.DI[k], kPositive);
-  check_field(in, "tube outer diameter (mm)", g.DO[k], above(g.DI[k]));
-  check_field(in, "tube pitch (mm)", g.PT[k], kPositive);
-  check_field(in, "row pitch (mm)", g.PR[k], kPositive);
-  check_field(in, "tube length (mm)", g.TLEN[k], kPositive);
+  check_field(in, "tube inner diameter (mm)", g.DI[k], within(kMinTubeInnerDiameter, kMaxTubeDiameter));
+  check_field(in, "tube outer diameter (mm)", g.DO[k], above_up_to(g.DI[k], kMaxTubeDiameter));
+  // Neighbouring tubes of a row, and of neighbouring rows, must not touch.
+  check_field(in, "tube pitch (mm)", g.PT[k], above_up_to(g.DO[k], kMaxPitch));
+  check_field(in, "row pitch (mm)", g.PR[k], above_up_to(g.DO[k], kMaxPitch));
+  check_field(in, "tube length (mm)", g.TLEN[k], above_up_to(0.0, kMaxTubeLength));
   // The face is stored 6 mm less than given.
-  check_field(in, "face height (mm)", g.HFACE[k], above(kFaceMargin));
-  check_field(in, "offset of the first tube (mm)", g.YOFF[k], kAnyFinite);
+  check_field(in, "face height (mm)", g.HFACE[k], above_up_to(kFaceMargin, kMaxFaceHeight));
+  check_field(in, "offset of the first tube (mm)", g.YOFF[k], within(0.0, g.HFACE[k]));
   g.DEQ[k] = 2.0 * std::sqrt(g.PT[k] * g.PR[k] / kPiSingle);
   read_record(in, g.FPITCH[k], g.FTHK[k], g.KFIN[k], g.KTUBE[k]);
-  check_field(in, "fin thickness (mm)", g.FTHK[k], kPositive);
-  check_field(in, "fin pitch (mm)", g.FPITCH[k], above(g.FTHK[k]));
-  check_field(in, "fin conductivity (kW/(m K))", g.KFIN[k], kPositive);
-  check_field(in, "tube conductivity (kW/(m K))", g.KTUBE[k], kPositive);
+  check_field(in, "fin thickness (mm)", g.FTHK[k], above_up_to(0.0, kMaxFinThickness));
+  check_field(in, "fin pitch (mm)", g.FPITCH[k], above_up_to(g.FTHK[k], kMaxFinPitch));
+  check_field(in, "fin conductivity (kW/(m K))", g.KFIN[k], above_up_to(0.0, kMaxConductivity));
+  check_field(in, "tube conductivity (kW/(m K))", g.KTUBE[k], above_up_to(0.0, kMaxConductivity));
   read_record(in, g.IFIN[k], g.ISURF[k]);
   if (!fin_type_supported(g.IFIN[k])) refuse(in, "fin type " + std::to_string(g.IFIN[k]) + " is not 1 to 4.");
   if (std::string why; !surface_kind_supported(g.ISURF[k], why)) {
@@ -128,7 +158,39 @@ void read_geometry(platform::LineReader& in, int k) {
   }
   g.NREP[k] = 1;
   read_record(in, g.NSECT[k]);
-  if (g.NSECT[k] < 1) refuse(in, "number of slabs " + std::to_string(g.NSECT[k]) + " is below 1.");
+  if (g.NSECT[k] < 1 || g.NSECT[k] > kMaxSlabs) {
+    refuse(in, "number of slabs " + std::to_string(g.NSECT[k]) + " is not 1 to " + std::to_string(kMaxSlabs) + ".");
+  }
+}
+
+// The file line on which each entry of the connection table stands.
+using EntryLines = std::array<int, kMaxTubes + 1>;
+
+// Records 7 to 19: CONN of tubes 1 to 130, ten to a record.
+EntryLines read_connections(platform::LineReader& in, int k) {
+  EntryLines lines{};
+  for (int record = 0; record < kConnLines; ++record) {
+    platform::ListScanner scanner(in);
+    for (int tube = 1 + kConnPerLine * record; tube <= kConnPerLine * (record + 1); ++tube) {
+      if (platform::ReadResult r = scanner.read(COILGEO.CONN[k][tube]); !r) refuse(in, r.message);
+      lines[static_cast<std::size_t>(tube)] = in.line_number();
+    }
+    if (platform::ReadResult r = scanner.finish(); !r) refuse(in, r.message);
+  }
+  return lines;
+}
+
+// A fault of one tube names the line of its entry; a fault of the whole table
+// (no outlet, too many inlets) the lines of the table.
+void check_connections(const platform::LineReader& in, int k, const EntryLines& lines) {
+  int ibad = 0, ierr = 0;
+  std::string herr;
+  CHKCONN(k, ibad, ierr, herr);
+  if (ierr == 0) return;
+  const std::string file = "file " + in.name();
+  const auto line_of = [&lines](int tube) { return std::to_string(lines[static_cast<std::size_t>(tube)]); };
+  if (ibad >= 1 && ibad <= kMaxTubes) refuse_at(file + ", line " + line_of(ibad), herr);
+  refuse_at(file + ", lines " + line_of(1) + " to " + line_of(kMaxTubes), herr);
 }
 
 void read_tubes(platform::LineReader& in, int k) {
@@ -148,13 +210,7 @@ void read_tubes(platform::LineReader& in, int k) {
     refuse(in, "the rows hold " + std::to_string(g.NTUBE[k]) + " tubes, more than " + std::to_string(kMaxTubes) + ".");
   }
   g.NTPR[k] = g.NREP[k] * g.NTROW[k][1];
-  for (int line = 0; line < kConnLines; ++line) {
-    read_record(in, std::span<int>(g.CONN[k]).subspan(1 + 10 * line, 10));
-  }
-  int ibad = 0, ierr = 0;
-  std::string herr;
-  CHKCONN(k, ibad, ierr, herr);
-  if (ierr != 0) refuse(in, herr);
+  check_connections(in, k, read_connections(in, k));
 }
 
 // Record 20 and, for a count other than 0, records 21 to 24 (heights in mm).
@@ -169,10 +225,14 @@ void read_profile(platform::LineReader& in, int k) {
   if (n == 0) return;
   read_record(in, std::span<double>(p.HPROF[k]).subspan(1, 8));
   read_record(in, std::span<double>(p.HPROF[k]).subspan(9, 8));
-  for (int i = 1; i <= n; ++i) check_field(in, "profile height " + std::to_string(i) + " (mm)", p.HPROF[k][i], kAnyFinite);
+  for (int i = 1; i <= n; ++i) {
+    check_field(in, "profile height " + std::to_string(i) + " (mm)", p.HPROF[k][i], within(0.0, kMaxFaceHeight));
+  }
   read_record(in, std::span<double>(p.VPROF[k]).subspan(1, 8));
   read_record(in, std::span<double>(p.VPROF[k]).subspan(9, 8));
-  for (int i = 1; i <= n; ++i) check_field(in, "profile velocity " + std::to_string(i), p.VPROF[k][i], kNonNegative);
+  for (int i = 1; i <= n; ++i) {
+    check_field(in, "profile velocity " + std::to_string(i), p.VPROF[k][i], within(0.0, kMaxProfileVelocity));
+  }
   for (int i = 2; i <= n; ++i) {
     if (p.HPROF[k][i] < p.HPROF[k][i - 1]) {
       refuse(in, "profile height " + std::to_string(i) + " lies below the height before it.");

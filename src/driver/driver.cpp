@@ -11,9 +11,7 @@
 #include "driver/inlet_checks.h"
 #include "driver/operating_conditions.h"
 #include "driver/result_files.h"
-#include "driver/result_table.h"
 #include "driver/subcooling_loop.h"
-#include "driver/summary.h"
 #include "library/flash/quality_code_values.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
@@ -93,28 +91,6 @@ double normalised(double q) {
   return q;
 }
 
-void write_summary(const char* name, int units) {
-  platform::LineWriter out(name, platform::WriteMode::kOpenOrCreate);
-  if (!out.is_open()) {
-    platform::write_line(std::string(" Result file ") + name + " cannot be written.");
-    platform::stop(platform::kExitError, "      This run is terminated");
-  }
-  TABLEHDR.IUNITS = units;
-  CNSUMM(kDriverSlot, out);
-  out.close();
-}
-
-void write_tube_table() {
-  platform::delete_file("results\\VESK.RES");
-  platform::LineWriter out("results\\VESK.RES", platform::WriteMode::kCreateNew);
-  if (!out.is_open()) {
-    platform::write_line(" Result file results\\VESK.RES cannot be written.");
-    platform::stop(platform::kExitError, "      This run is terminated");
-  }
-  VSKTAB(out, kDriverSlot);
-  out.close();
-}
-
 void warn_outlet_below_air() {
   const char* lines[] = {" ",
                          "  Calculated refrigerant temperature at the condenser outlet is below the inlet",
@@ -156,11 +132,7 @@ void normalise_quality_codes(int icoil) {
 }
 
 void complete_run(double tout) {
-  const int saved_units = TABLEHDR.IUNITS;
-  write_summary("results\\BT.RES", 0);
-  write_summary("results\\SI.RES", 1);
-  TABLEHDR.IUNITS = saved_units;
-  write_tube_table();
+  write_run_results();
   if (OPCOND.MODE == kModeInletPT && OPCOND.TAIR - kAirMargin > tout) warn_outlet_below_air();
   close_diagnostic_file();
 }

@@ -39,9 +39,11 @@ std::string non_convergence_line(const RunConvergence& c);
 // the look-up table gives such states: 0 and 1. Other qualities stay.
 void normalise_quality_codes(int icoil);
 
-// Completion of a run: both summaries, the per-tube table, the outlet-versus-
-// air warning (mode 11, outlet temperature tout in K) and the removal of a
-// diagnostic file that holds nothing beyond its two opening lines.
+// Completion of a run: both summaries, the per-tube table (write_run_results:
+// a result file that cannot be written stops the run with all three put back
+// to placeholders), the outlet-versus-air warning (mode 11, outlet temperature
+// tout in K) and the removal of a diagnostic file that holds nothing beyond
+// its two opening lines.
 void complete_run(double tout);
 
 }  // namespace condenser

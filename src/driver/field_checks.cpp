@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "sim_services/driver_blocks.h"
 #include "platform/console.h"
@@ -10,13 +11,6 @@
 namespace condenser {
 
 namespace {
-
-// The shortest text that reads back as value ("1.5", "-0.001", "nan", "inf").
-std::string number_text(double value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
-}
 
 // " File hx\VESK.OPC, line 4, <label>: <detail>." on the console and in the
 // diagnostic file, then the stop.
@@ -31,6 +25,22 @@ std::string number_text(double value) {
 }
 
 }  // namespace
+
+std::string number_text(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+std::string derived_text(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", value);
+  return text;
+}
+
+void refuse_field(const platform::LineReader& in, const std::string& label, const std::string& detail) {
+  refuse(in, label, detail);
+}
 
 bool in_range(double value, const FieldRange& range) {
   if (!std::isfinite(value)) return false;

@@ -28,6 +28,7 @@ inline constexpr FieldRange kFraction{0.0, 1.0, false, false};
 constexpr FieldRange above(double low) { return {low, std::numeric_limits<double>::infinity(), true, false}; }
 inline constexpr FieldRange kPositive = above(0.0);
 constexpr FieldRange within(double low, double high) { return {low, high, false, false}; }
+constexpr FieldRange above_up_to(double low, double high) { return {low, high, true, false}; }
 
 // A field of a case file: its label as the refusals name it, and its range.
 struct CaseField {
@@ -44,6 +45,16 @@ std::string range_text(const FieldRange& range);
 // Stops the run when value is not finite or outside range; `in` has just read
 // the line that holds the field.
 void check_field(const platform::LineReader& in, const std::string& label, double value, const FieldRange& range);
+
+// Stops the run on a field whose value is refused for a reason its range
+// cannot say: " File hx\vesk.DAT, line 28, <label>: <detail>."
+[[noreturn]] void refuse_field(const platform::LineReader& in, const std::string& label, const std::string& detail);
+
+// The shortest text that reads back as value ("1.5", "-0.001", "1e+308").
+std::string number_text(double value);
+
+// A quantity derived from a value, to four figures ("113.3", "1.2e+301").
+std::string derived_text(double value);
 
 // Stops the run on a field that could not be read: `failure` is the reader's message.
 [[noreturn]] void refuse_unreadable_field(const platform::LineReader& in, const std::string& label,

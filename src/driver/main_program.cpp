@@ -136,17 +136,19 @@ void start_working_files() {
   RUNMODE.IRUN = 0;
   COILGEO.IWARN = 1;
   DIAGFILES.DIAGRES.close();
+  // Before anything can stop the run: a run that stops early must not leave
+  // an earlier run's results looking current.
+  make_result_folder();
+  mark_results_not_completed();
+  make_diagnostic_folder();
   platform::delete_file(kDiagFile);
   if (!DIAGFILES.DIAGRES.open(kDiagFile, platform::WriteMode::kCreateNew)) {
-    platform::write_line(" The diagnostic file diag\\diag.res cannot be created (is there a folder \"diag\"?).");
+    platform::write_line(" The diagnostic file diag\\diag.res cannot be created.");
     platform::stop(platform::kExitError, " Program is terminated.");
   }
   DIAGFILES.DIAGRES.write_line("This simulation encountered problems.");
   DIAGFILES.DIAGRES.write_line("");
   DIAGFILES.DIAGRES.flush();
-  // Before any input is read: a run that stops early must not leave an
-  // earlier run's results looking current.
-  mark_results_not_completed();
 }
 
 void read_table_switch() {

@@ -18,9 +18,11 @@ void SHOWCFG();
 // The steps of MAINPG, in order.
 
 // Removes "VESK.RES" from the working folder, sets the run mode and the
-// message-copy switch, and recreates "diag\diag.res" with its first line; the
-// file stays open in DIAGFILES for the whole run; then replaces the result
-// files of an earlier run by the not-completed placeholders.
+// message-copy switch, makes the folders "results" and "diag" when they are
+// missing, replaces the result files of an earlier run by the not-completed
+// placeholders, and recreates "diag\diag.res" with its first line; the file
+// stays open in DIAGFILES for the whole run. A folder or the diagnostic file
+// that cannot be made stops the run.
 void start_working_files();
 
 // Checks that "table\TABLE.VSK" exists (else a message, a pause and an error

@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
+#include "coil/circuit_walks.h"
 #include "coil/coil_blocks.h"
 #include "correlations/constants.h"
 #include "correlations/psychrometrics.h"
+#include "library/eos/limits_check.h"
 #include "correlations/single_precision.h"
+#include "driver/case_limits.h"
 #include "driver/coil_file.h"
 #include "driver/driver.h"
 #include "driver/field_checks.h"
@@ -16,6 +20,8 @@
 #include "platform/fixed_fields.h"
 #include "platform/fixed_text.h"
 #include "platform/list_input.h"
+#include "props/access/host_blocks.h"
+#include "props/access/lookup_table_blocks.h"
 #include "sim_services/driver_blocks.h"
 
 namespace condenser {
@@ -69,18 +75,66 @@ constexpr double kAirColdest = -100.0, kAirHottest = 200.0;  // C
 constexpr double kAirHighestPressure = 5000.0;               // kPa
 constexpr double kAbsoluteZero = -kZeroCelsius;             // C
 
+constexpr std::size_t kLine6 = 4, kFlowLine = 5;  // places of lines 6 and 7 among lines 2 to 7
+
+// The range of the refrigerant's equation of state, within which the property
+// library answers: temperatures in C rounded inward to whole kelvin, the
+// highest pressure in kPa. Unbounded above while no refrigerant is loaded.
+struct FluidRange {
+  double tmin = kAbsoluteZero, tmax = std::numeric_limits<double>::infinity();
+  double pmax = std::numeric_limits<double>::infinity();
+  bool loaded = false;
+  FieldRange temperature() const { return loaded ? within(tmin, tmax) : above(kAbsoluteZero); }
+};
+
+FluidRange fluid_range() {
+  FluidRange r;
+  if (HOSTNC.NC < 1) return r;
+  double tmin = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;
+  valmeko::MODLIMIT("EOS", REFCOMP.XMOLE, tmin, tmax, dmax, pmax);
+  if (!(tmin > 0.0 && tmax > tmin && pmax > 0.0)) return r;
+  r.tmin = std::ceil(tmin - kZeroCelsius);
+  r.tmax = std::floor(tmax - kZeroCelsius);
+  r.pmax = std::floor(pmax);
+  r.loaded = true;
+  return r;
+}
+
 // Lines 2 to 7 of the conditions of a mode.
-std::array<CaseField, 6> condition_fields(int mode) {
+std::array<CaseField, 6> condition_fields(int mode, const FluidRange& fluid) {
   const CaseField air_t{"air inlet temperature (C)", within(kAirColdest, kAirHottest)};
-  const CaseField air_p{"air pressure (kPa)", {0.0, kAirHighestPressure, true, false}};
+  const CaseField air_p{"air pressure (kPa)", above_up_to(0.0, kAirHighestPressure)};
   const CaseField air_rh{"air relative humidity (0-1)", kFraction};
   const CaseField flow{"refrigerant mass flow rate (kg/h)", kPositive};
   if (mode == kModeInletPT) {
-    return {air_t, air_p, air_rh, CaseField{"refrigerant inlet pressure (kPa)", kPositive},
-            CaseField{"refrigerant inlet temperature (C)", above(kAbsoluteZero)}, flow};
+    return {air_t, air_p, air_rh, CaseField{"refrigerant inlet pressure (kPa)", above_up_to(0.0, fluid.pmax)},
+            CaseField{"refrigerant inlet temperature (C)", fluid.temperature()}, flow};
   }
-  return {air_t, air_p, air_rh, CaseField{"refrigerant inlet saturation temperature (C)", above(kAbsoluteZero)},
+  return {air_t, air_p, air_rh, CaseField{"refrigerant inlet saturation temperature (C)", fluid.temperature()},
           CaseField{"refrigerant inlet superheat (K)", kNonNegative}, flow};
+}
+
+// Mode 12: the superheat takes the inlet from the saturation temperature
+// t_sat (C) at most to the highest temperature of the fluid.
+FieldRange superheat_range(const FluidRange& fluid, double t_sat) {
+  return fluid.loaded ? within(0.0, std::floor(fluid.tmax - t_sat)) : kNonNegative;
+}
+
+// The mass flow rate (kg/h, all slabs) as the mass flux in the circuit inlet
+// tubes of the coil read before.
+void check_mass_flux(const platform::LineReader& in, const std::string& label, double mass_kgh) {
+  const int k = kDriverSlot;
+  int inlets = 0;
+  for (int tube = 1; tube <= COILGEO.NTUBE[k]; ++tube) {
+    if (COILGEO.CONN[k][tube] != kUnusedTube && circuit_walks::inflow_count(k, COILGEO.NTUBE[k], tube) == 0) ++inlets;
+  }
+  if (inlets == 0 || COILGEO.DI[k] <= 0.0) return;  // no coil read
+  const double tube_area = kPiSingle / 4.0 * COILGEO.DI[k] * COILGEO.DI[k];  // m2
+  const double flux = mass_kgh / 3600.0 / COILGEO.NSECT[k] / (inlets * tube_area);
+  if (flux <= kMaxMassFlux) return;
+  refuse_field(in, label,
+               number_text(mass_kgh) + " is a mass flux of " + derived_text(flux) + " kg/(m2 s) in the " +
+                   std::to_string(inlets) + " circuit inlet tubes, above " + number_text(kMaxMassFlux));
 }
 
 // Air inlet state: the humidity ratio 0.622 pv / (P - pv) needs a finite pv below P.
@@ -110,9 +164,14 @@ void read_operating_conditions(const std::string& fname) {
     terminate_run("");
   }
   double tair_c = 0.0, mass_kgh = 0.0;
-  const std::array<CaseField, 6> fields = condition_fields(c.MODE);
+  const FluidRange fluid = fluid_range();
+  std::array<CaseField, 6> fields = condition_fields(c.MODE, fluid);
   const std::array<double*, 6> values{&tair_c, &c.PAIR, &c.RHAIR, &c.VAL5, &c.VAL6, &mass_kgh};
-  for (std::size_t i = 0; i < fields.size(); ++i) read_checked(in, fname, fields[i], *values[i]);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i == kLine6 && c.MODE == kModeSatSuperheat) fields[i].range = superheat_range(fluid, c.VAL5);
+    read_checked(in, fname, fields[i], *values[i]);
+  }
+  check_mass_flux(in, fields[kFlowLine].label, mass_kgh);
   if (platform::ReadResult r = platform::read_labelled_int(in, kOpcLabel, 1, c.ISUBC); !r) {
     if (r.error == platform::ReadError::kEndOfFile) {
       report(" File " + platform::fixed(fname, kNameField) + " ends before all operating conditions are given.");
@@ -125,7 +184,11 @@ void read_operating_conditions(const std::string& fname) {
     terminate_run("");
   }
   c.TSUBT = 0.0;
-  if (c.ISUBC == 1) read_checked(in, fname, {"target subcooling (K)", kNonNegative}, c.TSUBT);
+  // Below the critical temperature less the lowest of the fluid, the target
+  // lies below the fluid's range whatever the outlet pressure.
+  const double span = std::floor(HOSTCRIT.TCRIT - kZeroCelsius - fluid.tmin);
+  const FieldRange subcooling = fluid.loaded && span > 0.0 ? within(0.0, span) : kNonNegative;
+  if (c.ISUBC == 1) read_checked(in, fname, {"target subcooling (K)", subcooling}, c.TSUBT);
   in.close();
 
   c.TAIR = tair_c + kKelvinSingle;

@@ -100,6 +100,17 @@ bool delete_file(std::string_view name) {
   return !ec;
 }
 
+bool make_folder(std::string_view name) {
+  std::error_code ec;
+  if (auto found = resolve(name, true)) {
+    if (fs::is_directory(*found, ec)) return true;
+    if (exists_quietly(*found)) return false;
+    fs::create_directory(*found, ec);
+    return !ec && fs::is_directory(*found, ec);
+  }
+  return false;
+}
+
 // ---- LineReader ------------------------------------------------------------
 
 LineReader::LineReader() = default;

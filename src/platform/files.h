@@ -36,6 +36,11 @@ bool file_exists(std::string_view name);
 // Removes the file that `name` resolves to. True when no such file exists afterwards.
 bool delete_file(std::string_view name);
 
+// Makes the folder `name` (its parent must exist) unless a folder answers to
+// it already (exact, else case-insensitively). True when one exists afterwards;
+// false when it cannot be made, for instance because a file holds the name.
+bool make_folder(std::string_view name);
+
 // Outcome of reading input. Converts to true on success; otherwise `message`
 // says what went wrong and where ("invalid number "1,5x" in file hx\VESK.OPC, line 3").
 // kMisplaced: a number of a fixed-column line that does not stand inside its field.

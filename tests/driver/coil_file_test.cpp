@@ -241,7 +241,7 @@ TEST_F(CoilFileTest, InvalidInputStopsWithItsMessage) {
       {with_line(coil, 8, "10 11 14 15 16 4 18 19 20 131"), "131"},
       {with_line(coil, 8, "10 11 14 15 16 4 18 19 20 -3"), "-3"},
       {with_line(coil, 8, "10 11 14 15 16 4 18 19 20 37"), "37"},
-      {with_line(coil, 5, "0"), "number of slabs 0 is below 1"},
+      {with_line(coil, 5, "0"), "number of slabs 0 is not 1 to 100"},
       {with_line(coil, 4, "5 1"), "fin type 5"},
       {with_line(coil, 4, "0 1"), "fin type 0"},
       {with_line(coil, 4, "1 4"), "surface kind 4"},
@@ -252,6 +252,39 @@ TEST_F(CoilFileTest, InvalidInputStopsWithItsMessage) {
     reset_driver_blocks();
     expect_refused(c.text, c.message);
   }
+}
+
+// A fault of the connection table was reported at the line the reader had
+// reached, "(file hx\\vesk.DAT, line 19)", whatever entry it lay in; it now
+// names the line on which the entry stands.
+TEST_F(CoilFileTest, ConnectionFaultsNameTheLineOfTheEntry) {
+  const std::string coil = sample_coil();
+  std::string all_unused = coil;
+  for (int line = 7; line <= 10; ++line) {
+    all_unused = with_line(all_unused, line, "999 999 999 999 999 999 999 999 999 999");
+  }
+  struct Case {
+    std::string text, message;
+  };
+  const Case cases[] = {
+      {with_line(coil, 8, "131 11 14 15 16 4 18 19 20 8"), "tube 11 flows into 131"},
+      {with_line(coil, 8, "10 11 14 15 16 4 18 19 20 999"), "tube 19 flows into tube 20, which is marked unused"},
+      // 1 -> 8 -> 1: the loop is named by its lowest tube.
+      {with_line(coil, 7, "8 1 2 3 0 5 6 1 0 9"), "tube 1 lies on a closed loop"},
+      // Tubes 11 to 20 over two lines: tube 20 stands on line 9, and every later record one line down.
+      {with_line(coil, 8, "10 11 14 15 16\n4 18 19 20 131"), "tube 20 flows into 131"},
+      {with_line(with_line(coil, 8, "10 11 14 15 16\n4 18 19 20 8"), 10, "22 23 24 12 13 25 26 27 17 131"),
+       "tube 30 flows into 131"},
+  };
+  const char* const lines[] = {"line 8)", "line 8)", "line 7)", "line 9)", "line 10)"};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    reset_driver_blocks();
+    expect_refused(cases[i].text, cases[i].message);
+    expect_refused(cases[i].text, " (file hx\\vesk.DAT, " + std::string(lines[i]) + "\n");
+  }
+  // A fault of the whole table names its lines.
+  reset_driver_blocks();
+  expect_refused(all_unused, "no tube discharges into the outlet header.\n (file hx\\vesk.DAT, lines 7 to 19)\n");
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ TEST_F(CraftedCaseTest, BadCaseFilesAreRefusedByFieldLineAndValue) {
        "line 4, air relative humidity (0-1): 1.5 is not within 0 to 1."},
       // Once refused as "inlet temperature below saturation".
       {"hx/VESK.OPC", 5, labelled("Refrigerant inlet pressure, kPa", "-5.0"),
-       "line 5, refrigerant inlet pressure (kPa): -5 is not above 0."},
+       "line 5, refrigerant inlet pressure (kPa): -5 is not above 0 and 70000 or below."},
       {"hx/VESK.OPC", 6, labelled("Refrig. inlet temperature, C", "1e999"),
        "line 6, refrigerant inlet temperature (C): invalid number \"1e999\""},
       {"hx/VESK.OPC", 7, labelled("Refrig. mass flow rate, kg/h", "0.0"),
@@ -190,21 +190,21 @@ TEST_F(CraftedCaseTest, BadCaseFilesAreRefusedByFieldLineAndValue) {
       {"hx/VESK.OPC", 7, labelled("Refrig. mass flow rate, kg/h", "nan"),
        "line 7, refrigerant mass flow rate (kg/h): invalid number \"nan\""},
       {"hx/VESK.OPC", 9, labelled("Target subcooling, K", "-2.0"),
-       "line 9, target subcooling (K): -2 is not 0 or above."},
+       "line 9, target subcooling (K): -2 is not within 0 to 204."},
       {"hx/VESK.OPC", 0, mode12("45.0", "-3.0", "35.0"),
-       "line 6, refrigerant inlet superheat (K): -3 is not 0 or above."},
+       "line 6, refrigerant inlet superheat (K): -3 is not within 0 to 136."},
       {"hx/vesk.DAT", 2, "9.52, 8.92, 25.4, 22.0, 600.0, 323.5, 28.4",
-       "vesk.DAT, line 2, tube outer diameter (mm): 8.92 is not above 9.52."},
+       "vesk.DAT, line 2, tube outer diameter (mm): 8.92 is not above 9.52 and 50 or below."},
       {"hx/vesk.DAT", 2, "8.92, 9.52, 25.4, 22.0, 0.0, 323.5, 28.4",
-       "vesk.DAT, line 2, tube length (mm): 0 is not above 0."},
+       "vesk.DAT, line 2, tube length (mm): 0 is not above 0 and 10000 or below."},
       {"hx/vesk.DAT", 3, "0.1, 0.115, 0.237, 0.386",
-       "vesk.DAT, line 3, fin pitch (mm): 0.1 is not above 0.115."},
+       "vesk.DAT, line 3, fin pitch (mm): 0.1 is not above 0.115 and 25.4 or below."},
       {"hx/vesk.DAT", 3, "1.8, 0.115, -0.237, 0.386",
-       "vesk.DAT, line 3, fin conductivity (kW/(m K)): -0.237 is not above 0."},
+       "vesk.DAT, line 3, fin conductivity (kW/(m K)): -0.237 is not above 0 and 0.5 or below."},
       {"hx/vesk.DAT", 23, "1.7 -2.1 2.3 2.0 0.0 0.0 0.0 0.0",
-       "vesk.DAT, line 24, profile velocity 2: -2.1 is not 0 or above."},
+       "vesk.DAT, line 24, profile velocity 2: -2.1 is not within 0 to 1e+06."},
       {"hx/vesk.DAT", 27, coil_labelled("Air-side HTC multiplier", "-1.0"),
-       "vesk.DAT, line 27, air-side heat-transfer multiplier: -1 is not 0 or above."},
+       "vesk.DAT, line 27, air-side heat-transfer multiplier: -1 is not within 0 to 1000."},
       {"hx/vesk.DAT", 28, coil_labelled("Air volume flow rate, m3/min", "0.0"),
        "vesk.DAT, line 28, air volume flow rate (m3/min): 0 is not above 0."},
       // The table's fluid name becomes a path only when it stays inside "fluids".
@@ -234,6 +234,103 @@ TEST_F(CraftedCaseTest, BadCaseFilesAreRefusedByFieldLineAndValue) {
   }
 }
 
+// Absurd magnitudes ran on: an air flow of 1e308 m3/min drove the subcooling
+// loop to 0 kg/h (exit 2), a fan power of 1e30 W ended with exit 0. Each
+// physical input now has a range within which the models mean something, and a
+// value outside it is refused before the coil is simulated.
+TEST_F(CraftedCaseTest, AbsurdMagnitudesAreRefusedUpFront) {
+  struct Case {
+    const char* file;  // "hx/VESK.OPC" or "hx/vesk.DAT"
+    int line;          // 0: the whole file is `text`
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"hx/vesk.DAT", 2, "0.5, 9.52, 25.4, 22.0, 600.0, 323.5, 28.4",
+       "line 2, tube inner diameter (mm): 0.5 is not within 1 to 50."},
+      {"hx/vesk.DAT", 2, "8.92, 952, 25.4, 22.0, 600.0, 323.5, 28.4",
+       "line 2, tube outer diameter (mm): 952 is not above 8.92 and 50 or below."},
+      {"hx/vesk.DAT", 2, "8.92, 9.52, 9.0, 22.0, 600.0, 323.5, 28.4",
+       "line 2, tube pitch (mm): 9 is not above 9.52 and 200 or below."},
+      {"hx/vesk.DAT", 2, "8.92, 9.52, 25.4, 1e30, 600.0, 323.5, 28.4",
+       "line 2, row pitch (mm): 1e+30 is not above 9.52 and 200 or below."},
+      {"hx/vesk.DAT", 2, "8.92, 9.52, 25.4, 22.0, 60000.0, 323.5, 28.4",
+       "line 2, tube length (mm): 60000 is not above 0 and 10000 or below."},
+      {"hx/vesk.DAT", 2, "8.92, 9.52, 25.4, 22.0, 600.0, 1e308, 28.4",
+       "line 2, face height (mm): 1e+308 is not above 6 and 10000 or below."},
+      {"hx/vesk.DAT", 2, "8.92, 9.52, 25.4, 22.0, 600.0, 323.5, -28.4",
+       "line 2, offset of the first tube (mm): -28.4 is not within 0 to 323.5."},
+      {"hx/vesk.DAT", 3, "180, 0.115, 0.237, 0.386",
+       "line 3, fin pitch (mm): 180 is not above 0.115 and 25.4 or below."},
+      {"hx/vesk.DAT", 3, "1.8, 1.15, 0.237, 0.386", "line 3, fin thickness (mm): 1.15 is not above 0 and 1 or below."},
+      // W/(m K) for kW/(m K).
+      {"hx/vesk.DAT", 3, "1.8, 0.115, 0.237, 386",
+       "line 3, tube conductivity (kW/(m K)): 386 is not above 0 and 0.5 or below."},
+      {"hx/vesk.DAT", 5, "1000000", "number of slabs 1000000 is not 1 to 100."},
+      {"hx/vesk.DAT", 21, "28.0 108.0 188.0 1e308 0.0 0.0 0.0 0.0",
+       "line 22, profile height 4 (mm): 1e+308 is not within 0 to 10000."},
+      {"hx/vesk.DAT", 23, "1.7 2.1 2.3 1e308 0.0 0.0 0.0 0.0",
+       "line 24, profile velocity 4: 1e+308 is not within 0 to 1e+06."},
+      {"hx/vesk.DAT", 26, coil_labelled("Refrigerant pressure-drop multiplier", "1e30"),
+       "line 26, refrigerant pressure-drop multiplier: 1e+30 is not within 0 to 1000."},
+      {"hx/vesk.DAT", 28, coil_labelled("Air volume flow rate, m3/min", "1e308"),
+       "line 28, air volume flow rate (m3/min): 1e+308 is a face velocity of 8.587e+306 m/s, not within 0.1 to 20 m/s."},
+      // m3/h for m3/min.
+      {"hx/vesk.DAT", 28, coil_labelled("Air volume flow rate, m3/min", "1320.0"),
+       "line 28, air volume flow rate (m3/min): 1320 is a face velocity of 113.3 m/s, not within 0.1 to 20 m/s."},
+      // A breath of air, which the forced-convection fin correlations do not describe.
+      {"hx/vesk.DAT", 28, coil_labelled("Air volume flow rate, m3/min", "1e-300"),
+       "line 28, air volume flow rate (m3/min): 1e-300 is a face velocity of 8.587e-302 m/s, not within 0.1 to 20 "
+       "m/s."},
+      {"hx/vesk.DAT", 29, coil_labelled("Fan power, W", "1e30"),
+       "line 29, fan power (W): 1e+30 warms the air by 2.26e+27 K, more than 50 K."},
+      // R134a's equation of state spans 169.85 K to 455 K and up to 70000 kPa.
+      {"hx/VESK.OPC", 5, labelled("Refrigerant inlet pressure, kPa", "1e308"),
+       "line 5, refrigerant inlet pressure (kPa): 1e+308 is not above 0 and 70000 or below."},
+      {"hx/VESK.OPC", 6, labelled("Refrig. inlet temperature, C", "1e308"),
+       "line 6, refrigerant inlet temperature (C): 1e+308 is not within -103 to 181."},
+      {"hx/VESK.OPC", 7, labelled("Refrig. mass flow rate, kg/h", "1e308"),
+       "line 7, refrigerant mass flow rate (kg/h): 1e+308 is a mass flux of 1.482e+308 kg/(m2 s) in the 3 circuit "
+       "inlet tubes, above 5000."},
+      // R134a: critical point 101.06 C, lowest temperature -103 C.
+      {"hx/VESK.OPC", 9, labelled("Target subcooling, K", "1e308"),
+       "line 9, target subcooling (K): 1e+308 is not within 0 to 204."},
+      {"hx/VESK.OPC", 0, mode12("1e308", "25.0", "35.0"),
+       "line 5, refrigerant inlet saturation temperature (C): 1e+308 is not within -103 to 181."},
+      {"hx/VESK.OPC", 0, mode12("45.0", "1e308", "35.0"),
+       "line 6, refrigerant inlet superheat (K): 1e+308 is not within 0 to 136."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    make_file("hx/VESK.OPC", conditions_);
+    make_file("hx/vesk.DAT", coil_);
+    for (const char* f : {"results/SI.RES", "results/BT.RES", "results/VESK.RES"}) make_file(f, "an earlier run\n");
+    const std::string original = c.file == std::string("hx/VESK.OPC") ? conditions_ : coil_;
+    make_file(c.file, c.line > 0 ? with_line(original, c.line, c.text) : c.text);
+    testing::reset_driver_blocks();
+
+    const testing::ProgramRun run = testing::run_whole_program();
+    EXPECT_EQ(run.status, platform::kExitError);
+    EXPECT_NE(run.console.find(c.message), std::string::npos) << run.console;
+    EXPECT_EQ(run.console.find("Simulation is in progress."), std::string::npos);
+    expect_no_completed_results();
+  }
+}
+
+// An R410A inlet pressure of 1e308 kPa ran for 28 s as a supercritical inlet
+// and ended with exit 0; the blend's range bounds it.
+TEST_F(CraftedCaseTest, BlendInletPressureBeyondItsRangeIsRefused) {
+  testing::copy_sample_case_file("r410a", "table/TABLE.VSK");
+  testing::copy_sample_case_file("r410a", "hx/VESK.OPC");
+  make_file("hx/VESK.OPC",
+            with_line(file_content("hx/VESK.OPC"), 5, labelled("Refrigerant inlet pressure, kPa", "1e308")));
+  const testing::ProgramRun run = testing::run_whole_program();
+  EXPECT_EQ(run.status, platform::kExitError);
+  EXPECT_NE(run.console.find("line 5, refrigerant inlet pressure (kPa): 1e+308 is not above 0 and "), std::string::npos)
+      << run.console;
+  expect_no_completed_results();
+}
+
 // A run that stops early never leaves the results of an earlier run looking
 // current: they are replaced before any input is read.
 TEST_F(CraftedCaseTest, StaleResultsAreReplacedBeforeAnyInputIsRead) {
@@ -255,6 +352,33 @@ TEST_F(CraftedCaseTest, StaleResultsAreReplacedBeforeAnyInputIsRead) {
   testing::reset_driver_blocks();
   EXPECT_EQ(testing::run_whole_program().status, platform::kExitError);
   expect_no_completed_results();
+}
+
+// A case without its output folders once stopped with exit 1 ("The diagnostic
+// file diag\diag.res cannot be created") and left the earlier run's complete
+// results; the run now makes the folders. A result file that cannot be written
+// stops the run with no file left looking complete.
+TEST_F(CraftedCaseTest, OutputFoldersAreMadeAndAnUnwritableResultLeavesNoResults) {
+  ASSERT_EQ(testing::run_whole_program().status, platform::kExitCompleted);
+  const std::string complete = file_content("results/SI.RES");
+  for (const char* folder : {"diag", "results"}) {
+    SCOPED_TRACE(folder);
+    fs::remove_all(folder);
+    testing::reset_driver_blocks();
+    const testing::ProgramRun run = testing::run_whole_program();
+    EXPECT_EQ(run.status, platform::kExitCompleted) << run.console;
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(file_content("results/SI.RES"), complete);
+  }
+  fs::remove("results/VESK.RES");
+  make_file("results/VESK.RES/in the way", "a folder holds the table's name\n");
+  testing::reset_driver_blocks();
+  const testing::ProgramRun run = testing::run_whole_program();
+  EXPECT_EQ(run.status, platform::kExitError);
+  EXPECT_NE(run.console.find(" Result file results\\VESK.RES cannot be written"), std::string::npos) << run.console;
+  for (const char* f : {"results/SI.RES", "results/BT.RES"}) {
+    EXPECT_NE(file_content(f).find("Simulation has not been completed"), std::string::npos) << f;
+  }
 }
 
 // "60" in a labelled field is 60 kg/h (it once read as 6e-7 kg/h and the run

@@ -63,12 +63,30 @@ TEST_F(MainProgramTest, WorkingFilesAreReplaced) {
   EXPECT_FALSE(fs::exists("VESK.RES"));
 }
 
-TEST_F(MainProgramTest, MissingDiagnosticFolderStopsWithAMessage) {
+// A case copied with only "hx" and "table" once stopped with "The diagnostic
+// file diag\diag.res cannot be created"; the run now makes its output folders.
+TEST_F(MainProgramTest, MissingOutputFoldersAreMade) {
   fs::remove("diag");
+  fs::remove("results");
+  const auto outcome = testing::run_captured([] { start_working_files(); });
+  EXPECT_FALSE(outcome.stopped) << outcome.console;
+  DIAGFILES.DIAGRES.flush();
+  EXPECT_EQ(diag(), "This simulation encountered problems.\n\n");
+  EXPECT_NE(file_content("results/SI.RES").find("Simulation has not been completed"), std::string::npos);
+}
+
+// A folder that cannot be made stops the run naming it, and results of an
+// earlier run are marked not completed first.
+TEST_F(MainProgramTest, OutputFolderThatCannotBeMadeStopsNamingIt) {
+  make_file("results/SI.RES", "an earlier run\n");
+  fs::remove("diag");
+  make_file("diag", "a file where the folder belongs\n");
   const auto outcome = testing::run_captured([] { start_working_files(); });
   EXPECT_TRUE(outcome.stopped);
-  EXPECT_NE(outcome.status, 0);
-  EXPECT_NE(outcome.console.find("diag\\diag.res cannot be created"), std::string::npos);
+  EXPECT_EQ(outcome.status, platform::kExitError);
+  EXPECT_NE(outcome.console.find(" The folder \"diag\" of the case cannot be created"), std::string::npos)
+      << outcome.console;
+  EXPECT_NE(file_content("results/SI.RES").find("Simulation has not been completed"), std::string::npos);
 }
 
 TEST_F(MainProgramTest, MissingTableStopsAfterThePause) {

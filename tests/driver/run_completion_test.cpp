@@ -74,6 +74,34 @@ TEST_F(RunCompletionTest, ResultFilesReplaceThePlaceholdersAndACleanDiagnosticFi
   EXPECT_EQ(outcome.console, "");
 }
 
+// A run that could write SI.RES and BT.RES but not VESK.RES once stopped with
+// complete summaries beside a table of zeros: now no file keeps this run's
+// results, and the message names the file.
+TEST_F(RunCompletionTest, AResultFileThatCannotBeWrittenLeavesNoResults) {
+  for (const char* blocked : {"results/VESK.RES", "results/BT.RES", "results/SI.RES"}) {
+    SCOPED_TRACE(blocked);
+    for (const char* f : {"results/SI.RES", "results/BT.RES", "results/VESK.RES"}) std::filesystem::remove_all(f);
+    make_file(std::string(blocked) + "/in the way", "a folder holds the file's name\n");
+    const auto outcome = testing::run_captured([] { complete_run(310.0); });
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.status, platform::kExitError);
+    std::string name = std::string(blocked);
+    name[name.find('/')] = '\\';
+    EXPECT_NE(outcome.console.find(" Result file " + name + " cannot be written"), std::string::npos)
+        << outcome.console;
+    for (const char* f : {"results/SI.RES", "results/BT.RES"}) {
+      if (f == std::string(blocked)) continue;
+      EXPECT_NE(file_content(f).find("Simulation has not been completed"), std::string::npos) << f;
+    }
+    if (blocked != std::string("results/VESK.RES")) {
+      EXPECT_EQ(file_content("results/VESK.RES").rfind(" CAPACITY;TOTAL,SENSIBLE,LATENT;Mref,T2sat,Tsup", 0), 0u);
+    }
+    ASSERT_TRUE(DIAGFILES.DIAGRES.is_open());
+    DIAGFILES.DIAGRES.flush();
+    EXPECT_NE(file_content("diag/diag.res").find(" Result file " + name), std::string::npos);
+  }
+}
+
 TEST_F(RunCompletionTest, OutletBelowTheAirIsWarnedInModeElevenAndKeepsTheDiagnosticFile) {
   const auto outcome = testing::run_captured([] { complete_run(308.15 - 0.05); });
   const std::string warning = "  Calculated refrigerant temperature at the condenser outlet is below the inlet\n";

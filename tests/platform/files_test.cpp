@@ -183,6 +183,19 @@ TEST_F(LineWriting, DeleteOnClose) {
   EXPECT_TRUE(platform::delete_file("diag\\diag82.txt"));  // nothing left to delete
 }
 
+// A case copied without its output folders gets them; an existing folder of
+// another letter case is the folder, and a file in the way is reported.
+TEST_F(LineWriting, MakeFolderCreatesOnlyWhatIsMissing) {
+  EXPECT_TRUE(platform::make_folder("results"));
+  EXPECT_TRUE(fs::is_directory("results"));
+  make_file("Diag/old.txt", "x\n");
+  EXPECT_TRUE(platform::make_folder("diag"));
+  EXPECT_FALSE(fs::exists("diag"));  // "Diag" answers to the name
+  make_file("hx", "a file\n");
+  EXPECT_FALSE(platform::make_folder("hx"));
+  EXPECT_FALSE(platform::make_folder("nofolder\\inner"));  // the parent must exist
+}
+
 TEST_F(LineWriting, MovedWriterKeepsTheFileOpen) {
   platform::LineWriter first("a.txt", platform::WriteMode::kOpenOrCreate);
   first.write_line("1");

@@ -36,11 +36,12 @@ bool is_water(int k) {
   return id == kOrdinaryWater || id == kHeavyWater;
 }
 
-void water_melting(int k, double t, double& plow, double& phigh) {
+void water_melting(int k, double& t, double& p_ice_ih, double& p_high) {
+  // The water lines return the high-pressure branch first.
   if (FLDCONST.ifluidid[static_cast<std::size_t>(k)] == kHeavyWater) {
-    MELTD2O(t, plow, phigh);
+    MELTD2O(t, p_high, p_ice_ih);
   } else {
-    MELTH2O(t, plow, phigh);
+    MELTH2O(t, p_high, p_ice_ih);
   }
 }
 
@@ -101,10 +102,10 @@ bool has_surface_tension(std::size_t k) { return k <= kMaxComponents && ANCCOEF-
 Limits eos_component_limits(int icomp) {
   Limits lim = eos_limits(static_cast<std::size_t>(icomp));
   if (is_water(icomp)) {
-    // Below the triple point ice Ih - ice III - liquid the liquid is bounded by ice on both sides.
-    double t = kTriplePointIceIII;
-    double plow = 0.0, phigh = 0.0;
-    water_melting(icomp, t, plow, phigh);
+    // Down to the triple point ice Ih - ice III - liquid the liquid is bounded by ice on both sides.
+    double t = kLowestTriplePoint;
+    double p_ice_ih = 0.0, p_high = 0.0;
+    water_melting(icomp, t, p_ice_ih, p_high);
     lim.tmin = t;
   }
   return lim;

@@ -109,13 +109,16 @@ Part temperature_part(const std::string& htyp, int k, const State& s, const Comp
 
 // Ordinary or heavy water below its triple point at liquid densities: the
 // liquid lies between the ice Ih line and the line of the high-pressure ices.
+// Liquid densities are those above the critical density: a supercooled liquid
+// near 0.1 MPa is lighter than the triple-point liquid (water's density peaks
+// some 4 K above its triple point), so that density cannot tell it.
 void solid_water_check(int k, const State& s, double tmin, Part& part) {
   if (!is_water(k)) return;
   const auto slot = static_cast<std::size_t>(k);
-  if (!(s.t < FLDCONST.ttpn[slot] - 0.001 && s.d > FLDCONST.dtpn[slot] + 1e-6)) return;
-  double plow = 0.0, phigh = 0.0;
-  water_melting(k, s.t, plow, phigh);
-  if ((s.p < 0.9999 * plow || s.p > phigh / 0.9999) && s.p != 0.0) {
+  if (!(s.t < FLDCONST.ttpn[slot] - 0.001 && s.d > FLDCONST.dcrit[slot])) return;
+  double t = s.t, p_ice_ih = 0.0, p_high = 0.0;
+  water_melting(k, t, p_ice_ih, p_high);
+  if ((s.p < 0.9999 * p_ice_ih || s.p > p_high / 0.9999) && s.p != 0.0) {
     record(part, kInSolidPhase, kSubSolid, "", 0.0, 0.0);
   } else if (s.t > tmin || s.p == 0.0) {
     part = Part{};

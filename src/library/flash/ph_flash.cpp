@@ -12,6 +12,7 @@
 #include "library/eos/critical.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/density_solver.h"
+#include "library/flash/phase_stability.h"
 #include "library/flash/root_find.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/pressure_caloric_newton.h"
@@ -130,8 +131,8 @@ PressureFlashRange composition_range(const PbWork& w) {
   PressureFlashRange r;
   const double d_start = w.D;
   r.yhi = 1.5 * w.Tmax > 0.0 ? prop(w, 1.5 * w.Tmax, d_start) : 0.0;
-  // A model without a lower temperature limit (water's is marked negative)
-  // starts its liquid scan at the triple point, not near 0 K.
+  // A model without a lower temperature limit starts its liquid scan at the
+  // triple point, not near 0 K.
   const double ttrp = w.icomp > 0 ? FLDCONST.ttpn[w.icomp] : 0.0;
   r.tl = w.Tmin > 0.0 || ttrp <= 0.0 ? w.Tmin : ttrp;
   int ierr = 0;
@@ -150,6 +151,19 @@ PressureFlashRange composition_range(const PbWork& w) {
   return r;
 }
 
+// Along an isobar h and s rise with T, so the highest value at P is the one at
+// 1.5 Tmax and P. The kept bound is taken at the start density; at pressures
+// below that state's (a few Pa) the value at P lies above it.
+void upper_bound_at_pressure(PbWork& w) {
+  const double t = 1.5 * w.Tmax;
+  if (t <= 0.0) return;
+  double d = 0.0;
+  int ierr = 0;
+  std::string herr;
+  DensityInto(t, w.P, *w.z, Root::kVapour, DensityStart::kNone, d, ierr, herr);
+  if (!StopsTheCall(ierr) && d > 0.0) w.yhi = std::max(w.yhi, prop(w, t, d));
+}
+
 // Admissible range [ylo, yhi] of the given property.
 void property_range(PbWork& w) {
   // A blend's dew points next to its critical point answer by the last digits
@@ -166,6 +180,7 @@ void property_range(PbWork& w) {
   }
   const PressureFlashRange& r = w.range;
   w.yhi = r.yhi, w.ylo = r.ylo;
+  if (w.b > w.yhi) upper_bound_at_pressure(w);
   const double tl = r.tl, dl = r.dl;
   int ierr = 0;
   std::string herr;
@@ -174,8 +189,10 @@ void property_range(PbWork& w) {
     if (std::abs(ymelt) > 1e-20 && ymelt < w.ylo) w.ylo = ymelt;
   }
   if (w.b >= w.ylo) return;
-  // A compressed liquid's entropy falls below the scan isobar's at the lower limit.
-  if (w.P > kScanPressure) {
+  // The liquid's value at the lower limit depends on P: a compressed liquid's
+  // entropy falls below the scan isobar's, and so does the enthalpy of a liquid
+  // at a lower pressure than the isobar's.
+  if (w.P != kScanPressure) {
     double dp = 0.0;
     DensityInto(tl, w.P, *w.z, Root::kLiquid, DensityStart::kNone, dp, ierr, herr);
     if (!StopsTheCall(ierr) && dp > 0.0) w.ylo = std::min(w.ylo, prop(w, tl, dp));
@@ -204,7 +221,7 @@ double qfract(const PbWork& w, double T, double D, double y, double yl, double y
   return q;
 }
 
-enum class Phase { kSingle, kTwoPhase, kFinish };
+enum class Phase { kSingle, kTwoPhase, kFinish, kVapourIfStable };
 
 // A vapour beyond the value of the vapour at Tm and P: Newton on T and D from
 // that vapour usually lands in a few steps, where the single-phase flash
@@ -309,6 +326,7 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
   if (w.P < 1e-6 && !bubble_ok && dew_ok) return Phase::kSingle;
   if (dew_ok && (bubble_ok || LIBFLAGS.mixswitch != 0)) return Phase::kTwoPhase;
   if (w.P > 0.5 * w.Pc) return Phase::kSingle;
+  if (bubble_ok && w.icomp == 0) return Phase::kVapourIfStable;
   if (bubble_ok) {
     ERRSET(kDewPointFailed, 0, w.code, w.herr, 0.0, 0.0, 0.0, w.ierr, w.herr);
     return Phase::kFinish;
@@ -377,6 +395,25 @@ void single_phase(PbWork& w) {
   range_check(w);
 }
 
+// A blend whose dew point at P is not found where its bubble point is (at a
+// few mPa, far below the lower temperature limit, the dew point's iteration
+// can lose its way): the vapour that the single-phase flash finds is the
+// answer when the tangent-plane test finds it stable; otherwise the dew
+// point's failure stands, with the bubble point's state.
+void vapour_without_dew_point(PbWork& w) {
+  const std::string dew_message = w.herr;
+  const double tbub = w.T, dlbub = w.D;
+  w.kph = 2, w.kg = 0, w.q = kNoQuality;
+  double p_out = 0.0;
+  ABFL1(w.code, w.P, w.b, *w.z, w.kph, w.kg, 1.0, 1.0, w.T, p_out, w.D, w.ierr, w.herr);
+  if (!StopsTheCall(w.ierr) && phase_stability(w.T, w.P, *w.z, w.D) == PhaseStability::kStable) {
+    range_check(w);
+    return;
+  }
+  w.T = tbub, w.D = dlbub, w.ierr = 0;
+  ERRSET(kDewPointFailed, 0, w.code, dew_message, 0.0, 0.0, 0.0, w.ierr, w.herr);
+}
+
 void mixture_two_phase(PbWork& w, double tbub, double tdew, double dlbub, double dvdew, CompVec& ybub,
                        double ylb, double yv) {
   if (w.pseudo_pure) {
@@ -433,6 +470,10 @@ void decide_and_solve(PbWork& w) {
   const CompVec xdew = w.x;
   phase = bubble_side(w, yv, tdew, dvdew, tbub, dlbub, ybub, ylb);
   if (phase == Phase::kFinish) return;
+  if (phase == Phase::kVapourIfStable) {
+    vapour_without_dew_point(w);
+    return;
+  }
   if (phase == Phase::kSingle) {
     single_phase(w);
     return;

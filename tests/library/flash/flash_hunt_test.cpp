@@ -203,10 +203,8 @@ const std::set<int> kNotYetHeld = {
     28, 29, 30,                                  // F5 PD at very low density
     31, 32, 33, 34, 35,                          // F6 TH lower-density root
     36, 37, 38,                                  // F7 TS water near 4 C
-    39, 40, 41, 42,                              // F8 water below its triple point
     43, 44, 45, 47,                              // F9 DH, DS refused
     46, 51,                                      // F9 PD refused
-    48, 49, 50,                                  // F9 PH, PS refused
     52, 57,                                      // F10 DH loose
     53, 54, 55, 56,                              // F10 TH, TS loose
 };
