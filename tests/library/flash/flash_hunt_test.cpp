@@ -196,15 +196,12 @@ void expect_state(const Row& row, const CompVec& z, const Answer& a) {
 // Rows whose fault is still being mended, by finding: skipped, not failed.
 // The list empties as the flashes are mended.
 const std::set<int> kNotYetHeld = {
-    1, 2, 3, 4, 5, 6, 7, 8, 9,                   // F1 TD just inside the dome
     10, 11, 12, 13, 14, 15, 16, 17,              // F2 DH and DS on the saturation line
     18, 19, 20, 21,                              // F3 HS inside the dome
     22, 23, 24, 25, 26, 27,                      // F4 HS at very low density
-    28, 29, 30,                                  // F5 PD at very low density
     31, 32, 33, 34, 35,                          // F6 TH lower-density root
     36, 37, 38,                                  // F7 TS water near 4 C
     43, 44, 45, 47,                              // F9 DH, DS refused
-    46, 51,                                      // F9 PD refused
     52, 57,                                      // F10 DH loose
     53, 54, 55, 56,                              // F10 TH, TS loose
 };
