@@ -198,8 +198,6 @@ void expect_state(const Row& row, const CompVec& z, const Answer& a) {
 const std::set<int> kNotYetHeld = {
     1, 2, 3, 4, 5, 6, 7, 8, 9,                   // F1 TD just inside the dome
     10, 11, 12, 13, 14, 15, 16, 17,              // F2 DH and DS on the saturation line
-    18, 19, 20, 21,                              // F3 HS inside the dome
-    22, 23, 24, 25, 26, 27,                      // F4 HS at very low density
     28, 29, 30,                                  // F5 PD at very low density
     31, 32, 33, 34, 35,                          // F6 TH lower-density root
     36, 37, 38,                                  // F7 TS water near 4 C
