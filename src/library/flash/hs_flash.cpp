@@ -23,7 +23,6 @@
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/services/message_numbers.h"
-#include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {
@@ -32,9 +31,6 @@ constexpr int kMaxPasses = 25;
 // Relative distance from a saturated density within which a state is on the
 // saturation line, not inside it.
 constexpr double kOnTheLine = 1e-9;
-// Relative miss of h (against max(|h|, R T)) within which the two-phase search
-// takes its nearest pass when it did not meet 1e-8 J/mol.
-constexpr double kBlendMatch = 1e-10;
 
 // Bounds of the saturation dome: the critical point of a pure fluid, the
 // envelope's maximum temperature and pressure of a mixture.
@@ -57,25 +53,15 @@ void single_phase(HsWork& w) {
   ABFL1(w.energy ? "SE" : "SH", w.s, w.h, *w.z, 0, 0, 0.0, 0.0, w.T, p_scratch, w.D, w.ierr, w.herr);
 }
 
-// The two-phase state of entropy s at pressure P; returns its enthalpy (or energy).
-double two_phase_at(HsWork& w, double P) {
-  double e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, sound = 0.0;
-  w.P = P;
-  PBFLSH(P, w.s, *w.z, "PS", w.T, w.D, w.Dl, w.Dv, w.x, w.y, w.q, e, h, s, cv, cp, sound, w.ierr, w.herr);
-  return w.energy ? e : h;
-}
-
 // Secant search on the pressure for the two-phase state of entropy s whose
 // enthalpy (or energy) is h, from the pressure P1 of the first saturation root.
-// A blend's pressure-entropy flash settles its h only to some 1e-10 of it,
-// so that the search may never meet 1e-8 J/mol: the pass nearest h is then
-// taken when it is within kBlendMatch.
 void two_phase(HsWork& w, double P1) {
   double P = P1, P_prev = 0.0, v_prev = 0.0;
-  double P_best = 0.0, miss_best = 1e300;
   for (int pass = 1; pass <= kMaxPasses; ++pass) {
-    const double v = two_phase_at(w, P);
-    if (!StopsTheCall(w.ierr) && std::abs(v - w.h) < miss_best) P_best = P, miss_best = std::abs(v - w.h);
+    double e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, sound = 0.0;
+    w.P = P;
+    PBFLSH(P, w.s, *w.z, "PS", w.T, w.D, w.Dl, w.Dv, w.x, w.y, w.q, e, h, s, cv, cp, sound, w.ierr, w.herr);
+    const double v = w.energy ? e : h;
     if (pass == 1) {
       P_prev = P, v_prev = v;
       P *= 0.95;
@@ -89,12 +75,6 @@ void two_phase(HsWork& w, double P1) {
     P_prev = P, v_prev = v;
     // Never more than halve the pressure in one pass.
     P = std::max(P - t, 0.5 * P);
-  }
-  if (miss_best <= kBlendMatch * std::max(std::abs(w.h), GASCONST.rxgas * w.T)) {
-    const double v = two_phase_at(w, P_best);
-    if (!StopsTheCall(w.ierr) && std::abs(v - w.h) <= kBlendMatch * std::max(std::abs(w.h), GASCONST.rxgas * w.T)) {
-      return;
-    }
   }
   ERRSET(kEnthalpyEntropyUnsolved, 0, "HSFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
 }

@@ -31,6 +31,7 @@ struct HsCase {
   Via via;
   double T, second;  // K, then P [kPa] or the molar vapour fraction
   bool may_refuse = false;  // next to a blend's critical point refusal 260 is sound too
+  double tol = 1e-9;        // relative in T, D and P
 };
 
 const HsCase kCases[] = {
@@ -88,11 +89,11 @@ TEST_P(HsRoundTrip, GivesBackTheStateOfItsEnthalpyAndEntropy) {
   }
   ASSERT_LE(r.ierr, 0) << r.herr;
   const double R = 8.3144598;
-  EXPECT_NEAR(r.T, ref.T, 1e-9 * ref.T);
-  EXPECT_NEAR(r.D, ref.D, 1e-9 * ref.D);
+  EXPECT_NEAR(r.T, ref.T, c.tol * ref.T);
+  EXPECT_NEAR(r.D, ref.D, c.tol * ref.D);
   // A liquid's pressure is fixed by its h and s only to its bulk modulus.
-  EXPECT_NEAR(r.P, ref.P, 1e-9 * std::max(ref.P, 1e-3 * ref.D * R * ref.T));
-  if (c.via == Via::kTQ) EXPECT_NEAR(r.q, ref.q, 1e-9);
+  EXPECT_NEAR(r.P, ref.P, c.tol * std::max(ref.P, 1e-3 * ref.D * R * ref.T));
+  if (c.via == Via::kTQ) EXPECT_NEAR(r.q, ref.q, c.tol);
   else EXPECT_GT(std::abs(r.q), 1.0);
 }
 
