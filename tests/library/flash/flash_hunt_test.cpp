@@ -197,8 +197,6 @@ void expect_state(const Row& row, const CompVec& z, const Answer& a) {
 // Rows whose fault is still being mended, by finding: skipped, not failed.
 // The list empties as the flashes are mended.
 const std::set<int> kNotYetHeld = {
-    18, 19, 20, 21,                              // F3 HS inside the dome
-    22, 23, 24, 25, 26, 27,                      // F4 HS at very low density
     31, 32, 33, 34, 35,                          // F6 TH lower-density root
     36, 37, 38,                                  // F7 TS water near 4 C
     53, 54, 55, 56,                              // F10 TH, TS loose
