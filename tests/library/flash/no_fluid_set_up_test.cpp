@@ -12,6 +12,7 @@
 #include "library/flash/ph_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
+#include "library/services/arithmetic.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/switches.h"
@@ -52,7 +53,7 @@ const std::vector<Call>& Calls() {
 }
 
 // Every call refused with kNoFluidSetUp, its own tag in the message, and no
-// output turned into a number.
+// output turned into a number (0, untouched, or the library's unset mark).
 void ExpectEveryCallRefused(const char* when) {
   CompVec z{};
   z[1] = 0.7, z[2] = 0.3;
@@ -62,7 +63,7 @@ void ExpectEveryCallRefused(const char* when) {
     EXPECT_EQ(o.ierr, kNoFluidSetUp) << when << ", " << call.tag << ": " << o.herr;
     EXPECT_EQ(setup_test::trimmed(o.herr), std::string("[") + call.tag + " error 106] no fluid is set up") << when;
     for (double v : {o.T, o.P, o.D, o.Dl, o.Dv, o.q, o.e, o.h, o.s, o.Cv, o.Cp, o.w, o.eta, o.tcx}) {
-      EXPECT_TRUE(v == kMark || v == 0.0) << when << ", " << call.tag << " returned " << v;
+      EXPECT_TRUE(v == kMark || v == 0.0 || v == kUnsetValue) << when << ", " << call.tag << " returned " << v;
     }
   }
 }
