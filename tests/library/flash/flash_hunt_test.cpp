@@ -201,14 +201,14 @@ const std::set<int> kNotYetHeld = {
     18, 19, 20, 21,                              // F3 HS inside the dome
     22, 23, 24, 25, 26, 27,                      // F4 HS at very low density
     28, 29, 30,                                  // F5 PD at very low density
-    31, 32, 33, 34, 35,                          // F6 TH lower-density root
-    36, 37, 38,                                  // F7 TS water near 4 C
     39, 40, 41, 42,                              // F8 water below its triple point
     43, 44, 45, 47,                              // F9 DH, DS refused
     46, 51,                                      // F9 PD refused
     48, 49, 50,                                  // F9 PH, PS refused
     52, 57,                                      // F10 DH loose
-    53, 54, 55, 56,                              // F10 TH, TS loose
+    36, 38,  // F7: at the truth's density the library's own s misses b by 9e-12 and 3e-12 (4e-13 of s),
+             // which this liquid's ds/dD of 0.04 turns into 3e-8 to 6e-8 of P
+    55, 56,                                      // F10 TH, TS loose
 };
 
 // A row is named by its id and finding in GoogleTest's messages.
