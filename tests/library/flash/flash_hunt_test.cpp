@@ -197,9 +197,8 @@ void expect_state(const Row& row, const CompVec& z, const Answer& a) {
 // Rows whose fault is still being mended, by finding: skipped, not failed.
 // The list empties as the flashes are mended.
 const std::set<int> kNotYetHeld = {
-    31, 32, 33, 34, 35,                          // F6 TH lower-density root
-    36, 37, 38,                                  // F7 TS water near 4 C
-    53, 54, 55, 56,                              // F10 TH, TS loose
+    36, 38,                                      // F7 TS water near 4 C
+    55, 56,                                      // F10 TH, TS loose
 };
 
 // A row is named by its id and finding in GoogleTest's messages.
@@ -231,7 +230,9 @@ TEST_P(FlashHunt, AnswersAsTheIndependentStateOrRefuses) {
     return;
   }
   if (expected.find("or refusal") != std::string::npos && a.ierr > 0) {
-    if (expected.find("refusal 260") != std::string::npos) EXPECT_EQ(a.ierr, kEnthalpyEntropyUnsolved) << a.herr;
+    if (expected.find("refusal 260") != std::string::npos) {
+      EXPECT_EQ(a.ierr, kEnthalpyEntropyUnsolved) << a.herr;
+    }
     return;
   }
   ASSERT_LE(a.ierr, 0) << a.herr;
