@@ -133,7 +133,9 @@ TEST(HsFlashStability, NeverAnswersAStateInsideTheDome) {
       int ierr = 0;
       std::string herr;
       SATT(r.T, z, 1, p, dl, dv, x, y, ierr, herr);
-      if (ierr <= 0) EXPECT_FALSE(r.D > dv * (1 + 1e-9) && r.D < dl * (1 - 1e-9)) << "D " << r.D;
+      if (ierr <= 0) {
+        EXPECT_FALSE(r.D > dv * (1 + 1e-9) && r.D < dl * (1 - 1e-9)) << "D " << r.D;
+      }
     }
   }
 }
