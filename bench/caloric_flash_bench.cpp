@@ -2,7 +2,9 @@
 // property, from temperature and density, from enthalpy and entropy, and of
 // the dispatcher, for R134a: a superheated vapour at 330 K and 1000 kPa, a
 // subcooled liquid at 280 K and 1500 kPa, and a two-phase state at 300 K and
-// quality 0.4 (molar).
+// quality 0.4 (molar). The TDFLSH single-phase states are also timed at a new
+// temperature each call (0.001 K steps over 2 K at the reference density), so
+// that no store of the last saturation state answers.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -85,6 +87,20 @@ void td(benchmark::State& state, Kind kind) {
   });
 }
 
+// TDFLSH at the reference density and a new temperature each call.
+void td_new_temperatures(benchmark::State& state, Kind kind) {
+  const CompVec z = load_r134a();
+  const Outputs ref = reference(kind, z);
+  Outputs o;
+  long i = 0;
+  for (auto _ : state) {
+    const double T = ref.T + 0.001 * static_cast<double>(i++ % 2000);
+    valmeko::TDFLSH(T, ref.D, z, o.P, o.Dl, o.Dv, o.x, o.y, o.q, o.e, o.h, o.s, o.Cv, o.Cp, o.w, o.ierr, o.herr);
+    benchmark::DoNotOptimize(o.P);
+  }
+  if (o.ierr >= 100) state.SkipWithError(o.herr.c_str());
+}
+
 void pd(benchmark::State& state, Kind kind) {
   run(state, kind, [](const CompVec& z, const Outputs& r, Outputs& o) {
     valmeko::PDFLSH(r.P, r.D, z, o.T, o.Dl, o.Dv, o.x, o.y, o.q, o.e, o.h, o.s, o.Cv, o.Cp, o.w, o.ierr, o.herr);
@@ -114,6 +130,8 @@ void BM_DHFLSH_Vapour(benchmark::State& s) { dh(s, Kind::kVapour); }
 void BM_TDFLSH_Vapour(benchmark::State& s) { td(s, Kind::kVapour); }
 void BM_TDFLSH_Liquid(benchmark::State& s) { td(s, Kind::kLiquid); }
 void BM_TDFLSH_TwoPhase(benchmark::State& s) { td(s, Kind::kTwoPhase); }
+void BM_TDFLSH_Vapour_NewTemperatures(benchmark::State& s) { td_new_temperatures(s, Kind::kVapour); }
+void BM_TDFLSH_Liquid_NewTemperatures(benchmark::State& s) { td_new_temperatures(s, Kind::kLiquid); }
 void BM_PDFLSH_Vapour(benchmark::State& s) { pd(s, Kind::kVapour); }
 void BM_PDFLSH_Liquid(benchmark::State& s) { pd(s, Kind::kLiquid); }
 void BM_PDFLSH_TwoPhase(benchmark::State& s) { pd(s, Kind::kTwoPhase); }
@@ -132,6 +150,8 @@ BENCHMARK(BM_DHFLSH_Vapour);
 BENCHMARK(BM_TDFLSH_Vapour);
 BENCHMARK(BM_TDFLSH_Liquid);
 BENCHMARK(BM_TDFLSH_TwoPhase);
+BENCHMARK(BM_TDFLSH_Vapour_NewTemperatures);
+BENCHMARK(BM_TDFLSH_Liquid_NewTemperatures);
 BENCHMARK(BM_PDFLSH_Vapour);
 BENCHMARK(BM_PDFLSH_Liquid);
 BENCHMARK(BM_PDFLSH_TwoPhase);

@@ -218,7 +218,7 @@ void solve_tube(SolverWork& w, int i, PathState& s) {
   TUBEX.XREF[k][1][i] = s.x;
   const PathState in = s;
   const double cp_a = prepare_air_side(w, i);
-  const double T_ai = std::min(TUBEAIR.TAIRT[k][1][i], in.T - kAirMargin);
+  const double T_ai = TUBEAIR.TAIRT[k][1][i];
   const double Q_tube = solve_segments(w, i, m_ref, T_ai, cp_a, s);
 
   const double T_ao = air_exit_temperature(T_ai, Q_tube, w.m_air[i], cp_a);
@@ -386,8 +386,10 @@ double lowest_outlet_enthalpy(double PIN, double TAIN) {
 }
 
 // First guess of the air: it warms by equal steps row by row, as if the
-// refrigerant gave up all heat down to h_ref. Sets the air inlet humidity
-// ratio and specific heat and each tube's air flow.
+// refrigerant gave up all heat down to h_ref, but never beyond the
+// refrigerant's inlet temperature (with little air for much refrigerant the
+// steps would carry it there). Sets the air inlet humidity ratio and specific
+// heat and each tube's air flow.
 void first_air_guess(SolverWork& w, double HIN, double h_ref, double TAIN, double RHAIR) {
   const int k = w.k;
   CoilRes& res = COILRES;
@@ -397,11 +399,12 @@ void first_air_guess(SolverWork& w, double HIN, double h_ref, double TAIN, doubl
   const double M_air = COILGEO.AIRM[k];
   const int nrow = COILGEO.NROW[k];
   const double dT_row = (HIN - h_ref) * w.RMASS / (w.cp_a * M_air * nrow);
-  for (int r = 1; r <= nrow; ++r) res.TAROW[1][static_cast<std::size_t>(r)] = TAIN + r * dT_row;
+  const double T_hottest = std::max(TAIN, w.T_in);
+  for (int r = 1; r <= nrow; ++r) res.TAROW[1][static_cast<std::size_t>(r)] = std::min(TAIN + r * dT_row, T_hottest);
   for (int i = 1; i <= COILGEO.NTUBE[k]; ++i) {
     w.m_air[i] = AIRDIST.AIRFR[k][i] * M_air;
-    TUBEAIR.TAIRT[k][1][i] = TAIN + (CIRCUIT->ROW[k][i] - 1) * dT_row;
-    TUBEAIR.TAIRT[k][2][i] = TUBEAIR.TAIRT[k][1][i] + dT_row;
+    TUBEAIR.TAIRT[k][1][i] = std::min(TAIN + (CIRCUIT->ROW[k][i] - 1) * dT_row, T_hottest);
+    TUBEAIR.TAIRT[k][2][i] = std::min(TUBEAIR.TAIRT[k][1][i] + dT_row, T_hottest);
   }
   for (int j = 1; j <= CIRCUIT->NMRG[k]; ++j) w.is_merge[CIRCUIT->MRGTUB[k][j]] = true;
 }

@@ -21,6 +21,9 @@ namespace {
 constexpr int kMaxIterations = 400;
 constexpr double kDewMarker = 0.9;                            // F while the dew point is reached
 constexpr double kSuperheatedLimit = 0.9990000128746033;      // 0.999 in single precision
+// Least margin, K, of the working outlet temperature of a piece that reaches
+// its dew point above the air: 0.1 in single precision.
+constexpr double kAirMargin = 0.10000000149011612;
 
 double heat_capacity(double T, double v, const CompVec& z) {
   double cv = 0, cp = 0;

@@ -12,9 +12,6 @@ namespace condenser {
 // Change of a piece's outlet enthalpy, kJ/kg, below which its heat balance has
 // converged: 0.002 in single precision.
 inline constexpr double kPieceEnthalpyTolerance = 0.0020000000949949026;
-// Least difference, K, kept between the air and the refrigerant of a piece: 0.1
-// in single precision.
-inline constexpr double kAirMargin = 0.10000000149011612;
 
 // Superheated vapour. Q is the heat gained by the refrigerant (negative while
 // it is cooled). F is the superheated fraction of the piece: 0.999 or less

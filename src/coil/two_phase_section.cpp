@@ -278,10 +278,19 @@ void TUBE2P(int I, double PIN, double HIN, double TIN, double XIN, double WR, do
   s.h_l = s.h_bub / ref.WMIX;
 
   PieceOutlet out{Q, HOUT, TOUT, XOUT, F};
-  settle_outlet(s, out);
-  if (!s.converged) {
-    note_no_convergence(I, XIN, s.change);
-    F = 1.0;
+  if (TIN > TAI) {
+    settle_outlet(s, out);
+    if (!s.converged) {
+      note_no_convergence(I, XIN, s.change);
+      F = 1.0;
+    }
+  } else {
+    // Air at or above the refrigerant: the piece exchanges no heat. Its
+    // condensing coefficients and its bubble-point end do not describe
+    // evaporation, and an evaporating piece has no dew-point end that would
+    // keep the vapour below the air.
+    Q = 0.0;
+    XOUT = XIN;
   }
 
   double dp = 0;

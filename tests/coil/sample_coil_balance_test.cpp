@@ -218,46 +218,34 @@ INSTANTIATE_TEST_SUITE_P(TableAndLibrary, SampleCoilBalance, ::testing::Values(1
                            return info.param == 1 ? std::string("Table") : std::string("LibraryOnly");
                          });
 
-// Air hotter than the entering vapour: every tube takes its air at 0.1 K below
-// its refrigerant, so the refrigerant can only drift down from pass to pass and
-// the coil never meets its enthalpy test. The run is reported as not converged
-// and returns the state of its last pass; the next run of a sound operating
-// point starts with a clean status.
-TEST_F(SampleCoil, AirHotterThanTheVapourIsReportedAsNotConverged) {
+// Air hotter than the entering vapour. Every tube took its air at 0.1 K below
+// its refrigerant, so the refrigerant drifted down from pass to pass, was
+// cooled by air hotter than itself and the coil never converged (coil solver);
+// the tubes now meet the true air. The vapour takes heat from the air and
+// leaves between its inlet and the air, every tube's air cools towards the
+// vapour in it, and the coil converges. The next run of a sound operating point
+// starts with a clean status.
+TEST_F(SampleCoil, AirHotterThanTheVapourHeatsIt) {
   load(1);
   const double hot_air = T_in_ + 10.0;
-  // The error in the form 1PE11.3, the subcooling-loop pass as I3.
-  const std::string head = "  VESK did not converge, max. error =";
-  const std::string tail = " (kW)\n     Run   7\n";
-  SUBCLOOP.ISUBIT = 7;
   const Outlet out = solve(OPCOND.RMASS, hot_air);
-  EXPECT_EQ(COILRES.ISTAT, -1);
-  // The outcome says the same, with the change of the heat the status block holds.
-  EXPECT_EQ(outcome_.status, CoilStatus::kNotConverged);
-  EXPECT_EQ(outcome_.heat_change, COILRES.QMISS);
-  const std::string text = diag_.str();
-  ASSERT_GT(text.size(), head.size() + tail.size()) << text;
-  ASSERT_EQ(text.substr(0, head.size()), head) << text;
-  ASSERT_EQ(text.substr(text.size() - tail.size()), tail) << text;
-  const std::string field = text.substr(head.size(), text.size() - head.size() - tail.size());
-  ASSERT_EQ(field.size(), 11u) << field;  // "  d.dddE+xx", the first blank taking a minus sign
-  EXPECT_EQ(field[3], '.');
-  EXPECT_EQ(field[7], 'E');
-  // The printed error is the last pass's change of the outlet enthalpy times
-  // the flow: far above the 0.2 % of the coil's heat that the test allows.
-  EXPECT_GT(std::abs(std::stod(field)), 0.002 * COILRES.QCOIL);
-  // Results are still those of a coil run: the outlet enthalpy is the coil's
-  // heat over the flow, and no liquid appears.
+  EXPECT_EQ(COILRES.ISTAT, 1);
+  EXPECT_EQ(outcome_.status, CoilStatus::kConverged);
+  EXPECT_EQ(diag_.str(), "");
+  EXPECT_LT(COILRES.QCOIL, 0.0);
   EXPECT_NEAR(COILRES.QCOIL, OPCOND.RMASS * (h_in_ - out.h), 1e-12);
   EXPECT_EQ(out.x, 1.0);
+  EXPECT_GT(out.T, T_in_);
+  EXPECT_LE(out.T, hot_air);
+  for (int i = 1; i <= COILGEO.NTUBE[kSlot]; ++i) {
+    if (COILGEO.CONN[kSlot][i] == kUnusedTube) continue;
+    const double t1 = TUBEAIR.TAIRT[kSlot][1][i], t2 = TUBEAIR.TAIRT[kSlot][2][i];
+    EXPECT_LE(t2, t1) << "tube " << i;
+    EXPECT_LE(t1, hot_air) << "tube " << i;
+    EXPECT_GE(t2, TUBET.TREF[kSlot][1][i]) << "tube " << i;
+    EXPECT_LE(TUBEQ.QTUBE[i], 0.0) << "tube " << i;
+  }
 
-  // Without the diagnostic switch nothing is written, but the status says the same.
-  COILGEO.IWARN = 0;
-  solve(OPCOND.RMASS, hot_air);
-  EXPECT_EQ(COILRES.ISTAT, -1);
-  EXPECT_EQ(diag_.str(), "");
-
-  COILGEO.IWARN = 1;
   CIRINI(kSlot);
   solve(OPCOND.RMASS, OPCOND.TAIR);
   EXPECT_EQ(COILRES.ISTAT, 1);

@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "driver/driver_test_support.h"
+#include "platform/data_folders.h"
 
 namespace condenser {
 namespace {
@@ -59,22 +61,48 @@ TEST_F(CopiedCaseTest, RunsOutsideTheRepositoryAsWithItsOwnFluidFiles) {
   }
 }
 
-// With fluid files neither in the case nor beside the program, the run stops
-// with the usual opening lines and every place it looked in.
+// A program built outside the source tree (cmake -B elsewhere) has no
+// data/fluids beside it: the copied case stopped with "fluid file ... is
+// missing". It now takes the fluid files of the source it was built from.
+TEST_F(CopiedCaseTest, ProgramAwayFromTheRepositoryFindsTheFluidFilesOfItsSource) {
+  const fs::path top = fs::canonical(root_), lone = top / "bin" / "condenser";
+  fs::create_directories(top / "bin");
+  fs::copy_file(program_, lone);
+  copy_case("r410a", top / "case");
+  std::string console;
+  EXPECT_EQ(run_in(top / "case", lone, console), 0) << console;
+  EXPECT_EQ(read_text((top / "case" / "results" / "SI.RES").string()).find("has not been completed"),
+            std::string::npos);
+}
+
+// With a fluid file in none of the places, the run stops with the usual
+// opening lines and every place it looked in.
 TEST_F(CopiedCaseTest, WithoutFluidFilesTheMessageNamesEveryPlace) {
   const fs::path top = fs::canonical(root_), bin = top / "bin", lone = bin / "condenser";
   fs::create_directories(bin);
   fs::copy_file(program_, lone);
   copy_case("r410a", top / "case");
+  const fs::path table = top / "case" / "table" / "TABLE.VSK";
+  std::string text = read_text(table.string());
+  const std::size_t names = text.rfind(" 'R32' 'R125'");
+  ASSERT_NE(names, std::string::npos);
+  text.replace(names, 6, " 'RNONE'");
+  fs::remove(table);
+  std::ofstream(table, std::ios::binary) << text;
   std::string console;
   EXPECT_EQ(run_in(top / "case", lone, console), 1);
-  const std::string expected = " A fluid file with coefficients for refrigerant R32       \n is missing\n"
+  const std::string installed = platform::built_in_data_folders()[1];
+  const std::string expected = " A fluid file with coefficients for refrigerant RNONE     \n is missing\n"
                                " The fluid files (<name>.fld, all components in one folder) were looked for in:\n"
                                "   fluids  (the case's own folder)\n"
                                "   " + (top / "data" / "fluids").string() +
                                "  (beside a program built in the repository)\n"
                                "   " + (top / "share" / "condenser" / "fluids").string() +
-                               "  (beside an installed program)\n";
+                               "  (beside an installed program)\n"
+                               "   " + (fs::path(PROJECT_DATA_DIR) / "fluids").lexically_normal().string() +
+                               "  (the source the program was built from)\n"
+                               "   " + (fs::path(installed) / "fluids").lexically_normal().string() +
+                               "  (the installation it was built for)\n";
   EXPECT_EQ(console.substr(0, expected.size()), expected) << console;
   EXPECT_NE(console.find(" This simulation run will be terminated"), std::string::npos) << console;
 }

@@ -9,6 +9,7 @@
 
 #include "driver/sample_case_support.h"
 #include "library/setup/setup.h"
+#include "platform/data_folders.h"
 #include "platform/fixed_text.h"
 #include "sim_services/driver_blocks.h"
 
@@ -99,6 +100,7 @@ TEST_F(CraftedCaseTest, EachFaultStopsWithItsMessageAndAnErrorStatus) {
        [](auto&, auto& coil) { make_file("hx/vesk.DAT", with_line(coil, 8, "10 11 14 15 16 4 18 19 20 131")); }, "131",
        false},
   };
+  const platform::DataFoldersOverride no_built_in_data({"", ""});  // the case's fluids folder alone
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     make_file("hx/VESK.OPC", conditions_);

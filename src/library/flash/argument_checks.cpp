@@ -26,6 +26,7 @@ bool refuse(int number, std::string_view tag, const std::string& name, int& ierr
 
 bool CheckedInputs(std::string_view tag, std::initializer_list<Input> inputs, const CompVec& z, int& ierr,
                    std::string& herr) {
+  if (FLDCONST.nc < 1) return refuse(kNoFluidSetUp, tag, " ", ierr, herr);
   for (const Input& in : inputs) {
     if (!std::isfinite(in.value)) return refuse(kInputNotFinite, tag, in.name, ierr, herr);
     const bool ok = in.rule == InputRule::kPositive      ? in.value > 0.0

@@ -1,6 +1,7 @@
 #pragma once
-// The arguments check at the entry of every public property routine: a value
-// no state can have (not a number, infinite, a non-positive temperature, a
+// The arguments check at the entry of every public property routine: a call
+// made with no fluid set up (no SETUP yet, or the last one failed), a value no
+// state can have (not a number, infinite, a non-positive temperature, a
 // negative pressure or density) and a composition that is not one (fractions
 // not summing to 1, a negative fraction) are refused with an error of their
 // own instead of being iterated on.
@@ -60,11 +61,12 @@ inline Input ByLetter(char letter, double v) {
   }
 }
 
-// Records the refusal of the first bad input or of the composition z (for two
-// or more components loaded and no forced pure component) with the routine's
-// tag; returns false then. ierr and herr are written only on a refusal:
-// kInputNotFinite, kInputNotPositive, kCompositionSumNotOne (also for a
-// fraction that is not finite) or kNegativeMoleFraction.
+// Records the refusal of a call made with no fluid set up, else of the first
+// bad input or of the composition z (for two or more components loaded and no
+// forced pure component), with the routine's tag; returns false then. ierr and
+// herr are written only on a refusal: kNoFluidSetUp, kInputNotFinite,
+// kInputNotPositive, kCompositionSumNotOne (also for a fraction that is not
+// finite) or kNegativeMoleFraction.
 bool CheckedInputs(std::string_view tag, std::initializer_list<Input> inputs, const CompVec& z, int& ierr,
                    std::string& herr);
 

@@ -25,7 +25,9 @@ namespace valmeko {
 namespace {
 
 constexpr int kEnergy = 5, kEnthalpy = 8, kEntropy = 19;
-constexpr int kSecondLiquidRoot = 3;
+constexpr int kVapourRoot = 2, kSecondLiquidRoot = 3;  // SATD's root numbers
+constexpr double kGasConstant = 8.314462618;  // J/(mol K), the scale of small h, e and s
+constexpr double kSaturatedValue = 1e-10;     // relative distance of a value from the saturated one
 
 struct DbWork {
   double D = 0.0, b = 0.0;
@@ -36,6 +38,7 @@ struct DbWork {
   int icomp = 0;
   double Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
   int kr = 0;
+  double T_high = 0.0;  // highest temperature of a two-phase state at D: its saturation temperature, or Tmax
   double Dl_start = 0.0, Dv_start = 0.0;
   CompVec w1{}, w2{};  // incipient vapour and incipient liquid compositions
   double T = 0.0, P = 0.0, Dl = 0.0, Dv = 0.0, q = kQualitySupercritical;
@@ -56,11 +59,13 @@ void single_phase(DbWork& w) {
 }
 
 void two_phase(DbWork& w) {
-  double tbub = w.T, tdew = w.T, pbub = 0.0, pdew = 0.0;
+  double tbub = w.T, tdew = w.T_high, pbub = w.P, pdew = w.P;
   ABFL2(w.hab, w.D, w.b, *w.z, 1, 1, tbub, tdew, pbub, pdew, w.Dl_start, w.Dv_start, w.w1, w.w2, w.T, w.P, w.Dl,
         w.Dv, w.x, w.y, w.q, w.ierr, w.herr);
-  if (std::abs(w.q) < 1e-10) w.Dl = w.D;
-  if (std::abs(w.q - 1.0) < 1e-10) w.Dv = w.D;
+  // Only on a saturated end is the phase's density the given one: at a
+  // quality of 1e-12 the liquid's density still differs from D by 1e-12 D/Dv.
+  if (w.q == 0.0) w.Dl = w.D;
+  if (w.q == 1.0) w.Dv = w.D;
   if ((w.q < 0.0 || w.q > 1.0) && !StopsTheCall(w.ierr)) {
     ERRSET(kTwoPhaseNotConverged, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
   }
@@ -76,6 +81,7 @@ bool near_critical_start(DbWork& w) {
   if (w.b >= vc - d) return false;
   const double f = std::max(0.35, 1.4 * d / (vc - w.b));
   w.T = f * w.Tmax;
+  w.T_high = w.Tmax;
   w.Dl_start = w.Dmax / f;
   w.Dv_start = f * w.Dmax / 10.0;
   int ierr = 0;
@@ -89,9 +95,8 @@ bool near_critical_start(DbWork& w) {
   return true;
 }
 
-// Zero density (or one below the saturation curve): T on the isochore from
-// 300 K. False when the search fails.
-bool low_density(DbWork& w) {
+// Zero density: T of the ideal gas from 300 K. False when the search fails.
+bool zero_density(DbWork& w) {
   std::string herr;
   const RootResult r = root_find({.property = w.icode, .target = w.b}, *w.z, 300.0, w.D, herr);
   w.T = r.T;
@@ -101,18 +106,44 @@ bool low_density(DbWork& w) {
   return true;
 }
 
+// Whether the value lies on that of the saturated phase of D within what the
+// saturation temperature of D resolves (some 1e-11 of T on the vapour side).
+bool on_saturation(const DbWork& w, double vsat) {
+  const double size = std::max(std::abs(w.b), w.letter == 'S' ? kGasConstant : kGasConstant * w.T);
+  return w.b - vsat <= kSaturatedValue * size;
+}
+
+// A single-phase state on the saturation line is the saturated state: the
+// phase of density D at its end, the other phase incipient.
+void mark_saturated(DbWork& w) {
+  const bool liquid = w.kr != kVapourRoot;
+  w.q = liquid ? 0.0 : 1.0;
+  w.Dl = liquid ? w.D : w.Dl_start;
+  w.Dv = liquid ? w.Dv_start : w.D;
+  if (w.icomp == 0) {
+    w.x = liquid ? *w.z : w.w2;
+    w.y = liquid ? w.w1 : *w.z;
+  }
+}
+
 void solve(DbWork& w) {
   if (near_critical_start(w)) return two_phase(w);
   if (w.D < 0.0)
     return (void)ERRSET(kNonPositiveDensityOrPressure, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
   int ierr = 0;
   std::string herr;
-  if (w.D > 0.0) SATD(w.D, *w.z, 0, w.kr, w.T, w.P, w.Dl_start, w.Dv_start, w.w1, w.w2, ierr, herr);
-  // SATD's kDensityOutOfRange: D lies below the range of the saturation curve.
-  if (w.D == 0.0 || (ierr == kDensityOutOfRange && w.D < 0.001)) {
+  // SATD's liquid composition is the incipient liquid (w2) on the dew side,
+  // its vapour composition the incipient vapour (w1) on the bubble side.
+  if (w.D > 0.0) SATD(w.D, *w.z, 0, w.kr, w.T, w.P, w.Dl_start, w.Dv_start, w.w2, w.w1, ierr, herr);
+  w.T_high = w.T;
+  // SATD's kDensityOutOfRange below the critical density: D lies below the
+  // saturated vapour's density at the triple point, a vapour at every
+  // temperature. (The entropy of zero density is infinite.)
+  if (w.D == 0.0 || (ierr == kDensityOutOfRange && w.D < w.Dmax)) {
+    if (w.D > 0.0) return single_phase(w);
     if (w.icode == kEntropy)
       return (void)ERRSET(kNonPositiveDensityOrPressure, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
-    if (low_density(w)) return;
+    if (zero_density(w)) return;
     ierr = kFailedWithoutMessage;  // no saturation state at this density
   }
   if (ierr > 0 && w.icomp > 0 && w.D > FLDCONST.dtpn[w.icomp]) w.T = FLDCONST.ttpn[w.icomp];
@@ -122,8 +153,9 @@ void solve(DbWork& w) {
     ERRSET(kInputOutsideLimits, 0, w.hab, std::string(1, w.letter), w.b, vsat, 0.0, w.ierr, w.herr);
     return;
   }
-  if (w.b >= vsat) return single_phase(w);
-  two_phase(w);
+  if (w.b < vsat) return two_phase(w);
+  single_phase(w);
+  if (ierr <= 0 && !StopsTheCall(w.ierr) && on_saturation(w, vsat)) mark_saturated(w);
 }
 
 }  // namespace

@@ -71,6 +71,13 @@ bool value_and_slope(char letter, double T, double D, const CompVec& x, double& 
   return true;
 }
 
+// A pressure is met to a fraction of itself, however small: at 1e-9 kPa an
+// absolute tolerance (and a floor on dP/dT = R D of 1e-10) would stop the
+// iteration tens of kelvin short. In a dense liquid P(T) at fixed D is
+// resolved only to some 1e-7 kPa near the triple point, so there a Newton
+// step below kLiquidStepResolution of T ends the iteration too.
+constexpr double kLiquidStepResolution = 1e-11;
+
 // Damped Newton iteration on T from 1.1 Tc. Returns 0, kSinglePhaseAtDNotConverged or kInvalidInput.
 int newton_on_temperature(double D, double b, const CompVec& x, char letter, double& T) {
   int icomp = 0, ierr = 0;
@@ -79,19 +86,22 @@ int newton_on_temperature(double D, double b, const CompVec& x, char letter, dou
   PURECMP(x, icomp);
   double tc = 0.0, pc = 0.0, dc = 0.0;
   SATMAXTP(icomp, x, tc, pc, dc, ierr, herr);
-  const double scale = std::abs(b) >= 1.0 ? b : 1.0;
+  const bool pressure = letter == 'P' && b != 0.0 && std::abs(b) < 1.0;
+  const double scale = pressure ? std::abs(b) : std::abs(b) >= 1.0 ? b : 1.0;
+  const double min_slope = pressure ? 1e-10 * scale : 1e-10;
   double tol = 1e-10;
   T = 1.1 * tc;
   for (int i = 1;; ++i) {
     double value = 0.0, slope = 0.0;
     if (!value_and_slope(letter, T, D, x, value, slope)) return kInvalidInput;
-    if (std::abs(slope) < 1e-10) slope = 1e-10;
+    if (std::abs(slope) < min_slope) slope = min_slope;
     const double r = b - value;
     double dT = r / slope;
     if (T < 1.5 * tc && std::abs(dT / T) > 0.25) dT = std::copysign(0.25 * std::abs(T), dT);
     dT = std::min(dT, 500.0);
+    const bool resolved = letter == 'P' && std::abs(dT) < kLiquidStepResolution * T;
     T = T + dT > 0.1 ? T + dT : 0.5 * tc;
-    if (std::abs(r / scale) < tol) return 0;
+    if (std::abs(r / scale) < tol || resolved) return 0;
     if (i + 1 > kMaxNewtonSteps) return kSinglePhaseAtDNotConverged;
     if (i + 1 == 10 || i + 1 == 20) tol *= 10.0;
   }

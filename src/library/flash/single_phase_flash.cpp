@@ -10,6 +10,7 @@
 #include "library/eos/limits_check.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
+#include "library/flash/enthalpy_entropy_newton.h"
 #include "library/flash/root_find.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/input_codes.h"
@@ -415,6 +416,11 @@ void polish_temperature_code(AbWork& w, double dlo, double dhi) {
   CaloricNewtonDensity(w.c2, w.T, w.b2, *w.x, dlo, dhi, w.D);
 }
 
+// Below 1e-6 mol/dm3 the density iteration stops on a residual a million
+// times looser, which left a dilute gas's h up to 8 % off (T 773.67 K for a
+// nitrogen state at 725.27 K): Newton on T and D finishes it.
+void polish_entropy_enthalpy(AbWork& w) { EnthalpyEntropyNewton(w.b2, w.a2, *w.x, w.T, w.D); }
+
 // The codes solved without an iteration on T and D (temperature-density,
 // temperature-pressure, density first) and the codes refused; false for the
 // others.
@@ -459,6 +465,7 @@ void first_pass(AbWork& w, double dlo, double dhi) {
     else if (caloric_letter(w.c2)) polish_temperature_code(w, dlo, dhi);
   } else if (w.ncode == "SH") {
     if (!solve_entropy_enthalpy(w)) report_248(w);
+    else polish_entropy_enthalpy(w);
   } else if (!newton_from_start(w)) {
     solve_pressure_code(w, w.T, w.D);
     polish_pressure_code(w);

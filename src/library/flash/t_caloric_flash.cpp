@@ -8,6 +8,7 @@
 
 #include "library/flash/argument_checks.h"
 #include "library/eos/limits_check.h"
+#include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/root_find.h"
@@ -20,9 +21,9 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
-#include "library/services/message_numbers.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {
@@ -31,6 +32,10 @@ constexpr int kEnergy = 5, kEnthalpy = 8, kEntropy = 19;
 constexpr int kHigherRoot = 2;
 constexpr double kMinimumRounding = 1e-12;  // of max(|value|, 1000), the scale of the density iteration
 constexpr double kSlopeStep = 1e-6;         // relative density step of the slope of the isotherm
+constexpr double kEntropyLowBound = 1e-4;   // mol/dm3, the low end of the entropy's bracket
+// A root whose value misses b by more than this (of max(|b|, R T), or of
+// max(|s|, R)) is no answer.
+constexpr double kRootMiss = 1e-9;
 
 int property_code(const std::string& hab) {
   const char letter = hab.size() > 1 ? hab[1] : 'H';
@@ -120,6 +125,7 @@ struct TbWork {
   std::string hab;
   int icode = kEnthalpy;
   int kr_asked = 0, kr = 0;
+  bool only_root = false;  // the branch not asked for holds the isotherm's only root
   int icomp = 0;
   bool pseudo_pure = false;
   double Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
@@ -150,6 +156,41 @@ bool other_root(const TbWork& w, double D, double dlo, double dhi) {
   return slope > 0.0 && value_at(w.icode, w.T, dlo, *w.z) > w.b;
 }
 
+double value_miss(const TbWork& w, double D) {
+  const double floor = w.icode == kEntropy ? GASCONST.rxgas : GASCONST.rxgas * w.T;
+  return std::abs(value_at(w.icode, w.T, D, *w.z) - w.b) / std::max(std::abs(w.b), floor);
+}
+
+// Where the value of a dilute gas is linear in density, from the value and
+// its slope at zero density; 0 for the entropy (no finite zero-density value).
+double zero_density_estimate(const TbWork& w, double dhi) {
+  if (w.icode == kEntropy) return 0.0;
+  const double step = kSlopeStep * std::min(std::max(dhi, kEntropyLowBound), 1.0);
+  const double v0 = value_at(w.icode, w.T, 0.0, *w.z);
+  const double slope = (value_at(w.icode, w.T, step, *w.z) - v0) / step;
+  return slope != 0.0 ? (w.b - v0) / slope : 0.0;
+}
+
+bool newton_root(TbWork& w, double dlo, double dhi, double d) {
+  if (!(d > 0.0) || !CaloricNewtonDensity(w.hab[1], w.T, w.b, *w.z, dlo, dhi, d)) return false;
+  w.D = d;
+  PRESTD(w.T, w.D, *w.z, w.P);
+  return true;
+}
+
+// The density iteration accepts a residual a millionfold looser below 1e-6
+// mol/dm3, and may stop on the zero-density end of the bracket (no state: P
+// = 0), where the enthalpy of a dilute gas hardly depends on density. Newton
+// on the density within the bracket finishes the root, from the iteration's
+// density or, failing that, from where the value's slope at zero density puts
+// it; a root that still misses b is refused.
+void settle_root(TbWork& w, double dlo, double dhi) {
+  if (StopsTheCall(w.ierr) || (w.D > 0.0 && value_miss(w, w.D) <= kMinimumRounding)) return;
+  if (!newton_root(w, dlo, dhi, w.D) && dlo <= 0.0) newton_root(w, dlo, dhi, zero_density_estimate(w, dhi));
+  if (!(w.D > 0.0) || value_miss(w, w.D) > kRootMiss)
+    ERRSET(kSinglePhaseFlashNotConverged, 0, w.hab, " ", w.T, w.b, 0.0, w.ierr, w.herr);
+}
+
 void root_in(TbWork& w, double dlo, double dhi) {
   double t = w.T;
   ABFL1(w.hab, w.T, w.b, *w.z, 0, 0, dlo, dhi, t, w.P, w.D, w.ierr, w.herr);
@@ -158,11 +199,10 @@ void root_in(TbWork& w, double dlo, double dhi) {
     t = w.T;
     ABFL1(w.hab, w.T, w.b, *w.z, 0, 0, dlo, dhi, t, w.P, w.D, w.ierr, w.herr);
   }
+  settle_root(w, dlo, dhi);
 }
 
 void single_phase(TbWork& w, double dlo, double dhi) {
-  if (w.icode == kEntropy && w.b > w.vmax) dlo = dhi = 1e-8 * w.Dlow;
-  if (dlo >= dhi) dhi = 1.2 * dlo;
   root_in(w, dlo, dhi);
   // The root found on the side not asked for (no extremum was known): the
   // extremum between it and the far end of the bracket splits the bracket.
@@ -212,6 +252,19 @@ void two_phase(TbWork& w) {
 
 enum class Root { kSingle, kTwoPhase, kError };
 
+// The higher-density root of an entropy above that of the saturated liquid:
+// a liquid whose entropy rises with density (water below its density
+// maximum, where (dP/dT) at constant density is negative) has one between
+// the saturated liquid and the entropy's maximum. Sets an empty bracket where
+// there is none.
+void rising_entropy_bracket(const TbWork& w, double& dlo, double& dhi) {
+  dlo = dhi = w.Dl;
+  if (!(value_at(kEntropy, w.T, w.Dl * (1.0 + kSlopeStep), *w.z) > w.vsl)) return;
+  double value = 0.0;
+  const double Dmax_s = extremum_density(kEntropy, w.T, w.Dl, *w.z, value);
+  if (Dmax_s > w.Dl) dhi = Dmax_s;
+}
+
 // Chooses the branch of the isotherm; sets the bracket for a single-phase root.
 Root choose_branch(TbWork& w, double& dlo, double& dhi) {
   int ierr = 0;
@@ -233,7 +286,10 @@ Root choose_branch(TbWork& w, double& dlo, double& dhi) {
            dv_bubble, w.ybub, ierr, herr);
   w.bubble_error = ierr, w.bubble_asked = true;
   dlo = w.Dlow, dhi = w.Dhigh;
-  if (w.icode == kEntropy && w.kr == kHigherRoot) return Root::kSingle;
+  if (w.icode == kEntropy && w.kr == kHigherRoot) {
+    if (w.vsl <= w.b) rising_entropy_bracket(w, dlo, dhi);
+    return Root::kSingle;
+  }
   if (w.icode != kEntropy) {
     // A value on the minimum itself (a saturated liquid handed back by
     // another flash) may round a unit in the last place below it.
@@ -255,17 +311,72 @@ Root choose_branch(TbWork& w, double& dlo, double& dhi) {
   return Root::kTwoPhase;
 }
 
+// An entropy above that at the low end of its bracket (1e-4 mol/dm3) belongs
+// to a more dilute gas, where s = s(dlo) - R ln(D/dlo) up to the second
+// virial term: the bracket is set about that density.
+void dilute_entropy_bracket(const TbWork& w, double& dlo, double& dhi) {
+  if (w.icode != kEntropy || dlo > kEntropyLowBound) return;
+  const double s_lo = value_at(kEntropy, w.T, dlo, *w.z);
+  if (!(w.b > s_lo)) return;
+  const double D_ideal = dlo * std::exp((s_lo - w.b) / GASCONST.rxgas);
+  dhi = std::min(2.0 * D_ideal, std::max(dhi, dlo));
+  dlo = 0.5 * D_ideal;
+}
+
+// The bracket of a single-phase root as the flash searches it.
+void search_bracket(const TbWork& w, double& dlo, double& dhi) {
+  dilute_entropy_bracket(w, dlo, dhi);
+  if (dlo >= dhi) dhi = 1.2 * dlo;
+}
+
+// Whether v(T, D) - b changes sign over [dlo, dhi], or vanishes at an end
+// within the rounding of the value (a saturated liquid on the minimum of its
+// isotherm, handed back by another flash); the zero-density end is no state
+// (P = 0) and holds no root.
+bool root_bracketed(const TbWork& w, double dlo, double dhi) {
+  if (!(dhi > dlo)) return false;
+  const double rounding = kMinimumRounding * std::max(std::abs(w.b), 1000.0);
+  const double glo = value_at(w.icode, w.T, dlo, *w.z) - w.b;
+  const double ghi = value_at(w.icode, w.T, dhi, *w.z) - w.b;
+  if ((dlo > 0.0 && std::abs(glo) <= rounding) || std::abs(ghi) <= rounding) return true;
+  return (glo > 0.0) != (ghi > 0.0);
+}
+
+// The branch asked for holds no root. Asked for the lower-density root, the
+// other branch may hold the isotherm's only one; asked for the higher, the
+// lower-density root is the answer (and says so). Neither: the value lies
+// outside what the isotherm attains.
+Root other_branch(TbWork& w, double& dlo, double& dhi) {
+  const int asked = w.kr;
+  w.kr = asked == kHigherRoot ? 1 : kHigherRoot;
+  Root root = choose_branch(w, dlo, dhi);
+  if (root == Root::kSingle) {
+    search_bracket(w, dlo, dhi);
+    if (!root_bracketed(w, dlo, dhi)) {
+      w.D = 0.0;
+      ERRSET(kInputOutsideLimits, 0, w.hab, w.hab.substr(1, 1), w.b, w.vmin, w.vmax, w.ierr, w.herr);
+      root = Root::kError;
+    }
+  }
+  w.only_root = asked != kHigherRoot && root != Root::kError;
+  return root;
+}
+
 void check_result(TbWork& w) {
+  const bool lower_for_higher = w.kr_asked == kHigherRoot && w.kr != kHigherRoot;
   if (w.icode == kEntropy) {
     if (w.vmin - 1e-6 * std::abs(w.vmin) > w.b)
       ERRSET(kInputOutsideLimits, 0, w.hab, w.hab.substr(1, 1), w.b, w.vmin, w.vmax, w.ierr, w.herr);
+    else if (lower_for_higher)
+      ERRSET(kLowerDensityRootTaken, 0, w.hab, " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
     return;
   }
+  if (w.only_root) return;
   const bool second_root = w.Dext > 0.0 || w.D > w.Dmax || (w.q > 0.0 && w.q < 1.0);
   if (second_root) {
     ERRSET(w.kr == kHigherRoot ? kHigherDensityRootTaken : kLowerDensityRootTaken, 0, w.hab, " ", 0.0, 0.0, 0.0, w.ierr,
            w.herr);
-  } else if (w.kr_asked == kHigherRoot && w.kr != kHigherRoot) {
+  } else if (lower_for_higher) {
     ERRSET(kLowerDensityRootTaken, 0, w.hab, " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
   }
 }
@@ -275,15 +386,20 @@ void attempt(TbWork& w) {
   w.dew_error = w.bubble_error = 0, w.bubble_asked = false;
   w.twophp_flag = 0;
   w.ierr = 0;
+  w.herr.clear();
+  w.only_root = false;
+  const int asked = w.kr;
   double dlo = 0.0, dhi = 0.0;
-  const Root root = choose_branch(w, dlo, dhi);
-  if (root == Root::kError) return;
+  Root root = choose_branch(w, dlo, dhi);
   if (root == Root::kSingle) {
-    single_phase(w, dlo, dhi);
-  } else {
-    two_phase(w);
+    search_bracket(w, dlo, dhi);
+    if (!root_bracketed(w, dlo, dhi)) root = other_branch(w, dlo, dhi);
   }
-  if (w.ierr <= 0) check_result(w);
+  if (root == Root::kSingle) single_phase(w, dlo, dhi);
+  else if (root == Root::kTwoPhase) two_phase(w);
+  if (root != Root::kError && w.ierr <= 0) check_result(w);
+  // The only root, found on the other branch, is no reason to try again.
+  if (w.only_root) w.kr = asked;
 }
 
 }  // namespace

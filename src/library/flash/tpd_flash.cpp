@@ -62,6 +62,7 @@ struct TpdWork {
   bool split_tried = false;
   bool unbounded_split = false;  // a split started without the saturation bounds
   bool outside_bounds = false;   // the density lies beyond the bubble or the dew point
+  bool no_saturation = false;    // a pure fluid without a saturation state at T or P (placed by its ancillaries)
   double Dl = 0.0, Dv = 0.0, q = kQualitySupercritical;
   CompVec x{}, y{};
   int ierr = 0;
@@ -89,8 +90,10 @@ Go start_temperature_density(TpdWork& w) {
   w.P = GASCONST.rxgas * w.T * w.D;
   if (w.D < 1e-10) return Go::kFinish;
   if ((w.icomp > 0 && w.T > w.Tmax) || (w.splines && w.T >= w.Tmax + 1.0)) return Go::kSingle;
-  w.check_code = state_check(w);
   w.tol = 0.01;
+  // A pure fluid's phase is settled by its saturation at T alone.
+  if (w.icomp > 0) return Go::kSaturationBounds;
+  w.check_code = state_check(w);
   // CHECKSTATE errors past the ancillary-density one say "two-phase".
   if (w.check_code > kBetweenAncillaryDensities) {
     if (w.icomp == 0 && w.D < 2.0 * w.Dmax) {
@@ -116,10 +119,9 @@ Go start_pressure_density(TpdWork& w) {
     w.T = 300.0;
     return Go::kSingle;
   }
-  if (w.P < 1e-10 || w.D < 1e-10) {
-    w.T = 300.0;
-    return w.P < 1e-10 ? Go::kQuality : Go::kFinish;
-  }
+  // At very low density or pressure the ideal-gas law holds: the state is
+  // solved as a single phase (the temperature iteration meets the ideal-gas
+  // temperature in a few steps), its phase placed by the saturation at P.
   double T0 = 300.0;
   if (w.D < 1.0 && w.P < 1.0) T0 = w.P / (GASCONST.rxgas * w.D);
   double start = std::max(T0, 200.0);
@@ -185,8 +187,29 @@ bool single_above_critical(TpdWork& w) {
   return true;
 }
 
+// A pure fluid whose saturation at T or P failed: below its triple point, or
+// so near its critical point that no saturation state is found. A state the
+// ancillaries put clearly outside the saturated densities is single phase,
+// without a saturated state to take an extended quality from.
+Go pure_without_saturation(TpdWork& w) {
+  const Go quick = w.pseudo_pure ? Go::kSaturationBounds : estimate_decision(w);
+  if (quick == Go::kSingle) {
+    w.no_saturation = true;
+    return Go::kSingle;
+  }
+  report(w, kDewPointFailed, w.code + "FLSH", w.message, 0.0);
+  return Go::kFinish;
+}
+
+// A pure fluid (not pseudo-pure) is placed by the saturation of its equation
+// at T or P: its ancillaries miss the saturated densities by more than any
+// margin a decision could allow (some per cent near the critical point), and
+// the extended quality of a single-phase state is measured between the same
+// saturated densities. Other fluids take the quick decision of the estimates
+// first.
 Go saturation_bounds(TpdWork& w) {
-  if (w.icomp > 0 || w.splines) {
+  const bool pure = w.icomp > 0 && !w.pseudo_pure;
+  if (!pure && (w.icomp > 0 || w.splines)) {
     const Go quick = estimate_decision(w);
     if (quick != Go::kSaturationBounds) return quick;
   }
@@ -202,13 +225,12 @@ Go saturation_bounds(TpdWork& w) {
   if (w.mode == 3) w.T = w.Td;
   else w.P = w.Pd;
   if (StopsTheCall(w.dew_code)) {
-    if (w.icomp > 0) {
-      report(w, kDewPointFailed, w.code + "FLSH", w.message, 0.0);
-      return Go::kFinish;
-    }
+    if (w.icomp > 0) return pure_without_saturation(w);
     if (w.mode == 3 || w.T < w.Tmax - 5.0) w.Pd = 0.0;
   }
-  w.outside_bounds = w.D <= w.Dv + 1e-12 && w.Pd > 0.0;
+  // The vapour side is compared relative to Dv: near a triple point Dv itself
+  // may lie below 1e-9 mol/dm3.
+  w.outside_bounds = w.D <= w.Dv * (1.0 + 1e-12) && w.Pd > 0.0;
   if (w.outside_bounds) return Go::kSingle;
   if (w.icomp > 0) return w.D >= w.Dl - 1e-12 ? Go::kSingle : Go::kTwoPhase;
   w.ierr = 0;
@@ -221,7 +243,9 @@ Go saturation_bounds(TpdWork& w) {
   // Neither point exists at T: the envelope ends at its critical point below T.
   if (w.mode == 1 && w.bubble_code == kTemperatureAboveCritical && w.dew_code == kTemperatureAboveCritical)
     return Go::kSingle;
-  if (w.mode == 3 && w.P > w.Pmax) return Go::kSingle;
+  // Neither point exists at P: the pressure lies above the envelope's top.
+  if (w.mode == 3 && ((w.bubble_code == kPressureAboveCritical && w.dew_code == kPressureAboveCritical) || w.P > w.Pmax))
+    return Go::kSingle;
   if (w.mode == 1 && w.T > w.Tc && w.check_code == 0 && LIBFLAGS.iwater == 0) return Go::kSingle;
   return Go::kTwoPhase;
 }
@@ -380,6 +404,7 @@ Go single_phase(TpdWork& w) {
   // returned are no saturated phases, and a quality between them would be a
   // number, not a code; the code comes from T, P and D.
   if (StopsTheCall(w.bubble_code) && (StopsTheCall(w.dew_code) || !w.dew_asked)) w.q = kNoQuality;
+  if (w.no_saturation) w.q = kNoQuality;
   w.q = cleaned_single_phase_quality(w.q, kSaturatedLiquidEnd);
   const bool saturated_end = std::abs(w.q) < 1e-6 || std::abs(w.q - 1.0) < 1e-6;
   if (saturated_end) saturated_end_pressure(w, w.D);

@@ -20,6 +20,7 @@
 #include "library/flash/two_phase_kept_states.h"
 #include "library/flash/two_phase_low_pressure.h"
 #include "library/flash/two_phase_start.h"
+#include "library/flash/two_phase_steps.h"
 #include "library/flash/two_phase_work.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/two_phase_pure.h"
@@ -78,6 +79,7 @@ bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
     int kr = 0;
     SATD(a.Dg, z, 0, kr, b.tbub, s.P, b.Dlbub, b.Dvdew, b.xdew, b.ybub, ierr, s.herr);
     if (b.Dvdew > b.Dlbub) std::swap(b.Dvdew, b.Dlbub);
+    b.pbub = b.pdew = s.P;
     if (StopsTheCall(ierr) || b.tbub == 0.0) {
       b.tbub = a.Tcs;
     } else if (std::abs(a.Dg - b.Dlbub) < 0.01) {
@@ -117,7 +119,11 @@ Go initial_quality(Ab2& a, const Bounds& b, State& s, double& rb, double& rd) {
     const double qm = a.kq == 2 ? mass_quality(a.b2, b.xdew, b.ybub) : a.b2;
     rb = qm, rd = qm - 1.0;
   } else {
-    const double hb = hsep(a, b.tbub, s.Dl, *a.z), hd = hsep(a, b.tdew, s.Dv, *a.z), dh = hd - hb;
+    // Given the density, the bounds are the two phases of one saturated
+    // state, one of them incipient: each takes its own composition.
+    const CompVec& liquid = a.caloric_at_density ? s.x : *a.z;
+    const CompVec& vapour = a.caloric_at_density ? s.y : *a.z;
+    const double hb = hsep(a, b.tbub, s.Dl, liquid), hd = hsep(a, b.tdew, s.Dv, vapour), dh = hd - hb;
     if (std::abs(dh) > 1e7) {
       s.q = 0.5;
       return Go::kNoConvergence;
@@ -180,6 +186,7 @@ SetUp set_up(Ab2& a, Bounds& b, State& s, int ksat) {
 bool iteration_ends(Ab2& a, Bounds& b, State& s, double& xb, double& xd) {
   double d = 1e-8;
   const bool density_first = a.c1 == 'D' && a.ncode != "DP";
+  a.caloric_at_density = density_first && a.c2 != 'Q';
   if (a.c1 == 'T') {
     s.P = b.pbub, b.tbub = b.tdew = s.T;
     xb = b.pbub, xd = b.pdew, d = DIVZ(b.pbub, b.pdew) - 1.0;
@@ -187,10 +194,15 @@ bool iteration_ends(Ab2& a, Bounds& b, State& s, double& xb, double& xd) {
     s.T = 0.5 * (b.tbub + b.tdew);
     xb = b.tbub, xd = b.tdew, d = b.tdew / b.tbub - 1.0;
   } else {
+    // A tdew above tbub is the highest temperature of a two-phase state at
+    // this density, tbub then only an estimate of the state's; otherwise
+    // tbub is the saturation temperature whose phase has the density.
+    const double t_high = std::max(b.tbub, b.tdew);
+    a.saturated_start = b.tdew <= b.tbub;
     s.T = b.tbub, b.tdew = b.tbub;
     s.x = b.xdew, s.y = b.ybub;
     a.it.xh[hist::kLowBound] = a.Tmin;
-    a.it.xh[hist::kHighBound] = a.icomp > 0 ? std::min(1.01 * b.tbub, a.Tcs) : 1.01 * b.tbub;
+    a.it.xh[hist::kHighBound] = a.icomp > 0 ? std::min(1.01 * t_high, a.Tcs) : 1.01 * t_high;
     xb = xd = b.tbub;
     if (a.ncode == "DQ" && (std::abs(s.q) < 1e-12 || std::abs(s.q - 1.0) < 1e-9)) {
       if (s.q > 0.99 && a.Dg >= a.Dcs) ERRSET(kBubblePointFailed, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr);
@@ -200,10 +212,12 @@ bool iteration_ends(Ab2& a, Bounds& b, State& s, double& xb, double& xd) {
   }
   if (std::abs(d) < 1e-8) d = 1e-8;
   a.bounds_span = std::abs(d);
-  // Density-first states have no span of the bounds; their tolerance is fixed.
+  // Density-first states have no span of the bounds; their tolerance is fixed
+  // (with h, s or e the caloric miss of accepted_residual decides).
   // Otherwise a narrow span (a near-azeotrope) resolves the quality only to
   // some 1e-13 / d, but never looser than the states must reproduce.
-  a.tol = density_first ? 1e-8 : std::max(1e-9, std::min(kLoosestTolerance, 1e-12 / d));
+  if (density_first) a.tol = a.caloric_at_density ? kDensityFirstTolerance : 1e-8;
+  else a.tol = std::max(1e-9, std::min(kLoosestTolerance, 1e-12 / d));
   return true;
 }
 
@@ -211,7 +225,7 @@ bool iteration_ends(Ab2& a, Bounds& b, State& s, double& xb, double& xd) {
 // records its bubble point (the dew point below the critical density) first.
 double density_start(Ab2& a, const Bounds& b, double rb, double rd) {
   double iter_value = 0.95 * b.tbub < a.Tmin ? 0.5 * (b.tbub + a.Tmin) : 0.95 * b.tbub;
-  if (a.icomp == 0 && a.c2 != 'Q') {
+  if (a.icomp == 0 && a.c2 != 'Q' && a.saturated_start) {
     record(a, b.tbub, a.Dg < a.Dcs ? rd : rb);
     iter_value = b.tbub;
   }
@@ -234,6 +248,17 @@ void pure_fluid_state(Ab2& a, const Bounds& b, State& s) {
   }
   if (a.c1 == 'P') QITER2(s.T, s.P, s.q, a.b2, a.ib, s.Dl, s.Dv, s.ierr, s.herr);
   else s.P = (1.0 - s.q) * b.pbub + s.q * b.pdew;
+}
+
+// A state given its density whose value is that of the saturated phase of
+// that density: the saturated state itself, liquid (q 0) or vapour (q 1) by
+// the phase whose density it has.
+void saturated_state(const Ab2& a, const Bounds& b, State& s) {
+  s.T = b.tbub, s.P = b.pbub;
+  s.Dl = b.Dlbub, s.Dv = b.Dvdew;
+  s.q = std::abs(std::log(a.Dg / b.Dlbub)) <= std::abs(std::log(a.Dg / b.Dvdew)) ? 0.0 : 1.0;
+  s.ierr = 0;  // no longer the mark of a density on the saturated liquid's
+  s.herr.clear();
 }
 
 // A mixture's state on its bubble (rb within the tolerance) or dew point.
@@ -298,7 +323,15 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
     return true;
   }
   const bool boundary = std::abs(rb) < a.tol || std::abs(rd) < a.tol;
-  if (boundary && a.c2 != 'Q' && a.c2 != 'P' && (a.c1 == 'D' || a.icomp > 0)) {
+  if (a.caloric_at_density) {
+    // On the saturated phase of the density within what the iteration
+    // would accept.
+    const double accept = accepted_residual(a, s);
+    if (a.saturated_start && (std::abs(rb) < accept || std::abs(rd) < accept)) {
+      saturated_state(a, b, s);
+      return true;
+    }
+  } else if (boundary && a.c2 != 'Q' && a.c2 != 'P' && a.icomp > 0) {
     s.T = b.tbub;
     return true;
   }

@@ -94,6 +94,13 @@ void begin_pass(Ab2& a, Bounds& b, State& s, Passes& p, int j, double& iter_valu
 // the dome, the split repeated from it.
 void split(const Ab2& a, State& s) {
   flash_at(a, s);
+  // Given the density and h, s or e, the split stands as TDFL2 left it: a quality just
+  // outside [0, 1] is the lever rule's smooth continuation beyond a
+  // saturated end, which reflected into [0, 1] would fold the residual onto
+  // itself around the end (where the states just inside it lie); and TDFL2
+  // starts each split afresh, so a saturated end needs no estimate of the
+  // incipient phase, which would replace the phase the residual counts.
+  if (a.caloric_at_density) return;
   if (s.q > -1e-6 && s.q < 0.0) s.q = std::abs(s.q);
   if (s.q > 1.0 && s.q < 1.000001) s.q = 2.0 - s.q;
   if (s.q == 0.0 || s.q == 1.0) {
@@ -182,7 +189,7 @@ bool next_iterate(Ab2& a, const Bounds& b, const State& s, Passes& p, int j, dou
   const double current = iter_value;
   ITERPRED(iterpred::kPredict, 0, 0, a.it.xh, a.it.fh, iter_value, j, a.it.count, a.it.haveNeg, a.it.havePos);
   if (a.c1 == 'D' && j == 1) iter_value = 0.95 * current;
-  if (a.c1 != 'D') full_secant(p.last, a.it, current, f, iter_value);
+  if (a.c1 != 'D' || a.caloric_at_density) full_secant(p.last, a.it, current, f, iter_value);
   if (a.c1 != 'D') quadratic_step(a, p.last, current, f, iter_value);
   known_points_step(a, b, j, current, f, iter_value);
   if (a.kvalue_steps && !kvalue_step(a, current, f, iter_value)) return false;

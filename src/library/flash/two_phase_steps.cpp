@@ -12,6 +12,10 @@ namespace {
 constexpr double kBalance = 1e-9;         // largest miss of the balance of z a quality residual may leave
 constexpr double kLoosestQuality = 1e-6;  // and the largest quality residual at all
 constexpr double kCaloricMiss = 1e-7;     // relative miss of h, s or e a caloric residual may leave
+// Given the density, T follows h, s or e only through the slope of the
+// two-phase state along its isochore and P through the saturation pressure's
+// steep rise with T: a miss of 1e-12 keeps both within some 1e-11.
+constexpr double kCaloricMissAtDensity = 1e-12;
 // At given P the miss shows in T through the glide: 1e-7 of h is up to 2e-6 K
 // across a glide of 5 K; 3e-8 keeps T within 1e-6 K (above kLowPressure,
 // where the splits resolve the vapour fraction well enough).
@@ -28,7 +32,8 @@ double accepted_residual(const Ab2& a, const State& s) {
     // h, s or e over the span of the bounds: a miss of kCaloricMiss of the
     // value itself (or of R T, R) is well inside what the state must reproduce.
     const double size = std::max(std::abs(a.b2), a.c2 == 'S' ? kGasConstantMolar : kGasConstantMolar * s.T);
-    const double miss = a.c1 == 'P' && !a.low_pressure ? kCaloricMissAtPressure : kCaloricMiss;
+    double miss = a.c1 == 'P' && !a.low_pressure ? kCaloricMissAtPressure : kCaloricMiss;
+    if (a.caloric_at_density) miss = kCaloricMissAtDensity;
     double accepted = std::min(kLoosestQuality, miss * size / std::abs(a.scale));
     // The residual is a fraction of the span between the saturated ends, over
     // which T moves by the glide: near the critical point that span is a few

@@ -20,6 +20,10 @@ inline constexpr int kMaxPasses = 40;  // passes of the iteration before it give
 // two-phase state is accepted with: the phases then close the balance of z
 // and reproduce h and s well within 1e-7.
 inline constexpr double kLoosestTolerance = 1e-8;
+// Least residual a state given its density with h, s or e is iterated to
+// before the passes loosen it: such states carry no span of the bounds to
+// scale their residual by (see accepted_residual).
+inline constexpr double kDensityFirstTolerance = 1e-14;
 inline constexpr int kMaxKnown = 2 + kIsobarStatesPerSlot + kMaxPasses;  // the ends, the kept states and every pass
 
 // Saturation bounds of one call (arguments 7 to 14 of ABFL2).
@@ -60,6 +64,10 @@ struct Ab2 {
   double q_raw = 0.5;  // start quality before it is clamped into (0, 1)
   double bounds_span = 1.0;  // relative span of the saturation bounds
   bool bubble_estimated = false;
+  bool caloric_at_density = false;  // "DH", "DS" or "DE"
+  // Given its density: tbub is the saturation temperature of that density
+  // (not an estimate of the state's temperature).
+  bool saturated_start = true;
   double r_bubble = 0.0;  // residual of the second property at the bubble point
   // Both saturated ends with their residuals, when the iteration has them
   // and they are neither near the critical point nor below kLowPressure.

@@ -100,6 +100,9 @@ inline constexpr int kMixtureUpdatesIgnored = -102;
 inline constexpr int kMixtureFileNewerVersion = -103;
 // "[VALMEKO error 104] No fluid files have been loaded."
 inline constexpr int kNoFluidsLoaded = 104;
+// "[TPFLSH error 106] no fluid is set up": a property call before a
+// successful SETUP (none made, or the last one failed)
+inline constexpr int kNoFluidSetUp = 106;
 // "[SETUP error 105] Selected equation ... not found for component ..."
 inline constexpr int kModelNotFound = 105;
 // "[SETUP warning -105] Must use routine SETREF for (OTH) reference state choice ..."

@@ -87,6 +87,8 @@ constexpr MessageEntry kStateEntries[] = {
     {-105, SubRule::kAny, 0,
      "[SETUP warning -105] Must use routine SETREF for (OTH) reference state choice; default (DEF) will be "
      "used."},
+    {106, SubRule::kAny, 0,
+     "[{TAG} error 106] no fluid is set up"},
     {107, SubRule::kAny, 0,
      "[SETUP error 107] Ideal-gas heat capacity equation not found for component {SUB}."},
     {-107, SubRule::kAny, 0,

@@ -4,6 +4,7 @@
 
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "platform/data_folders.h"
 #include "platform/environment.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
@@ -137,10 +138,17 @@ struct Search {
     }
   }
 
+  // A component's file with a folder or a search path, or with "DIR SEARCH" 1,
+  // is looked for there only: no prefix folders, no built-in data.
+  bool confined(int icomp) const {
+    const bool located = !folder.empty() || !search_path.empty();
+    return icomp <= 20 && (LIBFLAGS.dirsearch == 1 || located);
+  }
+
   bool phase2(int icomp) {
     const bool located = !folder.empty() || !search_path.empty();
     const bool own_file = icomp <= 20;
-    const int prefixes = (own_file && (LIBFLAGS.dirsearch == 1 || located)) ? 2 : 6;
+    const int prefixes = confined(icomp) ? 2 : 6;
     const int variants = (located && own_file) ? 3 : 4;
     for (int s = 1; s <= variants; ++s) {
       const char sep = kSeparators[static_cast<std::size_t>(s == 4 ? 3 : s) - 1];
@@ -162,6 +170,19 @@ struct Search {
           if (open(candidate, true)) return true;
           if (s >= 2 && open_case_forms(candidate)) return true;
         }
+      }
+    }
+    return false;
+  }
+
+  // After every other place: the data folders this library was built with (the
+  // source's, then the installed one), in their lower-case subfolder.
+  bool built_in_data() {
+    for (const std::string& data : platform::built_in_data_folders()) {
+      if (data.empty()) continue;
+      for (int v = 0; v < name_count; ++v) {
+        const std::string candidate = data + "/" + subfolder + "/" + names[static_cast<std::size_t>(v)];
+        if (open(candidate, true) || open_case_forms(candidate)) return true;
       }
     }
     return false;
@@ -227,6 +248,11 @@ void FINDFL(int icomp, platform::LineReader& unit, const std::string& name, std:
     if (search.phase1()) break;
     if (LIBFLAGS.dirsearch == 2) break;
     if (search.phase2(icomp)) break;
+  }
+  if (!unit.is_open() && LIBFLAGS.dirsearch != 2 && !search.confined(icomp)) {
+    search.pass = 1;
+    search.subfolder = kind == kSearchMixtures ? "mixtures" : "fluids";
+    search.built_in_data();
   }
   if (unit.is_open()) {
     path = unit.path();

@@ -4,7 +4,10 @@
 // fixed sequence of candidate paths (the name's own folder, the search path,
 // the VMprefix folder, the default installation folders, each with and without
 // the "fluids" or "mixtures" subfolder, with the separators "\", "/" and ":",
-// and in upper- and lower-case forms) and opens the first that exists.
+// and in upper- and lower-case forms) and opens the first that exists. Last,
+// unless the name's folder, the search path or "DIR SEARCH" confines the
+// search, it looks in the data this library was built with (the source tree's
+// "data", then the configured installation's "share/condenser").
 #include <cstddef>
 #include <string>
 #include <string_view>

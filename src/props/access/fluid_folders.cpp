@@ -5,6 +5,7 @@
 
 #include "library/setup/setup.h"
 #include "library/setup/switches.h"
+#include "platform/data_folders.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/fixed_text.h"
@@ -29,12 +30,22 @@ bool holds(const FluidPlace& place, int component) {
 
 std::vector<FluidPlace> fluid_file_places() {
   std::vector<FluidPlace> places{{kCaseFolder, "the case's own folder"}};
+  const auto add = [&places](const std::filesystem::path& folder, const char* what) {
+    const std::string normal = folder.lexically_normal().string();
+    for (const FluidPlace& place : places) {
+      if (place.folder == normal) return;
+    }
+    places.push_back({normal, what});
+  };
   const std::string program = platform::program_folder();
   if (!program.empty()) {
     const std::filesystem::path prefix = std::filesystem::path(program).parent_path();
-    places.push_back({(prefix / "data" / "fluids").string(), "beside a program built in the repository"});
-    places.push_back({(prefix / "share" / "condenser" / "fluids").string(), "beside an installed program"});
+    add(prefix / "data" / "fluids", "beside a program built in the repository");
+    add(prefix / "share" / "condenser" / "fluids", "beside an installed program");
   }
+  const platform::DataFolders& built_in = platform::built_in_data_folders();
+  if (!built_in[0].empty()) add(std::filesystem::path(built_in[0]) / "fluids", "the source the program was built from");
+  if (!built_in[1].empty()) add(std::filesystem::path(built_in[1]) / "fluids", "the installation it was built for");
   return places;
 }
 

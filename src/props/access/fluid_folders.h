@@ -18,7 +18,10 @@ struct FluidPlace {
 
 // The places in the order they are searched: the case's "fluids", then, beside
 // the running program P, P/../data/fluids (a build in the repository) and
-// P/../share/condenser/fluids (an installed program).
+// P/../share/condenser/fluids (an installed program), then the fluids of the
+// source tree the program was built from and of the installation prefix it was
+// configured for (which serve a build outside the source tree); a folder
+// already listed is not listed again.
 std::vector<FluidPlace> fluid_file_places();
 
 // Outcome of find_fluid_files: the place that holds the fluid file of every

@@ -35,6 +35,7 @@
 #include "library/setup/switches.h"
 #include "library/setup/setup_test_state.h"
 #include "platform/files.h"
+#include "own_equilibrium.h"
 
 namespace valmeko {
 namespace {
@@ -196,17 +197,8 @@ void expect_state(const Row& row, const CompVec& z, const Answer& a) {
 // Rows whose fault is still being mended, by finding: skipped, not failed.
 // The list empties as the flashes are mended.
 const std::set<int> kNotYetHeld = {
-    1, 2, 3, 4, 5, 6, 7, 8, 9,                   // F1 TD just inside the dome
-    10, 11, 12, 13, 14, 15, 16, 17,              // F2 DH and DS on the saturation line
-    18, 19, 20, 21,                              // F3 HS inside the dome
-    22, 23, 24, 25, 26, 27,                      // F4 HS at very low density
-    28, 29, 30,                                  // F5 PD at very low density
-    31, 32, 33, 34, 35,                          // F6 TH lower-density root
-    36, 37, 38,                                  // F7 TS water near 4 C
-    43, 44, 45, 47,                              // F9 DH, DS refused
-    46, 51,                                      // F9 PD refused
-    52, 57,                                      // F10 DH loose
-    53, 54, 55, 56,                              // F10 TH, TS loose
+    36, 38,                                      // F7 TS water near 4 C
+    55, 56,                                      // F10 TH, TS loose
 };
 
 // A row is named by its id and finding in GoogleTest's messages.
@@ -238,7 +230,9 @@ TEST_P(FlashHunt, AnswersAsTheIndependentStateOrRefuses) {
     return;
   }
   if (expected.find("or refusal") != std::string::npos && a.ierr > 0) {
-    if (expected.find("refusal 260") != std::string::npos) EXPECT_EQ(a.ierr, kEnthalpyEntropyUnsolved) << a.herr;
+    if (expected.find("refusal 260") != std::string::npos) {
+      EXPECT_EQ(a.ierr, kEnthalpyEntropyUnsolved) << a.herr;
+    }
     return;
   }
   ASSERT_LE(a.ierr, 0) << a.herr;
@@ -251,6 +245,15 @@ TEST_P(FlashHunt, AnswersAsTheIndependentStateOrRefuses) {
     return;
   }
   expect_state(row, z, a);
+  if (expected.find("own phase equilibrium") != std::string::npos) {
+    // The truth's phase split meets the library's equations less closely than
+    // the answer must: the answer against those equations themselves.
+    const bool given_h = row.at("in2") == "h";
+    const flash_test::TwoPhaseAnswer own{a.T, a.P, a.Dl, a.Dv, a.q, a.x, a.y};
+    EXPECT_LE(flash_test::OwnEquilibriumMiss(own, z, number(row.at("in1_value")), given_h ? 8 : 19,
+                                             number(row.at("in2_value"))),
+              1e-9);
+  }
 }
 
 std::string row_name(const ::testing::TestParamInfo<Row>& info) {

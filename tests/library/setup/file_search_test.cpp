@@ -1,6 +1,7 @@
 #include "library/error_sentinel.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/file_search.h"
+#include "library/setup/setup.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
+#include "platform/data_folders.h"
 #include "platform/temp_folder.h"
 #include "setup_test_state.h"
 
@@ -113,6 +115,58 @@ TEST_F(FileSearch, VmprefixFolderIsSearched) {
         std::exit(found ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// Last come the data folders the library was built with: a program run from an
+// ordinary folder, with no search path or VMprefix, found no fluid file (SETUP
+// error 101). A place the caller names still comes first or alone.
+TEST_F(FileSearch, BuiltInDataFoldersComeAfterEveryOtherPlace) {
+  const std::filesystem::path here = std::filesystem::current_path();
+  make_file("source/fluids/R134A.FLD", "R134a\n");
+  make_file("source/fluids/R32.FLD", "R32\n");
+  make_file("installed/mixtures/R410A.MIX", "R410A\n");
+  const platform::DataFoldersOverride data({(here / "source").string(), (here / "installed").string()});
+  std::string path;
+  EXPECT_EQ(search("R134A", path), 0);
+  EXPECT_EQ(path, (here / "source/fluids/R134A.FLD").string());
+  platform::LineReader unit;
+  int ierr = kErrorNotSet;
+  std::string herr;
+  FINDFL(0, unit, "R410A.MIX", path, kSearchMixtures, ierr, herr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(path, (here / "installed/mixtures/R410A.MIX").string());
+  make_file("fluids/R134A.FLD", "R134a\n");
+  EXPECT_EQ(search("R134A", path), 0);
+  EXPECT_EQ(path, "fluids/R134A.FLD");
+  // Confined to a search path, a given folder or by "DIR SEARCH": not found.
+  FLDTEXT.hpath = "store";
+  EXPECT_EQ(search("R32", path), kFileOpenFailed);
+  FLDTEXT.hpath.clear();
+  EXPECT_EQ(search("lib/R32", path), kFileOpenFailed);
+  for (int dirsearch : {1, 2}) {
+    LIBFLAGS.dirsearch = dirsearch;
+    EXPECT_EQ(search("R32", path), kFileOpenFailed) << dirsearch;
+  }
+  LIBFLAGS.dirsearch = 0;
+  EXPECT_EQ(search("R32", path), 0);
+}
+
+// The embedding example's set-up from an empty folder: the build's own data
+// folder holds the components, their reference fluids and the mixture file.
+using BuiltInData = platform_test::TempFolderTest;
+
+TEST_F(BuiltInData, SetupFromAnEmptyFolderFindsTheProjectsFluidFiles) {
+  EXPECT_EQ(std::filesystem::path(platform::built_in_data_folders()[0]), std::filesystem::path(PROJECT_DATA_DIR));
+  setup_test::fresh_library();
+  FileNameList files{};
+  files[1] = "R32";
+  files[2] = "R125";
+  int ierr = kErrorNotSet;
+  std::string herr;
+  SETUP(2, files, "HMX.BNC", "DEF", ierr, herr);
+  EXPECT_EQ(ierr, 0) << herr;
+  EXPECT_EQ(FLDCONST.nc, 2);
+  setup_test::fresh_library();
 }
 
 TEST(AddPath, GivesCompanionFilesTheFolderOfTheReference) {

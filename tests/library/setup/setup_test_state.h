@@ -8,6 +8,7 @@
 #include "library/services/lib_flags.h"
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
+#include "platform/data_folders.h"
 #include "platform/temp_folder.h"
 
 namespace valmeko::setup_test {
@@ -41,9 +42,11 @@ class FreshLibrary : public ::testing::Test {
 };
 
 // A fresh library in a temporary working folder, for tests that write fixture
-// files with make_file().
+// files with make_file(); the library finds no data of its own build there.
 class FreshLibraryInTempFolder : public platform_test::TempFolderTest {
  protected:
+  platform::DataFoldersOverride no_built_in_data_{{"", ""}};
+
   void SetUp() override {
     TempFolderTest::SetUp();
     fresh_library();

@@ -21,6 +21,7 @@
 #include "library/transport/transport_entry.h"
 #include "library/transport/viscosity.h"
 #include "library/transport/viscosity_store.h"
+#include "platform/data_folders.h"
 
 namespace valmeko {
 namespace {
@@ -261,6 +262,7 @@ TEST_F(R134aChecks, CrossoverVanishesAboveReferenceTemperature) {
 // R134a), a fall-back to corresponding states reports 512.
 using TransportReference = StoreTest;
 TEST_F(TransportReference, MissingReferenceFluidGives512) {
+  const platform::DataFoldersOverride no_built_in_data({"", ""});  // nitrogen nowhere
   const auto folder = std::filesystem::temp_directory_path() / "transport_reference_test";
   std::filesystem::create_directories(folder);
   std::filesystem::copy_file(std::string(PROJECT_DATA_DIR) + "/fluids/R134A.FLD", folder / "R134A.FLD",

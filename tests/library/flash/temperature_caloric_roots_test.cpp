@@ -1,0 +1,153 @@
+// Which root the temperature flashes with enthalpy or entropy return: states
+// of TPFLSH come back from (T, h) or (T, s) by the root flag, an isotherm
+// with two roots gives each by its flag, one with a single root gives it for
+// both flags, and a value no state on the isotherm has is refused.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "flash_fixtures.h"
+#include "library/flash/caloric_flash.h"
+#include "library/properties/caloric.h"
+#include "library/services/message_numbers.h"
+#include "../setup/setup_test_state.h"
+
+namespace valmeko {
+namespace {
+
+using flash_test::State;
+
+enum class Given { kH, kS };
+
+State TFlash(double T, Given g, double b, const CompVec& z, int kr) {
+  State r;
+  r.T = T;
+  TBFLSH(T, b, z, kr, g == Given::kH ? "TH" : "TS", r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp,
+         r.w, r.ierr, r.herr);
+  return r;
+}
+
+double ValueAt(Given g, double T, double D, const CompVec& z) {
+  double v = 0.0;
+  if (g == Given::kH) HOFTD(T, D, z, v);
+  else SOFTD(T, D, z, v);
+  return v;
+}
+
+// What the flash must return for the value of the TPFLSH state.
+enum class Expect {
+  kSeed,        // the seed state (D within tol), no error
+  kOtherRoot,   // another single-phase state with the same value (the second root)
+  kTwoPhase,    // the two-phase state at T (0 < q < 1)
+};
+
+struct RootCase {
+  const char* fluid;  // a fluid file, or "R410A"
+  double T, P;        // the seed state's temperature [K] and pressure [kPa]
+  Given given;
+  int kr;
+  Expect expect;
+  int ierr;           // the code expected
+  double tol;         // relative tolerance of D (kSeed)
+  const char* why;
+};
+
+constexpr RootCase kCases[] = {
+    // TS of a vapour below 1e-4 mol/dm3 was searched in a bracket about
+    // 1e-12 mol/dm3 and stopped on a loose residual: P off 2e-5.
+    {"R134A.FLD", 300.0, 1e-3, Given::kS, 1, Expect::kSeed, kNoError, 1e-9, "dilute vapour, TS"},
+    {"R23.FLD", 122.0, 5e-4, Given::kS, 1, Expect::kSeed, kNoError, 1e-9, "vapour near the triple point, TS"},
+    // TH of a dilute vapour stopped on the zero-density end of its bracket
+    // (D 0, P 0, error 0): h fixes D only to some 1e-8 at 10 kPa.
+    {"R134A.FLD", 300.0, 10.0, Given::kH, 1, Expect::kSeed, kNoError, 1e-7, "dilute vapour, TH"},
+    // Above the inversion of the enthalpy's slope: h above its zero-density
+    // value has one root, on the rising side, for either flag; kr 1 answered
+    // D 4e-16 with -239.
+    {"R744.FLD", 1183.5570498125578, 100081.068532643, Given::kH, 1, Expect::kSeed, kNoError, 1e-9, "only root, kr 1"},
+    // (kr 2 warns as it does wherever the isotherm has a minimum.)
+    {"R744.FLD", 1183.5570498125578, 100081.068532643, Given::kH, 2, Expect::kSeed, kHigherDensityRootTaken, 1e-9,
+     "only root, kr 2"},
+    // A dilute state below the zero-density value: two roots.
+    {"R744.FLD", 1183.5570498125578, 1000.0, Given::kH, 1, Expect::kSeed, kLowerDensityRootTaken, 1e-7,
+     "two roots, kr 1"},
+    {"R744.FLD", 1183.5570498125578, 1000.0, Given::kH, 2, Expect::kOtherRoot, kHigherDensityRootTaken, 0.0,
+     "two roots, kr 2"},
+    // Liquid water below its density maximum: the entropy rises with density
+    // above the saturated liquid, so a liquid shares its s with a two-phase
+    // state. kr 2 answered a state at negative pressure, then the two-phase
+    // root with error 0 and the text of error 4.
+    {"WATER.FLD", 273.6, 500.0, Given::kS, 2, Expect::kSeed, kNoError, 1e-9, "water near 4 C, kr 2"},
+    {"WATER.FLD", 273.6, 500.0, Given::kS, 1, Expect::kTwoPhase, kNoError, 0.0, "water near 4 C, kr 1"},
+    // A normal liquid's entropy falls with density: no higher root exists for a
+    // two-phase entropy, and kr 2 returns the two-phase state and says so.
+    {"R134A.FLD", 250.0, 5000.0, Given::kS, 1, Expect::kSeed, kNoError, 1e-9, "compressed liquid, TS"},
+    {"R410A", 250.0, 50.0, Given::kH, 1, Expect::kSeed, kNoError, 1e-8, "blend vapour, TH"},
+    {"R410A", 250.0, 50.0, Given::kS, 1, Expect::kSeed, kNoError, 1e-9, "blend vapour, TS"},
+};
+
+class TemperatureCaloricRoots : public setup_test::FreshLibrary {};
+
+CompVec Load(const std::string& fluid) {
+  setup_test::fresh_library();
+  if (fluid == "R410A") return flash_test::LoadR410A();
+  EXPECT_TRUE(testing::LoadProjectFluid(fluid));
+  return testing::PureComposition();
+}
+
+TEST_F(TemperatureCaloricRoots, ValueOfATpStateComesBackByTheRootFlag) {
+  for (const RootCase& c : kCases) {
+    SCOPED_TRACE(std::string(c.fluid) + ": " + c.why);
+    const CompVec z = Load(c.fluid);
+    const State seed = flash_test::TpFlash(c.T, c.P, z);
+    ASSERT_EQ(seed.ierr, kNoError) << seed.herr;
+    const double b = c.given == Given::kH ? seed.h : seed.s;
+    const State r = TFlash(c.T, c.given, b, z, c.kr);
+    flash_test::ExpectSwitchesAtRest(c.why);
+    EXPECT_EQ(r.ierr, c.ierr) << r.herr;
+    // No text accompanies a clean answer.
+    if (r.ierr == kNoError) {
+      EXPECT_TRUE(setup_test::trimmed(r.herr).empty()) << r.herr;
+    }
+    switch (c.expect) {
+      case Expect::kSeed:
+        EXPECT_NEAR(r.D, seed.D, c.tol * seed.D);
+        break;
+      case Expect::kOtherRoot:
+        EXPECT_GT(r.D, 10.0 * seed.D);
+        EXPECT_NEAR(ValueAt(c.given, c.T, r.D, z), b, 1e-10 * std::abs(b));
+        break;
+      case Expect::kTwoPhase:
+        EXPECT_GT(r.q, 0.0);
+        EXPECT_LT(r.q, 1.0);
+        break;
+    }
+  }
+}
+
+// kr 2 with an entropy between the saturated values of a normal fluid: no
+// single-phase root lies above the saturated liquid; the two-phase state is
+// returned with warning -239 (kr 2 tried the metastable branch before).
+TEST_F(TemperatureCaloricRoots, HigherRootOfATwoPhaseEntropyOfANormalFluidIsTheTwoPhaseState) {
+  const CompVec z = Load("R134A.FLD");
+  const State tq = flash_test::TqFlash(250.0, 0.3, z);
+  const State r = TFlash(250.0, Given::kS, tq.s, z, 2);
+  EXPECT_EQ(r.ierr, kLowerDensityRootTaken) << r.herr;
+  EXPECT_NEAR(r.q, 0.3, 1e-9);
+  EXPECT_NEAR(r.P, tq.P, 1e-9 * tq.P);
+}
+
+// A value below the minimum of a supercritical isotherm, or above the largest
+// value it attains, has no state: refused with error 17, never answered as a
+// zero density with warning -239.
+TEST_F(TemperatureCaloricRoots, ValueTheIsothermDoesNotAttainIsRefused) {
+  const CompVec z = Load("R744.FLD");
+  for (const double h : {-1e5, 1e7}) {
+    const State r = TFlash(1183.5570498125578, Given::kH, h, z, 1);
+    EXPECT_EQ(r.ierr, kInputOutsideLimits) << h << ": " << r.herr;
+    EXPECT_NE(setup_test::trimmed(r.herr).find("[THFLSH error 17]"), std::string::npos) << r.herr;
+  }
+}
+
+}  // namespace
+}  // namespace valmeko

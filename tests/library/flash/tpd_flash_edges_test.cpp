@@ -1,0 +1,130 @@
+// The temperature-density and pressure-density flashes where the saturation
+// ancillaries cannot place a state: 1e-4 inside and outside the saturated
+// densities of pure fluids (near the triple point, in the middle of the dome
+// and near the critical point), at very low density and pressure, and a blend
+// above its envelope's top. The saturated phases come from TQFLSH and are
+// checked first to have equal pressure and Gibbs energy; single-phase answers
+// come back through TPFLSH.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "flash_fixtures.h"
+#include "library/eos/pressure.h"
+#include "library/flash/td_flash.h"
+#include "library/properties/caloric.h"
+#include "library/services/message_numbers.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+using flash_test::State;
+using flash_test::TpFlash;
+using flash_test::TqFlash;
+
+State TdFlash(double T, double D, const CompVec& z) {
+  State r;
+  r.T = T, r.D = D;
+  TDFLSH(T, D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+State PdFlash(double P, double D, const CompVec& z) {
+  State r;
+  r.P = P, r.D = D;
+  PDFLSH(P, D, z, r.T, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+double Relative(double a, double b) { return std::abs(a - b) / std::abs(b); }
+
+// Lever rule on specific volumes between the saturated densities.
+double Lever(double D, double Dl, double Dv) { return (1.0 / D - 1.0 / Dl) / (1.0 / Dv - 1.0 / Dl); }
+
+class TpdFlashDomeEdges : public setup_test::FreshLibrary, public ::testing::WithParamInterface<const char*> {};
+
+// The ancillaries of these fluids miss the saturated densities by 0.1 % to
+// 7 %: a density 1e-4 inside a saturated one was answered as a metastable
+// single phase (with error 0) by TDFLSH and PDFLSH, and the extended quality
+// of a single phase was taken from the ancillaries; near the triple point a
+// vapour density within 1e-12 mol/dm3 above Dv counted as outside the dome.
+TEST_P(TpdFlashDomeEdges, DensitiesJustInsideAndOutsideTheSaturatedOnes) {
+  ASSERT_TRUE(testing::LoadProjectFluid(GetParam()));
+  const CompVec z = testing::PureComposition();
+  const double ttp = FLDCONST.ttpn[1], tc = FLDCONST.tcrit[1];
+  for (const double T : {ttp + 2.0, 0.75 * tc, 0.995 * tc}) {
+    SCOPED_TRACE(std::string(GetParam()) + " T " + std::to_string(T));
+    const State sat = TqFlash(T, 0.0, z);
+    ASSERT_EQ(sat.ierr, 0) << sat.herr;
+    double pl = 0, el = 0, hl = 0, sl = 0, gl = 0, pv = 0, ev = 0, hv = 0, sv = 0, gv = 0;
+    PEHSG(T, sat.Dl, z, pl, el, hl, sl, gl);
+    PEHSG(T, sat.Dv, z, pv, ev, hv, sv, gv);
+    ASSERT_LE(std::abs(pv - sat.P), 1e-10 * sat.P);
+    ASSERT_LE(std::abs(gl - gv), 1e-9 * std::abs(hv - hl));
+    for (const double f : {1.0 - 1e-4, 1.0 + 1e-4}) {
+      for (const double D : {f * sat.Dl, f * sat.Dv}) {
+        const double q = Lever(D, sat.Dl, sat.Dv);
+        const bool inside = q > 0.0 && q < 1.0;
+        const State td = TdFlash(T, D, z);
+        ASSERT_EQ(td.ierr, 0) << D << " " << td.herr;
+        EXPECT_LE(std::abs(td.q - q), 1e-9 * std::max(1.0, std::abs(q))) << D;
+        const State pd = PdFlash(inside ? sat.P : td.P, D, z);
+        ASSERT_EQ(pd.ierr, 0) << D << " " << pd.herr;
+        EXPECT_LE(Relative(pd.T, T), 1e-9) << D;
+        if (inside) {
+          EXPECT_LE(Relative(td.P, sat.P), 1e-9) << D;
+          EXPECT_LE(std::abs(td.h - ((1.0 - q) * hl + q * hv)), 1e-9 * std::abs(hv - hl)) << D;
+          EXPECT_LE(std::abs(pd.q - q), 1e-9) << D;
+        } else {
+          const State tp = TpFlash(T, td.P, z);
+          EXPECT_LE(Relative(tp.D, D), 1e-9) << D << " " << tp.herr;
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PureFluids, TpdFlashDomeEdges,
+                         ::testing::Values("R134A.FLD", "R152A.FLD", "PROPANE.FLD", "R32.FLD", "CO2.FLD",
+                                           "AMMONIA.FLD", "R1233ZDE.FLD"));
+
+class TpdFlashThin : public flash_test::R134aLoaded {};
+
+// PDFLSH below 1e-10 mol/dm3 or 1e-10 kPa set T = 300 K with error 0; the
+// temperature is now the one whose pressure at D is P (the ideal-gas law
+// there).
+TEST_F(TpdFlashThin, PressureDensityFlashAtVeryLowDensity) {
+  for (const double T : {175.0, 260.0, 420.0, 600.0}) {
+    for (const double D : {1e-13, 1e-11, 3e-9}) {
+      double P = 0.0;
+      PRESTD(T, D, z_, P);
+      const State pd = PdFlash(P, D, z_);
+      ASSERT_LE(pd.ierr, 0) << T << " " << D << " " << pd.herr;
+      EXPECT_LE(Relative(pd.T, T), 1e-9) << T << " " << D;
+      EXPECT_LE(Relative(pd.T, P / (8.3144598 * D)), 1e-6) << T << " " << D;
+    }
+  }
+}
+
+class TpdFlashBlend : public setup_test::FreshLibrary {};
+
+// PDFLSH refused R410A above its envelope's top (no bubble or dew point at P)
+// with 226 where TDFLSH answered; such a state is single phase.
+TEST_F(TpdFlashBlend, PressureDensityFlashAboveTheEnvelopeTop) {
+  const CompVec z = flash_test::LoadR410A();
+  for (const double P : {5200.0, 6500.0, 9000.0}) {
+    for (const double T : {300.0, 340.0, 380.0, 450.0}) {
+      const State tp = TpFlash(T, P, z);
+      ASSERT_EQ(tp.ierr, 0) << tp.herr;
+      const State pd = PdFlash(P, tp.D, z);
+      ASSERT_EQ(pd.ierr, 0) << P << " " << T << " " << pd.herr;
+      EXPECT_LE(Relative(pd.T, T), 1e-9) << P << " " << T;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace valmeko
