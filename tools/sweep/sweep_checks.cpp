@@ -267,7 +267,8 @@ void check_round_trip(const FlashCall& call, const FlashState& seed, std::vector
     findings.push_back({Fault::RoundTrip, std::fabs(r.T - seed.T),
                         format("T = %.12g K, started from %.12g K (q %.6g)", r.T, seed.T, seed.q)});
   }
-  if (given_temperature && relative_miss(r.P, seed.P, round_trip_pressure(call, seed))) {
+  if (given_temperature && relative_miss(r.P, seed.P, round_trip_pressure(call, seed)) &&
+      (is_two_phase(seed) || !within_pressure(seed.T, seed.D, seed.x, r.P, seed.P))) {
     findings.push_back({Fault::RoundTrip, relative_gap(r.P, seed.P),
                         format("P = %.12g kPa, started from %.12g kPa (q %.6g)", r.P, seed.P, seed.q)});
   }

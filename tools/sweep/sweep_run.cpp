@@ -159,13 +159,15 @@ class FluidSweep {
 
   // Two states may share T and h (or T and s): when the lower-density root
   // is not the seed and the flash says another root may exist, the higher one
-  // must be.
+  // must be. TS says nothing of a second root (water below its density
+  // maximum has one): its higher root is asked whenever the lower one is not
+  // the seed.
   void call_root_pair(Routine routine, double b, const FlashState& seed) {
     FlashCall first = run_flash(routine, seed.T, b, frame_.z, 1);
     std::vector<Finding> trip;
     if (first.out.ierr <= 0) check_round_trip(first, seed, trip);
-    const bool other_root =
-        first.out.ierr == valmeko::kHigherDensityRootTaken || first.out.ierr == valmeko::kLowerDensityRootTaken;
+    const bool other_root = routine == Routine::TS || first.out.ierr == valmeko::kHigherDensityRootTaken ||
+                            first.out.ierr == valmeko::kLowerDensityRootTaken;
     if (!trip.empty() && other_root) {
       FlashState out;
       count(first, {});
@@ -180,8 +182,20 @@ class FluidSweep {
     const FlashCall c = run_flash(routine, a, b, frame_.z, kr);
     std::vector<Finding> trip;
     if (seed != nullptr && c.out.ierr <= 0) check_round_trip(c, *seed, trip);
+    if (!trip.empty() && is_other_root(c)) trip.clear();
     out = c.out;
     return count(c, trip) && c.out.ierr <= 0;
+  }
+
+  // P and D (water below its density maximum) or h and s may fix two stable
+  // states, and these flashes have no root flag: an answer that reproduces
+  // its inputs and is stable is a right one, though not the seed.
+  bool is_other_root(const FlashCall& c) const {
+    if (c.routine != Routine::PD && c.routine != Routine::HS) return false;
+    std::vector<Finding> findings;
+    check_state(c, frame_.z, findings);
+    if (findings.empty()) check_stability(c, frame_.z, findings);
+    return findings.empty();
   }
 
   // Records the call with its checks and round-trip findings; true when clean.
