@@ -372,9 +372,24 @@ void saturated_end_phases(PbWork& w) {
   if (ierr <= 0 && d > 0.0 && same_branch) incipient = d;
 }
 
+// Below its triple-point pressure a pure fluid's only stable fluid phase is
+// the vapour: a single-phase answer off the vapour's branch at (T, P) is a
+// stretched liquid or a state inside the dome whose isotherm passes through P,
+// and is refused.
+void refuse_off_vapour_branch(PbWork& w) {
+  if (w.icomp == 0 || w.pseudo_pure || StopsTheCall(w.ierr) || !(w.P < FLDCONST.ptpn[w.icomp])) return;
+  double dv = 0.0;
+  int ierr = 0;
+  std::string herr;
+  DensityInto(w.T, w.P, *w.z, Root::kVapourBranch, DensityStart::kNone, dv, ierr, herr);
+  if (StopsTheCall(ierr) || !(std::abs(w.D - dv) > 1e-3 * dv)) return;
+  ERRSET(kSinglePhaseFlashNotConverged, 0, w.code, " ", w.P / 1000.0, w.b, 0.0, w.ierr, w.herr);
+}
+
 void single_phase(PbWork& w) {
   double p_out = 0.0;
   ABFL1(w.code, w.P, w.b, *w.z, w.kph, w.kg, 1.0, 1.0, w.T, p_out, w.D, w.ierr, w.herr);
+  refuse_off_vapour_branch(w);
   // Without a bubble or a dew point at P (above the envelope) the states the
   // saturation routines return are no saturated phases: a quality between
   // them would be a number, not a code; the code comes from T, P and D.
@@ -445,6 +460,16 @@ void decide_and_solve(PbWork& w) {
   }
   w.kg = 1;
   w.D = w.Dv;
+  // Without a sublimation line the saturation answers the triple point, with
+  // a warning: its vapour lies at the triple-point pressure, up to some twelve
+  // orders of magnitude denser than the vapour at P, and Newton from it lands
+  // on a stretched liquid whose isotherm passes through P in the dome. The
+  // vapour at that temperature and P is the start.
+  if (w.kph == 4 && w.dew_error < 0) {
+    int ierr = 0;
+    std::string herr;
+    DensityInto(w.T, w.P, *w.z, Root::kVapour, DensityStart::kNone, w.D, ierr, herr);
+  }
   const bool pure = w.icomp > 0 && !w.pseudo_pure;
   if (!StopsTheCall(w.dew_error) && pure) {
     phase = pure_decision(w, yv);

@@ -1,0 +1,100 @@
+// Pressure flashes of dilute vapours, far below the triple-point pressure:
+// the state given back is the vapour it was made from, never a stretched
+// liquid whose isotherm passes through the same tiny pressure inside the
+// saturation dome.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flash_fixtures.h"
+#include "library/eos/critical.h"
+#include "library/flash/ph_flash.h"
+#include "library/saturation/saturation.h"
+#include "library/services/message_numbers.h"
+
+namespace valmeko {
+namespace {
+
+using flash_test::State;
+
+class LowPressureVapourFlash : public setup_test::FreshLibrary {};
+
+State ph_flash(double P, double h, const CompVec& z) {
+  State r;
+  r.P = P, r.h = h;
+  PHFLSH(P, h, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+State ps_flash(double P, double s, const CompVec& z) {
+  State r;
+  r.P = P, r.s = s;
+  PSFLSH(P, s, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+// The saturated (dew) vapour's density at T, or 0 above the critical point.
+double saturated_vapour_density(double T, const CompVec& z) {
+  double Tc = 0.0, Pc = 0.0, Dc = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  CRITMX(z, Tc, Pc, Dc, ierr, herr);
+  if (T >= Tc) return 0.0;
+  SATT(T, z, 2, p, dl, dv, x, y, ierr, herr);
+  EXPECT_LT(ierr, kFirstStoppingError) << herr;
+  return dv;
+}
+
+struct Case {
+  const char* fluid;  // fluid file stem, or the blend R410A
+  double T, P;        // K, kPa
+};
+
+// The states of the consistency sweep's dilute seeds (1e-11 mol/dm3) that
+// PHFLSH and PSFLSH answered with a liquid-like root inside the dome, error 0
+// (nitrogen at 63.651 K: T 119.64 K, D 13.76 mol/dm3, between the saturated
+// densities 4.34 and 18.85): the saturation below the triple point of a fluid
+// without a sublimation line answers the triple point, and the single-phase
+// Newton started from that point's vapour, twelve orders of magnitude denser
+// than the vapour at P. Now it starts from the vapour at P, and a pure
+// fluid's answer off the vapour's branch below its triple-point pressure is
+// refused.
+constexpr Case kCases[] = {
+    {"NITROGEN", 63.651, 5.292238601e-09},  {"NITROGEN", 88.6119, 7.367603301e-09},
+    {"NITROGEN", 70.0, 1.0},                {"NITROGEN", 100.0, 1e-13},
+    {"R236EA", 243.5, 2.024571647e-08},     {"R236EA", 300.0, 1e-5},
+    {"RC318", 233.85, 1.944337083e-08},     {"RC318", 300.0, 2e-8},
+    {"R410A", 250.0, 1e-5},                 {"R410A", 200.0, 1e-5},
+};
+
+CompVec load(const std::string& fluid) {
+  if (fluid == "R410A") return flash_test::LoadR410A();
+  EXPECT_TRUE(testing::LoadProjectFluid(fluid + ".FLD")) << fluid;
+  return testing::PureComposition();
+}
+
+TEST_F(LowPressureVapourFlash, DiluteVapoursComeBackAsTheStableVapour) {
+  for (const Case& c : kCases) {
+    const std::string what = std::string(c.fluid) + " at " + std::to_string(c.T) + " K, P " + ::testing::PrintToString(c.P) +
+                             " kPa";
+    const CompVec z = load(c.fluid);
+    const State tp = flash_test::TpFlash(c.T, c.P, z);
+    ASSERT_EQ(tp.ierr, 0) << what << ": " << tp.herr;
+    const double dv = saturated_vapour_density(c.T, z);
+    ASSERT_TRUE(dv == 0.0 || tp.D < dv) << what << ": the seed is no vapour";
+    const State results[] = {ph_flash(c.P, tp.h, z), ps_flash(c.P, tp.s, z)};
+    for (const State& r : results) {
+      const std::string call = (&r == &results[0] ? "PHFLSH " : "PSFLSH ") + what;
+      ASSERT_EQ(r.ierr, 0) << call << ": " << r.herr;
+      EXPECT_NEAR(r.T / c.T, 1.0, 1e-8) << call;
+      EXPECT_NEAR(r.D / tp.D, 1.0, 1e-8) << call;
+      const double dv_at_r = saturated_vapour_density(r.T, z);
+      EXPECT_TRUE(dv_at_r == 0.0 || r.D < dv_at_r) << call << ": D " << r.D << " above the saturated vapour's "
+                                                   << dv_at_r << " at " << r.T << " K";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace valmeko
