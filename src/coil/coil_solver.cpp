@@ -9,6 +9,7 @@
 
 #include "coil/air_mixing.h"
 #include "coil/coil_layout.h"
+#include "coil/coil_passes.h"
 #include "coil/flow_balance.h"
 #include "coil/jumpers.h"
 #include "coil/tube_sections.h"
@@ -25,7 +26,6 @@ namespace condenser {
 
 namespace {
 
-constexpr int kMaxPasses = 20;
 constexpr double kQuarterPi = 0.785398175;                    // pi/4 as the solver states it
 constexpr double kVapourInlet = 0.99999999;                   // quality from which a piece is superheated
 constexpr double kLiquidInlet = 1e-5;                         // quality below which a piece is subcooled
@@ -415,12 +415,12 @@ void prepare_next_pass(SolverWork& w, int pass, double spread, int& n_avg, doubl
   const int k = w.k;
   const int ntube = COILGEO.NTUBE[k];
   CoilRes& res = COILRES;
-  if (spread < kAveragingSpread && pass >= 5) {
+  if (spread < kAveragingSpread && pass >= kFirstAveragedPass) {
     ++n_avg;
     for (int i = 1; i <= ntube; ++i) w.frac_avg[i] = (w.frac_avg[i] * (n_avg - 1) + CIRCUIT->FRAC[k][i]) / n_avg;
   }
   BALFL6(pass, k);
-  if (pass == 19) {
+  if (pass == kSharesSavedPass) {
     for (int i = 1; i <= ntube; ++i) w.frac_saved[i] = CIRCUIT->FRAC[k][i];
   } else if (pass == kMaxPasses) {
     for (int i = 1; i <= ntube; ++i)
@@ -445,11 +445,11 @@ double run_passes(SolverWork& w, double PIN, double HIN, double M_c) {
     run_pass(w, PIN, HIN, P_mix, h_mix, spread[pass]);
     h_out = h_mix;
     bool converged = false;
-    if (pass >= 2) {
+    if (pass >= kFirstComparedPass) {
       dh = h_prev - h_mix;
       const double span = h_mix - HIN;
-      converged = pass > 12 && spread[pass - 1] < 1.0 && spread[pass] < 0.5 && std::abs(dh / span) < 0.002 &&
-                  std::abs(dh_prev / span) < 0.005;
+      converged = pass > kLastUnsettledPass && spread[pass - 1] < kPreviousSpreadLimit && spread[pass] < kSpreadLimit &&
+                  std::abs(dh / span) < kEnthalpyChangeLimit && std::abs(dh_prev / span) < kPreviousEnthalpyChangeLimit;
     }
     h_prev = h_mix;
     if (converged) break;

@@ -9,8 +9,8 @@
 #include "correlations/resistances.h"
 #include "correlations/single_precision.h"
 #include "correlations/tube_side.h"
-#include "library/properties/standard_set.h"
 #include "platform/fortran_format.h"
+#include "props/access/library_properties.h"
 #include "props/access/property_access.h"
 #include "sim_services/diagnostics.h"
 
@@ -27,7 +27,7 @@ constexpr double kAirMargin = 0.10000000149011612;
 
 double heat_capacity(double T, double v, const CompVec& z) {
   double cv = 0, cp = 0;
-  valmeko::CPCVTD(T, 1.0 / v, z, cv, cp);
+  CPCVTD(T, 1.0 / v, z, cv, cp);
   return cp;
 }
 

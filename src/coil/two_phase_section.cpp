@@ -1,18 +1,14 @@
 // Condensing two-phase piece of a tube.
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "coil/coil_blocks.h"
 #include "coil/tube_sections.h"
 #include "correlations/condensation.h"
 #include "correlations/effectiveness.h"
-#include "correlations/flow_pattern.h"
 #include "correlations/friction.h"
 #include "correlations/resistances.h"
 #include "correlations/single_precision.h"
-#include "library/auxiliary/surface_tension.h"
-#include "library/properties/standard_set.h"
 #include "platform/fortran_format.h"
 #include "props/access/property_access.h"
 #include "sim_services/diagnostics.h"
@@ -26,41 +22,15 @@ constexpr int kMaxIterations = 40;
 constexpr double kStartHeatShare = 0.019999999552965164;   // 0.02 in single precision
 constexpr double kGlideLimit = 0.004999999888241291;       // 0.005 K in single precision
 
-// Mean state of the piece as the correlations take it.
-struct MeanState {
-  double T = 0.0, q = 0.0, vl = 0.0, vv = 0.0, hl = 0.0, hv = 0.0;
-  CompVec x{}, y{};
-};
-
-// Flow-pattern coefficient at the mean state (correlation 3).
-double flow_pattern_coefficient(const MeanState& m, double P, double G, double heat_flux, bool refrigerant_warmer) {
-  if (!refrigerant_warmer || !(heat_flux > 1e-5)) return 1e-5;
-  const double q = std::clamp(m.q, 0.0001, 0.9999);
-  double mu_l = 0, k_l = 0, mu_v = 0, k_v = 0;
-  TRNPTB(HOSTNC.ICOMP, m.T, P, m.vl, m.x, mu_l, k_l, kLiquidPhase);
-  TRNPTB(HOSTNC.ICOMP, m.T, P, m.vv, m.y, mu_v, k_v, kVapourPhase);
-  double cv = 0, cp_l = 0, cp_v = 0;
-  valmeko::CPCVTD(m.T, 1.0 / m.vl, m.x, cv, cp_l);
-  valmeko::CPCVTD(m.T, 1.0 / m.vv, m.y, cv, cp_v);
-  double d_l = 1.0 / m.vl, sigma = 0;
-  int ierr = 0;
-  std::string herr;
-  valmeko::STNSAT(m.T, d_l, m.x, sigma, ierr, herr);
-  std::string regime;
-  double g_wavy = 0, g_mist = 0, g_strat = 0, g_bub = 0, h = 0;
-  HTCHJ(q, P, m.x, m.y, G, heat_flux, m.hl, m.hv, 1.0 / m.vl, 1.0 / m.vv, mu_l * 1e6, mu_v * 1e6, k_l * 1000.0,
-        k_v * 1000.0, cp_l, cp_v, sigma, regime, g_wavy, g_mist, g_strat, g_bub, 0.0, 0.0, h);
-  return h;
-}
-
-// Condensing coefficient by the chosen correlation; a code other than 1 or 3
-// takes the Shah type, the default of the options.
-double condensing_coefficient(MeanState m, double P, double Q, double WR, double L, double G, double A_i,
+// Condensing coefficient by the chosen correlation; any other code than
+// kCorrTraviss and kCorrFlowPattern takes the Shah type, the default of the
+// options.
+double condensing_coefficient(CondensingState m, double P, double Q, double WR, double L, double G, double A_i,
                               bool refrigerant_warmer) {
   const CurCoil& c = CURCOIL;
   switch (COILOPT.ICORR) {
-    case 1: return HTCTRV(m.T, P, m.q, m.x, m.y, Q, WR, c.DIC, c.TLC, c.ISURC);
-    case 3: return flow_pattern_coefficient(m, P, G, Q / A_i, refrigerant_warmer);
+    case kCorrTraviss: return HTCTRV(m.T, P, m.q, m.x, m.y, Q, WR, c.DIC, c.TLC, c.ISURC);
+    case kCorrFlowPattern: return flow_pattern_coefficient(m, P, G, Q / A_i, refrigerant_warmer);
     default: return HTCSHA(m.T, P, m.q, m.x, m.y, Q, WR, c.DIC, L, c.ISURC);
   }
 }
@@ -74,7 +44,7 @@ struct Piece {
 // heat the correlations take for the heat flux.
 double piece_conductance(const Piece& p, double H_mean, double Q) {
   const CurCoil& c = CURCOIL;
-  MeanState m;
+  CondensingState m;
   HPINTB(p.P_m, H_mean * REFCOMP.WMIX, REFCOMP.XMOLE, m.T, m.q, m.x, m.y, m.vl, m.vv, m.hl, m.hv);
   m.q = std::max(m.q, 0.5 * p.XIN);
   const double h_r = p.FH * condensing_coefficient(m, p.P_m, Q, p.WR, p.L, p.G, p.A_i, p.TIN > p.TAI);
@@ -85,14 +55,14 @@ double piece_conductance(const Piece& p, double H_mean, double Q) {
 
 // Refrigerant state at pressure P and enthalpy H [kJ/kg]; T is set to its
 // temperature.
-MeanState state_at(double P, double H, double& T) {
-  MeanState o;
+CondensingState state_at(double P, double H, double& T) {
+  CondensingState o;
   HPINTB(P, H * REFCOMP.WMIX, REFCOMP.XMOLE, T, o.q, o.x, o.y, o.vl, o.vv, o.hl, o.hv);
   return o;
 }
 
 // Mass vapour quality of a state from its molar quality and vapour composition.
-double mass_quality(const MeanState& o) {
+double mass_quality(const CondensingState& o) {
   double Mv = 0;
   DOTPRD(o.y, REFCOMP.WM, Mv);
   return o.q * Mv / REFCOMP.WMIX;
@@ -188,7 +158,7 @@ bool take_two_phase_outlet(OutletIteration& s, int it, double Q_it, double h_new
   s.at_bubble_point = false;
   out.Q = Q_it;
   out.HOUT = h_new;
-  const MeanState o = state_at(s.piece.POUT, h_new, out.TOUT);
+  const CondensingState o = state_at(s.piece.POUT, h_new, out.TOUT);
   s.change = s.h_prev - out.HOUT;
   if (it < 2 || !(std::abs(s.change) < kPieceEnthalpyTolerance)) return false;
   out.XOUT = mass_quality(o);

@@ -4,8 +4,7 @@
 
 #include "correlations/single_precision.h"
 #include "correlations/tube_side.h"
-#include "library/setup/compositions.h"
-#include "library/setup/switches.h"
+#include "props/access/library_setup.h"
 #include "props/access/property_access.h"
 
 namespace condenser {
@@ -41,11 +40,11 @@ void NBPREF() {
   constexpr double kT0 = kKelvinSingle;  // the prefactors are taken at 0 degC
   double lowest_boiling = 10000.0;
   for (int c = 1; c <= HOSTNC.NC; ++c) {
-    valmeko::RSTNC(c);
+    RSTNC(c);
     CompVec x{}, y{};
     x[static_cast<std::size_t>(c)] = y[static_cast<std::size_t>(c)] = 1.0;
     double M = 0, ttrp = 0, tnbp = 0, tc = 0, pc = 0, dc = 0, zc = 0, acf = 0, dip = 0, rgas = 0;
-    valmeko::FLDINFO(c, M, ttrp, tnbp, tc, pc, dc, zc, acf, dip, rgas);
+    FLDINFO(c, M, ttrp, tnbp, tc, pc, dc, zc, acf, dip, rgas);
     REFCOMP.WM[static_cast<std::size_t>(c)] = M;
     if (tnbp < lowest_boiling) {
       lowest_boiling = tnbp;
@@ -63,7 +62,7 @@ void NBPREF() {
     BOILPF.PF[static_cast<std::size_t>(c)] =
         boiling_prefactor(k_l, bubble_size_scale(sigma, rho_l, rho_v), rho_l, rho_v, Pr_l);
   }
-  valmeko::RSTNC(0);
+  RSTNC(0);
 }
 
 }  // namespace condenser

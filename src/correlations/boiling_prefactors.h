@@ -1,15 +1,15 @@
 #pragma once
 // Per-component prefactors of a nucleate-boiling correlation (the heat-flux-
 // free part of the Stephan-Abdelsalam form) for the nucleate-boiling routines.
-#include "library/limits.h"
 #include "platform/one_based.h"
+#include "props/access/library_setup.h"
 
 namespace condenser {
 
 // BOILPF: prefactor of each refrigerant component at 273.15 K, and the
 // component with the lowest normal boiling temperature with its critical pressure.
 struct BoilPf {
-  platform::OneBased<double, valmeko::kMaxComponents> PF{};
+  platform::OneBased<double, kMaxComponents> PF{};
   double PFMIN = 0.0;  // critical pressure of component ICMIN, kPa
   int ICMIN = 0;       // component with the lowest normal boiling temperature
 };

@@ -5,8 +5,11 @@
 #include <bit>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 
+#include "correlations/flow_pattern.h"
 #include "correlations/tube_side.h"
+#include "props/access/library_properties.h"
 #include "props/access/property_access.h"
 
 namespace condenser {
@@ -115,7 +118,40 @@ CondensingProps fetch_properties(double T, double P, CompVec& XL, const CompVec&
   return s;
 }
 
+// Phase properties of the flow-pattern correlation at a mean state, in the
+// units it takes: viscosities uPa s, conductivities W/(m K), molar heat
+// capacities, surface tension N/m.
+struct FlowPatternProps {
+  double mu_l = 0.0, k_l = 0.0, mu_v = 0.0, k_v = 0.0, cp_l = 0.0, cp_v = 0.0, sigma = 0.0;
+};
+
+FlowPatternProps fetch_flow_pattern_properties(const CondensingState& m, double P) {
+  double mu_l = 0, k_l = 0, mu_v = 0, k_v = 0;
+  TRNPTB(HOSTNC.ICOMP, m.T, P, m.vl, m.x, mu_l, k_l, kLiquidPhase);
+  TRNPTB(HOSTNC.ICOMP, m.T, P, m.vv, m.y, mu_v, k_v, kVapourPhase);
+  double cv = 0, cp_l = 0, cp_v = 0;
+  CPCVTD(m.T, 1.0 / m.vl, m.x, cv, cp_l);
+  CPCVTD(m.T, 1.0 / m.vv, m.y, cv, cp_v);
+  double d_l = 1.0 / m.vl, sigma = 0;
+  int ierr = 0;
+  std::string herr;
+  STNSAT(m.T, d_l, m.x, sigma, ierr, herr);
+  return {mu_l * 1e6, k_l * 1000.0, mu_v * 1e6, k_v * 1000.0, cp_l, cp_v, sigma};
+}
+
 }  // namespace
+
+double flow_pattern_coefficient(const CondensingState& m, double P, double G, double heat_flux,
+                                bool refrigerant_warmer) {
+  if (!refrigerant_warmer || !(heat_flux > 1e-5)) return 1e-5;
+  const double q = std::clamp(m.q, 0.0001, 0.9999);
+  const FlowPatternProps f = fetch_flow_pattern_properties(m, P);
+  std::string regime;
+  double g_wavy = 0, g_mist = 0, g_strat = 0, g_bub = 0, h = 0;
+  HTCHJ(q, P, m.x, m.y, G, heat_flux, m.hl, m.hv, 1.0 / m.vl, 1.0 / m.vv, f.mu_l, f.mu_v, f.k_l, f.k_v, f.cp_l,
+        f.cp_v, f.sigma, regime, g_wavy, g_mist, g_strat, g_bub, 0.0, 0.0, h);
+  return h;
+}
 
 double traviss_coefficient(const CondensingProps& s, double X) {
   const double G = tube_mass_flux(s.WR, s.DI);

@@ -1,12 +1,15 @@
 #pragma once
 // In-tube condensation coefficients of the Traviss and Shah types, blended into
-// the single-phase tube-side coefficient near both ends of the two-phase range.
+// the single-phase tube-side coefficient near both ends of the two-phase range,
+// and the flow-pattern coefficient at a piece's mean state. Each fetches the
+// phase properties it needs from the refrigerant property access.
 //
 // Units: K, kPa, kg/s, m, kg/(m2 s), Pa s, kW/(m K), kJ/(kg K), kW/(m2 K).
 #include <cstdint>
 
 #include "props/access/host_blocks.h"
 #include "props/access/library_memo.h"
+#include "props/access/library_setup.h"
 
 namespace condenser {
 
@@ -18,6 +21,20 @@ double HTCTRV(double T, double P, double X, CompVec& XL, const CompVec& Y, doubl
               double TL, int ISUR);
 double HTCSHA(double T, double P, double X, CompVec& XL, const CompVec& Y, double unused, double WR, double DI,
               double TL, int ISUR);
+
+// Mean state of a condensing piece as the table gives it: T (K), molar
+// quality q, phase molar volumes (L/mol), phase molar enthalpies (J/mol) and
+// phase compositions.
+struct CondensingState {
+  double T = 0.0, q = 0.0, vl = 0.0, vv = 0.0, hl = 0.0, hv = 0.0;
+  CompVec x{}, y{};
+};
+
+// Flow-pattern coefficient at the mean state m, pressure P, mass flux G and
+// heat flux (kW/m2); 1e-5 when the refrigerant is not warmer than the air or
+// the heat flux is not above 1e-5.
+double flow_pattern_coefficient(const CondensingState& m, double P, double G, double heat_flux,
+                                bool refrigerant_warmer);
 
 // Micro-fin enhancement factor over mass flux G (kg/(m2 s)) and quality X, at
 // least 1.3.
@@ -47,7 +64,7 @@ struct CondensingProps {
 // saturated mean state in every pass of its heat balance. A fetch that noted a
 // library failure is not kept. With the properties, the liquid composition
 // the fetch returned and the critical pressure it left in REFCOMP.
-inline constexpr std::size_t kFetchKey = 7 + 3 * (valmeko::kMaxComponents + 1);
+inline constexpr std::size_t kFetchKey = 7 + 3 * (kMaxComponents + 1);
 struct FetchedProps {
   CondensingProps props{};
   CompVec XL{};

@@ -6,12 +6,9 @@
 #include "correlations/flow_pattern.h"
 #include "correlations/htc_parameters.h"
 #include "correlations/saturated_state.h"
-#include "library/auxiliary/surface_tension.h"
-#include "library/properties/caloric.h"
-#include "library/properties/standard_set.h"
-#include "library/transport/transport_entry.h"
 #include "platform/console.h"
 #include "platform/fortran_format.h"
+#include "props/access/library_properties.h"
 #include "sim_services/diagnostics.h"
 
 namespace condenser {
@@ -35,19 +32,19 @@ bool profile_coefficient(double P, double X, double G, double QFLUX, double& H) 
   std::string herr;
   SATPRX(P, X, z, kMassQuality, T, D, DL, DV, xl, y, e, h, s, cv, cp, w, ierr, herr);
   double eta_l = 0.0, eta_v = 0.0, tcx_l = 0.0, tcx_v = 0.0, sigma = 0.0;
-  if (ierr <= 0) valmeko::TRNPRP(T, DL, z, eta_l, tcx_l, ierr, herr);
-  if (ierr <= 0) valmeko::TRNPRP(T, DV, z, eta_v, tcx_v, ierr, herr);
+  if (ierr <= 0) TRNPRP(T, DL, z, eta_l, tcx_l, ierr, herr);
+  if (ierr <= 0) TRNPRP(T, DV, z, eta_v, tcx_v, ierr, herr);
   double dl = DL;
-  if (ierr <= 0) valmeko::STNSAT(T, dl, xl, sigma, ierr, herr);
+  if (ierr <= 0) STNSAT(T, dl, xl, sigma, ierr, herr);
   if (ierr > 0) {
     diagnostic_line("HTPROF: quality " + platform::format_f(X, 5, 2) + " left out: " + herr);
     return false;
   }
   double cp_l = 0.0, cp_v = 0.0, hl = 0.0, hv = 0.0;
-  valmeko::CPCVTD(T, DL, z, cv, cp_l);
-  valmeko::CPCVTD(T, DV, z, cv, cp_v);
-  valmeko::HOFTD(T, DL, z, hl);
-  valmeko::HOFTD(T, DV, z, hv);
+  CPCVTD(T, DL, z, cv, cp_l);
+  CPCVTD(T, DV, z, cv, cp_v);
+  HOFTD(T, DL, z, hl);
+  HOFTD(T, DV, z, hv);
   std::string regime;
   double g_wavy = 0.0, g_mist = 0.0, g_strat = 0.0, g_bub = 0.0;
   HTCHJ(X, P, xl, y, G, QFLUX, hl, hv, DL, DV, eta_l, eta_v, tcx_l, tcx_v, cp_l, cp_v, sigma, regime, g_wavy, g_mist,

@@ -6,6 +6,7 @@
 #include "correlations/boiling_prefactors.h"
 #include "correlations/constants.h"
 #include "correlations/tube_side.h"
+#include "props/access/library_setup.h"
 #include "props/access/property_access.h"
 
 namespace condenser {
@@ -76,7 +77,7 @@ BoilingProps boiling_properties(double T, double P, double X1, double X2, double
   s.G = tube_mass_flux(WR, D);
   s.q = WR * latent * s.dx / (kPiEightFigures * D * L);
   const int key = BOILPF.ICMIN;
-  if (key >= 1 && key <= static_cast<int>(valmeko::kMaxComponents)) {
+  if (key >= 1 && key <= static_cast<int>(kMaxComponents)) {
     s.x_key = s.x[static_cast<std::size_t>(key)];
     s.y_key = y[static_cast<std::size_t>(key)];
   }

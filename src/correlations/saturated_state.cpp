@@ -5,13 +5,8 @@
 
 #include "correlations/htc_parameters.h"
 #include "correlations/void_fraction.h"
-#include "library/auxiliary/surface_tension.h"
-#include "library/flash/quality_flash.h"
-#include "library/flash/single_phase_flash.h"
-#include "library/properties/caloric.h"
-#include "library/properties/standard_set.h"
-#include "library/saturation/saturation.h"
-#include "library/transport/transport_entry.h"
+#include "props/access/library_flashes.h"
+#include "props/access/library_properties.h"
 #include "sim_services/diagnostics.h"
 
 namespace condenser {
@@ -35,7 +30,7 @@ bool split_at(double P, double X, PhaseSplit& s, const char* routine) {
   double D = 0.0, e = 0.0, h = 0.0, entropy = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
   int ierr = 0;
   std::string herr;
-  valmeko::PQFLSH(P, X, HTCPRM.Z, kMassQuality, s.T, D, s.DL, s.DV, s.XL, s.Y, e, h, entropy, cv, cp, w, ierr, herr);
+  PQFLSH(P, X, HTCPRM.Z, kMassQuality, s.T, D, s.DL, s.DV, s.XL, s.Y, e, h, entropy, cv, cp, w, ierr, herr);
   if (ierr > 0) {
     diagnostic_line(std::string(routine) + ": no two-phase state at the given pressure and quality: " + herr);
     return false;
@@ -52,20 +47,20 @@ void SATPRX(double P, double& X, const CompVec& Z, int KQ, double& T, double& D,
   HERR.clear();
   if (X > 0.0 && X < 1.0) {
     X = raised_quality(X, Z);
-    valmeko::PQFLSH(P, X, Z, KQ, T, D, DL, DV, XL, Y, E, H, S, CV, CP, W, IERR, HERR);
+    PQFLSH(P, X, Z, KQ, T, D, DL, DV, XL, Y, E, H, S, CV, CP, W, IERR, HERR);
     return;
   }
   const int kph = X <= 0.0 ? 1 : 2;  // bubble point, dew point
-  valmeko::SATP(P, Z, kph, T, DL, DV, XL, Y, IERR, HERR);
+  SATP(P, Z, kph, T, DL, DV, XL, Y, IERR, HERR);
   if (IERR > 0) return;
   double hl = 0.0, hv = 0.0;
-  valmeko::HOFTD(T, DL, Z, hl);
-  valmeko::HOFTD(T, DV, Z, hv);
+  HOFTD(T, DL, Z, hl);
+  HOFTD(T, DV, Z, hv);
   H = hl + (hv - hl) * X;
   D = kph == 1 ? DL : DV;
-  valmeko::PHFL1(P, H, Z, kph, T, D, IERR, HERR);
+  PHFL1(P, H, Z, kph, T, D, IERR, HERR);
   if (IERR > 0) return;
-  valmeko::CPCVTD(T, D, Z, CV, CP);
+  CPCVTD(T, D, Z, CV, CP);
 }
 
 void SATPR2(double P, double X, double& EPS) {
@@ -79,8 +74,8 @@ void SATPR2(double P, double X, double& EPS) {
   int ierr = 0;
   std::string herr;
   if (split_at(P, X, s, "SATPR2")) {
-    valmeko::TRNPRP(s.T, s.DL, HTCPRM.Z, eta_l, tcx, ierr, herr);
-    if (ierr <= 0) valmeko::TRNPRP(s.T, s.DV, HTCPRM.Z, eta_v, tcx, ierr, herr);
+    TRNPRP(s.T, s.DL, HTCPRM.Z, eta_l, tcx, ierr, herr);
+    if (ierr <= 0) TRNPRP(s.T, s.DV, HTCPRM.Z, eta_v, tcx, ierr, herr);
     if (ierr > 0) diagnostic_line("SATPR2: no viscosity at the saturated state: " + herr);
   }
   if (eta_l <= 0.0 || eta_v <= 0.0) {
@@ -104,7 +99,7 @@ void SATPR3(double P, double X, double G, double& EPS) {
   double sigma = 0.0, dl = s.DL;
   int ierr = 0;
   std::string herr;
-  valmeko::STNSAT(s.T, dl, s.XL, sigma, ierr, herr);
+  STNSAT(s.T, dl, s.XL, sigma, ierr, herr);
   if (ierr > 0) {
     diagnostic_line("SATPR3: no surface tension at the saturated state: " + herr);
     EPS = std::numeric_limits<double>::quiet_NaN();

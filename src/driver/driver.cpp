@@ -12,13 +12,11 @@
 #include "driver/operating_conditions.h"
 #include "driver/result_files.h"
 #include "driver/subcooling_loop.h"
-#include "library/flash/quality_code_values.h"
-#include "library/flash/tp_flash.h"
-#include "library/saturation/saturation.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/fortran_format.h"
 #include "props/access/host_blocks.h"
+#include "props/access/library_flashes.h"
 #include "props/access/library_memo.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/property_access.h"
@@ -66,13 +64,13 @@ SubcoolingModel driver_model(double hin, const InletState& inlet) {
     // its error pair is used.
     double ts = 0.0, dl = 0.0, dv = 0.0;
     CompVec xs{}, ys{};
-    valmeko::SATP(p, REFCOMP.XMOLE, 1, ts, dl, dv, xs, ys, ierr, herr);
+    SATP(p, REFCOMP.XMOLE, 1, ts, dl, dv, xs, ys, ierr, herr);
     return t;
   };
   m.target_state = [](double t, double p, double& h, double& cp, int& ierr, std::string& herr) {
     double d = 0, dl = 0, dv = 0, q = 0, e = 0, hm = 0, s = 0, cv = 0, cpm = 0, w = 0;
     CompVec x{}, y{};
-    valmeko::TPFLSH(t, p, REFCOMP.XMOLE, d, dl, dv, x, y, q, e, hm, s, cv, cpm, w, ierr, herr);
+    TPFLSH(t, p, REFCOMP.XMOLE, d, dl, dv, x, y, q, e, hm, s, cv, cpm, w, ierr, herr);
     h = hm / REFCOMP.WMIX;
     cp = cpm / REFCOMP.WMIX;
   };
@@ -86,8 +84,8 @@ void print_progress_screen() { platform::write_line("  Simulation is in progress
 // A flash's quality code as the quality of the coil results: a subcooled
 // liquid 0, a superheated vapour or a supercritical state 1.
 double normalised(double q) {
-  if (q <= valmeko::kQualitySubcooled) return 0.0;
-  if (q >= valmeko::kQualitySuperheated) return 1.0;
+  if (q <= kQualitySubcooled) return 0.0;
+  if (q >= kQualitySuperheated) return 1.0;
   return q;
 }
 

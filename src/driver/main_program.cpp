@@ -9,18 +9,17 @@
 #include "coil/coil_blocks.h"
 #include "driver/driver.h"
 #include "driver/result_files.h"
-#include "library/services/errors.h"
-#include "library/setup/setup.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/fixed_text.h"
 #include "platform/fortran_format.h"
 #include "platform/list_input.h"
+#include "props/access/fluid_folders.h"
 #include "props/access/host_blocks.h"
+#include "props/access/library_setup.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/lookup_table_blocks.h"
 #include "props/access/lookup_table_file.h"
-#include "props/access/fluid_folders.h"
 #include "props/access/property_access.h"
 #include "props/access/table_refrigerant.h"
 #include "sim_services/diagnostics.h"
@@ -41,7 +40,7 @@ constexpr std::size_t kMessageField = 255;
 int loaded_components() {
   int count = 0;
   std::string unused;
-  valmeko::SETUP(-2, {}, "", "", count, unused);
+  SETUP(-2, {}, "", "", count, unused);
   return count;
 }
 
@@ -185,7 +184,7 @@ void read_lookup_table() {
 
 void load_refrigerant() {
   const int nc = HOSTNC.NC;
-  if (nc < 1 || nc > static_cast<int>(valmeko::kMaxComponents)) {
+  if (nc < 1 || nc > static_cast<int>(kMaxComponents)) {
     platform::write_line(" The look-up table " + std::string(platform::trim_right(TABLEGRID.TABFILE)) + " names " +
                          std::to_string(nc) + " refrigerant components (1 to 20 are possible).");
     platform::write_line(" Program is terminated.");
@@ -207,7 +206,7 @@ void load_refrigerant() {
   if (ierr != 0) setup_warning(herr);
 
   complete_table_refrigerant(ierr, herr);
-  valmeko::GETERRMSG(ierr, herr);
+  GETERRMSG(ierr, herr);
 }
 
 void MAINPG() {

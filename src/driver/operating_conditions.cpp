@@ -10,7 +10,6 @@
 #include "coil/coil_blocks.h"
 #include "correlations/constants.h"
 #include "correlations/psychrometrics.h"
-#include "library/eos/limits_check.h"
 #include "correlations/single_precision.h"
 #include "driver/case_limits.h"
 #include "driver/coil_file.h"
@@ -21,6 +20,7 @@
 #include "platform/fixed_text.h"
 #include "platform/list_input.h"
 #include "props/access/host_blocks.h"
+#include "props/access/library_setup.h"
 #include "props/access/lookup_table_blocks.h"
 #include "sim_services/driver_blocks.h"
 
@@ -91,7 +91,7 @@ FluidRange fluid_range() {
   FluidRange r;
   if (HOSTNC.NC < 1) return r;
   double tmin = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;
-  valmeko::MODLIMIT("EOS", REFCOMP.XMOLE, tmin, tmax, dmax, pmax);
+  MODLIMIT("EOS", REFCOMP.XMOLE, tmin, tmax, dmax, pmax);
   if (!(tmin > 0.0 && tmax > tmin && pmax > 0.0)) return r;
   r.tmin = std::ceil(tmin - kZeroCelsius);
   r.tmax = std::floor(tmax - kZeroCelsius);
@@ -218,7 +218,9 @@ void read_run_options(const std::string& fname) {
   if (icorr < kCorrTraviss || icorr > kCorrFlowPattern) {
     if (DIAGFILES.DIAGRES.is_open()) {
       DIAGFILES.DIAGRES.write_line("Diagnostic note: condensation correlation " + std::to_string(icorr) + " of " +
-                                   platform::native_path(fname) + " is not 1 to 3; the Shah type (2) is used.");
+                                   platform::native_path(fname) + " is not " + std::to_string(kCorrTraviss) +
+                                   " to " + std::to_string(kCorrFlowPattern) + "; the Shah type (" +
+                                   std::to_string(kCorrShah) + ") is used.");
     }
     icorr = kCorrShah;
   }

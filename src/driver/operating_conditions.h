@@ -19,9 +19,9 @@ namespace condenser {
 void read_operating_conditions(const std::string& fname);
 
 // Reads COILOPT of slot 2 from the run-option file; values that are missing or
-// cannot be read take their defaults (ICORR 2, IAIRC 0, NSEG 1, IOPT4 0). An
-// ICORR outside 1..3 becomes 2 with a note in the diagnostic file; NSEG is
-// limited to 1..99.
+// cannot be read take their defaults (ICORR kCorrShah, IAIRC 0, NSEG 1, IOPT4
+// 0). An ICORR outside kCorrTraviss..kCorrFlowPattern becomes kCorrShah with a
+// note in the diagnostic file; NSEG is limited to 1..kMaxSegments.
 void read_run_options(const std::string& fname);
 
 // Sets IDIAG of COILGEO from the diagnostic-switch file (0 without it); level

@@ -10,17 +10,19 @@
 
 namespace condenser {
 
-// Condensation correlations selectable by ICORR.
-inline constexpr int kCorrTraviss = 1;
-inline constexpr int kCorrShah = 2;
-inline constexpr int kCorrFlowPattern = 3;
+// Condensation correlations selectable by ICORR (the first line of the run
+// options), from kCorrTraviss to kCorrFlowPattern; tools/check_code_names
+// fails on a bare number compared with ICORR or switched on.
+inline constexpr int kCorrTraviss = 1;      // Traviss type
+inline constexpr int kCorrShah = 2;         // Shah type, the default
+inline constexpr int kCorrFlowPattern = 3;  // flow-pattern map
 inline constexpr int kMaxSegments = 99;  // segments per tube (a two-digit field)
 
 // COILOPT: run options of "hx\cdset.txt"; only the slot-2 entries are written.
 struct CoilOpt {
   platform::OneBased<int, kCoilSlots> IOPT4{};  // option 4 (read by nothing)
   platform::OneBased<int, kCoilSlots> IAIRC{};  // 1: scale the air mass flow for inlet temperature and pressure
-  int ICORR = kCorrShah;                        // condensation correlation 1..3
+  int ICORR = kCorrShah;                        // condensation correlation kCorrTraviss..kCorrFlowPattern
   platform::OneBased<int, kCoilSlots> NSEG{};   // segments per tube, 1..kMaxSegments
 };
 extern thread_local constinit CoilOpt COILOPT;

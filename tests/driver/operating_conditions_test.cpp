@@ -139,16 +139,16 @@ TEST_F(OperatingConditionsTest, RunOptionsAndTheirDefaults) {
     int icorr, iairc, nseg, iopt4;
   };
   const Case cases[] = {
-      {"", 2, 0, 1, 0},
+      {"", kCorrShah, 0, 1, 0},
       {labelled("Correlation", "3") + "\n" + labelled("Air flow scaling", "1") + "\n" + labelled("Segments", "45") +
            "\n" + labelled("Option 4", "1") + "\n",
-       3, 1, 45, 1},
+       kCorrFlowPattern, 1, 45, 1},
       {labelled("Correlation", "1") + "\n" + labelled("Air flow scaling", "x") + "\n" + labelled("Segments", " 0") +
            "\n",
-       1, 0, 1, 0},
+       kCorrTraviss, 0, 1, 0},
       {labelled("Correlation", "1") + "\n" + labelled("Air flow scaling", "1") + "\n" + labelled("Segments", "-5") +
            "\n",
-       1, 1, 1, 0},
+       kCorrTraviss, 1, 1, 0},
   };
   for (const Case& c : cases) {
     std::filesystem::remove("hx/cdset.txt");
@@ -199,7 +199,7 @@ TEST_F(OperatingConditionsTest, UnknownCorrelationFallsBackToShahWithANote) {
   DIAGFILES.DIAGRES.open("diag\\diag.res", platform::WriteMode::kAppend);
   read_run_options("hx\\cdset.txt");
   DIAGFILES.DIAGRES.close();
-  EXPECT_EQ(COILOPT.ICORR, 2);
+  EXPECT_EQ(COILOPT.ICORR, kCorrShah);
   EXPECT_NE(file_content("diag/diag.res").find("Diagnostic note: condensation correlation 7"), std::string::npos);
 }
 

@@ -17,7 +17,7 @@ TEST_F(RunInputsTest, SampleCaseReadInOrder) {
   read_run_inputs();
   EXPECT_EQ(COILGEO.NTUBE[2], 36);
   EXPECT_EQ(OPCOND.RMASS, 60.0 / 3600.0);  // one slab
-  EXPECT_EQ(COILOPT.ICORR, 2);
+  EXPECT_EQ(COILOPT.ICORR, kCorrShah);
   EXPECT_EQ(COILOPT.NSEG[2], 1);
   EXPECT_EQ(COILGEO.IDIAG, 0);
 }

@@ -308,7 +308,7 @@ TEST_P(SampleCaseTest, RunsEndToEnd) { expect_complete_run(); }
 TEST_P(SampleCaseTest, FlowPatternCorrelationRunsEndToEnd) {
   std::ofstream("hx/cdset.txt") << platform::fixed("Condensation correlation", 32) << "3\n";
   expect_complete_run(true);
-  EXPECT_EQ(COILOPT.ICORR, 3);
+  EXPECT_EQ(COILOPT.ICORR, kCorrFlowPattern);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, SampleCaseTest, ::testing::Values("r134a", "r134a-mode12", "r410a", "r454b"),

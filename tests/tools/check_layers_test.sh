@@ -1,7 +1,9 @@
 #!/bin/sh
 # tools/check_layers on the project's tree (it passes) and on small trees that
 # each hold one fault: an include of a higher layer in angle brackets and by a
-# relative quoted name, a folder of src/ and one of src/library/ in no layer,
+# relative quoted name, an include of a library header from above props (by
+# name, in angle brackets, by a relative name), a folder of src/ and one of
+# src/library/ in no layer,
 # a source file directly in src/, and a forward declaration of a higher
 # layer's routine or shared block. Each fault alone fails the check with a line naming it; a
 # tree with none passes, with the same names used in the ways that are allowed.
@@ -12,13 +14,14 @@ work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
 failed=0
 
-# A clean tree: a coil routine, a library service, and lower layers that use
-# the names without reaching up (a namesake declared and defined in its own
-# layer, a system header in angle brackets, an include in a comment).
+# A clean tree: a coil routine, a library service that the coil and the driver
+# reach through props/access, and lower layers that use the names without
+# reaching up (a namesake declared and defined in its own layer, a system
+# header in angle brackets, an include in a comment).
 clean() {
   rm -rf "$work/tree"
   mkdir -p "$work/tree/src/platform" "$work/tree/src/library/services" "$work/tree/src/library/flash" \
-    "$work/tree/src/coil" "$work/tree/src/driver"
+    "$work/tree/src/props/access" "$work/tree/src/coil" "$work/tree/src/driver"
   cat >"$work/tree/src/coil/coil_solver.h" <<'EOF'
 #pragma once
 namespace sim {
@@ -30,7 +33,7 @@ EOF
 
 #include <cmath>
 
-#include "library/services/errors.h"
+#include "props/access/library_errors.h"
 
 namespace sim {
 
@@ -52,6 +55,14 @@ void ERRSET(int ierr, std::string& herr);
 // void HXCOIL(int ICOIL, double& TOUT);  a comment, not a declaration
 }  // namespace valmeko
 EOF
+  cat >"$work/tree/src/props/access/library_errors.h" <<'EOF'
+#pragma once
+#include "library/services/errors.h"
+#include <library/services/errors.h>
+namespace sim {
+using valmeko::ERRSET;
+}  // namespace sim
+EOF
   cat >"$work/tree/src/library/services/errors.cpp" <<'EOF'
 #include "library/services/errors.h"
 namespace valmeko {
@@ -72,7 +83,7 @@ void TPFLSH(double T) { (void)T; }
 EOF
   cat >"$work/tree/src/driver/main.cpp" <<'EOF'
 #include <coil/coil_solver.h>
-#include "library/flash/../services/errors.h"
+#include "props/access/../access/library_errors.h"
 int main() {
   double t = 0.0;
   sim::HXCOIL(1, t);
@@ -105,6 +116,22 @@ clean
 printf '#include "driver/main.h"\n' >"$work/tree/src/coil/circuit.h"
 : >"$work/tree/src/driver/main.h"
 expect 1 "src/coil/circuit.h:1: #include \"driver/main.h\"    (coil includes driver)"
+
+what="a library header included from above props"
+clean
+printf '#include <cmath>\n#include "library/services/errors.h"\n' >"$work/tree/src/coil/circuit.cpp"
+expect 1 "src/coil/circuit.cpp:2: #include \"library/services/errors.h\"    (coil reaches the library past props/access)"
+
+what="a library header in angle brackets from above props"
+clean
+mkdir -p "$work/tree/src/correlations"
+printf '#include <library/flash/../services/errors.h>\n' >"$work/tree/src/correlations/friction.cpp"
+expect 1 "src/correlations/friction.cpp:1: #include <library/flash/../services/errors.h>    (correlations reaches the library past props/access)"
+
+what="a library header by a relative name from above props"
+clean
+printf '#include "../library/services/errors.h"\n' >"$work/tree/src/driver/report.cpp"
+expect 1 "src/driver/report.cpp:1: #include \"../library/services/errors.h\"    (driver reaches the library past props/access)"
 
 what="a folder of src/ in no layer"
 clean

@@ -1,0 +1,126 @@
+#!/bin/sh
+# tools/check_code_names on small trees. A clean tree, which writes the codes of
+# each family by name in every way the check reads and holds bare numbers only
+# where they are allowed (the file of the names, a pass of the library, a
+# table of cases, comments, strings), passes. Each tree with one bare code in
+# one of the places the check reads fails with a line naming the file, the
+# line, the family and the number. --count counts per family and exits 0; a
+# tree without src/ gives exit status 2.
+#   check_code_names_test.sh SOURCE_DIR
+top=${1:?usage: check_code_names_test.sh SOURCE_DIR}
+check="$top/tools/check_code_names"
+work=$(mktemp -d) || exit 2
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+clean() {
+  rm -rf "$work/tree"
+  mkdir -p "$work/tree/src/sim_services" "$work/tree/src/coil" "$work/tree/src/library/flash" \
+    "$work/tree/tests/driver"
+  cat >"$work/tree/src/sim_services/driver_blocks.h" <<'EOF'
+#pragma once
+inline constexpr int kCorrTraviss = 1;
+inline constexpr int kCorrShah = 2;
+inline constexpr int kCorrFlowPattern = 3;
+struct CoilOpt { int ICORR = 2; };
+inline bool valid(int icorr) { return icorr >= 1 && icorr <= 3; }
+EOF
+  cat >"$work/tree/src/coil/coil_passes.h" <<'EOF'
+#pragma once
+inline constexpr int kMaxPasses = 20;
+inline constexpr int kLastUnsettledPass = 12;
+inline bool settled(int pass) { return pass > 12; }
+EOF
+  cat >"$work/tree/src/coil/two_phase_section.cpp" <<'EOF'
+// switch (COILOPT.ICORR) { case 1: } and pass == 19 in a comment are no code.
+double coefficient(int pass, double spread) {
+  const char* note = "ICORR == 3";
+  switch (COILOPT.ICORR) {
+    case kCorrTraviss: return 1.0;
+    case kCorrFlowPattern: return pass > kLastUnsettledPass ? 3.0 : 0.0;
+    default: return spread < 0.5 ? 2.0 : 0.0;
+  }
+}
+void passes() {
+  for (int pass = 1; pass <= kMaxPasses; ++pass) {
+    switch (pass) { case 4: break; }
+    if (COILOPT.ICORR != kCorrShah && spread[pass - 1] < 1.0) return;
+  }
+}
+EOF
+  cat >"$work/tree/src/library/flash/hs_flash.cpp" <<'EOF'
+void HSFLSH() {
+  for (int pass = 1; pass <= 25; ++pass) {
+    if (pass == 1) continue;
+  }
+}
+EOF
+  cat >"$work/tree/tests/driver/run_options_test.cpp" <<'EOF'
+TEST(RunOptions, Defaults) {
+  const int cases[] = {1, 2, 3};
+  EXPECT_EQ(COILOPT.ICORR, kCorrShah);
+  EXPECT_EQ(kCorrFlowPattern, opt.ICORR) << "ICORR 3";
+  for (int pass = 1; pass <= 20; ++pass) EXPECT_EQ(count(pass), 2);
+}
+EOF
+}
+
+# Puts one line into the clean tree's file and expects exit status 1 and a
+# report naming that line.
+fault() {
+  what=$1 file=$2 line=$3 report=$4
+  clean
+  printf 'void added(int pass, int icorr) {\n%s\n}\n' "$line" >>"$work/tree/$file"
+  at=$(wc -l <"$work/tree/$file")
+  at=$((at - 1))
+  expect 1 "$file:$at: bare $report"
+}
+
+. "$(dirname "$0")/expect_check.sh"
+
+what="a clean tree"
+clean
+expect 0 ""
+
+coil=src/coil/two_phase_section.cpp
+tst=tests/driver/run_options_test.cpp
+fault "a correlation compared" $coil '  if (COILOPT.ICORR == 3) return;' \
+  "condensation switch code 3 compared with ICORR"
+fault "a correlation before the variable" $coil '  if (1 != icorr) return;' \
+  "condensation switch code 1 compared with icorr"
+fault "a range of correlations" src/sim_services/coil_options.cpp '  if (icorr < 1 || icorr > kCorrFlowPattern) return;' \
+  "condensation switch code 1 compared with icorr"
+fault "a correlation switched on" $coil '  switch (icorr) { case kCorrTraviss: break; case 3: break; }' \
+  "condensation switch code 3 switched on icorr"
+fault "a correlation expected in a test" $tst '  EXPECT_EQ(COILOPT.ICORR, 2);' \
+  "condensation switch code 2 expected beside ICORR"
+fault "a correlation expected first" $tst '  ASSERT_EQ(3, opt.ICORR) << "why";' \
+  "condensation switch code 3 expected beside ICORR"
+fault "a pass compared" $coil '  if (pass == 19) return;' "coil solver pass code 19 compared with pass"
+fault "a pass before the variable" $coil '  if (12 < pass) return;' "coil solver pass code 12 compared with pass"
+fault "a pass of a routine's argument" src/coil/flow_balance.cpp '  if (IPASS >= 5) return;' \
+  "coil solver pass code 5 compared with IPASS"
+
+what="the files of the names are exempt, a library pass is no coil pass"
+clean
+printf 'inline bool last(int pass) { return pass == 20; }\n' >>"$work/tree/src/coil/coil_passes.h"
+printf 'void f(int pass) { if (pass > 3) return; }\n' >>"$work/tree/src/library/flash/hs_flash.cpp"
+expect 0 ""
+
+what="a count per family"
+clean
+printf 'void f(int pass) { if (pass == 19 || COILOPT.ICORR == 1) return; }\n' >>"$work/tree/$coil"
+printf 'TEST(A, B) { EXPECT_EQ(COILOPT.ICORR, 2); }\n' >>"$work/tree/$tst"
+"$check" --count "$work/tree" >"$work/out" 2>&1
+got=$?
+if [ "$got" != 0 ] || ! grep -qE '^ +2  condensation switch$' "$work/out" ||
+  ! grep -qE '^ +1  coil solver pass$' "$work/out" || ! grep -qE '^ +3  total$' "$work/out"; then
+  echo "FAIL ($what): exit status $got"; cat "$work/out"; failed=1
+fi
+
+what="a tree without src/"
+mkdir -p "$work/empty"
+"$check" "$work/empty" >"$work/out" 2>&1
+[ $? = 2 ] || { echo "FAIL ($what): exit status is not 2"; failed=1; }
+
+exit $failed
