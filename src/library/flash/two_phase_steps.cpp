@@ -39,10 +39,6 @@ double density_bound(const State& s) {
   return sensitivity > 0.0 ? std::max(kResolvedResidual, kDensityMiss / sensitivity) : kLoosestQuality;
 }
 
-namespace {
-
-}  // namespace
-
 double accepted_residual(const Ab2& a, const State& s) {
   if (a.c2 == 'P') return a.tol;
   if (a.c2 != 'Q') {
