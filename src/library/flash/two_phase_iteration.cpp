@@ -20,6 +20,16 @@ namespace two_phase {
 namespace {
 
 constexpr int kMaxFailedPasses = 6;  // failed splits in a row before the iteration gives up
+// Passes through which a caloric residual at given T is held to its density
+// bound; a split that resolves q no better is then accepted as before.
+constexpr int kDensityBoundPasses = 25;
+
+// Residual pass j is accepted with.
+double pass_tolerance(const Ab2& a, const State& s, int j) {
+  const double accept = accepted_residual(a, s);
+  const bool caloric = a.c2 == 'H' || a.c2 == 'S' || a.c2 == 'E';
+  return a.c1 == 'T' && caloric && j <= kDensityBoundPasses ? std::min(accept, density_bound(s)) : accept;
+}
 
 void flash_at(const Ab2& a, State& s) {
   if (a.c1 == 'D') {
@@ -154,7 +164,7 @@ bool restart_when_stalled(Ab2& a, Passes& p, double f, double& iter_value) {
 bool accepted(const Ab2& a, const State& s, int j, double f) {
   // A first pass placed by the states kept at this or a nearby pressure is
   // a step of the iteration already: its split is accepted as any other.
-  if (!(std::abs(f) < accepted_residual(a, s) && (j > 1 || a.isobar != nullptr || a.neighbour != nullptr)))
+  if (!(std::abs(f) < pass_tolerance(a, s, j) && (j > 1 || a.isobar != nullptr || a.neighbour != nullptr)))
     return false;
   if (a.ends_known && a.c1 == 'P' && a.c2 != 'Q' && a.c2 != 'P' && s.ierr == 0) {
     const IsobarEnds ends{a.x_bubble, a.x_dew, a.b2 - a.r_bubble * a.scale, a.b2 - a.r_dew * a.scale};

@@ -23,8 +23,21 @@ constexpr double kCaloricMissAtPressure = 3e-8;
 constexpr double kTemperatureMiss = 1e-7;  // K, the largest miss in T a caloric residual at given P may leave
 constexpr double kGasConstantMolar = 8.314462618;  // J/(mol K), sets the scale of small h and s
 constexpr double kSecantZone = 0.05;  // residual below which the iteration takes full secant steps
+// Given T, a caloric residual f leaves q off by about f, and the bulk density
+// 1/D = q/Dv + (1-q)/Dl off by f D |1/Dv - 1/Dl|: near the bubble line that is
+// some Dl/Dv (hundreds) times f. The residual is brought down until D is
+// within kDensityMiss, but not below what h, s or e resolve in double precision.
+constexpr double kDensityMiss = 1e-10;
+constexpr double kResolvedResidual = 1e-12;
 
 }  // namespace
+
+double density_bound(const State& s) {
+  if (!(s.Dl > 0.0) || !(s.Dv > 0.0)) return kLoosestQuality;
+  const double D = 1.0 / (s.q / s.Dv + (1.0 - s.q) / s.Dl);
+  const double sensitivity = D * std::abs(1.0 / s.Dv - 1.0 / s.Dl);
+  return sensitivity > 0.0 ? std::max(kResolvedResidual, kDensityMiss / sensitivity) : kLoosestQuality;
+}
 
 double accepted_residual(const Ab2& a, const State& s) {
   if (a.c2 == 'P') return a.tol;

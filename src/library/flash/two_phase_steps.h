@@ -36,6 +36,11 @@ struct TemperatureSpan {
 // still closes the balance to 1e-9.
 double accepted_residual(const Ab2& a, const State& s);
 
+// Given T, a caloric residual f leaves q off by about f and the bulk density
+// off by f D |1/Dv - 1/Dl|, some Dl/Dv times f near the bubble line: the
+// residual that keeps D within 1e-10 (not below what h, s or e resolve).
+double density_bound(const State& s);
+
 // The last successful pass: iterate and residual.
 struct Pass {
   bool set = false;

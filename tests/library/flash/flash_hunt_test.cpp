@@ -198,7 +198,6 @@ void expect_state(const Row& row, const CompVec& z, const Answer& a) {
 // The list empties as the flashes are mended.
 const std::set<int> kNotYetHeld = {
     36, 38,                                      // F7 TS water near 4 C
-    55, 56,                                      // F10 TH, TS loose
 };
 
 // A row is named by its id and finding in GoogleTest's messages.
