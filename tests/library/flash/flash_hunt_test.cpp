@@ -194,10 +194,11 @@ void expect_state(const Row& row, const CompVec& z, const Answer& a) {
   }
 }
 
-// Rows whose fault is still being mended, by finding: skipped, not failed.
-// The list empties as the flashes are mended.
+// Rows not yet held, by finding: skipped, not failed.
 const std::set<int> kNotYetHeld = {
-    36, 38,                                      // F7 TS water near 4 C
+    // F7 TS water near 4 C: at the truth's density the library's own s misses the input by 9e-12 and
+    // 3e-12 (4e-13 of s), which this liquid's small ds/dD turns into 6e-8 and 3e-8 of P.
+    36, 38,
 };
 
 // A row is named by its id and finding in GoogleTest's messages.
