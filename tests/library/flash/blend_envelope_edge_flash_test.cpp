@@ -28,6 +28,7 @@
 namespace valmeko {
 namespace {
 
+using flash_test::PhFlash;
 using flash_test::State;
 using setup_test::ProjectBlend;
 
@@ -90,13 +91,6 @@ void expect_as_without_caches(const State& stored, bool single, const CompVec& z
     expect_split(stored, z, where);
     EXPECT_NEAR(stored.q, plain.q, 1e-8) << where;
   }
-}
-
-State ph_flash(double P, double h, const CompVec& z) {
-  State r;
-  r.P = P, r.h = h;
-  PHFLSH(P, h, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
 }
 
 // Bubble-point temperature and liquid density of the blend at P.
@@ -190,7 +184,7 @@ TEST_F(BlendEnvelopeEdges, StatesOutsideTheEnvelopeNearTheCriticalPointAreOnePha
     // classify the state; R410A at 4900 kPa lies just below its critical
     // pressure (4901.2 kPa), where the dew point exists (344.48 K) and the
     // vapour's quality from the enthalpies is above 1.
-    const State back = ph_flash(c.P, r.h, z);
+    const State back = PhFlash(c.P, r.h, z);
     ASSERT_LE(back.ierr, 0) << where << ": " << back.herr;
     EXPECT_TRUE(std::abs(back.q) >= 998.0 || back.q > 1.0) << where << ": q " << back.q;
     EXPECT_NEAR(back.T, c.T, 1e-5) << where;
@@ -231,7 +225,7 @@ TEST_F(BlendEnvelopeEdges, R404aJustAboveTheSaturatedLiquidEnthalpyIsSplit) {
     PEHSG(Tb, Dl, z, p, e, hb, s, g);
     for (double dh : {1.0, 5.0, 20.0}) {
       const std::string where = "P " + std::to_string(P) + " h above the bubble point " + std::to_string(dh);
-      const State r = ph_flash(P, hb + dh, z);
+      const State r = PhFlash(P, hb + dh, z);
       expect_split(r, z, where);
       EXPECT_GT(r.T, Tb) << where;
       // The temperature-pressure flash at the answer splits z the same way.

@@ -25,6 +25,8 @@
 namespace valmeko {
 namespace {
 
+using flash_test::PhFlash;
+using flash_test::PsFlash;
 using flash_test::State;
 using setup_test::ProjectBlend;
 
@@ -100,20 +102,6 @@ State th_flash(double T, double h, const CompVec& z, int kr = 1) {
   return r;
 }
 
-State ph_flash(double P, double h, const CompVec& z) {
-  State r;
-  r.P = P, r.h = h;
-  PHFLSH(P, h, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
-State ps_flash(double P, double s, const CompVec& z) {
-  State r;
-  r.P = P, r.s = s;
-  PSFLSH(P, s, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
 State td_flash(double T, double D, const CompVec& z) {
   State r;
   r.T = T, r.D = D;
@@ -183,7 +171,7 @@ TEST_F(BlendTwoPhaseStates, PressureFlashesOnALowPressureDewPointHoldTheIncipien
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     const State dew = flash_test::TqFlash(c.T, 1.0, z);
     ASSERT_EQ(dew.ierr, 0) << c.blend->name << ": " << dew.herr;
-    const State results[2] = {ph_flash(dew.P, dew.h, z), ps_flash(dew.P, dew.s, z)};
+    const State results[2] = {PhFlash(dew.P, dew.h, z), PsFlash(dew.P, dew.s, z)};
     for (int k = 0; k < 2; ++k) {
       const State& r = results[k];
       const std::string where = std::string(c.blend->name) + (k == 0 ? " PH" : " PS") + " T " + std::to_string(c.T);
@@ -296,7 +284,7 @@ TEST_F(BlendTwoPhaseStates, StatesInsideTheDomeBelowOneKilopascalAreEquilibriaTh
     const State pq = flash_test::PqFlash(tq.P, c.q, z);
     ASSERT_EQ(pq.ierr, 0) << where << " PQFLSH: " << pq.herr;
     EXPECT_NEAR(pq.T, c.T, 1e-6) << where << " PQFLSH";
-    const State ph = ph_flash(tq.P, tq.h, z);
+    const State ph = PhFlash(tq.P, tq.h, z);
     ASSERT_EQ(ph.ierr, 0) << where << " PHFLSH: " << ph.herr;
     EXPECT_NEAR(ph.T, c.T, 1e-6) << where << " PHFLSH";
     EXPECT_NEAR(ph.q, c.q, 1e-6) << where << " PHFLSH";
@@ -437,7 +425,7 @@ TEST_F(BlendTwoPhaseStates, NearAzeotropesAtGivenPressureSplitIntoTwoComposition
     expect_equilibrium(r, z, where);
     EXPECT_NEAR(r.h / split_enthalpy(r), 1.0, 1e-7) << where;
     // Round trip: the pressure-enthalpy flash returns the temperature.
-    const State back = ph_flash(c.P, r.h, z);
+    const State back = PhFlash(c.P, r.h, z);
     expect_equilibrium(back, z, where + " (PHFLSH)");
     EXPECT_NEAR(back.T, r.T, 1e-6) << where;
     EXPECT_NEAR(back.q, c.q, 1e-6) << where;
@@ -529,10 +517,10 @@ TEST_F(BlendTwoPhaseStates, PressureCaloricFlashesOfAWideGlideBlendReturnTheTemp
     State r = flash_test::PqFlash(c.P, c.q, z);
     r.P = c.P, r.q = c.q;
     expect_equilibrium(r, z, where);
-    const State ph = ph_flash(c.P, r.h, z);
+    const State ph = PhFlash(c.P, r.h, z);
     expect_equilibrium(ph, z, where + " (PHFLSH)");
     EXPECT_NEAR(ph.T, r.T, 1e-6) << where << " (PHFLSH)";
-    const State ps = ps_flash(c.P, r.s, z);
+    const State ps = PsFlash(c.P, r.s, z);
     expect_equilibrium(ps, z, where + " (PSFLSH)");
     EXPECT_NEAR(ps.T, r.T, 1e-6) << where << " (PSFLSH)";
   }
@@ -670,7 +658,7 @@ TEST_F(BlendTwoPhaseStates, PressureEnthalpyFlashBelowTheTriplePointsIsNoStretch
   const CompVec z = flash_test::LoadMixtureFile("R436A");
   const State dew = flash_test::TqFlash(90.5588434523, 1.0, z);
   ASSERT_EQ(dew.ierr, 0) << dew.herr;
-  const State r = ph_flash(dew.P, dew.h, z);
+  const State r = PhFlash(dew.P, dew.h, z);
   if (r.ierr > 0) return;
   EXPECT_NEAR(r.T, dew.T, 1e-6) << "ierr " << r.ierr << ": " << r.herr;
   EXPECT_NEAR(pressure_at(r.T, r.D, z) / dew.P, 1.0, 1e-8);

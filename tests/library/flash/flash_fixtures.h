@@ -1,6 +1,6 @@
 #pragma once
 // R134a and R410A loaded through the set-up, one result record for the
-// complete flashes, the reference flashes at given temperature, and the check
+// complete flashes, the reference flashes at given temperature or pressure, and the check
 // that every outermost call leaves the flash switches at rest. Shared by the
 // tests of the caloric and density flashes.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "../setup/setup_test_state.h"
 #include "library/error_sentinel.h"
 #include "library/services/flash_flags.h"
+#include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/setup/compositions.h"
@@ -41,6 +42,20 @@ inline State TqFlash(double T, double q, const CompVec& z) {
   State r;
   r.T = T, r.q = q;
   TQFLSH(T, q, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+inline State PhFlash(double P, double h, const CompVec& z) {
+  State r;
+  r.P = P, r.h = h;
+  PHFLSH(P, h, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+inline State PsFlash(double P, double s, const CompVec& z) {
+  State r;
+  r.P = P, r.s = s;
+  PSFLSH(P, s, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   return r;
 }
 

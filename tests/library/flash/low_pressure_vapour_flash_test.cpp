@@ -15,23 +15,11 @@
 namespace valmeko {
 namespace {
 
+using flash_test::PhFlash;
+using flash_test::PsFlash;
 using flash_test::State;
 
 class LowPressureVapourFlash : public setup_test::FreshLibrary {};
-
-State ph_flash(double P, double h, const CompVec& z) {
-  State r;
-  r.P = P, r.h = h;
-  PHFLSH(P, h, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
-State ps_flash(double P, double s, const CompVec& z) {
-  State r;
-  r.P = P, r.s = s;
-  PSFLSH(P, s, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
 
 // The saturated (dew) vapour's density at T, or 0 above the critical point.
 double saturated_vapour_density(double T, const CompVec& z) {
@@ -83,7 +71,7 @@ TEST_F(LowPressureVapourFlash, DiluteVapoursComeBackAsTheStableVapour) {
     ASSERT_EQ(tp.ierr, 0) << what << ": " << tp.herr;
     const double dv = saturated_vapour_density(c.T, z);
     ASSERT_TRUE(dv == 0.0 || tp.D < dv) << what << ": the seed is no vapour";
-    const State results[] = {ph_flash(c.P, tp.h, z), ps_flash(c.P, tp.s, z)};
+    const State results[] = {PhFlash(c.P, tp.h, z), PsFlash(c.P, tp.s, z)};
     for (const State& r : results) {
       const std::string call = (&r == &results[0] ? "PHFLSH " : "PSFLSH ") + what;
       ASSERT_EQ(r.ierr, 0) << call << ": " << r.herr;

@@ -19,21 +19,9 @@ namespace valmeko {
 namespace {
 
 using flash_test::R134aLoaded;
+using flash_test::PhFlash;
+using flash_test::PsFlash;
 using flash_test::State;
-
-State ph_flash(double P, double h, const CompVec& z) {
-  State r;
-  r.P = P, r.h = h;
-  PHFLSH(P, h, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
-State ps_flash(double P, double s, const CompVec& z) {
-  State r;
-  r.P = P, r.s = s;
-  PSFLSH(P, s, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
 
 // The state of the given root at (T, P), without the flashes' phase decisions.
 State state_at(double T, double P, const CompVec& z, Root root) {
@@ -48,7 +36,7 @@ State state_at(double T, double P, const CompVec& z, Root root) {
 // Both flashes give back T and D of a state to 1e-9, without an error.
 void expect_round_trip(const State& st, const CompVec& z, const std::string& what) {
   ASSERT_LT(st.ierr, kFirstStoppingError) << what << ": " << st.herr;
-  for (const State& r : {ph_flash(st.P, st.h, z), ps_flash(st.P, st.s, z)}) {
+  for (const State& r : {PhFlash(st.P, st.h, z), PsFlash(st.P, st.s, z)}) {
     EXPECT_LE(r.ierr, 0) << what << ": " << r.herr;
     EXPECT_NEAR(r.T / st.T, 1.0, 1e-9) << what;
     EXPECT_NEAR(r.D / st.D, 1.0, 1e-9) << what;
@@ -94,8 +82,8 @@ TEST_F(R134aLoaded, StatesOutsideTheRangeAreStillRefused) {
     const State st = state_at(c.T, c.P, z_, c.root);
     // 17 from the range, or the range check of the answer's T (a vapour's
     // entropy at 1 MPa lies inside the fixed bound).
-    EXPECT_GT(ph_flash(c.P, st.h, z_).ierr, 0) << c.what;
-    EXPECT_GT(ps_flash(c.P, st.s, z_).ierr, 0) << c.what;
+    EXPECT_GT(PhFlash(c.P, st.h, z_).ierr, 0) << c.what;
+    EXPECT_GT(PsFlash(c.P, st.s, z_).ierr, 0) << c.what;
   }
 }
 
@@ -122,7 +110,7 @@ TEST_F(BlendAtMillipascals, StableVapourIsAnsweredWithoutADewPoint) {
     const State vapour = state_at(c.T, c.P, z, Root::kVapour);
     expect_round_trip(vapour, z, std::string(c.blend) + " vapour");
     // Some 10 kJ/mol below the vapour at 155 K, well inside the dome.
-    const State inside = ph_flash(c.P, state_at(155.0, c.P, z, Root::kVapour).h - 10000.0, z);
+    const State inside = PhFlash(c.P, state_at(155.0, c.P, z, Root::kVapour).h - 10000.0, z);
     EXPECT_EQ(inside.ierr, kDewPointFailed) << c.blend << ": " << inside.herr;
   }
 }

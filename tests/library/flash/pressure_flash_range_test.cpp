@@ -20,14 +20,8 @@ namespace valmeko {
 namespace {
 
 using flash_test::R134aLoaded;
+using flash_test::PhFlash;
 using flash_test::State;
-
-State ph_flash(double P, double h, const CompVec& z) {
-  State r;
-  r.P = P, r.h = h;
-  PHFLSH(P, h, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
 
 // The range kept for z and H, nullptr when none is valid now.
 const PressureFlashRange* kept_range(const CompVec& z) {
@@ -44,7 +38,7 @@ double enthalpy(double T, double D, const CompVec& z) {
 
 TEST_F(R134aLoaded, PressureFlashRangeIsTheFluidsAndMovesWithTheReferenceState) {
   ASSERT_EQ(kept_range(z_), nullptr);
-  const State first = ph_flash(1000.0, 30000.0, z_);
+  const State first = PhFlash(1000.0, 30000.0, z_);
   ASSERT_EQ(first.ierr, 0) << first.herr;
   const PressureFlashRange* kept = kept_range(z_);
   ASSERT_NE(kept, nullptr);
@@ -57,7 +51,7 @@ TEST_F(R134aLoaded, PressureFlashRangeIsTheFluidsAndMovesWithTheReferenceState) 
   EXPECT_LE(before.ylo, enthalpy(before.tl, before.dl, z_));
   EXPECT_GT(before.yhi, before.ylo + 10000.0);
   // A flash at the same composition answers as a library that never kept it.
-  const State again = ph_flash(1000.0, 30000.0, z_);
+  const State again = PhFlash(1000.0, 30000.0, z_);
   EXPECT_EQ(again.T, first.T);
   EXPECT_EQ(again.D, first.D);
 
@@ -70,7 +64,7 @@ TEST_F(R134aLoaded, PressureFlashRangeIsTheFluidsAndMovesWithTheReferenceState) 
   const double shift = enthalpy(300.0, 10.0, z_) - h_fixed;
   ASSERT_GT(std::abs(shift), 100.0);
   EXPECT_EQ(kept_range(z_), nullptr);
-  const State moved = ph_flash(1000.0, 30000.0 + shift, z_);
+  const State moved = PhFlash(1000.0, 30000.0 + shift, z_);
   ASSERT_EQ(moved.ierr, 0) << moved.herr;
   EXPECT_NEAR(moved.T, first.T, 1e-6);
   const PressureFlashRange* after = kept_range(z_);
@@ -91,7 +85,7 @@ TEST_F(R134aLoaded, VapoursBesideTheCriticalIsothermRoundTrip) {
       const State tp = flash_test::TpFlash(T, P, z_);
       ASSERT_EQ(tp.ierr, 0) << tp.herr;
       const std::string where = "P " + std::to_string(P) + " T " + std::to_string(T);
-      const State ph = ph_flash(P, tp.h, z_);
+      const State ph = PhFlash(P, tp.h, z_);
       ASSERT_EQ(ph.ierr, 0) << where << ": " << ph.herr;
       EXPECT_NEAR(ph.T, T, 1e-6) << where;
       EXPECT_NEAR(ph.D, tp.D, 1e-8 * tp.D) << where;
@@ -105,12 +99,12 @@ TEST_F(R134aLoaded, VapoursBesideTheCriticalIsothermRoundTrip) {
 
 // Another fluid set up with the same mole fractions has a range of its own.
 TEST_F(R134aLoaded, AnotherSetUpNeverMeetsTheKeptRange) {
-  const State r134a = ph_flash(1000.0, 30000.0, z_);
+  const State r134a = PhFlash(1000.0, 30000.0, z_);
   ASSERT_EQ(r134a.ierr, 0) << r134a.herr;
   const PressureFlashRange r134a_range = *kept_range(z_);
   ASSERT_TRUE(testing::LoadProjectFluid("R32.FLD"));
   EXPECT_EQ(kept_range(z_), nullptr);
-  const State r32 = ph_flash(1000.0, 30000.0, z_);
+  const State r32 = PhFlash(1000.0, 30000.0, z_);
   ASSERT_EQ(r32.ierr, 0) << r32.herr;
   const PressureFlashRange* r32_range = kept_range(z_);
   ASSERT_NE(r32_range, nullptr);
