@@ -1,6 +1,8 @@
 #pragma once
 // Coil descriptions for the coil-model tests, stored the way the
 // coil-description reader leaves them in slot 2.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -9,6 +11,9 @@
 #include "coil/circuit.h"
 #include "coil/coil_blocks.h"
 #include "coil/coil_layout.h"
+#include "library/setup/setup.h"
+#include "props/access/host_blocks.h"
+#include "props/access/lookup_table_blocks.h"
 #include "sim_services/driver_blocks.h"
 
 namespace condenser::testing {
@@ -102,6 +107,24 @@ inline void prepare_three_row_coil_run() {
   HXMULT.HMULTA[kSlot] = HXMULT.HMULTR[kSlot] = HXMULT.DPMULT[kSlot] = 1.0;
   COILOPT.NSEG[kSlot] = 2;
   COILOPT.IAIRC[kSlot] = 0;
+}
+
+// R134a from the property library itself (no look-up table) as the coil's refrigerant.
+inline void use_library_r134a() {
+  REFCOMP = RefComp{};
+  REFCOMP.XMOLE[1] = REFCOMP.XMASS[1] = 1.0;
+  REFCOMP.WM[1] = REFCOMP.WMIX = 102.032;
+  HOSTNC = HostNc{};
+  HOSTNC.NC = 1;
+  HOSTNC.ICOMP[1] = 1;
+  TABLEHDR = TableHdr{};
+  TABLEHDR.IUSETB = 0;
+  valmeko::FileNameList files{};
+  files[1] = PROJECT_DATA_DIR "/fluids/R134A.FLD";
+  int ierr = 0;
+  std::string herr;
+  valmeko::SETUP(1, files, "", "DEF", ierr, herr);
+  ASSERT_LE(ierr, 0) << herr;
 }
 
 }  // namespace condenser::testing

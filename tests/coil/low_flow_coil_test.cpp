@@ -112,20 +112,8 @@ class LowFlowCoil : public platform_test::TempFolderTest {
     TempFolderTest::SetUp();
     load_small_coil();
     COILGEO.IWARN = 1;
-    REFCOMP = RefComp{};
-    REFCOMP.XMOLE[1] = REFCOMP.XMASS[1] = 1.0;
-    REFCOMP.WM[1] = REFCOMP.WMIX = 102.032;
-    HOSTNC = HostNc{};
-    HOSTNC.NC = 1;
-    HOSTNC.ICOMP[1] = 1;
-    TABLEHDR = TableHdr{};
-    TABLEHDR.IUSETB = 0;
-    valmeko::FileNameList files{};
-    files[1] = PROJECT_DATA_DIR "/fluids/R134A.FLD";
-    int ierr = 0;
-    std::string herr;
-    valmeko::SETUP(1, files, "", "DEF", ierr, herr);
-    ASSERT_LE(ierr, 0) << herr;
+    testing::use_library_r134a();
+    if (HasFatalFailure()) return;
     h_in_ = enthalpy_tp(kTempIn, kPressureIn);
     set_diagnostic_stream(&diag_);
   }

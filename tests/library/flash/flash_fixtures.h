@@ -14,6 +14,7 @@
 #include "library/services/flash_flags.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
+#include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/setup/compositions.h"
 #include "library/setup/fluid_strings.h"
@@ -56,6 +57,20 @@ inline State PsFlash(double P, double s, const CompVec& z) {
   State r;
   r.P = P, r.s = s;
   PSFLSH(P, s, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+inline State TdFlash(double T, double D, const CompVec& z) {
+  State r;
+  r.T = T, r.D = D;
+  TDFLSH(T, D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+inline State PdFlash(double P, double D, const CompVec& z) {
+  State r;
+  r.P = P, r.D = D;
+  PDFLSH(P, D, z, r.T, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   return r;
 }
 

@@ -23,6 +23,8 @@ namespace {
 
 using flash_test::ExpectSwitchesAtRest;
 using flash_test::State;
+using flash_test::PdFlash;
+using flash_test::TdFlash;
 using flash_test::TpFlash;
 using flash_test::TqFlash;
 
@@ -30,20 +32,6 @@ State Tdfl2(double T, double D, const CompVec& z) {
   State r;
   r.T = T;
   TDFL2(r.T, D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.ierr, r.herr);
-  return r;
-}
-
-State TdFlash(double T, double D, const CompVec& z) {
-  State r;
-  r.T = T, r.D = D;
-  TDFLSH(T, D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
-State PdFlash(double P, double D, const CompVec& z) {
-  State r;
-  r.P = P, r.D = D;
-  PDFLSH(P, D, z, r.T, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   return r;
 }
 

@@ -22,22 +22,10 @@ namespace valmeko {
 namespace {
 
 using flash_test::State;
+using flash_test::PdFlash;
+using flash_test::TdFlash;
 using flash_test::TpFlash;
 using flash_test::TqFlash;
-
-State TdFlash(double T, double D, const CompVec& z) {
-  State r;
-  r.T = T, r.D = D;
-  TDFLSH(T, D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
-State PdFlash(double P, double D, const CompVec& z) {
-  State r;
-  r.P = P, r.D = D;
-  PDFLSH(P, D, z, r.T, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
 
 double Relative(double a, double b) { return std::abs(a - b) / std::abs(b); }
 
