@@ -203,12 +203,13 @@ void root_in(TbWork& w, double dlo, double dhi) {
   settle_root(w, dlo, dhi);
 }
 
-// A blend's vapour a rounding inside its dew line is the saturated vapour:
-// the other phase is the incipient liquid of the dew point at T, with its own
-// composition.
+// A blend's vapour on its dew line (or a rounding inside it) is the saturated
+// vapour, the bulk state; the other phase is the dew point's incipient liquid,
+// with its own composition.
 void saturated_blend_vapour(TbWork& w) {
-  if (!(w.q > kSaturatedVapourEnd && w.q < 1.0)) return;
+  if (!(w.q > kSaturatedVapourEnd && w.q <= 1.0)) return;
   w.q = 1.0;
+  w.Dv = w.D;
   w.x = w.xdew;
 }
 
