@@ -452,14 +452,8 @@ void saturation_at_p(double p, const CompVec& z, int kph, bool start_given, doub
     if (aga.Restore() && ierr == 0) DensityInto(t, p, y, Root::kVapour, DensityStart::kFromD, dv, ierr, herr);
   }
   if (finish == Finish::kFromCache) return;
-  if (kph > 0 && finish != Finish::kUnchecked) {
-    FLSHCHK("S1", t, kph == 2 || kph == 4 ? dv : dl, p, z, ierr, herr);
-  }
-  GETERRMSG(ierr, herr);
-  if (request) {
-    StoreSatFailure(SatRoutine::kSatP, kph, z, request->args, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr},
-                    request->found);
-  }
+  FinishSatCall(SatRoutine::kSatP, kph, kph > 0 && finish != Finish::kUnchecked, z, t, p, dl, dv, x, y, request, ierr,
+                herr);
 }
 
 }  // namespace

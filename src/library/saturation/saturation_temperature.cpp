@@ -463,14 +463,8 @@ void saturation_at_t(double t, const CompVec& z, int kph, double& p, double& dl,
     if (aga.Restore() && ierr == 0) DensityInto(t, p, y, Root::kVapour, DensityStart::kFromD, dv, ierr, herr);
   }
   if (finish == Finish::kFromCache) return;
-  if (kph > 0 && finish != Finish::kUnchecked) {
-    FLSHCHK("S1", t, kph == 2 || kph == 4 ? dv : dl, p, z, ierr, herr);
-  }
-  GETERRMSG(ierr, herr);
-  if (request) {
-    StoreSatFailure(SatRoutine::kSatT, kph, z, request->args, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr},
-                    request->found);
-  }
+  FinishSatCall(SatRoutine::kSatT, kph, kph > 0 && finish != Finish::kUnchecked, z, t, p, dl, dv, x, y, request, ierr,
+                herr);
 }
 
 // P and its first two density derivatives on one side of SATDINIT's pair.
