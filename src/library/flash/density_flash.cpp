@@ -144,7 +144,7 @@ void DBFL1(double D, double b, const CompVec& x, const std::string& code, double
     }
     if (D >= 0.0) PRESTD(T, D, x, P);
   }
-  if (FLASHFLAGS.nesting <= 0) FLSHCHK(ncode, T, D, P, x, ierr, herr);
+  if (AtOuterLevel()) FLSHCHK(ncode, T, D, P, x, ierr, herr);
 }
 
 void DPFL1(double P, double D, const CompVec& x, double& T, int& ierr, std::string& herr) {

@@ -505,7 +505,7 @@ void density_call(double T, double P, const CompVec& x, Root root, StartUse star
   if (!InputsUsable("TPRHO", {Temperature(T), Pressure(P)}, x, ierr, herr)) return;
   if (P <= 1e-100 || (P < 1e-8 && root != Root::kLiquid)) {
     // A call from outside gets a clean error pair; inner calls keep theirs.
-    if (FLASHFLAGS.nesting == 0) ierr = 0, herr.assign(kMessageLength, ' ');
+    if (AtOuterLevel()) ierr = 0, herr.assign(kMessageLength, ' ');
     if (P <= 1e-100 && root == Root::kLiquid) D = 0.0;
     else D = T > 0.0 ? P / (GASCONST.rxgas * T) : 0.0;
     return;

@@ -147,7 +147,7 @@ void HSFLSH(double h, double s, const CompVec& z, double& T, double& P, double& 
     SATMAXTP(icomp, z, b.Tmax, b.Pmax, b.Dmax, ierr0, herr0);
     solve(work, b);
   }
-  if (FLASHFLAGS.nesting <= 0) FLSHCHK("HS", work.T, work.D, work.P, z, work.ierr, work.herr);
+  if (AtOuterLevel()) FLSHCHK("HS", work.T, work.D, work.P, z, work.ierr, work.herr);
   QCODE(work.T, work.P, work.D, b.Tmax, b.Pmax, b.Dmax, work.q);
   const bool two_phase_state = work.q > 0.0 && work.q < 1.0 && !StopsTheCall(work.ierr);
   const double P_searched = work.P;

@@ -540,7 +540,7 @@ void PBFLSH(double P, double b, const CompVec& z, const std::string& code, doubl
     MODLIMIT("EOS", z, work.Tmin, work.Tmax, dmax, pmax);
     decide_and_solve(work);
   }
-  if (FLASHFLAGS.nesting <= 0) FLSHCHK(work.code, work.T, work.D, P, z, work.ierr, work.herr);
+  if (AtOuterLevel()) FLSHCHK(work.code, work.T, work.D, P, z, work.ierr, work.herr);
   work.q = quality_code(work.q, work.T, work.P, work.D, work.Tm, work.Pm, work.Dm, UnorderedDensity::kSuperheated);
   double p_bulk = P, q_out = 0.0;
   TWOPHP(2, work.ierr, work.q, work.T, p_bulk, work.D, work.Dl, work.Dv, z, work.x, work.y, q_out, e, h, s, Cv, Cp,

@@ -109,7 +109,7 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
     }
     qmol = molar_quality(q, kq, x, y);
   }
-  if (FLASHFLAGS.nesting <= 0) FLSHCHK(code, T, D, P, z, ierr, herr);
+  if (AtOuterLevel()) FLSHCHK(code, T, D, P, z, ierr, herr);
   if (std::abs(qmol) < 1e-12) qmol = 0.0;
   if (std::abs(qmol - 1.0) < 1e-12) qmol = 1.0;
   double p_work = 0.0, q_out = 0.0;

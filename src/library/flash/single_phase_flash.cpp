@@ -490,7 +490,7 @@ void solve_iteratively(AbWork& w, double Dlo, double Dhi) {
       }
       if (w.c1 != 'P' && w.c2 != 'P') PRESTD(w.T, w.D, *w.x, w.P);
     }
-    if (FLASHFLAGS.nesting <= 0) FLSHCHK(w.ncode, w.T, w.D, w.P, *w.x, w.ierr, w.herr);
+    if (AtOuterLevel()) FLSHCHK(w.ncode, w.T, w.D, w.P, *w.x, w.ierr, w.herr);
     if (pass == 2 || w.c1 != 'P' || !saturated_restart(w)) break;
   }
 }

@@ -424,7 +424,7 @@ void TBFLSH(double T, double b, const CompVec& z, int kr, const std::string& hab
       work.q = kQualitySuperheated;
       attempt(work);
     }
-    if (FLASHFLAGS.nesting <= 0) FLSHCHK(work.hab, work.T, work.D, work.P, z, work.ierr, work.herr);
+    if (AtOuterLevel()) FLSHCHK(work.hab, work.T, work.D, work.P, z, work.ierr, work.herr);
     // A higher-density root outside the limits of the equation: take the lower one.
     if (work.kr != kHigherRoot || work.ierr < kDensityOutOfRange || work.ierr > kAnyLimitButSolid) break;
     work.kr = 1;

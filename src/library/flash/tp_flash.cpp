@@ -531,7 +531,7 @@ void TPFLSH(double T, double P, const CompVec& z, double& D, double& Dl, double&
       set_bounds(work);
     }
   }
-  if (FLASHFLAGS.nesting == 0) FLSHCHK("TP", T, work.D, P, z, work.ierr, work.herr);
+  if (AtOuterLevel()) FLSHCHK("TP", T, work.D, P, z, work.ierr, work.herr);
   quality_code(work);
   double p_bulk = P, q_out = 0.0;
   TWOPHP(2, work.ierr, work.q, T, p_bulk, work.D, work.Dl, work.Dv, z, work.x, work.y, q_out, e, h, s, Cv, Cp, w);

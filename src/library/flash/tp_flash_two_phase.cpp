@@ -644,7 +644,7 @@ void TPFL2(double T, double P, const CompVec& z, double& Dl, double& Dv, CompVec
       if (code != 0) report(code, ierr, herr);
     }
   }
-  if (FLASHFLAGS.nesting == 0) FLSHCHK("TP", T, Dl, P, z, ierr, herr);
+  if (AtOuterLevel()) FLSHCHK("TP", T, Dl, P, z, ierr, herr);
 }
 
 }  // namespace valmeko

@@ -225,7 +225,7 @@ std::string routine_name(const std::string& code) {
 
 void FLSHCHK(const std::string& code, double T, double D, double P, const CompVec& x, int& ierr,
              std::string& herr) {
-  if (FLASHFLAGS.nesting > 0) return;
+  if (!AtOuterLevel()) return;
   if (StopsTheCall(ierr)) {
     GETERRMSG(ierr, herr);
     return;

@@ -566,7 +566,7 @@ void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, doubl
     }
   }
   GETERRMSG(ierr, herr);
-  if (FLASHFLAGS.nesting <= 0) FLSHCHK("S6", T, D, P, z, ierr, herr);
+  if (AtOuterLevel()) FLSHCHK("S6", T, D, P, z, ierr, herr);
 }
 
 }  // namespace valmeko

@@ -475,7 +475,7 @@ void SATD(double D, const CompVec& z, int kph, int& kr, double& T, double& P, do
   kr = c.kr;
   T = r.t, P = r.p, Dl = r.dl, Dv = r.dv;
   x = r.x, y = r.y;
-  if (FLASHFLAGS.nesting == 0) FLSHCHK("S3", T, D, P, z, ierr, herr);
+  if (AtOuterLevel()) FLSHCHK("S3", T, D, P, z, ierr, herr);
   GETERRMSG(ierr, herr);
 }
 

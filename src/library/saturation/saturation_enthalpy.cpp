@@ -208,7 +208,7 @@ void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, s
 
 // The last state found, for the final check.
 void final_check(const SathOutputs& o, const CompVec& z, int& ierr, std::string& herr) {
-  if (FLASHFLAGS.nesting != 0 || o.nroot == 0) return;
+  if (!AtOuterLevel() || o.nroot == 0) return;
   const bool second = o.nroot >= 2;
   FLSHCHK("S4", second ? o.t2 : o.t1, second ? o.d2 : o.d1, second ? o.p2 : o.p1, z, ierr, herr);
 }

@@ -119,7 +119,7 @@ void saturation(bool by_pressure, double given, CompVec& X, CompVec& Y, double& 
 // the counter is at rest and the print switch is off, so that nothing the
 // library would print is lost.
 void critical_point(const CompVec& c, double& Tc, double& Pc, double& Dc, int& ierr, std::string& herr) {
-  if (valmeko::FLASHFLAGS.nesting != 0 || valmeko::LIBFLAGS.printswitch != 0) {
+  if (!valmeko::AtOuterLevel() || valmeko::LIBFLAGS.printswitch != 0) {
     valmeko::CRITMX(c, Tc, Pc, Dc, ierr, herr);
     return;
   }
