@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "library/auxiliary/melting.h"
-#include "library/services/arithmetic.h"
 #include "library/eos/limits_check.h"
 #include "library/eos/model_limits_detail.h"
 #include "library/eos/reducing.h"
-#include "library/services/flash_flags.h"
+#include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"

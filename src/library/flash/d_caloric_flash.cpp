@@ -5,19 +5,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "library/flash/argument_checks.h"
 #include "library/eos/pressure.h"
+#include "library/flash/argument_checks.h"
 #include "library/flash/caloric_flash.h"
-#include "library/flash/root_find.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/quality_codes.h"
+#include "library/flash/root_find.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 

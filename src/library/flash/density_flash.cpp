@@ -5,15 +5,15 @@
 #include "library/eos/gas_constant.h"
 #include "library/eos/ideal_gas.h"
 #include "library/eos/pressure.h"
-#include "library/flash/root_find.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/input_codes.h"
+#include "library/flash/root_find.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/properties/evaluation.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 
 namespace valmeko {

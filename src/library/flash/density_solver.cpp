@@ -11,13 +11,12 @@
 #include <cstdint>
 #include <string>
 
-#include "library/flash/argument_checks.h"
 #include "library/eos/critical.h"
 #include "library/eos/gas_constant.h"
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
+#include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/iteration_history.h"
 #include "library/mixture/hmx_model.h"
 #include "library/properties/evaluation.h"
@@ -25,6 +24,7 @@
 #include "library/saturation/envelope.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/model_numbers.h"

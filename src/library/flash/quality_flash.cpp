@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "library/services/flash_flags.h"
-#include "library/flash/quality_codes.h"
-#include "library/saturation/two_phase_pure.h"
 #include "library/flash/mixture_calls.h"
+#include "library/flash/quality_codes.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
+#include "library/saturation/two_phase_pure.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "library/eos/critical.h"
-#include "library/services/flash_flags.h"
 #include "library/saturation/envelope.h"
 #include "library/saturation/saturation_cache.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"

@@ -5,19 +5,19 @@
 #include <cstddef>
 #include <string>
 
-#include "library/flash/argument_checks.h"
 #include "library/auxiliary/melting.h"
 #include "library/eos/limits_check.h"
-#include "library/services/flash_flags.h"
+#include "library/flash/argument_checks.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/caloric_search.h"
+#include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/saturation/saturation_internal.h"
-#include "library/saturation/sattp_dependencies.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 

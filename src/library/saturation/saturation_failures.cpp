@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "library/services/flash_flags.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "library/flash/argument_checks.h"
 #include "library/auxiliary/inverse.h"
 #include "library/eos/critical.h"
 #include "library/eos/limits_check.h"
+#include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
-#include "library/services/flash_flags.h"
-#include "library/flash/saturation_at_pressure_store.h"
+#include "library/flash/iteration_history.h"
 #include "library/flash/pressure_caloric_newton.h"
+#include "library/flash/saturation_at_pressure_store.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/coexistence_newton.h"
@@ -24,9 +24,9 @@
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/saturation/saturation_failures.h"
-#include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"

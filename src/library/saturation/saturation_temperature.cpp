@@ -5,14 +5,14 @@
 #include <optional>
 #include <utility>
 
-#include "library/flash/argument_checks.h"
 #include "library/auxiliary/melting.h"
 #include "library/eos/critical.h"
 #include "library/eos/pressure.h"
+#include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
+#include "library/flash/iteration_history.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/spinodal.h"
-#include "library/services/flash_flags.h"
 #include "library/properties/free_energy.h"
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
@@ -26,10 +26,10 @@
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/saturation/saturation_failures.h"
-#include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "library/services/flash_flags.h"
-#include "library/services/message_table.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/services/message_table.h"
 #include "platform/console.h"
 #include "platform/fixed_text.h"
 #include "platform/fortran_format.h"

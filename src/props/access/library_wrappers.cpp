@@ -5,7 +5,6 @@
 
 #include "library/eos/critical.h"
 #include "library/eos/pressure.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
@@ -15,6 +14,7 @@
 #include "library/properties/standard_set.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/transport/transport_entry.h"
 #include "platform/fixed_text.h"

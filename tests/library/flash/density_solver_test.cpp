@@ -15,11 +15,11 @@
 #include "library/eos/pressure.h"
 #include "library/error_sentinel.h"
 #include "library/flash/density_solver.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/spinodal.h"
 #include "library/interface/flags.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/properties/pressure.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_hooks.h"
 

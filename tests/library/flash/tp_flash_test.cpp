@@ -11,12 +11,12 @@
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
 #include "library/error_sentinel.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/tp_flash.h"
 #include "library/interface/flags.h"
 #include "library/properties/pressure.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 
 namespace valmeko {
