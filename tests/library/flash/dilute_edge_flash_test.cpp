@@ -12,7 +12,7 @@
 
 #include "flash_fixtures.h"
 #include "library/flash/caloric_flash.h"
-#include "library/flash/iteration_history.h"
+#include "library/properties/caloric.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
@@ -30,6 +30,12 @@ double CompositionGap(const CompVec& a, const CompVec& b) {
   double gap = 0.0;
   for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(a[i] - b[i]));
   return gap;
+}
+
+double Enthalpy(double T, double D, const CompVec& z) {
+  double p = 0, e = 0, h = 0, s = 0, g = 0;
+  PEHSG(T, D, z, p, e, h, s, g);
+  return h;
 }
 
 State TbFlash(char letter, double T, double b, const CompVec& z) {
@@ -133,8 +139,7 @@ TEST_F(DiluteIsothermFlash, EnthalpyBelowADiluteMaximum) {
   ASSERT_TRUE(testing::LoadProjectFluid("OXYGEN.FLD"));
   const CompVec z = testing::PureComposition();
   const double T = 54.861;
-  double h0 = 0.0;
-  HSEPRP(8, T, 0.0, z, h0);
+  const double h0 = Enthalpy(T, 0.0, z);
   for (const double D : {1e-8, 1e-11}) {
     SCOPED_TRACE("D " + ::testing::PrintToString(D));
     const State td = TdFlash(T, D, z);
@@ -142,9 +147,7 @@ TEST_F(DiluteIsothermFlash, EnthalpyBelowADiluteMaximum) {
     ASSERT_GT(td.h, h0);  // the fixture: h rises from zero density
     const State th = TbFlash('H', T, td.h, z);
     ASSERT_EQ(th.ierr, kLowerDensityRootTaken) << th.herr;
-    double h = 0.0;
-    HSEPRP(8, T, th.D, z, h);
-    EXPECT_LE(std::abs(h - td.h), 1e-12 * std::abs(td.h));
+    EXPECT_LE(std::abs(Enthalpy(T, th.D, z) - td.h), 1e-12 * std::abs(td.h));
     // T and h fix so dilute a gas's density only loosely.
     EXPECT_LE(Relative(th.D, D), 1e-4);
     EXPECT_LE(Relative(th.P, td.P), 1e-4);
