@@ -59,7 +59,6 @@ const std::vector<KnownFailure>& known_failures() {
        1.0},
       {"WATER", {R::TS}, {F::RoundTrip}, 0.6,
        "TS kr 2 at 273.66 K above 10 MPa answers a liquid root lighter than the densest", 25000.0},
-      {"R407C", {R::TS}, {F::QualityCode}, 1.0, "a dew point at 0.09 kPa labelled q 1 with x = y", 0.1},
   };
   return known;
 }
