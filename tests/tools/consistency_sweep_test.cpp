@@ -54,11 +54,6 @@ const std::vector<KnownFailure>& known_failures() {
       {"pure", {R::HS}, {F::Pressure}, 4e-6,
        "a saturated liquid near the triple point whose P(T, Dl) misses the saturation pressure by up to 4e-6",
        0.1},
-      {"WATER", {R::PD}, {F::RoundTrip, F::Stability}, 7.2,
-       "below its density maximum P and D fix two liquid temperatures; PD may answer the warmer, metastable one",
-       1.0},
-      {"WATER", {R::TS}, {F::RoundTrip}, 0.6,
-       "TS kr 2 at 273.66 K above 10 MPa answers a liquid root lighter than the densest", 25000.0},
       {"R407C", {R::TS}, {F::QualityCode}, 1.0, "a dew point at 0.09 kPa labelled q 1 with x = y", 0.1},
   };
   return known;
