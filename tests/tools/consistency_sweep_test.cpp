@@ -55,11 +55,6 @@ const std::vector<KnownFailure>& known_failures() {
        "answered so alone, and in the sweep where the splits and saturation states kept from the calls before "
        "it (DH and DS at the same state) start it there",
        4000.0},
-      {"WATER", {R::PD}, {F::RoundTrip, F::Stability}, 7.2,
-       "below its density maximum P and D fix two liquid temperatures; PD may answer the warmer, metastable one",
-       1.0},
-      {"WATER", {R::TS}, {F::RoundTrip}, 0.6,
-       "TS kr 2 at 273.66 K above 10 MPa answers a liquid root lighter than the densest", 25000.0},
   };
   return known;
 }

@@ -7,6 +7,7 @@
 
 #include "library/eos/critical.h"
 #include "library/eos/limits_check.h"
+#include "library/properties/caloric.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
@@ -182,7 +183,8 @@ class FluidSweep {
     const FlashCall c = run_flash(routine, a, b, frame_.z, kr);
     std::vector<Finding> trip;
     if (seed != nullptr && c.out.ierr <= 0) check_round_trip(c, *seed, trip);
-    if (!trip.empty() && is_other_root(c)) trip.clear();
+    if (!trip.empty() && (is_other_root(c) || (seed != nullptr && is_unreachable_entropy_root(c, *seed))))
+      trip.clear();
     out = c.out;
     return count(c, trip) && c.out.ierr <= 0;
   }
@@ -196,6 +198,27 @@ class FluidSweep {
     check_state(c, frame_.z, findings);
     if (findings.empty()) check_stability(c, frame_.z, findings);
     return findings.empty();
+  }
+
+  // Below its density maximum a liquid's entropy rises with density to a
+  // maximum and falls beyond it, so T and s may fix three states: the
+  // two-phase one, a liquid below the maximum and one above it. The root flag
+  // reaches the first two; a seed above the maximum is no fault of a higher
+  // root that is a consistent, stable liquid below it.
+  bool is_unreachable_entropy_root(const FlashCall& c, const FlashState& seed) const {
+    if (c.routine != Routine::TS || c.kr != 2 || is_two_phase(seed) || !(c.out.D < seed.D)) return false;
+    if (!entropy_rises(c.out.T, c.out.D) || entropy_rises(seed.T, seed.D)) return false;
+    std::vector<Finding> findings;
+    check_state(c, frame_.z, findings);
+    if (findings.empty()) check_stability(c, frame_.z, findings);
+    return findings.empty();
+  }
+
+  bool entropy_rises(double T, double D) const {
+    double s = 0, s_denser = 0;
+    valmeko::SOFTD(T, D, frame_.z, s);
+    valmeko::SOFTD(T, D * (1.0 + 1e-6), frame_.z, s_denser);
+    return s_denser > s;
   }
 
   // Records the call with its checks and round-trip findings; true when clean.

@@ -20,6 +20,7 @@
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/flash/two_phase_flash.h"
+#include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/envelope_tops.h"
 #include "library/saturation/sattp_dependencies.h"
@@ -421,6 +422,28 @@ Go split_without_bubble_point(TpdWork& w) {
   return Go::kFinish;
 }
 
+// Water below its density maximum, where (dP/dT) at constant density is
+// negative: P and D fix two liquid temperatures, and the temperature
+// iteration (started above the critical temperature) meets the warmer one. A
+// liquid hotter than its boiling point at P is superheated, no stable state.
+// Below that point the liquid's pressure at this density only rises as it
+// cools, so a stable temperature exists only where the density is the
+// saturated liquid's to its last digits: the boiling point itself. False
+// when there is none.
+bool stable_liquid_temperature(TpdWork& w) {
+  const bool pure = w.icomp > 0 && !w.pseudo_pure;
+  const bool liquid = !w.outside_bounds;  // the saturation at P placed D beyond the saturated liquid
+  if (!pure || !liquid || !w.dew_asked || StopsTheCall(w.dew_code) || !(w.T > w.Td)) return true;
+  double dPdT = 0.0;
+  PDERT(w.Td, w.D, w.z, dPdT);
+  if (!(dPdT < 0.0)) return true;
+  double P_boiling = 0.0;
+  PRESTD(w.Td, w.D, w.z, P_boiling);
+  if (SaturatedEndPressure(w.Td, w.D, w.z, P_boiling, w.P) != w.P) return false;
+  w.T = w.Td;
+  return true;
+}
+
 Go single_phase(TpdWork& w) {
   w.ierr = 0;
   if (w.mode == 1) {
@@ -437,6 +460,10 @@ Go single_phase(TpdWork& w) {
     }
     if (w.vapour_below_triple && off_vapour_branch(w)) return Go::kFinish;
     if (w.stable_single_only && unstable_single(w)) return Go::kFinish;
+    if (!stable_liquid_temperature(w)) {
+      report(w, kSinglePhaseAtDNotConverged, w.code + "FLSH", " ", w.D);
+      return Go::kFinish;
+    }
   }
   w.check_code = state_check(w);
   if (!w.split_tried && StopsTheCall(w.check_code)) return Go::kTwoPhase;

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,10 +158,12 @@ Answer call_flash(const Row& row, const CompVec& z) {
   return a;
 }
 
-// The relative tolerance the row allows an output ("D and P 1e-8" widens two).
+// The relative tolerance the row allows an output ("D and P 1e-8" widens two,
+// "; P 2e-8" the pressure alone).
 double allowed(const std::string& expected, char output) {
   if (expected.find("D and P 1e-8") != std::string::npos && (output == 'D' || output == 'P')) return 1e-8;
-  if (expected.find("; P 1e-8") != std::string::npos && output == 'P') return 1e-8;
+  if (const auto at = expected.find("; P "); at != std::string::npos && output == 'P')
+    return std::strtod(expected.c_str() + at + 4, nullptr);
   if (expected.find("1e-07 against this truth") != std::string::npos) return 1e-7;
   return 1e-9;
 }
@@ -194,13 +195,6 @@ void expect_state(const Row& row, const CompVec& z, const Answer& a) {
   }
 }
 
-// Rows not yet held, by finding: skipped, not failed.
-const std::set<int> kNotYetHeld = {
-    // F7 TS water near 4 C: at the truth's density the library's own s misses the input by 9e-12 and
-    // 3e-12 (4e-13 of s), which this liquid's small ds/dD turns into 6e-8 and 3e-8 of P.
-    36, 38,
-};
-
 // A row is named by its id and finding in GoogleTest's messages.
 void PrintTo(const Row& row, std::ostream* os) { *os << "row " << row.at("id") << " (" << row.at("finding") << ")"; }
 
@@ -214,7 +208,6 @@ TEST_P(FlashHunt, AnswersAsTheIndependentStateOrRefuses) {
   const std::string& expected = row.at("expected");
   SCOPED_TRACE(row.at("id") + " " + row.at("finding") + " " + row.at("fluid") + " " + row.at("routine") + ": " +
                row.at("note"));
-  if (kNotYetHeld.count(std::atoi(row.at("id").c_str()))) GTEST_SKIP() << "not yet held";
   const CompVec z = load_fluid(row);
   if (given(row, "mole_fractions")) {
     // The listed mole fractions are those the library holds for the blend.

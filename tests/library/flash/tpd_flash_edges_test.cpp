@@ -97,6 +97,46 @@ TEST_F(TpdFlashThin, PressureDensityFlashAtVeryLowDensity) {
   }
 }
 
+class TpdFlashWater : public setup_test::FreshLibrary {};
+
+// Below its density maximum (277 K) water's pressure at fixed density falls
+// as it warms, so P and D fix two liquid temperatures. PDFLSH answered the
+// saturated liquid at 273.66 K with the warmer root (280.8 K, superheated: P
+// below its vapour pressure) and error 0; it now answers the boiling point,
+// and refuses a liquid denser than the saturated one at that P, whose only
+// temperatures are superheated. Where both roots lie below the boiling point
+// (P above the vapour pressure at 277 K) either is stable, and a density
+// below the saturated liquid's is also the two-phase state at that point.
+TEST_F(TpdFlashWater, PressureDensityFlashBelowTheDensityMaximum) {
+  ASSERT_TRUE(testing::LoadProjectFluid("WATER.FLD"));
+  const CompVec z = testing::PureComposition();
+  for (const double T : {273.66, 275.0, 276.5}) {
+    const State sat = TqFlash(T, 0.0, z);
+    ASSERT_EQ(sat.ierr, 0) << sat.herr;
+    const State pd = PdFlash(sat.P, sat.Dl, z);
+    ASSERT_EQ(pd.ierr, 0) << T << " " << pd.herr;
+    EXPECT_LE(Relative(pd.T, T), 1e-9) << T;
+    EXPECT_LE(std::abs(pd.q), 1e-9) << T;
+    EXPECT_GT(PdFlash(sat.P, sat.Dl * (1.0 + 1e-7), z).ierr, 0) << T;
+  }
+  const double P = 0.95;  // kPa, boiling at 279.9 K
+  const State boiling = flash_test::PqFlash(P, 0.0, z);
+  ASSERT_EQ(boiling.ierr, 0) << boiling.herr;
+  for (const double T : {274.0, 276.0, 278.0}) {
+    const State tp = TpFlash(T, P, z);
+    ASSERT_EQ(tp.ierr, 0) << tp.herr;
+    const State pd = PdFlash(P, tp.D, z);
+    ASSERT_EQ(pd.ierr, 0) << T << " " << pd.herr;
+    if (pd.q > 0.0 && pd.q < 1.0) {
+      // Lighter than the saturated liquid at P: the two-phase state at the boiling point.
+      EXPECT_LE(Relative(pd.T, boiling.T), 1e-9) << T;
+      continue;
+    }
+    EXPECT_LE(pd.T, boiling.T) << T;
+    EXPECT_LE(Relative(TpFlash(pd.T, P, z).D, tp.D), 1e-12) << T;
+  }
+}
+
 class TpdFlashBlend : public setup_test::FreshLibrary {};
 
 // PDFLSH refused R410A above its envelope's top (no bubble or dew point at P)
