@@ -88,7 +88,7 @@ void ClearOutputs(Outputs&... outputs) {
 
 inline bool InputsUsable(std::string_view tag, std::initializer_list<Input> inputs, const CompVec& z, int& ierr,
                          std::string& herr) {
-  return FLASHFLAGS.nesting > 0 || CheckedInputs(tag, inputs, z, ierr, herr);
+  return !AtOuterLevel() || CheckedInputs(tag, inputs, z, ierr, herr);
 }
 
 }  // namespace valmeko
