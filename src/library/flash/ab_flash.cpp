@@ -2,6 +2,7 @@
 // hands the pair to the specialised flash and forms the complete property
 // set of the result, on a molar or a mass basis.
 #include "library/flash/ab_flash.h"
+#include "library/flash/argument_checks.h"
 
 #include "library/auxiliary/inverse.h"
 #include "library/auxiliary/melting.h"
@@ -265,9 +266,13 @@ void ABFLSH(const std::string& code, double a, double b, const CompVec& z, int k
   }
   ierr = 0;
   herr.assign(kMessageLength, ' ');
+  // The given values are checked by the routine that takes them, under its
+  // own name; no fluid loaded or a composition that is none, here.
+  if (!InputsUsable("ABFLSH", {}, z, ierr, herr)) return ClearOutputs(T, P, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w);
   if (rq.opt.phase == kLiquid || rq.opt.phase == kVapour) single_phase(rq, r);
   else if (rq.opt.phase == kTwoPhaseOnly) two_phase_only(rq, r);
   else phase_decided(rq, r);
+  if (RefusedArguments(ierr)) return ClearOutputs(T, P, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w);
   if (ierr == 0) herr.assign(kMessageLength, ' ');
   double q_mass = 0.0;
   TWOPHP(0, ierr, q, T, P, D, Dl, Dv, z, x, y, q_mass, e, h, s, Cv, Cp, w);

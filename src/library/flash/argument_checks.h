@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "library/services/flash_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 
 namespace valmeko {
@@ -69,6 +70,21 @@ inline Input ByLetter(char letter, double v) {
 // finite) or kNegativeMoleFraction.
 bool CheckedInputs(std::string_view tag, std::initializer_list<Input> inputs, const CompVec& z, int& ierr,
                    std::string& herr);
+
+// The error is one of the refusals above (or a routine's own refusal of a
+// non-positive input): the call computed nothing.
+inline bool RefusedArguments(int ierr) {
+  return ierr == kNoFluidSetUp || ierr == kInputNotFinite || ierr == kInputNotPositive ||
+         ierr == kCompositionSumNotOne || ierr == kNegativeMoleFraction;
+}
+
+// Sets every output of a refused call to zero (numbers, codes and
+// compositions), so that no number left from an earlier call or from a part
+// of this one is read as an answer.
+template <class... Outputs>
+void ClearOutputs(Outputs&... outputs) {
+  ((outputs = Outputs{}), ...);
+}
 
 inline bool InputsUsable(std::string_view tag, std::initializer_list<Input> inputs, const CompVec& z, int& ierr,
                          std::string& herr) {

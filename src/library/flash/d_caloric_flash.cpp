@@ -170,7 +170,10 @@ void DBFLSH(double D, double b, const CompVec& z, const std::string& hab, double
   work.icode = work.letter == 'S' ? kEntropy : (work.letter == 'E' ? kEnergy : kEnthalpy);
   work.T = T;
   // A negative density is the routine's own error kNonPositiveDensityOrPressure.
-  if (!InputsUsable(work.hab + "FLSH", {Finite("D", D), ByLetter(work.letter, b)}, z, ierr, herr)) return;
+  if (!InputsUsable(work.hab + "FLSH", {Finite("D", D), ByLetter(work.letter, b)}, z, ierr, herr)) {
+    ClearOutputs(T, P, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w);
+    return;
+  }
   {
     NestingGuard nested;
     XYINIT(work.icomp, z, work.x, work.y);

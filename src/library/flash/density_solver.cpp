@@ -499,10 +499,11 @@ void solve(double T, double P, const CompVec& x, Root root, StartUse start, doub
 // One call of the density solver, on the caller's D, ierr and herr: a
 // near-zero pressure is answered from the ideal gas without evaluating
 // anything, and leaves ierr and herr alone inside another routine; a refused
-// input, a missing start value and a failure before the first pass leave D.
+// input sets D to 0; a missing start value and a failure before the first
+// pass leave D.
 void density_call(double T, double P, const CompVec& x, Root root, StartUse start, double& D, int& ierr,
                   std::string& herr) {
-  if (!InputsUsable("TPRHO", {Temperature(T), Pressure(P)}, x, ierr, herr)) return;
+  if (!InputsUsable("TPRHO", {Temperature(T), Pressure(P)}, x, ierr, herr)) return ClearOutputs(D);
   if (P <= 1e-100 || (P < 1e-8 && root != Root::kLiquid)) {
     // A call from outside gets a clean error pair; inner calls keep theirs.
     if (AtOuterLevel()) ierr = 0, herr.assign(kMessageLength, ' ');

@@ -133,6 +133,7 @@ void HSFLSH(double h, double s, const CompVec& z, double& T, double& P, double& 
             std::string& herr) {
   const bool energy = FLASHFLAGS.energy == 1;
   if (!InputsUsable(energy ? "ESFLSH" : "HSFLSH", {Finite(energy ? "e" : "h", h), Finite("s", s)}, z, ierr, herr)) {
+    ClearOutputs(T, P, D, Dl, Dv, x, y, q, e, Cv, Cp, w);
     return;
   }
   HsWork work;

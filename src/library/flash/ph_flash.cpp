@@ -536,7 +536,10 @@ void PBFLSH(double P, double b, const CompVec& z, const std::string& code, doubl
   PbWork work;
   work.P = P, work.b = b, work.z = &z, work.code = code.substr(0, 2);
   work.letter = work.code.size() > 1 ? work.code[1] : 'H';
-  if (!InputsUsable(work.code + "FLSH", {PositivePressure(P), ByLetter(work.letter, b)}, z, ierr, herr)) return;
+  if (!InputsUsable(work.code + "FLSH", {PositivePressure(P), ByLetter(work.letter, b)}, z, ierr, herr)) {
+    ClearOutputs(T, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w);
+    return;
+  }
   work.D = work.letter == 'S' ? 1e-6 : 0.0;
   {
     NestingGuard nested;

@@ -71,7 +71,10 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
   ierr = 0;
   herr.assign(kMessageLength, ' ');
   D = 0.0;
-  const bool usable = InputsUsable(code + "FLSH", {given, Finite("q", q)}, z, ierr, herr);
+  if (!InputsUsable(code + "FLSH", {given, Finite("q", q)}, z, ierr, herr)) {
+    // No fluid loaded, or inputs no state has: no values, only the error.
+    return ClearOutputs(iFlag == 1 ? P : T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol);
+  }
   {
     NestingGuard nested;
     int icomp = 0;
@@ -82,7 +85,7 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
     SATMAXTP(icomp, z, tcs, pcs, dcs, ierr0, herr0);
     const int bubble_kind = iFlag == 1 ? 1 : 3;
     const double a0 = iFlag == 1 ? T : P;
-    bool input_ok = usable;
+    bool input_ok = true;
     if (iFlag == 1) {
       P = 0.0;
       if (input_ok && T > tcs + 1e-8)

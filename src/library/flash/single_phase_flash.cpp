@@ -508,7 +508,10 @@ void ABFL1(const std::string& code, double a, double b, const CompVec& x, int kp
     T = tg, D = dg, P = pg;
     return;
   }
-  if (!InputsUsable(w.ncode + "FL1", {ByLetter(w.c1, w.a2), ByLetter(w.c2, w.b2)}, x, ierr, herr)) return;
+  if (!InputsUsable(w.ncode + "FL1", {ByLetter(w.c1, w.a2), ByLetter(w.c2, w.b2)}, x, ierr, herr)) {
+    ClearOutputs(T, P, D);
+    return;
+  }
   w.T = kguess == 0 || w.c1 == 'T' ? tg : T0;
   w.D = kguess == 1 && w.c1 != 'D' && w.c2 != 'D' ? D : dg;
   w.P = pg;

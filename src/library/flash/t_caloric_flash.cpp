@@ -437,7 +437,10 @@ void TBFLSH(double T, double b, const CompVec& z, int kr, const std::string& hab
   TbWork work;
   work.T = T, work.b = b, work.z = &z, work.hab = hab.substr(0, 2);
   const char letter = work.hab.size() > 1 ? work.hab[1] : 'H';
-  if (!InputsUsable(work.hab + "FLSH", {Temperature(T), ByLetter(letter, b)}, z, ierr, herr)) return;
+  if (!InputsUsable(work.hab + "FLSH", {Temperature(T), ByLetter(letter, b)}, z, ierr, herr)) {
+    ClearOutputs(P, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w);
+    return;
+  }
   work.icode = property_code(work.hab);
   work.kr_asked = work.kr = kr;
   for (;;) {

@@ -515,21 +515,16 @@ void TPFLSH(double T, double P, const CompVec& z, double& D, double& Dl, double&
   work.herr.swap(herr);
   work.herr.clear();
   const bool usable = InputsUsable("TPFLSH", {Temperature(T), Pressure(P)}, z, work.ierr, work.herr);
-  if (work.ierr == kNoFluidSetUp) {
-    // Nothing loaded bounds a state: no values, only the error.
-    D = Dl = Dv = q = e = h = s = Cv = Cp = w = 0.0;
-    x = y = CompVec{};
+  if (!usable) {
+    // No fluid loaded, or inputs no state has: no values, only the error.
+    ClearOutputs(D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w);
     ierr = work.ierr;
     herr.swap(work.herr);
     return;
   }
   {
     NestingGuard nested;
-    if (usable) {
-      classify(work);
-    } else {
-      set_bounds(work);
-    }
+    classify(work);
   }
   if (AtOuterLevel()) FLSHCHK("TP", T, work.D, P, z, work.ierr, work.herr);
   quality_code(work);

@@ -536,7 +536,11 @@ void TPDFLSH(double& T, double& P, double& D, const CompVec& z, int mode, double
   // is a state).
   const bool usable = mode == 1 ? InputsUsable("TPDFLSH", {Temperature(T), Density(D)}, z, ierr, herr)
                                 : InputsUsable("TPDFLSH", {Finite("P", P), Finite("D", D)}, z, ierr, herr);
-  if (!usable) return;
+  if (!usable) {
+    // The given pair stays as it came; the rest is not an answer.
+    ClearOutputs(mode == 1 ? P : T, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w);
+    return;
+  }
   TpdWork work(T, P, D, z, mode);
   {
     NestingGuard nested;

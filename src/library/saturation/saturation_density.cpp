@@ -450,7 +450,7 @@ bool solved_on_splines(double d, const CompVec& z, double& t, double& p, double&
 
 void SATD(double D, const CompVec& z, int kph, int& kr, double& T, double& P, double& Dl, double& Dv, CompVec& x,
           CompVec& y, int& ierr, std::string& herr) {
-  if (!InputsUsable("SATD", {Density(D)}, z, ierr, herr)) return;
+  if (!InputsUsable("SATD", {Density(D)}, z, ierr, herr)) return ClearOutputs(kr, T, P, Dl, Dv, x, y);
   if (solved_on_splines(D, z, T, P, Dl, Dv, x, y, ierr, herr)) return;
   FLASHFLAGS.satfallback = 0;
   ierr = 0;

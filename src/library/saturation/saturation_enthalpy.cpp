@@ -103,6 +103,26 @@ struct Roots {
   }
 };
 
+// A pure fluid's saturation line is cut at Tmax, the fluid file's critical
+// temperature, where the equation's own liquid and vapour need not have met
+// yet (R134a: 5.10 and 4.93 mol/dm3; its own critical point lies a little
+// higher): a value between the property's values at the two cut ends belongs
+// to no point of the line on the dense side, whose search can then only fail.
+// The ends are taken a hair below Tmax, where the saturation solve still
+// converges.
+bool between_line_ends(const CaloricSearch& c, int code, double h) {
+  if (!c.pure()) return false;
+  for (const double below : {1e-7, 1e-6, 1e-5}) {
+    const double t = c.tmax * (1.0 - below);
+    std::string herr;
+    const SatState end = SaturationAtT(t, c.z, SatKind::kBubblePoint, herr);
+    if (StopsTheCall(end.ierr)) continue;
+    const double hl = CaloricValue(code, t, end.dl, c.z), hv = CaloricValue(code, t, end.dv, c.z);
+    return (h - hl) * (h - hv) < 0.0;
+  }
+  return false;
+}
+
 // Steps 7 and 8 of the enthalpy search: the root or roots for mode m.
 int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowEnd& low, double hl, double hv,
                    const SaturationExtreme& hmax, Roots& roots) {
@@ -131,7 +151,8 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
       roots.add(flag, r);
     } else if (!(m == 1 && h > hv)) {
       return kSaturationAtHNotConverged;
-    } else {
+    } else if (!between_line_ends(c, code, h)) {
+      // (Between the ends the only root is the vapour's below the maximum.)
       remembered = kSaturationAtHNotConverged;
     }
     if (m == 1 && h > hv) {
@@ -249,7 +270,9 @@ void SATHMAX(const CompVec& z, int iflag, double& vmax, double& t, double& d, in
 void SATH(double h, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
           double& t2, double& p2, double& d2, int& ierr, std::string& herr) {
   const bool energy = FLASHFLAGS.energy == 1;
-  if (!InputsUsable(energy ? "SATE" : "SATH", {Finite(energy ? "e" : "h", h)}, z, ierr, herr)) return;
+  if (!InputsUsable(energy ? "SATE" : "SATH", {Finite(energy ? "e" : "h", h)}, z, ierr, herr)) {
+    return ClearOutputs(nroot, k1, t1, p1, d1, k2, t2, p2, d2);
+  }
   SathOutputs o{nroot, k1, k2, t1, p1, d1, t2, p2, d2};
   nroot = k1 = k2 = 0;
   t1 = p1 = d1 = t2 = p2 = d2 = 0.0;

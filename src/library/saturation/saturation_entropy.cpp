@@ -309,7 +309,9 @@ void SATSMAX(const CompVec& z, int& ierr, std::string& herr) {
 void SATS(double s, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
           double& t2, double& p2, double& d2, int& k3, double& t3, double& p3, double& d3, int& ierr,
           std::string& herr) {
-  if (!InputsUsable("SATS", {Finite("s", s)}, z, ierr, herr)) return;
+  if (!InputsUsable("SATS", {Finite("s", s)}, z, ierr, herr)) {
+    return ClearOutputs(nroot, k1, t1, p1, d1, k2, t2, p2, d2, k3, t3, p3, d3);
+  }
   ierr = 0;
   herr.clear();
   SatsRoots roots;

@@ -473,7 +473,11 @@ SatState SaturationAtP(double p, const CompVec& z, SatKind kind, std::string& he
 // On the caller's arguments in place, as SATT.
 void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x, CompVec& y,
           int& ierr, std::string& herr) {
-  if (call_accepted(p, z, kph, ierr, herr)) saturation_at_p(p, z, kph, MarksSatStart(t), t, dl, dv, x, y, ierr, herr);
+  if (call_accepted(p, z, kph, ierr, herr)) {
+    saturation_at_p(p, z, kph, MarksSatStart(t), t, dl, dv, x, y, ierr, herr);
+  } else if (FLASHFLAGS.sattguard == 0 && RefusedArguments(ierr)) {
+    ClearOutputs(t, dl, dv, x, y);
+  }
 }
 
 void XINCIP(CompVec& y, const CompVec& fa, const CompVec& fb, double tol, double& dprev, double& s, int& conv,

@@ -439,7 +439,7 @@ Finish solve(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec
 void saturation_at_t(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x,
                      CompVec& y, int& ierr, std::string& herr) {
   if (FLASHFLAGS.sattguard > 0) return;
-  if (!InputsUsable("SATT", {Temperature(t)}, z, ierr, herr)) return;
+  if (!InputsUsable("SATT", {Temperature(t)}, z, ierr, herr)) return ClearOutputs(p, dl, dv, x, y);
   if (!SattPhaseFlag(kph)) return RefusePhaseFlag("SATT", ierr, herr);
   std::optional<SatFailureRequest> request;
   if (RecallSatCallFailure(SatRoutine::kSatT, kph, z, t, p, dl, dv, x, y, ierr, herr, request)) return;

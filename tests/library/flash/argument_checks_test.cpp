@@ -193,7 +193,7 @@ TEST(ArgumentChecks, NaNIsNeverAnsweredFromTheSaturationCache) {
   bad.P = -1.0;
   Satt(kNaN, z, bad);
   EXPECT_EQ(bad.ierr, kInputNotFinite);
-  EXPECT_EQ(bad.P, -1.0);
+  EXPECT_EQ(bad.P, 0.0);  // a refusal returns no values, the cached state's least of all
 }
 
 TEST(ArgumentChecks, BlendRoutinesRefuseCompositionsThatAreNone) {

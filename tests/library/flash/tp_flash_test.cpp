@@ -125,7 +125,7 @@ TEST_F(TpFlashR134a, InvalidInputReportsError143AtZeroDensity) {
     stale.D = 12.0;  // a density left over from an earlier call must not be used
     const TpResult r = Flash(T, P, stale);
     EXPECT_EQ(r.ierr, kInputNotPositive);
-    EXPECT_EQ(r.q, 999.0);
+    EXPECT_EQ(r.q, 0.0);  // a refused call returns no values: zeros beside the error
     EXPECT_EQ(r.D, 0.0);
     EXPECT_EQ(r.Dl, 0.0);
     EXPECT_NE(r.herr.find("[TPFLSH error 143] Input value equal to or less than zero."), std::string::npos)

@@ -218,6 +218,46 @@ TEST_F(SaturationCaloricTest, EnthalpyBeyondTheLineIsAnError) {
   ExpectFlagsAtRest();
 }
 
+// SATH answered error 181 beside the one vapour root for vapour enthalpies
+// between those of the liquid and the vapour where the line is cut at the
+// file's critical temperature (R134a vapour at 257.9 K, R125 at 244.8 K; the
+// gap is 215 J/mol wide for R134a):
+// the search on the dense side sought a root the line does not hold there. Now
+// the vapour root with error 0; an enthalpy just outside the cut ends still
+// has its second root.
+TEST_F(SaturationCaloricTest, VapourEnthalpyBetweenTheCutEndsHasOneRoot) {
+  const Fluid& f = kFluids[0];
+  Load(f);
+  double p = 0.0, dl = 0.0, dv = 0.0, tc = 0.0, pc = 0.0, dc = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  SATMAXTP(1, PureComposition(), tc, pc, dc, ierr, herr);
+  // The cut ends: liquid and vapour 1e-4 K below the file's critical temperature.
+  SATT(tc - 1e-4, PureComposition(), 1, p, dl, dv, x, y, ierr, herr);
+  ASSERT_EQ(ierr, 0) << f.file << ": " << herr;
+  const double h_liquid_end = Value(8, tc - 1e-4, dl), h_vapour_end = Value(8, tc - 1e-4, dv);
+  ASSERT_GT(h_vapour_end - h_liquid_end, 10.0) << f.file;  // J/mol: the ends lie apart
+  // A quarter of the way from either end (midway lies the file's critical point).
+  for (const double share : {0.25, 0.75}) {
+    const double h = h_liquid_end + share * (h_vapour_end - h_liquid_end);
+    const Result r = Sath(h);
+    EXPECT_EQ(r.ierr, 0) << f.file << " h=" << h << ": " << r.herr;
+    ASSERT_EQ(r.nroot, 1) << f.file << " h=" << h;
+    ExpectRootsOnLine(r, 8, h, f.file);
+    EXPECT_EQ(r.roots[0].k, 2) << f.file;
+    EXPECT_LT(r.roots[0].t, tc - 50.0) << f.file;  // the vapour below the enthalpy's maximum
+  }
+  // Outside the cut ends, on either side, the dense-side root is there again.
+  for (const double outside : {h_liquid_end - 20.0, h_vapour_end + 20.0}) {
+    const Result two = Sath(outside);
+    EXPECT_EQ(two.ierr, 0) << f.file << " h=" << outside << ": " << two.herr;
+    EXPECT_EQ(two.nroot, 2) << f.file << " h=" << outside;
+    ExpectRootsOnLine(two, 8, outside, f.file);
+  }
+  ExpectFlagsAtRest();
+}
+
 TEST_F(SaturationCaloricTest, EnergyOfCheckStatesGivesTheirTemperature) {
   Load(kFluids[0]);
   for (const CheckState& row : kFluids[0].rows) {
