@@ -20,6 +20,7 @@
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/caloric.h"
+#include "library/properties/evaluation.h"
 #include "library/properties/standard_set.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
@@ -38,10 +39,11 @@ constexpr int kBlendPasses = 25;
 // saturation line, not inside it.
 constexpr double kOnTheLine = 1e-9;
 // The two-phase search's match of the enthalpy or energy, J/mol; where the
-// bracket of the pressure is as narrow as the flash resolves, a match relative
-// to h (the saturation's temperature leaves h some 1e-11 of its value).
+// pressure-entropy flash resolves the pressure no finer, a match relative to
+// max(|h|, R T) (the saturation's temperature, some 4e-11 of it off at a few
+// Pa, leaves a vapour's h up to some 6e-10 of R T off).
 constexpr double kMatch = 1e-8;
-constexpr double kResolvedMatch = 1e-10;
+constexpr double kResolvedMatch = 1e-9;
 constexpr double kPressureResolution = 1e-10;
 
 // Bounds of the saturation dome: the critical point of a pure fluid, the
@@ -124,7 +126,8 @@ void two_phase(HsWork& w, double P1) {
     // A pure fluid's flash resolves the pressure no finer where the bracket
     // has closed or a step in P left the value unchanged.
     const bool resolved = guarded && (bracket.resolved() || v == v_prev);
-    if (std::abs(v - w.h) < kMatch || (resolved && std::abs(v - w.h) < kResolvedMatch * std::abs(w.h))) {
+    const double scale = std::max(std::abs(w.h), GasConstant() * w.T);
+    if (std::abs(v - w.h) < kMatch || (resolved && std::abs(v - w.h) < kResolvedMatch * scale)) {
       if (StopsTheCall(w.ierr) || (!guarded && pass == passes)) break;
       return;
     }
