@@ -63,9 +63,10 @@ struct HsWork {
   std::string herr;
 };
 
-void single_phase(HsWork& w) {
+// kguess 0: from T alone; 1: from the start values T and D.
+void single_phase(HsWork& w, int kguess = 0) {
   double p_scratch = 0.0;
-  ABFL1(w.energy ? "SE" : "SH", w.s, w.h, *w.z, 0, 0, 0.0, 0.0, w.T, p_scratch, w.D, w.ierr, w.herr);
+  ABFL1(w.energy ? "SE" : "SH", w.s, w.h, *w.z, 0, kguess, 0.0, 0.0, w.T, p_scratch, w.D, w.ierr, w.herr);
 }
 
 // Along an isentrope h and e rise with the pressure (dh = dP / D): what the
@@ -175,8 +176,8 @@ void solve(HsWork& w, const Bounds& b) {
   std::string herr;
   SATH(w.h, *w.z, 0, n, k1, T1, P1, D1, k2, T2, P2, D2, ierr, herr);
   bool single = n == 0;
+  double s1 = 0.0, s2 = 1e20;
   if (!single) {
-    double s1 = 0.0, s2 = 1e20;
     SOFTD(T1, D1, *w.z, s1);
     if (n >= 2) SOFTD(T2, D2, *w.z, s2);
     single = s1 > w.s || (n == 2 && w.s > s2);
@@ -186,6 +187,15 @@ void solve(HsWork& w, const Bounds& b) {
     // converge): a single phase that is not stable is the two-phase state of
     // the same h and s, searched from its pressure.
     single_phase(w);
+    if (StopsTheCall(w.ierr) && n > 0) {
+      // From 300 K the iteration can lose its way (a compressed liquid near
+      // the triple point ran off to GPa); the saturated state at h nearest
+      // in entropy is a start on the right branch.
+      const bool vapour_side = n == 2 && w.s > s2;
+      w.T = vapour_side ? T2 : T1, w.D = vapour_side ? D2 : D1;
+      w.ierr = 0, w.herr.clear();
+      single_phase(w, 1);
+    }
     if (!unstable(w, b)) return;
     PRESTD(w.T, w.D, *w.z, P1);
   }

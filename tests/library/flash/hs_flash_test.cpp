@@ -39,6 +39,9 @@ struct HsCase {
 const HsCase kCases[] = {
     {"compressed liquid", Fluid::kPure, "R134A.FLD", Via::kTP, 280.0, 2000.0},
     {"superheated vapour", Fluid::kPure, "R134A.FLD", Via::kTP, 350.0, 500.0},
+    // Refused with 248: the single-phase iteration from 300 K ran off to GPa;
+    // it now starts again from the saturated liquid of the same h.
+    {"liquid the iteration from 300 K lost", Fluid::kPure, "R21.FLD", Via::kTP, 200.5, 25.906},
     {"two-phase", Fluid::kPure, "R134A.FLD", Via::kTQ, 300.0, 0.4},
     // The saturated-vapour h has a maximum: the roots at this h were incomplete
     // and a supersaturated vapour came back.
