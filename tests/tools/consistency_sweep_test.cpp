@@ -51,9 +51,6 @@ const std::vector<KnownFailure>& known_failures() {
        "saturated vapour line P(T, Dv) misses P by up to 1e-7; near the triple point the vapour by up to 4e-5 and "
        "the liquid density by some 1e-12 (which a stiff liquid at a few mPa turns into its whole pressure)",
        310.0},
-      {"pure", {R::HS}, {F::Pressure}, 4e-6,
-       "a saturated liquid near the triple point whose P(T, Dl) misses the saturation pressure by up to 4e-6",
-       0.1},
       {"WATER", {R::PD}, {F::RoundTrip, F::Stability}, 7.2,
        "below its density maximum P and D fix two liquid temperatures; PD may answer the warmer, metastable one",
        1.0},
