@@ -175,7 +175,10 @@ void solve(HsWork& w, const Bounds& b) {
   int ierr = 0;
   std::string herr;
   SATH(w.h, *w.z, 0, n, k1, T1, P1, D1, k2, T2, P2, D2, ierr, herr);
-  bool single = n == 0;
+  // Roots of a saturation search that did not converge decide nothing: the
+  // single phase is tried first, and handed to the two-phase search when the
+  // library calls it unstable.
+  bool single = n == 0 || StopsTheCall(ierr);
   double s1 = 0.0, s2 = 1e20;
   if (!single) {
     SOFTD(T1, D1, *w.z, s1);

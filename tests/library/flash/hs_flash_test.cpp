@@ -50,6 +50,10 @@ const HsCase kCases[] = {
     {"supercritical", Fluid::kPure, "R125.FLD", Via::kTP, 400.0, 6000.0},
     {"dilute gas", Fluid::kPure, "NITROGEN.FLD", Via::kTP, 725.0, 1.4e-8},
     {"dilute steam", Fluid::kPure, "WATER.FLD", Via::kTP, 800.0, 5e-8},
+    // Refused with 260: the saturation search at h failed, and its unconverged
+    // root sent this vapour to the two-phase search.
+    {"dilute vapour whose saturation roots at h did not converge", Fluid::kPure, "R114.FLD", Via::kTP, 325.2985,
+     2.7046822179414727e-08},
     {"vapour next to the triple point", Fluid::kPure, "R32.FLD", Via::kTP, 137.5, 6e-5},
     {"two-phase next to the triple point", Fluid::kPure, "R22.FLD", Via::kTQ, 117.0, 0.35},
     // Refused with 260: the pressure search stepped below the triple-point
