@@ -4,10 +4,10 @@
 #include <cmath>
 #include <span>
 
-#include "library/services/flash_flags.h"
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 

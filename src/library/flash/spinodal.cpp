@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "library/eos/critical.h"
-#include "library/services/flash_flags.h"
 #include "library/properties/pressure.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 

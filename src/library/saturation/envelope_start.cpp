@@ -7,9 +7,9 @@
 #include "library/saturation/envelope_internal.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/saturation/splines.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
-#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {

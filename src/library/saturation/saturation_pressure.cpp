@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "library/flash/argument_checks.h"
 #include "library/auxiliary/inverse.h"
 #include "library/eos/critical.h"
 #include "library/eos/limits_check.h"
+#include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
-#include "library/services/flash_flags.h"
-#include "library/flash/saturation_at_pressure_store.h"
+#include "library/flash/iteration_history.h"
 #include "library/flash/pressure_caloric_newton.h"
+#include "library/flash/saturation_at_pressure_store.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/coexistence_newton.h"
@@ -24,9 +24,9 @@
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/saturation/saturation_failures.h"
-#include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
@@ -452,14 +452,8 @@ void saturation_at_p(double p, const CompVec& z, int kph, bool start_given, doub
     if (aga.Restore() && ierr == 0) DensityInto(t, p, y, Root::kVapour, DensityStart::kFromD, dv, ierr, herr);
   }
   if (finish == Finish::kFromCache) return;
-  if (kph > 0 && finish != Finish::kUnchecked) {
-    FLSHCHK("S1", t, kph == 2 || kph == 4 ? dv : dl, p, z, ierr, herr);
-  }
-  GETERRMSG(ierr, herr);
-  if (request) {
-    StoreSatFailure(SatRoutine::kSatP, kph, z, request->args, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr},
-                    request->found);
-  }
+  FinishSatCall(SatRoutine::kSatP, kph, kph > 0 && finish != Finish::kUnchecked, z, t, p, dl, dv, x, y, request, ierr,
+                herr);
 }
 
 }  // namespace

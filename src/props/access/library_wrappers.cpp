@@ -5,7 +5,6 @@
 
 #include "library/eos/critical.h"
 #include "library/eos/pressure.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
@@ -15,6 +14,7 @@
 #include "library/properties/standard_set.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/transport/transport_entry.h"
 #include "platform/fixed_text.h"
@@ -119,7 +119,7 @@ void saturation(bool by_pressure, double given, CompVec& X, CompVec& Y, double& 
 // the counter is at rest and the print switch is off, so that nothing the
 // library would print is lost.
 void critical_point(const CompVec& c, double& Tc, double& Pc, double& Dc, int& ierr, std::string& herr) {
-  if (valmeko::FLASHFLAGS.nesting != 0 || valmeko::LIBFLAGS.printswitch != 0) {
+  if (!valmeko::AtOuterLevel() || valmeko::LIBFLAGS.printswitch != 0) {
     valmeko::CRITMX(c, Tc, Pc, Dc, ierr, herr);
     return;
   }

@@ -18,7 +18,6 @@
 #include "library/flash/ab_flash.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/density_solver.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
@@ -26,6 +25,7 @@
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/transport/transport_entry.h"
 

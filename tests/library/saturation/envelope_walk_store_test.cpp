@@ -12,14 +12,14 @@
 
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
-#include "library/services/flash_flags.h"
+#include "blend_point_checks.h"
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
 #include "library/saturation/envelope_walk_store.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
-#include "blend_point_checks.h"
+#include "library/services/flash_flags.h"
 
 namespace valmeko {
 namespace {
