@@ -46,9 +46,6 @@ const std::vector<KnownFailure>& known_failures() {
   // The edge flashes (DH, DS, PD, HS, TS) still miss these; each entry is a
   // fault to mend, held at its largest miss so that it cannot grow.
   static const std::vector<KnownFailure> known{
-      {"pure", {R::HS}, {F::Pressure}, 4e-6,
-       "a saturated liquid near the triple point whose P(T, Dl) misses the saturation pressure by up to 4e-6",
-       0.1},
       {"R410A R454B R513A", {R::PD}, {F::Pressure, F::Fugacity}, 0.07,
        "a blend's bubble point from its pressure and saturated liquid density: q 0 with x = z and an incipient "
        "vapour not in equilibrium with the liquid (P(T, Dl) up to 0.3 % off, fugacities up to 6.4 % apart); "

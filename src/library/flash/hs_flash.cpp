@@ -5,7 +5,9 @@
 // not stable (the saturation roots at h were incomplete) hands over to the
 // two-phase search: of two states with the same h and s the stable one is
 // returned.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "library/eos/pressure.h"
 #include "library/flash/argument_checks.h"
@@ -16,6 +18,7 @@
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/caloric.h"
+#include "library/properties/evaluation.h"
 #include "library/properties/standard_set.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
@@ -27,10 +30,21 @@
 namespace valmeko {
 namespace {
 
-constexpr int kMaxPasses = 25;
+// Passes of the two-phase search: the pressure at most halves in one, and
+// from the first saturation root to a state near the triple point it may have
+// to fall by six orders of magnitude.
+constexpr int kMaxPasses = 60;
+constexpr int kBlendPasses = 25;
 // Relative distance from a saturated density within which a state is on the
 // saturation line, not inside it.
 constexpr double kOnTheLine = 1e-9;
+// The two-phase search's match of the enthalpy or energy, J/mol; where the
+// pressure-entropy flash resolves the pressure no finer, a match relative to
+// max(|h|, R T) (the saturation's temperature, some 4e-11 of it off at a few
+// Pa, leaves a vapour's h up to some 6e-10 of R T off).
+constexpr double kMatch = 1e-8;
+constexpr double kResolvedMatch = 1e-9;
+constexpr double kPressureResolution = 1e-10;
 
 // Bounds of the saturation dome: the critical point of a pure fluid, the
 // envelope's maximum temperature and pressure of a mixture.
@@ -42,39 +56,92 @@ struct HsWork {
   double h = 0.0, s = 0.0;
   const CompVec* z = nullptr;
   bool energy = false;
+  bool pure = false;
   double T = 300.0, P = 0.0, D = 1e-6, Dl = 0.0, Dv = 0.0, q = kQualitySupercritical;
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
 };
 
-void single_phase(HsWork& w) {
+// kguess 0: from T alone; 1: from the start values T and D.
+void single_phase(HsWork& w, int kguess = 0) {
   double p_scratch = 0.0;
-  ABFL1(w.energy ? "SE" : "SH", w.s, w.h, *w.z, 0, 0, 0.0, 0.0, w.T, p_scratch, w.D, w.ierr, w.herr);
+  ABFL1(w.energy ? "SE" : "SH", w.s, w.h, *w.z, 0, kguess, 0.0, 0.0, w.T, p_scratch, w.D, w.ierr, w.herr);
 }
+
+// Along an isentrope h and e rise with the pressure (dh = dP / D): what the
+// passes of the search have learnt is a bracket of the pressure, from the
+// passes whose value fell below or above h and from the pressures at which the
+// pressure-entropy flash found no state (below a pure fluid's triple-point
+// pressure, say), which lie on the side away from the passes that did.
+struct PressureBracket {
+  double below = 0.0, above = std::numeric_limits<double>::infinity();
+
+  void learn(double P, bool value_above) { value_above ? above = std::min(above, P) : below = std::max(below, P); }
+  void exclude(double P, double P_good) { P < P_good ? below = std::max(below, P) : above = std::min(above, P); }
+  bool inside(double P) const { return P > below && P < above; }
+  // A pressure inside the bracket, the middle of a wide one on the logarithm
+  // of the pressure; twice the highest pressure below h while none lies above.
+  double middle() const {
+    if (!(above < std::numeric_limits<double>::infinity())) return 2.0 * below;
+    if (!(below > 0.0)) return 0.5 * above;
+    return above < 4.0 * below ? 0.5 * (below + above) : std::sqrt(below * above);
+  }
+  bool resolved() const { return above - below <= kPressureResolution * above; }
+};
+
+// A pressure-entropy flash that found no state at P: an error, or an entropy
+// below the vapour's at a pressure under the triple point's (no liquid there).
+bool no_state(int ierr) { return StopsTheCall(ierr) || ierr == kEntropyBelowMinimum; }
 
 // Secant search on the pressure for the two-phase state of entropy s whose
 // enthalpy (or energy) is h, from the pressure P1 of the first saturation root.
+// A pure fluid's search is guarded: a step that leaves the bracket, or follows
+// a pass without a state, halves the bracket, and where the secant's values
+// coincide the enthalpy takes its Newton step with the slope dh/dP = 1/D. A
+// blend's pressure-entropy flash settles h only to some 1e-6 J/mol, which the
+// guards would turn into answers that miss the state by some 1e-9: its search
+// stays the plain secant and refuses such states.
 void two_phase(HsWork& w, double P1) {
-  double P = P1, P_prev = 0.0, v_prev = 0.0;
-  for (int pass = 1; pass <= kMaxPasses; ++pass) {
+  const bool guarded = w.pure;
+  const int passes = guarded ? kMaxPasses : kBlendPasses;
+  double P = P1, P_prev = 0.0, v_prev = 0.0, P_good = 0.0;
+  PressureBracket bracket;
+  for (int pass = 1; pass <= passes; ++pass) {
     double e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, sound = 0.0;
     w.P = P;
     PBFLSH(P, w.s, *w.z, "PS", w.T, w.D, w.Dl, w.Dv, w.x, w.y, w.q, e, h, s, cv, cp, sound, w.ierr, w.herr);
     const double v = w.energy ? e : h;
-    if (pass == 1) {
-      P_prev = P, v_prev = v;
+    if (guarded && no_state(w.ierr)) {
+      if (P_good > 0.0) bracket.exclude(P, P_good);
+      P = P_good > 0.0 ? bracket.middle() : 0.95 * P;
+      continue;
+    }
+    bracket.learn(P, v > w.h);
+    if (pass == 1 || P_good == 0.0) {
+      P_good = P_prev = P, v_prev = v;
       P *= 0.95;
       continue;
     }
-    if (std::abs(v - w.h) < 1e-8) {
-      if (StopsTheCall(w.ierr) || pass == kMaxPasses) break;
+    P_good = P;
+    // A pure fluid's flash resolves the pressure no finer where the bracket
+    // has closed or a step in P left the value unchanged.
+    const bool resolved = guarded && (bracket.resolved() || v == v_prev);
+    const double scale = std::max(std::abs(w.h), GasConstant() * w.T);
+    if (std::abs(v - w.h) < kMatch || (resolved && std::abs(v - w.h) < kResolvedMatch * scale)) {
+      if (StopsTheCall(w.ierr) || (!guarded && pass == passes)) break;
       return;
     }
-    const double t = std::abs(v_prev - v) > 1e-6 ? (v - w.h) * (P_prev - P) / (v_prev - v) : 10.0;
+    double t = 10.0;
+    if (std::abs(v_prev - v) > 1e-6) {
+      t = (v - w.h) * (P_prev - P) / (v_prev - v);
+    } else if (guarded && !w.energy) {
+      t = (v - w.h) * w.D;
+    }
     P_prev = P, v_prev = v;
     // Never more than halve the pressure in one pass.
     P = std::max(P - t, 0.5 * P);
+    if (guarded && !bracket.inside(P)) P = bracket.middle();
   }
   ERRSET(kEnthalpyEntropyUnsolved, 0, "HSFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
 }
@@ -108,9 +175,12 @@ void solve(HsWork& w, const Bounds& b) {
   int ierr = 0;
   std::string herr;
   SATH(w.h, *w.z, 0, n, k1, T1, P1, D1, k2, T2, P2, D2, ierr, herr);
-  bool single = n == 0;
+  // Roots of a saturation search that did not converge decide nothing: the
+  // single phase is tried first, and handed to the two-phase search when the
+  // library calls it unstable.
+  bool single = n == 0 || StopsTheCall(ierr);
+  double s1 = 0.0, s2 = 1e20;
   if (!single) {
-    double s1 = 0.0, s2 = 1e20;
     SOFTD(T1, D1, *w.z, s1);
     if (n >= 2) SOFTD(T2, D2, *w.z, s2);
     single = s1 > w.s || (n == 2 && w.s > s2);
@@ -120,6 +190,15 @@ void solve(HsWork& w, const Bounds& b) {
     // converge): a single phase that is not stable is the two-phase state of
     // the same h and s, searched from its pressure.
     single_phase(w);
+    if (StopsTheCall(w.ierr) && n > 0) {
+      // From 300 K the iteration can lose its way (a compressed liquid near
+      // the triple point ran off to GPa); the saturated state at h nearest
+      // in entropy is a start on the right branch.
+      const bool vapour_side = n == 2 && w.s > s2;
+      w.T = vapour_side ? T2 : T1, w.D = vapour_side ? D2 : D1;
+      w.ierr = 0, w.herr.clear();
+      single_phase(w, 1);
+    }
     if (!unstable(w, b)) return;
     PRESTD(w.T, w.D, *w.z, P1);
   }
@@ -143,6 +222,7 @@ void HSFLSH(double h, double s, const CompVec& z, double& T, double& P, double& 
   {
     NestingGuard nested;
     XYINIT(icomp, z, work.x, work.y);
+    work.pure = icomp > 0;
     int ierr0 = 0;
     std::string herr0;
     SATMAXTP(icomp, z, b.Tmax, b.Pmax, b.Dmax, ierr0, herr0);
@@ -150,14 +230,17 @@ void HSFLSH(double h, double s, const CompVec& z, double& T, double& P, double& 
   }
   if (AtOuterLevel()) FLSHCHK("HS", work.T, work.D, work.P, z, work.ierr, work.herr);
   QCODE(work.T, work.P, work.D, b.Tmax, b.Pmax, b.Dmax, work.q);
-  const bool two_phase_state = work.q > 0.0 && work.q < 1.0 && !StopsTheCall(work.ierr);
+  // A saturated end (q 0 or 1) carries its incipient phase, solved at the
+  // searched pressure too.
+  const bool two_phase_state = work.q >= 0.0 && work.q <= 1.0 && !StopsTheCall(work.ierr);
   const double P_searched = work.P;
   double q_mass = 0.0, h_out = 0.0, s_out = 0.0;
   TWOPHP(1, work.ierr, work.q, work.T, work.P, work.D, work.Dl, work.Dv, z, work.x, work.y, q_mass, e, h_out, s_out,
          Cv, Cp, w);
-  // The pressure of a two-phase state is the one its search settled on: the
-  // liquid's pressure recomputed from its density carries the rounding of a
-  // stiff liquid (near the triple point some 5e-5 of the saturation pressure).
+  // The pressure of a two-phase or saturated state is the one its search
+  // settled on: the liquid's pressure recomputed from its density carries the
+  // rounding of a stiff liquid (near the triple point some 5e-5 of the
+  // saturation pressure), which the incipient vapour would then miss.
   if (two_phase_state) work.P = P_searched;
   if (work.energy) e = h_out;
   T = work.T, P = work.P, D = work.D, Dl = work.Dl, Dv = work.Dv, x = work.x, y = work.y, q = work.q;

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "flash_fixtures.h"
+#include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
+#include "library/properties/pressure.h"
 #include "library/properties/standard_set.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
@@ -37,6 +39,9 @@ struct HsCase {
 const HsCase kCases[] = {
     {"compressed liquid", Fluid::kPure, "R134A.FLD", Via::kTP, 280.0, 2000.0},
     {"superheated vapour", Fluid::kPure, "R134A.FLD", Via::kTP, 350.0, 500.0},
+    // Refused with 248: the single-phase iteration from 300 K ran off to GPa;
+    // it now starts again from the saturated liquid of the same h.
+    {"liquid the iteration from 300 K lost", Fluid::kPure, "R21.FLD", Via::kTP, 200.5, 25.906},
     {"two-phase", Fluid::kPure, "R134A.FLD", Via::kTQ, 300.0, 0.4},
     // The saturated-vapour h has a maximum: the roots at this h were incomplete
     // and a supersaturated vapour came back.
@@ -45,8 +50,23 @@ const HsCase kCases[] = {
     {"supercritical", Fluid::kPure, "R125.FLD", Via::kTP, 400.0, 6000.0},
     {"dilute gas", Fluid::kPure, "NITROGEN.FLD", Via::kTP, 725.0, 1.4e-8},
     {"dilute steam", Fluid::kPure, "WATER.FLD", Via::kTP, 800.0, 5e-8},
+    // Refused with 260: the saturation search at h failed, and its unconverged
+    // root sent this vapour to the two-phase search.
+    {"dilute vapour whose saturation roots at h did not converge", Fluid::kPure, "R114.FLD", Via::kTP, 325.2985,
+     2.7046822179414727e-08},
     {"vapour next to the triple point", Fluid::kPure, "R32.FLD", Via::kTP, 137.5, 6e-5},
     {"two-phase next to the triple point", Fluid::kPure, "R22.FLD", Via::kTQ, 117.0, 0.35},
+    // Refused with 260: the pressure search stepped below the triple-point
+    // pressure, where the pressure-entropy flash has no state, and went on
+    // with that pass's value; the search now halves its bracket there.
+    {"two-phase 0.5 K above the triple point", Fluid::kPure, "AMMONIA.FLD", Via::kTQ, 195.995, 0.2},
+    {"saturated vapour 0.5 K above the triple point", Fluid::kPure, "CO2.FLD", Via::kTQ, 217.092, 1.0},
+    // Refused with 260: 25 passes that at most halve the pressure did not
+    // reach it from the first saturation root, and the flash's own rounding
+    // of h (some 1e-7 J/mol) kept the search from a 1e-8 J/mol match.
+    {"vapour-rich two-phase far below the first saturation root", Fluid::kPure, "WATER.FLD", Via::kTQ, 312.2508, 0.8},
+    {"two-phase at 0.4 mPa", Fluid::kPure, "R22.FLD", Via::kTQ, 116.23, 0.4},
+    {"two-phase at 0.7 mPa with h near 0", Fluid::kPure, "BUTANE.FLD", Via::kTQ, 135.395, 0.6},
     {"blend two-phase", Fluid::kBlend, "R407C", Via::kTQ, 300.0, 0.5},
     {"blend two-phase near the top of the envelope", Fluid::kBlend, "R407C", Via::kTQ, 330.0, 0.67},
     {"blend vapour", Fluid::kBlend, "R410A", Via::kTP, 320.0, 1000.0},
@@ -104,6 +124,37 @@ std::string case_name(const ::testing::TestParamInfo<HsCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, HsRoundTrip, ::testing::ValuesIn(kCases), case_name);
+
+// A saturated liquid next to the triple point kept the pressure recomputed
+// from its stiff liquid, which its incipient vapour (solved at the searched
+// pressure) missed by up to 3e-6: both phases now lie at the answer's P.
+TEST(HsFlashSaturatedEnd, BothPhasesLieAtTheAnswersPressure) {
+  // h and s of saturated liquids 0.5 K above the triple point, as the
+  // density-entropy flash answers them.
+  struct Case {
+    const char* file;
+    double h, s;
+  };
+  const Case cases[] = {{"BUTANE.FLD", -16721.909550259541, -84.490266538036707},
+                        {"ETHANE.FLD", -6555.7891648718805, -49.368408930291068}};
+  for (const Case& c : cases) {
+    setup_test::fresh_library();
+    ASSERT_TRUE(testing::LoadProjectFluid(c.file));
+    const CompVec z = testing::PureComposition();
+    const State r = hs_flash(c.h, c.s, z);
+    SCOPED_TRACE(c.file);
+    ASSERT_LE(r.ierr, 0) << r.herr;
+    ASSERT_EQ(r.q, 0.0);
+    double p_liquid = 0.0, p_vapour = 0.0, dPdD = 0.0;
+    PRESTD(r.T, r.Dl, z, p_liquid);
+    PRESTD(r.T, r.Dv, z, p_vapour);
+    PDERD(r.T, r.Dl, z, dPdD);
+    EXPECT_NEAR(p_vapour, r.P, 1e-9 * r.P);
+    // The liquid to the digits of its density.
+    EXPECT_NEAR(p_liquid, r.P, std::max(1e-9 * r.P, 1e-13 * r.Dl * dPdD));
+  }
+  setup_test::fresh_library();
+}
 
 // Supersaturated vapour fault: h and s of R125's two-phase states along an
 // isotherm below the vapour's enthalpy maximum; every answer is either the
