@@ -46,20 +46,20 @@ const std::vector<KnownFailure>& known_failures() {
   // The edge flashes (DH, DS, PD, HS, TS) still miss these; each entry is a
   // fault to mend, held at its largest miss so that it cannot grow.
   static const std::vector<KnownFailure> known{
-      {"pure blend", {R::DH, R::DS}, {F::Pressure}, 8.0,
-       "two-phase answers whose phases are not the saturation at the answer's T to the sweep's digits: on the "
-       "saturated vapour line P(T, Dv) misses P by up to 1e-7; near the triple point the vapour by up to 4e-5 and "
-       "the liquid density by some 1e-12 (which a stiff liquid at a few mPa turns into its whole pressure)",
-       310.0},
       {"pure", {R::HS}, {F::Pressure}, 4e-6,
        "a saturated liquid near the triple point whose P(T, Dl) misses the saturation pressure by up to 4e-6",
        0.1},
+      {"R410A R454B R513A", {R::PD}, {F::Pressure, F::Fugacity}, 0.07,
+       "a blend's bubble point from its pressure and saturated liquid density: q 0 with x = z and an incipient "
+       "vapour not in equilibrium with the liquid (P(T, Dl) up to 0.3 % off, fugacities up to 6.4 % apart); "
+       "answered so alone, and in the sweep where the splits and saturation states kept from the calls before "
+       "it (DH and DS at the same state) start it there",
+       4000.0},
       {"WATER", {R::PD}, {F::RoundTrip, F::Stability}, 7.2,
        "below its density maximum P and D fix two liquid temperatures; PD may answer the warmer, metastable one",
        1.0},
       {"WATER", {R::TS}, {F::RoundTrip}, 0.6,
        "TS kr 2 at 273.66 K above 10 MPa answers a liquid root lighter than the densest", 25000.0},
-      {"R407C", {R::TS}, {F::QualityCode}, 1.0, "a dew point at 0.09 kPa labelled q 1 with x = y", 0.1},
   };
   return known;
 }

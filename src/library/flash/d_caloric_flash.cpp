@@ -39,6 +39,7 @@ struct DbWork {
   double Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
   int kr = 0;
   double T_high = 0.0;  // highest temperature of a two-phase state at D: its saturation temperature, or Tmax
+  double T_sat = 0.0, P_sat = 0.0;  // the saturation state whose liquid or vapour has the density D
   double Dl_start = 0.0, Dv_start = 0.0;
   CompVec w1{}, w2{};  // incipient vapour and incipient liquid compositions
   double T = 0.0, P = 0.0, Dl = 0.0, Dv = 0.0, q = kQualitySupercritical;
@@ -62,10 +63,6 @@ void two_phase(DbWork& w) {
   double tbub = w.T, tdew = w.T_high, pbub = w.P, pdew = w.P;
   ABFL2(w.hab, w.D, w.b, *w.z, 1, 1, tbub, tdew, pbub, pdew, w.Dl_start, w.Dv_start, w.w1, w.w2, w.T, w.P, w.Dl,
         w.Dv, w.x, w.y, w.q, w.ierr, w.herr);
-  // Only on a saturated end is the phase's density the given one: at a
-  // quality of 1e-12 the liquid's density still differs from D by 1e-12 D/Dv.
-  if (w.q == 0.0) w.Dl = w.D;
-  if (w.q == 1.0) w.Dv = w.D;
   if ((w.q < 0.0 || w.q > 1.0) && !StopsTheCall(w.ierr)) {
     ERRSET(kTwoPhaseNotConverged, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
   }
@@ -114,12 +111,16 @@ bool on_saturation(const DbWork& w, double vsat) {
 }
 
 // A single-phase state on the saturation line is the saturated state: the
-// phase of density D at its end, the other phase incipient.
+// phase of density D at its end, the other phase incipient, both as the
+// saturation of D solved them (its density meets D to some 1e-13) with its
+// temperature and pressure. (The single-phase T reproduces the
+// value as well, but a stiff liquid's pressure from T and D follows T by some
+// MPa/K, which near the triple point is many times the saturation pressure.)
 void mark_saturated(DbWork& w) {
   const bool liquid = w.kr != kVapourRoot;
+  w.T = w.T_sat, w.P = w.P_sat;
   w.q = liquid ? 0.0 : 1.0;
-  w.Dl = liquid ? w.D : w.Dl_start;
-  w.Dv = liquid ? w.Dv_start : w.D;
+  w.Dl = w.Dl_start, w.Dv = w.Dv_start;
   if (w.icomp == 0) {
     w.x = liquid ? *w.z : w.w2;
     w.y = liquid ? w.w1 : *w.z;
@@ -135,7 +136,7 @@ void solve(DbWork& w) {
   // SATD's liquid composition is the incipient liquid (w2) on the dew side,
   // its vapour composition the incipient vapour (w1) on the bubble side.
   if (w.D > 0.0) SATD(w.D, *w.z, 0, w.kr, w.T, w.P, w.Dl_start, w.Dv_start, w.w2, w.w1, ierr, herr);
-  w.T_high = w.T;
+  w.T_high = w.T_sat = w.T, w.P_sat = w.P;
   // SATD's kDensityOutOfRange below the critical density: D lies below the
   // saturated vapour's density at the triple point, a vapour at every
   // temperature. (The entropy of zero density is infinite.)

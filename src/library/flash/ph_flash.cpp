@@ -37,6 +37,7 @@ namespace {
 constexpr double kScanPressure = 1000.0;  // kPa: isobar on which the lowest liquid value is sought
 constexpr double kLiquidStartMargin = 1e-6;  // quality below which a liquid starts from the bubble point
 constexpr double kSaturatedLiquidEnd = 1e-8;  // a single-phase quality below it is the saturated liquid
+constexpr double kDilutePressure = 1e-6;  // kPa: below it a blend without a dew point is tried as a vapour
 
 struct PbWork {
   double P = 0.0, b = 0.0;
@@ -323,7 +324,7 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
   // Below 1e-6 kPa a failed bubble point leaves the state to the single-phase
   // solve only beside a dew point; with neither, the phase is unknown and a
   // liquid root found at that pressure would be a stretched, metastable one.
-  if (w.P < 1e-6 && !bubble_ok && dew_ok) return Phase::kSingle;
+  if (w.P < kDilutePressure && !bubble_ok && dew_ok) return Phase::kSingle;
   if (dew_ok && (bubble_ok || LIBFLAGS.mixswitch != 0)) return Phase::kTwoPhase;
   if (w.P > 0.5 * w.Pc) return Phase::kSingle;
   if (bubble_ok && w.icomp == 0) return Phase::kVapourIfStable;
@@ -410,6 +411,22 @@ void single_phase(PbWork& w) {
   range_check(w);
 }
 
+// The vapour that the single-phase flash finds at P, taken (true) when the
+// tangent-plane test finds it stable; otherwise the work's state is left as
+// it was.
+bool stable_vapour(PbWork& w) {
+  const PbWork before = w;
+  w.kph = 2, w.kg = 0, w.q = kNoQuality, w.ierr = 0;
+  double p_out = 0.0;
+  ABFL1(w.code, w.P, w.b, *w.z, w.kph, w.kg, 1.0, 1.0, w.T, p_out, w.D, w.ierr, w.herr);
+  if (!StopsTheCall(w.ierr) && phase_stability(w.T, w.P, *w.z, w.D) == PhaseStability::kStable) {
+    range_check(w);
+    return true;
+  }
+  w = before;
+  return false;
+}
+
 // A blend whose dew point at P is not found where its bubble point is (at a
 // few mPa, far below the lower temperature limit, the dew point's iteration
 // can lose its way): the vapour that the single-phase flash finds is the
@@ -417,15 +434,8 @@ void single_phase(PbWork& w) {
 // point's failure stands, with the bubble point's state.
 void vapour_without_dew_point(PbWork& w) {
   const std::string dew_message = w.herr;
-  const double tbub = w.T, dlbub = w.D;
-  w.kph = 2, w.kg = 0, w.q = kNoQuality;
-  double p_out = 0.0;
-  ABFL1(w.code, w.P, w.b, *w.z, w.kph, w.kg, 1.0, 1.0, w.T, p_out, w.D, w.ierr, w.herr);
-  if (!StopsTheCall(w.ierr) && phase_stability(w.T, w.P, *w.z, w.D) == PhaseStability::kStable) {
-    range_check(w);
-    return;
-  }
-  w.T = tbub, w.D = dlbub, w.ierr = 0;
+  if (stable_vapour(w)) return;
+  w.ierr = 0, w.q = kNoQuality;
   ERRSET(kDewPointFailed, 0, w.code, dew_message, 0.0, 0.0, 0.0, w.ierr, w.herr);
 }
 
@@ -490,6 +500,11 @@ void decide_and_solve(PbWork& w) {
       return;
     }
   }
+  // Far below the components' triple points a blend's dew point may not be
+  // found: a stable vapour at P is then the state, without the bubble point's
+  // iteration or a split.
+  if (StopsTheCall(w.dew_error) && w.icomp == 0 && !w.pseudo_pure && w.P < kDilutePressure && stable_vapour(w))
+    return;
   double tdew = 0.0, dvdew = 0.0, tbub = 0.0, dlbub = 0.0, ylb = 0.0;
   CompVec ybub{};
   const CompVec xdew = w.x;

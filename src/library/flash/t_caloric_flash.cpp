@@ -36,6 +36,7 @@ constexpr double kEntropyLowBound = 1e-4;   // mol/dm3, the low end of the entro
 // A root whose value misses b by more than this (of max(|b|, R T), or of
 // max(|s|, R)) is no answer.
 constexpr double kRootMiss = 1e-9;
+constexpr double kSaturatedVapourEnd = 0.999999;  // a blend's single-phase quality above it is the saturated vapour
 
 int property_code(const std::string& hab) {
   const char letter = hab.size() > 1 ? hab[1] : 'H';
@@ -202,6 +203,16 @@ void root_in(TbWork& w, double dlo, double dhi) {
   settle_root(w, dlo, dhi);
 }
 
+// A blend's vapour on its dew line (or a rounding inside it) is the saturated
+// vapour, the bulk state; the other phase is the dew point's incipient liquid,
+// with its own composition.
+void saturated_blend_vapour(TbWork& w) {
+  if (!(w.q > kSaturatedVapourEnd && w.q <= 1.0)) return;
+  w.q = 1.0;
+  w.Dv = w.D;
+  w.x = w.xdew;
+}
+
 void single_phase(TbWork& w, double dlo, double dhi) {
   root_in(w, dlo, dhi);
   // The root found on the side not asked for (no extremum was known): the
@@ -230,6 +241,7 @@ void single_phase(TbWork& w, double dlo, double dhi) {
   const bool pure = w.icomp > 0 && !w.pseudo_pure;
   const bool saturated_end = std::abs(w.q) < 1e-6 || std::abs(w.q - 1.0) < 1e-6;
   if (pure && !StopsTheCall(w.ierr) && saturated_end) w.P = SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pdew);
+  if (w.icomp == 0 && !StopsTheCall(w.ierr)) saturated_blend_vapour(w);
 }
 
 // Two-phase state below Tmax: the lever rule on the saturated values for a
@@ -342,6 +354,21 @@ bool root_bracketed(const TbWork& w, double dlo, double dhi) {
   return (glo > 0.0) != (ghi > 0.0);
 }
 
+// A dilute vapour whose enthalpy (or energy) first rises with density, as an
+// equation may give it next to the triple point, and then falls: both ends of
+// the vapour's bracket lie below b, and the lower-density root lies below the
+// maximum between them (the other one above it). True when the bracket is
+// narrowed to that root.
+bool below_dilute_maximum(TbWork& w, double& dlo, double& dhi) {
+  if (w.icode == kEntropy || dlo > 0.0 || !(w.T < w.Tmax) || !(dhi > 0.0)) return false;
+  if (!(value_at(w.icode, w.T, dhi, *w.z) < w.b)) return false;
+  double value = 0.0;
+  const double Dext = extremum_density(w.icode, w.T, 0.5 * dhi, *w.z, value);
+  if (!(Dext > dlo && Dext < dhi && value > w.b)) return false;
+  w.Dext = dhi = Dext;
+  return true;
+}
+
 // The branch asked for holds no root. Asked for the lower-density root, the
 // other branch may hold the isotherm's only one; asked for the higher, the
 // lower-density root is the answer (and says so). Neither: the value lies
@@ -352,7 +379,7 @@ Root other_branch(TbWork& w, double& dlo, double& dhi) {
   Root root = choose_branch(w, dlo, dhi);
   if (root == Root::kSingle) {
     search_bracket(w, dlo, dhi);
-    if (!root_bracketed(w, dlo, dhi)) {
+    if (!root_bracketed(w, dlo, dhi) && !below_dilute_maximum(w, dlo, dhi)) {
       w.D = 0.0;
       ERRSET(kInputOutsideLimits, 0, w.hab, w.hab.substr(1, 1), w.b, w.vmin, w.vmax, w.ierr, w.herr);
       root = Root::kError;
@@ -393,7 +420,7 @@ void attempt(TbWork& w) {
   Root root = choose_branch(w, dlo, dhi);
   if (root == Root::kSingle) {
     search_bracket(w, dlo, dhi);
-    if (!root_bracketed(w, dlo, dhi)) root = other_branch(w, dlo, dhi);
+    if (!root_bracketed(w, dlo, dhi) && !below_dilute_maximum(w, dlo, dhi)) root = other_branch(w, dlo, dhi);
   }
   if (root == Root::kSingle) single_phase(w, dlo, dhi);
   else if (root == Root::kTwoPhase) two_phase(w);

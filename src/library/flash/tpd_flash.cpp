@@ -11,7 +11,9 @@
 #include "library/eos/limits_check.h"
 #include "library/eos/pressure.h"
 #include "library/flash/argument_checks.h"
+#include "library/flash/density_solver.h"
 #include "library/flash/mixture_calls.h"
+#include "library/flash/phase_stability.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/single_phase_flash.h"
@@ -63,6 +65,8 @@ struct TpdWork {
   bool unbounded_split = false;  // a split started without the saturation bounds
   bool outside_bounds = false;   // the density lies beyond the bubble or the dew point
   bool no_saturation = false;    // a pure fluid without a saturation state at T or P (placed by its ancillaries)
+  bool vapour_below_triple = false;  // a pure fluid's state below its triple-point pressure, taken as a vapour
+  bool stable_single_only = false;   // a blend's single phase taken after a failed split, if stable
   double Dl = 0.0, Dv = 0.0, q = kQualitySupercritical;
   CompVec x{}, y{};
   int ierr = 0;
@@ -197,8 +201,30 @@ Go pure_without_saturation(TpdWork& w) {
     w.no_saturation = true;
     return Go::kSingle;
   }
+  // Below the triple-point pressure the only stable fluid phase at P is the
+  // vapour (its saturation pressure exceeds P at every T above the triple
+  // point): the state is solved as a single phase and kept if it lies on the
+  // vapour's branch.
+  if (w.mode == 3 && !w.pseudo_pure && w.P < FLDCONST.ptpn[w.icomp]) {
+    w.no_saturation = w.vapour_below_triple = true;
+    w.Dl = w.Dv = 0.0;  // the failed saturation's states are no saturated phases
+    return Go::kSingle;
+  }
   report(w, kDewPointFailed, w.code + "FLSH", w.message, 0.0);
   return Go::kFinish;
+}
+
+// A vapour solved below the triple-point pressure: a root off the vapour's
+// branch at (T, P) is a stretched liquid or lies inside the dome, and the
+// failed dew point's error stands.
+bool off_vapour_branch(TpdWork& w) {
+  double dv = 0.0;
+  int ierr = 0;
+  std::string herr;
+  DensityInto(w.T, w.P, w.z, Root::kVapourBranch, DensityStart::kNone, dv, ierr, herr);
+  if (!StopsTheCall(ierr) && std::abs(w.D - dv) <= 1e-6 * dv) return false;
+  report(w, kDewPointFailed, w.code + "FLSH", w.message, 0.0);
+  return true;
 }
 
 // A pure fluid (not pseudo-pure) is placed by the saturation of its equation
@@ -250,6 +276,15 @@ Go saturation_bounds(TpdWork& w) {
   return Go::kTwoPhase;
 }
 
+// A blend's single phase taken after its split failed: unless the
+// tangent-plane test finds it stable, the split's error stands.
+bool unstable_single(TpdWork& w) {
+  if (phase_stability(w.T, w.P, w.z, w.D) == PhaseStability::kStable) return false;
+  w.ierr = 0;
+  report(w, w.split_code, w.code + "FLSH", " ", 0.0);
+  return true;
+}
+
 // The general two-phase flash of a mixture from the start densities in Dl, Dv.
 Go split(TpdWork& w) {
   w.split_tried = true;
@@ -271,6 +306,12 @@ Go split(TpdWork& w) {
   // A split tried on the stability test for a density beyond the bubble or
   // the dew point that fails leaves the single phase the bounds decided.
   if (w.split_code == kFailedWithoutMessage || (StopsTheCall(w.split_code) && w.outside_bounds)) return Go::kSingle;
+  // Without a dew point at P (far below the components' triple points) a
+  // failed split leaves the single phase, kept only where it is stable.
+  if (StopsTheCall(w.split_code) && w.mode == 3 && StopsTheCall(w.dew_code) && !w.stable_single_only) {
+    w.stable_single_only = true;
+    return Go::kSingle;
+  }
   if (StopsTheCall(w.split_code) && w.P > 0.9 * w.Pmax) return Go::kSingle;
   if (w.mode == 1) w.P = P;
   else w.T = T;
@@ -394,6 +435,8 @@ Go single_phase(TpdWork& w) {
       if (!supercritical) w.T = 300.0;
       return Go::kFinish;
     }
+    if (w.vapour_below_triple && off_vapour_branch(w)) return Go::kFinish;
+    if (w.stable_single_only && unstable_single(w)) return Go::kFinish;
   }
   w.check_code = state_check(w);
   if (!w.split_tried && StopsTheCall(w.check_code)) return Go::kTwoPhase;

@@ -164,6 +164,9 @@ SetUp set_up(Ab2& a, Bounds& b, State& s, int ksat) {
   SATMAXTP(a.icomp, *a.z, a.Tcs, a.Pcs, a.Dcs, ierr0, herr0);
   double tmax = 0.0, dmax = 0.0, pmax = 0.0;
   MODLIMIT("EOS", *a.z, a.Tmin, tmax, dmax, pmax);
+  // No liquid and vapour coexist below a pure fluid's triple point (water's
+  // equation reaches lower, along the melting line, where SATT answers that).
+  if (a.icomp > 0) a.Tmin = std::max(a.Tmin, FLDCONST.ttpn[static_cast<std::size_t>(a.icomp)]);
   double x0 = 0.0;
   ITERPRED(iterpred::kReset, 0, 0, a.it.xh, a.it.fh, x0, 0, a.it.count, a.it.haveNeg, a.it.havePos);
   if (ksat != 1) {

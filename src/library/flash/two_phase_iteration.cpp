@@ -12,7 +12,10 @@
 #include "library/flash/two_phase_low_pressure.h"
 #include "library/flash/two_phase_start.h"
 #include "library/flash/two_phase_steps.h"
+#include "library/saturation/saturation.h"
+#include "library/saturation/saturation_cache.h"
 #include "library/services/arithmetic.h"
+#include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 
 namespace valmeko {
@@ -31,9 +34,18 @@ double pass_tolerance(const Ab2& a, const State& s, int j) {
   return a.c1 == 'T' && caloric && j <= kDensityBoundPasses ? std::min(accept, density_bound(s)) : accept;
 }
 
+// The split at T needs the saturation at T itself: where the saturation cache
+// would answer T with the state of a nearby temperature, the split runs with
+// the cache switched off (which leaves it as that answer would have).
 void flash_at(const Ab2& a, State& s) {
   if (a.c1 == 'D') {
+    const bool cache = LIBFLAGS.lcache2;
+    if (SatCacheAnswersOther(a.icomp, static_cast<int>(SatKind::kBubblePoint), *a.z, s.T) ||
+        SatCacheAnswersOther(a.icomp, static_cast<int>(SatKind::kDewPoint), *a.z, s.T)) {
+      LIBFLAGS.lcache2 = false;
+    }
     TDFL2(s.T, a.Dg, *a.z, s.P, s.Dl, s.Dv, s.x, s.y, s.q, s.ierr, s.herr);
+    LIBFLAGS.lcache2 = cache;
   } else {
     TPFL2(s.T, s.P, *a.z, s.Dl, s.Dv, s.x, s.y, s.q, s.ierr, s.herr);
   }
@@ -198,7 +210,9 @@ bool next_iterate(Ab2& a, const Bounds& b, const State& s, Passes& p, int j, dou
   a.it.fh[hist::kNewest] = f;
   const double current = iter_value;
   ITERPRED(iterpred::kPredict, 0, 0, a.it.xh, a.it.fh, iter_value, j, a.it.count, a.it.haveNeg, a.it.havePos);
-  if (a.c1 == 'D' && j == 1) iter_value = 0.95 * current;
+  // Given the density, the second pass steps 5 % down, but not below the
+  // equation's lowest temperature, where the saturation is the melting line.
+  if (a.c1 == 'D' && j == 1) iter_value = 0.95 * current < a.Tmin ? 0.5 * (current + a.Tmin) : 0.95 * current;
   if (a.c1 != 'D' || a.caloric_at_density) full_secant(p.last, a.it, current, f, iter_value);
   if (a.c1 != 'D') quadratic_step(a, p.last, current, f, iter_value);
   known_points_step(a, b, j, current, f, iter_value);

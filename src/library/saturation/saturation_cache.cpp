@@ -82,4 +82,11 @@ bool SatCacheLastPoint(int icomp, int k, const CompVec& z, SatCachePoint& point)
   return true;
 }
 
+bool SatCacheAnswersOther(int icomp, int k, const CompVec& z, double given) {
+  SatCachePoint point;
+  if (!SatCacheLastPoint(icomp, k, z, point)) return false;
+  const double stored = k <= 2 ? point.t : point.p;
+  return stored != given && within(given, stored, k <= 2 ? kMatchTolerance : pressure_tolerance(stored));
+}
+
 }  // namespace valmeko

@@ -39,4 +39,11 @@ struct SatCachePoint {
 // compared. The mixture solver starts a nearby point from it.
 bool SatCacheLastPoint(int icomp, int k, const CompVec& z, SatCachePoint& point);
 
+// Whether a recall of kind k at `given` (T for kinds 1 and 2, P for 3 and 4)
+// would answer with the solution of another T or P: a recall matches a T
+// within 1e-9 K of the stored one (a P within 1e-9 of itself). An iteration
+// whose steps are smaller than that would get the phases of a state it has
+// left, whose liquid, at its steep dP/dT, misses the pressure.
+bool SatCacheAnswersOther(int icomp, int k, const CompVec& z, double given);
+
 }  // namespace valmeko

@@ -15,7 +15,10 @@
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
 #include "flash_fixtures.h"
+#include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
+#include "library/properties/caloric.h"
+#include "library/properties/pressure.h"
 #include "library/services/message_numbers.h"
 #include "own_equilibrium.h"
 
@@ -92,6 +95,76 @@ TEST(DensityCaloricFlash, SaturationStatesComeBackFromDensityAndEnthalpyOrEntrop
           }
         }
       }
+    }
+  }
+}
+
+// Whether a two-phase answer's phases are the saturation at its own T: both
+// give its pressure and the same Gibbs energy. A liquid near the triple point
+// turns the last digits of its density into more than its whole pressure, so
+// its pressure is held to what 1e-13 of its density moves.
+void ExpectSaturationAtItsTemperature(const State& a, const CompVec& z) {
+  double Pl = 0, Pv = 0, e = 0, h = 0, s = 0, gl = 0, gv = 0, dPdD = 0;
+  PEHSG(a.T, a.Dl, z, Pl, e, h, s, gl);
+  PEHSG(a.T, a.Dv, z, Pv, e, h, s, gv);
+  PDERD(a.T, a.Dl, z, dPdD);
+  EXPECT_LE(std::abs(Pl - a.P), 1e-13 * a.Dl * dPdD) << "liquid P " << Pl << " for P " << a.P;
+  EXPECT_NEAR(Pv / a.P, 1.0, 1e-10);
+  // (The saturation of a vapour density meets equal Gibbs energy to some 2e-10 R T.)
+  EXPECT_NEAR(gl, gv, 1e-9 * 8.314462618 * a.T);
+}
+
+// Near the triple point, where a liquid at a few mPa is stiffest. Two faults:
+// the saturation cache answered a split within 1e-9 K of an earlier one with
+// that temperature's phases (ethane 1e-4 inside the vapour line: P(T, Dl)
+// 1.3e-3 off), and a state on the saturation line took its pressure from T and
+// D as one liquid phase (propane's saturated liquid: 7.2e-6 kPa for 2.1e-7).
+// Both now give the saturation at the answer's temperature.
+TEST(DensityCaloricFlash, StatesOnAndJustInsideTheLinesNearTheTriplePointAreTheSaturationAtTheirT) {
+  const struct {
+    const char* name;
+    double T;
+  } cases[] = {{"ETHANE.FLD", 90.868}, {"PROPANE.FLD", 86.025}, {"R22.FLD", 116.23}, {"R141B.FLD", 170.18},
+               {"R1234ZEZ.FLD", 273.5}, {"AMMONIA.FLD", 195.995}};
+  for (const auto& c : cases) {
+    setup_test::fresh_library();
+    testing::LoadProjectFluid(c.name);
+    const CompVec z = testing::PureComposition();
+    const State liquid = flash_test::TqFlash(c.T, 0.0, z), vapour = flash_test::TqFlash(c.T, 1.0, z);
+    ASSERT_EQ(liquid.ierr, 0) << liquid.herr;
+    for (const double D : {liquid.D, liquid.D * (1.0 - 1e-4), vapour.D * (1.0 + 1e-4), vapour.D}) {
+      const State t = flash_test::TdFlash(c.T, D, z);
+      for (bool enthalpy : {true, false}) {
+        SCOPED_TRACE(std::string(c.name) + (enthalpy ? " DH" : " DS") + " D " + std::to_string(D));
+        const State a = DensityFlash(D, enthalpy, enthalpy ? t.h : t.s, z);
+        ASSERT_EQ(a.ierr, 0) << a.herr;
+        EXPECT_NEAR(a.T / c.T, 1.0, 1e-10);
+        ExpectSaturationAtItsTemperature(a, z);
+      }
+    }
+  }
+}
+
+// Just above water's triple point the second pass's temperature, 5 % below
+// the saturation temperature of the density, lay below it (water's equation
+// reaches lower, along the melting line, which SATT answers there): the
+// answer was a "split" of two liquids at 612 MPa with error 0 (T 272.29 K for
+// a state at 273.66 K, q 0.2). The passes now stay above the triple point.
+TEST(DensityCaloricFlash, WaterJustAboveItsTriplePointStaysAboveIt) {
+  setup_test::fresh_library();
+  testing::LoadProjectFluid("WATER.FLD");
+  const CompVec z = testing::PureComposition();
+  for (double q : {0.2, 0.6, 1.0 - 2e-8}) {
+    const State t = flash_test::TqFlash(273.66, q, z);
+    ASSERT_EQ(t.ierr, 0) << t.herr;
+    for (bool enthalpy : {true, false}) {
+      SCOPED_TRACE(std::string(enthalpy ? "DH" : "DS") + " q " + std::to_string(q));
+      const State a = DensityFlash(t.D, enthalpy, enthalpy ? t.h : t.s, z);
+      ASSERT_EQ(a.ierr, 0) << a.herr;
+      EXPECT_NEAR(a.T / 273.66, 1.0, 1e-10);
+      EXPECT_NEAR(a.P / t.P, 1.0, 1e-9);
+      EXPECT_NEAR(a.q, q, 1e-9);
+      ExpectSaturationAtItsTemperature(a, z);
     }
   }
 }

@@ -35,7 +35,7 @@ double saturated_vapour_density(double T, const CompVec& z) {
 }
 
 struct Case {
-  const char* fluid;  // fluid file stem, or the blend R410A
+  const char* fluid;  // fluid file stem, or the blend R410A or R407C
   double T, P;        // K, kPa
 };
 
@@ -54,10 +54,19 @@ constexpr Case kCases[] = {
     {"R236EA", 243.5, 2.024571647e-08},     {"R236EA", 300.0, 1e-5},
     {"RC318", 233.85, 1.944337083e-08},     {"RC318", 300.0, 2e-8},
     {"R410A", 250.0, 1e-5},                 {"R410A", 200.0, 1e-5},
+    // Blends at some 1e-8 kPa, where no dew point is found: PHFLSH and PSFLSH
+    // refused them with 223 or 226 (a bubble point or a split that could not
+    // converge); a stable vapour at P is now taken.
+    {"R410A", 143.38608455631532, 1.1921782399848708e-08},
+    {"R410A", 185.74991909675555, 1.5444107586264921e-08},
+    {"R410A", 460.0, 3.8e-8},
+    {"R407C", 152.89153615693397, 1.2712109619854229e-08},
+    {"R407C", 280.66292326519738, 2.3335613837470611e-08},
 };
 
 CompVec load(const std::string& fluid) {
   if (fluid == "R410A") return flash_test::LoadR410A();
+  if (fluid == "R407C") return setup_test::LoadProjectBlend(setup_test::kR407C);
   EXPECT_TRUE(testing::LoadProjectFluid(fluid + ".FLD")) << fluid;
   return testing::PureComposition();
 }

@@ -1,0 +1,158 @@
+// The density and temperature flashes at the dilute edge of a fluid's range:
+// pressures below the triple-point pressure (where no saturation state exists
+// at P), blends far below their components' triple points (where no dew point
+// is found), a dilute isotherm whose enthalpy first rises with density, and a
+// blend's vapour on its dew line. Every state comes from another flash
+// (TDFLSH or TQFLSH) and must come back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "flash_fixtures.h"
+#include "library/flash/caloric_flash.h"
+#include "library/properties/caloric.h"
+#include "library/services/message_numbers.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+using flash_test::PdFlash;
+using flash_test::State;
+using flash_test::TdFlash;
+using flash_test::TqFlash;
+
+double Relative(double a, double b) { return std::abs(a - b) / std::abs(b); }
+
+double CompositionGap(const CompVec& a, const CompVec& b) {
+  double gap = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(a[i] - b[i]));
+  return gap;
+}
+
+double Enthalpy(double T, double D, const CompVec& z) {
+  double p = 0, e = 0, h = 0, s = 0, g = 0;
+  PEHSG(T, D, z, p, e, h, s, g);
+  return h;
+}
+
+State TbFlash(char letter, double T, double b, const CompVec& z) {
+  State r;
+  r.T = T;
+  if (letter == 'H') {
+    THFLSH(T, b, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+    r.h = b;
+  } else {
+    TSFLSH(T, b, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+    r.s = b;
+  }
+  return r;
+}
+
+class DiluteEdgeFlash : public setup_test::FreshLibrary, public ::testing::WithParamInterface<const char*> {};
+
+// PDFLSH refused dilute vapours below the triple-point pressure with 224
+// (R125, R21, R32, R152A, R365MFC, water): the dew point at P does not exist
+// there, and the ancillaries could not place the state. Below that pressure
+// the vapour is the only stable fluid phase.
+TEST_P(DiluteEdgeFlash, PressureDensityFlashBelowTheTriplePointPressure) {
+  ASSERT_TRUE(testing::LoadProjectFluid(GetParam()));
+  const CompVec z = testing::PureComposition();
+  const double ttp = FLDCONST.ttpn[1], ptp = FLDCONST.ptpn[1], tc = FLDCONST.tcrit[1];
+  for (const double T : {ttp + 0.5, 0.5 * (ttp + tc), 1.2 * tc}) {
+    for (const double D : {1e-8, 1e-11}) {
+      SCOPED_TRACE(std::string(GetParam()) + " T " + std::to_string(T) + " D " + ::testing::PrintToString(D));
+      const State td = TdFlash(T, D, z);
+      ASSERT_LE(td.ierr, 0) << td.herr;
+      ASSERT_LT(td.P, ptp);
+      const State pd = PdFlash(td.P, D, z);
+      ASSERT_LE(pd.ierr, 0) << pd.herr;
+      EXPECT_LE(Relative(pd.T, T), 1e-9);
+      EXPECT_GT(pd.q, 1.0);
+      EXPECT_LE(Relative(pd.h, td.h), 1e-9);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PureFluids, DiluteEdgeFlash,
+                         ::testing::Values("R125.FLD", "R21.FLD", "R32.FLD", "R152A.FLD", "R365MFC.FLD", "WATER.FLD",
+                                           "OXYGEN.FLD"));
+
+class DiluteBlendFlash : public setup_test::FreshLibrary, public ::testing::WithParamInterface<const char*> {};
+
+// PDFLSH refused R407C vapours at 1e-8 and 1e-11 mol/dm3 with 226: no dew
+// point is found at such pressures, and the split tried instead cannot
+// converge. The single phase is kept where the tangent-plane test finds it
+// stable.
+TEST_P(DiluteBlendFlash, PressureDensityFlashWithoutADewPoint) {
+  const CompVec z = setup_test::LoadProjectBlend(GetParam());
+  for (const double T : {152.89153615693397, 200.0, 280.0, 420.0}) {
+    for (const double D : {1e-8, 1e-11}) {
+      SCOPED_TRACE(std::string(GetParam()) + " T " + std::to_string(T) + " D " + ::testing::PrintToString(D));
+      const State td = TdFlash(T, D, z);
+      ASSERT_LE(td.ierr, 0) << td.herr;
+      const State pd = PdFlash(td.P, D, z);
+      ASSERT_LE(pd.ierr, 0) << pd.herr;
+      EXPECT_LE(Relative(pd.T, T), 1e-9);
+      EXPECT_LE(CompositionGap(pd.x, z), 1e-15);
+      EXPECT_LE(CompositionGap(pd.y, z), 1e-15);
+    }
+  }
+}
+
+// TSFLSH answered R407C's saturated vapour at 152.89 K (0.09 kPa) with a
+// quality a rounding below 1, and blends' saturated vapours with q = 1, both
+// with x = y = z; a state on the dew line is the saturated vapour with the
+// dew point's incipient liquid.
+TEST_P(DiluteBlendFlash, EntropyFlashOnTheDewLine) {
+  const CompVec z = setup_test::LoadProjectBlend(GetParam());
+  for (const double T : {152.89153615693397, 200.0, 250.0}) {
+    SCOPED_TRACE(std::string(GetParam()) + " T " + std::to_string(T));
+    const State dew = TqFlash(T, 1.0, z);
+    ASSERT_EQ(dew.ierr, 0) << dew.herr;
+    ASSERT_GT(CompositionGap(dew.x, z), 1e-3);
+    const State ts = TbFlash('S', T, dew.s, z);
+    ASSERT_LE(ts.ierr, 0) << ts.herr;
+    EXPECT_LE(Relative(ts.P, dew.P), 1e-9);
+    EXPECT_LE(Relative(ts.D, dew.Dv), 1e-9);
+    if (ts.q > 0.0 && ts.q <= 1.0) {
+      EXPECT_EQ(ts.q, 1.0);
+      EXPECT_LE(CompositionGap(ts.x, dew.x), 1e-8);
+      EXPECT_LE(CompositionGap(ts.y, z), 1e-15);
+    } else {
+      EXPECT_LE(CompositionGap(ts.x, z), 1e-15);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blends, DiluteBlendFlash, ::testing::Values("R407C", "R410A"));
+
+class DiluteIsothermFlash : public setup_test::FreshLibrary {};
+
+// THFLSH refused dilute oxygen at 54.861 K with 17: along this isotherm the
+// equation's enthalpy rises with density up to a maximum and then falls to
+// the saturated vapour's, so both ends of the vapour's bracket lie below h.
+// The lower-density root lies below that maximum, and a second one above it.
+TEST_F(DiluteIsothermFlash, EnthalpyBelowADiluteMaximum) {
+  ASSERT_TRUE(testing::LoadProjectFluid("OXYGEN.FLD"));
+  const CompVec z = testing::PureComposition();
+  const double T = 54.861;
+  const double h0 = Enthalpy(T, 0.0, z);
+  for (const double D : {1e-8, 1e-11}) {
+    SCOPED_TRACE("D " + ::testing::PrintToString(D));
+    const State td = TdFlash(T, D, z);
+    ASSERT_EQ(td.ierr, 0) << td.herr;
+    ASSERT_GT(td.h, h0);  // the fixture: h rises from zero density
+    const State th = TbFlash('H', T, td.h, z);
+    ASSERT_EQ(th.ierr, kLowerDensityRootTaken) << th.herr;
+    EXPECT_LE(std::abs(Enthalpy(T, th.D, z) - td.h), 1e-12 * std::abs(td.h));
+    // T and h fix so dilute a gas's density only loosely.
+    EXPECT_LE(Relative(th.D, D), 1e-4);
+    EXPECT_LE(Relative(th.P, td.P), 1e-4);
+  }
+}
+
+}  // namespace
+}  // namespace valmeko
