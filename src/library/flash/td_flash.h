@@ -32,16 +32,19 @@ void TDFL2(double& T, double D, const CompVec& z, double& P, double& Dl, double&
 // - kPseudoPureTwoPhase: a pseudo-pure fluid's state inside the two-phase
 //   region;
 // - kDewPointFailed: a pure fluid's saturation point at T or P failed and its
-//   ancillaries do not place the state in one phase (the saturation
-//   message as the second text);
+//   ancillaries do not place the state in one phase, or (mode 3, below the
+//   triple-point pressure) the state found is off the vapour's branch (the
+//   saturation message as the second text);
 // - kDensityNotConverged, kSupercriticalDensityNotConverged (mode 3): no
 //   temperature found for P and D below or above the highest saturation
 //   pressure;
 // - a blend's two-phase split: TDFL2's errors (mode 1) or ABFL2's (mode 3);
 //   in mode 1 reported again under the tag TDFLSH when a split at the
 //   state's own pressure cannot reach D (kTwoPhaseNotConverged for a split
-//   rejected without a message); kTemperatureAboveCritical for a split next
-//   to the critical point that the state check keeps two-phase;
+//   rejected without a message); in mode 3 without a dew point, again when
+//   the single phase taken instead is not stable; kTemperatureAboveCritical
+//   for a split next to the critical point that the state check keeps
+//   two-phase;
 // - a pseudo-pure fluid's two-phase temperature (mode 3): QITER2's error;
 // - from the final limit check (outer level only): as for TPFLSH.
 void TPDFLSH(double& T, double& P, double& D, const CompVec& z, int mode, double& Dl, double& Dv, CompVec& x,
