@@ -23,6 +23,7 @@ inline constexpr int kNoError = 0;
 inline constexpr int kQualityOutOfRange = 19;
 inline constexpr int kIterationNotConverged = 151;
 inline constexpr int kFirstStoppingError = 100;
+inline constexpr int kGenericWarningSubcode = 777;
 }  // namespace valmeko
 EOF
   cat >"$work/tree/src/library/services/message_table_states.cpp" <<'EOF'
@@ -40,6 +41,7 @@ void TPFLSH(double q, int& ierr, std::string& herr) {
   if (q < 0.0) ERRSET(kQualityOutOfRange, jerr, "TP", "ierr = 151", q, 0.0, 0.0, ierr, herr);
   if (q > 1.0) ERRSET(-kQualityOutOfRange, 0, "TP", "", q, 0.0, 0.0, ierr, herr);
   ERRSET(kNoError, 5, "TP", "", 0.0, 0.0, 0.0, ierr, herr);
+  ERRSET(ierr, ierr < 0 ? kGenericWarningSubcode : 2, "TP", "777", 0.0, 0.0, 0.0, ierr, herr);
   if (ierr >= kFirstStoppingError && ierr != kIterationNotConverged) return;
   if (ierr > 0 || ierr == 0 || 0 != ierr || count > 150) ierr = q > 2.0 ? kIterationNotConverged : 0;
   int ierr2 = std::max(ierr, count);
@@ -88,6 +90,12 @@ fault "ERRSET with a bare warning" $src '  ERRSET(-19, 0, "TP", "", 0.0, 0.0, 0.
 fault "ERRSET with a bare number in a choice" $src \
   '  ERRSET(ierr > 0 ? kIterationNotConverged : 502, 0, "TP", "", 0.0, 0.0, 0.0, ierr, herr);' \
   "502 passed to ERRSET"
+fault "ERRSET with a bare generic sub-code" $src \
+  '  ERRSET(-kQualityOutOfRange, 777, "TP", "", 0.0, 0.0, 0.0, ierr, herr);' \
+  "777 passed to ERRSET as its sub-code"
+fault "ERRSET with a bare generic sub-code in a choice" $src \
+  '  ERRSET(ierr, ierr < 0 ? kGenericWarningSubcode : 888, "TP", "", 0.0, 0.0, 0.0, ierr, herr);' \
+  "888 passed to ERRSET as its sub-code"
 fault "a threshold" $src '  if (ierr >= 100) return;' "100 compared with ierr"
 fault "a number before the variable" $src '  if (141 == ierr) return;' "141 compared with ierr"
 fault "a comparison through abs() and a member" $src '  if (std::abs(w.ierr_i) < 700) return;' \

@@ -141,6 +141,10 @@ expect 1 "src/library/flash/tp.cpp:4: #include \"library/flash/flash.h\"    (aft
 if grep -q "tp.cpp:[26]:" "$work/out"; then
   echo "FAIL ($what): the own header or a new run of includes reported"; cat "$work/out"; failed=1
 fi
+# Summary said the layers were broken when only the includes' order was wrong; it now counts what it found.
+if ! grep -qx "1 quoted include(s) out of order" "$work/out" || grep -q "break the order of the layers" "$work/out"; then
+  echo "FAIL ($what): the summary does not say what was found"; cat "$work/out"; failed=1
+fi
 
 what="a folder of src/ in no layer"
 clean

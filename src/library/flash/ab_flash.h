@@ -15,8 +15,19 @@ namespace valmeko {
 // energies in J/kg, entropies and heat capacities in J/(kg K), qualities and
 // phase compositions by mass. Codes "HQ", "EQ", "SQ": the second value picks
 // the saturation root (q is not set). "TQ", "PQ" with q = -99 or -98: the
-// melting-line liquid or the sublimation-line vapour. Error kInvalidInput for a
-// code it does not dispatch.
+// melting-line liquid or the sublimation-line vapour. ABFLSH registers no
+// error of its own but kInvalidInput (a letter outside "TPDEHSQ", "EH", or a
+// code it does not dispatch); the rest is the error of the routine it hands
+// the code to (names of services/message_numbers.h):
+// - the phase decided (K not 1, 2, 3): TPFLSH, TDFLSH, PDFLSH, TBFLSH,
+//   PBFLSH, DBFLSH, HSFLSH, AQFLSH (TQ, PQ), SATD or ABFL2 (DQ), SATH, SATE,
+//   SATS (HQ, EQ, SQ), with their argument checks and final limit check;
+// - K 1 or 2, one phase: the density solver's (TP), DBFL1's (DP and the
+//   caloric pairs with D), ABFL1's (the others; TD has none);
+// - K 3, two phases only: TPFL2's, TDFL2's or ABFL2's;
+// - the melting and sublimation lines: MELTT's, SUBLMX's, MELTP's or
+//   SUBLP's error, or the density solver's when it is the worse.
+// K 1 to 3 and the lines check no argument and make no final limit check.
 void ABFLSH(const std::string& code, double a, double b, const CompVec& z, int kflag, double& T, double& P,
             double& D, double& Dl, double& Dv, CompVec& x, CompVec& y, double& q, double& e, double& h, double& s,
             double& Cv, double& Cp, double& w, int& ierr, std::string& herr);

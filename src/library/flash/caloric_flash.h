@@ -12,7 +12,20 @@ namespace valmeko {
 // "TS" or "TE". Two states may share T and b: kr 2 asks for the higher-density
 // root, any other value for the lower-density one; the warnings
 // kHigherDensityRootTaken and kLowerDensityRootTaken say that another root may
-// exist.
+// exist. Errors (names of services/message_numbers.h):
+// - a refused argument, with no output written: kNoFluidSetUp,
+//   kInputNotFinite, kInputNotPositive (T <= 0), kCompositionSumNotOne,
+//   kNegativeMoleFraction;
+// - kNoLiquidRoot: h or e below the isotherm's minimum;
+// - kInputOutsideLimits: b outside what the isotherm attains (neither branch
+//   holds a root; an entropy below the minimum);
+// - kSinglePhaseFlashNotConverged: the single-phase root not found, or not
+//   told from the other root; ABFL1's input error (kInvalidInput);
+// - a blend's two-phase state: ABFL2's errors;
+// - from the final limit check (outer level only): as for TPFLSH; a
+//   higher-density root outside the limits (a range-check sum from
+//   kDensityOutOfRange up to kAnyLimitButSolid) is tried again as the lower.
+// THFLSH, TSFLSH and TEFLSH are TBFLSH with their code, with its errors.
 void TBFLSH(double T, double b, const CompVec& z, int kr, const std::string& hab, double& P, double& D, double& Dl,
             double& Dv, CompVec& x, CompVec& y, double& q, double& e, double& h, double& s, double& Cv, double& Cp,
             double& w, int& ierr, std::string& herr);
@@ -37,7 +50,18 @@ void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec&
               double& Dv, CompVec& xinc, int& ierr, std::string& herr);
 
 // State at density D [mol/dm3] and b, hab "DH", "DS" or "DE". The output of
-// the given property is b itself.
+// the given property is b itself. Errors:
+// - a refused argument, with no output written: kNoFluidSetUp,
+//   kInputNotFinite, kCompositionSumNotOne, kNegativeMoleFraction;
+// - kNonPositiveDensityOrPressure: D < 0, or D = 0 with an entropy given;
+// - kInputOutsideLimits: b below the saturated value on a dense liquid's
+//   second root;
+// - kSinglePhaseFlashNotConverged: the single-phase iteration (ABFL1)
+//   failed; ABFL1's kInvalidInput;
+// - kTwoPhaseNotConverged: the two-phase state ended outside the dome;
+//   otherwise ABFL2's errors;
+// - from the final limit check (outer level only): as for TPFLSH.
+// DHFLSH, DSFLSH and DEFLSH are DBFLSH with their code, with its errors.
 void DBFLSH(double D, double b, const CompVec& z, const std::string& hab, double& T, double& P, double& Dl,
             double& Dv, CompVec& x, CompVec& y, double& q, double& e, double& h, double& s, double& Cv, double& Cp,
             double& w, int& ierr, std::string& herr);
@@ -53,11 +77,21 @@ void DEFLSH(double D, double e, const CompVec& z, double& T, double& P, double& 
 
 // State at enthalpy h [J/mol] and entropy s [J/(mol K)]; while the energy
 // switch of FLASHFLAGS is 1, h is the internal energy and the e output holds
-// the enthalpy.
+// the enthalpy. Errors:
+// - a refused argument (tag ESFLSH for the energy), with no output written:
+//   kNoFluidSetUp, kInputNotFinite, kCompositionSumNotOne,
+//   kNegativeMoleFraction;
+// - kSinglePhaseFlashNotConverged, kInvalidInput: the single-phase
+//   iteration's (ABFL1);
+// - kEnthalpyEntropyUnsolved: the search on the pressure for a two-phase
+//   state did not meet h; the pressure flashes it calls (PSFLSH) pass on
+//   their errors, as listed in ph_flash.h;
+// - from the final limit check (outer level only): as for TPFLSH.
 void HSFLSH(double h, double s, const CompVec& z, double& T, double& P, double& D, double& Dl, double& Dv,
             CompVec& x, CompVec& y, double& q, double& e, double& Cv, double& Cp, double& w, int& ierr,
             std::string& herr);
 // The same from internal energy e and entropy s; h returns the enthalpy.
+// Errors as HSFLSH's.
 void ESFLSH(double e, double s, const CompVec& z, double& T, double& P, double& D, double& Dl, double& Dv,
             CompVec& x, CompVec& y, double& q, double& h, double& Cv, double& Cp, double& w, int& ierr,
             std::string& herr);

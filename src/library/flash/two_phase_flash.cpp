@@ -36,8 +36,6 @@ namespace valmeko {
 namespace two_phase {
 namespace {
 
-constexpr int kCustomText = 777;  // sub-code: the second text is the whole message body
-
 // Saturation bounds at the first given property. False after error
 // kBubblePointFailed or kDewPointFailed.
 bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
@@ -243,7 +241,7 @@ void pure_fluid_state(Ab2& a, const Bounds& b, State& s) {
       // A value outside the saturated range gives the saturated end state,
       // not a made-up quality inside the dome.
       s.q = a.q_raw > 1.0 ? 1.0 : 0.0;
-      ERRSET(-kInputOutsideLimits, kCustomText, a.tag,
+      ERRSET(-kInputOutsideLimits, kGenericWarningSubcode, a.tag,
              "Input value lies outside the two-phase region; the saturated state is returned.", 0.0, 0.0, 0.0, s.ierr,
              s.herr);
     }

@@ -11,8 +11,17 @@ namespace valmeko {
 // "TH", "TS", "TE", "TQ", "PH", "PS", "PE", "PQ", "DP", "DH", "DS", "DE",
 // "DQ", or the reversed orders). kq 2: a given quality is a mass quality.
 // ksat 1: the saturation bounds tbub..xdew are supplied; otherwise they are
-// computed and returned there. ierr kFailedWithoutMessage: a density-first
-// state on the saturated-liquid density (no message).
+// computed and returned there. Errors (names of services/message_numbers.h):
+// - kInvalidInput: a code with a letter outside "TPDEHSQ" (GETINPUTS);
+// - "TP" and "TD" are TPFL2 and TDFL2, with their errors;
+// - kBubblePointFailed, kDewPointFailed: a saturation bound failed, or the
+//   iteration ended beyond it (the saturation message as the second text);
+// - kTwoPhaseNotConverged: the iteration did not converge;
+// - a pure fluid: the warning -kInputOutsideLimits (generic text) for a
+//   caloric value outside the saturated range, the saturated end returned;
+//   a pseudo-pure fluid at given P, QITER2's error;
+// - kFailedWithoutMessage: a density-first state on the saturated-liquid
+//   density (no message).
 void ABFL2(const std::string& ab, double a, double b, const CompVec& z, int kq, int ksat, double& tbub,
            double& tdew, double& pbub, double& pdew, double& Dlbub, double& Dvdew, CompVec& ybub, CompVec& xdew,
            double& T, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y, double& q, int& ierr,

@@ -243,7 +243,7 @@ void FLSHCHK(const std::string& code, double T, double D, double P, const CompVe
   }
   const std::string name = routine_name(code);
   if ((ierr == 0 && limit != 0) || (ierr < 0 && limit > 0)) {
-    ERRSET(limit, limit < 0 ? 777 : 888, name, hlimit, 0.0, 0.0, 0.0, ierr, herr);
+    ERRSET(limit, limit < 0 ? kGenericWarningSubcode : kGenericErrorSubcode, name, hlimit, 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
   GETERRMSG(ierr, herr);

@@ -80,12 +80,42 @@ SatState SaturationAtP(double p, const CompVec& z, SatKind kind, std::string& he
 // critical point of z is returned with the error. kph -1, -2 and -3 are the
 // lines of 1, 2 and 3 without the final state check; any other flag than
 // those and 1 to 4 is refused with kWrongInputValue, the outputs untouched.
+// Returns at once, writing nothing, inside a blend's SATTP. Errors (names of
+// services/message_numbers.h):
+// - a refused argument, with no output written: kNoFluidSetUp,
+//   kInputNotFinite, kInputNotPositive (t <= 0), kCompositionSumNotOne,
+//   kNegativeMoleFraction; kWrongInputValue (kph);
+// - kTemperatureAboveCritical: t above the pure fluid's critical temperature
+//   or above the blend's envelope;
+// - kSaturationAtTNotConverged: no saturation state found;
+// - on the melting and sublimation lines (kph 3, 4, and a pure fluid's
+//   liquid or vapour side below its triple point): the line's own errors
+//   (MELTT, SUBLMX) and the density solver's (kDensityNotConverged and its
+//   kin, density_solver.h);
+// - a blend solved by SATTP passes on SATTP's error;
+// - a failure the store of failed calls kept for the same request is
+//   returned again, with its number and message;
+// - from the final limit check (outer level, kph 1 to 4 only): as for TPFLSH.
 void SATT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x, CompVec& y,
           int& ierr, std::string& herr);
 
 // Saturation state at pressure p. t is an output; a value between -10000 and 0
 // on entry marks |t|, dl, dv (and x, y for a mixture) as start values. A kph
 // other than 1 to 4 is refused with kWrongInputValue, the outputs untouched.
+// Returns at once, writing nothing, inside a blend's SATTP. Errors:
+// - a refused argument, with no output written: kNoFluidSetUp,
+//   kInputNotFinite, kInputNotPositive (p <= 0), kCompositionSumNotOne,
+//   kNegativeMoleFraction; kWrongInputValue (kph);
+// - kPressureAboveCritical: p above the top of the saturation line (the
+//   pure fluid's critical pressure, the blend's highest envelope pressure);
+// - kSaturationAtPNotConverged: no saturation state found;
+// - kph 3, 4: the melting or sublimation line's own errors (MELTP, SUBLP)
+//   and the density solver's; below the triple point of a fluid without a
+//   sublimation line SUBLP's error comes back as a warning, with the
+//   triple-point vapour;
+// - a blend passes on SATTP's error;
+// - a failure kept by the store of failed calls, returned again;
+// - from the final limit check (outer level only): as for TPFLSH.
 void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x, CompVec& y,
           int& ierr, std::string& herr);
 
@@ -94,8 +124,15 @@ void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv
 // vapour, 3 melting line, 4 sublimation line. kph -1 asks ordinary and heavy
 // water for the lower-temperature liquid root, kph 3 keeps a dense liquid on
 // the melting line. On failure the critical point (the triple point on the
-// melting branch) is returned with the error: 2 density outside the triple-
-// point densities without melting or sublimation line, 160 no convergence.
+// melting branch) is returned with the error. Errors:
+// - a refused argument, with no output written: kNoFluidSetUp,
+//   kInputNotFinite, kInputNotPositive (d < 0), kCompositionSumNotOne,
+//   kNegativeMoleFraction;
+// - kDensityOutOfRange: d above the triple-point liquid or below the
+//   triple-point vapour of a pure fluid without a melting or sublimation
+//   line;
+// - kSaturationAtDNotConverged: no convergence;
+// - from the final limit check (outer level only): as for TPFLSH.
 void SATD(double d, const CompVec& z, int kph, int& kr, double& t, double& p, double& dl, double& dv, CompVec& x,
           CompVec& y, int& ierr, std::string& herr);
 

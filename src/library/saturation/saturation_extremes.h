@@ -54,21 +54,32 @@ void ResetSaturationExtremes(int level);
 // Saturation states with enthalpy h (internal energy while the energy switch
 // of FLASHFLAGS is 1). kph below 3: every root on the liquid-vapour boundary;
 // 3 melting line, 4 sublimation line (pure fluids). nroot 0..2. Errors:
-// kEnthalpyBelowTriplePoint h below the triple-point liquid,
-// kEnthalpyAboveMaximum above the maximum, kEnthalpyAboveTriplePoint above the
-// triple-point vapour on the sublimation line, kSaturationAtHNotConverged no
-// convergence.
+// - a refused argument (tag SATE while the energy switch is 1), with no
+//   output written: kNoFluidSetUp, kInputNotFinite, kCompositionSumNotOne,
+//   kNegativeMoleFraction;
+// - kEnthalpyBelowTriplePoint h below the triple-point liquid,
+//   kEnthalpyAboveMaximum above the maximum, kEnthalpyAboveTriplePoint above
+//   the triple-point vapour on the sublimation line;
+// - kSaturationAtHNotConverged: a root search did not converge, or the
+//   maximum is unknown; the maximum's search may instead hand back its own
+//   error (SATHMAX's, below), without a message of SATH's;
+// - from the final limit check on the last root (outer level only): as for
+//   TPFLSH.
 void SATH(double h, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
           double& t2, double& p2, double& d2, int& ierr, std::string& herr);
 
-// SATH for internal energy e; messages carry the tag SATE.
+// SATH for internal energy e; messages carry the tag SATE. Errors as SATH's.
 void SATE(double e, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
           double& t2, double& p2, double& d2, int& ierr, std::string& herr);
 
-// Saturation states with entropy s: up to three roots. Errors
-// kEntropyBelowMinimum, kEntropyAboveMaximum, kEntropyBelowTriplePoint s
-// outside the reachable range, kSaturationAtSNotConverged a root search did
-// not converge.
+// Saturation states with entropy s: up to three roots. Errors:
+// - a refused argument, with no output written: kNoFluidSetUp,
+//   kInputNotFinite, kCompositionSumNotOne, kNegativeMoleFraction;
+// - kEntropyBelowMinimum, kEntropyAboveMaximum, kEntropyBelowTriplePoint: s
+//   outside the reachable range;
+// - kSaturationAtSNotConverged: a root search did not converge;
+// - from the final limit check on the last root (outer level only): as for
+//   TPFLSH.
 void SATS(double s, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
           double& t2, double& p2, double& d2, int& k3, double& t3, double& p3, double& d3, int& ierr,
           std::string& herr);

@@ -411,6 +411,13 @@ inline constexpr int kModelsWaitForSetup = -912;
 // caller registers its own message or falls back.
 inline constexpr int kFailedWithoutMessage = 999;
 
+// --- Sub-codes (ERRSET's second argument) that hold for every number.
+// Most sub-codes choose among the texts of one number; these two make any
+// number's message the generic "[tag warning n] text2" or "[tag error n]
+// text2", so that the caller's second text is the whole message body.
+inline constexpr int kGenericWarningSubcode = 777;
+inline constexpr int kGenericErrorSubcode = 888;
+
 // --- Boundaries that callers test.
 // Numbers from 100 on stop the call: its outputs are not a result, and the
 // library's own callers do not go on with them. Below 100 are the range-check,

@@ -47,10 +47,6 @@ constexpr LimitEntry kLimitEntries[] = {
     {16, SubRule::kEquals, 2, "", " Inputs are within the solid phase;"},
 };
 
-// Sub-codes that turn any number into a generic message carrying the second text.
-constexpr int kGenericWarning = 777;
-constexpr int kGenericError = 888;
-
 // The texts put into a pattern.
 struct Inserts {
   std::string_view tag;
@@ -168,8 +164,8 @@ void ERRTEXT(int ierr, int jerr, const std::string& hrout, const std::string& hs
   in.unit1.append(" ").append(UnitOf(letter1)).append(" ");
   in.unit2.append(" ").append(UnitOf(letter2));
 
-  if (jerr == kGenericWarning || jerr == kGenericError) {
-    const char* word = jerr == kGenericWarning ? " warning " : " error ";
+  if (jerr == kGenericWarningSubcode || jerr == kGenericErrorSubcode) {
+    const char* word = jerr == kGenericWarningSubcode ? " warning " : " error ";
     herr = platform::fixed("[" + hrout + word + in.num + "] " + hstr2, kMessageLength);
     return;
   }
