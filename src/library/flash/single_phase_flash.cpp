@@ -16,6 +16,7 @@
 #include "library/flash/input_codes.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/pressure_caloric_newton.h"
+#include "library/setup/fluid_codes.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/derivative_sets.h"
@@ -55,9 +56,7 @@ double caloric(const AbWork& w, double T, double D) {
   return CaloricProperty(w.c2 == 'E' || w.c2 == 'H' ? w.c2 : 'S', T, D, *w.x);
 }
 
-bool water_like(const AbWork& w) {
-  return w.icomp > 0 && (FLDCONST.ifluidid[w.icomp] == 1 || FLDCONST.ifluidid[w.icomp] == 3);
-}
+bool water_like(const AbWork& w) { return w.icomp > 0 && is_water_code(FLDCONST.ifluidid[w.icomp]); }
 
 // Progress counter: rises while the residual halves, drops to 0 when it grows fivefold.
 struct Progress {

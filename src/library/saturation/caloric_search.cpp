@@ -12,6 +12,7 @@
 #include "library/saturation/saturation_internal.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -36,7 +37,7 @@ bool CaloricSearch::pseudo_pure() const { return pure() && LIBFLAGS.ppfflag[stat
 int CaloricSearch::water_kind() const {
   if (!pure()) return 0;
   const int id = FLDCONST.ifluidid[static_cast<std::size_t>(icomp)];
-  return id == 1 || id == 3 ? id : 0;
+  return is_water_code(id) ? id : kNoFluidCode;
 }
 
 LowEnd MixtureLowEnd(const CaloricSearch& c, int max_rounds, double (*bubble_step)(double, double),

@@ -23,6 +23,7 @@
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
 
@@ -52,7 +53,7 @@ std::size_t slot(int i) { return static_cast<std::size_t>(i); }
 int water_kind(int icomp) {
   if (icomp < 1) return 0;
   const int id = FLDCONST.ifluidid[slot(icomp)];
-  return id == 1 || id == 3 ? id : 0;
+  return is_water_code(id) ? id : kNoFluidCode;
 }
 
 struct SatDResult {
@@ -81,7 +82,7 @@ bool select_root(SatDCall& c) {
   if (c.d < FLDCONST.dtpv[s]) c.kr = static_cast<int>(Root::kSublimation);
   if (c.d > FLDCONST.dtpn[s] && c.dm < FLDCONST.dtpn[s]) c.kr = static_cast<int>(Root::kMelting);
   if (const int w = water_kind(c.icomp); w > 0) {
-    const double dmax = w == 1 ? kWaterMaxLiquidDensity : kHeavyWaterMaxLiquidDensity;
+    const double dmax = w == kFluidWater ? kWaterMaxLiquidDensity : kHeavyWaterMaxLiquidDensity;
     if (c.kph != 3 && c.d > c.dm && c.d <= dmax) c.kr = 1;
     c.lower_water_root = c.kph == -1 && c.d > FLDCONST.dtpn[s] && c.d <= dmax;
   }
@@ -260,7 +261,7 @@ struct LineIteration {
     const int w = initial ? 0 : water_kind(c.icomp);
     if (w > 0 && c.d < dsat0) {
       double tw = t, p2 = 0.0;
-      if (w == 1) {
+      if (w == kFluidWater) {
         MELTH2O(tw, r.p, p2);
       } else {
         MELTD2O(tw, r.p, p2);

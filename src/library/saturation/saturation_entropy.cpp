@@ -19,6 +19,7 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -43,7 +44,7 @@ int first_extreme(const CaloricSearch& c) {
   std::string herr;
   if (const int w = c.water_kind(); w > 0) {
     double t = kLowestTriplePointDensity, p = 0.0, d = 0.0;
-    if (w == 1) {
+    if (w == kFluidWater) {
       MELTH2O(t, p, d);
     } else {
       MELTD2O(t, p, d);
@@ -204,7 +205,9 @@ LowEnd low_end(const CaloricSearch& c) {
   }
   const auto i = static_cast<std::size_t>(c.icomp);
   const int w = c.water_kind();
-  const double dl = w == 1 ? kWaterMaxLiquidDensity : w == 3 ? kHeavyWaterMaxLiquidDensity : FLDCONST.dtpn[i];
+  const double dl = w == kFluidWater        ? kWaterMaxLiquidDensity
+                    : w == kFluidHeavyWater ? kHeavyWaterMaxLiquidDensity
+                                            : FLDCONST.dtpn[i];
   return LowEnd{c.tmin, dl, c.tmin, FLDCONST.dtpv[i]};
 }
 

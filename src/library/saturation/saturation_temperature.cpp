@@ -32,6 +32,7 @@
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -72,7 +73,7 @@ double pass_factor(int pass, double base, double step2, double step3) {
 
 bool is_water(int icomp) {
   const int id = FLDCONST.ifluidid[static_cast<std::size_t>(icomp)];
-  return id == 1 || id == 3;
+  return is_water_code(id);
 }
 
 Finish melting_line(const SatTCall& c, double& p, double& dl, double& dv, int& ierr, std::string& herr) {
@@ -81,7 +82,7 @@ Finish melting_line(const SatTCall& c, double& p, double& dl, double& dv, int& i
   MELTT(c.t, c.z, p, ierr, herr);
   if (c.icomp == 1 && is_water(1)) {
     double t = c.t, p2 = 0.0;
-    if (FLDCONST.ifluidid[1] == 1) {
+    if (FLDCONST.ifluidid[1] == kFluidWater) {
       MELTH2O(t, p, p2);
     } else {
       MELTD2O(t, p, p2);
