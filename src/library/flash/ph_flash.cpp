@@ -28,6 +28,8 @@
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
+#include "library/setup/model_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 
@@ -63,7 +65,9 @@ double prop(const PbWork& w, double T, double D) {
   return w.letter == 'E' ? e : (w.letter == 'H' ? h : s);
 }
 
-int property_code(char letter) { return letter == 'H' ? 8 : (letter == 'S' ? 19 : 5); }
+int property_code(char letter) {
+  return letter == 'H' ? kRootEnthalpy : (letter == 'S' ? kRootEntropy : kRootEnergy);
+}
 
 // Entropy minimum along the melting line of a pure fluid, 0 when none.
 double melting_minimum(PbWork& w, double ttrp) {
@@ -74,14 +78,14 @@ double melting_minimum(PbWork& w, double ttrp) {
   if (pmelt <= 0.0 || StopsTheCall(ierr)) return 0.0;
   const int id = FLDCONST.ifluidid[w.icomp];
   double value = 0.0, t = ttrp, p = pmelt, d = 0.0;
-  if (id == 1 || id == 3) {
+  if (is_water_code(id)) {
     double p1 = 0.0;
     t = -999.0;
-    if (id == 1) MELTH2O(t, p, p1);
+    if (id == kFluidWater) MELTH2O(t, p, p1);
     else MELTD2O(t, p, p1);
     DensityInto(t, p, *w.z, Root::kLiquid, DensityStart::kNone, d, ierr, herr);
     value = prop(w, t, d);
-  } else if (id == 10) {
+  } else if (id == kFluidHelium) {
     DensityInto(t, p, *w.z, Root::kLiquid, DensityStart::kNone, d, ierr, herr);
     value = prop(w, t, d);
   } else {
@@ -251,7 +255,7 @@ Phase dew_side(PbWork& w, double& yv) {
   CompVec xs{}, ys{};
   w.T = 300.0;
   SaturationAtPressure(w.P, *w.z, w.kph, w.T, w.Dl, w.Dv, xs, ys, w.dew_error, w.herr);
-  if (StopsTheCall(w.dew_error) && LIBFLAGS.imixmodel == 53) {
+  if (StopsTheCall(w.dew_error) && LIBFLAGS.imixmodel == kModelPr3) {
     int mode = 0;
     SETPRM(mode);
     // w.T holds the first call's temperature: no start value.

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "library/services/lib_flags.h"
+#include "library/setup/model_numbers.h"
 #include "library/setup/set_models.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/switches.h"
@@ -95,7 +96,7 @@ TEST_F(Setup, MixtureLoadsBothComponentsWithMixtureModels) {
   EXPECT_EQ(FLDCONST.wmas[2], 120.02);
   EXPECT_EQ(FLDTEXT.hname[2], "R125");
   EXPECT_EQ(MIXMODEL.heos, "HMX");
-  EXPECT_EQ(LIBFLAGS.imixmodel, 10);
+  EXPECT_EQ(LIBFLAGS.imixmodel, kModelHmx);
   EXPECT_EQ(MIXMODEL.heta, "ECS");
   EXPECT_EQ(MIXMODEL.hstn, "PAR");
   EXPECT_EQ(MIXMODEL.hdiel, "DEM");
