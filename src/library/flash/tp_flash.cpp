@@ -492,15 +492,12 @@ void classify(TpWork& w) {
 
 // Quality code of a single-phase state from the saturation bounds.
 void quality_code(TpWork& w) {
-  if (std::abs(w.q) < 100.0) return;
-  if (w.P >= w.Psx) {
-    w.q = w.T >= w.Tsx ? 999.0 : -998.0;
-  } else if (w.T >= w.Tsx) {
-    w.q = 998.0;
-  } else {
-    w.q = w.D >= w.Dsx ? -998.0 : 998.0;
-  }
-  if (w.q == -998.0 && w.D < w.Dc) w.q = 998.0;
+  w.q = valmeko::quality_code(w.q, w.T, w.P, w.D, w.Tsx, w.Psx, w.Dsx, UnorderedDensity::kSuperheated);
+  // The bounds are the top of the saturation iteration, which for a blend is
+  // not its critical point: a state they put on the liquid side but that is
+  // less dense than the critical density is vapour-like, and is called
+  // superheated.
+  if (w.q == kQualitySubcooled && w.D < w.Dc) w.q = kQualitySuperheated;
 }
 
 }  // namespace

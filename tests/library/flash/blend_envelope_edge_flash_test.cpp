@@ -13,6 +13,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/ph_flash.h"
+#include "library/flash/quality_code_values.h"
 #include "library/flash/td_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
@@ -145,7 +146,7 @@ TEST_F(BlendEnvelopeEdges, StatesAcrossTheBubbleLineAtGivenTemperature) {
     for (double f : {1e-5, 1e-3, 1e-1}) {
       const State outside = flash_test::TpFlash(c.T, Pb * (1.0 + f), z);
       expect_single_phase(outside, z, where + " P/Pb - 1 = " + std::to_string(f));
-      EXPECT_EQ(outside.q, -998.0) << where << " P/Pb - 1 = " << f;
+      EXPECT_EQ(outside.q, kQualitySubcooled) << where << " P/Pb - 1 = " << f;
       EXPECT_GT(outside.D, Dl) << where << " P/Pb - 1 = " << f;
     }
     flash_test::ExpectSwitchesAtRest(where);
@@ -320,7 +321,8 @@ TEST_F(BlendEnvelopeEdges, TemperatureFlashesAboveTheEnvelopeGiveASinglePhaseCod
     }
     flash_test::ExpectSwitchesAtRest(where);
     ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
-    EXPECT_TRUE(r.q == -998.0 || r.q == 998.0 || r.q == 999.0) << where << " q = " << r.q;
+    EXPECT_TRUE(r.q == kQualitySubcooled || r.q == kQualitySuperheated || r.q == kQualitySupercritical)
+        << where << " q = " << r.q;
     r.ierr = 0;  // a warning (-239: another root may exist) is no error
     expect_single_phase(r, z, where);
     const State back = flash_test::TpFlash(c.T, r.P, z);

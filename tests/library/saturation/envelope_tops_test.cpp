@@ -16,6 +16,7 @@
 #include "../setup/setup_test_state.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/ph_flash.h"
+#include "library/flash/quality_code_values.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
@@ -149,7 +150,8 @@ TEST_F(EnvelopeTop, PressureFlashAboveTheEnvelopeGivesASinglePhaseCode) {
     std::string herr;
     PHFLSH(c.P, c.h, z, T, D, Dl, Dv, x, y, q, e, s, Cv, Cp, w, ierr, herr);
     EXPECT_EQ(ierr, kPhaseUnknown) << where << ": " << herr;
-    EXPECT_TRUE(q == -998.0 || q == 998.0 || q == 999.0) << where << " q = " << q;
+    EXPECT_TRUE(q == kQualitySubcooled || q == kQualitySuperheated || q == kQualitySupercritical)
+        << where << " q = " << q;
     double Dt = 0, Dlt = 0, Dvt = 0, qt = 0, et = 0, ht = 0, st = 0;
     CompVec xt{}, yt{};
     TPFLSH(T, c.P, z, Dt, Dlt, Dvt, xt, yt, qt, et, ht, st, Cv, Cp, w, ierr, herr);
@@ -453,7 +455,8 @@ TEST_F(EnvelopeTop, TemperatureFlashesAboveAKeptTopGiveTheStateOfTheWalk) {
       EXPECT_EQ(b.ierr, a.ierr) << where << ": " << b.herr;
       EXPECT_EQ(b.herr, a.herr) << where;
       EXPECT_EQ(b.q, a.q) << where;
-      EXPECT_TRUE(b.q == 999.0 || b.q == 998.0 || b.q == -998.0) << where << " q = " << b.q;
+      EXPECT_TRUE(b.q == kQualitySupercritical || b.q == kQualitySuperheated || b.q == kQualitySubcooled)
+          << where << " q = " << b.q;
       EXPECT_NEAR(b.P / a.P, 1.0, 1e-9) << where;
       EXPECT_NEAR(b.D / a.D, 1.0, 1e-9) << where;
       EXPECT_EQ(b.Dl, b.D) << where;
