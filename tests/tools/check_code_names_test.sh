@@ -58,6 +58,9 @@ void HSFLSH() {
   switch (FLDCONST.ifluidid[u(k)]) { case kFluidNitrogen: break; }
   int fluid_id = 0;
   if (q > 1.0 && q < kQualitySupercritical && LIBFLAGS.imixmodel == kModelPr) w.q = 0.5;
+  SATGUESS(kph, kGuessGivenT, kGuessUsual, 0, z);
+  SATP(p, z, bubble ? kPhaseLiquid : kPhaseVapour, t, dl, dv, x, y, ierr, herr);
+  if (FLDCONST.nc >= 2 && nc < kMaxComponents) w.kph = kPhaseNotGiven;
 }
 EOF
   cat >"$work/tree/src/library/setup/fluid_codes.h" <<'EOF'
@@ -135,6 +138,14 @@ fault "a quality code compared" $coil '  if (q > -998.0 && q < 0.0) return;' \
   "quality code -998.0 compared with q"
 fault "a quality code assigned" $lib '  w.q = 999.0;' "quality code 999.0 assigned to q"
 fault "a quality code expected" tests/library/fluid_test.cpp '  EXPECT_EQ(r.q, 998.0);' "quality code 998.0 expected beside q"
+fault "a phase compared" $lib '  if (w.kph == 4) return;' "phase code 4 compared with kph"
+fault "a phase assigned by a conditional" $lib '  const int kph = bubble ? 1 : 2;' "phase code 2 assigned to kph"
+fault "a phase passed" $coil '  SATP(p, z, 1, t, dl, dv, x, y, ierr, herr);' "phase code 1 passed to SATP (argument 3)"
+fault "a guess passed by a conditional" $lib '  SATGUESS(kPhaseLiquid, given_t ? 1 : 2, kGuessUsual, 0, z);' \
+  "phase code 1 passed to SATGUESS (argument 2)"
+fault "a setup question passed" $coil '  SETUP(-2, {}, "", "", count, unused);' \
+  "setup question code -2 passed to SETUP (argument 1)"
+fault "a setup question compared" $lib '  if (nc == -3) return;' "setup question code -3 compared with nc"
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean

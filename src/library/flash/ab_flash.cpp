@@ -10,6 +10,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/density_solver.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/input_codes.h"
 #include "library/flash/ph_flash.h"
@@ -86,7 +87,7 @@ void single_phase(const Request& rq, Result& r) {
       CompVec xinc{};
       int ierr = 0;
       std::string herr;
-      SATGUESS(K, 1, 0, 0, z, t, p, ds, scratch1, scratch2, scratch3, xinc, ierr, herr);
+      SATGUESS(K, kGuessGivenT, kGuessUsual, 0, z, t, p, ds, scratch1, scratch2, scratch3, xinc, ierr, herr);
       double tmin = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;
       MODLIMIT("EOS", z, tmin, tmax, dmax, pmax);
       if (K == kVapour) dlo = 0.0, dhi = 1.02 * ds;
@@ -196,7 +197,7 @@ void phase_decided(const Request& rq, Result& r) {
   } else if (d == "DQ") {
     if (ISZERO(rq.b2) || ISZERO(rq.b2 - 1.0)) {
       int kr = rq.opt.kr;
-      SATD(r.D, z, 0, kr, r.T, r.P, r.Dl, r.Dv, r.x, r.y, r.ierr, r.herr);
+      SATD(r.D, z, kPhaseNotGiven, kr, r.T, r.P, r.Dl, r.Dv, r.x, r.y, r.ierr, r.herr);
     } else {
       double tbub = 0.0, tdew = 0.0, pbub = 0.0, pdew = 0.0, dlbub = 0.0, dvdew = 0.0;
       CompVec ybub = z, xdew = z;

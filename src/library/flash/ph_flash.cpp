@@ -14,6 +14,7 @@
 #include "library/flash/density_solver.h"
 #include "library/flash/phase_stability.h"
 #include "library/flash/root_find.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/pressure_flash_range_store.h"
@@ -240,7 +241,7 @@ void vapour_start(PbWork& w, double dvap) {
 
 // Dew point (or sublimation point) at P and the decision it allows.
 Phase dew_side(PbWork& w, double& yv) {
-  w.kph = 2;
+  w.kph = kPhaseVapour;
   double dvap = 0.0;
   int ierr = 0;
   std::string herr;
@@ -251,7 +252,7 @@ Phase dew_side(PbWork& w, double& yv) {
       return Phase::kSingle;
     }
   }
-  w.kph = w.icomp > 0 && FLDCONST.ptpn[w.icomp] > w.P ? 4 : 2;
+  w.kph = w.icomp > 0 && FLDCONST.ptpn[w.icomp] > w.P ? kPhaseSublimation : kPhaseVapour;
   CompVec xs{}, ys{};
   w.T = 300.0;
   SaturationAtPressure(w.P, *w.z, w.kph, w.T, w.Dl, w.Dv, xs, ys, w.dew_error, w.herr);
@@ -268,7 +269,7 @@ Phase dew_side(PbWork& w, double& yv) {
   }
   if (w.icomp == 0 || w.pseudo_pure) w.x = xs;  // incipient liquid of the dew point
   yv = prop(w, w.T, w.Dv);
-  if (w.kph == 4 && w.b < yv) {
+  if (w.kph == kPhaseSublimation && w.b < yv) {
     ERRSET(kEntropyBelowMinimum, 0, "SATS", " ", w.b, yv, 0.0, w.ierr, w.herr);
     return Phase::kFinish;
   }
@@ -279,7 +280,7 @@ Phase pure_decision(PbWork& w, double yv) {
   const double yl = prop(w, w.T, w.Dl);
   w.q = qfract(w, w.T, w.D, w.b, yl, yv);
   if (w.b > yv - std::abs(yv) / 1e7) return Phase::kSingle;
-  w.kph = 1;
+  w.kph = kPhaseLiquid;
   w.D = w.Dl;
   if (w.b < yl + std::abs(yl) / 1e7) return Phase::kSingle;
   return Phase::kTwoPhase;
@@ -310,7 +311,7 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
   SaturationAtPressure(w.P, *w.z, 1, tbub, dlbub, dvb, xs, ybub, w.bubble_error, w.herr);
   ylb = prop(w, tbub, dlbub);
   w.q = qfract(w, tbub, dlbub, w.b, ylb, yv);
-  w.D = dlbub, w.kg = 0, w.kph = 1, w.T = tbub;
+  w.D = dlbub, w.kg = 0, w.kph = kPhaseLiquid, w.T = tbub;
   const bool bubble_ok = !StopsTheCall(w.bubble_error), dew_ok = !StopsTheCall(w.dew_error);
   if (w.b < ylb + std::abs(ylb) / 1e8 && bubble_ok) {
     // A liquid on or below the bubble point: should its quality round to 0,
@@ -340,7 +341,7 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
     CompVec xinc{};
     int ierr = 0;
     std::string herr;
-    SATGUESS(1, 2, 0, 0, *w.z, tbub, p, dlbub, h, s, d2, xinc, ierr, herr);
+    SATGUESS(kPhaseLiquid, kGuessGivenP, kGuessUsual, 0, *w.z, tbub, p, dlbub, h, s, d2, xinc, ierr, herr);
     ylb = prop(w, tbub, dlbub);
     return Phase::kTwoPhase;
   }
@@ -422,7 +423,7 @@ void single_phase(PbWork& w) {
 void vapour_without_dew_point(PbWork& w) {
   const std::string dew_message = w.herr;
   const double tbub = w.T, dlbub = w.D;
-  w.kph = 2, w.kg = 0, w.q = kNoQuality;
+  w.kph = kPhaseVapour, w.kg = 0, w.q = kNoQuality;
   double p_out = 0.0;
   ABFL1(w.code, w.P, w.b, *w.z, w.kph, w.kg, 1.0, 1.0, w.T, p_out, w.D, w.ierr, w.herr);
   if (!StopsTheCall(w.ierr) && phase_stability(w.T, w.P, *w.z, w.D) == PhaseStability::kStable) {
@@ -451,7 +452,7 @@ void mixture_two_phase(PbWork& w, double tbub, double tdew, double dlbub, double
 void decide_and_solve(PbWork& w) {
   property_range(w);
   if (w.P >= w.Pm || w.P < 1e-12) {
-    w.kph = 0;
+    w.kph = kPhaseNotGiven;
     single_phase(w);
     return;
   }
@@ -469,7 +470,7 @@ void decide_and_solve(PbWork& w) {
   // orders of magnitude denser than the vapour at P, and Newton from it lands
   // on a stretched liquid whose isotherm passes through P in the dome. The
   // vapour at that temperature and P is the start.
-  if (w.kph == 4 && w.dew_error < 0) {
+  if (w.kph == kPhaseSublimation && w.dew_error < 0) {
     int ierr = 0;
     std::string herr;
     DensityInto(w.T, w.P, *w.z, Root::kVapour, DensityStart::kNone, w.D, ierr, herr);
@@ -489,7 +490,7 @@ void decide_and_solve(PbWork& w) {
     w.q = DIVZ(w.b - ym, yv - ym);
     if (std::abs(1.0 - w.q) < 1e-6) w.q = 1.0 - std::abs(1.0 - w.q);
     if (w.b > yv - std::abs(yv) / 1e7) {
-      w.kph = 2;
+      w.kph = kPhaseVapour;
       single_phase(w);
       return;
     }

@@ -12,6 +12,7 @@
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/flash/density_solver.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/iteration_history.h"
@@ -101,11 +102,13 @@ Next quick_estimate(TpWork& w, int& kd) {
   double t = w.T, dscratch = 0.0, dscratch2 = 0.0, dother = 0.0;
   CompVec xother{};
   int ierr_b = 0, ierr_d = 0;
-  SATGUESS(1, 1, 0, 0, w.z, t, w.Pb, w.Dl, dscratch, dscratch2, dother, xother, ierr_b, w.inner);
+  SATGUESS(kPhaseLiquid, kGuessGivenT, kGuessUsual, 0, w.z, t, w.Pb, w.Dl, dscratch, dscratch2, dother, xother, ierr_b,
+           w.inner);
   w.Pd = w.P;
   if (w.pseudo_pure) {
     t = w.T;
-    SATGUESS(2, 1, 0, 0, w.z, t, w.Pd, w.Dv, dscratch, dscratch2, dother, xother, ierr_d, w.inner);
+    SATGUESS(kPhaseVapour, kGuessGivenT, kGuessUsual, 0, w.z, t, w.Pd, w.Dv, dscratch, dscratch2, dother, xother,
+             ierr_d, w.inner);
     if (std::abs(w.Dl - w.Dv) < 1e-8) w.near_critical = true;
   }
   w.Pb = ONEIFZ(w.Pb);

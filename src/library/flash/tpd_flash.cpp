@@ -11,6 +11,7 @@
 #include "library/eos/gas_constant.h"
 #include "library/eos/limits_check.h"
 #include "library/eos/pressure.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/pressure_caloric_newton.h"
@@ -140,9 +141,10 @@ Go estimate_decision(TpdWork& w) {
   double scratch_h = 0.0, scratch_s = 0.0, scratch_d = 0.0;
   int bubble = 0, dew = 0;
   std::string text;
-  SATGUESS(1, ityp, 0, 0, w.z, w.Tb, w.Pb, w.Dl, scratch_h, scratch_s, w.Dv, w.ybub, bubble, text);
+  SATGUESS(kPhaseLiquid, ityp, kGuessUsual, 0, w.z, w.Tb, w.Pb, w.Dl, scratch_h, scratch_s, w.Dv, w.ybub, bubble, text);
   if (w.icomp == 0 || w.pseudo_pure)
-    SATGUESS(2, ityp, 0, 0, w.z, w.Td, w.Pd, w.Dv, scratch_h, scratch_s, scratch_d, w.xdew, dew, text);
+    SATGUESS(kPhaseVapour, ityp, kGuessUsual, 0, w.z, w.Td, w.Pd, w.Dv, scratch_h, scratch_s, scratch_d, w.xdew, dew,
+             text);
   if (bubble != 0 || dew != 0) return Go::kSaturationBounds;
   if (w.pseudo_pure) w.tol = 0.0;
   if (w.splines) w.tol = 0.05;

@@ -7,6 +7,7 @@
 #include "library/eos/peng_robinson.h"
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/auxiliary/ancillary.h"
 #include "library/flash/density_solver.h"
@@ -62,7 +63,7 @@ bool pure_fluid_passes(int kph, int i, double T, double D, double& dtest, int& i
     if (D >= dtest) return true;
   }
   const bool peng_robinson = LIBFLAGS.imixmodel == kModelPr || LIBFLAGS.imixmodel == kModelPr3;
-  if (!peng_robinson && kph == 1 && tc - T > 0.5) {
+  if (!peng_robinson && kph == kPhaseLiquid && tc - T > 0.5) {
     double dl = 0.0, dv = 0.0;
     int ierr_l = 0, ierr_v = 0;
     std::string scratch;

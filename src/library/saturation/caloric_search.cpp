@@ -8,6 +8,7 @@
 #include "library/eos/limits_check.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/lib_flags.h"
@@ -118,11 +119,11 @@ DensityRootSearch::Result DensityRootSearch::Run(double d0, int first, int limit
   double d_prev = 0.0, f_prev = 0.0;
   bool have_prev = false;
   for (int it = first; it <= limit; ++it) {
-    if (water_restart && it == 20 && satd_kph == 0 && d > kDenseWater && !splines) {
+    if (water_restart && it == 20 && satd_kph == kPhaseNotGiven && d > kDenseWater && !splines) {
       // Ordinary and heavy water: the liquid above the density maximum has a
       // second, colder root near the triple point.
       const auto i = static_cast<std::size_t>(c.icomp);
-      satd_kph = -1;
+      satd_kph = kPhaseLiquidUnchecked;
       d = 55.5;
       st.xh[hist::kNegBest] = FLDCONST.dtpn[i];
       st.fh[hist::kNegBest] = CaloricValue(code, FLDCONST.ttpn[i], FLDCONST.dtpn[i], c.z) - target;

@@ -16,6 +16,7 @@
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/kvalue_saturation.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation_internal.h"
@@ -83,8 +84,8 @@ bool select_root(SatDCall& c) {
   if (c.d > FLDCONST.dtpn[s] && c.dm < FLDCONST.dtpn[s]) c.kr = static_cast<int>(Root::kMelting);
   if (const int w = water_kind(c.icomp); w > 0) {
     const double dmax = w == kFluidWater ? kWaterMaxLiquidDensity : kHeavyWaterMaxLiquidDensity;
-    if (c.kph != 3 && c.d > c.dm && c.d <= dmax) c.kr = 1;
-    c.lower_water_root = c.kph == -1 && c.d > FLDCONST.dtpn[s] && c.d <= dmax;
+    if (c.kph != kPhaseMelting && c.d > c.dm && c.d <= dmax) c.kr = 1;
+    c.lower_water_root = c.kph == kPhaseLiquidUnchecked && c.d > FLDCONST.dtpn[s] && c.d <= dmax;
   }
   return std::abs(c.dm - c.d) < 0.001;
 }
@@ -95,7 +96,7 @@ void start_values(SatDCall& c, double& t, double& p) {
   CompVec xinc{};
   int gerr = 0;
   std::string gherr;
-  SATGUESS(c.kr, 3, 0, 0, c.z, t, p, d, h, s, d2, xinc, gerr, gherr);
+  SATGUESS(c.kr, kGuessGivenD, kGuessUsual, 0, c.z, t, p, d, h, s, d2, xinc, gerr, gherr);
   if (t > 1.5 * c.tm && p > 10.0 * c.pm) c.count_failures = true;
   if (gerr > 0 && (std::abs(t) <= c.tmin || std::abs(t) >= c.tm)) t = 0.5 * (c.tm + c.tmin);
   if (std::abs(t) < c.tmin) t = 0.5 * (c.tmin + std::abs(t));

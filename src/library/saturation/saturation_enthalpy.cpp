@@ -6,6 +6,7 @@
 
 #include "library/flash/argument_checks.h"
 #include "library/eos/limits_check.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/caloric_search.h"
@@ -56,7 +57,7 @@ int search_maximum(const CaloricSearch& c, int iflag) {
     CompVec xinc{};
     int gerr = 0;
     std::string gherr;
-    SATGUESS(2, -4, 0, 0, c.z, t, p, d, h, s, d2, xinc, gerr, gherr);
+    SATGUESS(kPhaseVapour, kGuessEnthalpyExtreme, kGuessUsual, 0, c.z, t, p, d, h, s, d2, xinc, gerr, gherr);
     if (t < c.tmin) t = 0.8 * c.tmax;
   }
   double tbest = 0.0, tlast = t, f = 0.0, dplus = 0.0, dminus = 0.0, vplus = 0.0, vminus = 0.0;
@@ -112,12 +113,12 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
     DensityRootSearch search(c, code, h, m, splines);
     search.critical_stop = true;
     double d0 = 0.0;
-    if (m == 1 || m == 3) {
+    if (m == kPhaseLiquid || m == kPhaseMelting) {
       search.Enter(low.dl, hl);
     } else {
       search.Enter(low.dv, hv);
     }
-    if (m == 3) {
+    if (m == kPhaseMelting) {
       d0 = 1.1 * FLDCONST.dtpn[static_cast<std::size_t>(c.icomp)];
     } else if (m == 4) {
       d0 = 0.8 * FLDCONST.dtpv[static_cast<std::size_t>(c.icomp)];
@@ -156,8 +157,8 @@ void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, s
   std::string jherr;
   if (c.pure()) SATLOWREF(1, c.icomp, z, tl, pl, dl, dv, jerr, jherr);
   FLASHFLAGS.satfallback = 0;
-  if (kph >= 3 && !c.pure()) return;
-  const int m = kph < 3 ? 1 : kph;
+  if (kph >= kPhaseMelting && !c.pure()) return;
+  const int m = kph < kPhaseMelting ? kPhaseLiquid : kph;
   SaturationExtreme hmax{};
   if (FLASHFLAGS.energy == 0 || FLASHFLAGS.energy == 1) {
     const int iflag = FLASHFLAGS.energy;

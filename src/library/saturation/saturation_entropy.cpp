@@ -8,6 +8,7 @@
 #include "library/flash/argument_checks.h"
 #include "library/auxiliary/melting.h"
 #include "library/eos/limits_check.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
@@ -220,8 +221,8 @@ int first_case(EntropyCase& e, int kph) {
   const SaturationExtreme& e1 = SATEXTCMN.sext[1];
   int cs = known(e1) ? 1 : -1;
   if (known(e1) && e.s > e1.value) cs = -2;
-  if (e.s < e.sc && (kph == 1 || cs == -1)) cs = 1;
-  if (e.c.pure() && kph >= 3) {
+  if (e.s < e.sc && (kph == kPhaseLiquid || cs == -1)) cs = 1;
+  if (e.c.pure() && kph >= kPhaseMelting) {
     cs = kph;
     if (cs == 3 && known(e0)) {
       if (e.s < e.sl) {

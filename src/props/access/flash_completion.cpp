@@ -9,6 +9,7 @@
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
 #include "library/transport/transport_entry.h"
@@ -68,7 +69,7 @@ int complete_phases(double P, const CompVec& c, double q, double& Dl, double& Dv
   CompVec xs{}, ys{};
   int ierr = 0;
   std::string herr;
-  valmeko::SATP(P, c, subcooled ? 1 : 2, T, dl, dv, xs, ys, ierr, herr);
+  valmeko::SATP(P, c, subcooled ? valmeko::kPhaseLiquid : valmeko::kPhaseVapour, T, dl, dv, xs, ys, ierr, herr);
   note_library_error(subcooled ? "PHFLW bubble point" : "PHFLW dew point", ierr, herr);
   if (subcooled) {
     Dv = dv;

@@ -18,6 +18,7 @@
 #include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_estimates.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/services/lib_flags.h"
@@ -100,7 +101,7 @@ void bubble_point(double P, const CompVec& z, double& Tb, double& Dl) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  SATP(P, z, 1, Tb, Dl, Dv, x, y, ierr, herr);
+  SATP(P, z, kPhaseLiquid, Tb, Dl, Dv, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
 }
 
@@ -126,10 +127,10 @@ TEST_F(BlendEnvelopeEdges, StatesAcrossTheBubbleLineAtGivenTemperature) {
     CompVec x{}, y{};
     int ierr = 0;
     std::string herr;
-    SATT(c.T, z, 1, Pb, Dl, Dv, x, y, ierr, herr);
+    SATT(c.T, z, kPhaseLiquid, Pb, Dl, Dv, x, y, ierr, herr);
     ASSERT_EQ(ierr, 0) << where << ": " << herr;
     double dl = 0.0;
-    SATT(c.T, z, 2, Pd, dl, Dv, x, y, ierr, herr);
+    SATT(c.T, z, kPhaseVapour, Pd, dl, Dv, x, y, ierr, herr);
     ASSERT_EQ(ierr, 0) << where << ": " << herr;
     ASSERT_LT(Pd, Pb) << where;
     double estimate = 0.0;
@@ -251,9 +252,9 @@ TEST_F(BlendEnvelopeEdges, DensityInsideTheEnvelopeIsNoSinglePhase) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  SATT(T, z, 1, Pb, Dl, Dinc, x, y, ierr, herr);
+  SATT(T, z, kPhaseLiquid, Pb, Dl, Dinc, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
-  SATT(T, z, 2, Pd, Dinc, Dv, x, y, ierr, herr);
+  SATT(T, z, kPhaseVapour, Pd, Dinc, Dv, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   ASSERT_GT(D, Dv);
   ASSERT_LT(D, Dl);
@@ -347,9 +348,9 @@ TEST_F(BlendEnvelopeEdges, DensityBetweenTwoDewPointsIsSplit) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  SATT(T, z, 1, P, Dl, Dv, x, y, ierr, herr);
+  SATT(T, z, kPhaseLiquid, P, Dl, Dv, x, y, ierr, herr);
   ASSERT_GE(ierr, kFirstStoppingError) << "a bubble point at T";
-  SATT(T, z, 2, P, Dl, Dv, x, y, ierr, herr);
+  SATT(T, z, kPhaseVapour, P, Dl, Dv, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   ASSERT_LT(P, 4507.0);
   State r;

@@ -11,6 +11,7 @@
 
 #include "../properties/properties_fixture.h"
 #include "library/flash/quality_code_values.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
@@ -83,7 +84,7 @@ Saturated SatP(double P) {
   CompVec x{}, y{};
   std::string herr;
   r.T = 300.0;
-  SATP(P, PureComposition(), 1, r.T, r.Dl, r.Dv, x, y, r.ierr, herr);
+  SATP(P, PureComposition(), kPhaseLiquid, r.T, r.Dl, r.Dv, x, y, r.ierr, herr);
   return r;
 }
 

@@ -11,6 +11,7 @@
 #include "../setup/setup_test_state.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/arithmetic.h"
 #include "library/services/message_numbers.h"
@@ -42,7 +43,8 @@ const std::vector<Call>& Calls() {
        [](const CompVec& z, Out& o) {
          TPFLSH(320.0, 2000.0, z, o.D, o.Dl, o.Dv, o.x, o.y, o.q, o.e, o.h, o.s, o.Cv, o.Cp, o.w, o.ierr, o.herr);
        }},
-      {"SATT", [](const CompVec& z, Out& o) { SATT(300.0, z, 1, o.P, o.Dl, o.Dv, o.x, o.y, o.ierr, o.herr); }},
+      {"SATT",
+       [](const CompVec& z, Out& o) { SATT(300.0, z, kPhaseLiquid, o.P, o.Dl, o.Dv, o.x, o.y, o.ierr, o.herr); }},
       {"PHFLSH",
        [](const CompVec& z, Out& o) {
          PHFLSH(2000.0, 30000.0, z, o.T, o.D, o.Dl, o.Dv, o.x, o.y, o.q, o.e, o.s, o.Cv, o.Cp, o.w, o.ierr, o.herr);

@@ -12,6 +12,7 @@
 #include "library/eos/pressure.h"
 #include "library/error_sentinel.h"
 #include "library/flash/quality_code_values.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/pressure.h"
@@ -108,7 +109,7 @@ TEST_F(TpFlashR134a, ClassifiedByTheSaturationPressureCloseToIt) {
     CompVec x{}, y{};
     int ierr = 0;
     std::string herr;
-    SATT(T, PureComposition(), 1, P, Dl, Dv, x, y, ierr, herr);
+    SATT(T, PureComposition(), kPhaseLiquid, P, Dl, Dv, x, y, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
     const TpResult above = Flash(T, P * (1.0 + 1e-6));
     const TpResult below = Flash(T, P * (1.0 - 1e-6));
@@ -164,7 +165,7 @@ TEST(TpFlashR123, CompressedLiquidNextToTheTriplePointCarriesAWarning) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  SATT(T, PureComposition(), 1, Psat, Dl, Dv, x, y, ierr, herr);
+  SATT(T, PureComposition(), kPhaseLiquid, Psat, Dl, Dv, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   for (const double P : {18.36, 900.0}) {
     const TpResult r = Flash(T, P);
@@ -216,7 +217,7 @@ TEST_F(TpFlashBlend, ColderLiquidAfterTheBubblePointAtItsPressure) {
       CompVec x{}, y{};
       int ierr = 0;
       std::string herr;
-      SATP(c.P, z, 1, Tb, Dl, Dv, x, y, ierr, herr);
+      SATP(c.P, z, kPhaseLiquid, Tb, Dl, Dv, x, y, ierr, herr);
       ASSERT_EQ(ierr, 0) << name << ": " << herr;
     };
     setup_test::fresh_library();

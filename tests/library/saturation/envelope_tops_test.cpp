@@ -22,6 +22,7 @@
 #include "library/flash/tp_flash.h"
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
@@ -52,7 +53,7 @@ TEST_F(EnvelopeTop, PressuresAboveTheTopAreRefusedAlikeAndJustBelowItThePointsEx
                         Case{&setup_test::kR410A, 344.49, 4901.0}}) {
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     for (int kph : {1, 2}) {
-      const std::string name = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
+      const std::string name = std::string(c.blend->name) + (kph == kPhaseLiquid ? " bubble" : " dew");
       const BlendPoint first = SatpPoint(1.05 * c.Pc, z, kph);
       ASSERT_EQ(first.ierr, kPressureAboveCritical) << name << ": " << first.herr;
       EXPECT_NE(first.herr.find("[SATP error 141] Pressure input to saturation routine is greater than critical"),
@@ -228,7 +229,7 @@ TEST_F(EnvelopeTop, TemperaturesAboveTheTopAreRefusedAlikeAndBelowItThePointsExi
     }
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     for (int kph : {1, 2}) {
-      const std::string name = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
+      const std::string name = std::string(c.blend->name) + (kph == kPhaseLiquid ? " bubble" : " dew");
       const BlendPoint first = SattPoint(c.Tc + 2.0, z, kph);
       ASSERT_EQ(first.ierr, kTemperatureAboveCritical) << name << ": " << first.herr;
       EXPECT_NE(first.herr.find("[SATT error 121] Temperature input is greater than the critical"), std::string::npos)
@@ -300,7 +301,7 @@ TEST_F(EnvelopeTop, AWalkWhoseStartsAllFailIsAnsweredAsOneThatCannotStart) {
     for (int kph : {1, 2}) far.push_back(SattPoint(c.Tc + 60.0, setup_test::LoadProjectBlend(*c.blend), kph));
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     for (int kph : {1, 2}) {
-      const std::string name = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
+      const std::string name = std::string(c.blend->name) + (kph == kPhaseLiquid ? " bubble" : " dew");
       const BlendPoint first = SattPoint(c.Tc + 2.0, z, kph);
       ASSERT_EQ(first.ierr, kTemperatureAboveCritical) << name << ": " << first.herr;
       const double top = named_top_temperature(first.herr);
@@ -344,7 +345,8 @@ TEST_F(EnvelopeTop, AnotherCompositionIsNotRefusedByATopAtGivenTemperature) {
 // The kept end of the dew line of z (0 when none is kept).
 double dew_line_end(const CompVec& z) {
   for (const EnvelopeTopCmn::Entry& e : ENVTOPCMN.entry) {
-    if (e.used && e.kph == 2 && e.bound == EnvelopeTopCmn::Entry::Bound::kLineEnd && e.z == z) return e.top.t;
+    if (e.used && e.kph == kPhaseVapour && e.bound == EnvelopeTopCmn::Entry::Bound::kLineEnd && e.z == z)
+      return e.top.t;
   }
   return 0.0;
 }

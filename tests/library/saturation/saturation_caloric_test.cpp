@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/iteration_history.h"
 #include "library/saturation/saturation.h"
@@ -125,7 +126,7 @@ void ExpectRootsOnLine(const Result& r, int code, double value, const std::strin
     CompVec x{}, y{};
     int ierr = 0;
     std::string herr;
-    SATT(root.t, PureComposition(), 1, p, dl, dv, x, y, ierr, herr);
+    SATT(root.t, PureComposition(), kPhaseLiquid, p, dl, dv, x, y, ierr, herr);
     ASSERT_EQ(ierr, 0) << where << ": " << herr;
     EXPECT_LT(Rel(root.p, p), 1e-7) << where << " root " << i;
     EXPECT_LT(Rel(root.d, root.k == 1 ? dl : dv), 1e-6) << where << " root " << i << " k " << root.k;
@@ -192,7 +193,7 @@ TEST_F(SaturationCaloricTest, EnthalpyBeyondTheLineIsAnError) {
   for (const double dt : {-2.0, 2.0}) {
     double p = 0.0, dl = 0.0, dv = 0.0;
     CompVec x{}, y{};
-    SATT(tmax + dt, PureComposition(), 2, p, dl, dv, x, y, ierr, herr);
+    SATT(tmax + dt, PureComposition(), kPhaseVapour, p, dl, dv, x, y, ierr, herr);
     EXPECT_LT(Value(8, tmax + dt, dv), hmax);
   }
   const Result above = Sath(hmax * 1.001);
@@ -270,7 +271,7 @@ TEST_F(SaturationCaloricTest, EntropyBetweenTheVapourExtremesHasThreeRoots) {
     CompVec x{}, y{};
     int e = 0;
     std::string h;
-    SATT(t, PureComposition(), 2, p, dl, dv, x, y, e, h);
+    SATT(t, PureComposition(), kPhaseVapour, p, dl, dv, x, y, e, h);
     return Value(19, t, dv);
   };
   for (const double dt : {-1.0, 1.0}) {
@@ -308,7 +309,7 @@ TEST_F(SaturationCaloricTest, MeltingLineRoots) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  SATT(t, PureComposition(), 3, p, dl, dv, x, y, ierr, herr);
+  SATT(t, PureComposition(), kPhaseMelting, p, dl, dv, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   for (const int code : {8, 19}) {
     const double v = Value(code, t, dl);
@@ -364,7 +365,7 @@ TEST_F(MixtureCaloricTest, BubblePointEnthalpyGivesTheBubblePoint) {
   int kr = 0;
   double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
   CompVec x{}, y{};
-  SATD(16.1186149121, z_, 0, kr, t, p, dl, dv, x, y, ierr, herr);
+  SATD(16.1186149121, z_, kPhaseNotGiven, kr, t, p, dl, dv, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   EXPECT_EQ(kr, 1);
   EXPECT_LT(Rel(t, 273.15), 1e-6);
@@ -390,7 +391,7 @@ TEST_F(MixtureCaloricTest, EnthalpyMaximumBelongsToTheCompositionAsked) {
     CompVec x{}, y{};
     int ierr = 0;
     std::string herr;
-    SATT(t, z, 2, p, dl, dv, x, y, ierr, herr);
+    SATT(t, z, kPhaseVapour, p, dl, dv, x, y, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
     HSEPRP(8, t, dv, z, h);
     return h;
