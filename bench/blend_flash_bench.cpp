@@ -17,8 +17,8 @@
 
 #include "bench_fluids.h"
 #include "library/flash/ph_flash.h"
-#include "library/flash/td_flash.h"
 #include "library/flash/quality_flash.h"
+#include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/setup/setup.h"
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "library/flash/density_solver.h"
 #include "bench_fluids.h"
+#include "library/flash/density_solver.h"
 #include "library/setup/setup.h"
 
 namespace {

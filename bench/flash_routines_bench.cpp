@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_fluids.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
-#include "bench_fluids.h"
 #include "library/setup/setup.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "library/eos/critical.h"
-#include "library/services/flash_flags.h"
 #include "library/mixture/hmx_model.h"
+#include "library/services/flash_flags.h"
 #include "library/setup/setup.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "library/services/flash_flags.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
@@ -20,6 +19,7 @@
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/saturation.h"
+#include "library/services/flash_flags.h"
 #include "library/setup/setup.h"
 
 namespace {

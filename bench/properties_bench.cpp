@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "library/properties/standard_set.h"
 #include "bench_fluids.h"
+#include "library/properties/standard_set.h"
 #include "library/setup/setup.h"
 
 namespace {

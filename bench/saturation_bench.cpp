@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_fluids.h"
 #include "library/saturation/saturation.h"
 #include "library/services/lib_flags.h"
-#include "bench_fluids.h"
 #include "library/setup/setup.h"
 
 namespace {

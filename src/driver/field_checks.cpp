@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "sim_services/driver_blocks.h"
 #include "platform/console.h"
+#include "sim_services/driver_blocks.h"
 
 namespace condenser {
 

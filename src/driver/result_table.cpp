@@ -11,8 +11,8 @@
 #include "correlations/resistances.h"
 #include "correlations/single_precision.h"
 #include "driver/system_blocks.h"
-#include "props/access/property_access.h"
 #include "platform/fortran_format.h"
+#include "props/access/property_access.h"
 
 namespace condenser {
 

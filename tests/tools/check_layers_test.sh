@@ -4,8 +4,8 @@
 # relative quoted name, an include of a library header from above props (by
 # name, in angle brackets, by a relative name), a folder of src/ and one of
 # src/library/ in no layer,
-# a source file directly in src/, and a forward declaration of a higher
-# layer's routine or shared block. Each fault alone fails the check with a line naming it; a
+# a source file directly in src/, a forward declaration of a higher
+# layer's routine or shared block, and quoted includes out of order. Each fault alone fails the check with a line naming it; a
 # tree with none passes, with the same names used in the ways that are allowed.
 #   check_layers_test.sh SOURCE_DIR
 top=${1:?usage: check_layers_test.sh SOURCE_DIR}
@@ -132,6 +132,15 @@ what="a library header by a relative name from above props"
 clean
 printf '#include "../library/services/errors.h"\n' >"$work/tree/src/driver/report.cpp"
 expect 1 "src/driver/report.cpp:1: #include \"../library/services/errors.h\"    (driver reaches the library past props/access)"
+
+what="quoted includes out of order"
+clean
+printf '#include "library/flash/tp.h"\n#include "library/eos/pressure.h"\n#include "library/services/errors.h"\n#include "library/flash/flash.h"\n\n#include "library/eos/cubic.h"\n' \
+  >"$work/tree/src/library/flash/tp.cpp"
+expect 1 "src/library/flash/tp.cpp:4: #include \"library/flash/flash.h\"    (after \"library/services/errors.h\": keep the quoted includes sorted)"
+if grep -q "tp.cpp:[26]:" "$work/out"; then
+  echo "FAIL ($what): the own header or a new run of includes reported"; cat "$work/out"; failed=1
+fi
 
 what="a folder of src/ in no layer"
 clean

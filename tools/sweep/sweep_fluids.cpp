@@ -4,8 +4,8 @@
 #include <cctype>
 #include <filesystem>
 
-#include "library/setup/mixture_file.h"
 #include "library/setup/fluid_strings.h"
+#include "library/setup/mixture_file.h"
 #include "library/setup/setup.h"
 #include "library/setup/switches.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "library/auxiliary/ancillary.h"
+#include "library/eos/limits_check.h"
 #include "library/flash/root_find.h"
 #include "library/saturation/saturation.h"
-#include "library/eos/limits_check.h"
 #include "library/services/errors.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "library/auxiliary/auxiliary_store.h"
+#include "library/eos/logp.h"
 #include "library/flash/density_solver.h"
 #include "library/saturation/saturation.h"
-#include "library/eos/logp.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/message_numbers.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "library/services/arithmetic.h"
-#include "library/saturation/envelope.h"
 #include "library/mixture/hmx_model.h"
+#include "library/saturation/envelope.h"
+#include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"

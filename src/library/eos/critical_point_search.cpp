@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "library/eos/critical.h"
+#include "library/eos/logp.h"
+#include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/phase_codes.h"
 #include "library/services/arithmetic.h"
-#include "library/saturation/kvalue_saturation.h"
-#include "library/eos/logp.h"
 #include "library/services/errors.h"
 #include "library/services/linear_algebra.h"
 #include "library/services/message_numbers.h"

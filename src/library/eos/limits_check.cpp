@@ -10,10 +10,10 @@
 #include <cstdint>
 
 #include "library/auxiliary/melting.h"
-#include "library/services/arithmetic.h"
-#include "library/mixture/mixture_stores.h"
 #include "library/eos/model_limits_detail.h"
 #include "library/eos/reducing.h"
+#include "library/mixture/mixture_stores.h"
+#include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/fluid_codes.h"

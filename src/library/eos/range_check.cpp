@@ -4,14 +4,15 @@
 #include <string_view>
 
 #include "library/auxiliary/melting.h"
-#include "library/services/arithmetic.h"
 #include "library/eos/limits_check.h"
 #include "library/eos/model_limits_detail.h"
 #include "library/eos/reducing.h"
-#include "library/services/flash_flags.h"
+#include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/compositions.h"
 #include "platform/fixed_text.h"
 #include "platform/fortran_format.h"
 
@@ -160,9 +161,9 @@ Part composition_part(const CompVec& x) {
   bool outside = false;
   for (std::size_t i = 1; i <= nc; ++i) {
     xsum += x[i];
-    if (x[i] < -1e-10 || x[i] > 1.0000000001) outside = true;
+    if (x[i] < -kFractionMargin || x[i] > 1.0 + kFractionMargin) outside = true;
   }
-  if (!outside && xsum >= 0.99995 && xsum <= 1.00005) return part;
+  if (!outside && xsum >= 1.0 - kCompositionSumTolerance && xsum <= 1.0 + kCompositionSumTolerance) return part;
   std::string fractions;
   for (std::size_t i = 1; i <= std::min(nc, kWrittenFractions); ++i) fractions += platform::format_f(x[i], 13, 10);
   record(part, kCompositionOutOfRange, 0, fractions, xsum, 0.0);

@@ -8,10 +8,10 @@
 
 #include "library/eos/feq_terms.h"
 #include "library/services/errors.h"
-#include "library/services/text_utils.h"
-#include "library/setup/constant_checks.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/services/text_utils.h"
+#include "library/setup/constant_checks.h"
 #include "library/setup/fluid_codes.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"

@@ -9,9 +9,9 @@
 
 #include "library/eos/cp0_params.h"
 #include "library/services/errors.h"
-#include "library/setup/constant_checks.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/constant_checks.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"

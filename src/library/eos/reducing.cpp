@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "library/eos/gas_constant.h"
 #include "library/eos/ecs.h"
-#include "library/mixture/hmx_model.h"
+#include "library/eos/gas_constant.h"
 #include "library/eos/peng_robinson.h"
-#include "library/setup/compositions.h"
+#include "library/mixture/hmx_model.h"
 #include "library/services/lib_flags.h"
+#include "library/setup/compositions.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 

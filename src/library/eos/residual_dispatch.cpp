@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <array>
 
-#include "library/eos/gas_constant.h"
 #include "library/eos/ecs.h"
-#include "library/mixture/aga8.h"
-#include "library/mixture/hmx_model.h"
+#include "library/eos/gas_constant.h"
 #include "library/eos/peng_robinson.h"
 #include "library/eos/phihlm.h"
-#include "library/setup/compositions.h"
+#include "library/mixture/aga8.h"
+#include "library/mixture/hmx_model.h"
 #include "library/services/lib_flags.h"
+#include "library/setup/compositions.h"
 #include "library/setup/model_numbers.h"
 
 namespace valmeko {

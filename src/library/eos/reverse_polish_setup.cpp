@@ -8,8 +8,8 @@
 
 #include "library/eos/reverse_polish.h"
 #include "library/eos/reverse_polish_opcodes.h"
-#include "library/services/text_utils.h"
 #include "library/services/lib_flags.h"
+#include "library/services/text_utils.h"
 #include "platform/fixed_text.h"
 #include "platform/list_input.h"
 

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "library/eos/critical.h"
-#include "library/services/arithmetic.h"
+#include "library/eos/limits_check.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
-#include "library/eos/limits_check.h"
+#include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"

@@ -12,11 +12,6 @@
 namespace valmeko {
 namespace {
 
-// The composition test of the range check: a fraction below -1e-10, or a sum
-// outside 1 +- 5e-5.
-constexpr double kNegativeFraction = -1e-10;
-constexpr double kSumTolerance = 5e-5;
-
 bool refuse(int number, std::string_view tag, const std::string& name, int& ierr, std::string& herr) {
   ERRSET(number, 0, std::string(tag), name, 0.0, 0.0, 0.0, ierr, herr);
   return false;
@@ -39,10 +34,10 @@ bool CheckedInputs(std::string_view tag, std::initializer_list<Input> inputs, co
   for (int i = 1; i <= FLDCONST.nc; ++i) {
     const double zi = z[static_cast<std::size_t>(i)];
     if (!std::isfinite(zi)) return refuse(kCompositionSumNotOne, tag, " ", ierr, herr);
-    if (zi < kNegativeFraction) return refuse(kNegativeMoleFraction, tag, " ", ierr, herr);
+    if (zi < -kFractionMargin) return refuse(kNegativeMoleFraction, tag, " ", ierr, herr);
     sum += zi;
   }
-  if (!(std::abs(sum - 1.0) <= kSumTolerance)) return refuse(kCompositionSumNotOne, tag, " ", ierr, herr);
+  if (!(std::abs(sum - 1.0) <= kCompositionSumTolerance)) return refuse(kCompositionSumNotOne, tag, " ", ierr, herr);
   return true;
 }
 

@@ -72,7 +72,7 @@ bool CheckedInputs(std::string_view tag, std::initializer_list<Input> inputs, co
 
 inline bool InputsUsable(std::string_view tag, std::initializer_list<Input> inputs, const CompVec& z, int& ierr,
                          std::string& herr) {
-  return FLASHFLAGS.nesting > 0 || CheckedInputs(tag, inputs, z, ierr, herr);
+  return !AtOuterLevel() || CheckedInputs(tag, inputs, z, ierr, herr);
 }
 
 }  // namespace valmeko

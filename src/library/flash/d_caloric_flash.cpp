@@ -5,20 +5,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "library/flash/argument_checks.h"
 #include "library/eos/pressure.h"
+#include "library/flash/argument_checks.h"
 #include "library/flash/caloric_flash.h"
-#include "library/flash/root_find.h"
-#include "library/saturation/phase_codes.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/quality_codes.h"
+#include "library/flash/root_find.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
@@ -182,7 +182,7 @@ void DBFLSH(double D, double b, const CompVec& z, const std::string& hab, double
     work.w1 = work.w2 = z;
     solve(work);
   }
-  if (FLASHFLAGS.nesting <= 0) FLSHCHK(work.hab, work.T, D, work.P, z, work.ierr, work.herr);
+  if (AtOuterLevel()) FLSHCHK(work.hab, work.T, D, work.P, z, work.ierr, work.herr);
   QCODE(work.T, work.P, D, work.Tmax, work.Pmax, work.Dmax, work.q);
   double d = D, q_mass = 0.0;
   TWOPHP(0, work.ierr, work.q, work.T, work.P, d, work.Dl, work.Dv, z, work.x, work.y, q_mass, e, h, s, Cv, Cp, w);

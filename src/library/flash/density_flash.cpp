@@ -5,15 +5,15 @@
 #include "library/eos/gas_constant.h"
 #include "library/eos/ideal_gas.h"
 #include "library/eos/pressure.h"
-#include "library/flash/root_find.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/input_codes.h"
+#include "library/flash/root_find.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/properties/evaluation.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 
 namespace valmeko {
@@ -144,7 +144,7 @@ void DBFL1(double D, double b, const CompVec& x, const std::string& code, double
     }
     if (D >= 0.0) PRESTD(T, D, x, P);
   }
-  if (FLASHFLAGS.nesting <= 0) FLSHCHK(ncode, T, D, P, x, ierr, herr);
+  if (AtOuterLevel()) FLSHCHK(ncode, T, D, P, x, ierr, herr);
 }
 
 void DPFL1(double P, double D, const CompVec& x, double& T, int& ierr, std::string& herr) {

@@ -11,21 +11,21 @@
 #include <cstdint>
 #include <string>
 
-#include "library/flash/argument_checks.h"
 #include "library/eos/critical.h"
 #include "library/eos/gas_constant.h"
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
+#include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
-#include "library/saturation/phase_codes.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/iteration_history.h"
 #include "library/mixture/hmx_model.h"
 #include "library/properties/evaluation.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/envelope.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/model_numbers.h"
@@ -507,7 +507,7 @@ void density_call(double T, double P, const CompVec& x, Root root, StartUse star
   if (!InputsUsable("TPRHO", {Temperature(T), Pressure(P)}, x, ierr, herr)) return;
   if (P <= 1e-100 || (P < 1e-8 && root != Root::kLiquid)) {
     // A call from outside gets a clean error pair; inner calls keep theirs.
-    if (FLASHFLAGS.nesting == 0) ierr = 0, herr.assign(kMessageLength, ' ');
+    if (AtOuterLevel()) ierr = 0, herr.assign(kMessageLength, ' ');
     if (P <= 1e-100 && root == Root::kLiquid) D = 0.0;
     else D = T > 0.0 ? P / (GASCONST.rxgas * T) : 0.0;
     return;

@@ -10,18 +10,18 @@
 #include "library/eos/pressure.h"
 #include "library/flash/argument_checks.h"
 #include "library/flash/caloric_flash.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/phase_stability.h"
 #include "library/flash/quality_codes.h"
-#include "library/saturation/saturation_extremes.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/standard_set.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
+#include "library/saturation/saturation_extremes.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 
 namespace valmeko {
@@ -147,7 +147,7 @@ void HSFLSH(double h, double s, const CompVec& z, double& T, double& P, double& 
     SATMAXTP(icomp, z, b.Tmax, b.Pmax, b.Dmax, ierr0, herr0);
     solve(work, b);
   }
-  if (FLASHFLAGS.nesting <= 0) FLSHCHK("HS", work.T, work.D, work.P, z, work.ierr, work.herr);
+  if (AtOuterLevel()) FLSHCHK("HS", work.T, work.D, work.P, z, work.ierr, work.herr);
   QCODE(work.T, work.P, work.D, b.Tmax, b.Pmax, b.Dmax, work.q);
   const bool two_phase_state = work.q > 0.0 && work.q < 1.0 && !StopsTheCall(work.ierr);
   const double P_searched = work.P;

@@ -13,20 +13,20 @@
 #include "library/eos/limits_check.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/phase_stability.h"
-#include "library/flash/root_find.h"
-#include "library/saturation/phase_codes.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/pressure_flash_range_store.h"
 #include "library/flash/quality_codes.h"
+#include "library/flash/root_find.h"
 #include "library/flash/saturation_at_pressure_store.h"
-#include "library/saturation/two_phase_pure.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
+#include "library/saturation/two_phase_pure.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/fluid_codes.h"
@@ -545,7 +545,7 @@ void PBFLSH(double P, double b, const CompVec& z, const std::string& code, doubl
     MODLIMIT("EOS", z, work.Tmin, work.Tmax, dmax, pmax);
     decide_and_solve(work);
   }
-  if (FLASHFLAGS.nesting <= 0) FLSHCHK(work.code, work.T, work.D, P, z, work.ierr, work.herr);
+  if (AtOuterLevel()) FLSHCHK(work.code, work.T, work.D, P, z, work.ierr, work.herr);
   work.q = quality_code(work.q, work.T, work.P, work.D, work.Tm, work.Pm, work.Dm, UnorderedDensity::kSuperheated);
   double p_bulk = P, q_out = 0.0;
   TWOPHP(2, work.ierr, work.q, work.T, p_bulk, work.D, work.Dl, work.Dv, z, work.x, work.y, q_out, e, h, s, Cv, Cp,

@@ -8,6 +8,25 @@
 namespace valmeko {
 
 // code "PH", "PS" or "PE"; b the given h or e [J/mol] or s [J/(mol K)].
+// PHFLSH, PSFLSH and PEFLSH are PBFLSH with their code. Errors (names of
+// services/message_numbers.h):
+// - a refused argument, with no output written: kNoFluidSetUp,
+//   kInputNotFinite, kInputNotPositive (P <= 0), kCompositionSumNotOne,
+//   kNegativeMoleFraction;
+// - kInputOutsideLimits: b outside the property's range at P (from the
+//   liquid's lowest value to the value at 1.5 Tmax);
+// - kEntropyBelowMinimum (tag SATS): on the sublimation line, b below the
+//   saturated vapour's value;
+// - kDewPointFailed, kBubblePointFailed: the saturation point at P that the
+//   phase decision needs failed (its message as the second text);
+//   kPhaseUnknown when one failed and the single phase found passes the
+//   state check;
+// - kSinglePhaseFlashNotConverged: the single-phase iteration (ABFL1) failed,
+//   or gave a pure fluid below its triple-point pressure a state off the
+//   vapour's branch; ABFL1's own input errors (kInvalidInput);
+// - a blend's two-phase iteration (ABFL2): kTwoPhaseNotConverged,
+//   kBubblePointFailed, kDewPointFailed; a pseudo-pure fluid's (QITER2) error;
+// - from the final limit check (outer level only): as for TPFLSH.
 void PBFLSH(double P, double b, const CompVec& z, const std::string& code, double& T, double& D, double& Dl,
             double& Dv, CompVec& x, CompVec& y, double& q, double& e, double& h, double& s, double& Cv, double& Cp,
             double& w, int& ierr, std::string& herr);

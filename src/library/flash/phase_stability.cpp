@@ -8,8 +8,8 @@
 
 #include "library/flash/density_solver.h"
 #include "library/properties/fugacities.h"
-#include "library/setup/setup_blocks.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "library/properties/caloric.h"
 #include "library/properties/standard_set.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
-#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {

@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "library/services/flash_flags.h"
-#include "library/flash/quality_codes.h"
-#include "library/saturation/two_phase_pure.h"
 #include "library/flash/mixture_calls.h"
+#include "library/flash/quality_codes.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
+#include "library/saturation/two_phase_pure.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
@@ -109,7 +109,7 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
     }
     qmol = molar_quality(q, kq, x, y);
   }
-  if (FLASHFLAGS.nesting <= 0) FLSHCHK(code, T, D, P, z, ierr, herr);
+  if (AtOuterLevel()) FLSHCHK(code, T, D, P, z, ierr, herr);
   if (std::abs(qmol) < 1e-12) qmol = 0.0;
   if (std::abs(qmol - 1.0) < 1e-12) qmol = 1.0;
   double p_work = 0.0, q_out = 0.0;

@@ -17,10 +17,10 @@
 #include "library/properties/pressure.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
-#include "library/services/message_numbers.h"
-#include "library/setup/compositions.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/services/message_numbers.h"
+#include "library/setup/compositions.h"
 #include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <span>
 
-#include "library/saturation/phase_codes.h"
-#include "library/services/flash_flags.h"
 #include "library/saturation/envelope_continuation.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 

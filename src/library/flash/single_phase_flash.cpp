@@ -4,29 +4,29 @@
 #include <algorithm>
 #include <cmath>
 
-#include "library/flash/argument_checks.h"
 #include "library/auxiliary/ancillary.h"
 #include "library/auxiliary/inverse.h"
 #include "library/eos/limits_check.h"
 #include "library/eos/pressure.h"
+#include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/enthalpy_entropy_newton.h"
-#include "library/flash/root_find.h"
-#include "library/saturation/phase_codes.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/input_codes.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/pressure_caloric_newton.h"
-#include "library/setup/fluid_codes.h"
+#include "library/flash/root_find.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/derivative_sets.h"
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -490,7 +490,7 @@ void solve_iteratively(AbWork& w, double Dlo, double Dhi) {
       }
       if (w.c1 != 'P' && w.c2 != 'P') PRESTD(w.T, w.D, *w.x, w.P);
     }
-    if (FLASHFLAGS.nesting <= 0) FLSHCHK(w.ncode, w.T, w.D, w.P, *w.x, w.ierr, w.herr);
+    if (AtOuterLevel()) FLSHCHK(w.ncode, w.T, w.D, w.P, *w.x, w.ierr, w.herr);
     if (pass == 2 || w.c1 != 'P' || !saturated_restart(w)) break;
   }
 }

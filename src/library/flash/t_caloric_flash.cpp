@@ -6,21 +6,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "library/flash/argument_checks.h"
 #include "library/eos/limits_check.h"
 #include "library/eos/pressure.h"
+#include "library/flash/argument_checks.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/density_solver.h"
-#include "library/flash/root_find.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_codes.h"
+#include "library/flash/root_find.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
@@ -424,7 +424,7 @@ void TBFLSH(double T, double b, const CompVec& z, int kr, const std::string& hab
       work.q = kQualitySuperheated;
       attempt(work);
     }
-    if (FLASHFLAGS.nesting <= 0) FLSHCHK(work.hab, work.T, work.D, work.P, z, work.ierr, work.herr);
+    if (AtOuterLevel()) FLSHCHK(work.hab, work.T, work.D, work.P, z, work.ierr, work.herr);
     // A higher-density root outside the limits of the equation: take the lower one.
     if (work.kr != kHigherRoot || work.ierr < kDensityOutOfRange || work.ierr > kAnyLimitButSolid) break;
     work.kr = 1;

@@ -5,16 +5,16 @@
 #include <array>
 #include <cmath>
 
-#include "library/saturation/phase_codes.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/phase_split.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"

@@ -12,19 +12,19 @@
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/flash/density_solver.h"
-#include "library/saturation/phase_codes.h"
-#include "library/services/flash_flags.h"
-#include "library/flash/quality_codes.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/phase_split.h"
 #include "library/flash/phase_stability.h"
+#include "library/flash/quality_codes.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/mixture_estimates.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
@@ -531,7 +531,7 @@ void TPFLSH(double T, double P, const CompVec& z, double& D, double& Dl, double&
       set_bounds(work);
     }
   }
-  if (FLASHFLAGS.nesting == 0) FLSHCHK("TP", T, work.D, P, z, work.ierr, work.herr);
+  if (AtOuterLevel()) FLSHCHK("TP", T, work.D, P, z, work.ierr, work.herr);
   quality_code(work);
   double p_bulk = P, q_out = 0.0;
   TWOPHP(2, work.ierr, work.q, T, p_bulk, work.D, work.Dl, work.Dv, z, work.x, work.y, q_out, e, h, s, Cv, Cp, w);

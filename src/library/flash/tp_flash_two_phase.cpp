@@ -6,8 +6,6 @@
 
 #include "library/eos/critical.h"
 #include "library/flash/density_solver.h"
-#include "library/saturation/mixture_saturation.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/phase_split.h"
 #include "library/flash/phase_stability.h"
@@ -16,9 +14,11 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/mixture_estimates.h"
+#include "library/saturation/mixture_saturation.h"
 #include "library/saturation/mixture_saturation_newton.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
@@ -644,7 +644,7 @@ void TPFL2(double T, double P, const CompVec& z, double& Dl, double& Dv, CompVec
       if (code != 0) report(code, ierr, herr);
     }
   }
-  if (FLASHFLAGS.nesting == 0) FLSHCHK("TP", T, Dl, P, z, ierr, herr);
+  if (AtOuterLevel()) FLSHCHK("TP", T, Dl, P, z, ierr, herr);
 }
 
 }  // namespace valmeko

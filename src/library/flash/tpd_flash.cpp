@@ -6,13 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "library/flash/argument_checks.h"
 #include "library/eos/critical.h"
 #include "library/eos/gas_constant.h"
 #include "library/eos/limits_check.h"
 #include "library/eos/pressure.h"
-#include "library/saturation/phase_codes.h"
-#include "library/services/flash_flags.h"
+#include "library/flash/argument_checks.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_codes.h"
@@ -22,11 +20,13 @@
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/envelope_tops.h"
+#include "library/saturation/phase_codes.h"
+#include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_failures.h"
-#include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/two_phase_pure.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
@@ -486,7 +486,7 @@ void TPDFLSH(double& T, double& P, double& D, const CompVec& z, int mode, double
     work.Pb = work.Pd = P;
     run(work);
   }
-  if (FLASHFLAGS.nesting <= 0) FLSHCHK(work.code, T, D, P, z, work.ierr, work.herr);
+  if (AtOuterLevel()) FLSHCHK(work.code, T, D, P, z, work.ierr, work.herr);
   QCODE(T, P, D, work.Tmax, work.Pmax, work.Dmax, work.q);
   double q_mass = 0.0, p_work = P;
   TWOPHP(0, work.ierr, work.q, T, p_work, D, work.Dl, work.Dv, z, work.x, work.y, q_mass, e, h, s, Cv, Cp, w);

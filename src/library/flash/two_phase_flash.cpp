@@ -27,9 +27,9 @@
 #include "library/saturation/two_phase_pure.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
-#include "library/services/message_numbers.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 

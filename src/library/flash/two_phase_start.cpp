@@ -7,8 +7,8 @@
 #include "library/flash/phase_split.h"
 #include "library/flash/two_phase_low_pressure.h"
 #include "library/saturation/saturation.h"
-#include "library/setup/setup_blocks.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace two_phase {

@@ -5,11 +5,11 @@
 
 #include "library/eos/cp0_params.h"
 #include "library/eos/peng_robinson.h"
-#include "library/services/flash_flags.h"
 #include "library/interface/flags_sections.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/saturation/envelope.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/reset.h"

@@ -4,8 +4,8 @@
 
 #include "library/eos/cp0_params.h"
 #include "library/interface/flags.h"
-#include "library/mixture/aga8.h"
 #include "library/interface/unit_factors.h"
+#include "library/mixture/aga8.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/reset.h"
 #include "library/setup/section_readers.h"

@@ -12,9 +12,9 @@
 #include "library/mixture/pair_parameters.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
-#include "library/services/text_utils.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/services/text_utils.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
 

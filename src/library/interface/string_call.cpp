@@ -13,9 +13,9 @@
 #include "library/properties/state_checks.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/services/text_utils.h"
-#include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
 

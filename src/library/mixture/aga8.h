@@ -11,10 +11,10 @@
 #include <array>
 #include <string>
 
+#include "library/eos/cp0_params.h"
 #include "library/mixture/aga8_tables.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
-#include "library/eos/cp0_params.h"
 #include "platform/lazy_block.h"
 
 namespace valmeko {

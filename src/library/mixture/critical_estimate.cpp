@@ -4,19 +4,19 @@
 #include <cstdint>
 #include <limits>
 
-#include "library/services/arithmetic.h"
 #include "library/eos/feq_terms.h"
 #include "library/eos/gas_constant.h"
 #include "library/eos/pressure.h"
-#include "library/services/flash_flags.h"
 #include "library/mixture/hmx_model.h"
 #include "library/mixture/mixture_stores.h"
-#include "library/saturation/saturation.h"
 #include "library/saturation/envelope.h"
+#include "library/saturation/saturation.h"
+#include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
+#include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
-#include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 

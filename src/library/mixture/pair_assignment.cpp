@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "library/auxiliary/auxiliary_store.h"
 #include "library/eos/peng_robinson.h"
 #include "library/mixture/hmx_model.h"
 #include "library/mixture/mixture_stores.h"
@@ -12,7 +13,6 @@
 #include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
-#include "library/auxiliary/auxiliary_store.h"
 
 namespace valmeko {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
+#include "library/flash/caloric_flash.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/mixture/hmx_model.h"
-#include "library/flash/caloric_flash.h"
 #include "library/properties/derivative_sets.h"
 #include "library/properties/standard_set.h"
 #include "library/services/arithmetic.h"

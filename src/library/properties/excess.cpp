@@ -6,12 +6,12 @@
 #include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/tp_flash.h"
+#include "library/interface/flags.h"
 #include "library/properties/evaluation.h"
 #include "library/properties/standard_set.h"
 #include "library/saturation/phase_codes.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
-#include "library/interface/flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

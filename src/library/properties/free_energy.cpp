@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "library/auxiliary/ancillary.h"
 #include "library/eos/ideal_gas.h"
 #include "library/eos/logp.h"
-#include "library/properties/evaluation.h"
-#include "library/auxiliary/ancillary.h"
 #include "library/flash/density_solver.h"
+#include "library/properties/evaluation.h"
 #include "library/saturation/saturation.h"
 #include "library/services/arithmetic.h"
 

@@ -3,17 +3,17 @@
 #include <array>
 #include <cmath>
 
+#include "library/auxiliary/ancillary.h"
 #include "library/eos/limits_check.h"
 #include "library/eos/peng_robinson.h"
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
-#include "library/saturation/phase_codes.h"
-#include "library/services/flash_flags.h"
-#include "library/auxiliary/ancillary.h"
 #include "library/flash/density_solver.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/fluid_codes.h"
@@ -228,7 +228,7 @@ std::string routine_name(const std::string& code) {
 
 void FLSHCHK(const std::string& code, double T, double D, double P, const CompVec& x, int& ierr,
              std::string& herr) {
-  if (FLASHFLAGS.nesting > 0) return;
+  if (!AtOuterLevel()) return;
   if (StopsTheCall(ierr)) {
     GETERRMSG(ierr, herr);
     return;

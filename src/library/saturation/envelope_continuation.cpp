@@ -8,13 +8,13 @@
 #include <string>
 
 #include "library/eos/pressure.h"
-#include "library/saturation/phase_codes.h"
-#include "library/services/flash_flags.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_walk_store.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/saturation/phase_codes.h"
+#include "library/services/flash_flags.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "library/eos/critical.h"
-#include "library/saturation/phase_codes.h"
-#include "library/services/flash_flags.h"
 #include "library/saturation/envelope.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation_cache.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
@@ -36,7 +36,7 @@ bool store_applies(int kph) {
 // nor the flash, which read the other switches).
 std::array<int, kFirstPointSwitches> current_switches() {
   const FlashFlags& f = FLASHFLAGS;
-  return {f.nesting > 0 ? 1 : 0, f.envtrace, f.ignorebounds, f.boundsskip};
+  return {AtOuterLevel() ? 0 : 1, f.envtrace, f.ignorebounds, f.boundsskip};
 }
 
 // Equal bit for bit on the loaded components (a NaN never matches).

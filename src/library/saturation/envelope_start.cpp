@@ -8,9 +8,9 @@
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/saturation/splines.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
-#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {

@@ -19,7 +19,7 @@ bool store_applies() { return FLDCONST.nc >= 2 && LIBFLAGS.lcache2; }
 // The mixture model and every switch the walk's saturation calls read.
 std::array<int, kWalkSwitches> current_context() {
   const FlashFlags& f = FLASHFLAGS;
-  return {LIBFLAGS.imixmodel, f.nesting > 0 ? 1 : 0, f.satfallback, f.sattguard, f.envtrace,
+  return {LIBFLAGS.imixmodel, AtOuterLevel() ? 0 : 1, f.satfallback, f.sattguard, f.envtrace,
           f.tpfl2nest,        f.ignorebounds,        f.boundsskip,  f.rootx,     f.rooty};
 }
 

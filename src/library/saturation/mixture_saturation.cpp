@@ -7,18 +7,18 @@
 #include <cstdlib>
 
 #include "library/eos/critical.h"
-#include "library/saturation/phase_codes.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/phase_stability.h"
-#include "library/flash/saturation_at_pressure_store.h"
 #include "library/flash/pressure_caloric_newton.h"
+#include "library/flash/saturation_at_pressure_store.h"
 #include "library/properties/fugacities.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/mixture_saturation_newton.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/model_numbers.h"
@@ -567,7 +567,7 @@ void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, doubl
     }
   }
   GETERRMSG(ierr, herr);
-  if (FLASHFLAGS.nesting <= 0) FLSHCHK("S6", T, D, P, z, ierr, herr);
+  if (AtOuterLevel()) FLSHCHK("S6", T, D, P, z, ierr, herr);
 }
 
 }  // namespace valmeko

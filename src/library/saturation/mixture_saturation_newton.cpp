@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "library/flash/density_solver.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/properties/composition_derivatives.h"
 #include "library/properties/evaluation.h"
@@ -18,6 +17,7 @@
 #include "library/saturation/sattp_dependencies.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/linear_algebra.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"

@@ -4,11 +4,11 @@
 
 #include "library/eos/critical.h"
 #include "library/eos/pressure.h"
+#include "library/flash/iteration_history.h"
 #include "library/properties/pressure.h"
 #include "library/saturation/envelope.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
-#include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/message_numbers.h"
 

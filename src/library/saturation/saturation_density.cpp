@@ -6,19 +6,19 @@
 #include <string>
 #include <utility>
 
-#include "library/flash/argument_checks.h"
 #include "library/auxiliary/ancillary.h"
 #include "library/auxiliary/melting.h"
 #include "library/eos/limits_check.h"
 #include "library/eos/logp.h"
 #include "library/eos/pressure.h"
+#include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/phase_codes.h"
-#include "library/saturation/saturation.h"
 #include "library/saturation/sattp_dependencies.h"
+#include "library/saturation/saturation.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
@@ -477,7 +477,7 @@ void SATD(double D, const CompVec& z, int kph, int& kr, double& T, double& P, do
   kr = c.kr;
   T = r.t, P = r.p, Dl = r.dl, Dv = r.dv;
   x = r.x, y = r.y;
-  if (FLASHFLAGS.nesting == 0) FLSHCHK("S3", T, D, P, z, ierr, herr);
+  if (AtOuterLevel()) FLSHCHK("S3", T, D, P, z, ierr, herr);
   GETERRMSG(ierr, herr);
 }
 

@@ -4,17 +4,17 @@
 #include <cstddef>
 #include <string>
 
-#include "library/flash/argument_checks.h"
 #include "library/eos/limits_check.h"
-#include "library/saturation/phase_codes.h"
-#include "library/services/flash_flags.h"
+#include "library/flash/argument_checks.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/caloric_search.h"
+#include "library/saturation/phase_codes.h"
+#include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/saturation/saturation_internal.h"
-#include "library/saturation/sattp_dependencies.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
@@ -209,7 +209,7 @@ void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, s
 
 // The last state found, for the final check.
 void final_check(const SathOutputs& o, const CompVec& z, int& ierr, std::string& herr) {
-  if (FLASHFLAGS.nesting != 0 || o.nroot == 0) return;
+  if (!AtOuterLevel() || o.nroot == 0) return;
   const bool second = o.nroot >= 2;
   FLSHCHK("S4", second ? o.t2 : o.t1, second ? o.d2 : o.d1, second ? o.p2 : o.p1, z, ierr, herr);
 }

@@ -5,20 +5,20 @@
 #include <cstddef>
 #include <string>
 
-#include "library/flash/argument_checks.h"
 #include "library/auxiliary/melting.h"
 #include "library/eos/limits_check.h"
-#include "library/saturation/phase_codes.h"
-#include "library/services/flash_flags.h"
+#include "library/flash/argument_checks.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/caloric_search.h"
+#include "library/saturation/phase_codes.h"
+#include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/saturation/saturation_internal.h"
-#include "library/saturation/sattp_dependencies.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
@@ -325,7 +325,7 @@ void SATS(double s, const CompVec& z, int kph, int& nroot, int& k1, double& t1, 
   k1 = roots.k[0], t1 = roots.t[0], p1 = roots.p[0], d1 = roots.d[0];
   k2 = roots.k[1], t2 = roots.t[1], p2 = roots.p[1], d2 = roots.d[1];
   k3 = roots.k[2], t3 = roots.t[2], p3 = roots.p[2], d3 = roots.d[2];
-  if (FLASHFLAGS.nesting == 0 && roots.n > 0) {
+  if (AtOuterLevel() && roots.n > 0) {
     const int last = std::max(roots.n - 1, 0);
     FLSHCHK("S5", roots.t[last], roots.d[last], roots.p[last], z, ierr, herr);
   }

@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "library/services/flash_flags.h"
+#include "library/properties/state_checks.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/saturation/phase_codes.h"
+#include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
@@ -32,7 +35,7 @@ bool usable_context(int& context) {
       FLASHFLAGS.tpfl2nest != 0 || FLASHFLAGS.sattguard != 0) {
     return false;
   }
-  context = (FLASHFLAGS.nesting > 0 ? 1 : 0) + 2 * (FLASHFLAGS.boundsskip != 0 ? 1 : 0) +
+  context = (AtOuterLevel() ? 0 : 1) + 2 * (FLASHFLAGS.boundsskip != 0 ? 1 : 0) +
             4 * (FLASHFLAGS.ignorebounds != 0 ? 1 : 0) + 8 * LIBFLAGS.imixmodel;
   return true;
 }
@@ -124,6 +127,17 @@ bool RecallSatCallFailure(SatRoutine routine, int kind, const CompVec& z, double
   ierr = args.ierr;
   herr = args.herr;
   return true;
+}
+
+void FinishSatCall(SatRoutine routine, int kind, bool check_state, const CompVec& z, double t, double p, double dl,
+                   double dv, const CompVec& x, const CompVec& y, const std::optional<SatFailureRequest>& request,
+                   int& ierr, std::string& herr) {
+  if (check_state) FLSHCHK("S1", t, kind == kPhaseVapour || kind == kPhaseSublimation ? dv : dl, p, z, ierr, herr);
+  GETERRMSG(ierr, herr);
+  if (request) {
+    StoreSatFailure(routine, kind, z, request->args, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr},
+                    request->found);
+  }
 }
 
 void StoreSatFailure(SatRoutine routine, int kind, const CompVec& z, const SatReply& request, const SatReply& reply,

@@ -81,6 +81,13 @@ bool RecallSatFailure(SatRoutine routine, int kind, const CompVec& z, SatReply& 
 bool RecallSatCallFailure(SatRoutine routine, int kind, const CompVec& z, double& t, double& p, double& dl,
                           double& dv, CompVec& x, CompVec& y, int& ierr, std::string& herr,
                           std::optional<SatFailureRequest>& request);
+// SATT and SATP on their way out, unless the saturation store answered: the
+// state check of the final state (with check_state: the liquid density for
+// kinds 1 and 3, the vapour density for 2 and 4), the message text, and a
+// failed reply kept for the request RecallSatCallFailure made.
+void FinishSatCall(SatRoutine routine, int kind, bool check_state, const CompVec& z, double t, double p, double dl,
+                   double dv, const CompVec& x, const CompVec& y, const std::optional<SatFailureRequest>& request,
+                   int& ierr, std::string& herr);
 // Keeps a failed reply (ierr >= 100) for the request made with `request`,
 // with the saturation store as the call found it (`found`) and left it.
 void StoreSatFailure(SatRoutine routine, int kind, const CompVec& z, const SatReply& request, const SatReply& reply,

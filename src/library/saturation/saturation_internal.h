@@ -3,10 +3,10 @@
 #include <string>
 
 #include "library/eos/gas_constant.h"
-#include "library/saturation/phase_codes.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/iteration_history.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "library/setup/model_numbers.h"

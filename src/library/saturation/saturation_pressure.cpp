@@ -6,28 +6,28 @@
 #include <algorithm>
 #include <utility>
 
-#include "library/flash/argument_checks.h"
 #include "library/auxiliary/inverse.h"
 #include "library/eos/critical.h"
 #include "library/eos/limits_check.h"
+#include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
-#include "library/saturation/phase_codes.h"
-#include "library/services/flash_flags.h"
-#include "library/flash/saturation_at_pressure_store.h"
+#include "library/flash/iteration_history.h"
 #include "library/flash/pressure_caloric_newton.h"
+#include "library/flash/saturation_at_pressure_store.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/coexistence_newton.h"
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/mixture_substitution.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/saturation/saturation_failures.h"
-#include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
@@ -453,14 +453,8 @@ void saturation_at_p(double p, const CompVec& z, int kph, bool start_given, doub
     if (aga.Restore() && ierr == 0) DensityInto(t, p, y, Root::kVapour, DensityStart::kFromD, dv, ierr, herr);
   }
   if (finish == Finish::kFromCache) return;
-  if (kph > kPhaseNotGiven && finish != Finish::kUnchecked) {
-    FLSHCHK("S1", t, kph == kPhaseVapour || kph == kPhaseSublimation ? dv : dl, p, z, ierr, herr);
-  }
-  GETERRMSG(ierr, herr);
-  if (request) {
-    StoreSatFailure(SatRoutine::kSatP, kph, z, request->args, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr},
-                    request->found);
-  }
+  FinishSatCall(SatRoutine::kSatP, kph, kph > kPhaseNotGiven && finish != Finish::kUnchecked, z, t, p, dl, dv, x, y,
+                request, ierr, herr);
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 #include <cmath>
 #include <cstddef>
 
-#include "library/saturation/saturation_cache.h"
-#include "library/saturation/saturation_extremes.h"
-#include "library/saturation/saturation_failures.h"
 #include "library/saturation/envelope.h"
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
 #include "library/saturation/envelope_walk_store.h"
+#include "library/saturation/saturation_cache.h"
+#include "library/saturation/saturation_extremes.h"
+#include "library/saturation/saturation_failures.h"
 #include "library/saturation/start_estimate_memo.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"

@@ -5,15 +5,14 @@
 #include <optional>
 #include <utility>
 
-#include "library/flash/argument_checks.h"
 #include "library/auxiliary/melting.h"
 #include "library/eos/critical.h"
 #include "library/eos/pressure.h"
+#include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
+#include "library/flash/iteration_history.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/spinodal.h"
-#include "library/saturation/phase_codes.h"
-#include "library/services/flash_flags.h"
 #include "library/properties/free_energy.h"
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
@@ -23,14 +22,15 @@
 #include "library/saturation/envelope_tops.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/mixture_substitution.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/saturation/saturation_failures.h"
-#include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/fluid_codes.h"
@@ -467,14 +467,8 @@ void saturation_at_t(double t, const CompVec& z, int kph, double& p, double& dl,
     if (aga.Restore() && ierr == 0) DensityInto(t, p, y, Root::kVapour, DensityStart::kFromD, dv, ierr, herr);
   }
   if (finish == Finish::kFromCache) return;
-  if (kph > kPhaseNotGiven && finish != Finish::kUnchecked) {
-    FLSHCHK("S1", t, kph == kPhaseVapour || kph == kPhaseSublimation ? dv : dl, p, z, ierr, herr);
-  }
-  GETERRMSG(ierr, herr);
-  if (request) {
-    StoreSatFailure(SatRoutine::kSatT, kph, z, request->args, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr},
-                    request->found);
-  }
+  FinishSatCall(SatRoutine::kSatT, kph, kph > kPhaseNotGiven && finish != Finish::kUnchecked, z, t, p, dl, dv, x, y,
+                request, ierr, herr);
 }
 
 // P and its first two density derivatives on one side of SATDINIT's pair.

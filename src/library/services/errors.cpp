@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "library/services/flash_flags.h"
-#include "library/services/message_table.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/services/message_table.h"
 #include "platform/console.h"
 #include "platform/fixed_text.h"
 #include "platform/fortran_format.h"
@@ -120,7 +120,7 @@ void ERRSET(int ierr, int jerr, const std::string& hrout, const std::string& hst
     ERRCMN.val3 = 0.0;
     return;
   }
-  if (FLASHFLAGS.nesting <= 0) GETERRMSG(ierrout, herr);
+  if (AtOuterLevel()) GETERRMSG(ierrout, herr);
 
   if (val3 == kPendingMarker && ierrout != 0 && (ERRCMN.ierrpend == 0 || ERRCMN.ierrpend < ierrout)) {
     ERRCMN.val3 = 0.0;
@@ -131,7 +131,7 @@ void ERRSET(int ierr, int jerr, const std::string& hrout, const std::string& hst
 }
 
 void GETERRMSG(int ierr, std::string& herr) {
-  if (FLASHFLAGS.nesting > 0) return;
+  if (!AtOuterLevel()) return;
   if (ierr == 0) {
     herr = BlankMessage();
     return;

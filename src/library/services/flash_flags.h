@@ -3,12 +3,13 @@
 // The flash and saturation routines fill the block; it lives with the library
 // services because the error service reads its nesting counter.
 //
-// The nesting counter is the one that matters most: every flash and
-// saturation routine raises it on entry and lowers it on every way out, so it
-// is above 0 exactly while such a routine runs. While it is above 0 the error
-// service records error numbers but forms no message texts; the outermost
-// routine forms its own message at the end. The "RETURN ERRORS" setting parks
-// it at -1000 (texts always formed) or 1000 (never formed).
+// The nesting counter is the one that matters most, and it has two roles.
+// As a call counter, every flash and saturation routine raises it on entry and
+// lowers it on every way out, so it is above 0 exactly while such a routine
+// runs. As the "RETURN ERRORS" setting, it is parked at -1000 (texts always
+// formed) or 1000 (never formed), far from any depth of calls, and the routines
+// count up and down from there. Apart from the setting and the reset, code
+// reads it through AtOuterLevel (below), not by comparing it with a number.
 #include <array>
 #include <cstdint>
 
@@ -38,6 +39,14 @@ struct FlashFlags {
 };
 
 extern thread_local constinit FlashFlags FLASHFLAGS;
+
+// True at the outer level of calls: no flash or saturation routine is running
+// (counter 0), or the "RETURN ERRORS" setting asks for texts always (-1000).
+// Only there the error service forms message texts and a routine does the work
+// of the outermost call (the arguments check, the final limit check with its
+// message). False inside such a routine, and under the setting that asks for
+// no texts (1000).
+inline bool AtOuterLevel() { return FLASHFLAGS.nesting <= 0; }
 
 // Raises the nesting counter for the lifetime of the object, so that every
 // return path (and an exception) lowers it again.

@@ -29,6 +29,12 @@ inline bool SameComposition(const CompVec& a, const CompVec& b, int nc) {
 inline constexpr double kPureTolerance = 1.0e-12;
 // Largest |sum - 1| of the fractions of a composition that is taken as given.
 inline constexpr double kFractionSumTolerance = 1e-4;
+// The composition test of the arguments check and of the range check: a
+// fraction more than kFractionMargin below 0 (or, in the range check, above 1),
+// or a sum of the fractions more than kCompositionSumTolerance away from 1, is
+// refused.
+inline constexpr double kFractionMargin = 1e-10;
+inline constexpr double kCompositionSumTolerance = 5e-5;
 
 // Sums the given fractions 1..n into sum. A sum within 0.01 of 100 is read as
 // percentages, which become fractions (sum keeps the given total). False when

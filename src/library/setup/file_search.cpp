@@ -4,10 +4,10 @@
 
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
-#include "platform/data_folders.h"
-#include "platform/environment.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
+#include "platform/data_folders.h"
+#include "platform/environment.h"
 #include "platform/fixed_text.h"
 
 namespace valmeko {

@@ -1,10 +1,10 @@
 // RDAUX: the transport, surface-tension, dielectric and auxiliary sections of a
 // fluid file.
 #include "library/services/errors.h"
-#include "library/setup/fluid_file.h"
-#include "library/setup/fluid_sections.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_file.h"
+#include "library/setup/fluid_sections.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"

@@ -6,13 +6,13 @@
 #include <array>
 
 #include "library/services/errors.h"
+#include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/constant_checks.h"
 #include "library/setup/file_search.h"
 #include "library/setup/fluid_names.h"
 #include "library/setup/fluid_sections.h"
 #include "library/setup/identifiers.h"
-#include "library/services/lib_flags.h"
-#include "library/services/message_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"

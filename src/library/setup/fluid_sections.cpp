@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "library/services/errors.h"
-#include "library/setup/file_search.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/file_search.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"

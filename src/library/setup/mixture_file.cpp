@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "library/services/errors.h"
+#include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/services/text_utils.h"
 #include "library/setup/compositions.h"
 #include "library/setup/file_search.h"
 #include "library/setup/fluid_strings.h"
-#include "library/services/lib_flags.h"
 #include "library/setup/reference_state.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"

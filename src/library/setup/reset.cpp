@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "library/services/flash_flags.h"
 #include "library/flash/saturation_at_pressure_store.h"
 #include "library/flash/two_phase_isobar_store.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"

@@ -1,12 +1,12 @@
 // RDTCX: the thermal-conductivity section of a fluid file.
 #include <array>
 
+#include "library/eos/reverse_polish.h"
 #include "library/setup/section_input.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
 #include "library/transport/conductivity_store.h"
-#include "library/eos/reverse_polish.h"
 
 namespace valmeko {
 

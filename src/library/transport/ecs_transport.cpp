@@ -8,10 +8,10 @@
 
 #include "library/eos/ideal_gas.h"
 #include "library/eos/limits_check.h"
-#include "library/services/flash_flags.h"
 #include "library/saturation/saturation.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/transport/conductivity.h"
 #include "library/transport/ecs_store.h"

@@ -1,11 +1,11 @@
 // RDTK: the critical-enhancement section of a fluid file.
 #include <algorithm>
 
+#include "library/eos/reverse_polish.h"
 #include "library/setup/section_input.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_text.h"
 #include "library/transport/conductivity_store.h"
-#include "library/eos/reverse_polish.h"
 
 namespace valmeko {
 

@@ -6,11 +6,11 @@
 #include <initializer_list>
 #include <utility>
 
+#include "library/eos/reverse_polish.h"
 #include "library/setup/section_input.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
-#include "library/eos/reverse_polish.h"
 #include "library/transport/viscosity_store.h"
 
 namespace valmeko {

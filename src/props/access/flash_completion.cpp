@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "library/flash/quality_code_values.h"
-#include "library/properties/caloric.h"
 #include "library/flash/ph_flash.h"
+#include "library/flash/quality_code_values.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/properties/caloric.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"

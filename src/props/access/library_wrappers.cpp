@@ -5,8 +5,6 @@
 
 #include "library/eos/critical.h"
 #include "library/eos/pressure.h"
-#include "library/saturation/phase_codes.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
@@ -14,8 +12,10 @@
 #include "library/flash/tp_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/standard_set.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/transport/transport_entry.h"
 #include "platform/fixed_text.h"
@@ -120,7 +120,7 @@ void saturation(bool by_pressure, double given, CompVec& X, CompVec& Y, double& 
 // the counter is at rest and the print switch is off, so that nothing the
 // library would print is lost.
 void critical_point(const CompVec& c, double& Tc, double& Pc, double& Dc, int& ierr, std::string& herr) {
-  if (valmeko::FLASHFLAGS.nesting != 0 || valmeko::LIBFLAGS.printswitch != 0) {
+  if (!valmeko::AtOuterLevel() || valmeko::LIBFLAGS.printswitch != 0) {
     valmeko::CRITMX(c, Tc, Pc, Dc, ierr, herr);
     return;
   }

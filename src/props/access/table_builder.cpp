@@ -6,9 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/fortran_format.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
@@ -16,6 +13,9 @@
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
 #include "library/transport/transport_entry.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/fortran_format.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/lookup_table_file.h"
 #include "props/access/table_lookup.h"

@@ -3,8 +3,8 @@
 // and column brackets within a row.
 #include <array>
 
-#include "props/access/table_rows.h"
 #include "props/access/property_access.h"
+#include "props/access/table_rows.h"
 
 namespace condenser {
 

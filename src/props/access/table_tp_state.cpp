@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "props/access/inverse_states.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
 #include "library/transport/transport_entry.h"
+#include "props/access/inverse_states.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/table_lookup.h"
 

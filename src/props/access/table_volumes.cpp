@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "library/properties/standard_set.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/properties/standard_set.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"

@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "../setup/setup_test_state.h"
 #include "library/error_sentinel.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
-#include "../setup/setup_test_state.h"
 
 namespace valmeko::auxiliary_test {
 

@@ -7,11 +7,11 @@
 
 #include "library/auxiliary/auxiliary_store.h"
 #include "library/error_sentinel.h"
+#include "library/fluid_section_reader.h"
 #include "library/services/errors.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_text.h"
-#include "library/fluid_section_reader.h"
 #include "platform/fixed_text.h"
 
 namespace valmeko {

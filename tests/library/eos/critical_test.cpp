@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "../setup/setup_test_state.h"
 #include "library/eos/critical.h"
 #include "library/error_sentinel.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
-#include "../setup/setup_test_state.h"
 
 namespace valmeko {
 namespace {

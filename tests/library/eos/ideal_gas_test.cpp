@@ -7,12 +7,12 @@
 #include <functional>
 #include <vector>
 
+#include "ideal_gas_fixture.h"
 #include "library/eos/cp0_params.h"
 #include "library/eos/ideal_gas.h"
 #include "library/eos/logp.h"
 #include "library/services/arithmetic.h"
 #include "library/setup/setup_hooks.h"
-#include "ideal_gas_fixture.h"
 
 namespace valmeko::testing {
 namespace {

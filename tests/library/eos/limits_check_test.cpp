@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../setup/setup_test_state.h"
 #include "library/eos/limits_check.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/services/flash_flags.h"
@@ -11,7 +12,6 @@
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
-#include "../setup/setup_test_state.h"
 
 namespace valmeko {
 namespace {

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <string>
 
+#include "../setup/setup_test_state.h"
 #include "library/eos/pressure.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
-#include "../setup/setup_test_state.h"
 
 namespace valmeko {
 namespace {

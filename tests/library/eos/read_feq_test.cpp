@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "library/eos/feq_terms.h"
 #include "library/eos/feq_loader.h"
+#include "library/eos/feq_terms.h"
 #include "library/eos/phihlm.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <string>
 
+#include "ideal_gas_fixture.h"
 #include "library/eos/cp0_params.h"
 #include "library/eos/ideal_gas.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
-#include "ideal_gas_fixture.h"
 #include "platform/fixed_text.h"
 
 namespace valmeko::testing {

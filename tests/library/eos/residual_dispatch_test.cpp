@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "../setup/setup_test_state.h"
 #include "library/eos/gas_constant.h"
 #include "library/eos/phihlm.h"
 #include "library/eos/reducing.h"
@@ -13,7 +14,6 @@
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
-#include "../setup/setup_test_state.h"
 
 namespace valmeko {
 namespace {

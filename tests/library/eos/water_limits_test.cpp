@@ -8,14 +8,14 @@
 
 #include <string>
 
+#include "../properties/properties_fixture.h"
+#include "../setup/setup_test_state.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/tp_flash.h"
 #include "library/interface/property_list.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
-#include "../properties/properties_fixture.h"
-#include "../setup/setup_test_state.h"
 
 namespace valmeko {
 namespace {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "../setup/setup_test_state.h"
 #include "flash_fixtures.h"
 #include "library/auxiliary/melting.h"
 #include "library/eos/pressure.h"
@@ -17,7 +18,6 @@
 #include "library/properties/caloric.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
-#include "../setup/setup_test_state.h"
 
 namespace valmeko {
 namespace {

@@ -27,6 +27,7 @@
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/transport/transport_entry.h"
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "../setup/setup_test_state.h"
 #include "flash_fixtures.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/quality_code_values.h"
@@ -16,10 +17,10 @@
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
-#include "library/saturation/saturation_extremes.h"
 #include "library/properties/caloric.h"
+#include "library/saturation/saturation.h"
+#include "library/saturation/saturation_extremes.h"
 #include "library/services/message_numbers.h"
-#include "../setup/setup_test_state.h"
 
 namespace valmeko {
 namespace {

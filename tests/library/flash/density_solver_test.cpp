@@ -18,8 +18,10 @@
 #include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/spinodal.h"
+#include "library/interface/flags.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/properties/pressure.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_hooks.h"
 
@@ -192,6 +194,16 @@ TEST_F(DensitySolverTest, NearZeroPressureGivesTheIdealGasOrNothing) {
   }
   EXPECT_EQ(ierr, kErrorNotSet);
   EXPECT_EQ(herr, "untouched");
+  // Under "RETURN ERRORS" 1 (texts always formed) the call from outside kept the
+  // caller's error pair, cleared only at a counter of exactly 0; now it is cleared.
+  int setting = 0, flag_ierr = 0;
+  std::string flag_herr;
+  FLAGS("RETURN ERRORS", 1, setting, flag_ierr, flag_herr);
+  ierr = kErrorNotSet, herr = "untouched";
+  TPRHO(300.0, 1e-9, x, kPhaseVapour, 0, D, ierr, herr);
+  FLAGS("RETURN ERRORS", 0, setting, flag_ierr, flag_herr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(herr.find_first_not_of(' '), std::string::npos) << herr;
 }
 
 TEST_F(DensitySolverTest, FailureExits) {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "library/services/flash_flags.h"
+#include "../setup/setup_test_state.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/fugacities.h"
+#include "library/services/flash_flags.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
-#include "../setup/setup_test_state.h"
 
 namespace valmeko {
 namespace {

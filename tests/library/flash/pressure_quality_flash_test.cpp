@@ -6,10 +6,10 @@
 #include <string>
 
 #include "../properties/properties_fixture.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"

@@ -6,17 +6,17 @@
 #include <cmath>
 
 #include "../properties/properties_fixture.h"
-#include "library/error_sentinel.h"
 #include "library/auxiliary/ancillary.h"
 #include "library/auxiliary/melting.h"
 #include "library/eos/limits_check.h"
 #include "library/eos/pressure.h"
+#include "library/error_sentinel.h"
 #include "library/flash/root_find.h"
-#include "library/services/flash_flags.h"
-#include "library/services/message_numbers.h"
 #include "library/flash/spinodal.h"
 #include "library/properties/caloric.h"
 #include "library/properties/pressure.h"
+#include "library/services/flash_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/services/message_numbers.h"
 
 namespace valmeko::testing {

@@ -8,8 +8,8 @@
 
 #include "../properties/properties_fixture.h"
 #include "library/eos/critical.h"
-#include "library/services/flash_flags.h"
 #include "library/properties/pressure.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 
 namespace valmeko::testing {

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "../setup/setup_test_state.h"
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
 #include "library/flash/quality_code_values.h"
 #include "library/flash/quality_flash.h"
-#include "library/properties/fugacities.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/properties/fugacities.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
-#include "../setup/setup_test_state.h"
 
 namespace valmeko {
 namespace {

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <string>
 
+#include "../setup/setup_test_state.h"
 #include "flash_fixtures.h"
 #include "library/flash/caloric_flash.h"
 #include "library/properties/caloric.h"
 #include "library/services/message_numbers.h"
-#include "../setup/setup_test_state.h"
 
 namespace valmeko {
 namespace {

@@ -15,9 +15,11 @@
 #include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/tp_flash.h"
+#include "library/interface/flags.h"
 #include "library/properties/pressure.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 
 namespace valmeko {
@@ -151,6 +153,22 @@ TEST_F(TpFlashR134a, ReturnsUntouchedWhileTheFlashLockIsRaised) {
   EXPECT_EQ(r.D, -1.0);
   EXPECT_EQ(r.ierr, kErrorNotSet);
   EXPECT_EQ(r.q, 0.0);
+}
+
+// Under "RETURN ERRORS" 1 (texts always formed) TPFLSH skipped its final limit
+// check, which it ran only at a counter of exactly 0, and returned a state above
+// the temperature limit with ierr 0; the setting now changes texts only.
+TEST_F(TpFlashR134a, AlwaysFormingTextsKeepsTheFinalLimitCheck) {
+  const TpResult plain = Flash(500.0, 1000.0);
+  EXPECT_EQ(plain.ierr, -kTemperatureOutOfRange) << plain.herr;
+  int setting = 0, ierr = 0;
+  std::string herr;
+  FLAGS("RETURN ERRORS", 1, setting, ierr, herr);
+  const TpResult always = Flash(500.0, 1000.0);
+  FLAGS("RETURN ERRORS", 0, setting, ierr, herr);
+  EXPECT_EQ(always.ierr, plain.ierr);
+  EXPECT_EQ(always.herr, plain.herr);
+  EXPECT_EQ(always.D, plain.D);
 }
 
 // TPFLSH returned R123's compressed liquid at 166.5 K (0.5 K above its triple

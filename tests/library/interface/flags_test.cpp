@@ -7,11 +7,11 @@
 #include <string>
 
 #include "library/eos/cp0_params.h"
-#include "library/services/flash_flags.h"
 #include "library/interface/unit_factors.h"
 #include "library/mixture/mixture_stores.h"
-#include "library/saturation/envelope.h"
 #include "library/properties/properties_fixture.h"
+#include "library/saturation/envelope.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/reset.h"

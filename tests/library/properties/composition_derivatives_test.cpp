@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "../setup/project_blends.h"
+#include "../setup/setup_test_state.h"
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/error_sentinel.h"
+#include "library/properties/composition_derivatives_fixture.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
-#include "../setup/project_blends.h"
-#include "../setup/setup_test_state.h"
-#include "library/properties/composition_derivatives_fixture.h"
 
 namespace valmeko {
 namespace {

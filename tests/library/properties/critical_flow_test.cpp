@@ -9,8 +9,8 @@
 #include <string>
 
 #include "library/error_sentinel.h"
-#include "library/flash/tp_flash.h"
 #include "library/flash/caloric_flash.h"
+#include "library/flash/tp_flash.h"
 #include "library/properties/standard_set.h"
 #include "library/services/message_numbers.h"
 #include "properties_fixture.h"

@@ -6,16 +6,16 @@
 #include <cmath>
 #include <string>
 
+#include "../setup/project_blends.h"
+#include "../setup/setup_test_state.h"
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/error_sentinel.h"
+#include "library/properties/composition_derivatives_fixture.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
-#include "library/setup/setup.h"
-#include "../setup/project_blends.h"
-#include "../setup/setup_test_state.h"
 #include "library/setup/model_numbers.h"
-#include "library/properties/composition_derivatives_fixture.h"
+#include "library/setup/setup.h"
 
 namespace valmeko {
 namespace {

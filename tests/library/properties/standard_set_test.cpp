@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "library/properties/caloric.h"
-#include "library/properties/standard_set.h"
 #include "library/properties/pressure.h"
+#include "library/properties/standard_set.h"
 #include "library/setup/setup_blocks.h"
 #include "properties_fixture.h"
 

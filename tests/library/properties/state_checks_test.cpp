@@ -4,16 +4,16 @@
 
 #include <string>
 
+#include "../setup/project_blends.h"
+#include "../setup/setup_test_state.h"
 #include "library/error_sentinel.h"
-#include "library/services/flash_flags.h"
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
 #include "properties_fixture.h"
-#include "../setup/project_blends.h"
-#include "../setup/setup_test_state.h"
 
 namespace valmeko::testing {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
+#include "blend_point_checks.h"
 #include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/saturation/envelope_continuation.h"
@@ -20,7 +21,7 @@
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/saturation/saturation_failures.h"
-#include "blend_point_checks.h"
+#include "library/services/flash_flags.h"
 
 namespace valmeko {
 namespace {

@@ -9,19 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "../setup/project_blends.h"
+#include "../setup/setup_test_state.h"
 #include "library/eos/critical.h"
+#include "library/flash/iteration_history.h"
 #include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/saturation/envelope.h"
 #include "library/saturation/saturation.h"
-#include "library/flash/iteration_history.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/saturation/splines.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
-#include "../setup/project_blends.h"
-#include "../setup/setup_test_state.h"
 #include "saturation_fixture.h"
 
 namespace valmeko {

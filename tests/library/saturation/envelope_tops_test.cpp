@@ -14,11 +14,13 @@
 
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
+#include "blend_point_checks.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_code_values.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/quality_flash.h"
+#include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
@@ -26,7 +28,6 @@
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
-#include "blend_point_checks.h"
 
 namespace valmeko {
 namespace {

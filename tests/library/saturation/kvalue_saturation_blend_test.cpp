@@ -5,18 +5,19 @@
 
 #include <string>
 
-#include "library/flash/density_solver.h"
+#include "../setup/project_blends.h"
+#include "../setup/setup_test_state.h"
 #include "library/eos/pressure.h"
+#include "library/flash/density_solver.h"
 #include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/mixture_estimates.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
-#include "../setup/project_blends.h"
-#include "../setup/setup_test_state.h"
 #include "saturation_fixture.h"
 
 namespace valmeko {

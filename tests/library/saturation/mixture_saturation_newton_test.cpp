@@ -10,11 +10,11 @@
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
 #include "blend_point_checks.h"
-#include "library/services/flash_flags.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 
 namespace valmeko {

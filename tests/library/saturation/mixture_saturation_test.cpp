@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../setup/setup_test_state.h"
+#include "blend_point_checks.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
 #include "library/saturation/phase_codes.h"
@@ -15,10 +17,11 @@
 #include "library/properties/fugacities.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
+#include "library/services/message_numbers.h"
+#include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
-#include "../setup/setup_test_state.h"
-#include "blend_point_checks.h"
 
 namespace valmeko {
 namespace {

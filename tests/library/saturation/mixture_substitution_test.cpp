@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "../setup/project_blends.h"
+#include "../setup/setup_test_state.h"
 #include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
@@ -12,10 +14,11 @@
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/saturation.h"
+#include "library/services/flash_flags.h"
+#include "library/services/message_numbers.h"
+#include "library/setup/model_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
-#include "../setup/project_blends.h"
-#include "../setup/setup_test_state.h"
 #include "saturation_fixture.h"
 
 namespace valmeko {

@@ -1,8 +1,8 @@
 // The saturation result cache: one slot per kind, exact matching, invalidation.
 #include <gtest/gtest.h>
 
-#include "library/services/flash_flags.h"
 #include "library/saturation/saturation_cache.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"

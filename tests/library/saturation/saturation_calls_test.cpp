@@ -14,8 +14,8 @@
 #include "library/properties/free_energy.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_failures.h"
-#include "library/services/message_numbers.h"
 #include "library/services/flash_flags.h"
+#include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "saturation_fixture.h"
 

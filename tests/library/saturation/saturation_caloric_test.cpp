@@ -10,17 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "../setup/project_blends.h"
 #include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/iteration_history.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/saturation/saturation_line.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
-#include "../setup/project_blends.h"
 #include "saturation_fixture.h"
 
 namespace valmeko {

@@ -6,14 +6,15 @@
 #include <cstddef>
 #include <string>
 
+#include "../properties/properties_fixture.h"
 #include "library/eos/cp0_params.h"
 #include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/saturation/saturation.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
-#include "../properties/properties_fixture.h"
 
 namespace valmeko::testing {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../setup/project_blends.h"
 #include "library/eos/pressure.h"
 #include "library/error_sentinel.h"
 #include "library/properties/free_energy.h"
@@ -15,7 +16,6 @@
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
-#include "../setup/project_blends.h"
 #include "saturation_check_values.h"
 #include "saturation_fixture.h"
 

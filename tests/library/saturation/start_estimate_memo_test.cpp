@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "../setup/setup_test_state.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
-#include "../setup/setup_test_state.h"
 
 namespace valmeko {
 namespace {

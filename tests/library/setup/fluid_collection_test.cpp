@@ -21,8 +21,8 @@
 #include "library/setup/mixture_file.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
-#include "library/setup/switches.h"
 #include "library/setup/setup_test_state.h"
+#include "library/setup/switches.h"
 #include "library/transport/transport_entry.h"
 #include "platform/files.h"
 

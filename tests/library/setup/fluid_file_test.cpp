@@ -7,11 +7,11 @@
 
 #include "library/auxiliary/auxiliary_store.h"
 #include "library/error_sentinel.h"
+#include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
 #include "library/setup/fluid_file.h"
 #include "library/setup/fluid_sections.h"
-#include "library/services/lib_flags.h"
 #include "library/setup/set_models.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "library/services/flash_flags.h"
 #include "library/saturation/envelope.h"
-#include "library/setup/setup_blocks.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
+#include "library/setup/setup_blocks.h"
 #include "library/setup/setup_blocks.h"
 #include "setup_test_state.h"
 

@@ -3,8 +3,8 @@
 // global blocks outlive a test, so every test starts from this state.
 #include <gtest/gtest.h>
 
-#include "library/services/flash_flags.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"

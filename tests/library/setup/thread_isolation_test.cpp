@@ -11,9 +11,9 @@
 
 #include "library/flash/ph_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/setup/project_blends.h"
 #include "library/setup/setup.h"
 #include "platform/worker_thread.h"
-#include "library/setup/project_blends.h"
 
 namespace valmeko {
 namespace {

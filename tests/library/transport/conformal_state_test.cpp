@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "../properties/properties_fixture.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/transport/ecs_transport.h"
-#include "../properties/properties_fixture.h"
 
 namespace valmeko {
 namespace {

@@ -10,19 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "../setup/project_blends.h"
+#include "../setup/setup_test_state.h"
 #include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/properties/pressure.h"
 #include "library/properties/standard_set.h"
 #include "library/saturation/saturation.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 #include "library/transport/conductivity.h"
-#include "library/transport/transport_entry.h"
 #include "library/transport/ecs_transport.h"
-#include "../setup/project_blends.h"
-#include "../setup/setup_test_state.h"
+#include "library/transport/transport_entry.h"
 
 namespace valmeko {
 namespace {

@@ -14,8 +14,8 @@
 #include "props/access/host_blocks.h"
 #include "props/access/lookup_table_blocks.h"
 #include "props/access/lookup_table_file.h"
-#include "props/access/table_refrigerant.h"
 #include "props/access/table_read.h"
+#include "props/access/table_refrigerant.h"
 
 namespace condenser::testing {
 

@@ -24,8 +24,8 @@
 #include "props/access/property_access.h"
 #include "props/access/sample_table.h"
 #include "props/access/table_builder.h"
-#include "props/access/table_rows.h"
 #include "props/access/table_read.h"
+#include "props/access/table_rows.h"
 
 namespace condenser {
 namespace {

@@ -12,9 +12,9 @@
 
 #include "driver/driver_test_support.h"
 #include "library/flash/ph_flash.h"
-#include "library/properties/caloric.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/properties/caloric.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 #include "platform/console.h"
