@@ -50,14 +50,14 @@ void SATPRX(double P, double& X, const CompVec& Z, int KQ, double& T, double& D,
     PQFLSH(P, X, Z, KQ, T, D, DL, DV, XL, Y, E, H, S, CV, CP, W, IERR, HERR);
     return;
   }
-  const int kph = X <= 0.0 ? 1 : 2;  // bubble point, dew point
+  const int kph = X <= 0.0 ? kPhaseLiquid : kPhaseVapour;  // bubble point, dew point
   SATP(P, Z, kph, T, DL, DV, XL, Y, IERR, HERR);
   if (IERR > 0) return;
   double hl = 0.0, hv = 0.0;
   HOFTD(T, DL, Z, hl);
   HOFTD(T, DV, Z, hv);
   H = hl + (hv - hl) * X;
-  D = kph == 1 ? DL : DV;
+  D = kph == kPhaseLiquid ? DL : DV;
   PHFL1(P, H, Z, kph, T, D, IERR, HERR);
   if (IERR > 0) return;
   CPCVTD(T, D, Z, CV, CP);

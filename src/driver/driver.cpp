@@ -64,7 +64,7 @@ SubcoolingModel driver_model(double hin, const InletState& inlet) {
     // its error pair is used.
     double ts = 0.0, dl = 0.0, dv = 0.0;
     CompVec xs{}, ys{};
-    SATP(p, REFCOMP.XMOLE, 1, ts, dl, dv, xs, ys, ierr, herr);
+    SATP(p, REFCOMP.XMOLE, kPhaseLiquid, ts, dl, dv, xs, ys, ierr, herr);
     return t;
   };
   m.target_state = [](double t, double p, double& h, double& cp, int& ierr, std::string& herr) {

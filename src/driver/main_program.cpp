@@ -40,7 +40,7 @@ constexpr std::size_t kMessageField = 255;
 int loaded_components() {
   int count = 0;
   std::string unused;
-  SETUP(-2, {}, "", "", count, unused);
+  SETUP(kSetupCountQuery, {}, "", "", count, unused);
   return count;
 }
 

@@ -16,6 +16,7 @@
 #include "correlations/void_fraction.h"
 #include "library/auxiliary/surface_tension.h"
 #include "library/properties/caloric.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/setup.h"
 #include "library/transport/transport_entry.h"
@@ -70,7 +71,7 @@ class SaturatedR134a : public ::testing::Test {
     Sat s;
     int ierr = 0;
     std::string herr;
-    valmeko::SATT(T, HTCPRM.Z, 1, s.p, s.dl, s.dv, s.x, s.y, ierr, herr);
+    valmeko::SATT(T, HTCPRM.Z, valmeko::kPhaseLiquid, s.p, s.dl, s.dv, s.x, s.y, ierr, herr);
     EXPECT_LE(ierr, 0) << herr;
     return s;
   }

@@ -17,6 +17,7 @@
 #include "coil/coil_blocks.h"
 #include "driver/sample_case_support.h"
 #include "library/flash/tp_flash.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "platform/fixed_text.h"
 #include "props/access/host_blocks.h"
@@ -56,7 +57,7 @@ double library_bubble_temperature(double P) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  valmeko::SATP(P, REFCOMP.XMOLE, 1, T, Dl, Dv, x, y, ierr, herr);
+  valmeko::SATP(P, REFCOMP.XMOLE, valmeko::kPhaseLiquid, T, Dl, Dv, x, y, ierr, herr);
   EXPECT_LE(ierr, 0) << herr;
   return T;
 }

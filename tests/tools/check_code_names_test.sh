@@ -16,7 +16,7 @@ failed=0
 clean() {
   rm -rf "$work/tree"
   mkdir -p "$work/tree/src/sim_services" "$work/tree/src/coil" "$work/tree/src/library/flash" \
-    "$work/tree/tests/driver"
+    "$work/tree/src/library/setup" "$work/tree/tests/driver" "$work/tree/tests/library"
   cat >"$work/tree/src/sim_services/driver_blocks.h" <<'EOF'
 #pragma once
 inline constexpr int kCorrTraviss = 1;
@@ -53,6 +53,29 @@ void HSFLSH() {
   for (int pass = 1; pass <= 25; ++pass) {
     if (pass == 1) continue;
   }
+  const int id = FLDCONST.ifluidid[u(k)];
+  if (id == kFluidWater || FLDCONST.ifluidid[static_cast<std::size_t>(k)] != kFluidHeavyWater) return;
+  switch (FLDCONST.ifluidid[u(k)]) { case kFluidNitrogen: break; }
+  int fluid_id = 0;
+  if (q > 1.0 && q < kQualitySupercritical && LIBFLAGS.imixmodel == kModelPr) w.q = 0.5;
+  SATGUESS(kph, kGuessGivenT, kGuessUsual, 0, z);
+  SATP(p, z, bubble ? kPhaseLiquid : kPhaseVapour, t, dl, dv, x, y, ierr, herr);
+  if (FLDCONST.nc >= 2 && nc < kMaxComponents) w.kph = kPhaseNotGiven;
+}
+EOF
+  cat >"$work/tree/src/library/setup/fluid_codes.h" <<'EOF'
+#pragma once
+inline constexpr int kFluidWater = 1;
+inline constexpr bool is_water_code(int code) { return code == 1 || code == 3; }
+EOF
+  cat >"$work/tree/tests/library/fluid_test.cpp" <<'EOF'
+TEST(Fluid, Codes) {
+  FLDCONST.ifluidid[1] = kFluidWater;
+  EXPECT_EQ(FLDCONST.ifluidid[1], kFluidWater);
+  const int ids[] = {1, 3};
+  EXPECT_EQ(LIBFLAGS.imixmodel, kModelPr3);
+  EXPECT_EQ(r.q, kQualitySuperheated);
+  EXPECT_GT(q, 0.0);
 }
 EOF
   cat >"$work/tree/tests/driver/run_options_test.cpp" <<'EOF'
@@ -101,10 +124,34 @@ fault "a pass before the variable" $coil '  if (12 < pass) return;' "coil solver
 fault "a pass of a routine's argument" src/coil/flow_balance.cpp '  if (IPASS >= 5) return;' \
   "coil solver pass code 5 compared with IPASS"
 
+lib=src/library/flash/hs_flash.cpp
+fault "a fluid code compared" $lib '  if (FLDCONST.ifluidid[u(k)] == 12) return;' "fluid code 12 compared with ifluidid"
+fault "a fluid code before the variable" $lib '  if (3 == id) return;' "fluid code 3 compared with id"
+fault "a fluid code switched on" $lib '  switch (FLDCONST.ifluidid[1]) { case 31: break; }' "fluid code 31 switched on ifluidid"
+fault "a fluid code assigned in a test" tests/library/fluid_test.cpp '  FLDCONST.ifluidid[1] = 1;' \
+  "fluid code 1 assigned to ifluidid"
+fault "a fluid code by a conditional" $lib '  fluid_id = water ? 1 : 3;' "fluid code 1 assigned to fluid_id"
+fault "a fluid code expected" tests/library/fluid_test.cpp '  EXPECT_EQ(id, 2);' "fluid code 2 expected beside id"
+fault "a mixture model compared" $lib '  if (LIBFLAGS.imixmodel != 53) return;' \
+  "mixture model code 53 compared with imixmodel"
+fault "a quality code compared" $coil '  if (q > -998.0 && q < 0.0) return;' \
+  "quality code -998.0 compared with q"
+fault "a quality code assigned" $lib '  w.q = 999.0;' "quality code 999.0 assigned to q"
+fault "a quality code expected" tests/library/fluid_test.cpp '  EXPECT_EQ(r.q, 998.0);' "quality code 998.0 expected beside q"
+fault "a phase compared" $lib '  if (w.kph == 4) return;' "phase code 4 compared with kph"
+fault "a phase assigned by a conditional" $lib '  const int kph = bubble ? 1 : 2;' "phase code 2 assigned to kph"
+fault "a phase passed" $coil '  SATP(p, z, 1, t, dl, dv, x, y, ierr, herr);' "phase code 1 passed to SATP (argument 3)"
+fault "a guess passed by a conditional" $lib '  SATGUESS(kPhaseLiquid, given_t ? 1 : 2, kGuessUsual, 0, z);' \
+  "phase code 1 passed to SATGUESS (argument 2)"
+fault "a setup question passed" $coil '  SETUP(-2, {}, "", "", count, unused);' \
+  "setup question code -2 passed to SETUP (argument 1)"
+fault "a setup question compared" $lib '  if (nc == -3) return;' "setup question code -3 compared with nc"
+
 what="the files of the names are exempt, a library pass is no coil pass"
 clean
 printf 'inline bool last(int pass) { return pass == 20; }\n' >>"$work/tree/src/coil/coil_passes.h"
 printf 'void f(int pass) { if (pass > 3) return; }\n' >>"$work/tree/src/library/flash/hs_flash.cpp"
+printf 'bool f(int id) { return id == 3; }\n' >>"$work/tree/src/coil/two_phase_section.cpp"
 expect 0 ""
 
 what="a count per family"

@@ -6,6 +6,7 @@
 
 #include "library/auxiliary/auxiliary_store.h"
 #include "library/flash/density_solver.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
@@ -54,7 +55,7 @@ void component_densities(int i, double t, double& dl, double& dv) {
   dl = sat.dl, dv = sat.dv;
   if (sat.ierr == 0) return;
   double h = 0.0, s = 0.0;
-  SATGUESS(-1, 1, 0, 0, z, t, sat.p, dl, h, s, dv, sat.x, sat.ierr, herr);
+  SATGUESS(kPhaseLiquidUnchecked, kGuessGivenT, kGuessUsual, 0, z, t, sat.p, dl, h, s, dv, sat.x, sat.ierr, herr);
 }
 
 // Parachor rule; false when a component or the combined sum is unusable.
@@ -180,7 +181,7 @@ void STNSAT(double t, double& dl, const CompVec& x, double& sigma, int& ierr, st
       int ierr2 = 0;
       std::string herr2;
       double tt = t, h = 0.0, s = 0.0;
-      SATGUESS(1, 1, 0, 0, x, tt, p, dl, h, s, dv, y, ierr2, herr2);
+      SATGUESS(kPhaseLiquid, kGuessGivenT, kGuessUsual, 0, x, tt, p, dl, h, s, dv, y, ierr2, herr2);
       if (ierr2 > 0) return;  // sigma unset, with the saturation error
       if (dv > dl) std::swap(dl, dv);
     }

@@ -9,6 +9,7 @@
 #include "library/eos/critical.h"
 #include "library/eos/logp.h"
 #include "library/saturation/kvalue_saturation.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/linear_algebra.h"
@@ -65,7 +66,7 @@ Sums perturbed_sums(const CompVec& x, const Base& base, double step, double tc, 
   if (std::abs(sum) > 1e-10) {
     for (std::size_t i = 1; i <= nc; ++i) w[i] /= sum;
   }
-  int kph = 1, ierr = 0;
+  int kph = kPhaseLiquid, ierr = 0;
   std::string herr;
   double d = dc, p = pc, dpdt = 0.0, dpdd = 0.0, dddt = 0.0;
   CompVec lnf{}, dphidt{}, dphidp{};
@@ -91,7 +92,7 @@ bool attempt(const CompVec& x, double eps, double& tc, double& pc, double& dc, i
   tc = std::abs(tc);
   pc = std::abs(pc);
   dc = std::abs(dc);
-  int kph = 1;
+  int kph = kPhaseLiquid;
   double tolerance = 1e-8;
   double lambda_half = 0.0, cubic = 0.0;
   for (int iteration = 1;; ++iteration) {

@@ -16,6 +16,7 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
+#include "library/setup/fluid_codes.h"
 #include "platform/fixed_text.h"
 
 namespace valmeko {
@@ -33,12 +34,12 @@ bool valid_slot(int k) { return k >= 1 && k <= static_cast<int>(kComponentSlots)
 bool is_water(int k) {
   if (!valid_slot(k)) return false;
   const std::int32_t id = FLDCONST.ifluidid[static_cast<std::size_t>(k)];
-  return id == kOrdinaryWater || id == kHeavyWater;
+  return is_water_code(id);
 }
 
 void water_melting(int k, double& t, double& p_ice_ih, double& p_high) {
   // The water lines return the high-pressure branch first.
-  if (FLDCONST.ifluidid[static_cast<std::size_t>(k)] == kHeavyWater) {
+  if (FLDCONST.ifluidid[static_cast<std::size_t>(k)] == kFluidHeavyWater) {
     MELTD2O(t, p_high, p_ice_ih);
   } else {
     MELTH2O(t, p_high, p_ice_ih);

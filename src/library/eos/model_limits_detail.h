@@ -7,9 +7,6 @@
 
 namespace valmeko::limits_detail {
 
-inline constexpr int kOrdinaryWater = 1;  // fluid codes of FLDCONST.ifluidid
-inline constexpr int kHeavyWater = 3;
-
 // Components loaded, within the store's capacity.
 std::size_t loaded_count();
 bool valid_slot(int k);

@@ -11,6 +11,7 @@
 #include "library/services/cubic.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -65,16 +66,16 @@ int family_number(int k) {
   if (f == "aromatic") family = 4;
   if (f == "other") family = 10;
   switch (FLDCONST.ifluidid[u(k)]) {
-    case 31: family = 6; break;
-    case 16: family = 7; break;
-    case 32: family = 8; break;
-    case 30: family = 9; break;
+    case kFluidCarbonDioxide: family = 6; break;
+    case kFluidNitrogen: family = 7; break;
+    case kFluidHydrogenSulfide: family = 8; break;
+    case kFluidPrFamilyNine: family = 9; break;
     default: break;
   }
   return family;
 }
 
-bool water_like(int k) { return FLDCONST.ifluidid[u(k)] == 1 || FLDCONST.ifluidid[u(k)] == 3; }
+bool water_like(int k) { return is_water_code(FLDCONST.ifluidid[u(k)]); }
 
 // kij of a water-like component with the n-alkane k.
 double water_alkane_kij(int k) {
@@ -150,9 +151,9 @@ void PRKIJ(int i, int j, double, double& kij, int& ierr, std::string& herr) {
       if (g < 1.0) g = 1.0 / g;
       kij = 1.0 - (cf[0] + cf[1] * dw) - (cf[2] + cf[3] * dw) * g - cf[4] * g * g;
     }
-    if (FLDCONST.ifluidid[u(i)] == 12) {
+    if (FLDCONST.ifluidid[u(i)] == kFluidHydrogen) {
       kij = hydrogen_kij(j), ierr = 0;
-    } else if (FLDCONST.ifluidid[u(j)] == 12) {
+    } else if (FLDCONST.ifluidid[u(j)] == kFluidHydrogen) {
       kij = hydrogen_kij(i), ierr = 0;
     }
   }

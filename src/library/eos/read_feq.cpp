@@ -12,6 +12,7 @@
 #include "library/services/message_numbers.h"
 #include "library/services/text_utils.h"
 #include "library/setup/constant_checks.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
@@ -22,7 +23,8 @@ namespace {
 
 // Fluid codes whose equations of state keep the gas constant of their fluid
 // file when it differs from the standard value.
-constexpr std::int32_t kOwnGasConstantFluids[] = {1, 16, 19, 20, 26, 31, 101, 102};
+constexpr std::int32_t kOwnGasConstantFluids[] = {kFluidWater,    kFluidNitrogen,      kFluidArgon,   kFluidOxygen,
+                                                  kFluidEthylene, kFluidCarbonDioxide, kFluidMethane, kFluidEthane};
 // Numbers of a first-block line when the count record asks for the g column.
 constexpr int kFirstBlockWithG = 5;
 // Magnitude above which all three extra numbers mark a nonanalytic line.

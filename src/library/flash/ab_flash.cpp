@@ -19,6 +19,7 @@
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/flash/two_phase_flash.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/services/errors.h"
@@ -87,7 +88,7 @@ void single_phase(const Request& rq, Result& r) {
       CompVec xinc{};
       int ierr = 0;
       std::string herr;
-      SATGUESS(K, 1, 0, 0, z, t, p, ds, scratch1, scratch2, scratch3, xinc, ierr, herr);
+      SATGUESS(K, kGuessGivenT, kGuessUsual, 0, z, t, p, ds, scratch1, scratch2, scratch3, xinc, ierr, herr);
       double tmin = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;
       MODLIMIT("EOS", z, tmin, tmax, dmax, pmax);
       if (K == kVapour) dlo = 0.0, dhi = 1.02 * ds;
@@ -197,7 +198,7 @@ void phase_decided(const Request& rq, Result& r) {
   } else if (d == "DQ") {
     if (ISZERO(rq.b2) || ISZERO(rq.b2 - 1.0)) {
       int kr = rq.opt.kr;
-      SATD(r.D, z, 0, kr, r.T, r.P, r.Dl, r.Dv, r.x, r.y, r.ierr, r.herr);
+      SATD(r.D, z, kPhaseNotGiven, kr, r.T, r.P, r.Dl, r.Dv, r.x, r.y, r.ierr, r.herr);
     } else {
       double tbub = 0.0, tdew = 0.0, pbub = 0.0, pdew = 0.0, dlbub = 0.0, dvdew = 0.0;
       CompVec ybub = z, xdew = z;

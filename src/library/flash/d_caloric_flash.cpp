@@ -15,6 +15,7 @@
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
@@ -85,7 +86,8 @@ bool near_critical_start(DbWork& w) {
   std::string herr;
   if (w.icomp > 0) {
     double scratch1 = 0.0, scratch2 = 0.0;
-    SATGUESS(0, 3, 0, 0, *w.z, w.T, w.P, w.Dl_start, scratch1, scratch2, w.Dv_start, w.w1, ierr, herr);
+    SATGUESS(kPhaseNotGiven, kGuessGivenD, kGuessUsual, 0, *w.z, w.T, w.P, w.Dl_start, scratch1, scratch2, w.Dv_start,
+             w.w1, ierr, herr);
   } else {
     SATKEST(1, w.T, w.P, *w.z, w.w2, w.w1, ierr, herr);
   }
@@ -135,7 +137,7 @@ void solve(DbWork& w) {
   std::string herr;
   // SATD's liquid composition is the incipient liquid (w2) on the dew side,
   // its vapour composition the incipient vapour (w1) on the bubble side.
-  if (w.D > 0.0) SATD(w.D, *w.z, 0, w.kr, w.T, w.P, w.Dl_start, w.Dv_start, w.w2, w.w1, ierr, herr);
+  if (w.D > 0.0) SATD(w.D, *w.z, kPhaseNotGiven, w.kr, w.T, w.P, w.Dl_start, w.Dv_start, w.w2, w.w1, ierr, herr);
   w.T_high = w.T_sat = w.T, w.P_sat = w.P;
   // SATD's kDensityOutOfRange below the critical density: D lies below the
   // saturated vapour's density at the triple point, a vapour at every

@@ -22,6 +22,7 @@
 #include "library/properties/evaluation.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/envelope.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
@@ -220,7 +221,8 @@ double saturated_density_estimate(const Request& r, int icomp) {
   CompVec xother{};
   int ierr = 0;
   std::string herr;
-  SATGUESS(r.phase == Phase::kLiquid ? 1 : 2, 1, 0, 0, r.x, t, p, ds, d2, d3, dother, xother, ierr, herr);
+  SATGUESS(r.phase == Phase::kLiquid ? kPhaseLiquid : kPhaseVapour, kGuessGivenT, kGuessUsual, 0, r.x, t, p, ds, d2, d3,
+           dother, xother, ierr, herr);
   if (ierr > 0 || !std::isfinite(ds)) return 0.0;
   return r.phase == Phase::kLiquid ? std::max(ds, 1.2 * r.dc) : std::min(ds, 0.8 * r.dc);
 }
@@ -230,7 +232,7 @@ double liquid_density_estimate(const Request& r) {
   CompVec xother{};
   int ierr = 0;
   std::string herr;
-  SATGUESS(1, 1, 11, 0, r.x, t, p, dl, d2, d3, dother, xother, ierr, herr);
+  SATGUESS(kPhaseLiquid, kGuessGivenT, kGuessRackett, 0, r.x, t, p, dl, d2, d3, dother, xother, ierr, herr);
   double d0 = std::max(1.5 * r.dc, std::isfinite(dl) ? dl : 0.0);
   if (d0 < 2.0 * r.dc && r.T < 0.95 * r.tc) d0 = 2.0 * r.dc;
   return d0;
@@ -525,14 +527,14 @@ void density_call(double T, double P, const CompVec& x, Root root, StartUse star
 
 Root RootOfCode(int kph) {
   switch (kph) {
-    case 1:
+    case kPhaseLiquid:
       return Root::kLiquid;
-    case -1:
+    case kPhaseLiquidBranch:
       return Root::kLiquidBranch;
-    case -2:
+    case kPhaseVapourBranch:
       return Root::kVapourBranch;
     default:
-      return kph >= 2 ? Root::kVapour : Root::kStartSide;
+      return kph >= kPhaseVapour ? Root::kVapour : Root::kStartSide;
   }
 }
 

@@ -22,12 +22,15 @@
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/two_phase_pure.h"
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
+#include "library/setup/model_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 
@@ -64,7 +67,9 @@ double prop(const PbWork& w, double T, double D) {
   return w.letter == 'E' ? e : (w.letter == 'H' ? h : s);
 }
 
-int property_code(char letter) { return letter == 'H' ? 8 : (letter == 'S' ? 19 : 5); }
+int property_code(char letter) {
+  return letter == 'H' ? kRootEnthalpy : (letter == 'S' ? kRootEntropy : kRootEnergy);
+}
 
 // Entropy minimum along the melting line of a pure fluid, 0 when none.
 double melting_minimum(PbWork& w, double ttrp) {
@@ -75,14 +80,14 @@ double melting_minimum(PbWork& w, double ttrp) {
   if (pmelt <= 0.0 || StopsTheCall(ierr)) return 0.0;
   const int id = FLDCONST.ifluidid[w.icomp];
   double value = 0.0, t = ttrp, p = pmelt, d = 0.0;
-  if (id == 1 || id == 3) {
+  if (is_water_code(id)) {
     double p1 = 0.0;
     t = -999.0;
-    if (id == 1) MELTH2O(t, p, p1);
+    if (id == kFluidWater) MELTH2O(t, p, p1);
     else MELTD2O(t, p, p1);
     DensityInto(t, p, *w.z, Root::kLiquid, DensityStart::kNone, d, ierr, herr);
     value = prop(w, t, d);
-  } else if (id == 10) {
+  } else if (id == kFluidHelium) {
     DensityInto(t, p, *w.z, Root::kLiquid, DensityStart::kNone, d, ierr, herr);
     value = prop(w, t, d);
   } else {
@@ -237,7 +242,7 @@ void vapour_start(PbWork& w, double dvap) {
 
 // Dew point (or sublimation point) at P and the decision it allows.
 Phase dew_side(PbWork& w, double& yv) {
-  w.kph = 2;
+  w.kph = kPhaseVapour;
   double dvap = 0.0;
   int ierr = 0;
   std::string herr;
@@ -248,11 +253,11 @@ Phase dew_side(PbWork& w, double& yv) {
       return Phase::kSingle;
     }
   }
-  w.kph = w.icomp > 0 && FLDCONST.ptpn[w.icomp] > w.P ? 4 : 2;
+  w.kph = w.icomp > 0 && FLDCONST.ptpn[w.icomp] > w.P ? kPhaseSublimation : kPhaseVapour;
   CompVec xs{}, ys{};
   w.T = 300.0;
   SaturationAtPressure(w.P, *w.z, w.kph, w.T, w.Dl, w.Dv, xs, ys, w.dew_error, w.herr);
-  if (StopsTheCall(w.dew_error) && LIBFLAGS.imixmodel == 53) {
+  if (StopsTheCall(w.dew_error) && LIBFLAGS.imixmodel == kModelPr3) {
     int mode = 0;
     SETPRM(mode);
     // w.T holds the first call's temperature: no start value.
@@ -265,7 +270,7 @@ Phase dew_side(PbWork& w, double& yv) {
   }
   if (w.icomp == 0 || w.pseudo_pure) w.x = xs;  // incipient liquid of the dew point
   yv = prop(w, w.T, w.Dv);
-  if (w.kph == 4 && w.b < yv) {
+  if (w.kph == kPhaseSublimation && w.b < yv) {
     ERRSET(kEntropyBelowMinimum, 0, "SATS", " ", w.b, yv, 0.0, w.ierr, w.herr);
     return Phase::kFinish;
   }
@@ -276,7 +281,7 @@ Phase pure_decision(PbWork& w, double yv) {
   const double yl = prop(w, w.T, w.Dl);
   w.q = qfract(w, w.T, w.D, w.b, yl, yv);
   if (w.b > yv - std::abs(yv) / 1e7) return Phase::kSingle;
-  w.kph = 1;
+  w.kph = kPhaseLiquid;
   w.D = w.Dl;
   if (w.b < yl + std::abs(yl) / 1e7) return Phase::kSingle;
   return Phase::kTwoPhase;
@@ -307,7 +312,7 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
   SaturationAtPressure(w.P, *w.z, 1, tbub, dlbub, dvb, xs, ybub, w.bubble_error, w.herr);
   ylb = prop(w, tbub, dlbub);
   w.q = qfract(w, tbub, dlbub, w.b, ylb, yv);
-  w.D = dlbub, w.kg = 0, w.kph = 1, w.T = tbub;
+  w.D = dlbub, w.kg = 0, w.kph = kPhaseLiquid, w.T = tbub;
   const bool bubble_ok = !StopsTheCall(w.bubble_error), dew_ok = !StopsTheCall(w.dew_error);
   if (w.b < ylb + std::abs(ylb) / 1e8 && bubble_ok) {
     // A liquid on or below the bubble point: should its quality round to 0,
@@ -337,7 +342,7 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
     CompVec xinc{};
     int ierr = 0;
     std::string herr;
-    SATGUESS(1, 2, 0, 0, *w.z, tbub, p, dlbub, h, s, d2, xinc, ierr, herr);
+    SATGUESS(kPhaseLiquid, kGuessGivenP, kGuessUsual, 0, *w.z, tbub, p, dlbub, h, s, d2, xinc, ierr, herr);
     ylb = prop(w, tbub, dlbub);
     return Phase::kTwoPhase;
   }
@@ -416,7 +421,7 @@ void single_phase(PbWork& w) {
 // it was.
 bool stable_vapour(PbWork& w) {
   const PbWork before = w;
-  w.kph = 2, w.kg = 0, w.q = kNoQuality, w.ierr = 0;
+  w.kph = kPhaseVapour, w.kg = 0, w.q = kNoQuality, w.ierr = 0;
   double p_out = 0.0;
   ABFL1(w.code, w.P, w.b, *w.z, w.kph, w.kg, 1.0, 1.0, w.T, p_out, w.D, w.ierr, w.herr);
   if (!StopsTheCall(w.ierr) && phase_stability(w.T, w.P, *w.z, w.D) == PhaseStability::kStable) {
@@ -457,7 +462,7 @@ void mixture_two_phase(PbWork& w, double tbub, double tdew, double dlbub, double
 void decide_and_solve(PbWork& w) {
   property_range(w);
   if (w.P >= w.Pm || w.P < 1e-12) {
-    w.kph = 0;
+    w.kph = kPhaseNotGiven;
     single_phase(w);
     return;
   }
@@ -475,7 +480,7 @@ void decide_and_solve(PbWork& w) {
   // orders of magnitude denser than the vapour at P, and Newton from it lands
   // on a stretched liquid whose isotherm passes through P in the dome. The
   // vapour at that temperature and P is the start.
-  if (w.kph == 4 && w.dew_error < 0) {
+  if (w.kph == kPhaseSublimation && w.dew_error < 0) {
     int ierr = 0;
     std::string herr;
     DensityInto(w.T, w.P, *w.z, Root::kVapour, DensityStart::kNone, w.D, ierr, herr);
@@ -495,7 +500,7 @@ void decide_and_solve(PbWork& w) {
     w.q = DIVZ(w.b - ym, yv - ym);
     if (std::abs(1.0 - w.q) < 1e-6) w.q = 1.0 - std::abs(1.0 - w.q);
     if (w.b > yv - std::abs(yv) / 1e7) {
-      w.kph = 2;
+      w.kph = kPhaseVapour;
       single_phase(w);
       return;
     }

@@ -21,6 +21,7 @@
 #include "library/services/message_numbers.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/compositions.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -108,7 +109,7 @@ double water_melting_pressure(const Problem& pb, double& tp, double& T) {
     T = tp;
   }
   double p = 0.0, p_ice1 = 0.0;
-  if (pb.m == 1) MELTH2O(tp, p, p_ice1);
+  if (pb.m == kFluidWater) MELTH2O(tp, p, p_ice1);
   else MELTD2O(tp, p, p_ice1);
   return p_ice1;
 }
@@ -221,13 +222,13 @@ void set_up(Problem& pb, double T, int& ierr, std::string& herr) {
   double tmax = 0, dmax = 0, pmax = 0;
   MODLIMIT("EOS", pb.x, pb.tmin, tmax, dmax, pmax);
   ITERPRED(iterpred::kReset, 0, 0, history, T);
-  const int fluid_id = pb.k > 0 ? FLDCONST.ifluidid[static_cast<std::size_t>(pb.k)] : 0;
-  pb.m = fluid_id == 1 || fluid_id == 3 ? fluid_id : 0;
+  const int fluid_id = pb.k > 0 ? FLDCONST.ifluidid[static_cast<std::size_t>(pb.k)] : kNoFluidCode;
+  pb.m = is_water_code(fluid_id) ? fluid_id : kNoFluidCode;
   if (pb.rq.start == RootStart::kMeltingLine) {
     pb.shift = pb.tmin;
     if (pb.m > 0) {
       double tsp = -999.0, p_ice1 = 0.0;
-      if (pb.m == 1) MELTH2O(tsp, pb.psp, p_ice1);
+      if (pb.m == kFluidWater) MELTH2O(tsp, pb.psp, p_ice1);
       else MELTD2O(tsp, pb.psp, p_ice1);
     }
   }

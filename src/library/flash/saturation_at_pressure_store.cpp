@@ -5,6 +5,7 @@
 #include <span>
 
 #include "library/saturation/envelope_continuation.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/services/flash_flags.h"
@@ -83,8 +84,8 @@ void SaturationAtPressure(double P, const CompVec& z, int kph, double& T, double
   // Inside the saturation routines' guarded or fall-back calls SATP answers
   // differently (or not at all): those calls go to it.
   const FlashFlags& f = FLASHFLAGS;
-  const bool kept = icomp == 0 && LIBFLAGS.lcache2 && (kph == 1 || kph == 2) && f.sattguard == 0 &&
-                    f.satfallback == 0 && f.envtrace == 0;
+  const bool kept = icomp == 0 && LIBFLAGS.lcache2 && (kph == kPhaseLiquid || kph == kPhaseVapour) &&
+                    f.sattguard == 0 && f.satfallback == 0 && f.envtrace == 0;
   if (kept) {
     if (auto* point = answering_point(P, z, kph)) {
       point->last_use = ++SATATPSTORE->clock;

@@ -20,11 +20,13 @@
 #include "library/properties/derivative_sets.h"
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -55,9 +57,7 @@ double caloric(const AbWork& w, double T, double D) {
   return CaloricProperty(w.c2 == 'E' || w.c2 == 'H' ? w.c2 : 'S', T, D, *w.x);
 }
 
-bool water_like(const AbWork& w) {
-  return w.icomp > 0 && (FLDCONST.ifluidid[w.icomp] == 1 || FLDCONST.ifluidid[w.icomp] == 3);
-}
+bool water_like(const AbWork& w) { return w.icomp > 0 && is_water_code(FLDCONST.ifluidid[w.icomp]); }
 
 // Progress counter: rises while the residual halves, drops to 0 when it grows fivefold.
 struct Progress {
@@ -127,7 +127,7 @@ void pressure_code_start(AbWork& w, int& flag) {
   std::string herr;
   const bool pseudo_pure = w.icomp > 0 && LIBFLAGS.ppfflag[w.icomp] == 1;
   const bool ideal_start = w.P < w.Pc / 20.0 && (w.c2 == 'H' || w.c2 == 'E') &&
-                           ((w.kguess != 1 && w.b2 > yc) || (w.kguess == 1 && w.kph == 2));
+                           ((w.kguess != 1 && w.b2 > yc) || (w.kguess == 1 && w.kph == kPhaseVapour));
   if (ideal_start) {
     w.T = root_find({.property = w.k2, .target = w.b2}, *w.x, 300.0, 0.0, herr).T;
     w.D = w.P / (GASCONST.rxgas * w.T);
@@ -136,7 +136,7 @@ void pressure_code_start(AbWork& w, int& flag) {
     // the caller's T and D
   } else if (w.icomp > 0 && !pseudo_pure) {
     w.D = w.Dc;
-    if (yc > w.b2 && w.kph != 2) {
+    if (yc > w.b2 && w.kph != kPhaseVapour) {
       TSATXA(w.k2, w.b2, *w.x, w.T, w.D, ierr, herr);
       if (w.D <= 0.0) w.D = w.Dc;
     } else if (w.P < w.Pc) {
@@ -205,7 +205,7 @@ void move_density(AbWork& w, int i, int j, int c, double dstart) {
     } else {
       w.D = (1.0 + f) * dstart;
     }
-    if (w.D < w.Dc && w.kph == 1) w.D = (1.0 + 0.05 * i + 0.2 * j) * w.Dc;
+    if (w.D < w.Dc && w.kph == kPhaseLiquid) w.D = (1.0 + 0.05 * i + 0.2 * j) * w.Dc;
   }
 }
 
@@ -383,12 +383,12 @@ bool saturated_restart(AbWork& w) {
   double dpdd = 0.0;
   PDERD(w.T, w.D, *w.x, dpdd);
   if (dpdd >= 0.0) return false;
-  const int kind = w.c2 == 'H' ? 4 : (w.c2 == 'S' ? 5 : 6);
+  const int kind = w.c2 == 'H' ? kGuessGivenH : (w.c2 == 'S' ? kGuessGivenS : kGuessGivenE);
   double p = w.P, h = w.b2, s = w.b2, d2 = 0.0;
   CompVec xinc{};
   int ierr = 0;
   std::string herr;
-  SATGUESS(1, kind, 0, 0, *w.x, w.T, p, w.D, h, s, d2, xinc, ierr, herr);
+  SATGUESS(kPhaseLiquid, kind, kGuessUsual, 0, *w.x, w.T, p, w.D, h, s, d2, xinc, ierr, herr);
   reset_history(w);
   return ierr <= 0;
 }

@@ -6,6 +6,7 @@
 
 #include "library/eos/critical.h"
 #include "library/properties/pressure.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
@@ -27,7 +28,8 @@ struct Critical {
 double start_density(Branch branch, double T, const CompVec& z, int& ierr, std::string& herr) {
   double t = T, p = 0, d = 0, d2 = 0, d3 = 0, dother = 0;
   CompVec xother{};
-  SATGUESS(branch == Branch::kLiquid ? 1 : 2, 1, 0, 0, z, t, p, d, d2, d3, dother, xother, ierr, herr);
+  SATGUESS(branch == Branch::kLiquid ? kPhaseLiquid : kPhaseVapour, kGuessGivenT, kGuessUsual, 0, z, t, p, d, d2, d3,
+           dother, xother, ierr, herr);
   return d;
 }
 

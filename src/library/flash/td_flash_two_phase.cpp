@@ -11,6 +11,7 @@
 #include "library/flash/quality_codes.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
@@ -161,7 +162,8 @@ Step bubble_point(TdWork& w, Outputs& o) {
   if (!w.reuse) {
     o.x = *w.z;
     double t = w.T, scratch1 = 0.0, scratch2 = 0.0;
-    SATGUESS(1, 1, 0, 0, *w.z, t, o.P, o.Dl, scratch1, scratch2, o.Dv, last_call.yb, ierr2, herr2);
+    SATGUESS(kPhaseLiquid, kGuessGivenT, kGuessUsual, 0, *w.z, t, o.P, o.Dl, scratch1, scratch2, o.Dv, last_call.yb,
+             ierr2, herr2);
     order_densities(w, o.Dl, o.Dv);
     o.q = density_quality(w, o.P, o.Dl, o.Dv);
   }
@@ -219,7 +221,8 @@ Step dew_point(TdWork& w, Outputs& o) {
   std::string herr2;
   if (!exact_blend_point(w, SatKind::kDewPoint, o)) {
     double t = w.T, scratch1 = 0.0, scratch2 = 0.0, scratch3 = 0.0;
-    SATGUESS(2, 1, 0, 0, *w.z, t, last_call.Pd, o.Dv, scratch1, scratch2, scratch3, last_call.xd, ierr2, herr2);
+    SATGUESS(kPhaseVapour, kGuessGivenT, kGuessUsual, 0, *w.z, t, last_call.Pd, o.Dv, scratch1, scratch2, scratch3,
+             last_call.xd, ierr2, herr2);
     if (StopsTheCall(ierr2) || w.pseudo_pure || w.dew == kExactDemanded || w.D / 10.0 > std::abs(w.D - o.Dv) ||
         o.Dv >= w.D) {
       exact_dew_point(w, o);

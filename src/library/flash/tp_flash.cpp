@@ -20,6 +20,7 @@
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/mixture_estimates.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/services/errors.h"
@@ -101,11 +102,13 @@ Next quick_estimate(TpWork& w, int& kd) {
   double t = w.T, dscratch = 0.0, dscratch2 = 0.0, dother = 0.0;
   CompVec xother{};
   int ierr_b = 0, ierr_d = 0;
-  SATGUESS(1, 1, 0, 0, w.z, t, w.Pb, w.Dl, dscratch, dscratch2, dother, xother, ierr_b, w.inner);
+  SATGUESS(kPhaseLiquid, kGuessGivenT, kGuessUsual, 0, w.z, t, w.Pb, w.Dl, dscratch, dscratch2, dother, xother, ierr_b,
+           w.inner);
   w.Pd = w.P;
   if (w.pseudo_pure) {
     t = w.T;
-    SATGUESS(2, 1, 0, 0, w.z, t, w.Pd, w.Dv, dscratch, dscratch2, dother, xother, ierr_d, w.inner);
+    SATGUESS(kPhaseVapour, kGuessGivenT, kGuessUsual, 0, w.z, t, w.Pd, w.Dv, dscratch, dscratch2, dother, xother,
+             ierr_d, w.inner);
     if (std::abs(w.Dl - w.Dv) < 1e-8) w.near_critical = true;
   }
   w.Pb = ONEIFZ(w.Pb);
@@ -492,15 +495,12 @@ void classify(TpWork& w) {
 
 // Quality code of a single-phase state from the saturation bounds.
 void quality_code(TpWork& w) {
-  if (std::abs(w.q) < 100.0) return;
-  if (w.P >= w.Psx) {
-    w.q = w.T >= w.Tsx ? 999.0 : -998.0;
-  } else if (w.T >= w.Tsx) {
-    w.q = 998.0;
-  } else {
-    w.q = w.D >= w.Dsx ? -998.0 : 998.0;
-  }
-  if (w.q == -998.0 && w.D < w.Dc) w.q = 998.0;
+  w.q = valmeko::quality_code(w.q, w.T, w.P, w.D, w.Tsx, w.Psx, w.Dsx, UnorderedDensity::kSuperheated);
+  // The bounds are the top of the saturation iteration, which for a blend is
+  // not its critical point: a state they put on the liquid side but that is
+  // less dense than the critical density is vapour-like, and is called
+  // superheated.
+  if (w.q == kQualitySubcooled && w.D < w.Dc) w.q = kQualitySuperheated;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/envelope_tops.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_failures.h"
@@ -145,9 +146,10 @@ Go estimate_decision(TpdWork& w) {
   double scratch_h = 0.0, scratch_s = 0.0, scratch_d = 0.0;
   int bubble = 0, dew = 0;
   std::string text;
-  SATGUESS(1, ityp, 0, 0, w.z, w.Tb, w.Pb, w.Dl, scratch_h, scratch_s, w.Dv, w.ybub, bubble, text);
+  SATGUESS(kPhaseLiquid, ityp, kGuessUsual, 0, w.z, w.Tb, w.Pb, w.Dl, scratch_h, scratch_s, w.Dv, w.ybub, bubble, text);
   if (w.icomp == 0 || w.pseudo_pure)
-    SATGUESS(2, ityp, 0, 0, w.z, w.Td, w.Pd, w.Dv, scratch_h, scratch_s, scratch_d, w.xdew, dew, text);
+    SATGUESS(kPhaseVapour, ityp, kGuessUsual, 0, w.z, w.Td, w.Pd, w.Dv, scratch_h, scratch_s, scratch_d, w.xdew, dew,
+             text);
   if (bubble != 0 || dew != 0) return Go::kSaturationBounds;
   if (w.pseudo_pure) w.tol = 0.0;
   if (w.splines) w.tol = 0.05;

@@ -22,6 +22,7 @@
 #include "library/flash/two_phase_start.h"
 #include "library/flash/two_phase_steps.h"
 #include "library/flash/two_phase_work.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/two_phase_pure.h"
 #include "library/services/arithmetic.h"
@@ -75,7 +76,7 @@ bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
     }
   } else {
     int kr = 0;
-    SATD(a.Dg, z, 0, kr, b.tbub, s.P, b.Dlbub, b.Dvdew, b.xdew, b.ybub, ierr, s.herr);
+    SATD(a.Dg, z, kPhaseNotGiven, kr, b.tbub, s.P, b.Dlbub, b.Dvdew, b.xdew, b.ybub, ierr, s.herr);
     if (b.Dvdew > b.Dlbub) std::swap(b.Dvdew, b.Dlbub);
     b.pbub = b.pdew = s.P;
     if (StopsTheCall(ierr) || b.tbub == 0.0) {

@@ -153,7 +153,7 @@ int first_mode(const std::string& hfld, int iunits, double a, double b, ListValu
   if (hout == "DLL#") {
     FileNameList none;
     std::string version;
-    SETUP(-1, none, "", "DEF", iunitcode, version);
+    SETUP(kSetupVersionQuery, none, "", "DEF", iunitcode, version);
     hunit = version;
     ierr = 0;
     results[1] = kTextResult;

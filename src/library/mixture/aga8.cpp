@@ -9,6 +9,7 @@
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/identifiers.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/reset.h"
@@ -45,7 +46,7 @@ constexpr Aga8Fluid kAga8Fluids[] = {
 
 // AGA8 component of a fluid code, 0 when AGA8 has none.
 int aga8_component(int fluid_code) {
-  if (fluid_code == 0) return 0;
+  if (fluid_code == kNoFluidCode) return 0;
   for (const Aga8Fluid& f : kAga8Fluids) {
     std::string cas = f.cas;
     std::string hash;

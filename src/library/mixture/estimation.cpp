@@ -7,6 +7,7 @@
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -29,7 +30,8 @@ bool hydrocarbon(int c) {
 }
 
 bool excluded(int code) {
-  for (int e : {1, 2, 3, 10, 11, 12, 14, 15, 500, 501}) {
+  for (int e : {kFluidWater, kFluidAmmonia, kFluidHeavyWater, kFluidHelium, kFluidParahydrogen, kFluidHydrogen,
+                kFluidDeuterium, kFluidNeon, kFluidMethanol, kFluidEthanol}) {
     if (code == e) return true;
   }
   return false;
@@ -37,9 +39,9 @@ bool excluded(int code) {
 
 // Light-gas form of a fluid code: 1 (N2, CO, F2, Ar, O2), 2 (Kr, CH4), 3 (CO2), 0 none.
 int light_gas_form(int code) {
-  if (code >= 16 && code <= 20) return 1;
-  if (code == 22 || code == 101) return 2;
-  return code == 31 ? 3 : 0;
+  if (code >= kFluidNitrogen && code <= kFluidOxygen) return 1;
+  if (code == kFluidKrypton || code == kFluidMethane) return 2;
+  return code == kFluidCarbonDioxide ? 3 : 0;
 }
 
 void set_reducing_class(int i, int j, const char* code, int model, int cls) {

@@ -10,6 +10,7 @@
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 
@@ -153,10 +154,12 @@ void component_flags() {
   int gases = 0;
   for (int k = 1; k <= nc(); ++k) {
     const int id = FLDCONST.ifluidid[u(k)];
-    if (id == 1) LIBFLAGS.iwater = k;
-    if (id == 31) LIBFLAGS.ico2 = k;
-    if (id >= 500 && id <= 507) LIBFLAGS.ialcohol = k;
-    if (id == 1 || id == 16 || id == 19 || id == 20 || id == 31) ++gases;
+    if (id == kFluidWater) LIBFLAGS.iwater = k;
+    if (id == kFluidCarbonDioxide) LIBFLAGS.ico2 = k;
+    if (id >= kFluidMethanol && id <= kFluidLastAlcohol) LIBFLAGS.ialcohol = k;
+    if (id == kFluidWater || id == kFluidNitrogen || id == kFluidArgon || id == kFluidOxygen ||
+        id == kFluidCarbonDioxide)
+      ++gases;
   }
   LIBFLAGS.iairgas = gases >= 4 && nc() <= 7 ? 1 : 0;
 }
@@ -165,8 +168,8 @@ void ammonia_water_check(int& ierr, std::string& herr) {
   for (int i = 1; i < nc(); ++i) {
     for (int j = i + 1; j <= nc(); ++j) {
       const int ci = FLDCONST.ifluidid[u(i)], cj = FLDCONST.ifluidid[u(j)];
-      if (ci == 2 && cj == 1) LIBFLAGS.itr1 = 1;
-      if (ci == 1 && cj == 2) LIBFLAGS.itr1 = 2;
+      if (ci == kFluidAmmonia && cj == kFluidWater) LIBFLAGS.itr1 = 1;
+      if (ci == kFluidWater && cj == kFluidAmmonia) LIBFLAGS.itr1 = 2;
       if (MIXPAIRS->pairclass[u(i)][u(j)] == 3 && (LIBFLAGS.itr1 == 0 || nc() != 2))
         ERRSET(kWrongComponentsForModel, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
     }

@@ -9,6 +9,7 @@
 #include "library/interface/flags.h"
 #include "library/properties/evaluation.h"
 #include "library/properties/standard_set.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/setup/setup_blocks.h"
@@ -100,7 +101,8 @@ void RELPROP(double T, double P, const CompVec& z, int kph, double& D, double& V
   if (pure != 0 || T <= 0.0 || P <= kLowestPressure) return;
   const CommonGasConstant common_r;
 
-  const FlashResult mix = kph == 0 ? flash(T, P, z, ierr, herr) : phase_state(T, P, z, kph, start, ierr, herr);
+  const FlashResult mix =
+      kph == kPhaseNotGiven ? flash(T, P, z, ierr, herr) : phase_state(T, P, z, kph, start, ierr, herr);
   D = mix.D;
   EE = mix.e;
   HE = mix.h;

@@ -9,12 +9,14 @@
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/flash/density_solver.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/fixed_text.h"
@@ -54,14 +56,14 @@ bool pure_fluid_passes(int kph, int i, double T, double D, double& dtest, int& i
   const double ttrp = FLDCONST.ttpn[i], dtl = FLDCONST.dtpn[i];
   const std::int32_t id = FLDCONST.ifluidid[i];
   if (!(D < dtl && T < tc)) return true;
-  if (D >= dc && id != 1 && id != 3 && id != 10) {
+  if (D >= dc && id != kFluidWater && id != kFluidHeavyWater && id != kFluidHelium) {
     const double theta = (T - ttrp) / (tc - ttrp);
     const double f = theta >= 0.63 ? 1.333 - 0.957 * theta : 1.03 - 0.476 * theta;
     dtest = dc + (dtl - dc) * f;
     if (D >= dtest) return true;
   }
-  const bool peng_robinson = LIBFLAGS.imixmodel == 50 || LIBFLAGS.imixmodel == 53;
-  if (!peng_robinson && kph == 1 && tc - T > 0.5) {
+  const bool peng_robinson = LIBFLAGS.imixmodel == kModelPr || LIBFLAGS.imixmodel == kModelPr3;
+  if (!peng_robinson && kph == kPhaseLiquid && tc - T > 0.5) {
     double dl = 0.0, dv = 0.0;
     int ierr_l = 0, ierr_v = 0;
     std::string scratch;
@@ -76,8 +78,9 @@ bool pure_fluid_passes(int kph, int i, double T, double D, double& dtest, int& i
       }
     }
   }
-  return (id == 1 && T < 315.0 && D > 55.0) || (id == 3 && T < 330.0 && D > 54.5) ||
-         (id == 10 && T < 3.15 && D > 34.0) || (id == 31 && T > 303.8 && T < 304.2 && D > 9.5 && D < 12.4);
+  return (id == kFluidWater && T < 315.0 && D > 55.0) || (id == kFluidHeavyWater && T < 330.0 && D > 54.5) ||
+         (id == kFluidHelium && T < 3.15 && D > 34.0) ||
+         (id == kFluidCarbonDioxide && T > 303.8 && T < 304.2 && D > 9.5 && D < 12.4);
 }
 
 // Whether the mixture rules exempt warning number n.
@@ -159,7 +162,7 @@ void CHECKSTATE(int kph, int, double T, double D, const CompVec& x, double& dtes
 
   const bool deep = i > 0 && deep_inside(T, D, x);
   double v710 = 1000.0 * p02 + 3.0;
-  if (i == 1 && FLDCONST.ifluidid[1] == 1 && D < FLDCONST.dcrit[1]) v710 = 1000.0 * p02 + 10.0;
+  if (i == 1 && FLDCONST.ifluidid[1] == kFluidWater && D < FLDCONST.dcrit[1]) v710 = 1000.0 * p02 + 10.0;
   if (position(LIBFLAGS.iwater) > 0 && position(LIBFLAGS.ialcohol) > 0 && D < 2.0) v710 = 1000.0 * p02 + 80.0;
   const double pressure = R * T * D * (1.0 + p01);
   const std::array<double, 11> value{
@@ -180,7 +183,7 @@ void CHECKSTATE(int kph, int, double T, double D, const CompVec& x, double& dtes
     const int n = kDerivativeTests[k].number;
     if (value[k] >= 0.0 || (kph >= kFirstStateCheck && kph != std::abs(n))) continue;
     const bool ignored = (i == 0 && mixture_ignores(n, T, x)) ||
-                         (i > 0 && n == -kCvRisesWithTemperature && FLDCONST.ifluidid[i] == 501);
+                         (i > 0 && n == -kCvRisesWithTemperature && FLDCONST.ifluidid[i] == kFluidEthanol);
     if (ignored) {
       if (n == -kNegativePressureState) pressure_ignored = true;
       continue;

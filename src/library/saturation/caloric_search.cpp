@@ -8,10 +8,12 @@
 #include "library/eos/limits_check.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -36,7 +38,7 @@ bool CaloricSearch::pseudo_pure() const { return pure() && LIBFLAGS.ppfflag[stat
 int CaloricSearch::water_kind() const {
   if (!pure()) return 0;
   const int id = FLDCONST.ifluidid[static_cast<std::size_t>(icomp)];
-  return id == 1 || id == 3 ? id : 0;
+  return is_water_code(id) ? id : kNoFluidCode;
 }
 
 LowEnd MixtureLowEnd(const CaloricSearch& c, int max_rounds, double (*bubble_step)(double, double),
@@ -117,11 +119,11 @@ DensityRootSearch::Result DensityRootSearch::Run(double d0, int first, int limit
   double d_prev = 0.0, f_prev = 0.0;
   bool have_prev = false;
   for (int it = first; it <= limit; ++it) {
-    if (water_restart && it == 20 && satd_kph == 0 && d > kDenseWater && !splines) {
+    if (water_restart && it == 20 && satd_kph == kPhaseNotGiven && d > kDenseWater && !splines) {
       // Ordinary and heavy water: the liquid above the density maximum has a
       // second, colder root near the triple point.
       const auto i = static_cast<std::size_t>(c.icomp);
-      satd_kph = -1;
+      satd_kph = kPhaseLiquidUnchecked;
       d = 55.5;
       st.xh[hist::kNegBest] = FLDCONST.dtpn[i];
       st.fh[hist::kNegBest] = CaloricValue(code, FLDCONST.ttpn[i], FLDCONST.dtpn[i], c.z) - target;

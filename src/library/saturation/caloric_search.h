@@ -21,7 +21,7 @@ struct CaloricSearch {
   CaloricSearch(const CompVec& comp, bool water_rule);
   bool pure() const { return icomp > 0; }
   bool pseudo_pure() const;
-  int water_kind() const;  // 1 ordinary, 3 heavy water, else 0
+  int water_kind() const;  // kFluidWater, kFluidHeavyWater, else kNoFluidCode
 };
 
 // The two ends of the saturation line at low temperature: the saturated

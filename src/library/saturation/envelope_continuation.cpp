@@ -13,6 +13,7 @@
 #include "library/saturation/envelope_walk_store.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/setup/setup_blocks.h"
 
@@ -108,8 +109,8 @@ bool solve_by_densities(EnvelopePoint& trial, const CompVec& z, int kph, int giv
   const double t = trial.t, p = trial.p;
   int ierr = 0;
   std::string herr;
-  SATGV(trial.t, trial.p, z, kph == 1 ? 0.0 : 1.0, 0.0, kDensityVariables, given, 0, trial.dl, trial.dv, trial.x,
-        trial.y, ierr, herr);
+  SATGV(trial.t, trial.p, z, kph == kPhaseLiquid ? 0.0 : 1.0, 0.0, kDensityVariables, given, 0, trial.dl, trial.dv,
+        trial.x, trial.y, ierr, herr);
   if (given == kTemperatureGiven) trial.t = t;
   else trial.p = p;
   return ierr <= 0 && distinct(trial);
@@ -278,7 +279,7 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
     if (!next_point(next, z, kph, trial)) {
       // Next to the critical point a failing step ends the envelope.
       if (next_to_critical(low)) return ends_at(p, z, kph, low, high);
-      if (kph == 2 && next >= t_failed && low.dl < kClosing * low.dv) {
+      if (kph == kPhaseVapour && next >= t_failed && low.dl < kClosing * low.dv) {
         turn = low;
         return bracket_beyond_turn(p, z, kph, solves, low, high);
       }
@@ -311,7 +312,7 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
 // close there, the dew line turns at pt's T (its highest) towards the
 // critical point, and no dew point lies above it.
 void keep_dew_line_end(const CompVec& z, int kph, const EnvelopePoint& pt) {
-  if (kph == 2 && pt.t > 0.0 && pt.dl < kClosing * pt.dv) KeepDewLineEndAtT(z, pt.t);
+  if (kph == kPhaseVapour && pt.t > 0.0 && pt.dl < kClosing * pt.dv) KeepDewLineEndAtT(z, pt.t);
 }
 
 // Where the solver's first starts have failed next to the critical point
@@ -386,7 +387,7 @@ bool NearCriticalDensities(double dl, double dv) { return dl <= kFarFromCritical
 
 EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, double t_guess, double& t, double& dl,
                                           double& dv, CompVec& x, CompVec& y, EnvelopeTop& top) {
-  if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
+  if (kph != kPhaseLiquid && kph != kPhaseVapour) return EnvelopeReach::kFailed;
   if (KnownAboveEnvelope(p, z, kph, top)) return EnvelopeReach::kAbove;
   // A walk made before for the same request is not made again: the walk from
   // the solver's first start when kept, else the walk from a kept walk below p
@@ -406,7 +407,7 @@ EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, d
   if (reach == EnvelopeReach::kReached) t = walk.t, dl = walk.dl, dv = walk.dv, x = walk.x, y = walk.y;
   if (reach == EnvelopeReach::kAbove) top = walk.top;
   if (reach == EnvelopeReach::kAbove) KeepEnvelopeTop(z, kph, top);
-  if (reach != EnvelopeReach::kFailed || kph != 2 || !broke_off) return reach;
+  if (reach != EnvelopeReach::kFailed || kph != kPhaseVapour || !broke_off) return reach;
   // The dew points end at the envelope's highest temperature, short of the
   // critical point: above the bubble points' top there is no dew point either.
   double tb = 0.0, dlb = 0.0, dvb = 0.0;
@@ -421,7 +422,7 @@ EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, d
 
 bool RefineSaturationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv, CompVec& x,
                          CompVec& y) {
-  if ((kph != 1 && kph != 2) || !NearCriticalDensities(dl, dv)) return true;
+  if ((kph != kPhaseLiquid && kph != kPhaseVapour) || !NearCriticalDensities(dl, dv)) return true;
   EnvelopePoint pt{t, p, dl, dv, x, y};
   const double before = mismatch(pt, z);
   if (before <= kRefineAbove) return true;
@@ -434,7 +435,7 @@ bool RefineSaturationAtT(double t, const CompVec& z, int kph, double& p, double&
 
 bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv, CompVec& x,
                          CompVec& y) {
-  if (kph != 1 && kph != 2) return true;
+  if (kph != kPhaseLiquid && kph != kPhaseVapour) return true;
   EnvelopePoint pt{t, p, dl, dv, x, y};
   if (!NearCriticalDensities(dl, dv)) {
     // Far from the critical point the solvers' point stands; one whose
@@ -503,7 +504,7 @@ bool recall_walk(double t, const CompVec& z, int kph, const EnvelopePoint& from,
 
 EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, double& p, double& dl, double& dv,
                                           CompVec& x, CompVec& y, EnvelopeTop& top) {
-  if (kph != 1 && kph != 2) return EnvelopeReach::kFailed;
+  if (kph != kPhaseLiquid && kph != kPhaseVapour) return EnvelopeReach::kFailed;
   switch (KnownReachAtT(t, z, kph, top)) {
     case KnownReach::kAbove: return EnvelopeReach::kAbove;
     case KnownReach::kNoStart: return EnvelopeReach::kFailed;

@@ -7,6 +7,7 @@
 
 #include "library/eos/critical.h"
 #include "library/saturation/envelope.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
@@ -26,7 +27,8 @@ namespace {
 // Blends only, with the caches on (as the saturation cache) and no envelope
 // splines (the solver would start from them).
 bool store_applies(int kph) {
-  return FLDCONST.nc >= 2 && LIBFLAGS.lcache2 && (kph == 1 || kph == 2) && !EnvelopeSplinesAvailable();
+  return FLDCONST.nc >= 2 && LIBFLAGS.lcache2 && (kph == kPhaseLiquid || kph == kPhaseVapour) &&
+         !EnvelopeSplinesAvailable();
 }
 
 // The switches the solver's calls read (they run with the fall-back switch
@@ -259,7 +261,7 @@ bool WalkStartsBeyondReach(double t, const CompVec& z, int kph) {
 
 bool FirstPointBeyondOtherKind(double t, const CompVec& z, int kph) {
   if (!store_applies(kph)) return false;
-  const FirstPointRangeCmn::Range* other = find_range(z, kph == 1 ? 2 : 1);
+  const FirstPointRangeCmn::Range* other = find_range(z, kph == kPhaseLiquid ? kPhaseVapour : kPhaseLiquid);
   if (other == nullptr || other->lowest_failure <= 0.0 || !(t >= other->lowest_failure - kOtherKindBand)) return false;
   return taken_as_failing(t, z, kph);
 }

@@ -5,6 +5,7 @@
 
 #include "library/saturation/envelope.h"
 #include "library/saturation/envelope_internal.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/saturation/splines.h"
 #include "library/services/message_numbers.h"
@@ -57,7 +58,7 @@ bool find_density(const Search& s, int ityp, double& d) {
     }
   }
   const double start = liquid ? 0.5 * (dref + dmax) : dref / 10.0;
-  bool ok = root(s.column, 0, s.target, start, d) && !(s.kph == 1 && d < s.dc / 10.0);
+  bool ok = root(s.column, 0, s.target, start, d) && !(s.kph == kPhaseLiquid && d < s.dc / 10.0);
   if (!ok) {
     // Step 5: once more from the dense end.
     dmax = spline(1, -2, 0.0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "library/saturation/phase_codes.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
 
@@ -49,7 +50,7 @@ bool beyond(double v, EnvelopeGiven given, const EnvelopeTopCmn::Entry* e) {
 }
 
 void keep(EnvelopeGiven given, const CompVec& z, int kph, const EnvelopeTop& top) {
-  if (!store_applies() || (kph != 1 && kph != 2)) return;
+  if (!store_applies() || (kph != kPhaseLiquid && kph != kPhaseVapour)) return;
   if (EnvelopeTopCmn::Entry* e = find(given, z, kph)) {
     if (bound(given, top) > bound(given, e->top)) e->top = top;
     return;
@@ -72,10 +73,10 @@ void keep_dew_bound(const CompVec& z, double t, Bound kind) {
 }  // namespace
 
 bool KnownAboveEnvelope(double p, const CompVec& z, int kph, EnvelopeTop& top) {
-  if (!store_applies() || (kph != 1 && kph != 2)) return false;
+  if (!store_applies() || (kph != kPhaseLiquid && kph != kPhaseVapour)) return false;
   constexpr EnvelopeGiven given = EnvelopeGiven::kPressure;
   const EnvelopeTopCmn::Entry* own = find(given, z, kph);
-  const EnvelopeTopCmn::Entry* bubble = kph == 2 ? find(given, z, 1) : nullptr;
+  const EnvelopeTopCmn::Entry* bubble = kph == kPhaseVapour ? find(given, z, kPhaseLiquid) : nullptr;
   if (!beyond(p, given, own) && !beyond(p, given, bubble)) return false;
   top = own != nullptr ? own->top : bubble->top;
   return true;
@@ -84,11 +85,11 @@ bool KnownAboveEnvelope(double p, const CompVec& z, int kph, EnvelopeTop& top) {
 void KeepEnvelopeTop(const CompVec& z, int kph, const EnvelopeTop& top) { keep(EnvelopeGiven::kPressure, z, kph, top); }
 
 bool KnownAboveEnvelopeAtT(double t, const CompVec& z, int kph, EnvelopeTop& top) {
-  if (!store_applies() || (kph != 1 && kph != 2)) return false;
+  if (!store_applies() || (kph != kPhaseLiquid && kph != kPhaseVapour)) return false;
   const EnvelopeTopCmn::Entry* own = find(EnvelopeGiven::kTemperature, z, kph);
   // The bubble points end at the critical point, whether followed in T or in
   // P: the top of a walk at given pressure bounds them in T too.
-  if (own == nullptr && kph == 1) own = find(EnvelopeGiven::kPressure, z, 1);
+  if (own == nullptr && kph == kPhaseLiquid) own = find(EnvelopeGiven::kPressure, z, kPhaseLiquid);
   if (!beyond(t, EnvelopeGiven::kTemperature, own)) return false;
   top = own->top;
   return true;

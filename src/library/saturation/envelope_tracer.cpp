@@ -27,6 +27,7 @@
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -348,7 +349,7 @@ int Tracer::Run(std::string& herr) {
   double tred = 0.0, dred = 0.0;
   ierr = 0;
   RDXHMX(0, 0, 0, z_, tred, dred, ierr, herr);
-  if (ierr > 0 && LIBFLAGS.imixmodel != 50 && LIBFLAGS.imixmodel != 53) return ierr;
+  if (ierr > 0 && LIBFLAGS.imixmodel != kModelPr && LIBFLAGS.imixmodel != kModelPr3) return ierr;
   ierr = 0;
   herr.clear();
 

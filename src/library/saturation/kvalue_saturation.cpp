@@ -15,6 +15,7 @@
 #include "library/properties/caloric.h"
 #include "library/properties/composition_derivatives.h"
 #include "library/properties/standard_set.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/services/arithmetic.h"
@@ -95,7 +96,7 @@ void pure_fluid(double& T, double& P, const CompVec& z, double vf, double b, int
       break;
     case kDensityGiven: {
       int root = 0;
-      SATD(b, z, 0, root, T, P, Dl, Dv, x, y, ierr, herr);
+      SATD(b, z, kPhaseNotGiven, root, T, P, Dl, Dv, x, y, ierr, herr);
       break;
     }
     default:
@@ -107,15 +108,15 @@ void pure_fluid(double& T, double& P, const CompVec& z, double vf, double b, int
 // Start values from the envelope splines (bubble or dew point only).
 void spline_start(double& T, double& P, const CompVec& z, double vf, double b, int ityp, double& Dl, double& Dv,
                   CompVec& x, CompVec& y) {
-  const int kind = ityp == kPressureGiven ? 2 : (ityp == kDensityGiven ? 3 : ityp);
+  const int kind = ityp == kPressureGiven ? kGuessGivenP : (ityp == kDensityGiven ? kGuessGivenD : ityp);
   x = z;
   y = z;
   Dl = Dv = b;
   double h = 0.0, s = 0.0;
   int e = 0;
   std::string herr;
-  if (vf == 0.0) SATGUESS(1, kind, 0, 0, x, T, P, Dl, h, s, Dv, y, e, herr);
-  if (vf == 1.0) SATGUESS(2, kind, 0, 0, y, T, P, Dv, h, s, Dl, x, e, herr);
+  if (vf == 0.0) SATGUESS(kPhaseLiquid, kind, kGuessUsual, 0, x, T, P, Dl, h, s, Dv, y, e, herr);
+  if (vf == 1.0) SATGUESS(kPhaseVapour, kind, kGuessUsual, 0, y, T, P, Dv, h, s, Dl, x, e, herr);
 }
 
 int input_check(const CompVec& z, double vf, double Dl, double Dv, int& ierr, std::string& herr) {

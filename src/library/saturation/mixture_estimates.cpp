@@ -8,14 +8,13 @@
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 
 namespace {
 
-constexpr int kWaterCode = 1;
-constexpr int kSolubleCode = 3;
 // 1e-6 and 0.999999 as single-precision values: the clamp thresholds.
 constexpr double kLowFractionThreshold = 9.999999974752427e-07;
 constexpr double kHighFractionThreshold = 0.9999989867210388;
@@ -65,7 +64,7 @@ double solubility_exponent(std::size_t i, const CompVec& z) {
   double r = 0.01 * FLDCONST.wmas[i] + 4.5 - 2.5 * FLDCONST.dipole[i];
   if (contains_benzene(i)) r = r - 2.6 + 2.3 * FLDCONST.dipole[i];
   const int code = FLDCONST.ifluidid[i];
-  if (code == kWaterCode || code == kSolubleCode) r = 2.0;
+  if (is_water_code(code)) r = 2.0;
   return r;
 }
 

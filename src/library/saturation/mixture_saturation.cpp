@@ -14,6 +14,7 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/mixture_saturation_newton.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
@@ -53,12 +54,12 @@ void spline_checks(sattp::Problem& pb, double& T, double& P, double& Dl, double&
   }
   x = z;
   y = z;
-  const int kind = pb.mode <= 2 ? 1 : 2;
+  const int kind = pb.mode <= 2 ? kGuessGivenT : kGuessGivenP;
   double hh = 0.0, s = 0.0;
   if (is_bubble(pb.mode)) {
-    SATGUESS(1, kind, 0, 0, x, T, P, Dl, hh, s, Dv, y, e, h);
+    SATGUESS(kPhaseLiquid, kind, kGuessUsual, 0, x, T, P, Dl, hh, s, Dv, y, e, h);
   } else {
-    SATGUESS(2, kind, 0, 0, y, T, P, Dv, hh, s, Dl, x, e, h);
+    SATGUESS(kPhaseVapour, kind, kGuessUsual, 0, y, T, P, Dv, hh, s, Dl, x, e, h);
   }
   if (pb.mode == 3 && EnvelopeType() > 0 && Dv >= Dl) {
     ERRSET(kTypeThreeNoLiquid, 0, "SATTP", "", P / 1000.0, 0.0, 0.0, ierr, herr);
@@ -142,12 +143,12 @@ bool along_the_envelope(const sattp::Problem& pb, double& T, double& P, double& 
   if (pb.mode < 1 || pb.mode > 4 || FLASHFLAGS.envtrace != 0) return false;
   const CompVec& z = *pb.z;
   const bool bubble = is_bubble(pb.mode), given_t = pb.mode <= 2;
-  const int kph = bubble ? 1 : 2;
+  const int kph = bubble ? kPhaseLiquid : kPhaseVapour;
   double t = T, p = P, d = 0.0, d_other = 0.0, h = 0.0, s = 0.0;
   CompVec incipient{};
   int e = 0;
   std::string text;
-  SATGUESS(kph, given_t ? 1 : 2, 0, 0, z, t, p, d, h, s, d_other, incipient, e, text);
+  SATGUESS(kph, given_t ? kGuessGivenT : kGuessGivenP, kGuessUsual, 0, z, t, p, d, h, s, d_other, incipient, e, text);
   if (e > 0 || !(bubble ? NearCriticalDensities(d, d_other) : NearCriticalDensities(d_other, d))) return false;
   EnvelopeTop top;
   double dl = 0.0, dv = 0.0;

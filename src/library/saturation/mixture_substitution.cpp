@@ -16,6 +16,7 @@
 #include "library/properties/fugacities.h"
 #include "library/properties/pressure.h"
 #include "library/saturation/mixture_estimates.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
@@ -142,9 +143,9 @@ void start_values(int kind, double& t, double& p, const CompVec& z, Phases& ph) 
   std::string h;
   CompVec x = z, y = z;
   if (EnvelopeSplinesAvailable()) {
-    const int kph = ph.bubble ? 1 : 2;
+    const int kph = ph.bubble ? kPhaseLiquid : kPhaseVapour;
     double d = 0.0, d2 = 0.0, hh = 0.0, s = 0.0;
-    SATGUESS(kph, kind <= 2 ? 1 : 2, 0, 0, z, t, p, d, hh, s, d2, ph.inc, e, h);
+    SATGUESS(kph, kind <= 2 ? kGuessGivenT : kGuessGivenP, kGuessUsual, 0, z, t, p, d, hh, s, d2, ph.inc, e, h);
     ph.dfeed = d;
     ph.dinc = d2;
     ph.guess_feed = ph.guess_inc = e > 0 ? 0 : 1;
@@ -288,7 +289,7 @@ int SaturationBySubstitutionAtT(double t, const CompVec& z, int kph, const SatBo
 int SaturationBySubstitutionAtP(double p, const CompVec& z, int kph, const SatBounds& bounds, bool caller_start,
                                 double& t, double& dl, double& dv, CompVec& x, CompVec& y) {
   Phases ph;
-  ph.bubble = kph == 1;
+  ph.bubble = kph == kPhaseLiquid;
   OuterPredictor predictor;
   if (caller_start) {
     from_input(ph, dl, dv, x, y);

@@ -16,6 +16,7 @@
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/kvalue_saturation.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_internal.h"
@@ -23,6 +24,7 @@
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_text.h"
 
@@ -52,7 +54,7 @@ std::size_t slot(int i) { return static_cast<std::size_t>(i); }
 int water_kind(int icomp) {
   if (icomp < 1) return 0;
   const int id = FLDCONST.ifluidid[slot(icomp)];
-  return id == 1 || id == 3 ? id : 0;
+  return is_water_code(id) ? id : kNoFluidCode;
 }
 
 struct SatDResult {
@@ -81,9 +83,9 @@ bool select_root(SatDCall& c) {
   if (c.d < FLDCONST.dtpv[s]) c.kr = static_cast<int>(Root::kSublimation);
   if (c.d > FLDCONST.dtpn[s] && c.dm < FLDCONST.dtpn[s]) c.kr = static_cast<int>(Root::kMelting);
   if (const int w = water_kind(c.icomp); w > 0) {
-    const double dmax = w == 1 ? kWaterMaxLiquidDensity : kHeavyWaterMaxLiquidDensity;
-    if (c.kph != 3 && c.d > c.dm && c.d <= dmax) c.kr = 1;
-    c.lower_water_root = c.kph == -1 && c.d > FLDCONST.dtpn[s] && c.d <= dmax;
+    const double dmax = w == kFluidWater ? kWaterMaxLiquidDensity : kHeavyWaterMaxLiquidDensity;
+    if (c.kph != kPhaseMelting && c.d > c.dm && c.d <= dmax) c.kr = 1;
+    c.lower_water_root = c.kph == kPhaseLiquidUnchecked && c.d > FLDCONST.dtpn[s] && c.d <= dmax;
   }
   return std::abs(c.dm - c.d) < 0.001;
 }
@@ -94,7 +96,7 @@ void start_values(SatDCall& c, double& t, double& p) {
   CompVec xinc{};
   int gerr = 0;
   std::string gherr;
-  SATGUESS(c.kr, 3, 0, 0, c.z, t, p, d, h, s, d2, xinc, gerr, gherr);
+  SATGUESS(c.kr, kGuessGivenD, kGuessUsual, 0, c.z, t, p, d, h, s, d2, xinc, gerr, gherr);
   if (t > 1.5 * c.tm && p > 10.0 * c.pm) c.count_failures = true;
   if (gerr > 0 && (std::abs(t) <= c.tmin || std::abs(t) >= c.tm)) t = 0.5 * (c.tm + c.tmin);
   if (std::abs(t) < c.tmin) t = 0.5 * (c.tmin + std::abs(t));
@@ -260,7 +262,7 @@ struct LineIteration {
     const int w = initial ? 0 : water_kind(c.icomp);
     if (w > 0 && c.d < dsat0) {
       double tw = t, p2 = 0.0;
-      if (w == 1) {
+      if (w == kFluidWater) {
         MELTH2O(tw, r.p, p2);
       } else {
         MELTD2O(tw, r.p, p2);

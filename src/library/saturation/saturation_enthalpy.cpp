@@ -8,6 +8,7 @@
 #include "library/flash/argument_checks.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/caloric_search.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
@@ -56,7 +57,7 @@ int search_maximum(const CaloricSearch& c, int iflag) {
     CompVec xinc{};
     int gerr = 0;
     std::string gherr;
-    SATGUESS(2, -4, 0, 0, c.z, t, p, d, h, s, d2, xinc, gerr, gherr);
+    SATGUESS(kPhaseVapour, kGuessEnthalpyExtreme, kGuessUsual, 0, c.z, t, p, d, h, s, d2, xinc, gerr, gherr);
     if (t < c.tmin) t = 0.8 * c.tmax;
   }
   double tbest = 0.0, tlast = t, f = 0.0, dplus = 0.0, dminus = 0.0, vplus = 0.0, vminus = 0.0;
@@ -103,26 +104,6 @@ struct Roots {
   }
 };
 
-// A pure fluid's saturation line is cut at Tmax, the fluid file's critical
-// temperature, where the equation's own liquid and vapour need not have met
-// yet (R134a: 5.10 and 4.93 mol/dm3; its own critical point lies a little
-// higher): a value between the property's values at the two cut ends belongs
-// to no point of the line on the dense side, whose search can then only fail.
-// The ends are taken a hair below Tmax, where the saturation solve still
-// converges.
-bool between_line_ends(const CaloricSearch& c, int code, double h) {
-  if (!c.pure()) return false;
-  for (const double below : {1e-7, 1e-6, 1e-5}) {
-    const double t = c.tmax * (1.0 - below);
-    std::string herr;
-    const SatState end = SaturationAtT(t, c.z, SatKind::kBubblePoint, herr);
-    if (StopsTheCall(end.ierr)) continue;
-    const double hl = CaloricValue(code, t, end.dl, c.z), hv = CaloricValue(code, t, end.dv, c.z);
-    return (h - hl) * (h - hv) < 0.0;
-  }
-  return false;
-}
-
 // Steps 7 and 8 of the enthalpy search: the root or roots for mode m.
 int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowEnd& low, double hl, double hv,
                    const SaturationExtreme& hmax, Roots& roots) {
@@ -132,12 +113,12 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
     DensityRootSearch search(c, code, h, m, splines);
     search.critical_stop = true;
     double d0 = 0.0;
-    if (m == 1 || m == 3) {
+    if (m == kPhaseLiquid || m == kPhaseMelting) {
       search.Enter(low.dl, hl);
     } else {
       search.Enter(low.dv, hv);
     }
-    if (m == 3) {
+    if (m == kPhaseMelting) {
       d0 = 1.1 * FLDCONST.dtpn[static_cast<std::size_t>(c.icomp)];
     } else if (m == 4) {
       d0 = 0.8 * FLDCONST.dtpv[static_cast<std::size_t>(c.icomp)];
@@ -151,8 +132,7 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
       roots.add(flag, r);
     } else if (!(m == 1 && h > hv)) {
       return kSaturationAtHNotConverged;
-    } else if (!between_line_ends(c, code, h)) {
-      // (Between the ends the only root is the vapour's below the maximum.)
+    } else {
       remembered = kSaturationAtHNotConverged;
     }
     if (m == 1 && h > hv) {
@@ -177,8 +157,8 @@ void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, s
   std::string jherr;
   if (c.pure()) SATLOWREF(1, c.icomp, z, tl, pl, dl, dv, jerr, jherr);
   FLASHFLAGS.satfallback = 0;
-  if (kph >= 3 && !c.pure()) return;
-  const int m = kph < 3 ? 1 : kph;
+  if (kph >= kPhaseMelting && !c.pure()) return;
+  const int m = kph < kPhaseMelting ? kPhaseLiquid : kph;
   SaturationExtreme hmax{};
   if (FLASHFLAGS.energy == 0 || FLASHFLAGS.energy == 1) {
     const int iflag = FLASHFLAGS.energy;

@@ -11,6 +11,7 @@
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/caloric_search.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
@@ -19,6 +20,7 @@
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -43,7 +45,7 @@ int first_extreme(const CaloricSearch& c) {
   std::string herr;
   if (const int w = c.water_kind(); w > 0) {
     double t = kLowestTriplePointDensity, p = 0.0, d = 0.0;
-    if (w == 1) {
+    if (w == kFluidWater) {
       MELTH2O(t, p, d);
     } else {
       MELTD2O(t, p, d);
@@ -204,7 +206,9 @@ LowEnd low_end(const CaloricSearch& c) {
   }
   const auto i = static_cast<std::size_t>(c.icomp);
   const int w = c.water_kind();
-  const double dl = w == 1 ? kWaterMaxLiquidDensity : w == 3 ? kHeavyWaterMaxLiquidDensity : FLDCONST.dtpn[i];
+  const double dl = w == kFluidWater        ? kWaterMaxLiquidDensity
+                    : w == kFluidHeavyWater ? kHeavyWaterMaxLiquidDensity
+                                            : FLDCONST.dtpn[i];
   return LowEnd{c.tmin, dl, c.tmin, FLDCONST.dtpv[i]};
 }
 
@@ -217,8 +221,8 @@ int first_case(EntropyCase& e, int kph) {
   const SaturationExtreme& e1 = SATEXTCMN.sext[1];
   int cs = known(e1) ? 1 : -1;
   if (known(e1) && e.s > e1.value) cs = -2;
-  if (e.s < e.sc && (kph == 1 || cs == -1)) cs = 1;
-  if (e.c.pure() && kph >= 3) {
+  if (e.s < e.sc && (kph == kPhaseLiquid || cs == -1)) cs = 1;
+  if (e.c.pure() && kph >= kPhaseMelting) {
     cs = kph;
     if (cs == 3 && known(e0)) {
       if (e.s < e.sl) {

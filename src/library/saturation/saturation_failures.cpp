@@ -5,6 +5,7 @@
 
 #include "library/properties/state_checks.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
@@ -131,7 +132,7 @@ bool RecallSatCallFailure(SatRoutine routine, int kind, const CompVec& z, double
 void FinishSatCall(SatRoutine routine, int kind, bool check_state, const CompVec& z, double t, double p, double dl,
                    double dv, const CompVec& x, const CompVec& y, const std::optional<SatFailureRequest>& request,
                    int& ierr, std::string& herr) {
-  if (check_state) FLSHCHK("S1", t, kind == 2 || kind == 4 ? dv : dl, p, z, ierr, herr);
+  if (check_state) FLSHCHK("S1", t, kind == kPhaseVapour || kind == kPhaseSublimation ? dv : dl, p, z, ierr, herr);
   GETERRMSG(ierr, herr);
   if (request) {
     StoreSatFailure(routine, kind, z, request->args, SatReply{t, p, 0.0, dl, dv, 0.0, x, y, ierr, herr},

@@ -4,6 +4,7 @@
 
 #include "library/eos/gas_constant.h"
 #include "library/flash/iteration_history.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
@@ -20,8 +21,10 @@ inline constexpr double kHeavyWaterMaxLiquidDensity = 55.215501986;
 // The phase flags of SATT and SATP: 1 bubble point (liquid side), 2 dew point
 // (vapour side), 3 melting line, 4 sublimation line. SATT also takes -1, -2
 // and -3, the same lines without the final state check.
-inline bool SattPhaseFlag(int kph) { return (kph >= -3 && kph <= 4) && kph != 0; }
-inline bool SatpPhaseFlag(int kph) { return kph >= 1 && kph <= 4; }
+inline bool SattPhaseFlag(int kph) {
+  return (kph >= -kPhaseMelting && kph <= kPhaseSublimation) && kph != kPhaseNotGiven;
+}
+inline bool SatpPhaseFlag(int kph) { return kph >= kPhaseLiquid && kph <= kPhaseSublimation; }
 
 // Refuses a phase flag outside its routine's set with kWrongInputValue under
 // the routine's tag ("[SATT error 159] Wrong input value for kph."), the

@@ -8,6 +8,7 @@
 #include "library/flash/iteration_history.h"
 #include "library/properties/pressure.h"
 #include "library/properties/standard_set.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/errors.h"
@@ -59,7 +60,7 @@ void saturation_slope(const char* tag, int icomp, double t, int kph, double& p, 
     p = 0.0, d = 0.0;
     return fail(tag, ierr, herr);
   }
-  d = kph == 2 ? dv : dl;
+  d = kph == kPhaseVapour ? dv : dl;
   const double hl = standard_set(t, dl, z).h, hv = standard_set(t, dv, z).h;
   const double dvol = 1.0 / dl - 1.0 / dv;
   csat = standard_set(t, d, z).cp - (hl - hv) * volume_expansion(t, d, z) / dvol;

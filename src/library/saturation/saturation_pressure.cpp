@@ -20,6 +20,7 @@
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/mixture_substitution.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
@@ -256,7 +257,7 @@ Finish mixture(SatPCall& c, bool caller_start, double& t, double& dl, double& dv
     SATTP(t, p, c.z, c.kph + 2, 0, d, dl, dv, x, y, q, ierr, herr);
     // A very high bubble pressure of a blend whose envelope was traced may
     // lie on the dew side of the envelope.
-    if (StopsTheCall(ierr) && EnvelopeType() > 0 && c.kph == 1 && c.p > 50000.0) {
+    if (StopsTheCall(ierr) && EnvelopeType() > 0 && c.kph == kPhaseLiquid && c.p > 50000.0) {
       SATTP(t, p, c.z, 4, 0, d, dl, dv, x, y, q, ierr, herr);
       if (StopsTheCall(ierr)) return Finish::kChecked;
     }
@@ -391,8 +392,8 @@ int start_values(const SatPCall& c, bool pure, bool caller_start, double t_in, d
   double h = 0.0, s = 0.0;
   int gerr = 0;
   std::string gherr;
-  SATGUESS(c.kph, 2, 0, 0, c.z, t, p, dl, h, s, dv, x, gerr, gherr);
-  if (c.kph == 2) std::swap(dl, dv);
+  SATGUESS(c.kph, kGuessGivenP, kGuessUsual, 0, c.z, t, p, dl, h, s, dv, x, gerr, gherr);
+  if (c.kph == kPhaseVapour) std::swap(dl, dv);
   y = x;
   if (gerr <= 0) return 1;
   if (pure) t = clapeyron_start(c);
@@ -403,8 +404,8 @@ Finish solve(SatPCall& c, bool start_given, double& t, double& dl, double& dv, C
              std::string& herr) {
   PURECMP(c.z, c.icomp);
   const bool pure = c.icomp > 0;
-  if (c.kph == 3) return melting_at_p(c, t, dl, dv, ierr, herr);
-  if (c.kph == 4) return sublimation_at_p(c, pure, t, dl, dv, ierr, herr);
+  if (c.kph == kPhaseMelting) return melting_at_p(c, t, dl, dv, ierr, herr);
+  if (c.kph == kPhaseSublimation) return sublimation_at_p(c, pure, t, dl, dv, ierr, herr);
   if (at_or_above_top(c, pure, ierr, herr)) return Finish::kCritical;
   herr.clear();
   double p = c.p, d = 0.0, q = 0.0;
@@ -452,8 +453,8 @@ void saturation_at_p(double p, const CompVec& z, int kph, bool start_given, doub
     if (aga.Restore() && ierr == 0) DensityInto(t, p, y, Root::kVapour, DensityStart::kFromD, dv, ierr, herr);
   }
   if (finish == Finish::kFromCache) return;
-  FinishSatCall(SatRoutine::kSatP, kph, kph > 0 && finish != Finish::kUnchecked, z, t, p, dl, dv, x, y, request, ierr,
-                herr);
+  FinishSatCall(SatRoutine::kSatP, kph, kph > kPhaseNotGiven && finish != Finish::kUnchecked, z, t, p, dl, dv, x, y,
+                request, ierr, herr);
 }
 
 }  // namespace

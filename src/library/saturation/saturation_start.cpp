@@ -17,6 +17,7 @@
 #include "library/saturation/envelope.h"
 #include "library/saturation/envelope_internal.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/saturation/start_estimate_memo.h"
@@ -165,10 +166,10 @@ PureEnd pure_end(const Guess& g, const CompVec& z, double& t, double& p, double&
   const int akph = std::abs(g.kph);
   std::string jherr;
   if (g.ityp == 1) {
-    if (t < FLDCONST.ttpn[slot(i)] && g.kph == 2) {
+    if (t < FLDCONST.ttpn[slot(i)] && g.kph == kPhaseVapour) {
       SUBLMX(t, z, p, ierr, herr);
       if (StopsTheCall(ierr)) PSATK(i, t, p, ierr, herr);
-    } else if (pseudo_pure && akph == 1) {
+    } else if (pseudo_pure && akph == kPhaseLiquid) {
       PSATK(-i, t, p, ierr, herr);
     } else {
       PSATK(i, t, p, perr, jherr);
@@ -178,7 +179,7 @@ PureEnd pure_end(const Guess& g, const CompVec& z, double& t, double& p, double&
       SUBLP(p, z, t, ierr, herr);
       if (StopsTheCall(ierr)) TSATP(p, z, t, ierr, herr);
     } else {
-      TSATP(pseudo_pure && akph == 1 ? -p : p, z, t, ierr, herr);
+      TSATP(pseudo_pure && akph == kPhaseLiquid ? -p : p, z, t, ierr, herr);
     }
   } else if (g.ityp == 3) {
     TSATDA(d, z, t, ierr, herr);
@@ -214,8 +215,8 @@ void pure_densities(const Guess& g, const CompVec& z, double t, double& p, int p
   dl = liquid_density_correlation(tau, g.dc, FLDCONST.accen[slot(i)]);
   if (perr != 0) p = pressure_correlation(t, tau, g.tc, g.pc);
   if (refine == 1) {
-    if (akph == 1) refine_density(t, p, z, 1.5 * dl, 0.8 * dl, 2.5 * dl, 0.2000000029802322 * dl, dl);
-    if (akph == 2) refine_density(t, p, z, 2.0 * d2, d2 / 100.0, 3.0 * d2, d2 / 10.0, d2);
+    if (akph == kPhaseLiquid) refine_density(t, p, z, 1.5 * dl, 0.8 * dl, 2.5 * dl, 0.2000000029802322 * dl, dl);
+    if (akph == kPhaseVapour) refine_density(t, p, z, 2.0 * d2, d2 / 100.0, 3.0 * d2, d2 / 10.0, d2);
     ierr = 0;
   }
 }
@@ -260,14 +261,16 @@ void corresponding_states(const Guess& g, const CompVec& z, double t, double& p,
 void kvalue_guess(const Guess& g, const CompVec& z, double& t, double& p, double& d, double& d2, CompVec& xinc,
                   int& ierr, std::string& herr) {
   const int kph = g.kph, ityp = g.ityp;
-  const int kind = ityp == 1 ? (kph == 1 ? 1 : kph == 2 ? 2 : 0) : ityp == 2 ? (kph == 1 ? 3 : kph == 2 ? 4 : 0) : 0;
+  const int kind = ityp == kGuessGivenT   ? (kph == kPhaseLiquid ? 1 : kph == kPhaseVapour ? 2 : 0)
+                   : ityp == kGuessGivenP ? (kph == kPhaseLiquid ? 3 : kph == kPhaseVapour ? 4 : 0)
+                                          : 0;
   CompVec x{}, y{};
   if (kind > 0) SATKEST(kind, t, p, z, x, y, ierr, herr);
   if (kind == 0 || StopsTheCall(ierr)) {
     ERRSET(kSplinesNotAvailable, 0, "SATGUESS", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
-  xinc = kph == 2 ? x : y;
+  xinc = kph == kPhaseVapour ? x : y;
   const double tau = std::abs(1.0 - t / g.tc);
   double dl = liquid_density_correlation(tau, g.dc, FLDCONST.accen[0]);
   d2 = vapour_density_correlation(tau, g.dc);

@@ -22,6 +22,7 @@
 #include "library/saturation/envelope_tops.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/mixture_substitution.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
@@ -32,6 +33,7 @@
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -72,7 +74,7 @@ double pass_factor(int pass, double base, double step2, double step3) {
 
 bool is_water(int icomp) {
   const int id = FLDCONST.ifluidid[static_cast<std::size_t>(icomp)];
-  return id == 1 || id == 3;
+  return is_water_code(id);
 }
 
 Finish melting_line(const SatTCall& c, double& p, double& dl, double& dv, int& ierr, std::string& herr) {
@@ -81,7 +83,7 @@ Finish melting_line(const SatTCall& c, double& p, double& dl, double& dv, int& i
   MELTT(c.t, c.z, p, ierr, herr);
   if (c.icomp == 1 && is_water(1)) {
     double t = c.t, p2 = 0.0;
-    if (FLDCONST.ifluidid[1] == 1) {
+    if (FLDCONST.ifluidid[1] == kFluidWater) {
       MELTH2O(t, p, p2);
     } else {
       MELTD2O(t, p, p2);
@@ -228,7 +230,7 @@ Finish pure_fluid(const SatTCall& c, double& p, double& dl, double& dv, CompVec&
   double t = c.t, h = 0.0, s = 0.0;
   int gerr = 0;
   std::string gherr;
-  SATGUESS(c.kph, 1, 0, 0, c.z, t, p, dl, h, s, dv, x, gerr, gherr);
+  SATGUESS(c.kph, kGuessGivenT, kGuessUsual, 0, c.z, t, p, dl, h, s, dv, x, gerr, gherr);
   const int kguess = gerr > 0 ? 0 : 1;
   if (std::abs(c.kph) == 2) std::swap(dl, dv);
   y = x;
@@ -248,7 +250,7 @@ bool near_critical_estimate(const SatTCall& c) {
   CompVec incipient{};
   int e = 0;
   std::string herr;
-  SATGUESS(std::abs(c.kph), 1, 0, 0, c.z, t, p, d, h, s, d_other, incipient, e, herr);
+  SATGUESS(std::abs(c.kph), kGuessGivenT, kGuessUsual, 0, c.z, t, p, d, h, s, d_other, incipient, e, herr);
   if (e > 0) return false;
   return std::abs(c.kph) == 1 ? NearCriticalDensities(d, d_other) : NearCriticalDensities(d_other, d);
 }
@@ -308,14 +310,15 @@ bool known_before_solving(SatTCall& c, int& ierr, std::string& herr, Finish& fin
     }
   }
   EnvelopeTop top;
-  const KnownReach reach = c.kph == 1 || c.kph == 2 ? KnownReachAtT(c.t, c.z, c.kph, top) : KnownReach::kUnknown;
+  const KnownReach reach =
+      c.kph == kPhaseLiquid || c.kph == kPhaseVapour ? KnownReachAtT(c.t, c.z, c.kph, top) : KnownReach::kUnknown;
   if (reach == KnownReach::kAbove) {
     c.tmax = top.t, c.pmax = top.p, c.dmax = top.d;
     finish = finish_mixture(c, kTemperatureAboveCritical, ierr, herr);
     return true;
   }
   if (reach == KnownReach::kNoStart || walk_finds_no_start(c, reach) ||
-      (c.kph == 2 && KnownWithoutDewPointAtT(c.t, c.z))) {
+      (c.kph == kPhaseVapour && KnownWithoutDewPointAtT(c.t, c.z))) {
     finish = finish_mixture(c, kSaturationAtTNotConverged, ierr, herr);
     return true;
   }
@@ -326,12 +329,12 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
   Finish known = Finish::kCritical;
   if (known_before_solving(c, ierr, herr, known)) return known;
   int code = kSaturationAtTNotConverged;
-  const bool near_critical = (c.kph == 1 || c.kph == 2) && near_critical_estimate(c);
+  const bool near_critical = (c.kph == kPhaseLiquid || c.kph == kPhaseVapour) && near_critical_estimate(c);
   if (near_critical) code = along_the_envelope(c, p, dl, dv, x, y);
   if (code == 0 || code == kTemperatureAboveCritical) return finish_mixture(c, code, ierr, herr);
   // The dew walk broke off where the dew line turns, below t: no solver
   // finds a dew point there.
-  if (near_critical && c.kph == 2 && KnownWithoutDewPointAtT(c.t, c.z))
+  if (near_critical && c.kph == kPhaseVapour && KnownWithoutDewPointAtT(c.t, c.z))
     return finish_mixture(c, kSaturationAtTNotConverged, ierr, herr);
   if (FLASHFLAGS.satfallback == 0) {
     double t = c.t, d = 0.0, q = 0.0;
@@ -339,7 +342,7 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
       CountGuard guard(FLASHFLAGS.sattguard);
       SATTP(t, p, c.z, std::abs(c.kph), 0, d, dl, dv, x, y, q, ierr, herr);
     }
-    if (ierr == 0 && c.kph == 2 && dl < 0.8 * dv) {
+    if (ierr == 0 && c.kph == kPhaseVapour && dl < 0.8 * dv) {
       SATGV(t, p, c.z, 1.0, 0.0, 1, 1, 1, dl, dv, x, y, ierr, herr);
     }
     if (ierr <= 0 && RefineSaturationAtT(c.t, c.z, std::abs(c.kph), p, dl, dv, x, y)) return Finish::kSuccess;
@@ -349,11 +352,12 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
   double t_given = c.t;
   if (code == 0 && !near_critical && !FinishBlendSaturation(std::abs(c.kph), c.z, t_given, p, dl, dv, x, y))
     code = kSaturationAtTNotConverged;
-  if (code != 0 && !near_critical && (c.kph == 1 || c.kph == 2)) {
+  if (code != 0 && !near_critical && (c.kph == kPhaseLiquid || c.kph == kPhaseVapour)) {
     const int along = along_the_envelope(c, p, dl, dv, x, y);
     if (along != kSaturationAtTNotConverged) code = along;
   }
-  if (code == kSaturationAtTNotConverged && c.kph == 2 && FLASHFLAGS.satfallback == 0) KeepDewPointFailureAtT(c.z, c.t);
+  if (code == kSaturationAtTNotConverged && c.kph == kPhaseVapour && FLASHFLAGS.satfallback == 0)
+    KeepDewPointFailureAtT(c.z, c.t);
   return finish_mixture(c, code, ierr, herr);
 }
 
@@ -372,7 +376,7 @@ bool sublimation_line(const SatTCall& c, bool bounds_switch, double& p, double& 
     return true;
   }
   finish = Finish::kChecked;
-  return c.kph == 4;
+  return c.kph == kPhaseSublimation;
 }
 
 // Points on the solid lines: the melting line (kph 3, and water's liquid
@@ -383,11 +387,11 @@ bool on_solid_line(const SatTCall& c, double& p, double& dl, double& dv, int& ie
   const bool pure = c.icomp > 0;
   const double ttp = pure ? FLDCONST.ttpn[static_cast<std::size_t>(c.icomp)] : 0.0;
   const bool bounds_switch = FLASHFLAGS.ignorebounds != 0 || FLASHFLAGS.boundsskip != 0;
-  if (std::abs(c.kph) == 3 || (pure && is_water(c.icomp) && c.kph == 1 && c.t < ttp - 1e-8)) {
+  if (std::abs(c.kph) == 3 || (pure && is_water(c.icomp) && c.kph == kPhaseLiquid && c.t < ttp - 1e-8)) {
     finish = melting_line(c, p, dl, dv, ierr, herr);
     if (!bounds_switch) return true;
   }
-  if (c.kph == 4 || (pure && c.kph == 2 && c.t < ttp - 1e-6)) {
+  if (c.kph == kPhaseSublimation || (pure && c.kph == kPhaseVapour && c.t < ttp - 1e-6)) {
     return sublimation_line(c, bounds_switch, p, dl, dv, ierr, herr, finish);
   }
   return false;
@@ -453,7 +457,7 @@ void saturation_at_t(double t, const CompVec& z, int kph, double& p, double& dl,
     finish = solve(c, p, dl, dv, x, y, ierr, herr);
     if (finish == Finish::kCritical) {
       p = c.pmax, dl = dv = c.dmax, x = z;
-      if (kph == 2) std::swap(x, y);
+      if (kph == kPhaseVapour) std::swap(x, y);
     }
     if (finish == Finish::kSuccess) {
       double tc = t, d = 0.0, q = 0.0;
@@ -463,8 +467,8 @@ void saturation_at_t(double t, const CompVec& z, int kph, double& p, double& dl,
     if (aga.Restore() && ierr == 0) DensityInto(t, p, y, Root::kVapour, DensityStart::kFromD, dv, ierr, herr);
   }
   if (finish == Finish::kFromCache) return;
-  FinishSatCall(SatRoutine::kSatT, kph, kph > 0 && finish != Finish::kUnchecked, z, t, p, dl, dv, x, y, request, ierr,
-                herr);
+  FinishSatCall(SatRoutine::kSatT, kph, kph > kPhaseNotGiven && finish != Finish::kUnchecked, z, t, p, dl, dv, x, y,
+                request, ierr, herr);
 }
 
 // P and its first two density derivatives on one side of SATDINIT's pair.

@@ -237,12 +237,12 @@ struct Load {
 // nc -1 asks for the library's version, nc -2 for the number of components
 // loaded; true when nc was such a question (answered in ierr/herr).
 bool answer_query(int nc, int& ierr, std::string& herr) {
-  if (nc == -1) {
+  if (nc == kSetupVersionQuery) {
     ierr = kLibraryVersionNumber;
     herr = kLibraryVersion;
     return true;
   }
-  if (nc == -2) {
+  if (nc == kSetupCountQuery) {
     ierr = FLDCONST.nc;
     return true;
   }
@@ -387,12 +387,12 @@ void SETUP(int nc, const FileNameList& hfiles, const std::string& hfmix, const s
 void SETUP0(int nc, const std::string& hfiles, const std::string& hfmix, const std::string& hrfc,
             int& ierr, std::string& herr) {
   FileNameList names;
-  if (nc == -1) {
+  if (nc == kSetupVersionQuery) {
     SETUP(nc, names, hfmix, hrfc, ierr, herr);
     return;
   }
   int n = nc;
-  if (nc == -3) {
+  if (nc == kSetupReloadLoaded) {
     n = FLDCONST.nc;
     FLDCONST.nc = 0;  // forces the reload
   }

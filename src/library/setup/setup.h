@@ -12,6 +12,11 @@ using FileNameList = platform::OneBased<std::string, kMaxComponents>;
 inline constexpr int kLibraryVersionNumber = 100000;
 inline const std::string kLibraryVersion = "10.0";
 
+// The questions SETUP and SETUP0 take in place of a component count nc.
+inline constexpr int kSetupVersionQuery = -1;  // the library's version, in ierr and herr
+inline constexpr int kSetupCountQuery = -2;    // the number of components loaded, in ierr
+inline constexpr int kSetupReloadLoaded = -3;  // SETUP0: reload as many components as are loaded
+
 // Loads nc fluid files (hfiles[1..nc]), the mixture-parameter file hfmix when
 // the mixture model needs it, and sets the reference state hrfc ("DEF", "NBP",
 // "ASH", "IIR", "OTH" or blank). A repeated call with the same files and models

@@ -17,6 +17,7 @@
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/transport/collision_integrals.h"
 #include "library/transport/conductivity.h"
 #include "library/transport/conductivity_store.h"
@@ -82,7 +83,7 @@ bool enhancement_viscosity(int icomp, double T, double D, const CompVec& x, std:
 double tk3_water(double T, double D, double qD) {
   int H = 1;
   for (int j = 1; j <= FLDCONST.nc; ++j) {
-    if (FLDCONST.ifluidid[slot_index(j)] == 1) H = j;
+    if (FLDCONST.ifluidid[slot_index(j)] == kFluidWater) H = j;
   }
   const std::size_t h = slot_index(H);
   const double xi = XICRIT(T, D, H);
@@ -117,7 +118,7 @@ double tk3(int icomp, double T, double D, std::optional<double> known_eta, int& 
   const double qD = DIVZ(1.0, c[8]);
   const double nu = c[1], gamma = c[2], R0 = c[3], xi0 = c[6], Gamma = c[7], Tref = c[9];
   if (T > Tref) return 0.0;
-  if (FLDCONST.ifluidid[i] == 1) return tk3_water(T, D, qD);
+  if (FLDCONST.ifluidid[i] == kFluidWater) return tk3_water(T, D, qD);
   const CompVec x = UnitComposition(icomp);
   double tc = 0.0, pc = 0.0, dc = 0.0;
   int e = 0;

@@ -8,6 +8,7 @@
 
 #include "library/services/arithmetic.h"
 #include "library/services/lib_flags.h"
+#include "library/setup/fluid_codes.h"
 #include "library/transport/collision_integrals.h"
 #include "library/transport/ecs_store.h"
 #include "library/transport/ecs_transport.h"
@@ -210,7 +211,8 @@ void ECSMIXR(int mode, int r, int i, double Dp, const CompVec& x, EcsWork& w, do
     const std::size_t s = slot_index(i);
     const int id = FLDCONST.ifluidid[s];
     const double dr = Dp / FLDCONST.dcrit[s];
-    if ((id == 10 || id == 11 || id == 12 || id == 14) && dr <= 1.0) {
+    if ((id == kFluidHelium || id == kFluidParahydrogen || id == kFluidHydrogen || id == kFluidDeuterium) &&
+        dr <= 1.0) {
       ratio = 1.0 + (1.0 - std::pow(1.0 - dr, 5.86)) * (ratio - 1.0);
     }
     w.Meff[s] = FLDCONST.wmas[slot_index(r)] * ratio * ratio;

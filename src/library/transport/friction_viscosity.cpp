@@ -11,6 +11,7 @@
 #include "library/properties/pressure.h"
 #include "library/saturation/saturation.h"
 #include "library/services/arithmetic.h"
+#include "library/setup/fluid_codes.h"
 #include "library/transport/transport_common.h"
 #include "library/transport/viscosity.h"
 #include "library/transport/viscosity_store.h"
@@ -55,7 +56,7 @@ double evaluate(std::size_t i, const Friction& f, double T, double rho, double P
   const double dp = p_r - p_id;
   double eta = f.k[1] * p_a + f.k[4] * p_a * p_a + f.k[2] * dp + f.k[5] * dp * dp + f.k[3] * p_id +
                f.k[6] * p_id * p_id + c[7][1] * std::pow(p_r, 3) * f.G * f.G;
-  if (f.extended && FLDCONST.ifluidid[i] != 101) {
+  if (f.extended && FLDCONST.ifluidid[i] != kFluidMethane) {
     eta += std::pow(p_r, 3) * std::pow(f.G, c[7][5]) * (c[7][1] + c[7][2] * f.e1 + c[7][3] * f.e2 + c[7][4] * f.q) +
            std::pow(p_a, 3) * std::pow(f.G, c[8][5]) * (c[8][1] + c[8][2] * f.e1 + c[8][3] * f.e2);
   }
@@ -74,7 +75,7 @@ double hard_sphere(std::size_t i, double T, double D, double P) {
     return c[row][1] + c[row][2] * psi1 + c[row][3] * psi2 + c[row][4] * psi3 + c[row][5] * psi0;
   };
   const double k1 = k(1) / tr, k2 = k(2) / tr, k4 = k(4) / tr, k5 = k(5) / tr, k7 = k(7) / (tr * tr * tr);
-  const double ca = FLDCONST.ifluidid[i] == 12 ? 9.750655931493327e-11 : 3.847822062975274e-9;
+  const double ca = FLDCONST.ifluidid[i] == kFluidHydrogen ? 9.750655931493327e-11 : 3.847822062975274e-9;
   const double kaaa = ca * psi2 / (tr * tr * tr);
   const double u = T / 30.41;
   const double d = 2.74725e-10 * (1.0 + 0.4378142 * u + 0.009951898 * u * u) / (1.0 + 0.4745558 * u + 0.01338717 * u * u);
@@ -109,7 +110,7 @@ double ETAFRIC(int icomp, double T, double D) {
   PRESTD(T, D, UnitComposition(icomp), P);
   P /= 100.0;
   const int id = FLDCONST.ifluidid[i];
-  if (id == 11 || id == 12) return hard_sphere(i, T, D, P);
+  if (id == kFluidParahydrogen || id == kFluidHydrogen) return hard_sphere(i, T, D, P);
   const Friction f = coefficients(i, T);
   if (T < FLDCONST.tcrit[i]) {
     double ps = 0.0, dl = 0.0, dv = 0.0;

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "library/flash/ph_flash.h"
+#include "library/flash/quality_code_values.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/caloric.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
 #include "library/transport/transport_entry.h"
@@ -50,18 +52,24 @@ void copy_fractions(const CompVec& from, CompVec& to) {
   for (int i = 1; i <= refrigerant_components(kFlashComponents); ++i) to[i] = from[i];
 }
 
+// The single-phase qualities whose missing phase the saturation point at P
+// completes: below 0 but above the subcooled code, and above 1 up to the
+// superheated code (which it includes) but below the supercritical one.
+bool subcooled_quality(double q) { return q > valmeko::kQualitySubcooled && q < 0.0; }
+bool superheated_quality(double q) { return q > 1.0 && q < valmeko::kQualitySupercritical; }
+
 // Replaces the missing phase of a single-phase flash result by the saturation
 // point at P: the bubble point's vapour for a subcooled liquid, the dew point's
 // liquid for a superheated vapour. Returns the code of the SATP call (0 when none ran).
 int complete_phases(double P, const CompVec& c, double q, double& Dl, double& Dv, CompVec& x, CompVec& y) {
-  const bool subcooled = q > -998.0 && q < 0.0;
-  const bool superheated = q > 1.0 && q < 999.0;
+  const bool subcooled = subcooled_quality(q);
+  const bool superheated = superheated_quality(q);
   if (!subcooled && !superheated) return 0;
   double T = 0.0, dl = 0.0, dv = 0.0;
   CompVec xs{}, ys{};
   int ierr = 0;
   std::string herr;
-  valmeko::SATP(P, c, subcooled ? 1 : 2, T, dl, dv, xs, ys, ierr, herr);
+  valmeko::SATP(P, c, subcooled ? valmeko::kPhaseLiquid : valmeko::kPhaseVapour, T, dl, dv, xs, ys, ierr, herr);
   note_library_error(subcooled ? "PHFLW bubble point" : "PHFLW dew point", ierr, herr);
   if (subcooled) {
     Dv = dv;
@@ -121,7 +129,7 @@ void PSFLW(double s, double P, const CompVec& z, double& T, double& q, CompVec& 
   note_library_error("PSFLW", ierr, herr);
   WRAPCOMP.IERRPSFL = ierr;
   const int sat_code = complete_phases(P, c, q, Dl, Dv, xf, yf);
-  if (WRAPCOMP.IERRPSFL != 0 && ((q > -998.0 && q < 0.0) || (q > 1.0 && q < 999.0))) WRAPCOMP.IERRPSFL = sat_code;
+  if (WRAPCOMP.IERRPSFL != 0 && (subcooled_quality(q) || superheated_quality(q))) WRAPCOMP.IERRPSFL = sat_code;
   valmeko::SOFTD(T, Dl, xf, sl);
   valmeko::SOFTD(T, Dv, yf, sv);
   copy_fractions(xf, x);

@@ -8,6 +8,7 @@
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 
 namespace condenser {
@@ -17,6 +18,8 @@ using valmeko::PQFLSH;  // two-phase state at P and quality
 using valmeko::SATP;    // saturation at P
 using valmeko::TPFLSH;  // state at T and P
 
+using valmeko::kPhaseLiquid;  // SATP's bubble point
+using valmeko::kPhaseVapour;  // SATP's dew point
 using valmeko::kQualitySubcooled;
 using valmeko::kQualitySuperheated;
 

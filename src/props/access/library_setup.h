@@ -19,5 +19,6 @@ using valmeko::RSTNC;      // forces a pure component (0 the mixture)
 using valmeko::SETUP;      // loads the fluids
 
 using valmeko::kMaxComponents;
+using valmeko::kSetupCountQuery;  // SETUP's question for the number of components loaded
 
 }  // namespace condenser

@@ -12,6 +12,7 @@
 #include "library/flash/tp_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/standard_set.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
@@ -93,7 +94,7 @@ Flash tp_flash(double T, double P, const CompVec& c) {
 // Saturation at T (by_pressure false) or P, shared by SATTW and SATPW.
 void saturation(bool by_pressure, double given, CompVec& X, CompVec& Y, double& result, double& VL, double& VV,
                 bool LBUB, int& IERR, int& recorded) {
-  const int kph = LBUB ? 1 : 2;
+  const int kph = LBUB ? valmeko::kPhaseLiquid : valmeko::kPhaseVapour;
   const CompVec c = working_composition(LBUB ? X : Y, by_pressure && !LBUB ? kWrapperComponents : kComponentCount);
   CompVec xl{}, yv{};
   double dl = 0.0, dv = 0.0;
@@ -189,7 +190,7 @@ double PTVW(double T, double v, const CompVec& z) {
 
 void TPPRPW(int kph, double T, double& P, const CompVec& z, double& h, double& s, double& cv, double& cp, double& w) {
   const CompVec c = working_composition(z, kWrapperComponents);
-  if (kph == 1 || kph == 2) {
+  if (kph == valmeko::kPhaseLiquid || kph == valmeko::kPhaseVapour) {
     double D = 0.0, e = 0.0, hjt = 0.0;
     int ierr = 0;
     std::string herr;
@@ -279,13 +280,13 @@ void TPRHOW(double T, double P, double, double, double& v, bool lliq, int& ierr)
   double D = v > 0.0 ? 1.0 / v : 0.0;
   int code = 0;
   std::string herr;
-  memo::TPRHO(T, P, c, lliq ? 1 : 2, kguess, D, code, herr);
+  memo::TPRHO(T, P, c, lliq ? valmeko::kPhaseLiquid : valmeko::kPhaseVapour, kguess, D, code, herr);
   if (code != 0 && kguess == 1) {
     // A starting density far from the root (a saturated liquid tens of kelvin
     // warmer, say) can leave the solver stuck at a density of no phase; the
     // solver's own start finds the root.
     D = 0.0;
-    memo::TPRHO(T, P, c, lliq ? 1 : 2, 0, D, code, herr);
+    memo::TPRHO(T, P, c, lliq ? valmeko::kPhaseLiquid : valmeko::kPhaseVapour, 0, D, code, herr);
   }
   if (D > 1e-20) v = 1.0 / D;
   ierr = code != 0 ? kLibraryFailed : 0;
@@ -296,7 +297,7 @@ void TRNW(double P, double T, double& D, const CompVec& z, double& eta, double& 
   const double p_kpa = 100.0 * P;
   int ierr = 0;
   std::string herr;
-  if (kph == 1 || kph == 2) {
+  if (kph == valmeko::kPhaseLiquid || kph == valmeko::kPhaseVapour) {
     memo::TPRHO(T, p_kpa, c, kph, 0, D, ierr, herr);
   } else {
     const Flash f = tp_flash(T, p_kpa, c);
@@ -316,7 +317,7 @@ void TRNW(double P, double T, double& D, const CompVec& z, double& eta, double& 
 void DTPW(double P, double& D, double T, const CompVec& z, int kph, int& ierr) {
   const CompVec c = working_composition(z, kWrapperComponents, true);
   std::string herr;
-  if (kph == 1 || kph == 2) {
+  if (kph == valmeko::kPhaseLiquid || kph == valmeko::kPhaseVapour) {
     memo::TPRHO(T, 100.0 * P, c, kph, 0, D, ierr, herr);
   } else {
     const Flash f = tp_flash(T, 100.0 * P, c);

@@ -8,6 +8,7 @@
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/standard_set.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
 #include "library/transport/transport_entry.h"
@@ -71,11 +72,11 @@ Saturation saturation_temperatures(double P, const CompVec& Z, bool dew_too) {
   CompVec x{}, y{};
   double dl = 0.0, dv = 0.0;
   std::string herr;
-  valmeko::SATP(P, Z, 1, s.t_bubble, dl, dv, x, y, s.ierr_bubble, herr);
+  valmeko::SATP(P, Z, valmeko::kPhaseLiquid, s.t_bubble, dl, dv, x, y, s.ierr_bubble, herr);
   note_library_error("saturation at P", s.ierr_bubble, herr);
   if (dew_too && s.ierr_bubble != valmeko::kPressureAboveCritical) {
     int ierr = 0;
-    valmeko::SATP(P, Z, 2, s.t_dew, dl, dv, x, y, ierr, herr);
+    valmeko::SATP(P, Z, valmeko::kPhaseVapour, s.t_dew, dl, dv, x, y, ierr, herr);
     note_library_error("saturation at P", ierr, herr);
   }
   return s;

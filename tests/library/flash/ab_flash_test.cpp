@@ -12,6 +12,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/ab_flash.h"
 #include "library/flash/caloric_flash.h"
+#include "library/flash/quality_code_values.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/caloric.h"
@@ -72,8 +73,8 @@ TEST_F(AbFlashR134a, SinglePhaseRootOnRequest) {
   const State vapour = Ab("TP", 300.0, 500.0, z_, 0);
   const State liquid = Ab("TP", 300.0, 500.0, z_, 10);
   ASSERT_EQ(liquid.ierr, 0) << liquid.herr;
-  EXPECT_EQ(vapour.q, 998.0);
-  EXPECT_EQ(liquid.q, -998.0);
+  EXPECT_EQ(vapour.q, kQualitySuperheated);
+  EXPECT_EQ(liquid.q, kQualitySubcooled);
   EXPECT_GT(liquid.D, 10.0 * vapour.D);
   double p = 0.0;
   PRESTD(300.0, liquid.D, z_, p);
@@ -88,7 +89,7 @@ TEST_F(AbFlashR134a, SinglePhaseRootOnRequest) {
   const State ts = Ab("TS", 330.0, superheated.s, z_, 20);
   ASSERT_LE(ts.ierr, 0) << ts.herr;
   EXPECT_NEAR(ts.D, superheated.D, 1e-7 * superheated.D);
-  EXPECT_EQ(ts.q, 998.0);
+  EXPECT_EQ(ts.q, kQualitySuperheated);
 }
 
 // kflag 400 with "TH" gives the higher-density root of a two-phase enthalpy.

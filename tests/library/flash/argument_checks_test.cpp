@@ -18,6 +18,8 @@
 #include "library/flash/ab_flash.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/density_solver.h"
+#include "library/saturation/phase_codes.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
@@ -60,7 +62,7 @@ void Tp(double T, double P, const CompVec& z, Out& o) {
 void Ph(double P, double h, const CompVec& z, Out& o) {
   PHFLSH(P, h, z, o.T, o.D, o.Dl, o.Dv, o.x, o.y, o.q, o.e, o.s, o.Cv, o.Cp, o.w, o.ierr, o.herr);
 }
-void Satt(double T, const CompVec& z, Out& o) { SATT(T, z, 1, o.P, o.Dl, o.Dv, o.x, o.y, o.ierr, o.herr); }
+void Satt(double T, const CompVec& z, Out& o) { SATT(T, z, kPhaseLiquid, o.P, o.Dl, o.Dv, o.x, o.y, o.ierr, o.herr); }
 void Trn(double T, double D, const CompVec& z, Out& o) { TRNPRP(T, D, z, o.eta, o.tcx, o.ierr, o.herr); }
 
 const char* const kNotFiniteT = "Input value of T is not a finite number.";
@@ -98,15 +100,15 @@ TEST(ArgumentChecks, PureFluidRoutinesRefuseImpossibleValues) {
       {"SATT", "SATT T = NaN", [](const CompVec& z, Out& o) { Satt(kNaN, z, o); }, kInputNotFinite, kNotFiniteT},
       {"SATT", "SATT T = 0", [](const CompVec& z, Out& o) { Satt(0.0, z, o); }, kInputNotPositive, kNotPositive},
       {"SATP", "SATP P = NaN",
-       [](const CompVec& z, Out& o) { SATP(kNaN, z, 1, o.T, o.Dl, o.Dv, o.x, o.y, o.ierr, o.herr); }, kInputNotFinite,
-       "Input value of P is not a finite number."},
+       [](const CompVec& z, Out& o) { SATP(kNaN, z, kPhaseLiquid, o.T, o.Dl, o.Dv, o.x, o.y, o.ierr, o.herr); },
+       kInputNotFinite, "Input value of P is not a finite number."},
       {"SATP", "SATP P = 0",
-       [](const CompVec& z, Out& o) { SATP(0.0, z, 1, o.T, o.Dl, o.Dv, o.x, o.y, o.ierr, o.herr); }, kInputNotPositive,
-       kNotPositive},
+       [](const CompVec& z, Out& o) { SATP(0.0, z, kPhaseLiquid, o.T, o.Dl, o.Dv, o.x, o.y, o.ierr, o.herr); },
+       kInputNotPositive, kNotPositive},
       {"SATD", "SATD D = inf",
        [](const CompVec& z, Out& o) {
          int kr = 0;
-         SATD(kInf, z, 0, kr, o.T, o.P, o.Dl, o.Dv, o.x, o.y, o.ierr, o.herr);
+         SATD(kInf, z, kPhaseNotGiven, kr, o.T, o.P, o.Dl, o.Dv, o.x, o.y, o.ierr, o.herr);
        },
        kInputNotFinite, "Input value of D is not a finite number."},
       {"SATH", "SATH h = NaN",
@@ -126,10 +128,12 @@ TEST(ArgumentChecks, PureFluidRoutinesRefuseImpossibleValues) {
        kNotFiniteT},
       {"TPFLSH", "TPFLSH P < 0", [](const CompVec& z, Out& o) { Tp(300.0, -1.0, z, o); }, kInputNotPositive,
        kNotPositive},
-      {"TPRHO", "TPRHO P < 0", [](const CompVec& z, Out& o) { TPRHO(300.0, -100.0, z, 1, 0, o.D, o.ierr, o.herr); },
+      {"TPRHO", "TPRHO P < 0",
+       [](const CompVec& z, Out& o) { TPRHO(300.0, -100.0, z, kPhaseLiquid, 0, o.D, o.ierr, o.herr); },
        kInputNotPositive, kNotPositive},
-      {"TPRHO", "TPRHO T = NaN", [](const CompVec& z, Out& o) { TPRHO(kNaN, 100.0, z, 2, 0, o.D, o.ierr, o.herr); },
-       kInputNotFinite, kNotFiniteT},
+      {"TPRHO", "TPRHO T = NaN",
+       [](const CompVec& z, Out& o) { TPRHO(kNaN, 100.0, z, kPhaseVapour, 0, o.D, o.ierr, o.herr); }, kInputNotFinite,
+       kNotFiniteT},
       {"PHFLSH", "PHFLSH h = NaN", [](const CompVec& z, Out& o) { Ph(1000.0, kNaN, z, o); }, kInputNotFinite,
        "Input value of h is not a finite number."},
       {"PHFLSH", "PHFLSH h = -inf", [](const CompVec& z, Out& o) { Ph(1000.0, -kInf, z, o); }, kInputNotFinite,

@@ -13,10 +13,12 @@
 #include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/ph_flash.h"
+#include "library/flash/quality_code_values.h"
 #include "library/flash/td_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_estimates.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/services/lib_flags.h"
@@ -99,7 +101,7 @@ void bubble_point(double P, const CompVec& z, double& Tb, double& Dl) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  SATP(P, z, 1, Tb, Dl, Dv, x, y, ierr, herr);
+  SATP(P, z, kPhaseLiquid, Tb, Dl, Dv, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
 }
 
@@ -125,10 +127,10 @@ TEST_F(BlendEnvelopeEdges, StatesAcrossTheBubbleLineAtGivenTemperature) {
     CompVec x{}, y{};
     int ierr = 0;
     std::string herr;
-    SATT(c.T, z, 1, Pb, Dl, Dv, x, y, ierr, herr);
+    SATT(c.T, z, kPhaseLiquid, Pb, Dl, Dv, x, y, ierr, herr);
     ASSERT_EQ(ierr, 0) << where << ": " << herr;
     double dl = 0.0;
-    SATT(c.T, z, 2, Pd, dl, Dv, x, y, ierr, herr);
+    SATT(c.T, z, kPhaseVapour, Pd, dl, Dv, x, y, ierr, herr);
     ASSERT_EQ(ierr, 0) << where << ": " << herr;
     ASSERT_LT(Pd, Pb) << where;
     double estimate = 0.0;
@@ -145,7 +147,7 @@ TEST_F(BlendEnvelopeEdges, StatesAcrossTheBubbleLineAtGivenTemperature) {
     for (double f : {1e-5, 1e-3, 1e-1}) {
       const State outside = flash_test::TpFlash(c.T, Pb * (1.0 + f), z);
       expect_single_phase(outside, z, where + " P/Pb - 1 = " + std::to_string(f));
-      EXPECT_EQ(outside.q, -998.0) << where << " P/Pb - 1 = " << f;
+      EXPECT_EQ(outside.q, kQualitySubcooled) << where << " P/Pb - 1 = " << f;
       EXPECT_GT(outside.D, Dl) << where << " P/Pb - 1 = " << f;
     }
     flash_test::ExpectSwitchesAtRest(where);
@@ -250,9 +252,9 @@ TEST_F(BlendEnvelopeEdges, DensityInsideTheEnvelopeIsNoSinglePhase) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  SATT(T, z, 1, Pb, Dl, Dinc, x, y, ierr, herr);
+  SATT(T, z, kPhaseLiquid, Pb, Dl, Dinc, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
-  SATT(T, z, 2, Pd, Dinc, Dv, x, y, ierr, herr);
+  SATT(T, z, kPhaseVapour, Pd, Dinc, Dv, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   ASSERT_GT(D, Dv);
   ASSERT_LT(D, Dl);
@@ -320,7 +322,8 @@ TEST_F(BlendEnvelopeEdges, TemperatureFlashesAboveTheEnvelopeGiveASinglePhaseCod
     }
     flash_test::ExpectSwitchesAtRest(where);
     ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
-    EXPECT_TRUE(r.q == -998.0 || r.q == 998.0 || r.q == 999.0) << where << " q = " << r.q;
+    EXPECT_TRUE(r.q == kQualitySubcooled || r.q == kQualitySuperheated || r.q == kQualitySupercritical)
+        << where << " q = " << r.q;
     r.ierr = 0;  // a warning (-239: another root may exist) is no error
     expect_single_phase(r, z, where);
     const State back = flash_test::TpFlash(c.T, r.P, z);
@@ -345,9 +348,9 @@ TEST_F(BlendEnvelopeEdges, DensityBetweenTwoDewPointsIsSplit) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  SATT(T, z, 1, P, Dl, Dv, x, y, ierr, herr);
+  SATT(T, z, kPhaseLiquid, P, Dl, Dv, x, y, ierr, herr);
   ASSERT_GE(ierr, kFirstStoppingError) << "a bubble point at T";
-  SATT(T, z, 2, P, Dl, Dv, x, y, ierr, herr);
+  SATT(T, z, kPhaseVapour, P, Dl, Dv, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   ASSERT_LT(P, 4507.0);
   State r;

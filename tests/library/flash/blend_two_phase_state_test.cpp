@@ -17,6 +17,7 @@
 #include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
 #include "library/properties/pressure.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/fluid_strings.h"
 #include "library/setup/mixture_file.h"
@@ -198,7 +199,7 @@ TEST_F(BlendTwoPhaseStates, DewPointsAtTheLowestPressuresHoldTheLiquidAtThePress
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     const State tq = flash_test::TqFlash(c.T, 1.0, z);
     State satt;
-    SATT(c.T, z, 2, satt.P, satt.Dl, satt.Dv, satt.x, satt.y, satt.ierr, satt.herr);
+    SATT(c.T, z, kPhaseVapour, satt.P, satt.Dl, satt.Dv, satt.x, satt.y, satt.ierr, satt.herr);
     const State results[2] = {tq, satt};
     for (int k = 0; k < 2; ++k) {
       const State& r = results[k];

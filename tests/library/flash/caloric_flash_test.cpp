@@ -12,6 +12,8 @@
 #include "../setup/setup_test_state.h"
 #include "flash_fixtures.h"
 #include "library/flash/caloric_flash.h"
+#include "library/flash/quality_code_values.h"
+#include "library/saturation/saturation.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
@@ -172,7 +174,7 @@ TEST_F(CaloricFlashR134a, SupercriticalIsothermWithTwoEnthalpyRoots) {
   EXPECT_NEAR(low.D, 6.0, 1e-7 * 6.0);
   EXPECT_GT(high.D, 10.0);
   EXPECT_NEAR(Caloric(T, high.D, z_).h, low_side.h, 1e-8 * std::abs(low_side.h));
-  EXPECT_EQ(high.q, 999.0);
+  EXPECT_EQ(high.q, kQualitySupercritical);
 }
 
 TEST_F(CaloricFlashR134a, DensityFlashInputErrorsAndZeroDensity) {
@@ -317,7 +319,7 @@ State VapourAt(const BlendVapour& c, const CompVec& z, std::string& at) {
   at = std::string(c.blend->name) + " T " + std::to_string(c.T) + " P " + std::to_string(c.P);
   const State tp = flash_test::TpFlash(c.T, c.P, z);
   EXPECT_EQ(tp.ierr, 0) << at << ": " << tp.herr;
-  EXPECT_EQ(tp.q, 998.0) << at << ": a superheated vapour";
+  EXPECT_EQ(tp.q, kQualitySuperheated) << at << ": a superheated vapour";
   return tp;
 }
 
@@ -397,13 +399,13 @@ TEST_F(SinglePhasePressureFlash, CompressedLiquidAboveTheEnvelopeComesBack) {
     const std::string at = std::string(c.blend->name) + " T " + std::to_string(c.T) + " P " + std::to_string(c.P);
     const State tp = flash_test::TpFlash(c.T, c.P, z);
     ASSERT_EQ(tp.ierr, 0) << at << ": " << tp.herr;
-    ASSERT_EQ(tp.q, -998.0) << at << ": a compressed liquid";
+    ASSERT_EQ(tp.q, kQualitySubcooled) << at << ": a compressed liquid";
     for (Given g : {Given::kH, Given::kS}) {
       const std::string where = at + " given " + Name(g);
       const State r = PFlash(c.P, g, Value(tp, g), z);
       ExpectSwitchesAtRest(where);
       EXPECT_EQ(r.ierr, kPhaseUnknown) << where << ": " << r.herr;
-      EXPECT_EQ(r.q, -998.0) << where;
+      EXPECT_EQ(r.q, kQualitySubcooled) << where;
       ExpectState(tp, r.T, r.D, z, g, where + " (complete flash)");
       double T = 0.0, D = 0.0;
       int ierr = 0;

@@ -10,6 +10,9 @@
 #include <string>
 
 #include "../properties/properties_fixture.h"
+#include "library/flash/quality_code_values.h"
+#include "library/saturation/phase_codes.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
@@ -82,7 +85,7 @@ Saturated SatP(double P) {
   CompVec x{}, y{};
   std::string herr;
   r.T = 300.0;
-  SATP(P, PureComposition(), 1, r.T, r.Dl, r.Dv, x, y, r.ierr, herr);
+  SATP(P, PureComposition(), kPhaseLiquid, r.T, r.Dl, r.Dv, x, y, r.ierr, herr);
   return r;
 }
 
@@ -103,7 +106,7 @@ void ExpectSameState(const Bulk& back, const Bulk& there, const std::string& wha
   } else if (back.q != there.q) {
     // Below the saturation bounds the pressure flashes return the caloric
     // quality of a single-phase state: below 0 for a liquid, above 1 for a vapour.
-    EXPECT_TRUE((there.q == -998.0 && back.q < 0.0) || (there.q == 998.0 && back.q > 1.0))
+    EXPECT_TRUE((there.q == kQualitySubcooled && back.q < 0.0) || (there.q == kQualitySuperheated && back.q > 1.0))
         << what << " q=" << back.q << " TPFLSH q=" << there.q;
   }
 }
@@ -129,7 +132,8 @@ TEST_P(FlashRoundTrip, SinglePhaseStatesComeBackFromPressureFlashes) {
       const std::string what = std::string(GetParam()) + " T=" + std::to_string(T) + " P=" + std::to_string(P);
       const Bulk there = TpFlash(T, P);
       ASSERT_LT(there.ierr, kFirstStoppingError) << what << ": " << there.herr;
-      ASSERT_TRUE(there.q == 998.0 || there.q == -998.0 || there.q == 999.0) << what << " q=" << there.q;
+      ASSERT_TRUE(there.q == kQualitySuperheated || there.q == kQualitySubcooled || there.q == kQualitySupercritical)
+          << what << " q=" << there.q;
       ExpectSameState(PhFlash(P, there.h), there, what + " PH");
       ExpectSameState(PsFlash(P, there.s), there, what + " PS", kEntropyFlashTolerance);
     }

@@ -15,6 +15,7 @@
 #include "library/flash/caloric_flash.h"
 #include "library/properties/pressure.h"
 #include "library/properties/standard_set.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
 
@@ -183,7 +184,7 @@ TEST(HsFlashStability, NeverAnswersAStateInsideTheDome) {
       CompVec x{}, y{};
       int ierr = 0;
       std::string herr;
-      SATT(r.T, z, 1, p, dl, dv, x, y, ierr, herr);
+      SATT(r.T, z, kPhaseLiquid, p, dl, dv, x, y, ierr, herr);
       if (ierr <= 0) {
         EXPECT_FALSE(r.D > dv * (1 + 1e-9) && r.D < dl * (1 - 1e-9)) << "D " << r.D;
       }

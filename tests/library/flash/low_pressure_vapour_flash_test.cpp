@@ -9,6 +9,7 @@
 #include "flash_fixtures.h"
 #include "library/eos/critical.h"
 #include "library/flash/ph_flash.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
 
@@ -29,7 +30,7 @@ double saturated_vapour_density(double T, const CompVec& z) {
   std::string herr;
   CRITMX(z, Tc, Pc, Dc, ierr, herr);
   if (T >= Tc) return 0.0;
-  SATT(T, z, 2, p, dl, dv, x, y, ierr, herr);
+  SATT(T, z, kPhaseVapour, p, dl, dv, x, y, ierr, herr);
   EXPECT_LT(ierr, kFirstStoppingError) << herr;
   return dv;
 }

@@ -23,6 +23,7 @@
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/excess.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/services/arithmetic.h"
@@ -70,26 +71,26 @@ const std::vector<Call>& Calls() {
          TPFLSH(a, 2000.0, z, v[0], v[1], v[2], o.x, o.y, v[3], v[4], v[5], v[6], v[7], v[8], v[9], o.ierr, o.herr);
          o.xy = true, o.n = 10;
        }},
-      {"TPRHO", 320.0, [](const CompVec& z, double a, Out& o) { TPRHO(a, 2000.0, z, 2, 0, o.v[0], o.ierr, o.herr), o.n = 1; }},
+      {"TPRHO", 320.0, [](const CompVec& z, double a, Out& o) { TPRHO(a, 2000.0, z, kPhaseVapour, 0, o.v[0], o.ierr, o.herr), o.n = 1; }},
       {"SATT", 300.0,
-       [](const CompVec& z, double a, Out& o) { SATT(a, z, 1, o.v[0], o.v[1], o.v[2], o.x, o.y, o.ierr, o.herr), o.xy = true, o.n = 3; }},
+       [](const CompVec& z, double a, Out& o) { SATT(a, z, kPhaseLiquid, o.v[0], o.v[1], o.v[2], o.x, o.y, o.ierr, o.herr), o.xy = true, o.n = 3; }},
       {"SATP", 1000.0,
-       [](const CompVec& z, double a, Out& o) { SATP(a, z, 2, o.v[0], o.v[1], o.v[2], o.x, o.y, o.ierr, o.herr), o.xy = true, o.n = 3; }},
+       [](const CompVec& z, double a, Out& o) { SATP(a, z, kPhaseVapour, o.v[0], o.v[1], o.v[2], o.x, o.y, o.ierr, o.herr), o.xy = true, o.n = 3; }},
       {"SATD", 10.0,
        [](const CompVec& z, double a, Out& o) {
-         SATD(a, z, 0, o.k[0], o.v[0], o.v[1], o.v[2], o.v[3], o.x, o.y, o.ierr, o.herr);
+         SATD(a, z, kPhaseNotGiven, o.k[0], o.v[0], o.v[1], o.v[2], o.v[3], o.x, o.y, o.ierr, o.herr);
          o.xy = true, o.n = 4, o.nk = 1;
        }},
       {"SATH", 30000.0,
        [](const CompVec& z, double a, Out& o) {
          auto& v = o.v;
-         SATH(a, z, 0, o.k[0], o.k[1], v[0], v[1], v[2], o.k[2], v[3], v[4], v[5], o.ierr, o.herr);
+         SATH(a, z, kPhaseNotGiven, o.k[0], o.k[1], v[0], v[1], v[2], o.k[2], v[3], v[4], v[5], o.ierr, o.herr);
          o.n = 6, o.nk = 3;
        }},
       {"SATS", 150.0,
        [](const CompVec& z, double a, Out& o) {
          auto& v = o.v;
-         SATS(a, z, 0, o.k[0], o.k[1], v[0], v[1], v[2], o.k[2], v[3], v[4], v[5], o.k[3], v[6], v[7], v[8], o.ierr,
+         SATS(a, z, kPhaseNotGiven, o.k[0], o.k[1], v[0], v[1], v[2], o.k[2], v[3], v[4], v[5], o.k[3], v[6], v[7], v[8], o.ierr,
               o.herr);
          o.n = 9, o.nk = 4;
        }},

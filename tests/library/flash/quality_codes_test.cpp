@@ -68,7 +68,7 @@ TEST_F(TwoPhpTest, SaturatedEndTakesThePhaseDensity) {
 TEST_F(TwoPhpTest, FailedSplitIsSinglePhaseWithQuality999) {
   double q = 0.5, D = 5.0, Dl = kDl, Dv = kDv;
   TWOPHP(2, kDewPointFailed, q, kT, P, D, Dl, Dv, z, x, y, qout, e, h, s, cv, cp, w);
-  EXPECT_EQ(q, 999.0);
+  EXPECT_EQ(q, kQualitySupercritical);
   EXPECT_EQ(Dl, 5.0);
   EXPECT_EQ(Dv, 5.0);
   EXPECT_EQ(D, 5.0);

@@ -11,6 +11,7 @@
 #include "../setup/setup_test_state.h"
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
+#include "library/flash/quality_code_values.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
@@ -96,7 +97,7 @@ TEST_F(TdFlashR134a, PublishedSinglePhaseStates) {
       } else if (region == "vapour") {
         EXPECT_GT(r.q, 1.0);
       } else {
-        EXPECT_EQ(r.q, 999.0);
+        EXPECT_EQ(r.q, kQualitySupercritical);
       }
       EXPECT_EQ(r.Dl, c.D) << region;
       EXPECT_EQ(r.x[1], 1.0);

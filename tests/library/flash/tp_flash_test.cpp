@@ -11,6 +11,9 @@
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
 #include "library/error_sentinel.h"
+#include "library/flash/quality_code_values.h"
+#include "library/saturation/phase_codes.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/tp_flash.h"
 #include "library/interface/flags.h"
 #include "library/properties/pressure.h"
@@ -90,11 +93,11 @@ TEST_F(TpFlashR134a, PublishedSinglePhaseStates) {
 TEST_F(TpFlashR134a, SubcooledAndSuperheatedAt300K) {
   const TpResult liquid = Flash(300.0, 1000.0);
   ASSERT_EQ(liquid.ierr, 0) << liquid.herr;
-  EXPECT_EQ(liquid.q, -998.0);
+  EXPECT_EQ(liquid.q, kQualitySubcooled);
   EXPECT_GT(liquid.D, 10.0);
   const TpResult vapour = Flash(300.0, 500.0);
   ASSERT_EQ(vapour.ierr, 0) << vapour.herr;
-  EXPECT_EQ(vapour.q, 998.0);
+  EXPECT_EQ(vapour.q, kQualitySuperheated);
   EXPECT_LT(vapour.D, 1.0);
   EXPECT_GT(liquid.Cp, 0.0);
   EXPECT_GT(vapour.w, 0.0);
@@ -108,13 +111,13 @@ TEST_F(TpFlashR134a, ClassifiedByTheSaturationPressureCloseToIt) {
     CompVec x{}, y{};
     int ierr = 0;
     std::string herr;
-    SATT(T, PureComposition(), 1, P, Dl, Dv, x, y, ierr, herr);
+    SATT(T, PureComposition(), kPhaseLiquid, P, Dl, Dv, x, y, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
     const TpResult above = Flash(T, P * (1.0 + 1e-6));
     const TpResult below = Flash(T, P * (1.0 - 1e-6));
-    EXPECT_EQ(above.q, -998.0) << T;
+    EXPECT_EQ(above.q, kQualitySubcooled) << T;
     EXPECT_NEAR(above.D, Dl, 1e-4 * Dl) << T;
-    EXPECT_EQ(below.q, 998.0) << T;
+    EXPECT_EQ(below.q, kQualitySuperheated) << T;
     EXPECT_NEAR(below.D, Dv, 1e-4 * Dv) << T;
   }
 }
@@ -137,7 +140,7 @@ TEST_F(TpFlashR134a, VanishingPressureGivesTheIdealGasDensity) {
   const TpResult r = Flash(300.0, 1e-11);
   EXPECT_EQ(r.ierr, 0);
   EXPECT_NEAR(r.D, 1e-11 / (8.3144598 * 300.0), 1e-25);
-  EXPECT_EQ(r.q, 998.0);
+  EXPECT_EQ(r.q, kQualitySuperheated);
 }
 
 TEST_F(TpFlashR134a, ReturnsUntouchedWhileTheFlashLockIsRaised) {
@@ -180,7 +183,7 @@ TEST(TpFlashR123, CompressedLiquidNextToTheTriplePointCarriesAWarning) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  SATT(T, PureComposition(), 1, Psat, Dl, Dv, x, y, ierr, herr);
+  SATT(T, PureComposition(), kPhaseLiquid, Psat, Dl, Dv, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   for (const double P : {18.36, 900.0}) {
     const TpResult r = Flash(T, P);
@@ -188,7 +191,7 @@ TEST(TpFlashR123, CompressedLiquidNextToTheTriplePointCarriesAWarning) {
     EXPECT_EQ(r.herr.rfind("[CHECKSTATE warning -704] State appears to be two-phase:  d^2(P)/dTdD is negative.", 0),
               0u)
         << r.herr;
-    EXPECT_EQ(r.q, -998.0) << P;
+    EXPECT_EQ(r.q, kQualitySubcooled) << P;
     // The liquid root at P, denser than the saturated liquid.
     double p_at_d = 0.0;
     PRESTD(T, r.D, PureComposition(), p_at_d);
@@ -232,7 +235,7 @@ TEST_F(TpFlashBlend, ColderLiquidAfterTheBubblePointAtItsPressure) {
       CompVec x{}, y{};
       int ierr = 0;
       std::string herr;
-      SATP(c.P, z, 1, Tb, Dl, Dv, x, y, ierr, herr);
+      SATP(c.P, z, kPhaseLiquid, Tb, Dl, Dv, x, y, ierr, herr);
       ASSERT_EQ(ierr, 0) << name << ": " << herr;
     };
     setup_test::fresh_library();
@@ -253,7 +256,7 @@ TEST_F(TpFlashBlend, ColderLiquidAfterTheBubblePointAtItsPressure) {
       EXPECT_FALSE(SatCacheLastPoint(0, 1, z, own) && own.t == T) << where << ": a bubble point at T was solved";
       ASSERT_EQ(fresh.ierr, 0) << where << ": " << fresh.herr;
       ASSERT_EQ(kept.ierr, 0) << where << ": " << kept.herr;
-      EXPECT_EQ(kept.q, -998.0) << where;
+      EXPECT_EQ(kept.q, kQualitySubcooled) << where;
       EXPECT_EQ(kept.q, fresh.q) << where;
       EXPECT_NEAR(kept.D / fresh.D, 1.0, 1e-9) << where;
       EXPECT_GT(kept.D, Dl) << where;

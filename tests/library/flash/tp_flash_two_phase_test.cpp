@@ -15,6 +15,7 @@
 #include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_saturation_newton.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/mixture_file.h"
 #include "library/setup/switches.h"
@@ -238,9 +239,9 @@ TEST_F(BlendSplits, SplitsAcrossTheGlideComeWithTheirOwnRootsAndFugacities) {
         double dl = r.Dl, dv = r.Dv;
         int ierr = 0;
         std::string herr;
-        TPRHO(T, c.P, r.x, 1, 0, dl, ierr, herr);
+        TPRHO(T, c.P, r.x, kPhaseLiquid, 0, dl, ierr, herr);
         ASSERT_EQ(ierr, 0) << where << ": " << herr;
-        TPRHO(T, c.P, r.y, 2, 0, dv, ierr, herr);
+        TPRHO(T, c.P, r.y, kPhaseVapour, 0, dv, ierr, herr);
         ASSERT_EQ(ierr, 0) << where << ": " << herr;
         EXPECT_NEAR(r.Dl / dl, 1.0, 1e-12) << where;
         EXPECT_NEAR(r.Dv / dv, 1.0, 1e-12) << where;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "library/flash/quality_code_values.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/reset.h"
@@ -53,7 +54,7 @@ class CallCache : public setup_test::FreshLibrary {
     InterfaceComp x{}, y{}, x3{};
     x[1] = 0.4;
     y[2] = 0.6;
-    double q = -998.0, dl = 12.5, dv = 12.5;
+    double q = kQualitySubcooled, dl = 12.5, dv = 12.5;
     int ierr = 0;
     std::string herr;
     CALLCACHE2(2, 2, 0, 0, x, y, x3, q, dl, dv, ierr, herr);
@@ -68,7 +69,7 @@ class CallCache : public setup_test::FreshLibrary {
     std::string herr = "x";
     CALLCACHE(1, iunits, imass, iflag, x, y, x3, q, dl, dv, ierr, herr);
     if (LIBFLAGS.cachevalid != 1) return false;
-    EXPECT_EQ(q, -998.0);
+    EXPECT_EQ(q, kQualitySubcooled);
     EXPECT_EQ(dl, 12.5);
     EXPECT_EQ(x[1], 0.4);
     if (FLDCONST.nc >= 2) {

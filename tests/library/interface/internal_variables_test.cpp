@@ -12,6 +12,7 @@
 #include "library/mixture/mixture_stores.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -115,7 +116,7 @@ TEST_F(InternalVariables, SwitchesAndMixtureModel) {
   EXPECT_TRUE(LIBFLAGS.lcache2);
   hvalue = "PR3";
   set("heos");
-  EXPECT_EQ(LIBFLAGS.imixmodel, 53);
+  EXPECT_EQ(LIBFLAGS.imixmodel, kModelPr3);
   get("heos");
   EXPECT_EQ(hvalue, "PR3");
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "interface_fixture.h"
+#include "library/flash/quality_code_values.h"
 #include "library/interface/unit_tables.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
@@ -91,7 +92,7 @@ TEST_F(StringCall, TemperaturePressureFlashAndPhase) {
   const Answer ans = call(fluid("R134A.FLD"), "TP", "D;PHASE", 0, L::T, L::P * L::r());
   ASSERT_EQ(ans.ierr, 0) << ans.herr;
   EXPECT_NEAR(ans.results[1], L::D, 1e-9);
-  EXPECT_EQ(ans.q, -998.0);
+  EXPECT_EQ(ans.q, kQualitySubcooled);
   const Answer phase = call("", "TP", "PHASE", 0, L::T, L::P * L::r());
   EXPECT_EQ(phase.hunit, "Subcooled liquid");
   EXPECT_EQ(phase.results[1], -9999950.0);

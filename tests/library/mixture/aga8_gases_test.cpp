@@ -25,6 +25,7 @@
 #include "library/interface/flags.h"
 #include "library/mixture/aga8.h"
 #include "library/properties/pressure.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/section_readers.h"
@@ -147,7 +148,7 @@ class Aga8TestGases : public setup_test::FreshLibraryInTempFolder {
     double D = 0.0;
     int ierr = 0;
     std::string herr;
-    TPRHO(T, P, x, 2, 0, D, ierr, herr);
+    TPRHO(T, P, x, kPhaseVapour, 0, D, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
     return P / (D * kAga8GasConstant * T);
   }

@@ -7,6 +7,7 @@
 #include "library/mixture/mixture_stores.h"
 #include "library/mixture/pair_assignment.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -63,7 +64,7 @@ TEST_F(Estimation, NonFiniteParameterIsClampedWithItsError) {
 TEST_F(Estimation, ExcludedFluidIsAnErrorWithAnEstimate) {
   component(1, "other", 18.015, 647.096, 22064.0, 0.3443, 1.855);
   component(2, "n-alkane", 44.09562, 369.89, 4251.2, 0.1521, 0.084);
-  FLDCONST.ifluidid[1] = 1;  // water
+  FLDCONST.ifluidid[1] = kFluidWater;
   int ierr = 0;
   std::string herr;
   ESTBNC(1, 2, 1, ierr, herr);

@@ -14,6 +14,7 @@
 #include "library/eos/pressure.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/mixture_file.h"
@@ -53,7 +54,7 @@ void expect_saturation_point(double T, const CompVec& z, int kph, const SatPoint
   double apart = 0.0;
   for (std::size_t i = 1; i < z.size() && z[i] > 0.0; ++i) {
     EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-8) << where << " component " << i;
-    EXPECT_NEAR(kph == 1 ? r.x[i] : r.y[i], z[i], 1e-12) << where << " component " << i;
+    EXPECT_NEAR(kph == kPhaseLiquid ? r.x[i] : r.y[i], z[i], 1e-12) << where << " component " << i;
     apart = std::max(apart, std::abs(r.x[i] - r.y[i]));
   }
   EXPECT_GT(apart, 1e-6) << where;
@@ -75,7 +76,7 @@ TEST_F(BlendSaturationNearCritical, R410aEnvelopeReachesTheCriticalPoint) {
   for (int kph : {1, 2}) {
     double P_before = 0.0;
     for (double T : {340.0, 343.0, 343.5, 344.0, 344.3, 344.4}) {
-      const std::string where = (kph == 1 ? "bubble point at " : "dew point at ") + std::to_string(T);
+      const std::string where = (kph == kPhaseLiquid ? "bubble point at " : "dew point at ") + std::to_string(T);
       const SatPoint r = satt(T, z, kph);
       expect_saturation_point(T, z, kph, r, where);
       EXPECT_GT(r.P, P_before) << where;
@@ -96,7 +97,7 @@ TEST_F(BlendSaturationNearCritical, R410aEnvelopeReachesTheCriticalPointAtGivenP
   for (int kph : {1, 2}) {
     double T_before = 0.0;
     for (double P : {4500.0, 4700.0, 4776.0, 4850.0, 4900.0, 4901.0}) {
-      const std::string where = (kph == 1 ? "bubble point at " : "dew point at ") + std::to_string(P);
+      const std::string where = (kph == kPhaseLiquid ? "bubble point at " : "dew point at ") + std::to_string(P);
       double T = 0.0;
       const SatPoint r = satp(P, z, kph, T);
       expect_saturation_point(T, z, kph, r, where);
@@ -201,8 +202,8 @@ TEST_F(BlendSaturationNearCritical, PointsAtGivenPressureNextToTheCriticalPointL
       double T_before = 0.0;
       for (double factor : {0.94, 0.96, 0.98, 0.99}) {
         const double P = factor * row.P_critical;
-        const std::string where = std::string(row.blend->name) + (kph == 1 ? " bubble point at " : " dew point at ") +
-                                  std::to_string(P);
+        const std::string where = std::string(row.blend->name) +
+                                  (kph == kPhaseLiquid ? " bubble point at " : " dew point at ") + std::to_string(P);
         double T = 0.0;
         const SatPoint r = satp(P, z, kph, T);
         expect_saturation_point(T, z, kph, r, where);
@@ -231,7 +232,7 @@ TEST_F(BlendSaturationNearCritical, WalksAboveTheTopEndNextToTheCriticalPoint) {
     if (row.blend == &setup_test::kR407C || row.blend == &setup_test::kR513A) continue;
     const CompVec z = setup_test::LoadProjectBlend(*row.blend);
     for (int kph : {2, 1}) {
-      const std::string where = std::string(row.blend->name) + (kph == 1 ? " bubble point" : " dew point");
+      const std::string where = std::string(row.blend->name) + (kph == kPhaseLiquid ? " bubble point" : " dew point");
       double T_top = 0.0;
       const SatPoint above = satp(1.03 * row.P_critical, z, kph, T_top);
       EXPECT_EQ(above.ierr, kPressureAboveCritical) << where << " above the top: " << above.herr;
@@ -311,7 +312,7 @@ TEST_F(BlendSaturationNearCritical, R507aPointsOfTheMixtureSolverNearTheCritical
       double t = T, D = 0.0, q = 0.0;
       SATTP(t, r.P, z, kph, 0, D, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
       expect_saturation_point(T, z, kph, r, where);
-      EXPECT_EQ(q, kph == 1 ? 0.0 : 1.0) << where;
+      EXPECT_EQ(q, kph == kPhaseLiquid ? 0.0 : 1.0) << where;
       const SatPoint other = satt(T, z, kph);
       ASSERT_LE(other.ierr, 0) << where << ": " << other.herr;
       EXPECT_NEAR(other.P / r.P, 1.0, 1e-9) << where;

@@ -8,6 +8,7 @@
 
 #include "library/eos/pressure.h"
 #include "library/properties/fugacities.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/setup_blocks.h"
 
@@ -83,7 +84,7 @@ inline void ExpectSaturationPoint(const CompVec& z, int kph, const BlendPoint& r
   ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
   EXPECT_GT(r.Dl, r.Dv) << where;
   for (int i = 1; i <= FLDCONST.nc; ++i) {
-    EXPECT_NEAR(kph == 1 ? r.x[i] : r.y[i], z[i], 1e-12) << where << " component " << i;
+    EXPECT_NEAR(kph == kPhaseLiquid ? r.x[i] : r.y[i], z[i], 1e-12) << where << " component " << i;
   }
   ExpectPhasesAtPressure(r.T, r.P, r.Dl, r.Dv, r.x, r.y, where, 1e-8, fugacity_tolerance);
 }

@@ -14,6 +14,7 @@
 #include "library/eos/pressure.h"
 #include "library/properties/free_energy.h"
 #include "library/properties/pressure.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/setup_blocks.h"
 #include "saturation_fixture.h"
@@ -46,7 +47,8 @@ CoexistingPair AncillaryStart(double t) {
   CompVec incipient{};
   int ierr = 0;
   std::string herr;
-  SATGUESS(1, 1, 0, 0, PureComposition(), t, p, pair.dl, h, s, pair.dv, incipient, ierr, herr);
+  SATGUESS(kPhaseLiquid, kGuessGivenT, kGuessUsual, 0, PureComposition(), t, p, pair.dl, h, s, pair.dv, incipient, ierr,
+           herr);
   EXPECT_LE(ierr, 0) << herr;
   return pair;
 }
@@ -167,7 +169,7 @@ TEST(CoexistenceNewtonTest, AtGivenPressureReachesTheSaturationStateFromTheAncil
       double t = 0.0, ps = p, h = 0.0, s = 0.0;
       CoexistingPair pair;
       CompVec incipient{};
-      SATGUESS(1, 2, 0, 0, z, t, ps, pair.dl, h, s, pair.dv, incipient, ierr, herr);
+      SATGUESS(kPhaseLiquid, kGuessGivenP, kGuessUsual, 0, z, t, ps, pair.dl, h, s, pair.dv, incipient, ierr, herr);
       ASSERT_LE(ierr, 0) << where << herr;
       const double fb = p / pmax < 0.95 ? 1.3 : 1.1;
       ASSERT_TRUE(CoexistenceNewtonAtP(p, z, fb * dmax, dmax / fb, tmax, t, pair)) << where;
@@ -179,7 +181,7 @@ TEST(CoexistenceNewtonTest, AtGivenPressureReachesTheSaturationStateFromTheAncil
       EXPECT_LT(std::abs(gl - gv) / (GASCONST.rxgas * t), 1e-10) << where;
       double p_at_t = 0.0, dl = 0.0, dv = 0.0;
       CompVec x{}, y{};
-      SATT(t, z, 1, p_at_t, dl, dv, x, y, ierr, herr);
+      SATT(t, z, kPhaseLiquid, p_at_t, dl, dv, x, y, ierr, herr);
       ASSERT_EQ(ierr, 0) << where << herr;
       // SATT takes its pressure from the liquid, noise and all; the vapour follows it.
       EXPECT_LT(Rel(p_at_t, p), 1e-10 + liquid_noise) << where;

@@ -12,6 +12,7 @@
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
 #include "blend_point_checks.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
 
@@ -108,7 +109,7 @@ TEST_P(EnvelopeWalkToTheTop, PressureAboveTheTopIsRefusedWithATrueTop) {
   EXPECT_GT(top, c.p_below);
   EXPECT_LT(top, c.p_above);
   for (int kph : {2, 1}) {
-    const std::string kind = kph == 1 ? "bubble point" : "dew point";
+    const std::string kind = kph == kPhaseLiquid ? "bubble point" : "dew point";
     z = fresh_blend();
     ExpectSaturationPoint(z, kph, SatpPoint(0.999 * top, z, kph), kind + " just below the top");
     z = fresh_blend();

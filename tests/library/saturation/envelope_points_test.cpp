@@ -11,6 +11,8 @@
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
 #include "blend_point_checks.h"
+#include "library/saturation/phase_codes.h"
+#include "library/services/flash_flags.h"
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
@@ -51,7 +53,7 @@ TEST_F(EnvelopePoints, ATemperatureMetAgainGivesTheFirstWalksPointAndAFreshWalks
   for (const Case& c : {Case{&setup_test::kR410A, 343.2566}, Case{&setup_test::kR407C, 358.1255},
                         Case{&setup_test::kR513A, 367.6258}, Case{&setup_test::kR507A, 341.3076}}) {
     for (int kph : {1, 2}) {
-      const std::string where = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
+      const std::string where = std::string(c.blend->name) + (kph == kPhaseLiquid ? " bubble" : " dew");
       const CompVec z = setup_test::LoadProjectBlend(*c.blend);
       SattPoint(c.T - 0.9, z, kph);  // sets the K-value solver's phase roots, part of the key
       const int before = ENVPOINTSCMN->next;
@@ -155,7 +157,7 @@ TEST_F(EnvelopePoints, AWalkAgainAfterAFailedFirstPointGivesTheSamePointAndState
   for (const Case& c : {Case{&setup_test::kR404A, 343.9130071}, Case{&setup_test::kR507A, 341.307589}}) {
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     for (int kph : {1, 2}) {
-      const std::string where = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
+      const std::string where = std::string(c.blend->name) + (kph == kPhaseLiquid ? " bubble" : " dew");
       const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
       const SatCacheState before = CurrentSatCacheState();
       const int kept = FIRSTFAILCMN.next;
@@ -259,7 +261,7 @@ TEST_F(EnvelopePoints, AStartAboveOrJustBelowAFailedOneIsSkippedWithTheSameWalk)
   for (const Case& c : cases) {
     for (int kph : {1, 2}) {
       const double known = c.known, asked = c.asked;
-      const std::string where = std::string(c.label) + (kph == 1 ? ", bubble" : ", dew");
+      const std::string where = std::string(c.label) + (kph == kPhaseLiquid ? ", bubble" : ", dew");
       ResetEnvelopePoints();
       KeptEnvelopePoint pt;
       EnvelopeTop top;
@@ -308,7 +310,7 @@ TEST_F(EnvelopePoints, AWalkWhereStartsFailStartsFromTheNearestKeptPoint) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR404A);
   const double known = 343.9130071, asked = 343.9303551;
   for (int kph : {1, 2}) {
-    const std::string where = kph == 1 ? "bubble" : "dew";
+    const std::string where = kph == kPhaseLiquid ? "bubble" : "dew";
     ResetEnvelopePoints();
     KeptEnvelopePoint from;
     const auto start = [&]() {
@@ -453,8 +455,8 @@ TEST_F(EnvelopePoints, ABubbleStartAboveAFailedDewStartFailsWithoutTheSolver) {
   EXPECT_EQ(FIRSTFAILCMN.failures[1].t, failed.t);
   EXPECT_EQ(FIRSTFAILCMN.failures[1].kph, 1);
   const FirstPointRangeCmn::Range& bubble =
-      FIRSTRANGECMN.ranges[FIRSTRANGECMN.ranges[0].kph == 1 ? 0 : 1];
-  EXPECT_EQ(bubble.kph, 1);
+      FIRSTRANGECMN.ranges[FIRSTRANGECMN.ranges[0].kph == kPhaseLiquid ? 0 : 1];
+  EXPECT_EQ(bubble.kph, kPhaseLiquid);
   EXPECT_EQ(bubble.lowest_failure, lowest);
   ExpectSaturationPoint(z, 1, skipped, "bubble point at p");
   // Both walks now also take that start as failing for lying next to the
@@ -550,7 +552,7 @@ TEST_F(EnvelopePoints, AShortWalkAskedAgainGivesTheWalksReplyAndState) {
   for (const Case& c : {Case{&setup_test::kR410A, 348.5, 1}, Case{&setup_test::kR410A, 348.5, 2},
                         Case{&setup_test::kR407C, 363.66, 2}}) {
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
-    const std::string where = std::string(c.blend->name) + (c.kph == 1 ? " bubble" : " dew");
+    const std::string where = std::string(c.blend->name) + (c.kph == kPhaseLiquid ? " bubble" : " dew");
     ResetEnvelopePoints();
     ResetEnvelopeTops();
     const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;

@@ -13,6 +13,8 @@
 #include "../setup/setup_test_state.h"
 #include "library/eos/critical.h"
 #include "library/flash/iteration_history.h"
+#include "library/saturation/phase_codes.h"
+#include "library/services/flash_flags.h"
 #include "library/saturation/envelope.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
@@ -174,7 +176,7 @@ TEST_F(EnvelopeTest, SaturationAtDensityAndEnthalpyUseTheSplines) {
   ASSERT_EQ(ierr, 0) << herr;
   double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
   CompVec x{}, y{};
-  SATD(16.1186149121, z, 0, kr, t, p, dl, dv, x, y, ierr, herr);
+  SATD(16.1186149121, z, kPhaseNotGiven, kr, t, p, dl, dv, x, y, ierr, herr);
   ASSERT_LE(ierr, 0) << herr;
   EXPECT_LT(Rel(t, 273.15), 2e-6);
   EXPECT_LT(Rel(p, 800.701959287), 2e-6);

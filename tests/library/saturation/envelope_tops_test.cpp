@@ -17,11 +17,14 @@
 #include "blend_point_checks.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/ph_flash.h"
+#include "library/flash/quality_code_values.h"
+#include "library/flash/td_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
@@ -51,7 +54,7 @@ TEST_F(EnvelopeTop, PressuresAboveTheTopAreRefusedAlikeAndJustBelowItThePointsEx
                         Case{&setup_test::kR410A, 344.49, 4901.0}}) {
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     for (int kph : {1, 2}) {
-      const std::string name = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
+      const std::string name = std::string(c.blend->name) + (kph == kPhaseLiquid ? " bubble" : " dew");
       const BlendPoint first = SatpPoint(1.05 * c.Pc, z, kph);
       ASSERT_EQ(first.ierr, kPressureAboveCritical) << name << ": " << first.herr;
       EXPECT_NE(first.herr.find("[SATP error 141] Pressure input to saturation routine is greater than critical"),
@@ -149,7 +152,8 @@ TEST_F(EnvelopeTop, PressureFlashAboveTheEnvelopeGivesASinglePhaseCode) {
     std::string herr;
     PHFLSH(c.P, c.h, z, T, D, Dl, Dv, x, y, q, e, s, Cv, Cp, w, ierr, herr);
     EXPECT_EQ(ierr, kPhaseUnknown) << where << ": " << herr;
-    EXPECT_TRUE(q == -998.0 || q == 998.0 || q == 999.0) << where << " q = " << q;
+    EXPECT_TRUE(q == kQualitySubcooled || q == kQualitySuperheated || q == kQualitySupercritical)
+        << where << " q = " << q;
     double Dt = 0, Dlt = 0, Dvt = 0, qt = 0, et = 0, ht = 0, st = 0;
     CompVec xt{}, yt{};
     TPFLSH(T, c.P, z, Dt, Dlt, Dvt, xt, yt, qt, et, ht, st, Cv, Cp, w, ierr, herr);
@@ -226,7 +230,7 @@ TEST_F(EnvelopeTop, TemperaturesAboveTheTopAreRefusedAlikeAndBelowItThePointsExi
     }
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     for (int kph : {1, 2}) {
-      const std::string name = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
+      const std::string name = std::string(c.blend->name) + (kph == kPhaseLiquid ? " bubble" : " dew");
       const BlendPoint first = SattPoint(c.Tc + 2.0, z, kph);
       ASSERT_EQ(first.ierr, kTemperatureAboveCritical) << name << ": " << first.herr;
       EXPECT_NE(first.herr.find("[SATT error 121] Temperature input is greater than the critical"), std::string::npos)
@@ -298,7 +302,7 @@ TEST_F(EnvelopeTop, AWalkWhoseStartsAllFailIsAnsweredAsOneThatCannotStart) {
     for (int kph : {1, 2}) far.push_back(SattPoint(c.Tc + 60.0, setup_test::LoadProjectBlend(*c.blend), kph));
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     for (int kph : {1, 2}) {
-      const std::string name = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
+      const std::string name = std::string(c.blend->name) + (kph == kPhaseLiquid ? " bubble" : " dew");
       const BlendPoint first = SattPoint(c.Tc + 2.0, z, kph);
       ASSERT_EQ(first.ierr, kTemperatureAboveCritical) << name << ": " << first.herr;
       const double top = named_top_temperature(first.herr);
@@ -342,7 +346,8 @@ TEST_F(EnvelopeTop, AnotherCompositionIsNotRefusedByATopAtGivenTemperature) {
 // The kept end of the dew line of z (0 when none is kept).
 double dew_line_end(const CompVec& z) {
   for (const EnvelopeTopCmn::Entry& e : ENVTOPCMN.entry) {
-    if (e.used && e.kph == 2 && e.bound == EnvelopeTopCmn::Entry::Bound::kLineEnd && e.z == z) return e.top.t;
+    if (e.used && e.kph == kPhaseVapour && e.bound == EnvelopeTopCmn::Entry::Bound::kLineEnd && e.z == z)
+      return e.top.t;
   }
   return 0.0;
 }
@@ -453,7 +458,8 @@ TEST_F(EnvelopeTop, TemperatureFlashesAboveAKeptTopGiveTheStateOfTheWalk) {
       EXPECT_EQ(b.ierr, a.ierr) << where << ": " << b.herr;
       EXPECT_EQ(b.herr, a.herr) << where;
       EXPECT_EQ(b.q, a.q) << where;
-      EXPECT_TRUE(b.q == 999.0 || b.q == 998.0 || b.q == -998.0) << where << " q = " << b.q;
+      EXPECT_TRUE(b.q == kQualitySupercritical || b.q == kQualitySuperheated || b.q == kQualitySubcooled)
+          << where << " q = " << b.q;
       EXPECT_NEAR(b.P / a.P, 1.0, 1e-9) << where;
       EXPECT_NEAR(b.D / a.D, 1.0, 1e-9) << where;
       EXPECT_EQ(b.Dl, b.D) << where;

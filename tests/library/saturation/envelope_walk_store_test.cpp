@@ -13,6 +13,8 @@
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
 #include "blend_point_checks.h"
+#include "library/saturation/phase_codes.h"
+#include "library/services/flash_flags.h"
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
@@ -76,7 +78,7 @@ TEST_F(EnvelopeWalkStore, TheSameRequestGivesTheReplyOfAFreshWalkAndLeavesTheSto
   for (const Case& c : {Case{&setup_test::kR410A, 4776.1084026825883}, Case{&setup_test::kR404A, 3630.656839129495}}) {
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     for (int kph : {1, 2}) {
-      const std::string where = std::string(c.blend->name) + (kph == 1 ? " bubble" : " dew");
+      const std::string where = std::string(c.blend->name) + (kph == kPhaseLiquid ? " bubble" : " dew");
       ResetEnvelopeWalks();
       const std::array<int, 2> roots_found{FLASHFLAGS.rootx, FLASHFLAGS.rooty};
       const BlendPoint first = SatpPoint(c.P, z, kph);
@@ -150,7 +152,7 @@ TEST_F(EnvelopeWalkStore, AWalkThatReachedItsPointIsTakenAgainUnderOtherPhaseRoo
   for (const Case& c : {Case{&setup_test::kR410A, 4777.5115003400597, 345.37084079124054, 2},
                         Case{&setup_test::kR454B, 5105.573279, 354.9, 1}}) {
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
-    const std::string where = std::string(c.blend->name) + (c.kph == 1 ? " bubble" : " dew");
+    const std::string where = std::string(c.blend->name) + (c.kph == kPhaseLiquid ? " bubble" : " dew");
     // Another point of the kind at given T in the walk's slot, and the roots.
     const auto other_calls = [&](int rootx, int rooty) {
       ASSERT_EQ(SattPoint(280.0, z, c.kph).ierr, 0) << where;

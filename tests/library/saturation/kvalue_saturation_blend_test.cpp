@@ -9,6 +9,8 @@
 #include "../setup/setup_test_state.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
+#include "library/saturation/phase_codes.h"
+#include "library/services/flash_flags.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/mixture_estimates.h"
@@ -54,8 +56,8 @@ class KValueBlendTest : public setup_test::FreshLibrary {
     SATKEST(kind, t_est, p_est, z, x, y, ierr, herr);
     T = c.ityp == 1 ? c.t : 1.01 * c.t;
     P = c.ityp == 0 ? c.p : 0.97 * c.p;
-    TPRHO(T, P, x, 1, 0, Dl, ierr, herr);
-    TPRHO(T, P, y, 2, 0, Dv, ierr, herr);
+    TPRHO(T, P, x, kPhaseLiquid, 0, Dl, ierr, herr);
+    TPRHO(T, P, y, kPhaseVapour, 0, Dv, ierr, herr);
   }
 };
 

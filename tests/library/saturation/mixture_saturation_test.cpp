@@ -10,6 +10,10 @@
 #include "blend_point_checks.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
+#include "library/saturation/phase_codes.h"
+#include "library/services/flash_flags.h"
+#include "library/services/message_numbers.h"
+#include "library/setup/setup.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
@@ -148,8 +152,8 @@ TEST_F(BlendSaturationTest, BubbleAndDewPointsOfFiveBlends) {
     SETUP(nc, files, "HMX.BNC", "DEF", ierr, herr);
     ASSERT_LE(ierr, 0) << herr;
     double D = c.density;
-    TPRHO(c.mode <= 2 ? c.given : c.result, c.mode <= 2 ? c.result : c.given, z, c.mode % 2 == 1 ? 1 : 2, 0, D,
-          ierr, herr);
+    TPRHO(c.mode <= 2 ? c.given : c.result, c.mode <= 2 ? c.result : c.given, z,
+          c.mode % 2 == 1 ? kPhaseLiquid : kPhaseVapour, 0, D, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr << " density of " << c.files[0] << " mode " << c.mode << " at " << c.given;
     double T = c.mode <= 2 ? c.given : 0.0, P = c.mode <= 2 ? 0.0 : c.given;
     double Dl = 0.0, Dv = 0.0, q = 0.0;
@@ -378,7 +382,7 @@ TEST_F(BlendSaturationTest, PointsStartedFromTheLastOneAreTheColdPoints) {
       }
     }
     // SATP hands such a point to SATTP without its own start estimate.
-    for (int kph = 1; kph <= 2; ++kph) {
+    for (int kph = kPhaseLiquid; kph <= kPhaseVapour; ++kph) {
       for (int k = 0; k < 4; ++k) {
         const double p = 800.0 * std::pow(1.015, k);
         const std::string where = std::string(b.files[2] ? "R407C" : "R410A") + " SATP kph " + std::to_string(kph) +
@@ -426,7 +430,7 @@ TEST_F(BlendSaturationTest, PressureWalksTowardsTheCriticalPointGiveTheColdPoint
     CompVec z{};
     int nc = 0;
     ASSERT_TRUE(SetUpFileBlend(b.files, b.z, z, nc));
-    for (int kph = 1; kph <= 2; ++kph) {
+    for (int kph = kPhaseLiquid; kph <= kPhaseVapour; ++kph) {
       bool between = false;  // a last point inside the new band, ratio 7.5 to 10
       double last_ratio = 0.0;
       for (int k = 0; k < 20; ++k) {

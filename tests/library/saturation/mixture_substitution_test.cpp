@@ -7,6 +7,10 @@
 
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
+#include "library/saturation/phase_codes.h"
+#include "library/services/flash_flags.h"
+#include "library/services/message_numbers.h"
+#include "library/setup/model_numbers.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/saturation.h"
@@ -69,13 +73,13 @@ TEST_F(MixtureSubstitutionTest, BubbleAndDewPointsMatchCheckValues) {
         SATP(p, z, c.kph, t, dl, dv, x, y, ierr, herr);
       }
     }
-    const std::string where = std::string(c.blend) + (c.kph == 1 ? " bubble " : " dew ") +
+    const std::string where = std::string(c.blend) + (c.kph == kPhaseLiquid ? " bubble " : " dew ") +
                               (c.at_t ? "at T " : "at P ") + std::to_string(c.given);
     ASSERT_EQ(ierr, 0) << herr << " " << where;
     EXPECT_NEAR((c.at_t ? p : t) / c.result, 1.0, 1e-6) << where;
-    EXPECT_NEAR((c.kph == 1 ? dl : dv) / c.density, 1.0, 1e-6) << where;
+    EXPECT_NEAR((c.kph == kPhaseLiquid ? dl : dv) / c.density, 1.0, 1e-6) << where;
     // The known phase is z; the incipient phase has equal fugacities.
-    const CompVec& known = c.kph == 1 ? x : y;
+    const CompVec& known = c.kph == kPhaseLiquid ? x : y;
     CompVec fl{}, fv{};
     FUGX(t, dl, x, fl, ierr, herr);
     FUGX(t, dv, y, fv, ierr, herr);
@@ -108,10 +112,10 @@ TEST_F(MixtureSubstitutionTest, NearCriticalPointSattAnswersByItsOwnIteration) {
     FUGX(t, dl, x, fl, ierr, herr);
     FUGX(t, dv, y, fv, ierr, herr);
     for (std::size_t k = 1; k <= 2; ++k) {
-      EXPECT_DOUBLE_EQ((kph == 1 ? x : y)[k], z[k]) << kph;
+      EXPECT_DOUBLE_EQ((kph == kPhaseLiquid ? x : y)[k], z[k]) << kph;
       EXPECT_NEAR(fl[k] / fv[k], 1.0, 1e-6) << "kph " << kph << " component " << k;
     }
-    if (kph == 1) {
+    if (kph == kPhaseLiquid) {
       pb = p;
     } else {
       EXPECT_LT(p, pb);  // the dew point lies below the bubble point

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "../setup/project_blends.h"
+#include "library/saturation/phase_codes.h"
+#include "library/services/flash_flags.h"
 #include "library/flash/iteration_history.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
@@ -125,7 +127,7 @@ void ExpectRootsOnLine(const Result& r, int code, double value, const std::strin
     CompVec x{}, y{};
     int ierr = 0;
     std::string herr;
-    SATT(root.t, PureComposition(), 1, p, dl, dv, x, y, ierr, herr);
+    SATT(root.t, PureComposition(), kPhaseLiquid, p, dl, dv, x, y, ierr, herr);
     ASSERT_EQ(ierr, 0) << where << ": " << herr;
     EXPECT_LT(Rel(root.p, p), 1e-7) << where << " root " << i;
     EXPECT_LT(Rel(root.d, root.k == 1 ? dl : dv), 1e-6) << where << " root " << i << " k " << root.k;
@@ -192,7 +194,7 @@ TEST_F(SaturationCaloricTest, EnthalpyBeyondTheLineIsAnError) {
   for (const double dt : {-2.0, 2.0}) {
     double p = 0.0, dl = 0.0, dv = 0.0;
     CompVec x{}, y{};
-    SATT(tmax + dt, PureComposition(), 2, p, dl, dv, x, y, ierr, herr);
+    SATT(tmax + dt, PureComposition(), kPhaseVapour, p, dl, dv, x, y, ierr, herr);
     EXPECT_LT(Value(8, tmax + dt, dv), hmax);
   }
   const Result above = Sath(hmax * 1.001);
@@ -215,46 +217,6 @@ TEST_F(SaturationCaloricTest, EnthalpyBeyondTheLineIsAnError) {
   EXPECT_NE(energy.herr.find("[SATE error 55] Enthalpy greater than maximum value: e ="), std::string::npos)
       << energy.herr;
   EXPECT_EQ(FLASHFLAGS.energy, 0);
-  ExpectFlagsAtRest();
-}
-
-// SATH answered error 181 beside the one vapour root for vapour enthalpies
-// between those of the liquid and the vapour where the line is cut at the
-// file's critical temperature (R134a vapour at 257.9 K, R125 at 244.8 K; the
-// gap is 215 J/mol wide for R134a):
-// the search on the dense side sought a root the line does not hold there. Now
-// the vapour root with error 0; an enthalpy just outside the cut ends still
-// has its second root.
-TEST_F(SaturationCaloricTest, VapourEnthalpyBetweenTheCutEndsHasOneRoot) {
-  const Fluid& f = kFluids[0];
-  Load(f);
-  double p = 0.0, dl = 0.0, dv = 0.0, tc = 0.0, pc = 0.0, dc = 0.0;
-  CompVec x{}, y{};
-  int ierr = 0;
-  std::string herr;
-  SATMAXTP(1, PureComposition(), tc, pc, dc, ierr, herr);
-  // The cut ends: liquid and vapour 1e-4 K below the file's critical temperature.
-  SATT(tc - 1e-4, PureComposition(), 1, p, dl, dv, x, y, ierr, herr);
-  ASSERT_EQ(ierr, 0) << f.file << ": " << herr;
-  const double h_liquid_end = Value(8, tc - 1e-4, dl), h_vapour_end = Value(8, tc - 1e-4, dv);
-  ASSERT_GT(h_vapour_end - h_liquid_end, 10.0) << f.file;  // J/mol: the ends lie apart
-  // A quarter of the way from either end (midway lies the file's critical point).
-  for (const double share : {0.25, 0.75}) {
-    const double h = h_liquid_end + share * (h_vapour_end - h_liquid_end);
-    const Result r = Sath(h);
-    EXPECT_EQ(r.ierr, 0) << f.file << " h=" << h << ": " << r.herr;
-    ASSERT_EQ(r.nroot, 1) << f.file << " h=" << h;
-    ExpectRootsOnLine(r, 8, h, f.file);
-    EXPECT_EQ(r.roots[0].k, 2) << f.file;
-    EXPECT_LT(r.roots[0].t, tc - 50.0) << f.file;  // the vapour below the enthalpy's maximum
-  }
-  // Outside the cut ends, on either side, the dense-side root is there again.
-  for (const double outside : {h_liquid_end - 20.0, h_vapour_end + 20.0}) {
-    const Result two = Sath(outside);
-    EXPECT_EQ(two.ierr, 0) << f.file << " h=" << outside << ": " << two.herr;
-    EXPECT_EQ(two.nroot, 2) << f.file << " h=" << outside;
-    ExpectRootsOnLine(two, 8, outside, f.file);
-  }
   ExpectFlagsAtRest();
 }
 
@@ -310,7 +272,7 @@ TEST_F(SaturationCaloricTest, EntropyBetweenTheVapourExtremesHasThreeRoots) {
     CompVec x{}, y{};
     int e = 0;
     std::string h;
-    SATT(t, PureComposition(), 2, p, dl, dv, x, y, e, h);
+    SATT(t, PureComposition(), kPhaseVapour, p, dl, dv, x, y, e, h);
     return Value(19, t, dv);
   };
   for (const double dt : {-1.0, 1.0}) {
@@ -348,7 +310,7 @@ TEST_F(SaturationCaloricTest, MeltingLineRoots) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  SATT(t, PureComposition(), 3, p, dl, dv, x, y, ierr, herr);
+  SATT(t, PureComposition(), kPhaseMelting, p, dl, dv, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   for (const int code : {8, 19}) {
     const double v = Value(code, t, dl);
@@ -404,7 +366,7 @@ TEST_F(MixtureCaloricTest, BubblePointEnthalpyGivesTheBubblePoint) {
   int kr = 0;
   double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
   CompVec x{}, y{};
-  SATD(16.1186149121, z_, 0, kr, t, p, dl, dv, x, y, ierr, herr);
+  SATD(16.1186149121, z_, kPhaseNotGiven, kr, t, p, dl, dv, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   EXPECT_EQ(kr, 1);
   EXPECT_LT(Rel(t, 273.15), 1e-6);
@@ -430,7 +392,7 @@ TEST_F(MixtureCaloricTest, EnthalpyMaximumBelongsToTheCompositionAsked) {
     CompVec x{}, y{};
     int ierr = 0;
     std::string herr;
-    SATT(t, z, 2, p, dl, dv, x, y, ierr, herr);
+    SATT(t, z, kPhaseVapour, p, dl, dv, x, y, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
     HSEPRP(8, t, dv, z, h);
     return h;

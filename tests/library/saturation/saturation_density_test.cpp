@@ -9,6 +9,7 @@
 
 #include "library/eos/pressure.h"
 #include "library/properties/free_energy.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
@@ -72,7 +73,7 @@ TEST(SaturationDensityTest, RoundTripThroughSattAndEqualGibbsEnergy) {
     CompVec x{}, y{};
     int ierr = 0;
     std::string herr;
-    SATT(t, z, 1, p, dl, dv, x, y, ierr, herr);
+    SATT(t, z, kPhaseLiquid, p, dl, dv, x, y, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
     for (const double d : {dl, dv}) {
       const SatDState s = SatAtD(d);
@@ -165,7 +166,7 @@ TEST(SaturationDensityTest, DenseLiquidLiesOnTheMeltingLine) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  SATT(s.t, z, 3, pm, dm, dv, x, y, ierr, herr);
+  SATT(s.t, z, kPhaseMelting, pm, dm, dv, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   EXPECT_LT(Rel(s.p, pm), 1e-8);
   double p_at_d = 0.0;

@@ -8,6 +8,8 @@
 
 #include "../properties/properties_fixture.h"
 #include "library/eos/cp0_params.h"
+#include "library/saturation/phase_codes.h"
+#include "library/services/flash_flags.h"
 #include "library/saturation/saturation.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
@@ -40,7 +42,7 @@ inline SaturatedPure SaturatedAt(double t) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  SATT(t, PureComposition(), 1, s.p, s.dl, s.dv, x, y, ierr, herr);
+  SATT(t, PureComposition(), kPhaseLiquid, s.p, s.dl, s.dv, x, y, ierr, herr);
   EXPECT_EQ(ierr, 0) << herr;
   return s;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "library/properties/caloric.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_line.h"
 #include "library/services/message_numbers.h"
@@ -73,12 +74,12 @@ TEST(SaturationLineTest, ClapeyronSlopeAndSaturationHeatCapacities) {
       EXPECT_LT(Rel(dpdt, slope), 1e-6) << "T=" << t;
       // csat = T ds/dT along the saturated side.
       double sm = 0.0, sp = 0.0;
-      SOFTD(t - dt, kph == 2 ? lo.dv : lo.dl, z, sm);
-      SOFTD(t + dt, kph == 2 ? hi.dv : hi.dl, z, sp);
+      SOFTD(t - dt, kph == kPhaseVapour ? lo.dv : lo.dl, z, sm);
+      SOFTD(t + dt, kph == kPhaseVapour ? hi.dv : hi.dl, z, sp);
       const double csat_fd = t * (sp - sm) / (2.0 * dt);
       EXPECT_LT(std::abs(csat - csat_fd), 1e-4 * std::abs(csat_fd) + 1e-3) << "T=" << t << " kph " << kph;
       const SaturatedPure s = SaturatedAt(t);
-      EXPECT_EQ(d, kph == 2 ? s.dv : s.dl);
+      EXPECT_EQ(d, kph == kPhaseVapour ? s.dv : s.dl);
       EXPECT_EQ(p, s.p);
     }
   }

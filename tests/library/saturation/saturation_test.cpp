@@ -12,6 +12,7 @@
 #include "library/error_sentinel.h"
 #include "library/properties/free_energy.h"
 #include "library/properties/pressure.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
@@ -38,7 +39,7 @@ struct SatState {
   std::string herr;
 };
 
-SatState SatAtT(double t, int kph = 1) {
+SatState SatAtT(double t, int kph = kPhaseLiquid) {
   SatState s;
   s.t = t;
   CompVec x{}, y{};
@@ -46,7 +47,7 @@ SatState SatAtT(double t, int kph = 1) {
   return s;
 }
 
-SatState SatAtP(double p, int kph = 1) {
+SatState SatAtP(double p, int kph = kPhaseLiquid) {
   SatState s;
   s.p = p;
   CompVec x{}, y{};
@@ -336,8 +337,10 @@ TEST(SaturationTest, CacheAnswersRepeatsAndGuardStopsReentry) {
   SatState untouched;
   untouched.p = -7.0;
   CompVec x{}, y{};
-  SATT(280.0, PureComposition(), 1, untouched.p, untouched.dl, untouched.dv, x, y, untouched.ierr, untouched.herr);
-  SATP(500.0, PureComposition(), 1, untouched.t, untouched.dl, untouched.dv, x, y, untouched.ierr, untouched.herr);
+  SATT(280.0, PureComposition(), kPhaseLiquid, untouched.p, untouched.dl, untouched.dv, x, y, untouched.ierr,
+       untouched.herr);
+  SATP(500.0, PureComposition(), kPhaseLiquid, untouched.t, untouched.dl, untouched.dv, x, y, untouched.ierr,
+       untouched.herr);
   FLASHFLAGS.sattguard = 0;
   EXPECT_EQ(untouched.p, -7.0);
   EXPECT_EQ(untouched.t, 0.0);
@@ -367,18 +370,18 @@ TEST(SaturationTest, StartValuesAndPseudoCriticalPoint) {
   CompVec xinc{};
   int ierr = kErrorNotSet;
   std::string herr = "keep";
-  SATGUESS(1, 1, 0, 0, z, t, p, d, h, s, d2, xinc, ierr, herr);
+  SATGUESS(kPhaseLiquid, kGuessGivenT, kGuessUsual, 0, z, t, p, d, h, s, d2, xinc, ierr, herr);
   EXPECT_EQ(ierr, kErrorNotSet);  // below 1 K nothing is touched
   EXPECT_EQ(herr, "keep");
   t = 500.0;
-  SATGUESS(2, 1, 0, 0, z, t, p, d, h, s, d2, xinc, ierr, herr);
+  SATGUESS(kPhaseVapour, kGuessGivenT, kGuessUsual, 0, z, t, p, d, h, s, d2, xinc, ierr, herr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(p, FLDCONST.pcrit[1]);
   EXPECT_EQ(d, FLDCONST.dcrit[1]);
   EXPECT_EQ(d2, 0.0);
   // Below the critical point the vapour side puts the vapour density first.
   t = 280.0;
-  SATGUESS(2, 1, 0, 0, z, t, p, d, h, s, d2, xinc, ierr, herr);
+  SATGUESS(kPhaseVapour, kGuessGivenT, kGuessUsual, 0, z, t, p, d, h, s, d2, xinc, ierr, herr);
   EXPECT_EQ(ierr, 0);
   EXPECT_LT(d, d2);
   const SatState exact = SatAtT(280.0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../setup/setup_test_state.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
@@ -45,7 +46,7 @@ struct Call {
 Estimate estimate(const Call& c) {
   Estimate e;
   (c.ityp == 1 ? e.t : e.p) = c.given;
-  SATGUESS(c.kph, c.ityp, 0, 0, c.z, e.t, e.p, e.d, e.h, e.s, e.d2, e.xinc, e.ierr, e.herr);
+  SATGUESS(c.kph, c.ityp, kGuessUsual, 0, c.z, e.t, e.p, e.d, e.h, e.s, e.d2, e.xinc, e.ierr, e.herr);
   return e;
 }
 

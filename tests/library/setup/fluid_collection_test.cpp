@@ -16,6 +16,7 @@
 #include "library/error_sentinel.h"
 #include "library/interface/string_call.h"
 #include "library/properties/standard_set.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/mixture_file.h"
 #include "library/setup/setup.h"
@@ -274,9 +275,9 @@ TEST_F(FluidCollection, EveryMixtureFileLoadsAndSaturatesBelowItsCriticalPoint) 
     double p_bubble = 0, p_dew = 0, dl = 0, dv = 0;
     CompVec x{}, y{};
     std::string herr;
-    SATT(MIXFILECMP.tc - 10.0, z, 1, p_bubble, dl, dv, x, y, ierr, herr);
+    SATT(MIXFILECMP.tc - 10.0, z, kPhaseLiquid, p_bubble, dl, dv, x, y, ierr, herr);
     EXPECT_EQ(ierr, 0) << trimmed(herr);
-    SATT(MIXFILECMP.tc - 10.0, z, 2, p_dew, dl, dv, x, y, ierr, herr);
+    SATT(MIXFILECMP.tc - 10.0, z, kPhaseVapour, p_dew, dl, dv, x, y, ierr, herr);
     EXPECT_EQ(ierr, 0) << trimmed(herr);
     EXPECT_LT(p_bubble, MIXFILECMP.pc);
     EXPECT_GE(p_bubble, p_dew);
@@ -317,7 +318,7 @@ TEST_F(FluidCollection, EveryBlendLoadsByItsDesignationThroughTheTextInterface) 
       SETMIXTURE(name, z, ierr);
       ASSERT_LE(ierr, 0);
       double p = 0, dl = 0, dv = 0;
-      SATT(273.15, z, 1, p, dl, dv, x, y, ierr, herr);
+      SATT(273.15, z, kPhaseLiquid, p, dl, dv, x, y, ierr, herr);
       ASSERT_EQ(ierr, 0) << trimmed(herr);
       EXPECT_NEAR(p_text, p, 1e-9 * p);
     }

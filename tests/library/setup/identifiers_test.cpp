@@ -11,6 +11,9 @@
 namespace valmeko {
 namespace {
 
+// No code HASHID gives: an id that still holds it was not set.
+constexpr int kNotAFluidCode = -1;
+
 TEST(FluidCodeTables, CasNumbersAreDistinctAndHashesWellFormed) {
   std::set<std::string_view> cas_numbers;
   for (const auto& pair : kCasHashTable) {
@@ -81,7 +84,7 @@ constexpr FluidCode kFluidCodes[] = {
 TEST(HashId, GivesTheFluidCodeByCasNumberAndByHash) {
   for (const auto& fluid : kFluidCodes) {
     std::string hash;
-    int id = -1;
+    int id = kNotAFluidCode;
     HASHID(fluid.cas, hash, id);
     EXPECT_EQ(hash, fluid.hash) << fluid.cas;
     EXPECT_EQ(id, fluid.code) << fluid.cas;
@@ -114,7 +117,7 @@ TEST(HashId, EdgeCases) {
   };
   for (const auto& c : cases) {
     std::string hash = c.hash_in;
-    int id = -1;
+    int id = kNotAFluidCode;
     HASHID(c.cas, hash, id);
     EXPECT_EQ(hash, c.hash_out) << c.cas << " / " << c.hash_in;
     EXPECT_EQ(id, c.code) << c.cas << " / " << c.hash_in;

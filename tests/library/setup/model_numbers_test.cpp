@@ -32,11 +32,11 @@ TEST_F(ModelNumbers, CodesMapToTheirNumbersExactly) {
 TEST_F(ModelNumbers, AgaKeepsTheLastOtherMixtureCode) {
   SETMIXMOD("HMX");
   SETMIXMOD("AGA");
-  EXPECT_EQ(LIBFLAGS.imixmodel, 40);
+  EXPECT_EQ(LIBFLAGS.imixmodel, kModelAga);
   EXPECT_EQ(MIXMODEL.heos, "AGA");
   EXPECT_EQ(MIXMODEL.heosnonaga, "HMX");
   SETMIXMOD("PR3");
-  EXPECT_EQ(LIBFLAGS.imixmodel, 53);
+  EXPECT_EQ(LIBFLAGS.imixmodel, kModelPr3);
   EXPECT_EQ(MIXMODEL.heos, "PR3");
   EXPECT_EQ(MIXMODEL.heosnonaga, "PR3");
 }

@@ -11,6 +11,7 @@
 #include "../saturation/saturation_fixture.h"
 #include "library/eos/cp0_params.h"
 #include "library/properties/standard_set.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
@@ -63,7 +64,7 @@ double SaturatedLiquidDensity(double t, double* dv = nullptr) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  SATT(t, PureComposition(), 1, p, dl, dvap, x, y, ierr, herr);
+  SATT(t, PureComposition(), kPhaseLiquid, p, dl, dvap, x, y, ierr, herr);
   EXPECT_EQ(ierr, 0) << herr;
   if (dv != nullptr) *dv = dvap;
   return dl;
@@ -141,7 +142,7 @@ TEST(ReferenceState, DifferencesDoNotDependOnTheChoice) {
   double t = 0.0, dl = 0.0, dv = 0.0;
   CompVec x{}, y{};
   int ierr = 0;
-  SATP(101.325, PureComposition(), 1, t, dl, dv, x, y, ierr, herr);
+  SATP(101.325, PureComposition(), kPhaseLiquid, t, dl, dv, x, y, ierr, herr);
   const HS nbp = At(t, dl);
   EXPECT_NEAR(nbp.h, 0.0, 1e-8);
   EXPECT_NEAR(nbp.s, 0.0, 1e-11);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "library/services/lib_flags.h"
+#include "library/setup/model_numbers.h"
 #include "library/setup/setup_blocks.h"
 #include "setup_test_state.h"
 
@@ -27,7 +28,7 @@ TEST_F(ModelSelection, EquationOfStateCodesForTheNextSetup) {
   EXPECT_EQ(MODELCODES.code[1][kModelEos], "FEQ");
   EXPECT_EQ(MODELCODES.code[2][kModelEos], "QKB");
   EXPECT_EQ(MIXMODEL.heos, "HMX");
-  EXPECT_EQ(LIBFLAGS.imixmodel, 10);
+  EXPECT_EQ(LIBFLAGS.imixmodel, kModelHmx);
   EXPECT_EQ(LIBFLAGS.ncsetmod, 2);
   EXPECT_FALSE(LIBFLAGS.standardmodels);
 }

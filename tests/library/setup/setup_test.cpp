@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "library/services/lib_flags.h"
+#include "library/setup/model_numbers.h"
 #include "library/setup/set_models.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/switches.h"
@@ -78,11 +79,11 @@ TEST_F(Setup, VersionAndLoadedCount) {
   std::string herr;
   FileNameList files;
   int ierr = 0;
-  SETUP(-1, files, "", "", ierr, herr);
+  SETUP(kSetupVersionQuery, files, "", "", ierr, herr);
   EXPECT_EQ(ierr, kLibraryVersionNumber);
   EXPECT_EQ(herr, "10.0");
   ASSERT_EQ(setup({"R32", "R125"}, herr), 0) << herr;
-  SETUP(-2, files, "", "", ierr, herr);
+  SETUP(kSetupCountQuery, files, "", "", ierr, herr);
   const int loaded = ierr;  // SETUP(-2) answers with the count of loaded fluids
   EXPECT_EQ(loaded, 2);
 }
@@ -95,7 +96,7 @@ TEST_F(Setup, MixtureLoadsBothComponentsWithMixtureModels) {
   EXPECT_EQ(FLDCONST.wmas[2], 120.02);
   EXPECT_EQ(FLDTEXT.hname[2], "R125");
   EXPECT_EQ(MIXMODEL.heos, "HMX");
-  EXPECT_EQ(LIBFLAGS.imixmodel, 10);
+  EXPECT_EQ(LIBFLAGS.imixmodel, kModelHmx);
   EXPECT_EQ(MIXMODEL.heta, "ECS");
   EXPECT_EQ(MIXMODEL.hstn, "PAR");
   EXPECT_EQ(MIXMODEL.hdiel, "DEM");
@@ -226,7 +227,7 @@ TEST_F(Setup, Setup0SplitsTheNames) {
   EXPECT_EQ(ierr, kFluidNameCount);
   EXPECT_EQ(trimmed(herr), "[SETUP0 error 109] Insufficient fluid names; n=2.");
   EXPECT_EQ(FLDCONST.nc, 2);  // SETUP was not called
-  SETUP0(-3, "R32", "HMX.BNC", "DEF", ierr, herr);  // reload with the loaded count (2) but one name
+  SETUP0(kSetupReloadLoaded, "R32", "HMX.BNC", "DEF", ierr, herr);  // reload with the loaded count (2) but one name
   EXPECT_EQ(ierr, kFluidNameCount);
   EXPECT_EQ(FLDCONST.nc, 0);
 }

@@ -74,7 +74,7 @@ TEST_F(Switches, HmxswSwitchesFeqMixturesOnly) {
   EXPECT_EQ(MIXMODEL.heos, "FEQ");
   HMXSW(3);
   EXPECT_EQ(MIXMODEL.heos, "HMX");
-  EXPECT_EQ(LIBFLAGS.imixmodel, 10);
+  EXPECT_EQ(LIBFLAGS.imixmodel, kModelHmx);
   SETMIXMOD("AGA");
   HMXSW(3);
   EXPECT_EQ(MIXMODEL.heos, "AGA");

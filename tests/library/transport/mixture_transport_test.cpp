@@ -12,6 +12,8 @@
 
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
+#include "library/saturation/phase_codes.h"
+#include "library/services/flash_flags.h"
 #include "library/properties/pressure.h"
 #include "library/properties/standard_set.h"
 #include "library/saturation/saturation.h"
@@ -45,7 +47,7 @@ Values Saturated(double T, const CompVec& z, int kph) {
   SATT(T, z, kph, p, dl, dv, x, y, ierr, herr);
   EXPECT_EQ(ierr, 0) << herr;
   Values v;
-  TRNPRP(T, kph == 1 ? dl : dv, z, v.eta, v.tcx, ierr, herr);
+  TRNPRP(T, kph == kPhaseLiquid ? dl : dv, z, v.eta, v.tcx, ierr, herr);
   EXPECT_EQ(ierr, 0) << herr;
   return v;
 }
@@ -58,7 +60,7 @@ Values SaturatedByCorrespondingStates(double T, const CompVec& z, int kph) {
   std::string herr;
   SATT(T, z, kph, p, dl, dv, x, y, ierr, herr);
   Values v;
-  TRNECS(T, kph == 1 ? dl : dv, z, v.eta, v.tcx, ierr, herr);
+  TRNECS(T, kph == kPhaseLiquid ? dl : dv, z, v.eta, v.tcx, ierr, herr);
   EXPECT_EQ(ierr, 0) << herr;
   return v;
 }
@@ -117,8 +119,9 @@ TEST_F(MixtureTransportTest, BlendLiesWithinTheBandOfItsComponents) {
             lo.tcx = std::min(lo.tcx, v.tcx), hi.tcx = std::max(hi.tcx, v.tcx);
           }
         }
-        const double margin = kph == 1 ? 1.0 : 1.03;
-        const std::string where = std::string(b.name) + (kph == 1 ? " liquid at " : " vapour at ") + std::to_string(T);
+        const double margin = kph == kPhaseLiquid ? 1.0 : 1.03;
+        const std::string where =
+            std::string(b.name) + (kph == kPhaseLiquid ? " liquid at " : " vapour at ") + std::to_string(T);
         EXPECT_GE(mix.eta, lo.eta / margin) << where;
         EXPECT_LE(mix.eta, hi.eta * margin) << where;
         EXPECT_GE(mix.tcx, lo.tcx / margin) << where;
@@ -157,7 +160,7 @@ TEST_F(MixtureTransportTest, LowTemperatureVapourOfBlendsHoldingR134aStaysWithIt
       CompVec x{}, y{};
       int ierr = 0;
       std::string herr;
-      SATT(T, z, 2, p, dl, dv, x, y, ierr, herr);
+      SATT(T, z, kPhaseVapour, p, dl, dv, x, y, ierr, herr);
       ASSERT_EQ(ierr, 0) << herr;
       double previous = 0.0;
       for (double fraction : {0.0, 0.01, 0.1, 0.3, 0.6, 0.9}) {

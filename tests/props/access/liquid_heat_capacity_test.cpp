@@ -9,6 +9,7 @@
 #include "driver/main_program.h"
 #include "driver/sample_case_support.h"
 #include "library/flash/tp_flash.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "props/access/host_blocks.h"
 #include "props/access/lookup_table_blocks.h"
@@ -42,7 +43,7 @@ TEST_F(LiquidHeatCapacityTest, TableAgreesWithTheLibraryUpToTheBubblePoint) {
     CompVec x{}, y{};
     int ierr = 0;
     std::string herr;
-    valmeko::SATP(P, REFCOMP.XMOLE, 1, t_bubble, dl, dv, x, y, ierr, herr);
+    valmeko::SATP(P, REFCOMP.XMOLE, valmeko::kPhaseLiquid, t_bubble, dl, dv, x, y, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
     for (double below : {0.01, 1.0, 3.0, 8.0}) {
       SCOPED_TRACE(std::to_string(P) + " kPa, " + std::to_string(below) + " K below the bubble point");

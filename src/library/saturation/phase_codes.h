@@ -1,0 +1,41 @@
+#pragma once
+// The codes the saturation routines and the phase-aware property routines
+// take as ints: the phase code kph (SATT, SATP, SATD, SATGUESS, TPRHO, the
+// single-phase flashes, RELPROP, CHECKSTATE), and what SATGUESS is given and
+// how it estimates. SatKind (saturation.h) and the density solver's Root are
+// the same phase codes as types.
+
+namespace valmeko {
+
+inline constexpr int kPhaseNotGiven = 0;     // the routine finds the phase (TPRHO: from its start value)
+inline constexpr int kPhaseLiquid = 1;       // liquid side: bubble point, liquid root
+inline constexpr int kPhaseVapour = 2;       // vapour side: dew point, vapour root
+inline constexpr int kPhaseMelting = 3;      // melting line
+inline constexpr int kPhaseSublimation = 4;  // sublimation line
+// The liquid side without the final check of the state (SATT, SATGUESS);
+// for SATD, the lower-temperature liquid root of ordinary or heavy water.
+inline constexpr int kPhaseLiquidUnchecked = -1;
+inline constexpr int kPhaseVapourUnchecked = -2;
+inline constexpr int kPhaseMeltingUnchecked = -3;
+// TPRHO: the liquid-like or vapour-like root, which below Tc must lie on its side of Dc.
+inline constexpr int kPhaseLiquidBranch = -1;
+inline constexpr int kPhaseVapourBranch = -2;
+
+// SATGUESS's ityp: the variable it is given.
+inline constexpr int kGuessGivenT = 1;
+inline constexpr int kGuessGivenP = 2;
+inline constexpr int kGuessGivenD = 3;
+inline constexpr int kGuessGivenH = 4;
+inline constexpr int kGuessGivenS = 5;
+inline constexpr int kGuessGivenE = 6;  // passed in h
+// A negative ityp asks a blend's envelope for the point where that variable
+// is stationary: the enthalpy maximum.
+inline constexpr int kGuessEnthalpyExtreme = -kGuessGivenH;
+
+// SATGUESS's iopt: the method of the estimate.
+inline constexpr int kGuessUsual = 0;
+inline constexpr int kGuessRackett = 11;         // Rackett liquid density
+inline constexpr int kGuessCorrelations = 12;    // generalised correlations
+inline constexpr int kGuessFromDensity = 13;     // T from a saturated density
+
+}  // namespace valmeko
