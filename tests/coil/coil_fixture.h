@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "../library/properties/properties_fixture.h"
 #include "coil/air_distribution.h"
 #include "coil/circuit.h"
 #include "coil/coil_blocks.h"
@@ -119,12 +120,7 @@ inline void use_library_r134a() {
   HOSTNC.ICOMP[1] = 1;
   TABLEHDR = TableHdr{};
   TABLEHDR.IUSETB = 0;
-  valmeko::FileNameList files{};
-  files[1] = PROJECT_DATA_DIR "/fluids/R134A.FLD";
-  int ierr = 0;
-  std::string herr;
-  valmeko::SETUP(1, files, "", "DEF", ierr, herr);
-  ASSERT_LE(ierr, 0) << herr;
+  ASSERT_TRUE(valmeko::testing::LoadProjectFluid("R134A.FLD"));
 }
 
 }  // namespace condenser::testing

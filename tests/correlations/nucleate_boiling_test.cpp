@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "../library/properties/properties_fixture.h"
 #include "correlations/boiling_prefactors.h"
 #include "correlations/tube_side.h"
 #include "library/setup/setup.h"
@@ -115,12 +116,7 @@ TEST(NucleateBoiling, SurfaceKinds) {
 class BoilingR134a : public ::testing::Test {
  protected:
   void SetUp() override {
-    valmeko::FileNameList files{};
-    files[1] = PROJECT_DATA_DIR "/fluids/R134A.FLD";
-    int ierr = 0;
-    std::string herr;
-    valmeko::SETUP(1, files, "", "DEF", ierr, herr);
-    ASSERT_LE(ierr, 0) << herr;
+    ASSERT_TRUE(valmeko::testing::LoadProjectFluid("R134A.FLD"));
     saved_table_ = TABLEHDR.IUSETB;
     TABLEHDR.IUSETB = 0;
     HOSTNC.NC = 1;

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "../library/properties/properties_fixture.h"
 #include "coil/coil_blocks.h"
 #include "correlations/flow_pattern_profile.h"
 #include "correlations/void_fraction.h"
@@ -36,12 +37,7 @@ constexpr double kRhoVap40 = 50.09;     // kg/m3
 class SaturatedR134a : public ::testing::Test {
  protected:
   void SetUp() override {
-    valmeko::FileNameList files{};
-    files[1] = PROJECT_DATA_DIR "/fluids/R134A.FLD";
-    int ierr = 0;
-    std::string herr;
-    valmeko::SETUP(1, files, "", "DEF", ierr, herr);
-    ASSERT_LE(ierr, 0) << herr;
+    ASSERT_TRUE(valmeko::testing::LoadProjectFluid("R134A.FLD"));
     HTCPRM = HtcPrm{};
     HTCPRM.DI = 0.00892;
     HTCPRM.WM = kMolarMass;
