@@ -190,7 +190,7 @@ TEST(SaturationDensityTest, BlendBubblePointsNearTheTopComeBack) {
       CompVec x{}, y{};
       int ierr = 0;
       std::string herr;
-      SATT(t, z, 1, p, dl, dv, x, y, ierr, herr);
+      SATT(t, z, kPhaseLiquid, p, dl, dv, x, y, ierr, herr);
       return ierr;
     };
     // The top of the bubble line, by bisection on where SATT answers.
@@ -204,7 +204,7 @@ TEST(SaturationDensityTest, BlendBubblePointsNearTheTopComeBack) {
       double tb = 0.0, pb = 0.0, dlb = 0.0, dvb = 0.0;
       CompVec x{}, y{};
       std::string herr;
-      SATD(dl, z, 0, kr, tb, pb, dlb, dvb, x, y, ierr, herr);
+      SATD(dl, z, kPhaseNotGiven, kr, tb, pb, dlb, dvb, x, y, ierr, herr);
       EXPECT_EQ(ierr, 0) << blend.name << " " << below << ": " << herr;
       EXPECT_EQ(kr, 1) << blend.name << " " << below;
       EXPECT_NEAR(tb, t, 1e-9 * t) << blend.name << " " << below;
