@@ -130,13 +130,17 @@ bool branch_point(const CaloricSearch& c, int code, double h, SatKind kind, doub
   const SatState sat = SaturationAtT(t, c.z, kind, herr);
   if (StopsTheCall(sat.ierr)) return false;
   pt.t = t;
-  pt.r = DensityRootSearch::Result{true, static_cast<int>(kind), t, sat.p, kind == SatKind::kBubblePoint ? sat.dl : sat.dv};
+  const double d = kind == SatKind::kBubblePoint ? sat.dl : sat.dv;
+  pt.r = DensityRootSearch::Result{true, static_cast<int>(kind), t, sat.p, d};
   pt.f = CaloricValue(code, t, pt.r.d, c.z) - h;
   return true;
 }
 
 // Regula falsi with the Illinois halving, and a bisection whenever two steps
 // have not halved the bracket, between lo and hi (residuals of opposite sign).
+// It ends where the value is met to 1e-10 of max(|h|, R T), or where the
+// bracket is a few units in the last place of T wide; the bisections alone
+// would take some 60 steps.
 BranchRoot solve_on_branch(const CaloricSearch& c, int code, double h, SatKind kind, BranchPoint lo, BranchPoint hi,
                            DensityRootSearch::Result& out) {
   const double resolved = 1e-10 * std::max(std::abs(h), GasConstant() * hi.t);
@@ -192,9 +196,13 @@ bool cut_end(const CaloricSearch& c, int code, double h, BranchPoint& liquid, Br
 }
 
 // The root of mode m (1 the dense side: liquid, or vapour above the maximum's
-// temperature; 2 the vapour below it) by temperature, from the low-end point.
-BranchRoot root_by_temperature(const CaloricSearch& c, int code, double h, int m, const BranchPoint& low,
+// temperature; 2 the vapour below it) by temperature, bracketed from the low
+// end of the line at t_low, where the branch's value is v_low.
+BranchRoot root_by_temperature(const CaloricSearch& c, int code, double h, int m, double t_low, double v_low,
                                const SaturationExtreme& hmax, DensityRootSearch::Result& out) {
+  const SatKind low_kind = m == kPhaseVapour ? SatKind::kDewPoint : SatKind::kBubblePoint;
+  BranchPoint low;
+  if (!branch_point(c, code, h, low_kind, t_low, low)) low = BranchPoint{t_low, v_low - h, {}};
   BranchPoint top;
   const bool top_known = hmax.t > 0.0 && branch_point(c, code, h, SatKind::kDewPoint, hmax.t, top);
   if (m == kPhaseVapour) {
@@ -244,9 +252,9 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
     bool none = false;
     if (c.pure() && m <= kPhaseVapour && !on_value(c, code, h, r)) {
       const bool dense = m == kPhaseLiquid;
-      const BranchPoint start{dense ? low.tl : low.tv, (dense ? hl : hv) - h, {}};
       DensityRootSearch::Result by_t;
-      const BranchRoot found = root_by_temperature(c, code, h, m, start, hmax, by_t);
+      const BranchRoot found =
+          root_by_temperature(c, code, h, m, dense ? low.tl : low.tv, dense ? hl : hv, hmax, by_t);
       if (found == BranchRoot::kFound) r = by_t;
       // Between the cut ends the dense side holds no root; a near-critical
       // root the density search accepted there stays.
