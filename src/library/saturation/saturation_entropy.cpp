@@ -161,15 +161,16 @@ double enter_case_points(const EntropyCase& e, int cs, DensityRootSearch& search
   }
 }
 
-// Adds a converged root of case cs with its branch flag (1 liquid, 2 vapour,
-// 3 melting line, 4 sublimation line).
+// Adds a converged root of case cs with its branch flag, a phase code (liquid,
+// vapour, melting line, sublimation line).
 void record_root(const DensityRootSearch::Result& r, int cs, double dmax, SatsRoots& roots) {
   const int ac = std::abs(cs);
   int flag = ac;
   if (roots.n == 0) {
-    flag = r.kr == 3 ? 3 : ac >= 3 ? ac : (r.d >= dmax ? 1 : 2);
-  } else if (roots.n == 1 && r.kr == 3) {
-    flag = 3;
+    const int side = r.d >= dmax ? kPhaseLiquid : kPhaseVapour;
+    flag = r.kr == kPhaseMelting ? kPhaseMelting : ac >= kPhaseMelting ? ac : side;
+  } else if (roots.n == 1 && r.kr == kPhaseMelting) {
+    flag = kPhaseMelting;
   }
   roots.k[roots.n] = flag, roots.t[roots.n] = r.t, roots.p[roots.n] = r.p, roots.d[roots.n] = r.d;
   ++roots.n;

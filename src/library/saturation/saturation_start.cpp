@@ -236,7 +236,7 @@ bool pure_guess(const Guess& g, const CompVec& z, double& t, double& p, double& 
   if (g.ityp == 3) {
     if (d < g.dc) d2 = dl;
   } else {
-    if (std::abs(g.kph) == 2) std::swap(dl, d2);
+    if (std::abs(g.kph) == kPhaseVapour) std::swap(dl, d2);
     d = dl;
   }
   if (LIBFLAGS.ppfflag[slot(g.icomp)] != 0) d2 = d;
