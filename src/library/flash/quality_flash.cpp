@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "library/flash/input_codes.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/two_phase_flash.h"
@@ -39,7 +40,7 @@ void pure_fluid(double& T, double& P, double q, const CompVec& z, int icomp, int
   } else {
     T = (1.0 - q) * T + q * td;
     double qq = q;
-    QITER2(T, P, qq, D, 17, Dl, Dv, ierr, herr);
+    QITER2(T, P, qq, D, kLetterQuality, Dl, Dv, ierr, herr);
   }
 }
 

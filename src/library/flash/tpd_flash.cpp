@@ -12,6 +12,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
+#include "library/flash/input_codes.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/phase_stability.h"
 #include "library/flash/pressure_caloric_newton.h"
@@ -489,7 +490,7 @@ void pure_quality(TpdWork& w) {
   w.q = 1.0 - (w.P - w.Pd) / (w.Pb - w.Pd);
   if (w.mode == 3 && w.q > 0.0 && w.q < 1.0) {
     w.T = w.q * w.Td + (1.0 - w.q) * w.Tb;
-    QITER2(w.T, w.P, w.q, w.D, 17, w.Dl, w.Dv, w.ierr, w.herr);
+    QITER2(w.T, w.P, w.q, w.D, kLetterQuality, w.Dl, w.Dv, w.ierr, w.herr);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "library/auxiliary/melting.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/argument_checks.h"
+#include "library/flash/input_codes.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/caloric_search.h"
@@ -26,7 +27,6 @@
 namespace valmeko {
 namespace {
 
-constexpr int kEntropyCode = 19;
 constexpr double kHalfStep = 0.1;  // K
 
 double entropy(double t, double d, const CompVec& z) {
@@ -179,7 +179,7 @@ void record_root(const DensityRootSearch::Result& r, int cs, double dmax, SatsRo
 // One root search of case cs; false when it did not converge.
 bool search_case(const EntropyCase& e, int cs, SatsRoots& roots) {
   const bool splines = EnvelopeSplinesAvailable();
-  DensityRootSearch search(e.c, kEntropyCode, e.s, cs == 3 ? 3 : 0, splines);
+  DensityRootSearch search(e.c, kLetterEntropy, e.s, cs == 3 ? kPhaseMelting : kPhaseNotGiven, splines);
   search.water_restart = e.c.water_kind() > 0;
   const double d0 = enter_case_points(e, cs, search);
   const DensityRootSearch::Result r = search.Run(d0, 1, e.c.limit);

@@ -145,11 +145,11 @@ enum class PureEnd {
 // T and D on the saturated liquid of the given h (ityp 4), s (5) or e (6).
 void caloric_start(const Guess& g, const CompVec& z, double h, double s, double& t, double& d, int& ierr,
                    std::string& herr) {
-  const RootFunction fn = g.ityp == 4   ? RootFunction::kSatLiquidEnthalpy
-                          : g.ityp == 5 ? RootFunction::kSatLiquidEntropy
-                                        : RootFunction::kSatLiquidEnergy;
-  const int iprop = g.ityp == 4 ? kRootEnthalpy : g.ityp == 5 ? kRootEntropy : kRootEnergy;
-  const double target = g.ityp == 5 ? s : h;
+  const RootFunction fn = g.ityp == kGuessGivenH   ? RootFunction::kSatLiquidEnthalpy
+                          : g.ityp == kGuessGivenS ? RootFunction::kSatLiquidEntropy
+                                                   : RootFunction::kSatLiquidEnergy;
+  const int iprop = g.ityp == kGuessGivenH ? kLetterEnthalpy : g.ityp == kGuessGivenS ? kLetterEntropy : kLetterEnergy;
+  const double target = g.ityp == kGuessGivenS ? s : h;
   const RootRequest request{.function = fn, .property = iprop, .target = target,
                             .start = RootStart::kCriticalProperty};
   const RootResult r = root_find(request, z, t, d, herr);
