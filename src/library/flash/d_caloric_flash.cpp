@@ -89,7 +89,7 @@ bool near_critical_start(DbWork& w) {
     SATGUESS(kPhaseNotGiven, kGuessGivenD, kGuessUsual, 0, *w.z, w.T, w.P, w.Dl_start, scratch1, scratch2, w.Dv_start,
              w.w1, ierr, herr);
   } else {
-    SATKEST(1, w.T, w.P, *w.z, w.w2, w.w1, ierr, herr);
+    SATKEST(kBubbleAtT, w.T, w.P, *w.z, w.w2, w.w1, ierr, herr);
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include "library/flash/quality_codes.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/two_phase_pure.h"
 #include "library/services/errors.h"
@@ -20,8 +21,8 @@
 namespace valmeko {
 namespace {
 
-// Saturation point of kind (1 bubble P at T, 2 dew P at T, 3 bubble T at P, 4
-// dew T at P) into the outputs.
+// Saturation point of kind (kBubbleAtT, kDewAtT, kBubbleAtP, kDewAtP) into the
+// outputs.
 void saturation_point(double& T, double& P, const CompVec& z, int kind, double& D, double& Dl, double& Dv,
                       CompVec& x, CompVec& y, int& ierr, std::string& herr) {
   double qs = 0.0;
@@ -84,7 +85,7 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
     int ierr0 = 0;
     std::string herr0;
     SATMAXTP(icomp, z, tcs, pcs, dcs, ierr0, herr0);
-    const int bubble_kind = iFlag == 1 ? 1 : 3;
+    const int bubble_kind = iFlag == 1 ? kBubbleAtT : kBubbleAtP;
     const double a0 = iFlag == 1 ? T : P;
     bool input_ok = true;
     if (iFlag == 1) {

@@ -188,7 +188,7 @@ bool single_above_critical(TpdWork& w) {
   CompVec xbub{}, ybub{};
   int code = 0;
   std::string message = w.message;
-  SattpWithFailureStore(Tb, Pb, w.z, 1, 0, dbulk, Dl, Dinc, xbub, ybub, qs, code, message);
+  SattpWithFailureStore(Tb, Pb, w.z, kBubbleAtT, 0, dbulk, Dl, Dinc, xbub, ybub, qs, code, message);
   if (!StopsTheCall(code)) return false;
   w.Tb = Tb, w.Pb = Pb, w.Dl = Dl, w.Dinc = Dinc, w.xbub = xbub, w.ybub = ybub, w.bubble_code = code;
   w.message = message;
@@ -249,8 +249,8 @@ Go saturation_bounds(TpdWork& w) {
   w.dew_asked = true;
   {
     SwitchGuard skip(FLASHFLAGS.boundsskip, 1);
-    SattpWithFailureStore(w.Td, w.Pd, w.z, w.mode == 1 ? 2 : 4, 0, dbulk, w.Dl, w.Dv, w.xdew, ys, qs, w.dew_code,
-                          w.message);
+    SattpWithFailureStore(w.Td, w.Pd, w.z, w.mode == 1 ? kDewAtT : kDewAtP, 0, dbulk, w.Dl, w.Dv, w.xdew, ys, qs,
+                          w.dew_code, w.message);
   }
   if (w.mode == 3) w.T = w.Td;
   else w.P = w.Pd;
@@ -264,8 +264,8 @@ Go saturation_bounds(TpdWork& w) {
   if (w.outside_bounds) return Go::kSingle;
   if (w.icomp > 0) return w.D >= w.Dl - 1e-12 ? Go::kSingle : Go::kTwoPhase;
   w.ierr = 0;
-  SattpWithFailureStore(w.Tb, w.Pb, w.z, w.mode == 1 ? 1 : 3, 0, dbulk, w.Dl, w.Dinc, w.xbub, w.ybub, qs,
-                        w.bubble_code, w.message);
+  SattpWithFailureStore(w.Tb, w.Pb, w.z, w.mode == 1 ? kBubbleAtT : kBubbleAtP, 0, dbulk, w.Dl, w.Dinc, w.xbub,
+                        w.ybub, qs, w.bubble_code, w.message);
   if (0.05 * w.Dl > std::abs(w.Dl - w.Dinc) && w.dew_code == kSaturationAtTNotConverged && w.bubble_code == 0)
     w.near_critical = true;
   w.outside_bounds = !StopsTheCall(w.bubble_code) && w.D >= w.Dl - 1e-12;

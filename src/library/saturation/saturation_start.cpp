@@ -261,8 +261,8 @@ void corresponding_states(const Guess& g, const CompVec& z, double t, double& p,
 void kvalue_guess(const Guess& g, const CompVec& z, double& t, double& p, double& d, double& d2, CompVec& xinc,
                   int& ierr, std::string& herr) {
   const int kph = g.kph, ityp = g.ityp;
-  const int kind = ityp == kGuessGivenT   ? (kph == kPhaseLiquid ? 1 : kph == kPhaseVapour ? 2 : 0)
-                   : ityp == kGuessGivenP ? (kph == kPhaseLiquid ? 3 : kph == kPhaseVapour ? 4 : 0)
+  const int kind = ityp == kGuessGivenT   ? (kph == kPhaseLiquid ? kBubbleAtT : kph == kPhaseVapour ? kDewAtT : 0)
+                   : ityp == kGuessGivenP ? (kph == kPhaseLiquid ? kBubbleAtP : kph == kPhaseVapour ? kDewAtP : 0)
                                           : 0;
   CompVec x{}, y{};
   if (kind > 0) SATKEST(kind, t, p, z, x, y, ierr, herr);
