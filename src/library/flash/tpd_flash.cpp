@@ -143,7 +143,7 @@ Go start_pressure_density(TpdWork& w) {
 // The quick decision from the saturation estimates (pure fluids, or with
 // envelope splines). kSaturationBounds when it decides nothing.
 Go estimate_decision(TpdWork& w) {
-  const int ityp = w.mode == 1 ? 1 : 2;
+  const int ityp = w.mode == 1 ? kGuessGivenT : kGuessGivenP;
   double scratch_h = 0.0, scratch_s = 0.0, scratch_d = 0.0;
   int bubble = 0, dew = 0;
   std::string text;
