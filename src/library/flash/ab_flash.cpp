@@ -146,7 +146,8 @@ void quality_given(const Request& rq, Result& r) {
   r.q = rq.b2;
   if (rq.b2 == kMeltingLine || rq.b2 == kSublimationLine) return solid_line(rq, r, rq.b2);
   double qmol = 0.0;
-  AQFLSH(r.T, r.P, rq.b2, *rq.z, rq.c1 == 'T' ? 1 : 2, rq.opt.kq, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv,
+  const int given = rq.c1 == 'T' ? kQualityGivenT : kQualityGivenP;
+  AQFLSH(r.T, r.P, rq.b2, *rq.z, given, rq.opt.kq, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv,
          r.Cp, r.w, qmol, r.ierr, r.herr);
   r.q = qmol;
 }
