@@ -66,6 +66,8 @@ void HSFLSH() {
   SATTP(t, p, z, bubble ? kBubbleAtT : kDewAtT, 0, d, dl, dv, x, y, q, ierr, herr);
   SATCACHE(kSatCacheStore, 0, kDewAtP, t, p, d, dl, dv, q, x, y, z, 0, found);
   if (pb.mode == kSplitAtTP || mode == 3 || kind <= 2) return;
+  AQFLSH(t, p, q, z, given_t ? kQualityGivenT : kQualityGivenP, 1, d, dl, dv, x, y, e, h, s, cv, cp, w, qm, ierr, herr);
+  if (iFlag == -1 || iFlag == kQualityGivenP) return;
 }
 EOF
   cat >"$work/tree/src/library/setup/fluid_codes.h" <<'EOF'
@@ -162,6 +164,9 @@ fault "a saturation point kind compared" $lib '  if (pb_.mode == 4) return;' \
   "saturation point kind code 4 compared with mode"
 fault "a saturation point kind switched on" $lib '  switch (pb.mode) { case kBubbleAtT: break; case 2: break; }' \
   "saturation point kind code 2 switched on mode"
+fault "a quality flash input compared" $lib '  if (iFlag == 2) return;' "quality flash input code 2 compared with iFlag"
+fault "a quality flash input passed" $lib '  AQFLSH(t, p, q, z, 1, 1, d, dl, dv, x, y, e, h, s, cv, cp, w, qm, ierr, herr);' \
+  "quality flash input code 1 passed to AQFLSH (argument 5)"
 fault "a saturation cache mode passed" $lib '  SATCACHE(2, 0, kDewAtT, t, p, d, dl, dv, q, x, y, z, 0, found);' \
   "saturation cache mode code 2 passed to SATCACHE (argument 1)"
 
