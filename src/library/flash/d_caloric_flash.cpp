@@ -8,6 +8,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/argument_checks.h"
 #include "library/flash/caloric_flash.h"
+#include "library/flash/input_codes.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/quality_codes.h"
@@ -25,7 +26,6 @@
 namespace valmeko {
 namespace {
 
-constexpr int kEnergy = 5, kEnthalpy = 8, kEntropy = 19;
 constexpr int kVapourRoot = 2, kSecondLiquidRoot = 3;  // SATD's root numbers
 constexpr double kGasConstant = 8.314462618;  // J/(mol K), the scale of small h, e and s
 constexpr double kSaturatedValue = 1e-10;     // relative distance of a value from the saturated one
@@ -35,7 +35,7 @@ struct DbWork {
   const CompVec* z = nullptr;
   std::string hab;
   char letter = 'H';
-  int icode = kEnthalpy;
+  int icode = kLetterEnthalpy;
   int icomp = 0;
   double Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
   int kr = 0;
@@ -89,7 +89,7 @@ bool near_critical_start(DbWork& w) {
     SATGUESS(kPhaseNotGiven, kGuessGivenD, kGuessUsual, 0, *w.z, w.T, w.P, w.Dl_start, scratch1, scratch2, w.Dv_start,
              w.w1, ierr, herr);
   } else {
-    SATKEST(1, w.T, w.P, *w.z, w.w2, w.w1, ierr, herr);
+    SATKEST(kBubbleAtT, w.T, w.P, *w.z, w.w2, w.w1, ierr, herr);
   }
   return true;
 }
@@ -144,7 +144,7 @@ void solve(DbWork& w) {
   // temperature. (The entropy of zero density is infinite.)
   if (w.D == 0.0 || (ierr == kDensityOutOfRange && w.D < w.Dmax)) {
     if (w.D > 0.0) return single_phase(w);
-    if (w.icode == kEntropy)
+    if (w.icode == kLetterEntropy)
       return (void)ERRSET(kNonPositiveDensityOrPressure, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
     if (zero_density(w)) return;
     ierr = kFailedWithoutMessage;  // no saturation state at this density
@@ -169,7 +169,7 @@ void DBFLSH(double D, double b, const CompVec& z, const std::string& hab, double
   DbWork work;
   work.D = D, work.b = b, work.z = &z, work.hab = hab.substr(0, 2);
   work.letter = work.hab.size() > 1 ? work.hab[1] : 'H';
-  work.icode = work.letter == 'S' ? kEntropy : (work.letter == 'E' ? kEnergy : kEnthalpy);
+  work.icode = work.letter == 'S' ? kLetterEntropy : (work.letter == 'E' ? kLetterEnergy : kLetterEnthalpy);
   work.T = T;
   // A negative density is the routine's own error kNonPositiveDensityOrPressure.
   if (!InputsUsable(work.hab + "FLSH", {Finite("D", D), ByLetter(work.letter, b)}, z, ierr, herr)) {
@@ -190,8 +190,8 @@ void DBFLSH(double D, double b, const CompVec& z, const std::string& hab, double
   QCODE(work.T, work.P, D, work.Tmax, work.Pmax, work.Dmax, work.q);
   double d = D, q_mass = 0.0;
   TWOPHP(0, work.ierr, work.q, work.T, work.P, d, work.Dl, work.Dv, z, work.x, work.y, q_mass, e, h, s, Cv, Cp, w);
-  if (work.icode == kEnthalpy) h = b;
-  else if (work.icode == kEntropy) s = b;
+  if (work.icode == kLetterEnthalpy) h = b;
+  else if (work.icode == kLetterEntropy) s = b;
   else e = b;
   T = work.T, P = work.P, Dl = work.Dl, Dv = work.Dv, x = work.x, y = work.y, q = work.q;
   ierr = work.ierr;

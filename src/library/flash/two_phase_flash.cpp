@@ -79,7 +79,7 @@ bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
       double p = s.P;
       int ierr_est = 0, ierr_d = 0;
       std::string herr_est;
-      SATKEST(3, b.tbub, p, z, b.xdew, b.ybub, ierr_est, herr_est);
+      SATKEST(kBubbleAtP, b.tbub, p, z, b.xdew, b.ybub, ierr_est, herr_est);
       DensityInto(b.tbub, s.P, b.xdew, Root::kLiquid, DensityStart::kNone, b.Dlbub, ierr_d, herr_est);
       a.bubble_estimated = true;
       ierr = ierr_est;

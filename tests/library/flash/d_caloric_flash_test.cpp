@@ -91,7 +91,8 @@ TEST(DensityCaloricFlash, SaturationStatesComeBackFromDensityAndEnthalpyOrEntrop
           // density by that times Dl/Dv: beyond 1e6 below 1e-4 kPa.)
           if (a.q > 1e-9 && a.q < 1.0 - 1e-9 && a.Dl < 1e6 * a.Dv) {
             const flash_test::TwoPhaseAnswer own{a.T, a.P, a.Dl, a.Dv, a.q, a.x, a.y};
-            EXPECT_LE(flash_test::OwnEquilibriumMiss(own, z, t.D, enthalpy ? 8 : 19, b), 2e-9);
+            const int icode = enthalpy ? kLetterEnthalpy : kLetterEntropy;
+            EXPECT_LE(flash_test::OwnEquilibriumMiss(own, z, t.D, icode, b), 2e-9);
           }
         }
       }
