@@ -8,8 +8,10 @@
 #include "library/eos/pressure.h"
 #include "library/flash/argument_checks.h"
 #include "library/flash/caloric_flash.h"
+#include "library/flash/isochore_search.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
+#include "library/flash/phase_stability.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/root_find.h"
 #include "library/flash/single_phase_flash.h"
@@ -109,7 +111,7 @@ bool zero_density(DbWork& w) {
 // saturation temperature of D resolves (some 1e-11 of T on the vapour side).
 bool on_saturation(const DbWork& w, double vsat) {
   const double size = std::max(std::abs(w.b), w.letter == 'S' ? kGasConstant : kGasConstant * w.T);
-  return w.b - vsat <= kSaturatedValue * size;
+  return std::abs(w.b - vsat) <= kSaturatedValue * size;
 }
 
 // A single-phase state on the saturation line is the saturated state: the
@@ -127,6 +129,36 @@ void mark_saturated(DbWork& w) {
     w.x = liquid ? *w.z : w.w2;
     w.y = liquid ? w.w1 : *w.z;
   }
+}
+
+// A blend whose saturation state at D was not found (far below the lowest
+// dew density of the envelope, or near its top): the single phase at D and b
+// stands when the tangent-plane test finds it stable; otherwise the state on
+// the isochore is searched with the TD flash from that phase's temperature.
+void without_saturation(DbWork& w) {
+  const double T_failed = w.T;
+  single_phase(w);
+  const bool solved = !StopsTheCall(w.ierr);
+  if (solved && phase_stability(w.T, w.P, *w.z, w.D, w.D > w.Dmax) == PhaseStability::kStable) return;
+  IsochoreState st;
+  w.ierr = 0, w.herr.clear();
+  if (!IsochoreSearch(w.D, w.b, w.icode, *w.z, solved ? w.T : T_failed, st)) {
+    ERRSET(kTwoPhaseNotConverged, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+    return;
+  }
+  w.T = st.T, w.P = st.P, w.Dl = st.Dl, w.Dv = st.Dv, w.q = st.q, w.x = st.x, w.y = st.y;
+}
+
+// A value below that of the saturated phase of D: the two-phase state. A blend's
+// split can fail where the value lies on the saturated one within rounding
+// (the split's other phase vanishes): that state is the saturated one.
+void two_phase_below(DbWork& w, double vsat, bool saturation_found) {
+  const bool on_line = saturation_found && on_saturation(w, vsat);
+  const DbWork saturated = w;
+  two_phase(w);
+  if (!StopsTheCall(w.ierr) || !on_line) return;
+  w = saturated;
+  mark_saturated(w);
 }
 
 void solve(DbWork& w) {
@@ -149,6 +181,7 @@ void solve(DbWork& w) {
     if (zero_density(w)) return;
     ierr = kFailedWithoutMessage;  // no saturation state at this density
   }
+  if (ierr > 0 && w.icomp == 0 && w.D > 0.0) return without_saturation(w);
   if (ierr > 0 && w.icomp > 0 && w.D > FLDCONST.dtpn[w.icomp]) w.T = FLDCONST.ttpn[w.icomp];
   const double vsat = value_at(w, w.T, w.D);
   if (w.kr == kSecondLiquidRoot && vsat - 1e-6 * std::abs(vsat) > w.b) {
@@ -156,7 +189,7 @@ void solve(DbWork& w) {
     ERRSET(kInputOutsideLimits, 0, w.hab, std::string(1, w.letter), w.b, vsat, 0.0, w.ierr, w.herr);
     return;
   }
-  if (w.b < vsat) return two_phase(w);
+  if (w.b < vsat) return two_phase_below(w, vsat, ierr <= 0);
   single_phase(w);
   if (ierr <= 0 && !StopsTheCall(w.ierr) && on_saturation(w, vsat)) mark_saturated(w);
 }
