@@ -17,6 +17,7 @@
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
+#include "library/flash/quality_code_values.h"
 #include "library/properties/caloric.h"
 #include "library/properties/pressure.h"
 #include "library/services/message_numbers.h"
@@ -214,7 +215,7 @@ TEST(DensityCaloricFlash, WaterLiquidDensitiesSaturatedAtTwoTemperatures) {
         // pressure of T and D is the truth.
         EXPECT_NEAR(a.P / t.P, 1.0, 3e-8);
         EXPECT_NEAR(pressure_at(a.T, t.D, z) / a.P, 1.0, 1e-12);
-        EXPECT_EQ(a.q, -998.0);
+        EXPECT_EQ(a.q, kQualitySubcooled);
         continue;
       }
       EXPECT_NEAR(a.P / t.P, 1.0, 1e-9);
@@ -222,7 +223,7 @@ TEST(DensityCaloricFlash, WaterLiquidDensitiesSaturatedAtTwoTemperatures) {
         EXPECT_NEAR(a.q, c.q, 1e-15);
         ExpectSaturationAtItsTemperature(a, z);
       } else {
-        EXPECT_EQ(a.q, -998.0);  // the saturated liquid at the warmer root, as its boundary liquid
+        EXPECT_EQ(a.q, kQualitySubcooled);  // the saturated liquid at the warmer root, as its boundary liquid
       }
     }
   }
@@ -261,8 +262,8 @@ TEST(DensityCaloricFlash, BlendStatesWithoutASaturationAtTheirDensity) {
       ASSERT_EQ(a.ierr, 0) << a.herr;
       EXPECT_NEAR(a.T / c.T, 1.0, 1e-9);
       EXPECT_NEAR(a.P / t.P, 1.0, 1e-8);
-      if (std::abs(t.q) >= 998.0) {
-        EXPECT_GE(std::abs(a.q), 998.0);
+      if (std::abs(t.q) >= kQualityCodeMagnitude) {
+        EXPECT_GE(std::abs(a.q), kQualityCodeMagnitude);
         EXPECT_NEAR(pressure_at(a.T, c.D, z) / a.P, 1.0, 1e-10);
       } else {
         EXPECT_NEAR(a.q, t.q, 1e-8);
