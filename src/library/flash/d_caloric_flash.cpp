@@ -236,7 +236,8 @@ void solve(DbWork& w) {
     ierr = kFailedWithoutMessage;  // no saturation state at this density
   }
   if (ierr > 0 && w.icomp == 0 && w.D > 0.0) return without_saturation(w);
-  if (ierr == kDensityOutOfRange && is_water_code(FLDCONST.ifluidid[w.icomp]) && water_liquid_band(w)) return;
+  if (ierr == kDensityOutOfRange && w.icomp > 0 && is_water_code(FLDCONST.ifluidid[w.icomp]) && water_liquid_band(w))
+    return;
   if (ierr > 0 && w.icomp > 0 && w.D > FLDCONST.dtpn[w.icomp]) w.T = FLDCONST.ttpn[w.icomp];
   const double vsat = value_at(w, w.T, w.D);
   if (w.kr == kSecondLiquidRoot && vsat - 1e-6 * std::abs(vsat) > w.b) {
