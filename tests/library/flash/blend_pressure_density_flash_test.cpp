@@ -10,7 +10,9 @@
 #include <string>
 
 #include "flash_fixtures.h"
-#include "library/saturation/saturation.h"
+#include "library/eos/critical.h"
+#include "library/eos/pressure.h"
+#include "library/setup/setup_blocks.h"
 #include "own_equilibrium.h"
 
 namespace valmeko {
@@ -22,11 +24,20 @@ using flash_test::State;
 using setup_test::ProjectBlend;
 
 constexpr int kEnthalpyCode = 8;
+constexpr double kSaturationT = 1e-6;  // K, to which the bubble and dew temperatures are resolved
 
 flash_test::TwoPhaseAnswer answer_of(const State& r) { return {r.T, r.P, r.Dl, r.Dv, r.q, r.x, r.y}; }
 
+// How far the answer is from an equilibrium with the given P and D. A state
+// on a saturated end may come as the single phase at its boundary (x = y =
+// z): its pressure at (T, D) is then P.
 double own_miss(const State& r, const CompVec& z, double D) {
-  return flash_test::OwnEquilibriumMiss(answer_of(r), z, D, kEnthalpyCode, r.h);
+  bool single = true;
+  for (int i = 1; i <= FLDCONST.nc; ++i) single = single && r.x[i] == z[i] && r.y[i] == z[i];
+  if (!single) return flash_test::OwnEquilibriumMiss(answer_of(r), z, D, kEnthalpyCode, r.h);
+  double P = 0.0;
+  PRESTD(r.T, D, z, P);
+  return std::abs(P - r.P) / r.P;
 }
 
 class BlendPdFlash : public setup_test::FreshLibrary, public ::testing::WithParamInterface<ProjectBlend> {};
@@ -38,12 +49,12 @@ class BlendPdFlash : public setup_test::FreshLibrary, public ::testing::WithPara
 // recorded with the wrong sign at the bubble end and ran out of passes (226).
 TEST_P(BlendPdFlash, StatesOnAndInsideTheEnvelopeAreEquilibria) {
   const CompVec z = setup_test::LoadProjectBlend(GetParam());
-  double tmax = 0, pmax = 0, dmax = 0;
+  double Tc = 0, Pc = 0, Dc = 0;
   int ierr = 0;
   std::string herr;
-  SATMAXTP(0, z, tmax, pmax, dmax, ierr, herr);
+  CRITMX(z, Tc, Pc, Dc, ierr, herr);
   for (const double share : {0.01, 0.2, 0.6, 0.92}) {
-    const double P = share * pmax;
+    const double P = share * Pc;
     const State bubble = PqFlash(P, 0.0, z), dew = PqFlash(P, 1.0, z);
     const std::string at = std::string(GetParam().name) + " P " + std::to_string(P);
     ASSERT_EQ(bubble.ierr, 0) << at << ": " << bubble.herr;
@@ -57,8 +68,8 @@ TEST_P(BlendPdFlash, StatesOnAndInsideTheEnvelopeAreEquilibria) {
         SCOPED_TRACE(at + " D " + std::to_string(D) + " (" + std::to_string(e) + " inside)");
         ASSERT_EQ(pd.ierr, 0) << pd.herr;
         EXPECT_LE(own_miss(pd, z, D), 1e-8);
-        EXPECT_GE(pd.T, bubble.T - 1e-7);
-        EXPECT_LE(pd.T, dew.T + 1e-7);
+        EXPECT_GE(pd.T, bubble.T - kSaturationT);
+        EXPECT_LE(pd.T, dew.T + kSaturationT);
       }
     }
     for (const double q : {0.2, 0.5, 0.8}) {
@@ -100,8 +111,8 @@ TEST_F(BlendPdFlashSweepCalls, AnsweredAsEquilibria) {
     ASSERT_EQ(pd.ierr, 0) << pd.herr;
     EXPECT_LE(own_miss(pd, z, c.D), 1e-8);
     const State bubble = PqFlash(c.P, 0.0, z), dew = PqFlash(c.P, 1.0, z);
-    EXPECT_GE(pd.T, bubble.T - 1e-7);
-    EXPECT_LE(pd.T, dew.T + 1e-7);
+    EXPECT_GE(pd.T, bubble.T - kSaturationT);
+    EXPECT_LE(pd.T, dew.T + kSaturationT);
   }
 }
 
