@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/flash/input_codes.h"
 #include "library/flash/td_flash.h"
 #include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {
 
-constexpr int kEnergy = 5, kEntropy = 19;
 constexpr double kGasConstant = 8.314462618;  // J/(mol K), the scale of small h, e and s
 constexpr double kValueTolerance = 1e-12;     // of max(|b|, RT), or of max(|s|, R)
 constexpr double kBracketTolerance = 1e-13;   // of T
@@ -39,12 +39,12 @@ struct Search {
     if (StopsTheCall(ierr) || !(P > 0.0)) return false;
     st.T = T, st.P = P;
     p.T = T, p.st = st;
-    p.f = (icode == kEntropy ? s : (icode == kEnergy ? e : h)) - b;
+    p.f = (icode == kLetterEntropy ? s : (icode == kLetterEnergy ? e : h)) - b;
     return std::isfinite(p.f);
   }
 
   bool settled(const Point& p) const {
-    const double scale = std::max(std::abs(b), icode == kEntropy ? kGasConstant : kGasConstant * p.T);
+    const double scale = std::max(std::abs(b), icode == kLetterEntropy ? kGasConstant : kGasConstant * p.T);
     return std::abs(p.f) <= kValueTolerance * scale;
   }
 };

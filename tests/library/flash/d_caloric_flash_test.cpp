@@ -17,6 +17,7 @@
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
+#include "library/flash/input_codes.h"
 #include "library/flash/quality_code_values.h"
 #include "library/properties/caloric.h"
 #include "library/properties/pressure.h"
@@ -270,7 +271,7 @@ TEST(DensityCaloricFlash, BlendStatesWithoutASaturationAtTheirDensity) {
         EXPECT_NEAR(a.q, t.q, 1e-8);
         if (a.q > 0.0 && a.q < 1.0) {
           const flash_test::TwoPhaseAnswer own{a.T, a.P, a.Dl, a.Dv, a.q, a.x, a.y};
-          EXPECT_LE(flash_test::OwnEquilibriumMiss(own, z, c.D, enthalpy ? 8 : 19, b), 2e-9);
+          EXPECT_LE(flash_test::OwnEquilibriumMiss(own, z, c.D, enthalpy ? kLetterEnthalpy : kLetterEntropy, b), 2e-9);
         }
       }
     }
