@@ -212,7 +212,8 @@ void blend_two_phase(HsWork& w, double P1) {
     const double g = h - w.T * (s - w.s) - w.h;
     bracket.learn(P, g > 0.0);
     const double step = g * w.D;
-    if (std::abs(step) <= kBlendPressureStep * P || bracket.resolved()) {
+    const bool closed = std::isfinite(bracket.above) && bracket.resolved();
+    if (std::abs(step) <= kBlendPressureStep * P || closed) {
       if (reproduces(w, h, s) || polish_at_pressure(w, s)) return;
       break;
     }
