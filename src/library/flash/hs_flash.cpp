@@ -52,6 +52,9 @@ constexpr double kPressureResolution = 1e-10;
 constexpr int kBlendNewtonPasses = 30;
 constexpr double kBlendPressureStep = 1e-12;
 constexpr double kReproduced = 1e-9;
+// A state of the pressure-entropy flash this close needs no step along the
+// isobar (its bulk density then holds to some 1e-12 too).
+constexpr double kResolved = 1e-12;
 constexpr double kPolishStep = 1e-6;  // K
 
 // Bounds of the saturation dome: the critical point of a pure fluid, the
@@ -154,9 +157,9 @@ void two_phase(HsWork& w, double P1) {
   ERRSET(kEnthalpyEntropyUnsolved, 0, "HSFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
 }
 
-bool reproduces(const HsWork& w, double h, double s) {
-  return std::abs(h - w.h) <= kReproduced * std::max(std::abs(w.h), GasConstant() * w.T) &&
-         std::abs(s - w.s) <= kReproduced * std::max(std::abs(w.s), GasConstant());
+bool reproduces(const HsWork& w, double h, double s, double tolerance) {
+  return std::abs(h - w.h) <= tolerance * std::max(std::abs(w.h), GasConstant() * w.T) &&
+         std::abs(s - w.s) <= tolerance * std::max(std::abs(w.s), GasConstant());
 }
 
 // The blend's state at its settled pressure w.P whose entropy s_state misses s:
@@ -182,7 +185,7 @@ bool polish_at_pressure(HsWork& w, double s_state) {
   if (StopsTheCall(near.ierr) || near.s == s_state) return false;
   const double slope = (near.s - s_state) / kPolishStep;
   const Tp r = flash(w.T - (s_state - w.s) / slope);
-  if (StopsTheCall(r.ierr) || !(r.q >= 0.0 && r.q <= 1.0) || !reproduces(w, r.h, r.s)) return false;
+  if (StopsTheCall(r.ierr) || !(r.q >= 0.0 && r.q <= 1.0) || !reproduces(w, r.h, r.s, kReproduced)) return false;
   w.T = r.T, w.D = r.D, w.Dl = r.Dl, w.Dv = r.Dv, w.q = r.q, w.x = r.x, w.y = r.y, w.ierr = r.ierr;
   w.herr.clear();
   return true;
@@ -214,7 +217,7 @@ void blend_two_phase(HsWork& w, double P1) {
     const double step = g * w.D;
     const bool closed = std::isfinite(bracket.above) && bracket.resolved();
     if (std::abs(step) <= kBlendPressureStep * P || closed) {
-      if (reproduces(w, h, s) || polish_at_pressure(w, s)) return;
+      if (reproduces(w, h, s, kResolved) || polish_at_pressure(w, s) || reproduces(w, h, s, kReproduced)) return;
       break;
     }
     // Never more than halve the pressure in one pass.
