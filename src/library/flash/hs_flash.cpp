@@ -4,7 +4,8 @@
 // flash, a single-phase one by the single-phase flash. A single phase that is
 // not stable (the saturation roots at h were incomplete) hands over to the
 // two-phase search: of two states with the same h and s the stable one is
-// returned.
+// returned. A blend first tries its single phase, which stands when it is
+// stable, before it asks for the saturation states.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -110,9 +111,8 @@ bool no_state(int ierr) { return StopsTheCall(ierr) || ierr == kEntropyBelowMini
 // A pure fluid's search is guarded: a step that leaves the bracket, or follows
 // a pass without a state, halves the bracket, and where the secant's values
 // coincide the enthalpy takes its Newton step with the slope dh/dP = 1/D. A
-// blend's pressure-entropy flash settles h only to some 1e-6 J/mol, which the
-// guards would turn into answers that miss the state by some 1e-9: its search
-// stays the plain secant and refuses such states.
+// blend's search on the energy (whose slope along the isentrope is not 1/D)
+// stays the plain secant; its search on h is blend_two_phase.
 void two_phase(HsWork& w, double P1) {
   const bool guarded = w.pure;
   const int passes = guarded ? kMaxPasses : kBlendPasses;
@@ -157,6 +157,7 @@ void two_phase(HsWork& w, double P1) {
   ERRSET(kEnthalpyEntropyUnsolved, 0, "HSFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
 }
 
+// A state of enthalpy h and entropy s holds the given ones to tolerance.
 bool reproduces(const HsWork& w, double h, double s, double tolerance) {
   return std::abs(h - w.h) <= tolerance * std::max(std::abs(w.h), GasConstant() * w.T) &&
          std::abs(s - w.s) <= tolerance * std::max(std::abs(w.s), GasConstant());
