@@ -4,8 +4,8 @@
 // flash, a single-phase one by the single-phase flash. A single phase that is
 // not stable (the saturation roots at h were incomplete) hands over to the
 // two-phase search: of two states with the same h and s the stable one is
-// returned. A blend first tries its single phase, which stands when it is
-// stable, before it asks for the saturation states.
+// returned. A blend first tries its single phase, which stands when it lies
+// beyond the envelope's bounds, before it asks for the saturation states.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -256,20 +256,15 @@ bool unstable(const HsWork& w, const Bounds& b) {
 // phase takes a fraction of a millisecond. Along an isenthalp s falls with P
 // in every stable state (ds = -v dP / T), so a stable single phase of the
 // given h and s is the only state there is: it is looked for first.
-// Only a phase the tangent-plane test calls stable (or one beyond the
-// envelope's bounds) counts; an undecided test leaves the decision to the
-// saturation roots.
+// Only a phase beyond the envelope's bounds counts: one inside them may lie
+// on a saturation line, where the saturated state (q 0 or 1) is the answer.
 bool stable_blend_phase(HsWork& w, const Bounds& b) {
   single_phase(w);
   if (!StopsTheCall(w.ierr) && w.D > 0.0) {
     double cv = 0.0, cp = 0.0, dPdD = 0.0, P = 0.0;
     CPCVTD(w.T, w.D, *w.z, cv, cp, dPdD);
     PRESTD(w.T, w.D, *w.z, P);
-    if (cp > 0.0 && dPdD > 0.0 && P > 0.0 &&
-        (w.T >= b.Tmax || P >= b.Pmax ||
-         phase_stability(w.T, P, *w.z, w.D, w.D > b.Dmax) == PhaseStability::kStable)) {
-      return true;
-    }
+    if (cp > 0.0 && dPdD > 0.0 && P > 0.0 && (w.T >= b.Tmax || P >= b.Pmax)) return true;
   }
   w.T = 300.0, w.D = 1e-6, w.ierr = 0, w.herr.clear();
   return false;
