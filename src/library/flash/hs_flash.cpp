@@ -23,6 +23,7 @@
 #include "library/properties/evaluation.h"
 #include "library/properties/standard_set.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/services/errors.h"
@@ -270,6 +271,19 @@ bool stable_blend_phase(HsWork& w, const Bounds& b) {
   return false;
 }
 
+// A lone saturation root on the vapour's rising branch, below the
+// temperature of the enthalpy's maximum: where the line is cut at the fluid
+// file's critical temperature, short of the equation's own, an h between the
+// liquid's and the vapour's at the cut end has no root on the dense side. The
+// two-phase states of this h then lie at higher temperatures than the root,
+// at lower entropy (dh = T ds + dP/D = 0 along them), and end at the cut: the
+// root alone does not bound them, and the single phase decides first.
+bool lone_rising_vapour(const HsWork& w, int n, int k1, double T1) {
+  if (n != 1 || k1 != kPhaseVapour || !w.pure) return false;
+  const SaturationExtreme& top = w.energy ? SATEXTCMN.emax : SATEXTCMN.hmax;
+  return top.t > 0.0 && T1 < top.t;
+}
+
 void solve(HsWork& w, const Bounds& b) {
   if (!w.pure && stable_blend_phase(w, b)) return;
   int n = 0, k1 = 0, k2 = 0;
@@ -285,7 +299,7 @@ void solve(HsWork& w, const Bounds& b) {
   if (!single) {
     SOFTD(T1, D1, *w.z, s1);
     if (n >= 2) SOFTD(T2, D2, *w.z, s2);
-    single = s1 > w.s || (n == 2 && w.s > s2);
+    single = lone_rising_vapour(w, n, k1, T1) || s1 > w.s || (n == 2 && w.s > s2);
   }
   if (single) {
     // The saturation roots at h may be incomplete (a root search that did not

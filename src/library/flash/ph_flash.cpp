@@ -10,6 +10,7 @@
 
 #include "library/auxiliary/melting.h"
 #include "library/eos/critical.h"
+#include "library/eos/gas_constant.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/phase_stability.h"
@@ -418,17 +419,28 @@ void single_phase(PbWork& w) {
 
 // The vapour that the single-phase flash finds at P, taken (true) when the
 // tangent-plane test finds it stable; otherwise the work's state is left as
-// it was.
+// it was. Without start values the flash starts a value below that of the
+// critical point from a liquid-like density, and at a few nPa it may settle
+// on a stretched liquid there (R513A at 1e-8 kPa: 334 K and 8.6 mol/dm3 for
+// a vapour at 135 K); it is then started again on the vapour's branch (from
+// the ideal gas for h and e, from the ideal gas's density at Tm for s).
 bool stable_vapour(PbWork& w) {
   const PbWork before = w;
-  w.kph = kPhaseVapour, w.kg = 0, w.q = kNoQuality, w.ierr = 0;
-  double p_out = 0.0;
-  ABFL1(w.code, w.P, w.b, *w.z, w.kph, w.kg, 1.0, 1.0, w.T, p_out, w.D, w.ierr, w.herr);
-  if (!StopsTheCall(w.ierr) && phase_stability(w.T, w.P, *w.z, w.D) == PhaseStability::kStable) {
-    range_check(w);
-    return true;
+  for (const int kg : {0, 1}) {
+    w.kph = kPhaseVapour, w.kg = kg, w.q = kNoQuality, w.ierr = 0;
+    if (kg == 1) {
+      double R = 0.0;
+      RGASMX(*w.z, R);
+      w.T = w.Tm, w.D = w.P / (R * w.Tm);
+    }
+    double p_out = 0.0;
+    ABFL1(w.code, w.P, w.b, *w.z, w.kph, w.kg, 1.0, 1.0, w.T, p_out, w.D, w.ierr, w.herr);
+    if (!StopsTheCall(w.ierr) && phase_stability(w.T, w.P, *w.z, w.D) == PhaseStability::kStable) {
+      range_check(w);
+      return true;
+    }
+    w = before;
   }
-  w = before;
   return false;
 }
 

@@ -32,6 +32,7 @@ constexpr int kEnergy = 5, kEnthalpy = 8, kEntropy = 19;
 constexpr int kHigherRoot = 2;
 constexpr double kMinimumRounding = 1e-12;  // of max(|value|, 1000), the scale of the density iteration
 constexpr double kSlopeStep = 1e-6;         // relative density step of the slope of the isotherm
+constexpr double kSlopeFloor = 1e-3;        // mol/dm3, below which the step of the slope stays that at it
 constexpr double kEntropyLowBound = 1e-4;   // mol/dm3, the low end of the entropy's bracket
 // A root whose value misses b by more than this (of max(|b|, R T), or of
 // max(|s|, R)) is no answer.
@@ -149,10 +150,13 @@ struct TbWork {
 // density on the lower-density side and rises on the higher one, and a root
 // on the rising side still has a lower-density one when the value at dlo
 // exceeds the given one (and likewise on the falling side with dhi).
+// In a dilute gas a relative step moves the value by less than its
+// rounding (at 1e-11 mol/dm3 by some 1e-17 J/mol): the step is taken no
+// smaller than at kSlopeFloor, the slope there being the dilute one.
 bool other_root(const TbWork& w, double D, double dlo, double dhi) {
   if (w.icode == kEntropy || w.T < w.Tmax || !(D > 0.0)) return false;
-  const double slope = value_at(w.icode, w.T, D * (1.0 + kSlopeStep), *w.z) -
-                       value_at(w.icode, w.T, D * (1.0 - kSlopeStep), *w.z);
+  const double step = kSlopeStep * std::max(D, kSlopeFloor);
+  const double slope = value_at(w.icode, w.T, D + step, *w.z) - value_at(w.icode, w.T, std::max(D - step, 0.0), *w.z);
   if (w.kr == kHigherRoot) return slope < 0.0 && value_at(w.icode, w.T, dhi, *w.z) > w.b;
   return slope > 0.0 && value_at(w.icode, w.T, dlo, *w.z) > w.b;
 }
@@ -172,6 +176,10 @@ double zero_density_estimate(const TbWork& w, double dhi) {
   return slope != 0.0 ? (w.b - v0) / slope : 0.0;
 }
 
+// A refused single-phase root hands out no state: the iteration's last
+// density is no answer.
+void settle_refused(TbWork& w) { w.P = w.D = 0.0; }
+
 bool newton_root(TbWork& w, double dlo, double dhi, double d) {
   if (!(d > 0.0) || !CaloricNewtonDensity(w.hab[1], w.T, w.b, *w.z, dlo, dhi, d)) return false;
   w.D = d;
@@ -184,12 +192,24 @@ bool newton_root(TbWork& w, double dlo, double dhi, double d) {
 // = 0), where the enthalpy of a dilute gas hardly depends on density. Newton
 // on the density within the bracket finishes the root, from the iteration's
 // density or, failing that, from where the value's slope at zero density puts
-// it; a root that still misses b is refused.
+// it; a root that still misses b is refused, with no state (P = D = 0).
+// Between some 0.9 Tc and Tc the vapour's isotherm bends so sharply towards
+// the saturated vapour that the iteration's steps, taken in density across
+// [0, Dv], never close in on a root some 1e-8 of Dv from the zero end: such a
+// dilute root is sought from the zero-density estimate when the iteration
+// fails.
 void settle_root(TbWork& w, double dlo, double dhi) {
-  if (StopsTheCall(w.ierr) || (w.D > 0.0 && value_miss(w, w.D) <= kMinimumRounding)) return;
-  if (!newton_root(w, dlo, dhi, w.D) && dlo <= 0.0) newton_root(w, dlo, dhi, zero_density_estimate(w, dhi));
-  if (!(w.D > 0.0) || value_miss(w, w.D) > kRootMiss)
-    ERRSET(kSinglePhaseFlashNotConverged, 0, w.hab, " ", w.T, w.b, 0.0, w.ierr, w.herr);
+  const bool failed = StopsTheCall(w.ierr);
+  const bool dilute_end = dlo <= 0.0 && w.icode != kEntropy;
+  if (failed && !dilute_end) return settle_refused(w);
+  if (!failed && w.D > 0.0 && value_miss(w, w.D) <= kMinimumRounding) return;
+  if ((failed || !newton_root(w, dlo, dhi, w.D)) && dlo <= 0.0)
+    newton_root(w, dlo, dhi, zero_density_estimate(w, dhi));
+  if (!(w.D > 0.0) || value_miss(w, w.D) > kRootMiss) {
+    if (!failed) ERRSET(kSinglePhaseFlashNotConverged, 0, w.hab, " ", w.T, w.b, 0.0, w.ierr, w.herr);
+    return settle_refused(w);
+  }
+  if (failed) w.ierr = 0, w.herr.clear();
 }
 
 void root_in(TbWork& w, double dlo, double dhi) {
@@ -230,7 +250,7 @@ void single_phase(TbWork& w, double dlo, double dhi) {
     // A root that still cannot be told from the other one is refused.
     if (!StopsTheCall(w.ierr) && other_root(w, w.D, dlo, dhi)) {
       ERRSET(kSinglePhaseFlashNotConverged, 0, w.hab, " ", w.T, w.b, 0.0, w.ierr, w.herr);
-      return;
+      return settle_refused(w);
     }
   }
   single_phase_quality(w.T, w.P, w.D, w.Tmax, w.Pmax, w.Dmax, w.Dl, w.Dv, w.q);

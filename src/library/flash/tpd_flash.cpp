@@ -42,6 +42,7 @@ constexpr int kSplitHalvings = 8;
 constexpr double kSplitBalance = 1e-9;  // largest miss of the balance of z a split at given D may leave
 constexpr double kUpperDewSecond = 1.0001;  // second pressure of a split without a bubble point, of the first
 constexpr double kSaturatedLiquidEnd = 1e-6;  // a single-phase quality below it is the saturated liquid
+constexpr int kBelowTriplePointSubcode = 4;     // the range message "Temperature below triple-point ..."
 
 enum class Go { kSaturationBounds, kSingle, kTwoPhase, kSplit, kQuality, kFinish };
 
@@ -199,18 +200,20 @@ bool single_above_critical(TpdWork& w) {
 // ancillaries put clearly outside the saturated densities is single phase,
 // without a saturated state to take an extended quality from.
 Go pure_without_saturation(TpdWork& w) {
-  const Go quick = w.pseudo_pure ? Go::kSaturationBounds : estimate_decision(w);
-  if (quick == Go::kSingle) {
-    w.no_saturation = true;
-    return Go::kSingle;
-  }
   // Below the triple-point pressure the only stable fluid phase at P is the
   // vapour (its saturation pressure exceeds P at every T above the triple
   // point): the state is solved as a single phase and kept if it lies on the
-  // vapour's branch.
+  // vapour's branch. The ancillaries are not asked: extrapolated below the
+  // triple point their densities are no bounds (a liquid density of 0.1
+  // mol/dm3 for R134a at 1e-3 of its triple-point pressure).
   if (w.mode == 3 && !w.pseudo_pure && w.P < FLDCONST.ptpn[w.icomp]) {
     w.no_saturation = w.vapour_below_triple = true;
     w.Dl = w.Dv = 0.0;  // the failed saturation's states are no saturated phases
+    return Go::kSingle;
+  }
+  const Go quick = w.pseudo_pure ? Go::kSaturationBounds : estimate_decision(w);
+  if (quick == Go::kSingle) {
+    w.no_saturation = true;
     return Go::kSingle;
   }
   report(w, kDewPointFailed, w.code + "FLSH", w.message, 0.0);
@@ -218,14 +221,28 @@ Go pure_without_saturation(TpdWork& w) {
 }
 
 // A vapour solved below the triple-point pressure: a root off the vapour's
-// branch at (T, P) is a stretched liquid or lies inside the dome, and the
-// failed dew point's error stands.
+// branch at (T, P) is a stretched or superheated liquid, or lies inside the
+// dome. No fluid state at or above the triple point has this P and D (the
+// vapour at the triple-point temperature is the densest at P), so the state
+// lies below the triple point, outside the equation's range: it is refused
+// with the range error at the temperature the vapour-pressure ancillary gives
+// at P, where the saturation line's extension would hold it. Without such a
+// temperature the failed dew point's error stands.
 bool off_vapour_branch(TpdWork& w) {
   double dv = 0.0;
   int ierr = 0;
   std::string herr;
   DensityInto(w.T, w.P, w.z, Root::kVapourBranch, DensityStart::kNone, dv, ierr, herr);
   if (!StopsTheCall(ierr) && std::abs(w.D - dv) <= 1e-6 * dv) return false;
+  const double ttp = FLDCONST.ttpn[w.icomp];
+  double t = 0.0, p = w.P, dl = 0.0, h = 0.0, s = 0.0, d2 = 0.0;
+  CompVec xinc{};
+  SATGUESS(kPhaseLiquid, kGuessGivenP, kGuessUsual, 0, w.z, t, p, dl, h, s, d2, xinc, ierr, herr);
+  if (ierr == 0 && t > 0.0 && t < ttp) {
+    w.T = t;
+    ERRSET(kTemperatureOutOfRange, kBelowTriplePointSubcode, w.code + "FLSH", "below", t, ttp, 0.0, w.ierr, w.herr);
+    return true;
+  }
   report(w, kDewPointFailed, w.code + "FLSH", w.message, 0.0);
   return true;
 }
@@ -463,7 +480,7 @@ Go single_phase(TpdWork& w) {
     if (w.vapour_below_triple && off_vapour_branch(w)) return Go::kFinish;
     if (w.stable_single_only && unstable_single(w)) return Go::kFinish;
     if (!stable_liquid_temperature(w)) {
-      report(w, kSinglePhaseAtDNotConverged, w.code + "FLSH", " ", w.D);
+      report(w, kOnlySuperheatedLiquidRoot, w.code + "FLSH", " ", w.D);
       return Go::kFinish;
     }
   }

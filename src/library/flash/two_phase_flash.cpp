@@ -9,6 +9,7 @@
 #include <string>
 
 #include "library/eos/limits_check.h"
+#include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/input_codes.h"
 #include "library/flash/iteration_history.h"
@@ -37,8 +38,25 @@ namespace valmeko {
 namespace two_phase {
 namespace {
 
+// A blend's two-phase state at pressure p and a given quality: none exists
+// when both the bubble and the dew line end below p (both refused p with
+// kPressureAboveCritical, leaving the temperature and density of their tops
+// in place of the point). The refusal is then that one, with the higher top.
+bool above_envelope(const std::string& tag, const CompVec& z, double p, const SatState& bubble, State& s) {
+  if (bubble.ierr != kPressureAboveCritical) return false;
+  std::string herr;
+  const SatState dew = SaturationAtP(p, z, SatKind::kDewPoint, herr, std::nullopt, {300.0, 0.0, 0.0, 0.0, {}, {}});
+  if (dew.ierr != kPressureAboveCritical) return false;
+  double pb = 0.0, pd = 0.0;
+  PRESTD(bubble.t, bubble.dl, z, pb);
+  PRESTD(dew.t, dew.dv, z, pd);
+  ERRSET(kPressureAboveCritical, 0, tag, " ", p / 1000.0, std::max(pb, pd) / 1000.0, 0.0, s.ierr, s.herr);
+  return true;
+}
+
 // Saturation bounds at the first given property. False after error
-// kBubblePointFailed or kDewPointFailed.
+// kBubblePointFailed or kDewPointFailed (kPressureAboveCritical for PQ above
+// the envelope).
 bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
   const CompVec& z = *a.z;
   int ierr = 0;
@@ -67,6 +85,7 @@ bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
       ierr = ierr_est;
     }
     b.tdew = b.tbub;
+    if (StopsTheCall(ierr) && a.c2 == 'Q' && above_envelope(a.tag, z, s.P, bub, s)) return false;
     if (StopsTheCall(ierr)) return ERRSET(kBubblePointFailed, 0, a.tag, s.herr, 0.0, 0.0, 0.0, s.ierr, s.herr), false;
     if (a.icomp == 0) {
       const SatState dew = SaturationAtP(s.P, z, SatKind::kDewPoint, s.herr, std::nullopt,

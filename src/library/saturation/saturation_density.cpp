@@ -430,6 +430,18 @@ Outcome solve(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
     ierr = 0;
   }
   if (pure && outside_lines(c, ierr, herr)) return Outcome::kFailed;
+  const SatDResult start = r;
+  const Outcome o = along_line(c, r, ierr, herr);
+  if (pure || o != Outcome::kFailed) return o;
+  // A blend's Dm is an estimate of its critical density: near the top of the
+  // envelope a bubble point may be lighter than it or a dew point denser, and
+  // the branch it chose holds no such density.
+  c.kr = c.kr == 1 ? 2 : 1;
+  c.failures = 0;
+  r = start;
+  ierr = 0;
+  herr.clear();
+  start_values(c, r.t, r.p);
   return along_line(c, r, ierr, herr);
 }
 

@@ -180,6 +180,9 @@ inline constexpr int kVapourDensityNotConverged = 203;
 inline constexpr int kNonPositiveDensityOrPressure = 207;
 // "Single-phase iteration has not converged for D = ..."
 inline constexpr int kSinglePhaseAtDNotConverged = 208;
+// "The density is a liquid's at two temperatures at this pressure, and the
+// warmer is superheated, no stable state ..." (water below its density maximum)
+inline constexpr int kOnlySuperheatedLiquidRoot = 209;
 // "Density iteration did not converge; ..."
 inline constexpr int kDensityNotConverged = 213;
 // "Supercritical density iteration did not converge; ..."

@@ -175,6 +175,9 @@ constexpr MessageEntry kStateEntries[] = {
      "[{TAG} error 207] Density or pressure equal to or less than zero, no solution available."},
     {208, SubRule::kAny, 0,
      "[{TAG} error 208] Single-phase iteration has not converged for D = {V1} mol/L."},
+    {209, SubRule::kAny, 0,
+     "[{TAG} error 209] The density is a liquid's at two temperatures at this pressure, and the warmer is "
+     "superheated, no stable state: D = {V1} mol/L."},
     {213, SubRule::kAny, 0,
      "[{TAG} error 213] Density iteration did not converge; {TEXT2}"},
     {215, SubRule::kAny, 0,

@@ -162,6 +162,49 @@ TEST(HsFlashSaturatedEnd, BothPhasesLieAtTheAnswersPressure) {
   setup_test::fresh_library();
 }
 
+// R134a's saturation line is cut at the file's critical temperature, where
+// the equation's liquid and vapour have not met (5.10 and 4.93 mol/dm3): an h
+// between theirs has one saturation root, a vapour near 258 K. Its two-phase
+// states lie at higher temperatures and lower entropy than that root, its
+// vapours at higher entropy (the R114 dilute vapour above is the case a lone
+// root read as the liquid's refused); all of them come back.
+TEST(HsFlashCutLine, StatesOfAnEnthalpyBetweenTheCutEnds) {
+  setup_test::fresh_library();
+  ASSERT_TRUE(testing::LoadProjectFluid("R134A.FLD"));
+  const CompVec z = testing::PureComposition();
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  int ierr = 0;
+  std::string herr;
+  SATMAXTP(1, z, tc, pc, dc, ierr, herr);
+  const State liquid_end = flash_test::TqFlash(tc - 1e-4, 0.0, z), vapour_end = flash_test::TqFlash(tc - 1e-4, 1.0, z);
+  ASSERT_LE(liquid_end.ierr, 0) << liquid_end.herr;
+  ASSERT_LE(vapour_end.ierr, 0) << vapour_end.herr;
+  const double h = 0.5 * (liquid_end.h + vapour_end.h);
+  for (const double T : {270.0, 320.0, 360.0, 373.0}) {
+    const State sl = flash_test::TqFlash(T, 0.0, z), sv = flash_test::TqFlash(T, 1.0, z);
+    const double q = (h - sl.h) / (sv.h - sl.h);
+    ASSERT_GT(q, 0.0);
+    ASSERT_LT(q, 1.0);
+    const State ref = flash_test::TqFlash(T, q, z);
+    const State r = hs_flash(h, ref.s, z);
+    SCOPED_TRACE("two-phase at T " + std::to_string(T));
+    ASSERT_LE(r.ierr, 0) << r.herr;
+    EXPECT_NEAR(r.T, T, 1e-9 * T);
+    EXPECT_NEAR(r.q, q, 1e-9);
+  }
+  for (const double P : {1e-10, 1e-6, 1.0, 100.0}) {
+    const State ref = flash_test::PhFlash(P, h, z);
+    ASSERT_LE(ref.ierr, 0) << ref.herr;
+    const State r = hs_flash(h, ref.s, z);
+    SCOPED_TRACE("vapour at P " + std::to_string(P));
+    ASSERT_LE(r.ierr, 0) << r.herr;
+    EXPECT_NEAR(r.T, ref.T, 1e-9 * ref.T);
+    EXPECT_NEAR(r.P, ref.P, 1e-9 * ref.P);
+    EXPECT_GT(r.q, 1.0);
+  }
+  setup_test::fresh_library();
+}
+
 // Supersaturated vapour fault: h and s of R125's two-phase states along an
 // isotherm below the vapour's enthalpy maximum; every answer is either the
 // two-phase state or, where HSFLSH says it is single-phase, a stable one

@@ -36,7 +36,7 @@ double saturated_vapour_density(double T, const CompVec& z) {
 }
 
 struct Case {
-  const char* fluid;  // fluid file stem, or the blend R410A or R407C
+  const char* fluid;  // fluid file stem, or the blend R410A, R407C or R513A
   double T, P;        // K, kPa
 };
 
@@ -63,11 +63,21 @@ constexpr Case kCases[] = {
     {"R410A", 460.0, 3.8e-8},
     {"R407C", 152.89153615693397, 1.2712109619854229e-08},
     {"R407C", 280.66292326519738, 2.3335613837470611e-08},
+    // R513A vapours below 1e-6 kPa whose enthalpy lies below the critical
+    // point's: PHFLSH refused them with 224, the fall-back's single-phase
+    // flash (started without start values from a liquid-like density) having
+    // settled on a stretched liquid (334 K, 8.6 mol/dm3 for the first); it is
+    // now started again from the ideal gas.
+    {"R513A", 135.01301525913317, 1.1225606683155264e-08},
+    {"R513A", 159.85406273461956, 1.3291006289424211e-08},
+    {"R513A", 150.0, 5.6e-08},
+    {"R513A", 160.0, 3.2e-07},
 };
 
 CompVec load(const std::string& fluid) {
   if (fluid == "R410A") return flash_test::LoadR410A();
   if (fluid == "R407C") return setup_test::LoadProjectBlend(setup_test::kR407C);
+  if (fluid == "R513A") return setup_test::LoadProjectBlend(setup_test::kR513A);
   EXPECT_TRUE(testing::LoadProjectFluid(fluid + ".FLD")) << fluid;
   return testing::PureComposition();
 }

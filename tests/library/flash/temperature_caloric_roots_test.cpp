@@ -4,6 +4,7 @@
 // both flags, and a value no state on the isotherm has is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -82,6 +83,24 @@ constexpr RootCase kCases[] = {
     // A normal liquid's entropy falls with density: no higher root exists for a
     // two-phase entropy, and kr 2 returns the two-phase state and says so.
     {"R134A.FLD", 250.0, 5000.0, Given::kS, 1, Expect::kSeed, kNoError, 1e-9, "compressed liquid, TS"},
+    // Between some 0.9 Tc and Tc TH with kr 1 refused vapours at 1e-8 and
+    // 1e-11 mol/dm3 with 248 (and handed out the iteration's last state,
+    // D 0.5): the density iteration never closed in on a root so near the
+    // zero end of [0, Dv]. h fixes D there only to its rounding: some 1e-7 of
+    // D at 1e-8 mol/dm3, 1e-3 at 1e-11.
+    {"BUTANE.FLD", 387.92656249999999, 3.2254009024354906e-05, Given::kH, 1, Expect::kSeed, kNoError, 1e-6,
+     "butane at 0.91 Tc, 1e-8 mol/dm3"},
+    {"BUTANE.FLD", 387.92656249999999, 3.2259e-08, Given::kH, 1, Expect::kSeed, kNoError, 1e-2,
+     "butane at 0.91 Tc, 1e-11 mol/dm3"},
+    {"AMMONIA.FLD", 343.87787500000002, 2.8591596e-05, Given::kH, 1, Expect::kSeed, kNoError, 1e-6,
+     "ammonia at 0.85 Tc, 1e-8 mol/dm3"},
+    {"CO2.FLD", 266.63745749999998, 2.2170e-05, Given::kH, 1, Expect::kSeed, kNoError, 1e-6,
+     "CO2 at 0.88 Tc, 1e-8 mol/dm3"},
+    // Above Tc the slope that tells the two roots apart was taken over a
+    // relative step of 1e-6: at 1e-11 mol/dm3 its change of h lies below
+    // h's rounding, and the dilute root was refused as the other one.
+    {"RC318.FLD", 393.23475000000002, 3.2695356289735756e-08, Given::kH, 1, Expect::kSeed, kLowerDensityRootTaken,
+     1e-2, "RC318 above Tc, 1e-11 mol/dm3"},
     {"R410A", 250.0, 50.0, Given::kH, 1, Expect::kSeed, kNoError, 1e-8, "blend vapour, TH"},
     {"R410A", 250.0, 50.0, Given::kS, 1, Expect::kSeed, kNoError, 1e-9, "blend vapour, TS"},
 };
@@ -112,6 +131,7 @@ TEST_F(TemperatureCaloricRoots, ValueOfATpStateComesBackByTheRootFlag) {
     switch (c.expect) {
       case Expect::kSeed:
         EXPECT_NEAR(r.D, seed.D, c.tol * seed.D);
+        EXPECT_NEAR(ValueAt(c.given, c.T, r.D, z), b, 1e-12 * std::max(std::abs(b), 1000.0));
         break;
       case Expect::kOtherRoot:
         EXPECT_GT(r.D, 10.0 * seed.D);

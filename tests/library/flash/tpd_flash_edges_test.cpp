@@ -117,7 +117,11 @@ TEST_F(TpdFlashWater, PressureDensityFlashBelowTheDensityMaximum) {
     ASSERT_EQ(pd.ierr, 0) << T << " " << pd.herr;
     EXPECT_LE(Relative(pd.T, T), 1e-9) << T;
     EXPECT_LE(std::abs(pd.q), 1e-9) << T;
-    EXPECT_GT(PdFlash(sat.P, sat.Dl * (1.0 + 1e-7), z).ierr, 0) << T;
+    // Refused with a number of its own: the iteration converged, its root is superheated.
+    const State denser = PdFlash(sat.P, sat.Dl * (1.0 + 1e-7), z);
+    EXPECT_EQ(denser.ierr, kOnlySuperheatedLiquidRoot) << T;
+    EXPECT_NE(denser.herr.find("[PDFLSH error 209] The density is a liquid's at two temperatures"), std::string::npos)
+        << denser.herr;
   }
   const double P = 0.95;  // kPa, boiling at 279.9 K
   const State boiling = flash_test::PqFlash(P, 0.0, z);
@@ -136,6 +140,44 @@ TEST_F(TpdFlashWater, PressureDensityFlashBelowTheDensityMaximum) {
     EXPECT_LE(Relative(TpFlash(pd.T, P, z).D, tp.D), 1e-12) << T;
   }
 }
+
+class TpdFlashBelowTriplePoint : public setup_test::FreshLibrary,
+                                 public ::testing::WithParamInterface<const char*> {};
+
+// Below the triple-point pressure no fluid state at or above the triple point
+// is denser than the vapour at the triple-point temperature. Where the
+// saturation at P (the line's extension below the triple point) was not found,
+// PDFLSH placed a liquid density with the ancillaries, extrapolated far below
+// their range, and answered a superheated liquid above the triple point, or
+// one just below it, with error 0 (R21 at 1e-6 of its triple-point pressure:
+// 274 K for 0.9 of the triple-point liquid density); others refused it with
+// 224. Such a state is below the triple point, refused with the range error
+// as where the extension is found. A vapour at P is still answered.
+TEST_P(TpdFlashBelowTriplePoint, LiquidDensitiesAreOutOfRangeVapoursAnswered) {
+  ASSERT_TRUE(testing::LoadProjectFluid(GetParam()));
+  const CompVec z = testing::PureComposition();
+  const double ttp = FLDCONST.ttpn[1], ptp = FLDCONST.ptpn[1], dtp = FLDCONST.dtpn[1];
+  for (const double P : {0.5 * ptp, 1e-3 * ptp, 1e-6 * ptp}) {
+    for (const double f : {0.9, 0.99, 1.0, 1.01}) {
+      const State pd = PdFlash(P, f * dtp, z);
+      EXPECT_EQ(pd.ierr, kTemperatureOutOfRange) << P << " " << f << " " << pd.herr;
+      EXPECT_LT(pd.T, ttp) << P << " " << f;
+    }
+    const State triple_vapour = TpFlash(ttp, P, z);
+    ASSERT_LE(triple_vapour.ierr, 0) << triple_vapour.herr;
+    for (const double T : {1.02 * ttp, 2.0 * ttp}) {
+      const State tp = TpFlash(T, P, z);
+      ASSERT_LE(tp.ierr, 0) << tp.herr;
+      ASSERT_LT(tp.D, triple_vapour.D);
+      const State pd = PdFlash(P, tp.D, z);
+      ASSERT_EQ(pd.ierr, 0) << P << " " << T << " " << pd.herr;
+      EXPECT_LE(Relative(pd.T, T), 1e-9) << P << " " << T;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PureFluids, TpdFlashBelowTriplePoint,
+                         ::testing::Values("R21.FLD", "R365MFC.FLD", "OXYGEN.FLD", "R11.FLD", "R134A.FLD"));
 
 class TpdFlashBlend : public setup_test::FreshLibrary {};
 

@@ -13,6 +13,7 @@
 #include "../setup/project_blends.h"
 #include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
+#include "library/flash/density_solver.h"
 #include "library/flash/iteration_history.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
@@ -217,6 +218,102 @@ TEST_F(SaturationCaloricTest, EnthalpyBeyondTheLineIsAnError) {
   EXPECT_NE(energy.herr.find("[SATE error 55] Enthalpy greater than maximum value: e ="), std::string::npos)
       << energy.herr;
   EXPECT_EQ(FLASHFLAGS.energy, 0);
+  ExpectFlagsAtRest();
+}
+
+// A saturated state (t, d) on the line, checked against the equation alone:
+// the coexisting densities at t solved here by Newton on the pressure (equal
+// Gibbs energy of liquid and vapour at one pressure), whose branch must hold d.
+double OffTheOwnLine(double t, double d, double p_start, bool liquid) {
+  const CompVec z = PureComposition();
+  double p = p_start, dl = 0.0, dv = 0.0;
+  for (int it = 0; it < 60; ++it) {
+    int ierr = 0;
+    std::string herr;
+    TPRHO(t, p, z, kPhaseLiquidBranch, 0, dl, ierr, herr);
+    if (ierr > 0) return 1.0;
+    TPRHO(t, p, z, kPhaseVapourBranch, 0, dv, ierr, herr);
+    if (ierr > 0) return 1.0;
+    const double gl = Value(8, t, dl) - t * Value(19, t, dl), gv = Value(8, t, dv) - t * Value(19, t, dv);
+    const double dp = (gl - gv) / (1.0 / dl - 1.0 / dv);
+    p -= dp;
+    if (std::abs(dp) < 1e-14 * p) break;
+  }
+  return Rel(d, liquid ? dl : dv);
+}
+
+// SATH missed saturated states whose h it was given, or answered another:
+// - water's liquid at 273.16-281 K (its density peaks near 277 K, so one
+//   density holds two liquid states, and the saturation at given density
+//   refuses those above the triple point's): error 181, and at some h a
+//   "root" at the critical temperature with the triple point's density, error 0;
+// - liquids within some 2 K of the critical point (R114, R13), where
+//   the line is flat in temperature: error 181 beside the vapour root;
+// - vapours whose h lies between the liquid's and the vapour's at the line's
+//   cut end (R134a, R125, R21): error 181 beside the right vapour root.
+// Each h now brings back its state, error 0, on the equation's own line.
+TEST_F(SaturationCaloricTest, EnthalpyOnTheLineGivesItsState) {
+  struct Case {
+    const char* file;
+    double t;
+    bool liquid;
+  };
+  const Case cases[] = {{"WATER.FLD", 273.18, true},    {"WATER.FLD", 275.0, true},   {"WATER.FLD", 279.5, true},
+                        {"R114.FLD", 418.7, true},      {"R13.FLD", 301.85, true},
+                        {"R114.FLD", 340.0, false},     {"R134A.FLD", 257.9, false},  {"R125.FLD", 245.0, false},
+                        {"R21.FLD", 290.0, false}};
+  for (const Case& c : cases) {
+    const std::string where = std::string(c.file) + " T=" + std::to_string(c.t) + (c.liquid ? " liquid" : " vapour");
+    ASSERT_TRUE(LoadProjectFluid(c.file));
+    ResetSaturationState(0);
+    const testing::SaturatedPure sat = testing::SaturatedAt(c.t);
+    const double d = c.liquid ? sat.dl : sat.dv;
+    const double h = Value(8, c.t, d);
+    const Result r = Sath(h);
+    ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+    ASSERT_GE(r.nroot, 1) << where;
+    const Root& root = Closest(r, c.t);
+    EXPECT_LT(Rel(root.t, c.t), 1e-9) << where;
+    EXPECT_EQ(root.k, c.liquid ? 1 : 2) << where;
+    for (int i = 0; i < r.nroot; ++i) {
+      const Root& each = r.roots[static_cast<std::size_t>(i)];
+      EXPECT_LT(std::abs(Value(8, each.t, each.d) - h), 1e-9 * std::abs(h)) << where << " root " << i;
+      EXPECT_LT(OffTheOwnLine(each.t, each.d, each.p, each.k == 1), 1e-9) << where << " root " << i;
+    }
+    ExpectFlagsAtRest();
+  }
+}
+
+// Where the line is cut at the file's critical temperature, short of the
+// equation's own (R134a: 5.10 and 4.93 mol/dm3 there), a vapour enthalpy
+// between the two cut ends has the vapour root alone, with error 0; just
+// outside the ends the dense-side root is there again.
+TEST_F(SaturationCaloricTest, VapourEnthalpyBetweenTheCutEndsHasOneRoot) {
+  ASSERT_TRUE(LoadProjectFluid("R134A.FLD"));
+  ResetSaturationState(0);
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  int ierr = 0;
+  std::string herr;
+  SATMAXTP(1, PureComposition(), tc, pc, dc, ierr, herr);
+  const double t_end = tc - 1e-4;
+  const testing::SaturatedPure end = testing::SaturatedAt(t_end);
+  const double h_liquid_end = Value(8, t_end, end.dl), h_vapour_end = Value(8, t_end, end.dv);
+  ASSERT_GT(h_vapour_end - h_liquid_end, 100.0);  // J/mol: the ends lie apart
+  for (const double share : {0.25, 0.75}) {
+    const double h = h_liquid_end + share * (h_vapour_end - h_liquid_end);
+    const Result r = Sath(h);
+    EXPECT_EQ(r.ierr, 0) << "h=" << h << ": " << r.herr;
+    ASSERT_EQ(r.nroot, 1) << "h=" << h;
+    ExpectRootsOnLine(r, 8, h, "between the ends");
+    EXPECT_EQ(r.roots[0].k, 2);
+    EXPECT_LT(r.roots[0].t, tc - 50.0);  // the vapour below the enthalpy's maximum
+  }
+  for (const double outside : {h_liquid_end - 20.0, h_vapour_end + 20.0}) {
+    const Result two = Sath(outside);
+    EXPECT_EQ(two.ierr, 0) << "h=" << outside << ": " << two.herr;
+    EXPECT_EQ(two.nroot, 2) << "h=" << outside;
+    ExpectRootsOnLine(two, 8, outside, "outside the ends");
+  }
   ExpectFlagsAtRest();
 }
 

@@ -13,6 +13,7 @@
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
+#include "../setup/project_blends.h"
 #include "saturation_check_values.h"
 #include "saturation_fixture.h"
 
@@ -173,6 +174,43 @@ TEST(SaturationDensityTest, DenseLiquidLiesOnTheMeltingLine) {
   PRESTD(s.t, d, z, p_at_d);
   EXPECT_LT(Rel(p_at_d, pm), 1e-5);
   ExpectFlagsAtRest();
+}
+
+// SATD refused a blend's bubble points near the top of the envelope with error
+// 160 (R410A, R513A within 0.01 K of the top, R407C within 0.06 K): their
+// densities lie below the critical-density estimate that picks the branch,
+// and the dew branch it picked holds no such density. The other branch is now
+// tried when the first fails. (Within some 3e-4 K of the top the line
+// iteration itself still fails: error 160.)
+TEST(SaturationDensityTest, BlendBubblePointsNearTheTopComeBack) {
+  for (const setup_test::ProjectBlend& blend : {setup_test::kR410A, setup_test::kR407C, setup_test::kR513A}) {
+    const CompVec z = setup_test::LoadProjectBlend(blend);
+    const auto bubble = [&](double t, double& dl) {
+      double p = 0.0, dv = 0.0;
+      CompVec x{}, y{};
+      int ierr = 0;
+      std::string herr;
+      SATT(t, z, kPhaseLiquid, p, dl, dv, x, y, ierr, herr);
+      return ierr;
+    };
+    // The top of the bubble line, by bisection on where SATT answers.
+    double lo = 300.0, hi = 400.0, dl = 0.0;
+    ASSERT_EQ(bubble(lo, dl), 0) << blend.name;
+    for (int k = 0; k < 45; ++k) (StopsTheCall(bubble(0.5 * (lo + hi), dl)) ? hi : lo) = 0.5 * (lo + hi);
+    for (const double below : {1e-2, 3e-3, 1e-3}) {
+      const double t = lo - below;
+      ASSERT_EQ(bubble(t, dl), 0) << blend.name << " " << below;
+      int kr = 0, ierr = 0;
+      double tb = 0.0, pb = 0.0, dlb = 0.0, dvb = 0.0;
+      CompVec x{}, y{};
+      std::string herr;
+      SATD(dl, z, kPhaseNotGiven, kr, tb, pb, dlb, dvb, x, y, ierr, herr);
+      EXPECT_EQ(ierr, 0) << blend.name << " " << below << ": " << herr;
+      EXPECT_EQ(kr, 1) << blend.name << " " << below;
+      EXPECT_NEAR(tb, t, 1e-9 * t) << blend.name << " " << below;
+      EXPECT_NEAR(dlb, dl, 1e-8 * dl) << blend.name << " " << below;
+    }
+  }
 }
 
 }  // namespace
