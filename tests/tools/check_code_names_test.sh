@@ -68,6 +68,8 @@ void HSFLSH() {
   if (pb.mode == kSplitAtTP || mode == 3 || kind <= 2) return;
   AQFLSH(t, p, q, z, given_t ? kQualityGivenT : kQualityGivenP, 1, d, dl, dv, x, y, e, h, s, cv, cp, w, qm, ierr, herr);
   if (iFlag == -1 || iFlag == kQualityGivenP) return;
+  if (w.kr != kHigherRoot) THFLSH(t, h, z, bubble ? kLowerRoot : kHigherRoot, p, d, dl, dv, x, y, q, e, s, cv, cp, w, ierr, herr);
+  if (w.mode != kGivenTD) TPDFLSH(t, p, d, z, given_t ? kGivenTD : kGivenPD, dl, dv, x, y, q, e, h, s, cv, cp, w, ierr, herr);
 }
 EOF
   cat >"$work/tree/src/library/setup/fluid_codes.h" <<'EOF'
@@ -169,6 +171,15 @@ fault "a quality flash input passed" $lib '  AQFLSH(t, p, q, z, 1, 1, d, dl, dv,
   "quality flash input code 1 passed to AQFLSH (argument 5)"
 fault "a saturation cache mode passed" $lib '  SATCACHE(2, 0, kDewAtT, t, p, d, dl, dv, q, x, y, z, 0, found);' \
   "saturation cache mode code 2 passed to SATCACHE (argument 1)"
+fault "a density flash mode compared" $lib '  if (w.mode == 3) return;' \
+  "density flash mode code 3 compared with mode"
+fault "a density flash mode passed" tests/library/fluid_test.cpp \
+  '  TPDFLSH(t, p, d, z, 2, dl, dv, x, y, q, e, h, s, cv, cp, w, ierr, herr);' \
+  "density flash mode code 2 passed to TPDFLSH (argument 5)"
+fault "a caloric flash root assigned" $lib '  work.kr = 1;' "caloric flash root code 1 assigned to kr"
+fault "a caloric flash root passed" tests/library/fluid_test.cpp \
+  '  TSFLSH(t, s, z, 2, p, d, dl, dv, x, y, q, e, h, cv, cp, w, ierr, herr);' \
+  "caloric flash root code 2 passed to TSFLSH (argument 4)"
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean

@@ -180,11 +180,11 @@ void phase_decided(const Request& rq, Result& r) {
   const CompVec& z = *rq.z;
   const std::string& d = rq.dcode;
   if (d == "TD") {
-    TPDFLSH(r.T, r.P, r.D, z, 1, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+    TPDFLSH(r.T, r.P, r.D, z, kGivenTD, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   } else if (d == "TP") {
     TPFLSH(r.T, r.P, z, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   } else if (d == "DP") {
-    TPDFLSH(r.T, r.P, r.D, z, 3, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+    TPDFLSH(r.T, r.P, r.D, z, kGivenPD, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   } else if (d == "TB") {
     TBFLSH(r.T, rq.b2, z, rq.opt.kr, rq.ncode, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w,
            r.ierr, r.herr);

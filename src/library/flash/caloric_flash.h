@@ -8,9 +8,13 @@
 
 namespace valmeko {
 
+// TBFLSH's root flags kr: which of two states at the same T and b is asked for.
+inline constexpr int kLowerRoot = 1;   // the lower-density root (as is any value but kHigherRoot)
+inline constexpr int kHigherRoot = 2;  // the higher-density root
+
 // State at temperature T [K] and b (h or e [J/mol], s [J/(mol K)]), hab "TH",
-// "TS" or "TE". Two states may share T and b: kr 2 asks for the higher-density
-// root, any other value for the lower-density one; the warnings
+// "TS" or "TE". Two states may share T and b: kr kHigherRoot asks for the
+// higher-density root, any other value for the lower-density one; the warnings
 // kHigherDensityRootTaken and kLowerDensityRootTaken say that another root may
 // exist. Errors (names of services/message_numbers.h):
 // - a refused argument, with no output written: kNoFluidSetUp,

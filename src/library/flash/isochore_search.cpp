@@ -35,7 +35,7 @@ struct Search {
     int ierr = 0;
     std::string herr;
     IsochoreState st;
-    TPDFLSH(t, P, d, z, 1, st.Dl, st.Dv, st.x, st.y, st.q, e, h, s, cv, cp, w, ierr, herr);
+    TPDFLSH(t, P, d, z, kGivenTD, st.Dl, st.Dv, st.x, st.y, st.q, e, h, s, cv, cp, w, ierr, herr);
     if (StopsTheCall(ierr) || !(P > 0.0)) return false;
     st.T = T, st.P = P;
     p.T = T, p.st = st;

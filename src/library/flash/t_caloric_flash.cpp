@@ -29,7 +29,6 @@
 namespace valmeko {
 namespace {
 
-constexpr int kHigherRoot = 2;
 constexpr double kMinimumRounding = 1e-12;  // of max(|value|, 1000), the scale of the density iteration
 constexpr double kSlopeStep = 1e-6;         // relative density step of the slope of the isotherm
 constexpr double kSlopeFloor = 1e-3;        // mol/dm3, below which the step of the slope stays that at it
@@ -395,7 +394,7 @@ bool below_dilute_maximum(TbWork& w, double& dlo, double& dhi) {
 // outside what the isotherm attains.
 Root other_branch(TbWork& w, double& dlo, double& dhi) {
   const int asked = w.kr;
-  w.kr = asked == kHigherRoot ? 1 : kHigherRoot;
+  w.kr = asked == kHigherRoot ? kLowerRoot : kHigherRoot;
   Root root = choose_branch(w, dlo, dhi);
   if (root == Root::kSingle) {
     search_bracket(w, dlo, dhi);
@@ -477,7 +476,7 @@ void TBFLSH(double T, double b, const CompVec& z, int kr, const std::string& hab
     if (AtOuterLevel()) FLSHCHK(work.hab, work.T, work.D, work.P, z, work.ierr, work.herr);
     // A higher-density root outside the limits of the equation: take the lower one.
     if (work.kr != kHigherRoot || work.ierr < kDensityOutOfRange || work.ierr > kAnyLimitButSolid) break;
-    work.kr = 1;
+    work.kr = kLowerRoot;
   }
   QCODE(work.T, work.P, work.D, work.Tmax, work.Pmax, work.Dmax, work.q);
   double q_mass = 0.0;

@@ -19,6 +19,11 @@ namespace valmeko {
 void TDFL2(double& T, double D, const CompVec& z, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y,
            double& q, int& ierr, std::string& herr);
 
+// TPDFLSH's modes: which two of T, P and D are given.
+inline constexpr int kGivenTD = 1;  // T and D given, P returned
+inline constexpr int kGivenTP = 2;  // T and P given (handed to TPFLSH), D returned
+inline constexpr int kGivenPD = 3;  // P and D given, T returned
+
 // Complete state from two of T [K], P [kPa] and D [mol/dm3]: mode 1 T and D
 // given (P returned), mode 2 T and P (handed to TPFLSH), mode 3 P and D (T
 // returned). q is the molar vapour fraction or a quality code; e, h, s, Cv,

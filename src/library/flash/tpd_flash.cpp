@@ -49,7 +49,7 @@ enum class Go { kSaturationBounds, kSingle, kTwoPhase, kSplit, kQuality, kFinish
 
 struct TpdWork {
   TpdWork(double& t, double& p, double& d, const CompVec& comp, int m)
-      : T(t), P(p), D(d), z(comp), mode(m), code(m == 1 ? "TD" : "PD") {}
+      : T(t), P(p), D(d), z(comp), mode(m), code(m == kGivenTD ? "TD" : "PD") {}
   double &T, &P, &D;
   const CompVec& z;
   const int mode;
@@ -144,7 +144,7 @@ Go start_pressure_density(TpdWork& w) {
 // The quick decision from the saturation estimates (pure fluids, or with
 // envelope splines). kSaturationBounds when it decides nothing.
 Go estimate_decision(TpdWork& w) {
-  const int ityp = w.mode == 1 ? kGuessGivenT : kGuessGivenP;
+  const int ityp = w.mode == kGivenTD ? kGuessGivenT : kGuessGivenP;
   double scratch_h = 0.0, scratch_s = 0.0, scratch_d = 0.0;
   int bubble = 0, dew = 0;
   std::string text;
@@ -156,8 +156,8 @@ Go estimate_decision(TpdWork& w) {
   if (w.pseudo_pure) w.tol = 0.0;
   if (w.splines) w.tol = 0.05;
   bool margin = false;
-  if (w.mode == 1) margin = (w.Tmax - w.T) / w.Tmax > w.tol / 10.0;
-  else if (w.mode == 3) margin = (w.Pmax - w.P) / w.Pmax > w.tol;
+  if (w.mode == kGivenTD) margin = (w.Tmax - w.T) / w.Tmax > w.tol / 10.0;
+  else if (w.mode == kGivenPD) margin = (w.Pmax - w.P) / w.Pmax > w.tol;
   if ((w.D - w.Dl) / w.Dl > w.tol && margin) return Go::kSingle;
   if ((w.Dv - w.D) / w.Dv > w.tol && margin) return Go::kSingle;
   if (w.pseudo_pure) {
@@ -177,7 +177,7 @@ Go estimate_decision(TpdWork& w) {
 // point above the critical temperature is the costly one (a walk along the
 // envelope that may end without an answer).
 bool single_above_critical(TpdWork& w) {
-  if (w.mode != 1 || w.icomp > 0 || !(w.T > w.Tc) || w.check_code != 0 || LIBFLAGS.iwater != 0) return false;
+  if (w.mode != kGivenTD || w.icomp > 0 || !(w.T > w.Tc) || w.check_code != 0 || LIBFLAGS.iwater != 0) return false;
   // Above the bubble points' top, as an earlier walk found it, no bubble
   // point exists; what the failed call would return is not used.
   EnvelopeTop top;
@@ -207,7 +207,7 @@ Go pure_without_saturation(TpdWork& w) {
   // vapour's branch. The ancillaries are not asked: extrapolated below the
   // triple point their densities are no bounds (a liquid density of 0.1
   // mol/dm3 for R134a at 1e-3 of its triple-point pressure).
-  if (w.mode == 3 && !w.pseudo_pure && w.P < FLDCONST.ptpn[w.icomp]) {
+  if (w.mode == kGivenPD && !w.pseudo_pure && w.P < FLDCONST.ptpn[w.icomp]) {
     w.no_saturation = w.vapour_below_triple = true;
     w.Dl = w.Dv = 0.0;  // the failed saturation's states are no saturated phases
     return Go::kSingle;
@@ -266,14 +266,14 @@ Go saturation_bounds(TpdWork& w) {
   w.dew_asked = true;
   {
     SwitchGuard skip(FLASHFLAGS.boundsskip, 1);
-    SattpWithFailureStore(w.Td, w.Pd, w.z, w.mode == 1 ? kDewAtT : kDewAtP, 0, dbulk, w.Dl, w.Dv, w.xdew, ys, qs,
+    SattpWithFailureStore(w.Td, w.Pd, w.z, w.mode == kGivenTD ? kDewAtT : kDewAtP, 0, dbulk, w.Dl, w.Dv, w.xdew, ys, qs,
                           w.dew_code, w.message);
   }
-  if (w.mode == 3) w.T = w.Td;
+  if (w.mode == kGivenPD) w.T = w.Td;
   else w.P = w.Pd;
   if (StopsTheCall(w.dew_code)) {
     if (w.icomp > 0) return pure_without_saturation(w);
-    if (w.mode == 3 || w.T < w.Tmax - 5.0) w.Pd = 0.0;
+    if (w.mode == kGivenPD || w.T < w.Tmax - 5.0) w.Pd = 0.0;
   }
   // The vapour side is compared relative to Dv: near a triple point Dv itself
   // may lie below 1e-9 mol/dm3.
@@ -281,19 +281,19 @@ Go saturation_bounds(TpdWork& w) {
   if (w.outside_bounds) return Go::kSingle;
   if (w.icomp > 0) return w.D >= w.Dl - 1e-12 ? Go::kSingle : Go::kTwoPhase;
   w.ierr = 0;
-  SattpWithFailureStore(w.Tb, w.Pb, w.z, w.mode == 1 ? kBubbleAtT : kBubbleAtP, 0, dbulk, w.Dl, w.Dinc, w.xbub,
+  SattpWithFailureStore(w.Tb, w.Pb, w.z, w.mode == kGivenTD ? kBubbleAtT : kBubbleAtP, 0, dbulk, w.Dl, w.Dinc, w.xbub,
                         w.ybub, qs, w.bubble_code, w.message);
   if (0.05 * w.Dl > std::abs(w.Dl - w.Dinc) && w.dew_code == kSaturationAtTNotConverged && w.bubble_code == 0)
     w.near_critical = true;
   w.outside_bounds = !StopsTheCall(w.bubble_code) && w.D >= w.Dl - 1e-12;
   if (!StopsTheCall(w.bubble_code)) return w.outside_bounds ? Go::kSingle : Go::kTwoPhase;
   // Neither point exists at T: the envelope ends at its critical point below T.
-  if (w.mode == 1 && w.bubble_code == kTemperatureAboveCritical && w.dew_code == kTemperatureAboveCritical)
+  if (w.mode == kGivenTD && w.bubble_code == kTemperatureAboveCritical && w.dew_code == kTemperatureAboveCritical)
     return Go::kSingle;
   // Neither point exists at P: the pressure lies above the envelope's top.
-  if (w.mode == 3 && ((w.bubble_code == kPressureAboveCritical && w.dew_code == kPressureAboveCritical) || w.P > w.Pmax))
+  if (w.mode == kGivenPD && ((w.bubble_code == kPressureAboveCritical && w.dew_code == kPressureAboveCritical) || w.P > w.Pmax))
     return Go::kSingle;
-  if (w.mode == 1 && w.T > w.Tc && w.check_code == 0 && LIBFLAGS.iwater == 0) return Go::kSingle;
+  if (w.mode == kGivenTD && w.T > w.Tc && w.check_code == 0 && LIBFLAGS.iwater == 0) return Go::kSingle;
   return Go::kTwoPhase;
 }
 
@@ -311,7 +311,7 @@ Go split(TpdWork& w) {
   w.split_tried = true;
   if (StopsTheCall(w.dew_code) || StopsTheCall(w.bubble_code)) w.ksat = 0;
   double dl_start = w.Dl, dv_start = w.Dv, T = w.T, P = w.P;
-  const double given = w.mode == 1 ? w.T : w.P;
+  const double given = w.mode == kGivenTD ? w.T : w.P;
   ABFL2(w.code, given, w.D, w.z, 1, w.ksat, w.Tb, w.Td, w.Pb, w.Pd, dl_start, dv_start, w.ybub, w.xdew, T, P, w.Dl,
         w.Dv, w.x, w.y, w.q, w.split_code, w.herr);
   w.ierr = w.split_code;
@@ -329,12 +329,12 @@ Go split(TpdWork& w) {
   if (w.split_code == kFailedWithoutMessage || (StopsTheCall(w.split_code) && w.outside_bounds)) return Go::kSingle;
   // Without a dew point at P (far below the components' triple points) a
   // failed split leaves the single phase, kept only where it is stable.
-  if (StopsTheCall(w.split_code) && w.mode == 3 && StopsTheCall(w.dew_code) && !w.stable_single_only) {
+  if (StopsTheCall(w.split_code) && w.mode == kGivenPD && StopsTheCall(w.dew_code) && !w.stable_single_only) {
     w.stable_single_only = true;
     return Go::kSingle;
   }
   if (StopsTheCall(w.split_code) && w.P > 0.9 * w.Pmax) return Go::kSingle;
-  if (w.mode == 1) w.P = P;
+  if (w.mode == kGivenTD) w.P = P;
   else w.T = T;
   if (w.near_critical && StopsTheCall(w.split_code)) w.ierr = w.split_code = kTemperatureAboveCritical;
   if (w.split_code == kTemperatureAboveCritical && w.check_code == 0) return Go::kSingle;
@@ -348,11 +348,11 @@ Go split(TpdWork& w) {
 // the same way: at very low pressure P(T, D) of that liquid misses it by far
 // more than the flash's tolerance.
 void saturated_end_pressure(TpdWork& w, double D) {
-  if (w.mode == 1 && w.icomp == 0 && w.bubble_code == 0 && w.q == 0.0 && w.Pb > 0.0) {
+  if (w.mode == kGivenTD && w.icomp == 0 && w.bubble_code == 0 && w.q == 0.0 && w.Pb > 0.0) {
     w.P = SaturatedEndPressure(w.T, D, w.z, w.P, w.Pb);
     return;
   }
-  if (w.mode != 1 || w.icomp == 0 || w.pseudo_pure || !(w.Dv > 0.0)) return;
+  if (w.mode != kGivenTD || w.icomp == 0 || w.pseudo_pure || !(w.Dv > 0.0)) return;
   double psat = 0.0;
   PRESTD(w.T, w.Dv, w.z, psat);
   w.P = SaturatedEndPressure(w.T, D, w.z, w.P, psat);
@@ -413,7 +413,7 @@ bool split_at_density(TpdWork& w, TpSplit a, double second) {
 // two liquids at the given density, or, when they cannot be found, the failed
 // split's error stands. kQuality when it is single phase after all.
 Go liquid_liquid(TpdWork& w) {
-  if (w.mode != 1 || w.icomp > 0 || !w.outside_bounds || !StopsTheCall(w.split_code) || !StopsTheCall(w.check_code))
+  if (w.mode != kGivenTD || w.icomp > 0 || !w.outside_bounds || !StopsTheCall(w.split_code) || !StopsTheCall(w.check_code))
     return Go::kQuality;
   const TpSplit here = tp_split(w, w.P);
   if (!here.split) return Go::kQuality;
@@ -430,7 +430,7 @@ Go liquid_liquid(TpdWork& w) {
 // the given density; when it cannot be, the failed split's error stands.
 // kQuality when the single phase stays (no split at its pressure).
 Go split_without_bubble_point(TpdWork& w) {
-  if (w.mode != 1 || w.icomp > 0 || !w.split_tried || !StopsTheCall(w.split_code)) return Go::kQuality;
+  if (w.mode != kGivenTD || w.icomp > 0 || !w.split_tried || !StopsTheCall(w.split_code)) return Go::kQuality;
   if (!w.dew_asked || StopsTheCall(w.dew_code) || !StopsTheCall(w.bubble_code)) return Go::kQuality;
   const TpSplit here = tp_split(w, w.P);
   if (!here.split) return Go::kQuality;
@@ -466,7 +466,7 @@ bool stable_liquid_temperature(TpdWork& w) {
 
 Go single_phase(TpdWork& w) {
   w.ierr = 0;
-  if (w.mode == 1) {
+  if (w.mode == kGivenTD) {
     PRESTD(w.T, w.D, w.z, w.P);
   } else {
     double p_out = 0.0;
@@ -505,14 +505,14 @@ void pure_quality(TpdWork& w) {
   single_phase_quality(w.T, w.P, w.D, w.Tmax, w.Pmax, w.Dmax, w.Dl, w.Dv, w.q);
   if (!w.pseudo_pure || std::abs(w.Pb - w.Pd) <= 1e-12) return;
   w.q = 1.0 - (w.P - w.Pd) / (w.Pb - w.Pd);
-  if (w.mode == 3 && w.q > 0.0 && w.q < 1.0) {
+  if (w.mode == kGivenPD && w.q > 0.0 && w.q < 1.0) {
     w.T = w.q * w.Td + (1.0 - w.q) * w.Tb;
     QITER2(w.T, w.P, w.q, w.D, kLetterQuality, w.Dl, w.Dv, w.ierr, w.herr);
   }
 }
 
 void run(TpdWork& w) {
-  Go go = w.mode == 1 ? start_temperature_density(w) : start_pressure_density(w);
+  Go go = w.mode == kGivenTD ? start_temperature_density(w) : start_pressure_density(w);
   for (;;) {
     switch (go) {
       case Go::kSaturationBounds:
@@ -550,15 +550,15 @@ void run(TpdWork& w) {
 void TPDFLSH(double& T, double& P, double& D, const CompVec& z, int mode, double& Dl, double& Dv, CompVec& x,
              CompVec& y, double& q, double& e, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
              std::string& herr) {
-  if (mode == 2) return TPFLSH(T, P, z, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
+  if (mode == kGivenTP) return TPFLSH(T, P, z, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
   // Given P and D, signs are the routine's own test (error
   // kNonPositiveDensityOrPressure; a negative pressure of a stretched liquid
   // is a state).
-  const bool usable = mode == 1 ? InputsUsable("TPDFLSH", {Temperature(T), Density(D)}, z, ierr, herr)
+  const bool usable = mode == kGivenTD ? InputsUsable("TPDFLSH", {Temperature(T), Density(D)}, z, ierr, herr)
                                 : InputsUsable("TPDFLSH", {Finite("P", P), Finite("D", D)}, z, ierr, herr);
   if (!usable) {
     // The given pair stays as it came; the rest is not an answer.
-    ClearOutputs(mode == 1 ? P : T, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w);
+    ClearOutputs(mode == kGivenTD ? P : T, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w);
     return;
   }
   TpdWork work(T, P, D, z, mode);
@@ -591,14 +591,14 @@ void TDFLSH(double T, double D, const CompVec& z, double& P, double& Dl, double&
             double& q, double& e, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
             std::string& herr) {
   double t = T, d = D;
-  TPDFLSH(t, P, d, z, 1, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
+  TPDFLSH(t, P, d, z, kGivenTD, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
 }
 
 void PDFLSH(double P, double D, const CompVec& z, double& T, double& Dl, double& Dv, CompVec& x, CompVec& y,
             double& q, double& e, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
             std::string& herr) {
   double p = P, d = D;
-  TPDFLSH(T, p, d, z, 3, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
+  TPDFLSH(T, p, d, z, kGivenPD, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w, ierr, herr);
 }
 
 }  // namespace valmeko

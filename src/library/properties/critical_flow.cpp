@@ -26,8 +26,6 @@ constexpr double kHighestTemperature = 1e10;
 constexpr double kLowestTemperature = 0.01;
 constexpr double kSecondDensity = 5.0;       // mol/dm3, upper density value handed to TSFL1
 constexpr double kLiquidSide = 0.949999988079071;  // of Tc; single-precision value 0.95
-constexpr int kLowerRoot = 1;
-constexpr int kHigherRoot = 2;
 
 bool outside_temperature_range(double T) { return T > kHighestTemperature || T < kLowestTemperature; }
 

@@ -149,7 +149,7 @@ TEST(ArgumentChecks, PureFluidRoutinesRefuseImpossibleValues) {
        kInputNotFinite, "Input value of h is not a finite number."},
       {"THFLSH", "THFLSH T < 0",
        [](const CompVec& z, Out& o) {
-         THFLSH(-300.0, 40000.0, z, 1, o.P, o.D, o.Dl, o.Dv, o.x, o.y, o.q, o.e, o.s, o.Cv, o.Cp, o.w, o.ierr, o.herr);
+         THFLSH(-300.0, 40000.0, z, kLowerRoot, o.P, o.D, o.Dl, o.Dv, o.x, o.y, o.q, o.e, o.s, o.Cv, o.Cp, o.w, o.ierr, o.herr);
        },
        kInputNotPositive, kNotPositive},
       {"DHFLSH", "DHFLSH h = NaN",

@@ -42,10 +42,10 @@ State TbFlash(char letter, double T, double b, const CompVec& z) {
   State r;
   r.T = T;
   if (letter == 'H') {
-    THFLSH(T, b, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+    THFLSH(T, b, z, kLowerRoot, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
     r.h = b;
   } else {
-    TSFLSH(T, b, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+    TSFLSH(T, b, z, kLowerRoot, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
     r.s = b;
   }
   return r;

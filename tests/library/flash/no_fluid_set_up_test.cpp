@@ -111,14 +111,14 @@ const std::vector<Call>& Calls() {
       {"THFLSH", 300.0,
        [](const CompVec& z, double a, Out& o) {
          auto& v = o.v;
-         THFLSH(a, 30000.0, z, 1, v[0], v[1], v[2], v[3], o.x, o.y, v[4], v[5], v[6], v[7], v[8], v[9], o.ierr,
+         THFLSH(a, 30000.0, z, kLowerRoot, v[0], v[1], v[2], v[3], o.x, o.y, v[4], v[5], v[6], v[7], v[8], v[9], o.ierr,
                 o.herr);
          o.xy = true, o.n = 10;
        }},
       {"TSFLSH", 300.0,
        [](const CompVec& z, double a, Out& o) {
          auto& v = o.v;
-         TSFLSH(a, 150.0, z, 2, v[0], v[1], v[2], v[3], o.x, o.y, v[4], v[5], v[6], v[7], v[8], v[9], o.ierr, o.herr);
+         TSFLSH(a, 150.0, z, kHigherRoot, v[0], v[1], v[2], v[3], o.x, o.y, v[4], v[5], v[6], v[7], v[8], v[9], o.ierr, o.herr);
          o.xy = true, o.n = 10;
        }},
       {"TPDFLSH", 300.0,

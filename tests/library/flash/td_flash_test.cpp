@@ -134,7 +134,7 @@ TEST_F(TdFlashR134a, ModeTwoIsTheTemperaturePressureFlash) {
   for (const auto& c : flash_test::kR134aStates) {
     State r;
     r.T = c.T, r.P = c.P;
-    TPDFLSH(r.T, r.P, r.D, z, 2, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+    TPDFLSH(r.T, r.P, r.D, z, kGivenTP, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
     const State tp = TpFlash(c.T, c.P, z);
     EXPECT_EQ(r.ierr, tp.ierr);
     EXPECT_EQ(r.D, tp.D);

@@ -343,7 +343,7 @@ TEST_F(BlendSplits, LiquidSideStatesBelowATriplePointAreStableSplits) {
   for (const double h : {6083.9781031283674, 6174.6924672663263, 6341.8957469987645, 6474.3987063617096}) {
     const std::string where = "R466A T " + std::to_string(T) + " h " + std::to_string(h);
     State r;
-    THFLSH(T, h, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+    THFLSH(T, h, z, kLowerRoot, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
     ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
     ASSERT_GT(r.q, 0.0) << where;
     ASSERT_LT(r.q, 0.1) << where;

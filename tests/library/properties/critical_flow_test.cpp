@@ -97,7 +97,7 @@ TEST_F(CriticalFlow, NozzleMassFluxAgreesWithTheStagnationState) {
     std::string herr;
     TPFLSH(300.0, 400.0, x, D, Dl, Dv, a, b, q, e, h, s, cv, cp, w, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
-    TSFLSH(280.0, s, x, 2, P, D, Dl, Dv, a, b, q, e, h, cv, cp, w, ierr, herr);
+    TSFLSH(280.0, s, x, kHigherRoot, P, D, Dl, Dv, a, b, q, e, h, cv, cp, w, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
   }
   double P = 400.0, G = 0, Cs = 0, T0 = 0, P0 = 0, Ma = 0, v = 0, Tt = 0, Pt = 0;

@@ -407,7 +407,7 @@ struct TempFlash {
 TempFlash th_flash(double T, double h, const CompVec& z) {
   TempFlash r;
   double e = 0, s = 0, Cv = 0, Cp = 0, w = 0;
-  THFLSH(T, h, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, e, s, Cv, Cp, w, r.ierr, r.herr);
+  THFLSH(T, h, z, kLowerRoot, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, e, s, Cv, Cp, w, r.ierr, r.herr);
   r.h = h;
   return r;
 }

@@ -115,7 +115,7 @@ TEST_F(SaturationFailures, FlashesBeyondTheEnvelopeGiveTheStatesOfALibraryWithou
       r.D = c.b;
     } else if (c.kind == 'H') {
       r.T = c.a;
-      THFLSH(c.a, c.b, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+      THFLSH(c.a, c.b, z, kLowerRoot, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
     } else if (c.kind == 'P') {
       r.P = c.a;
       PHFLSH(c.a, c.b, z, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
