@@ -61,6 +61,13 @@ void HSFLSH() {
   SATGUESS(kph, kGuessGivenT, kGuessUsual, 0, z);
   SATP(p, z, bubble ? kPhaseLiquid : kPhaseVapour, t, dl, dv, x, y, ierr, herr);
   if (FLDCONST.nc >= 2 && nc < kMaxComponents) w.kph = kPhaseNotGiven;
+  QITER2(t, p, q, d, kLetterQuality, dl, dv, ierr, herr);
+  if (icode == kLetterEnthalpy || iprop == 0) root_find({.property = kLetterEntropy, .target = s}, z, t, d, herr);
+  SATTP(t, p, z, bubble ? kBubbleAtT : kDewAtT, 0, d, dl, dv, x, y, q, ierr, herr);
+  SATCACHE(kSatCacheStore, 0, kDewAtP, t, p, d, dl, dv, q, x, y, z, 0, found);
+  if (pb.mode == kSplitAtTP || mode == 3 || kind <= 2) return;
+  AQFLSH(t, p, q, z, given_t ? kQualityGivenT : kQualityGivenP, 1, d, dl, dv, x, y, e, h, s, cv, cp, w, qm, ierr, herr);
+  if (iFlag == -1 || iFlag == kQualityGivenP) return;
 }
 EOF
   cat >"$work/tree/src/library/setup/fluid_codes.h" <<'EOF'
@@ -146,6 +153,22 @@ fault "a guess passed by a conditional" $lib '  SATGUESS(kPhaseLiquid, given_t ?
 fault "a setup question passed" $coil '  SETUP(-2, {}, "", "", count, unused);' \
   "setup question code -2 passed to SETUP (argument 1)"
 fault "a setup question compared" $lib '  if (nc == -3) return;' "setup question code -3 compared with nc"
+fault "a property letter compared" $lib '  if (icode == 19) return;' "property letter code 19 compared with icode"
+fault "a property letter passed" $lib '  QITER2(t, p, q, d, 17, dl, dv, ierr, herr);' \
+  "property letter code 17 passed to QITER2 (argument 5)"
+fault "a property letter in a request" $lib '  root_find({.property = 8, .target = h}, z, t, d, herr);' \
+  "property letter code 8 assigned to property"
+fault "a saturation point kind passed" $lib '  SATKEST(3, t, p, z, x, y, ierr, herr);' \
+  "saturation point kind code 3 passed to SATKEST (argument 1)"
+fault "a saturation point kind compared" $lib '  if (pb_.mode == 4) return;' \
+  "saturation point kind code 4 compared with mode"
+fault "a saturation point kind switched on" $lib '  switch (pb.mode) { case kBubbleAtT: break; case 2: break; }' \
+  "saturation point kind code 2 switched on mode"
+fault "a quality flash input compared" $lib '  if (iFlag == 2) return;' "quality flash input code 2 compared with iFlag"
+fault "a quality flash input passed" $lib '  AQFLSH(t, p, q, z, 1, 1, d, dl, dv, x, y, e, h, s, cv, cp, w, qm, ierr, herr);' \
+  "quality flash input code 1 passed to AQFLSH (argument 5)"
+fault "a saturation cache mode passed" $lib '  SATCACHE(2, 0, kDewAtT, t, p, d, dl, dv, q, x, y, z, 0, found);' \
+  "saturation cache mode code 2 passed to SATCACHE (argument 1)"
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean

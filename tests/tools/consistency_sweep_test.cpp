@@ -45,14 +45,7 @@ struct KnownFailure {
 const std::vector<KnownFailure>& known_failures() {
   // The edge flashes (DH, DS, PD, HS, TS) still miss these; each entry is a
   // fault to mend, held at its largest miss so that it cannot grow.
-  static const std::vector<KnownFailure> known{
-      {"R410A R454B R513A", {R::PD}, {F::Pressure, F::Fugacity}, 0.07,
-       "a blend's bubble point from its pressure and saturated liquid density: q 0 with x = z and an incipient "
-       "vapour not in equilibrium with the liquid (P(T, Dl) up to 0.3 % off, fugacities up to 6.4 % apart); "
-       "answered so alone, and in the sweep where the splits and saturation states kept from the calls before "
-       "it (DH and DS at the same state) start it there",
-       4000.0},
-  };
+  static const std::vector<KnownFailure> known{};
   return known;
 }
 

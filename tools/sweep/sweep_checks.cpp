@@ -296,7 +296,12 @@ void check_stability(const FlashCall& call, const CompVec& z, std::vector<Findin
   }
   double Pdew = 0, Pbubble = 0;
   if (!saturation_at(r.T, z, 2, Pdew, Dl, Dv) || !saturation_at(r.T, z, 1, Pbubble, Dl, Dv)) return;
-  if (r.P > Pdew * (1.0 + kInsideDome) && r.P < Pbubble * (1.0 - kInsideDome)) {
+  // A stiff liquid's pressure is fixed only to the last digits of its density
+  // (as in within_pressure): at a few Pa that is more than kInsideDome of it.
+  double dPdD = 0.0;
+  valmeko::PDERD(r.T, r.D, z, dPdD);
+  const double resolution = kDensityDigits * r.D * std::fabs(dPdD);
+  if (r.P > Pdew * (1.0 + kInsideDome) && r.P < Pbubble * (1.0 - kInsideDome) - resolution) {
     findings.push_back({Fault::Stability, std::min(r.P / Pdew - 1.0, 1.0 - r.P / Pbubble),
                         format("one phase at P = %.12g between the dew and bubble pressures %.12g and %.12g", r.P,
                                Pdew, Pbubble)});

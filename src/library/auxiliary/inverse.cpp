@@ -179,9 +179,9 @@ void SUBLP(double p, const CompVec& x, double& t, int& ierr, std::string& herr) 
 
 void TSATXA(int kind, double value, const CompVec& x, double& t, double& d, int& ierr, std::string& herr) {
   // Any other kind is a property of the equation of state (or refused).
-  const RootFunction fn = kind == kRootEnergy     ? RootFunction::kSatLiquidEnergy
-                          : kind == kRootEnthalpy ? RootFunction::kSatLiquidEnthalpy
-                          : kind == kRootEntropy  ? RootFunction::kSatLiquidEntropy
+  const RootFunction fn = kind == kLetterEnergy     ? RootFunction::kSatLiquidEnergy
+                          : kind == kLetterEnthalpy ? RootFunction::kSatLiquidEnthalpy
+                          : kind == kLetterEntropy  ? RootFunction::kSatLiquidEntropy
                                                   : RootFunction::kProperty;
   t = kStartFraction * critical_of(x).tc;
   solve({.function = fn, .property = kind, .target = value, .start = RootStart::kCriticalProperty}, x, t, d, ierr,

@@ -31,7 +31,10 @@ namespace valmeko {
 namespace {
 
 constexpr double kMeltingLine = -99.0, kSublimationLine = -98.0;
-constexpr int kLiquid = 1, kVapour = 2, kTwoPhaseOnly = 3;
+// The option flag's K digit: 1 and 2 are the phase codes of the liquid and
+// the vapour (passed on as kph); 3 asks for two phases only, which is no
+// phase code (kph 3 is the melting line).
+constexpr int kTwoPhaseOnly = 3;
 
 // The decoded option flag.
 struct Options {
@@ -91,7 +94,7 @@ void single_phase(const Request& rq, Result& r) {
       SATGUESS(K, kGuessGivenT, kGuessUsual, 0, z, t, p, ds, scratch1, scratch2, scratch3, xinc, ierr, herr);
       double tmin = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;
       MODLIMIT("EOS", z, tmin, tmax, dmax, pmax);
-      if (K == kVapour) dlo = 0.0, dhi = 1.02 * ds;
+      if (K == kPhaseVapour) dlo = 0.0, dhi = 1.02 * ds;
       else dlo = ds / 1.02, dhi = dmax;
     }
     ABFL1(rq.ncode, rq.a2, rq.b2, z, K, 0, dlo, dhi, r.T, r.P, r.D, r.ierr, r.herr);
@@ -143,7 +146,8 @@ void quality_given(const Request& rq, Result& r) {
   r.q = rq.b2;
   if (rq.b2 == kMeltingLine || rq.b2 == kSublimationLine) return solid_line(rq, r, rq.b2);
   double qmol = 0.0;
-  AQFLSH(r.T, r.P, rq.b2, *rq.z, rq.c1 == 'T' ? 1 : 2, rq.opt.kq, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv,
+  const int given = rq.c1 == 'T' ? kQualityGivenT : kQualityGivenP;
+  AQFLSH(r.T, r.P, rq.b2, *rq.z, given, rq.opt.kq, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv,
          r.Cp, r.w, qmol, r.ierr, r.herr);
   r.q = qmol;
 }
@@ -270,7 +274,7 @@ void ABFLSH(const std::string& code, double a, double b, const CompVec& z, int k
   // The given values are checked by the routine that takes them, under its
   // own name; no fluid loaded or a composition that is none, here.
   if (!InputsUsable("ABFLSH", {}, z, ierr, herr)) return ClearOutputs(T, P, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w);
-  if (rq.opt.phase == kLiquid || rq.opt.phase == kVapour) single_phase(rq, r);
+  if (rq.opt.phase == kPhaseLiquid || rq.opt.phase == kPhaseVapour) single_phase(rq, r);
   else if (rq.opt.phase == kTwoPhaseOnly) two_phase_only(rq, r);
   else phase_decided(rq, r);
   if (RefusedArguments(ierr)) return ClearOutputs(T, P, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w);

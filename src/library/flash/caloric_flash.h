@@ -58,7 +58,9 @@ void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec&
 //   second root;
 // - kSinglePhaseFlashNotConverged: the single-phase iteration (ABFL1)
 //   failed; ABFL1's kInvalidInput;
-// - kTwoPhaseNotConverged: the two-phase state ended outside the dome;
+// - kTwoPhaseNotConverged: the two-phase state ended outside the dome, or
+//   the search on the isochore (a blend without a saturation state at D, a
+//   water liquid density saturated at two temperatures) found no state;
 //   otherwise ABFL2's errors;
 // - from the final limit check (outer level only): as for TPFLSH.
 // DHFLSH, DSFLSH and DEFLSH are DBFLSH with their code, with its errors.

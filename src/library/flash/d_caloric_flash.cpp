@@ -8,8 +8,11 @@
 #include "library/eos/pressure.h"
 #include "library/flash/argument_checks.h"
 #include "library/flash/caloric_flash.h"
+#include "library/flash/input_codes.h"
+#include "library/flash/isochore_search.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
+#include "library/flash/phase_stability.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/root_find.h"
 #include "library/flash/single_phase_flash.h"
@@ -20,22 +23,23 @@
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {
 
-constexpr int kEnergy = 5, kEnthalpy = 8, kEntropy = 19;
 constexpr int kVapourRoot = 2, kSecondLiquidRoot = 3;  // SATD's root numbers
 constexpr double kGasConstant = 8.314462618;  // J/(mol K), the scale of small h, e and s
 constexpr double kSaturatedValue = 1e-10;     // relative distance of a value from the saturated one
+constexpr double kSameRoot = 1e-6;            // relative distance of two saturation temperatures taken as one
 
 struct DbWork {
   double D = 0.0, b = 0.0;
   const CompVec* z = nullptr;
   std::string hab;
   char letter = 'H';
-  int icode = kEnthalpy;
+  int icode = kLetterEnthalpy;
   int icomp = 0;
   double Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
   int kr = 0;
@@ -89,7 +93,7 @@ bool near_critical_start(DbWork& w) {
     SATGUESS(kPhaseNotGiven, kGuessGivenD, kGuessUsual, 0, *w.z, w.T, w.P, w.Dl_start, scratch1, scratch2, w.Dv_start,
              w.w1, ierr, herr);
   } else {
-    SATKEST(1, w.T, w.P, *w.z, w.w2, w.w1, ierr, herr);
+    SATKEST(kBubbleAtT, w.T, w.P, *w.z, w.w2, w.w1, ierr, herr);
   }
   return true;
 }
@@ -109,7 +113,7 @@ bool zero_density(DbWork& w) {
 // saturation temperature of D resolves (some 1e-11 of T on the vapour side).
 bool on_saturation(const DbWork& w, double vsat) {
   const double size = std::max(std::abs(w.b), w.letter == 'S' ? kGasConstant : kGasConstant * w.T);
-  return w.b - vsat <= kSaturatedValue * size;
+  return std::abs(w.b - vsat) <= kSaturatedValue * size;
 }
 
 // A single-phase state on the saturation line is the saturated state: the
@@ -129,6 +133,88 @@ void mark_saturated(DbWork& w) {
   }
 }
 
+// The equilibrium state on the isochore from the TD flash, searched from
+// T_start; error kTwoPhaseNotConverged when the search fails.
+void on_isochore(DbWork& w, double T_start) {
+  IsochoreState st;
+  if (!IsochoreSearch(w.D, w.b, w.icode, *w.z, T_start, st)) {
+    ERRSET(kTwoPhaseNotConverged, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+    return;
+  }
+  w.T = st.T, w.P = st.P, w.Dl = st.Dl, w.Dv = st.Dv, w.q = st.q, w.x = st.x, w.y = st.y;
+  // The TD flash gives a single phase near the dome its extended quality;
+  // here a single phase carries its quality code.
+  if (w.q < 0.0 || w.q > 1.0) w.q = kQualitySupercritical;
+}
+
+// A blend whose saturation state at D was not found (far below the lowest
+// dew density of the envelope, or near its top): the single phase at D and b
+// stands when the tangent-plane test finds it stable; otherwise the state on
+// the isochore is searched with the TD flash from that phase's temperature.
+void without_saturation(DbWork& w) {
+  const double T_failed = w.T;
+  single_phase(w);
+  const bool solved = !StopsTheCall(w.ierr);
+  if (solved && phase_stability(w.T, w.P, *w.z, w.D, w.D > w.Dmax) == PhaseStability::kStable) return;
+  w.ierr = 0, w.herr.clear();
+  on_isochore(w, solved ? w.T : T_failed);
+}
+
+// A value below that of the saturated phase of D: the two-phase state. A blend's
+// split can fail where the value lies on the saturated one within rounding
+// (the split's other phase vanishes): that state is the saturated one.
+void two_phase_below(DbWork& w, double vsat, bool saturation_found) {
+  const bool on_line = saturation_found && on_saturation(w, vsat);
+  const DbWork saturated = w;
+  two_phase(w);
+  if (!StopsTheCall(w.ierr) || !on_line) return;
+  w = saturated;
+  mark_saturated(w);
+}
+
+// The saturation state of water whose liquid has density D, the colder of
+// the two (kph kPhaseLiquidUnchecked) or the one the search finds; the
+// melting line's limit on densities above the triple point's liquid is
+// skipped (those densities are saturated between the triple point and the
+// density maximum). False when none is found.
+bool water_saturation(DbWork& w, int kph) {
+  SwitchGuard skip(FLASHFLAGS.boundsskip, 1);
+  int ierr = 0, kr = 1;
+  std::string herr;
+  SATD(w.D, *w.z, kph, kr, w.T, w.P, w.Dl_start, w.Dv_start, w.w2, w.w1, ierr, herr);
+  w.T_high = w.T_sat = w.T, w.P_sat = w.P;
+  return ierr <= 0 && kr == 1;
+}
+
+// Water's saturated liquid has a density maximum (near 277 K): a liquid
+// density above that of the triple point is saturated at two temperatures,
+// T1 < T2. Below the value of the saturated liquid at T1 the state is a
+// compressed liquid colder than T1, on it that saturated liquid, up to the
+// value at T2 a liquid with a trace of vapour (D lies below the saturated
+// liquid's density between T1 and T2), from there on a liquid warmer than
+// T2. Where the search finds no T2 apart from T1 (it may find T1 again, or
+// the two meet at the maximum), the states above T1 are searched on the
+// isochore. False when D has no saturation temperature.
+bool water_liquid_band(DbWork& w) {
+  DbWork cold = w, warm = w;
+  if (!water_saturation(cold, kPhaseLiquidUnchecked)) return false;
+  const double v_cold = value_at(cold, cold.T, w.D);
+  const bool two_roots = water_saturation(warm, kPhaseNotGiven) && warm.T > (1.0 + kSameRoot) * cold.T;
+  const double v_warm = two_roots ? value_at(warm, warm.T, w.D) : 0.0;
+  if (w.b < v_cold || on_saturation(cold, v_cold)) {
+    w = cold;
+  } else if (!two_roots || (w.b < v_warm && !on_saturation(warm, v_warm))) {
+    on_isochore(w, cold.T);
+    return true;
+  } else {
+    w = warm;
+  }
+  const double vsat = value_at(w, w.T, w.D);
+  single_phase(w);
+  if (!StopsTheCall(w.ierr) && on_saturation(w, vsat)) mark_saturated(w);
+  return true;
+}
+
 void solve(DbWork& w) {
   if (near_critical_start(w)) return two_phase(w);
   if (w.D < 0.0)
@@ -144,11 +230,14 @@ void solve(DbWork& w) {
   // temperature. (The entropy of zero density is infinite.)
   if (w.D == 0.0 || (ierr == kDensityOutOfRange && w.D < w.Dmax)) {
     if (w.D > 0.0) return single_phase(w);
-    if (w.icode == kEntropy)
+    if (w.icode == kLetterEntropy)
       return (void)ERRSET(kNonPositiveDensityOrPressure, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
     if (zero_density(w)) return;
     ierr = kFailedWithoutMessage;  // no saturation state at this density
   }
+  if (ierr > 0 && w.icomp == 0 && w.D > 0.0) return without_saturation(w);
+  if (ierr == kDensityOutOfRange && w.icomp > 0 && is_water_code(FLDCONST.ifluidid[w.icomp]) && water_liquid_band(w))
+    return;
   if (ierr > 0 && w.icomp > 0 && w.D > FLDCONST.dtpn[w.icomp]) w.T = FLDCONST.ttpn[w.icomp];
   const double vsat = value_at(w, w.T, w.D);
   if (w.kr == kSecondLiquidRoot && vsat - 1e-6 * std::abs(vsat) > w.b) {
@@ -156,7 +245,7 @@ void solve(DbWork& w) {
     ERRSET(kInputOutsideLimits, 0, w.hab, std::string(1, w.letter), w.b, vsat, 0.0, w.ierr, w.herr);
     return;
   }
-  if (w.b < vsat) return two_phase(w);
+  if (w.b < vsat) return two_phase_below(w, vsat, ierr <= 0);
   single_phase(w);
   if (ierr <= 0 && !StopsTheCall(w.ierr) && on_saturation(w, vsat)) mark_saturated(w);
 }
@@ -169,7 +258,7 @@ void DBFLSH(double D, double b, const CompVec& z, const std::string& hab, double
   DbWork work;
   work.D = D, work.b = b, work.z = &z, work.hab = hab.substr(0, 2);
   work.letter = work.hab.size() > 1 ? work.hab[1] : 'H';
-  work.icode = work.letter == 'S' ? kEntropy : (work.letter == 'E' ? kEnergy : kEnthalpy);
+  work.icode = work.letter == 'S' ? kLetterEntropy : (work.letter == 'E' ? kLetterEnergy : kLetterEnthalpy);
   work.T = T;
   // A negative density is the routine's own error kNonPositiveDensityOrPressure.
   if (!InputsUsable(work.hab + "FLSH", {Finite("D", D), ByLetter(work.letter, b)}, z, ierr, herr)) {
@@ -190,8 +279,8 @@ void DBFLSH(double D, double b, const CompVec& z, const std::string& hab, double
   QCODE(work.T, work.P, D, work.Tmax, work.Pmax, work.Dmax, work.q);
   double d = D, q_mass = 0.0;
   TWOPHP(0, work.ierr, work.q, work.T, work.P, d, work.Dl, work.Dv, z, work.x, work.y, q_mass, e, h, s, Cv, Cp, w);
-  if (work.icode == kEnthalpy) h = b;
-  else if (work.icode == kEntropy) s = b;
+  if (work.icode == kLetterEnthalpy) h = b;
+  else if (work.icode == kLetterEntropy) s = b;
   else e = b;
   T = work.T, P = work.P, Dl = work.Dl, Dv = work.Dv, x = work.x, y = work.y, q = work.q;
   ierr = work.ierr;

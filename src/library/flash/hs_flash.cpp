@@ -4,7 +4,8 @@
 // flash, a single-phase one by the single-phase flash. A single phase that is
 // not stable (the saturation roots at h were incomplete) hands over to the
 // two-phase search: of two states with the same h and s the stable one is
-// returned.
+// returned. A blend first tries its single phase, which stands when it lies
+// beyond the envelope's bounds, before it asks for the saturation states.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -16,6 +17,7 @@
 #include "library/flash/phase_stability.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/single_phase_flash.h"
+#include "library/flash/tp_flash.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/evaluation.h"
@@ -46,6 +48,16 @@ constexpr double kOnTheLine = 1e-9;
 constexpr double kMatch = 1e-8;
 constexpr double kResolvedMatch = 1e-9;
 constexpr double kPressureResolution = 1e-10;
+// A blend's Newton search: its passes, the relative step in P at which it has
+// converged, and how closely the state must reproduce h and s (of max(|h|,
+// R T) and max(|s|, R)).
+constexpr int kBlendNewtonPasses = 30;
+constexpr double kBlendPressureStep = 1e-12;
+constexpr double kReproduced = 1e-9;
+// A state of the pressure-entropy flash this close needs no step along the
+// isobar (its bulk density then holds to some 1e-12 too).
+constexpr double kResolved = 1e-12;
+constexpr double kPolishStep = 1e-6;  // K
 
 // Bounds of the saturation dome: the critical point of a pure fluid, the
 // envelope's maximum temperature and pressure of a mixture.
@@ -100,9 +112,8 @@ bool no_state(int ierr) { return StopsTheCall(ierr) || ierr == kEntropyBelowMini
 // A pure fluid's search is guarded: a step that leaves the bracket, or follows
 // a pass without a state, halves the bracket, and where the secant's values
 // coincide the enthalpy takes its Newton step with the slope dh/dP = 1/D. A
-// blend's pressure-entropy flash settles h only to some 1e-6 J/mol, which the
-// guards would turn into answers that miss the state by some 1e-9: its search
-// stays the plain secant and refuses such states.
+// blend's search on the energy (whose slope along the isentrope is not 1/D)
+// stays the plain secant; its search on h is blend_two_phase.
 void two_phase(HsWork& w, double P1) {
   const bool guarded = w.pure;
   const int passes = guarded ? kMaxPasses : kBlendPasses;
@@ -147,6 +158,77 @@ void two_phase(HsWork& w, double P1) {
   ERRSET(kEnthalpyEntropyUnsolved, 0, "HSFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
 }
 
+// A state of enthalpy h and entropy s holds the given ones to tolerance.
+bool reproduces(const HsWork& w, double h, double s, double tolerance) {
+  return std::abs(h - w.h) <= tolerance * std::max(std::abs(w.h), GasConstant() * w.T) &&
+         std::abs(s - w.s) <= tolerance * std::max(std::abs(w.s), GasConstant());
+}
+
+// The blend's state at its settled pressure w.P whose entropy s_state misses s:
+// one Newton step in T along the isobar through the temperature-pressure
+// flash, whose states are consistent in h and s to some 1e-15 of them, with
+// the slope (ds/dT)_P taken over kPolishStep K. True when the state then
+// reproduces h and s; w holds it.
+bool polish_at_pressure(HsWork& w, double s_state) {
+  struct Tp {
+    double T = 0.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0, h = 0.0, s = 0.0;
+    CompVec x{}, y{};
+    int ierr = 0;
+  };
+  const auto flash = [&w](double T) {
+    Tp r;
+    r.T = T;
+    double e = 0.0, cv = 0.0, cp = 0.0, sound = 0.0;
+    std::string herr;
+    TPFLSH(T, w.P, *w.z, r.D, r.Dl, r.Dv, r.x, r.y, r.q, e, r.h, r.s, cv, cp, sound, r.ierr, herr);
+    return r;
+  };
+  const Tp near = flash(w.T + kPolishStep);
+  if (StopsTheCall(near.ierr) || near.s == s_state) return false;
+  const double slope = (near.s - s_state) / kPolishStep;
+  const Tp r = flash(w.T - (s_state - w.s) / slope);
+  if (StopsTheCall(r.ierr) || !(r.q >= 0.0 && r.q <= 1.0) || !reproduces(w, r.h, r.s, kReproduced)) return false;
+  w.T = r.T, w.D = r.D, w.Dl = r.Dl, w.Dv = r.Dv, w.q = r.q, w.x = r.x, w.y = r.y, w.ierr = r.ierr;
+  w.herr.clear();
+  return true;
+}
+
+// A blend's two-phase search on the pressure. Its pressure-entropy flash
+// leaves s off by up to some 1e-9 of itself, which moves h by T ds: the value
+// compared is h - T (s_state - s), the enthalpy of the state on the given
+// isentrope at the same pressure (dh = T ds along an isobar), whose slope
+// along the isentrope is dh/dP = 1/D. Newton steps on it, kept inside the
+// bracket the passes have learnt, settle the pressure to some 1e-12 of itself,
+// where h alone (some 1e-7 J/mol of noise) would leave it near the bubble line
+// some 1e-6 off. The state found must reproduce h and s.
+void blend_two_phase(HsWork& w, double P1) {
+  double P = P1, P_good = 0.0;
+  PressureBracket bracket;
+  for (int pass = 1; pass <= kBlendNewtonPasses; ++pass) {
+    double e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, sound = 0.0;
+    w.P = P;
+    PBFLSH(P, w.s, *w.z, "PS", w.T, w.D, w.Dl, w.Dv, w.x, w.y, w.q, e, h, s, cv, cp, sound, w.ierr, w.herr);
+    if (no_state(w.ierr) || !(w.D > 0.0)) {
+      if (P_good > 0.0) bracket.exclude(P, P_good);
+      P = P_good > 0.0 ? bracket.middle() : 0.95 * P;
+      continue;
+    }
+    P_good = P;
+    const double g = h - w.T * (s - w.s) - w.h;
+    bracket.learn(P, g > 0.0);
+    const double step = g * w.D;
+    const bool closed = std::isfinite(bracket.above) && bracket.resolved();
+    if (std::abs(step) <= kBlendPressureStep * P || closed) {
+      if (reproduces(w, h, s, kResolved) || polish_at_pressure(w, s) || reproduces(w, h, s, kReproduced)) return;
+      break;
+    }
+    // Never more than halve the pressure in one pass.
+    P = std::max(P - step, 0.5 * P);
+    if (!bracket.inside(P)) P = bracket.middle();
+  }
+  ERRSET(kEnthalpyEntropyUnsolved, 0, "HSFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+}
+
 // A single-phase answer the library itself calls unstable: cp or (dP/dD)_T
 // not positive; for a pure fluid below its critical temperature a density
 // between the saturated ones at T (a supersaturated vapour or superheated
@@ -170,6 +252,25 @@ bool unstable(const HsWork& w, const Bounds& b) {
   return !StopsTheCall(sat.ierr) && w.D > sat.dv * (1.0 + kOnTheLine) && w.D < sat.dl * (1.0 - kOnTheLine);
 }
 
+// A blend's saturation roots at h come from a search along its envelope that
+// may take seconds (most of all where it does not converge), while its single
+// phase takes a fraction of a millisecond. Along an isenthalp s falls with P
+// in every stable state (ds = -v dP / T), so a stable single phase of the
+// given h and s is the only state there is: it is looked for first.
+// Only a phase beyond the envelope's bounds counts: one inside them may lie
+// on a saturation line, where the saturated state (q 0 or 1) is the answer.
+bool stable_blend_phase(HsWork& w, const Bounds& b) {
+  single_phase(w);
+  if (!StopsTheCall(w.ierr) && w.D > 0.0) {
+    double cv = 0.0, cp = 0.0, dPdD = 0.0, P = 0.0;
+    CPCVTD(w.T, w.D, *w.z, cv, cp, dPdD);
+    PRESTD(w.T, w.D, *w.z, P);
+    if (cp > 0.0 && dPdD > 0.0 && P > 0.0 && (w.T >= b.Tmax || P >= b.Pmax)) return true;
+  }
+  w.T = 300.0, w.D = 1e-6, w.ierr = 0, w.herr.clear();
+  return false;
+}
+
 // A lone saturation root on the vapour's rising branch, below the
 // temperature of the enthalpy's maximum: where the line is cut at the fluid
 // file's critical temperature, short of the equation's own, an h between the
@@ -184,6 +285,7 @@ bool lone_rising_vapour(const HsWork& w, int n, int k1, double T1) {
 }
 
 void solve(HsWork& w, const Bounds& b) {
+  if (!w.pure && stable_blend_phase(w, b)) return;
   int n = 0, k1 = 0, k2 = 0;
   double T1 = 0.0, P1 = 0.0, D1 = 0.0, T2 = 0.0, P2 = 0.0, D2 = 0.0;
   int ierr = 0;
@@ -216,7 +318,8 @@ void solve(HsWork& w, const Bounds& b) {
     if (!unstable(w, b)) return;
     PRESTD(w.T, w.D, *w.z, P1);
   }
-  two_phase(w, P1);
+  if (w.pure || w.energy) two_phase(w, P1);
+  else blend_two_phase(w, P1);
 }
 
 }  // namespace

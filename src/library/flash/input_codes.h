@@ -4,7 +4,9 @@
 
 namespace valmeko {
 
-// Letter codes of the letters of an input code (0 for any other letter).
+// Letter codes of the letters of an input code (0 for any other letter): a
+// letter's place in the alphabet. The same numbers name the property of the
+// root searches (ROOTFIND, TSATXA), of HSEPRP and of QITER2.
 inline constexpr int kLetterDensity = 4;      // D
 inline constexpr int kLetterEnergy = 5;       // E
 inline constexpr int kLetterEnthalpy = 8;     // H

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "library/flash/input_codes.h"
 #include "library/properties/caloric.h"
 
 namespace valmeko {
@@ -333,10 +334,10 @@ void TOLX10(double& tol, int iter, int k1, int k2, int k3, int k4, int k5) {
 
 void HSEPRP(int icode, double T, double D, const CompVec& z, double& value) {
   value = 0.0;
-  if (T <= 0.0 || (icode != 5 && icode != 8 && icode != 19)) return;
+  if (T <= 0.0 || (icode != kLetterEnergy && icode != kLetterEnthalpy && icode != kLetterEntropy)) return;
   double p = 0.0, e = 0.0, h = 0.0, s = 0.0, g = 0.0;
   PEHSG(T, D, z, p, e, h, s, g);
-  value = icode == 8 ? h : icode == 5 ? e : s;
+  value = icode == kLetterEnthalpy ? h : icode == kLetterEnergy ? e : s;
 }
 
 }  // namespace valmeko

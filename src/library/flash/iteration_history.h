@@ -81,8 +81,8 @@ void TRIDIAG(int n, const TridiagVec& d, const TridiagVec& u, const TridiagVec& 
 // Multiplies tol by 10 once for each of k1..k5 that equals iter.
 void TOLX10(double& tol, int iter, int k1, int k2, int k3, int k4, int k5);
 
-// value = h (icode 8), e (5) or s (19) at T [K], D [mol/dm3] and z; 0 for any
-// other icode or T <= 0.
+// value = h, e or s (icode their letter code, input_codes.h) at T [K], D
+// [mol/dm3] and z; 0 for any other icode or T <= 0.
 void HSEPRP(int icode, double T, double D, const CompVec& z, double& value);
 
 }  // namespace valmeko

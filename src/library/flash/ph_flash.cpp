@@ -69,7 +69,7 @@ double prop(const PbWork& w, double T, double D) {
 }
 
 int property_code(char letter) {
-  return letter == 'H' ? kRootEnthalpy : (letter == 'S' ? kRootEntropy : kRootEnergy);
+  return letter == 'H' ? kLetterEnthalpy : (letter == 'S' ? kLetterEntropy : kLetterEnergy);
 }
 
 // Entropy minimum along the melting line of a pure fluid, 0 when none.
@@ -93,7 +93,7 @@ double melting_minimum(PbWork& w, double ttrp) {
     value = prop(w, t, d);
   } else {
     // Where the entropy along the melting line has zero slope.
-    const RootRequest minimum{.function = RootFunction::kMeltingLine, .line_property = kRootEntropy,
+    const RootRequest minimum{.function = RootFunction::kMeltingLine, .line_property = kLetterEntropy,
                               .derivative = RootDerivative::kFirst};
     const RootResult r = root_find(minimum, *w.z, ttrp + 5.0, d, herr);
     value = r.value, ierr = r.ierr;

@@ -4,10 +4,12 @@
 
 #include <cmath>
 
+#include "library/flash/input_codes.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/two_phase_pure.h"
 #include "library/services/errors.h"
@@ -19,8 +21,8 @@
 namespace valmeko {
 namespace {
 
-// Saturation point of kind (1 bubble P at T, 2 dew P at T, 3 bubble T at P, 4
-// dew T at P) into the outputs.
+// Saturation point of kind (kBubbleAtT, kDewAtT, kBubbleAtP, kDewAtP) into the
+// outputs.
 void saturation_point(double& T, double& P, const CompVec& z, int kind, double& D, double& Dl, double& Dv,
                       CompVec& x, CompVec& y, int& ierr, std::string& herr) {
   double qs = 0.0;
@@ -32,14 +34,14 @@ void pure_fluid(double& T, double& P, double q, const CompVec& z, int icomp, int
                 double& D, double& Dl, double& Dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
   saturation_point(T, P, z, kind, D, Dl, Dv, x, y, ierr, herr);
   if (ierr > 0 || LIBFLAGS.ppfflag[icomp] != 1) return;
-  double td = iFlag == 1 ? a0 : T, pd = iFlag == 2 ? a0 : P, ddew = 0.0, dl_scratch = 0.0;
+  double td = iFlag == kQualityGivenT ? a0 : T, pd = iFlag == kQualityGivenP ? a0 : P, ddew = 0.0, dl_scratch = 0.0;
   saturation_point(td, pd, z, kind + 1, ddew, dl_scratch, Dv, x, y, ierr, herr);
-  if (iFlag == 1) {
+  if (iFlag == kQualityGivenT) {
     P = q * pd + (1.0 - q) * P;
   } else {
     T = (1.0 - q) * T + q * td;
     double qq = q;
-    QITER2(T, P, qq, D, 17, Dl, Dv, ierr, herr);
+    QITER2(T, P, qq, D, kLetterQuality, Dl, Dv, ierr, herr);
   }
 }
 
@@ -47,9 +49,9 @@ void mixture(double& T, double& P, double q, const CompVec& z, int iFlag, int kq
              double& Dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
   double tbub = 0.0, tdew = 0.0, pbub = 0.0, pdew = 0.0, dlbub = 0.0, dvdew = 0.0, t = T, p = P, q_out = 0.0;
   CompVec ybub{}, xdew{};
-  ABFL2(iFlag == 1 ? "TQ" : "PQ", a0, q, z, kq, 0, tbub, tdew, pbub, pdew, dlbub, dvdew, ybub, xdew, t, p, Dl, Dv, x,
-        y, q_out, ierr, herr);
-  if (iFlag == 1) P = p;
+  const char* code = iFlag == kQualityGivenT ? "TQ" : "PQ";
+  ABFL2(code, a0, q, z, kq, 0, tbub, tdew, pbub, pdew, dlbub, dvdew, ybub, xdew, t, p, Dl, Dv, x, y, q_out, ierr, herr);
+  if (iFlag == kQualityGivenT) P = p;
   else T = t;
 }
 
@@ -66,14 +68,16 @@ double molar_quality(double q, int kq, const CompVec& x, const CompVec& y) {
 void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq, double& D, double& Dl,
             double& Dv, CompVec& x, CompVec& y, double& e, double& h, double& s, double& Cv, double& Cp, double& w,
             double& qmol, int& ierr, std::string& herr) {
-  const std::string code = iFlag == 1 ? "TQ" : "PQ";
-  const Input given = iFlag == 1 ? Temperature(T) : iFlag == 2 ? PositivePressure(P) : Finite("q", q);
+  const std::string code = iFlag == kQualityGivenT ? "TQ" : "PQ";
+  const Input given = iFlag == kQualityGivenT   ? Temperature(T)
+                      : iFlag == kQualityGivenP ? PositivePressure(P)
+                                                : Finite("q", q);
   ierr = 0;
   herr.assign(kMessageLength, ' ');
   D = 0.0;
   if (!InputsUsable(code + "FLSH", {given, Finite("q", q)}, z, ierr, herr)) {
     // No fluid loaded, or inputs no state has: no values, only the error.
-    return ClearOutputs(iFlag == 1 ? P : T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol);
+    return ClearOutputs(iFlag == kQualityGivenT ? P : T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol);
   }
   {
     NestingGuard nested;
@@ -83,14 +87,14 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
     int ierr0 = 0;
     std::string herr0;
     SATMAXTP(icomp, z, tcs, pcs, dcs, ierr0, herr0);
-    const int bubble_kind = iFlag == 1 ? 1 : 3;
-    const double a0 = iFlag == 1 ? T : P;
+    const int bubble_kind = iFlag == kQualityGivenT ? kBubbleAtT : kBubbleAtP;
+    const double a0 = iFlag == kQualityGivenT ? T : P;
     bool input_ok = true;
-    if (iFlag == 1) {
+    if (iFlag == kQualityGivenT) {
       P = 0.0;
       if (input_ok && T > tcs + 1e-8)
         ERRSET(kTemperatureAboveCritical, 0, "TQFLSH", " ", T, tcs, 0.0, ierr, herr), input_ok = false;
-    } else if (iFlag == 2) {
+    } else if (iFlag == kQualityGivenP) {
       T = 300.0;
       if (input_ok && (P > pcs + 1e-6 || P <= 0.0))
         ERRSET(kPressureAboveCritical, 0, "PQFLSH", " ", P / 1000.0, pcs / 1000.0, 0.0, ierr, herr), input_ok = false;
@@ -123,14 +127,14 @@ void PQFLSH(double P, double q, const CompVec& z, int kq, double& T, double& D, 
             CompVec& y, double& e, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
             std::string& herr) {
   double p = P, qmol = 0.0;
-  AQFLSH(T, p, q, z, 2, kq, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol, ierr, herr);
+  AQFLSH(T, p, q, z, kQualityGivenP, kq, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol, ierr, herr);
 }
 
 void TQFLSH(double T, double q, const CompVec& z, int kq, double& P, double& D, double& Dl, double& Dv, CompVec& x,
             CompVec& y, double& e, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
             std::string& herr) {
   double t = T, qmol = 0.0;
-  AQFLSH(t, P, q, z, 1, kq, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol, ierr, herr);
+  AQFLSH(t, P, q, z, kQualityGivenT, kq, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol, ierr, herr);
 }
 
 }  // namespace valmeko

@@ -6,13 +6,17 @@
 
 namespace valmeko {
 
-// iFlag 1: T and q given (P returned); 2: P and q given (T returned). kq 2:
+// AQFLSH's iFlag: the variable given with the quality.
+inline constexpr int kQualityGivenT = 1;  // T and q given, P returned
+inline constexpr int kQualityGivenP = 2;  // P and q given, T returned
+
+// iFlag kQualityGivenT or kQualityGivenP. kq 2:
 // q is a mass quality. qmol: the molar quality of the result, 999 after a failure.
 // Errors (names of services/message_numbers.h):
 // - a refused argument: kNoFluidSetUp, kInputNotFinite, kInputNotPositive (T
 //   or P <= 0), kCompositionSumNotOne, kNegativeMoleFraction;
 // - kTemperatureAboveCritical, kPressureAboveCritical: T or P above the top
-//   of the saturation line (iFlag 1, 2); kWrongInputValue: another iFlag;
+//   of the saturation line; kWrongInputValue: another iFlag;
 // - kQualityOutOfRange: q outside 0..1;
 // - q at 0 or 1, or a pure fluid: the saturation points' errors (SATTP's);
 //   a pseudo-pure fluid at given P also QITER2's;
@@ -22,7 +26,7 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
             double& Dv, CompVec& x, CompVec& y, double& e, double& h, double& s, double& Cv, double& Cp, double& w,
             double& qmol, int& ierr, std::string& herr);
 
-// PQFLSH and TQFLSH are AQFLSH with iFlag 2 and 1, with its errors.
+// PQFLSH and TQFLSH are AQFLSH given P and given T, with its errors.
 void PQFLSH(double P, double q, const CompVec& z, int kq, double& T, double& D, double& Dl, double& Dv, CompVec& x,
             CompVec& y, double& e, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
             std::string& herr);

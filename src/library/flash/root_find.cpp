@@ -30,7 +30,7 @@ namespace {
 constexpr int kMaxIterations = 50;
 constexpr double kOffset = 1e-4;  // step of the numerical derivatives, K or mol/dm3
 
-bool caloric_property(int code) { return code == kRootEnergy || code == kRootEnthalpy || code == kRootEntropy; }
+bool caloric_property(int code) { return code == kLetterEnergy || code == kLetterEnthalpy || code == kLetterEntropy; }
 
 // The ancillary equations (the codes ending in 'A').
 bool ancillary(RootFunction fn) {
@@ -49,17 +49,17 @@ bool ancillary(RootFunction fn) {
 }
 
 int sat_liquid_property(RootFunction fn) {
-  return fn == RootFunction::kSatLiquidEnthalpy ? kRootEnthalpy
-         : fn == RootFunction::kSatLiquidEnergy ? kRootEnergy
-                                                : kRootEntropy;
+  return fn == RootFunction::kSatLiquidEnthalpy ? kLetterEnthalpy
+         : fn == RootFunction::kSatLiquidEnergy ? kLetterEnergy
+                                                : kLetterEntropy;
 }
 
 double pick(int iprop, double p, double e, double h, double s, double d) {
   switch (iprop) {
-    case kRootPressure: return p;
-    case kRootEnergy: return e;
-    case kRootEnthalpy: return h;
-    case kRootEntropy: return s;
+    case kLetterPressure: return p;
+    case kLetterEnergy: return e;
+    case kLetterEnthalpy: return h;
+    case kLetterEntropy: return s;
     default: return d;
   }
 }
@@ -289,12 +289,12 @@ RootResult root_find(const RootRequest& request, const CompVec& x, double T, dou
   r.T = T, r.D = D;
   Problem pb{request, x};
   if (request.function == RootFunction::kProperty && !caloric_property(request.property) &&
-      request.property != kRootPressure) {
+      request.property != kLetterPressure) {
     herr.assign(kMessageLength, ' ');  // as ROOTFIND leaves it when no text is formed
     ERRSET(kInvalidInput, 0, "ROOTFIND", " ", 0.0, 0.0, 0.0, r.ierr, herr);
     return r;
   }
-  pb.halley = request.function == RootFunction::kProperty && request.property == kRootPressure;
+  pb.halley = request.function == RootFunction::kProperty && request.property == kLetterPressure;
   const bool temperature = request.varied == RootVariable::kTemperature;
   double tol = 1e-10;
   int predict = iterpred::kRecord;
@@ -366,7 +366,7 @@ bool function_of(const std::string& code3, int iprop, RootFunction& fn) {
     return false;
   };
   if (find(kSatLiquid)) return true;
-  if (caloric_property(iprop) || iprop == kRootPressure) return fn = RootFunction::kProperty, true;
+  if (caloric_property(iprop) || iprop == kLetterPressure) return fn = RootFunction::kProperty, true;
   return find(kOthers);
 }
 

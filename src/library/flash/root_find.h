@@ -5,6 +5,7 @@
 // reaches a target value.
 #include <string>
 
+#include "library/flash/input_codes.h"
 #include "library/setup/compositions.h"
 
 namespace valmeko {
@@ -47,17 +48,15 @@ enum class RootStart {
 // the residual (value - target, or ln(value / target)) in the prediction.
 enum class RootTransform { kNone, kLogarithm, kReciprocal };
 
-// Property codes of the search: energy, enthalpy, entropy and pressure.
-inline constexpr int kRootEnergy = 5, kRootEnthalpy = 8, kRootEntropy = 19, kRootPressure = 16;
-
 struct RootRequest {
   RootFunction function = RootFunction::kProperty;
-  // kProperty: 5 e, 8 h, 19 s or 16 P (Halley steps on the pressure). Of the
-  // saturated-liquid functions: the property of the kCriticalProperty start.
-  // An ancillary function given no property code is referred to the fluid
-  // file's critical point instead of the maximum of the saturation line.
+  // kProperty: the letter code (input_codes.h) of e, h, s or P (Halley steps
+  // on the pressure). Of the saturated-liquid functions: the property of the
+  // kCriticalProperty start. An ancillary function given no property code is
+  // referred to the fluid file's critical point instead of the maximum of the
+  // saturation line.
   int property = 0;
-  int line_property = 0;  // kMeltingLine: 16 P, 5 e, 8 h, 19 s, any other the density
+  int line_property = 0;  // kMeltingLine: the letter code of P, e, h or s; any other the density
   double target = 0.0;
   RootDerivative derivative = RootDerivative::kValue;
   RootVariable varied = RootVariable::kTemperature;

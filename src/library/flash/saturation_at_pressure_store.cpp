@@ -47,7 +47,8 @@ Point& least_recent(std::span<Point> points) {
 bool saturation_cache_point(double P, const CompVec& z, int kph, SatCachePoint& point) {
   double p = P, d = 0.0, q = 0.0;
   int found = 0;
-  SATCACHE(1, 0, kph + 2, point.t, p, d, point.dl, point.dv, q, point.x, point.y, z, 0, found);
+  SATCACHE(kSatCacheRecall, 0, kph + kKindAtPOffset, point.t, p, d, point.dl, point.dv, q, point.x, point.y, z, 0,
+           found);
   return found == 1;
 }
 
@@ -94,7 +95,7 @@ void SaturationAtPressure(double P, const CompVec& z, int kph, double& T, double
       herr.clear();
       double p = P, d = 0.0, q = 0.0;
       int found = 0;
-      SATCACHE(2, icomp, kph + 2, T, p, d, Dl, Dv, q, x, y, z, ierr, found);
+      SATCACHE(kSatCacheStore, icomp, kph + kKindAtPOffset, T, p, d, Dl, Dv, q, x, y, z, ierr, found);
       return;
     }
   }

@@ -32,8 +32,6 @@
 namespace valmeko {
 namespace {
 
-constexpr int kVapourPhase = 2;  // phase flag of a caller that asks for the vapour
-
 // One solve of ABFL1: the normalised inputs and the working state.
 struct AbWork {
   std::string ncode;
@@ -185,7 +183,7 @@ void move_density(AbWork& w, int i, int j, int c, double dstart) {
   }
   // The vapour's branch lies below every density at which the state is
   // mechanically unstable: a vapour moves down only.
-  if (w.kph == kVapourPhase && unstable(w.ierr)) {
+  if (w.kph == kPhaseVapour && unstable(w.ierr)) {
     w.D = 0.5 * std::min(w.D, dstart);
     return;
   }
@@ -232,7 +230,7 @@ Step pressure_code_step(AbWork& w, int i, int c, int flag, double& g) {
       } else if (!unstable(w.ierr)) {
         break;
       }
-      if (attempt <= 2) w.D *= w.kph == kVapourPhase ? 0.5 : 2.0;
+      if (attempt <= 2) w.D *= w.kph == kPhaseVapour ? 0.5 : 2.0;
       dstart *= 1.05;
     }
     if (accepted || (w.ierr == kPositiveResidualEnergy && w.T > 1500.0) ||

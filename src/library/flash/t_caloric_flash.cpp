@@ -11,6 +11,7 @@
 #include "library/flash/argument_checks.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/density_solver.h"
+#include "library/flash/input_codes.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_codes.h"
@@ -28,7 +29,6 @@
 namespace valmeko {
 namespace {
 
-constexpr int kEnergy = 5, kEnthalpy = 8, kEntropy = 19;
 constexpr int kHigherRoot = 2;
 constexpr double kMinimumRounding = 1e-12;  // of max(|value|, 1000), the scale of the density iteration
 constexpr double kSlopeStep = 1e-6;         // relative density step of the slope of the isotherm
@@ -41,7 +41,7 @@ constexpr double kSaturatedVapourEnd = 0.999999;  // a blend's single-phase qual
 
 int property_code(const std::string& hab) {
   const char letter = hab.size() > 1 ? hab[1] : 'H';
-  return letter == 'S' ? kEntropy : (letter == 'E' ? kEnergy : kEnthalpy);
+  return letter == 'S' ? kLetterEntropy : (letter == 'E' ? kLetterEnergy : kLetterEnthalpy);
 }
 
 double value_at(int icode, double T, double D, const CompVec& z) {
@@ -80,7 +80,7 @@ void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec&
     xinc = melt.y, ierr2 = melt.ierr;
     double Dmelt = melt.dl;
     if (Dmelt <= 0.0 || ierr2 != 0) Dmelt = dmax_model;
-    Dlow = icode == kEntropy ? 1e-4 : 0.0;
+    Dlow = icode == kLetterEntropy ? 1e-4 : 0.0;
     Dhigh = std::min({dmax_model, Dmelt, Dtp});
     const double vl = v(Dlow), vh = v(Dhigh);
     vmin = std::min(vl, vh), vmax = std::max(vl, vh);
@@ -92,7 +92,7 @@ void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec&
     }
     // The flash takes T = Tmax as an isotherm without saturation: its extremum
     // is needed there too.
-    if (icode == kEntropy || T < Tmax) return;
+    if (icode == kLetterEntropy || T < Tmax) return;
     double value = 0.0;
     if (v(0.001) < 1.01 * v(Dlow)) Dext = extremum_density(icode, T, 0.5 * Dhigh, z, value);
     return;
@@ -107,7 +107,7 @@ void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec&
   vsat = v(Dl);
   if (vsat > b) Dlow = Dl;
   if (vmin > vsat) vmin = vsat;
-  if (icode == kEntropy) return;
+  if (icode == kLetterEntropy) return;
   if (v(Dl + 1e-6) >= vsat) {
     Dlow = Dl;
     return;
@@ -125,7 +125,7 @@ struct TbWork {
   double T = 0.0, b = 0.0;
   const CompVec* z = nullptr;
   std::string hab;
-  int icode = kEnthalpy;
+  int icode = kLetterEnthalpy;
   int kr_asked = 0, kr = 0;
   bool only_root = false;  // the branch not asked for holds the isotherm's only root
   int icomp = 0;
@@ -154,7 +154,7 @@ struct TbWork {
 // rounding (at 1e-11 mol/dm3 by some 1e-17 J/mol): the step is taken no
 // smaller than at kSlopeFloor, the slope there being the dilute one.
 bool other_root(const TbWork& w, double D, double dlo, double dhi) {
-  if (w.icode == kEntropy || w.T < w.Tmax || !(D > 0.0)) return false;
+  if (w.icode == kLetterEntropy || w.T < w.Tmax || !(D > 0.0)) return false;
   const double step = kSlopeStep * std::max(D, kSlopeFloor);
   const double slope = value_at(w.icode, w.T, D + step, *w.z) - value_at(w.icode, w.T, std::max(D - step, 0.0), *w.z);
   if (w.kr == kHigherRoot) return slope < 0.0 && value_at(w.icode, w.T, dhi, *w.z) > w.b;
@@ -162,14 +162,14 @@ bool other_root(const TbWork& w, double D, double dlo, double dhi) {
 }
 
 double value_miss(const TbWork& w, double D) {
-  const double floor = w.icode == kEntropy ? GASCONST.rxgas : GASCONST.rxgas * w.T;
+  const double floor = w.icode == kLetterEntropy ? GASCONST.rxgas : GASCONST.rxgas * w.T;
   return std::abs(value_at(w.icode, w.T, D, *w.z) - w.b) / std::max(std::abs(w.b), floor);
 }
 
 // Where the value of a dilute gas is linear in density, from the value and
 // its slope at zero density; 0 for the entropy (no finite zero-density value).
 double zero_density_estimate(const TbWork& w, double dhi) {
-  if (w.icode == kEntropy) return 0.0;
+  if (w.icode == kLetterEntropy) return 0.0;
   const double step = kSlopeStep * std::min(std::max(dhi, kEntropyLowBound), 1.0);
   const double v0 = value_at(w.icode, w.T, 0.0, *w.z);
   const double slope = (value_at(w.icode, w.T, step, *w.z) - v0) / step;
@@ -200,7 +200,7 @@ bool newton_root(TbWork& w, double dlo, double dhi, double d) {
 // fails.
 void settle_root(TbWork& w, double dlo, double dhi) {
   const bool failed = StopsTheCall(w.ierr);
-  const bool dilute_end = dlo <= 0.0 && w.icode != kEntropy;
+  const bool dilute_end = dlo <= 0.0 && w.icode != kLetterEntropy;
   if (failed && !dilute_end) return settle_refused(w);
   if (!failed && w.D > 0.0 && value_miss(w, w.D) <= kMinimumRounding) return;
   if ((failed || !newton_root(w, dlo, dhi, w.D)) && dlo <= 0.0)
@@ -291,9 +291,9 @@ enum class Root { kSingle, kTwoPhase, kError };
 // there is none.
 void rising_entropy_bracket(const TbWork& w, double& dlo, double& dhi) {
   dlo = dhi = w.Dl;
-  if (!(value_at(kEntropy, w.T, w.Dl * (1.0 + kSlopeStep), *w.z) > w.vsl)) return;
+  if (!(value_at(kLetterEntropy, w.T, w.Dl * (1.0 + kSlopeStep), *w.z) > w.vsl)) return;
   double value = 0.0;
-  const double Dmax_s = extremum_density(kEntropy, w.T, w.Dl, *w.z, value);
+  const double Dmax_s = extremum_density(kLetterEntropy, w.T, w.Dl, *w.z, value);
   if (Dmax_s > w.Dl) dhi = Dmax_s;
 }
 
@@ -318,11 +318,11 @@ Root choose_branch(TbWork& w, double& dlo, double& dhi) {
            dv_bubble, w.ybub, ierr, herr);
   w.bubble_error = ierr, w.bubble_asked = true;
   dlo = w.Dlow, dhi = w.Dhigh;
-  if (w.icode == kEntropy && w.kr == kHigherRoot) {
+  if (w.icode == kLetterEntropy && w.kr == kHigherRoot) {
     if (w.vsl <= w.b) rising_entropy_bracket(w, dlo, dhi);
     return Root::kSingle;
   }
-  if (w.icode != kEntropy) {
+  if (w.icode != kLetterEntropy) {
     // A value on the minimum itself (a saturated liquid handed back by
     // another flash) may round a unit in the last place below it.
     if (w.vmin - kMinimumRounding * std::max(std::abs(w.vmin), 1000.0) > w.b) {
@@ -347,8 +347,8 @@ Root choose_branch(TbWork& w, double& dlo, double& dhi) {
 // to a more dilute gas, where s = s(dlo) - R ln(D/dlo) up to the second
 // virial term: the bracket is set about that density.
 void dilute_entropy_bracket(const TbWork& w, double& dlo, double& dhi) {
-  if (w.icode != kEntropy || dlo > kEntropyLowBound) return;
-  const double s_lo = value_at(kEntropy, w.T, dlo, *w.z);
+  if (w.icode != kLetterEntropy || dlo > kEntropyLowBound) return;
+  const double s_lo = value_at(kLetterEntropy, w.T, dlo, *w.z);
   if (!(w.b > s_lo)) return;
   const double D_ideal = dlo * std::exp((s_lo - w.b) / GASCONST.rxgas);
   dhi = std::min(2.0 * D_ideal, std::max(dhi, dlo));
@@ -380,7 +380,7 @@ bool root_bracketed(const TbWork& w, double dlo, double dhi) {
 // maximum between them (the other one above it). True when the bracket is
 // narrowed to that root.
 bool below_dilute_maximum(TbWork& w, double& dlo, double& dhi) {
-  if (w.icode == kEntropy || dlo > 0.0 || !(w.T < w.Tmax) || !(dhi > 0.0)) return false;
+  if (w.icode == kLetterEntropy || dlo > 0.0 || !(w.T < w.Tmax) || !(dhi > 0.0)) return false;
   if (!(value_at(w.icode, w.T, dhi, *w.z) < w.b)) return false;
   double value = 0.0;
   const double Dext = extremum_density(w.icode, w.T, 0.5 * dhi, *w.z, value);
@@ -411,7 +411,7 @@ Root other_branch(TbWork& w, double& dlo, double& dhi) {
 
 void check_result(TbWork& w) {
   const bool lower_for_higher = w.kr_asked == kHigherRoot && w.kr != kHigherRoot;
-  if (w.icode == kEntropy) {
+  if (w.icode == kLetterEntropy) {
     if (w.vmin - 1e-6 * std::abs(w.vmin) > w.b)
       ERRSET(kInputOutsideLimits, 0, w.hab, w.hab.substr(1, 1), w.b, w.vmin, w.vmax, w.ierr, w.herr);
     else if (lower_for_higher)

@@ -55,7 +55,7 @@ struct TpWork {
   int icomp = 0;
   bool pseudo_pure = false;
   double Tsx = 0.0, Psx = 0.0, Dsx = 0.0, Dmax = 0.0, Tc = 0.0, Pc = 0.0, Dc = 0.0;
-  int kind = 1;        // 1: saturation pressure at T sought; 3: saturation temperature at P
+  int kind = kBubbleAtT;  // or kBubbleAtP: the saturation temperature at P sought
   double margin = 1.0;  // f of the phase tests: 1 for a single component, 1.0000001 for a mixture
   double D = 0.0, Dl = 0.0, Dv = 0.0, q = kNoQuality;
   CompVec x{}, y{};
@@ -91,7 +91,7 @@ void set_bounds(TpWork& w) {
   } else {
     CRITMX(w.z, w.Tc, w.Pc, w.Dc, ierr, w.inner);
   }
-  w.kind = w.T < w.Tc ? 1 : 3;
+  w.kind = w.T < w.Tc ? kBubbleAtT : kBubbleAtP;
   w.Tb = w.Td = w.T;
   w.Pb = w.Pd = w.P;
 }
@@ -129,7 +129,7 @@ Next quick_estimate(TpWork& w, int& kd) {
   return Next::kDetailed;
 }
 
-// One saturation point of SATTP at copies of T and P (kind 1..4).
+// One saturation point of SATTP at copies of T and P (kBubbleAtT .. kDewAtP).
 void saturation_point(TpWork& w, int kind, double& t, double& p, double& dl, double& dv, CompVec& xs, CompVec& ys,
                       int& ierr) {
   t = w.T, p = w.P;
@@ -143,7 +143,7 @@ Next bubble_point(TpWork& w, int& kd) {
   int ierr = 0;
   saturation_point(w, w.kind, t, p, dl, dv, xs, ys, ierr);
   if (StopsTheCall(ierr)) {
-    w.kind = 4 - w.kind;
+    w.kind = kBubbleAtT + kBubbleAtP - w.kind;  // the bubble point of the other given variable
     saturation_point(w, w.kind, t, p, dl, dv, xs, ys, ierr);
   }
   if (!StopsTheCall(ierr)) {
@@ -153,7 +153,7 @@ Next bubble_point(TpWork& w, int& kd) {
   if (coincide && w.near_critical) return Next::kTwoPhase;
   w.near_critical = false;
   if (StopsTheCall(ierr)) return Next::kTwoPhase;
-  if ((w.kind <= 2 && w.P > w.Pb / w.margin) || (w.kind >= 3 && w.margin * w.Tb > w.T)) {
+  if ((w.kind <= kDewAtT && w.P > w.Pb / w.margin) || (w.kind >= kBubbleAtP && w.margin * w.Tb > w.T)) {
     kd = 1;
     return Next::kDensity;
   }
@@ -172,7 +172,7 @@ Next saturation_test(TpWork& w, int& kd) {
   int ierr = 0;
   saturation_point(w, w.kind + 1, t, p, dl, dv, xs, ys, ierr);
   if (StopsTheCall(ierr) && ierr != kPressureAboveCritical) {
-    w.kind = 4 - w.kind;
+    w.kind = kBubbleAtT + kBubbleAtP - w.kind;
     saturation_point(w, w.kind + 1, t, p, dl, dv, xs, ys, ierr);
   }
   if (ierr == kPressureAboveCritical) {
@@ -189,7 +189,7 @@ Next saturation_test(TpWork& w, int& kd) {
     return bubble_point(w, kd);
   }
   w.Td = t, w.Pd = p, w.Dv = dv, w.xdew = xs;
-  if ((w.kind <= 1 && w.margin * w.Pd > w.P) || (w.kind >= 2 && w.T > w.Td / w.margin)) {
+  if ((w.kind <= kBubbleAtT && w.margin * w.Pd > w.P) || (w.kind >= kDewAtT && w.T > w.Td / w.margin)) {
     kd = 2;
     return Next::kDensity;
   }
@@ -369,7 +369,7 @@ void take_result(const TpWork& from, TpWork& to) {
 // point at its own T. The liquid root starts from the stored liquid density.
 bool above_stored_bubble_point(TpWork& w) {
   SatCachePoint s;
-  if (!SatCacheLastPoint(0, 1, w.z, s)) return false;
+  if (!SatCacheLastPoint(0, kBubbleAtT, w.z, s)) return false;
   if (!(w.T <= s.t && s.t - w.T <= kStoredPointReach && w.P > kStoredPointMargin * s.p && s.dl > 0.0)) return false;
   w.Tb = s.t, w.Pb = s.p, w.Dl = s.dl;
   return true;
@@ -402,7 +402,7 @@ bool rising_liquid_start(const TpWork& w, double d) {
 // density climbs to the root; else from the solver's own start.
 bool below_stored_bubble_temperature(TpWork& w) {
   SatCachePoint s;
-  if (!SatCacheLastPoint(0, 3, w.z, s)) return false;
+  if (!SatCacheLastPoint(0, kBubbleAtP, w.z, s)) return false;
   if (!(s.p == w.P && kStoredPointMargin * w.T < s.t && s.dl > 0.0)) return false;
   w.Tb = s.t, w.Pb = s.p;
   const bool usable = s.t - w.T <= kStoredPointReach || rising_liquid_start(w, s.dl);
@@ -416,10 +416,10 @@ bool below_stored_bubble_temperature(TpWork& w) {
 // pressure and is a superheated vapour; the vapour root starts from the
 // stored vapour density scaled by pressure.
 bool below_stored_dew_point(TpWork& w, int& kd) {
-  if (w.icomp != 0 || FLASHFLAGS.satfallback != 0 || w.kind != 1) return false;
+  if (w.icomp != 0 || FLASHFLAGS.satfallback != 0 || w.kind != kBubbleAtT) return false;
   if (w.T >= kNearCriticalT * w.Tc || w.P >= kNearCriticalP * w.Pc) return false;
   SatCachePoint s;
-  if (!SatCacheLastPoint(0, 2, w.z, s)) return false;
+  if (!SatCacheLastPoint(0, kDewAtT, w.z, s)) return false;
   if (!(w.T >= s.t && w.T - s.t <= kStoredPointReach && kStoredPointMargin * w.P < s.p && s.dv > 0.0)) return false;
   w.Td = s.t, w.Pd = s.p, w.Dv = s.dv;
   kd = 2;
@@ -437,7 +437,7 @@ bool below_stored_dew_point(TpWork& w, int& kd) {
 // state below it, or a root that the state check finds inside the envelope)
 // the detailed test decides as before (meeting the stored bubble point again).
 bool liquid_above_bubble_point(TpWork& w) {
-  if (w.icomp != 0 || FLASHFLAGS.satfallback != 0 || w.kind != 1) return false;
+  if (w.icomp != 0 || FLASHFLAGS.satfallback != 0 || w.kind != kBubbleAtT) return false;
   if (w.T >= kNearCriticalT * w.Tc || w.P >= kNearCriticalP * w.Pc) return false;
   TpWork trial = w;
   if (!above_stored_bubble_point(trial) && !below_stored_bubble_temperature(trial)) {

@@ -16,6 +16,7 @@
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/mixture_saturation_newton.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
@@ -177,7 +178,7 @@ bool saturation_attempts(double T, double P, const CompVec& z, double& Dl, doubl
   double T1 = T, P1 = P, dbulk = 0.0;
   {
     CountGuard locked(FLASHFLAGS.tpfl2nest);
-    SATTP(T1, P1, z, 0, 1, dbulk, Dl, Dv, x, y, q, ierr, herr);
+    SATTP(T1, P1, z, kSplitAtTP, 1, dbulk, Dl, Dv, x, y, q, ierr, herr);
   }
   Split split = ierr <= 0 ? classify_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q) : Split::kNone;
   if (split == Split::kGenuine) return true;
@@ -187,7 +188,7 @@ bool saturation_attempts(double T, double P, const CompVec& z, double& Dl, doubl
     T1 = T, P1 = P, dbulk = 0.0;
     {
       CountGuard locked(FLASHFLAGS.tpfl2nest);
-      SATTP(T1, P1, z, 0, 0, dbulk, Dl, Dv, x, y, q, ierr, herr);
+      SATTP(T1, P1, z, kSplitAtTP, 0, dbulk, Dl, Dv, x, y, q, ierr, herr);
     }
     split = ierr <= 0 ? classify_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q) : Split::kNone;
     if (split == Split::kGenuine) return true;
@@ -222,7 +223,7 @@ bool split_along_tie_line(double T, double P, const CompVec& z, const CompVec& w
   if (StopsTheCall(ierr)) return false;
   {
     CountGuard locked(FLASHFLAGS.tpfl2nest);
-    SATTP(T1, P1, z, 0, 1, dbulk, Dl1, Dv1, x1, y1, q1, ierr, herr);
+    SATTP(T1, P1, z, kSplitAtTP, 1, dbulk, Dl1, Dv1, x1, y1, q1, ierr, herr);
   }
   if (ierr > 0 || classify_split(T, P, z, kSaturationTolerance, x1, y1, Dl1, Dv1, q1) != Split::kGenuine) return false;
   x = x1, y = y1, Dl = Dl1, Dv = Dv1, q = q1;
@@ -343,7 +344,7 @@ bool newton_finish(double T, double P, const CompVec& z, double tol, CompVec& x,
   std::string herr;
   {
     CountGuard locked(FLASHFLAGS.tpfl2nest);
-    SATTP(T1, P1, z, 0, 1, dbulk, Dl1, Dv1, x1, y1, q1, ierr, herr);
+    SATTP(T1, P1, z, kSplitAtTP, 1, dbulk, Dl1, Dv1, x1, y1, q1, ierr, herr);
   }
   if (ierr > 0 || classify_split(T, P, z, tol, x1, y1, Dl1, Dv1, q1) != Split::kGenuine) return false;
   CompVec fl{}, fv{};

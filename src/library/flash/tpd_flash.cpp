@@ -12,6 +12,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
+#include "library/flash/input_codes.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/phase_stability.h"
 #include "library/flash/pressure_caloric_newton.h"
@@ -143,7 +144,7 @@ Go start_pressure_density(TpdWork& w) {
 // The quick decision from the saturation estimates (pure fluids, or with
 // envelope splines). kSaturationBounds when it decides nothing.
 Go estimate_decision(TpdWork& w) {
-  const int ityp = w.mode == 1 ? 1 : 2;
+  const int ityp = w.mode == 1 ? kGuessGivenT : kGuessGivenP;
   double scratch_h = 0.0, scratch_s = 0.0, scratch_d = 0.0;
   int bubble = 0, dew = 0;
   std::string text;
@@ -188,7 +189,7 @@ bool single_above_critical(TpdWork& w) {
   CompVec xbub{}, ybub{};
   int code = 0;
   std::string message = w.message;
-  SattpWithFailureStore(Tb, Pb, w.z, 1, 0, dbulk, Dl, Dinc, xbub, ybub, qs, code, message);
+  SattpWithFailureStore(Tb, Pb, w.z, kBubbleAtT, 0, dbulk, Dl, Dinc, xbub, ybub, qs, code, message);
   if (!StopsTheCall(code)) return false;
   w.Tb = Tb, w.Pb = Pb, w.Dl = Dl, w.Dinc = Dinc, w.xbub = xbub, w.ybub = ybub, w.bubble_code = code;
   w.message = message;
@@ -265,8 +266,8 @@ Go saturation_bounds(TpdWork& w) {
   w.dew_asked = true;
   {
     SwitchGuard skip(FLASHFLAGS.boundsskip, 1);
-    SattpWithFailureStore(w.Td, w.Pd, w.z, w.mode == 1 ? 2 : 4, 0, dbulk, w.Dl, w.Dv, w.xdew, ys, qs, w.dew_code,
-                          w.message);
+    SattpWithFailureStore(w.Td, w.Pd, w.z, w.mode == 1 ? kDewAtT : kDewAtP, 0, dbulk, w.Dl, w.Dv, w.xdew, ys, qs,
+                          w.dew_code, w.message);
   }
   if (w.mode == 3) w.T = w.Td;
   else w.P = w.Pd;
@@ -280,8 +281,8 @@ Go saturation_bounds(TpdWork& w) {
   if (w.outside_bounds) return Go::kSingle;
   if (w.icomp > 0) return w.D >= w.Dl - 1e-12 ? Go::kSingle : Go::kTwoPhase;
   w.ierr = 0;
-  SattpWithFailureStore(w.Tb, w.Pb, w.z, w.mode == 1 ? 1 : 3, 0, dbulk, w.Dl, w.Dinc, w.xbub, w.ybub, qs,
-                        w.bubble_code, w.message);
+  SattpWithFailureStore(w.Tb, w.Pb, w.z, w.mode == 1 ? kBubbleAtT : kBubbleAtP, 0, dbulk, w.Dl, w.Dinc, w.xbub,
+                        w.ybub, qs, w.bubble_code, w.message);
   if (0.05 * w.Dl > std::abs(w.Dl - w.Dinc) && w.dew_code == kSaturationAtTNotConverged && w.bubble_code == 0)
     w.near_critical = true;
   w.outside_bounds = !StopsTheCall(w.bubble_code) && w.D >= w.Dl - 1e-12;
@@ -506,7 +507,7 @@ void pure_quality(TpdWork& w) {
   w.q = 1.0 - (w.P - w.Pd) / (w.Pb - w.Pd);
   if (w.mode == 3 && w.q > 0.0 && w.q < 1.0) {
     w.T = w.q * w.Td + (1.0 - w.q) * w.Tb;
-    QITER2(w.T, w.P, w.q, w.D, 17, w.Dl, w.Dv, w.ierr, w.herr);
+    QITER2(w.T, w.P, w.q, w.D, kLetterQuality, w.Dl, w.Dv, w.ierr, w.herr);
   }
 }
 

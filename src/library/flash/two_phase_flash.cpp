@@ -79,7 +79,7 @@ bool saturation_bounds(Ab2& a, Bounds& b, State& s) {
       double p = s.P;
       int ierr_est = 0, ierr_d = 0;
       std::string herr_est;
-      SATKEST(3, b.tbub, p, z, b.xdew, b.ybub, ierr_est, herr_est);
+      SATKEST(kBubbleAtP, b.tbub, p, z, b.xdew, b.ybub, ierr_est, herr_est);
       DensityInto(b.tbub, s.P, b.xdew, Root::kLiquid, DensityStart::kNone, b.Dlbub, ierr_d, herr_est);
       a.bubble_estimated = true;
       ierr = ierr_est;
@@ -244,10 +244,15 @@ bool iteration_ends(Ab2& a, Bounds& b, State& s, double& xb, double& xd) {
 
 // First temperature of a state given its density; a mixture's iteration
 // records its bubble point (the dew point below the critical density) first.
+// Given the pressure, the residual 1 - P(T, D)/P is never negative at the
+// bubble temperature of P, where the two-phase pressure is at most the bubble
+// pressure: its stand-in there is rd (> 0), whatever the density (rb < 0
+// would bracket the root on the wrong side, and the passes then creep up to
+// it from below, some 40 of them near the top of the envelope).
 double density_start(Ab2& a, const Bounds& b, double rb, double rd) {
   double iter_value = 0.95 * b.tbub < a.Tmin ? 0.5 * (b.tbub + a.Tmin) : 0.95 * b.tbub;
   if (a.icomp == 0 && a.c2 != 'Q' && a.saturated_start) {
-    record(a, b.tbub, a.Dg < a.Dcs ? rd : rb);
+    record(a, b.tbub, a.Dg < a.Dcs || a.c2 == 'P' ? rd : rb);
     iter_value = b.tbub;
   }
   return iter_value;

@@ -125,6 +125,9 @@ void split(const Ab2& a, State& s) {
   if (a.caloric_at_density) return;
   if (s.q > -1e-6 && s.q < 0.0) s.q = std::abs(s.q);
   if (s.q > 1.0 && s.q < 1.000001) s.q = 2.0 - s.q;
+  // TDFL2 ends a split on a saturated end with that point's own incipient
+  // phase: an estimate in its place leaves phases out of equilibrium.
+  if (a.c1 == 'D' && !StopsTheCall(s.ierr)) return;
   if (s.q == 0.0 || s.q == 1.0) {
     int ierr = 0;
     std::string herr;

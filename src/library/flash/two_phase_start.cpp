@@ -6,6 +6,7 @@
 #include "library/flash/mixture_calls.h"
 #include "library/flash/phase_split.h"
 #include "library/flash/two_phase_low_pressure.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
@@ -75,11 +76,11 @@ void estimate_phases(Ab2& a, Bounds& b, State& s, int k, double qp, double Tp, d
     double p = s.P;
     const SatState bub = SaturationAtP(s.P, s.x, SatKind::kBubblePoint, herr, std::nullopt, {.t = 300.0, .y = b.ybub});
     v1 = bub.t, dl1 = bub.dl, dv1 = bub.dv, scratch = bub.x, b.ybub = bub.y, err1 = bub.ierr;
-    if (StopsTheCall(err1)) SATKEST(3, v1, p, s.x, scratch, b.ybub, ierr, herr);
+    if (StopsTheCall(err1)) SATKEST(kBubbleAtP, v1, p, s.x, scratch, b.ybub, ierr, herr);
     const SatState dew =
         SaturationAtP(s.P, s.y, SatKind::kDewPoint, herr, std::nullopt, {.t = 300.0, .x = b.xdew, .y = scratch});
     v2 = dew.t, dl2 = dew.dl, dv2 = dew.dv, b.xdew = dew.x, scratch = dew.y, err2 = dew.ierr;
-    if (StopsTheCall(err2)) SATKEST(4, v2, p, s.y, b.xdew, scratch, ierr, herr);
+    if (StopsTheCall(err2)) SATKEST(kDewAtP, v2, p, s.y, b.xdew, scratch, ierr, herr);
     s.T = (1.0 - s.q) * v1 + s.q * v2;
     if (k > 0 && StopsTheCall(err1)) s.T = (1.0 + (k % 3 == 0 ? 0.005 : -0.005) * k) * Tp;
     iterate = s.T;

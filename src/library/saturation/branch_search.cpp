@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "library/flash/input_codes.h"
 #include "library/properties/evaluation.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
@@ -13,7 +14,6 @@
 namespace valmeko {
 namespace {
 
-constexpr int kEntropyCode = 19;
 
 struct BranchPoint {
   double t = 0.0, f = 0.0;
@@ -23,7 +23,7 @@ struct BranchPoint {
 // The size of a value v of property code at t against which its residuals
 // are measured: max(|v|, R T) for an energy, max(|v|, R) for the entropy.
 double value_scale(int code, double v, double t) {
-  return std::max(std::abs(v), code == kEntropyCode ? GasConstant() : GasConstant() * t);
+  return std::max(std::abs(v), code == kLetterEntropy ? GasConstant() : GasConstant() * t);
 }
 
 // The branch's saturated state at t and its residual; false when SATT fails.

@@ -99,8 +99,8 @@ bool same_walk(const ShortWalksCmn::Walk& w, double t, const CompVec& z, int kph
          w.rooty == FLASHFLAGS.rooty && SameComposition(w.z, z, FLDCONST.nc);
 }
 
-// One call of the saturation cache for the point of the kind at t: mode 1
-// looks it up, mode 2 with an error code marks its slot not valid; gives
+// One call of the saturation cache for the point of the kind at t: a recall
+// looks it up, a store with an error code marks its slot not valid; gives
 // whether it was found.
 bool sat_cache_call(int mode, double t, const CompVec& z, int kph, int code) {
   int icomp = 0;
@@ -113,7 +113,7 @@ bool sat_cache_call(int mode, double t, const CompVec& z, int kph, int code) {
 }
 
 // The solver's call answers from the saturation cache's point of the kind at t when it holds one.
-bool cache_holds(double t, const CompVec& z, int kph) { return sat_cache_call(1, t, z, kph, 0); }
+bool cache_holds(double t, const CompVec& z, int kph) { return sat_cache_call(kSatCacheRecall, t, z, kph, 0); }
 
 // The walk's first start would be answered from the saturation cache.
 bool first_start_cached(double t, const CompVec& z, int kph) { return cache_holds(t - kNearestWalkStart, z, kph); }
@@ -138,7 +138,7 @@ bool only_valid_word_changed(const SatCacheState& start, const SatCacheState& le
 // The saturation cache's slot of the kind and the fall-back switch as a
 // failing solve at t leaves them.
 void mark_failed_start(double t, const CompVec& z, int kph) {
-  sat_cache_call(2, t, z, kph, kIterationNotConverged);
+  sat_cache_call(kSatCacheStore, t, z, kph, kIterationNotConverged);
   FLASHFLAGS.satfallback = 0;
 }
 

@@ -19,6 +19,7 @@
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/saturation/splines.h"
@@ -55,7 +56,7 @@ class WaterPositionOff {
 // A solved state of SATTP as an envelope point: the feed phase is the one
 // whose composition is z.
 EnvPoint from_sattp(int iflash, double t, double p, double dl, double dv, const CompVec& x, const CompVec& y) {
-  const bool dew = iflash == 2 || iflash == 4;
+  const bool dew = IsDewKind(iflash);
   return EnvPoint{t, dew ? dv : dl, p, dew ? dl : dv, dew ? x : y};
 }
 
@@ -97,7 +98,7 @@ bool Tracer::DewAtPressure(double p, bool water_retry, EnvPoint& pt, int& e) {
   {
     // The retry solves the dew point as if the mixture held no water.
     WaterPositionOff water_off(water_retry);
-    SATTP(t, p, z_, 4, 0, d, dl, dv, x, y, q, e, h);
+    SATTP(t, p, z_, kDewAtP, 0, d, dl, dv, x, y, q, e, h);
   }
   if (dv > dl) std::swap(dl, dv);
   const bool density_tests = !(dl > 1.5 * dc_ && dv > 1.5 * dc_) && !(dv > dc_ && p < pc_ / 5.0);
@@ -113,7 +114,7 @@ bool Tracer::FirstPoint(EnvPoint& pt) {
   CompVec x{}, y{};
   int e = 0;
   std::string h;
-  SATKEST(4, te, pe, z_, x, y, e, h);
+  SATKEST(kDewAtP, te, pe, z_, x, y, e, h);
   double p = p0_;
   while (p < pmax_ && p < 1e6) {
     const double next = 10.0 * p;
@@ -123,7 +124,7 @@ bool Tracer::FirstPoint(EnvPoint& pt) {
   }
   for (int j = 0; j <= 8; ++j) {
     double t = te + 20.0 * j, pp = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
-    SATTP(t, pp, z_, 2, 0, d, dl, dv, x, y, q, e, h);
+    SATTP(t, pp, z_, kDewAtT, 0, d, dl, dv, x, y, q, e, h);
     if (!StopsTheCall(e)) {
       pt = from_sattp(2, t, pp, dl, dv, x, y);
       return true;
@@ -131,13 +132,13 @@ bool Tracer::FirstPoint(EnvPoint& pt) {
   }
   for (int j = 0; j <= 8; ++j) {
     double t = te + 20.0 * j, pp = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
-    SATTP(t, pp, z_, 1, 0, d, dl, dv, x, y, q, e, h);
+    SATTP(t, pp, z_, kBubbleAtT, 0, d, dl, dv, x, y, q, e, h);
     if (!StopsTheCall(e)) {
       pt = from_sattp(1, t, pp, dl, dv, x, y);
       return true;
     }
     t = 0.0, pp = p;
-    SATTP(t, pp, z_, 3, 0, d, dl, dv, x, y, q, e, h);
+    SATTP(t, pp, z_, kBubbleAtP, 0, d, dl, dv, x, y, q, e, h);
     if (!StopsTheCall(e)) {
       pt = from_sattp(3, t, pp, dl, dv, x, y);
       return true;
@@ -197,7 +198,7 @@ Outcome Tracer::Recover(EnvPoint& pt) {
     double t = 0.0, p = tried, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
     CompVec x{}, y{};
     std::string h;
-    SATTP(t, p, z_, 4, 0, d, dl, dv, x, y, q, e, h);
+    SATTP(t, p, z_, kDewAtP, 0, d, dl, dv, x, y, q, e, h);
     if (k == 0 && !StopsTheCall(e) && dv > dl) e = kFailedWithoutMessage;
     found = from_sattp(4, t, p, dl, dv, x, y);
     if (e == 0 || tried >= 1.0) break;
@@ -216,7 +217,7 @@ bool Tracer::TemperatureSteps(double& d, EnvPoint& pt) {
   for (int call = 1; call <= 10; ++call) {
     if (d > dc_) bubble = true;
     t += bubble ? -30.0 : 30.0;
-    const int iflash = bubble ? 1 : 2;
+    const int iflash = bubble ? kBubbleAtT : kDewAtT;
     double tt = t, p = 0.0, dd = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
     CompVec x{}, y{};
     int e = 0;

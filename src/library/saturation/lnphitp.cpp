@@ -12,6 +12,7 @@
 #include "library/properties/free_energy.h"
 #include "library/properties/pressure.h"
 #include "library/saturation/kvalue_saturation.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
@@ -22,8 +23,6 @@ namespace valmeko {
 
 namespace {
 
-constexpr int kLiquid = 1;
-constexpr int kVapour = 2;
 constexpr double kFailedRoot = 1e36;  // residual Gibbs energy of a root that was not found
 
 // Density of the root of lower residual Gibbs energy (the vapour root on a
@@ -31,16 +30,16 @@ constexpr double kFailedRoot = 1e36;  // residual Gibbs energy of a root that wa
 void stable_root(double T, double P, const CompVec& x, double& D, int& ierr, std::string& herr) {
   double gibbs[3] = {0.0, kFailedRoot, kFailedRoot};
   double density[3] = {0.0, 0.0, 0.0};
-  for (int phase : {kLiquid, kVapour}) {
+  for (int phase : {kPhaseLiquid, kPhaseVapour}) {
     DensityInto(T, P, x, RootOfCode(phase), DensityStart::kNone, density[phase], ierr, herr);
     if (ierr != 0) continue;
     double ar = 0.0;
     RESAG(T, density[phase], x, ar, gibbs[phase]);
   }
-  if (gibbs[kLiquid] == kFailedRoot && gibbs[kVapour] == kFailedRoot) return;
+  if (gibbs[kPhaseLiquid] == kFailedRoot && gibbs[kPhaseVapour] == kFailedRoot) return;
   ierr = 0;
   herr.clear();
-  D = gibbs[kLiquid] < gibbs[kVapour] ? density[kLiquid] : density[kVapour];
+  D = gibbs[kPhaseLiquid] < gibbs[kPhaseVapour] ? density[kPhaseLiquid] : density[kPhaseVapour];
 }
 
 // Critical density of x as CRITMX gives it. Only the density tells the phases
@@ -65,7 +64,7 @@ double critical_density(const CompVec& x) {
 void identify_phase(double T, double D, double dc, const CompVec& x, int& kph, double& dpdt, double& dpdd,
                     double& dddt) {
   if (D > 2.0 * dc || D < dc / 5.0) {
-    kph = D > 2.0 * dc ? kLiquid : kVapour;
+    kph = D > 2.0 * dc ? kPhaseLiquid : kPhaseVapour;
     double p = 0.0, dddp = 0.0, dtdp = 0.0, dtdd = 0.0;
     PDERIV(T, D, x, p, dpdd, dpdt, dddp, dddt, dtdp, dtdd);
     return;
@@ -77,7 +76,7 @@ void identify_phase(double T, double D, double dc, const CompVec& x, int& kph, d
   dddt = pd[7];
   double curvature = 2.0;
   if (dpdt != 0.0 && dpdd != 0.0) curvature = 2.0 - (pd[5] / dpdt - pd[3] / dpdd) * D;
-  kph = curvature > 1.0 ? kLiquid : kVapour;
+  kph = curvature > 1.0 ? kPhaseLiquid : kPhaseVapour;
 }
 
 }  // namespace
@@ -97,7 +96,7 @@ void LNPHITP(int mode, int& kph, double T, double& D, double& P, const CompVec& 
     const double dc = critical_density(x);
     if (mode == 3) {
       PRESTD(T, D, x, P);
-    } else if (kph == kLiquid || kph == kVapour) {
+    } else if (kph == kPhaseLiquid || kph == kPhaseVapour) {
       DensityInto(T, P, x, RootOfCode(kph), DensityStart::kFromD, D, ierr, herr);
       if (ierr != 0) DensityInto(T, P, x, OtherRoot(RootOfCode(kph)), DensityStart::kNone, D, ierr, herr);
     } else {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
@@ -232,11 +233,11 @@ void SATKEST(int kind, double& T, double& P, const CompVec& z, CompVec& x, CompV
   x = z;
   y = z;
   const double vf = 1.0;
-  if (kind < 1 || kind > 4) {
+  if (kind < kBubbleAtT || kind > kDewAtP) {
     ierr = kFailedWithoutMessage;
     return;
   }
-  const bool at_pressure = kind >= 3;
+  const bool at_pressure = kind >= kBubbleAtP;
   if (at_pressure && T <= 0.0) T = 300.0;
   double last_residual = 0.0;
   const bool estimate_t = at_pressure ? (P > 1e-20 && P <= 1e6) : (T > -2000.0 && T <= 0.0);
@@ -247,7 +248,7 @@ void SATKEST(int kind, double& T, double& P, const CompVec& z, CompVec& x, CompV
     usable = false;
   }
   if (usable && !at_pressure) {
-    if (kind == 1) {
+    if (kind == kBubbleAtT) {
       P = kval_scalar(1, T, P, vf, z);
       y = kval_vector(5, T, P, vf, z);
     } else {
@@ -256,7 +257,7 @@ void SATKEST(int kind, double& T, double& P, const CompVec& z, CompVec& x, CompV
     }
   } else if (usable) {
     if (!temperature_at_pressure(kind, P, z, T, last_residual)) ierr = kFailedWithoutMessage;
-    if (kind == 3) {
+    if (kind == kBubbleAtP) {
       y = kval_vector(5, T, P, vf, z);
     } else {
       x = kval_vector(6, T, P, vf, z);
@@ -279,13 +280,13 @@ bool between_estimated_ends(double T, double P, const CompVec& z, CompVec& x, Co
   double tt = T;
   int e = 0;
   std::string h;
-  SATKEST(1, tt, pb, z, x, y, e, h);
+  SATKEST(kBubbleAtT, tt, pb, z, x, y, e, h);
   tt = T;
-  SATKEST(2, tt, pd, z, x, y, e, h);
+  SATKEST(kDewAtT, tt, pd, z, x, y, e, h);
   double pp = P;
-  SATKEST(3, tb, pp, z, x, y, e, h);
+  SATKEST(kBubbleAtP, tb, pp, z, x, y, e, h);
   pp = P;
-  SATKEST(4, td, pp, z, x, y, e, h);
+  SATKEST(kDewAtP, td, pp, z, x, y, e, h);
   return !((T - td) * (T - tb) > 0.0 || (P - pb) * (P - pd) > 0.0);
 }
 

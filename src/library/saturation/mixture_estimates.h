@@ -15,8 +15,9 @@ namespace valmeko {
 void KVALEST(int kind, double T, double P, double vf, const CompVec& z, double& f, CompVec& xy, int& ierr,
              std::string& herr);
 
-// kind 1 bubble P at T, 2 dew P at T, 3 bubble T at P, 4 dew T at P; returns P
-// or T and the incipient phase (y for 1, 3; x for 2, 4); the other phase is z.
+// kind kBubbleAtT or kDewAtT: P at T; kBubbleAtP or kDewAtP: T at P
+// (phase_codes.h). Returns P or T and the incipient phase (y for a bubble
+// point, x for a dew point); the other phase is z.
 // ierr kFailedWithoutMessage when the estimate is not usable.
 void SATKEST(int kind, double& T, double& P, const CompVec& z, CompVec& x, CompVec& y, int& ierr,
              std::string& herr);

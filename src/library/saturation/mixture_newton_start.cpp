@@ -5,6 +5,7 @@
 
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/mixture_saturation_newton.h"
+#include "library/saturation/phase_codes.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko::sattp {
@@ -23,22 +24,22 @@ void build_order(const CompVec& z, Problem& pb) {
 // phase pushed towards its main component).
 void estimates(Problem& pb, double& T, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y, bool restarted) {
   Dl = Dv = pb.dc;
-  if (pb.mode == 3 || pb.mode == 4) T = 300.0;
+  if (IsKindAtP(pb.mode)) T = 300.0;
   int e = 0;
   std::string h;
-  if (pb.mode >= 1) {
+  if (pb.mode >= kBubbleAtT) {
     SATKEST(pb.mode, T, P, *pb.z, x, y, e, h);
   } else {
     SAT0EST(T, P, *pb.z, x, y, e, h);
   }
-  if (!restarted || pb.mode == 0) return;
+  if (!restarted || pb.mode == kSplitAtTP) return;
   const auto nc = static_cast<std::size_t>(FLDCONST.nc);
-  CompVec& v = (pb.mode == 1 || pb.mode == 3) ? y : x;
+  CompVec& v = IsBubbleKind(pb.mode) ? y : x;
   double vmax = 0.0;
   for (std::size_t i = 1; i <= nc; ++i) vmax = std::max(vmax, v[i]);
   double sum = 0.0;
   for (std::size_t i = 1; i <= nc; ++i) {
-    if (v[i] > 0.99 * vmax) v[i] = (pb.mode == 1 || pb.mode == 3) ? v[i] + 0.9 * (1.0 - v[i]) : 10.0 * v[i];
+    if (v[i] > 0.99 * vmax) v[i] = IsBubbleKind(pb.mode) ? v[i] + 0.9 * (1.0 - v[i]) : 10.0 * v[i];
     sum += v[i];
   }
   if (sum != 0.0) {

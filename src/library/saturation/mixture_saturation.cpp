@@ -30,8 +30,6 @@ namespace {
 
 constexpr double kFallBackEquality = 1e-6;  // largest fugacity gap of a fall-back point kept as it is
 
-bool is_bubble(int mode) { return mode == 1 || mode == 3; }
-
 // Input checks and start values from the envelope splines (only when built).
 void spline_checks(sattp::Problem& pb, double& T, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y,
                    int& ierr, std::string& herr) {
@@ -39,7 +37,7 @@ void spline_checks(sattp::Problem& pb, double& T, double& P, double& Dl, double&
   double tm = 0.0, pm = 0.0, dm = 0.0;
   int e = 0;
   std::string h;
-  if (pb.mode <= 2) {
+  if (pb.mode <= kDewAtT) {
     MAXT(z, tm, pm, dm, e, h);
     if (e <= 0 && T > tm + 1.0 && EnvelopeMixtureType() <= 1) {
       ERRSET(kTemperatureAboveCritical, 0, "SATTP", "", T, tm, 0.0, ierr, herr);
@@ -54,14 +52,14 @@ void spline_checks(sattp::Problem& pb, double& T, double& P, double& Dl, double&
   }
   x = z;
   y = z;
-  const int kind = pb.mode <= 2 ? kGuessGivenT : kGuessGivenP;
+  const int kind = pb.mode <= kDewAtT ? kGuessGivenT : kGuessGivenP;
   double hh = 0.0, s = 0.0;
-  if (is_bubble(pb.mode)) {
+  if (IsBubbleKind(pb.mode)) {
     SATGUESS(kPhaseLiquid, kind, kGuessUsual, 0, x, T, P, Dl, hh, s, Dv, y, e, h);
   } else {
     SATGUESS(kPhaseVapour, kind, kGuessUsual, 0, y, T, P, Dv, hh, s, Dl, x, e, h);
   }
-  if (pb.mode == 3 && EnvelopeType() > 0 && Dv >= Dl) {
+  if (pb.mode == kBubbleAtP && EnvelopeType() > 0 && Dv >= Dl) {
     ERRSET(kTypeThreeNoLiquid, 0, "SATTP", "", P / 1000.0, 0.0, 0.0, ierr, herr);
     return;
   }
@@ -77,7 +75,7 @@ bool final_tests(const sattp::Problem& pb, double T, double P, double Dl, double
   if (Dv <= 0.0 || Dl <= 0.0 || P <= 0.0) return false;
   const double limit = P < 20000.0 ? 0.1 : 1e-6;
   if (std::abs(Dl - Dv) < limit && std::abs(Dl - pb.dc) > 0.1) return false;
-  if (pb.mode == 0 && std::abs(Dl - Dv) < limit) {
+  if (pb.mode == kSplitAtTP && std::abs(Dl - Dv) < limit) {
     double apart = 0.0;
     for (int i = 1; i <= FLDCONST.nc; ++i) apart = std::max(apart, std::abs(x[i] - y[i]));
     if (apart < kSameComposition) return false;
@@ -102,14 +100,14 @@ void fall_back(const sattp::Problem& pb, int icomp, double& T, double& P, double
   const auto take = [&](const SatState& sat) {
     T = sat.t, P = sat.p, Dl = sat.dl, Dv = sat.dv, x = sat.x, y = sat.y, e = sat.ierr;
   };
-  if (pb.mode == 1 || pb.mode == 2) {
+  if (IsKindAtT(pb.mode)) {
     SwitchGuard fallback(FLASHFLAGS.satfallback, 1);
     P = std::abs(P);
     take(SaturationAtT(T, z, static_cast<SatKind>(pb.mode), h, {T, P, Dl, Dv, x, y, e}));
-  } else if (pb.mode == 3 || pb.mode == 4) {
+  } else if (IsKindAtP(pb.mode)) {
     SwitchGuard fallback(FLASHFLAGS.satfallback, 1);
     T = std::abs(T);
-    take(SaturationAtP(P, z, static_cast<SatKind>(pb.mode - 2), h, std::nullopt, {T, P, Dl, Dv, x, y, e}));
+    take(SaturationAtP(P, z, static_cast<SatKind>(pb.mode - kKindAtPOffset), h, std::nullopt, {T, P, Dl, Dv, x, y, e}));
   } else if (FLASHFLAGS.tpfl2nest == 0) {
     SwitchGuard fallback(FLASHFLAGS.satfallback, 1);
     double en = 0.0, hh = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
@@ -117,9 +115,9 @@ void fall_back(const sattp::Problem& pb, int icomp, double& T, double& P, double
   } else {
     e = ierr;
   }
-  if (pb.mode != 0) {
-    q = is_bubble(pb.mode) ? 0.0 : 1.0;
-    D = is_bubble(pb.mode) ? Dl : Dv;
+  if (pb.mode != kSplitAtTP) {
+    q = IsBubbleKind(pb.mode) ? 0.0 : 1.0;
+    D = IsBubbleKind(pb.mode) ? Dl : Dv;
   }
   ierr = e;
   herr = h;
@@ -140,9 +138,9 @@ void fall_back(const sattp::Problem& pb, int icomp, double& T, double& P, double
 // traced). True when that answered: a point, or an input beyond the envelope.
 bool along_the_envelope(const sattp::Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x,
                         CompVec& y, double& q, int& ierr, std::string& herr) {
-  if (pb.mode < 1 || pb.mode > 4 || FLASHFLAGS.envtrace != 0) return false;
+  if (pb.mode < kBubbleAtT || pb.mode > kDewAtP || FLASHFLAGS.envtrace != 0) return false;
   const CompVec& z = *pb.z;
-  const bool bubble = is_bubble(pb.mode), given_t = pb.mode <= 2;
+  const bool bubble = IsBubbleKind(pb.mode), given_t = pb.mode <= kDewAtT;
   const int kph = bubble ? kPhaseLiquid : kPhaseVapour;
   double t = T, p = P, d = 0.0, d_other = 0.0, h = 0.0, s = 0.0;
   CompVec incipient{};
@@ -194,7 +192,7 @@ constexpr double kLongestReach = 3.0;
 // given T or P by the ratio of the K-value estimates at the two states.
 bool wilson_shift(const sattp::Problem& pb, const SatCachePoint& last, double& T, double& P, CompVec& x, CompVec& y) {
   const CompVec& z = *pb.z;
-  const bool given_t = pb.mode <= 2, bubble = is_bubble(pb.mode);
+  const bool given_t = pb.mode <= kDewAtT, bubble = IsBubbleKind(pb.mode);
   double t0 = last.t, p0 = last.p, t1 = T, p1 = P;
   CompVec x0{}, y0{}, x1{}, y1{};
   int e0 = 0, e1 = 0;
@@ -232,9 +230,9 @@ bool wilson_shift(const sattp::Problem& pb, const SatCachePoint& last, double& T
 // 1e-4 off: the Newton iteration then needs one evaluation less.
 bool two_point_shift(const sattp::Problem& pb, const SatCachePoint& last, double P, double& T, double& Dl,
                      double& Dv, CompVec& x, CompVec& y) {
-  if (pb.mode != 3 && pb.mode != 4) return false;
+  if (!IsKindAtP(pb.mode)) return false;
   SatCachePoint other;
-  if (!NearestKeptSaturation(P, *pb.z, pb.mode - 2, kNearPressure, last.p, other)) return false;
+  if (!NearestKeptSaturation(P, *pb.z, pb.mode - kKindAtPOffset, kNearPressure, last.p, other)) return false;
   const double span = std::log(other.p / last.p);
   if (!(std::abs(span) > 0.0)) return false;
   const double r = std::log(P / last.p) / span;  // P's place on the line, 0 at the last point, 1 at the other
@@ -243,7 +241,7 @@ bool two_point_shift(const sattp::Problem& pb, const SatCachePoint& last, double
   const double inverse_t = along(1.0 / last.t, 1.0 / other.t);
   const double dl = along(last.dl, other.dl), dv = along(last.dv, other.dv);
   if (!(inverse_t > 0.0 && dl > dv && dv > 0.0)) return false;
-  const bool bubble = is_bubble(pb.mode);
+  const bool bubble = IsBubbleKind(pb.mode);
   const CompVec& w0 = bubble ? last.y : last.x;
   const CompVec& w1 = bubble ? other.y : other.x;
   CompVec w{};
@@ -274,14 +272,16 @@ bool start_from_last_point(const sattp::Problem& pb, const SatCachePoint& last, 
 // The last point of the kind for the same blend when it lies near the given
 // T or P and the caller gave no start values.
 bool near_last_point(const sattp::Problem& pb, double T, double P, SatCachePoint& last) {
-  if (pb.mode < 1 || pb.mode > 4 || pb.guess != 0 || FLASHFLAGS.envtrace != 0 || EnvelopeSplinesAvailable())
+  if (pb.mode < kBubbleAtT || pb.mode > kDewAtP || pb.guess != 0 || FLASHFLAGS.envtrace != 0 ||
+      EnvelopeSplinesAvailable())
     return false;
   if (!SatCacheLastPoint(0, pb.mode, *pb.z, last)) return false;
-  return pb.mode <= 2 ? std::abs(T - last.t) <= kNearTemperature : std::abs(P - last.p) <= kNearPressure * last.p;
+  return pb.mode <= kDewAtT ? std::abs(T - last.t) <= kNearTemperature
+                            : std::abs(P - last.p) <= kNearPressure * last.p;
 }
 
 bool clear_of_critical(const sattp::Problem& pb, const SatCachePoint& last) {
-  return !NearCriticalDensities(last.dl, (pb.mode <= 2 ? kClearOfCriticalAtT : kClearOfCriticalAtP) * last.dv);
+  return !NearCriticalDensities(last.dl, (pb.mode <= kDewAtT ? kClearOfCriticalAtT : kClearOfCriticalAtP) * last.dv);
 }
 
 // A bubble or dew point near the last one of its kind for the same blend (a
@@ -421,11 +421,11 @@ void finish_by_newton(const sattp::Problem& pb, double& T, double& P, double& D,
 
 void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P, double& D, double& Dl, double& Dv,
                 CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
-  if (pb.mode > 4) {
+  if (pb.mode > kDewAtP) {
     ERRSET(kWrongInputValue, 0, "SATTP", "iFlash", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
-  if (pb.mode >= 1 && EnvelopeSplinesAvailable() && iGuess != 2) {
+  if (pb.mode >= kBubbleAtT && EnvelopeSplinesAvailable() && iGuess != 2) {
     spline_checks(pb, T, P, Dl, Dv, x, y, ierr, herr);
   }
   const bool newton = ierr == 0 && icomp == 0 && LIBFLAGS.imixmodel != kModelPr &&
@@ -447,7 +447,7 @@ void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P,
     return;
   }
   fall_back(pb, icomp, T, P, D, Dl, Dv, x, y, q, ierr, herr);
-  if (newton && pb.mode >= 1 && ierr <= 0) finish_by_newton(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr);
+  if (newton && pb.mode >= kBubbleAtT && ierr <= 0) finish_by_newton(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr);
 }
 
 // A dew point is the point at which the vapour z first forms a liquid: its
@@ -477,7 +477,7 @@ bool below_a_triple_point(double T) {
 
 void stable_dew_point(const sattp::Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x,
                       CompVec& y, double& q, int& ierr, std::string& herr) {
-  if ((pb.mode != 2 && pb.mode != 4) || ierr > 0 || !below_a_triple_point(T)) return;
+  if (!IsDewKind(pb.mode) || ierr > 0 || !below_a_triple_point(T)) return;
   for (int restart = 0; restart <= kDewRestarts; ++restart) {
     CompVec W{};
     if (stability_with_trial(T, P, *pb.z, Dv, W) != PhaseStability::kUnstable) return;
@@ -494,7 +494,8 @@ void stable_dew_point(const sattp::Problem& pb, double& T, double& P, double& D,
     // numbers would sum to one.
     sattp::Problem start = pb;
     start.guess = 1, start.guess_liquid = start.guess_vapour = 0;
-    double t = pb.mode == 2 ? T : T / (1.0 - std::log(sum) / kTroutonRatio), p = pb.mode == 2 ? P / sum : P;
+    double t = pb.mode == kDewAtT ? T : T / (1.0 - std::log(sum) / kTroutonRatio);
+    double p = pb.mode == kDewAtT ? P / sum : P;
     double d = 0.0, dl = 0.0, dv = 0.0, qq = q;
     CompVec xx = w, yy = *pb.z;
     int e = 0;
@@ -510,7 +511,7 @@ void stable_dew_point(const sattp::Problem& pb, double& T, double& P, double& D,
 
 bool FinishBlendSaturation(int mode, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
                            CompVec& y) {
-  if (mode < 1 || mode > 4) return true;
+  if (mode < kBubbleAtT || mode > kDewAtP) return true;
   sattp::Problem pb;
   pb.mode = mode;
   pb.z = &z;
@@ -518,7 +519,7 @@ bool FinishBlendSaturation(int mode, const CompVec& z, double& T, double& P, dou
   int e = 0;
   std::string h;
   CRITMX(z, pb.tc, pb.pc, pb.dc, e, h);
-  const bool bubble = mode == 1 || mode == 3;
+  const bool bubble = IsBubbleKind(mode);
   double D = bubble ? Dl : Dv, q = bubble ? 0.0 : 1.0;
   if (newton_from(pb, T, P, D, Dl, Dv, x, y, q)) return true;
   return fugacity_gap(T, Dl, Dv, x, y) <= kFallBackEquality;
@@ -548,7 +549,7 @@ void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, doubl
     SwitchGuard fallback_off(FLASHFLAGS.satfallback, 0);
     PURECMP(z, icomp);
     int found = 0;
-    SATCACHE(1, icomp, pb.mode, T, P, D, Dl, Dv, q, x, y, z, ierr, found);
+    SATCACHE(kSatCacheRecall, icomp, pb.mode, T, P, D, Dl, Dv, q, x, y, z, ierr, found);
     if (found == 0) {
       pb.guess = iGuess > 0 ? 1 : iGuess;
       pb.guess_liquid = Dl < 1e-100 ? 0 : pb.guess;
@@ -557,13 +558,13 @@ void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, doubl
       int e = 0;
       std::string h;
       CRITMX(z, pb.tc, pb.pc, pb.dc, e, h);
-      if (pb.guess == 0 && (pb.mode == 1 || pb.mode == 2)) P = pb.pc;
-      if (pb.guess == 0 && (pb.mode == 3 || pb.mode == 4)) T = 300.0;
+      if (pb.guess == 0 && IsKindAtT(pb.mode)) P = pb.pc;
+      if (pb.guess == 0 && IsKindAtP(pb.mode)) T = 300.0;
       solve_call(pb, iGuess, icomp, T, P, D, Dl, Dv, x, y, q, ierr, herr);
       if (icomp == 0) stable_dew_point(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr);
-      if (icomp == 0 && ierr <= 0 && liquid_at_the_pressure(pb, T, P, x, D, Dl) && pb.mode == 0)
+      if (icomp == 0 && ierr <= 0 && liquid_at_the_pressure(pb, T, P, x, D, Dl) && pb.mode == kSplitAtTP)
         hand_on_split(pb, T, P, x, y, q, D, Dl, Dv);
-      SATCACHE(2, icomp, pb.mode, T, P, D, Dl, Dv, q, x, y, z, ierr, found);
+      SATCACHE(kSatCacheStore, icomp, pb.mode, T, P, D, Dl, Dv, q, x, y, z, ierr, found);
     }
   }
   GETERRMSG(ierr, herr);

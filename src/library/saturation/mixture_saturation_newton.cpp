@@ -14,6 +14,7 @@
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/mixture_newton_phase.h"
 #include "library/saturation/mixture_saturation_newton.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
@@ -137,7 +138,7 @@ class Newton {
 
   // Unknowns of the Newton system: both phases' fractions at given T and P,
   // else the incipient phase's and the sought T or P.
-  int unknowns() const { return pb_.mode == 0 ? 2 * pb_.n - 2 : pb_.n; }
+  int unknowns() const { return pb_.mode == kSplitAtTP ? 2 * pb_.n - 2 : pb_.n; }
 
   // The densities of both phases at this pass's point and their rows of ln f;
   // an outcome when the attempt ends here.
@@ -168,7 +169,7 @@ class Newton {
     double fmax = 0.0;
     for (int k = 1; k <= kDim; ++k) fmax = std::max(fmax, std::abs(f[static_cast<std::size_t>(k)]));
     if (fmax < a.tol1 && a.iter != 1) {
-      if (pb_.mode == 0) keep_split();
+      if (pb_.mode == kSplitAtTP) keep_split();
       keep_settled_liquid();
       return Outcome::kConverged;
     }
@@ -178,7 +179,7 @@ class Newton {
       return Outcome::kFailed;
     }
     const bool stalled = a.stall.stalled(a.iter == a.counter, a.halvings, fmax);
-    if (stalled && (pb_.mode == 0 || a.restarted)) return Outcome::kFailed;
+    if (stalled && (pb_.mode == kSplitAtTP || a.restarted)) return Outcome::kFailed;
     return std::nullopt;
   }
 
@@ -201,7 +202,7 @@ class Newton {
       if (smax < a.previous) a.growth = 0;
       if (smax > a.previous) ++a.growth;
     }
-    return a.growth >= 5 && !a.restarted && pb_.mode != 0 && (smax / a.tol2 > 1000.0 || a.growth > 10);
+    return a.growth >= 5 && !a.restarted && pb_.mode != kSplitAtTP && (smax / a.tol2 > 1000.0 || a.growth > 10);
   }
 
   // Convergence on the step s taken (its largest component smax before any
@@ -215,7 +216,7 @@ class Newton {
     if (settled && (smax < kFirstStepTolerance || P_ <= 0.0)) {
       // The last step moved P past the vapour's density (the step
       // tolerance is absolute, in kPa): the vapour is taken at the new P.
-      if ((pb_.mode == 1 || pb_.mode == 2) && std::abs(s[static_cast<std::size_t>(pb_.n)]) > 1e-12 * P_ && P_ > 0.0)
+      if (IsKindAtT(pb_.mode) && std::abs(s[static_cast<std::size_t>(pb_.n)]) > 1e-12 * P_ && P_ > 0.0)
         PressureNewtonDensity(T_, P_, y_, Dv_);
       return Outcome::kConverged;
     }
@@ -229,7 +230,8 @@ class Newton {
   bool density(int phase, int tries, int& guess, double& D, bool liquid) {
     double near = D;
     const bool near_start =
-        pb_.mode == 0 && guess == 1 && !retried_ && P_ >= kSettledFromPressure && T_ < kNearCriticalSplit * pb_.tc;
+        pb_.mode == kSplitAtTP && guess == 1 && !retried_ && P_ >= kSettledFromPressure &&
+        T_ < kNearCriticalSplit * pb_.tc;
     if (near_start && root_nearby(T_, P_, liquid ? x_ : y_, near) && (!liquid || near >= pb_.dc / 10.0)) {
       D = near;
       return true;
@@ -247,8 +249,8 @@ class Newton {
       for (int r = 1; r <= tries; ++r) {
         const int c = static_cast<int>(0.5 * r - 0.1) + 1;
         for (int i = 0; i < c; ++i) {
-          if (pb_.mode == 1 || pb_.mode == 2) P_ = liquid ? P_ * 1.2 : P_ / 1.2;
-          if (pb_.mode == 3 || pb_.mode == 4) T_ += liquid ? -2.0 : 2.0;
+          if (IsKindAtT(pb_.mode)) P_ = liquid ? P_ * 1.2 : P_ / 1.2;
+          if (IsKindAtP(pb_.mode)) T_ += liquid ? -2.0 : 2.0;
         }
         solve_density(liquid, phase, r >= 3 || known_failure ? 0 : guess, D, ierr, herr, last);
         if (ierr == 0 && Dv_ <= Dl_) break;
@@ -317,7 +319,7 @@ class Newton {
   // See kBeyondCriticalPressure; only while the envelope is traced, whose
   // caller takes a failure as it is (no fall-back started from this point).
   bool out_of_reach() const {
-    if ((pb_.mode != 1 && pb_.mode != 2) || FLASHFLAGS.envtrace == 0) return false;
+    if (!IsKindAtT(pb_.mode) || FLASHFLAGS.envtrace == 0) return false;
     return P_ > kBeyondCriticalPressure * pb_.pc || P_ > kGasLikeLiquid * Dl_ * GasConstant() * T_;
   }
 
@@ -328,14 +330,14 @@ class Newton {
   // restart; it asks for it at once (the restart starts from new estimates,
   // whatever point the attempt reached).
   bool collapsed_liquid() const {
-    return (pb_.mode == 1 || pb_.mode == 2) && FLASHFLAGS.envtrace != 0 && P_ < pb_.pc &&
+    return IsKindAtT(pb_.mode) && FLASHFLAGS.envtrace != 0 && P_ < pb_.pc &&
            P_ > kGasLikeLiquid * Dl_ * GasConstant() * T_;
   }
 
   // See kPhasesApart: the liquid's root dl, solved at the vapour's T and P
   // in a first attempt.
   bool one_phase(double dl) const {
-    return first_attempt_ && (pb_.mode == 1 || pb_.mode == 2) && FLASHFLAGS.envtrace != 0 &&
+    return first_attempt_ && IsKindAtT(pb_.mode) && FLASHFLAGS.envtrace != 0 &&
            !(dl >= kPhasesApart * Dv_);
   }
 
@@ -365,7 +367,7 @@ class Newton {
   void residuals(Vector& f) const {
     const int n = pb_.n;
     for (int k = 1; k <= n; ++k) f[static_cast<std::size_t>(k)] = vap_.lnf[static_cast<std::size_t>(k)] - liq_.lnf[static_cast<std::size_t>(k)];
-    if (pb_.mode != 0) return;
+    if (pb_.mode != kSplitAtTP) return;
     const CompVec& z = *pb_.z;
     const auto l = static_cast<std::size_t>(pb_.order[n]);
     for (int k = 1; k <= n - 2; ++k) {
@@ -384,20 +386,20 @@ class Newton {
       for (int c = 1; c < n; ++c) {
         const auto cu = static_cast<std::size_t>(c);
         switch (pb_.mode) {
-          case 1:
-          case 3: jac[at(k, c)] = vap_.rows[ku][cu]; break;
-          case 2:
-          case 4: jac[at(k, c)] = -liq_.rows[ku][cu]; break;
+          case kBubbleAtT:
+          case kBubbleAtP: jac[at(k, c)] = vap_.rows[ku][cu]; break;
+          case kDewAtT:
+          case kDewAtP: jac[at(k, c)] = -liq_.rows[ku][cu]; break;
           default:
             jac[at(k, c)] = vap_.rows[ku][cu];
             jac[at(k, n - 1 + c)] = -liq_.rows[ku][cu];
             break;
         }
       }
-      if (pb_.mode == 1 || pb_.mode == 2) jac[at(k, n)] = vap_.dp[ku] - liq_.dp[ku];
-      if (pb_.mode == 3 || pb_.mode == 4) jac[at(k, n)] = vap_.dt[ku] - liq_.dt[ku];
+      if (IsKindAtT(pb_.mode)) jac[at(k, n)] = vap_.dp[ku] - liq_.dp[ku];
+      if (IsKindAtP(pb_.mode)) jac[at(k, n)] = vap_.dt[ku] - liq_.dt[ku];
     }
-    if (pb_.mode != 0) return;
+    if (pb_.mode != kSplitAtTP) return;
     const CompVec& z = *pb_.z;
     const auto l = static_cast<std::size_t>(pb_.order[n]);
     for (int k = 1; k <= n - 2; ++k) {
@@ -420,7 +422,7 @@ class Newton {
   // Trial compositions of a step; false when the step must be halved.
   bool trial(const Vector& s, CompVec& xt, CompVec& yt, double& tt, double& pt) const {
     const int n = pb_.n;
-    const int offset = pb_.mode == 0 ? n - 1 : 0;
+    const int offset = pb_.mode == kSplitAtTP ? n - 1 : 0;
     const auto l = static_cast<std::size_t>(pb_.order[n]);
     xt = x_;
     yt = y_;
@@ -439,8 +441,8 @@ class Newton {
     tt = T_ + sn;
     pt = P_ + sn;
     if (P_ > 10000.0 && std::abs(sn) > P_ / 50.0) return false;
-    if ((pb_.mode == 1 || pb_.mode == 2) && pt < 0.0) return false;
-    if ((pb_.mode == 3 || pb_.mode == 4) && tt < 0.0) return false;
+    if (IsKindAtT(pb_.mode) && pt < 0.0) return false;
+    if (IsKindAtP(pb_.mode) && tt < 0.0) return false;
     const CompVec& z = *pb_.z;
     double smax = 0.0;
     for (int k = 1; k <= kDim; ++k) smax = std::max(smax, std::abs(s[static_cast<std::size_t>(k)]));
@@ -448,9 +450,10 @@ class Newton {
       const auto j = static_cast<std::size_t>(pb_.order[c]);
       const bool y_bad = yt[j] <= 0.0 || yt[j] >= 1.0;
       const bool x_bad = xt[j] <= 0.0 || xt[j] >= 1.0;
-      if ((pb_.mode == 1 || pb_.mode == 3) && (y_bad || std::abs(yt[j] - y_[j]) >= kStepLimit)) return false;
-      if ((pb_.mode == 2 || pb_.mode == 4) && (x_bad || std::abs(xt[j] - x_[j]) >= kStepLimit)) return false;
-      if (pb_.mode == 0 && (y_bad || x_bad || ((yt[j] - z[j]) * (xt[j] - z[j]) > 0.0 && smax > 0.01))) return false;
+      if (IsBubbleKind(pb_.mode) && (y_bad || std::abs(yt[j] - y_[j]) >= kStepLimit)) return false;
+      if (IsDewKind(pb_.mode) && (x_bad || std::abs(xt[j] - x_[j]) >= kStepLimit)) return false;
+      if (pb_.mode == kSplitAtTP && (y_bad || x_bad || ((yt[j] - z[j]) * (xt[j] - z[j]) > 0.0 && smax > 0.01)))
+        return false;
     }
     return true;
   }
@@ -478,16 +481,16 @@ class Newton {
 
   bool accept(CompVec& xt, CompVec& yt, double tt, double pt, double& q) {
     switch (pb_.mode) {
-      case 1:
-      case 3:
+      case kBubbleAtT:
+      case kBubbleAtP:
         y_ = yt;
-        (pb_.mode == 1 ? P_ : T_) = pb_.mode == 1 ? pt : tt;
+        (pb_.mode == kBubbleAtT ? P_ : T_) = pb_.mode == kBubbleAtT ? pt : tt;
         q = 0.0;
         return true;
-      case 2:
-      case 4:
+      case kDewAtT:
+      case kDewAtP:
         x_ = xt;
-        (pb_.mode == 2 ? P_ : T_) = pb_.mode == 2 ? pt : tt;
+        (pb_.mode == kDewAtT ? P_ : T_) = pb_.mode == kDewAtT ? pt : tt;
         q = 1.0;
         return true;
       default: {
@@ -540,7 +543,7 @@ bool SettledLiquidAt(const Problem& pb, double T, double P, double Dl, const Com
 namespace {
 
 double result_density(const Problem& pb, double Dl, double Dv, double q) {
-  return (pb.mode == 1 || pb.mode == 3) ? Dl : (pb.mode == 0 ? 1.0 / ((1.0 - q) / Dl + q / Dv) : Dv);
+  return IsBubbleKind(pb.mode) ? Dl : (pb.mode == kSplitAtTP ? 1.0 / ((1.0 - q) / Dl + q / Dv) : Dv);
 }
 
 }  // namespace

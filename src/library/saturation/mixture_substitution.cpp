@@ -145,7 +145,7 @@ void start_values(int kind, double& t, double& p, const CompVec& z, Phases& ph) 
   if (EnvelopeSplinesAvailable()) {
     const int kph = ph.bubble ? kPhaseLiquid : kPhaseVapour;
     double d = 0.0, d2 = 0.0, hh = 0.0, s = 0.0;
-    SATGUESS(kph, kind <= 2 ? kGuessGivenT : kGuessGivenP, kGuessUsual, 0, z, t, p, d, hh, s, d2, ph.inc, e, h);
+    SATGUESS(kph, kind <= kDewAtT ? kGuessGivenT : kGuessGivenP, kGuessUsual, 0, z, t, p, d, hh, s, d2, ph.inc, e, h);
     ph.dfeed = d;
     ph.dinc = d2;
     ph.guess_feed = ph.guess_inc = e > 0 ? 0 : 1;
@@ -237,7 +237,7 @@ int SaturationBySubstitutionAtT(double t, const CompVec& z, int kph, const SatBo
   ph.bubble = std::abs(kph) == 1;
   TrivialRemedy remedy;
   remedy.spread = wide_boiling(z);
-  start_values(ph.bubble ? 1 : 2, t, p, z, ph);
+  start_values(ph.bubble ? kBubbleAtT : kDewAtT, t, p, z, ph);
   p = std::min(p, 0.99 * bounds.pmax);
   ph.inc0 = ph.inc;
   // Failure moves the pressure into the feed phase's own region; a restart
@@ -295,7 +295,7 @@ int SaturationBySubstitutionAtP(double p, const CompVec& z, int kph, const SatBo
     from_input(ph, dl, dv, x, y);
     ph.guess_feed = ph.guess_inc = 1;
   } else {
-    start_values(ph.bubble ? 3 : 4, t, p, z, ph);
+    start_values(ph.bubble ? kBubbleAtP : kDewAtP, t, p, z, ph);
   }
   t = std::min(t, 0.99 * bounds.tmax);
   const double failure_factor = ph.bubble ? 0.995 : 1.005;

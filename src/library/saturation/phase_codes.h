@@ -1,9 +1,10 @@
 #pragma once
 // The codes the saturation routines and the phase-aware property routines
 // take as ints: the phase code kph (SATT, SATP, SATD, SATGUESS, TPRHO, the
-// single-phase flashes, RELPROP, CHECKSTATE), and what SATGUESS is given and
-// how it estimates. SatKind (saturation.h) and the density solver's Root are
-// the same phase codes as types.
+// single-phase flashes, RELPROP, CHECKSTATE), which point of a mixture SATTP
+// and SATKEST find, and what SATGUESS is given and how it estimates. SatKind
+// (saturation.h) and the density solver's Root are the same phase codes as
+// types.
 
 namespace valmeko {
 
@@ -20,6 +21,21 @@ inline constexpr int kPhaseMeltingUnchecked = -3;
 // TPRHO: the liquid-like or vapour-like root, which below Tc must lie on its side of Dc.
 inline constexpr int kPhaseLiquidBranch = -1;
 inline constexpr int kPhaseVapourBranch = -2;
+
+// Which point of a mixture SATTP finds (its iFlash, sign ignored) and SATKEST
+// estimates (its kind; 1 to 4 only). A kind at T is the phase code of the
+// incipient side (kPhaseLiquid: the bubble point); a kind at P is the kind at
+// T plus kKindAtPOffset.
+inline constexpr int kSplitAtTP = 0;  // SATTP: the two-phase split at given T and P
+inline constexpr int kBubbleAtT = 1;  // bubble point at given T (SATKEST: its pressure)
+inline constexpr int kDewAtT = 2;     // dew point at given T
+inline constexpr int kBubbleAtP = 3;  // bubble point at given P (SATKEST: its temperature)
+inline constexpr int kDewAtP = 4;     // dew point at given P
+inline constexpr int kKindAtPOffset = kBubbleAtP - kBubbleAtT;
+inline constexpr bool IsBubbleKind(int kind) { return kind == kBubbleAtT || kind == kBubbleAtP; }
+inline constexpr bool IsDewKind(int kind) { return kind == kDewAtT || kind == kDewAtP; }
+inline constexpr bool IsKindAtT(int kind) { return kind == kBubbleAtT || kind == kDewAtT; }
+inline constexpr bool IsKindAtP(int kind) { return kind == kBubbleAtP || kind == kDewAtP; }
 
 // SATGUESS's ityp: the variable it is given.
 inline constexpr int kGuessGivenT = 1;

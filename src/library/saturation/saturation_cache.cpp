@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/setup_blocks.h"
@@ -45,8 +46,8 @@ void SATCACHE(int mode, int icomp, int k, double& t, double& p, double& d, doubl
     return;
   }
   auto& c = SATCACHECMN;
-  const bool at_temperature = k <= 2;
-  if (mode == 2) {
+  const bool at_temperature = k <= kDewAtT;
+  if (mode == kSatCacheStore) {
     c.icomp[s] = icomp;
     c.t[s] = t, c.p[s] = p, c.dl[s] = dl, c.dv[s] = dv;
     c.x[s] = x, c.y[s] = y, c.z[s] = z;
@@ -64,7 +65,7 @@ void SATCACHE(int mode, int icomp, int k, double& t, double& p, double& d, doubl
     t = c.t[s];
   }
   dl = c.dl[s], dv = c.dv[s], x = c.x[s], y = c.y[s];
-  const bool vapour_side = k == 2 || k == 4;
+  const bool vapour_side = IsDewKind(k);
   d = vapour_side ? dv : dl;
   q = vapour_side ? 1.0 : 0.0;
   found = 1;

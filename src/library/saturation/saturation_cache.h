@@ -1,8 +1,8 @@
 #pragma once
 // The last solution of each kind of saturation problem, so that a repeated
-// request for the same state is answered without iterating. Kinds: 1 liquid
-// side / bubble point at given T, 2 vapour side / dew point at given T, 3 and 4
-// the same at given P.
+// request for the same state is answered without iterating. Kinds: those of
+// SATTP (phase_codes.h): kBubbleAtT (the liquid side at given T), kDewAtT (the
+// vapour side), kBubbleAtP and kDewAtP the same at given P.
 #include <array>
 
 #include "library/setup/compositions.h"
@@ -21,9 +21,13 @@ struct SatCacheCmn {
 };
 extern thread_local constinit SatCacheCmn SATCACHECMN;
 
-// mode 2 stores (Dl, Dv, x, y for the given T or P); any other mode recalls.
-// On a hit (found 1) the other of T, P is filled, with d the density of the
-// kind's side and q its quality (1 for kinds 2 and 4). ierr > 0 on entry
+// SATCACHE's mode.
+inline constexpr int kSatCacheRecall = 1;  // (any mode but kSatCacheStore recalls)
+inline constexpr int kSatCacheStore = 2;
+
+// The point of kind k: kSatCacheStore stores Dl, Dv, x, y for the given T or
+// P; a recall finds them. On a hit (found 1) the other of T, P is filled, with d the density of the
+// kind's side and q its quality (1 for the dew points). ierr > 0 on entry
 // invalidates slot k.
 void SATCACHE(int mode, int icomp, int k, double& t, double& p, double& d, double& dl, double& dv, double& q,
               CompVec& x, CompVec& y, const CompVec& z, int ierr, int& found);

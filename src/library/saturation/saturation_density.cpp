@@ -35,15 +35,13 @@ constexpr int kBelowTriplePointVapour = 2;  // sub-codes of the range message
 constexpr int kAboveTriplePointLiquid = 4;
 constexpr double kSameDensity = 1e-7;  // the other-phase root fell onto the given density
 
-enum class Root { kLiquid = 1, kVapour = 2, kMelting = 3, kSublimation = 4 };
-
 struct SatDCall {
   double d;
   const CompVec& z;
   int kph;
   int icomp = 0;
   double tm = 0.0, pm = 0.0, dm = 0.0, tmin = 0.0;
-  int kr = 1;
+  int kr = kPhaseLiquid;
   bool lower_water_root = false;
   bool count_failures = false;  // the start lay far outside the envelope
   int failures = 0;
@@ -67,7 +65,7 @@ struct SatDResult {
 void special_result(const SatDCall& c, SatDResult& r) {
   r.x = c.z;
   r.y = c.z;
-  if (c.kr == static_cast<int>(Root::kMelting) && c.icomp > 0) {
+  if (c.kr == kPhaseMelting && c.icomp > 0) {
     const auto s = slot(c.icomp);
     r.t = FLDCONST.ttpn[s], r.p = FLDCONST.ptpn[s], r.dl = FLDCONST.dtpn[s], r.dv = FLDCONST.dtpv[s];
   } else {
@@ -77,14 +75,14 @@ void special_result(const SatDCall& c, SatDResult& r) {
 
 // Step D3: which branch the density belongs to. True when D is the critical density.
 bool select_root(SatDCall& c) {
-  c.kr = c.d >= c.dm ? 1 : 2;
+  c.kr = c.d >= c.dm ? kPhaseLiquid : kPhaseVapour;
   if (c.icomp < 1) return false;
   const auto s = slot(c.icomp);
-  if (c.d < FLDCONST.dtpv[s]) c.kr = static_cast<int>(Root::kSublimation);
-  if (c.d > FLDCONST.dtpn[s] && c.dm < FLDCONST.dtpn[s]) c.kr = static_cast<int>(Root::kMelting);
+  if (c.d < FLDCONST.dtpv[s]) c.kr = kPhaseSublimation;
+  if (c.d > FLDCONST.dtpn[s] && c.dm < FLDCONST.dtpn[s]) c.kr = kPhaseMelting;
   if (const int w = water_kind(c.icomp); w > 0) {
     const double dmax = w == kFluidWater ? kWaterMaxLiquidDensity : kHeavyWaterMaxLiquidDensity;
-    if (c.kph != kPhaseMelting && c.d > c.dm && c.d <= dmax) c.kr = 1;
+    if (c.kph != kPhaseMelting && c.d > c.dm && c.d <= dmax) c.kr = kPhaseLiquid;
     c.lower_water_root = c.kph == kPhaseLiquidUnchecked && c.d > FLDCONST.dtpn[s] && c.d <= dmax;
   }
   return std::abs(c.dm - c.d) < 0.001;
@@ -142,7 +140,7 @@ void warm_up(const SatDCall& c, GibbsSearch& g) {
 // root falls onto the given density, t is held below the critical
 // temperature and d2 taken from the other branch's ancillary.
 int other_phase_density(const SatDCall& c, double& t, double p, double& d2) {
-  const valmeko::Root other = c.kr == 1 ? valmeko::Root::kVapour : valmeko::Root::kLiquid;
+  const valmeko::Root other = c.kr == kPhaseLiquid ? valmeko::Root::kVapour : valmeko::Root::kLiquid;
   int terr = 0;
   std::string therr;
   DensityInto(t, p, c.z, other, DensityStart::kNone, d2, terr, therr);
@@ -209,7 +207,7 @@ Outcome equal_gibbs(const SatDCall& c, SatDResult& r, int& ierr, std::string& he
     if (std::abs(s) <= 1e-8 && tnew < c.tm) {
       r.t = g.t, r.p = p;
       r.dl = c.d, r.dv = d2;
-      if (c.kr != 1) std::swap(r.dl, r.dv);
+      if (c.kr != kPhaseLiquid) std::swap(r.dl, r.dv);
       return Outcome::kConverged;
     }
     g.tprev = g.t, g.s0 = s, g.t = tnew;
@@ -243,7 +241,7 @@ struct LineIteration {
 
   double saturated_density(double v, SatDResult& r, int& ierr, std::string& herr) const {
     ierr = 0;
-    if (c.kr == static_cast<int>(Root::kMelting)) return melting_density(v, r, ierr, herr);
+    if (c.kr == kPhaseMelting) return melting_density(v, r, ierr, herr);
     (by_pressure ? r.p : r.t) = v;
     // r.t holds a temperature met before, never a start value.
     const SatKind kind = static_cast<SatKind>(c.kr);
@@ -252,7 +250,7 @@ struct LineIteration {
                                      : SaturationAtT(v, c.z, kind, herr, held);
     r.t = sat.t, r.p = sat.p, r.dl = sat.dl, r.dv = sat.dv, r.x = sat.x, r.y = sat.y;
     ierr = sat.ierr;
-    return c.kr == 1 ? r.dl : r.dv;
+    return c.kr == kPhaseLiquid ? r.dl : r.dv;
   }
 
   // The liquid on the melting line at t; the initial point (at the triple
@@ -290,11 +288,11 @@ void first_line_point(LineIteration& it, double& t, SatDResult& r, double& f) {
   double dsat = 0.0;
   const double ttp = c.icomp > 0 ? FLDCONST.ttpn[slot(c.icomp)] : 0.0;
   const bool water = water_kind(c.icomp) > 0;
-  if (c.kr == static_cast<int>(Root::kMelting)) {
+  if (c.kr == kPhaseMelting) {
     t = water ? c.tmin + 1e-10 : ttp;
     dsat = it.melting_density(t, r, ierr, herr, true);
     it.dsat0 = dsat;
-  } else if (c.kr == static_cast<int>(Root::kSublimation)) {
+  } else if (c.kr == kPhaseSublimation) {
     t = ttp;
     dsat = FLDCONST.dtpv[slot(c.icomp)];
   } else {
@@ -395,16 +393,16 @@ Outcome along_line(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
   const double ttp = c.icomp > 0 ? FLDCONST.ttpn[slot(c.icomp)] : 0.0;
   const bool water = water_kind(c.icomp) > 0;
   double t1 = t;
-  switch (static_cast<Root>(c.kr)) {
-    case Root::kMelting: t1 = (water ? 0.99 : 1.05) * ttp; break;
-    case Root::kSublimation: t1 = 0.95 * ttp; break;
+  switch (c.kr) {
+    case kPhaseMelting: t1 = (water ? 0.99 : 1.05) * ttp; break;
+    case kPhaseSublimation: t1 = 0.95 * ttp; break;
     default:
       t1 = c.icomp == 0 ? 0.95 * t : std::max(t - (c.tm - t) / 10.0, 1.1 * c.tmin);
       break;
   }
   Outcome o = line_iteration(it, t, f, t1, r, ierr, herr);
   if (o != Outcome::kOpen) return o;
-  if (c.kr == 1 || c.kr == 2) {
+  if (c.kr == kPhaseLiquid || c.kr == kPhaseVapour) {
     it.by_pressure = true;
     o = line_iteration(it, c.pm / 5.0, 0.0, 0.0, r, ierr, herr);
     if (o != Outcome::kOpen) return o;
@@ -423,7 +421,8 @@ Outcome solve(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
   }
   start_values(c, r.t, r.p);
   const bool pure = c.icomp > 0;
-  if (pure && (c.kr == 1 || c.kr == 2) && !c.lower_water_root && LIBFLAGS.ppfflag[slot(c.icomp)] == 0) {
+  if (pure && (c.kr == kPhaseLiquid || c.kr == kPhaseVapour) && !c.lower_water_root &&
+      LIBFLAGS.ppfflag[slot(c.icomp)] == 0) {
     const Outcome o = equal_gibbs(c, r, ierr, herr);
     if (o != Outcome::kOpen) return o;
     start_values(c, r.t, r.p);

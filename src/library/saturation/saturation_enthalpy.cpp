@@ -6,6 +6,7 @@
 
 #include "library/eos/limits_check.h"
 #include "library/flash/argument_checks.h"
+#include "library/flash/input_codes.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/branch_search.h"
 #include "library/saturation/caloric_search.h"
@@ -22,8 +23,6 @@
 namespace valmeko {
 namespace {
 
-constexpr int kEnergyCode = 5;
-constexpr int kEnthalpyCode = 8;
 constexpr double kKnown = 1e-15;  // an extreme value of larger magnitude has been found
 constexpr double kHalfStep = 0.1;  // K, half the temperature step of the derivative
 
@@ -49,7 +48,7 @@ int saturated_vapour(const CaloricSearch& c, double t, double& d) {
 
 // The maximum search of SATHMAX. Returns the ierr of the last SATT call.
 int search_maximum(const CaloricSearch& c, int iflag) {
-  const int code = iflag == 1 ? kEnergyCode : kEnthalpyCode;
+  const int code = iflag == 1 ? kLetterEnergy : kLetterEnthalpy;
   IterState st;
   ResetHistory(st);
   double t = 0.9 * c.tmax;
@@ -164,7 +163,7 @@ struct SathOutputs {
 };
 
 void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, std::string& herr) {
-  const int code = FLASHFLAGS.energy == 1 ? kEnergyCode : kEnthalpyCode;
+  const int code = FLASHFLAGS.energy == 1 ? kLetterEnergy : kLetterEnthalpy;
   CaloricSearch c(z, true);
   double tl = 0.0, pl = 0.0, dl = 0.0, dv = 0.0;
   int jerr = 0;

@@ -8,6 +8,7 @@
 #include "library/auxiliary/melting.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/argument_checks.h"
+#include "library/flash/input_codes.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/branch_search.h"
@@ -27,7 +28,6 @@
 namespace valmeko {
 namespace {
 
-constexpr int kEntropyCode = 19;
 constexpr double kHalfStep = 0.1;  // K
 
 double entropy(double t, double d, const CompVec& z) {
@@ -162,15 +162,16 @@ double enter_case_points(const EntropyCase& e, int cs, DensityRootSearch& search
   }
 }
 
-// Adds a converged root of case cs with its branch flag (1 liquid, 2 vapour,
-// 3 melting line, 4 sublimation line).
+// Adds a converged root of case cs with its branch flag, a phase code (liquid,
+// vapour, melting line, sublimation line).
 void record_root(const DensityRootSearch::Result& r, int cs, double dmax, SatsRoots& roots) {
   const int ac = std::abs(cs);
   int flag = ac;
   if (roots.n == 0) {
-    flag = r.kr == 3 ? 3 : ac >= 3 ? ac : (r.d >= dmax ? 1 : 2);
-  } else if (roots.n == 1 && r.kr == 3) {
-    flag = 3;
+    const int side = r.d >= dmax ? kPhaseLiquid : kPhaseVapour;
+    flag = r.kr == kPhaseMelting ? kPhaseMelting : ac >= kPhaseMelting ? ac : side;
+  } else if (roots.n == 1 && r.kr == kPhaseMelting) {
+    flag = kPhaseMelting;
   }
   roots.k[roots.n] = flag, roots.t[roots.n] = r.t, roots.p[roots.n] = r.p, roots.d[roots.n] = r.d;
   ++roots.n;
@@ -182,15 +183,15 @@ void record_root(const DensityRootSearch::Result& r, int cs, double dmax, SatsRo
 // again by temperature (water's liquid near its density maximum).
 bool search_case(const EntropyCase& e, int cs, SatsRoots& roots) {
   const bool splines = EnvelopeSplinesAvailable();
-  DensityRootSearch search(e.c, kEntropyCode, e.s, cs == 3 ? 3 : 0, splines);
+  DensityRootSearch search(e.c, kLetterEntropy, e.s, cs == 3 ? kPhaseMelting : kPhaseNotGiven, splines);
   search.water_restart = e.c.water_kind() > 0;
   const double d0 = enter_case_points(e, cs, search);
   DensityRootSearch::Result r = search.Run(d0, 1, e.c.limit);
   const bool dense_side = cs == 1 || (cs == -1 && e.s < e.sc);
-  if (e.c.pure() && dense_side && !RootOnValue(e.c, kEntropyCode, e.s, r)) {
+  if (e.c.pure() && dense_side && !RootOnValue(e.c, kLetterEntropy, e.s, r)) {
     DensityRootSearch::Result by_t;
     const BranchRoot found =
-        RootByTemperature(e.c, kEntropyCode, e.s, kPhaseLiquid, e.c.tmin, e.sl, SATEXTCMN.sext[1], by_t);
+        RootByTemperature(e.c, kLetterEntropy, e.s, kPhaseLiquid, e.c.tmin, e.sl, SATEXTCMN.sext[1], by_t);
     if (found == BranchRoot::kFound) r = by_t;
   }
   if (!r.converged || roots.n >= 3) return r.converged;

@@ -53,7 +53,7 @@ bool lasting_failure(SatRoutine routine, int kind, const CompVec& z, const SatRe
   double tc = 0.0, pc = 0.0;
   for (int i = 1; i <= FLDCONST.nc; ++i) tc += z[i] * FLDCONST.tcrit[i], pc += z[i] * FLDCONST.pcrit[i];
   const int mode = routine == SatRoutine::kSatTP ? kind / 10 : kind;
-  const bool given_t = routine == SatRoutine::kSatT || (routine == SatRoutine::kSatTP && (mode == 1 || mode == 2));
+  const bool given_t = routine == SatRoutine::kSatT || (routine == SatRoutine::kSatTP && IsKindAtT(mode));
   return given_t ? request.t >= kEnvelopeTop * tc : request.p >= kEnvelopeTop * pc;
 }
 
@@ -167,8 +167,8 @@ void SattpWithFailureStore(double& T, double& P, const CompVec& z, int iFlash, i
   SatFailureRequest request{SatReply{T, P, D, Dl, Dv, q, x, y, 0, {}}, CurrentSatCacheState()};
   // Without start values SATTP starts from its own T or P, not the one handed in.
   const int mode = std::abs(iFlash);
-  if (iGuess == 0 && (mode == 1 || mode == 2)) request.args.p = 0.0;
-  if (iGuess == 0 && (mode == 3 || mode == 4)) request.args.t = 0.0;
+  if (iGuess == 0 && IsKindAtT(mode)) request.args.p = 0.0;
+  if (iGuess == 0 && IsKindAtP(mode)) request.args.t = 0.0;
   SatReply args = request.args;
   if (RecallSatFailure(SatRoutine::kSatTP, kind, z, args)) {
     T = args.t, P = args.p, D = args.d, Dl = args.dl, Dv = args.dv, q = args.q, x = args.x, y = args.y;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "library/flash/input_codes.h"
 #include "library/flash/iteration_history.h"
 #include "library/properties/pressure.h"
 #include "library/properties/standard_set.h"
@@ -97,9 +98,9 @@ void HVAPZTN(double t, double p, const CompVec& z, int iflag, double& hvap, doub
   }
   if (e1 > 0 || e2 > 0) return fail("HVAPZTN", ierr, herr);
   double hl = 0.0, hv = 0.0, h0 = 0.0;
-  HSEPRP(8, tsat, dl, z, hl);
-  HSEPRP(8, tsat, dv, z, hv);
-  HSEPRP(8, tsat, 0.0, z, h0);
+  HSEPRP(kLetterEnthalpy, tsat, dl, z, hl);
+  HSEPRP(kLetterEnthalpy, tsat, dv, z, hv);
+  HSEPRP(kLetterEnthalpy, tsat, 0.0, z, h0);
   hvap = hv - hl;
   dh0 = h0 - hl;
 }

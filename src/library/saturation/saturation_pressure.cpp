@@ -254,11 +254,11 @@ Finish mixture(SatPCall& c, bool caller_start, double& t, double& dl, double& dv
   if (FLASHFLAGS.satfallback == 0) {
     double p = c.p, d = 0.0, q = 0.0;
     CountGuard guard(FLASHFLAGS.sattguard);
-    SATTP(t, p, c.z, c.kph + 2, 0, d, dl, dv, x, y, q, ierr, herr);
+    SATTP(t, p, c.z, c.kph + kKindAtPOffset, 0, d, dl, dv, x, y, q, ierr, herr);
     // A very high bubble pressure of a blend whose envelope was traced may
     // lie on the dew side of the envelope.
     if (StopsTheCall(ierr) && EnvelopeType() > 0 && c.kph == kPhaseLiquid && c.p > 50000.0) {
-      SATTP(t, p, c.z, 4, 0, d, dl, dv, x, y, q, ierr, herr);
+      SATTP(t, p, c.z, kDewAtP, 0, d, dl, dv, x, y, q, ierr, herr);
       if (StopsTheCall(ierr)) return Finish::kChecked;
     }
     if (ierr <= 0 && RefineSaturationAtP(c.p, c.z, c.kph, t, dl, dv, x, y)) return Finish::kSuccess;
@@ -266,7 +266,7 @@ Finish mixture(SatPCall& c, bool caller_start, double& t, double& dl, double& dv
   code = SaturationBySubstitutionAtP(c.p, c.z, c.kph, {c.tmax, c.pmax, c.dmax}, caller_start, t, dl, dv, x, y);
   if (code == 0 && !RefineSaturationAtP(c.p, c.z, c.kph, t, dl, dv, x, y)) code = kSaturationAtPNotConverged;
   double p_given = c.p;
-  if (code == 0 && !near_critical && !FinishBlendSaturation(c.kph + 2, c.z, t, p_given, dl, dv, x, y))
+  if (code == 0 && !near_critical && !FinishBlendSaturation(c.kph + kKindAtPOffset, c.z, t, p_given, dl, dv, x, y))
     code = kSaturationAtPNotConverged;
   // The envelope is the last resort only in its upper part: far below, where
   // the iterations above fail (below the triple point), it would only add time.
@@ -284,7 +284,7 @@ Finish mixture_from_last_point(SatPCall& c, double& t, double& dl, double& dv, C
   double p = c.p, d = 0.0, q = 0.0;
   {
     CountGuard guard(FLASHFLAGS.sattguard);
-    SATTP(t, p, c.z, c.kph + 2, 0, d, dl, dv, x, y, q, ierr, herr);
+    SATTP(t, p, c.z, c.kph + kKindAtPOffset, 0, d, dl, dv, x, y, q, ierr, herr);
   }
   if (ierr <= 0 && RefineSaturationAtP(c.p, c.z, c.kph, t, dl, dv, x, y)) return Finish::kSuccess;
   return Finish::kChecked;
@@ -368,7 +368,8 @@ bool at_or_above_top(SatPCall& c, bool pure, int& ierr, std::string& herr) {
 // with no error set.
 bool solved_from_last_point(SatPCall& c, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,
                             std::string& herr) {
-  if (FLASHFLAGS.satfallback != 0 || EnvelopeSplinesAvailable() || !SattpStartsClearOfCritical(c.kph + 2, t, c.p, c.z))
+  if (FLASHFLAGS.satfallback != 0 || EnvelopeSplinesAvailable() ||
+      !SattpStartsClearOfCritical(c.kph + kKindAtPOffset, t, c.p, c.z))
     return false;
   if (mixture_from_last_point(c, t, dl, dv, x, y, ierr, herr) == Finish::kSuccess) {
     PressureNewtonDensity(t, c.p, x, dl);
@@ -411,7 +412,7 @@ Finish solve(SatPCall& c, bool start_given, double& t, double& dl, double& dv, C
   double p = c.p, d = 0.0, q = 0.0;
   int found = 0;
   const double t_in = t;
-  SATCACHE(1, c.icomp, c.kph + 2, t, p, d, dl, dv, q, x, y, c.z, ierr, found);
+  SATCACHE(kSatCacheRecall, c.icomp, c.kph + kKindAtPOffset, t, p, d, dl, dv, q, x, y, c.z, ierr, found);
   if (found == 1) return Finish::kFromCache;
   const bool caller_start = start_given && usable_start(pure, -t_in, dl, dv, x, y);
   if (!pure && !caller_start && solved_from_last_point(c, t, dl, dv, x, y, ierr, herr)) return Finish::kSuccess;
@@ -448,7 +449,7 @@ void saturation_at_p(double p, const CompVec& z, int kph, bool start_given, doub
     if (finish == Finish::kSuccess) {
       double pc = p, d = 0.0, q = 0.0;
       int found = 0;
-      SATCACHE(2, c.icomp, kph + 2, t, pc, d, dl, dv, q, x, y, z, ierr, found);
+      SATCACHE(kSatCacheStore, c.icomp, kph + kKindAtPOffset, t, pc, d, dl, dv, q, x, y, z, ierr, found);
     }
     if (aga.Restore() && ierr == 0) DensityInto(t, p, y, Root::kVapour, DensityStart::kFromD, dv, ierr, herr);
   }

@@ -119,9 +119,9 @@ void rackett_density(const Guess& g, const CompVec& z, double t, double& d) {
 }
 
 void final_checks(int ityp, double& t, double& p, double& d, double& d2, CompVec& xinc, int& ierr) {
-  if (ityp != 1 && (t < 1.0 || t > 2000.0)) t = 300.0;
-  if (ityp != 2 && (p < 1e-12 || p > 1e6)) p = 0.0;
-  if (ityp != 3 && (d < 0.0 || d > 100.0)) d = 0.1;
+  if (ityp != kGuessGivenT && (t < 1.0 || t > 2000.0)) t = 300.0;
+  if (ityp != kGuessGivenP && (p < 1e-12 || p > 1e6)) p = 0.0;
+  if (ityp != kGuessGivenD && (d < 0.0 || d > 100.0)) d = 0.1;
   if (d2 < 0.0 || d2 > 100.0) d2 = 0.1;
   if (FLDCONST.nc <= 1) return;
   for (int i = 1; i <= FLDCONST.nc; ++i) {
@@ -145,11 +145,11 @@ enum class PureEnd {
 // T and D on the saturated liquid of the given h (ityp 4), s (5) or e (6).
 void caloric_start(const Guess& g, const CompVec& z, double h, double s, double& t, double& d, int& ierr,
                    std::string& herr) {
-  const RootFunction fn = g.ityp == 4   ? RootFunction::kSatLiquidEnthalpy
-                          : g.ityp == 5 ? RootFunction::kSatLiquidEntropy
-                                        : RootFunction::kSatLiquidEnergy;
-  const int iprop = g.ityp == 4 ? kRootEnthalpy : g.ityp == 5 ? kRootEntropy : kRootEnergy;
-  const double target = g.ityp == 5 ? s : h;
+  const RootFunction fn = g.ityp == kGuessGivenH   ? RootFunction::kSatLiquidEnthalpy
+                          : g.ityp == kGuessGivenS ? RootFunction::kSatLiquidEntropy
+                                                   : RootFunction::kSatLiquidEnergy;
+  const int iprop = g.ityp == kGuessGivenH ? kLetterEnthalpy : g.ityp == kGuessGivenS ? kLetterEntropy : kLetterEnergy;
+  const double target = g.ityp == kGuessGivenS ? s : h;
   const RootRequest request{.function = fn, .property = iprop, .target = target,
                             .start = RootStart::kCriticalProperty};
   const RootResult r = root_find(request, z, t, d, herr);
@@ -165,7 +165,7 @@ PureEnd pure_end(const Guess& g, const CompVec& z, double& t, double& p, double&
   const bool pseudo_pure = LIBFLAGS.ppfflag[slot(i)] != 0;
   const int akph = std::abs(g.kph);
   std::string jherr;
-  if (g.ityp == 1) {
+  if (g.ityp == kGuessGivenT) {
     if (t < FLDCONST.ttpn[slot(i)] && g.kph == kPhaseVapour) {
       SUBLMX(t, z, p, ierr, herr);
       if (StopsTheCall(ierr)) PSATK(i, t, p, ierr, herr);
@@ -174,14 +174,14 @@ PureEnd pure_end(const Guess& g, const CompVec& z, double& t, double& p, double&
     } else {
       PSATK(i, t, p, perr, jherr);
     }
-  } else if (g.ityp == 2) {
+  } else if (g.ityp == kGuessGivenP) {
     if (p < FLDCONST.ptpn[slot(i)]) {
       SUBLP(p, z, t, ierr, herr);
       if (StopsTheCall(ierr)) TSATP(p, z, t, ierr, herr);
     } else {
       TSATP(pseudo_pure && akph == kPhaseLiquid ? -p : p, z, t, ierr, herr);
     }
-  } else if (g.ityp == 3) {
+  } else if (g.ityp == kGuessGivenD) {
     TSATDA(d, z, t, ierr, herr);
     if (ierr > 0) return PureEnd::kDensityMethod;
     PSATK(i, t, p, perr, jherr);
@@ -233,10 +233,10 @@ bool pure_guess(const Guess& g, const CompVec& z, double& t, double& p, double& 
   pure_densities(g, z, t, p, perr, dl, d2, ierr);
   if (dl > 100.0) dl = 2.0 * g.dc;
   if (d2 > 100.0) d2 = 0.5 * g.dc;
-  if (g.ityp == 3) {
+  if (g.ityp == kGuessGivenD) {
     if (d < g.dc) d2 = dl;
   } else {
-    if (std::abs(g.kph) == 2) std::swap(dl, d2);
+    if (std::abs(g.kph) == kPhaseVapour) std::swap(dl, d2);
     d = dl;
   }
   if (LIBFLAGS.ppfflag[slot(g.icomp)] != 0) d2 = d;
@@ -261,8 +261,8 @@ void corresponding_states(const Guess& g, const CompVec& z, double t, double& p,
 void kvalue_guess(const Guess& g, const CompVec& z, double& t, double& p, double& d, double& d2, CompVec& xinc,
                   int& ierr, std::string& herr) {
   const int kph = g.kph, ityp = g.ityp;
-  const int kind = ityp == kGuessGivenT   ? (kph == kPhaseLiquid ? 1 : kph == kPhaseVapour ? 2 : 0)
-                   : ityp == kGuessGivenP ? (kph == kPhaseLiquid ? 3 : kph == kPhaseVapour ? 4 : 0)
+  const int kind = ityp == kGuessGivenT   ? (kph == kPhaseLiquid ? kBubbleAtT : kph == kPhaseVapour ? kDewAtT : 0)
+                   : ityp == kGuessGivenP ? (kph == kPhaseLiquid ? kBubbleAtP : kph == kPhaseVapour ? kDewAtP : 0)
                                           : 0;
   CompVec x{}, y{};
   if (kind > 0) SATKEST(kind, t, p, z, x, y, ierr, herr);
@@ -287,29 +287,30 @@ void kvalue_guess(const Guess& g, const CompVec& z, double& t, double& p, double
 void guess_by_method(const Guess& g, int iopt, const CompVec& z, double& t, double& p, double& d, double& h,
                      double& s, double& d2, CompVec& xinc, int& ierr, std::string& herr) {
   const bool pure = g.icomp > 0;
-  if (iopt == 11) {
+  if (iopt == kGuessRackett) {
     rackett_density(g, z, t, d);
-  } else if (iopt == 12) {
+  } else if (iopt == kGuessCorrelations) {
     corresponding_states(g, z, t, p, d, d2);
-  } else if (!pure && iopt != 13 && EnvelopeSplinesAvailable()) {
+  } else if (!pure && iopt != kGuessFromDensity && EnvelopeSplinesAvailable()) {
     EnvelopeGuess(g.kph, g.ityp, z, g.dc, t, p, d, h, s, d2, xinc, ierr);
-  } else if (iopt == 13 || g.ityp == 3) {
+  } else if (iopt == kGuessFromDensity || g.ityp == kGuessGivenD) {
     temperature_from_density(g, z, t, p, d, d2, ierr, herr);
   } else {
     kvalue_guess(g, z, t, p, d, d2, xinc, ierr, herr);
   }
 }
 
-// The key of the kept estimate for this call: a blend's usual estimate (iopt
-// 0) at given T or P (ityp 1 or 2); false for other calls.
+// The key of the kept estimate for this call: a blend's usual estimate at
+// given T or P; false for other calls.
 bool memo_key(int kph, int ityp, int iopt, const CompVec& z, double t, double p, StartEstimateMemo& key) {
-  if ((ityp != 1 && ityp != 2) || iopt != 0 || !LIBFLAGS.lcache2 || FLDCONST.nc < 2) return false;
+  if ((ityp != kGuessGivenT && ityp != kGuessGivenP) || iopt != kGuessUsual) return false;
+  if (!LIBFLAGS.lcache2 || FLDCONST.nc < 2) return false;
   key.used = true;
   key.kph = kph, key.ityp = ityp, key.model = LIBFLAGS.imixmodel;
   key.standard_gas = StandardGasConstantInForce();
   key.splines = EnvelopeSplinesAvailable();
   key.epoch = CONSTEPOCH.count;
-  key.given = ityp == 1 ? t : p;
+  key.given = ityp == kGuessGivenT ? t : p;
   key.z = z;
   return true;
 }
@@ -331,11 +332,11 @@ Guess critical_start(int kph, int ityp, const CompVec& z, double& t, double& p, 
   if (!StandardGasConstantInForce()) SETRGAS(z);
   int jerr = 0;
   CRITMX(z, g.tc, g.pc, g.dc, jerr, herr);
-  if (ityp != 1) t = g.tc;
-  if (ityp != 2) p = g.pc;
-  if (ityp != 3) d = g.dc;
-  if (ityp != 4 && ityp != 6) h = 0.0;
-  if (ityp != 5) s = 0.0;
+  if (ityp != kGuessGivenT) t = g.tc;
+  if (ityp != kGuessGivenP) p = g.pc;
+  if (ityp != kGuessGivenD) d = g.dc;
+  if (ityp != kGuessGivenH && ityp != kGuessGivenE) h = 0.0;
+  if (ityp != kGuessGivenS) s = 0.0;
   d2 = 0.0;
   xinc = z;
   return g;
@@ -348,9 +349,9 @@ void estimate(int kph, int ityp, int iopt, const CompVec& z, double& t, double& 
   herr.clear();
   const Guess g = critical_start(kph, ityp, z, t, p, d, h, s, d2, xinc, herr);
   const bool pure = g.icomp > 0;
-  const bool supercritical_pure = pure && ityp == 1 && t > g.tc;
+  const bool supercritical_pure = pure && ityp == kGuessGivenT && t > g.tc;
   if (!supercritical_pure) {
-    const bool done = pure && iopt == 0 && pure_guess(g, z, t, p, d, h, s, d2, ierr, herr);
+    const bool done = pure && iopt == kGuessUsual && pure_guess(g, z, t, p, d, h, s, d2, ierr, herr);
     if (!done) guess_by_method(g, iopt, z, t, p, d, h, s, d2, xinc, ierr, herr);
   }
   final_checks(ityp, t, p, d, d2, xinc, ierr);
@@ -422,7 +423,7 @@ void CRITLMIX(int code, const CompVec& z, double& tc, double& pc, double& dc, in
 
 void SATGUESS(int kph, int ityp, int iopt, int, const CompVec& z, double& t, double& p, double& d, double& h,
               double& s, double& d2, CompVec& xinc, int& ierr, std::string& herr) {
-  if (ityp == 1 && t < 1.0) return;
+  if (ityp == kGuessGivenT && t < 1.0) return;
   StartEstimateMemo key;
   const bool keyed = memo_key(kph, ityp, iopt, z, t, p, key);
   if (keyed && same_key(key, SATGUESSLAST)) {

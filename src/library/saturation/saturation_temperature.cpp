@@ -430,7 +430,7 @@ Finish solve(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompVec
   ierr = 0;
   double t = c.t, d = 0.0, q = 0.0;
   int found = 0;
-  SATCACHE(1, c.icomp, c.kph, t, p, d, dl, dv, q, x, y, c.z, ierr, found);
+  SATCACHE(kSatCacheRecall, c.icomp, c.kph, t, p, d, dl, dv, q, x, y, c.z, ierr, found);
   if (found == 1) return Finish::kFromCache;
   if (pure) return pure_fluid(c, p, dl, dv, x, y, ierr, herr);
   const Finish finish = mixture(c, p, dl, dv, x, y, ierr, herr);
@@ -462,7 +462,7 @@ void saturation_at_t(double t, const CompVec& z, int kph, double& p, double& dl,
     if (finish == Finish::kSuccess) {
       double tc = t, d = 0.0, q = 0.0;
       int found = 0;
-      SATCACHE(2, c.icomp, kph, tc, p, d, dl, dv, q, x, y, z, ierr, found);
+      SATCACHE(kSatCacheStore, c.icomp, kph, tc, p, d, dl, dv, q, x, y, z, ierr, found);
     }
     if (aga.Restore() && ierr == 0) DensityInto(t, p, y, Root::kVapour, DensityStart::kFromD, dv, ierr, herr);
   }

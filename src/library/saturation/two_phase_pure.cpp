@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "library/flash/input_codes.h"
 #include "library/properties/caloric.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
@@ -15,11 +16,11 @@ namespace {
 constexpr int kMaxPasses = 20;
 constexpr double kPressureTolerance = 1e-5;  // kPa
 
-// The property of PEHSG named by icode (5 e, 8 h, 19 s), with the pressure.
+// The property of PEHSG named by icode (e, h or s), with the pressure.
 double caloric(int icode, double t, double d, const CompVec& z, double& p) {
   double e = 0.0, h = 0.0, s = 0.0, g = 0.0;
   PEHSG(t, d, z, p, e, h, s, g);
-  return icode == 5 ? e : icode == 8 ? h : s;
+  return icode == kLetterEnergy ? e : icode == kLetterEnthalpy ? h : s;
 }
 
 }  // namespace
@@ -38,9 +39,9 @@ void QITER2(double& t, double p, double& q, double value, int icode, double& dl,
     dew = SaturationAtT(t, z, SatKind::kDewPoint, jherr, {t, 0.0, bub.dv, dv, bub.x, bub.y, bub.ierr});
     dv = dew.dv;
     double p1 = bub.p, p2 = dew.p;  // the caloric branch replaces them by each phase's own pressure
-    if (icode == 4) {
+    if (icode == kLetterDensity) {
       q = (1.0 / value - 1.0 / dl) / (1.0 / dv - 1.0 / dl);
-    } else if (icode == 5 || icode == 8 || icode == 19) {
+    } else if (icode == kLetterEnergy || icode == kLetterEnthalpy || icode == kLetterEntropy) {
       const double yl = caloric(icode, t, dl, z, p1);
       const double yv = caloric(icode, t, dv, z, p2);
       if (std::abs(yv - yl) > 1e-10) q = (value - yl) / (yv - yl);

@@ -7,8 +7,8 @@ namespace valmeko {
 
 // Temperature t (start value in, solution out) at which the mixed two-phase
 // pressure (1 - q) P(bubble) + q P(dew) equals p, with the vapour fraction q
-// that matches value of property icode (17 quality: q given; 4 density; 5
-// energy; 8 enthalpy; 19 entropy). dl, dv: saturated densities at t. A failure
+// that matches value of property icode, a letter code of input_codes.h (Q:
+// q given; D density; E energy; H enthalpy; S entropy). dl, dv: saturated densities at t. A failure
 // to converge is kIterationNotConverged (tag "QITER2") in ierr and herr, for
 // the calling flash to pass on; on success both are left as they were.
 void QITER2(double& t, double p, double& q, double value, int icode, double& dl, double& dv, int& ierr,

@@ -17,6 +17,8 @@
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
+#include "library/flash/input_codes.h"
+#include "library/flash/quality_code_values.h"
 #include "library/properties/caloric.h"
 #include "library/properties/pressure.h"
 #include "library/services/message_numbers.h"
@@ -49,6 +51,12 @@ CompVec Load(const Fluid& f) {
   if (f.blend != nullptr) return setup_test::LoadProjectBlend(*f.blend);
   testing::LoadProjectFluid(f.name);
   return testing::PureComposition();
+}
+
+double pressure_at(double T, double D, const CompVec& z) {
+  double P = 0.0;
+  PRESTD(T, D, z, P);
+  return P;
 }
 
 State DensityFlash(double D, bool enthalpy, double b, const CompVec& z) {
@@ -91,7 +99,8 @@ TEST(DensityCaloricFlash, SaturationStatesComeBackFromDensityAndEnthalpyOrEntrop
           // density by that times Dl/Dv: beyond 1e6 below 1e-4 kPa.)
           if (a.q > 1e-9 && a.q < 1.0 - 1e-9 && a.Dl < 1e6 * a.Dv) {
             const flash_test::TwoPhaseAnswer own{a.T, a.P, a.Dl, a.Dv, a.q, a.x, a.y};
-            EXPECT_LE(flash_test::OwnEquilibriumMiss(own, z, t.D, enthalpy ? 8 : 19, b), 2e-9);
+            const int icode = enthalpy ? kLetterEnthalpy : kLetterEntropy;
+            EXPECT_LE(flash_test::OwnEquilibriumMiss(own, z, t.D, icode, b), 2e-9);
           }
         }
       }
@@ -165,6 +174,106 @@ TEST(DensityCaloricFlash, WaterJustAboveItsTriplePointStaysAboveIt) {
       EXPECT_NEAR(a.P / t.P, 1.0, 1e-9);
       EXPECT_NEAR(a.q, q, 1e-9);
       ExpectSaturationAtItsTemperature(a, z);
+    }
+  }
+}
+
+
+// Water's liquid density rises to a maximum near 277 K, so a liquid density
+// above the triple point's is saturated at two temperatures. The flashes took
+// the density as out of range and answered a single liquid: the colder
+// saturated liquid with q -998 and a pressure off by 1e-8, and a liquid with
+// a trace of vapour as a stretched liquid (a third of the vapour pressure,
+// error 0) or at negative pressure (error 4). Now the saturated liquid at the
+// colder temperature is q 0 at its saturation pressure, a trace of vapour is
+// the split at the saturation of its temperature, and a compressed liquid
+// colder or warmer than the two stays one phase.
+TEST(DensityCaloricFlash, WaterLiquidDensitiesSaturatedAtTwoTemperatures) {
+  setup_test::fresh_library();
+  testing::LoadProjectFluid("WATER.FLD");
+  const CompVec z = testing::PureComposition();
+  const struct {
+    double T, q, P;  // a TQ state (P 0) or a TP liquid (q unused)
+    bool saturated_label;  // on the colder root a state on the line must be q 0
+  } cases[] = {{273.2, 0.0, 0.0, true},   {273.66, 0.0, 0.0, true},  {274.5, 0.0, 0.0, true},
+               {276.9, 0.0, 0.0, true},   {278.5, 0.0, 0.0, false},  {280.4, 0.0, 0.0, false},
+               {273.66, 1e-12, 0.0, true}, {275.5, 1e-11, 0.0, true}, {274.5, 1e-11, 0.0, true},
+               {278.5, 1e-12, 0.0, true},  {280.4, 1e-12, 0.0, true}, {273.5, 0.0, 20.0, true},
+               {274.0, 0.0, 50.0, true},  {279.0, 0.0, 3.0, true}};
+  for (const auto& c : cases) {
+    const bool liquid = c.P > 0.0;
+    const State t = liquid ? flash_test::TpFlash(c.T, c.P, z) : flash_test::TqFlash(c.T, c.q, z);
+    ASSERT_EQ(t.ierr, 0) << t.herr;
+    for (bool enthalpy : {true, false}) {
+      SCOPED_TRACE(std::string(enthalpy ? "DH" : "DS") + " T " + std::to_string(c.T) + " q " + std::to_string(c.q) +
+                   " P " + std::to_string(c.P));
+      const State a = DensityFlash(t.D, enthalpy, enthalpy ? t.h : t.s, z);
+      ASSERT_EQ(a.ierr, 0) << a.herr;
+      // (Near the density maximum the saturated liquid's density hardly
+      // moves with T: the density's last bits leave T some 1e-12.)
+      EXPECT_NEAR(a.T / c.T, 1.0, 1e-11);
+      if (liquid) {
+        // TPFLSH's density meets P to some 1e-8 here: the answer's own
+        // pressure of T and D is the truth.
+        EXPECT_NEAR(a.P / t.P, 1.0, 3e-8);
+        EXPECT_NEAR(pressure_at(a.T, t.D, z) / a.P, 1.0, 1e-12);
+        EXPECT_EQ(a.q, kQualitySubcooled);
+        continue;
+      }
+      EXPECT_NEAR(a.P / t.P, 1.0, 1e-9);
+      if (c.saturated_label || a.q >= 0.0) {
+        EXPECT_NEAR(a.q, c.q, 1e-15);
+        ExpectSaturationAtItsTemperature(a, z);
+      } else {
+        EXPECT_EQ(a.q, kQualitySubcooled);  // the saturated liquid at the warmer root, as its boundary liquid
+      }
+    }
+  }
+}
+
+// Blends whose saturation at the density is not found: vapours of 1e-8 and
+// 1e-11 mol/dm3, far below the envelope's lowest dew density, and states
+// near the envelope's top were taken as two-phase and refused with 226 (the
+// saturation's failure left the envelope's upper bound as the temperature to
+// compare with); a dew point's value within rounding of its own was sent to a
+// split that could not form. Each state is the TD flash's, which answers it.
+TEST(DensityCaloricFlash, BlendStatesWithoutASaturationAtTheirDensity) {
+  const struct {
+    const setup_test::ProjectBlend* blend;
+    double T, D;
+  } cases[] = {{&setup_test::kR404A, 161.56033343539181, 1.000000371651424e-08},
+               {&setup_test::kR404A, 343.9, 1e-11},
+               {&setup_test::kR407C, 152.89153615693397, 1e-8},
+               {&setup_test::kR410A, 143.38608455631532, 1e-11},
+               {&setup_test::kR454B, 425.36168351331202, 1e-8},
+               {&setup_test::kR404A, 343.94820161694264, 4.8846169716902024},
+               {&setup_test::kR407C, 363.66005883894132, 5.5954035782189289},
+               {&setup_test::kR407C, 410.88674322053168, 5.4412110352392489},
+               {&setup_test::kR410A, 343.25656103788594, 6.4862471107477573},
+               {&setup_test::kR454B, 349.88701566864074, 4.9041304654605025}};
+  for (const auto& c : cases) {
+    setup_test::fresh_library();
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const State t = flash_test::TdFlash(c.T, c.D, z);
+    ASSERT_EQ(t.ierr, 0) << c.blend->name << " " << t.herr;
+    for (bool enthalpy : {true, false}) {
+      SCOPED_TRACE(std::string(c.blend->name) + (enthalpy ? " DH" : " DS") + " T " + std::to_string(c.T) + " D " +
+                   std::to_string(c.D));
+      const double b = enthalpy ? t.h : t.s;
+      const State a = DensityFlash(c.D, enthalpy, b, z);
+      ASSERT_EQ(a.ierr, 0) << a.herr;
+      EXPECT_NEAR(a.T / c.T, 1.0, 1e-9);
+      EXPECT_NEAR(a.P / t.P, 1.0, 1e-8);
+      if (std::abs(t.q) >= kQualityCodeMagnitude) {
+        EXPECT_GE(std::abs(a.q), kQualityCodeMagnitude);
+        EXPECT_NEAR(pressure_at(a.T, c.D, z) / a.P, 1.0, 1e-10);
+      } else {
+        EXPECT_NEAR(a.q, t.q, 1e-8);
+        if (a.q > 0.0 && a.q < 1.0) {
+          const flash_test::TwoPhaseAnswer own{a.T, a.P, a.Dl, a.Dv, a.q, a.x, a.y};
+          EXPECT_LE(flash_test::OwnEquilibriumMiss(own, z, c.D, enthalpy ? kLetterEnthalpy : kLetterEntropy, b), 2e-9);
+        }
+      }
     }
   }
 }

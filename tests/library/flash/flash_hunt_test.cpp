@@ -243,8 +243,8 @@ TEST_P(FlashHunt, AnswersAsTheIndependentStateOrRefuses) {
     // the answer must: the answer against those equations themselves.
     const bool given_h = row.at("in2") == "h";
     const flash_test::TwoPhaseAnswer own{a.T, a.P, a.Dl, a.Dv, a.q, a.x, a.y};
-    EXPECT_LE(flash_test::OwnEquilibriumMiss(own, z, number(row.at("in1_value")), given_h ? 8 : 19,
-                                             number(row.at("in2_value"))),
+    const int icode = given_h ? kLetterEnthalpy : kLetterEntropy;
+    EXPECT_LE(flash_test::OwnEquilibriumMiss(own, z, number(row.at("in1_value")), icode, number(row.at("in2_value"))),
               1e-9);
   }
 }

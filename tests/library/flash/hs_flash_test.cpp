@@ -71,6 +71,11 @@ const HsCase kCases[] = {
     {"blend two-phase", Fluid::kBlend, "R407C", Via::kTQ, 300.0, 0.5},
     {"blend two-phase near the top of the envelope", Fluid::kBlend, "R407C", Via::kTQ, 330.0, 0.67},
     {"blend vapour", Fluid::kBlend, "R410A", Via::kTP, 320.0, 1000.0},
+    // Refused with 260: the blend's secant on h through the pressure-entropy
+    // flash, whose states carry some 1e-5 J/mol of noise in h and 1e-9 of s in
+    // s, never met its 1e-8 J/mol match; h is now corrected by T ds, settled by
+    // Newton steps and the state finished by a step along the isobar.
+    {"blend two-phase at 60 kPa", Fluid::kBlend, "R404A", Via::kTQ, 217.26091833472145, 0.4},
     {"near-azeotrope two-phase near its critical point", Fluid::kBlend, "R513A", Via::kTQ, 357.0, 0.6, true},
 };
 

@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 
+#include "library/flash/input_codes.h"
+
 namespace valmeko {
 namespace {
 
@@ -128,10 +130,10 @@ TEST(Hseprp, NothingForUnknownCodeOrZeroTemperature) {
   CompVec z{};
   z[1] = 1.0;
   double v = 5.0;
-  HSEPRP(8, 0.0, 1.0, z, v);
+  HSEPRP(kLetterEnthalpy, 0.0, 1.0, z, v);
   EXPECT_EQ(v, 0.0);
   v = 5.0;
-  HSEPRP(4, 300.0, 1.0, z, v);
+  HSEPRP(kLetterDensity, 300.0, 1.0, z, v);
   EXPECT_EQ(v, 0.0);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "library/eos/pressure.h"
+#include "library/flash/input_codes.h"
 #include "library/flash/iteration_history.h"
 #include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
@@ -23,8 +24,8 @@ struct TwoPhaseAnswer {
   CompVec x{}, y{};
 };
 
-// icode 8 (h), 19 (s) or 5 (e) names the given caloric value b; D the given
-// bulk density.
+// icode, the letter code of h, s or e, names the given caloric value b; D the
+// given bulk density.
 inline double OwnEquilibriumMiss(const TwoPhaseAnswer& a, const CompVec& z, double D, int icode, double b) {
   constexpr double R = 8.314462618;
   const int nc = FLDCONST.nc;
@@ -34,7 +35,8 @@ inline double OwnEquilibriumMiss(const TwoPhaseAnswer& a, const CompVec& z, doub
   double vl = 0, vv = 0;
   HSEPRP(icode, a.T, a.Dl, a.x, vl);
   HSEPRP(icode, a.T, a.Dv, a.y, vv);
-  miss = std::max(miss, std::abs((1.0 - a.q) * vl + a.q * vv - b) / std::max(std::abs(b), icode == 19 ? R : R * a.T));
+  const double scale = std::max(std::abs(b), icode == kLetterEntropy ? R : R * a.T);
+  miss = std::max(miss, std::abs((1.0 - a.q) * vl + a.q * vv - b) / scale);
   double Pl = 0, Pv = 0;
   PRESTD(a.T, a.Dl, a.x, Pl);
   PRESTD(a.T, a.Dv, a.y, Pv);

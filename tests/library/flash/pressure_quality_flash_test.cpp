@@ -64,7 +64,7 @@ TEST_F(QualityFlashR134a, InputErrors) {
   EXPECT_EQ(ierr, kQualityOutOfRange);
   EXPECT_NE(herr.find("[PQFLSH error 19]"), std::string::npos) << herr;
   T = 300.0;
-  AQFLSH(T, P, 0.5, PureComposition(), 3, 1, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol, ierr, herr);
+  AQFLSH(T, P, 0.5, PureComposition(), kQualityGivenP + 1, 1, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol, ierr, herr);
   EXPECT_EQ(ierr, kWrongInputValue);
   EXPECT_EQ(qmol, 999.0);
   EXPECT_GT(Cp, 0.0);  // a property set at the given T and zero density

@@ -38,17 +38,17 @@ TEST_F(RootFindTest, DensityAtGivenPressureByHalleySteps) {
   double P = 0;
   PRESTD(kT, kD, x, P);
   double T = kT, D = 12.5;
-  ROOTFIND(" ", 16, 0, P, x, 0, 0, 0, 0, 0, 0, T, D, value, ierr, herr);
+  ROOTFIND(" ", kLetterPressure, 0, P, x, 0, 0, 0, 0, 0, 0, T, D, value, ierr, herr);
   EXPECT_EQ(ierr, 0) << herr;
   EXPECT_NEAR(D, kD, 1e-9 * kD);
   EXPECT_EQ(T, kT);
 }
 
 TEST_F(RootFindTest, TemperatureAtGivenEnthalpyAndEntropy) {
-  for (int iprop : {8, 19, 5}) {
+  for (int iprop : {kLetterEnthalpy, kLetterEntropy, kLetterEnergy}) {
     double p, e, h, s, g;
     PEHSG(kT, kD, x, p, e, h, s, g);
-    const double target = iprop == 8 ? h : iprop == 19 ? s : e;
+    const double target = iprop == kLetterEnthalpy ? h : iprop == kLetterEntropy ? s : e;
     double T = 0.97 * kT, D = kD;
     ROOTFIND(" ", iprop, 0, target, x, 0, 0, 1, 0, 0, 0, T, D, value, ierr, herr);
     EXPECT_EQ(ierr, 0) << iprop << herr;
@@ -117,10 +117,10 @@ TEST_F(RootFindTest, TheInterfaceReachesTheTypedSearch) {
   };
   using F = RootFunction;
   const Case cases[] = {
-      {"HLA", 8, 0, 1, 21, 0, 0, h, 300.0, 0.0,
-       {.function = F::kSatLiquidEnthalpy, .property = 8, .start = RootStart::kCriticalProperty}},
-      {"SLA", 19, 0, 1, 21, 0, 0, s, 300.0, 0.0,
-       {.function = F::kSatLiquidEntropy, .property = 19, .start = RootStart::kCriticalProperty}},
+      {"HLA", kLetterEnthalpy, 0, 1, 21, 0, 0, h, 300.0, 0.0,
+       {.function = F::kSatLiquidEnthalpy, .property = kLetterEnthalpy, .start = RootStart::kCriticalProperty}},
+      {"SLA", kLetterEntropy, 0, 1, 21, 0, 0, s, 300.0, 0.0,
+       {.function = F::kSatLiquidEntropy, .property = kLetterEntropy, .start = RootStart::kCriticalProperty}},
       {"PVA", 0, 0, 1, 1, 2, 1, ps, 300.0, 0.0,
        {.function = F::kVapourPressure, .start = RootStart::kCriticalPressure,
         .variable_transform = RootTransform::kReciprocal, .residual_transform = RootTransform::kLogarithm}},
@@ -129,9 +129,10 @@ TEST_F(RootFindTest, TheInterfaceReachesTheTypedSearch) {
       {"DVA", 0, 0, 1, 12, 2, 1, dv, 300.0, 0.0,
        {.function = F::kSatVapourDensity, .start = RootStart::kCriticalDensity,
         .variable_transform = RootTransform::kReciprocal, .residual_transform = RootTransform::kLogarithm}},
-      {" ", 16, 0, 0, 0, 0, 0, P, kT, 12.5, {.property = 16, .varied = RootVariable::kDensity}},
+      {" ", kLetterPressure, 0, 0, 0, 0, 0, P, kT, 12.5,
+       {.property = kLetterPressure, .varied = RootVariable::kDensity}},
       // A property code wins over a code that is not a saturated-liquid one.
-      {"PVA", 19, 0, 1, 0, 0, 0, s, 300.0, dl, {.property = 19}},
+      {"PVA", kLetterEntropy, 0, 1, 0, 0, 0, s, 300.0, dl, {.property = kLetterEntropy}},
       {"D1", 0, 1, 0, 0, 0, 0, 0.0, 340.0, 9.0, {.function = F::kPressureSlope, .derivative = RootDerivative::kFirst,
                                                  .varied = RootVariable::kDensity}},
   };
@@ -152,7 +153,7 @@ TEST_F(RootFindTest, TheInterfaceReachesTheTypedSearch) {
 
 TEST_F(RootFindTest, TypedSearchRefusesAPropertyCodeOutsideTheList) {
   FLASHFLAGS.nesting = 0;
-  const RootResult r = root_find({.property = 4, .target = 1.0}, x, 300.0, 1.0, herr);
+  const RootResult r = root_find({.property = kLetterDensity, .target = 1.0}, x, 300.0, 1.0, herr);
   EXPECT_EQ(r.ierr, kInvalidInput);
   EXPECT_EQ(herr.find("[ROOTFIND error 601] Invalid input:"), 0u) << herr;
   EXPECT_EQ(r.T, 300.0);

@@ -253,7 +253,7 @@ TEST_F(TpFlashBlend, ColderLiquidAfterTheBubblePointAtItsPressure) {
       ASSERT_FALSE(HasFatalFailure()) << where;
       const flash_test::State kept = flash_test::TpFlash(T, c.P, z);
       SatCachePoint own;
-      EXPECT_FALSE(SatCacheLastPoint(0, 1, z, own) && own.t == T) << where << ": a bubble point at T was solved";
+      EXPECT_FALSE(SatCacheLastPoint(0, kBubbleAtT, z, own) && own.t == T) << where << ": a bubble point at T was solved";
       ASSERT_EQ(fresh.ierr, 0) << where << ": " << fresh.herr;
       ASSERT_EQ(kept.ierr, 0) << where << ": " << kept.herr;
       EXPECT_EQ(kept.q, kQualitySubcooled) << where;

@@ -129,7 +129,7 @@ TEST_F(EnvelopePoints, AnotherCompositionKindOrSetUpDoesNotSeeAKeptAnswer) {
     double t = T - kNearestWalkStart, p = 3000.0, d = 7.0, dl = 7.0, dv = 3.0, q = 0.0;
     CompVec x = z, y = z;
     int found = 0;
-    SATCACHE(2, 0, 1, t, p, d, dl, dv, q, x, y, z, 0, found);
+    SATCACHE(kSatCacheStore, 0, kBubbleAtT, t, p, d, dl, dv, q, x, y, z, 0, found);
     EXPECT_FALSE(recall(T, z, 1)) << "the saturation cache holds the walk's first start";
     SATCACHECMN = held.cache;
     FLASHFLAGS.satcachevalid = held.valid;
@@ -236,7 +236,7 @@ TEST_F(EnvelopePoints, AFailedFirstPointAnswersItsOwnStartOnly) {
   double t = f.t, pc = 3000.0, d = 7.0, dl = 7.0, dv = 3.0, q = 0.0;
   CompVec x = z, y = z;
   int found = 0;
-  SATCACHE(2, 0, f.kph, t, pc, d, dl, dv, q, x, y, z, 0, found);
+  SATCACHE(kSatCacheStore, 0, f.kph, t, pc, d, dl, dv, q, x, y, z, 0, found);
   EXPECT_FALSE(ask(f.t, z, f.kph)) << "the cached point would answer";
   setup_test::LoadProjectBlend(setup_test::kR407C);
   setup_test::LoadProjectBlend(setup_test::kR404A);
@@ -358,7 +358,7 @@ TEST_F(EnvelopePoints, AWalkWhereStartsFailStartsFromTheNearestKeptPoint) {
     double t = asked - kNearestWalkStart, p = 3000.0, d = 7.0, dl = 7.0, dv = 3.0, q = 0.0;
     CompVec x = z, y = z;
     int found = 0;
-    SATCACHE(2, 0, kph, t, p, d, dl, dv, q, x, y, z, 0, found);
+    SATCACHE(kSatCacheStore, 0, kph, t, p, d, dl, dv, q, x, y, z, 0, found);
     EXPECT_FALSE(start()) << where << ": the cache holds the first start";
   }
 }
@@ -405,7 +405,7 @@ TEST_F(EnvelopePoints, TheRangeOfFailingStartsAnswersItsOwnKeyAboveItsConvergenc
   double t = converged + 1.0, p = 3000.0, d = 7.0, dl = 7.0, dv = 3.0, q = 0.0;
   CompVec x = z, y = z;
   int found = 0;
-  SATCACHE(2, 0, 1, t, p, d, dl, dv, q, x, y, z, 0, found);
+  SATCACHE(kSatCacheStore, 0, kBubbleAtT, t, p, d, dl, dv, q, x, y, z, 0, found);
   EXPECT_FALSE(ask(converged + 1.0, z, 1)) << "the cached point would answer";
   setup_test::LoadProjectBlend(setup_test::kR407C);
   setup_test::LoadProjectBlend(setup_test::kR404A);
@@ -465,7 +465,7 @@ TEST_F(EnvelopePoints, ABubbleStartAboveAFailedDewStartFailsWithoutTheSolver) {
   BlendPoint start;
   double d = 0.0, q = 0.0;
   start.T = failed.t;
-  SATTP(start.T, start.P, z, 1, 0, d, start.Dl, start.Dv, start.x, start.y, q, start.ierr, start.herr);
+  SATTP(start.T, start.P, z, kBubbleAtT, 0, d, start.Dl, start.Dv, start.x, start.y, q, start.ierr, start.herr);
   EXPECT_GT(start.ierr, 0) << "the bubble start at " << failed.t << " converges in the solver";
 }
 
@@ -523,7 +523,7 @@ TEST_F(EnvelopePoints, AWalkToAPressureNextToTheTopSkipsTheStartNextToTheCritica
       BlendPoint first;
       first.T = start;
       double d = 0.0, q = 0.0;
-      SATTP(first.T, first.P, z, 2, 0, d, first.Dl, first.Dv, first.x, first.y, q, first.ierr, first.herr);
+      SATTP(first.T, first.P, z, kDewAtT, 0, d, first.Dl, first.Dv, first.x, first.y, q, first.ierr, first.herr);
       ASSERT_GT(first.ierr, 0) << where << ": the start converges: the case no longer tests the skip";
     }
     ASSERT_EQ(walk(start, solved), EnvelopeReach::kReached) << where;
@@ -595,7 +595,7 @@ TEST_F(EnvelopePoints, AShortWalkAskedAgainGivesTheWalksReplyAndState) {
     double t = c.T - kNearestWalkStart, pc = 3000.0, d = 7.0, dl = 7.0, dv = 3.0, q = 0.0;
     CompVec x = z, y = z;
     int found = 0;
-    SATCACHE(2, 0, c.kph, t, pc, d, dl, dv, q, x, y, z, 0, found);
+    SATCACHE(kSatCacheStore, 0, c.kph, t, pc, d, dl, dv, q, x, y, z, 0, found);
     EXPECT_FALSE(RecallShortWalk(c.T, z, c.kph, KeptEnvelopePoint{}, other_reach, again)) << where;
   }
 }
@@ -615,7 +615,7 @@ TEST_F(EnvelopePoints, DewStartsThatStrayFarBeforeTheyConvergeStillReachTheEnvel
     double d = 0.0, q = 0.0;
     {
       SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
-      SATTP(r.T, r.P, z, 2, 0, d, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
+      SATTP(r.T, r.P, z, kDewAtT, 0, d, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
     }
     const std::string where = "R407C dew point at " + std::to_string(T) + " K";
     ExpectSaturationPoint(z, 2, r, where);

@@ -12,6 +12,7 @@
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
 #include "library/eos/critical.h"
+#include "library/flash/input_codes.h"
 #include "library/flash/iteration_history.h"
 #include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
@@ -187,7 +188,7 @@ TEST_F(EnvelopeTest, SaturationAtDensityAndEnthalpyUseTheSplines) {
 
   // The enthalpy of that bubble point, solved on the splines.
   double h = 0.0;
-  HSEPRP(8, 273.15, 16.1186149121, z, h);
+  HSEPRP(kLetterEnthalpy, 273.15, 16.1186149121, z, h);
   int nroot = 0, k1 = 0, k2 = 0;
   double t1 = 0, p1 = 0, d1 = 0, t2 = 0, p2 = 0, d2 = 0;
   SATH(h, z, 0, nroot, k1, t1, p1, d1, k2, t2, p2, d2, ierr, herr);

@@ -49,7 +49,7 @@ class KValueBlendTest : public setup_test::FreshLibrary {
   // given T or P off by a few per cent, densities solved there.
   static void RoughStart(const GvCase& c, const CompVec& z, double& T, double& P, double& Dl, double& Dv,
                          CompVec& x, CompVec& y) {
-    const int kind = c.vf == 0.0 ? 1 : 2;
+    const int kind = c.vf == 0.0 ? kBubbleAtT : kDewAtT;
     double t_est = c.t, p_est = 0.0;
     int ierr = 0;
     std::string herr;

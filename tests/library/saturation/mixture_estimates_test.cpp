@@ -1,5 +1,6 @@
 #include "library/error_sentinel.h"
 #include "library/saturation/mixture_estimates.h"
+#include "library/saturation/phase_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ TEST_F(MixtureEstimatesTest, BubbleAndDewPressuresAreTheWilsonSums) {
 // The bubble temperature at P is the temperature whose bubble pressure is P;
 // the incipient phases are the ideal K-value compositions.
 TEST_F(MixtureEstimatesTest, TemperatureEstimatesInvertThePressureEstimates) {
-  for (int kind : {3, 4}) {
+  for (int kind : {kBubbleAtP, kDewAtP}) {
     double T = 0.0, P = 1000.0;
     CompVec x{}, y{};
     int ierr = kErrorNotSet;
@@ -66,9 +67,9 @@ TEST_F(MixtureEstimatesTest, TemperatureEstimatesInvertThePressureEstimates) {
     ASSERT_EQ(ierr, 0) << kind;
     double Tp = T, Pb = 0.0;
     CompVec x2{}, y2{};
-    SATKEST(kind - 2, Tp, Pb, z, x2, y2, ierr, herr);
+    SATKEST(kind - kKindAtPOffset, Tp, Pb, z, x2, y2, ierr, herr);
     EXPECT_NEAR(Pb, 1000.0, 1e-5) << kind;
-    if (kind == 3) {
+    if (kind == kBubbleAtP) {
       EXPECT_NEAR(y[1], z[1] * wilson(1, T) / 1000.0, 1e-7);
       EXPECT_EQ(x[1], z[1]);
     } else {
@@ -80,7 +81,7 @@ TEST_F(MixtureEstimatesTest, TemperatureEstimatesInvertThePressureEstimates) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  SATKEST(5, T, P, z, x, y, ierr, herr);
+  SATKEST(kDewAtP + 1, T, P, z, x, y, ierr, herr);
   EXPECT_EQ(ierr, kFailedWithoutMessage);
 }
 
@@ -90,9 +91,9 @@ TEST_F(MixtureEstimatesTest, SplitInsideAndOutsideTheEstimatedEnvelope) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  SATKEST(1, t, pb, z, x, y, ierr, herr);
+  SATKEST(kBubbleAtT, t, pb, z, x, y, ierr, herr);
   t = T;
-  SATKEST(2, t, pd, z, x, y, ierr, herr);
+  SATKEST(kDewAtT, t, pd, z, x, y, ierr, herr);
   SAT0EST(T, 0.5 * (pb + pd), z, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0);
   // Lever rule: z lies between x and y, and the K-values are the Wilson ones.

@@ -14,6 +14,7 @@
 #include "library/flash/tp_flash.h"
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 
@@ -25,7 +26,7 @@ using testing::ExpectSaturationPoint;
 
 class SaturationNewton : public setup_test::FreshLibrary {};
 
-// A bubble (iFlash 1) or dew point (2) at T as an envelope walk's first start asks it.
+// A bubble or dew point at T as an envelope walk's first start asks it.
 BlendPoint TracedPoint(const CompVec& z, int iflash, double T) {
   BlendPoint r;
   r.T = T;
@@ -35,7 +36,7 @@ BlendPoint TracedPoint(const CompVec& z, int iflash, double T) {
   return r;
 }
 
-BlendPoint TracedDewPoint(const CompVec& z, double T) { return TracedPoint(z, 2, T); }
+BlendPoint TracedDewPoint(const CompVec& z, double T) { return TracedPoint(z, kDewAtT, T); }
 
 // First starts of dew walks whose first attempt carries the liquid to a
 // compressibility factor above 0.99 below the critical pressure (R404A,
@@ -84,14 +85,15 @@ TEST_F(SaturationNewton, FirstStartsWhoseLiquidFindsTheVapourRootFail) {
     int iflash;
     double T_failing, T_converging;  // K
   };
-  const Case cases[] = {{&setup_test::kR454B, 2, 349.5775961562, 343.5775961562},
-                        {&setup_test::kR454B, 1, 347.1988956390, 344.1988956390},
-                        {&setup_test::kR507A, 2, 338.8032632615, 335.8032632615},
-                        {&setup_test::kR513A, 2, 365.0589418383, 362.0589418383},
-                        {&setup_test::kR410A, 2, 342.3708407912, 333.3708407912}};
+  const Case cases[] = {{&setup_test::kR454B, kDewAtT, 349.5775961562, 343.5775961562},
+                        {&setup_test::kR454B, kBubbleAtT, 347.1988956390, 344.1988956390},
+                        {&setup_test::kR507A, kDewAtT, 338.8032632615, 335.8032632615},
+                        {&setup_test::kR513A, kDewAtT, 365.0589418383, 362.0589418383},
+                        {&setup_test::kR410A, kDewAtT, 342.3708407912, 333.3708407912}};
   for (const Case& c : cases) {
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
-    const std::string where = std::string(c.blend->name) + (c.iflash == 1 ? " bubble" : " dew") + " point at ";
+    const std::string side = c.iflash == kBubbleAtT ? " bubble" : " dew";
+    const std::string where = std::string(c.blend->name) + side + " point at ";
     const BlendPoint failed = TracedPoint(z, c.iflash, c.T_failing);
     EXPECT_EQ(failed.T, c.T_failing) << where << c.T_failing;
     EXPECT_EQ(failed.ierr, kIterationNotConverged) << where << c.T_failing;
@@ -99,7 +101,8 @@ TEST_F(SaturationNewton, FirstStartsWhoseLiquidFindsTheVapourRootFail) {
     ExpectSaturationPoint(z, c.iflash, converged, where + std::to_string(c.T_converging));
   }
   const CompVec z = flash_test::LoadMixtureFile("R454A");
-  ExpectSaturationPoint(z, 1, TracedPoint(z, 1, 351.9838122325), "R454A bubble point at 351.9838 K");
+  const BlendPoint bubble = TracedPoint(z, kBubbleAtT, 351.9838122325);
+  ExpectSaturationPoint(z, kPhaseLiquid, bubble, "R454A bubble point at 351.9838 K");
 }
 
 // Converging splits near the critical point whose residual stands still for
@@ -130,7 +133,7 @@ TEST_F(SaturationNewton, SplitsThatStandStillForAFewPassesStillConverge) {
     std::string herr;
     SAT0EST(T, P, z, x, y, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
-    SATTP(T, P, z, 0, 1, D, Dl, Dv, x, y, q, ierr, herr);
+    SATTP(T, P, z, kSplitAtTP, 1, D, Dl, Dv, x, y, q, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
     ASSERT_GT(q, 0.0);
     ASSERT_LT(q, 1.0);

@@ -49,14 +49,14 @@ TEST_F(MixtureSaturationTest, GuardWordsAreZeroAfterEveryCall) {
   z[2] = 0.3024;
   CompVec pure{};
   pure[1] = 1.0;
-  for (int mode : {-1, 0, 1, 2, 3, 4, 5}) {
+  for (int mode : {-kBubbleAtT, kSplitAtTP, kBubbleAtT, kDewAtT, kBubbleAtP, kDewAtP, kDewAtP + 1}) {
     for (const CompVec* comp : {&z, &pure}) {
       double T = 280.0, P = 1000.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
       CompVec x{}, y{};
       int ierr = 0;
       std::string herr;
       SATTP(T, P, *comp, mode, 0, D, Dl, Dv, x, y, q, ierr, herr);
-      if (mode == 5) {
+      if (mode > kDewAtP) {
         EXPECT_EQ(ierr, kWrongInputValue);
       }
       EXPECT_EQ(FLASHFLAGS.nesting, 0) << mode;
@@ -76,7 +76,7 @@ TEST_F(MixtureSaturationTest, WrongModeIsAWrongInputValue) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  SATTP(T, P, z, 5, 0, D, Dl, Dv, x, y, q, ierr, herr);
+  SATTP(T, P, z, kDewAtP + 1, 0, D, Dl, Dv, x, y, q, ierr, herr);
   EXPECT_EQ(ierr, kWrongInputValue);
   EXPECT_NE(herr.find("[SATTP error 159] Wrong input value for iFlash."), std::string::npos) << herr;
 }
@@ -222,9 +222,9 @@ TEST_F(BlendSaturationTest, SplitOfThreeComponentBlendsConverges) {
     // the tie lines of the bubble and dew points at P.
     double Tb = 0.0, Td = 0.0, Pb = c.P, Pd = c.P, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0, Dscratch = 0.0;
     CompVec xdew{}, ybub{}, scratch{};
-    SATTP(Tb, Pb, z, 3, 0, D, Dl, Dscratch, scratch, ybub, q, ierr, herr);
+    SATTP(Tb, Pb, z, kBubbleAtP, 0, D, Dl, Dscratch, scratch, ybub, q, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
-    SATTP(Td, Pd, z, 4, 0, D, Dscratch, Dv, xdew, scratch, q, ierr, herr);
+    SATTP(Td, Pd, z, kDewAtP, 0, D, Dscratch, Dv, xdew, scratch, q, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
     ASSERT_GT(c.T, Tb);
     ASSERT_LT(c.T, Td);
@@ -233,7 +233,7 @@ TEST_F(BlendSaturationTest, SplitOfThreeComponentBlendsConverges) {
     double T = c.T, P = c.P;
     {
       CountGuard locked(FLASHFLAGS.tpfl2nest);
-      SATTP(T, P, z, 0, 1, D, Dl, Dv, x, y, q, ierr, herr);
+      SATTP(T, P, z, kSplitAtTP, 1, D, Dl, Dv, x, y, q, ierr, herr);
     }
     const std::string where = std::string(c.files[0]) + " " + std::to_string(c.T) + " K";
     ASSERT_EQ(ierr, 0) << where << ": " << herr;
@@ -259,14 +259,14 @@ TEST_F(BlendSaturationTest, SplitsStartedFromTheLastSplitHoldTheirPhasesAtP) {
   const double P0 = 1000.0;
   double Tb = 0.0, Td = 0.0, Pb = P0, Pd = P0, D = 0.0, q = 0.0, Dlb = 0.0, Dvd = 0.0, scratchD = 0.0;
   CompVec xdew{}, ybub{}, scratch{};
-  SATTP(Tb, Pb, z, 3, 0, D, Dlb, scratchD, scratch, ybub, q, ierr, herr);
+  SATTP(Tb, Pb, z, kBubbleAtP, 0, D, Dlb, scratchD, scratch, ybub, q, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
-  SATTP(Td, Pd, z, 4, 0, D, scratchD, Dvd, xdew, scratch, q, ierr, herr);
+  SATTP(Td, Pd, z, kDewAtP, 0, D, scratchD, Dvd, xdew, scratch, q, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   const auto split = [&](double T0, double& Dl, double& Dv, CompVec& x, CompVec& y, double& qs) {
     double T = T0, P = P0, Dbulk = 0.0;
     CountGuard locked(FLASHFLAGS.tpfl2nest);
-    SATTP(T, P, z, 0, 1, Dbulk, Dl, Dv, x, y, qs, ierr, herr);
+    SATTP(T, P, z, kSplitAtTP, 1, Dbulk, Dl, Dv, x, y, qs, ierr, herr);
   };
   double Dl = Dlb, Dv = Dvd, qw = 0.5;
   CompVec xw{}, yw{};

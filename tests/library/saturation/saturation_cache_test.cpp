@@ -1,6 +1,7 @@
 // The saturation result cache: one slot per kind, exact matching, invalidation.
 #include <gtest/gtest.h>
 
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
@@ -28,18 +29,18 @@ class SaturationCache : public ::testing::Test {
     LIBFLAGS.lcache2 = true;
     FLASHFLAGS.satcachevalid.fill(0);
   }
-  // Stores a bubble point (kind 1) at 250 K for z_.
-  void store(int icomp, int kind = 1) {
+  // Stores a bubble point at 250 K for z_.
+  void store(int icomp, int kind = kBubbleAtT) {
     double t = 250.0, p = 300.0, d = 0.0, dl = 12.0, dv = 0.2, q = 0.0;
     int found = 0;
-    SATCACHE(2, icomp, kind, t, p, d, dl, dv, q, x_, y_, z_, 0, found);
+    SATCACHE(kSatCacheStore, icomp, kind, t, p, d, dl, dv, q, x_, y_, z_, 0, found);
   }
   int recall(int icomp, int kind, double t, const CompVec& z, double& p) {
     double d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
     CompVec x{}, y{};
     int found = 0;
     p = 0.0;
-    SATCACHE(1, icomp, kind, t, p, d, dl, dv, q, x, y, z, 0, found);
+    SATCACHE(kSatCacheRecall, icomp, kind, t, p, d, dl, dv, q, x, y, z, 0, found);
     return found;
   }
   CompVec z_{}, x_{}, y_{};
@@ -49,29 +50,30 @@ class SaturationCache : public ::testing::Test {
 TEST_F(SaturationCache, MatchesOnlyTheSameKindStateAndComposition) {
   store(0);
   double p = 0.0;
-  EXPECT_EQ(recall(0, 1, 250.0, z_, p), 1);
+  EXPECT_EQ(recall(0, kBubbleAtT, 250.0, z_, p), 1);
   EXPECT_EQ(p, 300.0);
-  EXPECT_EQ(recall(0, 1, 250.0 + 2e-9, z_, p), 0);
-  EXPECT_EQ(recall(0, 2, 250.0, z_, p), 0);  // a dew point is another kind
+  EXPECT_EQ(recall(0, kBubbleAtT, 250.0 + 2e-9, z_, p), 0);
+  EXPECT_EQ(recall(0, kDewAtT, 250.0, z_, p), 0);  // a dew point is another kind
   CompVec other = z_;
   other[2] += 2e-9;
-  EXPECT_EQ(recall(0, 1, 250.0, other, p), 0);
+  EXPECT_EQ(recall(0, kBubbleAtT, 250.0, other, p), 0);
 }
 
 TEST_F(SaturationCache, ErrorsPseudoPureFluidsAndTheSwitchKeepItEmpty) {
   store(0);
   double t = 250.0, p = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
   int found = 0;
-  SATCACHE(2, 0, 1, t, p, d, dl, dv, q, x_, y_, z_, kIterationNotConverged, found);  // a failure invalidates the slot
-  EXPECT_EQ(recall(0, 1, 250.0, z_, p), 0);
+  // A failure invalidates the slot.
+  SATCACHE(kSatCacheStore, 0, kBubbleAtT, t, p, d, dl, dv, q, x_, y_, z_, kIterationNotConverged, found);
+  EXPECT_EQ(recall(0, kBubbleAtT, 250.0, z_, p), 0);
   LIBFLAGS.ppfflag[1] = 1;
   store(1);
-  EXPECT_EQ(recall(1, 1, 250.0, z_, p), 0);
+  EXPECT_EQ(recall(1, kBubbleAtT, 250.0, z_, p), 0);
   LIBFLAGS.ppfflag[1] = 0;
   LIBFLAGS.lcache2 = false;
   store(0);
   LIBFLAGS.lcache2 = true;
-  EXPECT_EQ(recall(0, 1, 250.0, z_, p), 0);
+  EXPECT_EQ(recall(0, kBubbleAtT, 250.0, z_, p), 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/flash/density_solver.h"
+#include "library/flash/input_codes.h"
 #include "library/flash/iteration_history.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
@@ -475,7 +476,7 @@ class MixtureCaloricTest : public ::testing::Test {
 // 800.701959287 kPa, 16.1186149121 mol/dm3) leads back to that bubble point.
 TEST_F(MixtureCaloricTest, BubblePointEnthalpyGivesTheBubblePoint) {
   double h = 0.0;
-  HSEPRP(8, 273.15, 16.1186149121, z_, h);
+  HSEPRP(kLetterEnthalpy, 273.15, 16.1186149121, z_, h);
   int nroot = 0, k1 = 0, k2 = 0, ierr = 0;
   double t1 = 0, p1 = 0, d1 = 0, t2 = 0, p2 = 0, d2 = 0;
   std::string herr;
@@ -489,7 +490,7 @@ TEST_F(MixtureCaloricTest, BubblePointEnthalpyGivesTheBubblePoint) {
 
   // The same state from its entropy.
   double s = 0.0;
-  HSEPRP(19, 273.15, 16.1186149121, z_, s);
+  HSEPRP(kLetterEntropy, 273.15, 16.1186149121, z_, s);
   int k3 = 0;
   double t3 = 0, p3 = 0, d3 = 0;
   SATS(s, z_, 0, nroot, k1, t1, p1, d1, k2, t2, p2, d2, k3, t3, p3, d3, ierr, herr);
@@ -532,7 +533,7 @@ TEST_F(MixtureCaloricTest, EnthalpyMaximumBelongsToTheCompositionAsked) {
     std::string herr;
     SATT(t, z, kPhaseVapour, p, dl, dv, x, y, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
-    HSEPRP(8, t, dv, z, h);
+    HSEPRP(kLetterEnthalpy, t, dv, z, h);
     return h;
   };
   CompVec rich{}, lean{};
@@ -559,9 +560,9 @@ TEST_F(MixtureCaloricTest, EnthalpyMaximumBelongsToTheCompositionAsked) {
 // 16.1186149121 and 0.421246346084 mol/dm3).
 TEST_F(MixtureCaloricTest, EnthalpyOfVaporisationOfTheBlend) {
   double hl = 0.0, hv = 0.0, h0 = 0.0;
-  HSEPRP(8, 273.15, 16.1186149121, z_, hl);
-  HSEPRP(8, 273.15, 0.421246346084, z_, hv);
-  HSEPRP(8, 273.15, 0.0, z_, h0);
+  HSEPRP(kLetterEnthalpy, 273.15, 16.1186149121, z_, hl);
+  HSEPRP(kLetterEnthalpy, 273.15, 0.421246346084, z_, hv);
+  HSEPRP(kLetterEnthalpy, 273.15, 0.0, z_, h0);
   double hvap = 0.0, dh0 = 0.0;
   int ierr = 0;
   std::string herr;

@@ -163,7 +163,7 @@ TEST_F(SaturationFailures, AReplyLeavesTheSlotsTheFailedCallChanged) {
     double tt = t, p = 1000.0 + t, d = 0.0, dl = 12.0, dv = 0.5, q = 0.0;
     CompVec x = z, y = z;
     int found = 0;
-    SATCACHE(2, 0, kind, tt, p, d, dl, dv, q, x, y, z, 0, found);
+    SATCACHE(kSatCacheStore, 0, kind, tt, p, d, dl, dv, q, x, y, z, 0, found);
   };
   const auto stored_t = [&z](int kind) {
     SatCachePoint point;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "library/flash/input_codes.h"
 #include "library/properties/caloric.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/two_phase_pure.h"
@@ -36,8 +37,8 @@ TEST(TwoPhasePure, TemperatureAndQualityFromPressureAndSecondProperty) {
     int icode;
     double value;
   };
-  for (const Case& c : {Case{4, 1.0 / v}, Case{8, h}, Case{17, 0.0}}) {
-    double t = 290.0, q = c.icode == 17 ? q_true : 0.0, dl = 0.0, dv = 0.0;
+  for (const Case& c : {Case{kLetterDensity, 1.0 / v}, Case{kLetterEnthalpy, h}, Case{kLetterQuality, 0.0}}) {
+    double t = 290.0, q = c.icode == kLetterQuality ? q_true : 0.0, dl = 0.0, dv = 0.0;
     int ierr = 0;
     std::string herr;
     QITER2(t, s.p, q, c.value, c.icode, dl, dv, ierr, herr);
@@ -56,7 +57,7 @@ TEST(TwoPhasePure, NonConvergenceIsReported) {
   int ierr = 0;
   std::string herr;
   double t = 300.0, q = 0.5, dl = 0.0, dv = 0.0;
-  QITER2(t, 1e5, q, 0.5, 17, dl, dv, ierr, herr);
+  QITER2(t, 1e5, q, 0.5, kLetterQuality, dl, dv, ierr, herr);
   EXPECT_EQ(ierr, kIterationNotConverged);
   EXPECT_NE(herr.find("[QITER2 error 151]"), std::string::npos) << herr;
   ExpectFlagsAtRest();

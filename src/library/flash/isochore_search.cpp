@@ -1,0 +1,108 @@
+// Search over temperature on an isochore for a given h, s or e: steps that
+// grow until the value changes sign, then regula falsi (Illinois) inside the
+// bracket, each point a complete temperature-density flash.
+#include "library/flash/isochore_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "library/flash/input_codes.h"
+#include "library/flash/td_flash.h"
+#include "library/services/message_numbers.h"
+
+namespace valmeko {
+namespace {
+
+constexpr double kGasConstant = 8.314462618;  // J/(mol K), the scale of small h, e and s
+constexpr double kValueTolerance = 1e-12;     // of max(|b|, RT), or of max(|s|, R)
+constexpr double kBracketTolerance = 1e-13;   // of T
+constexpr double kFirstStep = 0.01;           // of T
+constexpr int kBracketSteps = 40, kFalsePositionPasses = 80;
+
+struct Point {
+  double T = 0.0, f = 0.0;
+  IsochoreState st;
+};
+
+struct Search {
+  double D, b;
+  int icode;
+  const CompVec& z;
+
+  // The flash at (T, D) and its value less b; false when the flash stops.
+  bool at(double T, Point& p) const {
+    double t = T, P = 0.0, d = D, e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
+    int ierr = 0;
+    std::string herr;
+    IsochoreState st;
+    TPDFLSH(t, P, d, z, 1, st.Dl, st.Dv, st.x, st.y, st.q, e, h, s, cv, cp, w, ierr, herr);
+    if (StopsTheCall(ierr) || !(P > 0.0)) return false;
+    st.T = T, st.P = P;
+    p.T = T, p.st = st;
+    p.f = (icode == kLetterEntropy ? s : (icode == kLetterEnergy ? e : h)) - b;
+    return std::isfinite(p.f);
+  }
+
+  bool settled(const Point& p) const {
+    const double scale = std::max(std::abs(b), icode == kLetterEntropy ? kGasConstant : kGasConstant * p.T);
+    return std::abs(p.f) <= kValueTolerance * scale;
+  }
+};
+
+// Steps from a towards the root, doubled while the sign holds and halved
+// after a failed flash; true with a and c on either side of the root.
+bool bracket(const Search& s, Point& a, Point& c) {
+  double step = (a.f > 0.0 ? -kFirstStep : kFirstStep) * a.T;
+  for (int k = 0; k < kBracketSteps; ++k) {
+    const double T = a.T + step;
+    if (T <= 0.0 || !s.at(T, c)) {
+      step *= 0.5;
+      continue;
+    }
+    if (c.f == 0.0 || (c.f > 0.0) != (a.f > 0.0)) return true;
+    a = c;
+    step *= 2.0;
+  }
+  return false;
+}
+
+// Regula falsi between a and c of opposite signs; the end kept twice has its
+// value halved (Illinois). True with a at the root.
+bool false_position(const Search& s, Point& a, Point& c) {
+  double fa = a.f, fc = c.f;
+  bool a_kept = false;
+  for (int pass = 0; pass < kFalsePositionPasses; ++pass) {
+    if (s.settled(c) || std::abs(c.T - a.T) <= kBracketTolerance * c.T) {
+      if (std::abs(c.f) < std::abs(a.f)) a = c;
+      return true;
+    }
+    double T = c.T - fc * (c.T - a.T) / (fc - fa);
+    if (!(T > std::min(a.T, c.T) && T < std::max(a.T, c.T))) T = 0.5 * (a.T + c.T);
+    Point n;
+    if (!s.at(T, n)) return false;
+    if ((n.f > 0.0) == (c.f > 0.0)) {
+      if (a_kept) fa *= 0.5;
+      a_kept = true;
+    } else {
+      a = c, fa = fc;
+      a_kept = false;
+    }
+    c = n, fc = n.f;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsochoreSearch(double D, double b, int icode, const CompVec& z, double T_start, IsochoreState& st) {
+  const Search s{D, b, icode, z};
+  Point a, c;
+  if (!s.at(T_start, a)) return false;
+  if (!s.settled(a)) {
+    if (!bracket(s, a, c) || !false_position(s, a, c)) return false;
+  }
+  st = a.st;
+  return true;
+}
+
+}  // namespace valmeko

@@ -1,0 +1,120 @@
+// The pressure-density flash of blends across their envelope: on and just
+// inside the bubble and dew points that PQFLSH finds, and inside the dome up
+// to near the envelope's top. Each answer must be an equilibrium of the
+// library's own equations with the given inputs (phases at the given
+// pressure with equal fugacities, the balance of z, the given bulk density),
+// at a temperature between the bubble and dew points of P.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "flash_fixtures.h"
+#include "library/eos/critical.h"
+#include "library/eos/pressure.h"
+#include "library/setup/setup_blocks.h"
+#include "own_equilibrium.h"
+
+namespace valmeko {
+namespace {
+
+using flash_test::PdFlash;
+using flash_test::PqFlash;
+using flash_test::State;
+using setup_test::ProjectBlend;
+
+constexpr int kEnthalpyCode = 8;
+constexpr double kSaturationT = 1e-6;  // K, to which the bubble and dew temperatures are resolved
+
+flash_test::TwoPhaseAnswer answer_of(const State& r) { return {r.T, r.P, r.Dl, r.Dv, r.q, r.x, r.y}; }
+
+// How far the answer is from an equilibrium with the given P and D. A state
+// on a saturated end may come as the single phase at its boundary (x = y =
+// z): its pressure at (T, D) is then P.
+double own_miss(const State& r, const CompVec& z, double D) {
+  bool single = true;
+  for (int i = 1; i <= FLDCONST.nc; ++i) single = single && r.x[i] == z[i] && r.y[i] == z[i];
+  if (!single) return flash_test::OwnEquilibriumMiss(answer_of(r), z, D, kEnthalpyCode, r.h);
+  double P = 0.0;
+  PRESTD(r.T, D, z, P);
+  return std::abs(P - r.P) / r.P;
+}
+
+class BlendPdFlash : public setup_test::FreshLibrary, public ::testing::WithParamInterface<ProjectBlend> {};
+
+// A density a hair inside the bubble point (within the split's density
+// tolerance) came back as q 0 with the incipient vapour replaced by an
+// estimate after the split (fugacities 6 % apart, error 0); R407C's states
+// near the envelope's top crept towards the temperature from a residual
+// recorded with the wrong sign at the bubble end and ran out of passes (226).
+TEST_P(BlendPdFlash, StatesOnAndInsideTheEnvelopeAreEquilibria) {
+  const CompVec z = setup_test::LoadProjectBlend(GetParam());
+  double Tc = 0, Pc = 0, Dc = 0;
+  int ierr = 0;
+  std::string herr;
+  CRITMX(z, Tc, Pc, Dc, ierr, herr);
+  for (const double share : {0.01, 0.2, 0.6, 0.92}) {
+    const double P = share * Pc;
+    const State bubble = PqFlash(P, 0.0, z), dew = PqFlash(P, 1.0, z);
+    const std::string at = std::string(GetParam().name) + " P " + std::to_string(P);
+    ASSERT_EQ(bubble.ierr, 0) << at << ": " << bubble.herr;
+    ASSERT_EQ(dew.ierr, 0) << at << ": " << dew.herr;
+    // The saturation points themselves are equilibria (the truth below).
+    ASSERT_LE(own_miss(bubble, z, bubble.Dl), 1e-9) << at;
+    ASSERT_LE(own_miss(dew, z, dew.Dv), 1e-9) << at;
+    for (const double e : {1e-13, 1e-11, 1e-9, 1e-6, 1e-3}) {
+      for (const double D : {bubble.Dl * (1.0 - e), dew.Dv * (1.0 + e)}) {
+        const State pd = PdFlash(P, D, z);
+        SCOPED_TRACE(at + " D " + std::to_string(D) + " (" + std::to_string(e) + " inside)");
+        ASSERT_EQ(pd.ierr, 0) << pd.herr;
+        EXPECT_LE(own_miss(pd, z, D), 1e-8);
+        EXPECT_GE(pd.T, bubble.T - kSaturationT);
+        EXPECT_LE(pd.T, dew.T + kSaturationT);
+      }
+    }
+    for (const double q : {0.2, 0.5, 0.8}) {
+      const double D = 1.0 / ((1.0 - q) / bubble.Dl + q / dew.Dv);
+      const State pd = PdFlash(P, D, z);
+      SCOPED_TRACE(at + " D " + std::to_string(D));
+      ASSERT_EQ(pd.ierr, 0) << pd.herr;
+      EXPECT_LE(own_miss(pd, z, D), 1e-8);
+      EXPECT_GT(pd.T, bubble.T);
+      EXPECT_LT(pd.T, dew.T);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ProjectBlends, BlendPdFlash,
+                         ::testing::Values(setup_test::kR410A, setup_test::kR454B, setup_test::kR513A,
+                                           setup_test::kR407C, setup_test::kR404A),
+                         [](const ::testing::TestParamInfo<ProjectBlend>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Calls of the consistency sweep, alone.
+struct SweepCall {
+  ProjectBlend blend;
+  double P, D;
+};
+
+class BlendPdFlashSweepCalls : public setup_test::FreshLibrary {};
+
+// R454B's bubble point came back with an estimated incipient vapour, R407C's
+// two states near the envelope's top with error 226.
+TEST_F(BlendPdFlashSweepCalls, AnsweredAsEquilibria) {
+  for (const SweepCall& c : {SweepCall{setup_test::kR454B, 3552.945831, 12.82292182},
+                             SweepCall{setup_test::kR407C, 4266.0540436921201, 6.5044779394175345},
+                             SweepCall{setup_test::kR407C, 4229.6057695854779, 6.4924861102405673}}) {
+    const CompVec z = setup_test::LoadProjectBlend(c.blend);
+    const State pd = PdFlash(c.P, c.D, z);
+    SCOPED_TRACE(std::string(c.blend.name) + " P " + std::to_string(c.P));
+    ASSERT_EQ(pd.ierr, 0) << pd.herr;
+    EXPECT_LE(own_miss(pd, z, c.D), 1e-8);
+    const State bubble = PqFlash(c.P, 0.0, z), dew = PqFlash(c.P, 1.0, z);
+    EXPECT_GE(pd.T, bubble.T - kSaturationT);
+    EXPECT_LE(pd.T, dew.T + kSaturationT);
+  }
+}
+
+}  // namespace
+}  // namespace valmeko
