@@ -1,6 +1,5 @@
 // Saturation at given enthalpy or internal energy (SATH, SATE) and the
 // maximum of the saturated-vapour enthalpy or energy (SATHMAX).
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -8,8 +7,8 @@
 #include "library/eos/limits_check.h"
 #include "library/flash/argument_checks.h"
 #include "library/flash/input_codes.h"
-#include "library/properties/evaluation.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/branch_search.h"
 #include "library/saturation/caloric_search.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
@@ -105,124 +104,6 @@ struct Roots {
   }
 };
 
-// A pure fluid's saturation line by temperature. The liquid's enthalpy rises
-// from the low end to the line's cut end at Tmax (the fluid file's critical
-// temperature); the vapour's rises to its maximum and falls to the cut end.
-// The search by density cannot follow the line everywhere: water's liquid is
-// densest near 277 K, so that one density belongs to two liquid states (and
-// the saturation at given density refuses those above the triple point's);
-// near the critical point the line is flat in temperature; and where Tmax
-// falls short of the equation's own critical point (R134a: 5.10 and
-// 4.93 mol/dm3 there) a value between the two cut ends belongs to no point on
-// the dense side at all. On one branch the value is monotonic in temperature,
-// so a root there is bracketed and found by temperature instead.
-enum class BranchRoot { kFound, kNone, kFailed };
-
-struct BranchPoint {
-  double t = 0.0, f = 0.0;
-  DensityRootSearch::Result r;
-};
-
-// The branch's saturated state at t and its residual; false when SATT fails.
-bool branch_point(const CaloricSearch& c, int code, double h, SatKind kind, double t, BranchPoint& pt) {
-  std::string herr;
-  const SatState sat = SaturationAtT(t, c.z, kind, herr);
-  if (StopsTheCall(sat.ierr)) return false;
-  pt.t = t;
-  const double d = kind == SatKind::kBubblePoint ? sat.dl : sat.dv;
-  pt.r = DensityRootSearch::Result{true, static_cast<int>(kind), t, sat.p, d};
-  pt.f = CaloricValue(code, t, pt.r.d, c.z) - h;
-  return true;
-}
-
-// Regula falsi with the Illinois halving, and a bisection whenever two steps
-// have not halved the bracket, between lo and hi (residuals of opposite sign).
-// It ends where the value is met to 1e-10 of max(|h|, R T), or where the
-// bracket is a few units in the last place of T wide; the bisections alone
-// would take some 60 steps.
-BranchRoot solve_on_branch(const CaloricSearch& c, int code, double h, SatKind kind, BranchPoint lo, BranchPoint hi,
-                           DensityRootSearch::Result& out) {
-  const double resolved = 1e-10 * std::max(std::abs(h), GasConstant() * hi.t);
-  double width = std::abs(hi.t - lo.t);
-  int side = 0;
-  for (int it = 1; it <= 200; ++it) {
-    BranchPoint& best = std::abs(lo.f) < std::abs(hi.f) ? lo : hi;
-    if (std::abs(best.f) <= resolved || std::abs(hi.t - lo.t) <= 4e-16 * hi.t) {
-      out = best.r;
-      return BranchRoot::kFound;
-    }
-    double t = hi.t - hi.f * (hi.t - lo.t) / (hi.f - lo.f);
-    if (it % 2 == 0) {
-      if (std::abs(hi.t - lo.t) > 0.5 * width) t = 0.5 * (lo.t + hi.t);
-      width = std::abs(hi.t - lo.t);
-    }
-    if (!(t > std::min(lo.t, hi.t) && t < std::max(lo.t, hi.t))) t = 0.5 * (lo.t + hi.t);
-    // Next to Tmax the saturation solve fails here and there: a trial that
-    // fails moves halfway towards the colder end of the bracket.
-    const double colder = std::min(lo.t, hi.t);
-    BranchPoint mid;
-    bool evaluated = branch_point(c, code, h, kind, t, mid);
-    for (int retry = 1; retry <= 4 && !evaluated; ++retry) {
-      t = 0.5 * (t + colder);
-      evaluated = branch_point(c, code, h, kind, t, mid);
-    }
-    if (!evaluated) return BranchRoot::kFailed;
-    // Illinois: an end kept twice in a row has its residual halved.
-    if ((mid.f < 0.0) == (lo.f < 0.0)) {
-      lo = mid;
-      if (side == -1) hi.f *= 0.5;
-      side = -1;
-    } else {
-      hi = mid;
-      if (side == 1) lo.f *= 0.5;
-      side = 1;
-    }
-  }
-  return BranchRoot::kFailed;
-}
-
-// The cut end of the line: the liquid and vapour a hair below Tmax, where the
-// saturation solve still converges.
-bool cut_end(const CaloricSearch& c, int code, double h, BranchPoint& liquid, BranchPoint& vapour) {
-  for (const double below : {1e-8, 3e-8, 1e-7, 3e-7, 1e-6, 1e-5}) {
-    const double t = c.tmax * (1.0 - below);
-    if (branch_point(c, code, h, SatKind::kBubblePoint, t, liquid) &&
-        branch_point(c, code, h, SatKind::kDewPoint, t, vapour)) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// The root of mode m (1 the dense side: liquid, or vapour above the maximum's
-// temperature; 2 the vapour below it) by temperature, bracketed from the low
-// end of the line at t_low, where the branch's value is v_low.
-BranchRoot root_by_temperature(const CaloricSearch& c, int code, double h, int m, double t_low, double v_low,
-                               const SaturationExtreme& hmax, DensityRootSearch::Result& out) {
-  const SatKind low_kind = m == kPhaseVapour ? SatKind::kDewPoint : SatKind::kBubblePoint;
-  BranchPoint low;
-  if (!branch_point(c, code, h, low_kind, t_low, low)) low = BranchPoint{t_low, v_low - h, {}};
-  BranchPoint top;
-  const bool top_known = hmax.t > 0.0 && branch_point(c, code, h, SatKind::kDewPoint, hmax.t, top);
-  if (m == kPhaseVapour) {
-    if (!top_known || top.f < 0.0 || low.f > 0.0) return BranchRoot::kFailed;
-    return solve_on_branch(c, code, h, SatKind::kDewPoint, low, top, out);
-  }
-  BranchPoint liquid_end, vapour_end;
-  if (!cut_end(c, code, h, liquid_end, vapour_end)) return BranchRoot::kFailed;
-  if (liquid_end.f >= 0.0) return solve_on_branch(c, code, h, SatKind::kBubblePoint, low, liquid_end, out);
-  if (vapour_end.f > 0.0) return BranchRoot::kNone;  // between the cut ends
-  if (!top_known || top.f < 0.0) return BranchRoot::kFailed;
-  return solve_on_branch(c, code, h, SatKind::kDewPoint, vapour_end, top, out);
-}
-
-// A root of the density search that a pure fluid can take as it stands: below
-// Tmax, with the value it was asked for.
-bool on_value(const CaloricSearch& c, int code, double h, const DensityRootSearch::Result& r) {
-  if (!r.converged || !(r.t < c.tmax) || !(r.d > 0.0)) return false;
-  return std::abs(CaloricValue(code, r.t, r.d, c.z) - h) <= 1e-9 * std::max(std::abs(h), GasConstant() * r.t);
-}
-
 // Steps 7 and 8 of the enthalpy search: the root or roots for mode m. A pure
 // fluid's liquid-vapour root that the density search missed, or found off
 // the value, is sought again by temperature.
@@ -249,11 +130,11 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
     }
     DensityRootSearch::Result r = search.Run(d0, 1, c.limit);
     bool none = false;
-    if (c.pure() && m <= kPhaseVapour && !on_value(c, code, h, r)) {
+    if (c.pure() && m <= kPhaseVapour && !RootOnValue(c, code, h, r)) {
       const bool dense = m == kPhaseLiquid;
       DensityRootSearch::Result by_t;
       const BranchRoot found =
-          root_by_temperature(c, code, h, m, dense ? low.tl : low.tv, dense ? hl : hv, hmax, by_t);
+          RootByTemperature(c, code, h, m, dense ? low.tl : low.tv, dense ? hl : hv, hmax, by_t);
       if (found == BranchRoot::kFound) r = by_t;
       // Between the cut ends the dense side holds no root; a near-critical
       // root the density search accepted there stays.

@@ -11,6 +11,7 @@
 #include "library/flash/input_codes.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/branch_search.h"
 #include "library/saturation/caloric_search.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
@@ -176,13 +177,23 @@ void record_root(const DensityRootSearch::Result& r, int cs, double dmax, SatsRo
   ++roots.n;
 }
 
-// One root search of case cs; false when it did not converge.
+// One root search of case cs; false when it did not converge. A pure
+// fluid's dense-side root (case 1, or -1 below the entropy at the upper
+// bound) that the density search missed, or found off the value, is sought
+// again by temperature (water's liquid near its density maximum).
 bool search_case(const EntropyCase& e, int cs, SatsRoots& roots) {
   const bool splines = EnvelopeSplinesAvailable();
   DensityRootSearch search(e.c, kLetterEntropy, e.s, cs == 3 ? kPhaseMelting : kPhaseNotGiven, splines);
   search.water_restart = e.c.water_kind() > 0;
   const double d0 = enter_case_points(e, cs, search);
-  const DensityRootSearch::Result r = search.Run(d0, 1, e.c.limit);
+  DensityRootSearch::Result r = search.Run(d0, 1, e.c.limit);
+  const bool dense_side = cs == 1 || (cs == -1 && e.s < e.sc);
+  if (e.c.pure() && dense_side && !RootOnValue(e.c, kLetterEntropy, e.s, r)) {
+    DensityRootSearch::Result by_t;
+    const BranchRoot found =
+        RootByTemperature(e.c, kLetterEntropy, e.s, kPhaseLiquid, e.c.tmin, e.sl, SATEXTCMN.sext[1], by_t);
+    if (found == BranchRoot::kFound) r = by_t;
+  }
   if (!r.converged || roots.n >= 3) return r.converged;
   record_root(r, cs, e.c.dmax, roots);
   return true;

@@ -318,6 +318,47 @@ TEST_F(SaturationCaloricTest, VapourEnthalpyBetweenTheCutEndsHasOneRoot) {
   ExpectFlagsAtRest();
 }
 
+// SATS answered water's saturated-liquid entropy at 273.16-281 K with a
+// "root" at the critical temperature (the saturation at given density refuses
+// the liquid above the triple point's density and returns the critical point,
+// which the density search took as a point), error 0, or with error 192; the
+// root is now found by temperature on the liquid branch. Each s brings back
+// the saturated liquid it came from, on the equation's own line.
+TEST_F(SaturationCaloricTest, LiquidEntropyOnTheLineGivesItsState) {
+  struct Case {
+    const char* file;
+    double t;
+  };
+  const Case cases[] = {{"WATER.FLD", 273.17},  {"WATER.FLD", 273.4},   {"WATER.FLD", 274.0},
+                        {"WATER.FLD", 275.5},   {"WATER.FLD", 277.13},  {"WATER.FLD", 278.3},
+                        {"WATER.FLD", 280.9},   {"WATER.FLD", 290.0},   {"WATER.FLD", 600.0},
+                        {"PROPANE.FLD", 200.0}, {"NITROGEN.FLD", 100.0}};
+  for (const Case& c : cases) {
+    const std::string where = std::string(c.file) + " T=" + std::to_string(c.t);
+    ASSERT_TRUE(LoadProjectFluid(c.file));
+    ResetSaturationState(0);
+    double tc = 0.0, pc = 0.0, dc = 0.0;
+    int ierr = 0;
+    std::string herr;
+    SATMAXTP(1, PureComposition(), tc, pc, dc, ierr, herr);
+    const testing::SaturatedPure sat = testing::SaturatedAt(c.t);
+    const double s = Value(19, c.t, sat.dl);
+    const Result r = Sats(s);
+    ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+    ASSERT_GE(r.nroot, 1) << where;
+    const Root& root = Closest(r, c.t);
+    EXPECT_LT(Rel(root.t, c.t), 1e-9) << where;
+    EXPECT_EQ(root.k, 1) << where;
+    for (int i = 0; i < r.nroot; ++i) {
+      const Root& each = r.roots[static_cast<std::size_t>(i)];
+      EXPECT_LT(each.t, tc) << where << " root " << i;
+      EXPECT_LT(std::abs(Value(19, each.t, each.d) - s), 1e-9 * std::max(std::abs(s), 8.314)) << where << " root " << i;
+      EXPECT_LT(OffTheOwnLine(each.t, each.d, each.p, each.k == 1), 1e-9) << where << " root " << i;
+    }
+    ExpectFlagsAtRest();
+  }
+}
+
 TEST_F(SaturationCaloricTest, EnergyOfCheckStatesGivesTheirTemperature) {
   Load(kFluids[0]);
   for (const CheckState& row : kFluids[0].rows) {

@@ -1,0 +1,126 @@
+// A pure fluid's saturation root found by temperature along one branch.
+#include "library/saturation/branch_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "library/flash/input_codes.h"
+#include "library/properties/evaluation.h"
+#include "library/saturation/phase_codes.h"
+#include "library/saturation/saturation.h"
+#include "library/saturation/saturation_internal.h"
+
+namespace valmeko {
+namespace {
+
+
+struct BranchPoint {
+  double t = 0.0, f = 0.0;
+  DensityRootSearch::Result r;
+};
+
+// The size of a value v of property code at t against which its residuals
+// are measured: max(|v|, R T) for an energy, max(|v|, R) for the entropy.
+double value_scale(int code, double v, double t) {
+  return std::max(std::abs(v), code == kLetterEntropy ? GasConstant() : GasConstant() * t);
+}
+
+// The branch's saturated state at t and its residual; false when SATT fails.
+bool branch_point(const CaloricSearch& c, int code, double v, SatKind kind, double t, BranchPoint& pt) {
+  std::string herr;
+  const SatState sat = SaturationAtT(t, c.z, kind, herr);
+  if (StopsTheCall(sat.ierr)) return false;
+  pt.t = t;
+  const double d = kind == SatKind::kBubblePoint ? sat.dl : sat.dv;
+  pt.r = DensityRootSearch::Result{true, static_cast<int>(kind), t, sat.p, d};
+  pt.f = CaloricValue(code, t, pt.r.d, c.z) - v;
+  return true;
+}
+
+// Regula falsi with the Illinois halving, and a bisection whenever two steps
+// have not halved the bracket, between lo and hi (residuals of opposite sign).
+// It ends where the value is met to 1e-10 of its scale, or where the bracket
+// is a few units in the last place of T wide; the bisections alone would take
+// some 60 steps.
+BranchRoot solve_on_branch(const CaloricSearch& c, int code, double v, SatKind kind, BranchPoint lo, BranchPoint hi,
+                           DensityRootSearch::Result& out) {
+  const double resolved = 1e-10 * value_scale(code, v, hi.t);
+  double width = std::abs(hi.t - lo.t);
+  int side = 0;
+  for (int it = 1; it <= 200; ++it) {
+    BranchPoint& best = std::abs(lo.f) < std::abs(hi.f) ? lo : hi;
+    if (std::abs(best.f) <= resolved || std::abs(hi.t - lo.t) <= 4e-16 * hi.t) {
+      out = best.r;
+      return BranchRoot::kFound;
+    }
+    double t = hi.t - hi.f * (hi.t - lo.t) / (hi.f - lo.f);
+    if (it % 2 == 0) {
+      if (std::abs(hi.t - lo.t) > 0.5 * width) t = 0.5 * (lo.t + hi.t);
+      width = std::abs(hi.t - lo.t);
+    }
+    if (!(t > std::min(lo.t, hi.t) && t < std::max(lo.t, hi.t))) t = 0.5 * (lo.t + hi.t);
+    // Next to Tmax the saturation solve fails here and there: a trial that
+    // fails moves halfway towards the colder end of the bracket.
+    const double colder = std::min(lo.t, hi.t);
+    BranchPoint mid;
+    bool evaluated = branch_point(c, code, v, kind, t, mid);
+    for (int retry = 1; retry <= 4 && !evaluated; ++retry) {
+      t = 0.5 * (t + colder);
+      evaluated = branch_point(c, code, v, kind, t, mid);
+    }
+    if (!evaluated) return BranchRoot::kFailed;
+    // Illinois: an end kept twice in a row has its residual halved.
+    if ((mid.f < 0.0) == (lo.f < 0.0)) {
+      lo = mid;
+      if (side == -1) hi.f *= 0.5;
+      side = -1;
+    } else {
+      hi = mid;
+      if (side == 1) lo.f *= 0.5;
+      side = 1;
+    }
+  }
+  return BranchRoot::kFailed;
+}
+
+// The cut end of the line: the liquid and vapour a hair below Tmax, where the
+// saturation solve still converges.
+bool cut_end(const CaloricSearch& c, int code, double v, BranchPoint& liquid, BranchPoint& vapour) {
+  for (const double below : {1e-8, 3e-8, 1e-7, 3e-7, 1e-6, 1e-5}) {
+    const double t = c.tmax * (1.0 - below);
+    if (branch_point(c, code, v, SatKind::kBubblePoint, t, liquid) &&
+        branch_point(c, code, v, SatKind::kDewPoint, t, vapour)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+BranchRoot RootByTemperature(const CaloricSearch& c, int code, double v, int m, double t_low, double v_low,
+                             const SaturationExtreme& top, DensityRootSearch::Result& out) {
+  const SatKind low_kind = m == kPhaseVapour ? SatKind::kDewPoint : SatKind::kBubblePoint;
+  BranchPoint low;
+  if (!branch_point(c, code, v, low_kind, t_low, low)) low = BranchPoint{t_low, v_low - v, {}};
+  BranchPoint peak;
+  const bool top_known = top.t > 0.0 && branch_point(c, code, v, SatKind::kDewPoint, top.t, peak);
+  if (m == kPhaseVapour) {
+    if (!top_known || peak.f < 0.0 || low.f > 0.0) return BranchRoot::kFailed;
+    return solve_on_branch(c, code, v, SatKind::kDewPoint, low, peak, out);
+  }
+  BranchPoint liquid_end, vapour_end;
+  if (!cut_end(c, code, v, liquid_end, vapour_end)) return BranchRoot::kFailed;
+  if (liquid_end.f >= 0.0) return solve_on_branch(c, code, v, SatKind::kBubblePoint, low, liquid_end, out);
+  if (vapour_end.f > 0.0) return BranchRoot::kNone;  // between the cut ends
+  if (!top_known || peak.f < 0.0) return BranchRoot::kFailed;
+  return solve_on_branch(c, code, v, SatKind::kDewPoint, vapour_end, peak, out);
+}
+
+bool RootOnValue(const CaloricSearch& c, int code, double v, const DensityRootSearch::Result& r) {
+  if (!r.converged || !(r.t < c.tmax) || !(r.d > 0.0)) return false;
+  return std::abs(CaloricValue(code, r.t, r.d, c.z) - v) <= 1e-9 * value_scale(code, v, r.t);
+}
+
+}  // namespace valmeko
