@@ -36,6 +36,10 @@ constexpr int kBelowTriplePointVapour = 2;  // sub-codes of the range message
 constexpr int kAboveTriplePointLiquid = 4;
 constexpr double kSameDensity = 1e-7;  // the other-phase root fell onto the given density
 constexpr double kDensityAnswered = 1e-9;  // |ln(D/Dsat)| of a blend's state answered
+// |ln(D/Dsat)| of the nearest saturated state a walk along the envelope starts
+// from: the walk finishes what the line iterations nearly did, it does not
+// search the envelope (nor leave the range of the equation of state).
+constexpr double kWalkReach = 0.1;
 
 struct SatDResult {
   double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
@@ -456,7 +460,8 @@ void from_feed_side(const FeedSideState& s, const CompVec& z, int& kr, SatDResul
 // A blend's answer must reproduce D. Next to the top of the envelope the line
 // iterations creep towards the turn of temperature or pressure: they stop a
 // little off D, or not at all. The state is then followed along the envelope
-// in density from the nearest saturated state they met, on either branch.
+// in density from the nearest saturated state they met, on either branch,
+// and kept within the temperature range of the equation of state.
 // A converged state that misses D by more than kDensityAnswered when no walk
 // reaches D is refused (a failed line iteration has been already).
 Outcome onto_density(SatDCall& c, Outcome o, SatDResult& r, int& ierr, std::string& herr) {
@@ -467,10 +472,10 @@ Outcome onto_density(SatDCall& c, Outcome o, SatDResult& r, int& ierr, std::stri
     std::swap(order[0], order[1]);
   }
   for (const NearestOnBranch* n : order) {
-    if (!n->found) continue;
+    if (!n->found || n->f > kWalkReach) continue;
     FeedSideState to;
     const int kr = n == &c.nearest_bubble ? kPhaseLiquid : kPhaseVapour;
-    if (!FollowEnvelopeToDensity(c.d, c.z, feed_side(n->r, kr), to)) continue;
+    if (!FollowEnvelopeToDensity(c.d, c.z, feed_side(n->r, kr), to) || to.t < c.tmin) continue;
     from_feed_side(to, c.z, c.kr, r);
     ierr = 0;
     herr.clear();
