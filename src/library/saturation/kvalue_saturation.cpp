@@ -37,6 +37,9 @@ constexpr int kTemperatureGiven = 1;
 constexpr int kPressureGiven = 0;
 constexpr int kEntropyGiven = 5;
 constexpr int kDensityGiven = 6;
+constexpr int kIterateOnPressure = 1;
+// |ln(Dl/Dv)| above which two phases are told apart by their densities alone.
+constexpr double kDistinctPhases = 1e-6;
 
 using Vector = std::array<double, kDim>;
 using Matrix = std::array<double, static_cast<std::size_t>(kDim) * kDim>;
@@ -139,9 +142,11 @@ int input_check(const CompVec& z, double vf, double Dl, double Dv, int& ierr, st
 // specific error, else the caller records kIterationNotConverged).
 class KValueIteration {
  public:
-  KValueIteration(const CompVec& z, double vf, double b, int ipv, int ityp, double tc)
-      : z_(z), vf_(vf), b_(b), ityp_(ityp), tc_(tc), density_(ipv == 2), nc_(static_cast<std::size_t>(FLDCONST.nc)),
-        m_(nc_ + (density_ ? 3 : 2)) {}
+  // distinct_phases: a converged state stands when its phases differ in
+  // density, whatever the curvature test called them.
+  KValueIteration(const CompVec& z, double vf, double b, int ipv, int ityp, double tc, bool distinct_phases = false)
+      : z_(z), vf_(vf), b_(b), ityp_(ityp), tc_(tc), density_(ipv == 2), distinct_phases_(distinct_phases),
+        nc_(static_cast<std::size_t>(FLDCONST.nc)), m_(nc_ + (density_ ? 3 : 2)) {}
 
   bool run(double& T, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
     for (std::size_t i = 1; i <= nc_; ++i) xv_[i - 1] = LOGP(DIVZ(y[i], x[i]));
@@ -394,7 +399,8 @@ class KValueIteration {
     for (std::size_t i = 0; i <= nc_; ++i) {
       if (std::abs(s[i]) > 1e-5) return false;
     }
-    return !(FLASHFLAGS.rootx == 2 && FLASHFLAGS.rooty == 2);
+    if (distinct_phases_) return std::abs(LOGP(DIVZ(Dl, Dv))) > kDistinctPhases;
+    return !(FLASHFLAGS.rootx == kPhaseVapour && FLASHFLAGS.rooty == kPhaseVapour);
   }
 
   static void solve_density(double T, double P, const CompVec& comp, int root_code, double& D, int& ierr,
@@ -409,6 +415,7 @@ class KValueIteration {
   int ityp_;
   double tc_;
   bool density_;
+  bool distinct_phases_;
   std::size_t nc_, m_;
   Vector xv_{};
   double target_ = 0.0;
@@ -477,6 +484,22 @@ void SATGV(double& T, double& P, const CompVec& z, double vf, double b, int ipv,
     }
   }
   GETERRMSG(ierr, herr);
+}
+
+bool FeedDensitySaturation(double d, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& y) {
+  NestingGuard nested;
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  int ierr = 0;
+  std::string herr;
+  CRITMX(z, tc, pc, dc, ierr, herr);
+  constexpr double kFeedFraction = 0.0;  // the feed is the phase of composition x
+  KValueIteration iteration(z, kFeedFraction, d, kIterateOnPressure, kDensityGiven, tc, true);
+  double t = T, p = P, dl = Dl, dv = Dv;
+  CompVec x = z, yi = y;
+  ierr = 0;
+  if (!iteration.run(t, p, dl, dv, x, yi, ierr, herr) || ierr != 0) return false;
+  T = t, P = p, Dl = dl, Dv = dv, y = yi;
+  return true;
 }
 
 }  // namespace valmeko

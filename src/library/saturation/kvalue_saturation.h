@@ -20,6 +20,16 @@ namespace valmeko {
 void SATGV(double& T, double& P, const CompVec& z, double vf, double b, int ipv, int ityp, int isp, double& Dl,
            double& Dv, CompVec& x, CompVec& y, int& ierr, std::string& herr);
 
+// SATGV's iteration (pressure-iterated, no spline start) for the saturated
+// state of blend z whose feed phase (vapour fraction 0: composition z) has
+// density d, from the start T, P, Dl (the feed's density), Dv and y (the
+// incipient phase's) on the envelope next to it, with the root words rootx
+// and rooty as the caller set them. Next to the critical point the curvature
+// test of LNPHITP calls both phases vapour-like and SATGV refuses the state;
+// here a converged state stands when its phases differ in density. True with
+// the state in the arguments; false leaves them untouched.
+bool FeedDensitySaturation(double d, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& y);
+
 // K_i = exp(lnK_i) (capped) and the phase compositions x_i = z_i/(1 - vf + vf K_i),
 // y_i = K_i x_i, each normalised.
 void KVALXY(const CompVec& z, double vf, const CompVec& lnk, CompVec& k, CompVec& x, CompVec& y);

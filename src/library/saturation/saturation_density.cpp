@@ -15,6 +15,7 @@
 #include "library/flash/density_solver.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/envelope_density_walk.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
@@ -34,6 +35,24 @@ namespace {
 constexpr int kBelowTriplePointVapour = 2;  // sub-codes of the range message
 constexpr int kAboveTriplePointLiquid = 4;
 constexpr double kSameDensity = 1e-7;  // the other-phase root fell onto the given density
+constexpr double kDensityAnswered = 1e-9;  // |ln(D/Dsat)| of a blend's state answered
+// |ln(D/Dsat)| of the nearest saturated state a walk along the envelope starts
+// from: the walk finishes what the line iterations nearly did, it does not
+// search the envelope (nor leave the range of the equation of state).
+constexpr double kWalkReach = 0.1;
+
+struct SatDResult {
+  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+};
+
+// The saturated state of one branch of a blend closest to the given density
+// that the line iterations met, |ln(D/Dsat)| in f.
+struct NearestOnBranch {
+  bool found = false;
+  double f = 0.0;
+  SatDResult r;
+};
 
 struct SatDCall {
   double d;
@@ -45,20 +64,28 @@ struct SatDCall {
   bool lower_water_root = false;
   bool count_failures = false;  // the start lay far outside the envelope
   int failures = 0;
+  NearestOnBranch nearest_bubble{}, nearest_dew{};
 };
 
 std::size_t slot(int i) { return static_cast<std::size_t>(i); }
+
+NearestOnBranch& nearest_of(SatDCall& c, int kr) { return kr == kPhaseLiquid ? c.nearest_bubble : c.nearest_dew; }
+
+// Keeps a blend's saturated state r of branch c.kr whose density of the
+// feed's phase is dsat when it lies closer to D than those kept.
+void note_nearest(SatDCall& c, const SatDResult& r, double dsat) {
+  if (c.icomp != 0 || (c.kr != kPhaseLiquid && c.kr != kPhaseVapour)) return;
+  NearestOnBranch& n = nearest_of(c, c.kr);
+  const double f = std::abs(LOGP(DIVZ(c.d, dsat)));
+  if (n.found && f >= n.f) return;
+  n = {true, f, r};
+}
 
 int water_kind(int icomp) {
   if (icomp < 1) return 0;
   const int id = FLDCONST.ifluidid[slot(icomp)];
   return is_water_code(id) ? id : kNoFluidCode;
 }
-
-struct SatDResult {
-  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
-  CompVec x{}, y{};
-};
 
 // The state returned with an error: the triple point on the melting branch,
 // else the critical point of the composition.
@@ -250,7 +277,9 @@ struct LineIteration {
                                      : SaturationAtT(v, c.z, kind, herr, held);
     r.t = sat.t, r.p = sat.p, r.dl = sat.dl, r.dv = sat.dv, r.x = sat.x, r.y = sat.y;
     ierr = sat.ierr;
-    return c.kr == kPhaseLiquid ? r.dl : r.dv;
+    const double dsat = c.kr == kPhaseLiquid ? r.dl : r.dv;
+    if (!StopsTheCall(ierr) && dsat > 0.0) note_nearest(c, r, dsat);
+    return dsat;
   }
 
   // The liquid on the melting line at t; the initial point (at the triple
@@ -411,6 +440,53 @@ Outcome along_line(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
   return Outcome::kFailed;
 }
 
+// A blend's saturated state as seen from its feed phase (branch kr), and back.
+FeedSideState feed_side(const SatDResult& r, int kr) {
+  const bool bubble = kr == kPhaseLiquid;
+  return {r.t, r.p, bubble ? r.dl : r.dv, bubble ? r.dv : r.dl, bubble ? r.y : r.x};
+}
+
+void from_feed_side(const FeedSideState& s, const CompVec& z, int& kr, SatDResult& r) {
+  kr = s.d_feed >= s.d_incipient ? kPhaseLiquid : kPhaseVapour;
+  r.t = s.t, r.p = s.p;
+  r.dl = s.d_feed, r.dv = s.d_incipient;
+  r.x = z, r.y = s.incipient;
+  if (kr == kPhaseVapour) {
+    std::swap(r.dl, r.dv);
+    std::swap(r.x, r.y);
+  }
+}
+
+// A blend's answer must reproduce D. Next to the top of the envelope the line
+// iterations creep towards the turn of temperature or pressure: they stop a
+// little off D, or not at all. The state is then followed along the envelope
+// in density from the nearest saturated state they met, on either branch,
+// and kept within the temperature range of the equation of state.
+// A converged state that misses D by more than kDensityAnswered when no walk
+// reaches D is refused (a failed line iteration has been already).
+Outcome onto_density(SatDCall& c, Outcome o, SatDResult& r, int& ierr, std::string& herr) {
+  const double miss = std::abs(LOGP(DIVZ(c.d, c.kr == kPhaseLiquid ? r.dl : r.dv)));
+  if (o == Outcome::kConverged && miss <= kDensityReproduced) return o;
+  const NearestOnBranch* order[] = {&c.nearest_bubble, &c.nearest_dew};
+  if (c.nearest_dew.found && (!c.nearest_bubble.found || c.nearest_dew.f < c.nearest_bubble.f)) {
+    std::swap(order[0], order[1]);
+  }
+  for (const NearestOnBranch* n : order) {
+    if (!n->found || n->f > kWalkReach) continue;
+    FeedSideState to;
+    const int kr = n == &c.nearest_bubble ? kPhaseLiquid : kPhaseVapour;
+    if (!FollowEnvelopeToDensity(c.d, c.z, feed_side(n->r, kr), to) || to.t < c.tmin) continue;
+    from_feed_side(to, c.z, c.kr, r);
+    ierr = 0;
+    herr.clear();
+    return Outcome::kConverged;
+  }
+  if (o == Outcome::kConverged && miss <= kDensityAnswered) return o;
+  // A walk's own failures have replaced the error record: the refusal is recorded anew.
+  ERRSET(kSaturationAtDNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
+  return Outcome::kFailed;
+}
+
 Outcome solve(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
   const bool at_critical = select_root(c);
   if (at_critical) return Outcome::kFailed;  // the critical result, no error
@@ -430,18 +506,21 @@ Outcome solve(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
   }
   if (pure && outside_lines(c, ierr, herr)) return Outcome::kFailed;
   const SatDResult start = r;
-  const Outcome o = along_line(c, r, ierr, herr);
-  if (pure || o != Outcome::kFailed) return o;
-  // A blend's Dm is an estimate of its critical density: near the top of the
-  // envelope a bubble point may be lighter than it or a dew point denser, and
-  // the branch it chose holds no such density.
-  c.kr = c.kr == 1 ? 2 : 1;
-  c.failures = 0;
-  r = start;
-  ierr = 0;
-  herr.clear();
-  start_values(c, r.t, r.p);
-  return along_line(c, r, ierr, herr);
+  Outcome o = along_line(c, r, ierr, herr);
+  if (pure) return o;
+  if (o == Outcome::kFailed) {
+    // A blend's Dm is an estimate of its critical density: near the top of the
+    // envelope a bubble point may be lighter than it or a dew point denser, and
+    // the branch it chose holds no such density.
+    c.kr = c.kr == kPhaseLiquid ? kPhaseVapour : kPhaseLiquid;
+    c.failures = 0;
+    r = start;
+    ierr = 0;
+    herr.clear();
+    start_values(c, r.t, r.p);
+    o = along_line(c, r, ierr, herr);
+  }
+  return onto_density(c, o, r, ierr, herr);
 }
 
 // Step D1: a mixture with envelope splines is solved on them directly.

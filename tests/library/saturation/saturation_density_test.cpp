@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "library/eos/pressure.h"
+#include "library/flash/quality_flash.h"
+#include "library/properties/fugacities.h"
 #include "library/properties/free_energy.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
@@ -180,8 +182,7 @@ TEST(SaturationDensityTest, DenseLiquidLiesOnTheMeltingLine) {
 // 160 (R410A, R513A within 0.01 K of the top, R407C within 0.06 K): their
 // densities lie below the critical-density estimate that picks the branch,
 // and the dew branch it picked holds no such density. The other branch is now
-// tried when the first fails. (Within some 3e-4 K of the top the line
-// iteration itself still fails: error 160.)
+// tried when the first fails.
 TEST(SaturationDensityTest, BlendBubblePointsNearTheTopComeBack) {
   for (const setup_test::ProjectBlend& blend : {setup_test::kR410A, setup_test::kR407C, setup_test::kR513A}) {
     const CompVec z = setup_test::LoadProjectBlend(blend);
@@ -211,6 +212,80 @@ TEST(SaturationDensityTest, BlendBubblePointsNearTheTopComeBack) {
       EXPECT_NEAR(dlb, dl, 1e-8 * dl) << blend.name << " " << below;
     }
   }
+}
+
+// Next to the top of each default blend's envelope (the highest temperature
+// of its bubble and of its dew points, less 1e-4 to 1e-6 of it) the saturated
+// density of the quality flash at T comes back from SATD as the same state:
+// there the line iterations crept towards the turn of the line and stopped
+// short (error 160) or 1e-7 off the density (R454B dew 2.6e-6, R507A bubble
+// 4.4e-7).
+TEST(SaturationDensityTest, BlendDensitiesNextToTheTopOfTheEnvelopeComeBack) {
+  struct Top {
+    const setup_test::ProjectBlend& blend;
+    double t_bubble, t_dew;  // K: a little below the highest bubble and dew point
+  };
+  const Top tops[] = {
+      {setup_test::kR404A, 345.269915, 345.27139}, {setup_test::kR407C, 359.283447, 359.342852},
+      {setup_test::kR410A, 344.494286, 344.492901}, {setup_test::kR454B, 351.422753, 351.431042},
+      {setup_test::kR507A, 343.765749, 343.765827}, {setup_test::kR513A, 368.560689, 368.560603},
+  };
+  for (const Top& top : tops) {
+    const CompVec z = setup_test::LoadProjectBlend(top.blend);
+    for (const int kq : {kPhaseLiquid, kPhaseVapour}) {
+      for (const double below : {1e-4, 1e-5, 1e-6}) {
+        const double t = (kq == kPhaseLiquid ? top.t_bubble : top.t_dew) * (1.0 - below);
+        const std::string where = std::string(top.blend.name) + (kq == kPhaseLiquid ? " bubble " : " dew ") +
+                                  std::to_string(below);
+        double p = 0.0, d = 0.0, dl = 0.0, dv = 0.0, e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
+        CompVec x{}, y{};
+        int ierr = 0;
+        std::string herr;
+        TQFLSH(t, kq == kPhaseLiquid ? 0.0 : 1.0, z, 1, p, d, dl, dv, x, y, e, h, s, cv, cp, w, ierr, herr);
+        ASSERT_EQ(ierr, 0) << where << ": " << herr;
+        const double dsat = kq == kPhaseLiquid ? dl : dv;
+        int kr = 0;
+        double ts = 0.0, ps = 0.0, dls = 0.0, dvs = 0.0;
+        SATD(dsat, z, kPhaseNotGiven, kr, ts, ps, dls, dvs, x, y, ierr, herr);
+        ASSERT_EQ(ierr, 0) << where << ": " << herr;
+        EXPECT_EQ(kr, kq) << where;
+        EXPECT_LT(Rel(kr == kPhaseLiquid ? dls : dvs, dsat), 1e-9) << where;
+        EXPECT_LT(Rel(ts, t), 1e-9) << where;
+        EXPECT_LT(Rel(ps, p), 1e-8) << where;
+      }
+    }
+  }
+  ExpectFlagsAtRest();
+}
+
+// Across the critical point of R454B, from the highest dew points to the
+// highest bubble points, every density is a saturated state: both phases at
+// the pressure returned and of equal fugacities. There the curvature test
+// calls both phases vapour-like and the K-value iteration, converged, was
+// refused (error 160).
+TEST(SaturationDensityTest, BlendDensitiesAcrossTheCriticalPointAreSaturatedStates) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR454B);
+  for (const double d : {6.93, 6.98, 7.02, 7.09, 7.13, 7.18}) {
+    int kr = 0, ierr = 0;
+    double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+    CompVec x{}, y{};
+    std::string herr;
+    SATD(d, z, kPhaseNotGiven, kr, t, p, dl, dv, x, y, ierr, herr);
+    const std::string where = "D=" + std::to_string(d);
+    ASSERT_EQ(ierr, 0) << where << ": " << herr;
+    EXPECT_LT(Rel(kr == kPhaseLiquid ? dl : dv, d), 1e-9) << where;
+    EXPECT_GT(Rel(dl, dv), 1e-4) << where;  // two phases, not the feed twice
+    double pl = 0.0, pv = 0.0;
+    PRESTD(t, dl, x, pl);
+    PRESTD(t, dv, y, pv);
+    EXPECT_LT(Rel(pl, p), 1e-8) << where;
+    EXPECT_LT(Rel(pv, p), 1e-8) << where;
+    CompVec fl{}, fv{};
+    FUGX(t, dl, x, fl, ierr, herr);
+    FUGX(t, dv, y, fv, ierr, herr);
+    for (int i = 1; i <= FLDCONST.nc; ++i) EXPECT_LT(Rel(fl[i], fv[i]), 1e-8) << where << " component " << i;
+  }
+  ExpectFlagsAtRest();
 }
 
 }  // namespace
