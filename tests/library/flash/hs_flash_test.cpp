@@ -13,6 +13,7 @@
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
+#include "library/properties/caloric.h"
 #include "library/properties/pressure.h"
 #include "library/properties/standard_set.h"
 #include "library/saturation/phase_codes.h"
@@ -77,6 +78,13 @@ const HsCase kCases[] = {
     // Newton steps and the state finished by a step along the isobar.
     {"blend two-phase at 60 kPa", Fluid::kBlend, "R404A", Via::kTQ, 217.26091833472145, 0.4},
     {"near-azeotrope two-phase near its critical point", Fluid::kBlend, "R513A", Via::kTQ, 357.0, 0.6, true},
+    // The single phase of this h and s is a vapour at 47 K and 3e-4 Pa,
+    // where the pressure-entropy flash finds no dew point: the search starts
+    // again from the saturation root at h. At 5 kPa h fixes P only through
+    // dh = v dP at given s: the flashes' agreement on h, some 1e-10 of it,
+    // leaves P some 2e-9 uncertain.
+    {"blend two-phase whose single phase is a vapour at 47 K", Fluid::kBlend, "R404A", Via::kTQ, 180.12719506850169,
+     0.6, false, 1e-8},
 };
 
 CompVec load(const HsCase& c) {
@@ -202,6 +210,86 @@ TEST(HsFlashCutLine, StatesOfAnEnthalpyBetweenTheCutEnds) {
     EXPECT_NEAR(r.P, ref.P, 1e-9 * ref.P);
     EXPECT_GT(r.q, 1.0);
   }
+  setup_test::fresh_library();
+}
+
+// h and s of the phases of an answer, weighted by its vapour fraction.
+void phase_average(const State& r, const CompVec& z, double& h, double& s) {
+  if (!(r.q > 0.0 && r.q < 1.0)) {
+    HOFTD(r.T, r.D, z, h);
+    SOFTD(r.T, r.D, z, s);
+    return;
+  }
+  double p = 0, e = 0, g = 0, hl = 0, sl = 0, hv = 0, sv = 0;
+  PEHSG(r.T, r.Dl, r.x, p, e, hl, sl, g);
+  PEHSG(r.T, r.Dv, r.y, p, e, hv, sv, g);
+  h = (1.0 - r.q) * hl + r.q * hv;
+  s = (1.0 - r.q) * sl + r.q * sv;
+}
+
+// Blend states 1e-7 in q inside the bubble and dew lines, from the
+// temperature-quality flash. Refused with 260 next to the bubble line (the
+// step along the isobar through the temperature-pressure flash took the state
+// for the liquid, which that flash is within 1e-7 of the bubble pressure);
+// next to the dew line a vapour some 3e-5 K below its dew point came back as
+// the saturated vapour, error 0 (the pressure-entropy flash takes an entropy
+// within 1e-7 of the dew point's for the phase alone). Next to the bubble
+// line h and s fix the pressure only to some 1e-9 of it (dh = v dP at given
+// s, v the liquid's), and q to some 1e-9 with it.
+TEST(HsFlashBlendLines, StatesNextToTheBubbleAndDewLines) {
+  const double R = 8.3144598;
+  for (const char* blend : {"R404A", "R407C", "R410A", "R454B", "R507A", "R513A"}) {
+    setup_test::fresh_library();
+    const CompVec z = flash_test::LoadMixtureFile(blend);
+    for (const double T : {200.0, 260.0, 320.0}) {
+      for (const double q : {1e-7, 1.0 - 1e-7}) {
+        const State ref = flash_test::TqFlash(T, q, z);
+        ASSERT_LE(ref.ierr, 0) << ref.herr;
+        const State r = hs_flash(ref.h, ref.s, z);
+        SCOPED_TRACE(std::string(blend) + " T " + std::to_string(T) + " q " + std::to_string(q));
+        ASSERT_LE(r.ierr, 0) << r.herr;
+        double h = 0.0, s = 0.0;
+        phase_average(r, z, h, s);
+        EXPECT_NEAR(h, ref.h, 1e-9 * std::max(std::abs(ref.h), R * T));
+        EXPECT_NEAR(s, ref.s, 1e-9 * std::max(std::abs(ref.s), R));
+        EXPECT_NEAR(r.T, T, 1e-9 * T);
+        EXPECT_NEAR(r.P, ref.P, 1e-8 * ref.P);
+        EXPECT_NEAR(r.q, q, 1e-8);
+      }
+    }
+  }
+  setup_test::fresh_library();
+}
+
+// The blend's search runs through pressure-entropy flashes, which start from
+// the states kept at the same or a nearby pressure, and their answers differ
+// within their tolerance with the calls made before: R507A's two-phase state
+// came back alone, and was refused with 260 after a pressure-entropy flash at
+// its own pressure. One answer after either history.
+TEST(HsFlashHistory, TheSameAnswerAfterOtherCalls) {
+  setup_test::fresh_library();
+  CompVec z = flash_test::LoadMixtureFile("R507A");
+  const State ref = flash_test::PqFlash(127.98449853366375, 0.2, z);
+  ASSERT_LE(ref.ierr, 0) << ref.herr;
+  const auto answer = [&](bool ps_before) {
+    setup_test::fresh_library();
+    z = flash_test::LoadMixtureFile("R507A");
+    if (ps_before) {
+      EXPECT_LE(flash_test::PsFlash(ref.P, ref.s, z).ierr, 0);
+    }
+    return hs_flash(ref.h, ref.s, z);
+  };
+  const State alone = answer(false), after = answer(true);
+  ASSERT_LE(alone.ierr, 0) << alone.herr;
+  ASSERT_LE(after.ierr, 0) << after.herr;
+  for (const State* r : {&alone, &after}) {
+    EXPECT_NEAR(r->T, ref.T, 1e-9 * ref.T);
+    EXPECT_NEAR(r->P, ref.P, 1e-9 * ref.P);
+    EXPECT_NEAR(r->q, ref.q, 1e-9);
+  }
+  EXPECT_NEAR(after.T, alone.T, 1e-12 * alone.T);
+  EXPECT_NEAR(after.P, alone.P, 1e-12 * alone.P);
+  EXPECT_NEAR(after.q, alone.q, 1e-12);
   setup_test::fresh_library();
 }
 
