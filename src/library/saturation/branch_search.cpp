@@ -150,6 +150,10 @@ bool RootNearValue(const CaloricSearch& c, int code, double v, const DensityRoot
   return std::abs(CaloricValue(code, r.t, r.d, c.z) - v) <= share * ValueScale(code, v, r.t);
 }
 
+bool RootAtTheTop(const CaloricSearch& c, const DensityRootSearch::Result& r) {
+  return r.converged && !(r.t < c.tmax * (1.0 - kTopShare));
+}
+
 double ValueScale(int code, double v, double t) {
   return std::max(std::abs(v), code == kLetterEntropy ? GasConstant() : GasConstant() * t);
 }

@@ -46,6 +46,14 @@ bool RootOnValue(const CaloricSearch& c, int code, double v, const DensityRootSe
 // the scale is kept where the search by temperature finds none.
 inline constexpr double kNearValue = 1e-7;
 
+// A root of the density search within this share of Tmax, for a value
+// between the liquid's and the vapour's at the cut end, is the top of the
+// line as near as the saturation solve resolves it.
+inline constexpr double kTopShare = 1e-6;
+
+// The converged root r lies at the top of the line (within kTopShare of Tmax).
+bool RootAtTheTop(const CaloricSearch& c, const DensityRootSearch::Result& r);
+
 // The root r of the density search misses v by at most share of its scale,
 // below Tmax.
 bool RootNearValue(const CaloricSearch& c, int code, double v, const DensityRootSearch::Result& r, double share);

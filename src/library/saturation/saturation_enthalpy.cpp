@@ -139,11 +139,13 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
       const BranchRoot found =
           RootByTemperature(c, code, h, m, dense ? low.tl : low.tv, dense ? hl : hv, hmax, by_t);
       // A root off its value is none. Between the cut ends the dense side
-      // holds no root, nor the vapour outside its part's values.
+      // holds no root but one the density search put at the top of the line,
+      // nor does the vapour outside its part's values.
       if (found == BranchRoot::kFound) {
         r = by_t;
       } else {
-        r.converged = RootNearValue(c, code, h, r, kNearValue);
+        r.converged = RootNearValue(c, code, h, r, kNearValue) ||
+                      (found == BranchRoot::kNone && RootAtTheTop(c, r));
       }
       none = found == BranchRoot::kNone && !r.converged;
     }

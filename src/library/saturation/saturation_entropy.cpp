@@ -198,7 +198,7 @@ BranchRoot root_on_branch(const EntropyCase& e, int cs, DensityRootSearch::Resul
 // maximum; a density search that ran past the triple-point vapour), and
 // when that fails too there is no root, not one off the value. A vapour
 // part without the value holds no root, nor does the dense side between the
-// cut ends.
+// cut ends but one the density search put at the top of the line.
 bool search_case(const EntropyCase& e, int cs, SatsRoots& roots) {
   const bool splines = EnvelopeSplinesAvailable();
   DensityRootSearch search(e.c, kLetterEntropy, e.s, cs == 3 ? kPhaseMelting : kPhaseNotGiven, splines);
@@ -211,7 +211,8 @@ bool search_case(const EntropyCase& e, int cs, SatsRoots& roots) {
     if (found == BranchRoot::kFound) {
       r = by_t;
     } else {
-      r.converged = RootNearValue(e.c, kLetterEntropy, e.s, r, kNearValue);
+      r.converged = RootNearValue(e.c, kLetterEntropy, e.s, r, kNearValue) ||
+                    (found == BranchRoot::kNone && RootAtTheTop(e.c, r));
     }
     if (found == BranchRoot::kNone && !r.converged) return true;
   }
