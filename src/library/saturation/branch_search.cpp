@@ -14,17 +14,16 @@
 namespace valmeko {
 namespace {
 
+// The saturation solve stops converging within some 1e-8 to 1e-3 (relative)
+// of Tmax; the cut end is narrowed towards that limit to this width.
+constexpr double kCutEndWidth = 1e-12;
+// A density-search root meets its value to this share of the scale.
+constexpr double kOnValue = 1e-9;
 
 struct BranchPoint {
   double t = 0.0, f = 0.0;
   DensityRootSearch::Result r;
 };
-
-// The size of a value v of property code at t against which its residuals
-// are measured: max(|v|, R T) for an energy, max(|v|, R) for the entropy.
-double value_scale(int code, double v, double t) {
-  return std::max(std::abs(v), code == kLetterEntropy ? GasConstant() : GasConstant() * t);
-}
 
 // The branch's saturated state at t and its residual; false when SATT fails.
 bool branch_point(const CaloricSearch& c, int code, double v, SatKind kind, double t, BranchPoint& pt) {
@@ -45,7 +44,7 @@ bool branch_point(const CaloricSearch& c, int code, double v, SatKind kind, doub
 // some 60 steps.
 BranchRoot solve_on_branch(const CaloricSearch& c, int code, double v, SatKind kind, BranchPoint lo, BranchPoint hi,
                            DensityRootSearch::Result& out) {
-  const double resolved = 1e-10 * value_scale(code, v, hi.t);
+  const double resolved = kValueResolved * ValueScale(code, v, hi.t);
   double width = std::abs(hi.t - lo.t);
   int side = 0;
   for (int it = 1; it <= 200; ++it) {
@@ -84,17 +83,36 @@ BranchRoot solve_on_branch(const CaloricSearch& c, int code, double v, SatKind k
   return BranchRoot::kFailed;
 }
 
+// The liquid and vapour at t; false when either saturation solve fails.
+bool both_sides(const CaloricSearch& c, int code, double v, double t, BranchPoint& liquid, BranchPoint& vapour) {
+  return branch_point(c, code, v, SatKind::kBubblePoint, t, liquid) &&
+         branch_point(c, code, v, SatKind::kDewPoint, t, vapour);
+}
+
 // The cut end of the line: the liquid and vapour a hair below Tmax, where the
-// saturation solve still converges.
+// saturation solve still converges. While v lies between the two ends, the
+// end is moved by bisection towards the coldest temperature found failing,
+// so that every state the solve gives is inside the cut.
 bool cut_end(const CaloricSearch& c, int code, double v, BranchPoint& liquid, BranchPoint& vapour) {
-  for (const double below : {1e-8, 3e-8, 1e-7, 3e-7, 1e-6, 1e-5}) {
+  double failing = c.tmax;
+  bool found = false;
+  for (const double below : {1e-8, 3e-8, 1e-7, 3e-7, 1e-6, 1e-5, 1e-4, 1e-3}) {
     const double t = c.tmax * (1.0 - below);
-    if (branch_point(c, code, v, SatKind::kBubblePoint, t, liquid) &&
-        branch_point(c, code, v, SatKind::kDewPoint, t, vapour)) {
-      return true;
+    found = both_sides(c, code, v, t, liquid, vapour);
+    if (found) break;
+    failing = t;
+  }
+  if (!found) return false;
+  while (liquid.f < 0.0 && vapour.f > 0.0 && failing - liquid.t > kCutEndWidth * c.tmax) {
+    const double t = 0.5 * (liquid.t + failing);
+    BranchPoint l, w;
+    if (both_sides(c, code, v, t, l, w)) {
+      liquid = l, vapour = w;
+    } else {
+      failing = t;
     }
   }
-  return false;
+  return true;
 }
 
 }  // namespace
@@ -104,13 +122,18 @@ BranchRoot RootByTemperature(const CaloricSearch& c, int code, double v, int m, 
   const SatKind low_kind = m == kPhaseVapour ? SatKind::kDewPoint : SatKind::kBubblePoint;
   BranchPoint low;
   if (!branch_point(c, code, v, low_kind, t_low, low)) low = BranchPoint{t_low, v_low - v, {}};
+  const double resolved = kValueResolved * ValueScale(code, v, c.tmax);
+  if (std::abs(low.f) <= resolved) return solve_on_branch(c, code, v, low_kind, low, low, out);
   BranchPoint peak;
   const bool top_known = top.t > 0.0 && branch_point(c, code, v, SatKind::kDewPoint, top.t, peak);
-  if (m == kPhaseVapour) {
-    if (!top_known || peak.f < 0.0 || low.f > 0.0) return BranchRoot::kFailed;
-    return solve_on_branch(c, code, v, SatKind::kDewPoint, low, peak, out);
-  }
   BranchPoint liquid_end, vapour_end;
+  if (m == kPhaseVapour) {
+    if (!top_known && !cut_end(c, code, v, liquid_end, vapour_end)) return BranchRoot::kFailed;
+    const BranchPoint& high = top_known ? peak : vapour_end;
+    // Both ends on one side of v: no root between them.
+    if (std::min(low.f, high.f) > resolved || std::max(low.f, high.f) < -resolved) return BranchRoot::kNone;
+    return solve_on_branch(c, code, v, SatKind::kDewPoint, low, high, out);
+  }
   if (!cut_end(c, code, v, liquid_end, vapour_end)) return BranchRoot::kFailed;
   if (liquid_end.f >= 0.0) return solve_on_branch(c, code, v, SatKind::kBubblePoint, low, liquid_end, out);
   if (vapour_end.f > 0.0) return BranchRoot::kNone;  // between the cut ends
@@ -119,8 +142,20 @@ BranchRoot RootByTemperature(const CaloricSearch& c, int code, double v, int m, 
 }
 
 bool RootOnValue(const CaloricSearch& c, int code, double v, const DensityRootSearch::Result& r) {
+  return RootNearValue(c, code, v, r, kOnValue);
+}
+
+bool RootNearValue(const CaloricSearch& c, int code, double v, const DensityRootSearch::Result& r, double share) {
   if (!r.converged || !(r.t < c.tmax) || !(r.d > 0.0)) return false;
-  return std::abs(CaloricValue(code, r.t, r.d, c.z) - v) <= 1e-9 * value_scale(code, v, r.t);
+  return std::abs(CaloricValue(code, r.t, r.d, c.z) - v) <= share * ValueScale(code, v, r.t);
+}
+
+bool RootAtTheTop(const CaloricSearch& c, const DensityRootSearch::Result& r) {
+  return r.converged && !(r.t < c.tmax * (1.0 - kTopShare));
+}
+
+double ValueScale(int code, double v, double t) {
+  return std::max(std::abs(v), code == kLetterEntropy ? GasConstant() : GasConstant() * t);
 }
 
 }  // namespace valmeko

@@ -22,12 +22,40 @@ enum class BranchRoot { kFound, kNone, kFailed };
 // code) at value v, by temperature, bracketed from the low end of the line at
 // t_low, where the branch's value is v_low, and the vapour's maximum top.
 // The liquid's value rises from the low end to the line's cut end at Tmax;
-// the vapour's rises to its maximum and falls to the cut end.
+// the vapour's rises to its maximum and falls to the cut end. In mode 2 the
+// vapour is searched between the low end and top, or the cut end when top is
+// unknown (t not positive); kNone when the value there lies outside both ends.
+// A value met at the low end has its root there.
 BranchRoot RootByTemperature(const CaloricSearch& c, int code, double v, int m, double t_low, double v_low,
                              const SaturationExtreme& top, DensityRootSearch::Result& out);
 
+// A value within this share of its scale (ValueScale) of a point's value is
+// met there.
+inline constexpr double kValueResolved = 1e-10;
+
+// The size of a value v of property code at t against which its residuals
+// are measured: max(|v|, R T) for an energy, max(|v|, R) for the entropy.
+double ValueScale(int code, double v, double t);
+
 // A root of the density search that a pure fluid can take as it stands:
-// below Tmax, with the value it was asked for to 1e-9.
+// below Tmax, with the value it was asked for to 1e-9 of its scale.
 bool RootOnValue(const CaloricSearch& c, int code, double v, const DensityRootSearch::Result& r);
+
+// Near the critical point the saturation solve itself meets a value no
+// closer than some 1e-8: a root of the density search within this share of
+// the scale is kept where the search by temperature finds none.
+inline constexpr double kNearValue = 1e-7;
+
+// A root of the density search within this share of Tmax, for a value
+// between the liquid's and the vapour's at the cut end, is the top of the
+// line as near as the saturation solve resolves it.
+inline constexpr double kTopShare = 1e-6;
+
+// The converged root r lies at the top of the line (within kTopShare of Tmax).
+bool RootAtTheTop(const CaloricSearch& c, const DensityRootSearch::Result& r);
+
+// The root r of the density search misses v by at most share of its scale,
+// below Tmax.
+bool RootNearValue(const CaloricSearch& c, int code, double v, const DensityRootSearch::Result& r, double share);
 
 }  // namespace valmeko

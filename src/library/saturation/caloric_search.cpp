@@ -77,17 +77,22 @@ double CaloricValue(int code, double t, double d, const CompVec& z) {
 
 void DensityRootSearch::Enter(double d, double value) { FeedHistory(st, iterpred::kRecord, d, value - target, 0); }
 
+// A density beyond the line's ends comes back from SATD as the critical (or
+// triple) point with kDensityOutOfRange: no point of the line, so r keeps its
+// last point.
 bool DensityRootSearch::Evaluate(double d, Result& r, double& f) {
   double dl = 0.0, dv = 0.0;
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
+  Result point = r;
   if (splines) {
-    SATGV(r.t, r.p, c.z, 0.0, d, 1, 6, 1, dl, dv, x, y, ierr, herr);
+    SATGV(point.t, point.p, c.z, 0.0, d, 1, 6, 1, dl, dv, x, y, ierr, herr);
   } else {
-    SATD(d, c.z, satd_kph, r.kr, r.t, r.p, dl, dv, x, y, ierr, herr);
+    SATD(d, c.z, satd_kph, point.kr, point.t, point.p, dl, dv, x, y, ierr, herr);
   }
-  if (StopsTheCall(ierr)) return false;
+  if (StopsTheCall(ierr) || (!splines && ierr == kDensityOutOfRange)) return false;
+  r = point;
   r.d = d;
   f = CaloricValue(code, r.t, d, c.z) - target;
   return true;

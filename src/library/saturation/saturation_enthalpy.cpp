@@ -106,9 +106,12 @@ struct Roots {
 
 // Steps 7 and 8 of the enthalpy search: the root or roots for mode m. A pure
 // fluid's liquid-vapour root that the density search missed, or found off
-// the value, is sought again by temperature.
+// the value, is sought again by temperature; when that fails too, there is
+// no root, not one off the value.
 int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowEnd& low, double hl, double hv,
                    const SaturationExtreme& hmax, Roots& roots) {
+  // The triple-point vapour's own value has its root at that end.
+  const bool vapour_too = m == kPhaseLiquid && h >= hv - kValueResolved * ValueScale(code, hv, low.tv);
   int remembered = 0;
   const bool splines = EnvelopeSplinesAvailable() && FLASHFLAGS.energy == 0;
   for (;;) {
@@ -135,21 +138,27 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
       DensityRootSearch::Result by_t;
       const BranchRoot found =
           RootByTemperature(c, code, h, m, dense ? low.tl : low.tv, dense ? hl : hv, hmax, by_t);
-      if (found == BranchRoot::kFound) r = by_t;
-      // Between the cut ends the dense side holds no root; a near-critical
-      // root the density search accepted there stays.
+      // A root off its value is none. Between the cut ends the dense side
+      // holds no root but one the density search put at the top of the line,
+      // nor does the vapour outside its part's values.
+      if (found == BranchRoot::kFound) {
+        r = by_t;
+      } else {
+        r.converged = RootNearValue(c, code, h, r, kNearValue) ||
+                      (found == BranchRoot::kNone && RootAtTheTop(c, r));
+      }
       none = found == BranchRoot::kNone && !r.converged;
     }
     if (r.converged) {
       const int flag = roots.n == 0 ? (m >= 3 ? m : (r.d >= c.dmax ? 1 : 2)) : m;
       roots.add(flag, r);
-    } else if (!(m == 1 && h > hv)) {
+    } else if (!(m == kPhaseLiquid && vapour_too)) {
       return kSaturationAtHNotConverged;
     } else if (!none) {
       remembered = kSaturationAtHNotConverged;
     }
-    if (m == 1 && h > hv) {
-      m = 2;
+    if (m == kPhaseLiquid && vapour_too) {
+      m = kPhaseVapour;
       continue;
     }
     return remembered;
@@ -204,11 +213,12 @@ void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, s
     low = LowEnd{c.tmin, FLDCONST.dtpn[s], c.tmin, FLDCONST.dtpv[s]};
   }
   const double hl = CaloricValue(code, low.tl, low.dl, z), hv = CaloricValue(code, low.tv, low.dv, z);
-  if (m == 4 && h > hv) {
+  // The low ends' own values are inside the range: their roots lie there.
+  if (m == 4 && h > hv + kValueResolved * ValueScale(code, hv, low.tv)) {
     ERRSET(kEnthalpyAboveTriplePoint, 0, "", "", h, hv, 0.0, ierr, herr);
     return;
   }
-  if (m != 4 && h < hl) {
+  if (m != 4 && h < hl - kValueResolved * ValueScale(code, hl, low.tl)) {
     ERRSET(kEnthalpyBelowTriplePoint, 0, "", "", h, hl, 0.0, ierr, herr);
     return;
   }

@@ -177,22 +177,44 @@ void record_root(const DensityRootSearch::Result& r, int cs, double dmax, SatsRo
   ++roots.n;
 }
 
+// The root of case cs sought by temperature along its part of a pure
+// fluid's line: the dense side (case 1, or -1 below the entropy at the upper
+// bound), the vapour between its minimum and maximum (2), the vapour from the
+// low end to its minimum (-2), or to the cut end when there is none (-1).
+BranchRoot root_on_branch(const EntropyCase& e, int cs, DensityRootSearch::Result& out) {
+  const SaturationExtreme& e1 = SATEXTCMN.sext[1];
+  const SaturationExtreme& e2 = SATEXTCMN.sext[2];
+  const CaloricSearch& c = e.c;
+  if (cs == 1 || (cs == -1 && e.s < e.sc)) {
+    return RootByTemperature(c, kLetterEntropy, e.s, kPhaseLiquid, c.tmin, e.sl, e1, out);
+  }
+  if (cs == 2) return RootByTemperature(c, kLetterEntropy, e.s, kPhaseVapour, e2.t, e2.value, e1, out);
+  return RootByTemperature(c, kLetterEntropy, e.s, kPhaseVapour, c.tmin, e.sv, cs == -2 ? e2 : SaturationExtreme{}, out);
+}
+
 // One root search of case cs; false when it did not converge. A pure
-// fluid's dense-side root (case 1, or -1 below the entropy at the upper
-// bound) that the density search missed, or found off the value, is sought
-// again by temperature (water's liquid near its density maximum).
+// fluid's liquid-vapour root that the density search missed, or found off
+// the value, is sought again by temperature (water's liquid near its density
+// maximum; a density search that ran past the triple-point vapour), and
+// when that fails too there is no root, not one off the value. A vapour
+// part without the value holds no root, nor does the dense side between the
+// cut ends but one the density search put at the top of the line.
 bool search_case(const EntropyCase& e, int cs, SatsRoots& roots) {
   const bool splines = EnvelopeSplinesAvailable();
   DensityRootSearch search(e.c, kLetterEntropy, e.s, cs == 3 ? kPhaseMelting : kPhaseNotGiven, splines);
   search.water_restart = e.c.water_kind() > 0;
   const double d0 = enter_case_points(e, cs, search);
   DensityRootSearch::Result r = search.Run(d0, 1, e.c.limit);
-  const bool dense_side = cs == 1 || (cs == -1 && e.s < e.sc);
-  if (e.c.pure() && dense_side && !RootOnValue(e.c, kLetterEntropy, e.s, r)) {
+  if (e.c.pure() && std::abs(cs) <= 2 && !RootOnValue(e.c, kLetterEntropy, e.s, r)) {
     DensityRootSearch::Result by_t;
-    const BranchRoot found =
-        RootByTemperature(e.c, kLetterEntropy, e.s, kPhaseLiquid, e.c.tmin, e.sl, SATEXTCMN.sext[1], by_t);
-    if (found == BranchRoot::kFound) r = by_t;
+    const BranchRoot found = root_on_branch(e, cs, by_t);
+    if (found == BranchRoot::kFound) {
+      r = by_t;
+    } else {
+      r.converged = RootNearValue(e.c, kLetterEntropy, e.s, r, kNearValue) ||
+                    (found == BranchRoot::kNone && RootAtTheTop(e.c, r));
+    }
+    if (found == BranchRoot::kNone && !r.converged) return true;
   }
   if (!r.converged || roots.n >= 3) return r.converged;
   record_root(r, cs, e.c.dmax, roots);
@@ -248,17 +270,19 @@ int first_case(EntropyCase& e, int kph) {
 }
 
 // An entropy outside the range of case cs; true with the error set.
+// The low ends' own entropies are inside the range: their roots lie there.
 bool entropy_out_of_range(const EntropyCase& e, int cs, int& ierr, std::string& herr) {
   const double s = e.s;
+  const double tol = kValueResolved * ValueScale(kLetterEntropy, s, e.c.tmin);
   const SaturationExtreme& e0 = SATEXTCMN.sext[0];
   const SaturationExtreme& e1 = SATEXTCMN.sext[1];
-  if (std::abs(cs) == 4 && s < e.sv) {
+  if (std::abs(cs) == 4 && s < e.sv - tol) {
     ERRSET(kEntropyBelowTriplePoint, 0, "", "", s, e.sv, 0.0, ierr, herr);
-  } else if (cs == 3 && s < e.sl) {
+  } else if (cs == 3 && s < e.sl - tol) {
     ERRSET(kEntropyBelowMinimum, 0, "", "", s, e.sl, 0.0, ierr, herr);
   } else if (cs == -3 && s < e0.value) {
     ERRSET(kEntropyBelowMinimum, 0, "", "", s, e0.value, 0.0, ierr, herr);
-  } else if (std::abs(cs) <= 2 && s > e1.value && s > e.sv) {
+  } else if (std::abs(cs) <= 2 && s > e1.value && s > e.sv + tol) {
     ERRSET(kEntropyAboveMaximum, 0, "", "", s, std::max(e.sv, e1.value), 0.0, ierr, herr);
   } else {
     return false;
@@ -308,7 +332,10 @@ void sats_body(double s, const CompVec& z, int kph, SatsRoots& roots, int& ierr,
   EntropyCase e{s, c, sc, low.dl, entropy(low.tl, low.dl, z), low.dv, entropy(low.tv, low.dv, z)};
   const int cs = first_case(e, kph);
   if (entropy_out_of_range(e, cs, ierr, herr)) return;
-  if (!search_cases(e, cs, roots)) ERRSET(kSaturationAtSNotConverged, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
+  // An entropy inside the range has a root: finding none is a failure.
+  if (!search_cases(e, cs, roots) || roots.n == 0) {
+    ERRSET(kSaturationAtSNotConverged, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
+  }
 }
 
 }  // namespace

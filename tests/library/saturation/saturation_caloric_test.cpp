@@ -359,6 +359,74 @@ TEST_F(SaturationCaloricTest, LiquidEntropyOnTheLineGivesItsState) {
   }
 }
 
+// Saturated states at the two ends of the line, from SATT, fed back by their
+// enthalpy or entropy must have their temperature among the roots, error 0,
+// and every root must carry the value on the equation's own line. Before:
+// - at the low end (water's triple point, the files' lower limits) the
+//   value was refused as below the triple point's (error 54, by rounding),
+//   the vapour-side search was skipped for the triple-point vapour's own h,
+//   and the saturation at given density answered densities beyond the
+//   line's ends with the critical (or triple) point, which the density
+//   search took as a root: water's liquid entropy gave a melting-line
+//   density, its vapour entropy (and R14's, propane's) a "root" at Tc;
+// - near Tmax the line was cut where the saturation solve first converged
+//   on a coarse ladder (1e-8 to 1e-5 below Tmax), so that states the solve
+//   gives nearer Tmax were missed with error 0 (ethane, R13, isopentane),
+//   refused (argon, ethylene, R41: error 181 or 192), or answered at Tmax
+//   off the value (ethane 1.5e-4), and R114's vapour entropy had a third
+//   "root" at Tc with the triple-point vapour's density.
+// Within some 1e-7 of Tc (near_critical) the saturation solve itself lies
+// off the equal-Gibbs densities by up to 1e-5 (SATT's own input states here
+// by 1.3e-6 to 1.0e-5) and meets a value to about 1e-6: there the
+// temperature is the sharp check.
+TEST_F(SaturationCaloricTest, StatesAtTheEndsOfTheLineGiveTheirTemperature) {
+  struct Case {
+    const char* file;
+    double t;
+    bool liquid;
+    int code;
+    bool near_critical;
+  };
+  const Case cases[] = {
+      {"WATER.FLD", 273.16, true, kLetterEntropy, false},        {"WATER.FLD", 273.16, false, kLetterEntropy, false},
+      {"WATER.FLD", 273.16, false, kLetterEnthalpy, false},      {"PROPANE.FLD", 85.525, true, kLetterEnthalpy, false},
+      {"PROPANE.FLD", 85.525, false, kLetterEnthalpy, false},    {"PROPANE.FLD", 85.525, false, kLetterEntropy, false},
+      {"R14.FLD", 120.0, false, kLetterEntropy, false},          {"SO2.FLD", 197.7, false, kLetterEntropy, false},
+      {"R134A.FLD", 169.85, false, kLetterEnthalpy, false},      {"ETHANE.FLD", 305.321987125, true, kLetterEnthalpy, true},
+      {"ARGON.FLD", 150.6869887, true, kLetterEnthalpy, true},   {"ARGON.FLD", 150.6869887, false, kLetterEntropy, true},
+      {"R41.FLD", 317.278996673, false, kLetterEnthalpy, true},  {"R41.FLD", 317.278996673, false, kLetterEntropy, true},
+      {"R114.FLD", 418.788117, false, kLetterEntropy, false},    {"IPENTANE.FLD", 460.349741126, true, kLetterEnthalpy, true},
+      {"ETHYLENE.FLD", 282.349988093, true, kLetterEnthalpy, true}, {"R13.FLD", 301.87998727, true, kLetterEnthalpy, false},
+      {"NITROGEN.FLD", 126.191987381, false, kLetterEntropy, true}, {"R11.FLD", 471.059988829, true, kLetterEntropy, false},
+  };
+  for (const Case& c : cases) {
+    const std::string where = std::string(c.file) + " T=" + std::to_string(c.t) + (c.liquid ? " liquid" : " vapour") +
+                              (c.code == kLetterEntropy ? " s" : " h");
+    ASSERT_TRUE(LoadProjectFluid(c.file));
+    ResetSaturationState(0);
+    double tc = 0.0, pc = 0.0, dc = 0.0;
+    int ierr = 0;
+    std::string herr;
+    SATMAXTP(1, PureComposition(), tc, pc, dc, ierr, herr);
+    const testing::SaturatedPure sat = testing::SaturatedAt(c.t);
+    const double v = Value(c.code, c.t, c.liquid ? sat.dl : sat.dv);
+    const Result r = c.code == kLetterEntropy ? Sats(v) : Sath(v);
+    ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+    ASSERT_GE(r.nroot, 1) << where;
+    EXPECT_LT(Rel(Closest(r, c.t).t, c.t), 1e-8) << where;
+    const double scale = std::max(std::abs(v), c.code == kLetterEntropy ? 8.314 : 8.314 * c.t);
+    for (int i = 0; i < r.nroot; ++i) {
+      const Root& each = r.roots[static_cast<std::size_t>(i)];
+      EXPECT_LT(each.t, tc) << where << " root " << i;
+      EXPECT_LT(std::abs(Value(c.code, each.t, each.d) - v), (c.near_critical ? 2e-6 : 1e-9) * scale)
+          << where << " root " << i;
+      EXPECT_LT(OffTheOwnLine(each.t, each.d, each.p, each.k == 1), c.near_critical ? 2e-5 : 1e-9)
+          << where << " root " << i;
+    }
+    ExpectFlagsAtRest();
+  }
+}
+
 TEST_F(SaturationCaloricTest, EnergyOfCheckStatesGivesTheirTemperature) {
   Load(kFluids[0]);
   for (const CheckState& row : kFluids[0].rows) {
