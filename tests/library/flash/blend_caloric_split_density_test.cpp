@@ -69,7 +69,7 @@ TEST_F(BlendCaloricSplitDensity, TemperatureCaloricFlashesNextToTheBubbleLineRet
       // TQFLSH's own phases close the balance of z to some 1e-10 only, which
       // leaves its density that much less sharp than the flashes'.
       EXPECT_NEAR(r.D / tq.D, 1.0, 2e-8) << flash;
-      EXPECT_NEAR(r.q / c.q, 1.0, 1e-5) << flash;
+      EXPECT_NEAR(r.q, c.q, 3e-10) << flash;
       EXPECT_NEAR(r.P / tq.P, 1.0, 1e-10) << flash;
     }
   }
