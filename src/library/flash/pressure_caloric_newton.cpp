@@ -17,6 +17,7 @@ constexpr double kTolerance = 1e-12;
 constexpr double kLastStep = 1e-11;           // relative step of T and D that ends the iteration
 constexpr double kRounding = 1e-14;           // relative residual at the rounding of the Helmholtz sum
 constexpr double kSmallCorrection = 1e-6;     // largest relative density step taken below kTolerance
+constexpr double kFarAbove = 1e3;             // P(T, D)/P beyond which a gas falls by its step in ln D
 
 // Pressure, the caloric property and their first derivatives at (T, D).
 struct Residuals {
@@ -78,10 +79,12 @@ void settle_density(char letter, double P, double b, const CompVec& x, double T,
 // makes linear in ln D and ln T, so that a state 1e9 times too dense (the
 // pressure codes' density iteration accepts any pressure residual below
 // 1e-4 mol/dm3) lands in a few steps rather than one halving per step.
-// Returns the step in ln D, and the matching T step in dt, when it falls by
-// more than ln 2; else 0 with dt untouched.
+// Returns the step in ln D, and the matching T step in dt, when P(T, D) is
+// over kFarAbove times P (the halvings close a nearer state within a third
+// of the steps) and the step falls by more than ln 2; else 0 with dt
+// untouched.
 double dilute_log_step(const Residuals& r, double P, double fy, double det, double d, double& dt) {
-  if (!(r.P > 2.0 * P)) return 0.0;
+  if (!(r.P > kFarAbove * P)) return 0.0;
   const double fp = r.P * std::log(r.P / P);
   const double log_step = (r.PT * fy - r.yT * fp) / (det * d);
   if (!(log_step < -std::numbers::ln2)) return 0.0;
