@@ -518,9 +518,10 @@ void decide_and_solve(PbWork& w) {
     }
   }
   // Far below the components' triple points a blend's dew point may not be
-  // found: a stable vapour at P is then the state, without the bubble point's
-  // iteration or a split.
-  if (StopsTheCall(w.dew_error) && w.icomp == 0 && !w.pseudo_pure && w.P < kDilutePressure && stable_vapour(w))
+  // found, nor its bubble point up to some 5e-6 kPa (R507A): a stable vapour
+  // at P is then the state, without the bubble point's iteration or a split
+  // guessed from the ancillaries, as the bubble side would below Pc/20.
+  if (StopsTheCall(w.dew_error) && w.icomp == 0 && !w.pseudo_pure && w.P < w.Pc / 20.0 && stable_vapour(w))
     return;
   double tdew = 0.0, dvdew = 0.0, tbub = 0.0, dlbub = 0.0, ylb = 0.0;
   CompVec ybub{};

@@ -112,11 +112,15 @@ TEST_F(LowPressureVapourFlash, DiluteVapoursComeBackAsTheStableVapour) {
 // at 250 K and 1e-10 kPa: 250.0038 K, 5.53e-5 mol/dm3). The pressure flash's
 // density iteration passes any pressure residual below 1e-4 mol/dm3, and the
 // Newton that finishes it halved the density at most once a step. At these
-// pressures the ideal gas holds to some 1e-14: D = P/(R T).
+// pressures the ideal gas holds to some 1e-14: D = P/(R T), as TPFLSH gives.
 constexpr Case kDiluteBlendCases[] = {
     {"R404A", 250.0, 1e-10},  {"R404A", 350.0, 1e-11}, {"R404A", 170.0, 1e-10}, {"R407C", 210.0, 1e-12},
     {"R407C", 370.0, 1e-10},  {"R410A", 150.0, 1e-11}, {"R454B", 250.0, 3.16e-11}, {"R507A", 290.0, 1e-10},
     {"R513A", 240.0, 1e-10},  {"R513A", 330.0, 1e-11},
+    // Neither the dew nor the bubble point is found up to some 5e-6 kPa: the
+    // stable vapour was tried only below 1e-6 kPa, and these were refused
+    // with 226 (a split guessed from the ancillaries) or 223.
+    {"R404A", 250.0, 1e-6},   {"R404A", 180.0, 2e-6},  {"R507A", 250.0, 3.16e-6}, {"R507A", 170.0, 1e-6},
 };
 
 TEST_F(LowPressureVapourFlash, DiluteBlendVapoursReproduceTheirPressure) {
@@ -134,7 +138,8 @@ TEST_F(LowPressureVapourFlash, DiluteBlendVapoursReproduceTheirPressure) {
       const std::string call = (&r == &results[0] ? "PHFLSH " : "PSFLSH ") + what;
       ASSERT_EQ(r.ierr, 0) << call << ": " << r.herr;
       EXPECT_NEAR(r.T / c.T, 1.0, 1e-9) << call;
-      EXPECT_NEAR(r.D / ideal_density, 1.0, 1e-9) << call;
+      EXPECT_NEAR(r.D / tp.D, 1.0, 1e-9) << call;
+      EXPECT_NEAR(r.D / ideal_density, 1.0, 1e-8) << call;  // the second virial term: some 3e-9 at 1e-6 kPa
     }
   }
 }
