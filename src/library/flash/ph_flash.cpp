@@ -41,7 +41,7 @@ namespace {
 constexpr double kScanPressure = 1000.0;  // kPa: isobar on which the lowest liquid value is sought
 constexpr double kLiquidStartMargin = 1e-6;  // quality below which a liquid starts from the bubble point
 constexpr double kSaturatedLiquidEnd = 1e-8;  // a single-phase quality below it is the saturated liquid
-constexpr double kDilutePressure = 1e-6;  // kPa: below it a blend without a dew point is tried as a vapour
+constexpr double kDilutePressure = 1e-6;  // kPa: below it a failed bubble point beside a dew point leaves a single phase
 
 struct PbWork {
   double P = 0.0, b = 0.0;
