@@ -23,6 +23,9 @@ constexpr int kErrorsKept = 5;  // first errors kept per routine
 // digits, taken at p = D R T; R [J/(mol K)] need not be the fluid's for that.
 constexpr double kLowDensities[] = {1e-8, 1e-11};
 constexpr double kGasConstant = 8.314462618;
+// Pressures [kPa] of a blend's dilute seeds, some 1e-14 mol/dm3: the pressure
+// flashes' density iteration leaves such a vapour to its Newton polish.
+constexpr double kDilutePressures[] = {1e-10, 1e-11, 1e-12};
 // Relative step of a density inside a saturated phase's.
 constexpr double kJustInside = 1e-4;
 
@@ -107,25 +110,40 @@ class FluidSweep {
     for (double T : all_t) {
       for (double D : kLowDensities) seed_state(Routine::TP, T, D * kGasConstant * T);
     }
+    // The edge flashes of these seeds (the saturation searches of DH and DS
+    // at such densities) would take longer than the rest of the sweep.
+    if (valmeko::FLDCONST.nc < 2) return;
+    for (double T : all_t) {
+      for (double P : kDilutePressures) seed_state(Routine::TP, T, P, Follow::kPressureFlashes);
+    }
   }
 
  private:
-  void seed_state(Routine routine, double a, double b) {
+  enum class Follow { kAll, kPressureFlashes };
+
+  void seed_state(Routine routine, double a, double b, Follow follow_with = Follow::kAll) {
     if (seeds_++ % stride_ != 0) return;
     FlashState seed;
-    if (call(routine, a, b, nullptr, seed)) follow(routine, seed);
+    if (!call(routine, a, b, nullptr, seed)) return;
+    if (follow_with == Follow::kAll) follow(routine, seed);
+    else follow_pressure(seed);
   }
 
   // The other flashes started from a seed's properties must return to it.
   void follow(Routine from, const FlashState& seed) {
     FlashState out;
-    call(Routine::PH, seed.P, seed.h, &seed, out);
-    call(Routine::PS, seed.P, seed.s, &seed, out);
+    follow_pressure(seed);
     call(Routine::TD, seed.T, seed.D, &seed, out);
     call_root_pair(Routine::TH, seed.h, seed);
     if (is_two_phase(seed)) follow_two_phase(from, seed);
     follow_edges(seed);
     if (is_two_phase(seed) && (seed.q == 0.0 || seed.q == 1.0)) just_inside(seed);
+  }
+
+  void follow_pressure(const FlashState& seed) {
+    FlashState out;
+    call(Routine::PH, seed.P, seed.h, &seed, out);
+    call(Routine::PS, seed.P, seed.s, &seed, out);
   }
 
   void follow_two_phase(Routine from, const FlashState& seed) {

@@ -41,7 +41,7 @@ namespace {
 constexpr double kScanPressure = 1000.0;  // kPa: isobar on which the lowest liquid value is sought
 constexpr double kLiquidStartMargin = 1e-6;  // quality below which a liquid starts from the bubble point
 constexpr double kSaturatedLiquidEnd = 1e-8;  // a single-phase quality below it is the saturated liquid
-constexpr double kDilutePressure = 1e-6;  // kPa: below it a blend without a dew point is tried as a vapour
+constexpr double kDilutePressure = 1e-6;  // kPa: below it a failed bubble point beside a dew point leaves a single phase
 
 struct PbWork {
   double P = 0.0, b = 0.0;
@@ -518,9 +518,10 @@ void decide_and_solve(PbWork& w) {
     }
   }
   // Far below the components' triple points a blend's dew point may not be
-  // found: a stable vapour at P is then the state, without the bubble point's
-  // iteration or a split.
-  if (StopsTheCall(w.dew_error) && w.icomp == 0 && !w.pseudo_pure && w.P < kDilutePressure && stable_vapour(w))
+  // found, nor its bubble point up to some 5e-6 kPa (R507A): a stable vapour
+  // at P is then the state, without the bubble point's iteration or a split
+  // guessed from the ancillaries, as the bubble side would below Pc/20.
+  if (StopsTheCall(w.dew_error) && w.icomp == 0 && !w.pseudo_pure && w.P < w.Pc / 20.0 && stable_vapour(w))
     return;
   double tdew = 0.0, dvdew = 0.0, tbub = 0.0, dlbub = 0.0, ylb = 0.0;
   CompVec ybub{};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "library/eos/ideal_gas.h"
 #include "library/properties/evaluation.h"
@@ -16,6 +17,7 @@ constexpr double kTolerance = 1e-12;
 constexpr double kLastStep = 1e-11;           // relative step of T and D that ends the iteration
 constexpr double kRounding = 1e-14;           // relative residual at the rounding of the Helmholtz sum
 constexpr double kSmallCorrection = 1e-6;     // largest relative density step taken below kTolerance
+constexpr double kFarAbove = 1e3;             // P(T, D)/P beyond which a gas falls by its step in ln D
 
 // Pressure, the caloric property and their first derivatives at (T, D).
 struct Residuals {
@@ -72,6 +74,24 @@ double caloric_scale(char letter, double b, double T, double R) {
 // does. Taken when it lowers the residual.
 void settle_density(char letter, double P, double b, const CompVec& x, double T, double& D, double& miss);
 
+// A gas far above the given pressure: the step that would more than halve D
+// is taken in ln D with the residual ln(P(T, D)/P), which the ideal gas
+// makes linear in ln D and ln T, so that a state 1e9 times too dense (the
+// pressure codes' density iteration accepts any pressure residual below
+// 1e-4 mol/dm3) lands in a few steps rather than one halving per step.
+// Returns the step in ln D, and the matching T step in dt, when P(T, D) is
+// over kFarAbove times P (the halvings close a nearer state within a third
+// of the steps) and the step falls by more than ln 2; else 0 with dt
+// untouched.
+double dilute_log_step(const Residuals& r, double P, double fy, double det, double d, double& dt) {
+  if (!(r.P > kFarAbove * P)) return 0.0;
+  const double fp = r.P * std::log(r.P / P);
+  const double log_step = (r.PT * fy - r.yT * fp) / (det * d);
+  if (!(log_step < -std::numbers::ln2)) return 0.0;
+  dt = (r.yD * fp - r.PD * fy) / det;
+  return log_step;
+}
+
 double miss_of(char letter, double P, double b, double T, double D, const CompVec& x) {
   const Residuals r = evaluate(letter, T, D, x);
   return std::max(std::abs(r.P - P) / P, std::abs(r.y - b) / caloric_scale(letter, b, T, r.R));
@@ -105,17 +125,23 @@ bool PressureCaloricNewton(char letter, double P, double b, const CompVec& x, do
     const double det = r.PD * r.yT - r.PT * r.yD;
     if (!(std::abs(det) > 0.0)) return false;
     const double dd = (r.PT * fy - r.yT * fp) / det;
-    const double dt = (r.yD * fp - r.PD * fy) / det;
+    double dt = (r.yD * fp - r.PD * fy) / det;
     if (std::abs(dd) <= kLastStep * d && std::abs(dt) <= kLastStep * t) {
       last = true;
       t_before = t, d_before = d, miss_before = miss;
     }
-    // Never more than halve T or D in one step.
+    // Never more than halve T or D in one step; a gas far above P falls by
+    // its step in ln D instead.
+    const double log_step = dd < -0.5 * d ? dilute_log_step(r, P, fy, det, d, dt) : 0.0;
     double damp = 1.0;
     if (std::abs(dt) > 0.5 * t) damp = 0.5 * t / std::abs(dt);
-    if (std::abs(dd) > 0.5 * d) damp = std::min(damp, 0.5 * d / std::abs(dd));
+    if (log_step < 0.0) {
+      d *= std::exp(damp * log_step);
+    } else {
+      if (std::abs(dd) > 0.5 * d) damp = std::min(damp, 0.5 * d / std::abs(dd));
+      d += damp * dd;
+    }
     t += damp * dt;
-    d += damp * dd;
     if (!(t > 0.0 && d > 0.0)) return false;
   }
   return false;

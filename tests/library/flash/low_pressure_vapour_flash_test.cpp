@@ -8,6 +8,7 @@
 
 #include "flash_fixtures.h"
 #include "library/eos/critical.h"
+#include "library/eos/gas_constant.h"
 #include "library/flash/ph_flash.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
@@ -76,8 +77,10 @@ constexpr Case kCases[] = {
 
 CompVec load(const std::string& fluid) {
   if (fluid == "R410A") return flash_test::LoadR410A();
-  if (fluid == "R407C") return setup_test::LoadProjectBlend(setup_test::kR407C);
-  if (fluid == "R513A") return setup_test::LoadProjectBlend(setup_test::kR513A);
+  for (const setup_test::ProjectBlend* blend :
+       {&setup_test::kR404A, &setup_test::kR407C, &setup_test::kR454B, &setup_test::kR507A, &setup_test::kR513A}) {
+    if (fluid == blend->name) return setup_test::LoadProjectBlend(*blend);
+  }
   EXPECT_TRUE(testing::LoadProjectFluid(fluid + ".FLD")) << fluid;
   return testing::PureComposition();
 }
@@ -100,6 +103,43 @@ TEST_F(LowPressureVapourFlash, DiluteVapoursComeBackAsTheStableVapour) {
       const double dv_at_r = saturated_vapour_density(r.T, z);
       EXPECT_TRUE(dv_at_r == 0.0 || r.D < dv_at_r) << call << ": D " << r.D << " above the saturated vapour's "
                                                    << dv_at_r << " at " << r.T << " K";
+    }
+  }
+}
+
+// Blends' vapours at 1e-12 to 1e-10 kPa, some 1e-14 mol/dm3: PHFLSH answered
+// them at some 5.8e-5 mol/dm3 and a temperature a few mK off, error 0 (R404A
+// at 250 K and 1e-10 kPa: 250.0038 K, 5.53e-5 mol/dm3). The pressure flash's
+// density iteration passes any pressure residual below 1e-4 mol/dm3, and the
+// Newton that finishes it halved the density at most once a step. At these
+// pressures the ideal gas holds to some 1e-14: D = P/(R T), as TPFLSH gives.
+constexpr Case kDiluteBlendCases[] = {
+    {"R404A", 250.0, 1e-10},  {"R404A", 350.0, 1e-11}, {"R404A", 170.0, 1e-10}, {"R407C", 210.0, 1e-12},
+    {"R407C", 370.0, 1e-10},  {"R410A", 150.0, 1e-11}, {"R454B", 250.0, 3.16e-11}, {"R507A", 290.0, 1e-10},
+    {"R513A", 240.0, 1e-10},  {"R513A", 330.0, 1e-11},
+    // Neither the dew nor the bubble point is found up to some 5e-6 kPa: the
+    // stable vapour was tried only below 1e-6 kPa, and these were refused
+    // with 226 (a split guessed from the ancillaries) or 223.
+    {"R404A", 250.0, 1e-6},   {"R404A", 180.0, 2e-6},  {"R507A", 250.0, 3.16e-6}, {"R507A", 170.0, 1e-6},
+};
+
+TEST_F(LowPressureVapourFlash, DiluteBlendVapoursReproduceTheirPressure) {
+  for (const Case& c : kDiluteBlendCases) {
+    const std::string what = std::string(c.fluid) + " at " + std::to_string(c.T) + " K, P " + ::testing::PrintToString(c.P) +
+                             " kPa";
+    const CompVec z = load(c.fluid);
+    double R = 0.0;
+    RGASMX(z, R);
+    const double ideal_density = c.P / (R * c.T);
+    const State tp = flash_test::TpFlash(c.T, c.P, z);
+    ASSERT_EQ(tp.ierr, 0) << what << ": " << tp.herr;
+    const State results[] = {PhFlash(c.P, tp.h, z), PsFlash(c.P, tp.s, z)};
+    for (const State& r : results) {
+      const std::string call = (&r == &results[0] ? "PHFLSH " : "PSFLSH ") + what;
+      ASSERT_EQ(r.ierr, 0) << call << ": " << r.herr;
+      EXPECT_NEAR(r.T / c.T, 1.0, 1e-9) << call;
+      EXPECT_NEAR(r.D / tp.D, 1.0, 1e-9) << call;
+      EXPECT_NEAR(r.D / ideal_density, 1.0, 1e-8) << call;  // the second virial term: some 3e-9 at 1e-6 kPa
     }
   }
 }
