@@ -46,6 +46,8 @@ constexpr double kSingle01 = 0.10000000149011612;  // 0.1 in single precision
 // temperature near the triple-point pressure may lie just below Ttp; only an
 // iterate further below than this fraction of Ttp is sent back up.
 constexpr double kBelowTripleAllowed = 0.99;
+// Relative distance of two liquid densities at the same T and P taken as one root.
+constexpr double kSameLiquidRoot = 1e-6;
 
 enum class Finish { kCritical, kSuccess, kChecked, kUnchecked, kFromCache };
 
@@ -88,6 +90,19 @@ bool coexisting_pair(const SatPCall& c, double& t, double& dl, double& dv, int k
   return true;
 }
 
+// Whether dl is the liquid root the density solver finds at (T, P) from no
+// start value. Carried along from a start far below the triple point, the
+// liquid iterate may stay on a root of the equation's inner loop (R113: 6.48
+// mol/dm3 at 247 K and 1.87 kPa, where the liquid has 9.0), whose Gibbs energy
+// can equal the vapour's at a temperature with no saturation state.
+bool is_liquid_root(double t, const SatPCall& c, double dl) {
+  double d = 0.0;
+  int jerr = 0;
+  std::string jherr;
+  DensityInto(t, c.p, c.z, Root::kLiquid, DensityStart::kNone, d, jerr, jherr);
+  return jerr <= 0 && std::abs(d - dl) <= kSameLiquidRoot * dl;
+}
+
 // Newton iteration on T: dT = (Gl - Gv)/(sl - sv) makes the Gibbs energies equal.
 bool newton_on_temperature(const SatPCall& c, double& t, double& dl, double& dv, int kguess) {
   const double f = phase_factor(c);
@@ -120,7 +135,7 @@ bool newton_on_temperature(const SatPCall& c, double& t, double& dl, double& dv,
           DensityInto(t, c.p, c.z, Root::kLiquid, DensityStart::kFromD, dl, jerr, jherr);
           // The density solver leaves a stiff liquid's P some 1e-8 off.
           if (jerr <= 0) PressureNewtonDensity(t, c.p, c.z, dl);
-          return jerr <= 0 && dl >= c.dmax;
+          return jerr <= 0 && dl >= c.dmax && is_liquid_root(t, c, dl);
         }
       }
     }

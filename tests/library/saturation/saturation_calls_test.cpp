@@ -190,6 +190,27 @@ TEST(SaturationCallsTest, StartValuesAtGivenPressure) {
   }
 }
 
+// A start far below the triple point (as a caller may hand in from a colder
+// state) near the triple-point pressure: the liquid iterate carried from it
+// stayed on a root of the equation's inner loop, whose Gibbs energy meets the
+// vapour's at 247 K for R113 (answered with error 0; the saturation
+// temperature is 236.93 K). The answer is the saturation state SATT gives
+// back at its temperature.
+TEST(SaturationCallsTest, StartFarBelowTheTriplePointNearItsPressure) {
+  ASSERT_TRUE(LoadProjectFluid("R113.FLD"));
+  const CompVec z = PureComposition();
+  const double ptp = FLDCONST.ptpn[1];
+  const SatStart start{200.0, 8.0, 1e-4, {}, {}};
+  for (const double f : {1.0 - 1e-5, 1.0 - 1e-7, 1.0 + 1e-3}) {
+    const std::string where = "P/Ptp " + std::to_string(f);
+    const BlendPoint at_p = TypedAtP(f * ptp, z, SatKind::kBubblePoint, start);
+    ExpectPureEquilibrium(at_p, where);
+    const BlendPoint at_t = TypedAtT(at_p.T, z, SatKind::kBubblePoint);
+    EXPECT_NEAR(at_t.P / at_p.P, 1.0, 1e-9) << where;
+    EXPECT_NEAR(at_t.Dl / at_p.Dl, 1.0, 1e-9) << where;
+  }
+}
+
 // A kind outside a call's set is refused with the named error, and the state
 // the caller held comes back untouched; a call nested inside a blend's SATTP
 // is not made at all, its error number too left as held.
