@@ -70,6 +70,7 @@ void HSFLSH() {
   if (iFlag == -1 || iFlag == kQualityGivenP) return;
   if (w.kr != kHigherRoot) THFLSH(t, h, z, bubble ? kLowerRoot : kHigherRoot, p, d, dl, dv, x, y, q, e, s, cv, cp, w, ierr, herr);
   if (w.mode != kGivenTD) TPDFLSH(t, p, d, z, given_t ? kGivenTD : kGivenPD, dl, dv, x, y, q, e, h, s, cv, cp, w, ierr, herr);
+  if (kguess == kStartValuesGiven) TPRHO(t, p, z, kPhaseLiquid, kNoStartValues, d, ierr, herr);
 }
 EOF
   cat >"$work/tree/src/library/setup/fluid_codes.h" <<'EOF'
@@ -180,6 +181,9 @@ fault "a caloric flash root assigned" $lib '  work.kr = 1;' "caloric flash root 
 fault "a caloric flash root passed" tests/library/fluid_test.cpp \
   '  TSFLSH(t, s, z, 2, p, d, dl, dv, x, y, q, e, h, cv, cp, w, ierr, herr);' \
   "caloric flash root code 2 passed to TSFLSH (argument 4)"
+fault "a density start passed" tests/library/fluid_test.cpp '  TPRHO(t, p, z, kPhaseLiquid, 0, d, ierr, herr);' \
+  "density start code 0 passed to TPRHO (argument 5)"
+fault "a density start of 0 assigned" $lib '  w.kg = 0;' "density start code 0 assigned to kg"
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean

@@ -61,7 +61,7 @@ double value_at(const DbWork& w, double T, double D) {
 
 void single_phase(DbWork& w) {
   double d = w.D;
-  ABFL1(w.hab, w.D, w.b, *w.z, 0, 0, 0.0, 0.0, w.T, w.P, d, w.ierr, w.herr);
+  ABFL1(w.hab, w.D, w.b, *w.z, 0, kNoStartValues, 0.0, 0.0, w.T, w.P, d, w.ierr, w.herr);
 }
 
 void two_phase(DbWork& w) {

@@ -231,9 +231,9 @@ double OffTheOwnLine(double t, double d, double p_start, bool liquid) {
   for (int it = 0; it < 60; ++it) {
     int ierr = 0;
     std::string herr;
-    TPRHO(t, p, z, kPhaseLiquidBranch, 0, dl, ierr, herr);
+    TPRHO(t, p, z, kPhaseLiquidBranch, kNoStartValues, dl, ierr, herr);
     if (ierr > 0) return 1.0;
-    TPRHO(t, p, z, kPhaseVapourBranch, 0, dv, ierr, herr);
+    TPRHO(t, p, z, kPhaseVapourBranch, kNoStartValues, dv, ierr, herr);
     if (ierr > 0) return 1.0;
     const double gl = Value(8, t, dl) - t * Value(19, t, dl), gv = Value(8, t, dv) - t * Value(19, t, dv);
     const double dp = (gl - gv) / (1.0 / dl - 1.0 / dv);
