@@ -16,7 +16,8 @@ failed=0
 clean() {
   rm -rf "$work/tree"
   mkdir -p "$work/tree/src/sim_services" "$work/tree/src/coil" "$work/tree/src/library/flash" \
-    "$work/tree/src/library/setup" "$work/tree/tests/driver" "$work/tree/tests/library"
+    "$work/tree/src/library/setup" "$work/tree/src/library/saturation" "$work/tree/tests/driver" \
+    "$work/tree/tests/library/saturation"
   cat >"$work/tree/src/sim_services/driver_blocks.h" <<'EOF'
 #pragma once
 inline constexpr int kCorrTraviss = 1;
@@ -184,6 +185,10 @@ fault "a caloric flash root passed" tests/library/fluid_test.cpp \
 fault "a density start passed" tests/library/fluid_test.cpp '  TPRHO(t, p, z, kPhaseLiquid, 0, d, ierr, herr);' \
   "density start code 0 passed to TPRHO (argument 5)"
 fault "a density start of 0 assigned" $lib '  w.kg = 0;' "density start code 0 assigned to kg"
+fault "a saturation density branch compared" src/library/saturation/saturation_density.cpp \
+  '  if (c.kr == 3) return;' "saturation density branch code 3 compared with kr"
+fault "a saturation density branch expected" tests/library/saturation/saturation_density_test.cpp \
+  '  EXPECT_EQ(s.kr, 4);' "saturation density branch code 4 expected beside kr"
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean

@@ -435,7 +435,7 @@ Outcome solve(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
   // A blend's Dm is an estimate of its critical density: near the top of the
   // envelope a bubble point may be lighter than it or a dew point denser, and
   // the branch it chose holds no such density.
-  c.kr = c.kr == 1 ? 2 : 1;
+  c.kr = c.kr == kPhaseLiquid ? kPhaseVapour : kPhaseLiquid;
   c.failures = 0;
   r = start;
   ierr = 0;

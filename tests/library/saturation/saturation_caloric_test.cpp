@@ -507,7 +507,7 @@ TEST_F(MixtureCaloricTest, BubblePointEnthalpyGivesTheBubblePoint) {
   CompVec x{}, y{};
   SATD(16.1186149121, z_, kPhaseNotGiven, kr, t, p, dl, dv, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
-  EXPECT_EQ(kr, 1);
+  EXPECT_EQ(kr, kPhaseLiquid);
   EXPECT_LT(Rel(t, 273.15), 1e-6);
   EXPECT_LT(Rel(p, 800.701959287), 1e-5);
   EXPECT_LT(Rel(dl, 16.1186149121), 1e-9);
