@@ -189,6 +189,10 @@ fault "a saturation density branch compared" src/library/saturation/saturation_d
   '  if (c.kr == 3) return;' "saturation density branch code 3 compared with kr"
 fault "a saturation density branch expected" tests/library/saturation/saturation_density_test.cpp \
   '  EXPECT_EQ(s.kr, 4);' "saturation density branch code 4 expected beside kr"
+fault "a K-value estimate kind compared" src/library/saturation/mixture_estimates.cpp \
+  '  if (kind == -2) return;' "K-value estimate kind code -2 compared with kind"
+fault "a K-value estimate kind passed" $lib '  KVALEST(1, t, 0.0, 0.0, z, f, xy, ierr, herr);' \
+  "K-value estimate kind code 1 passed to KVALEST (argument 1)"
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean
