@@ -193,6 +193,8 @@ fault "a K-value estimate kind compared" src/library/saturation/mixture_estimate
   '  if (kind == -2) return;' "K-value estimate kind code -2 compared with kind"
 fault "a K-value estimate kind passed" $lib '  KVALEST(1, t, 0.0, 0.0, z, f, xy, ierr, herr);' \
   "K-value estimate kind code 1 passed to KVALEST (argument 1)"
+fault "an envelope estimate compared" src/library/saturation/envelope_start.cpp '  if (ityp >= 21) return;' \
+  "estimate option code 21 compared with ityp"
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean
