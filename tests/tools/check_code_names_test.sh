@@ -195,6 +195,10 @@ fault "a K-value estimate kind passed" $lib '  KVALEST(1, t, 0.0, 0.0, z, f, xy,
   "K-value estimate kind code 1 passed to KVALEST (argument 1)"
 fault "an envelope estimate compared" src/library/saturation/envelope_start.cpp '  if (ityp >= 21) return;' \
   "estimate option code 21 compared with ityp"
+fault "a fugacity mode compared" src/library/saturation/lnphitp.cpp '  if (mode == 3) return;' \
+  "fugacity mode code 3 compared with mode"
+fault "a fugacity mode passed" $lib '  LNPHITP(1, kph, t, d, p, z, lnf, dpdt, dpdd, dddt, ierr, herr);' \
+  "fugacity mode code 1 passed to LNPHITP (argument 1)"
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean

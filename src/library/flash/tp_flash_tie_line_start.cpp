@@ -65,7 +65,7 @@ bool split_from_stability_trial(double T, double P, const CompVec& z, double& Dl
   std::string herr;
   double D = 1.0, P1 = P, dpdt = 0.0, dpdd = 0.0, dddt = 0.0;
   CompVec lnf{}, W{};
-  LNPHITP(1, kph, T, D, P1, z, lnf, dpdt, dpdd, dddt, ierr, herr);
+  LNPHITP(kLnPhi, kph, T, D, P1, z, lnf, dpdt, dpdd, dddt, ierr, herr);
   if (ierr > 0) return false;
   double tc = 0.0, pc = 0.0, dc = 0.0;
   CRITMX(z, tc, pc, dc, ierr, herr);
