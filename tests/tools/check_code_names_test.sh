@@ -16,7 +16,8 @@ failed=0
 clean() {
   rm -rf "$work/tree"
   mkdir -p "$work/tree/src/sim_services" "$work/tree/src/coil" "$work/tree/src/library/flash" \
-    "$work/tree/src/library/setup" "$work/tree/tests/driver" "$work/tree/tests/library"
+    "$work/tree/src/library/setup" "$work/tree/src/library/saturation" "$work/tree/tests/driver" \
+    "$work/tree/tests/library/saturation"
   cat >"$work/tree/src/sim_services/driver_blocks.h" <<'EOF'
 #pragma once
 inline constexpr int kCorrTraviss = 1;
@@ -70,6 +71,7 @@ void HSFLSH() {
   if (iFlag == -1 || iFlag == kQualityGivenP) return;
   if (w.kr != kHigherRoot) THFLSH(t, h, z, bubble ? kLowerRoot : kHigherRoot, p, d, dl, dv, x, y, q, e, s, cv, cp, w, ierr, herr);
   if (w.mode != kGivenTD) TPDFLSH(t, p, d, z, given_t ? kGivenTD : kGivenPD, dl, dv, x, y, q, e, h, s, cv, cp, w, ierr, herr);
+  if (kguess == kStartValuesGiven) TPRHO(t, p, z, kPhaseLiquid, kNoStartValues, d, ierr, herr);
 }
 EOF
   cat >"$work/tree/src/library/setup/fluid_codes.h" <<'EOF'
@@ -180,6 +182,23 @@ fault "a caloric flash root assigned" $lib '  work.kr = 1;' "caloric flash root 
 fault "a caloric flash root passed" tests/library/fluid_test.cpp \
   '  TSFLSH(t, s, z, 2, p, d, dl, dv, x, y, q, e, h, cv, cp, w, ierr, herr);' \
   "caloric flash root code 2 passed to TSFLSH (argument 4)"
+fault "a density start passed" tests/library/fluid_test.cpp '  TPRHO(t, p, z, kPhaseLiquid, 0, d, ierr, herr);' \
+  "density start code 0 passed to TPRHO (argument 5)"
+fault "a density start of 0 assigned" $lib '  w.kg = 0;' "density start code 0 assigned to kg"
+fault "a saturation density branch compared" src/library/saturation/saturation_density.cpp \
+  '  if (c.kr == 3) return;' "saturation density branch code 3 compared with kr"
+fault "a saturation density branch expected" tests/library/saturation/saturation_density_test.cpp \
+  '  EXPECT_EQ(s.kr, 4);' "saturation density branch code 4 expected beside kr"
+fault "a K-value estimate kind compared" src/library/saturation/mixture_estimates.cpp \
+  '  if (kind == -2) return;' "K-value estimate kind code -2 compared with kind"
+fault "a K-value estimate kind passed" $lib '  KVALEST(1, t, 0.0, 0.0, z, f, xy, ierr, herr);' \
+  "K-value estimate kind code 1 passed to KVALEST (argument 1)"
+fault "an envelope estimate compared" src/library/saturation/envelope_start.cpp '  if (ityp >= 21) return;' \
+  "estimate option code 21 compared with ityp"
+fault "a fugacity mode compared" src/library/saturation/lnphitp.cpp '  if (mode == 3) return;' \
+  "fugacity mode code 3 compared with mode"
+fault "a fugacity mode passed" $lib '  LNPHITP(1, kph, t, d, p, z, lnf, dpdt, dpdd, dddt, ierr, herr);' \
+  "fugacity mode code 1 passed to LNPHITP (argument 1)"
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean

@@ -21,7 +21,6 @@ namespace valmeko {
 
 namespace {
 
-constexpr int kFugacityMode = 2;  // ln(phi_i P) at T and P
 constexpr int kMaxIterations = 20;
 constexpr int kLooseToleranceIteration = 10;
 constexpr int kMaxStepHalvings = 25;
@@ -71,7 +70,7 @@ Sums perturbed_sums(const CompVec& x, const Base& base, double step, double tc, 
   double d = dc, p = pc, dpdt = 0.0, dpdd = 0.0, dddt = 0.0;
   CompVec lnf{}, dphidt{}, dphidp{};
   Matrix dphidnj{};
-  LNPHITP(kFugacityMode, kph, tc, d, p, w, lnf, dpdt, dpdd, dddt, ierr, herr);
+  LNPHITP(kLnFugacityAtP, kph, tc, d, p, w, lnf, dpdt, dpdd, dddt, ierr, herr);
   FugacityDerivatives(dphidnj, dphidt, dphidp);
   Sums sums;
   for (std::size_t i = 1; i <= nc; ++i) {
@@ -97,7 +96,7 @@ bool attempt(const CompVec& x, double eps, double& tc, double& pc, double& dc, i
   double lambda_half = 0.0, cubic = 0.0;
   for (int iteration = 1;; ++iteration) {
     double dpdt = 0.0, dpdd = 0.0, dddt = 0.0;
-    LNPHITP(kFugacityMode, kph, tc, dc, pc, x, base.lnf, dpdt, dpdd, dddt, ierr, herr);
+    LNPHITP(kLnFugacityAtP, kph, tc, dc, pc, x, base.lnf, dpdt, dpdd, dddt, ierr, herr);
     if (ierr > 0) return true;
     if (iteration >= 2 && std::abs(lambda_half) + std::abs(cubic) / 100.0 < tolerance) return true;
 

@@ -97,7 +97,7 @@ void single_phase(const Request& rq, Result& r) {
       if (K == kPhaseVapour) dlo = 0.0, dhi = 1.02 * ds;
       else dlo = ds / 1.02, dhi = dmax;
     }
-    ABFL1(rq.ncode, rq.a2, rq.b2, z, K, 0, dlo, dhi, r.T, r.P, r.D, r.ierr, r.herr);
+    ABFL1(rq.ncode, rq.a2, rq.b2, z, K, kNoStartValues, dlo, dhi, r.T, r.P, r.D, r.ierr, r.herr);
   }
   double tc = 0.0, pc = 0.0, dc = 0.0;
   int ierr = 0;

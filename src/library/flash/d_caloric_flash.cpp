@@ -29,7 +29,6 @@
 namespace valmeko {
 namespace {
 
-constexpr int kVapourRoot = 2, kSecondLiquidRoot = 3;  // SATD's root numbers
 constexpr double kGasConstant = 8.314462618;  // J/(mol K), the scale of small h, e and s
 constexpr double kSaturatedValue = 1e-10;     // relative distance of a value from the saturated one
 constexpr double kSameRoot = 1e-6;            // relative distance of two saturation temperatures taken as one
@@ -42,7 +41,7 @@ struct DbWork {
   int icode = kLetterEnthalpy;
   int icomp = 0;
   double Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
-  int kr = 0;
+  int kr = 0;  // SATD's branch: a phase code
   double T_high = 0.0;  // highest temperature of a two-phase state at D: its saturation temperature, or Tmax
   double T_sat = 0.0, P_sat = 0.0;  // the saturation state whose liquid or vapour has the density D
   double Dl_start = 0.0, Dv_start = 0.0;
@@ -61,7 +60,7 @@ double value_at(const DbWork& w, double T, double D) {
 
 void single_phase(DbWork& w) {
   double d = w.D;
-  ABFL1(w.hab, w.D, w.b, *w.z, 0, 0, 0.0, 0.0, w.T, w.P, d, w.ierr, w.herr);
+  ABFL1(w.hab, w.D, w.b, *w.z, 0, kNoStartValues, 0.0, 0.0, w.T, w.P, d, w.ierr, w.herr);
 }
 
 void two_phase(DbWork& w) {
@@ -123,7 +122,7 @@ bool on_saturation(const DbWork& w, double vsat) {
 // value as well, but a stiff liquid's pressure from T and D follows T by some
 // MPa/K, which near the triple point is many times the saturation pressure.)
 void mark_saturated(DbWork& w) {
-  const bool liquid = w.kr != kVapourRoot;
+  const bool liquid = w.kr != kPhaseVapour;
   w.T = w.T_sat, w.P = w.P_sat;
   w.q = liquid ? 0.0 : 1.0;
   w.Dl = w.Dl_start, w.Dv = w.Dv_start;
@@ -179,11 +178,11 @@ void two_phase_below(DbWork& w, double vsat, bool saturation_found) {
 // density maximum). False when none is found.
 bool water_saturation(DbWork& w, int kph) {
   SwitchGuard skip(FLASHFLAGS.boundsskip, 1);
-  int ierr = 0, kr = 1;
+  int ierr = 0, kr = kPhaseLiquid;
   std::string herr;
   SATD(w.D, *w.z, kph, kr, w.T, w.P, w.Dl_start, w.Dv_start, w.w2, w.w1, ierr, herr);
   w.T_high = w.T_sat = w.T, w.P_sat = w.P;
-  return ierr <= 0 && kr == 1;
+  return ierr <= 0 && kr == kPhaseLiquid;
 }
 
 // Water's saturated liquid has a density maximum (near 277 K): a liquid
@@ -240,7 +239,7 @@ void solve(DbWork& w) {
     return;
   if (ierr > 0 && w.icomp > 0 && w.D > FLDCONST.dtpn[w.icomp]) w.T = FLDCONST.ttpn[w.icomp];
   const double vsat = value_at(w, w.T, w.D);
-  if (w.kr == kSecondLiquidRoot && vsat - 1e-6 * std::abs(vsat) > w.b) {
+  if (w.kr == kPhaseMelting && vsat - 1e-6 * std::abs(vsat) > w.b) {
     single_phase(w);
     ERRSET(kInputOutsideLimits, 0, w.hab, std::string(1, w.letter), w.b, vsat, 0.0, w.ierr, w.herr);
     return;
@@ -271,7 +270,7 @@ void DBFLSH(double D, double b, const CompVec& z, const std::string& hab, double
     int ierr0 = 0;
     std::string herr0;
     SATMAXTP(work.icomp, z, work.Tmax, work.Pmax, work.Dmax, ierr0, herr0);
-    work.kr = work.Dmax > D ? 2 : 1;
+    work.kr = work.Dmax > D ? kPhaseVapour : kPhaseLiquid;
     work.w1 = work.w2 = z;
     solve(work);
   }

@@ -40,7 +40,8 @@ enum class Phase { kLiquid, kVapour };
 
 // What the density given on entry is to the solve: nothing (its value is
 // only left where a failure comes before the first pass), the start value, or
-// only the side of Dc for kStartSide (TPRHO's kguess 0, 1 and any other).
+// only the side of Dc for kStartSide (TPRHO's kguess kNoStartValues,
+// kStartValuesGiven and any other).
 enum class StartUse { kNone, kValue, kSideOnly };
 
 bool liquid_kind(Root root) { return root == Root::kLiquid || root == Root::kLiquidBranch; }
@@ -553,7 +554,9 @@ void DensityInto(double T, double P, const CompVec& x, Root root, DensityStart s
 }
 
 void TPRHO(double T, double P, const CompVec& x, int kph, int kguess, double& D, int& ierr, std::string& herr) {
-  const StartUse start = kguess == 0 ? StartUse::kNone : kguess == 1 ? StartUse::kValue : StartUse::kSideOnly;
+  const StartUse start = kguess == kNoStartValues      ? StartUse::kNone
+                         : kguess == kStartValuesGiven ? StartUse::kValue
+                                                       : StartUse::kSideOnly;
   density_call(T, P, x, RootOfCode(kph), start, D, ierr, herr);
 }
 

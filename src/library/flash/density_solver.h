@@ -65,10 +65,15 @@ void DensityInto(double T, double P, const CompVec& x, Root root, DensityStart s
 // kFromD when given: for callers that keep a flag beside the density they hold.
 inline DensityStart StartFromD(bool given) { return given ? DensityStart::kFromD : DensityStart::kNone; }
 
+// The start flag kguess of TPRHO (and of ABFL1, whose start values are T and
+// D): whether the values held on entry start the iteration.
+inline constexpr int kNoStartValues = 0;
+inline constexpr int kStartValuesGiven = 1;
+
 // Density D at temperature T and pressure P; kph 1 liquid, 2 vapour, -1 and
 // -2 the same strictly on their branch, 0 by the side of the start value
-// (see Root); kguess 1 when D holds a start value (any other nonzero kguess
-// lets D choose only the side of Dc for kph 0). As DensityAtTP, except that a
+// (see Root); kguess kStartValuesGiven when D holds a start value (any other
+// value but kNoStartValues lets D choose only the side of Dc for kph 0). As DensityAtTP, except that a
 // failure before the first pass leaves D as it was, and a near-zero pressure
 // inside another routine leaves ierr as well as herr.
 void TPRHO(double T, double P, const CompVec& x, int kph, int kguess, double& D, int& ierr, std::string& herr);

@@ -90,8 +90,8 @@ struct HsWork {
   std::string herr;
 };
 
-// kguess 0: from T alone; 1: from the start values T and D.
-void single_phase(HsWork& w, int kguess = 0) {
+// kguess kNoStartValues: from T alone; kStartValuesGiven: from the start values T and D.
+void single_phase(HsWork& w, int kguess = kNoStartValues) {
   double p_scratch = 0.0;
   ABFL1(w.energy ? "SE" : "SH", w.s, w.h, *w.z, 0, kguess, 0.0, 0.0, w.T, p_scratch, w.D, w.ierr, w.herr);
 }
@@ -485,7 +485,7 @@ void solve(HsWork& w, const Bounds& b) {
       const bool vapour_side = n == 2 && w.s > s2;
       w.T = vapour_side ? T2 : T1, w.D = vapour_side ? D2 : D1;
       w.ierr = 0, w.herr.clear();
-      single_phase(w, 1);
+      single_phase(w, kStartValuesGiven);
     }
     if (!unstable(w, b)) return;
     PRESTD(w.T, w.D, *w.z, P1);
@@ -546,7 +546,7 @@ void ESFLSH(double e, double s, const CompVec& z, double& T, double& P, double& 
 void HSFL1(double h, double s, const CompVec& z, double start1, double start2, double& T, double& D, int& ierr,
            std::string& herr) {
   double p_scratch = 0.0;
-  ABFL1(FLASHFLAGS.energy == 1 ? "SE" : "SH", s, h, z, 0, 0, start1, start2, T, p_scratch, D, ierr, herr);
+  ABFL1(FLASHFLAGS.energy == 1 ? "SE" : "SH", s, h, z, 0, kNoStartValues, start1, start2, T, p_scratch, D, ierr, herr);
 }
 
 }  // namespace valmeko

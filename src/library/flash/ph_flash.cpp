@@ -55,7 +55,7 @@ struct PbWork {
   PressureFlashRange range{};  // the composition's part of the range
   double T = 300.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = kNoQuality;
   CompVec x{}, y{};
-  int kph = 0, kg = 0;
+  int kph = 0, kg = kNoStartValues;
   int dew_error = 0, bubble_error = 0;
   int ierr = 0;
   std::string herr;
@@ -238,7 +238,7 @@ enum class Phase { kSingle, kTwoPhase, kFinish, kVapourIfStable };
 void vapour_start(PbWork& w, double dvap) {
   double t = w.Tm, d = dvap;
   if (!PressureCaloricNewton(w.letter, w.P, w.b, *w.z, t, d)) return;
-  w.T = t, w.D = d, w.kg = 1;
+  w.T = t, w.D = d, w.kg = kStartValuesGiven;
 }
 
 // Dew point (or sublimation point) at P and the decision it allows.
@@ -301,7 +301,7 @@ void liquid_start(PbWork& w) {
   if (!(w.q < -kLiquidStartMargin)) return;
   double t = w.T, d = w.D;
   if (!PressureCaloricNewton(w.letter, w.P, w.b, *w.z, t, d)) return;
-  w.T = t, w.D = d, w.kg = 1;
+  w.T = t, w.D = d, w.kg = kStartValuesGiven;
 }
 
 Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbub, double& dlbub, CompVec& ybub,
@@ -313,7 +313,7 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
   SaturationAtPressure(w.P, *w.z, 1, tbub, dlbub, dvb, xs, ybub, w.bubble_error, w.herr);
   ylb = prop(w, tbub, dlbub);
   w.q = qfract(w, tbub, dlbub, w.b, ylb, yv);
-  w.D = dlbub, w.kg = 0, w.kph = kPhaseLiquid, w.T = tbub;
+  w.D = dlbub, w.kg = kNoStartValues, w.kph = kPhaseLiquid, w.T = tbub;
   const bool bubble_ok = !StopsTheCall(w.bubble_error), dew_ok = !StopsTheCall(w.dew_error);
   if (w.b < ylb + std::abs(ylb) / 1e8 && bubble_ok) {
     // A liquid on or below the bubble point: should its quality round to 0,
@@ -426,9 +426,9 @@ void single_phase(PbWork& w) {
 // the ideal gas for h and e, from the ideal gas's density at Tm for s).
 bool stable_vapour(PbWork& w) {
   const PbWork before = w;
-  for (const int kg : {0, 1}) {
+  for (const int kg : {kNoStartValues, kStartValuesGiven}) {
     w.kph = kPhaseVapour, w.kg = kg, w.q = kNoQuality, w.ierr = 0;
-    if (kg == 1) {
+    if (kg == kStartValuesGiven) {
       double R = 0.0;
       RGASMX(*w.z, R);
       w.T = w.Tm, w.D = w.P / (R * w.Tm);
@@ -485,7 +485,7 @@ void decide_and_solve(PbWork& w) {
     single_phase(w);
     return;
   }
-  w.kg = 1;
+  w.kg = kStartValuesGiven;
   w.D = w.Dv;
   // Without a sublimation line the saturation answers the triple point, with
   // a warning: its vapour lies at the triple-point pressure, up to some twelve

@@ -39,7 +39,7 @@ struct AbWork {
   int k1 = 0, k2 = 0;
   double a2 = 0.0, b2 = 0.0;
   const CompVec* x = nullptr;
-  int kph = 0, kguess = 0;
+  int kph = 0, kguess = kNoStartValues;
   int icomp = 0;
   double Tc = 0.0, Pc = 0.0, Dc = 0.0, Tmin = 0.0, Tmax = 0.0, Dmax = 0.0, Pmax = 0.0;
   double scale = 1.0;
@@ -124,13 +124,14 @@ void pressure_code_start(AbWork& w, int& flag) {
   int ierr = 0;
   std::string herr;
   const bool pseudo_pure = w.icomp > 0 && LIBFLAGS.ppfflag[w.icomp] == 1;
+  const bool given = w.kguess == kStartValuesGiven;
   const bool ideal_start = w.P < w.Pc / 20.0 && (w.c2 == 'H' || w.c2 == 'E') &&
-                           ((w.kguess != 1 && w.b2 > yc) || (w.kguess == 1 && w.kph == kPhaseVapour));
+                           ((!given && w.b2 > yc) || (given && w.kph == kPhaseVapour));
   if (ideal_start) {
     w.T = root_find({.property = w.k2, .target = w.b2}, *w.x, 300.0, 0.0, herr).T;
     w.D = w.P / (GASCONST.rxgas * w.T);
     if (flag == -1) flag = 1;
-  } else if (w.kguess == 1) {
+  } else if (given) {
     // the caller's T and D
   } else if (w.icomp > 0 && !pseudo_pure) {
     w.D = w.Dc;
@@ -336,7 +337,7 @@ double sh_newton_step(const AbWork& w, double proposal, double Dl, double h, dou
 // in the enthalpy. True on convergence.
 bool solve_entropy_enthalpy(AbWork& w) {
   double tprev = 300.0;
-  if (w.kguess != 1) {
+  if (w.kguess != kStartValuesGiven) {
     double sc = 0.0;
     SOFTD(w.Tc, w.Dc, *w.x, sc);
     w.D = w.a2 > sc ? w.Dc : 4.0 * w.Dc;
@@ -396,7 +397,7 @@ bool caloric_letter(char c) { return c == 'H' || c == 'S' || c == 'E'; }
 // With start values from the caller (a saturated state of the phase asked
 // for), Newton on T and D together usually lands in a few steps.
 bool newton_from_start(AbWork& w) {
-  if (w.kguess != 1 || w.c1 != 'P' || !caloric_letter(w.c2)) return false;
+  if (w.kguess != kStartValuesGiven || w.c1 != 'P' || !caloric_letter(w.c2)) return false;
   return PressureCaloricNewton(w.c2, w.P, w.b2, *w.x, w.T, w.D);
 }
 
@@ -510,8 +511,8 @@ void ABFL1(const std::string& code, double a, double b, const CompVec& x, int kp
     ClearOutputs(T, P, D);
     return;
   }
-  w.T = kguess == 0 || w.c1 == 'T' ? tg : T0;
-  w.D = kguess == 1 && w.c1 != 'D' && w.c2 != 'D' ? D : dg;
+  w.T = kguess == kNoStartValues || w.c1 == 'T' ? tg : T0;
+  w.D = kguess == kStartValuesGiven && w.c1 != 'D' && w.c2 != 'D' ? D : dg;
   w.P = pg;
   if (!solved_directly(w, code, ierr, herr)) {
     solve_iteratively(w, Dlo, Dhi);
@@ -526,13 +527,13 @@ namespace {
 void pressure_wrapper(const char* code, double P, double b, const CompVec& x, int kph, double& T, double& D,
                       int& ierr, std::string& herr) {
   double p_out = 0.0;
-  ABFL1(code, P, b, x, kph, 0, 0.0, 0.0, T, p_out, D, ierr, herr);
+  ABFL1(code, P, b, x, kph, kNoStartValues, 0.0, 0.0, T, p_out, D, ierr, herr);
 }
 
 void temperature_wrapper(const char* code, double T, double b, const CompVec& x, double Dlo, double Dhi,
                          double& D, int& ierr, std::string& herr) {
   double t = T, p = 0.0;
-  ABFL1(code, T, b, x, 0, 0, Dlo, Dhi, t, p, D, ierr, herr);
+  ABFL1(code, T, b, x, 0, kNoStartValues, Dlo, Dhi, t, p, D, ierr, herr);
 }
 
 }  // namespace

@@ -3,13 +3,14 @@
 // the state is single-phase. Codes are two-letter input codes (T, P, D, E, H, S).
 #include <string>
 
+#include "library/flash/density_solver.h"
 #include "library/setup/compositions.h"
 
 namespace valmeko {
 
 // Single-phase state (T, P, D) from the values a, b of the letters of code.
-// kph 1 liquid, 2 vapour, else no hint; kguess 0 no start values, 1 T and D
-// hold start values, else T holds one; Dlo, Dhi bound the density of the
+// kph 1 liquid, 2 vapour, else no hint; kguess kNoStartValues no start
+// values, kStartValuesGiven T and D hold start values, else T holds one; Dlo, Dhi bound the density of the
 // temperature codes. Errors (names of services/message_numbers.h):
 // - kInvalidInput: a letter outside "TPDEHSQ" (GETINPUTS), or a pair it does
 //   not solve ("SE", a quality, e or h as the first letter);

@@ -220,11 +220,11 @@ void settle_root(TbWork& w, double dlo, double dhi) {
 
 void root_in(TbWork& w, double dlo, double dhi) {
   double t = w.T;
-  ABFL1(w.hab, w.T, w.b, *w.z, 0, 0, dlo, dhi, t, w.P, w.D, w.ierr, w.herr);
+  ABFL1(w.hab, w.T, w.b, *w.z, 0, kNoStartValues, dlo, dhi, t, w.P, w.D, w.ierr, w.herr);
   for (int retry = 0; retry < 2 && StopsTheCall(w.ierr) && (dlo > w.Dmax || w.T > w.Tmax); ++retry) {
     dhi *= 2.0;
     t = w.T;
-    ABFL1(w.hab, w.T, w.b, *w.z, 0, 0, dlo, dhi, t, w.P, w.D, w.ierr, w.herr);
+    ABFL1(w.hab, w.T, w.b, *w.z, 0, kNoStartValues, dlo, dhi, t, w.P, w.D, w.ierr, w.herr);
   }
   settle_root(w, dlo, dhi);
 }

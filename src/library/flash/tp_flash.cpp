@@ -445,7 +445,7 @@ bool liquid_above_bubble_point(TpWork& w) {
     CompVec unused{};
     int e = 0;
     std::string h;
-    KVALEST(1, w.T, 0.0, 0.0, w.z, pb_estimate, unused, e, h);
+    KVALEST(kKvalBubblePressure, w.T, 0.0, 0.0, w.z, pb_estimate, unused, e, h);
     if (!(w.P > kLiquidTrialMargin * pb_estimate)) return false;
     double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
     CompVec xs{}, ys{};

@@ -26,10 +26,12 @@ void FinishEnvelope(int first_row, const CompVec& z, double dc);
 
 namespace valmeko {
 
-// Start values of a mixture saturation state from the envelope splines: ityp 1
-// T, 2 P, 3 D (the feed-phase density), 4 h, 5 s given, a negative ityp the
-// point where the variable -ityp is stationary, 11-14 and 21-24 the first and
-// second derivative of variable ityp-10 or ityp-20 at D (into d2). The other
+// Start values of a mixture saturation state from the envelope splines: ityp
+// (phase_codes.h) kGuessGivenT, kGuessGivenP, kGuessGivenD (the feed-phase
+// density), kGuessGivenH or kGuessGivenS given, a negative ityp the point
+// where the variable -ityp is stationary, kGuessFirstDerivative or
+// kGuessSecondDerivative plus a variable's ityp its first or second
+// derivative at D (into d2). The other
 // values of the state come from the splines; ierr kFailedWithoutMessage when no
 // root is found.
 void EnvelopeGuess(int kph, int ityp, const CompVec& z, double dc, double& t, double& p, double& d, double& h,

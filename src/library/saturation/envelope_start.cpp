@@ -45,14 +45,14 @@ bool find_density(const Search& s, int ityp, double& d) {
   const double first = SATSPLNCMN.density_tmax, other = SATSPLNCMN.density_tmin;
   double dref = 1.0;
   bool extremum = true;
-  if (ityp == 1 && first > 0.0) {
+  if (ityp == kGuessGivenT && first > 0.0) {
     if (other > 0.0) dmax = other;
     dref = first;
     if (liquid && other > 0.0 && dref < 0.9 * other) dref = 0.9 * other;
   } else {
     extremum = root(s.nc + std::abs(ityp), 1, 0.0, dmax / 3.0, dref);
     if (!extremum) dref = 1.0;
-    if (ityp < 0) {
+    if (IsStationaryGuess(ityp)) {
       d = dref;
       return true;
     }
@@ -81,24 +81,29 @@ bool find_density(const Search& s, int ityp, double& d) {
 void EnvelopeGuess(int kph, int ityp, const CompVec& z, double dc, double& t, double& p, double& d, double& h,
                    double& s, double& d2, CompVec& xinc, int& ierr) {
   const int nc = FLDCONST.nc;
-  if (ityp == 3 || ityp >= 11) {
-    if (ityp >= 11) {
-      const int column = ityp >= 21 ? ityp - 20 : ityp - 10;
-      d2 = spline(column, ityp >= 21 ? 2 : 1, d);
+  if (ityp == kGuessGivenD || ityp > kGuessFirstDerivative) {
+    if (ityp > kGuessFirstDerivative) {
+      const bool second = ityp > kGuessSecondDerivative;
+      const int column = second ? ityp - kGuessSecondDerivative : ityp - kGuessFirstDerivative;
+      d2 = spline(column, second ? 2 : 1, d);
       return;
     }
   } else {
-    const double target = ityp == 1 ? t : ityp == 2 ? p : ityp == 4 ? h : ityp == 5 ? s : 0.0;
-    if (ityp == 6 || ityp == 0 || ityp < -5 || !find_density(Search{nc, nc + ityp, kph, target, dc}, ityp, d)) {
+    const double target = ityp == kGuessGivenT   ? t
+                          : ityp == kGuessGivenP ? p
+                          : ityp == kGuessGivenH ? h
+                          : ityp == kGuessGivenS ? s
+                                                 : 0.0;
+    if (ityp == kGuessGivenE || ityp == kGuessGivenNone || ityp < -kGuessGivenS || !find_density(Search{nc, nc + ityp, kph, target, dc}, ityp, d)) {
       ierr = kFailedWithoutMessage;
       return;
     }
   }
-  if (ityp != 1) t = spline(nc + 1, 0, d);
-  if (ityp != 2) p = spline(nc + 2, 0, d);
+  if (ityp != kGuessGivenT) t = spline(nc + 1, 0, d);
+  if (ityp != kGuessGivenP) p = spline(nc + 2, 0, d);
   d2 = spline(nc + 3, 0, d);
-  if (ityp != 4) h = spline(nc + 4, 0, d);
-  if (ityp != 5) s = spline(nc + 5, 0, d);
+  if (ityp != kGuessGivenH) h = spline(nc + 4, 0, d);
+  if (ityp != kGuessGivenS) s = spline(nc + 5, 0, d);
   double sum = 0.0;
   for (int i = 1; i <= nc; ++i) {
     const auto k = static_cast<std::size_t>(i);

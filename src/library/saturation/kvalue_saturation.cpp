@@ -64,7 +64,7 @@ void phase_state(int mode, int& root, double T, double& D, double P, const CompV
   ph.p = P;
   LNPHITP(mode, root, T, D, ph.p, comp, ph.lnf, ph.dpdt, ph.dpdd, ph.dddt, ierr, herr);
   const auto nc = static_cast<std::size_t>(FLDCONST.nc);
-  const bool density_variant = mode == 3;
+  const bool density_variant = mode == kLnFugacityAtD;
   for (std::size_t i = 1; i <= nc; ++i) {
     if (density_variant) {
       ph.tdphidt[i] = T * MIXDERIV.dlnfinidt[i];
@@ -163,7 +163,7 @@ class KValueIteration {
       CompVec lnk{}, k{};
       for (std::size_t i = 1; i <= nc_; ++i) lnk[i] = xv_[i - 1];
       KVALXY(z_, vf_, lnk, k, x, y);
-      const int mode = density_ ? 3 : 2;
+      const int mode = density_ ? kLnFugacityAtD : kLnFugacityAtP;
       Phase px, py;
       phase_state(mode, FLASHFLAGS.rootx, T, Dl, P, x, px, ierr, herr);
       if (ierr != 0) return false;

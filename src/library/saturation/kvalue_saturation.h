@@ -34,10 +34,14 @@ bool FeedDensitySaturation(double d, const CompVec& z, double& T, double& P, dou
 // y_i = K_i x_i, each normalised.
 void KVALXY(const CompVec& z, double vf, const CompVec& lnk, CompVec& k, CompVec& x, CompVec& y);
 
-// Logarithmic fugacities of composition x at T [K]: mode 1 ln phi_i; mode 2
-// ln(phi_i P) with P in MPa at the given P [kPa]; mode 3 the same at the given
-// density D, with P returned. kph (0 lower Gibbs energy, 1 liquid, 2 vapour)
-// chooses the root and returns the phase identified. dpdt, dpdd, dddt are the
+// LNPHITP's modes: what its lnf holds, and whether P or D is given.
+inline constexpr int kLnPhi = 1;          // ln phi_i at the given P [kPa]
+inline constexpr int kLnFugacityAtP = 2;  // ln(phi_i P) with P in MPa, at the given P
+inline constexpr int kLnFugacityAtD = 3;  // the same at the given density D, with P returned
+
+// Logarithmic fugacities of composition x at T [K] as mode asks. kph (0
+// lower Gibbs energy, 1 liquid, 2 vapour) chooses the root and returns the
+// phase identified. dpdt, dpdd, dddt are the
 // phase's derivatives. Errors: 999 for D <= 0 on input; those of TPRHO and
 // PHIDERV; 151 when the state is outside the range of the fugacity forms
 // (|Z| > 100, or a residual chemical potential of magnitude 100 or more).

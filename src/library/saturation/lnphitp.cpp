@@ -94,7 +94,7 @@ void LNPHITP(int mode, int& kph, double T, double& D, double& P, const CompVec& 
   {
     NestingGuard nested;
     const double dc = critical_density(x);
-    if (mode == 3) {
+    if (mode == kLnFugacityAtD) {
       PRESTD(T, D, x, P);
     } else if (kph == kPhaseLiquid || kph == kPhaseVapour) {
       DensityInto(T, P, x, RootOfCode(kph), DensityStart::kFromD, D, ierr, herr);
@@ -114,7 +114,7 @@ void LNPHITP(int mode, int& kph, double T, double& D, double& P, const CompVec& 
       CompVec dadn{}, dnadn{};
       PHIDERV(mode, T, D, x, dadn, dnadn, ierr, herr);
       if (ierr != 0) return;
-      const double shift = mode == 1 ? -std::log(z) : std::log(D * GASCONST.rxgas * T / 1000.0);
+      const double shift = mode == kLnPhi ? -std::log(z) : std::log(D * GASCONST.rxgas * T / 1000.0);
       for (std::size_t i = 1; i <= nc; ++i) {
         if (std::abs(dnadn[i]) >= 100.0) {
           ERRSET(kIterationNotConverged, 0, "LNPHITP", "", 0.0, 0.0, 0.0, ierr, herr);

@@ -90,17 +90,16 @@ void check_composition(CompVec& v, const CompVec& z, bool only_present, int& ier
 // Denominator 1 - vf + vf K_i of component i in a split at vapour fraction vf.
 double split_denominator(const Wilson& w, std::size_t i, double vf, double P) { return 1.0 - vf + vf * w.ps[i] / P; }
 
-// The scalar of kinds 1-4: bubble pressure (1), dew pressure (2), bubble
-// function 1 - sum z_i K_i at P (3), split function at vf (4).
+// The scalar of kinds kKvalBubblePressure to kKvalSplitResidual.
 double point_function(int kind, double P, double vf, const Wilson& w, const CompVec& z) {
   const std::size_t nc = component_count();
   double sum = 0.0;
   switch (kind) {
-    case 1:
-    case 3:
+    case kKvalBubblePressure:
+    case kKvalBubbleResidual:
       for (std::size_t i = 1; i <= nc; ++i) sum += z[i] * w.ps[i];
-      return kind == 1 ? sum : 1.0 - sum / P;
-    case 2:
+      return kind == kKvalBubblePressure ? sum : 1.0 - sum / P;
+    case kKvalDewPressure:
       for (std::size_t i = 1; i <= nc; ++i) {
         if (std::abs(w.ps[i]) > 1e-10) sum += z[i] / w.ps[i];
       }
@@ -114,11 +113,11 @@ double point_function(int kind, double P, double vf, const Wilson& w, const Comp
   }
 }
 
-// The composition of kinds 5 and 6: the incipient vapour of the liquid z
-// (5), the liquid of a split at vf, lowered by the solubility in water (6).
+// The composition of kinds kKvalIncipientVapour and kKvalSplitLiquid, the
+// liquid of a split lowered by the solubility in water.
 void phase_composition(int kind, double P, double vf, const Wilson& w, const CompVec& z, CompVec& xy) {
   const std::size_t nc = component_count();
-  if (kind == 5) {
+  if (kind == kKvalIncipientVapour) {
     for (std::size_t i = 1; i <= nc; ++i) xy[i] = z[i] * w.ps[i] / P;
   } else {
     for (std::size_t i = 1; i <= nc; ++i) {
@@ -128,14 +127,14 @@ void phase_composition(int kind, double P, double vf, const Wilson& w, const Com
   clean_up(z, xy);
 }
 
-// Per-component values of kinds -1 to -3: Wilson vapour pressures (-1), their
-// d ln P / dT (-2), the temperatures at which they reach P (-3).
+// Per-component values of kinds kKvalVapourPressures to
+// kKvalSaturationTemperatures.
 void component_values(int kind, double T, double P, const Wilson& w, CompVec& xy) {
   const std::size_t nc = component_count();
   for (std::size_t i = 1; i <= nc; ++i) {
-    if (kind == -1) {
+    if (kind == kKvalVapourPressures) {
       xy[i] = w.ps[i];
-    } else if (kind == -2) {
+    } else if (kind == kKvalPressureSlopes) {
       xy[i] = w.a[i] * FLDCONST.tcrit[i] / (T * T);
     } else {
       xy[i] = FLDCONST.tcrit[i] / (1.0 - std::log(P / FLDCONST.pcrit[i]) / w.a[i]);
@@ -164,15 +163,15 @@ CompVec kval_vector(int kind, double T, double P, double vf, const CompVec& z) {
 // The mean of the components' Wilson temperatures at P, the start T of an
 // estimate at given pressure; false when it lies outside 1-2000 K.
 bool wilson_mean_temperature(double P, const CompVec& z, double& T) {
-  const CompVec tsat = kval_vector(-3, 300.0, P, 1.0, z);
+  const CompVec tsat = kval_vector(kKvalSaturationTemperatures, 300.0, P, 1.0, z);
   T = 0.0;
   for (std::size_t i = 1; i <= component_count(); ++i) T += z[i] * tsat[i];
   return !(T < 1.0 || T > 2000.0);
 }
 
-// The bubble (kind 3) or dew (kind 4) temperature at P where the K-value
-// residual vanishes, by ITERPRED's steps from T; last_residual is the last
-// residual evaluated. False when 100 passes do not reach it.
+// The bubble (kind kBubbleAtP) or dew (kDewAtP) temperature at P where the
+// K-value residual vanishes (the split residual at vf 1 for the dew point),
+// by ITERPRED's steps from T; last_residual is the last residual evaluated. False when 100 passes do not reach it.
 bool temperature_at_pressure(int kind, double P, const CompVec& z, double& T, double& last_residual) {
   const double vf = 1.0;
   IterHist trec{}, frec{};
@@ -181,7 +180,8 @@ bool temperature_at_pressure(int kind, double P, const CompVec& z, double& T, do
   double tnext = T;
   ITERPRED(0, 0, 0, trec, frec, tnext, 0, count, fneg, fpos);
   for (int pass = 1; pass <= 100; ++pass) {
-    const double f = kind == 3 ? kval_scalar(3, T, P, vf, z) : kval_scalar(4, T, P, vf, z);
+    const double f = kind == kBubbleAtP ? kval_scalar(kKvalBubbleResidual, T, P, vf, z)
+                                        : kval_scalar(kKvalSplitResidual, T, P, vf, z);
     last_residual = f;
     trec[2] = T;  // the newest point
     frec[2] = f;
@@ -214,14 +214,15 @@ void KVALEST(int kind, double T, double P, double vf, const CompVec& z, double& 
   ierr = 0;
   herr.clear();
   if (T <= 0.0) return;
-  const bool needs_pressure = (kind >= 3 && kind <= 6) || kind == -3;
+  const bool needs_pressure =
+      (kind >= kKvalBubbleResidual && kind <= kKvalSplitLiquid) || kind == kKvalSaturationTemperatures;
   if (needs_pressure && P <= 0.0) return;
   const Wilson w = wilson_pressures(T);
-  if (kind >= 1 && kind <= 4) {
+  if (kind >= kKvalBubblePressure && kind <= kKvalSplitResidual) {
     f = point_function(kind, P, vf, w, z);
-  } else if (kind == 5 || kind == 6) {
+  } else if (kind == kKvalIncipientVapour || kind == kKvalSplitLiquid) {
     phase_composition(kind, P, vf, w, z, xy);
-  } else if (kind >= -3 && kind <= -1) {
+  } else if (kind >= kKvalSaturationTemperatures && kind <= kKvalVapourPressures) {
     component_values(kind, T, P, w, xy);
   }
 }
@@ -249,18 +250,18 @@ void SATKEST(int kind, double& T, double& P, const CompVec& z, CompVec& x, CompV
   }
   if (usable && !at_pressure) {
     if (kind == kBubbleAtT) {
-      P = kval_scalar(1, T, P, vf, z);
-      y = kval_vector(5, T, P, vf, z);
+      P = kval_scalar(kKvalBubblePressure, T, P, vf, z);
+      y = kval_vector(kKvalIncipientVapour, T, P, vf, z);
     } else {
-      P = kval_scalar(2, T, P, vf, z);
-      x = kval_vector(6, T, P, vf, z);
+      P = kval_scalar(kKvalDewPressure, T, P, vf, z);
+      x = kval_vector(kKvalSplitLiquid, T, P, vf, z);
     }
   } else if (usable) {
     if (!temperature_at_pressure(kind, P, z, T, last_residual)) ierr = kFailedWithoutMessage;
     if (kind == kBubbleAtP) {
-      y = kval_vector(5, T, P, vf, z);
+      y = kval_vector(kKvalIncipientVapour, T, P, vf, z);
     } else {
-      x = kval_vector(6, T, P, vf, z);
+      x = kval_vector(kKvalSplitLiquid, T, P, vf, z);
     }
   }
   check_estimate_range(at_pressure, last_residual, T, P, ierr);
@@ -271,7 +272,9 @@ void SATKEST(int kind, double& T, double& P, const CompVec& z, CompVec& x, CompV
 namespace {
 
 // The Rachford-Rice residual of vapour fraction vf with the estimated K-values.
-double split_residual(double T, double P, double vf, const CompVec& z) { return kval_scalar(4, T, P, vf, z); }
+double split_residual(double T, double P, double vf, const CompVec& z) {
+  return kval_scalar(kKvalSplitResidual, T, P, vf, z);
+}
 
 // Whether (T, P) lies between the estimated bubble and dew points, both at T
 // and at P (x and y are scratch).
@@ -315,7 +318,7 @@ bool newton_vapour_fraction(double T, double P, const CompVec& z, double& vf, do
   double unused = 0.0;
   int e = 0;
   std::string h;
-  KVALEST(-1, T, P, 0.0, z, unused, ps, e, h);
+  KVALEST(kKvalVapourPressures, T, P, 0.0, z, unused, ps, e, h);
   const std::size_t nc = component_count();
   for (int pass = 1; pass <= 100; ++pass) {
     const double start = vf;
@@ -347,7 +350,7 @@ void SAT0EST(double T, double P, const CompVec& z, CompVec& x, CompVec& y, int& 
   double f = 0.0;
   double vf = halved_vapour_fraction(T, P, z, f);
   if (!newton_vapour_fraction(T, P, z, vf, f)) ierr = kFailedWithoutMessage;
-  x = kval_vector(6, T, P, vf, z);
+  x = kval_vector(kKvalSplitLiquid, T, P, vf, z);
   const std::size_t nc = component_count();
   for (std::size_t i = 1; i <= nc; ++i) y[i] = vf != 0.0 ? (z[i] - (1.0 - vf) * x[i]) / vf : z[i];
   check_composition(y, z, true, ierr);

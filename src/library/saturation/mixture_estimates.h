@@ -8,10 +8,21 @@
 
 namespace valmeko {
 
-// kind 1 bubble pressure, 2 dew pressure (into f); 3 bubble residual, 4 split
-// residual at vapour fraction vf (f); 5 incipient vapour, 6 split liquid (xy);
-// -1 vapour pressures, -2 d ln Ps/dT, -3 saturation temperatures at P (xy).
-// T <= 0, or P <= 0 for kinds 3..6 and -3, leaves f and xy unchanged. ierr is always 0.
+// KVALEST's kinds: what it estimates from the components' Wilson vapour
+// pressures Ps_i (K_i = Ps_i / P), into f or into xy.
+inline constexpr int kKvalBubblePressure = 1;           // sum z_i Ps_i at T (f)
+inline constexpr int kKvalDewPressure = 2;              // 1 / sum z_i / Ps_i at T (f)
+inline constexpr int kKvalBubbleResidual = 3;           // 1 - sum z_i K_i at T and P (f)
+inline constexpr int kKvalSplitResidual = 4;            // 1 - sum z_i / (1 - vf + vf K_i) (f)
+inline constexpr int kKvalIncipientVapour = 5;          // z_i K_i, the vapour of the liquid z (xy)
+inline constexpr int kKvalSplitLiquid = 6;              // the liquid of the split at vf (xy)
+inline constexpr int kKvalVapourPressures = -1;         // Ps_i (xy)
+inline constexpr int kKvalPressureSlopes = -2;          // d ln Ps_i / dT (xy)
+inline constexpr int kKvalSaturationTemperatures = -3;  // the T at which Ps_i = P (xy)
+
+// Wilson estimate of the kind above at T, P and vapour fraction vf. T <= 0,
+// or P <= 0 for kinds kKvalBubbleResidual to kKvalSplitLiquid and
+// kKvalSaturationTemperatures, leaves f and xy unchanged. ierr is always 0.
 void KVALEST(int kind, double T, double P, double vf, const CompVec& z, double& f, CompVec& xy, int& ierr,
              std::string& herr);
 

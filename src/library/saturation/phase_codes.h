@@ -38,6 +38,7 @@ inline constexpr bool IsKindAtT(int kind) { return kind == kBubbleAtT || kind ==
 inline constexpr bool IsKindAtP(int kind) { return kind == kBubbleAtP || kind == kDewAtP; }
 
 // SATGUESS's ityp: the variable it is given.
+inline constexpr int kGuessGivenNone = 0;  // none: no estimate from the envelope
 inline constexpr int kGuessGivenT = 1;
 inline constexpr int kGuessGivenP = 2;
 inline constexpr int kGuessGivenD = 3;
@@ -47,6 +48,13 @@ inline constexpr int kGuessGivenE = 6;  // passed in h
 // A negative ityp asks a blend's envelope for the point where that variable
 // is stationary: the enthalpy maximum.
 inline constexpr int kGuessEnthalpyExtreme = -kGuessGivenH;
+inline constexpr bool IsStationaryGuess(int ityp) { return ityp < kGuessGivenNone; }
+// The envelope's estimate (EnvelopeGuess) also takes kGuessFirstDerivative
+// or kGuessSecondDerivative plus the ityp of a variable (kGuessGivenT to
+// kGuessGivenH): that variable's first or second derivative along the
+// envelope at the density given.
+inline constexpr int kGuessFirstDerivative = 10;
+inline constexpr int kGuessSecondDerivative = 20;
 
 // SATGUESS's iopt: the method of the estimate.
 inline constexpr int kGuessUsual = 0;

@@ -120,10 +120,11 @@ void SATP(double p, const CompVec& z, int kph, double& t, double& dl, double& dv
           int& ierr, std::string& herr);
 
 // Saturation state whose liquid or vapour density equals d (pure fluids also
-// on the melting and sublimation lines). kr returns the branch: 1 liquid, 2
-// vapour, 3 melting line, 4 sublimation line. kph -1 asks ordinary and heavy
-// water for the lower-temperature liquid root, kph 3 keeps a dense liquid on
-// the melting line. On failure the critical point (the triple point on the
+// on the melting and sublimation lines). kr returns the branch as a phase
+// code (phase_codes.h): kPhaseLiquid, kPhaseVapour, kPhaseMelting (a liquid
+// denser than at the triple point) or kPhaseSublimation. kph -1 asks ordinary
+// and heavy water for the lower-temperature liquid root, kph 3 keeps a dense
+// liquid on the melting line. On failure the critical point (the triple point on the
 // melting branch) is returned with the error. Errors:
 // - a refused argument, with no output written: kNoFluidSetUp,
 //   kInputNotFinite, kInputNotPositive (d < 0), kCompositionSumNotOne,

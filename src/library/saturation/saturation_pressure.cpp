@@ -83,7 +83,8 @@ bool coexisting_pair(const SatPCall& c, double& t, double& dl, double& dv, int k
   const double f = phase_factor(c);
   CoexistingPair pair{dl, dv};
   double ts = t;
-  if (kguess == 0 || !CoexistenceNewtonAtP(c.p, c.z, f * c.dmax, c.dmax / f, c.tmax, ts, pair)) return false;
+  if (kguess == kNoStartValues || !CoexistenceNewtonAtP(c.p, c.z, f * c.dmax, c.dmax / f, c.tmax, ts, pair))
+    return false;
   if (!PressureNewtonDensity(ts, c.p, c.z, pair.dv) || !PressureNewtonDensity(ts, c.p, c.z, pair.dl)) return false;
   if (!(pair.dl >= c.dmax && pair.dv <= c.dmax && pair.dl > pair.dv)) return false;
   t = ts, dl = pair.dl, dv = pair.dv;
@@ -112,17 +113,17 @@ bool newton_on_temperature(const SatPCall& c, double& t, double& dl, double& dv,
   const auto s = static_cast<std::size_t>(c.icomp);
   for (int pass = 1; pass <= 35; ++pass) {
     const int repeats = pass <= 7 ? 1 : pass <= 14 ? 2 : 3;
-    DensityInto(t, c.p, c.z, Root::kLiquid, StartFromD(kguess == 1), dl, jerr, jherr);
+    DensityInto(t, c.p, c.z, Root::kLiquid, StartFromD(kguess == kStartValuesGiven), dl, jerr, jherr);
     if (jerr > 0 || dl <= f * c.dmax) {
       t *= pass <= 7 ? 0.995 : pass <= 14 ? 0.995 * 0.99 : 0.995 * 0.99 * 0.95;
-      kguess = 0;
+      kguess = kNoStartValues;
     } else {
-      DensityInto(t, c.p, c.z, Root::kVapour, StartFromD(kguess == 1), dv, jerr, jherr);
+      DensityInto(t, c.p, c.z, Root::kVapour, StartFromD(kguess == kStartValuesGiven), dv, jerr, jherr);
       if (jerr > 0 || dv <= 0.0 || dv > c.dmax / f) {
         for (int k = 0; k < repeats; ++k) t = kSingle09 * t + kSingle01 * c.tmax;
-        kguess = 0;
+        kguess = kNoStartValues;
       } else {
-        kguess = 1;
+        kguess = kStartValuesGiven;
         const PhaseEnergies l = energies(t, dl, c.z), v = energies(t, dv, c.z);
         if (std::abs(l.s - v.s) < 1e-8) return false;
         double dt = (l.g - v.g) / (l.s - v.s);
@@ -398,12 +399,12 @@ bool solved_from_last_point(SatPCall& c, double& t, double& dl, double& dv, Comp
 
 // Start values of the iterations: the caller's, or the estimate (SATGUESS;
 // for a pure fluid whose estimate failed, the Clapeyron line). Returns
-// kguess: 1 when the densities may start the density solver.
+// kguess: kStartValuesGiven when the densities may start the density solver.
 int start_values(const SatPCall& c, bool pure, bool caller_start, double t_in, double& t, double& p, double& dl,
                  double& dv, CompVec& x, CompVec& y) {
   if (caller_start) {
     t = -t_in;
-    return 1;
+    return kStartValuesGiven;
   }
   double h = 0.0, s = 0.0;
   int gerr = 0;
@@ -411,9 +412,9 @@ int start_values(const SatPCall& c, bool pure, bool caller_start, double t_in, d
   SATGUESS(c.kph, kGuessGivenP, kGuessUsual, 0, c.z, t, p, dl, h, s, dv, x, gerr, gherr);
   if (c.kph == kPhaseVapour) std::swap(dl, dv);
   y = x;
-  if (gerr <= 0) return 1;
+  if (gerr <= 0) return kStartValuesGiven;
   if (pure) t = clapeyron_start(c);
-  return 0;
+  return kNoStartValues;
 }
 
 Finish solve(SatPCall& c, bool start_given, double& t, double& dl, double& dv, CompVec& x, CompVec& y, int& ierr,

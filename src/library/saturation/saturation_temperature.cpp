@@ -120,19 +120,19 @@ bool newton_on_pressure(const SatTCall& c, double& p, double& dl, double& dv, in
   int jerr = 0;
   std::string jherr;
   for (int pass = 1; pass <= max_pass; ++pass) {
-    DensityInto(c.t, p, c.z, Root::kLiquid, StartFromD(kguess == 1), dl, jerr, jherr);
+    DensityInto(c.t, p, c.z, Root::kLiquid, StartFromD(kguess == kStartValuesGiven), dl, jerr, jherr);
     if (jerr > 0 || dl <= f * c.dmax) {
       p *= pass_factor(pass, 1.01, 1.1, 1.2);
-      kguess = 0;
+      kguess = kNoStartValues;
       continue;
     }
-    DensityInto(c.t, p, c.z, Root::kVapour, StartFromD(kguess == 1), dv, jerr, jherr);
+    DensityInto(c.t, p, c.z, Root::kVapour, StartFromD(kguess == kStartValuesGiven), dv, jerr, jherr);
     if (jerr > 0 || dv <= 0.0 || dv > c.dmax / f) {
       p *= pass_factor(pass, 0.8, 0.7, 0.5);
-      kguess = 0;
+      kguess = kNoStartValues;
       continue;
     }
-    kguess = 1;
+    kguess = kStartValuesGiven;
     if (std::abs(dl - dv) < 1e-8) return false;
     double dp = (GibbsEnergy(c.t, dl, c.z) - GibbsEnergy(c.t, dv, c.z)) / (1.0 / dl - 1.0 / dv);
     if (std::abs(dp) > 0.4 * p) dp = std::copysign(0.4 * p, dp);
@@ -173,7 +173,7 @@ bool newton_on_pressure(const SatTCall& c, double& p, double& dl, double& dv, in
 bool coexisting_pair(const SatTCall& c, double& p, double& dl, double& dv, int kguess) {
   const double f = phase_factor(c);
   CoexistingPair pair{dl, dv};
-  if (kguess == 0 || !CoexistenceNewton(c.t, c.z, f * c.dmax, c.dmax / f, pair)) return false;
+  if (kguess == kNoStartValues || !CoexistenceNewton(c.t, c.z, f * c.dmax, c.dmax / f, pair)) return false;
   double ps = 0.0;
   PRESTD(c.t, pair.dv, c.z, ps);
   if (!(ps > 0.0 && ps <= c.pmax && pair.dl >= c.dmax && pair.dv <= c.dmax)) return false;
@@ -231,7 +231,7 @@ Finish pure_fluid(const SatTCall& c, double& p, double& dl, double& dv, CompVec&
   int gerr = 0;
   std::string gherr;
   SATGUESS(c.kph, kGuessGivenT, kGuessUsual, 0, c.z, t, p, dl, h, s, dv, x, gerr, gherr);
-  const int kguess = gerr > 0 ? 0 : 1;
+  const int kguess = gerr > 0 ? kNoStartValues : kStartValuesGiven;
   if (std::abs(c.kph) == 2) std::swap(dl, dv);
   y = x;
   if (LIBFLAGS.ppfflag[static_cast<std::size_t>(c.icomp)] != 0) return Finish::kSuccess;

@@ -25,7 +25,7 @@ struct StartEstimateMemo {
   int kph = 0, ityp = 0, model = 0;
   bool standard_gas = false, splines = false;
   std::uint64_t epoch = 0;
-  double given = 0.0;  // T [K] for ityp 1, P [kPa] for ityp 2
+  double given = 0.0;  // T [K] for ityp kGuessGivenT, P [kPa] for kGuessGivenP
   CompVec z{};
   // The estimate.
   double t = 0.0, p = 0.0, d = 0.0, h = 0.0, s = 0.0, d2 = 0.0;

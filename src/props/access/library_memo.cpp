@@ -83,7 +83,8 @@ void TPRHO(double T, double P, const CompVec& x, int kph, int kguess, double& D,
     return;
   }
   // The density on entry is read only as a first guess.
-  const auto key = state_key<kDensityKey>(T, P, x, {double(kph), double(kguess), kguess == 1 ? D : 0.0});
+  const double start = kguess == valmeko::kStartValuesGiven ? D : 0.0;
+  const auto key = state_key<kDensityKey>(T, P, x, {double(kph), double(kguess), start});
   if (const DensityAnswer* a = LIBMEMO.tprho.find(key)) {
     D = a->D;
     ierr = 0;

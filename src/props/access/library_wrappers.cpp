@@ -194,7 +194,7 @@ void TPPRPW(int kph, double T, double& P, const CompVec& z, double& h, double& s
     double D = 0.0, e = 0.0, hjt = 0.0;
     int ierr = 0;
     std::string herr;
-    memo::TPRHO(T, P, c, kph, 0, D, ierr, herr);
+    memo::TPRHO(T, P, c, kph, valmeko::kNoStartValues, D, ierr, herr);
     note_library_error("TPPRPW", ierr, herr);
     memo::PROPSTD(T, D, c, P, e, h, s, cv, cp, w, hjt);
     return;
@@ -276,17 +276,17 @@ void TPRHOW(double T, double P, double, double, double& v, bool lliq, int& ierr)
     v = kUnsetValue;
     return;
   }
-  const int kguess = v > 0.0 ? 1 : 0;
+  const int kguess = v > 0.0 ? valmeko::kStartValuesGiven : valmeko::kNoStartValues;
   double D = v > 0.0 ? 1.0 / v : 0.0;
   int code = 0;
   std::string herr;
   memo::TPRHO(T, P, c, lliq ? valmeko::kPhaseLiquid : valmeko::kPhaseVapour, kguess, D, code, herr);
-  if (code != 0 && kguess == 1) {
+  if (code != 0 && kguess == valmeko::kStartValuesGiven) {
     // A starting density far from the root (a saturated liquid tens of kelvin
     // warmer, say) can leave the solver stuck at a density of no phase; the
     // solver's own start finds the root.
     D = 0.0;
-    memo::TPRHO(T, P, c, lliq ? valmeko::kPhaseLiquid : valmeko::kPhaseVapour, 0, D, code, herr);
+    memo::TPRHO(T, P, c, lliq ? valmeko::kPhaseLiquid : valmeko::kPhaseVapour, valmeko::kNoStartValues, D, code, herr);
   }
   if (D > 1e-20) v = 1.0 / D;
   ierr = code != 0 ? kLibraryFailed : 0;
@@ -298,7 +298,7 @@ void TRNW(double P, double T, double& D, const CompVec& z, double& eta, double& 
   int ierr = 0;
   std::string herr;
   if (kph == valmeko::kPhaseLiquid || kph == valmeko::kPhaseVapour) {
-    memo::TPRHO(T, p_kpa, c, kph, 0, D, ierr, herr);
+    memo::TPRHO(T, p_kpa, c, kph, valmeko::kNoStartValues, D, ierr, herr);
   } else {
     const Flash f = tp_flash(T, p_kpa, c);
     D = f.D;
@@ -318,7 +318,7 @@ void DTPW(double P, double& D, double T, const CompVec& z, int kph, int& ierr) {
   const CompVec c = working_composition(z, kWrapperComponents, true);
   std::string herr;
   if (kph == valmeko::kPhaseLiquid || kph == valmeko::kPhaseVapour) {
-    memo::TPRHO(T, 100.0 * P, c, kph, 0, D, ierr, herr);
+    memo::TPRHO(T, 100.0 * P, c, kph, valmeko::kNoStartValues, D, ierr, herr);
   } else {
     const Flash f = tp_flash(T, 100.0 * P, c);
     D = f.D;

@@ -135,7 +135,7 @@ TEST_F(BlendEnvelopeEdges, StatesAcrossTheBubbleLineAtGivenTemperature) {
     ASSERT_LT(Pd, Pb) << where;
     double estimate = 0.0;
     CompVec unused{};
-    KVALEST(1, c.T, 0.0, 0.0, z, estimate, unused, ierr, herr);
+    KVALEST(kKvalBubblePressure, c.T, 0.0, 0.0, z, estimate, unused, ierr, herr);
     if (Pb - 0.01 * (Pb - Pd) > 1.05 * estimate) ++tried;
     double q_before = 0.0;
     for (double g : {0.01, 0.3, 0.7}) {

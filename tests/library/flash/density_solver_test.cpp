@@ -104,7 +104,7 @@ class DensitySolverTest : public ::testing::Test {
     double D = 0.0;
     int ierr = kErrorNotSet;
     std::string herr;
-    TPRHO(s.T, P, x, kph, 0, D, ierr, herr);
+    TPRHO(s.T, P, x, kph, kNoStartValues, D, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
     EXPECT_NEAR(D, s.D, 1e-9 * s.D);
     EXPECT_EQ(FLASHFLAGS.nesting, 0);
@@ -134,7 +134,7 @@ TEST_F(DensitySolverTest, StartValueIsUsedAndGivesTheSameRoot) {
     double D = 1.05 * s.D;
     int ierr = 0;
     std::string herr;
-    TPRHO(s.T, P, x, kPhaseNotGiven, 1, D, ierr, herr);
+    TPRHO(s.T, P, x, kPhaseNotGiven, kStartValuesGiven, D, ierr, herr);
     EXPECT_EQ(ierr, 0) << s.file << herr;
     EXPECT_NEAR(D, s.D, 1e-9 * s.D) << s.file;
   }
@@ -153,18 +153,18 @@ TEST_F(DensitySolverTest, RootChoiceAtSaturation) {
     int ierr = 0;
     std::string herr;
     double D = 0.0;
-    TPRHO(s.T, Pl, x, kPhaseLiquid, 0, D, ierr, herr);
+    TPRHO(s.T, Pl, x, kPhaseLiquid, kNoStartValues, D, ierr, herr);
     EXPECT_LE(ierr, 0) << herr;
     EXPECT_NEAR(D, s.Dl, 1e-9 * s.Dl);
     D = 0.0;
-    TPRHO(s.T, Pv, x, kPhaseVapour, 0, D, ierr, herr);
+    TPRHO(s.T, Pv, x, kPhaseVapour, kNoStartValues, D, ierr, herr);
     EXPECT_LE(ierr, 0) << herr;
     EXPECT_NEAR(D, s.Dv, 1e-9 * s.Dv);
     // A hair inside each single-phase side: still the root of the phase asked for.
-    TPRHO(s.T, 1.001 * s.P, x, kPhaseLiquid, 0, D, ierr, herr);
+    TPRHO(s.T, 1.001 * s.P, x, kPhaseLiquid, kNoStartValues, D, ierr, herr);
     EXPECT_LE(ierr, 0) << herr;
     EXPECT_NEAR(D, s.Dl, 2e-3 * s.Dl);
-    TPRHO(s.T, 0.999 * s.P, x, kPhaseVapour, 0, D, ierr, herr);
+    TPRHO(s.T, 0.999 * s.P, x, kPhaseVapour, kNoStartValues, D, ierr, herr);
     EXPECT_LE(ierr, 0) << herr;
     EXPECT_NEAR(D, s.Dv, 2e-3 * s.Dv);
     EXPECT_EQ(FLASHFLAGS.nesting, 0);
@@ -176,12 +176,12 @@ TEST_F(DensitySolverTest, NearZeroPressureGivesTheIdealGasOrNothing) {
   int ierr = kErrorNotSet;
   std::string herr = "untouched";
   double D = 5.0;
-  TPRHO(300.0, 0.0, x, kPhaseLiquid, 0, D, ierr, herr);
+  TPRHO(300.0, 0.0, x, kPhaseLiquid, kNoStartValues, D, ierr, herr);
   EXPECT_EQ(D, 0.0);
   D = 5.0;
-  TPRHO(300.0, 0.0, x, kPhaseVapour, 0, D, ierr, herr);
+  TPRHO(300.0, 0.0, x, kPhaseVapour, kNoStartValues, D, ierr, herr);
   EXPECT_EQ(D, 0.0);
-  TPRHO(300.0, 1e-9, x, kPhaseVapour, 0, D, ierr, herr);
+  TPRHO(300.0, 1e-9, x, kPhaseVapour, kNoStartValues, D, ierr, herr);
   EXPECT_DOUBLE_EQ(D, 1e-9 / (8.3144598 * 300.0));
   // A call from outside the library gets a clean error pair (an earlier
   // error left in it read as a failure of this call); inner calls keep theirs.
@@ -190,7 +190,7 @@ TEST_F(DensitySolverTest, NearZeroPressureGivesTheIdealGasOrNothing) {
   ierr = kErrorNotSet, herr = "untouched";
   {
     NestingGuard nested;
-    TPRHO(300.0, 1e-9, x, kPhaseVapour, 0, D, ierr, herr);
+    TPRHO(300.0, 1e-9, x, kPhaseVapour, kNoStartValues, D, ierr, herr);
   }
   EXPECT_EQ(ierr, kErrorNotSet);
   EXPECT_EQ(herr, "untouched");
@@ -200,7 +200,7 @@ TEST_F(DensitySolverTest, NearZeroPressureGivesTheIdealGasOrNothing) {
   std::string flag_herr;
   FLAGS("RETURN ERRORS", 1, setting, flag_ierr, flag_herr);
   ierr = kErrorNotSet, herr = "untouched";
-  TPRHO(300.0, 1e-9, x, kPhaseVapour, 0, D, ierr, herr);
+  TPRHO(300.0, 1e-9, x, kPhaseVapour, kNoStartValues, D, ierr, herr);
   FLAGS("RETURN ERRORS", 0, setting, flag_ierr, flag_herr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(herr.find_first_not_of(' '), std::string::npos) << herr;
@@ -215,23 +215,23 @@ TEST_F(DensitySolverTest, FailureExits) {
 
   // No phase preference and no start value below the critical point.
   double D = 3.25;
-  TPRHO(300.0, 500.0, x, kPhaseNotGiven, 0, D, ierr, herr);
+  TPRHO(300.0, 500.0, x, kPhaseNotGiven, kNoStartValues, D, ierr, herr);
   EXPECT_EQ(ierr, kDensityPhaseIllegal);
   EXPECT_EQ(D, 3.25);
   EXPECT_EQ(herr.find("[TPRHO error 201] Illegal input to TPRHO (kph <= 0); use TPFLSH instead."), 0u) << herr;
   // Above Tc the pseudo-saturation line decides: no error.
-  TPRHO(1.1 * tc, 500.0, x, kPhaseNotGiven, 0, D, ierr, herr);
+  TPRHO(1.1 * tc, 500.0, x, kPhaseNotGiven, kNoStartValues, D, ierr, herr);
   EXPECT_EQ(ierr, 0) << herr;
 
   // A strict vapour root asked for where only the liquid exists.
   D = 0.0;
-  TPRHO(0.8 * tc, 2.0 * 689.888414262, x, kPhaseVapourBranch, 0, D, ierr, herr);
+  TPRHO(0.8 * tc, 2.0 * 689.888414262, x, kPhaseVapourBranch, kNoStartValues, D, ierr, herr);
   EXPECT_EQ(ierr, kVapourDensityNotConverged);
   EXPECT_LE(D, dc);
   EXPECT_NE(herr.find("[TPRHO error 203] Vapor iteration has not converged for T = "), std::string::npos) << herr;
 
   // T <= 0 is refused as an input (no iteration ran, so not 203).
-  TPRHO(0.0, 500.0, x, kPhaseLiquid, 0, D, ierr, herr);
+  TPRHO(0.0, 500.0, x, kPhaseLiquid, kNoStartValues, D, ierr, herr);
   EXPECT_EQ(ierr, kInputNotPositive);
   EXPECT_EQ(FLASHFLAGS.nesting, 0);
 }
@@ -244,7 +244,7 @@ TEST_F(DensitySolverTest, NestedCallFormsNoText) {
   std::string herr;
   {
     NestingGuard outer;
-    TPRHO(300.0, 500.0, x, kPhaseNotGiven, 0, D, ierr, herr);
+    TPRHO(300.0, 500.0, x, kPhaseNotGiven, kNoStartValues, D, ierr, herr);
     EXPECT_EQ(FLASHFLAGS.nesting, 1);
   }
   EXPECT_EQ(ierr, kDensityPhaseIllegal);
@@ -262,7 +262,7 @@ class BlendDensitySolverTest : public setup_test::FreshR410A {
     double D = 0.0, Pd = 0.0;
     int ierr = kErrorNotSet;
     std::string herr;
-    TPRHO(T, P, z, kph, 0, D, ierr, herr);
+    TPRHO(T, P, z, kph, kNoStartValues, D, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
     PRESTD(T, D, z, Pd);
     return {D, Pd};
@@ -307,7 +307,7 @@ TEST_F(BlendDensitySolverTest, StalledVapourSolveFailsAndLeavesTheCachesOfItsSca
     PRESTD(c.T, Ds, z, Ps);
     ASSERT_LT(Ps, c.P);
     double D = 0.0;
-    TPRHO(c.T, c.P, z, kPhaseVapour, 0, D, ierr, herr);
+    TPRHO(c.T, c.P, z, kPhaseVapour, kNoStartValues, D, ierr, herr);
     EXPECT_EQ(ierr, kVapourDensityNotConverged) << herr;
     const double Dnext = D * (1.0 + 1e-12);
     double after = 0.0, fresh = 0.0;
@@ -335,7 +335,7 @@ TEST_F(BlendDensitySolverTest, RescannedSolveReachesItsRoot) {
   ASSERT_LE(ierr, 0) << herr;
   PRESTD(T, Dl, x, Pl);
   double D = 0.0;
-  TPRHO(T, P, x, kPhaseLiquid, 0, D, ierr, herr);
+  TPRHO(T, P, x, kPhaseLiquid, kNoStartValues, D, ierr, herr);
   EXPECT_EQ(ierr, 0) << herr;
   double Pd = 0.0;
   PRESTD(T, D, x, Pd);
@@ -427,7 +427,7 @@ void ExpectTprhoAgrees(const CompVec& x, const TprhoCase& c) {
   int ierr = kErrorNotSet;
   std::string herr_tprho, herr_typed;
   TPRHO(c.T, c.P, x, c.kph, c.kguess, D, ierr, herr_tprho);
-  const DensityResult r = DensityAtTP(c.T, c.P, x, RootOfCode(c.kph), c.kguess == 1 ? std::optional<double>(c.D) : std::nullopt, herr_typed);
+  const DensityResult r = DensityAtTP(c.T, c.P, x, RootOfCode(c.kph), c.kguess == kStartValuesGiven ? std::optional<double>(c.D) : std::nullopt, herr_typed);
   EXPECT_EQ(r.D, D);
   EXPECT_EQ(r.ierr, ierr);
   EXPECT_EQ(herr_typed, herr_tprho);
@@ -472,7 +472,7 @@ TEST_F(DensitySolverTest, InPlaceCallKeepsWhatTprhoKeeps) {
       std::optional<NestingGuard> nested;
       if (c.nested) nested.emplace();
       TPRHO(c.T, c.P, x, c.kph, c.kguess, d_tprho, e_tprho, h_tprho);
-      DensityInto(c.T, c.P, x, RootOfCode(c.kph), StartFromD(c.kguess == 1), d_into, e_into, h_into);
+      DensityInto(c.T, c.P, x, RootOfCode(c.kph), StartFromD(c.kguess == kStartValuesGiven), d_into, e_into, h_into);
     }
     EXPECT_EQ(d_into, d_tprho);
     EXPECT_EQ(e_into, e_tprho);

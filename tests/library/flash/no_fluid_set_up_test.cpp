@@ -71,7 +71,7 @@ const std::vector<Call>& Calls() {
          TPFLSH(a, 2000.0, z, v[0], v[1], v[2], o.x, o.y, v[3], v[4], v[5], v[6], v[7], v[8], v[9], o.ierr, o.herr);
          o.xy = true, o.n = 10;
        }},
-      {"TPRHO", 320.0, [](const CompVec& z, double a, Out& o) { TPRHO(a, 2000.0, z, kPhaseVapour, 0, o.v[0], o.ierr, o.herr), o.n = 1; }},
+      {"TPRHO", 320.0, [](const CompVec& z, double a, Out& o) { TPRHO(a, 2000.0, z, kPhaseVapour, kNoStartValues, o.v[0], o.ierr, o.herr), o.n = 1; }},
       {"SATT", 300.0,
        [](const CompVec& z, double a, Out& o) { SATT(a, z, kPhaseLiquid, o.v[0], o.v[1], o.v[2], o.x, o.y, o.ierr, o.herr), o.xy = true, o.n = 3; }},
       {"SATP", 1000.0,

@@ -25,7 +25,7 @@ class TrialPhases : public setup_test::FreshLibrary {};
 bool log_fugacities(double T, double P, const CompVec& w, int kph, double& D, CompVec& lnf) {
   int ierr = 0;
   std::string herr;
-  TPRHO(T, P, w, kph, 0, D, ierr, herr);
+  TPRHO(T, P, w, kph, kNoStartValues, D, ierr, herr);
   if (StopsTheCall(ierr)) return false;
   CompVec f{};
   FUGX(T, D, w, f, ierr, herr);

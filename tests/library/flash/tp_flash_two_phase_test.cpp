@@ -239,9 +239,9 @@ TEST_F(BlendSplits, SplitsAcrossTheGlideComeWithTheirOwnRootsAndFugacities) {
         double dl = r.Dl, dv = r.Dv;
         int ierr = 0;
         std::string herr;
-        TPRHO(T, c.P, r.x, kPhaseLiquid, 0, dl, ierr, herr);
+        TPRHO(T, c.P, r.x, kPhaseLiquid, kNoStartValues, dl, ierr, herr);
         ASSERT_EQ(ierr, 0) << where << ": " << herr;
-        TPRHO(T, c.P, r.y, kPhaseVapour, 0, dv, ierr, herr);
+        TPRHO(T, c.P, r.y, kPhaseVapour, kNoStartValues, dv, ierr, herr);
         ASSERT_EQ(ierr, 0) << where << ": " << herr;
         EXPECT_NEAR(r.Dl / dl, 1.0, 1e-12) << where;
         EXPECT_NEAR(r.Dv / dv, 1.0, 1e-12) << where;
@@ -260,7 +260,7 @@ bool log_fugacities(double T, double P, const CompVec& w, int kph, CompVec& lnf)
   double D = 0.0;
   int ierr = 0;
   std::string herr;
-  TPRHO(T, P, w, kph, 0, D, ierr, herr);
+  TPRHO(T, P, w, kph, kNoStartValues, D, ierr, herr);
   if (StopsTheCall(ierr) || !(D > 0.0)) return false;
   CompVec f{};
   FUGX(T, D, w, f, ierr, herr);

@@ -148,7 +148,7 @@ class Aga8TestGases : public setup_test::FreshLibraryInTempFolder {
     double D = 0.0;
     int ierr = 0;
     std::string herr;
-    TPRHO(T, P, x, kPhaseVapour, 0, D, ierr, herr);
+    TPRHO(T, P, x, kPhaseVapour, kNoStartValues, D, ierr, herr);
     EXPECT_EQ(ierr, 0) << herr;
     return P / (D * kAga8GasConstant * T);
   }

@@ -56,8 +56,8 @@ class KValueBlendTest : public setup_test::FreshLibrary {
     SATKEST(kind, t_est, p_est, z, x, y, ierr, herr);
     T = c.ityp == 1 ? c.t : 1.01 * c.t;
     P = c.ityp == 0 ? c.p : 0.97 * c.p;
-    TPRHO(T, P, x, kPhaseLiquid, 0, Dl, ierr, herr);
-    TPRHO(T, P, y, kPhaseVapour, 0, Dv, ierr, herr);
+    TPRHO(T, P, x, kPhaseLiquid, kNoStartValues, Dl, ierr, herr);
+    TPRHO(T, P, y, kPhaseVapour, kNoStartValues, Dv, ierr, herr);
   }
 };
 

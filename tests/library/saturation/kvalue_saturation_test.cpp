@@ -73,7 +73,7 @@ TEST_F(KValueSaturationTest, FugacitiesNeedAPositiveDensity) {
   std::string herr;
   double D = 0.0, P = 100.0, dpdt = 0.0, dpdd = 0.0, dddt = 0.0;
   CompVec lnf{};
-  LNPHITP(2, kph, 300.0, D, P, z, lnf, dpdt, dpdd, dddt, ierr, herr);
+  LNPHITP(kLnFugacityAtP, kph, 300.0, D, P, z, lnf, dpdt, dpdd, dddt, ierr, herr);
   EXPECT_EQ(ierr, kFailedWithoutMessage);
   EXPECT_EQ(lnf[1], 1.0);
   EXPECT_EQ(FLASHFLAGS.nesting, 0);

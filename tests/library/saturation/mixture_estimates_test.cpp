@@ -44,14 +44,14 @@ TEST_F(MixtureEstimatesTest, BubbleAndDewPressuresAreTheWilsonSums) {
   CompVec xy{};
   int ierr = kErrorNotSet;
   std::string herr;
-  KVALEST(1, T, 0.0, 0.0, z, f, xy, ierr, herr);
+  KVALEST(kKvalBubblePressure, T, 0.0, 0.0, z, f, xy, ierr, herr);
   EXPECT_EQ(ierr, 0);
   EXPECT_NEAR(f, z[1] * wilson(1, T) + z[2] * wilson(2, T), 1e-9 * f);
-  KVALEST(2, T, 0.0, 0.0, z, f, xy, ierr, herr);
+  KVALEST(kKvalDewPressure, T, 0.0, 0.0, z, f, xy, ierr, herr);
   EXPECT_NEAR(f, 1.0 / (z[1] / wilson(1, T) + z[2] / wilson(2, T)), 1e-9 * f);
   // T <= 0 leaves the outputs alone.
   f = 42.0;
-  KVALEST(1, 0.0, 0.0, 0.0, z, f, xy, ierr, herr);
+  KVALEST(kKvalBubblePressure, 0.0, 0.0, 0.0, z, f, xy, ierr, herr);
   EXPECT_EQ(f, 42.0);
 }
 

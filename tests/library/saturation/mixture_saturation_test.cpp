@@ -153,7 +153,7 @@ TEST_F(BlendSaturationTest, BubbleAndDewPointsOfFiveBlends) {
     ASSERT_LE(ierr, 0) << herr;
     double D = c.density;
     TPRHO(c.mode <= 2 ? c.given : c.result, c.mode <= 2 ? c.result : c.given, z,
-          c.mode % 2 == 1 ? kPhaseLiquid : kPhaseVapour, 0, D, ierr, herr);
+          c.mode % 2 == 1 ? kPhaseLiquid : kPhaseVapour, kNoStartValues, D, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr << " density of " << c.files[0] << " mode " << c.mode << " at " << c.given;
     double T = c.mode <= 2 ? c.given : 0.0, P = c.mode <= 2 ? 0.0 : c.given;
     double Dl = 0.0, Dv = 0.0, q = 0.0;

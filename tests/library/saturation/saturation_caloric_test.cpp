@@ -231,9 +231,9 @@ double OffTheOwnLine(double t, double d, double p_start, bool liquid) {
   for (int it = 0; it < 60; ++it) {
     int ierr = 0;
     std::string herr;
-    TPRHO(t, p, z, kPhaseLiquidBranch, 0, dl, ierr, herr);
+    TPRHO(t, p, z, kPhaseLiquidBranch, kNoStartValues, dl, ierr, herr);
     if (ierr > 0) return 1.0;
-    TPRHO(t, p, z, kPhaseVapourBranch, 0, dv, ierr, herr);
+    TPRHO(t, p, z, kPhaseVapourBranch, kNoStartValues, dv, ierr, herr);
     if (ierr > 0) return 1.0;
     const double gl = Value(8, t, dl) - t * Value(19, t, dl), gv = Value(8, t, dv) - t * Value(19, t, dv);
     const double dp = (gl - gv) / (1.0 / dl - 1.0 / dv);
@@ -575,7 +575,7 @@ TEST_F(MixtureCaloricTest, BubblePointEnthalpyGivesTheBubblePoint) {
   CompVec x{}, y{};
   SATD(16.1186149121, z_, kPhaseNotGiven, kr, t, p, dl, dv, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
-  EXPECT_EQ(kr, 1);
+  EXPECT_EQ(kr, kPhaseLiquid);
   EXPECT_LT(Rel(t, 273.15), 1e-6);
   EXPECT_LT(Rel(p, 800.701959287), 1e-5);
   EXPECT_LT(Rel(dl, 16.1186149121), 1e-9);

@@ -105,7 +105,7 @@ TEST(SaturationDensityTest, CriticalDensityGivesCriticalPointWithoutError) {
   const struct {
     double d;
     int kr;
-  } cases[] = {{dc + 0.0005, 1}, {dc - 0.0005, 2}};
+  } cases[] = {{dc + 0.0005, kPhaseLiquid}, {dc - 0.0005, kPhaseVapour}};
   for (const auto& c : cases) {
     const SatDState s = SatAtD(c.d);
     EXPECT_EQ(s.ierr, 0) << s.herr;
@@ -139,13 +139,13 @@ TEST(SaturationDensityTest, DensitiesBeyondTheTriplePointWithoutLinesAreErrors) 
 
   const SatDState thin = SatAtD(0.5 * dtpv);
   EXPECT_EQ(thin.ierr, kDensityOutOfRange);
-  EXPECT_EQ(thin.kr, 4);
+  EXPECT_EQ(thin.kr, kPhaseSublimation);
   EXPECT_NE(thin.herr.find("below triple-point vapor density"), std::string::npos) << thin.herr;
   EXPECT_EQ(thin.p, pc);
 
   const SatDState dense = SatAtD(dtpn + 0.5);
   EXPECT_EQ(dense.ierr, kDensityOutOfRange);
-  EXPECT_EQ(dense.kr, 3);
+  EXPECT_EQ(dense.kr, kPhaseMelting);
   EXPECT_NE(dense.herr.find("[SATD error 2] Density above triple-point liquid density: D ="), std::string::npos)
       << dense.herr;
   EXPECT_EQ(dense.t, FLDCONST.ttpn[1]);
@@ -162,7 +162,7 @@ TEST(SaturationDensityTest, DenseLiquidLiesOnTheMeltingLine) {
   const double d = FLDCONST.dtpn[1] + 0.3;
   const SatDState s = SatAtD(d);
   ASSERT_EQ(s.ierr, 0) << s.herr;
-  EXPECT_EQ(s.kr, 3);
+  EXPECT_EQ(s.kr, kPhaseMelting);
   EXPECT_GT(s.t, FLDCONST.ttpn[1]);
   EXPECT_LT(Rel(s.dl, d), 1e-6);
   double pm = 0.0, dm = 0.0, dv = 0.0;
@@ -207,7 +207,7 @@ TEST(SaturationDensityTest, BlendBubblePointsNearTheTopComeBack) {
       std::string herr;
       SATD(dl, z, kPhaseNotGiven, kr, tb, pb, dlb, dvb, x, y, ierr, herr);
       EXPECT_EQ(ierr, 0) << blend.name << " " << below << ": " << herr;
-      EXPECT_EQ(kr, 1) << blend.name << " " << below;
+      EXPECT_EQ(kr, kPhaseLiquid) << blend.name << " " << below;
       EXPECT_NEAR(tb, t, 1e-9 * t) << blend.name << " " << below;
       EXPECT_NEAR(dlb, dl, 1e-8 * dl) << blend.name << " " << below;
     }

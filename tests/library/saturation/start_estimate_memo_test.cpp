@@ -36,7 +36,8 @@ struct Estimate {
   std::string herr;
 };
 
-// A call: the kind, T or P given (ityp 1 or 2) and its value, the composition.
+// A call: the kind, T or P given (ityp kGuessGivenT or kGuessGivenP) and its
+// value, the composition.
 struct Call {
   int kph, ityp;
   double given;
@@ -45,7 +46,7 @@ struct Call {
 
 Estimate estimate(const Call& c) {
   Estimate e;
-  (c.ityp == 1 ? e.t : e.p) = c.given;
+  (c.ityp == kGuessGivenT ? e.t : e.p) = c.given;
   SATGUESS(c.kph, c.ityp, kGuessUsual, 0, c.z, e.t, e.p, e.d, e.h, e.s, e.d2, e.xinc, e.ierr, e.herr);
   return e;
 }

@@ -92,8 +92,9 @@ TEST_F(LibraryMemoTest, RepeatsAreAnsweredAsTheLibraryAnswersThem) {
       double D_liquid = 0, D_memo = 0;
       int ierr = 0, ierr_memo = 0;
       std::string herr, herr_memo;
-      valmeko::TPRHO(answer.T, P, REFCOMP.XMOLE, valmeko::kPhaseLiquid, 0, D_liquid, ierr, herr);
-      memo::TPRHO(answer.T, P, REFCOMP.XMOLE, valmeko::kPhaseLiquid, 0, D_memo, ierr_memo, herr_memo);
+      valmeko::TPRHO(answer.T, P, REFCOMP.XMOLE, valmeko::kPhaseLiquid, valmeko::kNoStartValues, D_liquid, ierr, herr);
+      memo::TPRHO(answer.T, P, REFCOMP.XMOLE, valmeko::kPhaseLiquid, valmeko::kNoStartValues, D_memo, ierr_memo,
+                  herr_memo);
       EXPECT_EQ(D_memo, D_liquid);
       EXPECT_EQ(ierr_memo, ierr);
       EXPECT_EQ(herr_memo, herr);
@@ -124,27 +125,28 @@ TEST_F(LibraryMemoTest, OnlyWhileAMemoLivesAndNeverAFailedCall) {
   double D = 0;
   int ierr = 0;
   std::string herr;
-  memo::TPRHO(300.0, 1000.0, REFCOMP.XMOLE, valmeko::kPhaseVapour, 0, D, ierr, herr);
+  memo::TPRHO(300.0, 1000.0, REFCOMP.XMOLE, valmeko::kPhaseVapour, valmeko::kNoStartValues, D, ierr, herr);
   EXPECT_EQ(LIBMEMO.tprho.filled, 0u);  // no memo: the library answers and nothing is kept
   {
     const LibraryMemo kept;
-    memo::TPRHO(300.0, 1000.0, REFCOMP.XMOLE, valmeko::kPhaseVapour, 0, D, ierr, herr);
+    memo::TPRHO(300.0, 1000.0, REFCOMP.XMOLE, valmeko::kPhaseVapour, valmeko::kNoStartValues, D, ierr, herr);
     EXPECT_EQ(LIBMEMO.tprho.filled, 1u);
     // A negative temperature: the library refuses it, every time, with its message.
     int ierr_lib = 0;
     std::string herr_lib;
     double D_lib = 0;
-    valmeko::TPRHO(-1.0, 1000.0, REFCOMP.XMOLE, valmeko::kPhaseVapour, 0, D_lib, ierr_lib, herr_lib);
+    valmeko::TPRHO(-1.0, 1000.0, REFCOMP.XMOLE, valmeko::kPhaseVapour, valmeko::kNoStartValues, D_lib, ierr_lib,
+                   herr_lib);
     ASSERT_NE(ierr_lib, 0);
     for (int repeat = 0; repeat < 2; ++repeat) {
-      memo::TPRHO(-1.0, 1000.0, REFCOMP.XMOLE, valmeko::kPhaseVapour, 0, D, ierr, herr);
+      memo::TPRHO(-1.0, 1000.0, REFCOMP.XMOLE, valmeko::kPhaseVapour, valmeko::kNoStartValues, D, ierr, herr);
       EXPECT_EQ(ierr, ierr_lib);
       EXPECT_EQ(herr, herr_lib);
     }
     EXPECT_EQ(LIBMEMO.tprho.filled, 1u);
     // A first guess is an input: the same state from another guess is another call.
     D = 12.0;
-    memo::TPRHO(300.0, 1000.0, REFCOMP.XMOLE, valmeko::kPhaseVapour, 1, D, ierr, herr);
+    memo::TPRHO(300.0, 1000.0, REFCOMP.XMOLE, valmeko::kPhaseVapour, valmeko::kStartValuesGiven, D, ierr, herr);
     EXPECT_EQ(LIBMEMO.tprho.filled, 2u);
   }
   EXPECT_EQ(LIBMEMO.tprho.filled, 0u);  // forgotten when the memo ends
