@@ -70,6 +70,7 @@ void HSFLSH() {
   if (iFlag == -1 || iFlag == kQualityGivenP) return;
   if (w.kr != kHigherRoot) THFLSH(t, h, z, bubble ? kLowerRoot : kHigherRoot, p, d, dl, dv, x, y, q, e, s, cv, cp, w, ierr, herr);
   if (w.mode != kGivenTD) TPDFLSH(t, p, d, z, given_t ? kGivenTD : kGivenPD, dl, dv, x, y, q, e, h, s, cv, cp, w, ierr, herr);
+  PHSPL2(kPhaseSplitEstimate, 1, q, z, xdew, ybub, x, y);
 }
 EOF
   cat >"$work/tree/src/library/setup/fluid_codes.h" <<'EOF'
@@ -180,6 +181,10 @@ fault "a caloric flash root assigned" $lib '  work.kr = 1;' "caloric flash root 
 fault "a caloric flash root passed" tests/library/fluid_test.cpp \
   '  TSFLSH(t, s, z, 2, p, d, dl, dv, x, y, q, e, h, cv, cp, w, ierr, herr);' \
   "caloric flash root code 2 passed to TSFLSH (argument 4)"
+fault "a phase split mode passed" $lib '  PHSPL2(1, 1, q, z, xdew, ybub, x, y);' \
+  "phase split mode code 1 passed to PHSPL2 (argument 1)"
+fault "a phase split mode compared in PHSPLT" src/library/flash/phase_split.cpp '  if (mode == 2) return;' \
+  "phase split mode code 2 compared with mode"
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean

@@ -244,7 +244,7 @@ Step dew_point(TdWork& w, Outputs& o) {
     return Step::kFinish;
   }
   SAT0EST(w.T, o.P, *w.z, o.x, o.y, ierr2, herr2);
-  if (ierr2 > 0) PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
+  if (ierr2 > 0) PHSPL2(kPhaseSplitEstimate, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
   return Step::kContinue;
 }
 
@@ -397,7 +397,7 @@ void bracketed_split(const TdWork& w, Outputs& o, bool& retried) {
   if (!StopsTheCall(o.ierr) || retried) return;
   retried = true;
   o.Dl = Dl, o.Dv = Dv, o.q = q;
-  PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
+  PHSPL2(kPhaseSplitEstimate, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
   TPFL2(w.T, o.P, *w.z, o.Dl, o.Dv, o.x, o.y, o.q, o.ierr, o.herr);
 }
 
@@ -491,7 +491,7 @@ Step after_failed_flash(TdWork& w, Outputs& o, double q0, double P0, double dP) 
   int ierr2 = 0;
   std::string herr2;
   SAT0EST(w.T, o.P, *w.z, o.x, o.y, ierr2, herr2);
-  if (StopsTheCall(ierr2)) PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
+  if (StopsTheCall(ierr2)) PHSPL2(kPhaseSplitEstimate, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
   return Step::kContinue;
 }
 

@@ -199,7 +199,7 @@ Next saturation_test(TpWork& w, int& kd) {
 
 void call_two_phase(TpWork& w, double q) {
   w.q = q;
-  PHSPL2(1, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
+  PHSPL2(kPhaseSplitEstimate, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
   TPFL2(w.T, w.P, w.z, w.Dl, w.Dv, w.x, w.y, w.q, w.ierr, w.herr);
 }
 
@@ -235,10 +235,10 @@ Next two_phase_attempt(TpWork& w, bool from_check) {
   int ierr_est = 0;
   std::string herr_est;
   if (between_points && tie_lines_near_critical(w)) {
-    PHSPL2(1, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
+    PHSPL2(kPhaseSplitEstimate, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
   } else {
     SAT0EST(w.T, w.P, w.z, w.x, w.y, ierr_est, herr_est);
-    if (StopsTheCall(ierr_est)) PHSPL2(1, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
+    if (StopsTheCall(ierr_est)) PHSPL2(kPhaseSplitEstimate, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
   }
   TPFL2(w.T, w.P, w.z, w.Dl, w.Dv, w.x, w.y, w.q, w.ierr, w.herr);
   if (w.ierr == kDensityOutOfRange) w.ierr = 0;

@@ -65,12 +65,12 @@ void recover(Ab2& a, State& s, int k, double qp, double Tp, double& iterate) {
   s.q = (1.0 + c * k * k * k) * qp;
   if (s.q <= 0.0 || s.q >= 1.0) s.q = std::abs((1.0 - c * k * k) * qp);
   for (int n = 0; n < 10 && s.q >= 1.0; ++n) s.q *= 0.5;
-  PHSPL2(1, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
+  PHSPL2(kPhaseSplitEstimate, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
   if (a.c1 != 'T') {
     s.T = (1.0 - c * k) * Tp;
     if (std::abs(a.it.fh[hist::kNewest]) < 1e-4 && s.q > 0.9999 && s.q < 1.0) {
       s.T *= 1.0 - 100.0 * (1.0 - s.q);
-      PHSPL2(1, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
+      PHSPL2(kPhaseSplitEstimate, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
       flash_at(a, s);
     }
     iterate = s.T;
@@ -132,7 +132,7 @@ void split(const Ab2& a, State& s) {
     int ierr = 0;
     std::string herr;
     SAT0EST(s.T, s.P, *a.z, s.x, s.y, ierr, herr);
-    if (ierr > 0) PHSPL2(1, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
+    if (ierr > 0) PHSPL2(kPhaseSplitEstimate, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
     if (NONZERO(s.q)) flash_at(a, s);
   }
 }
