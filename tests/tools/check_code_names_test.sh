@@ -71,6 +71,8 @@ void HSFLSH() {
   if (w.kr != kHigherRoot) THFLSH(t, h, z, bubble ? kLowerRoot : kHigherRoot, p, d, dl, dv, x, y, q, e, s, cv, cp, w, ierr, herr);
   if (w.mode != kGivenTD) TPDFLSH(t, p, d, z, given_t ? kGivenTD : kGivenPD, dl, dv, x, y, q, e, h, s, cv, cp, w, ierr, herr);
   PHSPL2(kPhaseSplitEstimate, 1, q, z, xdew, ybub, x, y);
+  ITERPRED(iterpred::kReset, iterpred::kKeepPositive, iterpred::kStallLoose, xh, fh, x, 0, count, neg, pos);
+  FeedHistory(st, first ? iterpred::kRecord : iterpred::kPredict, t, f, it);
 }
 EOF
   cat >"$work/tree/src/library/setup/fluid_codes.h" <<'EOF'
@@ -185,6 +187,20 @@ fault "a phase split mode passed" $lib '  PHSPL2(1, 1, q, z, xdew, ybub, x, y);'
   "phase split mode code 1 passed to PHSPL2 (argument 1)"
 fault "a phase split mode compared in PHSPLT" src/library/flash/phase_split.cpp '  if (mode == 2) return;' \
   "phase split mode code 2 compared with mode"
+fault "an iteration request passed" $lib '  ITERPRED(1, iterpred::kKeepPositive, iterpred::kStallLoose, st, x);' \
+  "iteration request code 1 passed to ITERPRED (argument 1)"
+fault "an iteration request fed" $lib '  FeedHistory(st, first ? 1 : 1234, t, f, it);' \
+  "iteration request code 1234 passed to FeedHistory (argument 2)"
+fault "an iteration request compared in ITERPRED" src/library/flash/iteration_history.cpp '  if (code > 1) return;' \
+  "iteration request code 1 compared with code"
+fault "an iteration sign option compared" src/library/flash/iteration_history.cpp '  if (negOk == 0) x = 1.0;' \
+  "iteration sign option code 0 compared with negOk"
+fault "an iteration sign option passed" $lib '  ITERPRED(iterpred::kRecord, 1, iterpred::kStallLoose, st, x);' \
+  "iteration sign option code 1 passed to ITERPRED (argument 2)"
+fault "an iteration stall mode switched on" src/library/flash/iteration_history.cpp \
+  '  switch (mode) { case iterpred::kStallOne: break; case 22: break; }' "iteration stall mode code 22 switched on mode"
+fault "an iteration stall mode passed" tests/library/fluid_test.cpp \
+  '  ITERPRED(code, iterpred::kKeepPositive, 0, st, x);' "iteration stall mode code 0 passed to ITERPRED (argument 3)"
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean

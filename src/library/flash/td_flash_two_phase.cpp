@@ -252,7 +252,8 @@ void record(TdWork& w, double P, double f) {
   w.it.xh[hist::kNewest] = P;
   w.it.fh[hist::kNewest] = f;
   double x = P;
-  ITERPRED(iterpred::kRecord, 0, 0, w.it.xh, w.it.fh, x, 0, w.it.count, w.it.haveNeg, w.it.havePos);
+  ITERPRED(iterpred::kRecord, iterpred::kKeepPositive, iterpred::kStallLoose, w.it.xh, w.it.fh, x, 0, w.it.count,
+           w.it.haveNeg, w.it.havePos);
 }
 
 // One pass's flashes at the current pressure: a result stuck on the dew
@@ -456,7 +457,8 @@ bool pressure_between_ends(TdWork& w, Outputs& o) {
 // when the two nearly coincide. Returns the second pass's pressure.
 double enter_exact_ends(TdWork& w, const Outputs& o) {
   double x0 = 0.0;
-  ITERPRED(iterpred::kReset, 0, 0, w.it.xh, w.it.fh, x0, 0, w.it.count, w.it.haveNeg, w.it.havePos);
+  ITERPRED(iterpred::kReset, iterpred::kKeepPositive, iterpred::kStallLoose, w.it.xh, w.it.fh, x0, 0, w.it.count,
+           w.it.haveNeg, w.it.havePos);
   const double LD = -LOGP(w.D);
   double P2 = 0.99 * o.P + 0.01 * last_call.Pd;
   if (w.bubble == kExact && w.dew == kExact) {
@@ -500,9 +502,11 @@ Step after_failed_flash(TdWork& w, Outputs& o, double q0, double P0, double dP) 
 void next_pressure(TdWork& w, Outputs& o, double f, int code) {
   const bool stalled = std::abs(w.it.fh[hist::kPrevious] - f) < 1e-15 && w.n > 2;
   const double P_now = o.P;
-  ITERPRED(code, 0, 0, w.it.xh, w.it.fh, o.P, w.n, w.it.count, w.it.haveNeg, w.it.havePos);
+  ITERPRED(code, iterpred::kKeepPositive, iterpred::kStallLoose, w.it.xh, w.it.fh, o.P, w.n, w.it.count, w.it.haveNeg,
+           w.it.havePos);
   if ((std::abs(o.P - P_now) < 1e-15 && w.n > 2) || stalled)
-    ITERPRED(iterpred::kSubdivide, 0, 0, w.it.xh, w.it.fh, o.P, w.n, w.it.count, w.it.haveNeg, w.it.havePos);
+    ITERPRED(iterpred::kSubdivide, iterpred::kKeepPositive, iterpred::kStallLoose, w.it.xh, w.it.fh, o.P, w.n,
+             w.it.count, w.it.haveNeg, w.it.havePos);
 }
 
 // The pressure iteration on ln(bulk density) - ln(D).
