@@ -16,7 +16,8 @@ failed=0
 clean() {
   rm -rf "$work/tree"
   mkdir -p "$work/tree/src/sim_services" "$work/tree/src/coil" "$work/tree/src/library/flash" \
-    "$work/tree/src/library/setup" "$work/tree/tests/driver" "$work/tree/tests/library"
+    "$work/tree/src/library/mixture" "$work/tree/src/library/setup" "$work/tree/tests/driver" \
+    "$work/tree/tests/library"
   cat >"$work/tree/src/sim_services/driver_blocks.h" <<'EOF'
 #pragma once
 inline constexpr int kCorrTraviss = 1;
@@ -73,6 +74,7 @@ void HSFLSH() {
   PHSPL2(kPhaseSplitEstimate, 1, q, z, xdew, ybub, x, y);
   ITERPRED(iterpred::kReset, iterpred::kKeepPositive, iterpred::kStallLoose, xh, fh, x, 0, count, neg, pos);
   FeedHistory(st, first ? iterpred::kRecord : iterpred::kPredict, t, f, it);
+  if (iflag == 1) RDXHMX(kReducingValues, 0, 0, x, tred, dred, ierr, herr);
 }
 EOF
   cat >"$work/tree/src/library/setup/fluid_codes.h" <<'EOF'
@@ -201,6 +203,10 @@ fault "an iteration stall mode switched on" src/library/flash/iteration_history.
   '  switch (mode) { case iterpred::kStallOne: break; case 22: break; }' "iteration stall mode code 22 switched on mode"
 fault "an iteration stall mode passed" tests/library/fluid_test.cpp \
   '  ITERPRED(code, iterpred::kKeepPositive, 0, st, x);' "iteration stall mode code 0 passed to ITERPRED (argument 3)"
+fault "a reducing function mode passed" tests/library/fluid_test.cpp '  RDXHMX(0, 0, 0, x, tred, dred, ierr, herr);' \
+  "reducing function mode code 0 passed to RDXHMX (argument 1)"
+fault "a reducing function mode compared in RDXHMX" src/library/mixture/hmx_model.cpp '  if (iflag == 11) return;' \
+  "reducing function mode code 11 compared with iflag"
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean
