@@ -75,6 +75,8 @@ void HSFLSH() {
   ITERPRED(iterpred::kReset, iterpred::kKeepPositive, iterpred::kStallLoose, xh, fh, x, 0, count, neg, pos);
   FeedHistory(st, first ? iterpred::kRecord : iterpred::kPredict, t, f, it);
   if (iflag == 1) RDXHMX(kReducingValues, 0, 0, x, tred, dred, ierr, herr);
+  w.twophp_flag = energy ? kBulkPlain : kBulkDensity;
+  TWOPHP(w.twophp_flag, ierr, q, t, p, d, dl, dv, z, x, y, qm, e, h, s, cv, cp, w);
 }
 EOF
   cat >"$work/tree/src/library/setup/fluid_codes.h" <<'EOF'
@@ -207,6 +209,11 @@ fault "a reducing function mode passed" tests/library/fluid_test.cpp '  RDXHMX(0
   "reducing function mode code 0 passed to RDXHMX (argument 1)"
 fault "a reducing function mode compared in RDXHMX" src/library/mixture/hmx_model.cpp '  if (iflag == 11) return;' \
   "reducing function mode code 11 compared with iflag"
+fault "a bulk property flag assigned" $lib '  int twophp_flag = 2;' "bulk property flag code 2 assigned to twophp_flag"
+fault "a bulk property flag passed" $lib '  TWOPHP(1, ierr, q, t, p, d, dl, dv, z, x, y, qm, e, h, s, cv, cp, w);' \
+  "bulk property flag code 1 passed to TWOPHP (argument 1)"
+fault "a bulk property flag compared in TWOPHP" src/library/flash/quality_codes.cpp '  if (iflag == 3) return;' \
+  "bulk property flag code 3 compared with iflag"
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean

@@ -529,7 +529,8 @@ void TPFLSH(double T, double P, const CompVec& z, double& D, double& Dl, double&
   if (AtOuterLevel()) FLSHCHK("TP", T, work.D, P, z, work.ierr, work.herr);
   quality_code(work);
   double p_bulk = P, q_out = 0.0;
-  TWOPHP(2, work.ierr, work.q, T, p_bulk, work.D, work.Dl, work.Dv, z, work.x, work.y, q_out, e, h, s, Cv, Cp, w);
+  TWOPHP(kBulkDensity, work.ierr, work.q, T, p_bulk, work.D, work.Dl, work.Dv, z, work.x, work.y, q_out, e, h, s, Cv,
+         Cp, w);
   D = work.D, Dl = work.Dl, Dv = work.Dv, x = work.x, y = work.y, q = work.q;
   ierr = work.ierr;
   herr.swap(work.herr);
