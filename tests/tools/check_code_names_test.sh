@@ -16,8 +16,8 @@ failed=0
 clean() {
   rm -rf "$work/tree"
   mkdir -p "$work/tree/src/sim_services" "$work/tree/src/coil" "$work/tree/src/library/flash" \
-    "$work/tree/src/library/setup" "$work/tree/src/library/saturation" "$work/tree/tests/driver" \
-    "$work/tree/tests/library/saturation"
+    "$work/tree/src/library/mixture" "$work/tree/src/library/setup" "$work/tree/src/library/saturation" \
+    "$work/tree/tests/driver" "$work/tree/tests/library/saturation"
   cat >"$work/tree/src/sim_services/driver_blocks.h" <<'EOF'
 #pragma once
 inline constexpr int kCorrTraviss = 1;
@@ -72,6 +72,12 @@ void HSFLSH() {
   if (w.kr != kHigherRoot) THFLSH(t, h, z, bubble ? kLowerRoot : kHigherRoot, p, d, dl, dv, x, y, q, e, s, cv, cp, w, ierr, herr);
   if (w.mode != kGivenTD) TPDFLSH(t, p, d, z, given_t ? kGivenTD : kGivenPD, dl, dv, x, y, q, e, h, s, cv, cp, w, ierr, herr);
   if (kguess == kStartValuesGiven) TPRHO(t, p, z, kPhaseLiquid, kNoStartValues, d, ierr, herr);
+  PHSPL2(kPhaseSplitEstimate, 1, q, z, xdew, ybub, x, y);
+  ITERPRED(iterpred::kReset, iterpred::kKeepPositive, iterpred::kStallLoose, xh, fh, x, 0, count, neg, pos);
+  FeedHistory(st, first ? iterpred::kRecord : iterpred::kPredict, t, f, it);
+  if (iflag == 1) RDXHMX(kReducingValues, 0, 0, x, tred, dred, ierr, herr);
+  w.twophp_flag = energy ? kBulkPlain : kBulkDensity;
+  TWOPHP(w.twophp_flag, ierr, q, t, p, d, dl, dv, z, x, y, qm, e, h, s, cv, cp, w);
 }
 EOF
   cat >"$work/tree/src/library/setup/fluid_codes.h" <<'EOF'
@@ -199,6 +205,33 @@ fault "a fugacity mode compared" src/library/saturation/lnphitp.cpp '  if (mode 
   "fugacity mode code 3 compared with mode"
 fault "a fugacity mode passed" $lib '  LNPHITP(1, kph, t, d, p, z, lnf, dpdt, dpdd, dddt, ierr, herr);' \
   "fugacity mode code 1 passed to LNPHITP (argument 1)"
+fault "a phase split mode passed" $lib '  PHSPL2(1, 1, q, z, xdew, ybub, x, y);' \
+  "phase split mode code 1 passed to PHSPL2 (argument 1)"
+fault "a phase split mode compared in PHSPLT" src/library/flash/phase_split.cpp '  if (mode == 2) return;' \
+  "phase split mode code 2 compared with mode"
+fault "an iteration request passed" $lib '  ITERPRED(1, iterpred::kKeepPositive, iterpred::kStallLoose, st, x);' \
+  "iteration request code 1 passed to ITERPRED (argument 1)"
+fault "an iteration request fed" $lib '  FeedHistory(st, first ? 1 : 1234, t, f, it);' \
+  "iteration request code 1234 passed to FeedHistory (argument 2)"
+fault "an iteration request compared in ITERPRED" src/library/flash/iteration_history.cpp '  if (code > 1) return;' \
+  "iteration request code 1 compared with code"
+fault "an iteration sign option compared" src/library/flash/iteration_history.cpp '  if (negOk == 0) x = 1.0;' \
+  "iteration sign option code 0 compared with negOk"
+fault "an iteration sign option passed" $lib '  ITERPRED(iterpred::kRecord, 1, iterpred::kStallLoose, st, x);' \
+  "iteration sign option code 1 passed to ITERPRED (argument 2)"
+fault "an iteration stall mode switched on" src/library/flash/iteration_history.cpp \
+  '  switch (mode) { case iterpred::kStallOne: break; case 22: break; }' "iteration stall mode code 22 switched on mode"
+fault "an iteration stall mode passed" tests/library/fluid_test.cpp \
+  '  ITERPRED(code, iterpred::kKeepPositive, 0, st, x);' "iteration stall mode code 0 passed to ITERPRED (argument 3)"
+fault "a reducing function mode passed" tests/library/fluid_test.cpp '  RDXHMX(0, 0, 0, x, tred, dred, ierr, herr);' \
+  "reducing function mode code 0 passed to RDXHMX (argument 1)"
+fault "a reducing function mode compared in RDXHMX" src/library/mixture/hmx_model.cpp '  if (iflag == 11) return;' \
+  "reducing function mode code 11 compared with iflag"
+fault "a bulk property flag assigned" $lib '  int twophp_flag = 2;' "bulk property flag code 2 assigned to twophp_flag"
+fault "a bulk property flag passed" $lib '  TWOPHP(1, ierr, q, t, p, d, dl, dv, z, x, y, qm, e, h, s, cv, cp, w);' \
+  "bulk property flag code 1 passed to TWOPHP (argument 1)"
+fault "a bulk property flag compared in TWOPHP" src/library/flash/quality_codes.cpp '  if (iflag == 3) return;' \
+  "bulk property flag code 3 compared with iflag"
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean

@@ -109,20 +109,20 @@ void single_phase(const Request& rq, Result& r) {
 void two_phase_only(const Request& rq, Result& r) {
   const CompVec& z = *rq.z;
   double q_mass = 0.0;
-  int flag = 2;
+  int twophp_flag = kBulkDensity;
   if (rq.dcode == "TP") {
     r.q = 0.5;  // start value of the split
     TPFL2(r.T, r.P, z, r.Dl, r.Dv, r.x, r.y, r.q, r.ierr, r.herr);
   } else if (rq.dcode == "TD") {
     TDFL2(r.T, r.D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.ierr, r.herr);
-    flag = 0;
+    twophp_flag = kBulkPlain;
   } else {
     double tbub = 0.0, tdew = 0.0, pbub = 0.0, pdew = 0.0, dlbub = 0.0, dvdew = 0.0;
     CompVec ybub = z, xdew = z;
     ABFL2(rq.ncode, rq.a2, rq.b2, z, rq.opt.kq, 0, tbub, tdew, pbub, pdew, dlbub, dvdew, ybub, xdew, r.T, r.P, r.Dl,
           r.Dv, r.x, r.y, r.q, r.ierr, r.herr);
   }
-  TWOPHP(flag, r.ierr, r.q, r.T, r.P, r.D, r.Dl, r.Dv, z, r.x, r.y, q_mass, r.e, r.h, r.s, r.Cv, r.Cp, r.w);
+  TWOPHP(twophp_flag, r.ierr, r.q, r.T, r.P, r.D, r.Dl, r.Dv, z, r.x, r.y, q_mass, r.e, r.h, r.s, r.Cv, r.Cp, r.w);
 }
 
 // A state on the melting (-99) or sublimation (-98) line at the given T or P.
@@ -280,7 +280,7 @@ void ABFLSH(const std::string& code, double a, double b, const CompVec& z, int k
   if (RefusedArguments(ierr)) return ClearOutputs(T, P, D, Dl, Dv, x, y, q, e, h, s, Cv, Cp, w);
   if (ierr == 0) herr.assign(kMessageLength, ' ');
   double q_mass = 0.0;
-  TWOPHP(0, ierr, q, T, P, D, Dl, Dv, z, x, y, q_mass, e, h, s, Cv, Cp, w);
+  TWOPHP(kBulkPlain, ierr, q, T, P, D, Dl, Dv, z, x, y, q_mass, e, h, s, Cv, Cp, w);
   if (rq.opt.mass) to_mass_basis(z, r);
 }
 

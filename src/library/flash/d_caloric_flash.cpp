@@ -277,7 +277,8 @@ void DBFLSH(double D, double b, const CompVec& z, const std::string& hab, double
   if (AtOuterLevel()) FLSHCHK(work.hab, work.T, D, work.P, z, work.ierr, work.herr);
   QCODE(work.T, work.P, D, work.Tmax, work.Pmax, work.Dmax, work.q);
   double d = D, q_mass = 0.0;
-  TWOPHP(0, work.ierr, work.q, work.T, work.P, d, work.Dl, work.Dv, z, work.x, work.y, q_mass, e, h, s, Cv, Cp, w);
+  TWOPHP(kBulkPlain, work.ierr, work.q, work.T, work.P, d, work.Dl, work.Dv, z, work.x, work.y, q_mass, e, h, s, Cv, Cp,
+         w);
   if (work.icode == kLetterEnthalpy) h = b;
   else if (work.icode == kLetterEntropy) s = b;
   else e = b;

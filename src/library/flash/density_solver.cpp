@@ -349,8 +349,8 @@ void rescue_scan(const Request& r, double dred, double dn, double& y) {
     history.fh[hist::kNewest] = r.P - pt.p;
     double unused = 0.0;
     int scan_count = 1;
-    ITERPRED(iterpred::kRecord, 1, 0, history.xh, history.fh, unused, 0, scan_count, history.haveNeg,
-             history.havePos);
+    ITERPRED(iterpred::kRecord, iterpred::kAllowNegative, iterpred::kStallLoose, history.xh, history.fh, unused, 0,
+             scan_count, history.haveNeg, history.havePos);
     if (history.haveNeg && history.havePos) {
       y = -std::log((di + d0) / 2.0);
       break;
@@ -425,12 +425,12 @@ int iterate(const Request& r, double tred, double dred, double d0, double& D, Pa
     if (std::abs(Pd) < 1e-20 || std::abs(dpdd) < 1e-20) return kLiquidDensityNotConverged;
     history.iter = n;
     if (dpdd <= -0.1 || dpdd >= 1e10) {
-      ITERPRED(iterpred::kSubdivide, 1, 0, history, y);
+      ITERPRED(iterpred::kSubdivide, iterpred::kAllowNegative, iterpred::kStallLoose, history, y);
       if (std::abs(dpdd) > 1e10 && r.phase == Phase::kLiquid) y *= 1.2;
     } else {
       history.xh[hist::kNewest] = y;
       history.fh[hist::kNewest] = r.P - Pd;
-      ITERPRED(iterpred::kRecord, 1, 0, history, y);
+      ITERPRED(iterpred::kRecord, iterpred::kAllowNegative, iterpred::kStallLoose, history, y);
       const double d2pdd2 = (r.rt / D) * (2.0 * phi01 + 4.0 * phi02 + phi03);
       double s = density_step(r, y, D, Pd, dpdd, d2pdd2, lnp);
       y -= s;
@@ -443,9 +443,10 @@ int iterate(const Request& r, double tred, double dred, double d0, double& D, Pa
         return std::isfinite(D) ? 0 : nonconvergence_code(r.root);
       }
     }
-    ITERPRED(iterpred::kRegulaFalsi, 1, 0, history, y);
+    ITERPRED(iterpred::kRegulaFalsi, iterpred::kAllowNegative, iterpred::kStallLoose, history, y);
     if (n == 8 || n == 12 || n == 18 || n == 24) {
-      if (history.haveNeg && history.havePos) ITERPRED(iterpred::kSubdivide, 1, 0, history, y);
+      if (history.haveNeg && history.havePos)
+        ITERPRED(iterpred::kSubdivide, iterpred::kAllowNegative, iterpred::kStallLoose, history, y);
     } else if (n >= 5 || y < -5.0 || y > 10.0 || dpdd <= 0.0) {
       trail.interrupted = n;
       if (r.T < 1.5 * r.tc && !(history.haveNeg && history.havePos) && r.P > critical_pressure(r) / 5.0 &&
@@ -483,7 +484,7 @@ void solve(double T, double P, const CompVec& x, Root root, StartUse start, doub
   PURECMP(x, icomp);
   Request r{T, P, x, root, start, 0.0, 0.0, 0.0, 0.0, Phase::kLiquid};
   critical_point(r, icomp);
-  ITERPRED(iterpred::kReset, 0, 0, history, D);
+  ITERPRED(iterpred::kReset, iterpred::kKeepPositive, iterpred::kStallLoose, history, D);
   double tred = 0.0, dred = 0.0;
   REDTD(x, tred, dred);
   if (T <= 0.0) return fail(kVapourDensityNotConverged, r, D, ierr, herr);

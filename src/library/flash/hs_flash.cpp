@@ -523,8 +523,8 @@ void HSFLSH(double h, double s, const CompVec& z, double& T, double& P, double& 
   const bool two_phase_state = work.q >= 0.0 && work.q <= 1.0 && !StopsTheCall(work.ierr);
   const double P_searched = work.P;
   double q_mass = 0.0, h_out = 0.0, s_out = 0.0;
-  TWOPHP(1, work.ierr, work.q, work.T, work.P, work.D, work.Dl, work.Dv, z, work.x, work.y, q_mass, e, h_out, s_out,
-         Cv, Cp, w);
+  TWOPHP(kBulkPressure, work.ierr, work.q, work.T, work.P, work.D, work.Dl, work.Dv, z, work.x, work.y, q_mass, e,
+         h_out, s_out, Cv, Cp, w);
   // The pressure of a two-phase or saturated state is the one its search
   // settled on: the liquid's pressure recomputed from its density carries the
   // rounding of a stiff liquid (near the triple point some 5e-5 of the

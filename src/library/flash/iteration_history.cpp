@@ -17,20 +17,21 @@ constexpr double kBig = 1e20;
 
 // Step flags 1..9 of one call.
 using StepFlags = std::array<bool, 10>;
+constexpr int kLastStepFlag = 9;  // request codes kRecord..9 set the one flag of their number (9 runs nothing)
 
 StepFlags decode(int code) {
   StepFlags f{};
-  if (code >= 1 && code <= 9) f[static_cast<std::size_t>(code)] = true;
+  if (code >= iterpred::kRecord && code <= kLastStepFlag) f[static_cast<std::size_t>(code)] = true;
   if (code == iterpred::kPredict) f[1] = f[2] = f[3] = f[4] = true;
   return f;
 }
 
 double stall_tolerance(int mode) {
   switch (mode) {
-    case 20: return 1.0;
-    case 21: return 0.1;
-    case 22: return 0.01;
-    case 25: return 0.0;
+    case iterpred::kStallOne: return 1.0;
+    case iterpred::kStallTenth: return 0.1;
+    case iterpred::kStallHundredth: return 0.01;
+    case iterpred::kStallNever: return 0.0;
     default: return 10.0;
   }
 }
@@ -89,7 +90,7 @@ void record(int code, int mode, IterHist& xh, IterHist& fh, int iter, bool& have
     xh[kPosBest] = xn, fh[kPosBest] = fn;
     if (code == iterpred::kRecord) xh[kPosFirst] = xn, fh[kPosFirst] = fn;
   }
-  const bool test = iter > 20 && code > 1 && fh[kStallPause] == 0.0 && std::abs(fh[kNewest]) > 1e-5 &&
+  const bool test = iter > 20 && code > iterpred::kRecord && fh[kStallPause] == 0.0 && std::abs(fh[kNewest]) > 1e-5 &&
                     std::abs(fh[kPrevious]) > 1e-5;
   if (!test || !stalled(fh, mode)) return;
   fh[kStallPause] = 1.0;
@@ -117,13 +118,13 @@ void secant(int negOk, const IterHist& xh, const IterHist& fh, double& x, StepFl
   if (std::abs(t) > 0.5 && std::abs(t) > 2.0 * std::abs(xa - xb)) t = std::copysign(2.0 * std::abs(xa - xb), t);
   if (std::abs(t / xa) < 0.75) t *= 0.75;  // small steps are damped, large ones are not
   x = xa + t;
-  if (x < 0.0 && negOk == 0) x = 0.8 * xa;
+  if (x < 0.0 && negOk == iterpred::kKeepPositive) x = 0.8 * xa;
 }
 
 void regula_falsi(int negOk, const IterHist& xh, const IterHist& fh, bool bracketed, double& x, StepFlags& f) {
   if (!bracketed) return;
   const double xp = xh[kPosBest], xm = xh[kNegBest], fp = fh[kPosBest], fm = fh[kNegBest];
-  if ((xp <= 0.0 || xm <= 0.0) && negOk != 1) return;
+  if ((xp <= 0.0 || xm <= 0.0) && negOk != iterpred::kAllowNegative) return;
   if (x >= std::min(xp, xm) && x <= std::max(xp, xm)) return;
   const double entry = x;
   if (std::abs(fp - fm) < 1e-12) {
@@ -150,7 +151,8 @@ void bounds(int mode, const IterHist& xh, bool bracketed, double& x, int& count,
   } else if (x < lo) {
     x = std::abs(a - lo) < 1e-5 ? 0.5 * (a + b) : 0.5 * (lo + a);
   }
-  if (std::abs(x - xh[kNewest]) < 1e-12 && std::abs(x) > 1e-7 && mode != 11) f[6] = true;
+  const bool no_progress = std::abs(x - xh[kNewest]) < 1e-12 && std::abs(x) > 1e-7;
+  if (no_progress && mode != iterpred::kBoundsWithoutProgressTest) f[6] = true;
 }
 
 // Weights (of A, of B, denominator) of the ten subdivision points.

@@ -56,12 +56,24 @@ inline constexpr int kSubdivideBounds = 7;
 inline constexpr int kSpline = 8;
 inline constexpr int kRescale = 11;
 inline constexpr int kPredict = 1234;  // record, secant, regula falsi, bounds
+
+// negOk: whether x may become zero or negative.
+inline constexpr int kKeepPositive = 0;
+inline constexpr int kAllowNegative = 1;  // a signed variable
+
+// mode: the tolerance of the stall test, the relative change of the recent
+// residuals below which they count as stalled (any mode not named: 10).
+inline constexpr int kStallLoose = 0;                  // 10
+inline constexpr int kBoundsWithoutProgressTest = 11;  // 10; the bounds step without its no-progress test
+inline constexpr int kStallOne = 20;                   // 1
+inline constexpr int kStallTenth = 21;                 // 0.1
+inline constexpr int kStallHundredth = 22;             // 0.01
+inline constexpr int kStallNever = 25;                 // 0: no stall is ever seen
 }  // namespace iterpred
 
 // Records the newest point of (xh, fh) and proposes the next x, as the request
-// code says (see iterpred). negOk 1 lets x become zero or negative. mode picks
-// the stall tolerance (20: 1, 21: 0.1, 22: 0.01, 25: 0, else 10); mode 11 also
-// switches off the no-progress test of the bounds step. Codes 0 and 1 leave x.
+// code says, with negOk and mode as named in iterpred. kReset and kRecord
+// leave x.
 void ITERPRED(int code, int negOk, int mode, IterHist& xh, IterHist& fh, double& x, int iter, int& count,
               bool& haveNeg, bool& havePos);
 

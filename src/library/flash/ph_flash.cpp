@@ -579,8 +579,8 @@ void PBFLSH(double P, double b, const CompVec& z, const std::string& code, doubl
   if (AtOuterLevel()) FLSHCHK(work.code, work.T, work.D, P, z, work.ierr, work.herr);
   work.q = quality_code(work.q, work.T, work.P, work.D, work.Tm, work.Pm, work.Dm, UnorderedDensity::kSuperheated);
   double p_bulk = P, q_out = 0.0;
-  TWOPHP(2, work.ierr, work.q, work.T, p_bulk, work.D, work.Dl, work.Dv, z, work.x, work.y, q_out, e, h, s, Cv, Cp,
-         w);
+  TWOPHP(kBulkDensity, work.ierr, work.q, work.T, p_bulk, work.D, work.Dl, work.Dv, z, work.x, work.y, q_out, e, h, s,
+         Cv, Cp, w);
   T = work.T, D = work.D, Dl = work.Dl, Dv = work.Dv, x = work.x, y = work.y, q = work.q;
   ierr = work.ierr;
   herr = work.herr;

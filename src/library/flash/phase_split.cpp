@@ -70,9 +70,9 @@ void PHSPLT(int mode, int k, double& q, const CompVec& z, const CompVec& xa, con
             CompVec& y) {
   const int nc = FLDCONST.nc;
   if (nc < 1) return;
-  if (mode == 1) {
+  if (mode == kPhaseSplitEstimate) {
     estimate_from_fraction(nc, q, z, xa, ya, x, y);
-  } else if (mode == 2 && k >= 1 && k <= nc) {
+  } else if (mode == kPhaseSplitRepair && k >= 1 && k <= nc) {
     repair_fraction(nc, k, q, z, xa, ya, x, y);
   }
 }

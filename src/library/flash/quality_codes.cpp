@@ -47,15 +47,15 @@ void TWOPHP(int iflag, int ierr, double& q, double T, double& P, double& D, doub
     Cv = kUnsetValue;
     Cp = kTwoPhaseInfinite;
     w = kTwoPhaseInfinite;
-    if (iflag == 2) {
+    if (iflag == kBulkDensity) {
       D = db;
       return;
     }
     const double pb = (1.0 - q) * pl + q * pv;
-    if (iflag == 3) {
+    if (iflag == kBulkMassBasis) {
       P = pb;
       to_mass_basis(q, Dl, Dv, x, y, el, ev, hl, hv, sl, sv, qout, D, e, h, s);
-    } else if (iflag == 1) {
+    } else if (iflag == kBulkPressure) {
       P = pb;
     }
     return;
@@ -70,7 +70,7 @@ void TWOPHP(int iflag, int ierr, double& q, double T, double& P, double& D, doub
   }
   double p = 0.0, hjt = 0.0;
   PROPSTD(T, D, z, p, e, h, s, Cv, Cp, w, hjt);
-  if (iflag == 1) P = p;
+  if (iflag == kBulkPressure) P = p;
 }
 
 double quality_code(double q, double T, double P, double D, double Tc, double Pc, double Dc,

@@ -30,14 +30,21 @@ double quality_code(double q, double T, double P, double D, double Tc, double Pc
 // kNoQuality. Every other q is returned as it is.
 double cleaned_single_phase_quality(double q, double liquid_tolerance);
 
+// TWOPHP's iflag: what it returns besides e, h, s, Cv, Cp and w (any value not
+// named: nothing).
+inline constexpr int kBulkPlain = 0;
+inline constexpr int kBulkPressure = 1;   // the bulk pressure P
+inline constexpr int kBulkDensity = 2;    // the bulk density D (and not P)
+inline constexpr int kBulkMassBasis = 3;  // a two-phase state on a mass basis, and P
+
 // Bulk state of a flash result at T [K]. With 0 < q < 1 and an ierr that does
 // not stop the call (StopsTheCall) the two phases (Dl, x) and (Dv, y) give the
-// molar averages of e, h, s, with Cv, Cp and w marked undefined; iflag 1 also
-// returns the bulk pressure P, iflag 2 the bulk density D (and not P), iflag 3
-// the mass quality in qout, the mass density [kg/m3] in D, specific e, h, s
-// [J/g] and P. Otherwise the single-phase set at (T, D, z) is returned (P only
-// for iflag 1); an ierr that stops the call sets q = 999, and a quality
-// outside 0..1 sets x = y = z and Dl = Dv = D.
+// molar averages of e, h, s, with Cv, Cp and w marked undefined, and what
+// iflag asks for; kBulkMassBasis gives the mass quality in qout, the mass
+// density [kg/m3] in D, specific e, h, s [J/g] and P. Otherwise the
+// single-phase set at (T, D, z) is returned (P only for kBulkPressure); an
+// ierr that stops the call sets q = 999, and a quality outside 0..1 sets
+// x = y = z and Dl = Dv = D.
 void TWOPHP(int iflag, int ierr, double& q, double T, double& P, double& D, double& Dl, double& Dv,
             const CompVec& z, CompVec& x, CompVec& y, double& qout, double& e, double& h, double& s, double& Cv,
             double& Cp, double& w);

@@ -120,7 +120,7 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
   if (std::abs(qmol) < 1e-12) qmol = 0.0;
   if (std::abs(qmol - 1.0) < 1e-12) qmol = 1.0;
   double p_work = 0.0, q_out = 0.0;
-  TWOPHP(2, ierr, qmol, T, p_work, D, Dl, Dv, z, x, y, q_out, e, h, s, Cv, Cp, w);
+  TWOPHP(kBulkDensity, ierr, qmol, T, p_work, D, Dl, Dv, z, x, y, q_out, e, h, s, Cv, Cp, w);
 }
 
 void PQFLSH(double P, double q, const CompVec& z, int kq, double& T, double& D, double& Dl, double& Dv, CompVec& x,

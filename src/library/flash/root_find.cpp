@@ -176,7 +176,7 @@ void record_point(double xt, double ft) {
   history.xh[hist::kNewest] = xt;
   history.fh[hist::kNewest] = ft;
   double unused = xt;
-  ITERPRED(iterpred::kRecord, 0, 0, history, unused);
+  ITERPRED(iterpred::kRecord, iterpred::kKeepPositive, iterpred::kStallLoose, history, unused);
 }
 
 // Seed of the start; false when the start needs none. May end the search (done).
@@ -221,7 +221,7 @@ void set_up(Problem& pb, double T, int& ierr, std::string& herr) {
   if (pb.rq.property == 0 && ancillary(pb.rq.function)) CRITLMIX(1, pb.x, pb.tc, pb.pc, pb.dc, ierr, herr);
   double tmax = 0, dmax = 0, pmax = 0;
   MODLIMIT("EOS", pb.x, pb.tmin, tmax, dmax, pmax);
-  ITERPRED(iterpred::kReset, 0, 0, history, T);
+  ITERPRED(iterpred::kReset, iterpred::kKeepPositive, iterpred::kStallLoose, history, T);
   const int fluid_id = pb.k > 0 ? FLDCONST.ifluidid[static_cast<std::size_t>(pb.k)] : kNoFluidCode;
   pb.m = is_water_code(fluid_id) ? fluid_id : kNoFluidCode;
   if (pb.rq.start == RootStart::kMeltingLine) {
@@ -274,7 +274,7 @@ double predicted_step(const Problem& pb, int i, double f, double v, int& request
   history.fh[hist::kNewest] = residual(pb, f);
   double xt = history.xh[hist::kNewest];
   history.iter = i;
-  ITERPRED(request, 0, 22, history, xt);
+  ITERPRED(request, iterpred::kKeepPositive, iterpred::kStallHundredth, history, xt);
   double vn = untransform_variable(tr, xt);
   if (request == iterpred::kRecord) vn *= 1.01;
   request = iterpred::kPredict;

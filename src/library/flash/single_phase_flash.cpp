@@ -78,8 +78,8 @@ bool converged(AbWork& w, double g, int i, double tol) {
 
 // The next density from the history; D2 replaces the first proposal.
 void next_density(AbWork& w, int i) {
-  ITERPRED(i == 1 ? iterpred::kRecord : iterpred::kPredict, 0, 0, w.it.xh, w.it.fh, w.D, i, w.it.count,
-           w.it.haveNeg, w.it.havePos);
+  ITERPRED(i == 1 ? iterpred::kRecord : iterpred::kPredict, iterpred::kKeepPositive, iterpred::kStallLoose, w.it.xh,
+           w.it.fh, w.D, i, w.it.count, w.it.haveNeg, w.it.havePos);
   if (i == 1) w.D = w.D2;
   if (w.D > 10000.0) w.D /= 100.0;
 }
@@ -97,7 +97,8 @@ bool solve_temperature_code(AbWork& w, double dlo, double dhi) {
     w.it.xh[hist::kNewest] = d;
     w.it.fh[hist::kNewest] = g;
     double dd = d;
-    ITERPRED(iterpred::kRecord, 0, 0, w.it.xh, w.it.fh, dd, 0, w.it.count, w.it.haveNeg, w.it.havePos);
+    ITERPRED(iterpred::kRecord, iterpred::kKeepPositive, iterpred::kStallLoose, w.it.xh, w.it.fh, dd, 0, w.it.count,
+             w.it.haveNeg, w.it.havePos);
   }
   w.D = 0.7 * dlo + 0.3 * dhi;
   w.D2 = 0.5 * (dlo + dhi);
@@ -105,8 +106,8 @@ bool solve_temperature_code(AbWork& w, double dlo, double dhi) {
     TOLX10(tol, i, 10, 13, 16, 21, 30);
     if (i % 10 == 0) {
       w.it.count = i / 10 > 10 ? i / 10 - 10 : i / 10;
-      ITERPRED(iterpred::kSubdivideBounds, 0, 0, w.it.xh, w.it.fh, w.D, i, w.it.count, w.it.haveNeg,
-               w.it.havePos);
+      ITERPRED(iterpred::kSubdivideBounds, iterpred::kKeepPositive, iterpred::kStallLoose, w.it.xh, w.it.fh, w.D, i,
+               w.it.count, w.it.haveNeg, w.it.havePos);
     }
     if (i % 50 == 0) w.it.haveNeg = w.it.havePos = false;
     w.it.xh[hist::kNewest] = w.D;
@@ -179,7 +180,8 @@ void move_density(AbWork& w, int i, int j, int c, double dstart) {
     w.it.count = 1;
   }
   if (w.it.haveNeg && w.it.havePos) {
-    ITERPRED(iterpred::kSubdivide, 0, 0, w.it.xh, w.it.fh, w.D, i, w.it.count, w.it.haveNeg, w.it.havePos);
+    ITERPRED(iterpred::kSubdivide, iterpred::kKeepPositive, iterpred::kStallLoose, w.it.xh, w.it.fh, w.D, i, w.it.count,
+             w.it.haveNeg, w.it.havePos);
     return;
   }
   // The vapour's branch lies below every density at which the state is
@@ -286,7 +288,8 @@ Outcome iterate_pressure_code(AbWork& w, int flag, int first_iteration) {
 
 void reset_history(AbWork& w) {
   double x0 = 0.0;
-  ITERPRED(iterpred::kReset, 0, 0, w.it.xh, w.it.fh, x0, 0, w.it.count, w.it.haveNeg, w.it.havePos);
+  ITERPRED(iterpred::kReset, iterpred::kKeepPositive, iterpred::kStallLoose, w.it.xh, w.it.fh, x0, 0, w.it.count,
+           w.it.haveNeg, w.it.havePos);
 }
 
 void report_248(AbWork& w) {
@@ -366,7 +369,8 @@ bool solve_entropy_enthalpy(AbWork& w) {
     w.it.fh[hist::kNewest] = g;
     if (converged(w, g, i, tol)) return true;
     const double Dl = w.D;
-    ITERPRED(code, 0, 0, w.it.xh, w.it.fh, w.D, i, w.it.count, w.it.haveNeg, w.it.havePos);
+    ITERPRED(code, iterpred::kKeepPositive, iterpred::kStallLoose, w.it.xh, w.it.fh, w.D, i, w.it.count, w.it.haveNeg,
+             w.it.havePos);
     code = iterpred::kPredict;
     if (i == 1) w.D = w.D2;
     if (w.D > 10000.0) w.D /= 100.0;

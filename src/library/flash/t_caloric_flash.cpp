@@ -146,7 +146,7 @@ struct TbWork {
   // Result.
   double P = 0.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = kQualitySuperheated;
   CompVec x{}, y{};
-  int twophp_flag = 0;
+  int twophp_flag = kBulkPlain;
   int ierr = 0;
   std::string herr;
 };
@@ -274,7 +274,7 @@ void single_phase(TbWork& w, double dlo, double dhi) {
 // pure fluid, the mixture split otherwise.
 void two_phase(TbWork& w) {
   w.ierr = 0;
-  w.twophp_flag = 2;
+  w.twophp_flag = kBulkDensity;
   if (w.icomp > 0 && !w.pseudo_pure) {
     w.q = (w.b - w.vsl) / (w.vsv - w.vsl);
     w.P = w.Pdew;
@@ -441,7 +441,7 @@ void check_result(TbWork& w) {
 void attempt(TbWork& w) {
   w.P = w.D = w.Dl = w.Dv = 0.0;
   w.dew_error = w.bubble_error = 0, w.bubble_asked = false;
-  w.twophp_flag = 0;
+  w.twophp_flag = kBulkPlain;
   w.ierr = 0;
   w.herr.clear();
   w.only_root = false;

@@ -244,7 +244,7 @@ Step dew_point(TdWork& w, Outputs& o) {
     return Step::kFinish;
   }
   SAT0EST(w.T, o.P, *w.z, o.x, o.y, ierr2, herr2);
-  if (ierr2 > 0) PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
+  if (ierr2 > 0) PHSPL2(kPhaseSplitEstimate, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
   return Step::kContinue;
 }
 
@@ -252,7 +252,8 @@ void record(TdWork& w, double P, double f) {
   w.it.xh[hist::kNewest] = P;
   w.it.fh[hist::kNewest] = f;
   double x = P;
-  ITERPRED(iterpred::kRecord, 0, 0, w.it.xh, w.it.fh, x, 0, w.it.count, w.it.haveNeg, w.it.havePos);
+  ITERPRED(iterpred::kRecord, iterpred::kKeepPositive, iterpred::kStallLoose, w.it.xh, w.it.fh, x, 0, w.it.count,
+           w.it.haveNeg, w.it.havePos);
 }
 
 // One pass's flashes at the current pressure: a result stuck on the dew
@@ -397,7 +398,7 @@ void bracketed_split(const TdWork& w, Outputs& o, bool& retried) {
   if (!StopsTheCall(o.ierr) || retried) return;
   retried = true;
   o.Dl = Dl, o.Dv = Dv, o.q = q;
-  PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
+  PHSPL2(kPhaseSplitEstimate, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
   TPFL2(w.T, o.P, *w.z, o.Dl, o.Dv, o.x, o.y, o.q, o.ierr, o.herr);
 }
 
@@ -456,7 +457,8 @@ bool pressure_between_ends(TdWork& w, Outputs& o) {
 // when the two nearly coincide. Returns the second pass's pressure.
 double enter_exact_ends(TdWork& w, const Outputs& o) {
   double x0 = 0.0;
-  ITERPRED(iterpred::kReset, 0, 0, w.it.xh, w.it.fh, x0, 0, w.it.count, w.it.haveNeg, w.it.havePos);
+  ITERPRED(iterpred::kReset, iterpred::kKeepPositive, iterpred::kStallLoose, w.it.xh, w.it.fh, x0, 0, w.it.count,
+           w.it.haveNeg, w.it.havePos);
   const double LD = -LOGP(w.D);
   double P2 = 0.99 * o.P + 0.01 * last_call.Pd;
   if (w.bubble == kExact && w.dew == kExact) {
@@ -491,7 +493,7 @@ Step after_failed_flash(TdWork& w, Outputs& o, double q0, double P0, double dP) 
   int ierr2 = 0;
   std::string herr2;
   SAT0EST(w.T, o.P, *w.z, o.x, o.y, ierr2, herr2);
-  if (StopsTheCall(ierr2)) PHSPL2(1, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
+  if (StopsTheCall(ierr2)) PHSPL2(kPhaseSplitEstimate, 1, o.q, *w.z, last_call.xd, last_call.yb, o.x, o.y);
   return Step::kContinue;
 }
 
@@ -500,9 +502,11 @@ Step after_failed_flash(TdWork& w, Outputs& o, double q0, double P0, double dP) 
 void next_pressure(TdWork& w, Outputs& o, double f, int code) {
   const bool stalled = std::abs(w.it.fh[hist::kPrevious] - f) < 1e-15 && w.n > 2;
   const double P_now = o.P;
-  ITERPRED(code, 0, 0, w.it.xh, w.it.fh, o.P, w.n, w.it.count, w.it.haveNeg, w.it.havePos);
+  ITERPRED(code, iterpred::kKeepPositive, iterpred::kStallLoose, w.it.xh, w.it.fh, o.P, w.n, w.it.count, w.it.haveNeg,
+           w.it.havePos);
   if ((std::abs(o.P - P_now) < 1e-15 && w.n > 2) || stalled)
-    ITERPRED(iterpred::kSubdivide, 0, 0, w.it.xh, w.it.fh, o.P, w.n, w.it.count, w.it.haveNeg, w.it.havePos);
+    ITERPRED(iterpred::kSubdivide, iterpred::kKeepPositive, iterpred::kStallLoose, w.it.xh, w.it.fh, o.P, w.n,
+             w.it.count, w.it.haveNeg, w.it.havePos);
 }
 
 // The pressure iteration on ln(bulk density) - ln(D).

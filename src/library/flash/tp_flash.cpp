@@ -199,7 +199,7 @@ Next saturation_test(TpWork& w, int& kd) {
 
 void call_two_phase(TpWork& w, double q) {
   w.q = q;
-  PHSPL2(1, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
+  PHSPL2(kPhaseSplitEstimate, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
   TPFL2(w.T, w.P, w.z, w.Dl, w.Dv, w.x, w.y, w.q, w.ierr, w.herr);
 }
 
@@ -235,10 +235,10 @@ Next two_phase_attempt(TpWork& w, bool from_check) {
   int ierr_est = 0;
   std::string herr_est;
   if (between_points && tie_lines_near_critical(w)) {
-    PHSPL2(1, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
+    PHSPL2(kPhaseSplitEstimate, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
   } else {
     SAT0EST(w.T, w.P, w.z, w.x, w.y, ierr_est, herr_est);
-    if (StopsTheCall(ierr_est)) PHSPL2(1, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
+    if (StopsTheCall(ierr_est)) PHSPL2(kPhaseSplitEstimate, 1, w.q, w.z, w.xdew, w.ybub, w.x, w.y);
   }
   TPFL2(w.T, w.P, w.z, w.Dl, w.Dv, w.x, w.y, w.q, w.ierr, w.herr);
   if (w.ierr == kDensityOutOfRange) w.ierr = 0;
@@ -529,7 +529,8 @@ void TPFLSH(double T, double P, const CompVec& z, double& D, double& Dl, double&
   if (AtOuterLevel()) FLSHCHK("TP", T, work.D, P, z, work.ierr, work.herr);
   quality_code(work);
   double p_bulk = P, q_out = 0.0;
-  TWOPHP(2, work.ierr, work.q, T, p_bulk, work.D, work.Dl, work.Dv, z, work.x, work.y, q_out, e, h, s, Cv, Cp, w);
+  TWOPHP(kBulkDensity, work.ierr, work.q, T, p_bulk, work.D, work.Dl, work.Dv, z, work.x, work.y, q_out, e, h, s, Cv,
+         Cp, w);
   D = work.D, Dl = work.Dl, Dv = work.Dv, x = work.x, y = work.y, q = work.q;
   ierr = work.ierr;
   herr.swap(work.herr);

@@ -581,7 +581,7 @@ void TPDFLSH(double& T, double& P, double& D, const CompVec& z, int mode, double
   if (AtOuterLevel()) FLSHCHK(work.code, T, D, P, z, work.ierr, work.herr);
   QCODE(T, P, D, work.Tmax, work.Pmax, work.Dmax, work.q);
   double q_mass = 0.0, p_work = P;
-  TWOPHP(0, work.ierr, work.q, T, p_work, D, work.Dl, work.Dv, z, work.x, work.y, q_mass, e, h, s, Cv, Cp, w);
+  TWOPHP(kBulkPlain, work.ierr, work.q, T, p_work, D, work.Dl, work.Dv, z, work.x, work.y, q_mass, e, h, s, Cv, Cp, w);
   Dl = work.Dl, Dv = work.Dv, x = work.x, y = work.y, q = work.q;
   ierr = work.ierr;
   herr = work.herr;

@@ -188,7 +188,8 @@ SetUp set_up(Ab2& a, Bounds& b, State& s, int ksat) {
   // equation reaches lower, along the melting line, where SATT answers that).
   if (a.icomp > 0) a.Tmin = std::max(a.Tmin, FLDCONST.ttpn[static_cast<std::size_t>(a.icomp)]);
   double x0 = 0.0;
-  ITERPRED(iterpred::kReset, 0, 0, a.it.xh, a.it.fh, x0, 0, a.it.count, a.it.haveNeg, a.it.havePos);
+  ITERPRED(iterpred::kReset, iterpred::kKeepPositive, iterpred::kStallLoose, a.it.xh, a.it.fh, x0, 0, a.it.count,
+           a.it.haveNeg, a.it.havePos);
   if (ksat != 1) {
     if (!saturation_bounds(a, b, s)) return SetUp::kDone;
     if (s.ierr == kFailedWithoutMessage && a.ncode == "DP" && a.b2 > s.P) return SetUp::kQuietReturn;

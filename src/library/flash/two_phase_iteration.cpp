@@ -65,19 +65,20 @@ void recover(Ab2& a, State& s, int k, double qp, double Tp, double& iterate) {
   s.q = (1.0 + c * k * k * k) * qp;
   if (s.q <= 0.0 || s.q >= 1.0) s.q = std::abs((1.0 - c * k * k) * qp);
   for (int n = 0; n < 10 && s.q >= 1.0; ++n) s.q *= 0.5;
-  PHSPL2(1, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
+  PHSPL2(kPhaseSplitEstimate, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
   if (a.c1 != 'T') {
     s.T = (1.0 - c * k) * Tp;
     if (std::abs(a.it.fh[hist::kNewest]) < 1e-4 && s.q > 0.9999 && s.q < 1.0) {
       s.T *= 1.0 - 100.0 * (1.0 - s.q);
-      PHSPL2(1, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
+      PHSPL2(kPhaseSplitEstimate, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
       flash_at(a, s);
     }
     iterate = s.T;
   }
   double factor = 1.01;
   if (k < 3 && s.ierr > 0)
-    ITERPRED(iterpred::kRescale, 0, 0, a.it.xh, a.it.fh, factor, 0, a.it.count, a.it.haveNeg, a.it.havePos);
+    ITERPRED(iterpred::kRescale, iterpred::kKeepPositive, iterpred::kStallLoose, a.it.xh, a.it.fh, factor, 0,
+             a.it.count, a.it.haveNeg, a.it.havePos);
 }
 
 // What the passes carry from one to the next.
@@ -132,7 +133,7 @@ void split(const Ab2& a, State& s) {
     int ierr = 0;
     std::string herr;
     SAT0EST(s.T, s.P, *a.z, s.x, s.y, ierr, herr);
-    if (ierr > 0) PHSPL2(1, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
+    if (ierr > 0) PHSPL2(kPhaseSplitEstimate, 1, s.q, *a.z, a.xsave, a.ysave, s.x, s.y);
     if (NONZERO(s.q)) flash_at(a, s);
   }
 }
@@ -144,7 +145,8 @@ void rescale_collapsed_bracket(Ab2& a, int j, double iter_value) {
   const double span = DIVZ(a.it.xh[hist::kNegBest] - a.it.xh[hist::kPosBest], iter_value);
   if (std::abs(span) < std::min(1e-8, 1e-5 * a.bounds_span) && std::abs(a.it.fh[hist::kNewest]) > 1e-5) {
     double factor = 1.01;
-    ITERPRED(iterpred::kRescale, 0, 0, a.it.xh, a.it.fh, factor, j, a.it.count, a.it.haveNeg, a.it.havePos);
+    ITERPRED(iterpred::kRescale, iterpred::kKeepPositive, iterpred::kStallLoose, a.it.xh, a.it.fh, factor, j,
+             a.it.count, a.it.haveNeg, a.it.havePos);
   }
 }
 
@@ -212,7 +214,8 @@ bool next_iterate(Ab2& a, const Bounds& b, const State& s, Passes& p, int j, dou
   a.it.xh[hist::kNewest] = iter_value;
   a.it.fh[hist::kNewest] = f;
   const double current = iter_value;
-  ITERPRED(iterpred::kPredict, 0, 0, a.it.xh, a.it.fh, iter_value, j, a.it.count, a.it.haveNeg, a.it.havePos);
+  ITERPRED(iterpred::kPredict, iterpred::kKeepPositive, iterpred::kStallLoose, a.it.xh, a.it.fh, iter_value, j,
+           a.it.count, a.it.haveNeg, a.it.havePos);
   // Given the density, the second pass steps 5 % down, but not below the
   // equation's lowest temperature, where the saturation is the melting line.
   if (a.c1 == 'D' && j == 1) iter_value = 0.95 * current < a.Tmin ? 0.5 * (current + a.Tmin) : 0.95 * current;

@@ -36,7 +36,7 @@ bool estimate_from_bounds(Ab2& a, const Bounds& b, State& s, double& iterate) {
   if (!(b.Dlbub > 0.0) || !(b.Dvdew > 0.0)) return false;
   s.Dl = b.Dlbub, s.Dv = b.Dvdew;
   if (a.low_pressure && !a.kvalues_refused && estimate_from_kvalues(a, b, s, iterate)) return true;
-  PHSPL2(1, 1, s.q, *a.z, b.xdew, b.ybub, s.x, s.y);
+  PHSPL2(kPhaseSplitEstimate, 1, s.q, *a.z, b.xdew, b.ybub, s.x, s.y);
   if (a.c1 == 'T') s.P = iterate = (1.0 - s.q) * b.pbub + s.q * b.pdew;
   return true;
 }
@@ -55,10 +55,10 @@ void estimate_phases(Ab2& a, Bounds& b, State& s, int k, double qp, double Tp, d
     // Phases interpolated between the bubble and dew points' tie lines: near
     // the critical point the K-value estimate at (T, P) is far enough off to
     // send the split to a saturated end.
-    PHSPL2(1, 1, s.q, z, b.xdew, b.ybub, s.x, s.y);
+    PHSPL2(kPhaseSplitEstimate, 1, s.q, z, b.xdew, b.ybub, s.x, s.y);
   } else {
     SAT0EST(s.T, s.P, z, s.x, s.y, ierr, herr);
-    if (ierr > 0) PHSPL2(1, 1, s.q, z, b.xdew, b.ybub, s.x, s.y);
+    if (ierr > 0) PHSPL2(kPhaseSplitEstimate, 1, s.q, z, b.xdew, b.ybub, s.x, s.y);
   }
   double v1 = 0.0, v2 = 0.0, dl1 = 0.0, dv1 = 0.0, dl2 = 0.0, dv2 = 0.0;
   CompVec scratch{};

@@ -132,7 +132,8 @@ inline void record(Ab2& a, double v, double r) {
   a.it.xh[hist::kNewest] = v;
   a.it.fh[hist::kNewest] = r;
   double x = v;
-  ITERPRED(iterpred::kRecord, 0, 0, a.it.xh, a.it.fh, x, 0, a.it.count, a.it.haveNeg, a.it.havePos);
+  ITERPRED(iterpred::kRecord, iterpred::kKeepPositive, iterpred::kStallLoose, a.it.xh, a.it.fh, x, 0, a.it.count,
+           a.it.haveNeg, a.it.havePos);
 }
 
 }  // namespace two_phase

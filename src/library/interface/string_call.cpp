@@ -132,7 +132,7 @@ void two_phase_bulk(const Call& c, const CompVec& x, const CompVec& y, double q)
   LIBFLAGS.twophasepass = true;
   double qq = q, P = h.P, D = h.D, dl = c.dl, dv = c.dv, qout = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
   CompVec xl = x, xv = y;
-  TWOPHP(1, 0, qq, h.T, P, D, dl, dv, h.z, xl, xv, qout, h.EFLASH, h.HFLASH, h.SFLASH, cv, cp, w);
+  TWOPHP(kBulkPressure, 0, qq, h.T, P, D, dl, dv, h.z, xl, xv, qout, h.EFLASH, h.HFLASH, h.SFLASH, cv, cp, w);
   h.PFLASH = P;
   const bool pressure_given = h.hin.size() >= 2 && (h.hin[0] == 'P' || h.hin[1] == 'P');
   if (pressure_given && DIVZ(std::abs(h.PFLASH - h.P), h.PFLASH) < 0.001) h.PFLASH = h.P;

@@ -124,8 +124,8 @@ void reducing_values(const CompVec& x, double& tred, double& dred, int& ierr, st
 double pair_derivative(int iflag, bool mixed, double amp, double xi, double xk, double ci, double ck) {
   const double d = ci * xi + ck * xk;
   const double uu = ci / d, m = ck / d, w = xi + xk;
-  if (iflag == 1) return amp * xk * (w + xi * (1.0 - uu * w)) / d;
-  if (iflag == 2) return amp * xk * (1.0 - uu * w) * (2.0 - 2.0 * uu * xi) / d;
+  if (iflag == kReducingFirstInX) return amp * xk * (w + xi * (1.0 - uu * w)) / d;
+  if (iflag == kReducingSecondInX) return amp * xk * (1.0 - uu * w) * (2.0 - 2.0 * uu * xi) / d;
   if (!mixed) return 0.0;
   return amp * (w + (1.0 - m * w) * xk + xi * (1.0 - w * uu - (uu + m - 2.0 * w * uu * m) * xk)) / d;
 }
@@ -169,7 +169,7 @@ bool composition_derivative(int iflag, int i, int j, const CompVec& x, double& t
     const std::size_t sk = u(k);
     if (!(x[sk] > 0.0)) continue;
     if (k == i) {
-      const double f = iflag == 1 ? 2.0 * x[si] : iflag == 2 ? 2.0 : 0.0;
+      const double f = iflag == kReducingFirstInX ? 2.0 * x[si] : iflag == kReducingSecondInX ? 2.0 : 0.0;
       dt += f * REDPARS.tzred[si];
       dv += f / REDPARS.rhoz[si];
       continue;
@@ -189,8 +189,9 @@ bool composition_derivative(int iflag, int i, int j, const CompVec& x, double& t
 }
 
 // Composition i's row of the second derivatives: the diagonal term as
-// composition_derivative forms it for iflag 2 and, for each other component j,
-// the one term of iflag 11 that is not zero (its other terms add +0.0).
+// composition_derivative forms it for kReducingSecondInX and, for each other
+// component j, the one term of kReducingMixedInX that is not zero (its other
+// terms add +0.0).
 bool second_derivative_row(int i, const CompVec& x, ReducingMatrix& d2t, ReducingMatrix& d2v) {
   const std::size_t si = u(i);
   double dt = 0.0, dv = 0.0;
@@ -207,10 +208,10 @@ bool second_derivative_row(int i, const CompVec& x, ReducingMatrix& d2t, Reducin
     const PairUse use = derivative_pair(si, sk, x, c);
     if (use == PairUse::kNone) return false;
     if (use == PairUse::kSkip) continue;
-    dt += pair_derivative(2, false, c.at, x[si], x[sk], c.ct_i, c.ct_k);
-    dv += pair_derivative(2, false, c.av, x[si], x[sk], c.cv_i, c.cv_k);
-    d2t[si][sk] = 0.0 + pair_derivative(11, true, c.at, x[si], x[sk], c.ct_i, c.ct_k);
-    d2v[si][sk] = 0.0 + pair_derivative(11, true, c.av, x[si], x[sk], c.cv_i, c.cv_k);
+    dt += pair_derivative(kReducingSecondInX, false, c.at, x[si], x[sk], c.ct_i, c.ct_k);
+    dv += pair_derivative(kReducingSecondInX, false, c.av, x[si], x[sk], c.cv_i, c.cv_k);
+    d2t[si][sk] = 0.0 + pair_derivative(kReducingMixedInX, true, c.at, x[si], x[sk], c.ct_i, c.ct_k);
+    d2v[si][sk] = 0.0 + pair_derivative(kReducingMixedInX, true, c.av, x[si], x[sk], c.cv_i, c.cv_k);
   }
   d2t[si][si] = dt;
   d2v[si][si] = dv;
@@ -302,8 +303,8 @@ void RDXHMX(int iflag, int i, int j, const CompVec& x, double& tred, double& dre
             std::string& herr) {
   ierr = 0;
   herr.clear();
-  if (iflag == 0) return reducing_values(x, tred, dred, ierr, herr);
-  if (iflag != 1 && iflag != 2 && iflag != 11) return;
+  if (iflag == kReducingValues) return reducing_values(x, tred, dred, ierr, herr);
+  if (iflag != kReducingFirstInX && iflag != kReducingSecondInX && iflag != kReducingMixedInX) return;
   if (i < 1 || i > nc()) return;
   double t = tred, v = dred;
   if (composition_derivative(iflag, i, j, x, t, v, ierr, herr)) {

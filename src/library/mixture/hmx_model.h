@@ -39,26 +39,34 @@ inline bool EvaluatedOrders(std::span<const std::array<int, 2>> orders) {
 bool HelmholtzMixtureSums(std::span<const std::array<int, 2>> orders, double tau, double delta, const CompVec& x,
                           std::span<double> sums);
 
-// iflag 0: tred = Tred(x) [K], dred = Dred(x) [mol/dm3] (error 301 for a pair
-// whose rule is unknown; the sum goes on). iflag 1: dTred/dx_i and dVred/dx_i;
-// 2: the second derivatives in x_i; 11: d2/dx_i dx_j; all x_k independent
-// (error 191 for a Peng-Robinson mixture or a pair without derivatives, the
-// outputs untouched).
+// RDXHMX's modes iflag.
+inline constexpr int kReducingValues = 0;     // Tred and Dred
+inline constexpr int kReducingFirstInX = 1;   // dTred/dx_i and dVred/dx_i
+inline constexpr int kReducingSecondInX = 2;  // the second derivatives in x_i
+inline constexpr int kReducingMixedInX = 11;  // d2/dx_i dx_j
+
+// kReducingValues: tred = Tred(x) [K], dred = Dred(x) [mol/dm3] (error 301 for
+// a pair whose rule is unknown; the sum goes on). The derivative modes give
+// the derivatives of Tred and of Vred = 1/Dred in tred and dred, all x_k
+// independent (error 191 for a Peng-Robinson mixture or a pair without
+// derivatives, the outputs untouched). Any other mode leaves tred and dred.
 void RDXHMX(int iflag, int i, int j, const CompVec& x, double& tred, double& dred, int& ierr,
             std::string& herr);
 
-// The reducing values RDXHMX(0) gave for the composition x, when they are kept
-// (a Helmholtz mixture without AGA8); false, outputs untouched, otherwise.
+// The reducing values RDXHMX(kReducingValues) gave for the composition x, when
+// they are kept (a Helmholtz mixture without AGA8); false, outputs untouched,
+// otherwise.
 bool KeptReducingValues(const CompVec& x, double& tred, double& dred);
 
-// RDXHMX(0) for a composition that KeptReducingValues has just not found: the
-// reducing values formed (and kept) without asking the store again.
+// RDXHMX(kReducingValues) for a composition that KeptReducingValues has just
+// not found: the reducing values formed (and kept) without asking the store
+// again.
 void FormReducingValues(const CompVec& x, double& tred, double& dred, int& ierr, std::string& herr);
 
-// RDXHMX's second derivatives (iflag 2 for i = j, 11 otherwise) of every pair of
-// components present in x, from one pass over the pairs of each component:
-// d2t[i][j] and d2v[i][j] as RDXHMX gives them, for x_i and x_j above zero;
-// false with RDXHMX's error where it fails.
+// RDXHMX's second derivatives (kReducingSecondInX for i = j, kReducingMixedInX
+// otherwise) of every pair of components present in x, from one pass over the
+// pairs of each component: d2t[i][j] and d2v[i][j] as RDXHMX gives them, for
+// x_i and x_j above zero; false with RDXHMX's error where it fails.
 using ReducingMatrix = std::array<std::array<double, kMaxComponents + 1>, kMaxComponents + 1>;
 bool ReducingSecondDerivatives(const CompVec& x, ReducingMatrix& d2t, ReducingMatrix& d2v, int& ierr,
                                std::string& herr);

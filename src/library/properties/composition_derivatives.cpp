@@ -322,7 +322,7 @@ bool reducing_first_derivatives(const CompVec& x, std::size_t nc, int icomp, Scr
                                 std::string& herr) {
   for (std::size_t i = 1; i <= nc; ++i) {
     if (x[i] <= 0.0 || (icomp != 0 && static_cast<int>(i) != icomp)) continue;
-    RDXHMX(1, static_cast<int>(i), 0, x, s.dtr[i], s.dvr[i], ierr, herr);
+    RDXHMX(kReducingFirstInX, static_cast<int>(i), 0, x, s.dtr[i], s.dvr[i], ierr, herr);
     if (ierr != 0) {
       clear_store(nc);
       return false;

@@ -349,7 +349,7 @@ int Tracer::Run(std::string& herr) {
   MODLIMIT("EOS", z_, tmin_, tmax_, dmax_, pmax_);
   double tred = 0.0, dred = 0.0;
   ierr = 0;
-  RDXHMX(0, 0, 0, z_, tred, dred, ierr, herr);
+  RDXHMX(kReducingValues, 0, 0, z_, tred, dred, ierr, herr);
   if (ierr > 0 && LIBFLAGS.imixmodel != kModelPr && LIBFLAGS.imixmodel != kModelPr3) return ierr;
   ierr = 0;
   herr.clear();

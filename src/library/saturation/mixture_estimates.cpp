@@ -178,7 +178,7 @@ bool temperature_at_pressure(int kind, double P, const CompVec& z, double& T, do
   int count = 0;
   bool fneg = false, fpos = false;
   double tnext = T;
-  ITERPRED(0, 0, 0, trec, frec, tnext, 0, count, fneg, fpos);
+  ITERPRED(iterpred::kReset, iterpred::kKeepPositive, iterpred::kStallLoose, trec, frec, tnext, 0, count, fneg, fpos);
   for (int pass = 1; pass <= 100; ++pass) {
     const double f = kind == kBubbleAtP ? kval_scalar(kKvalBubbleResidual, T, P, vf, z)
                                         : kval_scalar(kKvalSplitResidual, T, P, vf, z);
@@ -187,7 +187,8 @@ bool temperature_at_pressure(int kind, double P, const CompVec& z, double& T, do
     frec[2] = f;
     if (std::abs(f) > 1e20 || std::abs(f) < 1e-8) return true;
     tnext = pass == 1 ? 0.97 * T : T;
-    ITERPRED(pass == 1 ? 1 : 1234, 0, 0, trec, frec, tnext, pass, count, fneg, fpos);
+    ITERPRED(pass == 1 ? iterpred::kRecord : iterpred::kPredict, iterpred::kKeepPositive, iterpred::kStallLoose, trec,
+             frec, tnext, pass, count, fneg, fpos);
     T = tnext;
   }
   return false;

@@ -111,13 +111,14 @@ class OuterPredictor {
  public:
   OuterPredictor() {
     double unused = 0.0;
-    ITERPRED(iterpred::kReset, 0, 0, state_, unused);
+    ITERPRED(iterpred::kReset, iterpred::kKeepPositive, iterpred::kStallLoose, state_, unused);
   }
   double next(double value, double residual, double proposal, int pass) {
     state_.xh[hist::kNewest] = value;
     state_.fh[hist::kNewest] = residual;
     state_.iter = pass;
-    ITERPRED(calls_++ == 0 ? iterpred::kRecord : iterpred::kPredict, 0, 0, state_, proposal);
+    ITERPRED(calls_++ == 0 ? iterpred::kRecord : iterpred::kPredict, iterpred::kKeepPositive, iterpred::kStallLoose,
+             state_, proposal);
     return proposal;
   }
 

@@ -64,7 +64,7 @@ inline double FeedHistory(IterState& st, int code, double x, double f, int iter)
   st.xh[hist::kNewest] = x;
   st.fh[hist::kNewest] = f;
   st.iter = iter;
-  ITERPRED(code, 0, 0, st, x);
+  ITERPRED(code, iterpred::kKeepPositive, iterpred::kStallLoose, st, x);
   return x;
 }
 
@@ -72,7 +72,7 @@ inline double FeedHistory(IterState& st, int code, double x, double f, int iter)
 inline void ResetHistory(IterState& st) {
   double unused = 0.0;
   st.iter = 0;
-  ITERPRED(iterpred::kReset, 0, 0, st, unused);
+  ITERPRED(iterpred::kReset, iterpred::kKeepPositive, iterpred::kStallLoose, st, unused);
 }
 
 }  // namespace valmeko

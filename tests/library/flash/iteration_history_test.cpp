@@ -14,14 +14,14 @@ namespace {
 
 class IterPredTest : public ::testing::Test {
  protected:
-  void SetUp() override { ITERPRED(iterpred::kReset, 0, 0, st, x); }
+  void SetUp() override { ITERPRED(iterpred::kReset, iterpred::kKeepPositive, iterpred::kStallLoose, st, x); }
   // Records (xv, fv) with the given code and returns the proposed next point.
   double Point(int code, double xv, double fv, int negOk = 0) {
     st.xh[hist::kNewest] = xv;
     st.fh[hist::kNewest] = fv;
     x = xv;
     ++st.iter;
-    ITERPRED(code, negOk, 0, st, x);
+    ITERPRED(code, negOk, iterpred::kStallLoose, st, x);
     return x;
   }
   IterState st;
@@ -87,7 +87,7 @@ TEST_F(IterPredTest, RegulaFalsiInsideTheBracket) {
   // A candidate outside [1, 3] is replaced by the regula-falsi point 2.
   st.xh[hist::kNewest] = 3.0, st.fh[hist::kNewest] = 1.0;
   x = 7.0;
-  ITERPRED(iterpred::kRegulaFalsi, 0, 0, st, x);
+  ITERPRED(iterpred::kRegulaFalsi, iterpred::kKeepPositive, iterpred::kStallLoose, st, x);
   EXPECT_DOUBLE_EQ(x, 2.0);
 }
 
@@ -96,7 +96,7 @@ TEST_F(IterPredTest, SubdivisionCyclesThroughTheBracket) {
   Point(iterpred::kRecord, 4.0, 2.0);  // A = 4 (positive side), B = 1, taken in logarithms
   const std::array<std::array<double, 2>, 3> weights{{{1, 2}, {2, 1}, {1, 5}}};
   for (const auto& w : weights) {
-    ITERPRED(iterpred::kSubdivide, 0, 0, st, x);
+    ITERPRED(iterpred::kSubdivide, iterpred::kKeepPositive, iterpred::kStallLoose, st, x);
     EXPECT_NEAR(std::log(x), (w[0] * std::log(4.0) + w[1] * std::log(1.0)) / (w[0] + w[1]), 1e-14);
   }
   EXPECT_EQ(st.count, 3);

@@ -26,13 +26,13 @@ class PhaseSplit : public ::testing::Test {
 
 TEST_F(PhaseSplit, EndsReproduceTheSaturationPoints) {
   double q = 0.0;
-  PHSPL2(1, 1, q, z_, xdew_, ybub_, x_, y_);
+  PHSPL2(kPhaseSplitEstimate, 1, q, z_, xdew_, ybub_, x_, y_);
   for (int i = 1; i <= 3; ++i) {
     EXPECT_DOUBLE_EQ(x_[i], z_[i]);
     EXPECT_DOUBLE_EQ(y_[i], ybub_[i]);
   }
   q = 1.0;
-  PHSPL2(1, 1, q, z_, xdew_, ybub_, x_, y_);
+  PHSPL2(kPhaseSplitEstimate, 1, q, z_, xdew_, ybub_, x_, y_);
   for (int i = 1; i <= 3; ++i) {
     EXPECT_DOUBLE_EQ(x_[i], xdew_[i]);
     EXPECT_DOUBLE_EQ(y_[i], z_[i]);
@@ -45,7 +45,7 @@ TEST_F(PhaseSplit, QualityOutsideTheUnitIntervalIsPulledIn) {
   } cases[] = {{1.3, 0.95}, {-0.2, 0.05}, {999.0, 0.95}, {-998.0, 0.05}};
   for (const auto& c : cases) {
     double q = c.in;
-    PHSPLT(1, 1, q, z_, xdew_, ybub_, x_, y_);
+    PHSPLT(kPhaseSplitEstimate, 1, q, z_, xdew_, ybub_, x_, y_);
     EXPECT_EQ(q, c.out) << c.in;
     EXPECT_NEAR(x_[1], (1.0 - c.out) * z_[1] + c.out * xdew_[1], 1e-15);
   }
@@ -54,8 +54,7 @@ TEST_F(PhaseSplit, QualityOutsideTheUnitIntervalIsPulledIn) {
 TEST_F(PhaseSplit, OtherModesChangeNothing) {
   double q = 0.4;
   x_[1] = 7.0;
-  PHSPLT(3, 1, q, z_, xdew_, ybub_, x_, y_);
-  PHSPLT(0, 1, q, z_, xdew_, ybub_, x_, y_);
+  for (const int no_mode : {0, 3}) PHSPLT(no_mode, 1, q, z_, xdew_, ybub_, x_, y_);
   EXPECT_EQ(q, 0.4);
   EXPECT_EQ(x_[1], 7.0);
 }
@@ -69,7 +68,7 @@ TEST_F(PhaseSplit, RepairAfterOnePass) {
   ya[1] = 0.6, ya[2] = 0.3, ya[3] = 0.1;
   y_[1] = 0.7;  // not rescaled (ya above the mean 1/3): kept as passed
   double q = 5.0;
-  PHSPLT(2, 1, q, z_, xa, ya, x_, y_);
+  PHSPLT(kPhaseSplitRepair, 1, q, z_, xa, ya, x_, y_);
   const double x1 = 0.3 * 0.8, x2 = 1.0 - 0.6 * 0.8, x3 = 0.3 * 0.8, sx = x1 + x2 + x3;
   const double y2 = 0.3 / 0.8, y3 = 0.1 / 0.8, sy = 0.7 + y2 + y3;
   EXPECT_NEAR(x_[1], x1 / sx, 1e-15);
@@ -87,7 +86,7 @@ TEST_F(PhaseSplit, RepairKeepsAVectorWithoutPositiveSum) {
   CompVec xa{}, ya{};
   double q = 0.5;
   y_ = CompVec{};
-  PHSPLT(2, 1, q, z_, xa, ya, x_, y_);
+  PHSPLT(kPhaseSplitRepair, 1, q, z_, xa, ya, x_, y_);
   for (int i = 1; i <= 3; ++i) {
     EXPECT_TRUE(std::isfinite(x_[i]));
     EXPECT_EQ(y_[i], 0.0);

@@ -28,7 +28,7 @@ class TwoPhpTest : public ::testing::Test {
 
 TEST_F(TwoPhpTest, TwoPhaseBulkDensityAndMolarAverages) {
   double q = 0.5, D = 0, Dl = kDl, Dv = kDv;
-  TWOPHP(2, 0, q, kT, P, D, Dl, Dv, z, x, y, qout, e, h, s, cv, cp, w);
+  TWOPHP(kBulkDensity, 0, q, kT, P, D, Dl, Dv, z, x, y, qout, e, h, s, cv, cp, w);
   double pl, el, hl, sl, gl, pv, ev, hv, sv, gv;
   PEHSG(kT, kDl, z, pl, el, hl, sl, gl);
   PEHSG(kT, kDv, z, pv, ev, hv, sv, gv);
@@ -45,7 +45,7 @@ TEST_F(TwoPhpTest, TwoPhaseBulkDensityAndMolarAverages) {
 
 TEST_F(TwoPhpTest, MassBasisForAPureFluidKeepsTheQuality) {
   double q = 0.25, D = 0, Dl = kDl, Dv = kDv;
-  TWOPHP(3, 0, q, kT, P, D, Dl, Dv, z, x, y, qout, e, h, s, cv, cp, w);
+  TWOPHP(kBulkMassBasis, 0, q, kT, P, D, Dl, Dv, z, x, y, qout, e, h, s, cv, cp, w);
   const double M = 102.032;  // g/mol of R134a: molar and mass quality agree for one fluid
   EXPECT_NEAR(qout, 0.25, 1e-14);
   EXPECT_NEAR(D, M / (0.75 / kDl + 0.25 / kDv), 1e-3);
@@ -54,20 +54,20 @@ TEST_F(TwoPhpTest, MassBasisForAPureFluidKeepsTheQuality) {
 
 TEST_F(TwoPhpTest, SaturatedEndTakesThePhaseDensity) {
   double q = 0.0, D = 0, Dl = kDl, Dv = kDv;
-  TWOPHP(1, 0, q, kT, P, D, Dl, Dv, z, x, y, qout, e, h, s, cv, cp, w);
+  TWOPHP(kBulkPressure, 0, q, kT, P, D, Dl, Dv, z, x, y, qout, e, h, s, cv, cp, w);
   EXPECT_EQ(D, kDl);
   double p2, e2, h2, s2, cv2, cp2, w2, hjt;
   PROPSTD(kT, kDl, z, p2, e2, h2, s2, cv2, cp2, w2, hjt);
   EXPECT_EQ(h, h2);
   EXPECT_EQ(P, p2);
   q = 1.0, D = 0;
-  TWOPHP(0, 0, q, kT, P, D, Dl, Dv, z, x, y, qout, e, h, s, cv, cp, w);
+  TWOPHP(kBulkPlain, 0, q, kT, P, D, Dl, Dv, z, x, y, qout, e, h, s, cv, cp, w);
   EXPECT_EQ(D, kDv);
 }
 
 TEST_F(TwoPhpTest, FailedSplitIsSinglePhaseWithQuality999) {
   double q = 0.5, D = 5.0, Dl = kDl, Dv = kDv;
-  TWOPHP(2, kDewPointFailed, q, kT, P, D, Dl, Dv, z, x, y, qout, e, h, s, cv, cp, w);
+  TWOPHP(kBulkDensity, kDewPointFailed, q, kT, P, D, Dl, Dv, z, x, y, qout, e, h, s, cv, cp, w);
   EXPECT_EQ(q, kQualitySupercritical);
   EXPECT_EQ(Dl, 5.0);
   EXPECT_EQ(Dv, 5.0);

@@ -116,7 +116,7 @@ TEST_F(R410A, PureCompositionEqualsThePureFluid) {
   EXPECT_EQ(dred, kD125);
   int ierr = 0;
   std::string herr;
-  RDXHMX(0, 0, 0, x, tred, dred, ierr, herr);
+  RDXHMX(kReducingValues, 0, 0, x, tred, dred, ierr, herr);
   EXPECT_DOUBLE_EQ(tred, kT125);
   EXPECT_DOUBLE_EQ(dred, kD125);
   for (int a = 0; a <= 2; ++a) {
@@ -302,12 +302,12 @@ TEST_F(MixtureSetup, ReducingDerivativesSatisfyEulerIdentities) {
   x[1] = 0.2, x[2] = 0.5, x[3] = 0.3;
   int ierr = 0;
   double tred = 0.0, dred = 0.0;
-  RDXHMX(0, 0, 0, x, tred, dred, ierr, herr);
+  RDXHMX(kReducingValues, 0, 0, x, tred, dred, ierr, herr);
   ASSERT_EQ(ierr, 0);
   std::array<double, 4> dt{}, dv{};
   double sum_t = 0.0, sum_v = 0.0;
   for (int i = 1; i <= 3; ++i) {
-    RDXHMX(1, i, 0, x, dt[static_cast<std::size_t>(i)], dv[static_cast<std::size_t>(i)], ierr, herr);
+    RDXHMX(kReducingFirstInX, i, 0, x, dt[static_cast<std::size_t>(i)], dv[static_cast<std::size_t>(i)], ierr, herr);
     ASSERT_EQ(ierr, 0);
     sum_t += x[static_cast<std::size_t>(i)] * dt[static_cast<std::size_t>(i)];
     sum_v += x[static_cast<std::size_t>(i)] * dv[static_cast<std::size_t>(i)];
@@ -318,11 +318,11 @@ TEST_F(MixtureSetup, ReducingDerivativesSatisfyEulerIdentities) {
     double row_t = 0.0, row_v = 0.0;
     for (int j = 1; j <= 3; ++j) {
       double t2 = 0.0, v2 = 0.0;
-      RDXHMX(i == j ? 2 : 11, i, j, x, t2, v2, ierr, herr);
+      RDXHMX(i == j ? kReducingSecondInX : kReducingMixedInX, i, j, x, t2, v2, ierr, herr);
       ASSERT_EQ(ierr, 0);
       if (i != j) {
         double t2r = 0.0, v2r = 0.0;
-        RDXHMX(11, j, i, x, t2r, v2r, ierr, herr);
+        RDXHMX(kReducingMixedInX, j, i, x, t2r, v2r, ierr, herr);
         EXPECT_NEAR(t2, t2r, 1e-12 * std::fabs(t2));
         EXPECT_NEAR(v2, v2r, 1e-12 * std::fabs(v2));
       }
@@ -353,7 +353,7 @@ TEST_F(MixtureSetup, AllReducingSecondDerivativesAreThoseOfEachPair) {
         const auto a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(j);
         if (x[a] <= 0.0 || x[b] <= 0.0) continue;
         double t2 = 0.0, v2 = 0.0;
-        RDXHMX(i == j ? 2 : 11, i, j, x, t2, v2, ierr, herr);
+        RDXHMX(i == j ? kReducingSecondInX : kReducingMixedInX, i, j, x, t2, v2, ierr, herr);
         ASSERT_EQ(ierr, 0);
         EXPECT_EQ(d2t[a][b], t2) << "x2 " << x[2] << " pair " << i << " " << j;
         EXPECT_EQ(d2v[a][b], v2) << "x2 " << x[2] << " pair " << i << " " << j;
