@@ -157,7 +157,17 @@ class SaturationCaloricTest : public ::testing::Test {
     dh_ = Value(8, ref.t, ref.dl) - ref.hl;
     ds_ = Value(19, ref.t, ref.dl) - ref.sl;
   }
+  // A fluid file with its saturation state reset and the maximum temperature of its line found (tc_).
+  void LoadWithItsMaximum(const char* file) {
+    ASSERT_TRUE(LoadProjectFluid(file));
+    ResetSaturationState(0);
+    double pc = 0.0, dc = 0.0;
+    int ierr = 0;
+    std::string herr;
+    SATMAXTP(1, PureComposition(), tc_, pc, dc, ierr, herr);
+  }
   double dh_ = 0.0, ds_ = 0.0;  // library reference minus "ASH"
+  double tc_ = 0.0;
 };
 
 TEST_F(SaturationCaloricTest, EnthalpyOfCheckStatesGivesTheirTemperature) {
@@ -290,13 +300,8 @@ TEST_F(SaturationCaloricTest, EnthalpyOnTheLineGivesItsState) {
 // between the two cut ends has the vapour root alone, with error 0; just
 // outside the ends the dense-side root is there again.
 TEST_F(SaturationCaloricTest, VapourEnthalpyBetweenTheCutEndsHasOneRoot) {
-  ASSERT_TRUE(LoadProjectFluid("R134A.FLD"));
-  ResetSaturationState(0);
-  double tc = 0.0, pc = 0.0, dc = 0.0;
-  int ierr = 0;
-  std::string herr;
-  SATMAXTP(1, PureComposition(), tc, pc, dc, ierr, herr);
-  const double t_end = tc - 1e-4;
+  ASSERT_NO_FATAL_FAILURE(LoadWithItsMaximum("R134A.FLD"));
+  const double t_end = tc_ - 1e-4;
   const testing::SaturatedPure end = testing::SaturatedAt(t_end);
   const double h_liquid_end = Value(8, t_end, end.dl), h_vapour_end = Value(8, t_end, end.dv);
   ASSERT_GT(h_vapour_end - h_liquid_end, 100.0);  // J/mol: the ends lie apart
@@ -307,7 +312,7 @@ TEST_F(SaturationCaloricTest, VapourEnthalpyBetweenTheCutEndsHasOneRoot) {
     ASSERT_EQ(r.nroot, 1) << "h=" << h;
     ExpectRootsOnLine(r, 8, h, "between the ends");
     EXPECT_EQ(r.roots[0].k, 2);
-    EXPECT_LT(r.roots[0].t, tc - 50.0);  // the vapour below the enthalpy's maximum
+    EXPECT_LT(r.roots[0].t, tc_ - 50.0);  // the vapour below the enthalpy's maximum
   }
   for (const double outside : {h_liquid_end - 20.0, h_vapour_end + 20.0}) {
     const Result two = Sath(outside);
@@ -335,12 +340,7 @@ TEST_F(SaturationCaloricTest, LiquidEntropyOnTheLineGivesItsState) {
                         {"PROPANE.FLD", 200.0}, {"NITROGEN.FLD", 100.0}};
   for (const Case& c : cases) {
     const std::string where = std::string(c.file) + " T=" + std::to_string(c.t);
-    ASSERT_TRUE(LoadProjectFluid(c.file));
-    ResetSaturationState(0);
-    double tc = 0.0, pc = 0.0, dc = 0.0;
-    int ierr = 0;
-    std::string herr;
-    SATMAXTP(1, PureComposition(), tc, pc, dc, ierr, herr);
+    ASSERT_NO_FATAL_FAILURE(LoadWithItsMaximum(c.file));
     const testing::SaturatedPure sat = testing::SaturatedAt(c.t);
     const double s = Value(19, c.t, sat.dl);
     const Result r = Sats(s);
@@ -351,7 +351,7 @@ TEST_F(SaturationCaloricTest, LiquidEntropyOnTheLineGivesItsState) {
     EXPECT_EQ(root.k, 1) << where;
     for (int i = 0; i < r.nroot; ++i) {
       const Root& each = r.roots[static_cast<std::size_t>(i)];
-      EXPECT_LT(each.t, tc) << where << " root " << i;
+      EXPECT_LT(each.t, tc_) << where << " root " << i;
       EXPECT_LT(std::abs(Value(19, each.t, each.d) - s), 1e-9 * std::max(std::abs(s), 8.314)) << where << " root " << i;
       EXPECT_LT(OffTheOwnLine(each.t, each.d, each.p, each.k == 1), 1e-9) << where << " root " << i;
     }
@@ -402,12 +402,7 @@ TEST_F(SaturationCaloricTest, StatesAtTheEndsOfTheLineGiveTheirTemperature) {
   for (const Case& c : cases) {
     const std::string where = std::string(c.file) + " T=" + std::to_string(c.t) + (c.liquid ? " liquid" : " vapour") +
                               (c.code == kLetterEntropy ? " s" : " h");
-    ASSERT_TRUE(LoadProjectFluid(c.file));
-    ResetSaturationState(0);
-    double tc = 0.0, pc = 0.0, dc = 0.0;
-    int ierr = 0;
-    std::string herr;
-    SATMAXTP(1, PureComposition(), tc, pc, dc, ierr, herr);
+    ASSERT_NO_FATAL_FAILURE(LoadWithItsMaximum(c.file));
     const testing::SaturatedPure sat = testing::SaturatedAt(c.t);
     const double v = Value(c.code, c.t, c.liquid ? sat.dl : sat.dv);
     const Result r = c.code == kLetterEntropy ? Sats(v) : Sath(v);
@@ -417,7 +412,7 @@ TEST_F(SaturationCaloricTest, StatesAtTheEndsOfTheLineGiveTheirTemperature) {
     const double scale = std::max(std::abs(v), c.code == kLetterEntropy ? 8.314 : 8.314 * c.t);
     for (int i = 0; i < r.nroot; ++i) {
       const Root& each = r.roots[static_cast<std::size_t>(i)];
-      EXPECT_LT(each.t, tc) << where << " root " << i;
+      EXPECT_LT(each.t, tc_) << where << " root " << i;
       EXPECT_LT(std::abs(Value(c.code, each.t, each.d) - v), (c.near_critical ? 2e-6 : 1e-9) * scale)
           << where << " root " << i;
       EXPECT_LT(OffTheOwnLine(each.t, each.d, each.p, each.k == 1), c.near_critical ? 2e-5 : 1e-9)
