@@ -17,7 +17,7 @@ clean() {
   rm -rf "$work/tree"
   mkdir -p "$work/tree/src/sim_services" "$work/tree/src/coil" "$work/tree/src/library/flash" \
     "$work/tree/src/library/mixture" "$work/tree/src/library/setup" "$work/tree/src/library/saturation" \
-    "$work/tree/tests/driver" "$work/tree/tests/library/saturation"
+    "$work/tree/src/library/properties" "$work/tree/tests/driver" "$work/tree/tests/library/saturation"
   cat >"$work/tree/src/sim_services/driver_blocks.h" <<'EOF'
 #pragma once
 inline constexpr int kCorrTraviss = 1;
@@ -232,6 +232,10 @@ fault "a bulk property flag passed" $lib '  TWOPHP(1, ierr, q, t, p, d, dl, dv, 
   "bulk property flag code 1 passed to TWOPHP (argument 1)"
 fault "a bulk property flag compared in TWOPHP" src/library/flash/quality_codes.cpp '  if (iflag == 3) return;' \
   "bulk property flag code 3 compared with iflag"
+fault "a composition derivative level passed" $lib '  PHIDERV(2, t, d, x, dadn, dnadn, ierr, herr);' \
+  "composition derivative level code 2 passed to PHIDERV (argument 1)"
+fault "a composition derivative level compared in PHIDERV" src/library/properties/composition_derivatives.cpp \
+  '  if (level == 1) return;' "composition derivative level code 1 compared with level"
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean

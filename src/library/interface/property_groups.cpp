@@ -485,7 +485,7 @@ void component_code(PropertyState& st, int code, int k, double& v, int& ierr_i, 
     v = f[kk];
   } else if (code == 452 || code == 453) {
     first_use(st.phiderv_run, ierr_i, herr,
-              [&](int& e, std::string& m) { PHIDERV(1, st.T, st.D, st.z, st.dadn, st.dnadn, e, m); });
+              [&](int& e, std::string& m) { PHIDERV(kFirstLevel, st.T, st.D, st.z, st.dadn, st.dnadn, e, m); });
     v = code == 452 ? st.dadn[kk] : st.dnadn[kk];
   } else if (code == 455) {
     v = FLDCONST.nc == 1 ? 1.0 : st.z[kk];

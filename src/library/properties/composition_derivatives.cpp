@@ -24,7 +24,6 @@ thread_local constinit MixDeriv MIXDERIV;
 
 namespace {
 
-constexpr int kFirstLevel = 1;
 constexpr double kPresentFraction = 1e-50;  // below it a fraction does not divide
 
 // Reduced residual derivatives A(itau, idel) of the composition.

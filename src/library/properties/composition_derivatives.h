@@ -52,8 +52,11 @@ struct MixDeriv {
 };
 extern thread_local constinit MixDeriv MIXDERIV;
 
-// Composition derivatives at T [K], rho [mol/dm3] and x. level 1: the first
-// order (dtdn, dvdn, dadxi of MIXDERIV); any other level the full set.
+// PHIDERV's levels.
+inline constexpr int kFirstLevel = 1;  // the first order: dtdn, dvdn, dadxi of MIXDERIV
+inline constexpr int kFullLevel = 2;   // the full set (as is any level but kFirstLevel)
+
+// Composition derivatives at T [K], rho [mol/dm3] and x, at the given level.
 // dadn(i) = n dalpha_r/dn_i and dnadn(i) = d(n alpha_r)/dn_i, both 0 for
 // components of zero fraction. No entry of MIXDERIV over the components in
 // use keeps a value of an earlier state: what a call does not write is 0.

@@ -85,7 +85,7 @@ void FUGX(double T, double rho, const CompVec& x, CompVec& f, int& ierr, std::st
   int icomp = 0;
   PURECMP(x, icomp);
   CompVec dadn{}, dnadn{};
-  if (icomp == 0) PHIDERV(1, T, rho, x, dadn, dnadn, ierr, herr);
+  if (icomp == 0) PHIDERV(kFirstLevel, T, rho, x, dadn, dnadn, ierr, herr);
   if (icomp != 0 || StopsTheCall(ierr)) {
     FUGNUM(T, rho, x, f);
   } else {
@@ -113,7 +113,7 @@ void CHMPOT(double T, double rho, const CompVec& x, CompVec& mu, int& ierr, std:
     return;
   }
   CompVec dadn{}, dnadn{};
-  PHIDERV(1, T, rho, x, dadn, dnadn, ierr, herr);
+  PHIDERV(kFirstLevel, T, rho, x, dadn, dnadn, ierr, herr);
   if (ierr > 0) return;
   double R = 0.0;
   RGASMX(x, R);

@@ -112,7 +112,7 @@ void LNPHITP(int mode, int& kph, double T, double& D, double& P, const CompVec& 
       ERRSET(kIterationNotConverged, 0, "LNPHITP", "", 0.0, 0.0, 0.0, ierr, herr);
     } else {
       CompVec dadn{}, dnadn{};
-      PHIDERV(mode, T, D, x, dadn, dnadn, ierr, herr);
+      PHIDERV(mode == kLnPhi ? kFirstLevel : kFullLevel, T, D, x, dadn, dnadn, ierr, herr);
       if (ierr != 0) return;
       const double shift = mode == kLnPhi ? -std::log(z) : std::log(D * GASCONST.rxgas * T / 1000.0);
       for (std::size_t i = 1; i <= nc; ++i) {

@@ -146,7 +146,7 @@ class Newton {
     own_roots_ = true;
     if (!vapour_density()) return Outcome::kFailed;
     CompVec dadn{}, dnadn{};
-    PHIDERV(2, T_, Dv_, y_, dadn, dnadn, ierr, herr);
+    PHIDERV(kFullLevel, T_, Dv_, y_, dadn, dnadn, ierr, herr);
     if (ierr == kDerivativeNotAvailable) return Outcome::kFallBack;
     if (ierr != 0) return Outcome::kFailed;
     phase_rows(pb_, y_, T_, Dv_, P_, dnadn, vap_);
@@ -155,7 +155,7 @@ class Newton {
       restart = true;
       return Outcome::kFailed;
     }
-    PHIDERV(2, T_, Dl_, x_, dadn, dnadn, ierr, herr);
+    PHIDERV(kFullLevel, T_, Dl_, x_, dadn, dnadn, ierr, herr);
     if (ierr != 0) return Outcome::kFailed;
     phase_rows(pb_, x_, T_, Dl_, P_, dnadn, liq_);
     return std::nullopt;

@@ -31,7 +31,7 @@ TEST_F(CompositionDerivativesTest, EulerSumAndSymmetryOfThePengRobinsonMixture) 
     CompVec dadn{}, dnadn{};
     int ierr = kErrorNotSet;
     std::string herr;
-    PHIDERV(1, s[0], s[1], x, dadn, dnadn, ierr, herr);
+    PHIDERV(kFirstLevel, s[0], s[1], x, dadn, dnadn, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
     double tred = 0.0, dred = 0.0;
     REDTD(x, tred, dred);
@@ -62,7 +62,7 @@ TEST_F(CompositionDerivativesTest, EveryArrayIsClearedOnEntry) {
     dadn[1] = dnadn[2] = 5.0;
     int ierr = kErrorNotSet;
     std::string herr;
-    PHIDERV(2, state.first, state.second, x, dadn, dnadn, ierr, herr);
+    PHIDERV(kFullLevel, state.first, state.second, x, dadn, dnadn, ierr, herr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(dadn[1], 0.0);
     EXPECT_EQ(dnadn[2], 0.0);
@@ -102,9 +102,9 @@ TEST_F(HelmholtzMixtureTest, EulerSumSymmetryAndGibbsDuhem) {
     CompVec dadn{}, dnadn{}, dadn1{}, dnadn1{};
     int ierr = kErrorNotSet;
     std::string herr;
-    PHIDERV(1, s[0], s[1], x, dadn1, dnadn1, ierr, herr);
+    PHIDERV(kFirstLevel, s[0], s[1], x, dadn1, dnadn1, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
-    PHIDERV(2, s[0], s[1], x, dadn, dnadn, ierr, herr);
+    PHIDERV(kFullLevel, s[0], s[1], x, dadn, dnadn, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr << s[0];
     double tred = 0.0, dred = 0.0;
     REDTD(x, tred, dred);
@@ -135,7 +135,7 @@ TEST_F(HelmholtzMixtureTest, FugacityDerivativesAgreeWithDifferences) {
   CompVec dadn{}, dnadn{};
   int ierr = 0;
   std::string herr;
-  PHIDERV(2, T, D, x, dadn, dnadn, ierr, herr);
+  PHIDERV(kFullLevel, T, D, x, dadn, dnadn, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   const MixDeriv saved = MIXDERIV;
   // n d2(n alpha_r)/dn_i dn_j at constant T, V from dnadn of perturbed mole numbers.
@@ -151,8 +151,8 @@ TEST_F(HelmholtzMixtureTest, FugacityDerivativesAgreeWithDifferences) {
       xu[k] = up[k] / nu;
       xd[k] = down[k] / nd;
     }
-    PHIDERV(1, T, D * nu, xu, a, nau, ierr, herr);
-    PHIDERV(1, T, D * nd, xd, a, nad, ierr, herr);
+    PHIDERV(kFirstLevel, T, D * nu, xu, a, nau, ierr, herr);
+    PHIDERV(kFirstLevel, T, D * nd, xd, a, nad, ierr, herr);
     for (std::size_t i = 1; i <= 2; ++i) {
       const double fd = (nau[i] - nad[i]) / (2.0 * h);
       EXPECT_NEAR(saved.d2adnn[i][j], fd, 1e-6 * (1.0 + std::abs(fd))) << i << j;
@@ -174,10 +174,10 @@ TEST_F(TernaryMixtureTest, NoEntryOfAnEarlierCallSurvives) {
     double T, D;
     std::array<double, 3> x;
   };
-  const Call full{2, 250.0, 15.0, {0.3, 0.3, 0.4}};
-  const Call full_vapour{2, 300.0, 0.5, {0.2, 0.5, 0.3}};
-  const Call first{1, 250.0, 15.0, {0.3, 0.3, 0.4}};
-  const Call absent{2, 400.0, 8.0, {0.55, 0.45, 0.0}};
+  const Call full{kFullLevel, 250.0, 15.0, {0.3, 0.3, 0.4}};
+  const Call full_vapour{kFullLevel, 300.0, 0.5, {0.2, 0.5, 0.3}};
+  const Call first{kFirstLevel, 250.0, 15.0, {0.3, 0.3, 0.4}};
+  const Call absent{kFullLevel, 400.0, 8.0, {0.55, 0.45, 0.0}};
   const struct {
     Call earlier, call;
   } cases[] = {{full, absent}, {full, first}, {absent, full_vapour}, {full_vapour, full}};
