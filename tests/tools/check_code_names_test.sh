@@ -78,6 +78,8 @@ void HSFLSH() {
   if (iflag == 1) RDXHMX(kReducingValues, 0, 0, x, tred, dred, ierr, herr);
   w.twophp_flag = energy ? kBulkPlain : kBulkDensity;
   TWOPHP(w.twophp_flag, ierr, q, t, p, d, dl, dv, z, x, y, qm, e, h, s, cv, cp, w);
+  const bool energy = FLASHFLAGS.energy == kCaloricEnergy;
+  if (energy == 1) SATHMAX(z, kCaloricEnthalpy, vmax, t, d, ierr, herr);
 }
 EOF
   cat >"$work/tree/src/library/setup/fluid_codes.h" <<'EOF'
@@ -232,6 +234,14 @@ fault "a bulk property flag passed" $lib '  TWOPHP(1, ierr, q, t, p, d, dl, dv, 
   "bulk property flag code 1 passed to TWOPHP (argument 1)"
 fault "a bulk property flag compared in TWOPHP" src/library/flash/quality_codes.cpp '  if (iflag == 3) return;' \
   "bulk property flag code 3 compared with iflag"
+fault "a caloric variable compared" $lib '  if (FLASHFLAGS.energy == 1) return;' \
+  "caloric variable code 1 compared with energy"
+fault "a caloric variable of 0 assigned in a test" tests/library/fluid_test.cpp '  FLASHFLAGS.energy = 0;' \
+  "caloric variable code 0 assigned to energy"
+fault "a caloric variable passed" $lib '  SATHMAX(z, 0, vmax, t, d, ierr, herr);' \
+  "caloric variable code 0 passed to SATHMAX (argument 2)"
+fault "a caloric variable compared in SATHMAX" src/library/saturation/saturation_enthalpy.cpp \
+  '  if (iflag == 1) return;' "caloric variable code 1 compared with iflag"
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean

@@ -26,7 +26,9 @@ namespace {
 constexpr double kKnown = 1e-15;  // an extreme value of larger magnitude has been found
 constexpr double kHalfStep = 0.1;  // K, half the temperature step of the derivative
 
-SaturationExtreme& extreme_row(int iflag) { return iflag == 1 ? SATEXTCMN.emax : SATEXTCMN.hmax; }
+SaturationExtreme& extreme_row(int iflag) {
+  return iflag == kCaloricEnergy ? SATEXTCMN.emax : SATEXTCMN.hmax;
+}
 
 // The maximum is known for composition z; one found for another composition is forgotten.
 bool known_for(int iflag, const CompVec& z) {
@@ -48,11 +50,11 @@ int saturated_vapour(const CaloricSearch& c, double t, double& d) {
 
 // The maximum search of SATHMAX. Returns the ierr of the last SATT call.
 int search_maximum(const CaloricSearch& c, int iflag) {
-  const int code = iflag == 1 ? kLetterEnergy : kLetterEnthalpy;
+  const int code = iflag == kCaloricEnergy ? kLetterEnergy : kLetterEnthalpy;
   IterState st;
   ResetHistory(st);
   double t = 0.9 * c.tmax;
-  if (EnvelopeSplinesAvailable() && iflag == 0) {
+  if (EnvelopeSplinesAvailable() && iflag == kCaloricEnthalpy) {
     double p = 0.0, d = 0.0, h = 0.0, s = 0.0, d2 = 0.0;
     CompVec xinc{};
     int gerr = 0;
@@ -113,7 +115,7 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
   // The triple-point vapour's own value has its root at that end.
   const bool vapour_too = m == kPhaseLiquid && h >= hv - kValueResolved * ValueScale(code, hv, low.tv);
   int remembered = 0;
-  const bool splines = EnvelopeSplinesAvailable() && FLASHFLAGS.energy == 0;
+  const bool splines = EnvelopeSplinesAvailable() && FLASHFLAGS.energy == kCaloricEnthalpy;
   for (;;) {
     DensityRootSearch search(c, code, h, m, splines);
     search.critical_stop = true;
@@ -172,7 +174,7 @@ struct SathOutputs {
 };
 
 void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, std::string& herr) {
-  const int code = FLASHFLAGS.energy == 1 ? kLetterEnergy : kLetterEnthalpy;
+  const int code = FLASHFLAGS.energy == kCaloricEnergy ? kLetterEnergy : kLetterEnthalpy;
   CaloricSearch c(z, true);
   double tl = 0.0, pl = 0.0, dl = 0.0, dv = 0.0;
   int jerr = 0;
@@ -182,7 +184,7 @@ void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, s
   if (kph >= kPhaseMelting && !c.pure()) return;
   const int m = kph < kPhaseMelting ? kPhaseLiquid : kph;
   SaturationExtreme hmax{};
-  if (FLASHFLAGS.energy == 0 || FLASHFLAGS.energy == 1) {
+  if (FLASHFLAGS.energy == kCaloricEnthalpy || FLASHFLAGS.energy == kCaloricEnergy) {
     const int iflag = FLASHFLAGS.energy;
     if (!known_for(iflag, z)) {
       const int serr = search_maximum(c, iflag);
@@ -272,7 +274,7 @@ void SATHMAX(const CompVec& z, int iflag, double& vmax, double& t, double& d, in
 
 void SATH(double h, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
           double& t2, double& p2, double& d2, int& ierr, std::string& herr) {
-  const bool energy = FLASHFLAGS.energy == 1;
+  const bool energy = FLASHFLAGS.energy == kCaloricEnergy;
   if (!InputsUsable(energy ? "SATE" : "SATH", {Finite(energy ? "e" : "h", h)}, z, ierr, herr)) {
     return ClearOutputs(nroot, k1, t1, p1, d1, k2, t2, p2, d2);
   }
@@ -292,7 +294,7 @@ void SATH(double h, const CompVec& z, int kph, int& nroot, int& k1, double& t1, 
 void SATE(double e, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
           double& t2, double& p2, double& d2, int& ierr, std::string& herr) {
   {
-    SwitchGuard energy(FLASHFLAGS.energy, 1);
+    SwitchGuard energy(FLASHFLAGS.energy, kCaloricEnergy);
     SATH(e, z, kph, nroot, k1, t1, p1, d1, k2, t2, p2, d2, ierr, herr);
   }
   if (ierr == 0) return;
