@@ -159,6 +159,9 @@ fault "a quality code assigned" $lib '  w.q = 999.0;' "quality code 999.0 assign
 fault "a quality code expected" tests/library/fluid_test.cpp '  EXPECT_EQ(r.q, 998.0);' "quality code 998.0 expected beside q"
 fault "a phase compared" $lib '  if (w.kph == 4) return;' "phase code 4 compared with kph"
 fault "a phase assigned by a conditional" $lib '  const int kph = bubble ? 1 : 2;' "phase code 2 assigned to kph"
+fault "a phase compared in SATH" src/library/saturation/saturation_enthalpy.cpp '  if (m != 3) return;' \
+  "phase code 3 compared with m"
+fault "a phase assigned in SATH" src/library/saturation/saturation_enthalpy.cpp '  m = 2;' "phase code 2 assigned to m"
 fault "a phase passed" $coil '  SATP(p, z, 1, t, dl, dv, x, y, ierr, herr);' "phase code 1 passed to SATP (argument 3)"
 fault "a guess passed by a conditional" $lib '  SATGUESS(kPhaseLiquid, given_t ? 1 : 2, kGuessUsual, 0, z);' \
   "phase code 1 passed to SATGUESS (argument 2)"

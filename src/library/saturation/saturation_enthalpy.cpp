@@ -127,11 +127,11 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
     }
     if (m == kPhaseMelting) {
       d0 = 1.1 * FLDCONST.dtpn[static_cast<std::size_t>(c.icomp)];
-    } else if (m == 4) {
+    } else if (m == kPhaseSublimation) {
       d0 = 0.8 * FLDCONST.dtpv[static_cast<std::size_t>(c.icomp)];
     } else {
       search.Enter(hmax.d, hmax.value);
-      d0 = m == 1 ? 0.5 * (c.dmax + low.dl) : 0.5 * hmax.d;
+      d0 = m == kPhaseLiquid ? 0.5 * (c.dmax + low.dl) : 0.5 * hmax.d;
     }
     DensityRootSearch::Result r = search.Run(d0, 1, c.limit);
     bool none = false;
@@ -152,7 +152,7 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
       none = found == BranchRoot::kNone && !r.converged;
     }
     if (r.converged) {
-      const int flag = roots.n == 0 ? (m >= 3 ? m : (r.d >= c.dmax ? 1 : 2)) : m;
+      const int flag = roots.n == 0 ? (m >= kPhaseMelting ? m : (r.d >= c.dmax ? kPhaseLiquid : kPhaseVapour)) : m;
       roots.add(flag, r);
     } else if (!(m == kPhaseLiquid && vapour_too)) {
       return kSaturationAtHNotConverged;
@@ -201,7 +201,7 @@ void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, s
     }
     hmax = extreme_row(iflag);
   }
-  if (h > hmax.value && m != 3) {
+  if (h > hmax.value && m != kPhaseMelting) {
     ERRSET(kEnthalpyAboveMaximum, 0, "", "", h, hmax.value, 0.0, ierr, herr);
     return;
   }
@@ -216,11 +216,11 @@ void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, s
   }
   const double hl = CaloricValue(code, low.tl, low.dl, z), hv = CaloricValue(code, low.tv, low.dv, z);
   // The low ends' own values are inside the range: their roots lie there.
-  if (m == 4 && h > hv + kValueResolved * ValueScale(code, hv, low.tv)) {
+  if (m == kPhaseSublimation && h > hv + kValueResolved * ValueScale(code, hv, low.tv)) {
     ERRSET(kEnthalpyAboveTriplePoint, 0, "", "", h, hv, 0.0, ierr, herr);
     return;
   }
-  if (m != 4 && h < hl - kValueResolved * ValueScale(code, hl, low.tl)) {
+  if (m != kPhaseSublimation && h < hl - kValueResolved * ValueScale(code, hl, low.tl)) {
     ERRSET(kEnthalpyBelowTriplePoint, 0, "", "", h, hl, 0.0, ierr, herr);
     return;
   }
