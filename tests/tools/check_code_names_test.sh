@@ -237,6 +237,12 @@ fault "a bulk property flag passed" $lib '  TWOPHP(1, ierr, q, t, p, d, dl, dv, 
   "bulk property flag code 1 passed to TWOPHP (argument 1)"
 fault "a bulk property flag compared in TWOPHP" src/library/flash/quality_codes.cpp '  if (iflag == 3) return;' \
   "bulk property flag code 3 compared with iflag"
+fault "an entropy search case compared" src/library/saturation/saturation_entropy.cpp '  if (cs == -3) return;' \
+  "entropy search case code -3 compared with cs"
+fault "an entropy search case switched on" src/library/saturation/saturation_entropy.cpp \
+  '  switch (cs) { case kCaseLiquid: break; case 2: break; }' "entropy search case code 2 switched on cs"
+fault "an entropy search case assigned" src/library/saturation/saturation_entropy.cpp '  cs = known ? 1 : -1;' \
+  "entropy search case code 1 assigned to cs"
 fault "a caloric variable compared" $lib '  if (FLASHFLAGS.energy == 1) return;' \
   "caloric variable code 1 compared with energy"
 fault "a caloric variable of 0 assigned in a test" tests/library/fluid_test.cpp '  FLASHFLAGS.energy = 0;' \
