@@ -78,6 +78,8 @@ void HSFLSH() {
   if (iflag == 1) RDXHMX(kReducingValues, 0, 0, x, tred, dred, ierr, herr);
   w.twophp_flag = energy ? kBulkPlain : kBulkDensity;
   TWOPHP(w.twophp_flag, ierr, q, t, p, d, dl, dv, z, x, y, qm, e, h, s, cv, cp, w);
+  const bool energy = FLASHFLAGS.energy == kCaloricEnergy;
+  if (energy == 1) SATHMAX(z, kCaloricEnthalpy, vmax, t, d, ierr, herr);
 }
 EOF
   cat >"$work/tree/src/library/setup/fluid_codes.h" <<'EOF'
@@ -157,6 +159,9 @@ fault "a quality code assigned" $lib '  w.q = 999.0;' "quality code 999.0 assign
 fault "a quality code expected" tests/library/fluid_test.cpp '  EXPECT_EQ(r.q, 998.0);' "quality code 998.0 expected beside q"
 fault "a phase compared" $lib '  if (w.kph == 4) return;' "phase code 4 compared with kph"
 fault "a phase assigned by a conditional" $lib '  const int kph = bubble ? 1 : 2;' "phase code 2 assigned to kph"
+fault "a phase compared in SATH" src/library/saturation/saturation_enthalpy.cpp '  if (m != 3) return;' \
+  "phase code 3 compared with m"
+fault "a phase assigned in SATH" src/library/saturation/saturation_enthalpy.cpp '  m = 2;' "phase code 2 assigned to m"
 fault "a phase passed" $coil '  SATP(p, z, 1, t, dl, dv, x, y, ierr, herr);' "phase code 1 passed to SATP (argument 3)"
 fault "a guess passed by a conditional" $lib '  SATGUESS(kPhaseLiquid, given_t ? 1 : 2, kGuessUsual, 0, z);' \
   "phase code 1 passed to SATGUESS (argument 2)"
@@ -236,6 +241,20 @@ fault "a composition derivative level passed" $lib '  PHIDERV(2, t, d, x, dadn, 
   "composition derivative level code 2 passed to PHIDERV (argument 1)"
 fault "a composition derivative level compared in PHIDERV" src/library/properties/composition_derivatives.cpp \
   '  if (level == 1) return;' "composition derivative level code 1 compared with level"
+fault "an entropy search case compared" src/library/saturation/saturation_entropy.cpp '  if (cs == -3) return;' \
+  "entropy search case code -3 compared with cs"
+fault "an entropy search case switched on" src/library/saturation/saturation_entropy.cpp \
+  '  switch (cs) { case kCaseLiquid: break; case 2: break; }' "entropy search case code 2 switched on cs"
+fault "an entropy search case assigned" src/library/saturation/saturation_entropy.cpp '  cs = known ? 1 : -1;' \
+  "entropy search case code 1 assigned to cs"
+fault "a caloric variable compared" $lib '  if (FLASHFLAGS.energy == 1) return;' \
+  "caloric variable code 1 compared with energy"
+fault "a caloric variable of 0 assigned in a test" tests/library/fluid_test.cpp '  FLASHFLAGS.energy = 0;' \
+  "caloric variable code 0 assigned to energy"
+fault "a caloric variable passed" $lib '  SATHMAX(z, 0, vmax, t, d, ierr, herr);' \
+  "caloric variable code 0 passed to SATHMAX (argument 2)"
+fault "a caloric variable compared in SATHMAX" src/library/saturation/saturation_enthalpy.cpp \
+  '  if (iflag == 1) return;' "caloric variable code 1 compared with iflag"
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean

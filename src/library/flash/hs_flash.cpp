@@ -498,7 +498,7 @@ void solve(HsWork& w, const Bounds& b) {
 void HSFLSH(double h, double s, const CompVec& z, double& T, double& P, double& D, double& Dl, double& Dv,
             CompVec& x, CompVec& y, double& q, double& e, double& Cv, double& Cp, double& w, int& ierr,
             std::string& herr) {
-  const bool energy = FLASHFLAGS.energy == 1;
+  const bool energy = FLASHFLAGS.energy == kCaloricEnergy;
   if (!InputsUsable(energy ? "ESFLSH" : "HSFLSH", {Finite(energy ? "e" : "h", h), Finite("s", s)}, z, ierr, herr)) {
     ClearOutputs(T, P, D, Dl, Dv, x, y, q, e, Cv, Cp, w);
     return;
@@ -539,14 +539,14 @@ void HSFLSH(double h, double s, const CompVec& z, double& T, double& P, double& 
 void ESFLSH(double e, double s, const CompVec& z, double& T, double& P, double& D, double& Dl, double& Dv,
             CompVec& x, CompVec& y, double& q, double& h, double& Cv, double& Cp, double& w, int& ierr,
             std::string& herr) {
-  SwitchGuard energy(FLASHFLAGS.energy, 1);
+  SwitchGuard energy(FLASHFLAGS.energy, kCaloricEnergy);
   HSFLSH(e, s, z, T, P, D, Dl, Dv, x, y, q, h, Cv, Cp, w, ierr, herr);
 }
 
 void HSFL1(double h, double s, const CompVec& z, double start1, double start2, double& T, double& D, int& ierr,
            std::string& herr) {
   double p_scratch = 0.0;
-  ABFL1(FLASHFLAGS.energy == 1 ? "SE" : "SH", s, h, z, 0, kNoStartValues, start1, start2, T, p_scratch, D, ierr, herr);
+  ABFL1(FLASHFLAGS.energy == kCaloricEnergy ? "SE" : "SH", s, h, z, 0, kNoStartValues, start1, start2, T, p_scratch, D, ierr, herr);
 }
 
 }  // namespace valmeko

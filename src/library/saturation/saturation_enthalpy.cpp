@@ -26,7 +26,9 @@ namespace {
 constexpr double kKnown = 1e-15;  // an extreme value of larger magnitude has been found
 constexpr double kHalfStep = 0.1;  // K, half the temperature step of the derivative
 
-SaturationExtreme& extreme_row(int iflag) { return iflag == 1 ? SATEXTCMN.emax : SATEXTCMN.hmax; }
+SaturationExtreme& extreme_row(int iflag) {
+  return iflag == kCaloricEnergy ? SATEXTCMN.emax : SATEXTCMN.hmax;
+}
 
 // The maximum is known for composition z; one found for another composition is forgotten.
 bool known_for(int iflag, const CompVec& z) {
@@ -48,11 +50,11 @@ int saturated_vapour(const CaloricSearch& c, double t, double& d) {
 
 // The maximum search of SATHMAX. Returns the ierr of the last SATT call.
 int search_maximum(const CaloricSearch& c, int iflag) {
-  const int code = iflag == 1 ? kLetterEnergy : kLetterEnthalpy;
+  const int code = iflag == kCaloricEnergy ? kLetterEnergy : kLetterEnthalpy;
   IterState st;
   ResetHistory(st);
   double t = 0.9 * c.tmax;
-  if (EnvelopeSplinesAvailable() && iflag == 0) {
+  if (EnvelopeSplinesAvailable() && iflag == kCaloricEnthalpy) {
     double p = 0.0, d = 0.0, h = 0.0, s = 0.0, d2 = 0.0;
     CompVec xinc{};
     int gerr = 0;
@@ -113,7 +115,7 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
   // The triple-point vapour's own value has its root at that end.
   const bool vapour_too = m == kPhaseLiquid && h >= hv - kValueResolved * ValueScale(code, hv, low.tv);
   int remembered = 0;
-  const bool splines = EnvelopeSplinesAvailable() && FLASHFLAGS.energy == 0;
+  const bool splines = EnvelopeSplinesAvailable() && FLASHFLAGS.energy == kCaloricEnthalpy;
   for (;;) {
     DensityRootSearch search(c, code, h, m, splines);
     search.critical_stop = true;
@@ -125,11 +127,11 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
     }
     if (m == kPhaseMelting) {
       d0 = 1.1 * FLDCONST.dtpn[static_cast<std::size_t>(c.icomp)];
-    } else if (m == 4) {
+    } else if (m == kPhaseSublimation) {
       d0 = 0.8 * FLDCONST.dtpv[static_cast<std::size_t>(c.icomp)];
     } else {
       search.Enter(hmax.d, hmax.value);
-      d0 = m == 1 ? 0.5 * (c.dmax + low.dl) : 0.5 * hmax.d;
+      d0 = m == kPhaseLiquid ? 0.5 * (c.dmax + low.dl) : 0.5 * hmax.d;
     }
     DensityRootSearch::Result r = search.Run(d0, 1, c.limit);
     bool none = false;
@@ -150,7 +152,7 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
       none = found == BranchRoot::kNone && !r.converged;
     }
     if (r.converged) {
-      const int flag = roots.n == 0 ? (m >= 3 ? m : (r.d >= c.dmax ? 1 : 2)) : m;
+      const int flag = roots.n == 0 ? (m >= kPhaseMelting ? m : (r.d >= c.dmax ? kPhaseLiquid : kPhaseVapour)) : m;
       roots.add(flag, r);
     } else if (!(m == kPhaseLiquid && vapour_too)) {
       return kSaturationAtHNotConverged;
@@ -172,7 +174,7 @@ struct SathOutputs {
 };
 
 void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, std::string& herr) {
-  const int code = FLASHFLAGS.energy == 1 ? kLetterEnergy : kLetterEnthalpy;
+  const int code = FLASHFLAGS.energy == kCaloricEnergy ? kLetterEnergy : kLetterEnthalpy;
   CaloricSearch c(z, true);
   double tl = 0.0, pl = 0.0, dl = 0.0, dv = 0.0;
   int jerr = 0;
@@ -182,7 +184,7 @@ void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, s
   if (kph >= kPhaseMelting && !c.pure()) return;
   const int m = kph < kPhaseMelting ? kPhaseLiquid : kph;
   SaturationExtreme hmax{};
-  if (FLASHFLAGS.energy == 0 || FLASHFLAGS.energy == 1) {
+  if (FLASHFLAGS.energy == kCaloricEnthalpy || FLASHFLAGS.energy == kCaloricEnergy) {
     const int iflag = FLASHFLAGS.energy;
     if (!known_for(iflag, z)) {
       const int serr = search_maximum(c, iflag);
@@ -199,7 +201,7 @@ void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, s
     }
     hmax = extreme_row(iflag);
   }
-  if (h > hmax.value && m != 3) {
+  if (h > hmax.value && m != kPhaseMelting) {
     ERRSET(kEnthalpyAboveMaximum, 0, "", "", h, hmax.value, 0.0, ierr, herr);
     return;
   }
@@ -214,11 +216,11 @@ void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, s
   }
   const double hl = CaloricValue(code, low.tl, low.dl, z), hv = CaloricValue(code, low.tv, low.dv, z);
   // The low ends' own values are inside the range: their roots lie there.
-  if (m == 4 && h > hv + kValueResolved * ValueScale(code, hv, low.tv)) {
+  if (m == kPhaseSublimation && h > hv + kValueResolved * ValueScale(code, hv, low.tv)) {
     ERRSET(kEnthalpyAboveTriplePoint, 0, "", "", h, hv, 0.0, ierr, herr);
     return;
   }
-  if (m != 4 && h < hl - kValueResolved * ValueScale(code, hl, low.tl)) {
+  if (m != kPhaseSublimation && h < hl - kValueResolved * ValueScale(code, hl, low.tl)) {
     ERRSET(kEnthalpyBelowTriplePoint, 0, "", "", h, hl, 0.0, ierr, herr);
     return;
   }
@@ -272,7 +274,7 @@ void SATHMAX(const CompVec& z, int iflag, double& vmax, double& t, double& d, in
 
 void SATH(double h, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
           double& t2, double& p2, double& d2, int& ierr, std::string& herr) {
-  const bool energy = FLASHFLAGS.energy == 1;
+  const bool energy = FLASHFLAGS.energy == kCaloricEnergy;
   if (!InputsUsable(energy ? "SATE" : "SATH", {Finite(energy ? "e" : "h", h)}, z, ierr, herr)) {
     return ClearOutputs(nroot, k1, t1, p1, d1, k2, t2, p2, d2);
   }
@@ -292,7 +294,7 @@ void SATH(double h, const CompVec& z, int kph, int& nroot, int& k1, double& t1, 
 void SATE(double e, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
           double& t2, double& p2, double& d2, int& ierr, std::string& herr) {
   {
-    SwitchGuard energy(FLASHFLAGS.energy, 1);
+    SwitchGuard energy(FLASHFLAGS.energy, kCaloricEnergy);
     SATH(e, z, kph, nroot, k1, t1, p1, d1, k2, t2, p2, d2, ierr, herr);
   }
   if (ierr == 0) return;

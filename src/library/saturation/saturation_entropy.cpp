@@ -30,6 +30,19 @@ namespace {
 
 constexpr double kHalfStep = 0.1;  // K
 
+// The cases of the root search: the part of the line searched. A negative
+// case is the part beside that of its positive one; the cases of the melting
+// and sublimation lines are their phase codes.
+constexpr int kCaseLiquid = 1;                           // the liquid branch
+constexpr int kCaseLiquidVapourSide = -1;                // its vapour side
+constexpr int kCaseBetweenExtremes = 2;                  // the vapour between its minimum and maximum
+constexpr int kCaseAboveMaximum = -2;                    // the vapour above the maximum
+constexpr int kCaseMelting = kPhaseMelting;              // the melting line
+constexpr int kCaseMeltingBelowExtreme = -kCaseMelting;  // the melting line below its extreme
+constexpr int kCaseSublimation = kPhaseSublimation;      // the sublimation line
+// A case of the liquid-vapour line (either side).
+bool liquid_vapour_case(int cs) { return std::abs(cs) <= kCaseBetweenExtremes; }
+
 double entropy(double t, double d, const CompVec& z) {
   double s = 0.0;
   SOFTD(t, d, z, s);
@@ -129,11 +142,11 @@ double enter_case_points(const EntropyCase& e, int cs, DensityRootSearch& search
     if (!ISZERO(d)) search.Enter(d, v);
   };
   switch (cs) {
-    case 1:
+    case kCaseLiquid:
       search.Enter(e.dl, e.sl);
       second(e1.d, e1.value);
       return 0.5 * (e.dl + dmax);
-    case -1:
+    case kCaseLiquidVapourSide:
       if (e.s > e.sc) {
         search.Enter(e.dv, e.sv);
       } else {
@@ -141,22 +154,22 @@ double enter_case_points(const EntropyCase& e, int cs, DensityRootSearch& search
       }
       second(dmax, e.sc);
       return 0.5 * (e.dv + dmax);
-    case 2:
+    case kCaseBetweenExtremes:
       search.Enter(e2.d, e2.value);
       second(e1.d, e1.value);
       return 0.5 * (e2.d + e1.d);
-    case -2:
+    case kCaseAboveMaximum:
       search.Enter(e.dv, e.sv);
       if (e.s > e1.value) second(e2.d, e2.value);
       return 0.5 * (e2.d + e.dv);
-    case 3:
+    case kCaseMelting:
       search.Enter(e.dl, e.sl);
       return 1.01 * e.dl;
-    case -3:
+    case kCaseMeltingBelowExtreme:
       search.Enter(e.dl, e.sl);
       second(e0.d, e0.value);
       return 1.01 * e.dl;
-    default:  // 4, -4: the sublimation line
+    default:  // kCaseSublimation
       search.Enter(e.dv, e.sv);
       return 0.8 * e.dv;
   }
@@ -178,18 +191,22 @@ void record_root(const DensityRootSearch::Result& r, int cs, double dmax, SatsRo
 }
 
 // The root of case cs sought by temperature along its part of a pure
-// fluid's line: the dense side (case 1, or -1 below the entropy at the upper
-// bound), the vapour between its minimum and maximum (2), the vapour from the
-// low end to its minimum (-2), or to the cut end when there is none (-1).
+// fluid's line: the dense side (kCaseLiquid, or its vapour side below the
+// entropy at the upper bound), the vapour between its minimum and maximum,
+// the vapour from the low end to its minimum (kCaseAboveMaximum), or to the
+// cut end when there is none (kCaseLiquidVapourSide).
 BranchRoot root_on_branch(const EntropyCase& e, int cs, DensityRootSearch::Result& out) {
   const SaturationExtreme& e1 = SATEXTCMN.sext[1];
   const SaturationExtreme& e2 = SATEXTCMN.sext[2];
   const CaloricSearch& c = e.c;
-  if (cs == 1 || (cs == -1 && e.s < e.sc)) {
+  if (cs == kCaseLiquid || (cs == kCaseLiquidVapourSide && e.s < e.sc)) {
     return RootByTemperature(c, kLetterEntropy, e.s, kPhaseLiquid, c.tmin, e.sl, e1, out);
   }
-  if (cs == 2) return RootByTemperature(c, kLetterEntropy, e.s, kPhaseVapour, e2.t, e2.value, e1, out);
-  return RootByTemperature(c, kLetterEntropy, e.s, kPhaseVapour, c.tmin, e.sv, cs == -2 ? e2 : SaturationExtreme{}, out);
+  if (cs == kCaseBetweenExtremes) {
+    return RootByTemperature(c, kLetterEntropy, e.s, kPhaseVapour, e2.t, e2.value, e1, out);
+  }
+  return RootByTemperature(c, kLetterEntropy, e.s, kPhaseVapour, c.tmin, e.sv,
+                           cs == kCaseAboveMaximum ? e2 : SaturationExtreme{}, out);
 }
 
 // One root search of case cs; false when it did not converge. A pure
@@ -201,11 +218,11 @@ BranchRoot root_on_branch(const EntropyCase& e, int cs, DensityRootSearch::Resul
 // cut ends but one the density search put at the top of the line.
 bool search_case(const EntropyCase& e, int cs, SatsRoots& roots) {
   const bool splines = EnvelopeSplinesAvailable();
-  DensityRootSearch search(e.c, kLetterEntropy, e.s, cs == 3 ? kPhaseMelting : kPhaseNotGiven, splines);
+  DensityRootSearch search(e.c, kLetterEntropy, e.s, cs == kCaseMelting ? kPhaseMelting : kPhaseNotGiven, splines);
   search.water_restart = e.c.water_kind() > 0;
   const double d0 = enter_case_points(e, cs, search);
   DensityRootSearch::Result r = search.Run(d0, 1, e.c.limit);
-  if (e.c.pure() && std::abs(cs) <= 2 && !RootOnValue(e.c, kLetterEntropy, e.s, r)) {
+  if (e.c.pure() && liquid_vapour_case(cs) && !RootOnValue(e.c, kLetterEntropy, e.s, r)) {
     DensityRootSearch::Result by_t;
     const BranchRoot found = root_on_branch(e, cs, by_t);
     if (found == BranchRoot::kFound) {
@@ -246,21 +263,19 @@ LowEnd low_end(const CaloricSearch& c) {
   return LowEnd{c.tmin, dl, c.tmin, FLDCONST.dtpv[i]};
 }
 
-// The first case to search: 1 liquid branch, -1 its vapour side, 2 between
-// the vapour extremes, -2 above the maximum, 3 and -3 the melting line (-3
-// below its extreme), 4 the sublimation line. The melting-line cases may
-// move the liquid end to the stored extreme.
+// The first case to search. The melting-line cases may move the liquid end
+// to the stored extreme.
 int first_case(EntropyCase& e, int kph) {
   const SaturationExtreme& e0 = SATEXTCMN.sext[0];
   const SaturationExtreme& e1 = SATEXTCMN.sext[1];
-  int cs = known(e1) ? 1 : -1;
-  if (known(e1) && e.s > e1.value) cs = -2;
-  if (e.s < e.sc && (kph == kPhaseLiquid || cs == -1)) cs = 1;
+  int cs = known(e1) ? kCaseLiquid : kCaseLiquidVapourSide;
+  if (known(e1) && e.s > e1.value) cs = kCaseAboveMaximum;
+  if (e.s < e.sc && (kph == kPhaseLiquid || cs == kCaseLiquidVapourSide)) cs = kCaseLiquid;
   if (e.c.pure() && kph >= kPhaseMelting) {
     cs = kph;
-    if (cs == 3 && known(e0)) {
+    if (cs == kCaseMelting && known(e0)) {
       if (e.s < e.sl) {
-        cs = -3;
+        cs = kCaseMeltingBelowExtreme;
       } else {
         e.dl = e0.d, e.sl = e0.value;
       }
@@ -276,13 +291,13 @@ bool entropy_out_of_range(const EntropyCase& e, int cs, int& ierr, std::string& 
   const double tol = kValueResolved * ValueScale(kLetterEntropy, s, e.c.tmin);
   const SaturationExtreme& e0 = SATEXTCMN.sext[0];
   const SaturationExtreme& e1 = SATEXTCMN.sext[1];
-  if (std::abs(cs) == 4 && s < e.sv - tol) {
+  if (std::abs(cs) == kCaseSublimation && s < e.sv - tol) {
     ERRSET(kEntropyBelowTriplePoint, 0, "", "", s, e.sv, 0.0, ierr, herr);
-  } else if (cs == 3 && s < e.sl - tol) {
+  } else if (cs == kCaseMelting && s < e.sl - tol) {
     ERRSET(kEntropyBelowMinimum, 0, "", "", s, e.sl, 0.0, ierr, herr);
-  } else if (cs == -3 && s < e0.value) {
+  } else if (cs == kCaseMeltingBelowExtreme && s < e0.value) {
     ERRSET(kEntropyBelowMinimum, 0, "", "", s, e0.value, 0.0, ierr, herr);
-  } else if (std::abs(cs) <= 2 && s > e1.value && s > e.sv + tol) {
+  } else if (liquid_vapour_case(cs) && s > e1.value && s > e.sv + tol) {
     ERRSET(kEntropyAboveMaximum, 0, "", "", s, std::max(e.sv, e1.value), 0.0, ierr, herr);
   } else {
     return false;
@@ -290,8 +305,9 @@ bool entropy_out_of_range(const EntropyCase& e, int cs, int& ierr, std::string& 
   return true;
 }
 
-// Searches case cs and those that follow it (1 then 2 above the vapour
-// minimum, 2 then -2, -3 then 3 from the melting-line extreme); false when
+// Searches case cs and those that follow it (the liquid branch, then between
+// the extremes above the vapour minimum; between the extremes, then above the
+// maximum; the melting line below its extreme, then from it); false when
 // any search failed.
 bool search_cases(EntropyCase& e, int cs, SatsRoots& roots) {
   const SaturationExtreme& e0 = SATEXTCMN.sext[0];
@@ -299,12 +315,12 @@ bool search_cases(EntropyCase& e, int cs, SatsRoots& roots) {
   bool failed = false;
   for (;;) {
     failed = !search_case(e, cs, roots) || failed;
-    if (cs == 1 && !ISZERO(e2.value) && e.s > e2.value) {
-      cs = 2;
-    } else if (cs == 2) {
-      cs = -2;
-    } else if (cs == -3) {
-      cs = 3;
+    if (cs == kCaseLiquid && !ISZERO(e2.value) && e.s > e2.value) {
+      cs = kCaseBetweenExtremes;
+    } else if (cs == kCaseBetweenExtremes) {
+      cs = kCaseAboveMaximum;
+    } else if (cs == kCaseMeltingBelowExtreme) {
+      cs = kCaseMelting;
       e.dl = e0.d, e.sl = e0.value;
     } else {
       break;

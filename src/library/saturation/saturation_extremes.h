@@ -84,8 +84,9 @@ void SATS(double s, const CompVec& z, int kph, int& nroot, int& k1, double& t1, 
           double& t2, double& p2, double& d2, int& k3, double& t3, double& p3, double& d3, int& ierr,
           std::string& herr);
 
-// Maximum vmax of the saturated-vapour enthalpy (iflag 0) or energy (iflag 1)
-// with its temperature t (300 when not found) and vapour density d. A search
+// Maximum vmax of the saturated-vapour enthalpy (iflag kCaloricEnthalpy) or
+// energy (kCaloricEnergy; names in services/flash_flags.h) with its
+// temperature t (300 when not found) and vapour density d. A search
 // that does not find it reports kIterationNotConverged (or the error of its
 // saturation calls).
 void SATHMAX(const CompVec& z, int iflag, double& vmax, double& t, double& d, int& ierr, std::string& herr);

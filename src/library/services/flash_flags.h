@@ -17,7 +17,7 @@ namespace valmeko {
 
 struct FlashFlags {
   std::int32_t nesting = 0;  // call-nesting counter (see above)
-  int energy = 0;            // 1 while enthalpy arguments carry internal energies
+  int energy = 0;            // kCaloricEnergy while enthalpy arguments carry internal energies
 
   // Saturation status words.
   int satfallback = 0;  // 1 while SATTP runs its fall-back calls (SATT, SATP, TPFLSH)
@@ -39,6 +39,11 @@ struct FlashFlags {
 };
 
 extern thread_local constinit FlashFlags FLASHFLAGS;
+
+// What the enthalpy arguments carry (FLASHFLAGS.energy), and which maximum
+// SATHMAX finds (its iflag).
+inline constexpr int kCaloricEnthalpy = 0;
+inline constexpr int kCaloricEnergy = 1;  // internal energy
 
 // True at the outer level of calls: no flash or saturation routine is running
 // (counter 0), or the "RETURN ERRORS" setting asks for texts always (-1000).

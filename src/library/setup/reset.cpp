@@ -20,7 +20,7 @@ constexpr int kReturnErrorsSetting = 100;
 void reset_working_state() {
   if (std::abs(FLASHFLAGS.nesting) < kReturnErrorsSetting) FLASHFLAGS.nesting = 0;
   LIBFLAGS.icomppure = 0;
-  FLASHFLAGS.energy = 0;
+  FLASHFLAGS.energy = kCaloricEnthalpy;
   FLASHFLAGS.satfallback = 0;
   FLASHFLAGS.sattguard = 0;
   FLASHFLAGS.envtrace = 0;

@@ -86,7 +86,7 @@ inline void ExpectSwitchesAtRest(const std::string& where) {
   EXPECT_EQ(FLASHFLAGS.tpfl2nest, 0) << where;
   EXPECT_EQ(FLASHFLAGS.satfallback, 0) << where;
   EXPECT_EQ(FLASHFLAGS.boundsskip, 0) << where;
-  EXPECT_EQ(FLASHFLAGS.energy, 0) << where;
+  EXPECT_EQ(FLASHFLAGS.energy, kCaloricEnthalpy) << where;
 }
 
 // A blend of the project's mixture files (data/mixtures) by its name.

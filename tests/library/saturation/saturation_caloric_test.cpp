@@ -200,7 +200,7 @@ TEST_F(SaturationCaloricTest, EnthalpyBeyondTheLineIsAnError) {
   double hmax = 0.0, tmax = 0.0, dmax = 0.0;
   int ierr = 0;
   std::string herr;
-  SATHMAX(PureComposition(), 0, hmax, tmax, dmax, ierr, herr);
+  SATHMAX(PureComposition(), kCaloricEnthalpy, hmax, tmax, dmax, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   // The stored maximum is the highest saturated-vapour enthalpy nearby.
   for (const double dt : {-2.0, 2.0}) {
@@ -228,7 +228,7 @@ TEST_F(SaturationCaloricTest, EnthalpyBeyondTheLineIsAnError) {
   EXPECT_EQ(energy.ierr, kEnthalpyAboveMaximum);
   EXPECT_NE(energy.herr.find("[SATE error 55] Enthalpy greater than maximum value: e ="), std::string::npos)
       << energy.herr;
-  EXPECT_EQ(FLASHFLAGS.energy, 0);
+  EXPECT_EQ(FLASHFLAGS.energy, kCaloricEnthalpy);
   ExpectFlagsAtRest();
 }
 
@@ -431,7 +431,7 @@ TEST_F(SaturationCaloricTest, EnergyOfCheckStatesGivesTheirTemperature) {
     ExpectRootsOnLine(r, 5, e, "e at T=" + std::to_string(row.t));
     EXPECT_LT(Rel(Closest(r, row.t).t, row.t), 1e-8);
   }
-  EXPECT_EQ(FLASHFLAGS.energy, 0);
+  EXPECT_EQ(FLASHFLAGS.energy, kCaloricEnthalpy);
   ExpectFlagsAtRest();
 }
 
@@ -607,7 +607,7 @@ TEST_F(MixtureCaloricTest, EnthalpyMaximumBelongsToTheCompositionAsked) {
     double hmax = 0.0, t = 0.0, d = 0.0;
     int ierr = 0;
     std::string herr;
-    SATHMAX(z, 0, hmax, t, d, ierr, herr);
+    SATHMAX(z, kCaloricEnthalpy, hmax, t, d, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
     EXPECT_LT(Rel(hmax, dew_enthalpy(t, z)), 2e-5) << z[1];
     EXPECT_LT(dew_enthalpy(t - 2.0, z), hmax) << z[1];

@@ -18,7 +18,7 @@ using ResetLevels = FreshLibrary;
 // Switches a user may have set, and working words of the last calculation.
 void disturb() {
   FLASHFLAGS.nesting = 3;
-  FLASHFLAGS.energy = 1;
+  FLASHFLAGS.energy = kCaloricEnergy;
   FLASHFLAGS.satfallback = 1;
   FLASHFLAGS.ignorebounds = 1;
   LIBFLAGS.icomppure = 2;
@@ -43,7 +43,7 @@ TEST_F(ResetLevels, LevelZeroClearsWorkingStateAndKeepsSwitchesAndFluids) {
   disturb();
   RESETL(0);
   EXPECT_EQ(FLASHFLAGS.nesting, 0);
-  EXPECT_EQ(FLASHFLAGS.energy, 0);
+  EXPECT_EQ(FLASHFLAGS.energy, kCaloricEnthalpy);
   EXPECT_EQ(FLASHFLAGS.satfallback, 0);
   EXPECT_EQ(LIBFLAGS.icomppure, 0);
   EXPECT_EQ(LIBFLAGS.lastcallkey, kNoLastCall);
