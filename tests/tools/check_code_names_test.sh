@@ -237,6 +237,8 @@ fault "a bulk property flag passed" $lib '  TWOPHP(1, ierr, q, t, p, d, dl, dv, 
   "bulk property flag code 1 passed to TWOPHP (argument 1)"
 fault "a bulk property flag compared in TWOPHP" src/library/flash/quality_codes.cpp '  if (iflag == 3) return;' \
   "bulk property flag code 3 compared with iflag"
+fault "a phase code compared through abs()" $lib '  if (std::abs(c.kph) == 2) return;' \
+  "phase code 2 compared with kph"
 fault "a composition derivative level passed" $lib '  PHIDERV(2, t, d, x, dadn, dnadn, ierr, herr);' \
   "composition derivative level code 2 passed to PHIDERV (argument 1)"
 fault "a composition derivative level compared in PHIDERV" src/library/properties/composition_derivatives.cpp \

@@ -40,7 +40,7 @@ struct Search {
 
 // Steps 2 to 5: the density where the variable reaches its target.
 bool find_density(const Search& s, int ityp, double& d) {
-  const bool liquid = std::abs(s.kph) == 1;
+  const bool liquid = std::abs(s.kph) == kPhaseLiquid;
   double dmax = spline(1, -2, 0.0);
   const double first = SATSPLNCMN.density_tmax, other = SATSPLNCMN.density_tmin;
   double dref = 1.0;

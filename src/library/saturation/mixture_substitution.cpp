@@ -235,7 +235,7 @@ double incipient_dpdt(double t, const Phases& ph) {
 int SaturationBySubstitutionAtT(double t, const CompVec& z, int kph, const SatBounds& bounds, double& p, double& dl,
                                 double& dv, CompVec& x, CompVec& y) {
   Phases ph;
-  ph.bubble = std::abs(kph) == 1;
+  ph.bubble = std::abs(kph) == kPhaseLiquid;
   TrivialRemedy remedy;
   remedy.spread = wide_boiling(z);
   start_values(ph.bubble ? kBubbleAtT : kDewAtT, t, p, z, ph);

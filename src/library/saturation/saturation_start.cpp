@@ -82,10 +82,10 @@ void temperature_from_density(const Guess& g, const CompVec& z, double& t, doubl
     ERRSET(kSplineGuessNotReady, 0, "SATGUESS", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
-  if (std::abs(g.kph) == 1) {
+  if (std::abs(g.kph) == kPhaseLiquid) {
     const double u = d / g.dc - 1.0 + (1.2 - d72l / g.dc) * (d - g.dc) / (d72l - g.dc);
     t = g.tc * (1.0 - std::pow(std::abs(9.272 * LOGP(1.0 + u) - 5.195 * u), 2.9673590504451037));
-  } else if (std::abs(g.kph) == 2) {
+  } else if (std::abs(g.kph) == kPhaseVapour) {
     // Without a usable vapour relation the start is half the critical temperature.
     t = 0.5 * g.tc;
     if (d72v > 0.0) {
@@ -279,7 +279,7 @@ void kvalue_guess(const Guess& g, const CompVec& z, double& t, double& p, double
   ierr = 0;
   if (dl > 100.0) dl = 2.0 * g.dc;
   if (d2 > 100.0) d2 = 0.5 * g.dc;
-  if (std::abs(kph) == 2) std::swap(dl, d2);
+  if (std::abs(kph) == kPhaseVapour) std::swap(dl, d2);
   d = dl;
 }
 

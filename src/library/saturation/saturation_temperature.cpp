@@ -232,7 +232,7 @@ Finish pure_fluid(const SatTCall& c, double& p, double& dl, double& dv, CompVec&
   std::string gherr;
   SATGUESS(c.kph, kGuessGivenT, kGuessUsual, 0, c.z, t, p, dl, h, s, dv, x, gerr, gherr);
   const int kguess = gerr > 0 ? kNoStartValues : kStartValuesGiven;
-  if (std::abs(c.kph) == 2) std::swap(dl, dv);
+  if (std::abs(c.kph) == kPhaseVapour) std::swap(dl, dv);
   y = x;
   if (LIBFLAGS.ppfflag[static_cast<std::size_t>(c.icomp)] != 0) return Finish::kSuccess;
   if (c.t <= 0.99 * c.tmax &&
@@ -252,7 +252,7 @@ bool near_critical_estimate(const SatTCall& c) {
   std::string herr;
   SATGUESS(std::abs(c.kph), kGuessGivenT, kGuessUsual, 0, c.z, t, p, d, h, s, d_other, incipient, e, herr);
   if (e > 0) return false;
-  return std::abs(c.kph) == 1 ? NearCriticalDensities(d, d_other) : NearCriticalDensities(d_other, d);
+  return std::abs(c.kph) == kPhaseLiquid ? NearCriticalDensities(d, d_other) : NearCriticalDensities(d_other, d);
 }
 
 // Near the critical point both methods below fall into the trivial solution
@@ -387,7 +387,7 @@ bool on_solid_line(const SatTCall& c, double& p, double& dl, double& dv, int& ie
   const bool pure = c.icomp > 0;
   const double ttp = pure ? FLDCONST.ttpn[static_cast<std::size_t>(c.icomp)] : 0.0;
   const bool bounds_switch = FLASHFLAGS.ignorebounds != 0 || FLASHFLAGS.boundsskip != 0;
-  if (std::abs(c.kph) == 3 || (pure && is_water(c.icomp) && c.kph == kPhaseLiquid && c.t < ttp - 1e-8)) {
+  if (std::abs(c.kph) == kPhaseMelting || (pure && is_water(c.icomp) && c.kph == kPhaseLiquid && c.t < ttp - 1e-8)) {
     finish = melting_line(c, p, dl, dv, ierr, herr);
     if (!bounds_switch) return true;
   }

@@ -49,7 +49,7 @@ int components(const CompVec& z) {
 // A single phase: a quality code, one density whose pressure is P, x = y = z.
 void expect_single_phase(const State& r, const CompVec& z, const std::string& where) {
   ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
-  EXPECT_GE(std::abs(r.q), 998.0) << where;
+  EXPECT_GE(std::abs(r.q), kQualitySuperheated) << where;
   EXPECT_EQ(r.Dl, r.D) << where;
   EXPECT_EQ(r.Dv, r.D) << where;
   for (int i = 1; i <= components(z); ++i) {
@@ -188,7 +188,7 @@ TEST_F(BlendEnvelopeEdges, StatesOutsideTheEnvelopeNearTheCriticalPointAreOnePha
     // vapour's quality from the enthalpies is above 1.
     const State back = PhFlash(c.P, r.h, z);
     ASSERT_LE(back.ierr, 0) << where << ": " << back.herr;
-    EXPECT_TRUE(std::abs(back.q) >= 998.0 || back.q > 1.0) << where << ": q " << back.q;
+    EXPECT_TRUE(std::abs(back.q) >= kQualitySuperheated || back.q > 1.0) << where << ": q " << back.q;
     EXPECT_NEAR(back.T, c.T, 1e-5) << where;
     EXPECT_NEAR(back.D / r.D, 1.0, 1e-6) << where;
   }

@@ -12,6 +12,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/ph_flash.h"
+#include "library/flash/quality_code_values.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/saturation.h"
@@ -141,7 +142,7 @@ TEST_F(SaturationFailures, FlashesBeyondTheEnvelopeGiveTheStatesOfALibraryWithou
       ASSERT_EQ(r.ierr, plain.ierr) << where << ": " << r.herr;
       ASSERT_FALSE(StopsTheCall(r.ierr)) << where << ": " << r.herr;
       EXPECT_EQ(r.q, plain.q) << where;
-      EXPECT_GE(std::abs(r.q), 998.0) << where;
+      EXPECT_GE(std::abs(r.q), kQualitySuperheated) << where;
       EXPECT_NEAR(r.T, plain.T, 1e-9 * plain.T) << where;
       EXPECT_NEAR(r.P, plain.P, 1e-9 * plain.P) << where;
       EXPECT_NEAR(r.D, plain.D, 1e-9 * plain.D) << where;
