@@ -154,8 +154,8 @@ class SaturationCaloricTest : public ::testing::Test {
     UsePublishedGasConstants();
     ResetSaturationState(0);
     const CheckState& ref = f.rows[1];
-    dh_ = Value(8, ref.t, ref.dl) - ref.hl;
-    ds_ = Value(19, ref.t, ref.dl) - ref.sl;
+    dh_ = Value(kLetterEnthalpy, ref.t, ref.dl) - ref.hl;
+    ds_ = Value(kLetterEntropy, ref.t, ref.dl) - ref.sl;
   }
   // A fluid file with its saturation state reset and the maximum temperature of its line found (tc_).
   void LoadWithItsMaximum(const char* file) {
@@ -207,7 +207,7 @@ TEST_F(SaturationCaloricTest, EnthalpyBeyondTheLineIsAnError) {
     double p = 0.0, dl = 0.0, dv = 0.0;
     CompVec x{}, y{};
     SATT(tmax + dt, PureComposition(), kPhaseVapour, p, dl, dv, x, y, ierr, herr);
-    EXPECT_LT(Value(8, tmax + dt, dv), hmax);
+    EXPECT_LT(Value(kLetterEnthalpy, tmax + dt, dv), hmax);
   }
   const Result above = Sath(hmax * 1.001);
   EXPECT_EQ(above.ierr, kEnthalpyAboveMaximum);
@@ -245,7 +245,7 @@ double OffTheOwnLine(double t, double d, double p_start, bool liquid) {
     if (ierr > 0) return 1.0;
     TPRHO(t, p, z, kPhaseVapourBranch, kNoStartValues, dv, ierr, herr);
     if (ierr > 0) return 1.0;
-    const double gl = Value(8, t, dl) - t * Value(19, t, dl), gv = Value(8, t, dv) - t * Value(19, t, dv);
+    const double gl = Value(kLetterEnthalpy, t, dl) - t * Value(kLetterEntropy, t, dl), gv = Value(kLetterEnthalpy, t, dv) - t * Value(kLetterEntropy, t, dv);
     const double dp = (gl - gv) / (1.0 / dl - 1.0 / dv);
     p -= dp;
     if (std::abs(dp) < 1e-14 * p) break;
@@ -279,7 +279,7 @@ TEST_F(SaturationCaloricTest, EnthalpyOnTheLineGivesItsState) {
     ResetSaturationState(0);
     const testing::SaturatedPure sat = testing::SaturatedAt(c.t);
     const double d = c.liquid ? sat.dl : sat.dv;
-    const double h = Value(8, c.t, d);
+    const double h = Value(kLetterEnthalpy, c.t, d);
     const Result r = Sath(h);
     ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
     ASSERT_GE(r.nroot, 1) << where;
@@ -288,7 +288,7 @@ TEST_F(SaturationCaloricTest, EnthalpyOnTheLineGivesItsState) {
     EXPECT_EQ(root.k, c.liquid ? 1 : 2) << where;
     for (int i = 0; i < r.nroot; ++i) {
       const Root& each = r.roots[static_cast<std::size_t>(i)];
-      EXPECT_LT(std::abs(Value(8, each.t, each.d) - h), 1e-9 * std::abs(h)) << where << " root " << i;
+      EXPECT_LT(std::abs(Value(kLetterEnthalpy, each.t, each.d) - h), 1e-9 * std::abs(h)) << where << " root " << i;
       EXPECT_LT(OffTheOwnLine(each.t, each.d, each.p, each.k == 1), 1e-9) << where << " root " << i;
     }
     ExpectFlagsAtRest();
@@ -303,7 +303,7 @@ TEST_F(SaturationCaloricTest, VapourEnthalpyBetweenTheCutEndsHasOneRoot) {
   ASSERT_NO_FATAL_FAILURE(LoadWithItsMaximum("R134A.FLD"));
   const double t_end = tc_ - 1e-4;
   const testing::SaturatedPure end = testing::SaturatedAt(t_end);
-  const double h_liquid_end = Value(8, t_end, end.dl), h_vapour_end = Value(8, t_end, end.dv);
+  const double h_liquid_end = Value(kLetterEnthalpy, t_end, end.dl), h_vapour_end = Value(kLetterEnthalpy, t_end, end.dv);
   ASSERT_GT(h_vapour_end - h_liquid_end, 100.0);  // J/mol: the ends lie apart
   for (const double share : {0.25, 0.75}) {
     const double h = h_liquid_end + share * (h_vapour_end - h_liquid_end);
@@ -342,7 +342,7 @@ TEST_F(SaturationCaloricTest, LiquidEntropyOnTheLineGivesItsState) {
     const std::string where = std::string(c.file) + " T=" + std::to_string(c.t);
     ASSERT_NO_FATAL_FAILURE(LoadWithItsMaximum(c.file));
     const testing::SaturatedPure sat = testing::SaturatedAt(c.t);
-    const double s = Value(19, c.t, sat.dl);
+    const double s = Value(kLetterEntropy, c.t, sat.dl);
     const Result r = Sats(s);
     ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
     ASSERT_GE(r.nroot, 1) << where;
@@ -352,7 +352,7 @@ TEST_F(SaturationCaloricTest, LiquidEntropyOnTheLineGivesItsState) {
     for (int i = 0; i < r.nroot; ++i) {
       const Root& each = r.roots[static_cast<std::size_t>(i)];
       EXPECT_LT(each.t, tc_) << where << " root " << i;
-      EXPECT_LT(std::abs(Value(19, each.t, each.d) - s), 1e-9 * std::max(std::abs(s), 8.314)) << where << " root " << i;
+      EXPECT_LT(std::abs(Value(kLetterEntropy, each.t, each.d) - s), 1e-9 * std::max(std::abs(s), 8.314)) << where << " root " << i;
       EXPECT_LT(OffTheOwnLine(each.t, each.d, each.p, each.k == 1), 1e-9) << where << " root " << i;
     }
     ExpectFlagsAtRest();
@@ -425,7 +425,7 @@ TEST_F(SaturationCaloricTest, StatesAtTheEndsOfTheLineGiveTheirTemperature) {
 TEST_F(SaturationCaloricTest, EnergyOfCheckStatesGivesTheirTemperature) {
   Load(kFluids[0]);
   for (const CheckState& row : kFluids[0].rows) {
-    const double e = Value(5, row.t, row.dl);
+    const double e = Value(kLetterEnergy, row.t, row.dl);
     const Result r = Sate(e);
     ASSERT_EQ(r.ierr, 0) << r.herr;
     ExpectRootsOnLine(r, 5, e, "e at T=" + std::to_string(row.t));
@@ -475,7 +475,7 @@ TEST_F(SaturationCaloricTest, EntropyBetweenTheVapourExtremesHasThreeRoots) {
     int e = 0;
     std::string h;
     SATT(t, PureComposition(), kPhaseVapour, p, dl, dv, x, y, e, h);
-    return Value(19, t, dv);
+    return Value(kLetterEntropy, t, dv);
   };
   for (const double dt : {-1.0, 1.0}) {
     EXPECT_LT(sv(e1.t + dt), e1.value);
