@@ -85,6 +85,7 @@ struct Tally {
   std::vector<Finding> findings;
   std::map<std::string, long> calls;     // by routine
   std::map<std::string, long> refusals;  // by routine, error and region
+  std::map<std::string, std::string> first_refused;  // the first call of each
 };
 
 std::string digits(double v, int n) {
@@ -229,7 +230,8 @@ class Hunt {
     ++tally_.calls[name];
     if (c.seconds > kSlowCall) add(c, "slow", "took " + brief(c.seconds) + " s", c.seconds);
     if (c.out.ierr > 0) {
-      ++tally_.refusals[name + " " + std::to_string(c.out.ierr) + " " + region_];
+      refused(name + " " + std::to_string(c.out.ierr) + " " + region_,
+              std::string(sweep::routine_name(r)) + "(" + full(a) + ", " + full(b) + ") " + f_.name + ": " + c.out.herr);
       return false;
     }
     if (!sound(c, true)) return false;
@@ -407,7 +409,8 @@ class Hunt {
                          const FlashState& s) {
     ++tally_.calls[name];
     if (ierr > 0) {
-      ++tally_.refusals[std::string(name) + " " + std::to_string(ierr) + " " + region_];
+      refused(std::string(name) + " " + std::to_string(ierr) + " " + region_,
+              std::string(name) + "(" + full(given) + ") " + f_.name + ": " + herr);
       return;
     }
     if (relative(got, seed) <= kSaturation) return;
@@ -416,6 +419,10 @@ class Hunt {
                                    region_ + "]",
                                "got " + brief(got) + " for " + brief(seed) + " " + herr + "; seed " + state_text(s),
                                relative(got, seed)});
+  }
+
+  void refused(const std::string& key, const std::string& call) {
+    if (tally_.refusals[key]++ == 0) tally_.first_refused[key] = call;
   }
 
   void add(const FlashCall& c, const std::string& kind, const std::string& what, double size) {
@@ -457,7 +464,9 @@ void print(const Tally& tally, int shown) {
   std::cout << "calls:";
   for (const auto& [name, count] : tally.calls) std::cout << " " << name << " " << count << ",";
   std::cout << "\nrefusals (routine, error, region: count):\n";
-  for (const auto& [key, count] : tally.refusals) std::cout << "  " << key << ": " << count << "\n";
+  for (const auto& [key, count] : tally.refusals) {
+    std::cout << "  " << key << ": " << count << ", first " << tally.first_refused.at(key) << "\n";
+  }
   std::map<std::string, std::vector<const Finding*>> by_kind;
   for (const Finding& f : tally.findings) by_kind[f.kind + " " + f.routine].push_back(&f);
   std::cout << "findings: " << tally.findings.size() << "\n";
