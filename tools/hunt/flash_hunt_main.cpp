@@ -96,14 +96,17 @@ std::string digits(double v, int n) {
 std::string full(double v) { return digits(v, 17); }
 std::string brief(double v) { return digits(v, 10); }
 
+void append_fractions(std::string& text, const char* name, const CompVec& fractions) {
+  text += name;
+  for (int i = 1; i <= components(); ++i) text.append(" ").append(brief(fractions[i]));
+}
+
 std::string state_text(const FlashState& r) {
   std::string t = "T " + brief(r.T) + " P " + brief(r.P) + " D " + brief(r.D) + " q " + brief(r.q) + " Dl " +
                   brief(r.Dl) + " Dv " + brief(r.Dv) + " h " + brief(r.h) + " s " + brief(r.s);
   if (components() == 1) return t;
-  t += " x";
-  for (int i = 1; i <= components(); ++i) t += " " + brief(r.x[i]);
-  t += " y";
-  for (int i = 1; i <= components(); ++i) t += " " + brief(r.y[i]);
+  append_fractions(t, " x", r.x);
+  append_fractions(t, " y", r.y);
   return t;
 }
 
