@@ -29,6 +29,10 @@ constexpr double kSecantZone = 0.05;  // residual below which the iteration take
 // within kDensityMiss, but not below what h, s or e resolve in double precision.
 constexpr double kDensityMiss = 1e-10;
 constexpr double kResolvedResidual = 1e-12;
+// Given the density, the split's pressure follows T along the isochore
+// whatever the glide: it is held to this relative miss of the given pressure
+// at every pass, so that the phases reproduce it to 1e-9.
+constexpr double kPressureMiss = 5e-10;
 
 }  // namespace
 
@@ -40,7 +44,7 @@ double density_bound(const State& s) {
 }
 
 double accepted_residual(const Ab2& a, const State& s) {
-  if (a.c2 == 'P') return a.tol;
+  if (a.c2 == 'P') return std::min(a.tol, kPressureMiss);
   if (a.c2 != 'Q') {
     // h, s or e over the span of the bounds: a miss of kCaloricMiss of the
     // value itself (or of R T, R) is well inside what the state must reproduce.

@@ -116,5 +116,33 @@ TEST_F(BlendPdFlashSweepCalls, AnsweredAsEquilibria) {
   }
 }
 
+// Two-phase states of a random hunt near the envelope's lines and its top:
+// the temperature iteration stopped once the split's pressure was within
+// 1e-8 of the given one (up to 1e-12 over the glide, and looser after ten
+// passes), so the phases missed P by up to 1e-8 with error 0.
+TEST_F(BlendPdFlashSweepCalls, PhasesReproduceThePressureTo1e9) {
+  for (const SweepCall& c : {SweepCall{setup_test::kR407C, 2843.5817325630842, 1.6666998367263346},
+                             SweepCall{setup_test::kR407C, 4573.7438765885554, 5.7707820597879635},
+                             SweepCall{setup_test::kR404A, 2.0941006962334958, 9.6706556155314711},
+                             SweepCall{setup_test::kR404A, 3207.3924829746511, 2.4680648479088978},
+                             SweepCall{setup_test::kR507A, 486.24716951712344, 11.986868444735174},
+                             SweepCall{setup_test::kR507A, 3426.9311799668512, 4.9503693402255422},
+                             SweepCall{setup_test::kR454B, 461.57650429055218, 18.035450831805239},
+                             SweepCall{setup_test::kR454B, 5143.2762626545255, 5.0909975770124323}}) {
+    const CompVec z = setup_test::LoadProjectBlend(c.blend);
+    const State pd = PdFlash(c.P, c.D, z);
+    SCOPED_TRACE(std::string(c.blend.name) + " P " + std::to_string(c.P) + " D " + std::to_string(c.D));
+    ASSERT_EQ(pd.ierr, 0) << pd.herr;
+    ASSERT_GT(pd.q, 0.0);
+    ASSERT_LT(pd.q, 1.0);
+    double Pl = 0.0, Pv = 0.0;
+    PRESTD(pd.T, pd.Dl, pd.x, Pl);
+    PRESTD(pd.T, pd.Dv, pd.y, Pv);
+    EXPECT_LE(std::abs(Pl / c.P - 1.0), 1e-9);
+    EXPECT_LE(std::abs(Pv / c.P - 1.0), 1e-9);
+    EXPECT_LE(own_miss(pd, z, c.D), 1e-8);
+  }
+}
+
 }  // namespace
 }  // namespace valmeko

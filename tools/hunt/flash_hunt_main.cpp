@@ -1,0 +1,522 @@
+// flash_hunt: random states where the flashes are least travelled (just
+// inside and outside the saturation lines, 0.1-1 % from the critical point,
+// at 1e-12..1e-6 mol/dm3 and at the equation's range limits), each seeded by
+// TP, TQ, PQ or TD and followed by every other flash and by SATT, SATP and
+// SATD given two of its properties. An answer without an error code must
+// reproduce its inputs to 1e-9 (a phase's pressure relative to max(p, 1e-3 D
+// R T), h to max(|h|, R Tc), s to max(|s|, R)), close the balance of z, have
+// phases of equal fugacities and be stable: a single phase outside the dome
+// (a blend's passing the tangent-plane test), two phases the split SATT or
+// TPFLSH gives at its T and P. Answers far from the seed are listed too
+// (other roots where the inputs fix several states). The random draws are
+// seeded per fluid, so a run repeats itself.
+//
+//   flash_hunt [--folder DIR] [--n N] [--seed S] [--show K] [NAME ...]
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "library/eos/critical.h"
+#include "library/eos/limits_check.h"
+#include "library/flash/phase_stability.h"
+#include "library/properties/caloric.h"
+#include "library/properties/fugacities.h"
+#include "library/properties/pressure.h"
+#include "library/saturation/phase_codes.h"
+#include "library/saturation/saturation.h"
+#include "library/setup/setup_blocks.h"
+#include "sweep/sweep_checks.h"
+#include "sweep/sweep_fluids.h"
+
+#ifndef PROJECT_DATA_DIR
+#define PROJECT_DATA_DIR "data"
+#endif
+
+namespace {
+
+using sweep::FlashCall;
+using sweep::FlashState;
+using sweep::Routine;
+using valmeko::CompVec;
+
+constexpr double kGasConstant = 8.314462618;  // J/(mol K), sets the scales of small p, h and s
+constexpr double kReproduce = 1e-9;           // a state's miss of its own inputs
+constexpr double kDensityDigits = 1e-13;      // a stiff liquid's density resolves its p only to this of D dP/dD
+constexpr double kFugacity = 1e-8;            // relative gap of the phases' fugacities
+constexpr double kSamePhases = 1e-7;          // Dl, Dv, x, y of two splits of one T and P
+constexpr double kInsideDome = 1e-8;          // relative depth inside the dome beyond the saturation's resolution
+constexpr double kSaturation = 1e-8;          // SATT, SATP, SATD against a seed on the line
+constexpr double kOtherState = 1e-3;          // relative T, P or D off the seed: another state
+constexpr double kSlowCall = 0.2;             // s of processor time
+constexpr int kDefaultStates = 20;            // seed states per region and fluid
+constexpr int kDefaultShown = 4;              // findings listed per kind
+
+// 20 pure fluids and the six default blends.
+const std::vector<std::string> kDefaultFluids{
+    "R134A", "R32",      "R125",  "R152A",   "R245FA", "R1233ZDE", "BUTANE", "PROPANE", "NITROGEN",
+    "WATER", "CO2",      "R22",   "R1234YF", "R23",    "AMMONIA",  "R143A",  "ISOBUTAN", "R1234ZEE",
+    "METHANE", "R123",   "R404A", "R407C",   "R410A",  "R454B",    "R507A",  "R513A"};
+
+int components() { return std::max(1, static_cast<int>(valmeko::FLDCONST.nc)); }
+
+// The fluid's critical point and the range the states are drawn from.
+struct Frame {
+  std::string name;
+  CompVec z{};
+  double Tc = 0, Pc = 0, Dc = 0, Tlow = 0, Thigh = 0, Plow = 0, Pmax = 0;
+};
+
+struct Finding {
+  std::string fluid, kind;  // kind: what is wrong
+  std::string routine;
+  std::string call;         // inputs in full digits, error code, region
+  std::string what;
+  double size = 0;          // how far off
+};
+
+struct Tally {
+  std::vector<Finding> findings;
+  std::map<std::string, long> calls;     // by routine
+  std::map<std::string, long> refusals;  // by routine, error and region
+  std::map<std::string, std::string> first_refused;  // the first call of each
+};
+
+std::string digits(double v, int n) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.*g", n, v);
+  return text;
+}
+std::string full(double v) { return digits(v, 17); }
+std::string brief(double v) { return digits(v, 10); }
+
+void append_fractions(std::string& text, const char* name, const CompVec& fractions) {
+  text += name;
+  for (int i = 1; i <= components(); ++i) text.append(" ").append(brief(fractions[i]));
+}
+
+std::string state_text(const FlashState& r) {
+  std::string t = "T " + brief(r.T) + " P " + brief(r.P) + " D " + brief(r.D) + " q " + brief(r.q) + " Dl " +
+                  brief(r.Dl) + " Dv " + brief(r.Dv) + " h " + brief(r.h) + " s " + brief(r.s);
+  if (components() == 1) return t;
+  append_fractions(t, " x", r.x);
+  append_fractions(t, " y", r.y);
+  return t;
+}
+
+double gap(const CompVec& a, const CompVec& b) {
+  double m = 0;
+  for (int i = 1; i <= components(); ++i) m = std::max(m, std::fabs(a[i] - b[i]));
+  return m;
+}
+
+double relative(double value, double target) { return std::fabs(value - target) / std::fabs(target); }
+
+// Saturation at T of the kind (bubble or liquid side, dew); false without one.
+bool saturation_at(double T, const CompVec& z, int kph, double& P, double& Dl, double& Dv) {
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  valmeko::SATT(T, z, kph, P, Dl, Dv, x, y, ierr, herr);
+  return ierr <= 0 && P > 0;
+}
+
+class Hunt {
+ public:
+  Hunt(const Frame& f, unsigned long long seed, Tally& tally) : f_(f), rng_(seed), tally_(tally) {}
+
+  void run(int n) {
+    for (int k = 0; k < n; ++k) dome_inside();
+    for (int k = 0; k < n; ++k) dome_outside();
+    for (int k = 0; k < n; ++k) near_critical();
+    for (int k = 0; k < n; ++k) dilute();
+    for (int k = 0; k < n; ++k) range_limits();
+  }
+
+ private:
+  double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
+  double log_uniform(double a, double b) { return std::exp(uniform(std::log(a), std::log(b))); }
+  double small() { return log_uniform(1e-6, 1e-2); }
+  bool coin() { return uniform(0, 1) < 0.5; }
+  double subcritical_T() { return uniform(f_.Tlow, 0.99 * f_.Tc); }
+
+  // Two-phase seeds 1e-6..1e-2 inside a saturation line in q, and on it.
+  void dome_inside() {
+    const double d = small();
+    const double qs[4] = {d, 1 - d, 0.0, 1.0};
+    const double q = qs[std::uniform_int_distribution<int>(0, 3)(rng_)];
+    if (coin()) seed(Routine::TQ, subcritical_T(), q, "dome-in");
+    else seed(Routine::PQ, log_uniform(f_.Plow, 0.99 * f_.Pc), q, "dome-in");
+  }
+
+  // Single-phase seeds 1e-6..1e-2 outside a saturation line, in D or in T.
+  void dome_outside() {
+    const double T = subcritical_T();
+    const bool liquid = coin();
+    const int kph = components() > 1 && !liquid ? valmeko::kPhaseVapour : valmeko::kPhaseLiquid;
+    double P = 0, Dl = 0, Dv = 0;
+    if (!saturation_at(T, f_.z, kph, P, Dl, Dv)) return;
+    const double d = small();
+    if (coin()) seed(Routine::TD, T, liquid ? Dl * (1 + d) : Dv * (1 - d), "dome-out-D");
+    else seed(Routine::TP, liquid ? T * (1 - d) : T * (1 + d), P, "dome-out-T");
+  }
+
+  // T and D, or T and P, 0.1..1 % off the critical point either way.
+  void near_critical() {
+    const double dT = (coin() ? 1 : -1) * uniform(1e-3, 1e-2), d2 = (coin() ? 1 : -1) * uniform(1e-3, 1e-2);
+    if (coin()) seed(Routine::TD, f_.Tc * (1 + dT), f_.Dc * (1 + d2), "critical");
+    else seed(Routine::TP, f_.Tc * (1 + dT), f_.Pc * (1 + d2), "critical");
+  }
+
+  void dilute() { seed(Routine::TD, uniform(f_.Tlow, f_.Thigh), log_uniform(1e-12, 1e-6), "dilute"); }
+
+  // Just inside the lowest and highest temperature and the highest pressure,
+  // and the saturated states just above the lowest temperature.
+  void range_limits() {
+    const double d = log_uniform(1e-9, 1e-3);
+    switch (std::uniform_int_distribution<int>(0, 3)(rng_)) {
+      case 0: seed(Routine::TP, f_.Tlow * (1 + d), log_uniform(f_.Plow, f_.Pmax), "limit-Tlow"); break;
+      case 1: seed(Routine::TP, f_.Thigh * (1 - d), log_uniform(f_.Plow, f_.Pmax), "limit-Thigh"); break;
+      case 2: seed(Routine::TP, uniform(f_.Tlow, f_.Thigh), f_.Pmax * (1 - d), "limit-Pmax"); break;
+      default: seed(Routine::TQ, f_.Tlow * (1 + d), coin() ? 0.0 : 1.0, "limit-Tlow-sat"); break;
+    }
+  }
+
+  void seed(Routine r, double a, double b, const std::string& region) {
+    region_ = region;
+    const FlashCall c = sweep::run_flash(r, a, b, f_.z, 1);
+    ++tally_.calls["seeds"];
+    if (c.out.ierr > 0) ++tally_.calls["seeds refused"];
+    else if (sound(c, false)) follow(r, c.out);  // a faulty seed is a finding of its own
+  }
+
+  // Every other flash given two of the seed's properties.
+  void follow(Routine from, const FlashState& s) {
+    const bool two = sweep::is_two_phase(s);
+    // T and P fix a pure fluid's two-phase state no more than its line.
+    if (from != Routine::TP && !(components() == 1 && two)) call(Routine::TP, s.T, s.P, s);
+    call(Routine::PH, s.P, s.h, s);
+    call(Routine::PS, s.P, s.s, s);
+    root_pair(Routine::TH, s.h, s);
+    root_pair(Routine::TS, s.s, s);
+    if (from != Routine::TD) call(Routine::TD, s.T, s.D, s);
+    call(Routine::DH, s.D, s.h, s);
+    call(Routine::DS, s.D, s.s, s);
+    call(Routine::PD, s.P, s.D, s);
+    call(Routine::HS, s.h, s.s, s);
+    if (!two) return;
+    if (from != Routine::TQ) call(Routine::TQ, s.T, s.q, s);
+    if (from != Routine::PQ) call(Routine::PQ, s.P, s.q, s);
+    saturation_calls(s);
+  }
+
+  // One of TH's and TS's two roots must be the seed.
+  void root_pair(Routine r, double b, const FlashState& s) {
+    const bool lower = call(r, s.T, b, s, 1), higher = call(r, s.T, b, s, 2);
+    if (lower || higher) return;
+    tally_.findings.push_back({f_.name, "no-root-is-seed", sweep::routine_name(r),
+                               std::string(sweep::routine_name(r)) + "(" + full(s.T) + ", " + full(b) + ") [" +
+                                   region_ + "]",
+                               "seed " + state_text(s), 1});
+  }
+
+  // Calls a flash after a seed; true when its answer is sound and the seed.
+  bool call(Routine r, double a, double b, const FlashState& s, int kr = 1) {
+    const FlashCall c = sweep::run_flash(r, a, b, f_.z, kr);
+    const std::string name = std::string(sweep::routine_name(r)) + (kr == 2 ? " kr 2" : "");
+    ++tally_.calls[name];
+    if (c.seconds > kSlowCall) add(c, "slow", "took " + brief(c.seconds) + " s", c.seconds);
+    if (c.out.ierr > 0) {
+      refused(name + " " + std::to_string(c.out.ierr) + " " + region_,
+              std::string(sweep::routine_name(r)) + "(" + full(a) + ", " + full(b) + ") " + f_.name + ": " + c.out.herr);
+      return false;
+    }
+    if (!sound(c, true)) return false;
+    const FlashState& o = c.out;
+    const double off = std::max({relative(o.T, s.T), relative(o.D, s.D),
+                                 std::fabs(o.P - s.P) / std::max(s.P, 1e-3 * s.D * kGasConstant * s.T)});
+    if (!(off > kOtherState)) return true;
+    if (r == Routine::TH || r == Routine::TS) return false;  // judged by the pair
+    // P and D (water below its density maximum) and h and s may fix several states.
+    const bool several = r == Routine::PD || r == Routine::HS;
+    std::string what = "seed " + state_text(s);
+    if (components() > 1) what += " | depth of P inside the envelope " + brief(depth_inside(o.T, o.P));
+    add(c, several ? "other-root" : "not-seed", what, off);
+    return false;
+  }
+
+  // No finding on the answer: it reproduces its inputs, its phases are in
+  // equilibrium and it is stable.
+  bool sound(const FlashCall& c, bool after_seed) {
+    after_seed_ = after_seed;
+    const FlashState& r = c.out;
+    if (!std::isfinite(r.T) || !std::isfinite(r.P) || !std::isfinite(r.D) || !(r.T > 0) || !(r.D > 0) ||
+        !(r.P > 0)) {
+      add(c, "no-state", "ierr " + std::to_string(r.ierr) + " " + r.herr, 1);
+      return false;
+    }
+    const bool reproduced = reproduces_inputs(c);
+    const bool equilibrium = !sweep::is_two_phase(r) || phases_in_equilibrium(c);
+    return reproduced && equilibrium && stable(c);
+  }
+
+  // A phase's pressure miss relative to max(p, 1e-3 D R T), less what its
+  // density's last digits leave open.
+  double pressure_miss(const FlashState& r, double P, double D, const CompVec& x) const {
+    double dPdD = 0;
+    valmeko::PDERD(r.T, D, x, dPdD);
+    const double miss = std::max(0.0, std::fabs(P - r.P) - kDensityDigits * D * std::fabs(dPdD));
+    return miss / std::max(r.P, 1e-3 * D * kGasConstant * r.T);
+  }
+
+  bool reproduces_inputs(const FlashCall& c) {
+    const FlashState& r = c.out;
+    const bool two = sweep::is_two_phase(r);
+    const double Dl = two ? r.Dl : r.D, Dv = two ? r.Dv : r.D;
+    const CompVec& x = two ? r.x : f_.z;
+    const CompVec& y = two ? r.y : f_.z;
+    double Pl = 0, Pv = 0, hl = 0, hv = 0, sl = 0, sv = 0, e = 0, g = 0;
+    valmeko::PEHSG(r.T, Dl, x, Pl, e, hl, sl, g);
+    valmeko::PEHSG(r.T, Dv, y, Pv, e, hv, sv, g);
+    const double q = two ? r.q : 0.0;
+    const double liquid = pressure_miss(r, Pl, Dl, x), vapour = pressure_miss(r, Pv, Dv, y);
+    const double misses[4] = {std::max(liquid, vapour),
+                              std::fabs((1 - q) * hl + q * hv - r.h) / std::max(std::fabs(r.h), kGasConstant * f_.Tc),
+                              std::fabs((1 - q) * sl + q * sv - r.s) / std::max(std::fabs(r.s), kGasConstant),
+                              relative(1 / ((1 - q) / Dl + q / Dv), r.D)};
+    const char* names[4] = {"P", "h", "s", "D"};
+    std::string what;
+    double worst = 0;
+    for (int k = 0; k < 4; ++k) {
+      if (misses[k] <= kReproduce) continue;
+      what += std::string(what.empty() ? "" : " ") + names[k] + " " + brief(misses[k]);
+      worst = std::max(worst, misses[k]);
+    }
+    if (worst == 0) return true;
+    if (misses[0] > kReproduce) what += " (liquid " + brief(liquid) + ", vapour " + brief(vapour) + ")";
+    add(c, "misses-inputs", what + "; got " + state_text(r), worst);
+    return false;
+  }
+
+  bool phases_in_equilibrium(const FlashCall& c) {
+    const FlashState& r = c.out;
+    CompVec bulk{};
+    for (int i = 1; i <= components(); ++i) bulk[i] = (1 - r.q) * r.x[i] + r.q * r.y[i];
+    const double balance = gap(bulk, f_.z);
+    if (balance > kReproduce) add(c, "balance", "gap " + brief(balance) + "; got " + state_text(r), balance);
+    CompVec fl{}, fv{};
+    int ierr = 0;
+    std::string herr;
+    valmeko::FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
+    valmeko::FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
+    double fugacity = 0;
+    for (int i = 1; i <= components(); ++i) {
+      if (f_.z[i] > 0) fugacity = std::max(fugacity, relative(fl[i], fv[i]));
+    }
+    if (!(fugacity <= kFugacity)) add(c, "fugacity", "gap " + brief(fugacity) + "; got " + state_text(r), fugacity);
+    return balance <= kReproduce && fugacity <= kFugacity;
+  }
+
+  bool stable(const FlashCall& c) {
+    if (!sweep::is_two_phase(c.out)) return components() == 1 ? pure_outside_dome(c) : blend_stable(c);
+    return components() == 1 ? pure_split_is_saturation(c) : blend_split_is_tp_split(c);
+  }
+
+  bool pure_outside_dome(const FlashCall& c) {
+    const FlashState& r = c.out;
+    double P = 0, Dl = 0, Dv = 0;
+    if (!(r.T < f_.Tc) || !saturation_at(r.T, f_.z, valmeko::kPhaseLiquid, P, Dl, Dv)) return true;
+    if (!(r.D > Dv * (1 + kInsideDome) && r.D < Dl * (1 - kInsideDome))) return true;
+    add(c, "inside-dome", "saturated Dv " + brief(Dv) + " Dl " + brief(Dl) + "; got " + state_text(c.out),
+        std::min(r.D / Dv - 1, 1 - r.D / Dl));
+    return false;
+  }
+
+  bool blend_stable(const FlashCall& c) {
+    const FlashState& r = c.out;
+    CompVec W{};
+    if (valmeko::stability_with_trial(r.T, r.P, f_.z, r.D, W) != valmeko::PhaseStability::kUnstable) return true;
+    const double depth = depth_inside(r.T, r.P);
+    if (depth < kInsideDome) return true;  // on a line within the saturation's resolution
+    add(c, "unstable", "tangent plane; depth " + brief(depth) + "; got " + state_text(r), depth);
+    return false;
+  }
+
+  bool pure_split_is_saturation(const FlashCall& c) {
+    const FlashState& r = c.out;
+    double P = 0, Dl = 0, Dv = 0;
+    if (!saturation_at(r.T, f_.z, valmeko::kPhaseLiquid, P, Dl, Dv)) return true;
+    const double off = std::max({relative(r.P, P), relative(r.Dl, Dl), relative(r.Dv, Dv)});
+    if (off <= kSaturation) return true;
+    add(c, "two-phase-not-SATT", "SATT P " + brief(P) + " Dl " + brief(Dl) + " Dv " + brief(Dv) + "; got " +
+        state_text(r), off);
+    return false;
+  }
+
+  bool blend_split_is_tp_split(const FlashCall& c) {
+    const FlashState& r = c.out;
+    const FlashCall tp = sweep::run_flash(Routine::TP, r.T, r.P, f_.z);
+    if (tp.out.ierr > 0) return true;
+    if (sweep::is_two_phase(tp.out)) {
+      const double off = std::max({gap(tp.out.x, r.x), gap(tp.out.y, r.y), relative(r.Dl, tp.out.Dl),
+                                   relative(r.Dv, tp.out.Dv)});
+      if (off <= kSamePhases) return true;
+      add(c, "two-phase-not-TP", "TP " + state_text(tp.out) + "; got " + state_text(r), off);
+      return false;
+    }
+    const double depth = depth_inside(r.T, r.P);
+    if (depth <= kInsideDome) return true;
+    add(c, "two-phase-TP-single", "depth " + brief(depth) + "; TP " + state_text(tp.out) + "; got " + state_text(r),
+        depth);
+    return false;
+  }
+
+  // How far a pressure lies inside a blend's dew and bubble pressures at T
+  // (relative; negative outside, 1 where they are not found).
+  double depth_inside(double T, double P) const {
+    double Pb = 0, Pd = 0, Dl = 0, Dv = 0;
+    if (!saturation_at(T, f_.z, valmeko::kPhaseLiquid, Pb, Dl, Dv) ||
+        !saturation_at(T, f_.z, valmeko::kPhaseVapour, Pd, Dl, Dv))
+      return 1;
+    return std::min(P / Pd - 1, 1 - P / Pb);
+  }
+
+  // SATT, SATP and SATD on a two-phase seed's line (a blend's only when the
+  // seed is on it, q 0 or 1) must return the seed's T and P.
+  void saturation_calls(const FlashState& s) {
+    const bool pure = components() == 1;
+    if (!pure && s.q != 0.0 && s.q != 1.0) return;
+    const int kph = pure || s.q == 0.0 ? valmeko::kPhaseLiquid : valmeko::kPhaseVapour;
+    const double D = kph == valmeko::kPhaseLiquid ? s.Dl : s.Dv;  // the phase of composition z
+    double P = 0, T = 0, Dl = 0, Dv = 0;
+    CompVec x{}, y{};
+    int ierr = 0, kr = 0;
+    std::string herr;
+    valmeko::SATT(s.T, f_.z, kph, P, Dl, Dv, x, y, ierr, herr);
+    saturation_answer("SATT", s.T, P, s.P, ierr, herr, s);
+    valmeko::SATP(s.P, f_.z, kph, T, Dl, Dv, x, y, ierr, herr);
+    saturation_answer("SATP", s.P, T, s.T, ierr, herr, s);
+    valmeko::SATD(D, f_.z, valmeko::kPhaseNotGiven, kr, T, P, Dl, Dv, x, y, ierr, herr);
+    // A pure fluid's liquid density may also be a vapour's elsewhere on the line.
+    if (ierr <= 0 && pure && kr == valmeko::kPhaseVapour && D == s.Dl) return;
+    saturation_answer("SATD", D, T, s.T, ierr, herr, s);
+  }
+
+  void saturation_answer(const char* name, double given, double got, double seed, int ierr, const std::string& herr,
+                         const FlashState& s) {
+    ++tally_.calls[name];
+    if (ierr > 0) {
+      refused(std::string(name) + " " + std::to_string(ierr) + " " + region_,
+              std::string(name) + "(" + full(given) + ") " + f_.name + ": " + herr);
+      return;
+    }
+    if (relative(got, seed) <= kSaturation) return;
+    tally_.findings.push_back({f_.name, "not-seed", name,
+                               std::string(name) + "(" + full(given) + ") ierr " + std::to_string(ierr) + " [" +
+                                   region_ + "]",
+                               "got " + brief(got) + " for " + brief(seed) + " " + herr + "; seed " + state_text(s),
+                               relative(got, seed)});
+  }
+
+  void refused(const std::string& key, const std::string& call) {
+    if (tally_.refusals[key]++ == 0) tally_.first_refused[key] = call;
+  }
+
+  void add(const FlashCall& c, const std::string& kind, const std::string& what, double size) {
+    const bool root_flag = c.routine == Routine::TH || c.routine == Routine::TS;
+    const std::string call = std::string(sweep::routine_name(c.routine)) + "(" + full(c.a) + ", " + full(c.b) + ")" +
+                             (root_flag ? " kr " + std::to_string(c.kr) : "") + " ierr " +
+                             std::to_string(c.out.ierr) + " [" + region_ + (after_seed_ ? "" : " seed") + "]";
+    tally_.findings.push_back({f_.name, kind, sweep::routine_name(c.routine), call, what, size});
+  }
+
+  const Frame& f_;
+  std::mt19937_64 rng_;
+  Tally& tally_;
+  std::string region_;
+  bool after_seed_ = false;
+};
+
+bool frame_of(const std::string& folder, const sweep::SweepFluid& fluid, Frame& f, std::string& message) {
+  f.name = fluid.name;
+  if (!sweep::load_fluid(folder, fluid, f.z, message)) return false;
+  int ierr = 0;
+  valmeko::CRITMX(f.z, f.Tc, f.Pc, f.Dc, ierr, message);
+  if (ierr > 0) return false;
+  double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
+  valmeko::MODLIMIT("EOS", f.z, tmin, tmax, dmax, pmax);
+  // As the consistency sweep: from the triple point where the equation
+  // reaches below it, 0.4 Tc for a model without a lower limit.
+  const bool pure = components() == 1;
+  const double ttp = pure ? valmeko::FLDCONST.ttpn[1] : 0.0;
+  if (tmin <= 0.0) tmin = ttp > 0.0 ? ttp : 0.4 * f.Tc;
+  f.Tlow = std::max(tmin, ttp);
+  f.Thigh = tmax > 0 ? std::min(tmax, 3 * f.Tc) : 1.5 * f.Tc;
+  f.Pmax = pmax > 0 ? pmax : 3 * f.Pc;
+  f.Plow = std::max(1e-6 * f.Pc, 1.001 * (pure ? valmeko::FLDCONST.ptpn[1] : 0.0));
+  return true;
+}
+
+void print(const Tally& tally, int shown) {
+  std::cout << "calls:";
+  for (const auto& [name, count] : tally.calls) std::cout << " " << name << " " << count << ",";
+  std::cout << "\nrefusals (routine, error, region: count):\n";
+  for (const auto& [key, count] : tally.refusals) {
+    std::cout << "  " << key << ": " << count << ", first " << tally.first_refused.at(key) << "\n";
+  }
+  std::map<std::string, std::vector<const Finding*>> by_kind;
+  for (const Finding& f : tally.findings) by_kind[f.kind + " " + f.routine].push_back(&f);
+  std::cout << "findings: " << tally.findings.size() << "\n";
+  for (auto& [kind, list] : by_kind) {
+    std::map<std::string, int> by_fluid;
+    for (const Finding* f : list) ++by_fluid[f->fluid];
+    std::cout << kind << ": " << list.size() << " (";
+    for (const auto& [fluid, count] : by_fluid) std::cout << fluid << " " << count << " ";
+    std::cout << ")\n";
+    std::stable_sort(list.begin(), list.end(), [](const Finding* a, const Finding* b) { return a->size > b->size; });
+    for (int i = 0; i < shown && i < static_cast<int>(list.size()); ++i) {
+      std::cout << "    " << list[i]->fluid << " " << list[i]->call << " off by " << brief(list[i]->size) << ": "
+                << list[i]->what << "\n";
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string folder = PROJECT_DATA_DIR "/fluids";
+  int states = kDefaultStates, shown = kDefaultShown;
+  unsigned long long base = 47;
+  std::vector<std::string> names;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool value = i + 1 < argc;
+    if (arg == "--folder" && value) folder = argv[++i];
+    else if (arg == "--n" && value) states = std::atoi(argv[++i]);
+    else if (arg == "--seed" && value) base = std::strtoull(argv[++i], nullptr, 10);
+    else if (arg == "--show" && value) shown = std::atoi(argv[++i]);
+    else names.push_back(arg);
+  }
+  if (names.empty()) names = kDefaultFluids;
+  Tally tally;
+  const std::clock_t start = std::clock();
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    sweep::SweepFluid fluid;
+    Frame frame;
+    std::string message = "unknown fluid";
+    if (sweep::find_fluid(folder, names[k], fluid) && frame_of(folder, fluid, frame, message)) {
+      Hunt(frame, base * 1000003ULL + k, tally).run(states);
+    } else {
+      std::cerr << names[k] << ": " << message << "\n";
+    }
+  }
+  print(tally, shown);
+  std::cout << "processor time: " << brief(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC) << " s\n";
+  return 0;
+}
