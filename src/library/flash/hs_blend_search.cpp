@@ -12,7 +12,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/enthalpy_entropy_newton.h"
 #include "library/flash/ph_flash.h"
-#include "library/flash/quality_flash.h"
+#include "library/flash/quality_secant.h"
 #include "library/properties/caloric.h"
 #include "library/properties/standard_set.h"
 #include "library/saturation/saturation.h"
@@ -33,9 +33,6 @@ constexpr double kReproduced = 1e-9;
 // A state of the pressure-entropy flash this close needs no finish at its
 // pressure (its bulk density then holds to some 1e-12 too).
 constexpr double kResolved = 1e-12;
-// Secant passes on the vapour fraction at the settled pressure: s is near
-// linear in q, and two passes reach 1e-12 of it.
-constexpr int kQualityPasses = 6;
 // An extended quality of the pressure-entropy flash this close to 0 or 1
 // (s within 1e-9 of the span between the saturated phases) marks a state on
 // the saturation line.
@@ -50,21 +47,7 @@ bool two_phase_label(double q) { return q >= 0.0 && q <= 1.0; }
 // this close to 0 or 1 is on the saturation line.
 bool near_end(double q) { return std::abs(q) <= kNearEnd || std::abs(q - 1.0) <= kNearEnd; }
 
-// A state of the pressure-quality flash at the blend's settled pressure w.P.
-struct QualityState {
-  double q = 0.0, T = 0.0, D = 0.0, Dl = 0.0, Dv = 0.0, h = 0.0, s = 0.0;
-  CompVec x{}, y{};
-  int ierr = 0;
-};
-
-QualityState at_quality(const HsWork& w, double q) {
-  QualityState r;
-  r.q = q;
-  double e = 0.0, cv = 0.0, cp = 0.0, sound = 0.0;
-  std::string herr;
-  PQFLSH(w.P, q, *w.z, 1, r.T, r.D, r.Dl, r.Dv, r.x, r.y, e, r.h, r.s, cv, cp, sound, r.ierr, herr);
-  return r;
-}
+QualityState at_quality(const HsWork& w, double q) { return StateAtQuality(w.P, q, *w.z); }
 
 void take(HsWork& w, const QualityState& r) {
   w.T = r.T, w.D = r.D, w.Dl = r.Dl, w.Dv = r.Dv, w.x = r.x, w.y = r.y, w.q = r.q, w.ierr = r.ierr;
@@ -96,19 +79,11 @@ void label_saturated_end(HsWork& w) { take_saturated_end(w, at_quality(w, w.q < 
 enum class Finish { kDone, kFailed, kPhaseAlone };
 
 // The blend's two-phase state at its settled pressure w.P whose entropy
-// s_state misses s, finished by a secant on the vapour fraction through the
-// pressure-quality flash. Along an isobar s is near linear in q, and the
-// states of given q hold h and s to some 1e-13 of them also next to a
-// bubble or dew line and for a near-azeotrope, where a step in T does not:
-// there the split at (T, P) leaves q some 1e-8 uncertain (a glide of some
-// 1e-3 K), and the temperature-pressure flash takes a state within 1e-7 of
-// the bubble or dew pressure for the single phase. The first slope is the
-// phases' difference in s. A state on the saturation line is where the
-// pressure-entropy flash may have solved the phase alone within its margin of
-// the line (s within 1e-7 of the dew point's): the saturated end itself is
-// the answer when it holds h and s, the two-phase state is sought from it
-// when s lies inside it, and kPhaseAlone says s lies beyond it. w holds the
-// state found.
+// s_state misses s, finished by the secant on the vapour fraction (the first
+// slope the phases' difference in s). For a state on the saturation line the
+// saturated end itself is the answer when it holds h and s, the two-phase
+// state is sought from it when s lies inside it, and kPhaseAlone says s lies
+// beyond it. w holds the state found.
 Finish finish_by_quality(HsWork& w, double s_state) {
   double q = w.q, s = s_state, slope = 0.0;
   if (near_end(q)) {
@@ -122,17 +97,12 @@ Finish finish_by_quality(HsWork& w, double s_state) {
   } else {
     slope = entropy_gap(w.T, w.Dl, w.x, w.Dv, w.y);
   }
-  for (int pass = 1; pass <= kQualityPasses; ++pass) {
-    if (!(std::abs(slope) > 0.0)) return Finish::kFailed;
-    const QualityState r = at_quality(w, std::clamp(q - (s - w.s) / slope, 0.0, 1.0));
-    if (StopsTheCall(r.ierr)) return Finish::kFailed;
-    take(w, r);
-    if (reproduces(w, r.h, r.s, kResolved)) return Finish::kDone;
-    if (pass == kQualityPasses) return reproduces(w, r.h, r.s, kReproduced) ? Finish::kDone : Finish::kFailed;
-    if (r.q != q && r.s != s) slope = (r.s - s) / (r.q - q);
-    q = r.q, s = r.s;
-  }
-  return Finish::kFailed;
+  const CaloricValue given[] = {{'S', w.s}, {'H', w.h}};
+  QualityState last;
+  bool taken = false;
+  const bool done = QualitySecant(w.P, *w.z, given, q, s, slope, kResolved, kReproduced, last, taken);
+  if (taken) take(w, last);
+  return done ? Finish::kDone : Finish::kFailed;
 }
 
 // A blend's single phase at the settled pressure that misses h or s: Newton
