@@ -12,16 +12,14 @@
 // single phase is found.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "library/eos/pressure.h"
 #include "library/flash/argument_checks.h"
 #include "library/flash/caloric_flash.h"
-#include "library/flash/enthalpy_entropy_newton.h"
+#include "library/flash/hs_blend_search.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/phase_stability.h"
 #include "library/flash/quality_codes.h"
-#include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/caloric.h"
@@ -38,6 +36,14 @@
 namespace valmeko {
 namespace {
 
+using hsfl::beyond_the_envelope;
+using hsfl::Bounds;
+using hsfl::HsWork;
+using hsfl::no_state;
+using hsfl::PressureBracket;
+using hsfl::single_phase;
+using hsfl::solve_blend;
+
 // Passes of the two-phase search: the pressure at most halves in one, and
 // from the first saturation root to a state near the triple point it may have
 // to fall by six orders of magnitude.
@@ -52,74 +58,6 @@ constexpr double kOnTheLine = 1e-9;
 // Pa, leaves a vapour's h up to some 6e-10 of R T off).
 constexpr double kMatch = 1e-8;
 constexpr double kResolvedMatch = 1e-9;
-constexpr double kPressureResolution = 1e-10;
-// A blend's Newton search: its passes, the relative step in P at which it has
-// converged, and how closely the state must reproduce h and s (of max(|h|,
-// R T) and max(|s|, R)).
-constexpr int kBlendNewtonPasses = 30;
-constexpr double kBlendPressureStep = 1e-12;
-constexpr double kReproduced = 1e-9;
-// A state of the pressure-entropy flash this close needs no finish at its
-// pressure (its bulk density then holds to some 1e-12 too).
-constexpr double kResolved = 1e-12;
-// Secant passes on the vapour fraction at the settled pressure: s is near
-// linear in q, and two passes reach 1e-12 of it.
-constexpr int kQualityPasses = 6;
-// An extended quality of the pressure-entropy flash this close to 0 or 1
-// (s within 1e-9 of the span between the saturated phases) marks a state on
-// the saturation line.
-constexpr double kNearEnd = 1e-9;
-// A saturated end of the pressure-quality flash that holds h and s this
-// closely is the state (its bubble and dew points hold them to some 2e-11).
-constexpr double kOnTheEnd = 1e-10;
-
-// Bounds of the saturation dome: the critical point of a pure fluid, the
-// envelope's maximum temperature and pressure of a mixture.
-struct Bounds {
-  double Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
-};
-
-struct HsWork {
-  double h = 0.0, s = 0.0;
-  const CompVec* z = nullptr;
-  bool energy = false;
-  bool pure = false;
-  double T = 300.0, P = 0.0, D = 1e-6, Dl = 0.0, Dv = 0.0, q = kQualitySupercritical;
-  CompVec x{}, y{};
-  int ierr = 0;
-  std::string herr;
-};
-
-// kguess kNoStartValues: from T alone; kStartValuesGiven: from the start values T and D.
-void single_phase(HsWork& w, int kguess = kNoStartValues) {
-  double p_scratch = 0.0;
-  ABFL1(w.energy ? "SE" : "SH", w.s, w.h, *w.z, 0, kguess, 0.0, 0.0, w.T, p_scratch, w.D, w.ierr, w.herr);
-}
-
-// Along an isentrope h and e rise with the pressure (dh = dP / D): what the
-// passes of the search have learnt is a bracket of the pressure, from the
-// passes whose value fell below or above h and from the pressures at which the
-// pressure-entropy flash found no state (below a pure fluid's triple-point
-// pressure, say), which lie on the side away from the passes that did.
-struct PressureBracket {
-  double below = 0.0, above = std::numeric_limits<double>::infinity();
-
-  void learn(double P, bool value_above) { value_above ? above = std::min(above, P) : below = std::max(below, P); }
-  void exclude(double P, double P_good) { P < P_good ? below = std::max(below, P) : above = std::min(above, P); }
-  bool inside(double P) const { return P > below && P < above; }
-  // A pressure inside the bracket, the middle of a wide one on the logarithm
-  // of the pressure; twice the highest pressure below h while none lies above.
-  double middle() const {
-    if (!(above < std::numeric_limits<double>::infinity())) return 2.0 * below;
-    if (!(below > 0.0)) return 0.5 * above;
-    return above < 4.0 * below ? 0.5 * (below + above) : std::sqrt(below * above);
-  }
-  bool resolved() const { return above - below <= kPressureResolution * above; }
-};
-
-// A pressure-entropy flash that found no state at P: an error, or an entropy
-// below the vapour's at a pressure under the triple point's (no liquid there).
-bool no_state(int ierr) { return StopsTheCall(ierr) || ierr == kEntropyBelowMinimum; }
 
 // Secant search on the pressure for the two-phase state of entropy s whose
 // enthalpy (or energy) is h, from the pressure P1 of the first saturation root.
@@ -172,181 +110,6 @@ void two_phase(HsWork& w, double P1) {
   ERRSET(kEnthalpyEntropyUnsolved, 0, "HSFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
 }
 
-// A state of enthalpy h and entropy s holds the given ones to tolerance.
-bool reproduces(const HsWork& w, double h, double s, double tolerance) {
-  return std::abs(h - w.h) <= tolerance * std::max(std::abs(w.h), GasConstant() * w.T) &&
-         std::abs(s - w.s) <= tolerance * std::max(std::abs(w.s), GasConstant());
-}
-
-bool two_phase_label(double q) { return q >= 0.0 && q <= 1.0; }
-
-// A state whose quality, extended beyond the ends for a single phase, lies
-// this close to 0 or 1 is on the saturation line.
-bool near_end(double q) { return std::abs(q) <= kNearEnd || std::abs(q - 1.0) <= kNearEnd; }
-
-// A state of the pressure-quality flash at the blend's settled pressure w.P.
-struct QualityState {
-  double q = 0.0, T = 0.0, D = 0.0, Dl = 0.0, Dv = 0.0, h = 0.0, s = 0.0;
-  CompVec x{}, y{};
-  int ierr = 0;
-};
-
-QualityState at_quality(const HsWork& w, double q) {
-  QualityState r;
-  r.q = q;
-  double e = 0.0, cv = 0.0, cp = 0.0, sound = 0.0;
-  std::string herr;
-  PQFLSH(w.P, q, *w.z, 1, r.T, r.D, r.Dl, r.Dv, r.x, r.y, e, r.h, r.s, cv, cp, sound, r.ierr, herr);
-  return r;
-}
-
-void take(HsWork& w, const QualityState& r) {
-  w.T = r.T, w.D = r.D, w.Dl = r.Dl, w.Dv = r.Dv, w.x = r.x, w.y = r.y, w.q = r.q, w.ierr = r.ierr;
-  w.herr.clear();
-}
-
-// The difference in s between the vapour and the liquid phase at T.
-double entropy_gap(double T, double Dl, const CompVec& x, double Dv, const CompVec& y) {
-  double p = 0.0, e = 0.0, h = 0.0, g = 0.0, sl = 0.0, sv = 0.0;
-  PEHSG(T, Dl, x, p, e, h, sl, g);
-  PEHSG(T, Dv, y, p, e, h, sv, g);
-  return sv - sl;
-}
-
-// A single phase at the settled pressure w.P that is the saturated phase of
-// its end of the line, to kOnTheEnd in h and s, is reported as that
-// saturated state (q 0 or 1, with its incipient phase), as the other flashes
-// report a state on the boundary.
-void label_saturated_end(HsWork& w) {
-  const QualityState end = at_quality(w, w.q < 0.5 ? 0.0 : 1.0);
-  if (!StopsTheCall(end.ierr) && reproduces(w, end.h, end.s, kOnTheEnd)) take(w, end);
-}
-
-enum class Finish { kDone, kFailed, kPhaseAlone };
-
-// The blend's two-phase state at its settled pressure w.P whose entropy
-// s_state misses s, finished by a secant on the vapour fraction through the
-// pressure-quality flash. Along an isobar s is near linear in q, and the
-// states of given q hold h and s to some 1e-13 of them also next to a
-// bubble or dew line and for a near-azeotrope, where a step in T does not:
-// there the split at (T, P) leaves q some 1e-8 uncertain (a glide of some
-// 1e-3 K), and the temperature-pressure flash takes a state within 1e-7 of
-// the bubble or dew pressure for the single phase. The first slope is the
-// phases' difference in s. A state on the saturation line is where the
-// pressure-entropy flash may have solved the phase alone within its margin of
-// the line (s within 1e-7 of the dew point's): the saturated end itself is
-// the answer when it holds h and s, the two-phase state is sought from it
-// when s lies inside it, and kPhaseAlone says s lies beyond it. w holds the
-// state found.
-Finish finish_by_quality(HsWork& w, double s_state) {
-  double q = w.q, s = s_state, slope = 0.0;
-  if (near_end(q)) {
-    q = std::abs(q) < 0.5 ? 0.0 : 1.0;
-    const QualityState end = at_quality(w, q);
-    if (StopsTheCall(end.ierr)) return Finish::kFailed;
-    if (reproduces(w, end.h, end.s, kOnTheEnd)) {
-      take(w, end);
-      return Finish::kDone;
-    }
-    if (q == 0.0 ? w.s <= end.s : w.s >= end.s) return Finish::kPhaseAlone;
-    s = end.s;
-    slope = entropy_gap(end.T, end.Dl, end.x, end.Dv, end.y);
-  } else {
-    slope = entropy_gap(w.T, w.Dl, w.x, w.Dv, w.y);
-  }
-  for (int pass = 1; pass <= kQualityPasses; ++pass) {
-    if (!(std::abs(slope) > 0.0)) return Finish::kFailed;
-    const QualityState r = at_quality(w, std::clamp(q - (s - w.s) / slope, 0.0, 1.0));
-    if (StopsTheCall(r.ierr)) return Finish::kFailed;
-    take(w, r);
-    if (reproduces(w, r.h, r.s, kResolved)) return Finish::kDone;
-    if (pass == kQualityPasses) return reproduces(w, r.h, r.s, kReproduced) ? Finish::kDone : Finish::kFailed;
-    if (r.q != q && r.s != s) slope = (r.s - s) / (r.q - q);
-    q = r.q, s = r.s;
-  }
-  return Finish::kFailed;
-}
-
-// A blend's single phase at the settled pressure that misses h or s: Newton
-// steps in T and D on both.
-bool finish_single_phase(HsWork& w) {
-  if (!EnthalpyEntropyNewton(w.h, w.s, *w.z, w.T, w.D)) return false;
-  double h = 0.0, s = 0.0;
-  HOFTD(w.T, w.D, *w.z, h);
-  SOFTD(w.T, w.D, *w.z, s);
-  w.Dl = w.Dv = w.D, w.x = w.y = *w.z, w.q = kQualitySupercritical;
-  return reproduces(w, h, s, kReproduced);
-}
-
-// The equilibrium state on the isentrope s at the settled pressure w.P, from
-// the pressure-entropy flash's state of enthalpy h and entropy s_state. A
-// single phase beyond the line keeps the flash's label of a saturated end (q
-// 0 or 1), and otherwise takes its quality code from T, P and D.
-bool finish_at_pressure(HsWork& w, double h, double s_state) {
-  const bool on_line = near_end(w.q);
-  if (!on_line && !two_phase_label(w.q)) {
-    label_saturated_end(w);
-    if (two_phase_label(w.q)) return true;
-    w.q = kQualitySupercritical;
-    return reproduces(w, h, s_state, kResolved) || finish_single_phase(w);
-  }
-  if (!on_line && reproduces(w, h, s_state, kResolved)) return true;
-  const HsWork phase = w;
-  const Finish finish = finish_by_quality(w, s_state);
-  if (finish != Finish::kPhaseAlone) return finish == Finish::kDone;
-  w = phase;
-  if (!two_phase_label(w.q)) w.q = kQualitySupercritical;
-  return reproduces(w, h, s_state, kReproduced) || finish_single_phase(w);
-}
-
-// A blend's search on the pressure along its isentrope, from P1. At given s
-// the enthalpy of the equilibrium state rises with P (dh = dP / D), one or
-// two phases alike, and the pressure-entropy flash settles the phases at each
-// pressure. That flash leaves s off by up to some 1e-9 of itself, which moves
-// h by T ds: the value compared is h - T (s_state - s), the enthalpy of the
-// state on the given isentrope at the same pressure (dh = T ds along an
-// isobar), whose slope along the isentrope is dh/dP = 1/D. Newton steps on
-// it, kept inside the bracket the passes have learnt, settle the pressure to
-// some 1e-12 of itself, where h alone (some 1e-7 J/mol of noise) would leave
-// it near the bubble line some 1e-6 off. The state found must reproduce h
-// and s. A start taken from a single phase (`single` is that phase at P1)
-// is only a guess: without a state at P1 the search gives up at once. A
-// single phase the first pass meets at its own pressure is that state.
-bool blend_isentrope_search(HsWork& w, double P1, bool guessed_start, const HsWork* single) {
-  double P = P1, P_good = 0.0;
-  PressureBracket bracket;
-  for (int pass = 1; pass <= kBlendNewtonPasses; ++pass) {
-    double e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, sound = 0.0;
-    w.P = P;
-    PBFLSH(P, w.s, *w.z, "PS", w.T, w.D, w.Dl, w.Dv, w.x, w.y, w.q, e, h, s, cv, cp, sound, w.ierr, w.herr);
-    if (no_state(w.ierr) || !(w.D > 0.0)) {
-      if (pass == 1 && guessed_start) return false;
-      if (P_good > 0.0) bracket.exclude(P, P_good);
-      P = P_good > 0.0 ? bracket.middle() : 0.95 * P;
-      continue;
-    }
-    if (pass == 1 && single != nullptr && !two_phase_label(w.q) && !near_end(w.q) &&
-        reproduces(w, h, s, kReproduced)) {
-      const double label = w.q;
-      w = *single;
-      w.P = P, w.q = label;
-      label_saturated_end(w);
-      if (!two_phase_label(w.q)) w.q = kQualitySupercritical;
-      return true;
-    }
-    P_good = P;
-    const double g = h - w.T * (s - w.s) - w.h;
-    bracket.learn(P, g > 0.0);
-    const double step = g * w.D;
-    const bool closed = std::isfinite(bracket.above) && bracket.resolved();
-    if (std::abs(step) <= kBlendPressureStep * P || closed) return finish_at_pressure(w, h, s);
-    // Never more than halve the pressure in one pass.
-    P = std::max(P - step, 0.5 * P);
-    if (!bracket.inside(P)) P = bracket.middle();
-  }
-  return false;
-}
-
 // A single-phase answer the library itself calls unstable: cp or (dP/dD)_T
 // not positive; for a pure fluid below its critical temperature a density
 // between the saturated ones at T (a supersaturated vapour or superheated
@@ -370,23 +133,6 @@ bool unstable(const HsWork& w, const Bounds& b) {
   return !StopsTheCall(sat.ierr) && w.D > sat.dv * (1.0 + kOnTheLine) && w.D < sat.dl * (1.0 - kOnTheLine);
 }
 
-// A blend's saturation roots at h come from a search along its envelope that
-// may take seconds (most of all where it does not converge), while its single
-// phase takes a fraction of a millisecond. Along an isenthalp s falls with P
-// in every stable state (ds = -v dP / T), so a stable single phase of the
-// given h and s is the only state there is: it is looked for first. Only a
-// phase beyond the envelope's bounds stands alone: one inside them may lie on
-// a saturation line, where the saturated state (q 0 or 1) is the answer. P is
-// the phase's pressure.
-bool beyond_the_envelope(const HsWork& w, const Bounds& b, double& P) {
-  P = 0.0;
-  if (StopsTheCall(w.ierr) || !(w.D > 0.0)) return false;
-  double cv = 0.0, cp = 0.0, dPdD = 0.0;
-  CPCVTD(w.T, w.D, *w.z, cv, cp, dPdD);
-  PRESTD(w.T, w.D, *w.z, P);
-  return cp > 0.0 && dPdD > 0.0 && P > 0.0 && (w.T >= b.Tmax || P >= b.Pmax);
-}
-
 // The search on the energy: the single phase beyond the envelope's bounds, or
 // the start values of the saturation roots' decision.
 bool stable_blend_phase(HsWork& w, const Bounds& b) {
@@ -395,51 +141,6 @@ bool stable_blend_phase(HsWork& w, const Bounds& b) {
   if (beyond_the_envelope(w, b, P)) return true;
   w.T = 300.0, w.D = 1e-6, w.ierr = 0, w.herr.clear();
   return false;
-}
-
-// The pressure of the first saturation root at h; 0 when there is none.
-double first_root_pressure(const HsWork& w) {
-  int n = 0, k1 = 0, k2 = 0, ierr = 0;
-  double T1 = 0.0, P1 = 0.0, D1 = 0.0, T2 = 0.0, P2 = 0.0, D2 = 0.0;
-  std::string herr;
-  SATH(w.h, *w.z, 0, n, k1, T1, P1, D1, k2, T2, P2, D2, ierr, herr);
-  return n > 0 ? P1 : 0.0;
-}
-
-// A blend's state on the enthalpy: a stable phase beyond the envelope's
-// bounds, else the isentrope search, whose phases at the single phase's own
-// pressure decide between that phase and the saturated or two-phase states.
-// It starts from the pressure of the single phase found (or the bubble point
-// at its temperature where that pressure is not positive: a stretched liquid
-// next to the bubble line). The single
-// phase of a state inside the dome can be any root of h and s (a vapour at
-// 47 K for R404A at 180 K): where no state lies at its pressure, or the
-// search fails from there, the search starts again from the pressure of the
-// first saturation root at h.
-void solve_blend(HsWork& w, const Bounds& b) {
-  single_phase(w);
-  double P_single = 0.0;
-  if (beyond_the_envelope(w, b, P_single)) return;
-  const HsWork single = w;
-  const bool found = !StopsTheCall(w.ierr) && w.D > 0.0 && w.T > 0.0;
-  double P1 = P_single;
-  if (found && !(P1 > 0.0) && w.T < b.Tmax) {
-    std::string herr;
-    const SatState bubble = SaturationAtT(w.T, *w.z, SatKind::kBubblePoint, herr);
-    P1 = StopsTheCall(bubble.ierr) ? 0.0 : bubble.p;
-  }
-  const auto search = [&w](double P, bool guessed, const HsWork* phase) {
-    w.T = 300.0, w.D = 1e-6, w.q = kQualitySupercritical, w.ierr = 0, w.herr.clear();
-    return blend_isentrope_search(w, P, guessed, phase);
-  };
-  if (found && P1 > 0.0 && search(P1, true, P_single > 0.0 ? &single : nullptr)) return;
-  const double P_root = first_root_pressure(w);
-  if (P_root > 0.0 && search(P_root, false, nullptr)) return;
-  if (!found && !(P_root > 0.0)) {
-    w = single;
-    return;
-  }
-  ERRSET(kEnthalpyEntropyUnsolved, 0, "HSFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
 }
 
 // A lone saturation root on the vapour's rising branch, below the

@@ -13,6 +13,7 @@
 #include "library/eos/gas_constant.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/density_solver.h"
+#include "library/flash/near_dew_state.h"
 #include "library/flash/phase_stability.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/pressure_flash_range_store.h"
@@ -471,6 +472,30 @@ void mixture_two_phase(PbWork& w, double tbub, double tdew, double dlbub, double
   range_check(w);
 }
 
+// A blend's state just inside its dew line: the two-phase state from the dew
+// point, as the single-phase flash would find a supersaturated vapour there.
+bool near_dew_two_phase(PbWork& w) {
+  QualityState r;
+  if (!NearDewTwoPhase(w.P, w.letter, w.b, *w.z, r)) return false;
+  w.T = r.T, w.D = r.D, w.Dl = r.Dl, w.Dv = r.Dv, w.x = r.x, w.y = r.y, w.q = r.q, w.ierr = r.ierr;
+  w.herr.clear();
+  range_check(w);
+  return true;
+}
+
+// A vapour next to a blend's dew line stands only when the tangent-plane test
+// does not split it (true, the state in w): the dew point's last digits can
+// leave a value just outside it for a state inside. Otherwise w is left as it
+// was, for the two-phase iteration.
+bool stable_vapour_near_dew(PbWork& w) {
+  const PbWork before = w;
+  w.kph = kPhaseVapour;
+  single_phase(w);
+  if (StopsTheCall(w.ierr) || phase_stability(w.T, w.P, *w.z, w.D) != PhaseStability::kUnstable) return true;
+  w = before;
+  return false;
+}
+
 void decide_and_solve(PbWork& w) {
   property_range(w);
   if (w.P >= w.Pm || w.P < 1e-12) {
@@ -511,10 +536,16 @@ void decide_and_solve(PbWork& w) {
     const double ym = 0.5 * (w.ylo + yv);
     w.q = DIVZ(w.b - ym, yv - ym);
     if (std::abs(1.0 - w.q) < 1e-6) w.q = 1.0 - std::abs(1.0 - w.q);
+    const bool near_dew = w.icomp == 0 && !w.pseudo_pure && std::abs(w.b - yv) <= kNearDew * std::abs(yv);
+    if (near_dew && w.b < yv && near_dew_two_phase(w)) return;
     if (w.b > yv - std::abs(yv) / 1e7) {
-      w.kph = kPhaseVapour;
-      single_phase(w);
-      return;
+      if (near_dew) {
+        if (stable_vapour_near_dew(w)) return;
+      } else {
+        w.kph = kPhaseVapour;
+        single_phase(w);
+        return;
+      }
     }
   }
   // Far below the components' triple points a blend's dew point may not be
