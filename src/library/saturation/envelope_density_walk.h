@@ -20,7 +20,9 @@ struct FeedSideState {
 // The saturated state of z whose feed phase has density d [mol/dm3], reached
 // from the saturated state `from` in steps of density, each solved by the
 // K-value iteration with the density given (FeedDensitySaturation), the step
-// halved where it fails. True when a state reproducing d to within kDensityReproduced is
+// halved where it fails. Where the walk stalls next to the critical point,
+// the state at d is interpolated between states solved on both sides of it.
+// True when a state reproducing d to within kDensityReproduced is
 // found; it is then in `to` (a bubble point when its feed phase is the
 // denser, a dew point otherwise). False leaves `to` untouched.
 bool FollowEnvelopeToDensity(double d, const CompVec& z, const FeedSideState& from, FeedSideState& to);
