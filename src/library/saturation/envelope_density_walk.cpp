@@ -25,15 +25,18 @@ constexpr double kStepReached = 1e-6;  // |ln(D/Dsat)| of an accepted step towar
 constexpr double kLastStep = 1.5;      // a step that would leave less than half of itself goes all the way
 constexpr int kMaxRestarts = 3;        // iterations restarted from their own answer to reach the density
 // Next to the critical point (see bridge): a stalled walk whose phases lie
-// within kNearCritical in ln D of each other is bridged by states kBridgeStep
-// and twice that (relative) from the critical density on either side; the
-// bridged state must hold equal fugacities to kBridgeMismatch.
+// within kNearCritical in ln D of each other, or one that reached a state
+// within kCriticalRounding, is bridged by states kBridgeStep and twice that
+// (relative) from the critical density on either side; the bridged state
+// must hold equal fugacities to kBridgeMismatch.
 constexpr double kNearCritical = 0.02;
-constexpr double kBridgeStep = 2e-3;
+constexpr double kBridgeStep = 3e-3;
 constexpr double kBridgeMismatch = 1e-9;
 constexpr int kBridgeNodes = 4;
 
 double density_miss(const FeedSideState& s, double d) { return std::abs(LOGP(DIVZ(s.d_feed, d))); }
+
+double phase_gap(const FeedSideState& s) { return std::abs(LOGP(DIVZ(s.d_feed, s.d_incipient))); }
 
 // The saturated state whose feed phase has density d, solved from s (replaced
 // when the solution reproduces d within kStepReached).
@@ -74,14 +77,19 @@ void normalise(CompVec& x) {
   for (int i = 1; i <= FLDCONST.nc; ++i) x[i] /= sum;
 }
 
-// The state s seen from the other side of the critical point at feed density
-// d: the incipient density and the K-values mirrored about their critical
-// values (the critical density dc, K = 1), T and P kept.
-FeedSideState mirrored(const FeedSideState& s, double d, double dc, const CompVec& z) {
+// A start at feed density d from s: the distances of both phase densities
+// from the critical density dc, and the K-values' logarithms, scaled by
+// (d - dc)/(s's feed density - dc), as next to a critical point they all
+// vary in proportion; T and P kept. With the scale -1 s is seen from the
+// other end of its tie line.
+FeedSideState scaled(const FeedSideState& s, double d, double dc, const CompVec& z) {
+  const double f = (d - dc) / (s.d_feed - dc);
   FeedSideState m = s;
   m.d_feed = d;
-  m.d_incipient = 2.0 * dc - d;
-  for (int i = 1; i <= FLDCONST.nc; ++i) m.incipient[i] = s.incipient[i] > 0.0 ? z[i] * z[i] / s.incipient[i] : 0.0;
+  m.d_incipient = dc + f * (s.d_incipient - dc);
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    m.incipient[i] = s.incipient[i] > 0.0 ? z[i] * std::pow(s.incipient[i] / z[i], f) : 0.0;
+  }
   normalise(m.incipient);
   return m;
 }
@@ -138,31 +146,40 @@ bool interpolated(double d, const CompVec& z, const std::array<FeedSideState, kB
   return true;
 }
 
+// The nodes of a bridge, at dc (1 -+ kBridgeStep) and dc (1 -+ 2 kBridgeStep),
+// each solved from s scaled to it, or else from the node solved before.
+// Next to the critical point the Newton matrix is close to singular: a
+// start there, such as s, leads nowhere, one clear of it converges.
+bool bridge_nodes(const CompVec& z, const FeedSideState& s, double dc, std::array<FeedSideState, kBridgeNodes>& nodes) {
+  const double offsets[kBridgeNodes] = {-kBridgeStep, kBridgeStep, -2.0 * kBridgeStep, 2.0 * kBridgeStep};
+  for (std::size_t j = 0; j < nodes.size(); ++j) {
+    const double d = dc * (1.0 + offsets[j]);
+    nodes[j] = scaled(s, d, dc, z);
+    if (solve_at(d, z, nodes[j])) continue;
+    if (j == 0) return false;
+    nodes[j] = scaled(nodes[j - 1], d, dc, z);
+    if (!solve_at(d, z, nodes[j])) return false;
+  }
+  return true;
+}
+
 // Within some 5e-4 of the critical density the fugacities of the two phases
 // differ by less than their rounding over a range of states (the difference
 // grows with a high power of the distance from the critical point): the
-// K-value iteration wanders there and the walk stalls. From s, the state where
-// it stalled, the state at d is interpolated between states solved on both
-// sides of the critical point, clear of that range (each side's second one
-// from the first, the other side's from the mirror image of this side's).
+// K-value iteration wanders there, the walk stalls or stops on a state of the
+// wrong side. From s, the state reached there, the state at d is interpolated
+// between states solved on both sides of the critical point, clear of that
+// range.
 bool bridge(double d, const CompVec& z, const FeedSideState& s, FeedSideState& to) {
-  if (std::abs(LOGP(DIVZ(s.d_feed, s.d_incipient))) > kNearCritical) return false;
+  if (phase_gap(s) > kNearCritical || s.d_feed == s.d_incipient) return false;
   const double dc = 0.5 * (s.d_feed + s.d_incipient);
-  const double side = s.d_feed < s.d_incipient ? -1.0 : 1.0;  // s's side of dc
   std::array<FeedSideState, kBridgeNodes> nodes{};
-  FeedSideState near = s;
-  for (int k = 1; k <= 2; ++k) {
-    const double own = dc * (1.0 + side * k * kBridgeStep), other = dc * (1.0 - side * k * kBridgeStep);
-    if (!walk(own, z, near)) return false;
-    FeedSideState far = mirrored(near, other, dc, z);
-    if (!solve_at(other, z, far)) return false;
-    nodes[static_cast<std::size_t>(2 * k - 2)] = near;
-    nodes[static_cast<std::size_t>(2 * k - 1)] = far;
-  }
-  return interpolated(d, z, nodes, to);
+  return bridge_nodes(z, s, dc, nodes) && interpolated(d, z, nodes, to);
 }
 
 }  // namespace
+
+bool WithinCriticalRounding(const FeedSideState& s) { return phase_gap(s) < kCriticalRounding; }
 
 bool FollowEnvelopeToDensity(double d, const CompVec& z, const FeedSideState& from, FeedSideState& to) {
   // The root words carry the phases of the caller's last mixture solution: the walk leaves them as it found them.
@@ -172,7 +189,8 @@ bool FollowEnvelopeToDensity(double d, const CompVec& z, const FeedSideState& fr
   for (int k = 1; reached && k <= kMaxRestarts && density_miss(s, d) > kDensityReproduced; ++k) {
     reached = solve_at(d, z, s);
   }
-  if (!reached) reached = bridge(d, z, s, s);
+  // A state reached within the critical rounding stands only where no bridge holds.
+  if (!reached || WithinCriticalRounding(s)) reached = bridge(d, z, s, s) || reached;
   FLASHFLAGS.rootx = rootx;
   FLASHFLAGS.rooty = rooty;
   if (!reached || density_miss(s, d) > kDensityReproduced) return false;
