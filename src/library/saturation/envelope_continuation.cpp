@@ -293,6 +293,12 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
       return true;
     }
     slope = (trial.p - low.p) / (trial.t - low.t);
+    if (slope <= 0.0 && kph == kPhaseVapour) {
+      // low lies past the dew points' highest temperature (a walk may start
+      // there, from a kept point): the line runs on in P.
+      turn = low;
+      return bracket_beyond_turn(p, z, kph, solves, low, high);
+    }
     if (slope <= 0.0) return false;
     step = 2.0 * (trial.t - low.t);
     t_close = trial.dl < kClosingLaw * trial.dv ? envelope_end(low, trial) : 0.0;

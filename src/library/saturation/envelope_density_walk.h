@@ -20,12 +20,24 @@ struct FeedSideState {
 // The saturated state of z whose feed phase has density d [mol/dm3], reached
 // from the saturated state `from` in steps of density, each solved by the
 // K-value iteration with the density given (FeedDensitySaturation), the step
-// halved where it fails. True when a state reproducing d to within kDensityReproduced is
+// halved where it fails. Where the walk stalls next to the critical point, or
+// reaches a state within kCriticalRounding of it, the state at d is
+// interpolated between states solved on both sides of it.
+// True when a state reproducing d to within kDensityReproduced is
 // found; it is then in `to` (a bubble point when its feed phase is the
 // denser, a dew point otherwise). False leaves `to` untouched.
 bool FollowEnvelopeToDensity(double d, const CompVec& z, const FeedSideState& from, FeedSideState& to);
 
 // |ln(D/Dsat)| up to which a saturated state reproduces a given density.
 inline constexpr double kDensityReproduced = 1e-10;
+
+// |ln(Dl/Dv)| below which the phases of a blend's saturated state lie within
+// the rounding of their fugacities from the critical point: the fugacities
+// (their differences grow with a high power of the distance) no longer tell
+// the states there apart, so that an iteration may stop on a state of the
+// wrong side of the critical point. Such a state is interpolated instead
+// (FollowEnvelopeToDensity).
+inline constexpr double kCriticalRounding = 2e-3;
+bool WithinCriticalRounding(const FeedSideState& s);
 
 }  // namespace valmeko

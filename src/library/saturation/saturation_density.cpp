@@ -461,12 +461,14 @@ void from_feed_side(const FeedSideState& s, const CompVec& z, int& kr, SatDResul
 // iterations creep towards the turn of temperature or pressure: they stop a
 // little off D, or not at all. The state is then followed along the envelope
 // in density from the nearest saturated state they met, on either branch,
-// and kept within the temperature range of the equation of state.
+// and kept within the temperature range of the equation of state. So is a
+// converged state within the rounding of the fugacities from the critical
+// point (WithinCriticalRounding), which may lie on the wrong side of it.
 // A converged state that misses D by more than kDensityAnswered when no walk
 // reaches D is refused (a failed line iteration has been already).
 Outcome onto_density(SatDCall& c, Outcome o, SatDResult& r, int& ierr, std::string& herr) {
   const double miss = std::abs(LOGP(DIVZ(c.d, c.kr == kPhaseLiquid ? r.dl : r.dv)));
-  if (o == Outcome::kConverged && miss <= kDensityReproduced) return o;
+  if (o == Outcome::kConverged && miss <= kDensityReproduced && !WithinCriticalRounding(feed_side(r, c.kr))) return o;
   const NearestOnBranch* order[] = {&c.nearest_bubble, &c.nearest_dew};
   if (c.nearest_dew.found && (!c.nearest_bubble.found || c.nearest_dew.f < c.nearest_bubble.f)) {
     std::swap(order[0], order[1]);

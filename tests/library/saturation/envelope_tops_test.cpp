@@ -132,6 +132,39 @@ TEST_F(EnvelopeTop, R407cDewPointAboveTheTopIsRefusedWithTheTop) {
   }
 }
 
+// R407C's dew line runs past its highest temperature (359.34 K near
+// 4631 kPa) on to the critical point (near 4639 kPa) at falling temperatures.
+// A dew walk to a pressure there started from the dew point kept from an
+// earlier call (4635.4 kPa), stepped up in T, met a lower pressure and ended
+// at its start, which was kept as the dew points' top: after the dew points
+// below, PQFLSH at 4637.5138 kPa was refused with 141 where a fresh library
+// answers it. It now gives the fresh answer, two phases of different
+// composition at equal pressures and fugacities.
+TEST_F(EnvelopeTop, R407cDewPointPastTheTurnOfTheDewLineDoesNotDependOnEarlierDewPoints) {
+  const auto dew_at = [](double P, const CompVec& z) {
+    BlendPoint r;
+    r.P = P;
+    double D = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+    PQFLSH(P, 1.0, z, 0, r.T, D, r.Dl, r.Dv, r.x, r.y, e, h, s, Cv, Cp, w, r.ierr, r.herr);
+    return r;
+  };
+  constexpr double kAsked = 4637.5138;  // kPa
+  const BlendPoint fresh = dew_at(kAsked, setup_test::LoadProjectBlend(setup_test::kR407C));
+  ExpectSaturationPoint(setup_test::LoadProjectBlend(setup_test::kR407C), 2, fresh, "fresh");
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
+  for (const double P : {4500.8593242299994, 4593.6605474099997, 4626.1409755229997, 4635.4210978410001}) {
+    ExpectSaturationPoint(z, 2, dew_at(P, z), "earlier dew point at " + std::to_string(P));
+  }
+  const BlendPoint after = dew_at(kAsked, z);
+  ExpectSaturationPoint(z, 2, after, "after the earlier dew points");
+  double apart = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) apart = std::max(apart, std::abs(after.x[i] - after.y[i]));
+  EXPECT_GT(apart, 1e-3) << "not the trivial solution";
+  EXPECT_NEAR(after.T, fresh.T, 1e-9 * fresh.T);
+  EXPECT_NEAR(after.Dl, fresh.Dl, 1e-8 * fresh.Dl);
+  EXPECT_NEAR(after.Dv, fresh.Dv, 1e-8 * fresh.Dv);
+}
+
 // PHFLSH above the envelope: neither saturation point exists, the state is
 // one phase (warning -235). Before the fix its quality was a number formed
 // from the two failed saturation states (R407C: q = -0.18 for a liquid at

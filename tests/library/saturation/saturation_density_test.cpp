@@ -288,5 +288,67 @@ TEST(SaturationDensityTest, BlendDensitiesAcrossTheCriticalPointAreSaturatedStat
   ExpectFlagsAtRest();
 }
 
+// Within some 5e-4 of a blend's critical density SATD refused the densities
+// with error 160 (R454B 7.0513 to 7.0566, R407C 5.618, R404A 4.9873, the last
+// only after earlier calls): the fugacities no longer tell the states apart
+// there, and the walk along the envelope stalled. Each is now a saturated
+// state (one call after the other, so that the kept stores carry over) on
+// the same envelope as the states 0.5 % either side of it, which are solved
+// well: the mean of the feed's and the incipient phase's densities varies
+// slowly through the critical point, and matches theirs (a state on the
+// wrong side of it missed by 3e-4 to 5e-4).
+TEST(SaturationDensityTest, BlendDensitiesNextToTheCriticalDensityAreSaturatedStates) {
+  struct Near {
+    const setup_test::ProjectBlend& blend;
+    std::vector<double> densities;  // mol/dm3
+  };
+  const Near table[] = {{setup_test::kR454B, {7.0513, 7.054, 7.0566}},
+                        {setup_test::kR407C, {5.618}},
+                        {setup_test::kR404A, {4.9873}}};
+  struct Answer {
+    int kr = 0, ierr = 0;
+    double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+    CompVec x{}, y{};
+    std::string herr;
+  };
+  const auto sat_at = [](double d, const CompVec& z) {
+    Answer a;
+    SATD(d, z, kPhaseNotGiven, a.kr, a.t, a.p, a.dl, a.dv, a.x, a.y, a.ierr, a.herr);
+    return a;
+  };
+  for (const Near& near : table) {
+    const CompVec z = setup_test::LoadProjectBlend(near.blend);
+    for (const double d : near.densities) {
+      const std::string where = std::string(near.blend.name) + " D=" + std::to_string(d);
+      const Answer a = sat_at(d, z);
+      ASSERT_EQ(a.ierr, 0) << where << ": " << a.herr;
+      const bool bubble = a.kr == kPhaseLiquid;
+      const double d_feed = bubble ? a.dl : a.dv, d_incipient = bubble ? a.dv : a.dl;
+      EXPECT_LT(Rel(d_feed, d), 1e-9) << where;
+      EXPECT_EQ(bubble, d_feed > d_incipient) << where << ": the denser phase is the liquid";
+      for (int i = 1; i <= FLDCONST.nc; ++i) EXPECT_EQ(bubble ? a.x[i] : a.y[i], z[i]) << where;
+      double pl = 0.0, pv = 0.0;
+      PRESTD(a.t, a.dl, a.x, pl);
+      PRESTD(a.t, a.dv, a.y, pv);
+      EXPECT_LT(Rel(pl, a.p), 1e-9) << where;
+      EXPECT_LT(Rel(pv, a.p), 1e-9) << where;
+      CompVec fl{}, fv{};
+      int ierr = 0;
+      std::string herr;
+      FUGX(a.t, a.dl, a.x, fl, ierr, herr);
+      FUGX(a.t, a.dv, a.y, fv, ierr, herr);
+      for (int i = 1; i <= FLDCONST.nc; ++i) EXPECT_LT(Rel(fl[i], fv[i]), 1e-9) << where << " component " << i;
+      double mean_far = 0.0;
+      for (const double f : {0.995, 1.005}) {
+        const Answer far = sat_at(f * d, z);
+        ASSERT_EQ(far.ierr, 0) << where << " x " << f << ": " << far.herr;
+        mean_far += 0.25 * (far.dl + far.dv);
+      }
+      EXPECT_LT(Rel(0.5 * (a.dl + a.dv), mean_far), 1e-4) << where;
+    }
+  }
+  ExpectFlagsAtRest();
+}
+
 }  // namespace
 }  // namespace valmeko
