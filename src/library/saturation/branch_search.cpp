@@ -14,11 +14,15 @@
 namespace valmeko {
 namespace {
 
-// The saturation solve stops converging within some 1e-8 to 1e-3 (relative)
-// of Tmax; the cut end is narrowed towards that limit to this width.
+// The saturation solve stops where the equation's loop ends (up to some 1e-3
+// below Tmax where the file's Tc lies above the equation's) or is lost in the
+// rounding; the cut end is narrowed towards that limit to this width.
 constexpr double kCutEndWidth = 1e-12;
 // A density-search root meets its value to this share of the scale.
 constexpr double kOnValue = 1e-9;
+// Within this of Tmax [K] SATT answers the critical point itself (Dl = Dv =
+// Dmax, the file's), which lies off the equation's line where the two differ.
+constexpr double kCriticalResultBand = 1e-8;
 
 struct BranchPoint {
   double t = 0.0, f = 0.0;
@@ -94,7 +98,7 @@ bool both_sides(const CaloricSearch& c, int code, double v, double t, BranchPoin
 // end is moved by bisection towards the coldest temperature found failing,
 // so that every state the solve gives is inside the cut.
 bool cut_end(const CaloricSearch& c, int code, double v, BranchPoint& liquid, BranchPoint& vapour) {
-  double failing = c.tmax;
+  double failing = c.tmax - kCriticalResultBand;
   bool found = false;
   for (const double below : {1e-8, 3e-8, 1e-7, 3e-7, 1e-6, 1e-5, 1e-4, 1e-3}) {
     const double t = c.tmax * (1.0 - below);

@@ -1,9 +1,7 @@
 // Coexisting densities of a pure fluid at given temperature by steps on ln Dl
 // and ln Dv together. At fixed T both conditions need only alpha_r and its
-// delta derivatives at each density: with u = ln D,
-//   z = P/(R T) = D (1 + a01),              dz/du = D s,  d2z/du2 = D (s + q),
-//   g = G/(R T) - (its T-only part) = u + a00 + a01,   dg/du = s,  d2g/du2 = q,
-// where s = 1 + 2 a01 + a02 and q = 2 a01 + 4 a02 + a03. The Jacobian of
+// delta derivatives at each density (z, g, s and q of coexistence_phase.h,
+// u = ln D). The Jacobian of
 // (zl - zv, gl - gv) has a closed-form inverse, and the second derivatives,
 // which come from the same pass of the term sums, add the second-order
 // correction of each Newton step: the error falls as its cube, so a start
@@ -19,13 +17,10 @@
 #include "library/saturation/coexistence_newton.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstddef>
-#include <span>
 
 #include "library/eos/reducing.h"
-#include "library/eos/residual_dispatch.h"
+#include "library/saturation/coexistence_phase.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -39,38 +34,9 @@ constexpr double kLastStep = 1e-6;
 constexpr double kLastStepAtP = 1e-7;
 constexpr double kLargestStep = 0.5;  // in ln D: beyond it the start was no start
 
-struct PhaseState {
-  double d = 0.0;      // density, mol/dm3
-  double z = 0.0;      // P / (R T), mol/dm3
-  double g = 0.0;      // G / (R T) less its part that depends on T alone
-  double s = 0.0;      // dg/du = (dP/dD)_T / (R T)
-  double q = 0.0;      // ds/du
-  double a10 = 0.0, a11 = 0.0;  // tau derivatives, at given pressure only
-};
-
-// The orders each evaluation asks besides the density orders, in one call per
-// phase: alpha_r and, at given pressure, the tau derivatives a10 and a11.
-constexpr std::array<std::array<int, 2>, 3> kOtherOrders{{{0, 0}, {1, 0}, {1, 1}}};
-
-// The orders of one phase at density d; with_t adds a10 and a11. The density
-// orders come first, from one pass of the term sums.
+// A phase on the isotherm, rising there ((dP/dD)_T > 0).
 bool evaluate(double tau, double dred, double d, const CompVec& x, bool with_t, PhaseState& st) {
-  const double delta = d / dred;
-  std::array<double, 3> phi{};
-  PHIRXS({{{0, 1}, {0, 2}, {0, 3}}}, tau, delta, x, phi);
-  std::array<double, kOtherOrders.size()> a{};
-  const std::size_t n = with_t ? kOtherOrders.size() : 1;
-  ResidualDerivatives(std::span(kOtherOrders).first(n), tau, delta, x, std::span(a).first(n));
-  const double a00 = a[0], a01 = phi[0], a02 = phi[1], a03 = phi[2];
-  st.d = d;
-  st.z = d * (1.0 + a01);
-  st.g = std::log(d) + a00 + a01;
-  st.s = 1.0 + 2.0 * a01 + a02;
-  st.q = 2.0 * a01 + 4.0 * a02 + a03;
-  st.a10 = a[1];
-  st.a11 = a[2];
-  return std::isfinite(st.z) && std::isfinite(st.g) && std::isfinite(st.q) && st.s > 0.0 && std::isfinite(st.s) &&
-         std::isfinite(st.a10) && std::isfinite(st.a11);
+  return EvaluatePhase(tau, dred, d, x, with_t, st) && st.s > 0.0;
 }
 
 struct Step {

@@ -22,6 +22,7 @@
 #include "library/saturation/envelope_tops.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/mixture_substitution.h"
+#include "library/saturation/near_critical_coexistence.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
@@ -239,6 +240,9 @@ Finish pure_fluid(const SatTCall& c, double& p, double& dl, double& dv, CompVec&
       (coexisting_pair(c, p, dl, dv, kguess) || newton_on_pressure(c, p, dl, dv, kguess)))
     return Finish::kSuccess;
   if (spinodal_stage(c, p, dl, dv, ierr, herr)) return Finish::kSuccess;
+  // Within some 1e-5 K of Tmax the spinodal routines answer Dc, and where the
+  // file's Dc is off the equation's the stage above has no bounds either.
+  if (NearCriticalCoexistence(c.t, c.z, c.dmax, p, dl, dv)) return Finish::kSuccess;
   ERRSET(kSaturationAtTNotConverged, 0, "SATT", "", c.t, 0.0, 0.0, ierr, herr);
   return Finish::kCritical;
 }

@@ -1,0 +1,202 @@
+// Next to the critical point the isotherm's loop is shallow (its depth falls
+// as (Tc - T)^1.5) and narrow (as (Tc - T)^0.5), the Jacobian of equal
+// pressure and Gibbs energy is nearly singular, and the spinodal routines stop
+// searching 1e-5 K below the file's Tc. Here every unknown is bracketed
+// instead: the inflection point, the spinodals on either side of it, and the
+// pressure between the spinodals' pressures (the liquid spinodal's is the
+// loop's lowest, the vapour's its highest), across which the liquid's Gibbs
+// energy falls from above the vapour's to below it.
+//
+// The balance is gl - gv = integral of (z - zp) / D^2 dD from Dv to Dl
+// (Maxwell's equal areas; z, g of coexistence_phase.h). As the difference of
+// g it carries the rounding of alpha_r, some 1e-16 of a value of order one,
+// which swamps the balance within about 1e-9 Tc of the critical point; as the
+// integral, whose integrand vanishes at both ends, only the rounding of z over
+// the narrow gap, so that the pressure is found until the loop itself is lost.
+// The integral is taken by eight-point Gauss-Legendre quadrature, exact to the
+// rounding while the gap is narrow; a wide gap takes the difference of g.
+#include "library/saturation/near_critical_coexistence.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "library/eos/reducing.h"
+#include "library/saturation/coexistence_phase.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+constexpr int kMaxWidenings = 60;     // doublings of a step that seeks a sign change
+constexpr int kMaxRootSteps = 100;    // steps of a bracketed root search
+constexpr double kInflectionStep = 0.01;  // first relative step from the start towards the inflection
+constexpr double kSpinodalStep = 1e-6;    // first relative step from the inflection towards a spinodal
+constexpr double kDensityWidth = 1e-13;   // relative bracket at which an inflection or spinodal is found
+constexpr double kRootStep = 1e-15;       // relative Newton step at which a branch density is found
+constexpr double kPressureWidth = 1e-15;  // relative bracket at which the pressure is found
+constexpr double kNarrowGap = 1e-2;       // relative spinodal gap below which the balance is the integral
+
+// Eight-point Gauss-Legendre nodes and weights on [-1, 1], the positive half.
+constexpr std::array<double, 4> kNodes{0.1834346424956498, 0.5255324099163290, 0.7966664774136267,
+                                       0.9602898564975363};
+constexpr std::array<double, 4> kWeights{0.3626837833783620, 0.3137066458778873, 0.2223810344533745,
+                                         0.1012285362903763};
+
+struct Isotherm {
+  double tau = 0.0, dred = 0.0;
+  const CompVec& x;
+  bool failed = false;  // an evaluation gave no finite values
+
+  PhaseState at(double d) {
+    PhaseState st;
+    if (!(d > 0.0) || !EvaluatePhase(tau, dred, d, x, false, st)) failed = true;
+    return st;
+  }
+};
+
+// Regula falsi with the Illinois halving on f between a and b, where fa and
+// fb have opposite signs, until the bracket is rel_width of its value wide.
+template <class F>
+double bracketed_root(F f, double a, double fa, double b, double fb, double rel_width) {
+  int side = 0;
+  for (int step = 0; step < kMaxRootSteps && fa != 0.0 && fb != 0.0; ++step) {
+    if (std::abs(b - a) <= rel_width * std::abs(b)) break;
+    double c = b - fb * (b - a) / (fb - fa);
+    if (!(c > std::min(a, b) && c < std::max(a, b))) c = 0.5 * (a + b);
+    const double fc = f(c);
+    if ((fc < 0.0) == (fa < 0.0)) {
+      a = c, fa = fc;
+      if (side == -1) fb *= 0.5;
+      side = -1;
+    } else {
+      b = c, fb = fc;
+      if (side == 1) fa *= 0.5;
+      side = 1;
+    }
+  }
+  return fa == 0.0 ? a : fb == 0.0 ? b : 0.5 * (a + b);
+}
+
+// From d, steps of rel (doubling) upwards (dir 1) or downwards (dir -1) until
+// the value of f changes its sign from f(d) = fd; a and b then bracket it.
+template <class F>
+bool widen(F f, double d, double fd, int dir, double rel, double& a, double& fa, double& b, double& fb) {
+  a = b = d, fa = fb = fd;
+  for (int k = 0; k < kMaxWidenings && (fb < 0.0) == (fd < 0.0); ++k, rel *= 2.0) {
+    a = b, fa = fb;
+    b = dir > 0 ? d * (1.0 + rel) : d / (1.0 + rel);
+    fb = f(b);
+  }
+  return (fb < 0.0) != (fd < 0.0);
+}
+
+// The root of f on one side of d, where f(d) = fd.
+template <class F>
+bool root_beside(F f, double d, double fd, int dir, double rel, double& root) {
+  if (fd == 0.0) return root = d, true;
+  double a = 0.0, fa = 0.0, b = 0.0, fb = 0.0;
+  if (!widen(f, d, fd, dir, rel, a, fa, b, fb)) return false;
+  root = bracketed_root(f, a, fa, b, fb, kDensityWidth);
+  return true;
+}
+
+// The loop of the isotherm: its inflection, its spinodals and their z, and
+// densities beyond which every branch root at a z between those lies.
+struct Loop {
+  double di = 0.0, dls = 0.0, dvs = 0.0;
+  double zls = 0.0, zvs = 0.0;     // the loop's lowest and highest z
+  double dl_top = 0.0, dv_bottom = 0.0;
+};
+
+bool find_loop(Isotherm& iso, double d_start, Loop& loop) {
+  const auto q = [&](double d) { return iso.at(d).q; };
+  const auto s = [&](double d) { return iso.at(d).s; };
+  const double q0 = q(d_start);
+  // q rises through zero at the inflection: below it on the liquid side.
+  if (!root_beside(q, d_start, q0, q0 > 0.0 ? -1 : 1, kInflectionStep, loop.di)) return false;
+  const double si = s(loop.di);
+  if (!(si < 0.0)) return false;
+  if (!root_beside(s, loop.di, si, 1, kSpinodalStep, loop.dls) ||
+      !root_beside(s, loop.di, si, -1, kSpinodalStep, loop.dvs)) {
+    return false;
+  }
+  loop.zls = iso.at(loop.dls).z;
+  loop.zvs = iso.at(loop.dvs).z;
+  if (!(loop.zls > 0.0 && loop.zvs > loop.zls)) return false;
+  const auto above_zvs = [&](double d) { return iso.at(d).z - loop.zvs; };
+  const auto above_zls = [&](double d) { return iso.at(d).z - loop.zls; };
+  double a = 0.0, fa = 0.0, fb = 0.0;
+  const double rel = 2.0 * (loop.dls - loop.dvs) / loop.di;
+  return widen(above_zvs, loop.dls, loop.zls - loop.zvs, 1, rel, a, fa, loop.dl_top, fb) &&
+         widen(above_zls, loop.dvs, loop.zvs - loop.zls, -1, rel, a, fa, loop.dv_bottom, fb);
+}
+
+// The density of one branch at z = zp between lo and hi (z - zp changes sign
+// there), by Newton steps kept inside the bracket: dz/dD = s.
+PhaseState branch_density(Isotherm& iso, double zp, double lo, double hi) {
+  double d = 0.5 * (lo + hi);
+  PhaseState st;
+  for (int step = 0; step < kMaxRootSteps && !iso.failed; ++step) {
+    st = iso.at(d);
+    const double f = st.z - zp;
+    (f > 0.0 ? hi : lo) = d;
+    double next = st.s > 0.0 ? d - f / st.s : 0.5 * (lo + hi);
+    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    if (f == 0.0 || std::abs(next - d) <= kRootStep * d) break;
+    d = next;
+  }
+  return st;
+}
+
+// Integral of (z - zp) / D^2 from dv to dl.
+double equal_area(Isotherm& iso, double zp, double dv, double dl) {
+  const double mid = 0.5 * (dl + dv), half = 0.5 * (dl - dv);
+  double sum = 0.0;
+  for (std::size_t i = 0; i < kNodes.size(); ++i) {
+    for (const double side : {-1.0, 1.0}) {
+      const double d = mid + side * half * kNodes[i];
+      sum += kWeights[i] * (iso.at(d).z - zp) / (d * d);
+    }
+  }
+  return sum * half;
+}
+
+struct Pair {
+  PhaseState l, v;
+};
+
+Pair pair_at(Isotherm& iso, const Loop& loop, double zp) {
+  return {branch_density(iso, zp, loop.dls, loop.dl_top), branch_density(iso, zp, loop.dv_bottom, loop.dvs)};
+}
+
+// gl - gv at zp: positive below the coexistence pressure, negative above.
+double balance(Isotherm& iso, const Loop& loop, double zp) {
+  const Pair pair = pair_at(iso, loop, zp);
+  if ((loop.dls - loop.dvs) / loop.di < kNarrowGap) return equal_area(iso, zp, pair.v.d, pair.l.d);
+  return pair.l.g - pair.v.g;
+}
+
+}  // namespace
+
+bool NearCriticalCoexistence(double T, const CompVec& x, double d_start, double& p, double& dl, double& dv) {
+  double tred = 0.0, dred = 0.0;
+  REDTD(x, tred, dred);
+  Isotherm iso{tred / T, dred, x};
+  Loop loop;
+  if (!(d_start > 0.0) || !find_loop(iso, d_start, loop) || iso.failed) return false;
+  const auto f = [&](double zp) { return balance(iso, loop, zp); };
+  const double below = f(loop.zls), above = f(loop.zvs);
+  // Without a change of sign the balance is lost in the rounding.
+  if (!(below > 0.0 && above < 0.0) || iso.failed) return false;
+  const double zp = bracketed_root(f, loop.zls, below, loop.zvs, above, kPressureWidth);
+  const Pair pair = pair_at(iso, loop, zp);
+  if (iso.failed) return false;
+  p = zp * GASCONST.rxgas * T;
+  dl = pair.l.d;
+  dv = pair.v.d;
+  return true;
+}
+
+}  // namespace valmeko

@@ -1,0 +1,19 @@
+#pragma once
+// Coexisting liquid and vapour of a pure fluid close to the critical point of
+// its equation of state, found from the isotherm alone.
+#include "library/setup/compositions.h"
+
+namespace valmeko {
+
+// At T [K] for the pure composition x: the inflection point of the isotherm
+// (d2P/dD2 = 0) is searched from d_start [mol/dm3], then the spinodals
+// (dP/dD = 0) on either side of it, then between the spinodals' pressures the
+// pressure at which both phases have equal Gibbs energy. True with p [kPa] and
+// the densities dl > dv [mol/dm3]. False (outputs unchanged) when the isotherm
+// has no loop (T at or above the equation's own critical temperature, which
+// may lie below the file's), when the loop reaches down to P <= 0, or when the
+// loop or the balance of Gibbs energies across it is lost in the rounding of
+// the Helmholtz sum: there the phases cannot be told apart in double precision.
+bool NearCriticalCoexistence(double T, const CompVec& x, double d_start, double& p, double& dl, double& dv);
+
+}  // namespace valmeko
