@@ -27,7 +27,8 @@ TEST(Epsntu, ArrangementsAgainstClosedForms) {
       // Equal capacities: stream 1 is taken as Cmin.
       {kCrossFlowOneMixed, 1.0, 1.0, 1.0, 1.0, cmin_mixed(1.0, 1.0)},
       // Both mixed.
-      {kCrossFlowBothMixed, 1.0, 4.0, 2.0, 1.0, 1.0 / (1.0 / (1.0 - std::exp(-2.0)) + 0.25 / (1.0 - std::exp(-0.5)) - 1.0 / 2.0)},
+      {kCrossFlowBothMixed, 1.0, 4.0, 2.0, 1.0,
+       1.0 / (1.0 / (1.0 - std::exp(-2.0)) + 0.25 / (1.0 - std::exp(-0.5)) - 1.0 / 2.0)},
       // Stream 1 condensing at constant temperature.
       {kConstantTemperature, 5.0, 2.0, 3.0, 2.0, 1.0 - std::exp(-1.5)},
       // Any other number is taken as constant temperature too.

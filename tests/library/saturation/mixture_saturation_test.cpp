@@ -360,7 +360,8 @@ TEST_F(BlendSaturationTest, PointsStartedFromTheLastOneAreTheColdPoints) {
         if (k == given.size() - 1) {
           // A wrong last point: the dew point's liquid and vapour as the bubble point's.
           auto& c = SATCACHECMN;
-          const auto s = static_cast<std::size_t>(mode), other = static_cast<std::size_t>(IsBubbleKind(mode) ? mode + 1 : mode - 1);
+          const auto s = static_cast<std::size_t>(mode),
+                     other = static_cast<std::size_t>(IsBubbleKind(mode) ? mode + 1 : mode - 1);
           if (FLASHFLAGS.satcachevalid[other - 1] != 0) {
             c.x[s] = c.y[other], c.y[s] = c.x[other], c.dl[s] = c.dv[other], c.dv[s] = c.dl[other];
           }

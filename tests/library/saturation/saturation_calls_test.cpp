@@ -224,7 +224,9 @@ TEST(SaturationCallsTest, RefusedKindsKeepTheHeldState) {
     bool at_t;
     int code;
   };
-  constexpr Case kRefused[] = {{true, kPhaseNotGiven}, {true, kPhaseSublimation + 1}, {true, kPhaseMeltingUnchecked - 1}, {false, kPhaseNotGiven}, {false, kPhaseLiquidUnchecked}, {false, kPhaseSublimation + 1}};
+  constexpr Case kRefused[] = {
+      {true, kPhaseNotGiven},  {true, kPhaseSublimation + 1},  {true, kPhaseMeltingUnchecked - 1},
+      {false, kPhaseNotGiven}, {false, kPhaseLiquidUnchecked}, {false, kPhaseSublimation + 1}};
   for (const Case& c : kRefused) {
     const std::string where = std::string(c.at_t ? "at T" : "at P") + " kind " + std::to_string(c.code);
     std::string herr;
