@@ -131,7 +131,7 @@ double prepare_air_side(const SolverWork& w, int i) {
   const CoilGeo& g = COILGEO;
   double rh = 0, W = w.W_in, cp = 0, R = 0, mu = 0, ka = 0;
   const double T_mean = (TUBEAIR.TAIRT[k][1][i] + TUBEAIR.TAIRT[k][2][i]) / 2.0;
-  AIRPRP(2, T_mean, w.PAIR, rh, W, cp, R, mu, ka);
+  AIRPRP(kHumidityRatioGiven, T_mean, w.PAIR, rh, W, cp, R, mu, ka);
   if (!(w.m_air[i] > 0.0)) {
     CURCOIL.HAIRC = 0.0;  // no air crosses the tube: no air-side conductance
     return cp;
@@ -394,7 +394,7 @@ void first_air_guess(SolverWork& w, double HIN, double h_ref, double TAIN, doubl
   const int k = w.k;
   CoilRes& res = COILRES;
   double rh = RHAIR, R = 0, mu = 0, ka = 0;
-  AIRPRP(1, TAIN, w.PAIR, rh, w.W_in, w.cp_a, R, mu, ka);
+  AIRPRP(kRelativeHumidityGiven, TAIN, w.PAIR, rh, w.W_in, w.cp_a, R, mu, ka);
   res.TAROW[1][0] = TAIN;
   const double M_air = COILGEO.AIRM[k];
   const int nrow = COILGEO.NROW[k];
@@ -516,7 +516,7 @@ void record_air_leaving(const SolverWork& w, double M_c) {
   CoilRes& res = COILRES;
   for (int r = 1; r <= nrow; ++r) res.TAROW[2][static_cast<std::size_t>(r - 1)] = row_exit_air_temperature(k, r);
   double rh_o = 0, W = w.W_in, cp_o = 0, R = 0, mu = 0, ka = 0;
-  AIRPRP(2, res.TAROW[1][static_cast<std::size_t>(nrow)], w.PAIR, rh_o, W, cp_o, R, mu, ka);
+  AIRPRP(kHumidityRatioGiven, res.TAROW[1][static_cast<std::size_t>(nrow)], w.PAIR, rh_o, W, cp_o, R, mu, ka);
   res.TAFAN = COILGEO.FANPWR[k] / (M_c * cp_o) / (COILGEO.NSECT[k] * 1000.0) + res.TAROW[1][static_cast<std::size_t>(nrow)];
 }
 

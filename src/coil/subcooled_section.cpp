@@ -78,7 +78,7 @@ void heat_balance(const LiquidPiece& p, double CPL, double mu_m, double k_m, dou
   double u1 = 0, u2 = 0, u3 = 0, u4 = 0, UA = 0;
   RESNET(p.A_o, p.A_i, p.A_m, p.A_p, h_r, c.HFIC, c.HWALLC, c.HCONTC, c.HFOC, c.HAIRC, u1, u2, u3, u4, UA);
   double c_min = 0, eps = 0;
-  EPSNTU(2, CPL, p.CPA, p.WR, p.C_a, UA, c_min, eps);
+  EPSNTU(kCrossFlowOneMixed, CPL, p.CPA, p.WR, p.C_a, UA, c_min, eps);
   Q = c_min * eps * (p.TIN - p.TAI);
   HOUT = p.HIN - Q / p.WR;
   double vl = 0, vv = 0, hl = 0, hv = 0;
@@ -170,7 +170,7 @@ void SUBCTB0(double PIN, double HIN, double TIN, double, double& CPL, double WR,
     double u1 = 0, u2 = 0, u3 = 0, u4 = 0, UA = 0;
     RESNET(A_o, A_i, A_m, A_p, h_r, c.HFIC, c.HWALLC, c.HCONTC, c.HFOC, c.HAIRC, u1, u2, u3, u4, UA);
     double c_min = 0, eps = 0;
-    EPSNTU(2, CPL, CPA, WR, C_a, UA, c_min, eps);
+    EPSNTU(kCrossFlowOneMixed, CPL, CPA, WR, C_a, UA, c_min, eps);
     Q = c_min * eps * (TIN - TAI);
     HOUT = HIN - Q / WR;
     double q = 0, vl = 0, vv = 0, hl = 0, hv = 0;

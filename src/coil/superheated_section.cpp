@@ -147,7 +147,7 @@ void piece_heat(const Piece& p, double mu_m, double k_m, Outlet& o) {
   double u1 = 0, u2 = 0, u3 = 0, u4 = 0;
   RESNET(p.A_o, p.A_i, p.A_m, p.A_p, o.HR, c.HFIC, c.HWALLC, c.HCONTC, c.HFOC, c.HAIRC, u1, u2, u3, u4, o.UA);
   o.UA *= AIRDIST.EDGEF[p.ICOIL][p.I];
-  EPSNTU(2, o.CPR, p.CPA, p.WR, p.C_a, o.UA, o.CMIN, o.EPS);
+  EPSNTU(kCrossFlowOneMixed, o.CPR, p.CPA, p.WR, p.C_a, o.UA, o.CMIN, o.EPS);
   o.Q = (p.TAI - p.TIN) * o.CMIN * o.EPS;
 }
 

@@ -77,7 +77,7 @@ double balance_residual(const Piece& p, double H) {
   const bool glide = std::abs(p.TIN - T_out) > kGlideLimit;
   const double c_eff = glide ? std::abs((p.HIN - H) / (p.TIN - T_out)) : 0.0;
   double c_min = 0, eps = 0;
-  EPSNTU(glide ? 2 : 1, c_eff, p.CPA, p.WR, p.C_a, UA, c_min, eps);
+  EPSNTU(glide ? kCrossFlowOneMixed : kConstantTemperature, c_eff, p.CPA, p.WR, p.C_a, UA, c_min, eps);
   return p.HIN - eps * p.C_a * p.CPA * (p.TIN - p.TAI) / p.WR - H;
 }
 
@@ -133,14 +133,14 @@ struct OutletIteration {
 };
 
 // Effectiveness of the pass it, damped over the passes. The refrigerant is at
-// constant temperature (arrangement 1) until a glide shows from the second
-// pass on; then cross flow (arrangement 2) with the glide's effective heat
+// constant temperature (kConstantTemperature) until a glide shows from the second
+// pass on; then cross flow (kCrossFlowOneMixed) with the glide's effective heat
 // capacity, averaged over the passes from the third on.
 double damped_effectiveness(OutletIteration& s, int it, double UA, const PieceOutlet& out, int& arrangement) {
   const Piece& p = s.piece;
-  arrangement = 1;
+  arrangement = kConstantTemperature;
   if (it >= 2 && std::abs(p.TIN - out.TOUT) > kGlideLimit) {
-    arrangement = 2;
+    arrangement = kCrossFlowOneMixed;
     s.c_eff = std::abs((p.HIN - out.HOUT) / (p.TIN - out.TOUT));
     if (it >= 3) s.c_eff = ((it - 2) * s.c_prev + s.c_eff) / (it - 1);
     s.c_prev = s.c_eff;
@@ -175,7 +175,7 @@ void end_at_bubble_point(const OutletIteration& s, int arrangement, double UA, P
   out.TOUT = s.T_bub;
   out.HOUT = s.h_l;
   const double C_air = p.C_a * p.CPA;
-  out.F = arrangement == 2 ? cross_flow_length_fraction(out.Q, p.TAI, p.TIN, s.c_eff, p.WR, UA, C_air)
+  out.F = arrangement == kCrossFlowOneMixed ? cross_flow_length_fraction(out.Q, p.TAI, p.TIN, s.c_eff, p.WR, UA, C_air)
                            : isothermal_length_fraction(out.Q, p.TAI, p.TIN, UA, C_air);
   out.F = std::min(out.F, 1.0);
 }
@@ -185,7 +185,7 @@ void end_at_bubble_point(const OutletIteration& s, int arrangement, double UA, P
 bool outlet_pass(OutletIteration& s, int it, PieceOutlet& out) {
   const Piece& p = s.piece;
   const double UA = piece_conductance(p, (out.HOUT + p.HIN) / 2.0, out.Q);
-  int arrangement = 1;
+  int arrangement = kConstantTemperature;
   const double eps = damped_effectiveness(s, it, UA, out, arrangement);
   const double Q_it = eps * p.C_a * p.CPA * (p.TIN - p.TAI);
   const double h_new = p.HIN - Q_it / p.WR;

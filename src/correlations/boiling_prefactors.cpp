@@ -57,7 +57,7 @@ void NBPREF() {
     const double rho_l = M / vl, rho_v = M / vv;
     HNBFAC(kT0, tc, 1.0 / dc, sigma);
     TRNIN(HOSTNC.ICOMP, kT0, P, vl, x, mu_l, k_l, kLiquidPhase);
-    HTVW(3, kT0, vl, x, h, cv, cp, w);
+    HTVW(kFullProperties, kT0, vl, x, h, cv, cp, w);
     const double Pr_l = (cp / M) * mu_l / k_l;
     BOILPF.PF[static_cast<std::size_t>(c)] =
         boiling_prefactor(k_l, bubble_size_scale(sigma, rho_l, rho_v), rho_l, rho_v, Pr_l);

@@ -18,7 +18,6 @@ thread_local constinit CondMemo CONDMEMO;
 
 namespace {
 
-constexpr int kFullProperties = 3;
 
 // Micro-fin factor coefficients in storage order: X^2 terms of Fa and Fc, their
 // X terms, their constants, then Fb's X^2, X and constant terms.

@@ -34,8 +34,8 @@ double both_mixed(double ntu, double cr) {
 void EPSNTU(int IARR, double CP1, double A3, double W1, double A5, double UA, double& CMIN, double& EFF) {
   const double C1 = CP1 * W1;
   const double C2 = A3 * A5;
-  if (IARR == 2 || IARR == 3) {
-    CMIN = IARR == 2 ? (C2 < C1 ? C2 : C1) : std::min(C1, C2);
+  if (IARR == kCrossFlowOneMixed || IARR == kCrossFlowBothMixed) {
+    CMIN = IARR == kCrossFlowOneMixed ? (C2 < C1 ? C2 : C1) : std::min(C1, C2);
     if (CMIN <= 0.0) {
       // A stream without capacity leaves at the other stream's temperature and
       // carries no heat.
@@ -45,7 +45,7 @@ void EPSNTU(int IARR, double CP1, double A3, double W1, double A5, double UA, do
     }
     const double ntu = UA / CMIN;
     const double cr = CMIN / std::max(C1, C2);
-    if (IARR == 3) {
+    if (IARR == kCrossFlowBothMixed) {
       EFF = both_mixed(ntu, cr);
     } else {
       EFF = C2 < C1 ? cmax_mixed(ntu, cr) : cmin_mixed(ntu, cr);

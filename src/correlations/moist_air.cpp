@@ -32,9 +32,9 @@ double quartic(const double (&c)[5], double x) { return c[0] + x * (c[1] + x * (
 
 void AIRPRP(int MODE, double T, double P, double& RH, double& W, double& CP, double& R, double& VIS, double& TCX) {
   const double ps = PSATW(T);
-  if (MODE == 1) {
+  if (MODE == kRelativeHumidityGiven) {
     W = RH > 1e-5 ? kMolarMassRatio * RH * ps / (P - RH * ps) : 0.0;
-  } else if (MODE == 2) {
+  } else if (MODE == kHumidityRatioGiven) {
     RH = P * W / (kMolarMassRatio + W) / ps;
   }
   const double theta = (T - kZeroCelsius) * 9.0 / 5.0 + 492.0;  // 492, not 491.67, as the fits were made

@@ -5,8 +5,13 @@
 
 namespace condenser {
 
-// Moist air at T (K) and total pressure P (kPa). MODE 1: RH given, W computed;
-// MODE 2: W given, RH computed; any other MODE: W given, RH left alone.
+// AIRPRP's MODE: which of the relative humidity RH and the humidity ratio W
+// is given (any other value is kHumidityRatioAlone).
+inline constexpr int kRelativeHumidityGiven = 1;  // RH given, W computed
+inline constexpr int kHumidityRatioGiven = 2;     // W given, RH computed
+inline constexpr int kHumidityRatioAlone = 3;     // W given, RH left alone
+
+// Moist air at T (K) and total pressure P (kPa) as MODE says.
 // Returns cp (kJ/(kg K) of mixture), R (kJ/(kg K)), VIS (Pa s), TCX (kW/(m K)).
 void AIRPRP(int MODE, double T, double P, double& RH, double& W, double& CP, double& R, double& VIS, double& TCX);
 

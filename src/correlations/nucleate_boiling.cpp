@@ -13,7 +13,6 @@ namespace condenser {
 
 namespace {
 
-constexpr int kFullProperties = 3;
 constexpr double kSmallQualityChange = 0.001;
 constexpr double kTinyFraction = 1e-8;
 

@@ -97,7 +97,7 @@ void air_side(platform::LineWriter& out, int k, const Units& u) {
   humidity.a("  Air rel. humidity distribution [%]:").x(5);
   for (int b = 1; b <= boundaries; ++b) {
     double rh = 0.0, w = r.WAROW[b], cp = 0.0, gas = 0.0, mu = 0.0, kair = 0.0;
-    AIRPRP(2, r.TAROW[b], r.PAIR, rh, w, cp, gas, mu, kair);
+    AIRPRP(kHumidityRatioGiven, r.TAROW[b], r.PAIR, rh, w, cp, gas, mu, kair);
     if (b > kHumidityPerLine && (b - 1) % kHumidityPerLine == 0) {
       out.write_line(humidity);
       humidity = Record();

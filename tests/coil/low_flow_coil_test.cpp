@@ -95,7 +95,7 @@ double moist_air_enthalpy_rise(double t1, double t2, double W) {
   double sum = 0;
   for (int j = 0; j <= kIntervals; ++j) {
     double rh = 0, w = W, cp = 0, R = 0, mu = 0, k = 0;
-    AIRPRP(3, t1 + j * step, kAirPressure, rh, w, cp, R, mu, k);
+    AIRPRP(kHumidityRatioAlone, t1 + j * step, kAirPressure, rh, w, cp, R, mu, k);
     sum += cp * (j == 0 || j == kIntervals ? 1 : j % 2 == 1 ? 4 : 2);
   }
   return sum * step / 3.0;
@@ -147,7 +147,7 @@ class LowFlowCoil : public platform_test::TempFolderTest {
 // would give. With the flow, the heat rises and the outlet warms.
 TEST_F(LowFlowCoil, SecondLawAndBalancesAtLowFlows) {
   double rh = kHumidity, W = 0, cp = 0, R = 0, mu = 0, k = 0;
-  AIRPRP(1, kAirIn, kAirPressure, rh, W, cp, R, mu, k);
+  AIRPRP(kRelativeHumidityGiven, kAirIn, kAirPressure, rh, W, cp, R, mu, k);
   std::vector<CoilRun> runs;
   for (const double rmass : {0.003, 0.004, 0.006, 0.008}) {
     SCOPED_TRACE(rmass);

@@ -119,7 +119,7 @@ double moist_air_enthalpy_rise(double t1, double t2, double P, double W) {
   double sum = 0;
   for (int j = 0; j <= kIntervals; ++j) {
     double rh = 0, w = W, cp = 0, R = 0, mu = 0, k = 0;
-    AIRPRP(3, t1 + j * step, P, rh, w, cp, R, mu, k);
+    AIRPRP(kHumidityRatioAlone, t1 + j * step, P, rh, w, cp, R, mu, k);
     sum += cp * (j == 0 || j == kIntervals ? 1 : j % 2 == 1 ? 4 : 2);
   }
   return sum * step / 3.0;
@@ -144,7 +144,7 @@ TEST_P(SampleCoilBalance, HeatPressureAndAirTemperatureBalances) {
   load(GetParam());
   const double M_air = COILGEO.AIRM[kSlot];
   double rh = OPCOND.RHAIR, W = 0, cp = 0, R = 0, mu = 0, k = 0;
-  AIRPRP(1, OPCOND.TAIR, OPCOND.PAIR, rh, W, cp, R, mu, k);
+  AIRPRP(kRelativeHumidityGiven, OPCOND.TAIR, OPCOND.PAIR, rh, W, cp, R, mu, k);
 
   for (const double flow_share : {1.0, 0.6}) {
     SCOPED_TRACE(flow_share);

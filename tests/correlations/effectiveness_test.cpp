@@ -20,17 +20,19 @@ struct Case {
 TEST(Epsntu, ArrangementsAgainstClosedForms) {
   const Case cases[] = {
       // One stream mixed, the air (unmixed) the smaller: 0.54197 at NTU 1, Cr 0.5 (by hand).
-      {2, 2.0, 1.0, 1.0, 1.0, 0.54197},
-      {2, 2.0, 1.0, 1.0, 1.0, cmax_mixed(1.0, 0.5)},
+      {kCrossFlowOneMixed, 2.0, 1.0, 1.0, 1.0, 0.54197},
+      {kCrossFlowOneMixed, 2.0, 1.0, 1.0, 1.0, cmax_mixed(1.0, 0.5)},
       // The refrigerant (mixed) the smaller.
-      {2, 1.0, 2.0, 1.5, 1.0, cmin_mixed(1.5, 0.5)},
+      {kCrossFlowOneMixed, 1.0, 2.0, 1.5, 1.0, cmin_mixed(1.5, 0.5)},
       // Equal capacities: stream 1 is taken as Cmin.
-      {2, 1.0, 1.0, 1.0, 1.0, cmin_mixed(1.0, 1.0)},
+      {kCrossFlowOneMixed, 1.0, 1.0, 1.0, 1.0, cmin_mixed(1.0, 1.0)},
       // Both mixed.
-      {3, 1.0, 4.0, 2.0, 1.0, 1.0 / (1.0 / (1.0 - std::exp(-2.0)) + 0.25 / (1.0 - std::exp(-0.5)) - 1.0 / 2.0)},
+      {kCrossFlowBothMixed, 1.0, 4.0, 2.0, 1.0,
+       1.0 / (1.0 / (1.0 - std::exp(-2.0)) + 0.25 / (1.0 - std::exp(-0.5)) - 1.0 / 2.0)},
       // Stream 1 condensing at constant temperature.
-      {1, 5.0, 2.0, 3.0, 2.0, 1.0 - std::exp(-1.5)},
-      {7, 5.0, 2.0, 3.0, 2.0, 1.0 - std::exp(-1.5)},
+      {kConstantTemperature, 5.0, 2.0, 3.0, 2.0, 1.0 - std::exp(-1.5)},
+      // Any other number is taken as constant temperature too.
+      {kCrossFlowBothMixed + 4, 5.0, 2.0, 3.0, 2.0, 1.0 - std::exp(-1.5)},
   };
   for (const auto& c : cases) {
     double cmin = 0.0, eff = 0.0;
@@ -41,7 +43,7 @@ TEST(Epsntu, ArrangementsAgainstClosedForms) {
 }
 
 TEST(Epsntu, LimitsOfNtuAndCapacityRatio) {
-  for (int iarr : {1, 2, 3}) {
+  for (int iarr : {kConstantTemperature, kCrossFlowOneMixed, kCrossFlowBothMixed}) {
     double cmin = 0.0, eff = 0.0;
     // NTU -> 0: the effectiveness vanishes like NTU.
     EPSNTU(iarr, 2.0, 1.0, 1.0, 1.0, 1e-9, cmin, eff);
@@ -54,18 +56,18 @@ TEST(Epsntu, LimitsOfNtuAndCapacityRatio) {
   }
   // NTU -> infinity.
   double cmin = 0.0, eff = 0.0;
-  EPSNTU(2, 2.0, 1.0, 1.0, 1.0, 1e6, cmin, eff);
+  EPSNTU(kCrossFlowOneMixed, 2.0, 1.0, 1.0, 1.0, 1e6, cmin, eff);
   EXPECT_NEAR(eff, (1.0 - std::exp(-0.5)) / 0.5, 1e-12);
-  EPSNTU(2, 1.0, 2.0, 1.0, 1.0, 1e6, cmin, eff);
+  EPSNTU(kCrossFlowOneMixed, 1.0, 2.0, 1.0, 1.0, 1e6, cmin, eff);
   EXPECT_NEAR(eff, 1.0 - std::exp(-2.0), 1e-12);
-  EPSNTU(3, 1.0, 2.0, 1.0, 1.0, 1e6, cmin, eff);
+  EPSNTU(kCrossFlowBothMixed, 1.0, 2.0, 1.0, 1.0, 1e6, cmin, eff);
   EXPECT_NEAR(eff, 1.0 / 1.5, 1e-6);
-  EPSNTU(1, 1.0, 2.0, 1.0, 1.0, 1e6, cmin, eff);
+  EPSNTU(kConstantTemperature, 1.0, 2.0, 1.0, 1.0, 1e6, cmin, eff);
   EXPECT_EQ(eff, 1.0);
 }
 
 TEST(Epsntu, NoAirFlowCarriesNoHeat) {
-  for (int iarr : {1, 2, 3}) {
+  for (int iarr : {kConstantTemperature, kCrossFlowOneMixed, kCrossFlowBothMixed}) {
     double cmin = -1.0, eff = -1.0;
     EPSNTU(iarr, 2.0, 1.006, 1.0, 0.0, 0.05, cmin, eff);  // zero air mass flow
     EXPECT_EQ(cmin, 0.0) << iarr;

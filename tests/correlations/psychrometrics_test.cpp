@@ -142,7 +142,7 @@ TEST(Iter2c, NeverProposesOutsideTheBounds) {
 // A.4: cp 1.007 kJ/(kg K), mu 184.6e-7 Pa s, k 26.3e-3 W/(m K); R = 0.287 kJ/(kg K)).
 TEST(Airprp, DryAirMatchesPublishedProperties) {
   double RH = 0.0, W = 0.7, cp = 0.0, R = 0.0, mu = 0.0, k = 0.0;
-  AIRPRP(1, 300.0, 101.325, RH, W, cp, R, mu, k);
+  AIRPRP(kRelativeHumidityGiven, 300.0, 101.325, RH, W, cp, R, mu, k);
   EXPECT_EQ(W, 0.0);
   EXPECT_NEAR(cp, 1.007, 0.005);
   EXPECT_NEAR(R, 0.2870, 0.0005);
@@ -153,17 +153,17 @@ TEST(Airprp, DryAirMatchesPublishedProperties) {
 TEST(Airprp, HumidityConversionsRoundTrip) {
   const double T = 298.15, P = 101.325;
   double RH = 0.5, W = 0.0, cp = 0.0, R = 0.0, mu = 0.0, k = 0.0;
-  AIRPRP(1, T, P, RH, W, cp, R, mu, k);
+  AIRPRP(kRelativeHumidityGiven, T, P, RH, W, cp, R, mu, k);
   EXPECT_NEAR(W, 0.009884, 0.000004);
   double RH2 = -1.0;
-  AIRPRP(2, T, P, RH2, W, cp, R, mu, k);
+  AIRPRP(kHumidityRatioGiven, T, P, RH2, W, cp, R, mu, k);
   EXPECT_NEAR(RH2, 0.5, 1e-12);
   double ws = 0.622 * PSATW(T) / (P - PSATW(T));
-  AIRPRP(2, T, P, RH2, ws, cp, R, mu, k);
+  AIRPRP(kHumidityRatioGiven, T, P, RH2, ws, cp, R, mu, k);
   EXPECT_NEAR(RH2, 1.0, 1e-12);
   double untouched = 0.42;
   double w3 = 0.01;
-  AIRPRP(3, T, P, untouched, w3, cp, R, mu, k);
+  AIRPRP(kHumidityRatioAlone, T, P, untouched, w3, cp, R, mu, k);
   EXPECT_EQ(untouched, 0.42);
   EXPECT_EQ(w3, 0.01);
 }

@@ -17,7 +17,8 @@ clean() {
   rm -rf "$work/tree"
   mkdir -p "$work/tree/src/sim_services" "$work/tree/src/coil" "$work/tree/src/library/flash" \
     "$work/tree/src/library/mixture" "$work/tree/src/library/setup" "$work/tree/src/library/saturation" \
-    "$work/tree/src/library/properties" "$work/tree/tests/driver" "$work/tree/tests/library/saturation"
+    "$work/tree/src/library/properties" "$work/tree/tests/driver" "$work/tree/tests/library/saturation" \
+    "$work/tree/src/correlations" "$work/tree/src/props/access" "$work/tree/tests/library/setup"
   cat >"$work/tree/src/sim_services/driver_blocks.h" <<'EOF'
 #pragma once
 inline constexpr int kCorrTraviss = 1;
@@ -80,6 +81,45 @@ void HSFLSH() {
   TWOPHP(w.twophp_flag, ierr, q, t, p, d, dl, dv, z, x, y, qm, e, h, s, cv, cp, w);
   const bool energy = FLASHFLAGS.energy == kCaloricEnergy;
   if (energy == 1) SATHMAX(z, kCaloricEnthalpy, vmax, t, d, ierr, herr);
+  SwitchGuard caloric(FLASHFLAGS.energy, energy ? kCaloricEnergy : kCaloricEnthalpy, kCaloricEnthalpy);
+  SwitchGuard fallback(FLASHFLAGS.satfallback, 1);
+  SATGV(t, p, z, 0.0, d, kIterateOnPressure, kDensityGiven, kSplineStart, dl, dv, x, y, ierr, herr);
+  for (const int kph : {kPhaseLiquid, kPhaseVapour}) SATT(t, z, kph, p, dl, dv, x, y, ierr, herr);
+  for (const int n : {1, 2}) SATT(t, z, kPhaseLiquid, p, dl, dv, x, y, ierr, herr);
+}
+EOF
+  cat >"$work/tree/src/coil/air_side.cpp" <<'EOF'
+void air_side(bool glide) {
+  EPSNTU(glide ? kCrossFlowOneMixed : kConstantTemperature, c, a, w, a5, ua, cmin, eff);
+  int arrangement = kConstantTemperature;
+  AIRPRP(kHumidityRatioGiven, t, p, rh, w, cp, r, mu, k);
+  HTVW(kEnthalpyOnly, t, v, z, h, cv, cp, w);
+}
+EOF
+  cat >"$work/tree/tests/library/saturation/rows_test.cpp" <<'EOF'
+struct Row {
+  double T;
+  int kph, count;
+  double q;
+};
+const Row kRows[] = {{300.0, kPhaseLiquid, 3, 0.5}, {.T = 250.0, .kph = kPhaseVapour, .q = kQualitySuperheated}};
+TEST(Rows, Named) {
+  const struct {
+    int kguess;
+    double D;
+  } starts[] = {{kStartValuesGiven, 12.0}, {kNoStartValues, 0.0}};
+  for (const auto& s : starts) TPRHO(t, p, z, kPhaseLiquid, s.kguess, d, ierr, herr);
+  for (const Row& r : kRows) SATT(r.T, z, r.kph, p, dl, dv, x, y, ierr, herr);
+}
+EOF
+  cat >"$work/tree/tests/library/setup/identifiers_test.cpp" <<'EOF'
+struct FluidCode {
+  const char* hash;
+  int code;
+};
+constexpr FluidCode kFluidCodes[] = {{"b43a7600", 1}, {"e9847540", 2}};
+TEST(HashId, Codes) {
+  for (const auto& fluid : kFluidCodes) EXPECT_EQ(id, fluid.code);
 }
 EOF
   cat >"$work/tree/src/library/setup/fluid_codes.h" <<'EOF'
@@ -257,6 +297,45 @@ fault "a caloric variable passed" $lib '  SATHMAX(z, 0, vmax, t, d, ierr, herr);
   "caloric variable code 0 passed to SATHMAX (argument 2)"
 fault "a caloric variable compared in SATHMAX" src/library/saturation/saturation_enthalpy.cpp \
   '  if (iflag == 1) return;' "caloric variable code 1 compared with iflag"
+rows=tests/library/saturation/rows_test.cpp
+fault "a phase code in a row of a table" $rows '  struct Case { double T; int kph; }; const Case cases[] = {{300.0, 2}};' \
+  "phase code 2 in a row of Case (field kph)"
+fault "a phase code in a designated initializer" $rows '  const Row row{.T = 300.0, .kph = 1};' \
+  "phase code 1 in a row of Row (field kph)"
+fault "a density start in a row of a struct without a name" $rows \
+  '  const struct { double T; int start; } cases[] = {{300.0, 0}}; TPRHO(t, p, z, kPhaseLiquid, cases[0].start, d, ierr, herr);' \
+  "density start code 0 in a row of a table (field start)"
+fault "a quality code in a row" $rows '  std::vector<Row> rows = {{300.0, kPhaseLiquid, 1, -998.0}};' \
+  "quality code -998.0 in a row of Row (field q)"
+fault "a phase code in the list of a loop" $rows '  for (const int kph : {kPhaseLiquid, 2}) {}' \
+  "phase code 2 in the list of a loop on kph"
+fault "a saturation point kind in a loop passed on" $lib \
+  '  for (int m : {1, 3}) SATTP(t, p, z, m, 0, d, dl, dv, x, y, q, ierr, herr);' \
+  "saturation point kind code 1 in the list of a loop on m"
+fault "a caloric variable set by a guard" $lib '  SwitchGuard energy(FLASHFLAGS.energy, 1, kCaloricEnthalpy);' \
+  "caloric variable code 1 set by SwitchGuard (argument 2)"
+fault "a caloric variable a guard leaves" $lib '  SwitchGuard energy(FLASHFLAGS.energy, kCaloricEnergy, 0);' \
+  "caloric variable code 0 set by SwitchGuard (argument 3)"
+fault "a caloric variable left by a guard's default" $lib '  SwitchGuard energy(FLASHFLAGS.energy, kCaloricEnergy);' \
+  "caloric variable code 0 left by SwitchGuard on exit (its default exit value)"
+fault "a SATGV given variable passed" $lib \
+  '  SATGV(t, p, z, 0.0, d, kIterateOnPressure, 6, kSplineStart, dl, dv, x, y, ierr, herr);' \
+  "SATGV given variable code 6 passed to SATGV (argument 7)"
+fault "a SATGV variable set compared in SATGV" src/library/saturation/kvalue_saturation.cpp '  if (ipv == 2) return;' \
+  "SATGV variable set code 2 compared with ipv"
+fault "a SATGV spline start passed" $lib \
+  '  SATGV(t, p, z, 0.0, d, kIterateOnPressure, kDensityGiven, 0, dl, dv, x, y, ierr, herr);' \
+  "SATGV spline start code 0 passed to SATGV (argument 8)"
+air=src/coil/air_side.cpp
+fault "a flow arrangement passed" $air '  EPSNTU(2, c, a, w, a5, ua, cmin, eff);' "flow arrangement code 2 passed to EPSNTU (argument 1)"
+fault "a flow arrangement assigned" $air '  arrangement = 1;' "flow arrangement code 1 assigned to arrangement"
+fault "a moist air mode passed" $air '  AIRPRP(1, t, p, rh, w, cp, r, mu, k);' "moist air mode code 1 passed to AIRPRP (argument 1)"
+fault "a moist air mode compared in AIRPRP" src/correlations/moist_air.cpp '  if (MODE == 2) return;' \
+  "moist air mode code 2 compared with MODE"
+fault "an HTVW request passed" src/correlations/condensation.cpp '  HTVW(3, t, v, z, h, cv, cp, w);' \
+  "HTVW request code 3 passed to HTVW (argument 1)"
+fault "a fluid code in a row outside the table of the published codes" tests/library/fluid_test.cpp \
+  '  struct Case { int id; }; const Case cases[] = {{16}};' "fluid code 16 in a row of Case (field id)"
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean

@@ -195,7 +195,7 @@ void phase_decided(const Request& rq, Result& r) {
     DBFLSH(r.D, rq.b2, z, rq.ncode, r.T, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr,
            r.herr);
   } else if (d == "SH" || d == "SE") {
-    SwitchGuard energy(FLASHFLAGS.energy, d == "SE" ? kCaloricEnergy : kCaloricEnthalpy);
+    SwitchGuard energy(FLASHFLAGS.energy, d == "SE" ? kCaloricEnergy : kCaloricEnthalpy, kCaloricEnthalpy);
     HSFLSH(rq.b2, rq.a2, z, r.T, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   } else if (d == "TQ" || d == "PQ") {
     quality_given(rq, r);

@@ -240,7 +240,7 @@ void HSFLSH(double h, double s, const CompVec& z, double& T, double& P, double& 
 void ESFLSH(double e, double s, const CompVec& z, double& T, double& P, double& D, double& Dl, double& Dv,
             CompVec& x, CompVec& y, double& q, double& h, double& Cv, double& Cp, double& w, int& ierr,
             std::string& herr) {
-  SwitchGuard energy(FLASHFLAGS.energy, kCaloricEnergy);
+  SwitchGuard energy(FLASHFLAGS.energy, kCaloricEnergy, kCaloricEnthalpy);
   HSFLSH(e, s, z, T, P, D, Dl, Dv, x, y, q, h, Cv, Cp, w, ierr, herr);
 }
 

@@ -87,7 +87,7 @@ bool DensityRootSearch::Evaluate(double d, Result& r, double& f) {
   std::string herr;
   Result point = r;
   if (splines) {
-    SATGV(point.t, point.p, c.z, 0.0, d, 1, 6, 1, dl, dv, x, y, ierr, herr);
+    SATGV(point.t, point.p, c.z, 0.0, d, kIterateOnPressure, kDensityGiven, kSplineStart, dl, dv, x, y, ierr, herr);
   } else {
     SATD(d, c.z, satd_kph, point.kr, point.t, point.p, dl, dv, x, y, ierr, herr);
   }

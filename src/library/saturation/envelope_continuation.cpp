@@ -28,9 +28,6 @@ constexpr double kFarFromCritical = 5.0;
 constexpr double kRefineAbove = 1e-9;      // mismatch of a point that is refined
 constexpr double kAcceptable = 1e-6;       // mismatch of a point that is no saturation point
 constexpr double kLooseFugacities = 1e-8;  // fugacities of a point far from the critical point that is refined
-constexpr int kDensityVariables = 2;       // variable set of SATGV
-constexpr int kTemperatureGiven = 1;       // kind of the given variable of SATGV
-constexpr int kPressureGiven = 0;
 // Liquid-to-vapour density ratio below which a point is next to the critical
 // point: an envelope that cannot be followed further from there ends there.
 constexpr double kNextToCritical = 1.1;
@@ -109,8 +106,8 @@ bool solve_by_densities(EnvelopePoint& trial, const CompVec& z, int kph, int giv
   const double t = trial.t, p = trial.p;
   int ierr = 0;
   std::string herr;
-  SATGV(trial.t, trial.p, z, kph == kPhaseLiquid ? 0.0 : 1.0, 0.0, kDensityVariables, given, 0, trial.dl, trial.dv,
-        trial.x, trial.y, ierr, herr);
+  SATGV(trial.t, trial.p, z, kph == kPhaseLiquid ? 0.0 : 1.0, 0.0, kIterateOnDensities, given, kNoSplineStart, trial.dl,
+        trial.dv, trial.x, trial.y, ierr, herr);
   if (given == kTemperatureGiven) trial.t = t;
   else trial.p = p;
   return ierr <= 0 && distinct(trial);

@@ -161,7 +161,7 @@ void leave_slot(const SatCacheSlot& slot, bool written) {
 // A start of either kind for z failed next to the critical point at or below
 // t plus kFailingStartsNear.
 bool starts_fail_near(double t, const CompVec& z) {
-  for (const int kph : {1, 2}) {
+  for (const int kph : {kPhaseLiquid, kPhaseVapour}) {
     const FirstPointRangeCmn::Range* r = find_range(z, kph);
     if (r != nullptr && r->lowest_failure > 0.0 && t >= r->lowest_failure - kFailingStartsNear) return true;
   }

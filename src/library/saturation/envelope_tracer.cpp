@@ -175,7 +175,7 @@ Outcome Tracer::Solve(double d, bool rising, int fit_row, EnvPoint& pt, int& cod
   CompVec y = z_;
   std::string h;
   ++gv_calls_;
-  SATGV(pt.t, pt.p, z_, 1.0, d, 1, 6, 0, pt.dinc, dfeed, pt.xinc, y, code, h);
+  SATGV(pt.t, pt.p, z_, 1.0, d, kIterateOnPressure, kDensityGiven, kNoSplineStart, pt.dinc, dfeed, pt.xinc, y, code, h);
   if (code == kCompositionSumNotOne) return Outcome::kFatal;
   if (code == kIterationNotConverged && d < dc_ / 10.0 && recoveries_ < kMaxRecoveries) {
     ++recoveries_;

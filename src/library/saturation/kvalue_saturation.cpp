@@ -33,11 +33,6 @@ namespace {
 
 constexpr int kDim = 50;  // declared size of the Newton system
 constexpr int kMaxPasses = 20;
-constexpr int kTemperatureGiven = 1;
-constexpr int kPressureGiven = 0;
-constexpr int kEntropyGiven = 5;
-constexpr int kDensityGiven = 6;
-constexpr int kIterateOnPressure = 1;
 // |ln(Dl/Dv)| above which two phases are told apart by their densities alone.
 constexpr double kDistinctPhases = 1e-6;
 
@@ -137,16 +132,17 @@ int input_check(const CompVec& z, double vf, double Dl, double Dv, int& ierr, st
   return ierr;
 }
 
-// The Newton iteration in ln K, ln T and ln P (ipv 1) or ln K, ln T, ln Dl and
-// ln Dv (ipv 2, with a damped step); false on failure (ierr may carry a
-// specific error, else the caller records kIterationNotConverged).
+// The Newton iteration in ln K, ln T and ln P (kIterateOnPressure) or ln K,
+// ln T, ln Dl and ln Dv (kIterateOnDensities, with a damped step); false on
+// failure (ierr may carry a specific error, else the caller records
+// kIterationNotConverged).
 class KValueIteration {
  public:
   // distinct_phases: a converged state stands when its phases differ in
   // density, whatever the curvature test called them.
   KValueIteration(const CompVec& z, double vf, double b, int ipv, int ityp, double tc, bool distinct_phases = false)
-      : z_(z), vf_(vf), b_(b), ityp_(ityp), tc_(tc), density_(ipv == 2), distinct_phases_(distinct_phases),
-        nc_(static_cast<std::size_t>(FLDCONST.nc)), m_(nc_ + (density_ ? 3 : 2)) {}
+      : z_(z), vf_(vf), b_(b), ityp_(ityp), tc_(tc), density_(ipv == kIterateOnDensities),
+        distinct_phases_(distinct_phases), nc_(static_cast<std::size_t>(FLDCONST.nc)), m_(nc_ + (density_ ? 3 : 2)) {}
 
   bool run(double& T, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
     for (std::size_t i = 1; i <= nc_; ++i) xv_[i - 1] = LOGP(DIVZ(y[i], x[i]));
@@ -457,9 +453,9 @@ void SATGV(double& T, double& P, const CompVec& z, double vf, double b, int ipv,
   const CompVec x_in = x, y_in = y;
   {
     NestingGuard nested;
-    if (EnvelopeSplinesAvailable() && isp != 0) spline_start(T, P, z, vf, b, ityp, Dl, Dv, x, y);
+    if (EnvelopeSplinesAvailable() && isp != kNoSplineStart) spline_start(T, P, z, vf, b, ityp, Dl, Dv, x, y);
     bool ok = input_check(z, vf, Dl, Dv, ierr, herr) == 0;
-    if (ok && ipv == 2 && (LIBFLAGS.imixmodel == kModelPr || LIBFLAGS.imixmodel == kModelPr3)) {
+    if (ok && ipv == kIterateOnDensities && (LIBFLAGS.imixmodel == kModelPr || LIBFLAGS.imixmodel == kModelPr3)) {
       ERRSET(kDerivativeNotAvailable, 0, "SATGV", "", 0.0, 0.0, 0.0, ierr, herr);
       ok = false;
     }

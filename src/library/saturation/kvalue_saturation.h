@@ -9,14 +9,24 @@
 
 namespace valmeko {
 
+// SATGV's codes: what is given beside the vapour fraction (its ityp), the
+// variables it iterates on (its ipv) and whether it may start from the
+// envelope splines (its isp).
+inline constexpr int kPressureGiven = 0;
+inline constexpr int kTemperatureGiven = 1;
+inline constexpr int kEntropyGiven = 5;  // entropy b
+inline constexpr int kDensityGiven = 6;  // density b of the phase of composition z
+inline constexpr int kIterateOnPressure = 1;
+inline constexpr int kIterateOnDensities = 2;  // the two phase densities in place of the pressure
+inline constexpr int kNoSplineStart = 0;
+inline constexpr int kSplineStart = 1;  // start values from the envelope splines when they exist
+
 // Saturation or two-phase state of vapour fraction vf (0 bubble, 1 dew) with
-// one of pressure (ityp 0), temperature (1), entropy b (5) or density b (6)
-// given. T, P, Dl, Dv, x, y hold start values and get the result; on failure x
-// and y are restored. ipv 1 iterates on the pressure; ipv 2 on the two phase
-// densities instead (kDerivativeNotAvailable with the Peng-Robinson mixture
-// models). isp nonzero takes start values from the envelope splines when they
-// exist. An error of the fugacities of either phase ends the call with that
-// error.
+// one of pressure, temperature, entropy b or density b given (ityp). T, P, Dl,
+// Dv, x, y hold start values and get the result; on failure x and y are
+// restored. ipv kIterateOnDensities is kDerivativeNotAvailable with the
+// Peng-Robinson mixture models. An error of the fugacities of either phase
+// ends the call with that error.
 void SATGV(double& T, double& P, const CompVec& z, double vf, double b, int ipv, int ityp, int isp, double& Dl,
            double& Dv, CompVec& x, CompVec& y, int& ierr, std::string& herr);
 

@@ -531,7 +531,7 @@ bool solved_on_splines(double d, const CompVec& z, double& t, double& p, double&
   int icomp = 0;
   PURECMP(z, icomp);
   if (icomp != 0 || !EnvelopeSplinesAvailable()) return false;
-  SATGV(t, p, z, 0.0, d, 1, 6, 1, dl, dv, x, y, ierr, herr);
+  SATGV(t, p, z, 0.0, d, kIterateOnPressure, kDensityGiven, kSplineStart, dl, dv, x, y, ierr, herr);
   if (StopsTheCall(ierr)) return false;
   if (dv > dl) {
     std::swap(dl, dv);

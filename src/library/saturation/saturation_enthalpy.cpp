@@ -294,7 +294,7 @@ void SATH(double h, const CompVec& z, int kph, int& nroot, int& k1, double& t1, 
 void SATE(double e, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
           double& t2, double& p2, double& d2, int& ierr, std::string& herr) {
   {
-    SwitchGuard energy(FLASHFLAGS.energy, kCaloricEnergy);
+    SwitchGuard energy(FLASHFLAGS.energy, kCaloricEnergy, kCaloricEnthalpy);
     SATH(e, z, kph, nroot, k1, t1, p1, d1, k2, t2, p2, d2, ierr, herr);
   }
   if (ierr == 0) return;

@@ -20,6 +20,7 @@
 #include "library/saturation/envelope_continuation.h"
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
+#include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/mixture_substitution.h"
 #include "library/saturation/near_critical_coexistence.h"
@@ -347,7 +348,7 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
       SATTP(t, p, c.z, std::abs(c.kph), 0, d, dl, dv, x, y, q, ierr, herr);
     }
     if (ierr == 0 && c.kph == kPhaseVapour && dl < 0.8 * dv) {
-      SATGV(t, p, c.z, 1.0, 0.0, 1, 1, 1, dl, dv, x, y, ierr, herr);
+      SATGV(t, p, c.z, 1.0, 0.0, kIterateOnPressure, kTemperatureGiven, kSplineStart, dl, dv, x, y, ierr, herr);
     }
     if (ierr <= 0 && RefineSaturationAtT(c.t, c.z, std::abs(c.kph), p, dl, dv, x, y)) return Finish::kSuccess;
   }

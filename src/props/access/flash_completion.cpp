@@ -86,7 +86,7 @@ double limited(double value) { return std::abs(value) > kOutOfRange ? kFailedMar
 // Enthalpy at T and v for XMOLE.
 double enthalpy_tv(double T, double v) {
   double h = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
-  HTVW(1, T, v, REFCOMP.XMOLE, h, cv, cp, w);
+  HTVW(kEnthalpyOnly, T, v, REFCOMP.XMOLE, h, cv, cp, w);
   return h;
 }
 

@@ -163,7 +163,7 @@ void SATPW(double P, CompVec& X, CompVec& Y, double& T, double& VL, double& VV, 
 void HTVW(int iflag, double T, double v, const CompVec& z, double& h, double& cv, double& cp, double& w) {
   const CompVec c = working_composition(z, kWrapperComponents);
   const double D = 1.0 / v;
-  if (iflag == 1) {
+  if (iflag == kEnthalpyOnly) {
     h = enthalpy(T, D, c);
     cv = cp = w = 0.0;
     return;

@@ -83,9 +83,14 @@ void BBLPTH(double P, CompVec& X, CompVec& Y, double& T, double& H, double& VL, 
 // library's copy of it. IERR -1 on a library failure, else left unchanged or 0.
 void BBLTTB(double T, CompVec& X, CompVec& Y, double& P, double& VL, double& VV, bool LBUB, int& IERR);
 
-// State at T and molar volume v of composition z: iflag 1 gives the enthalpy h
-// only (cv = cp = w = 0), any other value h, cv, cp (J/(mol K)) and the speed of
-// sound w (m/s).
+// HTVW's iflag: the enthalpy alone, or with cv, cp and the speed of sound (as
+// does any value but kEnthalpyOnly).
+inline constexpr int kEnthalpyOnly = 1;
+inline constexpr int kFullProperties = 3;
+
+// State at T and molar volume v of composition z: iflag kEnthalpyOnly gives the
+// enthalpy h only (cv = cp = w = 0), kFullProperties h, cv, cp (J/(mol K)) and
+// the speed of sound w (m/s).
 void HTVW(int iflag, double T, double v, const CompVec& z, double& h, double& cv, double& cp, double& w);
 
 // Critical point of composition z: Tc (K), Pc (kPa), vc = 1 / critical density (L/mol).

@@ -67,7 +67,7 @@ void store(int j, int i, double P, const Node& n) {
 // cv, cp and w at (T, v) of composition z.
 void caloric(Node& n, double v, const CompVec& z) {
   double h = 0.0;
-  HTVW(3, n.T, v, z, h, n.cv, n.cp, n.w);
+  HTVW(kFullProperties, n.T, v, z, h, n.cv, n.cp, n.w);
 }
 
 void liquid_transport(Node& n, double P, double v, const CompVec& c) {

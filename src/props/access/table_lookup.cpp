@@ -167,7 +167,7 @@ bool within_grid_temperatures(int f, double T) {
 
 double enthalpy_tv(double T, double v, const CompVec& z) {
   double h = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
-  HTVW(1, T, v, z, h, cv, cp, w);
+  HTVW(kEnthalpyOnly, T, v, z, h, cv, cp, w);
   return h;
 }
 

@@ -8,6 +8,7 @@
 #include "library/services/errors.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/fluid_codes.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
@@ -198,10 +199,10 @@ TEST_F(ReadFeqTest, GasConstantOfTheFileOnlyForListedFluidCodes) {
     bool uniform;
   };
   const Case cases[] = {
-      {"8.314472", 0, 1, kStandardGasConstant, true},  // fluid code not listed
-      {"8.314472", 16, 1, 8.314472, false},           // listed: the file's value is kept
-      {"8.3144600", 16, 1, kStandardGasConstant, true},  // within 8e-6 of the standard value
-      {"8.314472", 16, 21, 8.314472, false},          // a reference fluid keeps it too
+      {"8.314472", kNoFluidCode, 1, kStandardGasConstant, true},     // fluid code not listed
+      {"8.314472", kFluidNitrogen, 1, 8.314472, false},              // listed: the file's value is kept
+      {"8.3144600", kFluidNitrogen, 1, kStandardGasConstant, true},  // within 8e-6 of the standard value
+      {"8.314472", kFluidNitrogen, 21, 8.314472, false},             // a reference fluid keeps it too
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.r) + " code " + std::to_string(c.fluid_code) + " slot " + std::to_string(c.slot));

@@ -303,7 +303,7 @@ TEST_F(BlendEnvelopeEdges, TemperatureFlashesAboveTheEnvelopeGiveASinglePhaseCod
     const CompVec z = flash_test::LoadMixtureFile(c.blend);
     const std::string where = std::string(c.blend) + (c.th ? " TH " : " TD ") + std::to_string(c.T) + ", " +
                               std::to_string(c.value);
-    for (int kind : {1, 2}) {  // the state lies above the envelope
+    for (int kind : {kPhaseLiquid, kPhaseVapour}) {  // the state lies above the envelope
       double P = 0.0, Dl = 0.0, Dv = 0.0;
       CompVec x{}, y{};
       int ierr = 0;
@@ -379,8 +379,8 @@ TEST_F(BlendEnvelopeEdges, StatesBeyondAStoredSaturationPointOfTheSameBlend) {
   };
   for (const Case& c : {Case{&setup_test::kR410A, 300.5}, Case{&setup_test::kR407C, 290.5}}) {
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
-    for (int kind : {1, 2}) {
-      const bool bubble = kind == 1;
+    for (int kind : {kPhaseLiquid, kPhaseVapour}) {
+      const bool bubble = kind == kPhaseLiquid;
       const std::string name = std::string(c.blend->name) + (bubble ? " bubble side" : " dew side");
       const double sign = bubble ? -1.0 : 1.0;  // the side of T1 the bound reaches
       double P1 = 0.0, Psat = 0.0, Dl = 0.0, Dv = 0.0;

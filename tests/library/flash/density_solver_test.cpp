@@ -274,7 +274,10 @@ TEST_F(BlendDensitySolverTest, RepeatedSolveGivesTheSameDensityAndCaches) {
     double T, P;
     int kph;
   };
-  constexpr Case kCases[] = {{250.0, 2000.0, 1}, {200.0, 101.325, 1}, {300.0, 500.0, 2}, {320.0, 1500.0, 2}};
+  constexpr Case kCases[] = {{250.0, 2000.0, kPhaseLiquid},
+                             {200.0, 101.325, kPhaseLiquid},
+                             {300.0, 500.0, kPhaseVapour},
+                             {320.0, 1500.0, kPhaseVapour}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::to_string(c.T) + " K, " + std::to_string(c.P) + " kPa, kph " + std::to_string(c.kph));
     const auto [D1, P1] = SolveAndEvaluate(c.T, c.P, c.kph);
@@ -437,10 +440,18 @@ TEST_F(DensitySolverTest, TprhoAndTheTypedCallAgreeBitForBit) {
   Load("R134A.FLD");
   const SatState& s = kSaturation[0];
   const TprhoCase kCases[] = {
-      {s.T, s.P, 1, 0, 0.0},          {s.T, s.P, 2, 0, 0.0},         {s.T, s.P, -1, 0, 0.0},
-      {s.T, s.P, -2, 0, 0.0},         {s.T, s.P, 0, 1, 12.0},        {s.T, s.P, 0, 1, 0.3},
-      {s.T, s.P, 2, 1, 0.3},          {449.05, 11528.2, 2, 0, 0.0},  {299.4, 1379.8, -2, 0, 0.0},
-      {300.0, 500.0, 0, 0, 0.0},      {300.0, 1e-9, 2, 0, 0.0},      {300.0, 0.0, 1, 0, 0.0},
+      {s.T, s.P, kPhaseLiquid, kNoStartValues, 0.0},
+      {s.T, s.P, kPhaseVapour, kNoStartValues, 0.0},
+      {s.T, s.P, kPhaseLiquidBranch, kNoStartValues, 0.0},
+      {s.T, s.P, kPhaseVapourBranch, kNoStartValues, 0.0},
+      {s.T, s.P, kPhaseNotGiven, kStartValuesGiven, 12.0},
+      {s.T, s.P, kPhaseNotGiven, kStartValuesGiven, 0.3},
+      {s.T, s.P, kPhaseVapour, kStartValuesGiven, 0.3},
+      {449.05, 11528.2, kPhaseVapour, kNoStartValues, 0.0},
+      {299.4, 1379.8, kPhaseVapourBranch, kNoStartValues, 0.0},
+      {300.0, 500.0, kPhaseNotGiven, kNoStartValues, 0.0},
+      {300.0, 1e-9, kPhaseVapour, kNoStartValues, 0.0},
+      {300.0, 0.0, kPhaseLiquid, kNoStartValues, 0.0},
   };
   for (const TprhoCase& c : kCases) ExpectTprhoAgrees(x, c);
 }
@@ -457,11 +468,11 @@ TEST_F(DensitySolverTest, InPlaceCallKeepsWhatTprhoKeeps) {
     bool nested;
   };
   const Case kCases[] = {
-      {-5.0, 500.0, 2, 0, false},  // a temperature that cannot be solved
-      {300.0, 500.0, 0, 0, false},  // the side of Dc asked without a start value
-      {300.0, 1e-9, 2, 0, true},    // near-zero pressure inside another routine
-      {300.0, 500.0, 2, 0, false},  // an ordinary solve
-      {300.0, 500.0, 0, 1, false},  // from the start value held
+      {-5.0, 500.0, kPhaseVapour, kNoStartValues, false},        // a temperature that cannot be solved
+      {300.0, 500.0, kPhaseNotGiven, kNoStartValues, false},     // the side of Dc asked without a start value
+      {300.0, 1e-9, kPhaseVapour, kNoStartValues, true},         // near-zero pressure inside another routine
+      {300.0, 500.0, kPhaseVapour, kNoStartValues, false},       // an ordinary solve
+      {300.0, 500.0, kPhaseNotGiven, kStartValuesGiven, false},  // from the start value held
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::to_string(c.T) + " K, " + std::to_string(c.P) + " kPa, kph " + std::to_string(c.kph));
@@ -490,8 +501,9 @@ TEST_F(DensitySolverTest, InPlaceCallKeepsWhatTprhoKeeps) {
 // again: a kept solve answers either call alike.
 TEST_F(BlendDensitySolverTest, TprhoAndTheTypedCallAgreeBitForBit) {
   const TprhoCase kCases[] = {
-      {250.0, 2000.0, 1, 0, 0.0}, {250.0, 2000.0, 1, 0, 0.0}, {300.0, 500.0, 2, 0, 0.0},
-      {300.0, 500.0, 2, 1, 0.2}, {143.3860846, 4777.5115, 2, 0, 0.0},
+      {250.0, 2000.0, kPhaseLiquid, kNoStartValues, 0.0},          {250.0, 2000.0, kPhaseLiquid, kNoStartValues, 0.0},
+      {300.0, 500.0, kPhaseVapour, kNoStartValues, 0.0},           {300.0, 500.0, kPhaseVapour, kStartValuesGiven, 0.2},
+      {143.3860846, 4777.5115, kPhaseVapour, kNoStartValues, 0.0},
   };
   for (const TprhoCase& c : kCases) ExpectTprhoAgrees(z, c);
   EXPECT_EQ(FLASHFLAGS.nesting, 0);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "library/flash/phase_split.h"
+#include "library/flash/quality_code_values.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -42,7 +43,7 @@ TEST_F(PhaseSplit, EndsReproduceTheSaturationPoints) {
 TEST_F(PhaseSplit, QualityOutsideTheUnitIntervalIsPulledIn) {
   const struct {
     double in, out;
-  } cases[] = {{1.3, 0.95}, {-0.2, 0.05}, {999.0, 0.95}, {-998.0, 0.05}};
+  } cases[] = {{1.3, 0.95}, {-0.2, 0.05}, {kQualitySupercritical, 0.95}, {kQualitySubcooled, 0.05}};
   for (const auto& c : cases) {
     double q = c.in;
     PHSPLT(kPhaseSplitEstimate, 1, q, z_, xdew_, ybub_, x_, y_);
@@ -54,7 +55,8 @@ TEST_F(PhaseSplit, QualityOutsideTheUnitIntervalIsPulledIn) {
 TEST_F(PhaseSplit, OtherModesChangeNothing) {
   double q = 0.4;
   x_[1] = 7.0;
-  for (const int no_mode : {0, 3}) PHSPLT(no_mode, 1, q, z_, xdew_, ybub_, x_, y_);
+  for (const int no_mode : {kPhaseSplitEstimate - 1, kPhaseSplitRepair + 1})
+    PHSPLT(no_mode, 1, q, z_, xdew_, ybub_, x_, y_);
   EXPECT_EQ(q, 0.4);
   EXPECT_EQ(x_[1], 7.0);
 }

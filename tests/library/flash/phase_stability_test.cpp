@@ -11,6 +11,7 @@
 #include "library/flash/density_solver.h"
 #include "library/flash/phase_stability.h"
 #include "library/properties/fugacities.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/message_numbers.h"
 
 namespace valmeko {
@@ -91,10 +92,10 @@ TEST_F(TrialPhases, AnswerDoesNotDependOnTheOrderOfTheTrials) {
     int kph;
     PhaseStability expected;
   };
-  for (const Case& c : {Case{"q 0.4", q04.T, 1, PhaseStability::kUnstable},
-                        Case{"q 0.8", q08.T, 2, PhaseStability::kUnstable},
-                        Case{"liquid", 152.8915362, 1, PhaseStability::kStable},
-                        Case{"vapour", dew.T + 5.0, 2, PhaseStability::kStable}}) {
+  for (const Case& c : {Case{"q 0.4", q04.T, kPhaseLiquid, PhaseStability::kUnstable},
+                        Case{"q 0.8", q08.T, kPhaseVapour, PhaseStability::kUnstable},
+                        Case{"liquid", 152.8915362, kPhaseLiquid, PhaseStability::kStable},
+                        Case{"vapour", dew.T + 5.0, kPhaseVapour, PhaseStability::kStable}}) {
     double D = 0.0;
     CompVec lnf{};
     ASSERT_TRUE(log_fugacities(c.T, P, z, c.kph, D, lnf)) << c.what;

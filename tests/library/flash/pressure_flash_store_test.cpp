@@ -20,6 +20,7 @@
 #include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
 #include "library/properties/pressure.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/fluid_strings.h"
 #include "library/setup/mixture_file.h"
@@ -336,10 +337,10 @@ TEST_F(PressureFlashStore, APointSatpSolvedAgainAnswersBeforeTheKeptOne) {
     std::vector<double> pressures;
     for (int k = 0; k < 24; ++k) pressures.push_back(60.0 * std::pow(1.15, k));
     for (const double P : pressures) {
-      for (const int kph : {1, 2}) ASSERT_EQ(store_point(P, z, kph).ierr, 0) << P;
+      for (const int kph : {kPhaseLiquid, kPhaseVapour}) ASSERT_EQ(store_point(P, z, kph).ierr, 0) << P;
     }
     for (const double P : pressures) {
-      for (const int kph : {1, 2}) {
+      for (const int kph : {kPhaseLiquid, kPhaseVapour}) {
         const std::string where = std::string(blend->name) + " P " + std::to_string(P) + " kph " +
                                   std::to_string(kph);
         satp_point(P * 1.02, z, kph);  // another start than the kept point's

@@ -100,28 +100,30 @@ TEST(QualityCode, FractionsStayAndCodesFollowTheSideOfTheReferencePoint) {
       {300, 500, 0.2, 99.99999999, 99.99999999, 99.99999999},
       {300, 500, 0.2, -99.99999999, -99.99999999, -99.99999999},
       // The four sides, from any value of magnitude 100 or more.
-      {400, 5000, 6, 999, 999, 999},
-      {300, 5000, 12, 999, -998, -998},
-      {400, 1000, 1, 999, 998, 998},
-      {300, 500, 12, 999, -998, -998},
-      {300, 500, 0.2, -998, 998, 998},
-      {300, 500, 12, 100, -998, -998},
-      {300, 500, 0.2, -100, 998, 998},
-      {300, 500, 12, 1e300, -998, -998},
-      {300, 500, 12, -kInf, -998, -998},
-      {300, 500, 12, kNaN, -998, -998},
+      {400, 5000, 6, kQualitySupercritical, kQualitySupercritical, kQualitySupercritical},
+      {300, 5000, 12, kQualitySupercritical, kQualitySubcooled, kQualitySubcooled},
+      {400, 1000, 1, kQualitySupercritical, kQualitySuperheated, kQualitySuperheated},
+      {300, 500, 12, kQualitySupercritical, kQualitySubcooled, kQualitySubcooled},
+      {300, 500, 0.2, kQualitySubcooled, kQualitySuperheated, kQualitySuperheated},
+      {300, 500, 12, 100, kQualitySubcooled, kQualitySubcooled},
+      {300, 500, 0.2, -100, kQualitySuperheated, kQualitySuperheated},
+      {300, 500, 12, 1e300, kQualitySubcooled, kQualitySubcooled},
+      {300, 500, 12, -kInf, kQualitySubcooled, kQualitySubcooled},
+      {300, 500, 12, kNaN, kQualitySubcooled, kQualitySubcooled},
       // Ties at the reference point belong to the upper side.
-      {kTc, kPc, 1, 999, 999, 999},
-      {300, kPc, 1, 999, -998, -998},
-      {kTc, 500, 12, 999, 998, 998},
-      {300, 500, kDc, 999, -998, -998},
+      {kTc, kPc, 1, kQualitySupercritical, kQualitySupercritical, kQualitySupercritical},
+      {300, kPc, 1, kQualitySupercritical, kQualitySubcooled, kQualitySubcooled},
+      {kTc, 500, 12, kQualitySupercritical, kQualitySuperheated, kQualitySuperheated},
+      {300, 500, kDc, kQualitySupercritical, kQualitySubcooled, kQualitySubcooled},
       // A density that compares neither way: only the two forms differ.
-      {300, 500, kNaN, 999, 999, 998},
-      {300, 500, kNaN, 150, 150, 998},
-      {300, 500, kNaN, kNaN, kNaN, 998},
-      {400, 1000, kNaN, 999, 998, 998},  // above Tc the density is not asked
-      {kNaN, 500, 12, 999, -998, -998},  // a temperature that compares neither way is below
-      {300, kNaN, 0.2, 999, 998, 998},
+      {300, 500, kNaN, kQualitySupercritical, kQualitySupercritical, kQualitySuperheated},
+      {300, 500, kNaN, 150, 150, kQualitySuperheated},
+      {300, 500, kNaN, kNaN, kNaN, kQualitySuperheated},
+      // Above Tc the density is not asked.
+      {400, 1000, kNaN, kQualitySupercritical, kQualitySuperheated, kQualitySuperheated},
+      // A temperature that compares neither way is below.
+      {kNaN, 500, 12, kQualitySupercritical, kQualitySubcooled, kQualitySubcooled},
+      {300, kNaN, 0.2, kQualitySupercritical, kQualitySuperheated, kQualitySuperheated},
   };
   for (const Case& c : cases) {
     const std::string where = "T " + std::to_string(c.T) + " P " + std::to_string(c.P) + " D " +
@@ -143,11 +145,11 @@ TEST(QualityCode, QfractLeverRuleThenCode) {
     double T, P, D, y, yl, yv, expected;
   };
   const Case cases[] = {
-      {300, 500, 12, 2.0, 1.0, 5.0, 0.25},        // a fraction
-      {300, 500, 12, 6.0, 1.0, 5.0, 1.25},        // just outside 0..1: kept
-      {300, 500, 12, 501.0, 1.0, 5.0, -998},      // q 125: a code, liquid by density
-      {400, 1000, 1, 3.0, 2.0, 2.0 + 1e-13, 998}, // no spread between yl and yv: a code
-      {300, 500, kNaN, 3.0, 2.0, 2.0, 998},       // a density that compares neither way: vapour side
+      {300, 500, 12, 2.0, 1.0, 5.0, 0.25},                         // a fraction
+      {300, 500, 12, 6.0, 1.0, 5.0, 1.25},                         // just outside 0..1: kept
+      {300, 500, 12, 501.0, 1.0, 5.0, kQualitySubcooled},          // q 125: a code, liquid by density
+      {400, 1000, 1, 3.0, 2.0, 2.0 + 1e-13, kQualitySuperheated},  // no spread between yl and yv: a code
+      {300, 500, kNaN, 3.0, 2.0, 2.0, kQualitySuperheated},        // a density that compares neither way: vapour side
   };
   for (const Case& c : cases) {
     double q = 0.0;
@@ -161,10 +163,22 @@ TEST(QualityCode, SinglePhaseQualitySnapsToTheSaturatedEndsOrBecomesACode) {
     double q, liquid_tolerance, expected;
   };
   const Case cases[] = {
-      {0.0, 1e-6, 0.0},         {-0.0, 1e-6, -0.0},      {5e-7, 1e-6, 0.0},     {5e-7, 1e-8, 999},
-      {5e-9, 1e-8, 0.0},        {1e-6, 1e-6, 999},       {1e-8, 1e-8, 999},     {0.5, 1e-6, 999},
-      {0.999999, 1e-6, 999},    {0.9999995, 1e-8, 1.0},  {1.0, 1e-6, 1.0},      {1.0000001, 1e-6, 1.0000001},
-      {-1e-9, 1e-6, -1e-9},     {998, 1e-6, 998},        {-998, 1e-6, -998},    {999, 1e-8, 999},
+      {0.0, 1e-6, 0.0},
+      {-0.0, 1e-6, -0.0},
+      {5e-7, 1e-6, 0.0},
+      {5e-7, 1e-8, kNoQuality},
+      {5e-9, 1e-8, 0.0},
+      {1e-6, 1e-6, kNoQuality},
+      {1e-8, 1e-8, kNoQuality},
+      {0.5, 1e-6, kNoQuality},
+      {0.999999, 1e-6, kNoQuality},
+      {0.9999995, 1e-8, 1.0},
+      {1.0, 1e-6, 1.0},
+      {1.0000001, 1e-6, 1.0000001},
+      {-1e-9, 1e-6, -1e-9},
+      {kQualitySuperheated, 1e-6, kQualitySuperheated},
+      {kQualitySubcooled, 1e-6, kQualitySubcooled},
+      {kQualitySupercritical, 1e-8, kQualitySupercritical},
       {kNaN, 1e-6, kNaN},
   };
   for (const Case& c : cases) {

@@ -57,52 +57,53 @@ struct RootCase {
 constexpr RootCase kCases[] = {
     // TS of a vapour below 1e-4 mol/dm3 was searched in a bracket about
     // 1e-12 mol/dm3 and stopped on a loose residual: P off 2e-5.
-    {"R134A.FLD", 300.0, 1e-3, Given::kS, 1, Expect::kSeed, kNoError, 1e-9, "dilute vapour, TS"},
-    {"R23.FLD", 122.0, 5e-4, Given::kS, 1, Expect::kSeed, kNoError, 1e-9, "vapour near the triple point, TS"},
+    {"R134A.FLD", 300.0, 1e-3, Given::kS, kLowerRoot, Expect::kSeed, kNoError, 1e-9, "dilute vapour, TS"},
+    {"R23.FLD", 122.0, 5e-4, Given::kS, kLowerRoot, Expect::kSeed, kNoError, 1e-9, "vapour near the triple point, TS"},
     // TH of a dilute vapour stopped on the zero-density end of its bracket
     // (D 0, P 0, error 0): h fixes D only to some 1e-8 at 10 kPa.
-    {"R134A.FLD", 300.0, 10.0, Given::kH, 1, Expect::kSeed, kNoError, 1e-7, "dilute vapour, TH"},
+    {"R134A.FLD", 300.0, 10.0, Given::kH, kLowerRoot, Expect::kSeed, kNoError, 1e-7, "dilute vapour, TH"},
     // Above the inversion of the enthalpy's slope: h above its zero-density
     // value has one root, on the rising side, for either flag; kr 1 answered
     // D 4e-16 with -239.
-    {"R744.FLD", 1183.5570498125578, 100081.068532643, Given::kH, 1, Expect::kSeed, kNoError, 1e-9, "only root, kr 1"},
+    {"R744.FLD", 1183.5570498125578, 100081.068532643, Given::kH, kLowerRoot, Expect::kSeed, kNoError, 1e-9,
+     "only root, kr 1"},
     // (kr 2 warns as it does wherever the isotherm has a minimum.)
-    {"R744.FLD", 1183.5570498125578, 100081.068532643, Given::kH, 2, Expect::kSeed, kHigherDensityRootTaken, 1e-9,
-     "only root, kr 2"},
+    {"R744.FLD", 1183.5570498125578, 100081.068532643, Given::kH, kHigherRoot, Expect::kSeed, kHigherDensityRootTaken,
+     1e-9, "only root, kr 2"},
     // A dilute state below the zero-density value: two roots.
-    {"R744.FLD", 1183.5570498125578, 1000.0, Given::kH, 1, Expect::kSeed, kLowerDensityRootTaken, 1e-7,
+    {"R744.FLD", 1183.5570498125578, 1000.0, Given::kH, kLowerRoot, Expect::kSeed, kLowerDensityRootTaken, 1e-7,
      "two roots, kr 1"},
-    {"R744.FLD", 1183.5570498125578, 1000.0, Given::kH, 2, Expect::kOtherRoot, kHigherDensityRootTaken, 0.0,
+    {"R744.FLD", 1183.5570498125578, 1000.0, Given::kH, kHigherRoot, Expect::kOtherRoot, kHigherDensityRootTaken, 0.0,
      "two roots, kr 2"},
     // Liquid water below its density maximum: the entropy rises with density
     // above the saturated liquid, so a liquid shares its s with a two-phase
     // state. kr 2 answered a state at negative pressure, then the two-phase
     // root with error 0 and the text of error 4.
-    {"WATER.FLD", 273.6, 500.0, Given::kS, 2, Expect::kSeed, kNoError, 1e-9, "water near 4 C, kr 2"},
-    {"WATER.FLD", 273.6, 500.0, Given::kS, 1, Expect::kTwoPhase, kNoError, 0.0, "water near 4 C, kr 1"},
+    {"WATER.FLD", 273.6, 500.0, Given::kS, kHigherRoot, Expect::kSeed, kNoError, 1e-9, "water near 4 C, kr 2"},
+    {"WATER.FLD", 273.6, 500.0, Given::kS, kLowerRoot, Expect::kTwoPhase, kNoError, 0.0, "water near 4 C, kr 1"},
     // A normal liquid's entropy falls with density: no higher root exists for a
     // two-phase entropy, and kr 2 returns the two-phase state and says so.
-    {"R134A.FLD", 250.0, 5000.0, Given::kS, 1, Expect::kSeed, kNoError, 1e-9, "compressed liquid, TS"},
+    {"R134A.FLD", 250.0, 5000.0, Given::kS, kLowerRoot, Expect::kSeed, kNoError, 1e-9, "compressed liquid, TS"},
     // Between some 0.9 Tc and Tc TH with kr 1 refused vapours at 1e-8 and
     // 1e-11 mol/dm3 with 248 (and handed out the iteration's last state,
     // D 0.5): the density iteration never closed in on a root so near the
     // zero end of [0, Dv]. h fixes D there only to its rounding: some 1e-7 of
     // D at 1e-8 mol/dm3, 1e-3 at 1e-11.
-    {"BUTANE.FLD", 387.92656249999999, 3.2254009024354906e-05, Given::kH, 1, Expect::kSeed, kNoError, 1e-6,
+    {"BUTANE.FLD", 387.92656249999999, 3.2254009024354906e-05, Given::kH, kLowerRoot, Expect::kSeed, kNoError, 1e-6,
      "butane at 0.91 Tc, 1e-8 mol/dm3"},
-    {"BUTANE.FLD", 387.92656249999999, 3.2259e-08, Given::kH, 1, Expect::kSeed, kNoError, 1e-2,
+    {"BUTANE.FLD", 387.92656249999999, 3.2259e-08, Given::kH, kLowerRoot, Expect::kSeed, kNoError, 1e-2,
      "butane at 0.91 Tc, 1e-11 mol/dm3"},
-    {"AMMONIA.FLD", 343.87787500000002, 2.8591596e-05, Given::kH, 1, Expect::kSeed, kNoError, 1e-6,
+    {"AMMONIA.FLD", 343.87787500000002, 2.8591596e-05, Given::kH, kLowerRoot, Expect::kSeed, kNoError, 1e-6,
      "ammonia at 0.85 Tc, 1e-8 mol/dm3"},
-    {"CO2.FLD", 266.63745749999998, 2.2170e-05, Given::kH, 1, Expect::kSeed, kNoError, 1e-6,
+    {"CO2.FLD", 266.63745749999998, 2.2170e-05, Given::kH, kLowerRoot, Expect::kSeed, kNoError, 1e-6,
      "CO2 at 0.88 Tc, 1e-8 mol/dm3"},
     // Above Tc the slope that tells the two roots apart was taken over a
     // relative step of 1e-6: at 1e-11 mol/dm3 its change of h lies below
     // h's rounding, and the dilute root was refused as the other one.
-    {"RC318.FLD", 393.23475000000002, 3.2695356289735756e-08, Given::kH, 1, Expect::kSeed, kLowerDensityRootTaken,
-     1e-2, "RC318 above Tc, 1e-11 mol/dm3"},
-    {"R410A", 250.0, 50.0, Given::kH, 1, Expect::kSeed, kNoError, 1e-8, "blend vapour, TH"},
-    {"R410A", 250.0, 50.0, Given::kS, 1, Expect::kSeed, kNoError, 1e-9, "blend vapour, TS"},
+    {"RC318.FLD", 393.23475000000002, 3.2695356289735756e-08, Given::kH, kLowerRoot, Expect::kSeed,
+     kLowerDensityRootTaken, 1e-2, "RC318 above Tc, 1e-11 mol/dm3"},
+    {"R410A", 250.0, 50.0, Given::kH, kLowerRoot, Expect::kSeed, kNoError, 1e-8, "blend vapour, TH"},
+    {"R410A", 250.0, 50.0, Given::kS, kLowerRoot, Expect::kSeed, kNoError, 1e-9, "blend vapour, TS"},
 };
 
 class TemperatureCaloricRoots : public setup_test::FreshLibrary {};

@@ -22,11 +22,19 @@ TEST(PhaseText, NamesEveryQualityCode) {
     const char* text;
   };
   const Case cases[] = {
-      {0.5, "Two-phase"},          {5.0, "Superheated gas"},  {-5.0, "Subcooled liquid"},
-      {0.0, "Saturated liquid"},   {1.0, "Saturated vapor"},  {999.0, "Supercritical"},
-      {998.0, "Superheated gas"},  {-998.0, "Subcooled liquid"}, {997.0, "Saturated"},
-      {-997.0, "Supercritical"},   {920.0, "Metastable"},
-      {100.0, "Error code missing:       100"}, {5000.7, "Error code missing:      5000"},
+      {0.5, "Two-phase"},
+      {5.0, "Superheated gas"},
+      {-5.0, "Subcooled liquid"},
+      {0.0, "Saturated liquid"},
+      {1.0, "Saturated vapor"},
+      {kQualitySupercritical, "Supercritical"},
+      {kQualitySuperheated, "Superheated gas"},
+      {kQualitySubcooled, "Subcooled liquid"},
+      {997.0, "Saturated"},
+      {-997.0, "Supercritical"},
+      {920.0, "Metastable"},
+      {100.0, "Error code missing:       100"},
+      {5000.7, "Error code missing:      5000"},
       {-150.9, "Error code missing:      -150"},
   };
   for (const Case& c : cases) {

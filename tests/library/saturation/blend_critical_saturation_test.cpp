@@ -73,7 +73,7 @@ class BlendSaturationNearCritical : public setup_test::FreshLibrary {};
 // the critical point, published at 344.49 K and 4901 kPa.
 TEST_F(BlendSaturationNearCritical, R410aEnvelopeReachesTheCriticalPoint) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
-  for (int kph : {1, 2}) {
+  for (int kph : {kPhaseLiquid, kPhaseVapour}) {
     double P_before = 0.0;
     for (double T : {340.0, 343.0, 343.5, 344.0, 344.3, 344.4}) {
       const std::string where = (kph == kPhaseLiquid ? "bubble point at " : "dew point at ") + std::to_string(T);
@@ -94,7 +94,7 @@ TEST_F(BlendSaturationNearCritical, R410aEnvelopeReachesTheCriticalPoint) {
 // temperature found returns the pressure.
 TEST_F(BlendSaturationNearCritical, R410aEnvelopeReachesTheCriticalPointAtGivenPressure) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
-  for (int kph : {1, 2}) {
+  for (int kph : {kPhaseLiquid, kPhaseVapour}) {
     double T_before = 0.0;
     for (double P : {4500.0, 4700.0, 4776.0, 4850.0, 4900.0, 4901.0}) {
       const std::string where = (kph == kPhaseLiquid ? "bubble point at " : "dew point at ") + std::to_string(P);
@@ -120,7 +120,7 @@ TEST_F(BlendSaturationNearCritical, R410aEnvelopeReachesTheCriticalPointAtGivenP
 // critical point (344.49 K, 4901 kPa).
 TEST_F(BlendSaturationNearCritical, R410aBeyondTheEnvelopeReturnsTheCriticalPoint) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
-  for (int kph : {1, 2}) {
+  for (int kph : {kPhaseLiquid, kPhaseVapour}) {
     for (double T : {344.6, 346.0, 360.0}) {
       const std::string where = "kph " + std::to_string(kph) + " T " + std::to_string(T);
       const SatPoint r = satt(T, z, kph);
@@ -155,7 +155,7 @@ TEST_F(BlendSaturationNearCritical, EveryPointReturnedHoldsOrIsAnError) {
                           {&setup_test::kR407C, 350.0, 361.0, 1.0, 4300.0, 4800.0, 50.0}};
   for (const Range& range : ranges) {
     const CompVec z = setup_test::LoadProjectBlend(*range.blend);
-    for (int kph : {1, 2}) {
+    for (int kph : {kPhaseLiquid, kPhaseVapour}) {
       const std::string kind = std::string(range.blend->name) + " kph " + std::to_string(kph);
       for (double T = range.T_from; T <= range.T_to; T += range.step) {
         const SatPoint r = satt(T, z, kph);
@@ -198,7 +198,7 @@ TEST_F(BlendSaturationNearCritical, PointsAtGivenPressureNextToTheCriticalPointL
   for (const PublishedCritical& row : kPublishedCritical) {
     if (row.blend == &setup_test::kR513A) continue;
     const CompVec z = setup_test::LoadProjectBlend(*row.blend);
-    for (int kph : {1, 2}) {
+    for (int kph : {kPhaseLiquid, kPhaseVapour}) {
       double T_before = 0.0;
       for (double factor : {0.94, 0.96, 0.98, 0.99}) {
         const double P = factor * row.P_critical;
@@ -231,7 +231,7 @@ TEST_F(BlendSaturationNearCritical, WalksAboveTheTopEndNextToTheCriticalPoint) {
   for (const PublishedCritical& row : kPublishedCritical) {
     if (row.blend == &setup_test::kR407C || row.blend == &setup_test::kR513A) continue;
     const CompVec z = setup_test::LoadProjectBlend(*row.blend);
-    for (int kph : {2, 1}) {
+    for (int kph : {kPhaseVapour, kPhaseLiquid}) {
       const std::string where = std::string(row.blend->name) + (kph == kPhaseLiquid ? " bubble point" : " dew point");
       double T_top = 0.0;
       const SatPoint above = satp(1.03 * row.P_critical, z, kph, T_top);
@@ -279,7 +279,7 @@ TEST_F(BlendSaturationNearCritical, NoPointAboveTheEnvelopeWhateverTheStart) {
   for (const PublishedCritical& row : kPublishedCritical) {
     const CompVec z = setup_test::LoadProjectBlend(*row.blend);
     for (double factor : {1.02, 1.028, 1.1, 1.5}) {
-      for (int kph : {1, 2}) {
+      for (int kph : {kPhaseLiquid, kPhaseVapour}) {
         for (bool flagged : {false, true}) {
           const double P = factor * row.P_critical;
           const std::string where = std::string(row.blend->name) + " kph " + std::to_string(kph) + " P " +
@@ -305,7 +305,7 @@ TEST_F(BlendSaturationNearCritical, NoPointAboveTheEnvelopeWhateverTheStart) {
 // points as SATT, and 121 beyond.
 TEST_F(BlendSaturationNearCritical, R507aPointsOfTheMixtureSolverNearTheCriticalPoint) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR507A);
-  for (int kph : {1, 2}) {
+  for (int kph : {kPhaseLiquid, kPhaseVapour}) {
     for (double T : {338.0, 340.0, 342.504, 343.5}) {
       const std::string where = "kph " + std::to_string(kph) + " T " + std::to_string(T);
       SatPoint r;
@@ -339,10 +339,13 @@ TEST_F(BlendSaturationNearCritical, LiquidsAtTheLowestTemperaturesHoldThePressur
   };
   // R508B: R23/R116 46/54 % by mass, a wide-boiling blend.
   static const setup_test::ProjectBlend kR508B{"R508B", {"R23.FLD", "R116.FLD"}, {0.6267510067007035, 0.3732489932992965}};
-  const LowPoint points[] = {{&setup_test::kR410A, 1, 0.126574817},  {&setup_test::kR410A, 2, 0.1226697059},
-                             {&setup_test::kR410A, 2, 1.601479603},  {&setup_test::kR404A, 1, 0.9137707363},
-                             {&setup_test::kR407C, 1, 0.2682340517}, {&setup_test::kR513A, 1, 0.2002287643},
-                             {&kR508B, 2, 2.604284961}};
+  const LowPoint points[] = {{&setup_test::kR410A, kPhaseLiquid, 0.126574817},
+                             {&setup_test::kR410A, kPhaseVapour, 0.1226697059},
+                             {&setup_test::kR410A, kPhaseVapour, 1.601479603},
+                             {&setup_test::kR404A, kPhaseLiquid, 0.9137707363},
+                             {&setup_test::kR407C, kPhaseLiquid, 0.2682340517},
+                             {&setup_test::kR513A, kPhaseLiquid, 0.2002287643},
+                             {&kR508B, kPhaseVapour, 2.604284961}};
   for (const LowPoint& pt : points) {
     const CompVec z = setup_test::LoadProjectBlend(*pt.blend);
     const std::string where = std::string(pt.blend->name) + " kph " + std::to_string(pt.kph) + " P " +
@@ -385,9 +388,10 @@ TEST_F(BlendSaturationNearCritical, SubstitutionPointsFarBelowTheTriplePointsAre
     int kph;
     double value;  // T [K] or P [kPa]
   };
-  const FarPoint points[] = {{"R500", false, 2, 0.0003703880598}, {"R500", false, 1, 0.0009240894773},
-                             {"R500", false, 2, 0.06626793067},   {"R516A", false, 1, 0.0008412700662},
-                             {"R408A", false, 1, 0.01357586242},  {"R516A", true, 2, 125.6179096}};
+  const FarPoint points[] = {
+      {"R500", false, kPhaseVapour, 0.0003703880598}, {"R500", false, kPhaseLiquid, 0.0009240894773},
+      {"R500", false, kPhaseVapour, 0.06626793067},   {"R516A", false, kPhaseLiquid, 0.0008412700662},
+      {"R408A", false, kPhaseLiquid, 0.01357586242},  {"R516A", true, kPhaseVapour, 125.6179096}};
   SETHPATH(PROJECT_DATA_DIR);
   for (const FarPoint& pt : points) {
     CompVec z{};

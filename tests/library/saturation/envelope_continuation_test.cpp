@@ -100,7 +100,8 @@ class EnvelopeWalkToTheTop : public setup_test::FreshLibrary,
 TEST_P(EnvelopeWalkToTheTop, PressureAboveTheTopIsRefusedWithATrueTop) {
   const TopWalkCase& c = GetParam();
   CompVec z = fresh_blend();
-  for (int kph : {2, 1}) ExpectSaturationPoint(z, kph, SatpPoint(c.p_below, z, kph), "point below the top");
+  for (int kph : {kPhaseVapour, kPhaseLiquid})
+    ExpectSaturationPoint(z, kph, SatpPoint(c.p_below, z, kph), "point below the top");
   const BlendPoint dew = SatpPoint(c.p_above, z, 2);
   ASSERT_EQ(dew.ierr, kPressureAboveCritical) << dew.herr;
   const BlendPoint bubble = SatpPoint(c.p_above, z, 1);
@@ -108,7 +109,7 @@ TEST_P(EnvelopeWalkToTheTop, PressureAboveTheTopIsRefusedWithATrueTop) {
   const double top = NamedTopPressure(bubble.herr);
   EXPECT_GT(top, c.p_below);
   EXPECT_LT(top, c.p_above);
-  for (int kph : {2, 1}) {
+  for (int kph : {kPhaseVapour, kPhaseLiquid}) {
     const std::string kind = kph == kPhaseLiquid ? "bubble point" : "dew point";
     z = fresh_blend();
     ExpectSaturationPoint(z, kph, SatpPoint(0.999 * top, z, kph), kind + " just below the top");

@@ -52,7 +52,7 @@ TEST_F(EnvelopePoints, ATemperatureMetAgainGivesTheFirstWalksPointAndAFreshWalks
   };
   for (const Case& c : {Case{&setup_test::kR410A, 343.2566}, Case{&setup_test::kR407C, 358.1255},
                         Case{&setup_test::kR513A, 367.6258}, Case{&setup_test::kR507A, 341.3076}}) {
-    for (int kph : {1, 2}) {
+    for (int kph : {kPhaseLiquid, kPhaseVapour}) {
       const std::string where = std::string(c.blend->name) + (kph == kPhaseLiquid ? " bubble" : " dew");
       const CompVec z = setup_test::LoadProjectBlend(*c.blend);
       SattPoint(c.T - 0.9, z, kph);  // sets the K-value solver's phase roots, part of the key
@@ -80,7 +80,7 @@ TEST_F(EnvelopePoints, ATemperatureMetAgainGivesTheFirstWalksPointAndAFreshWalks
 TEST_F(EnvelopePoints, AWalkThatEndsBelowTheTemperatureIsNotKept) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
   const double T = 348.5;  // above the critical point (344.5 K)
-  for (int kph : {1, 2}) {
+  for (int kph : {kPhaseLiquid, kPhaseVapour}) {
     double p = 0.0, dl = 0.0, dv = 0.0;
     CompVec x{}, y{};
     EnvelopeTop first, again;
@@ -156,7 +156,7 @@ TEST_F(EnvelopePoints, AWalkAgainAfterAFailedFirstPointGivesTheSamePointAndState
   int failures_recalled = 0;
   for (const Case& c : {Case{&setup_test::kR404A, 343.9130071}, Case{&setup_test::kR507A, 341.307589}}) {
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
-    for (int kph : {1, 2}) {
+    for (int kph : {kPhaseLiquid, kPhaseVapour}) {
       const std::string where = std::string(c.blend->name) + (kph == kPhaseLiquid ? " bubble" : " dew");
       const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
       const SatCacheState before = CurrentSatCacheState();
@@ -203,7 +203,7 @@ TEST_F(EnvelopePoints, AFailedFirstPointAnswersItsOwnStartOnly) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR404A);
   const double T = 343.9130071;
   ResetEnvelopePoints();
-  for (int kph : {1, 2}) {
+  for (int kph : {kPhaseLiquid, kPhaseVapour}) {
     double p = 0.0, dl = 0.0, dv = 0.0;
     CompVec x{}, y{};
     EnvelopeTop top;
@@ -259,7 +259,7 @@ TEST_F(EnvelopePoints, AStartAboveOrJustBelowAFailedOneIsSkippedWithTheSameWalk)
   const Case cases[] = {{343.9130071, 343.9303551, "start 0.02 K above the failed one"},
                         {344.2894770, 343.9130071, "start 0.38 K below the failed one"}};
   for (const Case& c : cases) {
-    for (int kph : {1, 2}) {
+    for (int kph : {kPhaseLiquid, kPhaseVapour}) {
       const double known = c.known, asked = c.asked;
       const std::string where = std::string(c.label) + (kph == kPhaseLiquid ? ", bubble" : ", dew");
       ResetEnvelopePoints();
@@ -309,7 +309,7 @@ TEST_F(EnvelopePoints, AStartAboveOrJustBelowAFailedOneIsSkippedWithTheSameWalk)
 TEST_F(EnvelopePoints, AWalkWhereStartsFailStartsFromTheNearestKeptPoint) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR404A);
   const double known = 343.9130071, asked = 343.9303551;
-  for (int kph : {1, 2}) {
+  for (int kph : {kPhaseLiquid, kPhaseVapour}) {
     const std::string where = kph == kPhaseLiquid ? "bubble" : "dew";
     ResetEnvelopePoints();
     KeptEnvelopePoint from;
@@ -549,8 +549,8 @@ TEST_F(EnvelopePoints, AShortWalkAskedAgainGivesTheWalksReplyAndState) {
     double T;
     int kph;
   };
-  for (const Case& c : {Case{&setup_test::kR410A, 348.5, 1}, Case{&setup_test::kR410A, 348.5, 2},
-                        Case{&setup_test::kR407C, 363.66, 2}}) {
+  for (const Case& c : {Case{&setup_test::kR410A, 348.5, kPhaseLiquid}, Case{&setup_test::kR410A, 348.5, kPhaseVapour},
+                        Case{&setup_test::kR407C, 363.66, kPhaseVapour}}) {
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     const std::string where = std::string(c.blend->name) + (c.kph == kPhaseLiquid ? " bubble" : " dew");
     ResetEnvelopePoints();

@@ -53,7 +53,7 @@ TEST_F(EnvelopeTop, PressuresAboveTheTopAreRefusedAlikeAndJustBelowItThePointsEx
   for (const Case& c : {Case{&setup_test::kR404A, 345.27, 3735.0}, Case{&setup_test::kR507A, 343.77, 3705.0},
                         Case{&setup_test::kR410A, 344.49, 4901.0}}) {
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
-    for (int kph : {1, 2}) {
+    for (int kph : {kPhaseLiquid, kPhaseVapour}) {
       const std::string name = std::string(c.blend->name) + (kph == kPhaseLiquid ? " bubble" : " dew");
       const BlendPoint first = SatpPoint(1.05 * c.Pc, z, kph);
       ASSERT_EQ(first.ierr, kPressureAboveCritical) << name << ": " << first.herr;
@@ -91,7 +91,7 @@ TEST_F(EnvelopeTop, AnotherCompositionIsNotRefusedByAKeptTop) {
   const double top = NamedTopPressure(above.herr);
   CompVec richer = r404a;  // more R134a (critical pressure 4059 kPa)
   richer[1] = 0.25, richer[2] = 0.45, richer[3] = 0.30;
-  for (int kph : {1, 2}) {
+  for (int kph : {kPhaseLiquid, kPhaseVapour}) {
     const double P = 1.01 * top;
     ExpectSaturationPoint(richer, kph, SatpPoint(P, richer, kph), "richer blend at " + std::to_string(P));
   }
@@ -258,11 +258,11 @@ TEST_F(EnvelopeTop, TemperaturesAboveTheTopAreRefusedAlikeAndBelowItThePointsExi
   };
   for (const Case& c : {Case{&setup_test::kR410A, 344.49}, Case{&setup_test::kR404A, 345.27}}) {
     std::vector<BlendPoint> far;  // 60 K above the top, from a fresh library
-    for (int kph : {1, 2}) {
+    for (int kph : {kPhaseLiquid, kPhaseVapour}) {
       far.push_back(SattPoint(c.Tc + 60.0, setup_test::LoadProjectBlend(*c.blend), kph));
     }
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
-    for (int kph : {1, 2}) {
+    for (int kph : {kPhaseLiquid, kPhaseVapour}) {
       const std::string name = std::string(c.blend->name) + (kph == kPhaseLiquid ? " bubble" : " dew");
       const BlendPoint first = SattPoint(c.Tc + 2.0, z, kph);
       ASSERT_EQ(first.ierr, kTemperatureAboveCritical) << name << ": " << first.herr;
@@ -332,9 +332,10 @@ TEST_F(EnvelopeTop, AWalkWhoseStartsAllFailIsAnsweredAsOneThatCannotStart) {
   };
   for (const Case& c : {Case{&setup_test::kR513A, 369.9}, Case{&setup_test::kR404A, 345.27}}) {
     std::vector<BlendPoint> far;
-    for (int kph : {1, 2}) far.push_back(SattPoint(c.Tc + 60.0, setup_test::LoadProjectBlend(*c.blend), kph));
+    for (int kph : {kPhaseLiquid, kPhaseVapour})
+      far.push_back(SattPoint(c.Tc + 60.0, setup_test::LoadProjectBlend(*c.blend), kph));
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
-    for (int kph : {1, 2}) {
+    for (int kph : {kPhaseLiquid, kPhaseVapour}) {
       const std::string name = std::string(c.blend->name) + (kph == kPhaseLiquid ? " bubble" : " dew");
       const BlendPoint first = SattPoint(c.Tc + 2.0, z, kph);
       ASSERT_EQ(first.ierr, kTemperatureAboveCritical) << name << ": " << first.herr;
@@ -369,7 +370,7 @@ TEST_F(EnvelopeTop, AnotherCompositionIsNotRefusedByATopAtGivenTemperature) {
   const double top = named_top_temperature(above.herr);
   CompVec richer = r404a;
   richer[1] = 0.25, richer[2] = 0.45, richer[3] = 0.30;
-  for (int kph : {1, 2}) {
+  for (int kph : {kPhaseLiquid, kPhaseVapour}) {
     const BlendPoint r = SattPoint(top + 1.0, richer, kph);
     EXPECT_EQ(r.ierr, 0) << "kph " << kph << ": " << r.herr;
     EXPECT_GT(r.Dl, r.Dv) << "kph " << kph;
@@ -404,7 +405,7 @@ TEST_F(EnvelopeTop, DewPointsAboveTheTurnOfTheDewLineAreRefusedWithoutAWalk) {
   for (const Teach& teach : {Teach{"walks at 4693 kPa", true, 4693.12421}, Teach{"walks at 361 K", false, 361.0}}) {
     setup_test::fresh_library();
     const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
-    for (int kph : {2, 1}) {
+    for (int kph : {kPhaseVapour, kPhaseLiquid}) {
       const BlendPoint r = teach.at_pressure ? SatpPoint(teach.value, z, kph) : SattPoint(teach.value, z, kph);
       EXPECT_GT(r.ierr, 0) << teach.name << " kph " << kph;
     }
@@ -472,7 +473,7 @@ TEST_F(EnvelopeTop, TemperatureFlashesAboveAKeptTopGiveTheStateOfTheWalk) {
     for (bool with_store : {false, true}) {
       const CompVec z = setup_test::LoadProjectBlend(*c.blend);
       if (with_store) {
-        for (int kph : {1, 2}) SattPoint(c.T_near, z, kph);
+        for (int kph : {kPhaseLiquid, kPhaseVapour}) SattPoint(c.T_near, z, kph);
         valmeko::EnvelopeTop top;
         EXPECT_TRUE(KnownAboveEnvelopeAtT(c.T, z, 1, top)) << c.blend->name;
         const bool dew_ends_short = c.blend == &setup_test::kR407C;

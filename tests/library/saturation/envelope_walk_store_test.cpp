@@ -77,7 +77,7 @@ TEST_F(EnvelopeWalkStore, TheSameRequestGivesTheReplyOfAFreshWalkAndLeavesTheSto
   };
   for (const Case& c : {Case{&setup_test::kR410A, 4776.1084026825883}, Case{&setup_test::kR404A, 3630.656839129495}}) {
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
-    for (int kph : {1, 2}) {
+    for (int kph : {kPhaseLiquid, kPhaseVapour}) {
       const std::string where = std::string(c.blend->name) + (kph == kPhaseLiquid ? " bubble" : " dew");
       ResetEnvelopeWalks();
       const std::array<int, 2> roots_found{FLASHFLAGS.rootx, FLASHFLAGS.rooty};
@@ -149,8 +149,8 @@ TEST_F(EnvelopeWalkStore, AWalkThatReachedItsPointIsTakenAgainUnderOtherPhaseRoo
     double P, t_guess;  // kPa, K
     int kph;
   };
-  for (const Case& c : {Case{&setup_test::kR410A, 4777.5115003400597, 345.37084079124054, 2},
-                        Case{&setup_test::kR454B, 5105.573279, 354.9, 1}}) {
+  for (const Case& c : {Case{&setup_test::kR410A, 4777.5115003400597, 345.37084079124054, kPhaseVapour},
+                        Case{&setup_test::kR454B, 5105.573279, 354.9, kPhaseLiquid}}) {
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
     const std::string where = std::string(c.blend->name) + (c.kph == kPhaseLiquid ? " bubble" : " dew");
     // Another point of the kind at given T in the walk's slot, and the roots.

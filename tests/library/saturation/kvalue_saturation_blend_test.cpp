@@ -26,20 +26,20 @@ namespace {
 struct GvCase {
   const char* blend;
   double vf;      // 0 bubble, 1 dew
-  int ityp;       // 0 pressure, 1 temperature, 6 density given
+  int ityp;       // pressure, temperature or density given
   double t, p;    // the independently computed point [K, kPa]
   double d;       // density of the phase of composition z [mol/dm3]
 };
 
 const GvCase kCases[] = {
-    {"R410A", 1.0, 1, 273.15, 798.053622072, 0.421246346084},
-    {"R410A", 0.0, 1, 273.15, 800.701959287, 16.1186149121},
-    {"R410A", 0.0, 0, 280.315289187, 1000.0, 15.712810912},
-    {"R410A", 1.0, 6, 273.15, 798.053622072, 0.421246346084},
-    {"R407C", 1.0, 1, 313.15, 1541.3206451, 0.790550914284},
-    {"R407C", 0.0, 1, 313.15, 1749.04506053, 12.3854109683},
-    {"R407C", 1.0, 0, 297.466583154, 1000.0, 0.497393521113},
-    {"R407C", 0.0, 6, 273.15, 567.869008911, 14.3406889702},
+    {"R410A", 1.0, kTemperatureGiven, 273.15, 798.053622072, 0.421246346084},
+    {"R410A", 0.0, kTemperatureGiven, 273.15, 800.701959287, 16.1186149121},
+    {"R410A", 0.0, kPressureGiven, 280.315289187, 1000.0, 15.712810912},
+    {"R410A", 1.0, kDensityGiven, 273.15, 798.053622072, 0.421246346084},
+    {"R407C", 1.0, kTemperatureGiven, 313.15, 1541.3206451, 0.790550914284},
+    {"R407C", 0.0, kTemperatureGiven, 313.15, 1749.04506053, 12.3854109683},
+    {"R407C", 1.0, kPressureGiven, 297.466583154, 1000.0, 0.497393521113},
+    {"R407C", 0.0, kDensityGiven, 273.15, 567.869008911, 14.3406889702},
 };
 
 class KValueBlendTest : public setup_test::FreshLibrary {
@@ -54,8 +54,8 @@ class KValueBlendTest : public setup_test::FreshLibrary {
     int ierr = 0;
     std::string herr;
     SATKEST(kind, t_est, p_est, z, x, y, ierr, herr);
-    T = c.ityp == 1 ? c.t : 1.01 * c.t;
-    P = c.ityp == 0 ? c.p : 0.97 * c.p;
+    T = c.ityp == kTemperatureGiven ? c.t : 1.01 * c.t;
+    P = c.ityp == kPressureGiven ? c.p : 0.97 * c.p;
     TPRHO(T, P, x, kPhaseLiquid, kNoStartValues, Dl, ierr, herr);
     TPRHO(T, P, y, kPhaseVapour, kNoStartValues, Dv, ierr, herr);
   }
@@ -69,13 +69,13 @@ TEST_F(KValueBlendTest, BothVariableSetsReachTheCheckValues) {
       z = setup_test::LoadProjectBlend(c.blend);
       loaded = c.blend;
     }
-    for (int ipv : {1, 2}) {
+    for (int ipv : {kIterateOnPressure, kIterateOnDensities}) {
       double T = 0.0, P = 0.0, Dl = 0.0, Dv = 0.0;
       CompVec x{}, y{};
       RoughStart(c, z, T, P, Dl, Dv, x, y);
       int ierr = 0;
       std::string herr;
-      SATGV(T, P, z, c.vf, c.d, ipv, c.ityp, 0, Dl, Dv, x, y, ierr, herr);
+      SATGV(T, P, z, c.vf, c.d, ipv, c.ityp, kNoSplineStart, Dl, Dv, x, y, ierr, herr);
       const std::string where = std::string(c.blend) + " vf " + std::to_string(c.vf) + " ityp " +
                                 std::to_string(c.ityp) + " ipv " + std::to_string(ipv);
       ASSERT_EQ(ierr, 0) << herr << " " << where;
@@ -112,7 +112,7 @@ TEST_F(KValueBlendTest, FailedIncipientPhaseEndsTheCall) {
   double T = 273.15, P = 800.0, Dl = 16.1, Dv = dv_start;
   int ierr = 0;
   std::string herr;
-  SATGV(T, P, z, 0.0, 0.0, 2, 1, 0, Dl, Dv, x, y, ierr, herr);
+  SATGV(T, P, z, 0.0, 0.0, kIterateOnDensities, kTemperatureGiven, kNoSplineStart, Dl, Dv, x, y, ierr, herr);
   EXPECT_GT(ierr, 0) << herr;
   EXPECT_NE(ierr, kIterationNotConverged) << herr;  // the fugacities' own error, not a spent iteration
   // No step was taken on the liquid's equations alone.

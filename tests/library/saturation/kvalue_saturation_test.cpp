@@ -60,7 +60,7 @@ TEST_F(KValueSaturationTest, InputErrors) {
     double T = 300.0, P = 1000.0, Dl = c.dl, Dv = c.dv;
     int ierr = 0;
     std::string herr;
-    SATGV(T, P, zz, c.vf, 0.0, 1, 1, 0, Dl, Dv, x, y, ierr, herr);
+    SATGV(T, P, zz, c.vf, 0.0, kIterateOnPressure, kTemperatureGiven, kNoSplineStart, Dl, Dv, x, y, ierr, herr);
     EXPECT_EQ(ierr, c.err) << herr;
     EXPECT_EQ(x[1], 0.25);
     EXPECT_EQ(y[1], 0.75);

@@ -86,7 +86,7 @@ TEST_F(MixtureSaturationTest, WrongModeIsAWrongInputValue) {
 struct BlendPoint {
   const char* files[3];
   double z[3];
-  int mode;        // SATTP iFlash: 1, 2 at given T; 3, 4 at given P
+  int mode;        // SATTP iFlash: a bubble or dew point at given T or P
   double given;    // K or kPa
   double result;   // kPa or K
   double density;  // saturated-phase density of the given side [mol/dm3]
@@ -100,36 +100,36 @@ constexpr double kR513A[3] = {0.532425740212, 0.467574259788, 0.0};
 
 #define BLEND(name, f1, f2, f3) {f1, f2, f3}, {name[0], name[1], name[2]}
 const BlendPoint kBlendPoints[] = {
-    {BLEND(kR410A, "R32.FLD", "R125.FLD", nullptr), 1, 273.15, 800.701959287, 16.1186149121},
-    {BLEND(kR410A, "R32.FLD", "R125.FLD", nullptr), 2, 273.15, 798.053622072, 0.421246346084},
-    {BLEND(kR410A, "R32.FLD", "R125.FLD", nullptr), 1, 313.15, 2425.64359128, 13.4370116674},
-    {BLEND(kR410A, "R32.FLD", "R125.FLD", nullptr), 2, 313.15, 2418.69813663, 1.42279464785},
-    {BLEND(kR410A, "R32.FLD", "R125.FLD", nullptr), 3, 1000.0, 280.315289187, 15.712810912},
-    {BLEND(kR410A, "R32.FLD", "R125.FLD", nullptr), 4, 1000.0, 280.424141372, 0.530617529677},
-    {BLEND(kR404A, "R125.FLD", "R143A.FLD", "R134A.FLD"), 1, 273.15, 610.191934505, 11.7824628919},
-    {BLEND(kR404A, "R125.FLD", "R143A.FLD", "R134A.FLD"), 2, 273.15, 600.329712412, 0.312134375234},
-    {BLEND(kR404A, "R125.FLD", "R143A.FLD", "R134A.FLD"), 1, 313.15, 1829.4143634, 9.88330661905},
-    {BLEND(kR404A, "R125.FLD", "R143A.FLD", "R134A.FLD"), 2, 313.15, 1814.6453953, 1.04061583901},
-    {BLEND(kR404A, "R125.FLD", "R143A.FLD", "R134A.FLD"), 3, 1000.0, 289.789520669, 11.0881263927},
-    {BLEND(kR404A, "R125.FLD", "R143A.FLD", "R134A.FLD"), 4, 1000.0, 290.230038876, 0.528810035172},
-    {BLEND(kR407C, "R32.FLD", "R125.FLD", "R134A.FLD"), 1, 273.15, 567.869008911, 14.3406889702},
-    {BLEND(kR407C, "R32.FLD", "R125.FLD", "R134A.FLD"), 2, 273.15, 460.713246173, 0.228399102545},
-    {BLEND(kR407C, "R32.FLD", "R125.FLD", "R134A.FLD"), 1, 313.15, 1749.04506053, 12.3854109683},
-    {BLEND(kR407C, "R32.FLD", "R125.FLD", "R134A.FLD"), 2, 313.15, 1541.3206451, 0.790550914284},
-    {BLEND(kR407C, "R32.FLD", "R125.FLD", "R134A.FLD"), 3, 1000.0, 291.835858773, 13.5043567458},
-    {BLEND(kR407C, "R32.FLD", "R125.FLD", "R134A.FLD"), 4, 1000.0, 297.466583154, 0.497393521113},
-    {BLEND(kR454B, "R32.FLD", "R1234YF.FLD", nullptr), 1, 273.15, 767.412880197, 17.2808555188},
-    {BLEND(kR454B, "R32.FLD", "R1234YF.FLD", nullptr), 2, 273.15, 732.42234193, 0.379233646023},
-    {BLEND(kR454B, "R32.FLD", "R1234YF.FLD", nullptr), 1, 313.15, 2313.6138042, 14.6421740966},
-    {BLEND(kR454B, "R32.FLD", "R1234YF.FLD", nullptr), 2, 313.15, 2232.62343275, 1.24513038072},
-    {BLEND(kR454B, "R32.FLD", "R1234YF.FLD", nullptr), 3, 1000.0, 281.757477034, 16.7866253215},
-    {BLEND(kR454B, "R32.FLD", "R1234YF.FLD", nullptr), 4, 1000.0, 283.252868828, 0.519565696694},
-    {BLEND(kR513A, "R1234YF.FLD", "R134A.FLD", nullptr), 1, 273.15, 323.434782205, 11.2645006306},
-    {BLEND(kR513A, "R1234YF.FLD", "R134A.FLD", nullptr), 2, 273.15, 323.176363293, 0.157848821771},
-    {BLEND(kR513A, "R1234YF.FLD", "R134A.FLD", nullptr), 1, 313.15, 1066.73535557, 9.90849547582},
-    {BLEND(kR513A, "R1234YF.FLD", "R134A.FLD", nullptr), 2, 313.15, 1066.70665678, 0.527327162529},
-    {BLEND(kR513A, "R1234YF.FLD", "R134A.FLD", nullptr), 3, 1000.0, 310.667211522, 10.005005021},
-    {BLEND(kR513A, "R1234YF.FLD", "R134A.FLD", nullptr), 4, 1000.0, 310.667734198, 0.492075356916},
+    {BLEND(kR410A, "R32.FLD", "R125.FLD", nullptr), kBubbleAtT, 273.15, 800.701959287, 16.1186149121},
+    {BLEND(kR410A, "R32.FLD", "R125.FLD", nullptr), kDewAtT, 273.15, 798.053622072, 0.421246346084},
+    {BLEND(kR410A, "R32.FLD", "R125.FLD", nullptr), kBubbleAtT, 313.15, 2425.64359128, 13.4370116674},
+    {BLEND(kR410A, "R32.FLD", "R125.FLD", nullptr), kDewAtT, 313.15, 2418.69813663, 1.42279464785},
+    {BLEND(kR410A, "R32.FLD", "R125.FLD", nullptr), kBubbleAtP, 1000.0, 280.315289187, 15.712810912},
+    {BLEND(kR410A, "R32.FLD", "R125.FLD", nullptr), kDewAtP, 1000.0, 280.424141372, 0.530617529677},
+    {BLEND(kR404A, "R125.FLD", "R143A.FLD", "R134A.FLD"), kBubbleAtT, 273.15, 610.191934505, 11.7824628919},
+    {BLEND(kR404A, "R125.FLD", "R143A.FLD", "R134A.FLD"), kDewAtT, 273.15, 600.329712412, 0.312134375234},
+    {BLEND(kR404A, "R125.FLD", "R143A.FLD", "R134A.FLD"), kBubbleAtT, 313.15, 1829.4143634, 9.88330661905},
+    {BLEND(kR404A, "R125.FLD", "R143A.FLD", "R134A.FLD"), kDewAtT, 313.15, 1814.6453953, 1.04061583901},
+    {BLEND(kR404A, "R125.FLD", "R143A.FLD", "R134A.FLD"), kBubbleAtP, 1000.0, 289.789520669, 11.0881263927},
+    {BLEND(kR404A, "R125.FLD", "R143A.FLD", "R134A.FLD"), kDewAtP, 1000.0, 290.230038876, 0.528810035172},
+    {BLEND(kR407C, "R32.FLD", "R125.FLD", "R134A.FLD"), kBubbleAtT, 273.15, 567.869008911, 14.3406889702},
+    {BLEND(kR407C, "R32.FLD", "R125.FLD", "R134A.FLD"), kDewAtT, 273.15, 460.713246173, 0.228399102545},
+    {BLEND(kR407C, "R32.FLD", "R125.FLD", "R134A.FLD"), kBubbleAtT, 313.15, 1749.04506053, 12.3854109683},
+    {BLEND(kR407C, "R32.FLD", "R125.FLD", "R134A.FLD"), kDewAtT, 313.15, 1541.3206451, 0.790550914284},
+    {BLEND(kR407C, "R32.FLD", "R125.FLD", "R134A.FLD"), kBubbleAtP, 1000.0, 291.835858773, 13.5043567458},
+    {BLEND(kR407C, "R32.FLD", "R125.FLD", "R134A.FLD"), kDewAtP, 1000.0, 297.466583154, 0.497393521113},
+    {BLEND(kR454B, "R32.FLD", "R1234YF.FLD", nullptr), kBubbleAtT, 273.15, 767.412880197, 17.2808555188},
+    {BLEND(kR454B, "R32.FLD", "R1234YF.FLD", nullptr), kDewAtT, 273.15, 732.42234193, 0.379233646023},
+    {BLEND(kR454B, "R32.FLD", "R1234YF.FLD", nullptr), kBubbleAtT, 313.15, 2313.6138042, 14.6421740966},
+    {BLEND(kR454B, "R32.FLD", "R1234YF.FLD", nullptr), kDewAtT, 313.15, 2232.62343275, 1.24513038072},
+    {BLEND(kR454B, "R32.FLD", "R1234YF.FLD", nullptr), kBubbleAtP, 1000.0, 281.757477034, 16.7866253215},
+    {BLEND(kR454B, "R32.FLD", "R1234YF.FLD", nullptr), kDewAtP, 1000.0, 283.252868828, 0.519565696694},
+    {BLEND(kR513A, "R1234YF.FLD", "R134A.FLD", nullptr), kBubbleAtT, 273.15, 323.434782205, 11.2645006306},
+    {BLEND(kR513A, "R1234YF.FLD", "R134A.FLD", nullptr), kDewAtT, 273.15, 323.176363293, 0.157848821771},
+    {BLEND(kR513A, "R1234YF.FLD", "R134A.FLD", nullptr), kBubbleAtT, 313.15, 1066.73535557, 9.90849547582},
+    {BLEND(kR513A, "R1234YF.FLD", "R134A.FLD", nullptr), kDewAtT, 313.15, 1066.70665678, 0.527327162529},
+    {BLEND(kR513A, "R1234YF.FLD", "R134A.FLD", nullptr), kBubbleAtP, 1000.0, 310.667211522, 10.005005021},
+    {BLEND(kR513A, "R1234YF.FLD", "R134A.FLD", nullptr), kDewAtP, 1000.0, 310.667734198, 0.492075356916},
 };
 #undef BLEND
 
@@ -152,15 +152,15 @@ TEST_F(BlendSaturationTest, BubbleAndDewPointsOfFiveBlends) {
     SETUP(nc, files, "HMX.BNC", "DEF", ierr, herr);
     ASSERT_LE(ierr, 0) << herr;
     double D = c.density;
-    TPRHO(c.mode <= 2 ? c.given : c.result, c.mode <= 2 ? c.result : c.given, z,
-          c.mode % 2 == 1 ? kPhaseLiquid : kPhaseVapour, kNoStartValues, D, ierr, herr);
+    TPRHO(IsKindAtT(c.mode) ? c.given : c.result, IsKindAtT(c.mode) ? c.result : c.given, z,
+          IsBubbleKind(c.mode) ? kPhaseLiquid : kPhaseVapour, kNoStartValues, D, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr << " density of " << c.files[0] << " mode " << c.mode << " at " << c.given;
-    double T = c.mode <= 2 ? c.given : 0.0, P = c.mode <= 2 ? 0.0 : c.given;
+    double T = IsKindAtT(c.mode) ? c.given : 0.0, P = IsKindAtT(c.mode) ? 0.0 : c.given;
     double Dl = 0.0, Dv = 0.0, q = 0.0;
     CompVec x{}, y{};
     SATTP(T, P, z, c.mode, 0, D, Dl, Dv, x, y, q, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr << " mode " << c.mode << " at " << c.given;
-    const double result = c.mode <= 2 ? P : T;
+    const double result = IsKindAtT(c.mode) ? P : T;
     EXPECT_NEAR(result / c.result, 1.0, 1e-6) << c.files[0] << " mode " << c.mode << " at " << c.given;
     EXPECT_NEAR(D / c.density, 1.0, 1e-6) << c.files[0] << " mode " << c.mode << " at " << c.given;
     EXPECT_EQ(FLASHFLAGS.nesting, 0);
@@ -302,10 +302,10 @@ TEST_F(BlendSaturationTest, BubblePointLiquidsHoldThePressureOfThePoint) {
   ASSERT_TRUE(SetUpR407C(z));
   int ierr = 0;
   std::string herr;
-  for (int mode : {1, 3}) {
+  for (int mode : {kBubbleAtT, kBubbleAtP}) {
     for (int k = 0; k < 8; ++k) {
       // From about 0.5 kPa, where a stiff liquid's pressure is most sensitive to its density, to 500 kPa.
-      double T = mode == 1 ? 170.0 + 10.0 * k : 0.0, P = mode == 1 ? 0.0 : 0.5 * std::pow(2.7, k);
+      double T = mode == kBubbleAtT ? 170.0 + 10.0 * k : 0.0, P = mode == kBubbleAtT ? 0.0 : 0.5 * std::pow(2.7, k);
       double D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
       CompVec x{}, y{};
       SATTP(T, P, z, mode, 0, D, Dl, Dv, x, y, q, ierr, herr);
@@ -341,8 +341,8 @@ TEST_F(BlendSaturationTest, PointsStartedFromTheLastOneAreTheColdPoints) {
     ASSERT_TRUE(SetUpFileBlend(b.files, b.z, z, nc));
     int ierr = 0;
     std::string herr;
-    for (int mode = 1; mode <= 4; ++mode) {
-      const bool given_t = mode <= 2;
+    for (int mode = kBubbleAtT; mode <= kDewAtP; ++mode) {
+      const bool given_t = IsKindAtT(mode);
       // 0.3 K or 1 % steps, then one step too far to start from the last point.
       std::vector<double> given;
       for (int k = 0; k < 6; ++k) given.push_back(given_t ? 250.0 + 0.3 * k : 600.0 * std::pow(1.01, k));
@@ -360,7 +360,8 @@ TEST_F(BlendSaturationTest, PointsStartedFromTheLastOneAreTheColdPoints) {
         if (k == given.size() - 1) {
           // A wrong last point: the dew point's liquid and vapour as the bubble point's.
           auto& c = SATCACHECMN;
-          const auto s = static_cast<std::size_t>(mode), other = static_cast<std::size_t>(mode % 2 == 1 ? mode + 1 : mode - 1);
+          const auto s = static_cast<std::size_t>(mode),
+                     other = static_cast<std::size_t>(IsBubbleKind(mode) ? mode + 1 : mode - 1);
           if (FLASHFLAGS.satcachevalid[other - 1] != 0) {
             c.x[s] = c.y[other], c.y[s] = c.x[other], c.dl[s] = c.dv[other], c.dv[s] = c.dl[other];
           }

@@ -27,7 +27,7 @@ namespace {
 // Independently computed bubble and dew points (mole fractions as given there).
 struct SubstitutionCase {
   const char* blend;
-  int kph;         // 1 bubble, 2 dew
+  int kph;         // kPhaseLiquid: bubble point, kPhaseVapour: dew point
   bool at_t;       // true: SATT at `given` K; false: SATP at `given` kPa
   double given;
   double result;   // kPa or K
@@ -35,18 +35,18 @@ struct SubstitutionCase {
 };
 
 const SubstitutionCase kCases[] = {
-    {"R410A", 1, true, 273.15, 800.701959287, 16.1186149121},
-    {"R410A", 2, true, 273.15, 798.053622072, 0.421246346084},
-    {"R410A", 1, true, 313.15, 2425.64359128, 13.4370116674},
-    {"R410A", 2, true, 313.15, 2418.69813663, 1.42279464785},
-    {"R410A", 1, false, 1000.0, 280.315289187, 15.712810912},
-    {"R410A", 2, false, 1000.0, 280.424141372, 0.530617529677},
-    {"R407C", 1, true, 273.15, 567.869008911, 14.3406889702},
-    {"R407C", 2, true, 273.15, 460.713246173, 0.228399102545},
-    {"R407C", 1, true, 313.15, 1749.04506053, 12.3854109683},
-    {"R407C", 2, true, 313.15, 1541.3206451, 0.790550914284},
-    {"R407C", 1, false, 1000.0, 291.835858773, 13.5043567458},
-    {"R407C", 2, false, 1000.0, 297.466583154, 0.497393521113},
+    {"R410A", kPhaseLiquid, true, 273.15, 800.701959287, 16.1186149121},
+    {"R410A", kPhaseVapour, true, 273.15, 798.053622072, 0.421246346084},
+    {"R410A", kPhaseLiquid, true, 313.15, 2425.64359128, 13.4370116674},
+    {"R410A", kPhaseVapour, true, 313.15, 2418.69813663, 1.42279464785},
+    {"R410A", kPhaseLiquid, false, 1000.0, 280.315289187, 15.712810912},
+    {"R410A", kPhaseVapour, false, 1000.0, 280.424141372, 0.530617529677},
+    {"R407C", kPhaseLiquid, true, 273.15, 567.869008911, 14.3406889702},
+    {"R407C", kPhaseVapour, true, 273.15, 460.713246173, 0.228399102545},
+    {"R407C", kPhaseLiquid, true, 313.15, 1749.04506053, 12.3854109683},
+    {"R407C", kPhaseVapour, true, 313.15, 1541.3206451, 0.790550914284},
+    {"R407C", kPhaseLiquid, false, 1000.0, 291.835858773, 13.5043567458},
+    {"R407C", kPhaseVapour, false, 1000.0, 297.466583154, 0.497393521113},
 };
 
 class MixtureSubstitutionTest : public setup_test::FreshLibrary {};
@@ -99,7 +99,7 @@ TEST_F(MixtureSubstitutionTest, NearCriticalPointSattAnswersByItsOwnIteration) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
   const double t = 340.0;
   double pb = 0.0;
-  for (int kph : {1, 2}) {
+  for (int kph : {kPhaseLiquid, kPhaseVapour}) {
     double p = 0.0, dl = 0.0, dv = 0.0;
     CompVec x{}, y{};
     int ierr = 0;

@@ -12,6 +12,7 @@
 #include "blend_point_checks.h"
 #include "library/eos/pressure.h"
 #include "library/properties/free_energy.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_failures.h"
 #include "library/services/flash_flags.h"
@@ -223,7 +224,9 @@ TEST(SaturationCallsTest, RefusedKindsKeepTheHeldState) {
     bool at_t;
     int code;
   };
-  constexpr Case kRefused[] = {{true, 0}, {true, 5}, {true, -4}, {false, 0}, {false, -1}, {false, 5}};
+  constexpr Case kRefused[] = {
+      {true, kPhaseNotGiven},  {true, kPhaseSublimation + 1},  {true, kPhaseMeltingUnchecked - 1},
+      {false, kPhaseNotGiven}, {false, kPhaseLiquidUnchecked}, {false, kPhaseSublimation + 1}};
   for (const Case& c : kRefused) {
     const std::string where = std::string(c.at_t ? "at T" : "at P") + " kind " + std::to_string(c.code);
     std::string herr;

@@ -62,7 +62,7 @@ TEST(SaturationLineTest, ClapeyronSlopeAndSaturationHeatCapacities) {
   for (const double t : {200.0, 280.0, 350.0}) {
     const SaturatedPure lo = SaturatedAt(t - dt), hi = SaturatedAt(t + dt);
     const double slope = (hi.p - lo.p) / (2.0 * dt);
-    for (const int kph : {1, 2}) {
+    for (const int kph : {kPhaseLiquid, kPhaseVapour}) {
       double p = 0.0, d = 0.0, csat = 0.0, dpdt = 0.0, p2 = 0.0, d2 = 0.0, csat2 = 0.0;
       int ierr = 0;
       std::string herr;

@@ -211,7 +211,7 @@ TEST(SaturationTest, TriplePointPressureGivesTheTriplePoint) {
       if (published) UsePublishedGasConstants();
       const double ttp = FLDCONST.ttpn[1], ptp = FLDCONST.ptpn[1];
       for (const double factor : {1.0, 1.0005}) {
-        for (const int kph : {1, 2}) {
+        for (const int kph : {kPhaseLiquid, kPhaseVapour}) {
           const std::string where = file + (published ? " published R" : "") + " P/Ptp=" + std::to_string(factor);
           const SatState s = SatAtP(factor * ptp, kph);
           ASSERT_EQ(s.ierr, 0) << where << ": " << s.herr;
@@ -277,9 +277,10 @@ TEST(SaturationTest, PhaseFlagsOutsideTheSetAreRefused) {
       int kph;
       bool satt_refuses, satp_refuses;
     };
-    const Case cases[] = {{0, true, true},    {5, true, true},    {7, true, true},   {99, true, true},
-                          {-4, true, true},   {-5, true, true},   {-1, false, true}, {-2, false, true},
-                          {-3, false, true},  {1, false, false},  {2, false, false}};
+    std::vector<Case> cases = {{kPhaseNotGiven, true, true},         {kPhaseLiquidUnchecked, false, true},
+                               {kPhaseVapourUnchecked, false, true}, {kPhaseMeltingUnchecked, false, true},
+                               {kPhaseLiquid, false, false},         {kPhaseVapour, false, false}};
+    for (const int not_a_phase : {5, 7, 99, -4, -5}) cases.push_back({not_a_phase, true, true});
     for (const Case& c : cases) {
       const std::string where = std::string(fluid.name) + " kph=" + std::to_string(c.kph);
       double p = -7.0, t = -7.0, dl = -7.0, dv = -7.0;
@@ -309,7 +310,7 @@ TEST(SaturationTest, PhaseFlagsOutsideTheSetAreRefused) {
       ExpectFlagsAtRest();
     }
     // The flags without the state check give the same line as theirs with it.
-    for (const int kph : {1, 2}) {
+    for (const int kph : {kPhaseLiquid, kPhaseVapour}) {
       double p1 = 0.0, p2 = 0.0, dl = 0.0, dv = 0.0;
       CompVec x{}, y{};
       int ierr = 0;

@@ -83,13 +83,13 @@ TEST_F(StartEstimateMemoTest, AnswersOnlyItsOwnCall) {
   const CompVec z = blend(0.697614699376);
   CompVec nudged = z;
   nudged[1] = std::nextafter(z[1], 1.0);
-  const Call first{1, 2, 2700.0, z};
+  const Call first{kPhaseLiquid, kGuessGivenP, 2700.0, z};
   const Call others[] = {
-      {1, 2, 2700.0, z},   // the same call
-      {2, 2, 2700.0, z},   // the other kind
-      {1, 1, 2700.0, z},   // T given, with the same number
-      {1, 2, 2700.5, z},   // another pressure
-      {1, 2, 2700.0, nudged},
+      {kPhaseLiquid, kGuessGivenP, 2700.0, z},  // the same call
+      {kPhaseVapour, kGuessGivenP, 2700.0, z},  // the other kind
+      {kPhaseLiquid, kGuessGivenT, 2700.0, z},  // T given, with the same number
+      {kPhaseLiquid, kGuessGivenP, 2700.5, z},  // another pressure
+      {kPhaseLiquid, kGuessGivenP, 2700.0, nudged},
   };
   for (const Call& other : others) {
     const std::string where = "kph " + std::to_string(other.kph) + " ityp " + std::to_string(other.ityp) + " at " +
@@ -105,7 +105,7 @@ TEST_F(StartEstimateMemoTest, AnswersOnlyItsOwnCall) {
 // Another set-up with the same mole fractions (R454B's components in place
 // of R410A's) never meets the kept estimate of the first.
 TEST_F(StartEstimateMemoTest, AnotherSetUpGetsItsOwnEstimate) {
-  const Call call{2, 1, 300.0, blend(0.697614699376)};
+  const Call call{kPhaseVapour, kGuessGivenT, 300.0, blend(0.697614699376)};
   load({"R32.FLD", "R1234YF.FLD"});
   const Estimate expected = fresh_estimate(call);
   ASSERT_EQ(expected.ierr, 0) << expected.herr;

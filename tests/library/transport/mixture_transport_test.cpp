@@ -106,7 +106,7 @@ TEST_F(MixtureTransportTest, BlendLiesWithinTheBandOfItsComponents) {
   for (const ProjectBlend& b : kBlends) {
     const CompVec z = setup_test::LoadProjectBlend(b);
     for (double T : kTemperatures) {
-      for (int kph : {1, 2}) {
+      for (int kph : {kPhaseLiquid, kPhaseVapour}) {
         const Values mix = Saturated(T, z, kph);
         Values lo{1e300, 1e300}, hi{0.0, 0.0};
         for (std::size_t i = 1; i <= b.files.size(); ++i) {

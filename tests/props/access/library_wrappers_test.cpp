@@ -93,7 +93,7 @@ TEST_F(LibraryWrappersTest, PhaseRootFromAFarStartingVolume) {
 
 TEST_F(LibraryWrappersTest, EnthalpyOnlyCallAndCriticalPoint) {
   double h = 1, cv = 1, cp = 1, w = 1;
-  HTVW(1, 300.0, 0.1, z_, h, cv, cp, w);
+  HTVW(kEnthalpyOnly, 300.0, 0.1, z_, h, cv, cp, w);
   double expected = 0.0;
   valmeko::HOFTD(300.0, 10.0, z_, expected);
   EXPECT_DOUBLE_EQ(h, expected);
