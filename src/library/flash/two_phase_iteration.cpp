@@ -98,6 +98,7 @@ struct Passes {
 // phases' start compositions at the first pass and when they are asked for.
 void begin_pass(Ab2& a, Bounds& b, State& s, Passes& p, int j, double& iter_value) {
   TOLX10(a.tol, j, 10, 15, 22, 30, 35);
+  TOLX10(a.balance, j, 10, 15, 22, 30, 35);
   a.tol = std::min(a.tol, kLoosestTolerance);
   if (a.c1 == 'T') s.P = iter_value;
   else s.T = iter_value;

@@ -9,8 +9,7 @@ namespace valmeko {
 namespace two_phase {
 namespace {
 
-constexpr double kBalance = 1e-9;         // largest miss of the balance of z a quality residual may leave
-constexpr double kLoosestQuality = 1e-6;  // and the largest quality residual at all
+constexpr double kLoosestQuality = 1e-6;  // the largest quality residual at all
 constexpr double kCaloricMiss = 1e-7;     // relative miss of h, s or e a caloric residual may leave
 // Given the density, T follows h, s or e only through the slope of the
 // two-phase state along its isochore and P through the saturation pressure's
@@ -57,7 +56,7 @@ double accepted_residual(const Ab2& a, const State& s) {
   }
   double gap = 0.0;
   for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(s.y[i] - s.x[i]));
-  return gap > 0.0 ? std::max(a.tol, std::min(kLoosestQuality, kBalance / gap)) : a.tol;
+  return gap > 0.0 ? std::min(kLoosestQuality, a.balance / gap) : a.tol;
 }
 
 void full_secant(const Pass& last, const IterState& it, double current, double f, double& next) {
