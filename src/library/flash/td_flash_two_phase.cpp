@@ -190,12 +190,15 @@ Step bubble_point(TdWork& w, Outputs& o) {
 // saturated liquid's, or so close that the bubble point's phases at the lever
 // rule's vapour fraction close the balance of z. The vapour fraction alone
 // cannot tell: where the incipient vapour is a million times less dense than
-// the liquid, it stays below 1e-9 for liquids 0.1 % lighter or denser.
+// the liquid, it stays below 1e-9 for liquids 0.1 % lighter or denser. A
+// fraction that closes the balance to kLoosestBalance there is too small for
+// a split at P to resolve (the quality flashes take q below 1e-8 for the
+// bubble point too).
 bool on_bubble_end(const TdWork& w, const Outputs& o) {
   if (w.bubble != kExact || !(o.Dv > 0.0)) return false;
   if (std::abs(std::log(w.D / o.Dl)) < w.tol) return true;
   const double q = lever_quality(w.D, o.Dl, o.Dv);
-  return q > 0.0 && balance_miss(*w.z, *w.z, last_call.yb, q) <= kBalance;
+  return q > 0.0 && balance_miss(*w.z, *w.z, last_call.yb, q) <= kLoosestBalance;
 }
 
 // A density on a saturated end: the state is that saturation point, with its
