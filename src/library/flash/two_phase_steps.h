@@ -35,6 +35,12 @@ struct TemperatureSpan {
 // differ little (a near-azeotrope) a larger dq still closes the balance.
 double accepted_residual(const Ab2& a, const State& s);
 
+// Quality residual a single split closing the balance of z to 1e-9 leaves
+// (the phases then sit within some 1e-9 of the split at the root): from
+// there the last two splits place the root between them (see
+// interpolated_at_quality).
+double single_split_residual(const Ab2& a, const State& s);
+
 // Given T, a caloric residual f leaves q off by about f and the bulk density
 // off by f D |1/Dv - 1/Dl|, some Dl/Dv times f near the bubble line: the
 // residual that keeps D within 1e-10 (not below what h, s or e resolve).

@@ -148,5 +148,26 @@ TEST_F(BlendCaloricSplitDensity, QualityAndDensityFlashesCloseTheBalanceOfTheBle
   }
 }
 
+// PQFLSH (the condenser's state of a blend at its pressure) closes the
+// balance as TQFLSH does, with phases in equilibrium; TQFLSH at its
+// temperature gives the pressure back.
+TEST_F(BlendCaloricSplitDensity, QualityFlashAtPressureClosesTheBalanceAndReturnsThroughTheTemperature) {
+  for (const Balanced& c : kBalanced) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const int n = components(*c.blend);
+    const double P = flash_test::TqFlash(c.T, 0.5, z).P;
+    for (double q : kQualities) {
+      const std::string where = std::string(c.blend->name) + " P " + std::to_string(P) + " q " + std::to_string(q);
+      const State pq = flash_test::PqFlash(P, q, z);
+      ASSERT_EQ(pq.ierr, 0) << where << ": " << pq.herr;
+      EXPECT_LE(balance_miss(pq, z, n), balance_tolerance(*c.blend)) << where;
+      EXPECT_LE(fugacity_miss(pq, n), 1e-11) << where;
+      const State tq = flash_test::TqFlash(pq.T, q, z);
+      ASSERT_EQ(tq.ierr, 0) << where << " TQ: " << tq.herr;
+      EXPECT_NEAR(tq.P / P, 1.0, 1e-10) << where << " TQ";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace valmeko
