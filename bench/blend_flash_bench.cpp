@@ -111,6 +111,38 @@ void phflsh_two_phase(benchmark::State& state, const CompVec& z, double P) {
   if (last.ierr > 0 || last.q < 0.39 || last.q > 0.41) state.SkipWithError(("PHFLSH: " + last.herr).c_str());
 }
 
+// TQFLSH and PQFLSH of a blend inside the dome, at a vapour fraction of 0.4
+// and next to the bubble line (1e-3): T moved by 1 mK, P by 1 Pa every call,
+// so that the saturation store does not answer (R407C at 300 K, R410A at
+// 2000 kPa).
+void quality_flash_alternating(benchmark::State& state, const CompVec& z, bool given_T, double value, double q) {
+  double T = 0, P = 0, D = 0, Dl = 0, Dv = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  const double step = given_T ? 0.001 : 1.0;
+  double v = value;
+  for (auto _ : state) {
+    if (given_T) valmeko::TQFLSH(v, q, z, 1, P, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+    else valmeko::PQFLSH(v, q, z, 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+    benchmark::DoNotOptimize(D);
+    v = v == value ? value + step : value;
+  }
+  if (ierr != 0) state.SkipWithError(herr.c_str());
+}
+void BM_TQFLSH_R407C_TwoPhase(benchmark::State& state) {
+  quality_flash_alternating(state, load_r407c(), true, 300.0, 0.4);
+}
+void BM_TQFLSH_R407C_NearBubble(benchmark::State& state) {
+  quality_flash_alternating(state, load_r407c(), true, 300.0, 1e-3);
+}
+void BM_PQFLSH_R410A_TwoPhase(benchmark::State& state) {
+  quality_flash_alternating(state, load_r410a(), false, 2000.0, 0.4);
+}
+void BM_PQFLSH_R410A_NearBubble(benchmark::State& state) {
+  quality_flash_alternating(state, load_r410a(), false, 2000.0, 1e-3);
+}
+
 // Single-phase PHFLSH and TDFLSH of R410A: a subcooled liquid (280 K, 3000 kPa)
 // with P moved by 1 Pa every other call; and the densities of an isotherm above the envelope (351.9466 K,
 // the envelope ends near 344.5 K), where the bubble and dew points fail.
@@ -232,3 +264,7 @@ BENCHMARK(BM_PHFLSH_R410A_TwoPhase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PHFLSH_R410A_TwoPhaseNewPressures)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PHFLSH_R410A_TwoPhaseNewEnthalpies)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PHFLSH_R407C_TwoPhase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TQFLSH_R407C_TwoPhase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TQFLSH_R407C_NearBubble)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PQFLSH_R410A_TwoPhase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PQFLSH_R410A_NearBubble)->Unit(benchmark::kMicrosecond);

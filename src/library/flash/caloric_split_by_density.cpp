@@ -22,9 +22,9 @@ constexpr double kSplitMiss = 1e-9;
 // times closer.
 constexpr double kResolvedValue = 1e-13;
 constexpr int kDensityPasses = 8;
-// Largest miss of the balance of z a split may leave to be taken (that of
-// TDFL2's lever-rule finish): a split converged on its density alone may
-// leave more, its phases then belonging to another vapour fraction.
+// Largest miss of the balance of z a split may leave to be taken (the
+// loosest of TDFL2's lever-rule finish): a split converged on its density
+// alone may leave more, its phases then belonging to another vapour fraction.
 constexpr double kBalance = 1e-9;
 
 struct Split {

@@ -4,8 +4,10 @@
 // pressure spans the bubble-dew gap, which for a near-azeotrope is some 1e-8
 // of P: the vapour fraction, and with it the bulk density, follows the
 // pressure so steeply that an iteration on P resolves them only to some 1e-7
-// near the bubble line. The bulk density fixes the vapour fraction by the
-// lever rule at every split instead.
+// near the bubble line. Next to the bubble line of any blend the bulk density
+// moves with the vapour fraction some Dl/Dv times more than h or s do. The
+// bulk density fixes the vapour fraction by the lever rule at every split
+// instead.
 #include "library/setup/compositions.h"
 
 namespace valmeko {

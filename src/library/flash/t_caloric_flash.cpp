@@ -37,12 +37,6 @@ constexpr double kEntropyLowBound = 1e-4;   // mol/dm3, the low end of the entro
 // A root whose value misses b by more than this (of max(|b|, R T), or of
 // max(|s|, R)) is no answer.
 constexpr double kRootMiss = 1e-9;
-// Relative span of a blend's bubble and dew pressures below which its
-// two-phase state is finished by its bulk density: the iteration on P then
-// holds its loosest tolerance. Wider spans resolve the vapour fraction by P,
-// and there the looser balance of the splits at given density would cost
-// more than it gains.
-constexpr double kNarrowPressureSpan = 1e-4;
 constexpr double kSaturatedVapourEnd = 0.999999;  // a blend's single-phase quality above it is the saturated vapour
 
 int property_code(const std::string& hab) {
@@ -286,9 +280,10 @@ void two_phase(TbWork& w) {
   double tbub = w.T, tdew = w.T, t = w.T, dlbub = w.Dl, dvdew = w.Dv;
   ABFL2(w.hab, w.T, w.b, *w.z, 1, 1, tbub, tdew, w.Pbub, w.Pdew, dlbub, dvdew, w.ybub, w.xdew, t, w.P, w.Dl, w.Dv,
         w.x, w.y, w.q, w.ierr, w.herr);
-  // Across a narrow span of the bubble and dew pressures (a near-azeotrope)
-  // the split's vapour fraction follows P too steeply for the iteration on P.
-  if (w.icomp == 0 && !StopsTheCall(w.ierr) && std::abs(w.Pbub / w.Pdew - 1.0) < kNarrowPressureSpan)
+  // Next to the bubble line (and across the narrow span of a near-azeotrope)
+  // the split's vapour fraction, and with it the bulk density, follows P too
+  // steeply for the iteration on P: the state is finished on its density.
+  if (w.icomp == 0 && !StopsTheCall(w.ierr))
     CaloricSplitByDensity(w.icode, w.T, w.b, *w.z, w.P, w.Dl, w.Dv, w.x, w.y, w.q);
 }
 

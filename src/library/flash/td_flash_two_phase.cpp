@@ -32,8 +32,12 @@ constexpr double kLoosestDensityTolerance = 8e-9;
 // Largest miss of the balance of z a state may leave. Near an azeotrope the
 // vapour fraction of a split at given T and P is only fixed to some 1e-8,
 // since the phases hardly differ; it then takes the lever rule's value at the
-// given density, which moves the balance by that miss times |y - x|.
-constexpr double kBalance = 1e-9;
+// given density, which moves the balance by that miss times |y - x|. A
+// split's phases close the balance at its own fraction to some 1e-14: the
+// first passes ask for kBalance, later ones relax it towards
+// kLoosestBalance, as they relax the density tolerance.
+constexpr double kBalance = 1e-12;
+constexpr double kLoosestBalance = 1e-9;
 // Bubble and dew pressures closer than this (relative) are one point: the
 // pressure then has no bracket. A near-azeotrope's glide of 1e-8 still
 // brackets it.
@@ -76,6 +80,7 @@ struct TdWork {
   double Dv_bubble = 0.0, Dl_dew = 0.0;  // incipient phases' densities of the exact ends
   int c = 1, n = 0;
   double tol = kDensityTolerance;
+  double balance = kBalance;
   IterState it;
 };
 
@@ -185,12 +190,15 @@ Step bubble_point(TdWork& w, Outputs& o) {
 // saturated liquid's, or so close that the bubble point's phases at the lever
 // rule's vapour fraction close the balance of z. The vapour fraction alone
 // cannot tell: where the incipient vapour is a million times less dense than
-// the liquid, it stays below 1e-9 for liquids 0.1 % lighter or denser.
+// the liquid, it stays below 1e-9 for liquids 0.1 % lighter or denser. A
+// fraction that closes the balance to kLoosestBalance there is too small for
+// a split at P to resolve (the quality flashes take q below 1e-8 for the
+// bubble point too).
 bool on_bubble_end(const TdWork& w, const Outputs& o) {
   if (w.bubble != kExact || !(o.Dv > 0.0)) return false;
   if (std::abs(std::log(w.D / o.Dl)) < w.tol) return true;
   const double q = lever_quality(w.D, o.Dl, o.Dv);
-  return q > 0.0 && balance_miss(*w.z, *w.z, last_call.yb, q) <= kBalance;
+  return q > 0.0 && balance_miss(*w.z, *w.z, last_call.yb, q) <= kLoosestBalance;
 }
 
 // A density on a saturated end: the state is that saturation point, with its
@@ -275,12 +283,14 @@ void flash_pass(TdWork& w, Outputs& o) {
 
 // The state's convergence test: the bulk density of the split meets D, or
 // the split's phases at the lever rule's vapour fraction close the balance of
-// z (the vapour fraction then takes that value).
+// z to w.balance (the vapour fraction then takes that value). Both measure
+// the same miss of the fraction; the density is held as much tighter than
+// its tolerance as the balance is than kLoosestBalance.
 bool converged(const TdWork& w, Outputs& o, double f) {
   const double q_lever = lever_quality(w.D, o.Dl, o.Dv);
-  const bool balanced = q_lever > 0.0 && q_lever < 1.0 && balance_miss(*w.z, o.x, o.y, q_lever) <= kBalance;
+  const bool balanced = q_lever > 0.0 && q_lever < 1.0 && balance_miss(*w.z, o.x, o.y, q_lever) <= w.balance;
   if (balanced) o.q = q_lever;
-  return balanced || std::abs(f) < w.tol;
+  return balanced || std::abs(f) < w.tol * (w.balance / kLoosestBalance);
 }
 
 double density_residual(const TdWork& w, const Outputs& o) {
@@ -402,6 +412,19 @@ void bracketed_split(const TdWork& w, Outputs& o, bool& retried) {
   TPFL2(w.T, o.P, *w.z, o.Dl, o.Dv, o.x, o.y, o.q, o.ierr, o.herr);
 }
 
+// The split of the passes between the exact ends whose phases close the
+// balance of z best at the lever rule's vapour fraction, with that fraction.
+struct BestSplit {
+  double miss = HUGE_VAL, P = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
+  CompVec x{}, y{};
+  void offer(const TdWork& w, const Outputs& o) {
+    const double q_lever = lever_quality(w.D, o.Dl, o.Dv);
+    if (!(q_lever > 0.0 && q_lever < 1.0)) return;
+    const double m = balance_miss(*w.z, o.x, o.y, q_lever);
+    if (m < miss) miss = m, P = o.P, Dl = o.Dl, Dv = o.Dv, q = q_lever, x = o.x, y = o.y;
+  }
+};
+
 // The pressure between exact bubble and dew pressures Pb > Pd. The split's
 // vapour fraction q(P) runs from 0 at Pb to 1 at Pd, and the given density
 // asks for the lever rule's fraction q_l of the split's phase densities: g =
@@ -409,12 +432,15 @@ void bracketed_split(const TdWork& w, Outputs& o, bool& retried) {
 // their saturated and incipient densities. Each next pressure is where the
 // trials put g's zero, kept inside the bracket by halving it when it leaves
 // it or a split lands on an end; each split starts from the last, with the
-// vapour fraction moved along g's slope. False, with the start state back in
-// the outputs, when a split fails twice or the passes run out: the general
-// iteration then takes over.
+// vapour fraction moved along g's slope. When the passes end short of
+// kBalance, the split that closed the balance best at its lever rule's
+// fraction is taken, if within kLoosestBalance. False, with the start state
+// back in the outputs, when a split fails twice or no split comes that close:
+// the general iteration then takes over.
 bool pressure_between_ends(TdWork& w, Outputs& o) {
   const double P0 = o.P, Dl0 = o.Dl, Dv0 = o.Dv, q0 = o.q;
   const CompVec x0 = o.x, y0 = o.y;
+  BestSplit best;
   double lo = last_call.Pd, hi = last_call.Pb;  // g(lo) > 0 > g(hi)
   Trials trials;
   if (w.Dv_bubble > 0.0 && w.Dl_dew > 0.0) {
@@ -434,6 +460,7 @@ bool pressure_between_ends(TdWork& w, Outputs& o) {
       next = 0.5 * (lo + hi);
     } else {
       if (converged(w, o, density_residual(w, o))) return true;
+      best.offer(w, o);
       const double g = o.q - lever_quality(w.D, o.Dl, o.Dv);
       (g > 0.0 ? lo : hi) = P;
       trials.add(P, g);
@@ -448,7 +475,12 @@ bool pressure_between_ends(TdWork& w, Outputs& o) {
     if (!(hi - lo > 1e-15 * hi)) break;
     o.P = next;
   }
-  o.P = P0, o.Dl = Dl0, o.Dv = Dv0, o.q = q0, o.x = x0, o.y = y0, o.ierr = 0;
+  o.ierr = 0;
+  if (best.miss <= kLoosestBalance) {
+    o.P = best.P, o.Dl = best.Dl, o.Dv = best.Dv, o.q = best.q, o.x = best.x, o.y = best.y;
+    return true;
+  }
+  o.P = P0, o.Dl = Dl0, o.Dv = Dv0, o.q = q0, o.x = x0, o.y = y0;
   return false;
 }
 
@@ -524,7 +556,10 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
       report(kTwoPhaseNotConverged, 0.0, o);
       return Step::kFinish;
     }
-    if (w.n == 10 || w.n == 15 || w.n == 20) w.tol = std::min(2.0 * w.tol, kLoosestDensityTolerance);
+    if (w.n == 10 || w.n == 15 || w.n == 20) {
+      w.tol = std::min(2.0 * w.tol, kLoosestDensityTolerance);
+      w.balance = std::min(10.0 * w.balance, kLoosestBalance);
+    }
     flash_pass(w, o);
     if (StopsTheCall(o.ierr)) {
       const Step step = after_failed_flash(w, o, q0, P0, dP);

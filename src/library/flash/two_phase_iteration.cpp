@@ -8,6 +8,7 @@
 #include "library/flash/phase_split.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/flash/two_phase_balance.h"
 #include "library/flash/two_phase_kept_states.h"
 #include "library/flash/two_phase_low_pressure.h"
 #include "library/flash/two_phase_start.h"
@@ -92,12 +93,14 @@ struct Passes {
   Pass last;
   double retry_at = 0.0;  // temperature of the pass after a failed split, 0 for a fresh estimate
   double first_f = 0.0;   // magnitude of the first successful pass's residual
+  Split prior;            // the last successful split not accepted
 };
 
 // The tolerance of pass j, the iterate into T or P, and (T or P given) the
 // phases' start compositions at the first pass and when they are asked for.
 void begin_pass(Ab2& a, Bounds& b, State& s, Passes& p, int j, double& iter_value) {
   TOLX10(a.tol, j, 10, 15, 22, 30, 35);
+  TOLX10(a.balance, j, 10, 15, 22, 30, 35);
   a.tol = std::min(a.tol, kLoosestTolerance);
   if (a.c1 == 'T') s.P = iter_value;
   else s.T = iter_value;
@@ -255,7 +258,8 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     a.xsave = s.x, a.ysave = s.y;
     const double f = residual(a, s);
     if (restart_when_stalled(a, p, f, iter_value)) continue;
-    if (accepted(a, s, j, f)) return Go::kExit;
+    if (accepted(a, s, j, f) || interpolated_at_quality(a, p.prior, f, s)) return Go::kExit;
+    p.prior = kept_split(s, f);
     if (!next_iterate(a, b, s, p, j, f, iter_value)) break;
   }
   s.q = p.qp;

@@ -9,8 +9,8 @@ namespace valmeko {
 namespace two_phase {
 namespace {
 
-constexpr double kBalance = 1e-9;         // largest miss of the balance of z a quality residual may leave
-constexpr double kLoosestQuality = 1e-6;  // and the largest quality residual at all
+constexpr double kLoosestQuality = 1e-6;  // the largest quality residual at all
+constexpr double kSplitBalance = 1e-9;    // miss of the balance of z a single split's residual may leave
 constexpr double kCaloricMiss = 1e-7;     // relative miss of h, s or e a caloric residual may leave
 // Given the density, T follows h, s or e only through the slope of the
 // two-phase state along its isochore and P through the saturation pressure's
@@ -33,6 +33,12 @@ constexpr double kResolvedResidual = 1e-12;
 // whatever the glide: it is held to this relative miss of the given pressure
 // at every pass, so that the phases reproduce it to 1e-9.
 constexpr double kPressureMiss = 5e-10;
+
+double composition_gap(const State& s) {
+  double gap = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(s.y[i] - s.x[i]));
+  return gap;
+}
 
 }  // namespace
 
@@ -59,9 +65,13 @@ double accepted_residual(const Ab2& a, const State& s) {
     if (a.c1 == 'P' && !a.low_pressure) accepted = std::min(accepted, kTemperatureMiss / (a.bounds_span * s.T));
     return std::max(a.tol, accepted);
   }
-  double gap = 0.0;
-  for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(s.y[i] - s.x[i]));
-  return gap > 0.0 ? std::max(a.tol, std::min(kLoosestQuality, kBalance / gap)) : a.tol;
+  const double gap = composition_gap(s);
+  return gap > 0.0 ? std::min(kLoosestQuality, a.balance / gap) : a.tol;
+}
+
+double single_split_residual(const Ab2& a, const State& s) {
+  const double gap = composition_gap(s);
+  return gap > 0.0 ? std::max(a.tol, std::min(kLoosestQuality, kSplitBalance / gap)) : a.tol;
 }
 
 void full_secant(const Pass& last, const IterState& it, double current, double f, double& next) {

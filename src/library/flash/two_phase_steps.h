@@ -31,10 +31,15 @@ struct TemperatureSpan {
 };
 
 // Residual a pass is accepted with. A quality residual dq leaves the balance
-// of z off by dq max|y_i - x_i|: where the phases differ little (a
-// near-azeotrope, whose split resolves q to some 1e-6 only) a larger dq
-// still closes the balance to 1e-9.
+// of z off by dq max|y_i - x_i|, which is held to a.balance: where the phases
+// differ little (a near-azeotrope) a larger dq still closes the balance.
 double accepted_residual(const Ab2& a, const State& s);
+
+// Quality residual a single split closing the balance of z to 1e-9 leaves
+// (the phases then sit within some 1e-9 of the split at the root): from
+// there the last two splits place the root between them (see
+// interpolated_at_quality).
+double single_split_residual(const Ab2& a, const State& s);
 
 // Given T, a caloric residual f leaves q off by about f and the bulk density
 // off by f D |1/Dv - 1/Dl|, some Dl/Dv times f near the bubble line: the

@@ -24,6 +24,10 @@ inline constexpr double kLoosestTolerance = 1e-8;
 // before the passes loosen it: such states carry no span of the bounds to
 // scale their residual by (see accepted_residual).
 inline constexpr double kDensityFirstTolerance = 1e-14;
+// Largest miss of the balance of z, max|z - (1-q) x - q y|, a quality residual
+// may leave at the first passes: the split's phases close the balance at its
+// own vapour fraction to some 1e-14, and the given fraction then to this.
+inline constexpr double kFirstPassBalance = 1e-12;
 inline constexpr int kMaxKnown = 2 + kIsobarStatesPerSlot + kMaxPasses;  // the ends, the kept states and every pass
 
 // Saturation bounds of one call (arguments 7 to 14 of ABFL2).
@@ -61,6 +65,7 @@ struct Ab2 {
   int icomp = 0;
   double Tcs = 0.0, Pcs = 0.0, Dcs = 0.0, Tmin = 0.0;
   double tol = 1e-8, scale = 1.0;
+  double balance = kFirstPassBalance;  // loosened with the passes as tol is
   double q_raw = 0.5;  // start quality before it is clamped into (0, 1)
   double bounds_span = 1.0;  // relative span of the saturation bounds
   bool bubble_estimated = false;

@@ -1,0 +1,41 @@
+#include "library/flash/two_phase_balance.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "library/flash/two_phase_steps.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace two_phase {
+namespace {
+
+double balance_miss(const CompVec& z, double q, const CompVec& x, const CompVec& y) {
+  double miss = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) miss = std::max(miss, std::abs(z[i] - (1.0 - q) * x[i] - q * y[i]));
+  return miss;
+}
+
+double between(double current, double prior, double w) { return current + w * (prior - current); }
+
+}  // namespace
+
+bool interpolated_at_quality(const Ab2& a, const Split& prior, double f, State& s) {
+  if (a.c2 != 'Q' || a.c1 == 'D' || !prior.set || prior.f == f) return false;
+  if (!(std::abs(f) < single_split_residual(a, s))) return false;
+  // A root further from this split than the split before is not placed by
+  // the two.
+  const double w = f / (f - prior.f);
+  if (!(std::abs(w) <= 1.0)) return false;
+  CompVec x{}, y{};
+  for (int i = 1; i <= FLDCONST.nc; ++i) x[i] = between(s.x[i], prior.x[i], w), y[i] = between(s.y[i], prior.y[i], w);
+  const double q = between(s.q, prior.q, w);
+  if (!(balance_miss(*a.z, q, x, y) <= a.balance)) return false;
+  s.T = between(s.T, prior.T, w), s.P = between(s.P, prior.P, w);
+  s.Dl = between(s.Dl, prior.Dl, w), s.Dv = between(s.Dv, prior.Dv, w);
+  s.x = x, s.y = y, s.q = q;
+  return true;
+}
+
+}  // namespace two_phase
+}  // namespace valmeko

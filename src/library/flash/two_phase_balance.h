@@ -1,0 +1,31 @@
+#pragma once
+// Given the quality, the state between the last two splits of the
+// iteration at which the quality's residual vanishes.
+#include "library/flash/two_phase_work.h"
+
+namespace valmeko {
+namespace two_phase {
+
+// A successful split of the iteration and its residual.
+struct Split {
+  bool set = false;
+  double f = 0.0, T = 0.0, P = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
+  CompVec x{}, y{};
+};
+
+inline Split kept_split(const State& s, double f) { return {true, f, s.T, s.P, s.Dl, s.Dv, s.q, s.x, s.y}; }
+
+// A split at T and P closes the balance of z at its own vapour fraction, the
+// given fraction only to its residual times the phases' composition gap.
+// Once the residual f of the split in s is within what a single split was
+// accepted with, T, P, the densities, compositions and fraction are taken
+// linearly in the residual between it and the split before, at f = 0: each
+// closes the balance at its own fraction, the interpolated state misses it
+// by w (1 - w) (q1 - q2) (g1 - g2) only (w the weight, g the gaps), and its
+// phases are off equilibrium by the product of the two residuals, both far
+// below what another split at the secant's step would resolve. True, with s
+// set so, when that state closes the balance to a.balance.
+bool interpolated_at_quality(const Ab2& a, const Split& prior, double f, State& s);
+
+}  // namespace two_phase
+}  // namespace valmeko
