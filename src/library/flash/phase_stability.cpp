@@ -27,7 +27,9 @@ bool log_fugacities(double T, double P, const CompVec& w, const CompVec& z, Root
   std::string herr;
   DensityInto(T, P, w, root, StartFromD(D > 0.0), D, ierr, herr);
   if (StopsTheCall(ierr)) {
-    D = 0.0;
+    // Below 1e-8 kPa the vapour's root is the ideal gas's, returned with the
+    // error pair left as it was: the failed root's number is cleared first.
+    D = 0.0, ierr = 0;
     DensityInto(T, P, w, OtherRoot(root), DensityStart::kNone, D, ierr, herr);
   }
   if (StopsTheCall(ierr) || D <= 0.0) return false;

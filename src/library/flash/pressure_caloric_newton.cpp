@@ -92,12 +92,12 @@ double dilute_log_step(const Residuals& r, double P, double fy, double det, doub
   return log_step;
 }
 
-double miss_of(char letter, double P, double b, double T, double D, const CompVec& x) {
+}  // namespace
+
+double PressureCaloricMiss(char letter, double P, double b, const CompVec& x, double T, double D) {
   const Residuals r = evaluate(letter, T, D, x);
   return std::max(std::abs(r.P - P) / P, std::abs(r.y - b) / caloric_scale(letter, b, T, r.R));
 }
-
-}  // namespace
 
 bool PressureCaloricNewton(char letter, double P, double b, const CompVec& x, double& T, double& D) {
   if (!(T > 0.0 && D > 0.0 && P > 0.0) || !std::isfinite(b)) return false;
@@ -211,7 +211,7 @@ namespace {
 void settle_density(char letter, double P, double b, const CompVec& x, double T, double& D, double& miss) {
   double d = D;
   if (!PressureNewtonDensity(T, P, x, d) || d == D) return;
-  const double m = miss_of(letter, P, b, T, d, x);
+  const double m = PressureCaloricMiss(letter, P, b, x, T, d);
   if (m < miss) D = d, miss = m;
 }
 

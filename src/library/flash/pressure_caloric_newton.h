@@ -16,6 +16,10 @@ namespace valmeko {
 // then T and D hold the state. False leaves T and D as they were.
 bool PressureCaloricNewton(char letter, double P, double b, const CompVec& x, double& T, double& D);
 
+// The larger of the relative misses of P(T, D) against P and of y(T, D)
+// against b, as the Newton above measures them.
+double PressureCaloricMiss(char letter, double P, double b, const CompVec& x, double T, double D);
+
 }  // namespace valmeko
 
 namespace valmeko {

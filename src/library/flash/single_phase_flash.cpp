@@ -412,6 +412,21 @@ void polish_pressure_code(AbWork& w) {
   PressureCaloricNewton(w.c2, w.P, w.b2, *w.x, w.T, w.D);
 }
 
+// The density test of the pressure codes scales the pressure's residual by
+// the caloric one's and loosens below 1e-4 mol/dm3, so that it passes a
+// dilute state whatever its pressure (and, below 1e-6, an entropy some 50 %
+// off): the polish alone makes a dilute answer right. One that still misses
+// its inputs by more than kDiluteMiss is refused. Only a dilute state is
+// judged so: a stiff liquid's pressure at a few nPa is known only to the
+// digits its density leaves it.
+constexpr double kDiluteFraction = 1e-2;  // of the critical density, below which a state is dilute
+constexpr double kDiluteMiss = 1e-9;      // relative, as the polish measures it
+
+void refuse_dilute_miss(AbWork& w) {
+  if (StopsTheCall(w.ierr) || w.c1 != 'P' || !caloric_letter(w.c2) || !(w.D < kDiluteFraction * w.Dc)) return;
+  if (!(PressureCaloricMiss(w.c2, w.P, w.b2, *w.x, w.T, w.D) <= kDiluteMiss)) report_248(w);
+}
+
 // The density iteration stops on the same scaled residual; where the value
 // hardly changes with density (a dilute gas) that leaves D, and so P, some
 // 1e-5 off. Newton on D, within the bracket of the branch, finishes it.
@@ -491,6 +506,7 @@ void solve_iteratively(AbWork& w, double Dlo, double Dhi) {
         if (iterate_pressure_code(w, w.flag, 1) == Outcome::kFailed) report_248(w);
         else polish_pressure_code(w);
       }
+      refuse_dilute_miss(w);
       if (w.c1 != 'P' && w.c2 != 'P') PRESTD(w.T, w.D, *w.x, w.P);
     }
     if (AtOuterLevel()) FLSHCHK(w.ncode, w.T, w.D, w.P, *w.x, w.ierr, w.herr);

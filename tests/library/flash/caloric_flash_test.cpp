@@ -18,6 +18,7 @@
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/properties/caloric.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/services/message_numbers.h"
@@ -375,6 +376,30 @@ TEST_F(SinglePhasePressureFlash, BlendVapourComesBackFromTheCompleteFlash) {
     EXPECT_GT(r.q, 1.0) << where << ": beyond the dew point";
     ExpectState(tp, r.T, r.D, z, g, where);
   });
+}
+
+// R454B at 1.0456e-6 kPa and 151.65 J/(mol K), a pressure met by HSFLSH's
+// search along an isentrope: the single-phase flash answered, with only the
+// range warning 1, a vapour at 32.8 K whose entropy was 46 % off (vapour
+// asked for) or one at 68.5 K whose pressure was 9.4e3 times P (no phase
+// given, liquid asked for), far below the blend's lower limit. Its density
+// test passes dilute states whatever their pressure; an answer that still
+// misses its inputs is refused.
+TEST_F(SinglePhasePressureFlash, DiluteAnswerThatMissesItsInputsIsRefused) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR454B);
+  const double P = 1.0456112935898288e-06, s = 151.64869133735064;
+  for (const int kph : {kPhaseNotGiven, kPhaseLiquid, kPhaseVapour}) {
+    const std::string where = "kph " + std::to_string(kph);
+    double T = 0.0, D = 0.0;
+    int ierr = 0;
+    std::string herr;
+    PSFL1(P, s, z, kph, T, D, ierr, herr);
+    ExpectSwitchesAtRest(where);
+    if (ierr >= kFirstStoppingError) continue;
+    const State r = Caloric(T, D, z);
+    EXPECT_NEAR(r.P / P, 1.0, 1e-9) << where << ": T " << T << " D " << D;
+    EXPECT_NEAR(r.s / s, 1.0, 1e-9) << where << ": T " << T << " D " << D;
+  }
 }
 
 // Compressed liquids at pressures above the blends' envelopes, where neither

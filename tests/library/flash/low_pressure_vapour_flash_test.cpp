@@ -4,12 +4,15 @@
 // saturation dome.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "flash_fixtures.h"
 #include "library/eos/critical.h"
 #include "library/eos/gas_constant.h"
 #include "library/flash/ph_flash.h"
+#include "library/properties/caloric.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
@@ -140,6 +143,45 @@ TEST_F(LowPressureVapourFlash, DiluteBlendVapoursReproduceTheirPressure) {
       EXPECT_NEAR(r.T / c.T, 1.0, 1e-9) << call;
       EXPECT_NEAR(r.D / tp.D, 1.0, 1e-9) << call;
       EXPECT_NEAR(r.D / ideal_density, 1.0, 1e-8) << call;  // the second virial term: some 3e-9 at 1e-6 kPa
+    }
+  }
+}
+
+// Blends' vapours at 1e-12 to 1e-10 kPa between 200 and 350 K that PHFLSH
+// or PSFLSH refused with 226 (R404A at 323.02 K and 1e-10 kPa: T 496 K at
+// 5.0 mol/dm3): neither saturation point is found there, and the stable
+// vapour the single-phase flash found was not taken, the tangent-plane test
+// being undecided. Its liquid-like trial has no liquid root at these
+// temperatures, and the vapour's root it then takes is the ideal gas's, which
+// inside another routine came back with the failed root's error number.
+constexpr Case kRefusedDiluteCases[] = {
+    {"R404A", 323.01586093778212, 1e-10}, {"R404A", 331.62961722945636, 1e-12}, {"R407C", 327.74301599065080, 1e-11},
+    {"R407C", 345.70153741479600, 1e-10}, {"R410A", 200.0, 1e-12},               {"R410A", 340.0, 1e-11},
+    {"R454B", 199.14518247306518, 1e-12}, {"R454B", 323.10587554804590, 1e-12}, {"R507A", 321.66024690609345, 1e-11},
+    {"R507A", 338.81546007441870, 1e-10}, {"R513A", 259.21825263656530, 1e-12}, {"R513A", 347.64728652398361, 1e-10},
+};
+
+TEST_F(LowPressureVapourFlash, DiluteBlendVapoursRoundTripThroughPhAndPs) {
+  for (const Case& c : kRefusedDiluteCases) {
+    const std::string what = std::string(c.fluid) + " at " + std::to_string(c.T) + " K, P " + ::testing::PrintToString(c.P) +
+                             " kPa";
+    const CompVec z = load(c.fluid);
+    double R = 0.0;
+    RGASMX(z, R);
+    const State tp = flash_test::TpFlash(c.T, c.P, z);
+    ASSERT_EQ(tp.ierr, 0) << what << ": " << tp.herr;
+    const State results[] = {PhFlash(c.P, tp.h, z), PsFlash(c.P, tp.s, z)};
+    for (const State& r : results) {
+      const std::string call = (&r == &results[0] ? "PHFLSH " : "PSFLSH ") + what;
+      ASSERT_EQ(r.ierr, 0) << call << ": " << r.herr;
+      double p = 0.0, e = 0.0, h = 0.0, s = 0.0, g = 0.0;
+      PEHSG(r.T, r.D, z, p, e, h, s, g);
+      EXPECT_NEAR(p / c.P, 1.0, 1e-9) << call;
+      EXPECT_NEAR((h - tp.h) / std::max(std::abs(tp.h), R * c.T), 0.0, 1e-9) << call;
+      EXPECT_NEAR((s - tp.s) / std::max(std::abs(tp.s), R), 0.0, 1e-9) << call;
+      // The ideal gas holds to some 1e-14 here.
+      EXPECT_NEAR(r.D * R * r.T / c.P, 1.0, 1e-9) << call;
+      EXPECT_NEAR(r.T / c.T, 1.0, 1e-9) << call;
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "library/flash/phase_stability.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/phase_codes.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 
 namespace valmeko {
@@ -49,7 +50,7 @@ TEST_F(TrialPhases, VapourFirstTrialEndsOnTheSameStationaryPoint) {
   const double T = pq.T;
   double D = 0.0;
   CompVec lnfz{};
-  ASSERT_TRUE(log_fugacities(T, P, z, 1, D, lnfz));
+  ASSERT_TRUE(log_fugacities(T, P, z, kPhaseLiquid, D, lnfz));
   CompVec W_default{}, W_first{};
   ASSERT_EQ(stability_with_trial(T, P, z, D, W_default), PhaseStability::kUnstable);
   ASSERT_EQ(stability_with_trial(T, P, z, D, W_first, true, 1e-6), PhaseStability::kUnstable);
@@ -62,7 +63,7 @@ TEST_F(TrialPhases, VapourFirstTrialEndsOnTheSameStationaryPoint) {
   }
   double Dw = 0.0;
   CompVec lnfw{};
-  ASSERT_TRUE(log_fugacities(T, P, w, 2, Dw, lnfw));
+  ASSERT_TRUE(log_fugacities(T, P, w, kPhaseVapour, Dw, lnfw));
   EXPECT_LT(Dw, D);
   double distance = 1.0;
   for (std::size_t i = 1; i < z.size() && z[i] > 0.0; ++i) {
@@ -101,6 +102,29 @@ TEST_F(TrialPhases, AnswerDoesNotDependOnTheOrderOfTheTrials) {
     ASSERT_TRUE(log_fugacities(c.T, P, z, c.kph, D, lnf)) << c.what;
     EXPECT_EQ(phase_stability(c.T, P, z, D), c.expected) << c.what;
     EXPECT_EQ(phase_stability(c.T, P, z, D, true), c.expected) << c.what;
+  }
+}
+
+// Vapours at 1e-12 to 1e-10 kPa where the liquid-like trial has no liquid
+// root, so that it takes the vapour's root, which at these pressures is the
+// ideal gas's. Called from within another routine (as the pressure flashes
+// call it) that root came back with the failed liquid root's error number,
+// and the test was undecided; it is stable at either level.
+TEST_F(TrialPhases, DiluteVapourIsStableInsideAnotherRoutine) {
+  struct Case {
+    const setup_test::ProjectBlend* blend;
+    double T, P;
+  };
+  for (const Case& c : {Case{&setup_test::kR404A, 323.01586093778212, 1e-10},
+                        Case{&setup_test::kR407C, 345.7015374147960, 1e-10},
+                        Case{&setup_test::kR454B, 323.1058755480459, 1e-12},
+                        Case{&setup_test::kR513A, 347.64728652398361, 1e-10}}) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const State tp = flash_test::TpFlash(c.T, c.P, z);
+    ASSERT_EQ(tp.ierr, 0) << c.blend->name << ": " << tp.herr;
+    EXPECT_EQ(phase_stability(c.T, c.P, z, tp.D), PhaseStability::kStable) << c.blend->name;
+    NestingGuard nested;
+    EXPECT_EQ(phase_stability(c.T, c.P, z, tp.D), PhaseStability::kStable) << c.blend->name << " inside a routine";
   }
 }
 

@@ -273,7 +273,7 @@ bool log_fugacities(double T, double P, const CompVec& w, int kph, CompVec& lnf)
 // step 1/n (for two or three components).
 double lowest_liquid_distance(double T, double P, const CompVec& z, int nc, int n) {
   CompVec lnfz{};
-  if (!log_fugacities(T, P, z, 2, lnfz)) return -1.0;
+  if (!log_fugacities(T, P, z, kPhaseVapour, lnfz)) return -1.0;
   double lowest = 1.0;
   for (int a = 1; a < n; ++a) {
     const int b_first = nc == 2 ? n - a : 1, b_last = n - a - (nc == 2 ? 0 : 1);
@@ -281,7 +281,7 @@ double lowest_liquid_distance(double T, double P, const CompVec& z, int nc, int 
       CompVec w{}, lnfw{};
       w[1] = static_cast<double>(a) / n, w[2] = static_cast<double>(b) / n;
       if (nc == 3) w[3] = 1.0 - w[1] - w[2];
-      if (!log_fugacities(T, P, w, 1, lnfw)) continue;
+      if (!log_fugacities(T, P, w, kPhaseLiquid, lnfw)) continue;
       double distance = 0.0;
       for (int i = 1; i <= nc; ++i) distance += w[i] * (lnfw[i] - lnfz[i]);
       lowest = std::min(lowest, distance);
@@ -353,7 +353,7 @@ TEST_F(BlendSplits, LiquidSideStatesBelowATriplePointAreStableSplits) {
     PEHSG(T, r.Dl, r.x, p, e, hl, s, g);
     PEHSG(T, r.Dv, r.y, p, e, hv, s, g);
     EXPECT_NEAR((1.0 - r.q) * hl + r.q * hv, h, 1e-7 * h) << where;
-    ASSERT_TRUE(log_fugacities(T, r.P, z, 1, lnf_liquid)) << where;
+    ASSERT_TRUE(log_fugacities(T, r.P, z, kPhaseLiquid, lnf_liquid)) << where;
     double g_split = 0.0, g_liquid = 0.0;
     for (int i = 1; i <= nc; ++i) {
       EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-9) << where << " component " << i;
