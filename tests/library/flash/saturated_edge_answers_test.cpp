@@ -78,7 +78,7 @@ TEST(TemperatureEnthalpyFlash, SaturatedLiquidValueWithinItsResolution) {
   const State sat = flash_test::TqFlash(T, 0.0, z);
   ASSERT_EQ(sat.ierr, kNoError) << sat.herr;
   for (const double h : {4924.4873687765576, sat.h, sat.h * (1.0 - 2e-12)}) {
-    for (const int kr : {1, 2}) {
+    for (const int kr : {kLowerRoot, kHigherRoot}) {
       SCOPED_TRACE("h " + std::to_string(h) + " kr " + std::to_string(kr));
       State r;
       THFLSH(T, h, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
@@ -89,7 +89,7 @@ TEST(TemperatureEnthalpyFlash, SaturatedLiquidValueWithinItsResolution) {
     }
   }
   State r;
-  THFLSH(T, sat.h * (1.0 - 1e-8), z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr,
+  THFLSH(T, sat.h * (1.0 - 1e-8), z, kLowerRoot, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr,
          r.herr);
   EXPECT_EQ(r.ierr, kNoLiquidRoot) << r.herr;
 }
