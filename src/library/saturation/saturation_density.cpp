@@ -244,21 +244,11 @@ Outcome equal_gibbs(const SatDCall& c, SatDResult& r, int& ierr, std::string& he
   return Outcome::kOpen;
 }
 
-// Whether D lies on water's saturated liquid between the triple-point density
-// and the liquid's density maximum, where the line has two temperatures.
-bool water_liquid_above_triple_point(const SatDCall& c) {
-  const int w = water_kind(c.icomp);
-  if (w == 0 || c.kr != kPhaseLiquid) return false;
-  return c.d <= (w == kFluidWater ? kWaterMaxLiquidDensity : kHeavyWaterMaxLiquidDensity);
-}
-
-// Step D7: densities beyond the triple point need a melting or sublimation
-// line, but for water's saturated liquid up to its density maximum.
+// Step D7: densities beyond the triple point need a melting or sublimation line.
 bool outside_lines(const SatDCall& c, int& ierr, std::string& herr) {
   if (FLASHFLAGS.ignorebounds != 0 || FLASHFLAGS.boundsskip != 0) return false;
   const auto s = slot(c.icomp);
-  if (same_code(MODELCODES.code[s][kModelMlt], kStandardModel) && c.d > FLDCONST.dtpn[s] &&
-      !water_liquid_above_triple_point(c)) {
+  if (same_code(MODELCODES.code[s][kModelMlt], kStandardModel) && c.d > FLDCONST.dtpn[s]) {
     ERRSET(kDensityOutOfRange, kAboveTriplePointLiquid, "SATD", "", c.d, FLDCONST.dtpn[s], 0.0, ierr, herr);
     return true;
   }
