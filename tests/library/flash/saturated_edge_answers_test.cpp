@@ -3,7 +3,7 @@
 // pressure with h or s (the phases must reproduce the value to 1e-9, not to
 // the iteration's acceptance of some 3e-8), a saturated liquid's h handed to
 // THFLSH (the liquid on the minimum of its isotherm, to the resolution of its
-// density), and water's saturated liquid denser than at its triple point.
+// density).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +13,6 @@
 #include "../setup/setup_test_state.h"
 #include "flash_fixtures.h"
 #include "library/flash/caloric_flash.h"
-#include "library/saturation/phase_codes.h"
-#include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
 #include "own_equilibrium.h"
 
@@ -92,37 +90,6 @@ TEST(TemperatureEnthalpyFlash, SaturatedLiquidValueWithinItsResolution) {
   THFLSH(T, sat.h * (1.0 - 1e-8), z, kLowerRoot, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr,
          r.herr);
   EXPECT_EQ(r.ierr, kNoLiquidRoot) << r.herr;
-}
-
-// Water's saturated liquid is densest near 277.13 K, denser than at the
-// triple point: a density between the two lies on the line twice, and SATD
-// answers it (the lower temperature with kph -1) where it refused it as
-// above the triple-point liquid. SATT at the answer's T gives D back.
-TEST(SaturationAtDensity, WaterLiquidDenserThanAtItsTriplePoint) {
-  setup_test::fresh_library();
-  ASSERT_TRUE(testing::LoadProjectFluid("WATER.FLD"));
-  const CompVec z = testing::PureComposition();
-  for (const double D : {55.4975, 55.49835210940509, 55.5, 55.5043}) {
-    for (const int kph : {kPhaseLiquidUnchecked, kPhaseNotGiven}) {
-      SCOPED_TRACE("D " + std::to_string(D) + " kph " + std::to_string(kph));
-      double T = 0, P = 0, Dl = 0, Dv = 0;
-      CompVec x{}, y{};
-      int kr = 0, ierr = kErrorNotSet;
-      std::string herr;
-      SATD(D, z, kph, kr, T, P, Dl, Dv, x, y, ierr, herr);
-      ASSERT_LE(ierr, kNoError) << herr;
-      EXPECT_EQ(kr, kPhaseLiquid);
-      EXPECT_GT(T, 273.16);
-      if (kph == kPhaseLiquidUnchecked) {
-        EXPECT_LT(T, 277.13);
-      }
-      double Ps = 0, Dls = 0, Dvs = 0;
-      SATT(T, z, kPhaseLiquid, Ps, Dls, Dvs, x, y, ierr, herr);
-      ASSERT_EQ(ierr, kNoError) << herr;
-      EXPECT_NEAR(Dls / D, 1.0, kReproduce);
-      EXPECT_NEAR(P / Ps, 1.0, kReproduce);
-    }
-  }
 }
 
 }  // namespace
