@@ -31,6 +31,10 @@ namespace valmeko {
 namespace {
 
 constexpr double kMinimumRounding = 1e-12;  // of max(|value|, 1000), the scale of the density iteration
+// Relative miss of a saturated liquid's density that the saturation routines
+// leave (some 1e-13 at low T, where the liquid is stiff): h moves with it by
+// its slope in ln D, some 1e5 J/mol there.
+constexpr double kSaturatedDensityResolution = 1e-12;
 constexpr double kSlopeStep = 1e-6;         // relative density step of the slope of the isotherm
 constexpr double kSlopeFloor = 1e-3;        // mol/dm3, below which the step of the slope stays that at it
 constexpr double kEntropyLowBound = 1e-4;   // mol/dm3, the low end of the entropy's bracket
@@ -176,6 +180,33 @@ double zero_density_estimate(const TbWork& w, double dhi) {
   return slope != 0.0 ? (w.b - v0) / slope : 0.0;
 }
 
+// Where the saturated liquid is the minimum of the isotherm, what the
+// resolution of its density leaves of its value; 0 elsewhere.
+double saturated_liquid_resolution(const TbWork& w) {
+  if (w.vmin != w.vsl || !(w.Dl > 0.0)) return 0.0;
+  const double slope = (value_at(w.icode, w.T, w.Dl * (1.0 + kSlopeStep), *w.z) - w.vsl) / kSlopeStep;
+  return kSaturatedDensityResolution * std::abs(slope);
+}
+
+// How far below the isotherm's minimum a value is still taken as on it: a
+// unit in its last place, or the saturated liquid's resolution.
+double below_minimum_allowed(const TbWork& w) {
+  return std::max(kMinimumRounding * std::max(std::abs(w.vmin), 1000.0), saturated_liquid_resolution(w));
+}
+
+// A value below the saturated liquid's, at the minimum of the isotherm, by no
+// more than that liquid's resolution: the root search finds no sign change
+// from the saturated liquid on, whose state is the answer. True when it is.
+bool on_saturated_liquid(TbWork& w, double dlo) {
+  if (dlo != w.Dl || !(w.Dl > 0.0) || w.vmin != w.vsl || !(w.b < w.vsl)) return false;
+  if (w.vsl - w.b > below_minimum_allowed(w)) return false;
+  w.D = w.Dl;
+  PRESTD(w.T, w.D, *w.z, w.P);
+  w.ierr = 0;
+  w.herr.clear();
+  return true;
+}
+
 // A refused single-phase root hands out no state: the iteration's last
 // density is no answer.
 void settle_refused(TbWork& w) { w.P = w.D = 0.0; }
@@ -199,6 +230,7 @@ bool newton_root(TbWork& w, double dlo, double dhi, double d) {
 // dilute root is sought from the zero-density estimate when the iteration
 // fails.
 void settle_root(TbWork& w, double dlo, double dhi) {
+  if (on_saturated_liquid(w, dlo)) return;
   const bool failed = StopsTheCall(w.ierr);
   const bool dilute_end = dlo <= 0.0 && w.icode != kLetterEntropy;
   if (failed && !dilute_end) return settle_refused(w);
@@ -270,7 +302,8 @@ void two_phase(TbWork& w) {
   w.ierr = 0;
   w.twophp_flag = kBulkDensity;
   if (w.icomp > 0 && !w.pseudo_pure) {
-    w.q = (w.b - w.vsl) / (w.vsv - w.vsl);
+    // A value within the saturated liquid's resolution below its own is that liquid.
+    w.q = std::max(0.0, (w.b - w.vsl) / (w.vsv - w.vsl));
     w.P = w.Pdew;
     // A saturated state recalled from another flash's solve may carry a
     // liquid density resolved to 1e-13 only, some 1e-8 off in a stiff liquid.
@@ -330,7 +363,7 @@ Root choose_branch(TbWork& w, double& dlo, double& dhi) {
   if (w.icode != kLetterEntropy) {
     // A value on the minimum itself (a saturated liquid handed back by
     // another flash) may round a unit in the last place below it.
-    if (w.vmin - kMinimumRounding * std::max(std::abs(w.vmin), 1000.0) > w.b) {
+    if (w.vmin - below_minimum_allowed(w) > w.b) {
       w.D = 0.0;
       ERRSET(kNoLiquidRoot, 0, w.hab, w.hab.substr(1, 1), w.b, w.vmin, w.T, w.ierr, w.herr);
       return Root::kError;
@@ -340,7 +373,7 @@ Root choose_branch(TbWork& w, double& dlo, double& dhi) {
       return Root::kSingle;
     }
   }
-  if (w.vsl > w.b) {  // liquid root
+  if (w.vsl - saturated_liquid_resolution(w) > w.b) {  // liquid root
     dlo = w.Dl;
     if (w.Dext > 0.0) dhi = w.Dext;
     return Root::kSingle;
@@ -375,7 +408,8 @@ bool root_bracketed(const TbWork& w, double dlo, double dhi) {
   const double rounding = kMinimumRounding * std::max(std::abs(w.b), 1000.0);
   const double glo = value_at(w.icode, w.T, dlo, *w.z) - w.b;
   const double ghi = value_at(w.icode, w.T, dhi, *w.z) - w.b;
-  if ((dlo > 0.0 && std::abs(glo) <= rounding) || std::abs(ghi) <= rounding) return true;
+  const double rounding_lo = dlo == w.Dl ? std::max(rounding, below_minimum_allowed(w)) : rounding;
+  if ((dlo > 0.0 && std::abs(glo) <= rounding_lo) || std::abs(ghi) <= rounding) return true;
   return (glo > 0.0) != (ghi > 0.0);
 }
 

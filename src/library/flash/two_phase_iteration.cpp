@@ -179,18 +179,20 @@ bool restart_when_stalled(Ab2& a, Passes& p, double f, double& iter_value) {
   return true;
 }
 
-// Whether pass j's residual f is accepted; the state is then kept for the
-// flashes that follow at this pressure.
+// Whether pass j's residual f is accepted.
 bool accepted(const Ab2& a, const State& s, int j, double f) {
   // A first pass placed by the states kept at this or a nearby pressure is
   // a step of the iteration already: its split is accepted as any other.
-  if (!(std::abs(f) < pass_tolerance(a, s, j) && (j > 1 || a.isobar != nullptr || a.neighbour != nullptr)))
-    return false;
+  return std::abs(f) < pass_tolerance(a, s, j) && (j > 1 || a.isobar != nullptr || a.neighbour != nullptr);
+}
+
+// The state the iteration leaves, with residual f, kept for the flashes that
+// follow at this pressure.
+void keep_state(const Ab2& a, const State& s, double f) {
   if (a.ends_known && a.c1 == 'P' && a.c2 != 'Q' && a.c2 != 'P' && s.ierr == 0) {
     const IsobarEnds ends{a.x_bubble, a.x_dew, a.b2 - a.r_bubble * a.scale, a.b2 - a.r_dew * a.scale};
     KeepIsobarState(s.P, *a.z, a.ib, ends, {a.b2, s.T, a.b2 - f * a.scale, s.q, s.Dl, s.Dv, s.x, s.y});
   }
-  return true;
 }
 
 // The step through the points known at this pressure or mapped from a
@@ -232,6 +234,33 @@ bool next_iterate(Ab2& a, const Bounds& b, const State& s, Passes& p, int j, dou
   return true;
 }
 
+// The split of an accepted pass, to fall back on.
+struct Split {
+  double T, q, Dl, Dv;
+  CompVec x, y;
+  int ierr;
+  std::string herr;
+  explicit Split(const State& s) : T(s.T), q(s.q), Dl(s.Dl), Dv(s.Dv), x(s.x), y(s.y), ierr(s.ierr), herr(s.herr) {}
+  void restore(State& s) const { s.T = T, s.q = q, s.Dl = Dl, s.Dv = Dv, s.x = x, s.y = y, s.ierr = ierr, s.herr = herr; }
+};
+
+// One more step on the isobar from pass j, accepted with residual f: to the
+// iterate of the last passes, split there and taken when its residual is the
+// smaller one (else the accepted pass stands). Returns the residual left.
+double final_step(Ab2& a, const Bounds& b, State& s, Passes& p, int j, double f, double& iter_value) {
+  const Split accepted_split(s);
+  if (next_iterate(a, b, s, p, j, f, iter_value) && iter_value != s.T) {
+    s.T = iter_value;
+    split(a, s);
+    if (!StopsTheCall(s.ierr)) {
+      const double g = residual(a, s);
+      if (std::abs(g) < std::abs(f)) return g;
+    }
+  }
+  accepted_split.restore(s);
+  return f;
+}
+
 }  // namespace
 
 Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
@@ -258,7 +287,11 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     a.xsave = s.x, a.ysave = s.y;
     const double f = residual(a, s);
     if (restart_when_stalled(a, p, f, iter_value)) continue;
-    if (accepted(a, s, j, f) || interpolated_at_quality(a, p.prior, f, s)) return Go::kExit;
+    if (accepted(a, s, j, f)) {
+      keep_state(a, s, wants_final_step(a, s, f) ? final_step(a, b, s, p, j, f, iter_value) : f);
+      return Go::kExit;
+    }
+    if (interpolated_at_quality(a, p.prior, f, s)) return Go::kExit;
     p.prior = kept_split(s, f);
     if (!next_iterate(a, b, s, p, j, f, iter_value)) break;
   }

@@ -20,6 +20,11 @@ constexpr double kCaloricMissAtDensity = 1e-12;
 // across a glide of 5 K; 3e-8 keeps T within 1e-6 K (above kLowPressure,
 // where the splits resolve the vapour fraction well enough).
 constexpr double kCaloricMissAtPressure = 3e-8;
+// A pass accepted at given P leaves h, s or e off by up to
+// kCaloricMissAtPressure (kCaloricMiss below kLowPressure): one step more on
+// the isobar brings a larger miss within this, where the answer reproduces
+// its input to 1e-9.
+constexpr double kCaloricMissFinal = 2e-10;
 constexpr double kTemperatureMiss = 1e-7;  // K, the largest miss in T a caloric residual at given P may leave
 constexpr double kGasConstantMolar = 8.314462618;  // J/(mol K), sets the scale of small h and s
 constexpr double kSecantZone = 0.05;  // residual below which the iteration takes full secant steps
@@ -49,12 +54,22 @@ double density_bound(const State& s) {
   return sensitivity > 0.0 ? std::max(kResolvedResidual, kDensityMiss / sensitivity) : kLoosestQuality;
 }
 
+namespace {
+
+// The scale of a miss of h, s or e: the value itself, or R T (R for s)
+// where the value is small.
+double caloric_size(const Ab2& a, const State& s) {
+  return std::max(std::abs(a.b2), a.c2 == 'S' ? kGasConstantMolar : kGasConstantMolar * s.T);
+}
+
+}  // namespace
+
 double accepted_residual(const Ab2& a, const State& s) {
   if (a.c2 == 'P') return std::min(a.tol, kPressureMiss);
   if (a.c2 != 'Q') {
     // h, s or e over the span of the bounds: a miss of kCaloricMiss of the
     // value itself (or of R T, R) is well inside what the state must reproduce.
-    const double size = std::max(std::abs(a.b2), a.c2 == 'S' ? kGasConstantMolar : kGasConstantMolar * s.T);
+    const double size = caloric_size(a, s);
     double miss = a.c1 == 'P' && !a.low_pressure ? kCaloricMissAtPressure : kCaloricMiss;
     if (a.caloric_at_density) miss = kCaloricMissAtDensity;
     double accepted = std::min(kLoosestQuality, miss * size / std::abs(a.scale));
@@ -72,6 +87,11 @@ double accepted_residual(const Ab2& a, const State& s) {
 double single_split_residual(const Ab2& a, const State& s) {
   const double gap = composition_gap(s);
   return gap > 0.0 ? std::max(a.tol, std::min(kLoosestQuality, kSplitBalance / gap)) : a.tol;
+}
+
+bool wants_final_step(const Ab2& a, const State& s, double f) {
+  const bool caloric = a.c2 == 'H' || a.c2 == 'S' || a.c2 == 'E';
+  return a.c1 == 'P' && caloric && std::abs(f * a.scale) > kCaloricMissFinal * caloric_size(a, s);
 }
 
 void full_secant(const Pass& last, const IterState& it, double current, double f, double& next) {

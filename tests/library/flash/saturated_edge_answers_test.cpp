@@ -1,0 +1,96 @@
+// States the random hunt found answered loosely or refused, checked by round
+// trips against the library's own saturation: blend two-phase states at given
+// pressure with h or s (the phases must reproduce the value to 1e-9, not to
+// the iteration's acceptance of some 3e-8), a saturated liquid's h handed to
+// THFLSH (the liquid on the minimum of its isotherm, to the resolution of its
+// density).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "../setup/setup_test_state.h"
+#include "flash_fixtures.h"
+#include "library/flash/caloric_flash.h"
+#include "library/services/message_numbers.h"
+#include "own_equilibrium.h"
+
+namespace valmeko {
+namespace {
+
+using flash_test::State;
+
+constexpr double kReproduce = 1e-9;  // relative miss of an answer's own inputs
+
+flash_test::TwoPhaseAnswer Phases(const State& r) { return {r.T, r.P, r.Dl, r.Dv, r.q, r.x, r.y}; }
+
+// A blend's two-phase state by PQFLSH, then PHFLSH and PSFLSH of its h and s:
+// each answer a state of the equations with that P and value (phase
+// pressures, fugacities, balance of z and the value itself to 1e-9), at the
+// temperature of the PQFLSH state.
+struct PressureCase {
+  const char* blend;
+  double P, q;  // kPa, vapour fraction
+};
+
+constexpr PressureCase kPressureCases[] = {
+    {"R410A", 1000.0, 0.1}, {"R410A", 2000.0, 0.5}, {"R410A", 3000.0, 0.9}, {"R407C", 1500.0, 0.3},
+    {"R407C", 2500.0, 0.7}, {"R407C", 1200.0, 0.95}, {"R404A", 377.76269203523299, 0.9993674453},
+    // below 1 kPa the iteration accepted a miss of 1e-7
+    {"R454B", 0.64610299171828212, 5.3e-5}, {"R454B", 0.28055272896552857, 0.99962}, {"R513A", 0.0397468, 0.99469},
+};
+
+TEST(BlendPressureCaloricFlash, TwoPhaseAnswersReproduceTheirValue) {
+  for (const PressureCase& c : kPressureCases) {
+    SCOPED_TRACE(std::string(c.blend) + " P " + std::to_string(c.P) + " q " + std::to_string(c.q));
+    setup_test::fresh_library();
+    const CompVec z = flash_test::LoadMixtureFile(c.blend);
+    const State seed = flash_test::PqFlash(c.P, c.q, z);
+    ASSERT_EQ(seed.ierr, kNoError) << seed.herr;
+    const State ph = flash_test::PhFlash(c.P, seed.h, z);
+    const State ps = flash_test::PsFlash(c.P, seed.s, z);
+    for (const State* r : {&ph, &ps}) {
+      ASSERT_LE(r->ierr, kNoError) << r->herr;
+      ASSERT_TRUE(r->q > 0.0 && r->q < 1.0) << r->q;
+      const bool given_h = r == &ph;
+      EXPECT_LE(flash_test::OwnEquilibriumMiss(Phases(*r), z, r->D, given_h ? kLetterEnthalpy : kLetterEntropy,
+                                               given_h ? seed.h : seed.s),
+                kReproduce)
+          << (given_h ? "PH" : "PS");
+      EXPECT_NEAR(r->T, seed.T, 1e-6) << (given_h ? "PH" : "PS");
+    }
+  }
+}
+
+// R22 (default gas constant) at 141.36 K: a saturated liquid's h as another
+// flash returned it, 9.6e-9 J/mol below SATT's (the liquid's density is
+// resolved to some 1e-13, and h moves by 7e4 J/mol per unit of ln D), was
+// refused with 238 by both roots. Both answer the saturated liquid; a value
+// clearly below it is still refused.
+TEST(TemperatureEnthalpyFlash, SaturatedLiquidValueWithinItsResolution) {
+  setup_test::fresh_library();
+  ASSERT_TRUE(testing::LoadProjectFluid("R22.FLD"));
+  const CompVec z = testing::PureComposition();
+  const double T = 141.35955183044987;
+  const State sat = flash_test::TqFlash(T, 0.0, z);
+  ASSERT_EQ(sat.ierr, kNoError) << sat.herr;
+  for (const double h : {4924.4873687765576, sat.h, sat.h * (1.0 - 2e-12)}) {
+    for (const int kr : {kLowerRoot, kHigherRoot}) {
+      SCOPED_TRACE("h " + std::to_string(h) + " kr " + std::to_string(kr));
+      State r;
+      THFLSH(T, h, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+      ASSERT_LE(r.ierr, kNoError) << r.herr;
+      EXPECT_NEAR(r.D / sat.Dl, 1.0, 1e-12);
+      EXPECT_NEAR(r.P / sat.P, 1.0, kReproduce);
+      EXPECT_NEAR(r.q, 0.0, kReproduce);
+    }
+  }
+  State r;
+  THFLSH(T, sat.h * (1.0 - 1e-8), z, kLowerRoot, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr,
+         r.herr);
+  EXPECT_EQ(r.ierr, kNoLiquidRoot) << r.herr;
+}
+
+}  // namespace
+}  // namespace valmeko
