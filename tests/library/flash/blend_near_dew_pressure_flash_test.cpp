@@ -59,7 +59,9 @@ void expect_near_dew_state(const State& r, char letter, double P, double b, doub
   if (shift < 0.0) {
     EXPECT_GE(r.q, 0.0) << where;
     EXPECT_LE(r.q, 1.0) << where;
-    if (shift < -1e-11) EXPECT_LT(r.q, 1.0) << where;
+    if (shift < -1e-11) {
+      EXPECT_LT(r.q, 1.0) << where;
+    }
     for (int i = 1; i <= FLDCONST.nc && r.q < 1.0; ++i)
       EXPECT_NEAR((1.0 - r.q) * r.x[i] + r.q * r.y[i], z[i], 1e-9) << where << " component " << i;
   } else {
