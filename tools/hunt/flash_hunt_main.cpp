@@ -306,21 +306,10 @@ class Hunt {
 
   bool phases_in_equilibrium(const FlashCall& c) {
     const FlashState& r = c.out;
-    CompVec bulk{};
-    for (int i = 1; i <= components(); ++i) bulk[i] = (1 - r.q) * r.x[i] + r.q * r.y[i];
-    const double balance = gap(bulk, f_.z);
-    if (balance > kReproduce) add(c, "balance", "gap " + brief(balance) + "; got " + state_text(r), balance);
-    CompVec fl{}, fv{};
-    int ierr = 0;
-    std::string herr;
-    valmeko::FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
-    valmeko::FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
-    double fugacity = 0;
-    for (int i = 1; i <= components(); ++i) {
-      if (f_.z[i] > 0) fugacity = std::max(fugacity, relative(fl[i], fv[i]));
-    }
-    if (!(fugacity <= kFugacity)) add(c, "fugacity", "gap " + brief(fugacity) + "; got " + state_text(r), fugacity);
-    return balance <= kReproduce && fugacity <= kFugacity;
+    const sweep::PhaseBalance b = sweep::phase_balance(r, f_.z);
+    if (b.balance > kReproduce) add(c, "balance", "gap " + brief(b.balance) + "; got " + state_text(r), b.balance);
+    if (!(b.fugacity <= kFugacity)) add(c, "fugacity", "gap " + brief(b.fugacity) + "; got " + state_text(r), b.fugacity);
+    return b.balance <= kReproduce && b.fugacity <= kFugacity;
   }
 
   bool stable(const FlashCall& c) {

@@ -97,26 +97,14 @@ void check_phases(const FlashState& r, const CompVec& z, std::vector<Finding>& f
                                                         gap)});
   }
   if (!is_two_phase(r)) return;
-  CompVec bulk{};
-  for (int i = 1; i <= component_count(); ++i) bulk[i] = (1.0 - r.q) * r.x[i] + r.q * r.y[i];
-  if (composition_gap(bulk, z) > 1e-8) {
-    findings.push_back({Fault::MaterialBalance, composition_gap(bulk, z),
-                        format("(1-q) x + q y differs from z by %.3g (q = %.10g)", composition_gap(bulk, z), r.q)});
+  const PhaseBalance b = phase_balance(r, z);
+  if (b.balance > 1e-8) {
+    findings.push_back({Fault::MaterialBalance, b.balance,
+                        format("(1-q) x + q y differs from z by %.3g (q = %.10g)", b.balance, r.q)});
   }
-  CompVec fl{}, fv{};
-  int ierr = 0;
-  std::string herr;
-  valmeko::FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
-  valmeko::FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
-  int worst = 0;
-  double miss = 0.0;
-  for (int i = 1; i <= component_count(); ++i) {
-    const double gap = relative_gap(fl[i], fv[i]);
-    if (z[i] > 0.0 && !(gap <= miss)) worst = i, miss = gap;
-  }
-  if (worst > 0 && !(miss <= kFugacityTolerance)) {
-    findings.push_back({Fault::Fugacity, miss, format("component %.0f: liquid %.12g kPa, vapour %.12g kPa", worst,
-                                                      fl[worst], fv[worst])});
+  if (b.worst > 0 && !(b.fugacity <= kFugacityTolerance)) {
+    findings.push_back({Fault::Fugacity, b.fugacity, format("component %.0f: liquid %.12g kPa, vapour %.12g kPa",
+                                                            b.worst, b.liquid, b.vapour)});
   }
 }
 
@@ -162,6 +150,24 @@ bool is_two_phase(const FlashState& r) {
   if (!(r.q >= 0.0 && r.q <= 1.0) || !(r.Dl > 0.0) || !(r.Dv > 0.0)) return false;
   if (valmeko::FLDCONST.nc > 1) return composition_gap(r.x, r.y) > kSamePhase;
   return std::fabs(r.Dl - r.Dv) > kSamePhase * std::max(r.Dl, r.Dv);
+}
+
+PhaseBalance phase_balance(const FlashState& r, const CompVec& z) {
+  PhaseBalance b{};
+  CompVec bulk{};
+  for (int i = 1; i <= component_count(); ++i) bulk[i] = (1.0 - r.q) * r.x[i] + r.q * r.y[i];
+  b.balance = composition_gap(bulk, z);
+  CompVec fl{}, fv{};
+  int ierr = 0;
+  std::string herr;
+  valmeko::FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
+  valmeko::FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
+  for (int i = 1; i <= component_count(); ++i) {
+    const double gap = relative_gap(fl[i], fv[i]);
+    if (z[i] > 0.0 && !(gap <= b.fugacity)) b.worst = i, b.fugacity = gap;
+  }
+  if (b.worst > 0) b.liquid = fl[b.worst], b.vapour = fv[b.worst];
+  return b;
 }
 
 FlashCall run_flash(Routine routine, double a, double b, const CompVec& z, int kr) {

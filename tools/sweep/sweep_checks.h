@@ -74,4 +74,15 @@ void check_stability(const FlashCall& call, const valmeko::CompVec& z, std::vect
 // True when the state holds two distinct phases with a quality in [0, 1].
 bool is_two_phase(const FlashState& state);
 
+// The phases of a two-phase state against each other: the largest miss of
+// the balance (1-q) x + q y = z, and the largest relative difference of the
+// phases' fugacities over the components present (NaN when one is not a
+// number), with that component (0: none) and its two fugacities in kPa.
+struct PhaseBalance {
+  double balance = 0.0, fugacity = 0.0;
+  int worst = 0;
+  double liquid = 0.0, vapour = 0.0;
+};
+PhaseBalance phase_balance(const FlashState& state, const valmeko::CompVec& z);
+
 }  // namespace sweep

@@ -126,24 +126,32 @@ constexpr Case kDiluteBlendCases[] = {
     {"R404A", 250.0, 1e-6},   {"R404A", 180.0, 2e-6},  {"R507A", 250.0, 3.16e-6}, {"R507A", 170.0, 1e-6},
 };
 
+// The case's state by TP, then PHFLSH and PSFLSH at its P with that state's h
+// and s; check(call, z, R, tp, answer) judges each answer given with error 0.
+template <class Check>
+void round_trip_through_ph_and_ps(const Case& c, Check check) {
+  const std::string what = std::string(c.fluid) + " at " + std::to_string(c.T) + " K, P " + ::testing::PrintToString(c.P) +
+                           " kPa";
+  const CompVec z = load(c.fluid);
+  double R = 0.0;
+  RGASMX(z, R);
+  const State tp = flash_test::TpFlash(c.T, c.P, z);
+  ASSERT_EQ(tp.ierr, 0) << what << ": " << tp.herr;
+  const State results[] = {PhFlash(c.P, tp.h, z), PsFlash(c.P, tp.s, z)};
+  for (const State& r : results) {
+    const std::string call = (&r == &results[0] ? "PHFLSH " : "PSFLSH ") + what;
+    ASSERT_EQ(r.ierr, 0) << call << ": " << r.herr;
+    check(call, z, R, tp, r);
+  }
+}
+
 TEST_F(LowPressureVapourFlash, DiluteBlendVapoursReproduceTheirPressure) {
   for (const Case& c : kDiluteBlendCases) {
-    const std::string what = std::string(c.fluid) + " at " + std::to_string(c.T) + " K, P " + ::testing::PrintToString(c.P) +
-                             " kPa";
-    const CompVec z = load(c.fluid);
-    double R = 0.0;
-    RGASMX(z, R);
-    const double ideal_density = c.P / (R * c.T);
-    const State tp = flash_test::TpFlash(c.T, c.P, z);
-    ASSERT_EQ(tp.ierr, 0) << what << ": " << tp.herr;
-    const State results[] = {PhFlash(c.P, tp.h, z), PsFlash(c.P, tp.s, z)};
-    for (const State& r : results) {
-      const std::string call = (&r == &results[0] ? "PHFLSH " : "PSFLSH ") + what;
-      ASSERT_EQ(r.ierr, 0) << call << ": " << r.herr;
+    round_trip_through_ph_and_ps(c, [&](const std::string& call, const CompVec&, double R, const State& tp, const State& r) {
       EXPECT_NEAR(r.T / c.T, 1.0, 1e-9) << call;
       EXPECT_NEAR(r.D / tp.D, 1.0, 1e-9) << call;
-      EXPECT_NEAR(r.D / ideal_density, 1.0, 1e-8) << call;  // the second virial term: some 3e-9 at 1e-6 kPa
-    }
+      EXPECT_NEAR(r.D * R * c.T / c.P, 1.0, 1e-8) << call;  // the second virial term: some 3e-9 at 1e-6 kPa
+    });
   }
 }
 
@@ -163,17 +171,7 @@ constexpr Case kRefusedDiluteCases[] = {
 
 TEST_F(LowPressureVapourFlash, DiluteBlendVapoursRoundTripThroughPhAndPs) {
   for (const Case& c : kRefusedDiluteCases) {
-    const std::string what = std::string(c.fluid) + " at " + std::to_string(c.T) + " K, P " + ::testing::PrintToString(c.P) +
-                             " kPa";
-    const CompVec z = load(c.fluid);
-    double R = 0.0;
-    RGASMX(z, R);
-    const State tp = flash_test::TpFlash(c.T, c.P, z);
-    ASSERT_EQ(tp.ierr, 0) << what << ": " << tp.herr;
-    const State results[] = {PhFlash(c.P, tp.h, z), PsFlash(c.P, tp.s, z)};
-    for (const State& r : results) {
-      const std::string call = (&r == &results[0] ? "PHFLSH " : "PSFLSH ") + what;
-      ASSERT_EQ(r.ierr, 0) << call << ": " << r.herr;
+    round_trip_through_ph_and_ps(c, [&](const std::string& call, const CompVec& z, double R, const State& tp, const State& r) {
       double p = 0.0, e = 0.0, h = 0.0, s = 0.0, g = 0.0;
       PEHSG(r.T, r.D, z, p, e, h, s, g);
       EXPECT_NEAR(p / c.P, 1.0, 1e-9) << call;
@@ -182,7 +180,7 @@ TEST_F(LowPressureVapourFlash, DiluteBlendVapoursRoundTripThroughPhAndPs) {
       // The ideal gas holds to some 1e-14 here.
       EXPECT_NEAR(r.D * R * r.T / c.P, 1.0, 1e-9) << call;
       EXPECT_NEAR(r.T / c.T, 1.0, 1e-9) << call;
-    }
+    });
   }
 }
 
