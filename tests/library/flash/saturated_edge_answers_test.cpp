@@ -77,6 +77,8 @@ constexpr CondenserCase kCondenserCases[] = {
     {"R410A", 1268.7284882248025, 0.78}, {"R410A", 2527.5492379532279, 0.23}, {"R410A", 1990.8701741838818, 0.41},
     {"R410A", 2303.1859454455262, 0.86}, {"R407C", 1100.0, 0.15},                {"R407C", 1800.0, 0.55},
     {"R407C", 2900.0, 0.35},
+    // near-azeotropes: one more split left h and s off by up to 1e-8 (q by 1.4e-8)
+    {"R507A", 127.9844985, 0.6}, {"R507A", 62.8025445, 0.6}, {"R513A", 939.9741451, 0.4},
 };
 
 double FugacityMiss(const State& r, int n) {
