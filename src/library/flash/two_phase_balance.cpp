@@ -20,9 +20,8 @@ double between(double current, double prior, double w) { return current + w * (p
 
 }  // namespace
 
-bool interpolated_at_quality(const Ab2& a, const Split& prior, double f, State& s) {
-  if (a.c2 != 'Q' || a.c1 == 'D' || !prior.set || prior.f == f) return false;
-  if (!(std::abs(f) < single_split_residual(a, s))) return false;
+bool interpolated_split(const Ab2& a, const Split& prior, double f, State& s) {
+  if (!prior.set || prior.f == f) return false;
   // A root further from this split than the split before is not placed by
   // the two.
   const double w = f / (f - prior.f);
@@ -35,6 +34,11 @@ bool interpolated_at_quality(const Ab2& a, const Split& prior, double f, State& 
   s.Dl = between(s.Dl, prior.Dl, w), s.Dv = between(s.Dv, prior.Dv, w);
   s.x = x, s.y = y, s.q = q;
   return true;
+}
+
+bool interpolated_at_quality(const Ab2& a, const Split& prior, double f, State& s) {
+  if (a.c2 != 'Q' || a.c1 == 'D') return false;
+  return std::abs(f) < single_split_residual(a, s) && interpolated_split(a, prior, f, s);
 }
 
 }  // namespace two_phase

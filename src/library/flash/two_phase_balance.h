@@ -1,6 +1,6 @@
 #pragma once
-// Given the quality, the state between the last two splits of the
-// iteration at which the quality's residual vanishes.
+// The state between the last two splits of the iteration at which their
+// residual vanishes: given the quality, or given P with h, s or e.
 #include "library/flash/two_phase_work.h"
 
 namespace valmeko {
@@ -15,11 +15,17 @@ struct Split {
 
 inline Split kept_split(const State& s, double f) { return {true, f, s.T, s.P, s.Dl, s.Dv, s.q, s.x, s.y}; }
 
+// The state in s (a split with residual f) and the split before, taken
+// linearly in the residual at f = 0: T, P, the densities, compositions and
+// vapour fraction. False, with s unchanged, when the root lies further from
+// s than prior does or the state misses the balance of z by more than
+// a.balance.
+bool interpolated_split(const Ab2& a, const Split& prior, double f, State& s);
+
 // A split at T and P closes the balance of z at its own vapour fraction, the
 // given fraction only to its residual times the phases' composition gap.
 // Once the residual f of the split in s is within what a single split was
-// accepted with, T, P, the densities, compositions and fraction are taken
-// linearly in the residual between it and the split before, at f = 0: each
+// accepted with, the interpolated split is taken: each
 // closes the balance at its own fraction, the interpolated state misses it
 // by w (1 - w) (q1 - q2) (g1 - g2) only (w the weight, g the gaps), and its
 // phases are off equilibrium by the product of the two residuals, both far

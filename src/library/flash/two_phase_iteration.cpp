@@ -261,6 +261,24 @@ double final_step(Ab2& a, const Bounds& b, State& s, Passes& p, int j, double f,
   return f;
 }
 
+// Pass j, accepted with residual f, misses the value by more than an answer
+// may: the state between its split and the one before at zero residual
+// (phases off equilibrium by the product of the two residuals, no split) is
+// taken when it holds the value, else one more step on the isobar follows.
+// Below kLowPressure the passes are accepted further from the root and the
+// steps between them are long: there the interpolated phases were off
+// equilibrium by up to 5e-9, and the step is always taken. Returns the
+// residual left.
+double close_on_isobar(Ab2& a, const Bounds& b, State& s, Passes& p, int j, double f, double& iter_value) {
+  const Split accepted_split(s);
+  if (!a.low_pressure && interpolated_split(a, p.prior, f, s)) {
+    const double g = residual(a, s);
+    if (!wants_final_step(a, s, g)) return g;
+    accepted_split.restore(s);
+  }
+  return final_step(a, b, s, p, j, f, iter_value);
+}
+
 }  // namespace
 
 Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
@@ -288,7 +306,7 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     const double f = residual(a, s);
     if (restart_when_stalled(a, p, f, iter_value)) continue;
     if (accepted(a, s, j, f)) {
-      keep_state(a, s, wants_final_step(a, s, f) ? final_step(a, b, s, p, j, f, iter_value) : f);
+      keep_state(a, s, wants_final_step(a, s, f) ? close_on_isobar(a, b, s, p, j, f, iter_value) : f);
       return Go::kExit;
     }
     if (interpolated_at_quality(a, p.prior, f, s)) return Go::kExit;

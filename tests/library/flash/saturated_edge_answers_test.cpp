@@ -63,6 +63,72 @@ TEST(BlendPressureCaloricFlash, TwoPhaseAnswersReproduceTheirValue) {
   }
 }
 
+// Condenser states of R410A and R407C by PQFLSH, then PHFLSH and PSFLSH of
+// their h and s: the answer's phases hold the value to 2e-10 of its scale,
+// have equal fugacities to 1e-11 and close z to 1e-12 (a pass accepted with
+// a miss above 2e-10 is finished between its split and the one before, the
+// phases taken linearly in the residual, or by one more split).
+struct CondenserCase {
+  const char* blend;
+  double P, q;  // kPa, vapour fraction
+};
+
+constexpr CondenserCase kCondenserCases[] = {
+    {"R410A", 1268.7284882248025, 0.78}, {"R410A", 2527.5492379532279, 0.23}, {"R410A", 1990.8701741838818, 0.41},
+    {"R410A", 2303.1859454455262, 0.86}, {"R407C", 1100.0, 0.15},                {"R407C", 1800.0, 0.55},
+    {"R407C", 2900.0, 0.35},
+    // near-azeotropes: one more split left h and s off by up to 1e-8 (q by 1.4e-8)
+    {"R507A", 127.9844985, 0.6}, {"R507A", 62.8025445, 0.6}, {"R513A", 939.9741451, 0.4},
+};
+
+double FugacityMiss(const State& r, int n) {
+  CompVec fl{}, fv{};
+  int ierr = 0;
+  std::string herr;
+  FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
+  FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
+  double miss = 0.0;
+  for (int i = 1; i <= n; ++i) miss = std::max(miss, std::abs(std::log(fl[i] / fv[i])));
+  return miss;
+}
+
+double BalanceMiss(const State& r, const CompVec& z, int n) {
+  double miss = 0.0;
+  for (int i = 1; i <= n; ++i) miss = std::max(miss, std::abs((1.0 - r.q) * r.x[i] + r.q * r.y[i] - z[i]));
+  return miss;
+}
+
+// The miss of the value of letter icode given as b, from the answer's phases.
+double ValueMiss(const State& r, int icode, double b) {
+  constexpr double R = 8.314462618;
+  double vl = 0.0, vv = 0.0;
+  HSEPRP(icode, r.T, r.Dl, r.x, vl);
+  HSEPRP(icode, r.T, r.Dv, r.y, vv);
+  const double scale = std::max(std::abs(b), icode == kLetterEntropy ? R : R * r.T);
+  return std::abs((1.0 - r.q) * vl + r.q * vv - b) / scale;
+}
+
+TEST(BlendPressureCaloricFlash, CondenserAnswersHoldTheirPhasesInEquilibrium) {
+  for (const CondenserCase& c : kCondenserCases) {
+    SCOPED_TRACE(std::string(c.blend) + " P " + std::to_string(c.P) + " q " + std::to_string(c.q));
+    setup_test::fresh_library();
+    const CompVec z = flash_test::LoadMixtureFile(c.blend);
+    const int n = FLDCONST.nc;
+    const State seed = flash_test::PqFlash(c.P, c.q, z);
+    ASSERT_EQ(seed.ierr, kNoError) << seed.herr;
+    const State ph = flash_test::PhFlash(c.P, seed.h, z);
+    const State ps = flash_test::PsFlash(c.P, seed.s, z);
+    for (const State* r : {&ph, &ps}) {
+      const bool given_h = r == &ph;
+      SCOPED_TRACE(given_h ? "PH" : "PS");
+      ASSERT_EQ(r->ierr, kNoError) << r->herr;
+      EXPECT_LE(ValueMiss(*r, given_h ? kLetterEnthalpy : kLetterEntropy, given_h ? seed.h : seed.s), 2e-10);
+      EXPECT_LE(FugacityMiss(*r, n), 1e-11);
+      EXPECT_LE(BalanceMiss(*r, z, n), 1e-12);
+    }
+  }
+}
+
 // R22 (default gas constant) at 141.36 K: a saturated liquid's h as another
 // flash returned it, 9.6e-9 J/mol below SATT's (the liquid's density is
 // resolved to some 1e-13, and h moves by 7e4 J/mol per unit of ln D), was
