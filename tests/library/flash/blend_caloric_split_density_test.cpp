@@ -20,6 +20,8 @@
 namespace valmeko {
 namespace {
 
+using flash_test::BalanceMiss;
+using flash_test::FugacityMiss;
 using flash_test::State;
 using setup_test::ProjectBlend;
 
@@ -33,25 +35,6 @@ void split_values(const State& r, double& h, double& s) {
 }
 
 double bulk_density(const State& r) { return 1.0 / (r.q / r.Dv + (1.0 - r.q) / r.Dl); }
-
-// Largest miss of z = (1 - q) x + q y over the components.
-double balance_miss(const State& r, const CompVec& z, int n) {
-  double miss = 0.0;
-  for (int i = 1; i <= n; ++i) miss = std::max(miss, std::abs((1.0 - r.q) * r.x[i] + r.q * r.y[i] - z[i]));
-  return miss;
-}
-
-// Largest |ln(f_liquid / f_vapour)| over the components.
-double fugacity_miss(const State& r, int n) {
-  CompVec fl{}, fv{};
-  int ierr = 0;
-  std::string herr;
-  FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
-  FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
-  double miss = 0.0;
-  for (int i = 1; i <= n; ++i) miss = std::max(miss, std::abs(std::log(fl[i] / fv[i])));
-  return miss;
-}
 
 int components(const ProjectBlend& b) { return static_cast<int>(b.files.size()); }
 
@@ -84,8 +67,8 @@ TEST_F(BlendCaloricSplitDensity, TemperatureCaloricFlashesNextToTheBubbleLineRet
     State tq = flash_test::TqFlash(c.T, c.q, z);
     ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
     tq.T = c.T;
-    EXPECT_LE(balance_miss(tq, z, n), balance_tolerance(*c.blend)) << where << " TQ";
-    EXPECT_LE(fugacity_miss(tq, n), 1e-11) << where << " TQ";
+    EXPECT_LE(BalanceMiss(tq, z, n), balance_tolerance(*c.blend)) << where << " TQ";
+    EXPECT_LE(FugacityMiss(tq, n), 1e-11) << where << " TQ";
     State results[2];
     State& th = results[0];
     State& ts = results[1];
@@ -107,8 +90,8 @@ TEST_F(BlendCaloricSplitDensity, TemperatureCaloricFlashesNextToTheBubbleLineRet
       EXPECT_NEAR(r.D / tq.D, 1.0, 1e-9) << flash;
       EXPECT_NEAR(r.q, c.q, 1e-10) << flash;
       EXPECT_NEAR(r.P / tq.P, 1.0, 1e-10) << flash;
-      EXPECT_LE(balance_miss(r, z, n), balance_tolerance(*c.blend)) << flash;
-      EXPECT_LE(fugacity_miss(r, n), 1e-11) << flash;
+      EXPECT_LE(BalanceMiss(r, z, n), balance_tolerance(*c.blend)) << flash;
+      EXPECT_LE(FugacityMiss(r, n), 1e-11) << flash;
     }
   }
 }
@@ -135,12 +118,12 @@ TEST_F(BlendCaloricSplitDensity, QualityAndDensityFlashesCloseTheBalanceOfTheBle
       State tq = flash_test::TqFlash(c.T, q, z);
       ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
       tq.T = c.T;
-      EXPECT_LE(balance_miss(tq, z, n), balance_tolerance(*c.blend)) << where << " TQ";
-      EXPECT_LE(fugacity_miss(tq, n), 1e-11) << where << " TQ";
+      EXPECT_LE(BalanceMiss(tq, z, n), balance_tolerance(*c.blend)) << where << " TQ";
+      EXPECT_LE(FugacityMiss(tq, n), 1e-11) << where << " TQ";
       State td = flash_test::TdFlash(c.T, tq.D, z);
       ASSERT_EQ(td.ierr, 0) << where << " TD: " << td.herr;
-      EXPECT_LE(balance_miss(td, z, n), balance_tolerance(*c.blend)) << where << " TD";
-      EXPECT_LE(fugacity_miss(td, n), 1e-11) << where << " TD";
+      EXPECT_LE(BalanceMiss(td, z, n), balance_tolerance(*c.blend)) << where << " TD";
+      EXPECT_LE(FugacityMiss(td, n), 1e-11) << where << " TD";
       EXPECT_NEAR(bulk_density(td) / tq.D, 1.0, 1e-12) << where << " TD";
       EXPECT_NEAR(td.P / tq.P, 1.0, 1e-10) << where << " TD";
       EXPECT_NEAR(td.q, q, 1e-9) << where << " TD";
@@ -160,8 +143,8 @@ TEST_F(BlendCaloricSplitDensity, QualityFlashAtPressureClosesTheBalanceAndReturn
       const std::string where = std::string(c.blend->name) + " P " + std::to_string(P) + " q " + std::to_string(q);
       const State pq = flash_test::PqFlash(P, q, z);
       ASSERT_EQ(pq.ierr, 0) << where << ": " << pq.herr;
-      EXPECT_LE(balance_miss(pq, z, n), balance_tolerance(*c.blend)) << where;
-      EXPECT_LE(fugacity_miss(pq, n), 1e-11) << where;
+      EXPECT_LE(BalanceMiss(pq, z, n), balance_tolerance(*c.blend)) << where;
+      EXPECT_LE(FugacityMiss(pq, n), 1e-11) << where;
       const State tq = flash_test::TqFlash(pq.T, q, z);
       ASSERT_EQ(tq.ierr, 0) << where << " TQ: " << tq.herr;
       EXPECT_NEAR(tq.P / P, 1.0, 1e-10) << where << " TQ";

@@ -5,6 +5,8 @@
 // tests of the caloric and density flashes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "../properties/properties_fixture.h"
@@ -15,6 +17,7 @@
 #include "library/flash/quality_flash.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/properties/fugacities.h"
 #include "library/services/flash_flags.h"
 #include "library/setup/compositions.h"
 #include "library/setup/fluid_strings.h"
@@ -133,5 +136,24 @@ inline constexpr PublishedState kR134aStates[] = {
 };
 inline constexpr double kR134aSatT = 299.369573268, kR134aSatP = 689.888414262;
 inline constexpr double kR134aSatDl = 11.7813737115, kR134aSatDv = 0.328868887775;
+
+// Largest miss of z = (1 - q) x + q y over the n components of a two-phase state.
+inline double BalanceMiss(const State& r, const CompVec& z, int n) {
+  double miss = 0.0;
+  for (int i = 1; i <= n; ++i) miss = std::max(miss, std::abs((1.0 - r.q) * r.x[i] + r.q * r.y[i] - z[i]));
+  return miss;
+}
+
+// Largest |ln(f_liquid / f_vapour)| over the n components of a two-phase state.
+inline double FugacityMiss(const State& r, int n) {
+  CompVec fl{}, fv{};
+  int ierr = 0;
+  std::string herr;
+  FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
+  FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
+  double miss = 0.0;
+  for (int i = 1; i <= n; ++i) miss = std::max(miss, std::abs(std::log(fl[i] / fv[i])));
+  return miss;
+}
 
 }  // namespace valmeko::flash_test

@@ -19,6 +19,8 @@
 namespace valmeko {
 namespace {
 
+using flash_test::BalanceMiss;
+using flash_test::FugacityMiss;
 using flash_test::State;
 
 constexpr double kReproduce = 1e-9;  // relative miss of an answer's own inputs
@@ -80,23 +82,6 @@ constexpr CondenserCase kCondenserCases[] = {
     // near-azeotropes: one more split left h and s off by up to 1e-8 (q by 1.4e-8)
     {"R507A", 127.9844985, 0.6}, {"R507A", 62.8025445, 0.6}, {"R513A", 939.9741451, 0.4},
 };
-
-double FugacityMiss(const State& r, int n) {
-  CompVec fl{}, fv{};
-  int ierr = 0;
-  std::string herr;
-  FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
-  FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
-  double miss = 0.0;
-  for (int i = 1; i <= n; ++i) miss = std::max(miss, std::abs(std::log(fl[i] / fv[i])));
-  return miss;
-}
-
-double BalanceMiss(const State& r, const CompVec& z, int n) {
-  double miss = 0.0;
-  for (int i = 1; i <= n; ++i) miss = std::max(miss, std::abs((1.0 - r.q) * r.x[i] + r.q * r.y[i] - z[i]));
-  return miss;
-}
 
 // The miss of the value of letter icode given as b, from the answer's phases.
 double ValueMiss(const State& r, int icode, double b) {
