@@ -234,13 +234,14 @@ bool next_iterate(Ab2& a, const Bounds& b, const State& s, Passes& p, int j, dou
   return true;
 }
 
-// The split of an accepted pass, to fall back on.
-struct Split {
+// The split of an accepted pass, to fall back on (a State's split fields,
+// apart from the residual-keeping two_phase::Split of the last passes).
+struct SplitSnapshot {
   double T, q, Dl, Dv;
   CompVec x, y;
   int ierr;
   std::string herr;
-  explicit Split(const State& s) : T(s.T), q(s.q), Dl(s.Dl), Dv(s.Dv), x(s.x), y(s.y), ierr(s.ierr), herr(s.herr) {}
+  explicit SplitSnapshot(const State& s) : T(s.T), q(s.q), Dl(s.Dl), Dv(s.Dv), x(s.x), y(s.y), ierr(s.ierr), herr(s.herr) {}
   void restore(State& s) const { s.T = T, s.q = q, s.Dl = Dl, s.Dv = Dv, s.x = x, s.y = y, s.ierr = ierr, s.herr = herr; }
 };
 
@@ -248,7 +249,7 @@ struct Split {
 // iterate of the last passes, split there and taken when its residual is the
 // smaller one (else the accepted pass stands). Returns the residual left.
 double final_step(Ab2& a, const Bounds& b, State& s, Passes& p, int j, double f, double& iter_value) {
-  const Split accepted_split(s);
+  const SplitSnapshot accepted_split(s);
   if (next_iterate(a, b, s, p, j, f, iter_value) && iter_value != s.T) {
     s.T = iter_value;
     split(a, s);
@@ -270,7 +271,7 @@ double final_step(Ab2& a, const Bounds& b, State& s, Passes& p, int j, double f,
 // equilibrium by up to 5e-9, and the step is always taken. Returns the
 // residual left.
 double close_on_isobar(Ab2& a, const Bounds& b, State& s, Passes& p, int j, double f, double& iter_value) {
-  const Split accepted_split(s);
+  const SplitSnapshot accepted_split(s);
   if (!a.low_pressure && interpolated_split(a, p.prior, f, s)) {
     const double g = residual(a, s);
     if (!wants_final_step(a, s, g)) return g;
