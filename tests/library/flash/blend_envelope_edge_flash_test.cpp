@@ -223,7 +223,8 @@ TEST_F(BlendEnvelopeEdges, R407cJustInsideTheBubbleLineIsSplit) {
 // although those points are resolved to about 1e-11. The rows are two-phase
 // answers of other flashes (q from 1e-6 to 1 - 8e-6) and one state given by
 // T and P; every split must be an equilibrium that the quality flash at its
-// own q gives back at P, and so must the states 1e-9 to 1e-7 inside the lines
+// own q and the temperature flash at its h give back at P, and so must (by
+// the quality flash) the states 1e-9 to 1e-7 inside the lines
 // at a given T (q proportional to the depth), while those 1e-9 outside stay
 // one phase.
 struct InsideCase {
@@ -265,6 +266,14 @@ TEST_F(BlendEnvelopeEdges, StatesJustInsideTheEnvelopeAreSplit) {
     }
     const State r = flash_test::TpFlash(T, P, z);
     expect_resolved_split(r, z, where);
+    // Its enthalpy leads the temperature flash back to it (the lower-density
+    // root; the other is a compressed liquid of the same h).
+    State th;
+    THFLSH(T, r.h, z, kLowerRoot, th.P, th.D, th.Dl, th.Dv, th.x, th.y, th.q, th.e, th.s, th.Cv, th.Cp, th.w, th.ierr,
+           th.herr);
+    ASSERT_LE(th.ierr, 0) << where << ": " << th.herr;
+    EXPECT_NEAR(th.P / P, 1.0, 1e-10) << where;
+    EXPECT_NEAR(th.q, r.q, 1e-5 * std::min(r.q, 1.0 - r.q)) << where;
     if (q >= 0.0) {
       EXPECT_NEAR(r.q, q, 1e-3 * std::min(q, 1.0 - q)) << where;
     }
