@@ -46,6 +46,13 @@ constexpr double kLiquidTrialMargin = 1.05;
 constexpr double kStoredPointReach = 1.0;
 constexpr double kStoredPointMargin = 1.000001;
 constexpr double kSaturatedLiquidEnd = 1e-6;  // a single-phase quality below it is the saturated liquid
+// Margin factor of a blend's phase tests against its bubble and dew points,
+// within which a state counts as outside the envelope: the resolution of
+// those points. SATTP's bubble and dew pressures at given T and temperatures
+// at given P agree to about 1e-11, and the splits of states inside the lines
+// put the lines there to about 1e-10. (A margin of 1e-7 answered states up to
+// that far inside as a metastable single phase.)
+constexpr double kMixtureMargin = 1.0 + 1e-10;
 
 // Working state of one call. Everything is set afresh at the start of a call.
 struct TpWork {
@@ -56,7 +63,7 @@ struct TpWork {
   bool pseudo_pure = false;
   double Tsx = 0.0, Psx = 0.0, Dsx = 0.0, Dmax = 0.0, Tc = 0.0, Pc = 0.0, Dc = 0.0;
   int kind = kBubbleAtT;  // or kBubbleAtP: the saturation temperature at P sought
-  double margin = 1.0;  // f of the phase tests: 1 for a single component, 1.0000001 for a mixture
+  double margin = 1.0;  // f of the phase tests: 1 for a single component, kMixtureMargin for a mixture
   double D = 0.0, Dl = 0.0, Dv = 0.0, q = kNoQuality;
   CompVec x{}, y{};
   double Pb = 0.0, Pd = 0.0, Tb = 0.0, Td = 0.0;
@@ -82,7 +89,7 @@ void set_bounds(TpWork& w) {
     w.x = CompVec{}, w.y = CompVec{};
     w.x[w.icomp] = w.y[w.icomp] = 1.0;
   }
-  w.margin = FLDCONST.nc > 1 && w.icomp == 0 ? 1.0000001 : 1.0;
+  w.margin = FLDCONST.nc > 1 && w.icomp == 0 ? kMixtureMargin : 1.0;
   SATMAXTP(w.icomp, w.z, w.Tsx, w.Psx, w.Dsx, ierr, w.inner);
   double tmin = 0.0, tmax = 0.0, pmax = 0.0;
   MODLIMIT("EOS", w.z, tmin, tmax, w.Dmax, pmax);

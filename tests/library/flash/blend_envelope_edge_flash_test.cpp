@@ -6,8 +6,10 @@
 // and the round trip through another flash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
@@ -210,6 +212,102 @@ TEST_F(BlendEnvelopeEdges, R407cJustInsideTheBubbleLineIsSplit) {
       EXPECT_LT(r.q, 0.01) << where;
       EXPECT_GT(r.q, q_before) << where;
       q_before = r.q;
+    }
+  }
+}
+
+// Before the fix the temperature-pressure flash kept a blend state up to 1e-7
+// (relative in P) inside its bubble or dew line as a single (metastable) phase
+// with error 0, where the quality flashes at the same T and P found a split:
+// its phase tests took the bubble and dew points with a margin of 1e-7,
+// although those points are resolved to about 1e-11. The rows are two-phase
+// answers of other flashes (q from 1e-6 to 1 - 8e-6) and one state given by
+// T and P; every split must be an equilibrium that the quality flash at its
+// own q and the temperature flash at its h give back at P, and so must (by
+// the quality flash) the states 1e-9 to 1e-7 inside the lines
+// at a given T (q proportional to the depth), while those 1e-9 outside stay
+// one phase.
+struct InsideCase {
+  const ProjectBlend* blend;
+  char given;  // 'T': (T, P); 't': TQFLSH(T, q); 'p': PQFLSH(P, q)
+  double a, b;
+};
+const InsideCase kInside[] = {
+    {&setup_test::kR407C, 'T', 235.15950151371555, 131.8856113},
+    {&setup_test::kR410A, 'p', 1.1585928144290727, 1.2909615525435943e-06},
+    {&setup_test::kR404A, 'p', 2717.0827759638892, 0.99999230423370966},
+    {&setup_test::kR507A, 'p', 2.828523907215986, 1.5035769996065312e-05},
+    {&setup_test::kR410A, 't', 207.81665580079721, 2.2295417336385762e-05},
+    {&setup_test::kR513A, 't', 179.55082490526021, 1.2398837513627946e-06},
+    {&setup_test::kR454B, 't', 336.99316544383021, 1.199507682618566e-06},
+};
+
+// A split as expect_split with ln f equal to 1e-10; the quality flash at its
+// T and q gives back its P, where q lies farther than 1e-8 from a saturated
+// end (closer, that flash answers the saturated point itself).
+void expect_resolved_split(const State& r, const CompVec& z, const std::string& where) {
+  ASSERT_NO_FATAL_FAILURE(expect_split(r, z, where));
+  EXPECT_LT(flash_test::FugacityMiss(r, components(z)), 1e-10) << where;
+  if (std::min(r.q, 1.0 - r.q) <= 1e-8) return;
+  const State tq = flash_test::TqFlash(r.T, r.q, z);
+  ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
+  EXPECT_NEAR(tq.P / r.P, 1.0, 1e-10) << where;
+}
+
+TEST_F(BlendEnvelopeEdges, StatesJustInsideTheEnvelopeAreSplit) {
+  for (const InsideCase& c : kInside) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + " " + c.given + " " + std::to_string(c.a);
+    double T = c.a, P = c.b, q = -1.0;
+    if (c.given != 'T') {
+      const State seed = c.given == 't' ? flash_test::TqFlash(c.a, c.b, z) : flash_test::PqFlash(c.a, c.b, z);
+      ASSERT_EQ(seed.ierr, 0) << where << ": " << seed.herr;
+      T = seed.T, P = seed.P, q = c.b;
+    }
+    const State r = flash_test::TpFlash(T, P, z);
+    expect_resolved_split(r, z, where);
+    // Its enthalpy leads the temperature flash back to it (the lower-density
+    // root; the other is a compressed liquid of the same h).
+    State th;
+    THFLSH(T, r.h, z, kLowerRoot, th.P, th.D, th.Dl, th.Dv, th.x, th.y, th.q, th.e, th.s, th.Cv, th.Cp, th.w, th.ierr,
+           th.herr);
+    ASSERT_LE(th.ierr, 0) << where << ": " << th.herr;
+    EXPECT_NEAR(th.P / P, 1.0, 1e-10) << where;
+    EXPECT_NEAR(th.q, r.q, 1e-5 * std::min(r.q, 1.0 - r.q)) << where;
+    if (q >= 0.0) {
+      EXPECT_NEAR(r.q, q, 1e-3 * std::min(q, 1.0 - q)) << where;
+    }
+  }
+}
+
+// The fraction of the forming phase is proportional to the depth to 1e-3, or
+// to what the resolution of the bubble and dew pressures (1e-10) leaves: the
+// split closes the balance of z to some 1e-11, which moves q by up to 2e-9
+// where the phases' compositions lie close (R404A).
+TEST_F(BlendEnvelopeEdges, StatesAcrossTheBubbleAndDewLinesByTheirDepth) {
+  for (const auto& [blend, T] : {std::pair{&setup_test::kR407C, 235.0}, std::pair{&setup_test::kR404A, 330.0}}) {
+    const CompVec z = setup_test::LoadProjectBlend(*blend);
+    for (int kph : {kPhaseLiquid, kPhaseVapour}) {
+      const std::string where = std::string(blend->name) + (kph == kPhaseLiquid ? " bubble" : " dew");
+      double Psat = 0.0, Dl = 0.0, Dv = 0.0;
+      CompVec x{}, y{};
+      int ierr = 0;
+      std::string herr;
+      SATT(T, z, kph, Psat, Dl, Dv, x, y, ierr, herr);
+      ASSERT_EQ(ierr, 0) << where << ": " << herr;
+      const double inward = kph == kPhaseLiquid ? -1.0 : 1.0;
+      const State outside = flash_test::TpFlash(T, Psat * (1.0 - inward * 1e-9), z);
+      expect_single_phase(outside, z, where + " 1e-9 outside");
+      double per_depth = 0.0;  // fraction of the forming phase per relative depth
+      for (int exponent : {7, 8, 9}) {
+        const double depth = std::pow(10.0, -exponent);
+        const std::string at = where + " 1e-" + std::to_string(exponent) + " inside";
+        const State r = flash_test::TpFlash(T, Psat * (1.0 + inward * depth), z);
+        expect_resolved_split(r, z, at);
+        const double formed = kph == kPhaseLiquid ? r.q : 1.0 - r.q;
+        if (per_depth == 0.0) per_depth = formed / depth;
+        EXPECT_NEAR(formed, per_depth * depth, 1e-3 * formed + 1e-10 * per_depth) << at;
+      }
     }
   }
 }
