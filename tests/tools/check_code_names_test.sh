@@ -2,7 +2,9 @@
 # tools/check_code_names on small trees. A clean tree, which writes the codes of
 # each family by name in every way the check reads and holds bare numbers only
 # where they are allowed (the file of the names, a pass of the library, a
-# table of cases, comments, strings), passes. Each tree with one bare code in
+# table of cases, comments, strings), passes. Tables read include rows of a
+# struct from a header, rows built by a macro, fields handed on through a
+# helper's parameter and arrays a loop runs over. Each tree with one bare code in
 # one of the places the check reads fails with a line naming the file, the
 # line, the family and the number. --count counts per family and exits 0; a
 # tree without src/ gives exit status 2.
@@ -97,6 +99,13 @@ void air_side(bool glide) {
 }
 EOF
   cat >"$work/tree/tests/library/saturation/rows_test.cpp" <<'EOF'
+#include "library/saturation/phase_rows.h"
+// Hands a phase on under another name; times is no code.
+void Sides(double t, int side, int times) {
+  for (int i = 0; i < times; ++i) SATT(t, z, side, p, dl, dv, x, y, ierr, herr);
+}
+constexpr PhaseRow kPhaseRows[] = {{300.0, kPhaseVapour}};
+constexpr int kTimes[] = {1, 3};
 struct Row {
   double T;
   int kph, count;
@@ -110,7 +119,17 @@ TEST(Rows, Named) {
   } starts[] = {{kStartValuesGiven, 12.0}, {kNoStartValues, 0.0}};
   for (const auto& s : starts) TPRHO(t, p, z, kPhaseLiquid, s.kguess, d, ierr, herr);
   for (const Row& r : kRows) SATT(r.T, z, r.kph, p, dl, dv, x, y, ierr, herr);
+  for (const Row& r : kRows) Sides(r.T, r.kph, r.count);
+  for (const PhaseRow& r : kPhaseRows) Sides(r.T, r.side, 2);
+  for (const int n : kTimes) Sides(300.0, kPhaseLiquid, n);
 }
+EOF
+  cat >"$work/tree/tests/library/saturation/phase_rows.h" <<'EOF'
+#pragma once
+struct PhaseRow {
+  double T;
+  int side;
+};
 EOF
   cat >"$work/tree/tests/library/setup/identifiers_test.cpp" <<'EOF'
 struct FluidCode {
@@ -336,6 +355,32 @@ fault "an HTVW request passed" src/correlations/condensation.cpp '  HTVW(3, t, v
   "HTVW request code 3 passed to HTVW (argument 1)"
 fault "a fluid code in a row outside the table of the published codes" tests/library/fluid_test.cpp \
   '  struct Case { int id; }; const Case cases[] = {{16}};' "fluid code 16 in a row of Case (field id)"
+
+# Puts the lines of standard input at the end of the clean tree's file and
+# expects exit status 1 and a report naming the line marked "// here".
+fault_lines() {
+  what=$1 file=$2 report=$3
+  clean
+  cat >>"$work/tree/$file"
+  at=$(grep -n '// here' "$work/tree/$file" | cut -d: -f1)
+  expect 1 "$file:$at: bare $report"
+}
+
+fault "a phase code in a row of a fixture header's struct" $rows '  const PhaseRow row{250.0, 2};' \
+  "phase code 2 in a row of PhaseRow (field side)"
+fault "a phase code in a row handed on through a helper" $rows \
+  '  struct Case { double T; int vapour; }; for (const Case& c : {Case{300.0, 2}}) Sides(c.T, c.vapour, 1);' \
+  "phase code 2 in a row of Case (field vapour)"
+fault "a phase code in an array a loop runs over" $rows \
+  '  constexpr int kSides[] = {kPhaseLiquid, 2}; for (int side : kSides) Sides(300.0, side, 1);' \
+  "phase code 2 in the list of a loop on side"
+fault_lines "a phase code in a row built by a macro" $rows "phase code 2 in a row of Row (field kph)" <<'EOF'
+#define AT(t, side) t, side
+const Row kMacroRows[] = {
+    {AT(300.0, kPhaseLiquid), 1, 0.5},
+    {AT(300.0, 2), 1, 0.5},  // here
+};
+EOF
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean

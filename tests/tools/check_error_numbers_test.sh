@@ -1,10 +1,10 @@
 #!/bin/sh
 # tools/check_error_numbers on small trees. A clean tree, which writes error
 # numbers by name in every way the check reads and holds bare numbers only
-# where they are allowed (0, sub-codes, other variables, comments, strings,
-# the list and the message table), passes. Each tree with one bare number in
-# one of the places the check reads fails with a line naming the file, the
-# line and the number. --count counts per folder and exits 0; a tree without
+# where they are allowed (0, sub-codes, other variables and fields of tables,
+# comments, strings, the list and the message table), passes. Each tree with
+# one bare number in one of the places the check reads (tables of cases too)
+# fails with a line naming the file, the line and the number. --count counts per folder and exits 0; a tree without
 # src/ gives exit status 2.
 #   check_error_numbers_test.sh SOURCE_DIR
 top=${1:?usage: check_error_numbers_test.sh SOURCE_DIR}
@@ -49,7 +49,28 @@ void TPFLSH(double q, int& ierr, std::string& herr) {
 }
 }  // namespace valmeko
 EOF
+  cat >"$work/tree/tests/library/flash/error_rows.h" <<'EOF'
+#pragma once
+struct ErrorRow {
+  double T;
+  int ierr;
+};
+EOF
   cat >"$work/tree/tests/library/flash/tp_flash_test.cpp" <<'EOF'
+#include "library/flash/error_rows.h"
+struct Case {
+  double T;
+  int expected, count;
+};
+const Case kCases[] = {{300.0, kIterationNotConverged, 3}, {.T = 250.0, .expected = 0, .count = 151}};
+const ErrorRow kErrorRows[] = {{300.0, -kQualityOutOfRange}, {250.0, 0}};
+constexpr int kCounts[] = {2, 151};
+void Check(const State& r, int want, int times) { EXPECT_EQ(r.ierr, want) << times; }
+TEST(TpFlash, Table) {
+  for (const Case& c : kCases) Check(TpFlash(c.T), c.expected, c.count);
+  for (const int n : kCounts) EXPECT_EQ(count(ierr), n);
+  for (const int want : {kIterationNotConverged, 0}) EXPECT_EQ(ierr, want);
+}
 TEST(TpFlash, Quality) {
   int ierr = kErrorNotSet;
   std::vector<int> v(3, 0);
@@ -109,6 +130,47 @@ fault "an expected value beside a call's result" $tst '  EXPECT_EQ(TdFlash(300.0
   "143 expected beside ierr"
 fault "an expected value before the variable" $tst '  ASSERT_EQ(-19, r.ierr) << "why";' \
   "-19 expected beside ierr"
+
+# Puts the lines of standard input at the end of the clean tree's file and
+# expects exit status 1 and a report naming the line marked "// here".
+fault_lines() {
+  what=$1 file=$2 report=$3
+  clean
+  cat >>"$work/tree/$file"
+  at=$(grep -n '// here' "$work/tree/$file" | cut -d: -f1)
+  expect 1 "$file:$at: bare error number $report"
+}
+
+fault "an error number in a row of a table" $tst \
+  '  struct Row { double T; int ierr; }; const Row rows[] = {{300.0, 151}};' "151 in a row of Row (field ierr)"
+fault "an error number in a designated initializer" $tst '  const Case c{.T = 300.0, .expected = -19};' \
+  "-19 in a row of Case (field expected)"
+fault "an error number in a row compared with an error" $tst \
+  '  struct Row { double T; int want; }; const Row rows[] = {{300.0, 224}}; if (rows[0].want != ierr) return;' \
+  "224 in a row of Row (field want)"
+fault "an error number in a row assigned to an error" $tst \
+  '  struct Row { int code; }; const Row rows[] = {{2}}; ierr = rows[0].code;' "2 in a row of Row (field code)"
+fault "an error number in a row passed to a helper" $tst '  const Case c = {300.0, 141, 1};' \
+  "141 in a row of Case (field expected)"
+fault "a 0 in a row passed to ERRSET" $src \
+  '  const struct { int n; } rows[] = {{0}}; ERRSET(rows[0].n, 0, "TP", "", 0.0, 0.0, 0.0, ierr, herr);' \
+  "0 in a row of a table (field n)"
+fault "a generic sub-code in a row passed to ERRSET" $src \
+  '  struct Row { int n, sub; }; const Row r{kIterationNotConverged, 888}; ERRSET(r.n, r.sub, "T", "", 0.0, 0.0, 0.0, ierr, herr);' \
+  "888 in a row of Row (field sub) as ERRSET's sub-code"
+fault "an error number in the list of a loop" $tst \
+  '  for (const int want : {kIterationNotConverged, 224}) EXPECT_EQ(ierr, want);' "224 in the list of a loop on want"
+fault "an error number in an array a loop runs over" $tst \
+  '  constexpr int kWanted[] = {-19}; for (const int want : kWanted) EXPECT_EQ(ierr, want);' \
+  "-19 in the list of a loop on want"
+fault "an error number in a row of a fixture header's struct" $tst '  const ErrorRow row{300.0, 151};' \
+  "151 in a row of ErrorRow (field ierr)"
+fault_lines "an error number in a row built by a macro" $tst "151 in a row of Case (field expected)" <<'EOF'
+#define LOW(t, e) t, e, 1
+const Case kLow[] = {
+    {LOW(200.0, 151)},  // here
+};
+EOF
 
 what="the message table and the list are exempt"
 clean

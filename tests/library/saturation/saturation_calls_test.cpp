@@ -136,19 +136,20 @@ TEST(SaturationCallsTest, SattAndSatpAnswerAsTheTypedCalls) {
     double t, p;
   };
   constexpr Case kCases[] = {{"R134A.FLD", 250.0, 500.0}, {"R134A.FLD", 160.0, 0.1}, {"R134A.FLD", 380.0, 4100.0}};
-  constexpr int kSattCodes[] = {1, 2, 3, 4, -1, -2, -3};
+  constexpr int kSattCodes[] = {kPhaseLiquid,          kPhaseVapour,          kPhaseMelting,         kPhaseSublimation,
+                                kPhaseLiquidUnchecked, kPhaseVapourUnchecked, kPhaseMeltingUnchecked};
   for (const Case& c : kCases) {
     ASSERT_TRUE(LoadProjectFluid(c.fluid));
     const CompVec z = PureComposition();
     for (const int code : kSattCodes) {
       const std::string where = std::string(c.fluid) + " T " + std::to_string(c.t) + " kph " + std::to_string(code);
       ExpectSameBits(Satt(c.t, z, code), TypedAtT(c.t, z, static_cast<SatKind>(code)), where);
-      if (code < 1) continue;
+      if (code < kPhaseLiquid) continue;
       ExpectSameBits(Satp(c.p, z, code), TypedAtP(c.p, z, static_cast<SatKind>(code)), where + " at P");
     }
   }
   const CompVec blend = setup_test::LoadProjectBlend(setup_test::kR410A);
-  for (const int code : {1, 2}) {
+  for (const int code : {kPhaseLiquid, kPhaseVapour}) {
     const std::string where = "R410A kph " + std::to_string(code);
     ExpectSameBits(Satt(280.0, blend, code), TypedAtT(280.0, blend, static_cast<SatKind>(code)), where);
     ExpectSameBits(Satp(1000.0, blend, code), TypedAtP(1000.0, blend, static_cast<SatKind>(code)), where);

@@ -514,9 +514,9 @@ TEST_F(SaturationCaloricTest, MeltingLineRoots) {
   std::string herr;
   SATT(t, PureComposition(), kPhaseMelting, p, dl, dv, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
-  for (const int code : {8, 19}) {
+  for (const int code : {kLetterEnthalpy, kLetterEntropy}) {
     const double v = Value(code, t, dl);
-    const Result r = code == 8 ? Sath(v, 3) : Sats(v, 3);
+    const Result r = code == kLetterEnthalpy ? Sath(v, 3) : Sats(v, 3);
     ASSERT_EQ(r.ierr, 0) << code << ": " << r.herr;
     ASSERT_EQ(r.nroot, 1) << code;
     EXPECT_EQ(r.roots[0].k, 3) << code;

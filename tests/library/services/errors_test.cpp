@@ -232,15 +232,19 @@ struct KeepCase {
 };
 
 TEST(ErrKeep, KeepsTheMoreImportantResult) {
+  constexpr int kWarning = kReferenceStateNotFound;
+  constexpr int kOtherWarning = kOtherReferenceNeedsSetref;
+  constexpr int kError = kMixingParametersMissing;
+  constexpr int kOtherError = kSaturationAtTNotConverged;
   const KeepCase cases[] = {
-      {0, -29, -29, 0, true},     // a warning beats success
-      {-29, -105, -29, -105, false},  // a warning does not replace a warning
-      {-29, 117, 117, 0, true},   // an error beats a warning
-      {0, 117, 117, 0, true},
-      {117, kSaturationAtTNotConverged, 117, kSaturationAtTNotConverged, false},  // an existing error is never replaced
-      {117, -29, 117, -29, false},
+      {0, kWarning, kWarning, 0, true},                            // a warning beats success
+      {kWarning, kOtherWarning, kWarning, kOtherWarning, false},  // a warning does not replace a warning
+      {kWarning, kError, kError, 0, true},                        // an error beats a warning
+      {0, kError, kError, 0, true},
+      {kError, kOtherError, kError, kOtherError, false},  // an existing error is never replaced
+      {kError, kWarning, kError, kWarning, false},
       {0, 0, 0, 0, false},
-      {-29, 0, -29, 0, false},
+      {kWarning, 0, kWarning, 0, false},
   };
   for (const KeepCase& c : cases) {
     int ierr = c.ierr;

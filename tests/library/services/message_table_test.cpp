@@ -164,11 +164,12 @@ const MessageCase kMessages[] = {
      "[CHECKSTATE warning 700] State appears to be two-phase:  X"},
     {-kLastStateCheck, 0, "X", "", 0.0, 0.0, 0.0, "[CHECKSTATE warning -720] State appears to be two-phase:  X"},
     // Generic forms take precedence over every entry.
-    {kSaturationAtTNotConverged, 888, "MYROUTINE", "my own words", 300.0, 0.0, 0.0,
+    {kSaturationAtTNotConverged, kGenericErrorSubcode, "MYROUTINE", "my own words", 300.0, 0.0, 0.0,
      "[MYROUTINE error 124] my own words"},
-    {-5, 777, "MYROUTINE", "careful", 0.0, 0.0, 0.0, "[MYROUTINE warning -5] careful"},
-    {kDensityOutOfRange, 888, "TPRHO", "x", -1.0, 0.0, 0.0, "[TPRHO error 2] x"},
-    {kPositiveLogPressureSlope, 777, "CHK", "odd", 0.0, 0.0, 0.0, "[CHK warning 710] odd"},
+    {-(kTemperatureOutOfRange + kPressureOutOfRange), kGenericWarningSubcode, "MYROUTINE", "careful", 0.0, 0.0, 0.0,
+     "[MYROUTINE warning -5] careful"},
+    {kDensityOutOfRange, kGenericErrorSubcode, "TPRHO", "x", -1.0, 0.0, 0.0, "[TPRHO error 2] x"},
+    {kPositiveLogPressureSlope, kGenericWarningSubcode, "CHK", "odd", 0.0, 0.0, 0.0, "[CHK warning 710] odd"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Entries, MessageTable, ::testing::ValuesIn(kMessages),
