@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/eos/limits_check.h"
 #include "library/eos/pressure.h"
 #include "library/flash/argument_checks.h"
 #include "library/flash/caloric_flash.h"
@@ -32,6 +33,7 @@ namespace {
 constexpr double kGasConstant = 8.314462618;  // J/(mol K), the scale of small h, e and s
 constexpr double kSaturatedValue = 1e-10;     // relative distance of a value from the saturated one
 constexpr double kSameRoot = 1e-6;            // relative distance of two saturation temperatures taken as one
+constexpr double kDiluteShare = 1e-3;         // of Dmax: a blend's density below it is held against the lowest dew point
 
 struct DbWork {
   double D = 0.0, b = 0.0;
@@ -159,6 +161,20 @@ void without_saturation(DbWork& w) {
   on_isochore(w, solved ? w.T : T_failed);
 }
 
+// A blend's density below that of its dew point at the lowest temperature of
+// the equation's range. Along the dew line the vapour's density rises with
+// T, so no saturation state in the range has this density, and the
+// saturation at D would iterate along the line below the range before it
+// failed (some 100 ms at 1e-11 mol/dm3). Asked only for dilute densities.
+bool below_lowest_dew(const DbWork& w) {
+  if (w.icomp != 0 || !(w.D > 0.0) || w.D >= kDiluteShare * w.Dmax) return false;
+  double tmin = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;
+  MODLIMIT("EOS", *w.z, tmin, tmax, dmax, pmax);
+  std::string herr;
+  const SatState dew = SaturationAtT(tmin, *w.z, SatKind::kDewPoint, herr);
+  return !StopsTheCall(dew.ierr) && w.D < dew.dv;
+}
+
 // A value below that of the saturated phase of D: the two-phase state. A blend's
 // split can fail where the value lies on the saturated one within rounding
 // (the split's other phase vanishes): that state is the saturated one.
@@ -218,6 +234,10 @@ void solve(DbWork& w) {
   if (near_critical_start(w)) return two_phase(w);
   if (w.D < 0.0)
     return (void)ERRSET(kNonPositiveDensityOrPressure, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+  if (below_lowest_dew(w)) {
+    w.T = w.Tmax;  // where a failed saturation at D leaves it
+    return without_saturation(w);
+  }
   int ierr = 0;
   std::string herr;
   // SATD's liquid composition is the incipient liquid (w2) on the dew side,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "library/eos/critical.h"
 #include "library/flash/input_codes.h"
 #include "library/properties/evaluation.h"
 #include "library/saturation/phase_codes.h"
@@ -28,6 +29,14 @@ struct BranchPoint {
   double t = 0.0, f = 0.0;
   DensityRootSearch::Result r;
 };
+
+// Halvings of the distance to the critical temperature that a blend's
+// liquid-side search by temperature tries before it leaves the value to the
+// density search.
+constexpr int kStepsToCritical = 6;
+
+// The line a root search at the low end starts on.
+SatKind low_kind_of(bool liquid) { return liquid ? SatKind::kBubblePoint : SatKind::kDewPoint; }
 
 // The branch's saturated state at t and its residual; false when SATT fails.
 bool branch_point(const CaloricSearch& c, int code, double v, SatKind kind, double t, BranchPoint& pt) {
@@ -143,6 +152,45 @@ BranchRoot RootByTemperature(const CaloricSearch& c, int code, double v, int m, 
   if (vapour_end.f > 0.0) return BranchRoot::kNone;  // between the cut ends
   if (!top_known || peak.f < 0.0) return BranchRoot::kFailed;
   return solve_on_branch(c, code, v, SatKind::kDewPoint, vapour_end, peak, out);
+}
+
+BranchRoot BlendRootByTemperature(const CaloricSearch& c, int code, double v, int m, double t_low,
+                                  const SaturationExtreme& top, DensityRootSearch::Result& out) {
+  const bool liquid = m == kPhaseLiquid;
+  BranchPoint low, high, dew_below;
+  if (!(top.t > t_low) || !branch_point(c, code, v, low_kind_of(liquid), t_low, low)) return BranchRoot::kNone;
+  const double resolved = kValueResolved * ValueScale(code, v, top.t);
+  if (std::abs(low.f) <= resolved) return solve_on_branch(c, code, v, low_kind_of(liquid), low, low, out);
+  if (low.f > 0.0) return BranchRoot::kNone;
+  double tc = 0.0, pc = 0.0, dc = 0.0;
+  int ierr = 0;
+  std::string herr;
+  if (liquid) CRITMX(c.z, tc, pc, dc, ierr, herr);
+  double t = top.t;
+  for (int step = 0; step <= (liquid ? kStepsToCritical : 0); ++step) {
+    if (step > 0) t = tc - 0.5 * (tc - t);
+    if (liquid) {
+      // The bubble line below the critical point: its liquid on the dense side of the upper bound.
+      if (!(t < tc) || !branch_point(c, code, v, SatKind::kBubblePoint, t, high) || high.r.d < c.dmax) break;
+      if (high.f >= -resolved) return solve_on_branch(c, code, v, SatKind::kBubblePoint, low, high, out);
+      low = high;
+    }
+    BranchPoint dew;
+    if (!branch_point(c, code, v, SatKind::kDewPoint, t, dew) || dew.r.d >= c.dmax) break;
+    // The vapour's value rises to its maximum at top and falls from there
+    // towards the critical point.
+    if (!liquid) {
+      if (dew.f < -resolved) break;
+      return solve_on_branch(c, code, v, SatKind::kDewPoint, low, dew, out);
+    }
+    if (step == 0) {
+      if (dew.f < 0.0) break;  // above the line's maximum as the dew point there gives it
+    } else if (dew.f <= resolved) {
+      return solve_on_branch(c, code, v, SatKind::kDewPoint, dew_below, dew, out);
+    }
+    dew_below = dew;
+  }
+  return BranchRoot::kNone;
 }
 
 bool RootOnValue(const CaloricSearch& c, int code, double v, const DensityRootSearch::Result& r) {

@@ -9,8 +9,11 @@
 // point (R134a: 5.10 and 4.93 mol/dm3 there) a value between the two cut
 // ends belongs to no point on the dense side at all. On one branch the value
 // is monotonic in temperature, so a root there is bracketed and found by
-// temperature instead.
+// temperature instead. A blend's bubble and dew lines below the temperature
+// of its vapour maximum are searched the same way, for speed: there each
+// saturation state at given density is a line iteration of its own.
 #include "library/saturation/caloric_search.h"
+#include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
 
 namespace valmeko {
@@ -28,6 +31,20 @@ enum class BranchRoot { kFound, kNone, kFailed };
 // A value met at the low end has its root there.
 BranchRoot RootByTemperature(const CaloricSearch& c, int code, double v, int m, double t_low, double v_low,
                              const SaturationExtreme& top, DensityRootSearch::Result& out);
+
+// A blend's root of mode m (1 the liquid side, 2 the vapour side) of property
+// code at value v, by temperature: on the vapour side along the dew line from
+// its low end (t_low) up to the vapour maximum top; on the liquid side along
+// the bubble line from its low end, then in steps that halve the distance to
+// the critical temperature along the bubble line and the dew line above the
+// maximum's temperature, both one branch in T with the value monotonic. A
+// saturation state at given density, the density search's step, is a line
+// iteration of its own; here each step is one saturation point. kNone when
+// the value lies beyond those parts (the last steps below the critical
+// point, the dew line's loop around its highest temperature) or a point
+// there fails: the density search takes those.
+BranchRoot BlendRootByTemperature(const CaloricSearch& c, int code, double v, int m, double t_low,
+                                  const SaturationExtreme& top, DensityRootSearch::Result& out);
 
 // A value within this share of its scale (ValueScale) of a point's value is
 // met there.

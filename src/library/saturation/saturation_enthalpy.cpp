@@ -106,6 +106,15 @@ struct Roots {
   }
 };
 
+// A blend's root by temperature (no envelope splines); false when the
+// density search must take it.
+bool blend_root_by_temperature(const CaloricSearch& c, int code, double h, int m, const LowEnd& low,
+                               const SaturationExtreme& hmax, DensityRootSearch::Result& r) {
+  const bool liquid = m == kPhaseLiquid;
+  if (c.pure() || EnvelopeSplinesAvailable() || !((liquid ? low.dl : low.dv) > 0.0)) return false;
+  return BlendRootByTemperature(c, code, h, m, liquid ? low.tl : low.tv, hmax, r) == BranchRoot::kFound;
+}
+
 // Steps 7 and 8 of the enthalpy search: the root or roots for mode m. A pure
 // fluid's liquid-vapour root that the density search missed, or found off
 // the value, is sought again by temperature; when that fails too, there is
@@ -133,7 +142,8 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
       search.Enter(hmax.d, hmax.value);
       d0 = m == kPhaseLiquid ? 0.5 * (c.dmax + low.dl) : 0.5 * hmax.d;
     }
-    DensityRootSearch::Result r = search.Run(d0, 1, c.limit);
+    DensityRootSearch::Result r;
+    if (!blend_root_by_temperature(c, code, h, m, low, hmax, r)) r = search.Run(d0, 1, c.limit);
     bool none = false;
     if (c.pure() && m <= kPhaseVapour && !RootOnValue(c, code, h, r)) {
       const bool dense = m == kPhaseLiquid;

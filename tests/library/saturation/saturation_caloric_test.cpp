@@ -584,6 +584,48 @@ TEST_F(MixtureCaloricTest, BubblePointEnthalpyGivesTheBubblePoint) {
   ExpectFlagsAtRest();
 }
 
+// R410A: the enthalpy of a bubble or dew point at T leads back to that point
+// (and to the other root a dew-point value has) on every part of the line:
+// the bubble line below and above the temperature of the vapour maximum
+// (302.3 K), the dew line above it (the liquid side's root) and below it.
+// Each root lies on the line with the value to 1e-9 of its size.
+TEST_F(MixtureCaloricTest, EnthalpyOnEachPartOfTheLineGivesItsPoint) {
+  struct Case {
+    double t;
+    int kph;         // the point the value is taken from
+    int nroot;       // roots of that value
+    int which;       // the root at that point (0 or 1)
+    int k;           // its branch flag
+  };
+  const Case cases[] = {
+      {250.0, kPhaseLiquid, 1, 0, kPhaseLiquid},  {335.0, kPhaseLiquid, 1, 0, kPhaseLiquid},
+      {270.0, kPhaseVapour, 2, 1, kPhaseVapour},  {325.0, kPhaseVapour, 2, 0, kPhaseVapour},
+  };
+  for (const Case& c : cases) {
+    double p = 0.0, dl = 0.0, dv = 0.0, h = 0.0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    SATT(c.t, z_, c.kph, p, dl, dv, x, y, ierr, herr);
+    ASSERT_EQ(ierr, 0) << herr;
+    HSEPRP(kLetterEnthalpy, c.t, c.kph == kPhaseLiquid ? dl : dv, z_, h);
+    int nroot = 0, k[2] = {0, 0};
+    double t[2] = {0, 0}, pr[2] = {0, 0}, d[2] = {0, 0};
+    SATH(h, z_, 0, nroot, k[0], t[0], pr[0], d[0], k[1], t[1], pr[1], d[1], ierr, herr);
+    ASSERT_EQ(ierr, 0) << c.t << ": " << herr;
+    ASSERT_EQ(nroot, c.nroot) << c.t;
+    EXPECT_EQ(k[c.which], c.k) << c.t;
+    EXPECT_LT(Rel(t[c.which], c.t), 1e-8) << c.t;
+    EXPECT_LT(Rel(pr[c.which], p), 1e-7) << c.t;
+    for (int i = 0; i < nroot; ++i) {
+      double hr = 0.0;
+      HSEPRP(kLetterEnthalpy, t[i], d[i], z_, hr);
+      EXPECT_LT(std::abs(hr - h), 1e-9 * std::abs(h)) << c.t << " root " << i;
+    }
+  }
+  ExpectFlagsAtRest();
+}
+
 // The enthalpy maximum on the dew line was kept for the first composition
 // asked and served every later one: (0.1, 0.9) got the maximum of (0.9, 0.1).
 // Each composition's maximum must be its own: its value is the dew-point
