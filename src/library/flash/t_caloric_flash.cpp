@@ -197,15 +197,11 @@ double below_minimum_allowed(const TbWork& w) {
 // A value below the saturated liquid's, at the minimum of the isotherm, by no
 // more than that liquid's resolution: the root search finds no sign change
 // from the saturated liquid on, whose state is the answer. True when it is.
-// A pure fluid's pressure is then the saturation pressure, which the vapour
-// fixes: near the triple point P(T, D) of the liquid carries the rounding of
-// the Helmholtz sum, some 1e-7 kPa.
 bool on_saturated_liquid(TbWork& w, double dlo) {
   if (dlo != w.Dl || !(w.Dl > 0.0) || w.vmin != w.vsl || !(w.b < w.vsl)) return false;
   if (w.vsl - w.b > below_minimum_allowed(w)) return false;
   w.D = w.Dl;
-  if (w.icomp > 0 && !w.pseudo_pure && w.Pdew > 0.0) w.P = w.Pdew;
-  else PRESTD(w.T, w.D, *w.z, w.P);
+  PRESTD(w.T, w.D, *w.z, w.P);
   w.ierr = 0;
   w.herr.clear();
   return true;
