@@ -42,6 +42,7 @@ namespace {
 constexpr double kScanPressure = 1000.0;  // kPa: isobar on which the lowest liquid value is sought
 constexpr double kLiquidStartMargin = 1e-6;  // quality below which a liquid starts from the bubble point
 constexpr double kSaturatedLiquidEnd = 1e-8;  // a single-phase quality below it is the saturated liquid
+constexpr double kUnplacedPressure = 1e-12;  // kPa: below it the state is solved without the saturation at P
 constexpr double kDilutePressure = 1e-6;  // kPa: below it a failed bubble point beside a dew point leaves a single phase
 
 struct PbWork {
@@ -496,11 +497,28 @@ bool stable_vapour_near_dew(PbWork& w) {
   return false;
 }
 
+// Below kUnplacedPressure a blend's state is solved without a phase: the
+// flash, started from a liquid-like density, may settle on a stretched liquid
+// whose isotherm crosses P (R513A at 1e-14 kPa: 338 K and 8.2 mol/dm3 for a
+// vapour at 150 K), or fail there. Unless the tangent-plane test keeps that
+// answer, the vapour is sought; without a stable vapour an answer the test
+// splits is refused.
+void dilute_blend_state(PbWork& w) {
+  if (w.icomp > 0 || w.pseudo_pure || !(w.P < kUnplacedPressure)) return;
+  if (!StopsTheCall(w.ierr) && phase_stability(w.T, w.P, *w.z, w.D) == PhaseStability::kStable) return;
+  const PbWork first = w;
+  if (stable_vapour(w)) return;
+  w = first;
+  if (!StopsTheCall(w.ierr))
+    ERRSET(kSinglePhaseFlashNotConverged, 0, w.code, " ", w.P / 1000.0, w.b, 0.0, w.ierr, w.herr);
+}
+
 void decide_and_solve(PbWork& w) {
   property_range(w);
-  if (w.P >= w.Pm || w.P < 1e-12) {
+  if (w.P >= w.Pm || w.P < kUnplacedPressure) {
     w.kph = kPhaseNotGiven;
     single_phase(w);
+    dilute_blend_state(w);
     return;
   }
   double yv = 0.0;

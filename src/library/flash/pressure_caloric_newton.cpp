@@ -218,7 +218,10 @@ void settle_density(char letter, double P, double b, const CompVec& x, double T,
 }  // namespace
 
 double SaturatedEndPressure(double T, double D, const CompVec& x, double P, double Psat) {
-  constexpr double kDensityDigits = 1e-13;
+  // The last digits of D, and the rounding of the Helmholtz sum, whose terms
+  // in a liquid near the triple point are some 1e4 times P / (R T D): R22's
+  // P(T, D) there scatters by up to 1.1e-13 of D dP/dD from one T to the next.
+  constexpr double kDensityDigits = 2e-13;
   if (!(Psat > 0.0) || !(D > 0.0)) return P;
   const ReducedState state = ReduceState(T, D, x);
   std::array<double, 2> a{};

@@ -45,9 +45,10 @@ bool CaloricNewtonDensity(char letter, double T, double b, const CompVec& x, dou
 namespace valmeko {
 
 // Pressure of a pure fluid's saturated end given by its liquid density D at
-// T: Psat where P(T, D) agrees with it to 1e-13 of D (near the triple point
-// the last digit of a liquid's D moves P by more than 1e-7, while the vapour
-// fixes Psat exactly), P otherwise.
+// T: Psat where P(T, D) agrees with it to 2e-13 of D dP/dD (near the triple
+// point the last digit of a liquid's D, and the rounding of its Helmholtz
+// sum, move P by more than 1e-7, while the vapour fixes Psat exactly), P
+// otherwise.
 double SaturatedEndPressure(double T, double D, const CompVec& x, double P, double Psat);
 
 }  // namespace valmeko

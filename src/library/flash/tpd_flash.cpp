@@ -24,6 +24,7 @@
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/envelope_tops.h"
+#include "library/saturation/near_critical_coexistence.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
@@ -70,6 +71,7 @@ struct TpdWork {
   bool outside_bounds = false;   // the density lies beyond the bubble or the dew point
   bool no_saturation = false;    // a pure fluid without a saturation state at T or P (placed by its ancillaries)
   bool vapour_below_triple = false;  // a pure fluid's state below its triple-point pressure, taken as a vapour
+  bool outside_equation_dome = false;  // a pure fluid's single phase kept only outside its equation's dome
   bool stable_single_only = false;   // a blend's single phase taken after a failed split, if stable
   double Dl = 0.0, Dv = 0.0, q = kQualitySupercritical;
   CompVec x{}, y{};
@@ -217,8 +219,31 @@ Go pure_without_saturation(TpdWork& w) {
     w.no_saturation = true;
     return Go::kSingle;
   }
+  // Between the equation's own critical point and the file's (R123: the
+  // equation's lies 1e-3 K and 10 kPa below) no saturation exists at T or P,
+  // and the margins of the estimates decide nothing. The state is solved as a
+  // single phase and kept where the saturation at its T places it outside the
+  // dome (single_phase checks it).
+  if (!w.pseudo_pure) {
+    w.no_saturation = w.outside_equation_dome = true;
+    w.Dl = w.Dv = 0.0;  // the failed saturation's states are no saturated phases
+    return Go::kSingle;
+  }
   report(w, kDewPointFailed, w.code + "FLSH", w.message, 0.0);
   return Go::kFinish;
+}
+
+// A pure fluid's single phase at (T, D) outside the dome of its equation: the
+// isotherm has no loop (T above the equation's critical temperature), or the
+// saturation at T puts D beyond the saturated liquid or vapour.
+bool outside_dome_at_temperature(const TpdWork& w) {
+  if (IsothermWithoutLoop(w.T, w.z, w.Dmax)) return true;
+  double p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  SATT(w.T, w.z, kPhaseLiquid, p, dl, dv, x, y, ierr, herr);
+  return !StopsTheCall(ierr) && dl > dv && (w.D >= dl || w.D <= dv);
 }
 
 // A vapour solved below the triple-point pressure: a root off the vapour's
@@ -484,6 +509,10 @@ Go single_phase(TpdWork& w) {
       report(w, kOnlySuperheatedLiquidRoot, w.code + "FLSH", " ", w.D);
       return Go::kFinish;
     }
+  }
+  if (w.outside_equation_dome && !outside_dome_at_temperature(w)) {
+    report(w, kDewPointFailed, w.code + "FLSH", w.message, 0.0);
+    return Go::kFinish;
   }
   w.check_code = state_check(w);
   if (!w.split_tried && StopsTheCall(w.check_code)) return Go::kTwoPhase;

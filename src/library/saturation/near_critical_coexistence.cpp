@@ -110,12 +110,24 @@ struct Loop {
   double dl_top = 0.0, dv_bottom = 0.0;
 };
 
-bool find_loop(Isotherm& iso, double d_start, Loop& loop) {
+// The inflection point of the isotherm, searched from d_start.
+bool find_inflection(Isotherm& iso, double d_start, double& di) {
+  if (!(d_start > 0.0)) return false;
   const auto q = [&](double d) { return iso.at(d).q; };
-  const auto s = [&](double d) { return iso.at(d).s; };
   const double q0 = q(d_start);
   // q rises through zero at the inflection: below it on the liquid side.
-  if (!root_beside(q, d_start, q0, q0 > 0.0 ? -1 : 1, kInflectionStep, loop.di)) return false;
+  return root_beside(q, d_start, q0, q0 > 0.0 ? -1 : 1, kInflectionStep, di) && !iso.failed;
+}
+
+Isotherm isotherm_at(double T, const CompVec& x) {
+  double tred = 0.0, dred = 0.0;
+  REDTD(x, tred, dred);
+  return Isotherm{tred / T, dred, x};
+}
+
+bool find_loop(Isotherm& iso, double d_start, Loop& loop) {
+  const auto s = [&](double d) { return iso.at(d).s; };
+  if (!find_inflection(iso, d_start, loop.di)) return false;
   const double si = s(loop.di);
   if (!(si < 0.0)) return false;
   if (!root_beside(s, loop.di, si, 1, kSpinodalStep, loop.dls) ||
@@ -181,11 +193,9 @@ double balance(Isotherm& iso, const Loop& loop, double zp) {
 }  // namespace
 
 bool NearCriticalCoexistence(double T, const CompVec& x, double d_start, double& p, double& dl, double& dv) {
-  double tred = 0.0, dred = 0.0;
-  REDTD(x, tred, dred);
-  Isotherm iso{tred / T, dred, x};
+  Isotherm iso = isotherm_at(T, x);
   Loop loop;
-  if (!(d_start > 0.0) || !find_loop(iso, d_start, loop) || iso.failed) return false;
+  if (!find_loop(iso, d_start, loop) || iso.failed) return false;
   const auto f = [&](double zp) { return balance(iso, loop, zp); };
   const double below = f(loop.zls), above = f(loop.zvs);
   // Without a change of sign the balance is lost in the rounding.
@@ -197,6 +207,14 @@ bool NearCriticalCoexistence(double T, const CompVec& x, double d_start, double&
   dl = pair.l.d;
   dv = pair.v.d;
   return true;
+}
+
+bool IsothermWithoutLoop(double T, const CompVec& x, double d_start) {
+  Isotherm iso = isotherm_at(T, x);
+  double di = 0.0;
+  if (!find_inflection(iso, d_start, di)) return false;
+  const double si = iso.at(di).s;
+  return !iso.failed && si > 0.0;
 }
 
 }  // namespace valmeko

@@ -16,4 +16,10 @@ namespace valmeko {
 // the Helmholtz sum: there the phases cannot be told apart in double precision.
 bool NearCriticalCoexistence(double T, const CompVec& x, double d_start, double& p, double& dl, double& dv);
 
+// True when the isotherm at T [K] rises through its inflection point (searched
+// from d_start [mol/dm3]): it has no loop, T lies above the equation's own
+// critical temperature and every state at T is a single phase. False when it
+// has a loop or the inflection is not found.
+bool IsothermWithoutLoop(double T, const CompVec& x, double d_start);
+
 }  // namespace valmeko

@@ -76,6 +76,16 @@ constexpr Case kCases[] = {
     {"R513A", 159.85406273461956, 1.3291006289424211e-08},
     {"R513A", 150.0, 5.6e-08},
     {"R513A", 160.0, 3.2e-07},
+    // Below 1e-12 kPa, solved without a phase: PHFLSH answered R513A vapours
+    // at 150-165 K with a stretched liquid (337.5 K, 8.19 mol/dm3 for the
+    // first), error 0; other blends' PH and PS were refused with 248 (PS at
+    // 1e-15 kPa with 207). Only a state the tangent-plane test keeps stands.
+    {"R513A", 150.0, 1e-14},
+    {"R513A", 165.0, 1e-13},
+    {"R513A", 160.0, 1e-15},
+    {"R404A", 235.0, 1e-14},
+    {"R407C", 205.0, 3.16e-13},
+    {"R454B", 300.0, 1e-15},
 };
 
 CompVec load(const std::string& fluid) {

@@ -12,6 +12,7 @@
 
 #include "../setup/setup_test_state.h"
 #include "flash_fixtures.h"
+#include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
 #include "library/services/message_numbers.h"
 #include "own_equilibrium.h"
@@ -118,25 +119,38 @@ TEST(BlendPressureCaloricFlash, CondenserAnswersHoldTheirPhasesInEquilibrium) {
 // flash returned it, 9.6e-9 J/mol below SATT's (the liquid's density is
 // resolved to some 1e-13, and h moves by 7e4 J/mol per unit of ln D), was
 // refused with 238 by both roots. Both answer the saturated liquid; a value
-// clearly below it is still refused.
+// clearly below it is still refused. At 126.71 K, 11 K above the triple
+// point, the higher root answered the saturated liquid with P(T, Dl), 6e-5
+// above the saturation pressure (the liquid's pressure there carries the
+// rounding of the Helmholtz sum, some 2e-7 kPa): both roots give the
+// saturation pressure, which the saturated vapour reproduces.
 TEST(TemperatureEnthalpyFlash, SaturatedLiquidValueWithinItsResolution) {
   setup_test::fresh_library();
   ASSERT_TRUE(testing::LoadProjectFluid("R22.FLD"));
   const CompVec z = testing::PureComposition();
-  const double T = 141.35955183044987;
-  const State sat = flash_test::TqFlash(T, 0.0, z);
-  ASSERT_EQ(sat.ierr, kNoError) << sat.herr;
-  for (const double h : {4924.4873687765576, sat.h, sat.h * (1.0 - 2e-12)}) {
-    for (const int kr : {kLowerRoot, kHigherRoot}) {
-      SCOPED_TRACE("h " + std::to_string(h) + " kr " + std::to_string(kr));
-      State r;
-      THFLSH(T, h, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-      ASSERT_LE(r.ierr, kNoError) << r.herr;
-      EXPECT_NEAR(r.D / sat.Dl, 1.0, 1e-12);
-      EXPECT_NEAR(r.P / sat.P, 1.0, kReproduce);
-      EXPECT_NEAR(r.q, 0.0, kReproduce);
+  const struct {
+    double T, h;  // K, J/mol: a saturated liquid's h from another flash
+  } cases[] = {{141.35955183044987, 4924.4873687765576}, {126.71454079956534, 3576.9657626608805}};
+  for (const auto& c : cases) {
+    const State sat = flash_test::TqFlash(c.T, 0.0, z);
+    ASSERT_EQ(sat.ierr, kNoError) << sat.herr;
+    double pv = 0.0;
+    PRESTD(c.T, sat.Dv, z, pv);
+    ASSERT_NEAR(pv / sat.P, 1.0, 1e-12);
+    for (const double h : {c.h, sat.h, sat.h * (1.0 - 2e-12)}) {
+      for (const int kr : {kLowerRoot, kHigherRoot}) {
+        SCOPED_TRACE("T " + std::to_string(c.T) + " h " + std::to_string(h) + " kr " + std::to_string(kr));
+        State r;
+        THFLSH(c.T, h, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+        ASSERT_LE(r.ierr, kNoError) << r.herr;
+        EXPECT_NEAR(r.D / sat.Dl, 1.0, 1e-12);
+        EXPECT_NEAR(r.P / sat.P, 1.0, kReproduce);
+        EXPECT_NEAR(r.q, 0.0, kReproduce);
+      }
     }
   }
+  const double T = cases[0].T;
+  const State sat = flash_test::TqFlash(T, 0.0, z);
   State r;
   THFLSH(T, sat.h * (1.0 - 1e-8), z, kLowerRoot, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr,
          r.herr);

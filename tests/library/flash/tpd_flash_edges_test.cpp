@@ -179,6 +179,49 @@ TEST_P(TpdFlashBelowTriplePoint, LiquidDensitiesAreOutOfRangeVapoursAnswered) {
 INSTANTIATE_TEST_SUITE_P(PureFluids, TpdFlashBelowTriplePoint,
                          ::testing::Values("R21.FLD", "R365MFC.FLD", "OXYGEN.FLD", "R11.FLD", "R134A.FLD"));
 
+class TpdFlashEquationCritical : public setup_test::FreshLibrary {};
+
+// R123's equation has its critical point some 1e-3 K and 10 kPa below the
+// file's Tc and Pc: between them no saturation exists at T or P, and TDFLSH
+// and PDFLSH refused every state there with 224. Above the equation's
+// critical temperature the isotherm rises everywhere (checked on a grid), so
+// each state is single phase: P(T, D) for TD, its T back through PD, a
+// quality code. PD at a pressure in the band and a liquid-like density gives
+// a compressed liquid below that temperature, beyond SATT's saturated liquid.
+TEST_F(TpdFlashEquationCritical, StatesBetweenTheEquationsAndTheFilesCriticalPoint) {
+  ASSERT_TRUE(testing::LoadProjectFluid("R123.FLD"));
+  const CompVec z = testing::PureComposition();
+  const double Tc = FLDCONST.tcrit[1], Dc = FLDCONST.dcrit[1];
+  for (const double T : {Tc - 1e-5, Tc - 5e-4}) {
+    double p_prev = 0.0;
+    for (double D = 0.5 * Dc; D <= 1.5 * Dc; D += 1e-3 * Dc) {
+      double p = 0.0;
+      PRESTD(T, D, z, p);
+      ASSERT_GT(p, p_prev) << "the isotherm at " << T << " K has a loop at " << D;
+      p_prev = p;
+    }
+    for (const double f : {0.8, 1.0, 1.2, 1.5}) {
+      const State td = TdFlash(T, f * Dc, z);
+      ASSERT_EQ(td.ierr, 0) << T << " " << f << " " << td.herr;
+      double p = 0.0;
+      PRESTD(T, f * Dc, z, p);
+      EXPECT_EQ(td.P, p) << T << " " << f;
+      EXPECT_GE(std::abs(td.q), 100.0) << T << " " << f;
+      const State pd = PdFlash(td.P, f * Dc, z);
+      ASSERT_EQ(pd.ierr, 0) << T << " " << f << " " << pd.herr;
+      EXPECT_LE(Relative(pd.T, T), 1e-12) << T << " " << f;
+    }
+  }
+  const double P = 3667.8658187376818, D = 5.345992036506801;
+  const State pd = PdFlash(P, D, z);
+  ASSERT_EQ(pd.ierr, 0) << pd.herr;
+  EXPECT_LE(Relative(TdFlash(pd.T, D, z).P, P), 1e-12);
+  const State sat = TqFlash(pd.T, 0.0, z);
+  ASSERT_EQ(sat.ierr, 0) << sat.herr;
+  EXPECT_GT(D, sat.Dl);
+  EXPECT_GT(P, sat.P);
+}
+
 class TpdFlashBlend : public setup_test::FreshLibrary {};
 
 // PDFLSH refused R410A above its envelope's top (no bubble or dew point at P)
