@@ -167,7 +167,7 @@ TEST_F(WaterNearItsDensityMaximum, ColdCompressedLiquidsComeBackFromTheOtherFlas
       const double dPdT = Pressure(T + 1e-4, t.D) - Pressure(T - 1e-4, t.D);
       if (dPdT >= 0.0 || T == kTriplePoint) continue;  // (273.16 - 1e-4 K is outside the range)
       State ts;
-      TSFLSH(T, t.s, z_, 2, ts.P, ts.D, ts.Dl, ts.Dv, ts.x, ts.y, ts.q, ts.e, ts.h, ts.Cv, ts.Cp, ts.w, ts.ierr,
+      TSFLSH(T, t.s, z_, kHigherRoot, ts.P, ts.D, ts.Dl, ts.Dv, ts.x, ts.y, ts.q, ts.e, ts.h, ts.Cv, ts.Cp, ts.w, ts.ierr,
              ts.herr);
       ASSERT_EQ(ts.ierr, 0) << ts.herr;
       EXPECT_NEAR(ts.D / t.D, 1.0, 1e-9);
