@@ -394,6 +394,10 @@ class Hunt {
     valmeko::SATD(D, f_.z, valmeko::kPhaseNotGiven, kr, T, P, Dl, Dv, x, y, ierr, herr);
     // A pure fluid's liquid density may also be a vapour's elsewhere on the line.
     if (ierr <= 0 && pure && kr == valmeko::kPhaseVapour && D == s.Dl) return;
+    // Water's liquid densities near 4 C are saturated at two temperatures:
+    // SATD answers the warmer unless asked for the colder.
+    if (ierr <= 0 && pure && relative(T, s.T) > kSaturation)
+      valmeko::SATD(D, f_.z, valmeko::kPhaseLiquidUnchecked, kr, T, P, Dl, Dv, x, y, ierr, herr);
     saturation_answer("SATD", D, T, s.T, ierr, herr, s);
   }
 

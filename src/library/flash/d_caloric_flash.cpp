@@ -188,12 +188,9 @@ void two_phase_below(DbWork& w, double vsat, bool saturation_found) {
 }
 
 // The saturation state of water whose liquid has density D, the colder of
-// the two (kph kPhaseLiquidUnchecked) or the one the search finds; the
-// melting line's limit on densities above the triple point's liquid is
-// skipped (those densities are saturated between the triple point and the
-// density maximum). False when none is found.
+// the two (kph kPhaseLiquidUnchecked) or the warmer (kPhaseNotGiven). False
+// when none is found.
 bool water_saturation(DbWork& w, int kph) {
-  SwitchGuard skip(FLASHFLAGS.boundsskip, 1);
   int ierr = 0, kr = kPhaseLiquid;
   std::string herr;
   SATD(w.D, *w.z, kph, kr, w.T, w.P, w.Dl_start, w.Dv_start, w.w2, w.w1, ierr, herr);
@@ -207,9 +204,9 @@ bool water_saturation(DbWork& w, int kph) {
 // compressed liquid colder than T1, on it that saturated liquid, up to the
 // value at T2 a liquid with a trace of vapour (D lies below the saturated
 // liquid's density between T1 and T2), from there on a liquid warmer than
-// T2. Where the search finds no T2 apart from T1 (it may find T1 again, or
-// the two meet at the maximum), the states above T1 are searched on the
-// isochore. False when D has no saturation temperature.
+// T2. Where the two meet at the maximum (no T2 apart from T1), the states
+// above T1 are searched on the isochore. False when D has no saturation temperature. (A liquid colder than
+// its density's saturation temperature is two-phase everywhere else.)
 bool water_liquid_band(DbWork& w) {
   DbWork cold = w, warm = w;
   if (!water_saturation(cold, kPhaseLiquidUnchecked)) return false;
@@ -238,6 +235,9 @@ void solve(DbWork& w) {
     w.T = w.Tmax;  // where a failed saturation at D leaves it
     return without_saturation(w);
   }
+  if (w.icomp > 0 && is_water_code(FLDCONST.ifluidid[w.icomp]) && w.D > FLDCONST.dtpn[w.icomp] &&
+      water_liquid_band(w))
+    return;
   int ierr = 0;
   std::string herr;
   // SATD's liquid composition is the incipient liquid (w2) on the dew side,
@@ -255,8 +255,6 @@ void solve(DbWork& w) {
     ierr = kFailedWithoutMessage;  // no saturation state at this density
   }
   if (ierr > 0 && w.icomp == 0 && w.D > 0.0) return without_saturation(w);
-  if (ierr == kDensityOutOfRange && w.icomp > 0 && is_water_code(FLDCONST.ifluidid[w.icomp]) && water_liquid_band(w))
-    return;
   if (ierr > 0 && w.icomp > 0 && w.D > FLDCONST.dtpn[w.icomp]) w.T = FLDCONST.ttpn[w.icomp];
   const double vsat = value_at(w, w.T, w.D);
   if (w.kr == kPhaseMelting && vsat - 1e-6 * std::abs(vsat) > w.b) {
@@ -264,7 +262,9 @@ void solve(DbWork& w) {
     ERRSET(kInputOutsideLimits, 0, w.hab, std::string(1, w.letter), w.b, vsat, 0.0, w.ierr, w.herr);
     return;
   }
-  if (w.b < vsat) return two_phase_below(w, vsat, ierr <= 0);
+  // A density on the melting branch has no two-phase state: a value within
+  // the tolerance below that of its melting liquid is that liquid.
+  if (w.b < vsat && w.kr != kPhaseMelting) return two_phase_below(w, vsat, ierr <= 0);
   single_phase(w);
   if (ierr <= 0 && !StopsTheCall(w.ierr) && on_saturation(w, vsat)) mark_saturated(w);
 }

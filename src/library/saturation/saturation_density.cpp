@@ -3,6 +3,7 @@
 // matching phase equals the given one.
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -40,6 +41,18 @@ constexpr double kDensityAnswered = 1e-9;  // |ln(D/Dsat)| of a blend's state an
 // from: the walk finishes what the line iterations nearly did, it does not
 // search the envelope (nor leave the range of the equation of state).
 constexpr double kWalkReach = 0.1;
+// Steps above the colder root of a water density saturated at two
+// temperatures: from a thousandth of a kelvin, doubled until the saturated
+// liquid is lighter than D again (the warmer root lies within some 8 K of the
+// colder for ordinary water; the last step leaves room for heavy water's).
+constexpr double kFirstStepAboveColdRoot = 1e-3;  // K
+constexpr double kLastStepAboveColdRoot = 64.0;   // K
+// The bracketed search of that root stops at |ln(D/Dsat)| below this (the
+// saturated liquid's density is resolved to some 1e-13), or on a bracket this
+// narrow (K), or after so many steps.
+constexpr double kBracketedRootResolved = 1e-13;
+constexpr double kBracketedRootWidth = 1e-10;
+constexpr int kBracketedRootSteps = 60;
 
 struct SatDResult {
   double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
@@ -61,6 +74,10 @@ struct SatDCall {
   int icomp = 0;
   double tm = 0.0, pm = 0.0, dm = 0.0, tmin = 0.0;
   int kr = kPhaseLiquid;
+  // Water's liquid densities between the triple point's and the density
+  // maximum's are saturated at two temperatures; kph kPhaseLiquidUnchecked
+  // asks for the colder.
+  bool water_band = false;
   bool lower_water_root = false;
   bool count_failures = false;  // the start lay far outside the envelope
   int failures = 0;
@@ -110,7 +127,8 @@ bool select_root(SatDCall& c) {
   if (const int w = water_kind(c.icomp); w > 0) {
     const double dmax = w == kFluidWater ? kWaterMaxLiquidDensity : kHeavyWaterMaxLiquidDensity;
     if (c.kph != kPhaseMelting && c.d > c.dm && c.d <= dmax) c.kr = kPhaseLiquid;
-    c.lower_water_root = c.kph == kPhaseLiquidUnchecked && c.d > FLDCONST.dtpn[s] && c.d <= dmax;
+    c.water_band = c.kph != kPhaseMelting && c.d > FLDCONST.dtpn[s] && c.d <= dmax;
+    c.lower_water_root = c.water_band && c.kph == kPhaseLiquidUnchecked;
   }
   return std::abs(c.dm - c.d) < 0.001;
 }
@@ -125,7 +143,7 @@ void start_values(SatDCall& c, double& t, double& p) {
   if (t > 1.5 * c.tm && p > 10.0 * c.pm) c.count_failures = true;
   if (gerr > 0 && (std::abs(t) <= c.tmin || std::abs(t) >= c.tm)) t = 0.5 * (c.tm + c.tmin);
   if (std::abs(t) < c.tmin) t = 0.5 * (c.tmin + std::abs(t));
-  if (c.lower_water_root) t = FLDCONST.ttpn[slot(c.icomp)] + 2.0;
+  if (c.water_band) t = FLDCONST.ttpn[slot(c.icomp)] + 2.0;  // both roots start from the colder
 }
 
 enum class Outcome { kConverged, kFailed, kOpen };
@@ -244,9 +262,10 @@ Outcome equal_gibbs(const SatDCall& c, SatDResult& r, int& ierr, std::string& he
   return Outcome::kOpen;
 }
 
-// Step D7: densities beyond the triple point need a melting or sublimation line.
+// Step D7: densities beyond the triple point need a melting or sublimation
+// line; water's two-temperature liquid densities are saturated ones.
 bool outside_lines(const SatDCall& c, int& ierr, std::string& herr) {
-  if (FLASHFLAGS.ignorebounds != 0 || FLASHFLAGS.boundsskip != 0) return false;
+  if (FLASHFLAGS.ignorebounds != 0 || FLASHFLAGS.boundsskip != 0 || c.water_band) return false;
   const auto s = slot(c.icomp);
   if (same_code(MODELCODES.code[s][kModelMlt], kStandardModel) && c.d > FLDCONST.dtpn[s]) {
     ERRSET(kDensityOutOfRange, kAboveTriplePointLiquid, "SATD", "", c.d, FLDCONST.dtpn[s], 0.0, ierr, herr);
@@ -427,6 +446,10 @@ Outcome along_line(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
     case kPhaseSublimation: t1 = 0.95 * ttp; break;
     default:
       t1 = c.icomp == 0 ? 0.95 * t : std::max(t - (c.tm - t) / 10.0, 1.1 * c.tmin);
+      // Water's colder root: from the triple point, where the saturated liquid
+      // is lighter than D, the steps cannot cross the density maximum (nor
+      // leave the line below the triple point).
+      if (c.water_band) t1 = ttp;
       break;
   }
   Outcome o = line_iteration(it, t, f, t1, r, ierr, herr);
@@ -438,6 +461,101 @@ Outcome along_line(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
   }
   ERRSET(kSaturationAtDNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
   return Outcome::kFailed;
+}
+
+// The root of f = ln(D/Dsat(T)) between ta (f <= 0) and tb (f > 0) by
+// regula falsi with the Illinois halving: near the density maximum the whole
+// dip of f is of the order of the line iteration's tolerance, so the bracket
+// is kept to the end. r takes the state of the point with the smallest |f|.
+Outcome bracketed_root(const LineIteration& it, double ta, double fa, double tb, double fb, SatDResult& r) {
+  SatDResult best = r;
+  double fbest = std::numeric_limits<double>::infinity();
+  int kept_side = 0;  // which end stayed in the last step: -1 ta, 1 tb
+  for (int k = 1; k <= kBracketedRootSteps && fbest > kBracketedRootResolved && tb - ta > kBracketedRootWidth; ++k) {
+    const double t = tb - fb * (tb - ta) / (fb - fa);
+    SatDResult trial = r;
+    int e = 0;
+    std::string eh;
+    const double dsat = it.saturated_density(t, trial, e, eh);
+    if (e != 0 || dsat <= 0.0) return Outcome::kFailed;
+    const double f = LOGP(DIVZ(it.c.d, dsat));
+    if (std::abs(f) < fbest) best = trial, fbest = std::abs(f);
+    if (f > 0.0) {
+      tb = t, fb = f;
+      if (kept_side == -1) fa *= 0.5;
+      kept_side = -1;
+    } else {
+      ta = t, fa = f;
+      if (kept_side == 1) fb *= 0.5;
+      kept_side = 1;
+    }
+  }
+  r = best;
+  return Outcome::kConverged;
+}
+
+// Water's root on the warm side of the saturated liquid's density maximum,
+// searched from t_inside, where the saturated liquid is at least as dense as
+// D (f <= 0): growing steps find a temperature where it is lighter, and the
+// root is solved in that bracket, whose only root is the warm one. kOpen
+// when the first step already lies beyond it (a root within the step of
+// t_inside, r unchanged).
+Outcome warm_side_root(SatDCall& c, double t_inside, SatDResult& r, int& ierr, std::string& herr) {
+  const LineIteration it{c};
+  double f_inside = 0.0;  // taken from the first step on
+  const double t0 = t_inside;
+  for (double step = kFirstStepAboveColdRoot; step <= kLastStepAboveColdRoot; step *= 2.0) {
+    SatDResult trial = r;
+    int e = 0;
+    std::string eh;
+    const double t = t0 + step;
+    const double dsat = it.saturated_density(t, trial, e, eh);
+    if (e != 0 || dsat <= 0.0) break;
+    const double f = LOGP(DIVZ(c.d, dsat));
+    if (f > 0.0) {
+      if (step == kFirstStepAboveColdRoot) return Outcome::kOpen;
+      if (bracketed_root(it, t_inside, f_inside, t, f, trial) != Outcome::kConverged) break;
+      r = trial;
+      return Outcome::kConverged;
+    }
+    t_inside = t, f_inside = f;
+  }
+  ERRSET(kSaturationAtDNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
+  return Outcome::kFailed;
+}
+
+// The warmer of water's two saturation temperatures of D: above the colder
+// root the saturated liquid is denser than D up to the warmer one. Roots
+// closer than the first step are one within the resolution of D: the colder
+// stands.
+Outcome warmer_water_root(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
+  const Outcome cold = along_line(c, r, ierr, herr);
+  if (cold != Outcome::kConverged) return cold;
+  const Outcome warm = warm_side_root(c, r.t, r, ierr, herr);
+  return warm == Outcome::kOpen ? cold : warm;
+}
+
+// A water liquid a little lighter than the triple point's liquid is saturated
+// on the warm side of the density maximum only; where the line iteration
+// wandered to the cold side and failed, the root is searched from the triple
+// point (whose liquid is denser than D).
+Outcome water_liquid_retry(SatDCall& c, Outcome o, SatDResult& r, int& ierr, std::string& herr) {
+  if (o != Outcome::kFailed || water_kind(c.icomp) == 0 || c.kr != kPhaseLiquid || c.d > FLDCONST.dtpn[slot(c.icomp)])
+    return o;
+  SatDResult tp = r;
+  const double ttp = FLDCONST.ttpn[slot(c.icomp)];
+  int e = 0;
+  std::string eh;
+  LineIteration it{c};
+  if (it.saturated_density(ttp, tp, e, eh) <= 0.0 || e != 0) return o;
+  int werr = 0;
+  std::string wherr;
+  const Outcome warm = warm_side_root(c, ttp, tp, werr, wherr);
+  if (warm != Outcome::kConverged) return o;
+  r = tp;
+  ierr = 0;
+  herr.clear();
+  return warm;
 }
 
 // A blend's saturated state as seen from its feed phase (branch kr), and back.
@@ -499,7 +617,7 @@ Outcome solve(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
   }
   start_values(c, r.t, r.p);
   const bool pure = c.icomp > 0;
-  if (pure && (c.kr == kPhaseLiquid || c.kr == kPhaseVapour) && !c.lower_water_root &&
+  if (pure && (c.kr == kPhaseLiquid || c.kr == kPhaseVapour) && !c.water_band &&
       LIBFLAGS.ppfflag[slot(c.icomp)] == 0) {
     const Outcome o = equal_gibbs(c, r, ierr, herr);
     if (o != Outcome::kOpen) return o;
@@ -508,8 +626,9 @@ Outcome solve(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
   }
   if (pure && outside_lines(c, ierr, herr)) return Outcome::kFailed;
   const SatDResult start = r;
+  if (c.water_band && !c.lower_water_root) return warmer_water_root(c, r, ierr, herr);
   Outcome o = along_line(c, r, ierr, herr);
-  if (pure) return o;
+  if (pure) return water_liquid_retry(c, o, r, ierr, herr);
   if (o == Outcome::kFailed) {
     // A blend's Dm is an estimate of its critical density: near the top of the
     // envelope a bubble point may be lighter than it or a dew point denser, and
