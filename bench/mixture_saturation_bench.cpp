@@ -18,6 +18,7 @@
 #include "library/properties/composition_derivatives.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/flash_flags.h"
 #include "library/setup/setup.h"
@@ -87,7 +88,7 @@ void BM_SatTp(benchmark::State& state) {
     CompVec x{}, y{};
     int ierr = 0;
     std::string herr;
-    valmeko::SATTP(T, P, z, mode, 0, D, Dl, Dv, x, y, q, ierr, herr);
+    valmeko::SATTP(T, P, z, mode, valmeko::kSattpNoStart, D, Dl, Dv, x, y, q, ierr, herr);
     benchmark::DoNotOptimize(P);
   }
 }
@@ -105,7 +106,7 @@ void BM_SatTpFailingFirstStart(benchmark::State& state) {
   for (auto _ : state) {
     double T = 342.37, P = 0.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
     CompVec x{}, y{};
-    valmeko::SATTP(T, P, z, 2, 0, D, Dl, Dv, x, y, q, ierr, herr);
+    valmeko::SATTP(T, P, z, valmeko::kDewAtT, valmeko::kSattpNoStart, D, Dl, Dv, x, y, q, ierr, herr);
     benchmark::DoNotOptimize(P);
   }
   if (ierr != 151) state.SkipWithError(("SATTP: the start converged or failed otherwise: " + herr).c_str());

@@ -20,7 +20,8 @@ clean() {
   mkdir -p "$work/tree/src/sim_services" "$work/tree/src/coil" "$work/tree/src/library/flash" \
     "$work/tree/src/library/mixture" "$work/tree/src/library/setup" "$work/tree/src/library/saturation" \
     "$work/tree/src/library/properties" "$work/tree/tests/driver" "$work/tree/tests/library/saturation" \
-    "$work/tree/src/correlations" "$work/tree/src/props/access" "$work/tree/tests/library/setup"
+    "$work/tree/src/correlations" "$work/tree/src/props/access" "$work/tree/tests/library/setup" \
+    "$work/tree/src/library/interface" "$work/tree/src/library/eos"
   cat >"$work/tree/src/sim_services/driver_blocks.h" <<'EOF'
 #pragma once
 inline constexpr int kCorrTraviss = 1;
@@ -67,7 +68,7 @@ void HSFLSH() {
   if (FLDCONST.nc >= 2 && nc < kMaxComponents) w.kph = kPhaseNotGiven;
   QITER2(t, p, q, d, kLetterQuality, dl, dv, ierr, herr);
   if (icode == kLetterEnthalpy || iprop == 0) root_find({.property = kLetterEntropy, .target = s}, z, t, d, herr);
-  SATTP(t, p, z, bubble ? kBubbleAtT : kDewAtT, 0, d, dl, dv, x, y, q, ierr, herr);
+  SATTP(t, p, z, bubble ? kBubbleAtT : kDewAtT, kSattpNoStart, d, dl, dv, x, y, q, ierr, herr);
   SATCACHE(kSatCacheStore, 0, kDewAtP, t, p, d, dl, dv, q, x, y, z, 0, found);
   if (pb.mode == kSplitAtTP || mode == 3 || kind <= 2) return;
   AQFLSH(t, p, q, z, given_t ? kQualityGivenT : kQualityGivenP, 1, d, dl, dv, x, y, e, h, s, cv, cp, w, qm, ierr, herr);
@@ -88,6 +89,14 @@ void HSFLSH() {
   SATGV(t, p, z, 0.0, d, kIterateOnPressure, kDensityGiven, kSplineStart, dl, dv, x, y, ierr, herr);
   for (const int kph : {kPhaseLiquid, kPhaseVapour}) SATT(t, z, kph, p, dl, dv, x, y, ierr, herr);
   for (const int n : {1, 2}) SATT(t, z, kPhaseLiquid, p, dl, dv, x, y, ierr, herr);
+  CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, t, d, z, dtest, ierr, herr);
+  SATH(h, z, kPhaseNotGiven, n, k1, t1, p1, d1, k2, t2, p2, d2, ierr, herr);
+  ALLPROPS(names, -2, 0, kListFirstUnit, t, d, z, out, units, dims, ierr, herr);
+  HSEBOUND(kBoundsBubbleSide, kr, t, tmax, b, z, kLetterEntropy, dlo, dhi);
+  SETREF("DEF", kReferencePure, x, 0.0, 0.0, 0.0, 0.0, ierr, herr);
+  if (LIBFLAGS.refoption <= kReferenceNone) CRITLMIX(kTriplePointValues, z, tc, pc, dc, ierr, herr);
+  RESETL(kResetCaches);
+  SATLOWREF(kLowReferenceReduced, 0, z, t, p, dl, dv, ierr, herr);
 }
 EOF
   cat >"$work/tree/src/coil/air_side.cpp" <<'EOF'
@@ -329,7 +338,7 @@ fault "a quality code in a row" $rows '  std::vector<Row> rows = {{300.0, kPhase
 fault "a phase code in the list of a loop" $rows '  for (const int kph : {kPhaseLiquid, 2}) {}' \
   "phase code 2 in the list of a loop on kph"
 fault "a saturation point kind in a loop passed on" $lib \
-  '  for (int m : {1, 3}) SATTP(t, p, z, m, 0, d, dl, dv, x, y, q, ierr, herr);' \
+  '  for (int m : {1, 3}) SATTP(t, p, z, m, kSattpNoStart, d, dl, dv, x, y, q, ierr, herr);' \
   "saturation point kind code 1 in the list of a loop on m"
 fault "a caloric variable set by a guard" $lib '  SwitchGuard energy(FLASHFLAGS.energy, 1, kCaloricEnthalpy);' \
   "caloric variable code 1 set by SwitchGuard (argument 2)"
@@ -355,6 +364,38 @@ fault "an HTVW request passed" src/correlations/condensation.cpp '  HTVW(3, t, v
   "HTVW request code 3 passed to HTVW (argument 1)"
 fault "a fluid code in a row outside the table of the published codes" tests/library/fluid_test.cpp \
   '  struct Case { int id; }; const Case cases[] = {{16}};' "fluid code 16 in a row of Case (field id)"
+fault "a SATTP start passed" $lib '  SATTP(t, p, z, kBubbleAtT, 1, d, dl, dv, x, y, q, ierr, herr);' \
+  "SATTP start values code 1 passed to SATTP (argument 5)"
+fault "a SATTP start compared" $lib '  if (iGuess != 2) return;' "SATTP start values code 2 compared with iGuess"
+fault "a SATTP start of 0 assigned in SATTP" src/library/saturation/mixture_saturation.cpp '  pb.guess = 0;' \
+  "SATTP start values code 0 assigned to guess"
+fault "a phase passed to CHECKSTATE" $lib '  CHECKSTATE(0, kPhaseNotGiven, t, d, z, dtest, ierr, herr);' \
+  "phase code 0 passed to CHECKSTATE (argument 1)"
+fault "a phase passed to SATH" tests/library/fluid_test.cpp \
+  '  SATH(h, z, 3, n, k1, t1, p1, d1, k2, t2, p2, d2, ierr, herr);' "phase code 3 passed to SATH (argument 3)"
+fault "an ALLPROPS option passed" $lib '  ALLPROPS(names, 0, 0, -1, t, d, z, out, units, dims, ierr, herr);' \
+  "ALLPROPS option code -1 passed to ALLPROPS (argument 4)"
+fault "an ALLPROPS option compared in ALLPROPS" src/library/interface/property_list.cpp '  if (lc.option != 2) return;' \
+  "ALLPROPS option code 2 compared with option"
+fault "a HSEBOUND bounds passed" $lib '  HSEBOUND(1, kr, t, tmax, b, z, kLetterEnthalpy, dlo, dhi);' \
+  "HSEBOUND bounds code 1 passed to HSEBOUND (argument 1)"
+fault "a property letter passed to HSEBOUND" $lib '  HSEBOUND(kBoundsOfIsotherm, kr, t, tmax, b, z, 8, dlo, dhi);' \
+  "property letter code 8 passed to HSEBOUND (argument 7)"
+fault "a reference option passed" $lib '  SETREF("DEF", 2, x, 0.0, 0.0, 0.0, 0.0, ierr, herr);' \
+  "reference option code 2 passed to SETREF (argument 2)"
+fault "a reference option compared" $lib '  if (LIBFLAGS.refoption <= 0) return;' \
+  "reference option code 0 compared with refoption"
+fault "a CRITLMIX point passed" $lib '  CRITLMIX(-1, z, tc, pc, dc, ierr, herr);' \
+  "CRITLMIX point code -1 passed to CRITLMIX (argument 1)"
+fault "a CRITLMIX point compared in CRITLMIX" src/library/saturation/saturation_start.cpp '  if (code == 3) return;' \
+  "CRITLMIX point code 3 compared with code"
+fault "a reset level passed" tests/library/fluid_test.cpp '  RESETL(0);' "reset level code 0 passed to RESETL (argument 1)"
+fault "a reset level compared in RESETL" src/library/setup/reset.cpp '  if (level >= 2) return;' \
+  "reset level code 2 compared with level"
+fault "a SATLOWREF mode passed" $lib '  SATLOWREF(1, icomp, z, t, p, dl, dv, ierr, herr);' \
+  "SATLOWREF mode code 1 passed to SATLOWREF (argument 1)"
+fault "a SATLOWREF mode compared in SATLOWREF" src/library/eos/sat_low_reference.cpp '  if (mode == 0) return;' \
+  "SATLOWREF mode code 0 compared with mode"
 
 # Puts the lines of standard input at the end of the clean tree's file and
 # expects exit status 1 and a report naming the line marked "// here".

@@ -132,7 +132,7 @@ void mixture(AncillaryEquation which, double t, const CompVec& x, double& result
     return;
   }
   double tcm = 0.0, pcm = 0.0, dcm = 0.0;
-  CRITLMIX(1, x, tcm, pcm, dcm, ierr, herr);
+  CRITLMIX(kCriticalByMoles, x, tcm, pcm, dcm, ierr, herr);
   ierr = 0;
   herr.clear();
   double sum = 0.0;

@@ -35,7 +35,7 @@ Critical critical_of(const CompVec& x) {
   Critical c;
   int ierr = 0;
   std::string herr;
-  CRITLMIX(1, x, c.tc, c.pc, c.dc, ierr, herr);
+  CRITLMIX(kCriticalByMoles, x, c.tc, c.pc, c.dc, ierr, herr);
   return c;
 }
 

@@ -114,7 +114,7 @@ void mixture_line(bool melting, double t, const CompVec& x, double& p, int& ierr
     return;
   }
   double ttm = 0.0, ptm = 0.0, dtm = 0.0;
-  CRITLMIX(-1, x, ttm, ptm, dtm, ierr, herr);
+  CRITLMIX(kTriplePointValues, x, ttm, ptm, dtm, ierr, herr);
   ierr = 0;
   herr.clear();
   double sum = 0.0;

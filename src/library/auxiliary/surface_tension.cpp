@@ -120,7 +120,7 @@ void STNCOR(double t, double dl, double dv, const CompVec& x, const CompVec& y, 
   int i = 0;
   PURECMP(x, i);
   double tc = 0.0, pc = 0.0, dc = 0.0;
-  CRITLMIX(1, x, tc, pc, dc, ierr, herr);
+  CRITLMIX(kCriticalByMoles, x, tc, pc, dc, ierr, herr);
   ierr = 0;
   herr.clear();
   if (i == 0) tc += kMixtureTcAllowance;

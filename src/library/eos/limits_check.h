@@ -44,12 +44,18 @@ void LIMCHK(const std::string& htyp, double t, double d, double p, const CompVec
 void LIMCHKI(const std::string& htyp, int icomp, double t, double d, double p, double& tmin,
              double& tmax, double& dmax, double& pmax, int& ierr, std::string& herr);
 
-// Saturation state at the low end of the range. Modes 0 and 2: the saturated
-// liquid and vapour densities at 0.72 Tc of x, computed once and kept (dl, dv;
-// p = 0). Modes 0 and 1 with icomp > 0: the component's saturation state at its
-// lower temperature limit (t, p, dl, dv), computed once and kept in its
-// triple-point values; a failed computation is not repeated. Errors of the
-// critical point and saturation routines come back in ierr, herr.
+// SATLOWREF's modes: which low-temperature reference it gives.
+inline constexpr int kLowReferenceBoth = 0;       // both below (the component's returned when icomp > 0)
+inline constexpr int kLowReferenceComponent = 1;  // the component's state at its lower limit
+inline constexpr int kLowReferenceReduced = 2;    // the saturated densities at 0.72 Tc
+
+// Saturation state at the low end of the range. kLowReferenceReduced: the
+// saturated liquid and vapour densities at 0.72 Tc of x, computed once and
+// kept (dl, dv; p = 0). kLowReferenceComponent with icomp > 0: the
+// component's saturation state at its lower temperature limit (t, p, dl, dv),
+// computed once and kept in its triple-point values; a failed computation is
+// not repeated. Errors of the critical point and saturation routines come back
+// in ierr, herr.
 void SATLOWREF(int mode, int icomp, const CompVec& x, double& t, double& p, double& dl, double& dv, int& ierr,
                std::string& herr);
 

@@ -7,6 +7,7 @@
 #include "library/eos/peng_robinson.h"
 #include "library/services/lib_flags.h"
 #include "library/setup/model_numbers.h"
+#include "library/setup/reference_state.h"
 #include "library/setup/reset.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
@@ -28,11 +29,11 @@ void apply_default_reference() {
   for (int i = 1; i <= FLDCONST.nc && i <= static_cast<int>(kMaxComponents); ++i) x[static_cast<std::size_t>(i)] = 1.0;
   int ierr = 0;
   std::string herr;
-  SETREF("DEF", 1, x, 0.0, 0.0, 300.0, 0.0, ierr, herr);
+  SETREF("DEF", kReferencePure, x, 0.0, 0.0, 300.0, 0.0, ierr, herr);
 }
 
 void switch_on(const std::string& code) {
-  RESETL(0);
+  RESETL(kResetCaches);
   if (!is_peng_robinson(LIBFLAGS.imixmodel)) SETUPREQ.hreqeos[kMixtureEntry] = MIXMODEL.heos;
   for (std::size_t i = 1; i <= kMaxComponents; ++i) {
     std::string& eos = MODELCODES.code[i][kModelEos];
@@ -46,7 +47,7 @@ void switch_on(const std::string& code) {
 
 void restore() {
   if (SETUPREQ.hreqeos[kMixtureEntry].empty()) return;
-  RESETL(0);
+  RESETL(kResetCaches);
   for (std::size_t i = 1; i <= kMaxComponents; ++i) {
     if (SETUPREQ.hreqeos[i].empty()) continue;
     MODELCODES.code[i][kModelEos] = SETUPREQ.hreqeos[i];

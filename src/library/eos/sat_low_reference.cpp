@@ -78,8 +78,9 @@ void SATLOWREF(int mode, int icomp, const CompVec& x, double& t, double& p, doub
     double tmax = 0.0, dmax = 0.0, pmax = 0.0;
     MODLIMIT("EOS", x, t, tmax, dmax, pmax);
   }
-  if (mode == 0 || mode == 2) mixture_reference(k, x, t, p, dl, dv, ierr, herr);
-  if ((mode == 0 || mode == 1) && k > 0) component_reference(k, x, t, p, dl, dv, ierr, herr);
+  if (mode == kLowReferenceBoth || mode == kLowReferenceReduced) mixture_reference(k, x, t, p, dl, dv, ierr, herr);
+  if ((mode == kLowReferenceBoth || mode == kLowReferenceComponent) && k > 0)
+    component_reference(k, x, t, p, dl, dv, ierr, herr);
 }
 
 }  // namespace valmeko

@@ -165,11 +165,12 @@ void saturation_root(const Request& rq, Result& r) {
   int n = 0;
   Root r1, r2, r3;
   if (rq.c1 == 'S') {
-    SATS(rq.a2, z, 0, n, r1.k, r1.T, r1.P, r1.D, r2.k, r2.T, r2.P, r2.D, r3.k, r3.T, r3.P, r3.D, r.ierr, r.herr);
+    SATS(rq.a2, z, kPhaseNotGiven, n, r1.k, r1.T, r1.P, r1.D, r2.k, r2.T, r2.P, r2.D, r3.k, r3.T, r3.P, r3.D, r.ierr,
+         r.herr);
   } else if (rq.c1 == 'E') {
     SATE(rq.a2, z, rq.opt.phase, n, r1.k, r1.T, r1.P, r1.D, r2.k, r2.T, r2.P, r2.D, r.ierr, r.herr);
   } else {
-    SATH(rq.a2, z, 0, n, r1.k, r1.T, r1.P, r1.D, r2.k, r2.T, r2.P, r2.D, r.ierr, r.herr);
+    SATH(rq.a2, z, kPhaseNotGiven, n, r1.k, r1.T, r1.P, r1.D, r2.k, r2.T, r2.P, r2.D, r.ierr, r.herr);
   }
   if (rq.b2 == 1.0 && n >= 2 && (rq.c1 == 'S' || n == 2)) take_root(r2, r);
   else if (rq.c1 == 'S' && rq.b2 == 2.0 && n == 3) take_root(r3, r);

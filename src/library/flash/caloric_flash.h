@@ -43,12 +43,17 @@ void TEFLSH(double T, double e, const CompVec& z, int kr, double& P, double& D, 
             CompVec& y, double& q, double& h, double& s, double& Cv, double& Cp, double& w, int& ierr,
             std::string& herr);
 
-// Density bracket and attainable range of the property icode (5 e, 8 h, 19 s)
-// along the isotherm T. iflag 0: the bracket [Dlow, Dhigh], the extremum
-// density Dext (0 when none), the range [vmin, vmax], and below Tmax the dew
-// point (Psat, Dl, Dv, incipient liquid xinc) with its value vsat. iflag 1
-// (below Tmax): the bubble side, which narrows the bracket and range and
-// returns the saturated-liquid value in vsat.
+// HSEBOUND's iflag: which bounds it finds.
+inline constexpr int kBoundsOfIsotherm = 0;  // the isotherm's bracket and range, and its dew point
+inline constexpr int kBoundsBubbleSide = 1;  // the bubble side, which narrows them
+
+// Density bracket and attainable range of the property icode (kLetterEnergy,
+// kLetterEnthalpy, kLetterEntropy) along the isotherm T. kBoundsOfIsotherm:
+// the bracket [Dlow, Dhigh], the extremum density Dext (0 when none), the
+// range [vmin, vmax], and below Tmax the dew point (Psat, Dl, Dv, incipient
+// liquid xinc) with its value vsat. kBoundsBubbleSide (below Tmax): the bubble
+// side, which narrows the bracket and range and returns the saturated-liquid
+// value in vsat.
 void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec& z, int icode, double& Dlow,
               double& Dhigh, double& Dext, double& vmin, double& vmax, double& vsat, double& Psat, double& Dl,
               double& Dv, CompVec& xinc, int& ierr, std::string& herr);

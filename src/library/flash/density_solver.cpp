@@ -392,7 +392,7 @@ void accept(const Request& r, double D, int& ierr, std::string& herr, int& failu
     double dtest = 0.0;
     int icheck = 0;
     std::string hcheck;
-    CHECKSTATE(0, 0, r.T, D, r.x, dtest, icheck, hcheck);
+    CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, r.T, D, r.x, dtest, icheck, hcheck);
     if (StopsTheCall(icheck))
       return void(failure = liquid_kind(r.root) ? kLiquidDensityNotConverged : kVapourDensityNotConverged);
     if (icheck != 0 && ierr == 0) ierr = icheck;

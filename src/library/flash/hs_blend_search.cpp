@@ -15,6 +15,7 @@
 #include "library/flash/quality_secant.h"
 #include "library/properties/caloric.h"
 #include "library/properties/standard_set.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/services/errors.h"
@@ -190,7 +191,7 @@ double first_root_pressure(const HsWork& w) {
   int n = 0, k1 = 0, k2 = 0, ierr = 0;
   double T1 = 0.0, P1 = 0.0, D1 = 0.0, T2 = 0.0, P2 = 0.0, D2 = 0.0;
   std::string herr;
-  SATH(w.h, *w.z, 0, n, k1, T1, P1, D1, k2, T2, P2, D2, ierr, herr);
+  SATH(w.h, *w.z, kPhaseNotGiven, n, k1, T1, P1, D1, k2, T2, P2, D2, ierr, herr);
   return n > 0 ? P1 : 0.0;
 }
 

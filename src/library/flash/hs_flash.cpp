@@ -163,7 +163,7 @@ void solve(HsWork& w, const Bounds& b) {
   double T1 = 0.0, P1 = 0.0, D1 = 0.0, T2 = 0.0, P2 = 0.0, D2 = 0.0;
   int ierr = 0;
   std::string herr;
-  SATH(w.h, *w.z, 0, n, k1, T1, P1, D1, k2, T2, P2, D2, ierr, herr);
+  SATH(w.h, *w.z, kPhaseNotGiven, n, k1, T1, P1, D1, k2, T2, P2, D2, ierr, herr);
   // Roots of a saturation search that did not converge decide nothing: the
   // single phase is tried first, and handed to the two-phase search when the
   // library calls it unstable.

@@ -407,7 +407,7 @@ void single_phase(PbWork& w) {
   if (w.q == 0.0 || w.q == 1.0) saturated_end_phases(w);
   if (w.ierr == 0 && (StopsTheCall(w.dew_error) || StopsTheCall(w.bubble_error))) {
     double dtest = 0.0;
-    CHECKSTATE(0, 0, w.T, w.D, *w.z, dtest, w.ierr, w.herr);
+    CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, w.T, w.D, *w.z, dtest, w.ierr, w.herr);
     if (!StopsTheCall(w.ierr)) {
       ERRSET(kPhaseUnknown, 0, w.code, " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
     } else {

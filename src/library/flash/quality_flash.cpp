@@ -9,6 +9,7 @@
 #include "library/flash/quality_codes.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/mixture_saturation.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/two_phase_pure.h"
@@ -26,7 +27,7 @@ namespace {
 void saturation_point(double& T, double& P, const CompVec& z, int kind, double& D, double& Dl, double& Dv,
                       CompVec& x, CompVec& y, int& ierr, std::string& herr) {
   double qs = 0.0;
-  SATTP(T, P, z, kind, 0, D, Dl, Dv, x, y, qs, ierr, herr);
+  SATTP(T, P, z, kind, kSattpNoStart, D, Dl, Dv, x, y, qs, ierr, herr);
 }
 
 // Two-phase states of a pure (or pseudo-pure) fluid at quality q.

@@ -218,7 +218,8 @@ bool seed(const Problem& pb, double& T, double& xs, double& fs, bool& done) {
 void set_up(Problem& pb, double T, int& ierr, std::string& herr) {
   PURECMP(pb.x, pb.k);
   SATMAXTP(pb.k, pb.x, pb.tc, pb.pc, pb.dc, ierr, herr);
-  if (pb.rq.property == 0 && ancillary(pb.rq.function)) CRITLMIX(1, pb.x, pb.tc, pb.pc, pb.dc, ierr, herr);
+  if (pb.rq.property == 0 && ancillary(pb.rq.function))
+    CRITLMIX(kCriticalByMoles, pb.x, pb.tc, pb.pc, pb.dc, ierr, herr);
   double tmax = 0, dmax = 0, pmax = 0;
   MODLIMIT("EOS", pb.x, pb.tmin, tmax, dmax, pmax);
   ITERPRED(iterpred::kReset, iterpred::kKeepPositive, iterpred::kStallLoose, history, T);

@@ -224,7 +224,7 @@ Step pressure_code_step(AbWork& w, int i, int c, int flag, double& g) {
         double dtest = 0.0;
         int check = 0;
         std::string hcheck;
-        CHECKSTATE(0, 0, w.T, w.D, *w.x, dtest, check, hcheck);
+        CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, w.T, w.D, *w.x, dtest, check, hcheck);
         if (!unstable(check)) {
           accepted = true;
           break;
@@ -258,7 +258,7 @@ bool newton_from_first_state(AbWork& w) {
   if (!PressureCaloricNewton(w.c2, w.P, w.b2, *w.x, t, d)) return false;
   int check = 0;
   std::string hcheck;
-  CHECKSTATE(0, 0, t, d, *w.x, dtest, check, hcheck);
+  CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, t, d, *w.x, dtest, check, hcheck);
   if (unstable(check)) return false;
   w.T = t, w.D = d, w.ierr = 0;
   return true;

@@ -72,7 +72,7 @@ void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec&
   Dext = 0.0;
   vsat = 0.0;
   const auto v = [&](double D) { return value_at(icode, T, D, z); };
-  if (iflag == 0) {
+  if (iflag == kBoundsOfIsotherm) {
     double tmin = 0.0, tmax_model = 0.0, dmax_model = 0.0, pmax_model = 0.0;
     MODLIMIT("EOS", z, tmin, tmax_model, dmax_model, pmax_model);
     int ierr2 = 0;
@@ -339,8 +339,8 @@ void rising_entropy_bracket(const TbWork& w, double& dlo, double& dhi) {
 Root choose_branch(TbWork& w, double& dlo, double& dhi) {
   int ierr = 0;
   std::string herr;
-  HSEBOUND(0, w.kr, w.T, w.Tmax, w.b, *w.z, w.icode, w.Dlow, w.Dhigh, w.Dext, w.vmin, w.vmax, w.vsv, w.Pdew, w.Dl,
-           w.Dv, w.xdew, ierr, herr);
+  HSEBOUND(kBoundsOfIsotherm, w.kr, w.T, w.Tmax, w.b, *w.z, w.icode, w.Dlow, w.Dhigh, w.Dext, w.vmin, w.vmax, w.vsv,
+           w.Pdew, w.Dl, w.Dv, w.xdew, ierr, herr);
   dlo = w.Dlow, dhi = w.Dhigh;
   if (w.T < w.Tmax) w.dew_error = ierr;
   if (w.T >= w.Tmax) {
@@ -352,8 +352,8 @@ Root choose_branch(TbWork& w, double& dlo, double& dhi) {
   }
   if (w.b >= w.vsv && w.kr != kHigherRoot) return Root::kSingle;
   double dv_bubble = w.Dv;
-  HSEBOUND(1, w.kr, w.T, w.Tmax, w.b, *w.z, w.icode, w.Dlow, w.Dhigh, w.Dext, w.vmin, w.vmax, w.vsl, w.Pbub, w.Dl,
-           dv_bubble, w.ybub, ierr, herr);
+  HSEBOUND(kBoundsBubbleSide, w.kr, w.T, w.Tmax, w.b, *w.z, w.icode, w.Dlow, w.Dhigh, w.Dext, w.vmin, w.vmax, w.vsl,
+           w.Pbub, w.Dl, dv_bubble, w.ybub, ierr, herr);
   w.bubble_error = ierr, w.bubble_asked = true;
   dlo = w.Dlow, dhi = w.Dhigh;
   if (w.icode == kLetterEntropy && w.kr == kHigherRoot) {

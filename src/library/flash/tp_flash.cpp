@@ -20,6 +20,7 @@
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/mixture_estimates.h"
+#include "library/saturation/mixture_saturation.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
@@ -141,7 +142,7 @@ void saturation_point(TpWork& w, int kind, double& t, double& p, double& dl, dou
                       int& ierr) {
   t = w.T, p = w.P;
   double dbulk = 0.0, qs = 0.0;
-  SATTP(t, p, w.z, kind, 0, dbulk, dl, dv, xs, ys, qs, ierr, w.herr);
+  SATTP(t, p, w.z, kind, kSattpNoStart, dbulk, dl, dv, xs, ys, qs, ierr, w.herr);
 }
 
 Next bubble_point(TpWork& w, int& kd) {
@@ -320,7 +321,7 @@ Next density_step(TpWork& w, int kd, bool use_start) {
   if (use_start) start = kd == 2 ? w.P * w.Dv / w.Pd : w.Dl;
   if (!density_root(w, kd, start)) return Next::kFinish;
   double dtest = 0.0;
-  CHECKSTATE(0, 0, w.T, w.D, w.z, dtest, w.ierr, w.herr);
+  CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, w.T, w.D, w.z, dtest, w.ierr, w.herr);
   if (!w.two_phase_failed && StopsTheCall(w.ierr) && w.icomp == 0) return Next::kTwoPhase;
   // A pure fluid's phase was chosen by its saturation pressure (only SATTP's
   // fall-back takes the liquid root untested): the state stands, and a check

@@ -101,7 +101,7 @@ bool newton_finish(double T, double P, const CompVec& z, double tol, CompVec& x,
   std::string herr;
   {
     CountGuard locked(FLASHFLAGS.tpfl2nest);
-    SATTP(T1, P1, z, kSplitAtTP, 1, dbulk, Dl1, Dv1, x1, y1, q1, ierr, herr);
+    SATTP(T1, P1, z, kSplitAtTP, kSattpStartGiven, dbulk, Dl1, Dv1, x1, y1, q1, ierr, herr);
   }
   if (ierr > 0 || classify_split(T, P, z, tol, x1, y1, Dl1, Dv1, q1) != Split::kGenuine) return false;
   CompVec fl{}, fv{};

@@ -42,7 +42,7 @@ bool split_along_tie_line(double T, double P, const CompVec& z, const CompVec& w
   if (StopsTheCall(ierr)) return false;
   {
     CountGuard locked(FLASHFLAGS.tpfl2nest);
-    SATTP(T1, P1, z, kSplitAtTP, 1, dbulk, Dl1, Dv1, x1, y1, q1, ierr, herr);
+    SATTP(T1, P1, z, kSplitAtTP, kSattpStartGiven, dbulk, Dl1, Dv1, x1, y1, q1, ierr, herr);
   }
   if (ierr > 0 || classify_split(T, P, z, kSaturationTolerance, x1, y1, Dl1, Dv1, q1) != Split::kGenuine) return false;
   x = x1, y = y1, Dl = Dl1, Dv = Dv1, q = q1;

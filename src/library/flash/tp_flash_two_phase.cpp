@@ -45,7 +45,7 @@ bool saturation_attempts(double T, double P, const CompVec& z, double& Dl, doubl
   double T1 = T, P1 = P, dbulk = 0.0;
   {
     CountGuard locked(FLASHFLAGS.tpfl2nest);
-    SATTP(T1, P1, z, kSplitAtTP, 1, dbulk, Dl, Dv, x, y, q, ierr, herr);
+    SATTP(T1, P1, z, kSplitAtTP, kSattpStartGiven, dbulk, Dl, Dv, x, y, q, ierr, herr);
   }
   Split split = ierr <= 0 ? classify_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q) : Split::kNone;
   if (split == Split::kGenuine) return true;
@@ -55,7 +55,7 @@ bool saturation_attempts(double T, double P, const CompVec& z, double& Dl, doubl
     T1 = T, P1 = P, dbulk = 0.0;
     {
       CountGuard locked(FLASHFLAGS.tpfl2nest);
-      SATTP(T1, P1, z, kSplitAtTP, 0, dbulk, Dl, Dv, x, y, q, ierr, herr);
+      SATTP(T1, P1, z, kSplitAtTP, kSattpNoStart, dbulk, Dl, Dv, x, y, q, ierr, herr);
     }
     split = ierr <= 0 ? classify_split(T, P, z, kSaturationTolerance, x, y, Dl, Dv, q) : Split::kNone;
     if (split == Split::kGenuine) return true;

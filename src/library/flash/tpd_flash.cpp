@@ -24,6 +24,7 @@
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/envelope_tops.h"
+#include "library/saturation/mixture_saturation.h"
 #include "library/saturation/near_critical_coexistence.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
@@ -87,7 +88,7 @@ int state_check(const TpdWork& w) {
   double dtest = 0.0;
   int code = 0;
   std::string text;
-  CHECKSTATE(0, 0, w.T, w.D, w.z, dtest, code, text);
+  CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, w.T, w.D, w.z, dtest, code, text);
   return code;
 }
 
@@ -191,7 +192,7 @@ bool single_above_critical(TpdWork& w) {
   CompVec xbub{}, ybub{};
   int code = 0;
   std::string message = w.message;
-  SattpWithFailureStore(Tb, Pb, w.z, kBubbleAtT, 0, dbulk, Dl, Dinc, xbub, ybub, qs, code, message);
+  SattpWithFailureStore(Tb, Pb, w.z, kBubbleAtT, kSattpNoStart, dbulk, Dl, Dinc, xbub, ybub, qs, code, message);
   if (!StopsTheCall(code)) return false;
   w.Tb = Tb, w.Pb = Pb, w.Dl = Dl, w.Dinc = Dinc, w.xbub = xbub, w.ybub = ybub, w.bubble_code = code;
   w.message = message;
@@ -291,8 +292,8 @@ Go saturation_bounds(TpdWork& w) {
   w.dew_asked = true;
   {
     SwitchGuard skip(FLASHFLAGS.boundsskip, 1);
-    SattpWithFailureStore(w.Td, w.Pd, w.z, w.mode == kGivenTD ? kDewAtT : kDewAtP, 0, dbulk, w.Dl, w.Dv, w.xdew, ys, qs,
-                          w.dew_code, w.message);
+    SattpWithFailureStore(w.Td, w.Pd, w.z, w.mode == kGivenTD ? kDewAtT : kDewAtP, kSattpNoStart, dbulk, w.Dl, w.Dv,
+                          w.xdew, ys, qs, w.dew_code, w.message);
   }
   if (w.mode == kGivenPD) w.T = w.Td;
   else w.P = w.Pd;
@@ -306,8 +307,8 @@ Go saturation_bounds(TpdWork& w) {
   if (w.outside_bounds) return Go::kSingle;
   if (w.icomp > 0) return w.D >= w.Dl - 1e-12 ? Go::kSingle : Go::kTwoPhase;
   w.ierr = 0;
-  SattpWithFailureStore(w.Tb, w.Pb, w.z, w.mode == kGivenTD ? kBubbleAtT : kBubbleAtP, 0, dbulk, w.Dl, w.Dinc, w.xbub,
-                        w.ybub, qs, w.bubble_code, w.message);
+  SattpWithFailureStore(w.Tb, w.Pb, w.z, w.mode == kGivenTD ? kBubbleAtT : kBubbleAtP, kSattpNoStart, dbulk, w.Dl,
+                        w.Dinc, w.xbub, w.ybub, qs, w.bubble_code, w.message);
   if (0.05 * w.Dl > std::abs(w.Dl - w.Dinc) && w.dew_code == kSaturationAtTNotConverged && w.bubble_code == 0)
     w.near_critical = true;
   w.outside_bounds = !StopsTheCall(w.bubble_code) && w.D >= w.Dl - 1e-12;

@@ -8,6 +8,7 @@
 #include "library/eos/limits_check.h"
 #include "library/interface/flags.h"
 #include "library/interface/keywords.h"
+#include "library/interface/property_list.h"
 #include "library/interface/special_io.h"
 #include "library/interface/unit_conversion.h"
 #include "library/interface/unit_strings.h"
@@ -124,7 +125,7 @@ int unit_command(const std::string& hfld, int iunits, double a, double b, ListVa
   if (platform::is_blank(HLCACHE.hin)) return kStateInvalidInput;
   ListInts dims{};
   UNITTAB.LISTMODE = kListDirect;
-  ALLPROPS(HLCACHE.hin, -iunitcode, 0, 2, 300.0, 0.0, HLCACHE.z, results, hunits, dims, ierr, herr);
+  ALLPROPS(HLCACHE.hin, -iunitcode, 0, kListLabelsOnly, 300.0, 0.0, HLCACHE.z, results, hunits, dims, ierr, herr);
   hunit = hunits[1].substr(0, kUnitTextLength);
   return kStateOutputsComplete;
 }
@@ -167,7 +168,7 @@ int first_mode(const std::string& hfld, int iunits, double a, double b, ListValu
 int set_reference(double a, int& ierr, std::string& herr) {
   LIBFLAGS.cachevalid = 0;
   const int option = static_cast<int>(a);
-  LIBFLAGS.refoption = option == 1 || option == 2 ? option : 2;
+  LIBFLAGS.refoption = option == kReferencePure || option == kReferenceMixture ? option : kReferenceMixture;
   const std::string hout = trimmed(HLCACHE.hout);
   SETUPSTR.hdefref = hout.substr(0, 3);
   RefState& r = REFSTATE;
@@ -213,15 +214,15 @@ int second_mode(int iunits, double a, ListValues& results, std::string& hunit, i
   }
   if (h == 9 && hin == "SETREFOFF") {
     LIBFLAGS.cachevalid = 0;
-    LIBFLAGS.refoption = 0;
+    LIBFLAGS.refoption = kReferenceNone;
     LASTFLUIDS.text.clear();
     SETUPSTR.hdefref = "DEF";
-    SETREF("DEF", 2, c.z, 0.0, 0.0, 0.0, 0.0, ierr, herr);
+    SETREF("DEF", kReferenceMixture, c.z, 0.0, 0.0, 0.0, 0.0, ierr, herr);
     return kStateDone;
   }
   ListInts dims{};
   UNITTAB.LISTMODE = kListPreCheck;
-  ALLPROPS(c.hout, -iunits, 0, -1, c.T, c.D, c.z, results, hunits, dims, ierr, herr);
+  ALLPROPS(c.hout, -iunits, 0, kListFirstUnit, c.T, c.D, c.z, results, hunits, dims, ierr, herr);
   hunit = hunits[1].substr(0, kUnitTextLength);
   iunitcode = dims[1];
   if (c.listtextslot == 1) hunit = c.LISTTEXT;

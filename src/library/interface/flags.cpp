@@ -12,6 +12,7 @@
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/reference_state.h"
 #include "library/setup/reset.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
@@ -99,7 +100,7 @@ int reset_hmx(int v) {
 
 int peng_robinson(int v) {
   if (v >= 0 && v <= 3) {
-    RESETL(0);
+    RESETL(kResetCaches);
     int mode = v;
     SETPRM(mode);
   }
@@ -110,7 +111,7 @@ int peng_robinson(int v) {
 
 void kij_mode(int v, int& ierr, std::string& herr) {
   FLDMISC.kijzero = v;
-  RESETL(0);
+  RESETL(kResetCaches);
   auto& kij = PRKIJS->fprkij;
   const int nc = FLDCONST.nc;
   if (v == kKijFromFile) {
@@ -206,7 +207,7 @@ bool reference_flag(const std::string& key, int v, int& kflag) {
     kflag = skip_setref(v);
   } else if (key == "MIXTURE REFERENCE" || key == "SETREF") {
     if (v >= 0) {
-      if (v <= 2) LIBFLAGS.refoption = v;
+      if (v <= kReferenceMixture) LIBFLAGS.refoption = v;
       LIBFLAGS.settingschanged = 1;
     }
     kflag = LIBFLAGS.refoption;
@@ -226,7 +227,7 @@ bool model_flag(const std::string& key, int v, int& kflag, int& ierr, std::strin
     }
     kflag = bool_result(LIBFLAGS.skipecs);
   } else if (key == "SPLINES OFF") {
-    if (v == 1) RESETL(1);
+    if (v == 1) RESETL(kResetEnvelope);
     kflag = bool_result(SATSPLNCMN.available == 1);
   } else if (key == "IGNORE BOUNDS" || key == "BOUNDS") {
     if (v >= 0) FLASHFLAGS.ignorebounds = v;
@@ -250,7 +251,7 @@ bool model_flag(const std::string& key, int v, int& kflag, int& ierr, std::strin
 bool run_flag(const std::string& key, int v, int& kflag) {
   if (key == "PURE FLUID") {
     if (v >= 0 && v <= FLDCONST.nc) {
-      RESETL(0);
+      RESETL(kResetCaches);
       LIBFLAGS.icomppure = v;
     }
     kflag = LIBFLAGS.icomppure;

@@ -35,7 +35,7 @@ void set_gas_constants(GasConstantChoice choice) {
 
 int flags_gas_constant(int v, bool reset_all) {
   if (reset_all || (v >= 0 && v <= kMaxGasConstantValue)) {
-    RESETL(0);
+    RESETL(kResetCaches);
     GASCONST.rxgas = kStandardGasConstant;
     LIBFLAGS.rstandard = LIBFLAGS.runiform = true;
     if (reset_all || v == kLoadTime) {
@@ -85,7 +85,7 @@ void flags_switch_ideal_gas_form(int form) {
     const int terms = form == kIdealGasHeatCapacityForm ? HeatCapacityTermCount(s) : HelmholtzTermCount(s);
     if (terms < 1) continue;
     SetIdealGasForm(s, form);
-    RESETL(0);
+    RESETL(kResetCaches);
   }
 }
 

@@ -254,7 +254,7 @@ void PASSCMN(const std::string& hname, int iset, int icomp, int jcomp, std::stri
       if (!set) return;
     }
   }
-  if (set || name == "lcache1" || name == "lcache2" || name == "lerrswt") RESETL(0);
+  if (set || name == "lcache1" || name == "lcache2" || name == "lerrswt") RESETL(kResetCaches);
 }
 
 }  // namespace valmeko

@@ -201,7 +201,7 @@ void encode(ListCall& lc, std::size_t i, ListValues& out, UnitTexts& hUnits, Lis
   const int stored = h.LISTCODE[i];
   int c = stored == kEmptySlot ? 0 : stored;
   lc.active[i] = false;
-  if (lc.mode != kListPreCheck && !evaluated_in_pass(h.LISTPHASE[i]) && lc.option != 2) c = 0;
+  if (lc.mode != kListPreCheck && !evaluated_in_pass(h.LISTPHASE[i]) && lc.option != kListLabelsOnly) c = 0;
   const int ac = std::abs(c);
   iUnit[i] = ac <= static_cast<int>(kPropertyCodes) ? UNITTAB.idimcode[static_cast<std::size_t>(ac)] : 0;
   if (lc.mode == kListPreCheck && c > 0) {
@@ -212,7 +212,7 @@ void encode(ListCall& lc, std::size_t i, ListValues& out, UnitTexts& hUnits, Lis
   if (c != 0) {
     lc.active[i] = true;
     lc.evalcode[i] = h.LISTCOMP[i] * 10000 + stored;
-    if (lc.option != 2) {
+    if (lc.option != kListLabelsOnly) {
       if ((c == 9 || c == 10) && platform::is_blank(lc.msgwork) && (h.QFLASH < 0.0 || h.QFLASH > 1.0)) {
         lc.msgwork = "State is single phase, quality not calculated";
         if (h.NLIST == 1) {
@@ -278,7 +278,7 @@ void convert_units(ListCall& lc, int iUnits, ListValues& out, UnitTexts& hUnits,
     const bool evaluated = stored < 470 && lc.evalcode[i] != 0;
     const bool from_flash = LIBFLAGS.twophasepass && lc.active[i] && stored < 240 && stored != 18 && stored != 19;
     if (!evaluated && !from_flash) continue;
-    const int opt = i == 1 && lc.iflag != 0 ? 1 : lc.option;
+    const int opt = i == 1 && lc.iflag != kListValuesOnly ? kListAllUnits : lc.option;
     std::string label = hUnits[i];
     std::string unit;
     int e = 0;
@@ -299,7 +299,7 @@ void ALLPROPS(const std::string& hOut, int iUnits, int iMass, int iFlag, double 
   herr.clear();
   lc.mode = UNITTAB.LISTMODE;
   lc.iflag = iFlag;
-  lc.option = iFlag == -1 ? 0 : std::abs(iFlag);
+  lc.option = iFlag == kListFirstUnit ? kListValuesOnly : std::abs(iFlag);
   lc.nc = FLDCONST.nc > 0 ? FLDCONST.nc : 1;
   UNITTAB.LISTNOSTATE = 0;
   lc.x = z;
@@ -330,7 +330,7 @@ void ALLPROPS(const std::string& hOut, int iUnits, int iMass, int iFlag, double 
   if (!lc.stop) {
     long sum = 0;
     for (std::size_t i = 1; i <= kListSlots; ++i) sum += std::abs(lc.evalcode[i]);
-    if (lc.option != 2 && sum != 0) {
+    if (lc.option != kListLabelsOnly && sum != 0) {
       int e = 0;
       PROPBYCODE(h.NLIST, lc.evalcode, 0, lc.T, lc.D, lc.x, Output, e, lc.msgwork);
       ERRKEEP(ierr, e, herr, lc.msgwork);
@@ -348,7 +348,7 @@ void ALLPROPS1(const std::string& hOut, int iUnits, double T, double D, const Co
   ListValues out{};
   UnitTexts units;
   ListInts dims{};
-  ALLPROPS(hOut, iUnits, 0, 0, T, D, z, out, units, dims, ierr, herr);
+  ALLPROPS(hOut, iUnits, 0, kListValuesOnly, T, D, z, out, units, dims, ierr, herr);
   value = out[1];
 }
 

@@ -13,6 +13,12 @@ namespace valmeko {
 inline constexpr std::size_t kUnitTextLength = 50;
 using UnitTexts = platform::OneBased<std::string, kListSlots>;
 
+// ALLPROPS's iFlag: what it returns beside the values.
+inline constexpr int kListValuesOnly = 0;
+inline constexpr int kListFirstUnit = -1;  // the unit text of the first value
+inline constexpr int kListAllUnits = 1;    // the unit texts of all values
+inline constexpr int kListLabelsOnly = 2;  // labels and unit texts only: nothing is computed
+
 // Pass words of UNITTAB.LISTMODE.
 inline constexpr int kListDirect = 0;
 inline constexpr int kListPreCheck = 1;
@@ -23,8 +29,8 @@ inline constexpr int kListPhasePass = 3;
 // optionally followed by a component number in parentheses and/or the phase
 // suffix "LIQ" or "VAP". iUnits > 1: T and D are in that system, else in
 // internal units; results are in system |iUnits|. iMass > 0: z holds mass
-// fractions. iFlag: -1 as 0; 2 returns labels and unit texts only; non-zero
-// asks for the unit text of the first value, > 0 of all values.
+// fractions. iFlag as below (a negative value other than kListFirstUnit as
+// its magnitude).
 void ALLPROPS(const std::string& hOut, int iUnits, int iMass, int iFlag, double T, double D, const CompVec& z,
               ListValues& Output, UnitTexts& hUnits, ListInts& iUnit, int& ierr, std::string& herr);
 

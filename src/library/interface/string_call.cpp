@@ -1,4 +1,5 @@
 #include "library/flash/ab_flash.h"
+#include "library/interface/property_list.h"
 #include "library/interface/string_call.h"
 
 #include <cmath>
@@ -156,7 +157,7 @@ Next outputs(Call& c, ListValues& results, std::string& hunit, int& iunitcode, c
   two_phase_bulk(c, x, y, q);
   ErrorSlot& bulk = c.slot[kBulk];
   UNITTAB.LISTMODE = kListBulkPass;
-  ALLPROPS(h.hout, -c.iunits, 0, -1, h.T, h.D, h.z, results, c.hunits, c.dims, bulk.ierr, bulk.herr);
+  ALLPROPS(h.hout, -c.iunits, 0, kListFirstUnit, h.T, h.D, h.z, results, c.hunits, c.dims, bulk.ierr, bulk.herr);
   LIBFLAGS.twophasepass = false;
   if (stops(bulk)) return Next::kDispatch;
   hunit = c.hunits[1];
@@ -168,8 +169,8 @@ Next outputs(Call& c, ListValues& results, std::string& hunit, int& iunitcode, c
     ErrorSlot& s = c.slot[pass == 1 ? kLiquid : kVapour];
     LIBFLAGS.phasepass = pass;
     UNITTAB.LISTMODE = kListPhasePass;
-    ALLPROPS(h.hout, -c.iunits, 0, -1, h.T, pass == 1 ? c.dl : c.dv, pass == 1 ? x : y, results, c.hunits, c.dims,
-             s.ierr, s.herr);
+    ALLPROPS(h.hout, -c.iunits, 0, kListFirstUnit, h.T, pass == 1 ? c.dl : c.dv, pass == 1 ? x : y, results, c.hunits,
+             c.dims, s.ierr, s.herr);
     if (stops(s)) return Next::kDispatch;
   }
   LIBFLAGS.phasepass = 0;

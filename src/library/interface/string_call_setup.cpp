@@ -35,7 +35,7 @@ void check_composition(int n, CompVec& zc, ErrorSlot& slot) {
 
 // The string interface's mixture reference state; its failure only as a warning.
 void mixture_reference(ErrorSlot& slot) {
-  if (LIBFLAGS.refoption <= 0) return;
+  if (LIBFLAGS.refoption <= kReferenceNone) return;
   int e = 0;
   std::string m;
   const RefState& r = REFSTATE;

@@ -293,7 +293,7 @@ void SETAGA(int& ierr, std::string& herr) {
   }
   if (LIBFLAGS.aga8 == 0) {
     LIBFLAGS.aga8request = kAga8RequestedOn;
-    RESETL(1);
+    RESETL(kResetEnvelope);
     if (!LIBFLAGS.aga8saved) {
       save_library_data();
       LIBFLAGS.aga8saved = true;
@@ -311,11 +311,11 @@ void SETAGA(int& ierr, std::string& herr) {
 }
 
 void AGASWP() {
-  RESETL(1);
+  RESETL(kResetEnvelope);
   if (LIBFLAGS.aga8request != kAga8RequestedOff && LIBFLAGS.aga8request != kAga8On) return;
   LIBFLAGS.aga8 = 0;
   LIBFLAGS.aga8request = kAga8StateOff;
-  RESETL(0);
+  RESETL(kResetCaches);
   if (LIBFLAGS.aga8saved) {
     LIBFLAGS.aga8saved = false;
     restore_library_data();

@@ -214,7 +214,7 @@ void store_estimate(const CompVec& z, double tc, double pc, double dc, bool pres
 void linear_estimate(const CompVec& z, double& tc, double& pc, double& dc) {
   int ierr = 0;
   std::string herr;
-  CRITLMIX(3, z, tc, pc, dc, ierr, herr);
+  CRITLMIX(kCriticalByVolume, z, tc, pc, dc, ierr, herr);
 }
 
 double composition_sum(const CompVec& z) {

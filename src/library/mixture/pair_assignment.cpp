@@ -11,6 +11,7 @@
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/fluid_codes.h"
+#include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 
@@ -261,7 +262,7 @@ void AssignMixturePairs(int& ierr, std::string& herr) {
   component_flags();
   ammonia_water_check(ierr, herr);
   if (n > 1) CMBHMX();
-  ResetSaturationState(0);  // saturation results of the old pair parameters are stale
+  ResetSaturationState(kResetCaches);  // saturation results of the old pair parameters are stale
   ERRSET(ierr, ERRCMN.jerr, "", "", 0.0, 0.0, kRestoreMarker, ierr, herr);
 }
 

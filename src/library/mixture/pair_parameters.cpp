@@ -47,8 +47,8 @@ void SETKTV(int i, int j, const std::string& modelcode, const PairValues& params
   const int nc = FLDCONST.nc;
   if (nc < 2) return ERRSET(kPureFluidInUse, 0, "SETKTV", "", 0.0, 0.0, 0.0, ierr, herr);
   if (a == b || a < 1 || b > nc) return ERRSET(kPairNotChangeable, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
-  RESETL(0);
-  ResetSaturationState(0);  // saturation results of the old parameters are stale
+  RESETL(kResetCaches);
+  ResetSaturationState(kResetCaches);  // saturation results of the old parameters are stale
   if (peng_robinson_mixture()) {
     SETMIXMOD(modelcode);
     PRKIJS->prkij2[u(i)][u(j)] = PRKIJS->prkij2[u(j)][u(i)] = params;

@@ -136,7 +136,7 @@ bool deep_inside(double T, double D, const CompVec& x) {
   double tc = 0.0, pc = 0.0, dc = 0.0;
   int ierr_crit = 0;
   std::string scratch;
-  CRITLMIX(1, x, tc, pc, dc, ierr_crit, scratch);
+  CRITLMIX(kCriticalByMoles, x, tc, pc, dc, ierr_crit, scratch);
   return (D > 0.8 * dc && D < 1.3 * dc && T < 0.965 * tc) || (D > 0.5 * dc && D < 1.6 * dc && T < 0.85 * tc);
 }
 

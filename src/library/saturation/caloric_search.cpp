@@ -53,14 +53,14 @@ LowEnd MixtureLowEnd(const CaloricSearch& c, int max_rounds, double (*bubble_ste
     std::string herr;
     if (!bubble) {
       double t = e.tl;
-      SATTP(t, p, c.z, kBubbleAtT, 0, d, dl, dv, x, y, q, ierr, herr);
+      SATTP(t, p, c.z, kBubbleAtT, kSattpNoStart, d, dl, dv, x, y, q, ierr, herr);
       bubble = ierr <= 0;
       if (bubble) e.dl = dl;
       else e.tl += bubble_step(e.tl, c.tmax);
     }
     if (!dew) {
       double t = e.tv;
-      SATTP(t, p, c.z, kDewAtT, 0, d, dl, dv, x, y, q, ierr, herr);
+      SATTP(t, p, c.z, kDewAtT, kSattpNoStart, d, dl, dv, x, y, q, ierr, herr);
       dew = ierr <= 0;
       if (dew) e.dv = dv;
       else e.tv += dew_step(e.tv, c.tmax);

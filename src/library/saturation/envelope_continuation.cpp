@@ -88,7 +88,7 @@ bool first_point(double t, const CompVec& z, int kph, bool at_pressure, Envelope
       KeepFirstPointFailure(t, z, kph, start);
       return false;
     }
-    SATTP(trial.t, trial.p, z, kph, 0, d, trial.dl, trial.dv, trial.x, trial.y, q, ierr, herr);
+    SATTP(trial.t, trial.p, z, kph, kSattpNoStart, d, trial.dl, trial.dv, trial.x, trial.y, q, ierr, herr);
     if (ierr > 0) KeepFirstPointFailure(t, z, kph, start);
     else KeepFirstPointSuccess(t, z, kph, start);
   }

@@ -205,7 +205,7 @@ void settle_point(bool found, EnvelopePoint& pt, int& status, int failed, const 
   if (found) return;
   int e = 0;
   std::string h;
-  CRITLMIX(1, z, pt.t, pt.p, pt.d, e, h);
+  CRITLMIX(kCriticalByMoles, z, pt.t, pt.p, pt.d, e, h);
 }
 
 void extreme_points(const CompVec& z, double dc) {

@@ -98,7 +98,7 @@ bool Tracer::DewAtPressure(double p, bool water_retry, EnvPoint& pt, int& e) {
   {
     // The retry solves the dew point as if the mixture held no water.
     WaterPositionOff water_off(water_retry);
-    SATTP(t, p, z_, kDewAtP, 0, d, dl, dv, x, y, q, e, h);
+    SATTP(t, p, z_, kDewAtP, kSattpNoStart, d, dl, dv, x, y, q, e, h);
   }
   if (dv > dl) std::swap(dl, dv);
   const bool density_tests = !(dl > 1.5 * dc_ && dv > 1.5 * dc_) && !(dv > dc_ && p < pc_ / 5.0);
@@ -124,7 +124,7 @@ bool Tracer::FirstPoint(EnvPoint& pt) {
   }
   for (int j = 0; j <= 8; ++j) {
     double t = te + 20.0 * j, pp = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
-    SATTP(t, pp, z_, kDewAtT, 0, d, dl, dv, x, y, q, e, h);
+    SATTP(t, pp, z_, kDewAtT, kSattpNoStart, d, dl, dv, x, y, q, e, h);
     if (!StopsTheCall(e)) {
       pt = from_sattp(2, t, pp, dl, dv, x, y);
       return true;
@@ -132,13 +132,13 @@ bool Tracer::FirstPoint(EnvPoint& pt) {
   }
   for (int j = 0; j <= 8; ++j) {
     double t = te + 20.0 * j, pp = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
-    SATTP(t, pp, z_, kBubbleAtT, 0, d, dl, dv, x, y, q, e, h);
+    SATTP(t, pp, z_, kBubbleAtT, kSattpNoStart, d, dl, dv, x, y, q, e, h);
     if (!StopsTheCall(e)) {
       pt = from_sattp(1, t, pp, dl, dv, x, y);
       return true;
     }
     t = 0.0, pp = p;
-    SATTP(t, pp, z_, kBubbleAtP, 0, d, dl, dv, x, y, q, e, h);
+    SATTP(t, pp, z_, kBubbleAtP, kSattpNoStart, d, dl, dv, x, y, q, e, h);
     if (!StopsTheCall(e)) {
       pt = from_sattp(3, t, pp, dl, dv, x, y);
       return true;
@@ -198,7 +198,7 @@ Outcome Tracer::Recover(EnvPoint& pt) {
     double t = 0.0, p = tried, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
     CompVec x{}, y{};
     std::string h;
-    SATTP(t, p, z_, kDewAtP, 0, d, dl, dv, x, y, q, e, h);
+    SATTP(t, p, z_, kDewAtP, kSattpNoStart, d, dl, dv, x, y, q, e, h);
     if (k == 0 && !StopsTheCall(e) && dv > dl) e = kFailedWithoutMessage;
     found = from_sattp(4, t, p, dl, dv, x, y);
     if (e == 0 || tried >= 1.0) break;
@@ -222,7 +222,7 @@ bool Tracer::TemperatureSteps(double& d, EnvPoint& pt) {
     CompVec x{}, y{};
     int e = 0;
     std::string h;
-    SATTP(tt, p, z_, iflash, 0, dd, dl, dv, x, y, q, e, h);
+    SATTP(tt, p, z_, iflash, kSattpNoStart, dd, dl, dv, x, y, q, e, h);
     const EnvPoint cand = from_sattp(iflash, tt, p, dl, dv, x, y);
     if (StopsTheCall(e) || cand.d <= d) {
       if (!bubble) t += 20.0;
@@ -280,7 +280,7 @@ int Tracer::RisingPass() {
     double dtest = 0.0;
     int check = 0;
     std::string h;
-    CHECKSTATE(0, 0, pt.t, pt.d, z_, dtest, check, h);
+    CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, pt.t, pt.d, z_, dtest, check, h);
     if (StopsTheCall(check)) continue;
     if (Count() >= kEnvelopeMaxRows) return 0;
     Store(pt);

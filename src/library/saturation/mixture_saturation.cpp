@@ -63,7 +63,7 @@ void spline_checks(sattp::Problem& pb, double& T, double& P, double& Dl, double&
     ERRSET(kTypeThreeNoLiquid, 0, "SATTP", "", P / 1000.0, 0.0, 0.0, ierr, herr);
     return;
   }
-  pb.guess = pb.guess_liquid = pb.guess_vapour = 1;
+  pb.guess = pb.guess_liquid = pb.guess_vapour = kSattpStartGiven;
 }
 
 // A converged state must have two distinct phases (unless at the critical
@@ -83,9 +83,9 @@ bool final_tests(const sattp::Problem& pb, double T, double P, double Dl, double
   double dtest = 0.0;
   int e = 0;
   std::string h;
-  CHECKSTATE(0, 0, T, Dl, x, dtest, e, h);
+  CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, T, Dl, x, dtest, e, h);
   if (e > 0) return false;
-  CHECKSTATE(0, 0, T, Dv, y, dtest, e, h);
+  CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, T, Dv, y, dtest, e, h);
   return e <= 0;
 }
 
@@ -272,7 +272,7 @@ bool start_from_last_point(const sattp::Problem& pb, const SatCachePoint& last, 
 // The last point of the kind for the same blend when it lies near the given
 // T or P and the caller gave no start values.
 bool near_last_point(const sattp::Problem& pb, double T, double P, SatCachePoint& last) {
-  if (pb.mode < kBubbleAtT || pb.mode > kDewAtP || pb.guess != 0 || FLASHFLAGS.envtrace != 0 ||
+  if (pb.mode < kBubbleAtT || pb.mode > kDewAtP || pb.guess != kSattpNoStart || FLASHFLAGS.envtrace != 0 ||
       EnvelopeSplinesAvailable())
     return false;
   if (!SatCacheLastPoint(0, pb.mode, *pb.z, last)) return false;
@@ -293,7 +293,7 @@ bool clear_of_critical(const sattp::Problem& pb, const SatCachePoint& last) {
 bool from_last_point(sattp::Problem& pb, const SatCachePoint& last, double& T, double& P, double& D,
                      double& Dl, double& Dv, CompVec& x, CompVec& y, double& q) {
   sattp::Problem trial = pb;
-  trial.guess = trial.guess_liquid = trial.guess_vapour = 1;
+  trial.guess = trial.guess_liquid = trial.guess_vapour = kSattpStartGiven;
   double t = T, p = P, d = 0.0, dl = 0.0, dv = 0.0, qt = 0.0;
   CompVec xt{}, yt{};
   if (!start_from_last_point(trial, last, t, p, dl, dv, xt, yt)) return false;
@@ -393,7 +393,7 @@ double fugacity_gap(double T, double Dl, double Dv, const CompVec& x, const Comp
 bool newton_from(const sattp::Problem& pb, double& T, double& P, double& D, double& Dl, double& Dv, CompVec& x,
                  CompVec& y, double& q) {
   sattp::Problem start = pb;
-  start.guess = start.guess_liquid = start.guess_vapour = 1;
+  start.guess = start.guess_liquid = start.guess_vapour = kSattpStartGiven;
   double t = T, p = P, d = D, dl = Dl, dv = Dv, qq = q;
   CompVec xx = x, yy = y;
   int e = 0;
@@ -425,7 +425,7 @@ void solve_call(sattp::Problem& pb, int iGuess, int icomp, double& T, double& P,
     ERRSET(kWrongInputValue, 0, "SATTP", "iFlash", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
-  if (pb.mode >= kBubbleAtT && EnvelopeSplinesAvailable() && iGuess != 2) {
+  if (pb.mode >= kBubbleAtT && EnvelopeSplinesAvailable() && iGuess != kSattpStartUnchecked) {
     spline_checks(pb, T, P, Dl, Dv, x, y, ierr, herr);
   }
   const bool newton = ierr == 0 && icomp == 0 && LIBFLAGS.imixmodel != kModelPr &&
@@ -493,7 +493,7 @@ void stable_dew_point(const sattp::Problem& pb, double& T, double& P, double& D,
     // The dew point of the liquid that would form, started where its mole
     // numbers would sum to one.
     sattp::Problem start = pb;
-    start.guess = 1, start.guess_liquid = start.guess_vapour = 0;
+    start.guess = kSattpStartGiven, start.guess_liquid = start.guess_vapour = kSattpNoStart;
     double t = pb.mode == kDewAtT ? T : T / (1.0 - std::log(sum) / kTroutonRatio);
     double p = pb.mode == kDewAtT ? P / sum : P;
     double d = 0.0, dl = 0.0, dv = 0.0, qq = q;
@@ -551,15 +551,15 @@ void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, doubl
     int found = 0;
     SATCACHE(kSatCacheRecall, icomp, pb.mode, T, P, D, Dl, Dv, q, x, y, z, ierr, found);
     if (found == 0) {
-      pb.guess = iGuess > 0 ? 1 : iGuess;
-      pb.guess_liquid = Dl < 1e-100 ? 0 : pb.guess;
-      pb.guess_vapour = Dv < 1e-100 ? 0 : pb.guess;
+      pb.guess = iGuess > kSattpNoStart ? kSattpStartGiven : iGuess;
+      pb.guess_liquid = Dl < 1e-100 ? kSattpNoStart : pb.guess;
+      pb.guess_vapour = Dv < 1e-100 ? kSattpNoStart : pb.guess;
       sattp::build_order(z, pb);
       int e = 0;
       std::string h;
       CRITMX(z, pb.tc, pb.pc, pb.dc, e, h);
-      if (pb.guess == 0 && IsKindAtT(pb.mode)) P = pb.pc;
-      if (pb.guess == 0 && IsKindAtP(pb.mode)) T = 300.0;
+      if (pb.guess == kSattpNoStart && IsKindAtT(pb.mode)) P = pb.pc;
+      if (pb.guess == kSattpNoStart && IsKindAtP(pb.mode)) T = 300.0;
       solve_call(pb, iGuess, icomp, T, P, D, Dl, Dv, x, y, q, ierr, herr);
       if (icomp == 0) stable_dew_point(pb, T, P, D, Dl, Dv, x, y, q, ierr, herr);
       if (icomp == 0 && ierr <= 0 && liquid_at_the_pressure(pb, T, P, x, D, Dl) && pb.mode == kSplitAtTP)

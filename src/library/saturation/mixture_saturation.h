@@ -14,16 +14,21 @@ namespace valmeko {
 // Largest |x_i - y_i| of two phases that are one.
 inline constexpr double kSameComposition = 1e-7;
 
+// SATTP's iGuess: the start values its caller gives.
+inline constexpr int kSattpNoStart = 0;         // none: SATTP makes its own estimates
+inline constexpr int kSattpStartGiven = 1;      // T or P, x, y, Dl, Dv hold start values
+inline constexpr int kSattpStartUnchecked = 2;  // the same, without the input checks
+// A negative iGuess skips the estimates but passes no densities to the density
+// solver.
+
 // iFlash (sign ignored): 0 split at T and P, 1 bubble point at T, 2 dew point
-// at T, 3 bubble point at P, 4 dew point at P. iGuess 0 no start values; 1 T
-// or P, x, y, Dl, Dv hold start values (a density below 1e-100 counts as not
-// given); 2 the same without the input checks; a negative value skips the
-// estimates but passes no densities to the density solver. Returns the sought
-// T or P, D (Dl for 1 and 3, Dv for 2 and 4, the bulk density for 0), the
-// phase densities and compositions and the vapour fraction q. A true mixture
-// is solved by Newton steps on the fugacity equalities; a pure fluid, a
-// Peng-Robinson mixture or a failed iteration is answered by SATT, SATP or
-// TPFLSH. Errors: 159 bad iFlash; 151 no convergence; those of the fall-back.
+// at T, 3 bubble point at P, 4 dew point at P. With start values a density
+// below 1e-100 counts as not given. Returns the sought T or P, D (Dl for 1 and
+// 3, Dv for 2 and 4, the bulk density for 0), the phase densities and
+// compositions and the vapour fraction q. A true mixture is solved by Newton
+// steps on the fugacity equalities; a pure fluid, a Peng-Robinson mixture or a
+// failed iteration is answered by SATT, SATP or TPFLSH. Errors: 159 bad
+// iFlash; 151 no convergence; those of the fall-back.
 void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, double& D, double& Dl, double& Dv,
            CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr);
 

@@ -13,6 +13,7 @@
 #include "library/properties/evaluation.h"
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/mixture_newton_phase.h"
+#include "library/saturation/mixture_saturation.h"
 #include "library/saturation/mixture_saturation_newton.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
@@ -229,9 +230,8 @@ class Newton {
   // the critical region, c steps per try (c = 1, 1, 2, 2, 3, ...).
   bool density(int phase, int tries, int& guess, double& D, bool liquid) {
     double near = D;
-    const bool near_start =
-        pb_.mode == kSplitAtTP && guess == 1 && !retried_ && P_ >= kSettledFromPressure &&
-        T_ < kNearCriticalSplit * pb_.tc;
+    const bool near_start = pb_.mode == kSplitAtTP && guess == kSattpStartGiven && !retried_ &&
+                            P_ >= kSettledFromPressure && T_ < kNearCriticalSplit * pb_.tc;
     if (near_start && root_nearby(T_, P_, liquid ? x_ : y_, near) && (!liquid || near >= pb_.dc / 10.0)) {
       D = near;
       return true;
@@ -263,7 +263,7 @@ class Newton {
       }
     }
     if (!liquid && P_ < kDiluteVapour) PressureNewtonDensity(T_, P_, y_, D);
-    guess = 1;
+    guess = kSattpStartGiven;
     return true;
   }
 
@@ -272,7 +272,7 @@ class Newton {
   struct SolveInputs {
     bool made = false;
     double t = 0.0, p = 0.0, d = 0.0;
-    int guess = 0;
+    int guess = kSattpNoStart;
   };
 
   // TPRHO, unless it would repeat the last solve with the same inputs (the
@@ -285,14 +285,15 @@ class Newton {
   // kRememberedFailures); returns true then.
   bool solve_density(bool liquid, int phase, int guess, double& D, int& ierr, std::string& herr,
                      SolveInputs& last) {
-    if (last.made && last.t == T_ && last.p == P_ && last.guess == guess && (guess == 0 || last.d == D)) return false;
+    if (last.made && last.t == T_ && last.p == P_ && last.guess == guess && (guess == kSattpNoStart || last.d == D))
+      return false;
     last = {true, T_, P_, D, guess};
     const CompVec& comp = liquid ? x_ : y_;
     if (const FailedSolve* failed = failed_before(phase, comp)) {
       ierr = failed->ierr;
       return true;
     }
-    DensityInto(T_, P_, comp, RootOfCode(phase), StartFromD(guess == 1), D, ierr, herr);
+    DensityInto(T_, P_, comp, RootOfCode(phase), StartFromD(guess == kSattpStartGiven), D, ierr, herr);
     if (ierr > 0) remember_failure(phase, comp, ierr);
     return false;
   }
@@ -553,7 +554,7 @@ Outcome solve(Problem& pb, double& T, double& P, double& D, double& Dl, double& 
   Newton newton(pb, T, P, Dl, Dv, x, y);
   bool restarted = false;
   for (int counter = 1; counter <= 2; ++counter) {
-    if (pb.guess == 0) estimates(pb, T, P, Dl, Dv, x, y, restarted);
+    if (pb.guess == kSattpNoStart) estimates(pb, T, P, Dl, Dv, x, y, restarted);
     bool restart = false;
     const Outcome outcome = newton.attempt(counter, restarted, restart, q, ierr, herr);
     if (!restart) {
@@ -561,7 +562,7 @@ Outcome solve(Problem& pb, double& T, double& P, double& D, double& Dl, double& 
       return outcome;
     }
     restarted = true;
-    pb.guess = 0;
+    pb.guess = kSattpNoStart;
   }
   return Outcome::kFailed;
 }

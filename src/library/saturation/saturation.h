@@ -144,8 +144,15 @@ void SATD(double d, const CompVec& z, int kph, int& kr, double& t, double& p, do
 void SATGUESS(int kph, int ityp, int iopt, int unused, const CompVec& z, double& t, double& p, double& d,
               double& h, double& s, double& d2, CompVec& xinc, int& ierr, std::string& herr);
 
-// Critical (code >= 0) or lowest triple-point (code < 0) values of composition
-// z; for a mixture codes 2, 3, 4 choose the density average.
+// CRITLMIX's code: which point, and for a mixture how Dc is averaged.
+inline constexpr int kTriplePointValues = -1;    // the triple point (any code below 0)
+inline constexpr int kCriticalByMoles = 1;       // Dc averaged by mole fractions (any other code from 0)
+inline constexpr int kCriticalByMass = 2;        // Dc averaged by mass fractions
+inline constexpr int kCriticalByVolume = 3;      // the molar volumes averaged
+inline constexpr int kCriticalByMassVolume = 4;  // the specific volumes averaged by mass
+inline constexpr bool IsTriplePointCode(int code) { return code < 0; }
+
+// Critical or lowest triple-point values of composition z, as code asks.
 void CRITLMIX(int code, const CompVec& z, double& tc, double& pc, double& dc, int& ierr, std::string& herr);
 
 // Upper bounds of a saturation iteration on z (icomp its pure component, 0 for

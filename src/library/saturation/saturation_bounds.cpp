@@ -34,7 +34,7 @@ void SATMAXTP(int icomp, const CompVec& z, double& tmax, double& pmax, double& d
     pmax *= 1.5;
   }
   // 300 K is the default of the critical-point routines when they find nothing.
-  if (tmax == 300.0 && (pmax <= 0.0 || dmax <= 0.0)) CRITLMIX(1, z, tmax, pmax, dmax, jerr, jherr);
+  if (tmax == 300.0 && (pmax <= 0.0 || dmax <= 0.0)) CRITLMIX(kCriticalByMoles, z, tmax, pmax, dmax, jerr, jherr);
   herr.clear();
 }
 

@@ -163,7 +163,7 @@ bool inside_two_phase(const SatDCall& c, int pass, double t, double p) {
   if (pass <= 4) {
     double dtest = 0.0;
     std::string cherr;
-    CHECKSTATE(0, 0, t, c.d, c.z, dtest, cerr, cherr);
+    CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, t, c.d, c.z, dtest, cerr, cherr);
   }
   return p < 0.0 || cerr > 0;
 }
@@ -678,7 +678,7 @@ void SATD(double D, const CompVec& z, int kph, int& kr, double& T, double& P, do
     SATMAXTP(c.icomp, z, c.tm, c.pm, c.dm, jerr, jherr);
     double tmax = 0.0, dmax = 0.0, pmax = 0.0;
     MODLIMIT("EOS", z, c.tmin, tmax, dmax, pmax);
-    if (c.icomp > 0) SATLOWREF(0, c.icomp, z, r.t, r.p, r.dl, r.dv, jerr, jherr);
+    if (c.icomp > 0) SATLOWREF(kLowReferenceBoth, c.icomp, z, r.t, r.p, r.dl, r.dv, jerr, jherr);
     AgaModelSwap aga;
     if (solve(c, r, ierr, herr) == Outcome::kFailed) special_result(c, r);
     if (c.icomp > 0) r.x = r.y = z;

@@ -189,7 +189,7 @@ void sath_body(double h, const CompVec& z, int kph, SathOutputs& o, int& ierr, s
   double tl = 0.0, pl = 0.0, dl = 0.0, dv = 0.0;
   int jerr = 0;
   std::string jherr;
-  if (c.pure()) SATLOWREF(1, c.icomp, z, tl, pl, dl, dv, jerr, jherr);
+  if (c.pure()) SATLOWREF(kLowReferenceComponent, c.icomp, z, tl, pl, dl, dv, jerr, jherr);
   FLASHFLAGS.satfallback = 0;
   if (kph >= kPhaseMelting && !c.pure()) return;
   const int m = kph < kPhaseMelting ? kPhaseLiquid : kph;

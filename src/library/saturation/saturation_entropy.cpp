@@ -340,7 +340,7 @@ void sats_body(double s, const CompVec& z, int kph, SatsRoots& roots, int& ierr,
   double tlow = 0.0, plow = 0.0, dlow = 0.0, dvlow = 0.0;
   int jerr = 0;
   std::string jherr;
-  SATLOWREF(0, c.icomp, z, tlow, plow, dlow, dvlow, jerr, jherr);
+  SATLOWREF(kLowReferenceBoth, c.icomp, z, tlow, plow, dlow, dvlow, jerr, jherr);
   FLASHFLAGS.satfallback = 0;
   const double sc = entropy(c.tmax, c.dmax, z);
   refresh_extremes(z);

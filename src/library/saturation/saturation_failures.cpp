@@ -167,8 +167,8 @@ void SattpWithFailureStore(double& T, double& P, const CompVec& z, int iFlash, i
   SatFailureRequest request{SatReply{T, P, D, Dl, Dv, q, x, y, 0, {}}, CurrentSatCacheState()};
   // Without start values SATTP starts from its own T or P, not the one handed in.
   const int mode = std::abs(iFlash);
-  if (iGuess == 0 && IsKindAtT(mode)) request.args.p = 0.0;
-  if (iGuess == 0 && IsKindAtP(mode)) request.args.t = 0.0;
+  if (iGuess == kSattpNoStart && IsKindAtT(mode)) request.args.p = 0.0;
+  if (iGuess == kSattpNoStart && IsKindAtP(mode)) request.args.t = 0.0;
   SatReply args = request.args;
   if (RecallSatFailure(SatRoutine::kSatTP, kind, z, args)) {
     T = args.t, P = args.p, D = args.d, Dl = args.dl, Dv = args.dv, q = args.q, x = args.x, y = args.y;

@@ -270,11 +270,11 @@ Finish mixture(SatPCall& c, bool caller_start, double& t, double& dl, double& dv
   if (FLASHFLAGS.satfallback == 0) {
     double p = c.p, d = 0.0, q = 0.0;
     CountGuard guard(FLASHFLAGS.sattguard);
-    SATTP(t, p, c.z, c.kph + kKindAtPOffset, 0, d, dl, dv, x, y, q, ierr, herr);
+    SATTP(t, p, c.z, c.kph + kKindAtPOffset, kSattpNoStart, d, dl, dv, x, y, q, ierr, herr);
     // A very high bubble pressure of a blend whose envelope was traced may
     // lie on the dew side of the envelope.
     if (StopsTheCall(ierr) && EnvelopeType() > 0 && c.kph == kPhaseLiquid && c.p > 50000.0) {
-      SATTP(t, p, c.z, kDewAtP, 0, d, dl, dv, x, y, q, ierr, herr);
+      SATTP(t, p, c.z, kDewAtP, kSattpNoStart, d, dl, dv, x, y, q, ierr, herr);
       if (StopsTheCall(ierr)) return Finish::kChecked;
     }
     if (ierr <= 0 && RefineSaturationAtP(c.p, c.z, c.kph, t, dl, dv, x, y)) return Finish::kSuccess;
@@ -300,7 +300,7 @@ Finish mixture_from_last_point(SatPCall& c, double& t, double& dl, double& dv, C
   double p = c.p, d = 0.0, q = 0.0;
   {
     CountGuard guard(FLASHFLAGS.sattguard);
-    SATTP(t, p, c.z, c.kph + kKindAtPOffset, 0, d, dl, dv, x, y, q, ierr, herr);
+    SATTP(t, p, c.z, c.kph + kKindAtPOffset, kSattpNoStart, d, dl, dv, x, y, q, ierr, herr);
   }
   if (ierr <= 0 && RefineSaturationAtP(c.p, c.z, c.kph, t, dl, dv, x, y)) return Finish::kSuccess;
   return Finish::kChecked;
@@ -339,7 +339,7 @@ void triple_point_vapour(const SatPCall& c, double& dl, double& dv, int& ierr, s
   double tl = 0.0, pl = 0.0;
   int jerr = 0;
   std::string jherr;
-  SATLOWREF(1, c.icomp, c.z, tl, pl, dl, dv, jerr, jherr);
+  SATLOWREF(kLowReferenceComponent, c.icomp, c.z, tl, pl, dl, dv, jerr, jherr);
   ierr = -ierr;
   auto cut = herr.find(".           ");
   if (cut != std::string::npos) {

@@ -10,6 +10,7 @@
 #include "library/saturation/saturation_extremes.h"
 #include "library/saturation/saturation_failures.h"
 #include "library/saturation/start_estimate_memo.h"
+#include "library/setup/reset.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
 
@@ -31,7 +32,7 @@ void ResetSaturationExtremes(int level) {
   SATEXTCMN.emax = fresh.emax;
   for (int k = 0; k < 3; ++k) SATEXTCMN.sext[k] = fresh.sext[k];
   SATEXTCMN.mixtyp = 0;
-  if (level < 1) return;
+  if (level < kResetEnvelope) return;
   SATEXTCMN.envcritical = fresh.envcritical;
   SATEXTCMN.envtmaxpt = fresh.envtmaxpt;
   SATEXTCMN.envpmaxpt = fresh.envpmaxpt;
@@ -54,12 +55,12 @@ void ResetSaturationState(int level) {
   ResetEnvelopeWalks();
   ResetStartEstimateMemo();
   ResetSaturationExtremes(level);
-  if (level < 1) return;
+  if (level < kResetEnvelope) return;
   SATSPLNCMN.node_count = 0;
   SATSPLNCMN.available = 0;
   SATSPLNCMN.composition.fill(0.0);
 }
 
-void EmptySaturationStores() { ResetSaturationState(1); }
+void EmptySaturationStores() { ResetSaturationState(kResetEnvelope); }
 
 }  // namespace valmeko

@@ -77,7 +77,7 @@ void temperature_from_density(const Guess& g, const CompVec& z, double& t, doubl
   double tl = 0.0, pl = 0.0, d72l = 0.0, d72v = 0.0;
   int jerr = 0;
   std::string jherr;
-  SATLOWREF(2, 0, z, tl, pl, d72l, d72v, jerr, jherr);
+  SATLOWREF(kLowReferenceReduced, 0, z, tl, pl, d72l, d72v, jerr, jherr);
   if (d72l < 1e-8) {
     ERRSET(kSplineGuessNotReady, 0, "SATGUESS", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
@@ -382,12 +382,12 @@ void CRITLMIX(int code, const CompVec& z, double& tc, double& pc, double& dc, in
   const auto& f = FLDCONST;
   if (i > 0) {
     const auto s = slot(i);
-    if (code < 0) {
+    if (IsTriplePointCode(code)) {
       tc = f.ttpn[s], pc = f.ptpn[s], dc = f.dtpn[s];
     } else {
       tc = f.tcrit[s], pc = f.pcrit[s], dc = f.dcrit[s];
     }
-  } else if (code < 0) {
+  } else if (IsTriplePointCode(code)) {
     double logp = 0.0;
     tc = dc = 0.0;
     for (int k = 1; k <= nc; ++k) {
@@ -413,8 +413,10 @@ void CRITLMIX(int code, const CompVec& z, double& tc, double& pc, double& dc, in
         mass_volume += DIVZ(z[s], f.wmas[s] * f.dcrit[s]);
       }
     }
-    dc = code == 2 ? mass_density / mass : code == 3 ? DIVZ(1.0, volume) : code == 4 ? DIVZ(1.0, mass * mass_volume)
-                                                                                      : linear;
+    dc = code == kCriticalByMass         ? mass_density / mass
+         : code == kCriticalByVolume     ? DIVZ(1.0, volume)
+         : code == kCriticalByMassVolume ? DIVZ(1.0, mass * mass_volume)
+                                         : linear;
   }
   if (ISZERO(tc)) tc = 300.0;
   if (ISZERO(dc)) dc = 1.0;

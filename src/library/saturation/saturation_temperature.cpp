@@ -345,7 +345,7 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
     double t = c.t, d = 0.0, q = 0.0;
     {
       CountGuard guard(FLASHFLAGS.sattguard);
-      SATTP(t, p, c.z, std::abs(c.kph), 0, d, dl, dv, x, y, q, ierr, herr);
+      SATTP(t, p, c.z, std::abs(c.kph), kSattpNoStart, d, dl, dv, x, y, q, ierr, herr);
     }
     if (ierr == 0 && c.kph == kPhaseVapour && dl < 0.8 * dv) {
       SATGV(t, p, c.z, 1.0, 0.0, kIterateOnPressure, kTemperatureGiven, kSplineStart, dl, dv, x, y, ierr, herr);

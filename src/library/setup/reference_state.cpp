@@ -172,7 +172,7 @@ void pure_references(const Request& r, int& option, int& ierr, std::string& herr
   const bool common = applies_to_all(r.code);
   if (!common && r.code != "DEF") {
     ERRSET(kReferenceStateNotFound, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
-    option = 1;
+    option = kReferencePure;
   }
   for (int k = 1; k <= FLDCONST.nc; ++k) {
     const std::string fcode = file_code(k);
@@ -186,7 +186,7 @@ void pure_references(const Request& r, int& option, int& ierr, std::string& herr
       ERRSET(warning, k, fcode, "", value, FLDCONST.tnbp[slot(k)], 0.0, werr, wherr);
       ERRKEEP(ierr, werr, herr, wherr);
       g = targets(fcode, k, true, r);
-      option = 1;
+      option = kReferencePure;
     }
     if (g.code == "NA") {
       REFSTATE.href[slot(k)] = REFSTATE.sref[slot(k)] = 0.0;
@@ -292,22 +292,22 @@ void SETREF(const std::string& hrfc, int ixflag, const Comp& x0, double h0, doub
   if (LIBFLAGS.skipsetref || Aga8InForce()) return;
   Request r{code, ixflag, x0, h0, s0, t0, p0};
   const bool same_code = code == stored && same_values(r) && LIBFLAGS.refstored;
-  if (same_code && ixflag == LIBFLAGS.refoptionlast && (ixflag != 2 || same_composition(x0))) return;
+  if (same_code && ixflag == LIBFLAGS.refoptionlast && (ixflag != kReferenceMixture || same_composition(x0))) return;
   const int nc = FLDCONST.nc;
   int option = ixflag;
   if (code == "NA" || (code == "DEF" && nc == 1 && file_code(1) == "NA")) {
     clear_constants();
   } else {
-    if (option == 2 && nc > 1 && code == "DEF") {
+    if (option == kReferenceMixture && nc > 1 && code == "DEF") {
       bool differ = false;
       for (int k = 1; k <= nc; ++k) differ = differ || file_code(k) != file_code(1) || begins_ot(file_code(k));
       if (differ) {
         ERRSET(kMixtureDefaultReferencesDiffer, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
-        option = 1;
+        option = kReferencePure;
       }
     }
     if (!(same_code && option >= LIBFLAGS.refoptionlast)) pure_references(r, option, ierr, herr);
-    if (option == 2 && nc > 1 && !StopsTheCall(ierr)) mixture_reference(r, ierr, herr);
+    if (option == kReferenceMixture && nc > 1 && !StopsTheCall(ierr)) mixture_reference(r, ierr, herr);
   }
   if (StopsTheCall(ierr)) {
     MIXMODEL.hrefstored.clear();
@@ -319,7 +319,7 @@ void SETREF(const std::string& hrfc, int ixflag, const Comp& x0, double h0, doub
 }
 
 void reference_state_as_warning(const CompVec& z, int& ierr, std::string& herr) {
-  if (LIBFLAGS.refoption <= 0) return;
+  if (LIBFLAGS.refoption <= kReferenceNone) return;
   int ierr2 = 0;
   std::string herr2;
   const RefState& r = REFSTATE;

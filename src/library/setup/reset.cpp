@@ -1,11 +1,13 @@
 #include "library/setup/reset.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "library/flash/saturation_at_pressure_store.h"
 #include "library/flash/two_phase_isobar_store.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
+#include "library/setup/reference_state.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
@@ -62,7 +64,7 @@ void reset_user_switches() {
   FLASHFLAGS.nesting = 0;
   FLDMISC.kijzero = 0;
   LIBFLAGS.printswitch = 0;
-  LIBFLAGS.refoption = 0;
+  LIBFLAGS.refoption = kReferenceNone;
   LIBFLAGS.trnflag = 0;
   int mode = 0;
   SETPRM(mode);
@@ -74,8 +76,8 @@ void RESETL(int level) {
   reset_working_state();
   // The saturation subsystem clears its caches at every level and its
   // envelope from level 1 on.
-  ResetSaturationState(level < 1 ? 0 : (level > 2 ? 2 : level));
-  if (level >= 2) reset_user_switches();
+  ResetSaturationState(std::clamp(level, kResetCaches, kResetAll));
+  if (level >= kResetAll) reset_user_switches();
 }
 
 }  // namespace valmeko

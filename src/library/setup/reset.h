@@ -3,11 +3,14 @@
 
 namespace valmeko {
 
-// Returns the library's working state to a known condition. Level 0 (values
-// below 1) clears errors, working flags and every cache that depends on the
-// loaded fluids or the last state point; level 1 also discards the phase
-// envelope; level 2 (values above 2 too) also returns all user switches to
-// their start values. Loaded fluid data are never touched.
+// RESETL's levels, each clearing what the one before it clears and more.
+inline constexpr int kResetCaches = 0;    // errors, working flags and every cache that depends on the
+                                          // loaded fluids or the last state point (and any level below)
+inline constexpr int kResetEnvelope = 1;  // also the phase envelope
+inline constexpr int kResetAll = 2;       // also every user switch to its start value (and any level above)
+
+// Returns the library's working state to a known condition at the given
+// level. Loaded fluid data are never touched.
 void RESETL(int level);
 
 }  // namespace valmeko

@@ -48,7 +48,7 @@ void SETMOD(int nc, const std::string& htype, const std::string& hmix, const Mod
     ERRSET(kComponentCountOutOfBounds, 0, "SETUP", "", 0.0, 0.0, 0.0, ierr, herr);
     return;
   }
-  RESETL(0);
+  RESETL(kResetCaches);
   LIBFLAGS.ncsetmod = nc;
   for (auto& code : SETUPREQ.hreqeos) code.clear();
 

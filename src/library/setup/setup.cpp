@@ -13,6 +13,7 @@
 #include "library/setup/file_search.h"
 #include "library/setup/fluid_file.h"
 #include "library/setup/model_numbers.h"
+#include "library/setup/reference_state.h"
 #include "library/setup/reset.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/set_models.h"
@@ -70,8 +71,8 @@ void repeat_reference(std::string refcode, const RefComposition& xref, int& ierr
   if (platform::is_blank(refcode)) refcode = "DEF";
   int option = LIBFLAGS.refoptionlast;
   if (same_code(refcode, stored)) {
-    if (LIBFLAGS.refoptionlast != 2) return;
-    option = 1;
+    if (LIBFLAGS.refoptionlast != kReferenceMixture) return;
+    option = kReferencePure;
   }
   SETREF(refcode, option, xref, 0.0, 0.0, 0.0, 0.0, ierr, herr);
 }
@@ -150,7 +151,7 @@ void set_mixture_defaults(int nc) {
 
 // Selects the models for the load (steps of the reload up to the GERG-2008 codes).
 bool select_models(int nc, int& ierr, std::string& herr) {
-  RESETL(0);
+  RESETL(kResetCaches);
   if (LIBFLAGS.standardmodels) {
     LIBFLAGS.forcereload = false;
     ModelCodeList eos;
@@ -329,7 +330,7 @@ void set_reference_and_results(std::string refcode, const RefComposition& xref, 
     refcode = "DEF";
     if (ierr == 0) ERRSET(kOtherReferenceNeedsSetref, 0, "SETUP", "", 0.0, 0.0, 0.0, ierr, herr);
   }
-  SETREF(refcode, 1, xref, 0.0, 0.0, 0.0, 0.0, load.ierr2, load.herr2);
+  SETREF(refcode, kReferencePure, xref, 0.0, 0.0, 0.0, 0.0, load.ierr2, load.herr2);
   ERRKEEP(ierr, load.ierr2, herr, load.herr2);
   if (!IsError(ierr)) {
     store_load_key(hfmix);

@@ -16,7 +16,7 @@
 namespace valmeko {
 
 void RSTNC(int i) {
-  RESETL(0);
+  RESETL(kResetCaches);
   LIBFLAGS.icomppure = (i >= 0 && i <= static_cast<int>(kMaxComponents)) ? i : 0;
 }
 

@@ -444,7 +444,7 @@ void ECSCNF(int mode, int icomp, double T, double D, const CompVec& x, double& e
   double tcz = 0.0, pcz = 0.0, dcz = 0.0;
   int e = 0;
   std::string h_e;
-  CRITLMIX(1, z, tcz, pcz, dcz, e, h_e);
+  CRITLMIX(kCriticalByMoles, z, tcz, pcz, dcz, e, h_e);
   double tred = 0.0, dred = 0.0;
   REDTD(z, tred, dred);
   const double tau = tred / T, delta = D / dred;

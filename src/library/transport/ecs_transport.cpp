@@ -128,7 +128,7 @@ bool component_factors(Call& c) {
   double tcm = 0, pcm = 0, dcm = 0;
   int e = 0;
   std::string h;
-  CRITLMIX(1, c.x, tcm, pcm, dcm, e, h);
+  CRITLMIX(kCriticalByMoles, c.x, tcm, pcm, dcm, e, h);
   for (int i = 1; i <= FLDCONST.nc; ++i) {
     if (!present(c, i)) continue;
     const std::size_t s = slot_index(i);

@@ -194,7 +194,7 @@ TEST_F(LimchkTest, LowReferenceStateIsKept) {
   double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
   int ierr = 0;
   std::string herr;
-  SATLOWREF(1, 1, x_, t, p, dl, dv, ierr, herr);
+  SATLOWREF(kLowReferenceComponent, 1, x_, t, p, dl, dv, ierr, herr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(t, 169.85);
   EXPECT_EQ(p, 0.4);
@@ -203,7 +203,7 @@ TEST_F(LimchkTest, LowReferenceStateIsKept) {
 
   SATCACHECMN.dlref = 14.0;
   SATCACHECMN.dvref = 0.01;
-  SATLOWREF(2, 1, x_, t, p, dl, dv, ierr, herr);
+  SATLOWREF(kLowReferenceReduced, 1, x_, t, p, dl, dv, ierr, herr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(t, FLDCONST.ttpn[1]);
   EXPECT_EQ(p, 0.0);

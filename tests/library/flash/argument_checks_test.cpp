@@ -114,14 +114,14 @@ TEST(ArgumentChecks, PureFluidRoutinesRefuseImpossibleValues) {
       {"SATH", "SATH h = NaN",
        [](const CompVec& z, Out& o) {
          int n = 0, k1 = 0, k2 = 0;
-         SATH(kNaN, z, 0, n, k1, o.T, o.P, o.D, k2, o.Dl, o.Dv, o.q, o.ierr, o.herr);
+         SATH(kNaN, z, kPhaseNotGiven, n, k1, o.T, o.P, o.D, k2, o.Dl, o.Dv, o.q, o.ierr, o.herr);
        },
        kInputNotFinite, "Input value of h is not a finite number."},
       {"SATS", "SATS s = -inf",
        [](const CompVec& z, Out& o) {
          int n = 0, k1 = 0, k2 = 0, k3 = 0;
          double t3 = 0, p3 = 0, d3 = 0;
-         SATS(-kInf, z, 0, n, k1, o.T, o.P, o.D, k2, o.Dl, o.Dv, o.q, k3, t3, p3, d3, o.ierr, o.herr);
+         SATS(-kInf, z, kPhaseNotGiven, n, k1, o.T, o.P, o.D, k2, o.Dl, o.Dv, o.q, k3, t3, p3, d3, o.ierr, o.herr);
        },
        kInputNotFinite, "Input value of s is not a finite number."},
       {"TPFLSH", "TPFLSH T = inf", [](const CompVec& z, Out& o) { Tp(kInf, 1000.0, z, o); }, kInputNotFinite,

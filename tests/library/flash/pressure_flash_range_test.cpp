@@ -59,7 +59,7 @@ TEST_F(R134aLoaded, PressureFlashRangeIsTheFluidsAndMovesWithTheReferenceState) 
   const double h_fixed = enthalpy(300.0, 10.0, z_);
   int ierr = 0;
   std::string herr;
-  SETREF("OTH", 1, z_, 1000.0, 5.0, 300.0, 1000.0, ierr, herr);
+  SETREF("OTH", kReferencePure, z_, 1000.0, 5.0, 300.0, 1000.0, ierr, herr);
   ASSERT_LE(ierr, 0) << herr;
   const double shift = enthalpy(300.0, 10.0, z_) - h_fixed;
   ASSERT_GT(std::abs(shift), 100.0);

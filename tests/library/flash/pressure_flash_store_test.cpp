@@ -199,10 +199,10 @@ TEST_F(PressureFlashStore, StatesKeptUnderAnotherReferenceStateAreNotUsed) {
   std::string herr;
   // A reference state of the caller's own, its h0 set so that the enthalpies
   // move by 300 J/mol (the ideal-gas reference's offset is found first).
-  SETREF("OTH", 1, z, 0.0, low.s, low.T, P, ierr, herr);
+  SETREF("OTH", kReferencePure, z, 0.0, low.s, low.T, P, ierr, herr);
   ASSERT_LE(ierr, 0) << herr;
   const double offset = flash_test::PqFlash(P, 0.0, z).h - low.h;
-  SETREF("OTH", 1, z, 300.0 - offset, low.s, low.T, P, ierr, herr);
+  SETREF("OTH", kReferencePure, z, 300.0 - offset, low.s, low.T, P, ierr, herr);
   ASSERT_LE(ierr, 0) << herr;
   const State low_new = flash_test::PqFlash(P, 0.0, z);
   const double shift = low_new.h - low.h;

@@ -187,7 +187,7 @@ TEST_F(CallCache, InvalidFlagOrResetMisses) {
   LIBFLAGS.cachevalid = 0;
   EXPECT_FALSE(hit());
   LIBFLAGS.cachevalid = 1;
-  RESETL(0);  // the saved unit system becomes one that no call uses
+  RESETL(kResetCaches);  // the saved unit system becomes one that no call uses
   EXPECT_FALSE(hit());
 }
 

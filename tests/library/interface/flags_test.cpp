@@ -65,10 +65,10 @@ TEST_F(Flags, ReturnErrorsSettingSurvivesResets) {
   EXPECT_EQ(flag("RETURN ERRORS", 5), 0);
   EXPECT_EQ(flag("RETURN ERRORS", 1), 1);
   EXPECT_EQ(FLASHFLAGS.nesting, -1000);
-  RESETL(0);
+  RESETL(kResetCaches);
   EXPECT_EQ(flag("RETURN ERRORS", 5), 1);
   EXPECT_EQ(flag("RETURN ERRORS", 2), 2);
-  RESETL(1);
+  RESETL(kResetEnvelope);
   EXPECT_EQ(flag("RETURN ERRORS", -3), 2);
   EXPECT_EQ(flag("RETURN ERRORS", 0), 0);
 }

@@ -104,7 +104,7 @@ TEST_F(PropertyList, QualityAtASingleStateIsNotCalculated) {
   HLCACHE.LISTCOMP[1] = 0;
   HLCACHE.LISTPHASE[1] = 0;
   UNITTAB.LISTMODE = kListBulkPass;
-  ALLPROPS("", -2, 0, -1, LiquidR134a::T, LiquidR134a::D, z, out, units, dims, ierr, herr);
+  ALLPROPS("", -2, 0, kListFirstUnit, LiquidR134a::T, LiquidR134a::D, z, out, units, dims, ierr, herr);
   EXPECT_EQ(out[1], -9999990.0);
   EXPECT_EQ(ierr, kQualityNotCalculated);
   EXPECT_EQ(trimmed(herr), "State is single phase, quality not calculated");
@@ -135,21 +135,21 @@ class PropertyListMixture : public setup_test::FreshLibrary {
 
 TEST_F(PropertyListMixture, PerComponentNamesSpreadOverTheComponents) {
   UNITTAB.LISTMODE = kListDirect;
-  ALLPROPS("TCRIT", 0, 0, 1, 300.0, 1.0, z, out, units, dims, ierr, herr);
+  ALLPROPS("TCRIT", 0, 0, kListAllUnits, 300.0, 1.0, z, out, units, dims, ierr, herr);
   EXPECT_EQ(HLCACHE.NLIST, 2);
   EXPECT_EQ(out[1], FLDCONST.tcrit[1]);
   EXPECT_EQ(out[2], FLDCONST.tcrit[2]);
   EXPECT_EQ(units[1], "TCRIT(1) {K}");
   EXPECT_EQ(units[2], "TCRIT(2) {K}");
   EXPECT_EQ(ierr, kExtraPropertiesInOutput);
-  ALLPROPS("TCRIT(2)", 0, 0, 0, 300.0, 1.0, z, out, units, dims, ierr, herr);
+  ALLPROPS("TCRIT(2)", 0, 0, kListValuesOnly, 300.0, 1.0, z, out, units, dims, ierr, herr);
   EXPECT_EQ(HLCACHE.NLIST, 1);
   EXPECT_EQ(out[1], FLDCONST.tcrit[2]);
   EXPECT_EQ(ierr, 0);
 }
 
 TEST_F(PropertyListMixture, TextOfAMissingComponentEndsTheList) {
-  ALLPROPS("T,NAME(3),P", 0, 0, 0, 300.0, 1.0, z, out, units, dims, ierr, herr);
+  ALLPROPS("T,NAME(3),P", 0, 0, kListValuesOnly, 300.0, 1.0, z, out, units, dims, ierr, herr);
   EXPECT_EQ(ierr, kComponentNumberOutOfRange);
   EXPECT_EQ(trimmed(herr), "[VALMEKO error 804] Component number out of range.");
   EXPECT_EQ(out[3], -9999990.0);

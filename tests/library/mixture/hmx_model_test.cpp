@@ -157,7 +157,7 @@ TEST_F(R410A, CriticalPointIsTheLinearEstimateWithItsCode) {
   double tl = 0.0, pl = 0.0, dl = 0.0;
   int ierr2 = 0;
   std::string herr2;
-  CRITLMIX(3, x_, tl, pl, dl, ierr2, herr2);
+  CRITLMIX(kCriticalByVolume, x_, tl, pl, dl, ierr2, herr2);
   EXPECT_EQ(tc, tl);
   EXPECT_EQ(dc, dl);
   double p = 0.0;

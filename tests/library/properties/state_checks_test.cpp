@@ -9,6 +9,7 @@
 #include "library/error_sentinel.h"
 #include "library/properties/pressure.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
@@ -30,18 +31,18 @@ class StateChecksTest : public ::testing::Test {
 TEST_F(StateChecksTest, StatesOutsideTheTwoPhaseDomePass) {
   const double Tc = FLDCONST.tcrit[1], Dtl = FLDCONST.dtpn[1];
   for (const auto& [T, D] : {std::pair{300.0, Dtl}, std::pair{Tc, 5.0}, std::pair{Tc + 20.0, 5.0}}) {
-    CHECKSTATE(0, 0, T, D, x, dtest, ierr, herr);
+    CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, T, D, x, dtest, ierr, herr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(dtest, 0.0);
   }
   // A compressed liquid above the liquid-side bound returns with the bound.
-  CHECKSTATE(1, 0, 250.0, 14.2, x, dtest, ierr, herr);
+  CHECKSTATE(kPhaseLiquid, kPhaseNotGiven, 250.0, 14.2, x, dtest, ierr, herr);
   EXPECT_EQ(ierr, 0);
   const double theta = (250.0 - FLDCONST.ttpn[1]) / (Tc - FLDCONST.ttpn[1]);
   const double f = 1.03 - 0.476 * theta;
   EXPECT_DOUBLE_EQ(dtest, FLDCONST.dcrit[1] + (Dtl - FLDCONST.dcrit[1]) * f);
   // A stable vapour passes every derivative test; dtest is then its pressure.
-  CHECKSTATE(2, 0, 300.0, 0.05, x, dtest, ierr, herr);
+  CHECKSTATE(kPhaseVapour, kPhaseNotGiven, 300.0, 0.05, x, dtest, ierr, herr);
   EXPECT_EQ(ierr, 0);
   double P = 0, a = 0, b = 0, c = 0, d = 0, e = 0, g = 0;
   PDERIV(300.0, 0.05, x, P, a, b, c, d, e, g);
@@ -49,7 +50,7 @@ TEST_F(StateChecksTest, StatesOutsideTheTwoPhaseDomePass) {
 }
 
 TEST_F(StateChecksTest, StateDeepInsideTheDomeIsReported) {
-  CHECKSTATE(0, 0, 300.0, 5.0, x, dtest, ierr, herr);
+  CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, 300.0, 5.0, x, dtest, ierr, herr);
   EXPECT_EQ(ierr, kDeepInTwoPhase);
   EXPECT_EQ(dtest, 1.0);
   EXPECT_EQ(platform::trim_right(herr),
@@ -92,10 +93,10 @@ TEST_F(StateChecksTest, SingleNumberIsTestedAlone) {
   double dPdD = 0;
   PDERD(300.0, 5.0, x, dPdD);
   ASSERT_LT(dPdD, 0.0);
-  CHECKSTATE(kNegativePressureSlope, 0, 300.0, 5.0, x, dtest, ierr, herr);
+  CHECKSTATE(kNegativePressureSlope, kPhaseNotGiven, 300.0, 5.0, x, dtest, ierr, herr);
   EXPECT_EQ(ierr, kNegativePressureSlope);
   EXPECT_DOUBLE_EQ(dtest, -dPdD);
-  CHECKSTATE(kPositiveResidualEnergy, 0, 300.0, 5.0, x, dtest, ierr, herr);
+  CHECKSTATE(kPositiveResidualEnergy, kPhaseNotGiven, 300.0, 5.0, x, dtest, ierr, herr);
   EXPECT_EQ(ierr, 0);
 }
 
@@ -104,7 +105,7 @@ TEST_F(StateChecksTest, DenseMixtureStatePassesWithoutTests) {
   CompVec mix{};
   mix[1] = 0.5;
   mix[2] = 0.5;
-  CHECKSTATE(0, 0, 300.0, 60.0, mix, dtest, ierr, herr);
+  CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, 300.0, 60.0, mix, dtest, ierr, herr);
   FLDCONST.nc = 1;
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(dtest, 0.0);
@@ -125,12 +126,12 @@ TEST_F(BlendStateChecksTest, DerivativeTestsOfABlend) {
   for (const auto& [T, D] : {std::pair{300.0, 0.5}, std::pair{280.0, 0.05}}) {
     double P = 0, dPdD = 0, a = 0, b = 0, d = 0, e = 0, g = 0;
     PDERIV(T, D, z, P, dPdD, a, b, d, e, g);
-    CHECKSTATE(0, 0, T, D, z, dtest, ierr, herr);
+    CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, T, D, z, dtest, ierr, herr);
     EXPECT_EQ(ierr, 0) << T << " K " << D << " mol/dm3 " << herr;
     EXPECT_DOUBLE_EQ(dtest, P);
   }
   // Between the saturated vapour (about 1 mol/dm3) and liquid (about 15) at 300 K.
-  CHECKSTATE(0, 0, 300.0, 6.0, z, dtest, ierr, herr);
+  CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, 300.0, 6.0, z, dtest, ierr, herr);
   EXPECT_GE(ierr, kFirstStateCheck) << herr;
   bool falling = false;
   for (double D = 2.0; D <= 12.0 && !falling; D += 0.25) {
@@ -138,7 +139,7 @@ TEST_F(BlendStateChecksTest, DerivativeTestsOfABlend) {
     PDERD(300.0, D, z, dPdD);
     if (dPdD >= 0.0) continue;
     falling = true;
-    CHECKSTATE(kNegativePressureSlope, 0, 300.0, D, z, dtest, ierr, herr);
+    CHECKSTATE(kNegativePressureSlope, kPhaseNotGiven, 300.0, D, z, dtest, ierr, herr);
     EXPECT_EQ(ierr, kNegativePressureSlope) << D;
     EXPECT_NEAR(dtest, -dPdD, 1e-9 * std::abs(dPdD));
   }

@@ -310,7 +310,7 @@ TEST_F(BlendSaturationNearCritical, R507aPointsOfTheMixtureSolverNearTheCritical
       const std::string where = "kph " + std::to_string(kph) + " T " + std::to_string(T);
       SatPoint r;
       double t = T, D = 0.0, q = 0.0;
-      SATTP(t, r.P, z, kph, 0, D, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
+      SATTP(t, r.P, z, kph, kSattpNoStart, D, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
       expect_saturation_point(T, z, kph, r, where);
       EXPECT_EQ(q, kph == kPhaseLiquid ? 0.0 : 1.0) << where;
       const SatPoint other = satt(T, z, kph);
@@ -319,7 +319,7 @@ TEST_F(BlendSaturationNearCritical, R507aPointsOfTheMixtureSolverNearTheCritical
     }
     SatPoint r;
     double t = 344.0, D = 0.0, q = 0.0;
-    SATTP(t, r.P, z, kph, 0, D, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
+    SATTP(t, r.P, z, kph, kSattpNoStart, D, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
     EXPECT_EQ(r.ierr, kTemperatureAboveCritical) << "kph " << kph << ": " << r.herr;
   }
 }

@@ -465,7 +465,8 @@ TEST_F(EnvelopePoints, ABubbleStartAboveAFailedDewStartFailsWithoutTheSolver) {
   BlendPoint start;
   double d = 0.0, q = 0.0;
   start.T = failed.t;
-  SATTP(start.T, start.P, z, kBubbleAtT, 0, d, start.Dl, start.Dv, start.x, start.y, q, start.ierr, start.herr);
+  SATTP(start.T, start.P, z, kBubbleAtT, kSattpNoStart, d, start.Dl, start.Dv, start.x, start.y, q, start.ierr,
+        start.herr);
   EXPECT_GT(start.ierr, 0) << "the bubble start at " << failed.t << " converges in the solver";
 }
 
@@ -523,7 +524,8 @@ TEST_F(EnvelopePoints, AWalkToAPressureNextToTheTopSkipsTheStartNextToTheCritica
       BlendPoint first;
       first.T = start;
       double d = 0.0, q = 0.0;
-      SATTP(first.T, first.P, z, kDewAtT, 0, d, first.Dl, first.Dv, first.x, first.y, q, first.ierr, first.herr);
+      SATTP(first.T, first.P, z, kDewAtT, kSattpNoStart, d, first.Dl, first.Dv, first.x, first.y, q, first.ierr,
+            first.herr);
       ASSERT_GT(first.ierr, 0) << where << ": the start converges: the case no longer tests the skip";
     }
     ASSERT_EQ(walk(start, solved), EnvelopeReach::kReached) << where;
@@ -615,7 +617,7 @@ TEST_F(EnvelopePoints, DewStartsThatStrayFarBeforeTheyConvergeStillReachTheEnvel
     double d = 0.0, q = 0.0;
     {
       SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
-      SATTP(r.T, r.P, z, kDewAtT, 0, d, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
+      SATTP(r.T, r.P, z, kDewAtT, kSattpNoStart, d, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
     }
     const std::string where = "R407C dew point at " + std::to_string(T) + " K";
     ExpectSaturationPoint(z, 2, r, where);

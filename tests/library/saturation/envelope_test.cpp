@@ -191,7 +191,7 @@ TEST_F(EnvelopeTest, SaturationAtDensityAndEnthalpyUseTheSplines) {
   HSEPRP(kLetterEnthalpy, 273.15, 16.1186149121, z, h);
   int nroot = 0, k1 = 0, k2 = 0;
   double t1 = 0, p1 = 0, d1 = 0, t2 = 0, p2 = 0, d2 = 0;
-  SATH(h, z, 0, nroot, k1, t1, p1, d1, k2, t2, p2, d2, ierr, herr);
+  SATH(h, z, kPhaseNotGiven, nroot, k1, t1, p1, d1, k2, t2, p2, d2, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   ASSERT_EQ(nroot, 1);
   EXPECT_EQ(k1, 1);

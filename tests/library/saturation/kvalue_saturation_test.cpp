@@ -83,7 +83,7 @@ TEST_F(KValueSaturationTest, FugacitiesNeedAPositiveDensity) {
 TEST_F(KValueSaturationTest, ResetClearsThePhaseRootWords) {
   FLASHFLAGS.rootx = 2;
   FLASHFLAGS.rooty = 1;
-  RESETL(0);
+  RESETL(kResetCaches);
   EXPECT_EQ(FLASHFLAGS.rootx, 0);
   EXPECT_EQ(FLASHFLAGS.rooty, 0);
 }

@@ -32,7 +32,7 @@ BlendPoint TracedPoint(const CompVec& z, int iflash, double T) {
   r.T = T;
   double d = 0.0, q = 0.0;
   SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
-  SATTP(r.T, r.P, z, iflash, 0, d, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
+  SATTP(r.T, r.P, z, iflash, kSattpNoStart, d, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
   return r;
 }
 
@@ -133,7 +133,7 @@ TEST_F(SaturationNewton, SplitsThatStandStillForAFewPassesStillConverge) {
     std::string herr;
     SAT0EST(T, P, z, x, y, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
-    SATTP(T, P, z, kSplitAtTP, 1, D, Dl, Dv, x, y, q, ierr, herr);
+    SATTP(T, P, z, kSplitAtTP, kSattpStartGiven, D, Dl, Dv, x, y, q, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
     ASSERT_GT(q, 0.0);
     ASSERT_LT(q, 1.0);

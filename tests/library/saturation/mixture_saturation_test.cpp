@@ -55,7 +55,7 @@ TEST_F(MixtureSaturationTest, GuardWordsAreZeroAfterEveryCall) {
       CompVec x{}, y{};
       int ierr = 0;
       std::string herr;
-      SATTP(T, P, *comp, mode, 0, D, Dl, Dv, x, y, q, ierr, herr);
+      SATTP(T, P, *comp, mode, kSattpNoStart, D, Dl, Dv, x, y, q, ierr, herr);
       if (mode > kDewAtP) {
         EXPECT_EQ(ierr, kWrongInputValue);
       }
@@ -76,7 +76,7 @@ TEST_F(MixtureSaturationTest, WrongModeIsAWrongInputValue) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  SATTP(T, P, z, kDewAtP + 1, 0, D, Dl, Dv, x, y, q, ierr, herr);
+  SATTP(T, P, z, kDewAtP + 1, kSattpNoStart, D, Dl, Dv, x, y, q, ierr, herr);
   EXPECT_EQ(ierr, kWrongInputValue);
   EXPECT_NE(herr.find("[SATTP error 159] Wrong input value for iFlash."), std::string::npos) << herr;
 }
@@ -158,7 +158,7 @@ TEST_F(BlendSaturationTest, BubbleAndDewPointsOfFiveBlends) {
     double T = IsKindAtT(c.mode) ? c.given : 0.0, P = IsKindAtT(c.mode) ? 0.0 : c.given;
     double Dl = 0.0, Dv = 0.0, q = 0.0;
     CompVec x{}, y{};
-    SATTP(T, P, z, c.mode, 0, D, Dl, Dv, x, y, q, ierr, herr);
+    SATTP(T, P, z, c.mode, kSattpNoStart, D, Dl, Dv, x, y, q, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr << " mode " << c.mode << " at " << c.given;
     const double result = IsKindAtT(c.mode) ? P : T;
     EXPECT_NEAR(result / c.result, 1.0, 1e-6) << c.files[0] << " mode " << c.mode << " at " << c.given;
@@ -222,9 +222,9 @@ TEST_F(BlendSaturationTest, SplitOfThreeComponentBlendsConverges) {
     // the tie lines of the bubble and dew points at P.
     double Tb = 0.0, Td = 0.0, Pb = c.P, Pd = c.P, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0, Dscratch = 0.0;
     CompVec xdew{}, ybub{}, scratch{};
-    SATTP(Tb, Pb, z, kBubbleAtP, 0, D, Dl, Dscratch, scratch, ybub, q, ierr, herr);
+    SATTP(Tb, Pb, z, kBubbleAtP, kSattpNoStart, D, Dl, Dscratch, scratch, ybub, q, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
-    SATTP(Td, Pd, z, kDewAtP, 0, D, Dscratch, Dv, xdew, scratch, q, ierr, herr);
+    SATTP(Td, Pd, z, kDewAtP, kSattpNoStart, D, Dscratch, Dv, xdew, scratch, q, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
     ASSERT_GT(c.T, Tb);
     ASSERT_LT(c.T, Td);
@@ -233,7 +233,7 @@ TEST_F(BlendSaturationTest, SplitOfThreeComponentBlendsConverges) {
     double T = c.T, P = c.P;
     {
       CountGuard locked(FLASHFLAGS.tpfl2nest);
-      SATTP(T, P, z, kSplitAtTP, 1, D, Dl, Dv, x, y, q, ierr, herr);
+      SATTP(T, P, z, kSplitAtTP, kSattpStartGiven, D, Dl, Dv, x, y, q, ierr, herr);
     }
     const std::string where = std::string(c.files[0]) + " " + std::to_string(c.T) + " K";
     ASSERT_EQ(ierr, 0) << where << ": " << herr;
@@ -259,14 +259,14 @@ TEST_F(BlendSaturationTest, SplitsStartedFromTheLastSplitHoldTheirPhasesAtP) {
   const double P0 = 1000.0;
   double Tb = 0.0, Td = 0.0, Pb = P0, Pd = P0, D = 0.0, q = 0.0, Dlb = 0.0, Dvd = 0.0, scratchD = 0.0;
   CompVec xdew{}, ybub{}, scratch{};
-  SATTP(Tb, Pb, z, kBubbleAtP, 0, D, Dlb, scratchD, scratch, ybub, q, ierr, herr);
+  SATTP(Tb, Pb, z, kBubbleAtP, kSattpNoStart, D, Dlb, scratchD, scratch, ybub, q, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
-  SATTP(Td, Pd, z, kDewAtP, 0, D, scratchD, Dvd, xdew, scratch, q, ierr, herr);
+  SATTP(Td, Pd, z, kDewAtP, kSattpNoStart, D, scratchD, Dvd, xdew, scratch, q, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   const auto split = [&](double T0, double& Dl, double& Dv, CompVec& x, CompVec& y, double& qs) {
     double T = T0, P = P0, Dbulk = 0.0;
     CountGuard locked(FLASHFLAGS.tpfl2nest);
-    SATTP(T, P, z, kSplitAtTP, 1, Dbulk, Dl, Dv, x, y, qs, ierr, herr);
+    SATTP(T, P, z, kSplitAtTP, kSattpStartGiven, Dbulk, Dl, Dv, x, y, qs, ierr, herr);
   };
   double Dl = Dlb, Dv = Dvd, qw = 0.5;
   CompVec xw{}, yw{};
@@ -308,7 +308,7 @@ TEST_F(BlendSaturationTest, BubblePointLiquidsHoldThePressureOfThePoint) {
       double T = mode == kBubbleAtT ? 170.0 + 10.0 * k : 0.0, P = mode == kBubbleAtT ? 0.0 : 0.5 * std::pow(2.7, k);
       double D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
       CompVec x{}, y{};
-      SATTP(T, P, z, mode, 0, D, Dl, Dv, x, y, q, ierr, herr);
+      SATTP(T, P, z, mode, kSattpNoStart, D, Dl, Dv, x, y, q, ierr, herr);
       const std::string where = "mode " + std::to_string(mode) + " step " + std::to_string(k);
       ASSERT_EQ(ierr, 0) << where << ": " << herr;
       double Pl = 0.0;
@@ -354,7 +354,7 @@ TEST_F(BlendSaturationTest, PointsStartedFromTheLastOneAreTheColdPoints) {
         double Tc = given_t ? given[k] : 0.0, Pc = given_t ? 0.0 : given[k], Dc = 0.0, Dlc = 0.0, Dvc = 0.0, qc = 0.0;
         CompVec xc{}, yc{};
         LIBFLAGS.lcache2 = false;  // no last point: the K-value estimates start the iteration
-        SATTP(Tc, Pc, z, mode, 0, Dc, Dlc, Dvc, xc, yc, qc, ierr, herr);
+        SATTP(Tc, Pc, z, mode, kSattpNoStart, Dc, Dlc, Dvc, xc, yc, qc, ierr, herr);
         LIBFLAGS.lcache2 = true;
         ASSERT_EQ(ierr, 0) << where << ": " << herr;
         if (k == given.size() - 1) {
@@ -368,7 +368,7 @@ TEST_F(BlendSaturationTest, PointsStartedFromTheLastOneAreTheColdPoints) {
         }
         double T = given_t ? given[k] : 0.0, P = given_t ? 0.0 : given[k], D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
         CompVec x{}, y{};
-        SATTP(T, P, z, mode, 0, D, Dl, Dv, x, y, q, ierr, herr);
+        SATTP(T, P, z, mode, kSattpNoStart, D, Dl, Dv, x, y, q, ierr, herr);
         ASSERT_EQ(ierr, 0) << where << ": " << herr;
         EXPECT_NEAR(T / Tc, 1.0, 1e-10) << where;
         EXPECT_NEAR(P / Pc, 1.0, 1e-10) << where;

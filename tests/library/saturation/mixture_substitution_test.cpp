@@ -136,12 +136,12 @@ TEST_F(MixtureSubstitutionTest, FallBackIntoAWaitingSattIsNoSuccess) {
   std::string herr;
   {
     CountGuard waiting(FLASHFLAGS.sattguard);
-    SATTP(t, p, z, kBubbleAtT, 0, d, dl, dv, x, y, q, ierr, herr);
+    SATTP(t, p, z, kBubbleAtT, kSattpNoStart, d, dl, dv, x, y, q, ierr, herr);
   }
   EXPECT_EQ(ierr, kIterationNotConverged) << herr;
   // Without the waiting SATT the fall-back answers with its own bubble point.
   FLASHFLAGS.satcachevalid.fill(0);
-  SATTP(t, p, z, kBubbleAtT, 0, d, dl, dv, x, y, q, ierr, herr);
+  SATTP(t, p, z, kBubbleAtT, kSattpNoStart, d, dl, dv, x, y, q, ierr, herr);
   EXPECT_EQ(ierr, 0) << herr;
   EXPECT_GT(p, 600.0);
   EXPECT_LT(p, 1000.0);

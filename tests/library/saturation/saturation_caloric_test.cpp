@@ -21,6 +21,7 @@
 #include "library/saturation/saturation_line.h"
 #include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/reset.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
 #include "library/setup/setup_hooks.h"
@@ -97,7 +98,7 @@ Result Sate(double e) {
   Result r;
   int k1 = 0, k2 = 0;
   double t1 = 0, p1 = 0, d1 = 0, t2 = 0, p2 = 0, d2 = 0;
-  SATE(e, PureComposition(), 0, r.nroot, k1, t1, p1, d1, k2, t2, p2, d2, r.ierr, r.herr);
+  SATE(e, PureComposition(), kPhaseNotGiven, r.nroot, k1, t1, p1, d1, k2, t2, p2, d2, r.ierr, r.herr);
   r.roots = {{k1, t1, p1, d1}, {k2, t2, p2, d2}};
   return r;
 }
@@ -152,7 +153,7 @@ class SaturationCaloricTest : public ::testing::Test {
   void Load(const Fluid& f) {
     ASSERT_TRUE(LoadProjectFluid(f.file));
     UsePublishedGasConstants();
-    ResetSaturationState(0);
+    ResetSaturationState(kResetCaches);
     const CheckState& ref = f.rows[1];
     dh_ = Value(kLetterEnthalpy, ref.t, ref.dl) - ref.hl;
     ds_ = Value(kLetterEntropy, ref.t, ref.dl) - ref.sl;
@@ -160,7 +161,7 @@ class SaturationCaloricTest : public ::testing::Test {
   // A fluid file with its saturation state reset and the maximum temperature of its line found (tc_).
   void LoadWithItsMaximum(const char* file) {
     ASSERT_TRUE(LoadProjectFluid(file));
-    ResetSaturationState(0);
+    ResetSaturationState(kResetCaches);
     double pc = 0.0, dc = 0.0;
     int ierr = 0;
     std::string herr;
@@ -276,7 +277,7 @@ TEST_F(SaturationCaloricTest, EnthalpyOnTheLineGivesItsState) {
   for (const Case& c : cases) {
     const std::string where = std::string(c.file) + " T=" + std::to_string(c.t) + (c.liquid ? " liquid" : " vapour");
     ASSERT_TRUE(LoadProjectFluid(c.file));
-    ResetSaturationState(0);
+    ResetSaturationState(kResetCaches);
     const testing::SaturatedPure sat = testing::SaturatedAt(c.t);
     const double d = c.liquid ? sat.dl : sat.dv;
     const double h = Value(kLetterEnthalpy, c.t, d);
@@ -506,7 +507,7 @@ TEST_F(SaturationCaloricTest, EntropyBetweenTheVapourExtremesHasThreeRoots) {
 // back to its melting temperature with the branch flag 3.
 TEST_F(SaturationCaloricTest, MeltingLineRoots) {
   ASSERT_TRUE(LoadProjectFluid("PROPANE.FLD"));
-  ResetSaturationState(0);
+  ResetSaturationState(kResetCaches);
   const double t = FLDCONST.ttpn[1] + 20.0;
   double p = 0.0, dl = 0.0, dv = 0.0;
   CompVec x{}, y{};
@@ -543,7 +544,7 @@ TEST_F(MixtureCaloricTest, BubblePointEnthalpyGivesTheBubblePoint) {
   int nroot = 0, k1 = 0, k2 = 0, ierr = 0;
   double t1 = 0, p1 = 0, d1 = 0, t2 = 0, p2 = 0, d2 = 0;
   std::string herr;
-  SATH(h, z_, 0, nroot, k1, t1, p1, d1, k2, t2, p2, d2, ierr, herr);
+  SATH(h, z_, kPhaseNotGiven, nroot, k1, t1, p1, d1, k2, t2, p2, d2, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   ASSERT_EQ(nroot, 1);
   EXPECT_EQ(k1, 1);
@@ -556,7 +557,7 @@ TEST_F(MixtureCaloricTest, BubblePointEnthalpyGivesTheBubblePoint) {
   HSEPRP(kLetterEntropy, 273.15, 16.1186149121, z_, s);
   int k3 = 0;
   double t3 = 0, p3 = 0, d3 = 0;
-  SATS(s, z_, 0, nroot, k1, t1, p1, d1, k2, t2, p2, d2, k3, t3, p3, d3, ierr, herr);
+  SATS(s, z_, kPhaseNotGiven, nroot, k1, t1, p1, d1, k2, t2, p2, d2, k3, t3, p3, d3, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   ASSERT_GE(nroot, 1);
   EXPECT_EQ(k1, 1);
@@ -577,7 +578,7 @@ TEST_F(MixtureCaloricTest, BubblePointEnthalpyGivesTheBubblePoint) {
   EXPECT_LT(Rel(x[1], z_[1]), 1e-9);
 
   // The melting line is for pure fluids: no search at all.
-  SATH(h, z_, 3, nroot, k1, t1, p1, d1, k2, t2, p2, d2, ierr, herr);
+  SATH(h, z_, kPhaseMelting, nroot, k1, t1, p1, d1, k2, t2, p2, d2, ierr, herr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(nroot, 0);
   EXPECT_EQ(t1, 0.0);

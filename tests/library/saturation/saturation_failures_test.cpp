@@ -76,7 +76,7 @@ TEST_F(SaturationFailures, KeepsOnlyFailedRequestsAndAnswersTheSameOnesAlike) {
   EXPECT_EQ(satt(300.0, z, 1).ierr, 0);
   satt(351.9466, z, 3);
   EXPECT_EQ(kept(), 4);
-  RESETL(0);
+  RESETL(kResetCaches);
   EXPECT_EQ(kept(), 0);
   LIBFLAGS.lcache2 = false;
   satt(351.9466, z, 2);
@@ -133,7 +133,7 @@ TEST_F(SaturationFailures, FlashesBeyondTheEnvelopeGiveTheStatesOfALibraryWithou
   }
   EXPECT_GT(kept(), 0);
   LIBFLAGS.lcache2 = false;
-  RESETL(0);
+  RESETL(kResetCaches);
   for (std::size_t k = 0; k < calls.size(); ++k) {
     const Call& c = calls[k];
     const std::string where = std::string(1, c.kind) + " " + std::to_string(c.a) + " " + std::to_string(c.b);

@@ -388,9 +388,9 @@ TEST(SaturationTest, StartValuesAndPseudoCriticalPoint) {
   const SatState exact = SatAtT(280.0);
   EXPECT_LT(Rel(p, exact.p), 1e-2);
   double tc = 0.0, pc = 0.0, dc = 0.0;
-  CRITLMIX(-1, z, tc, pc, dc, ierr, herr);
+  CRITLMIX(kTriplePointValues, z, tc, pc, dc, ierr, herr);
   EXPECT_EQ(tc, FLDCONST.ttpn[1]);
-  CRITLMIX(1, z, tc, pc, dc, ierr, herr);
+  CRITLMIX(kCriticalByMoles, z, tc, pc, dc, ierr, herr);
   EXPECT_EQ(tc, FLDCONST.tcrit[1]);
   ExpectFlagsAtRest();
 }

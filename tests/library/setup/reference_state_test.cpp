@@ -44,7 +44,7 @@ int Load(const std::string& file, const std::string& refcode, std::string& herr)
 
 int Setref(const std::string& code, std::string& herr) {
   int ierr = 0;
-  SETREF(code, 1, PureComposition(), 0.0, 0.0, 0.0, 0.0, ierr, herr);
+  SETREF(code, kReferencePure, PureComposition(), 0.0, 0.0, 0.0, 0.0, ierr, herr);
   return ierr;
 }
 

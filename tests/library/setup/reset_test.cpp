@@ -41,7 +41,7 @@ void disturb() {
 
 TEST_F(ResetLevels, LevelZeroClearsWorkingStateAndKeepsSwitchesAndFluids) {
   disturb();
-  RESETL(0);
+  RESETL(kResetCaches);
   EXPECT_EQ(FLASHFLAGS.nesting, 0);
   EXPECT_EQ(FLASHFLAGS.energy, kCaloricEnthalpy);
   EXPECT_EQ(FLASHFLAGS.satfallback, 0);
@@ -63,7 +63,7 @@ TEST_F(ResetLevels, LevelZeroClearsWorkingStateAndKeepsSwitchesAndFluids) {
 
 TEST_F(ResetLevels, LevelTwoRestoresStartSwitches) {
   disturb();
-  RESETL(2);
+  RESETL(kResetAll);
   EXPECT_EQ(LIBFLAGS.printswitch, 0);
   EXPECT_EQ(LIBFLAGS.debuglevel, 0);
   EXPECT_EQ(LIBFLAGS.dirsearch, 0);
@@ -82,9 +82,9 @@ TEST_F(ResetLevels, ReturnErrorsSettingSurvivesBelowLevelTwo) {
     int setting;
     int after;
   };
-  const Case cases[] = {{0, 1000, 1000}, {1, 1000, 1000}, {0, -1000, -1000},
-                        {2, 1000, 0},    {5, 1000, 0},    {-1, 1000, 1000},
-                        {0, 99, 0}};
+  const Case cases[] = {{kResetCaches, 1000, 1000}, {kResetEnvelope, 1000, 1000}, {kResetCaches, -1000, -1000},
+                        {kResetAll, 1000, 0},       {kResetAll + 3, 1000, 0},     {kResetCaches - 1, 1000, 1000},
+                        {kResetCaches, 99, 0}};
   for (const Case& c : cases) {
     FLASHFLAGS.nesting = c.setting;
     RESETL(c.level);
@@ -100,12 +100,12 @@ TEST_F(ResetLevels, LevelOneDiscardsThePhaseEnvelope) {
     SATSPLNCMN.density_tmax = 5.0;
   };
   envelope();
-  RESETL(0);
+  RESETL(kResetCaches);
   EXPECT_EQ(SATSPLNCMN.available, 1);
   EXPECT_EQ(SATSPLNCMN.node_count, 120);
   EXPECT_EQ(SATSPLNCMN.density_tmax, 0.0);
   envelope();
-  RESETL(1);
+  RESETL(kResetEnvelope);
   EXPECT_EQ(SATSPLNCMN.available, 0);
   EXPECT_EQ(SATSPLNCMN.node_count, 0);
   EXPECT_EQ(SATSPLNCMN.composition[1], 0.0);
@@ -113,10 +113,10 @@ TEST_F(ResetLevels, LevelOneDiscardsThePhaseEnvelope) {
 
 TEST_F(ResetLevels, OutOfRangeLevelsActAsTheNearestLevel) {
   disturb();
-  RESETL(5);  // as level 2
+  RESETL(kResetAll + 3);  // as kResetAll
   EXPECT_EQ(LIBFLAGS.printswitch, 0);
   disturb();
-  RESETL(-1);  // as level 0
+  RESETL(kResetCaches - 1);  // as kResetCaches
   EXPECT_EQ(LIBFLAGS.printswitch, -3);
   EXPECT_EQ(LIBFLAGS.icomppure, 0);
 }

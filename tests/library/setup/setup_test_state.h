@@ -26,7 +26,7 @@ inline void fresh_library() {
   SETUPREQ = SetupReq{};
   SETUPSTR = SetupStr{};
   ERRCMN = ErrCmn{};
-  RESETL(2);
+  RESETL(kResetAll);
 }
 
 // Trailing blanks of a 255-character message removed.
