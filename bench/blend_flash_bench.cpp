@@ -102,7 +102,7 @@ void phflsh_two_phase(benchmark::State& state, const CompVec& z, double P) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  valmeko::PQFLSH(P, 0.4, z, 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  valmeko::PQFLSH(P, 0.4, z, valmeko::kQualityMolar, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
   if (ierr > 0) {
     state.SkipWithError(herr.c_str());
     return;
@@ -123,8 +123,8 @@ void quality_flash_alternating(benchmark::State& state, const CompVec& z, bool g
   const double step = given_T ? 0.001 : 1.0;
   double v = value;
   for (auto _ : state) {
-    if (given_T) valmeko::TQFLSH(v, q, z, 1, P, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
-    else valmeko::PQFLSH(v, q, z, 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+    if (given_T) valmeko::TQFLSH(v, q, z, valmeko::kQualityMolar, P, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+    else valmeko::PQFLSH(v, q, z, valmeko::kQualityMolar, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
     benchmark::DoNotOptimize(D);
     v = v == value ? value + step : value;
   }
@@ -210,7 +210,7 @@ void BM_PHFLSH_R410A_TwoPhaseNewPressures(benchmark::State& state) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  valmeko::PQFLSH(2000.0, 0.4, z, 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  valmeko::PQFLSH(2000.0, 0.4, z, valmeko::kQualityMolar, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
   const double hgiven = h;
   int k = 0;
   for (auto _ : state) {
@@ -234,8 +234,8 @@ void BM_PHFLSH_R410A_TwoPhaseNewEnthalpies(benchmark::State& state) {
   int ierr = 0;
   std::string herr;
   const double P = 2000.0;
-  valmeko::PQFLSH(P, 0.1, z, 1, T, D, Dl, Dv, x, y, e, hl, s, Cv, Cp, w, ierr, herr);
-  valmeko::PQFLSH(P, 0.9, z, 1, T, D, Dl, Dv, x, y, e, hv, s, Cv, Cp, w, ierr, herr);
+  valmeko::PQFLSH(P, 0.1, z, valmeko::kQualityMolar, T, D, Dl, Dv, x, y, e, hl, s, Cv, Cp, w, ierr, herr);
+  valmeko::PQFLSH(P, 0.9, z, valmeko::kQualityMolar, T, D, Dl, Dv, x, y, e, hv, s, Cv, Cp, w, ierr, herr);
   int k = 0;
   for (auto _ : state) {
     const double h = hl + (hv - hl) * (k++ % 97) / 96.0;

@@ -41,7 +41,8 @@ Outputs reference(Kind kind, const CompVec& z) {
   Outputs o;
   if (kind == Kind::kTwoPhase) {
     o.T = 300.0;
-    valmeko::TQFLSH(o.T, 0.4, z, 1, o.P, o.D, o.Dl, o.Dv, o.x, o.y, o.e, o.h, o.s, o.Cv, o.Cp, o.w, o.ierr, o.herr);
+    valmeko::TQFLSH(o.T, 0.4, z, valmeko::kQualityMolar, o.P, o.D, o.Dl, o.Dv, o.x, o.y, o.e, o.h, o.s, o.Cv, o.Cp, o.w,
+                    o.ierr, o.herr);
     return o;
   }
   o.T = kind == Kind::kVapour ? 330.0 : 280.0;

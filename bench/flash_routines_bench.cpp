@@ -48,7 +48,8 @@ void phflsh_at(benchmark::State& state, double T, double P, double q) {
   if (q < 0.0) {
     valmeko::TPFLSH(T, P, z, o.D, o.Dl, o.Dv, o.x, o.y, o.q, o.e, o.h, o.s, o.Cv, o.Cp, o.w, o.ierr, o.herr);
   } else {
-    valmeko::PQFLSH(P, q, z, 1, o.T, o.D, o.Dl, o.Dv, o.x, o.y, o.e, o.h, o.s, o.Cv, o.Cp, o.w, o.ierr, o.herr);
+    valmeko::PQFLSH(P, q, z, valmeko::kQualityMolar, o.T, o.D, o.Dl, o.Dv, o.x, o.y, o.e, o.h, o.s, o.Cv, o.Cp, o.w,
+                    o.ierr, o.herr);
   }
   const double h = o.h;
   for (auto _ : state) {
@@ -62,7 +63,8 @@ void pqflsh_at(benchmark::State& state, double P, double q) {
   const valmeko::CompVec z = load_r134a();
   Outputs o;
   for (auto _ : state) {
-    valmeko::PQFLSH(P, q, z, 1, o.T, o.D, o.Dl, o.Dv, o.x, o.y, o.e, o.h, o.s, o.Cv, o.Cp, o.w, o.ierr, o.herr);
+    valmeko::PQFLSH(P, q, z, valmeko::kQualityMolar, o.T, o.D, o.Dl, o.Dv, o.x, o.y, o.e, o.h, o.s, o.Cv, o.Cp, o.w,
+                    o.ierr, o.herr);
     benchmark::DoNotOptimize(o.T);
   }
   if (o.ierr != 0) state.SkipWithError(o.herr.c_str());

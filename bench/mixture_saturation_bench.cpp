@@ -139,7 +139,7 @@ void BM_PhFlshTwoPhase(benchmark::State& state) {
   int ierr = 0;
   std::string herr;
   const double P = 2000.0;
-  valmeko::PQFLSH(P, 0.4, z, 1, T, D, Dl, Dv, x, y, e, h, s, cv, cp, w, ierr, herr);
+  valmeko::PQFLSH(P, 0.4, z, valmeko::kQualityMolar, T, D, Dl, Dv, x, y, e, h, s, cv, cp, w, ierr, herr);
   if (ierr != 0) {
     state.SkipWithError(herr.c_str());
     return;

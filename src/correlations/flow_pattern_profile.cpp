@@ -8,6 +8,7 @@
 #include "correlations/saturated_state.h"
 #include "platform/console.h"
 #include "platform/fortran_format.h"
+#include "props/access/library_flashes.h"
 #include "props/access/library_properties.h"
 #include "sim_services/diagnostics.h"
 
@@ -20,7 +21,6 @@ constexpr const char* kProfileHeader =
     "Dobson/Chato(1998) Hajal/Thome/Cavallini(2003) Modified_Hajal(2004)";
 constexpr int kProfileRows = 99;
 constexpr double kQualityStep = 0.01;
-constexpr int kMassQuality = 2;
 
 // Flow-pattern coefficient at (P, X); false with a diagnostic line when the
 // library fails on the state or its properties.
@@ -30,7 +30,7 @@ bool profile_coefficient(double P, double X, double G, double QFLUX, double& H) 
   CompVec xl{}, y{};
   int ierr = 0;
   std::string herr;
-  SATPRX(P, X, z, kMassQuality, T, D, DL, DV, xl, y, e, h, s, cv, cp, w, ierr, herr);
+  SATPRX(P, X, z, kQualityMass, T, D, DL, DV, xl, y, e, h, s, cv, cp, w, ierr, herr);
   double eta_l = 0.0, eta_v = 0.0, tcx_l = 0.0, tcx_v = 0.0, sigma = 0.0;
   if (ierr <= 0) TRNPRP(T, DL, z, eta_l, tcx_l, ierr, herr);
   if (ierr <= 0) TRNPRP(T, DV, z, eta_v, tcx_v, ierr, herr);

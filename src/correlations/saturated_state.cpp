@@ -16,7 +16,6 @@ namespace {
 // Lowest quality evaluated inside the dome: the flash near the bubble line
 // is kept clear of the saturated-liquid end.
 constexpr double kMinQuality = 0.01;
-constexpr int kMassQuality = 2;
 
 double raised_quality(double X, const CompVec& Z) { return Z[1] > 0.0 && X < kMinQuality ? kMinQuality : X; }
 
@@ -30,7 +29,7 @@ bool split_at(double P, double X, PhaseSplit& s, const char* routine) {
   double D = 0.0, e = 0.0, h = 0.0, entropy = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
   int ierr = 0;
   std::string herr;
-  PQFLSH(P, X, HTCPRM.Z, kMassQuality, s.T, D, s.DL, s.DV, s.XL, s.Y, e, h, entropy, cv, cp, w, ierr, herr);
+  PQFLSH(P, X, HTCPRM.Z, kQualityMass, s.T, D, s.DL, s.DV, s.XL, s.Y, e, h, entropy, cv, cp, w, ierr, herr);
   if (ierr > 0) {
     diagnostic_line(std::string(routine) + ": no two-phase state at the given pressure and quality: " + herr);
     return false;

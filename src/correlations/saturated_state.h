@@ -8,7 +8,8 @@
 
 namespace condenser {
 
-// State at pressure P and quality X (KQ 1 molar, 2 mass) for composition Z.
+// State at pressure P and quality X (KQ: kQualityMolar or kQualityMass, the
+// flashes' basis of a given quality) for composition Z.
 // Inside the dome (0 < X < 1) the quality-pressure flash fills every output;
 // a quality below 0.01 is raised to 0.01 when Z(1) > 0 and X returns it.
 // At X <= 0 (bubble point) or X >= 1 (dew point) the saturation point gives

@@ -102,7 +102,8 @@ double library_enthalpy(double T, double P, double q, double& T_flash) {
   std::string herr;
   T_flash = T;
   if (q > 0.0 && q < 1.0) {
-    valmeko::PQFLSH(P, q, REFCOMP.XMOLE, 1, T_flash, D, Dl, Dv, x, y, e, h, s, cv, cp, w, ierr, herr);
+    valmeko::PQFLSH(P, q, REFCOMP.XMOLE, valmeko::kQualityMolar, T_flash, D, Dl, Dv, x, y, e, h, s, cv, cp, w, ierr,
+                    herr);
   } else {
     valmeko::TPFLSH(T, P, REFCOMP.XMOLE, D, Dl, Dv, x, y, qf, e, h, s, cv, cp, w, ierr, herr);
   }

@@ -16,6 +16,7 @@
 #include "correlations/flow_pattern_profile.h"
 #include "correlations/void_fraction.h"
 #include "library/auxiliary/surface_tension.h"
+#include "library/flash/quality_flash.h"
 #include "library/properties/caloric.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
@@ -52,10 +53,11 @@ class SaturatedR134a : public ::testing::Test {
     int ierr = 0;
     std::string herr;
   };
-  static State satprx(double P, double X, int KQ = 2) {
+  static State satprx(double P, double X) {
     State s;
     s.X = X;
-    SATPRX(P, s.X, HTCPRM.Z, KQ, s.T, s.D, s.DL, s.DV, s.XL, s.Y, s.E, s.H, s.S, s.CV, s.CP, s.W, s.ierr, s.herr);
+    SATPRX(P, s.X, HTCPRM.Z, valmeko::kQualityMass, s.T, s.D, s.DL, s.DV, s.XL, s.Y, s.E, s.H, s.S, s.CV, s.CP, s.W,
+           s.ierr, s.herr);
     return s;
   }
   // Saturation at T computed by the library directly.

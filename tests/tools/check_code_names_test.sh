@@ -71,7 +71,9 @@ void HSFLSH() {
   SATTP(t, p, z, bubble ? kBubbleAtT : kDewAtT, kSattpNoStart, d, dl, dv, x, y, q, ierr, herr);
   SATCACHE(kSatCacheStore, 0, kDewAtP, t, p, d, dl, dv, q, x, y, z, 0, found);
   if (pb.mode == kSplitAtTP || mode == 3 || kind <= 2) return;
-  AQFLSH(t, p, q, z, given_t ? kQualityGivenT : kQualityGivenP, 1, d, dl, dv, x, y, e, h, s, cv, cp, w, qm, ierr, herr);
+  AQFLSH(t, p, q, z, given_t ? kQualityGivenT : kQualityGivenP, kQualityMolar, d, dl, dv, x, y, e, h, s, cv, cp, w, qm, ierr, herr);
+  if (a.kq == kQualityMass || ksat != kSatBoundsSupplied) w.ksat = kSatBoundsComputed;
+  ABFL2("PQ", p, q, z, kQualityMass, kSatBoundsComputed, tb, td, pb, pd, dlb, dvd, yb, xd, t, p, dl, dv, x, y, q, ierr, herr);
   if (iFlag == -1 || iFlag == kQualityGivenP) return;
   if (w.kr != kHigherRoot) THFLSH(t, h, z, bubble ? kLowerRoot : kHigherRoot, p, d, dl, dv, x, y, q, e, s, cv, cp, w, ierr, herr);
   if (w.mode != kGivenTD) TPDFLSH(t, p, d, z, given_t ? kGivenTD : kGivenPD, dl, dv, x, y, q, e, h, s, cv, cp, w, ierr, herr);
@@ -248,8 +250,19 @@ fault "a saturation point kind compared" $lib '  if (pb_.mode == 4) return;' \
 fault "a saturation point kind switched on" $lib '  switch (pb.mode) { case kBubbleAtT: break; case 2: break; }' \
   "saturation point kind code 2 switched on mode"
 fault "a quality flash input compared" $lib '  if (iFlag == 2) return;' "quality flash input code 2 compared with iFlag"
-fault "a quality flash input passed" $lib '  AQFLSH(t, p, q, z, 1, 1, d, dl, dv, x, y, e, h, s, cv, cp, w, qm, ierr, herr);' \
+fault "a quality flash input passed" $lib '  AQFLSH(t, p, q, z, 1, kQualityMolar, d, dl, dv, x, y, e, h, s, cv, cp, w, qm, ierr, herr);' \
   "quality flash input code 1 passed to AQFLSH (argument 5)"
+fault "a quality basis compared" $lib '  if (a.kq == 2) return;' "quality basis code 2 compared with kq"
+fault "a quality basis passed in a test" tests/library/fluid_test.cpp \
+  '  PQFLSH(p, q, z, 1, t, d, dl, dv, x, y, e, h, s, cv, cp, w, ierr, herr);' \
+  "quality basis code 1 passed to PQFLSH (argument 4)"
+fault "a mass quality passed to SATPRX" src/correlations/flow_pattern_profile.cpp \
+  '  SATPRX(p, x, z, 2, t, d, dl, dv, xl, y, e, h, s, cv, cp, w, ierr, herr);' \
+  "quality basis code 2 passed to SATPRX (argument 4)"
+fault "a saturation bounds flag of 0 passed" $lib \
+  '  ABFL2("DH", d, h, z, kQualityMolar, 0, tb, td, pb, pd, dlb, dvd, yb, xd, t, p, dl, dv, x, y, q, ierr, herr);' \
+  "saturation bounds flag code 0 passed to ABFL2 (argument 6)"
+fault "a saturation bounds flag assigned" $lib '  w.ksat = 1;' "saturation bounds flag code 1 assigned to ksat"
 fault "a saturation cache mode passed" $lib '  SATCACHE(2, 0, kDewAtT, t, p, d, dl, dv, q, x, y, z, 0, found);' \
   "saturation cache mode code 2 passed to SATCACHE (argument 1)"
 fault "a density flash mode compared" $lib '  if (w.mode == 3) return;' \

@@ -39,7 +39,8 @@ FlashState direct(Routine routine, double a, double b, const valmeko::CompVec& z
     valmeko::TPFLSH(a, b, z, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   } else {
     r.T = a, r.q = b;
-    valmeko::TQFLSH(a, b, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+    valmeko::TQFLSH(a, b, z, valmeko::kQualityMolar, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w,
+                    r.ierr, r.herr);
   }
   return r;
 }

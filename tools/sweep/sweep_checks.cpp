@@ -199,11 +199,13 @@ FlashCall run_flash(Routine routine, double a, double b, const CompVec& z, int k
       break;
     case Routine::PQ:
       r.P = a, r.q = b;
-      valmeko::PQFLSH(a, b, z, 1, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+      valmeko::PQFLSH(a, b, z, valmeko::kQualityMolar, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w,
+                      r.ierr, r.herr);
       break;
     case Routine::TQ:
       r.T = a, r.q = b;
-      valmeko::TQFLSH(a, b, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+      valmeko::TQFLSH(a, b, z, valmeko::kQualityMolar, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w,
+                      r.ierr, r.herr);
       break;
     case Routine::TS:
       r.T = a, r.s = b;

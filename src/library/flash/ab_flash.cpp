@@ -119,8 +119,8 @@ void two_phase_only(const Request& rq, Result& r) {
   } else {
     double tbub = 0.0, tdew = 0.0, pbub = 0.0, pdew = 0.0, dlbub = 0.0, dvdew = 0.0;
     CompVec ybub = z, xdew = z;
-    ABFL2(rq.ncode, rq.a2, rq.b2, z, rq.opt.kq, 0, tbub, tdew, pbub, pdew, dlbub, dvdew, ybub, xdew, r.T, r.P, r.Dl,
-          r.Dv, r.x, r.y, r.q, r.ierr, r.herr);
+    ABFL2(rq.ncode, rq.a2, rq.b2, z, rq.opt.kq, kSatBoundsComputed, tbub, tdew, pbub, pdew, dlbub, dvdew, ybub, xdew,
+          r.T, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.ierr, r.herr);
   }
   TWOPHP(twophp_flag, r.ierr, r.q, r.T, r.P, r.D, r.Dl, r.Dv, z, r.x, r.y, q_mass, r.e, r.h, r.s, r.Cv, r.Cp, r.w);
 }
@@ -207,8 +207,8 @@ void phase_decided(const Request& rq, Result& r) {
     } else {
       double tbub = 0.0, tdew = 0.0, pbub = 0.0, pdew = 0.0, dlbub = 0.0, dvdew = 0.0;
       CompVec ybub = z, xdew = z;
-      ABFL2("DQ", rq.a2, rq.b2, z, rq.opt.kq, 0, tbub, tdew, pbub, pdew, dlbub, dvdew, ybub, xdew, r.T, r.P, r.Dl,
-            r.Dv, r.x, r.y, r.q, r.ierr, r.herr);
+      ABFL2("DQ", rq.a2, rq.b2, z, rq.opt.kq, kSatBoundsComputed, tbub, tdew, pbub, pdew, dlbub, dvdew, ybub, xdew, r.T,
+            r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.ierr, r.herr);
     }
   } else if (d == "HQ" || d == "EQ" || d == "SQ") {
     saturation_root(rq, r);
@@ -268,7 +268,7 @@ void ABFLSH(const std::string& code, double a, double b, const CompVec& z, int k
     to_molar(rq.c1, rq.a2), to_molar(rq.c2, rq.b2);
     if (rq.c1 == 'D') D = rq.a2;
     if (rq.c2 == 'D') D = rq.b2;
-    if (rq.c2 == 'Q' && rq.opt.kr == 0) rq.opt.kq = 2;
+    if (rq.c2 == 'Q' && rq.opt.kr == 0) rq.opt.kq = kQualityMass;
   }
   ierr = 0;
   herr.assign(kMessageLength, ' ');

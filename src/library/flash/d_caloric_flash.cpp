@@ -15,6 +15,7 @@
 #include "library/flash/mixture_calls.h"
 #include "library/flash/phase_stability.h"
 #include "library/flash/quality_codes.h"
+#include "library/flash/quality_flash.h"
 #include "library/flash/root_find.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
@@ -67,8 +68,8 @@ void single_phase(DbWork& w) {
 
 void two_phase(DbWork& w) {
   double tbub = w.T, tdew = w.T_high, pbub = w.P, pdew = w.P;
-  ABFL2(w.hab, w.D, w.b, *w.z, 1, 1, tbub, tdew, pbub, pdew, w.Dl_start, w.Dv_start, w.w1, w.w2, w.T, w.P, w.Dl,
-        w.Dv, w.x, w.y, w.q, w.ierr, w.herr);
+  ABFL2(w.hab, w.D, w.b, *w.z, kQualityMolar, kSatBoundsSupplied, tbub, tdew, pbub, pdew, w.Dl_start, w.Dv_start, w.w1,
+        w.w2, w.T, w.P, w.Dl, w.Dv, w.x, w.y, w.q, w.ierr, w.herr);
   if ((w.q < 0.0 || w.q > 1.0) && !StopsTheCall(w.ierr)) {
     ERRSET(kTwoPhaseNotConverged, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
   }

@@ -18,6 +18,7 @@
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/pressure_flash_range_store.h"
 #include "library/flash/quality_codes.h"
+#include "library/flash/quality_flash.h"
 #include "library/flash/root_find.h"
 #include "library/flash/saturation_at_pressure_store.h"
 #include "library/flash/single_phase_flash.h"
@@ -467,8 +468,8 @@ void mixture_two_phase(PbWork& w, double tbub, double tdew, double dlbub, double
   } else {
     double pbub = 0.0, pdew = 0.0, P = w.P;
     CompVec xdew = w.x;
-    ABFL2(w.code, w.P, w.b, *w.z, 1, 1, tbub, tdew, pbub, pdew, dlbub, dvdew, ybub, xdew, w.T, P, w.Dl, w.Dv, w.x,
-          w.y, w.q, w.ierr, w.herr);
+    ABFL2(w.code, w.P, w.b, *w.z, kQualityMolar, kSatBoundsSupplied, tbub, tdew, pbub, pdew, dlbub, dvdew, ybub, xdew,
+          w.T, P, w.Dl, w.Dv, w.x, w.y, w.q, w.ierr, w.herr);
   }
   range_check(w);
 }

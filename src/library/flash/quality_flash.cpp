@@ -51,13 +51,14 @@ void mixture(double& T, double& P, double q, const CompVec& z, int iFlag, int kq
   double tbub = 0.0, tdew = 0.0, pbub = 0.0, pdew = 0.0, dlbub = 0.0, dvdew = 0.0, t = T, p = P, q_out = 0.0;
   CompVec ybub{}, xdew{};
   const char* code = iFlag == kQualityGivenT ? "TQ" : "PQ";
-  ABFL2(code, a0, q, z, kq, 0, tbub, tdew, pbub, pdew, dlbub, dvdew, ybub, xdew, t, p, Dl, Dv, x, y, q_out, ierr, herr);
+  ABFL2(code, a0, q, z, kq, kSatBoundsComputed, tbub, tdew, pbub, pdew, dlbub, dvdew, ybub, xdew, t, p, Dl, Dv, x, y,
+        q_out, ierr, herr);
   if (iFlag == kQualityGivenT) P = p;
   else T = t;
 }
 
 double molar_quality(double q, int kq, const CompVec& x, const CompVec& y) {
-  if (kq != 2) return q;
+  if (kq != kQualityMass) return q;
   const double wl = WMOLMX(x), wv = WMOLMX(y);
   if (wl <= 0.0 || wv <= 0.0) return q;
   const double sum = q / wv + (1.0 - q) / wl;

@@ -10,8 +10,13 @@ namespace valmeko {
 inline constexpr int kQualityGivenT = 1;  // T and q given, P returned
 inline constexpr int kQualityGivenP = 2;  // P and q given, T returned
 
-// iFlag kQualityGivenT or kQualityGivenP. kq 2:
-// q is a mass quality. qmol: the molar quality of the result, 999 after a failure.
+// The basis kq of a given quality (AQFLSH, PQFLSH, TQFLSH, ABFL2 and its
+// wrappers, SATPRX). Any value other than kQualityMass is read as molar.
+inline constexpr int kQualityMolar = 1;  // q: moles of vapour per mole of the whole
+inline constexpr int kQualityMass = 2;   // q: mass of vapour per mass of the whole
+
+// iFlag kQualityGivenT or kQualityGivenP. kq kQualityMass: q is a mass
+// quality. qmol: the molar quality of the result, 999 after a failure.
 // Errors (names of services/message_numbers.h):
 // - a refused argument: kNoFluidSetUp, kInputNotFinite, kInputNotPositive (T
 //   or P <= 0), kCompositionSumNotOne, kNegativeMoleFraction;

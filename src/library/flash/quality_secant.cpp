@@ -15,7 +15,7 @@ QualityState StateAtQuality(double P, double q, const CompVec& z) {
   r.q = q;
   double cv = 0.0, cp = 0.0, sound = 0.0;
   std::string herr;
-  PQFLSH(P, q, z, 1, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, cv, cp, sound, r.ierr, herr);
+  PQFLSH(P, q, z, kQualityMolar, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, cv, cp, sound, r.ierr, herr);
   return r;
 }
 

@@ -16,6 +16,7 @@
 #include "library/flash/iteration_history.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_codes.h"
+#include "library/flash/quality_flash.h"
 #include "library/flash/root_find.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
@@ -311,8 +312,8 @@ void two_phase(TbWork& w) {
     return;
   }
   double tbub = w.T, tdew = w.T, t = w.T, dlbub = w.Dl, dvdew = w.Dv;
-  ABFL2(w.hab, w.T, w.b, *w.z, 1, 1, tbub, tdew, w.Pbub, w.Pdew, dlbub, dvdew, w.ybub, w.xdew, t, w.P, w.Dl, w.Dv,
-        w.x, w.y, w.q, w.ierr, w.herr);
+  ABFL2(w.hab, w.T, w.b, *w.z, kQualityMolar, kSatBoundsSupplied, tbub, tdew, w.Pbub, w.Pdew, dlbub, dvdew, w.ybub,
+        w.xdew, t, w.P, w.Dl, w.Dv, w.x, w.y, w.q, w.ierr, w.herr);
   // Next to the bubble line (and across the narrow span of a near-azeotrope)
   // the split's vapour fraction, and with it the bulk density, follows P too
   // steeply for the iteration on P: the state is finished on its density.

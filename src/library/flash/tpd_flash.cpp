@@ -17,6 +17,7 @@
 #include "library/flash/phase_stability.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_codes.h"
+#include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
@@ -62,7 +63,7 @@ struct TpdWork {
   double Tc = 0.0, Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
   double Tb = 0.0, Pb = 0.0, Td = 0.0, Pd = 0.0, Dinc = 0.0;
   CompVec ybub{}, xdew{}, xbub{};
-  int ksat = 1;
+  int ksat = kSatBoundsSupplied;
   double tol = 0.0;
   bool near_critical = false;
   int dew_code = 0, bubble_code = 0, split_code = 0, check_code = 0;
@@ -108,7 +109,7 @@ Go start_temperature_density(TpdWork& w) {
   // CHECKSTATE errors past the ancillary-density one say "two-phase".
   if (w.check_code > kBetweenAncillaryDensities) {
     if (w.icomp == 0 && w.D < 2.0 * w.Dmax) {
-      if (!w.splines) w.ksat = 0;
+      if (!w.splines) w.ksat = kSatBoundsComputed;
       w.ierr = 0, w.q = 0.5;
       w.Dl = w.Dv = 0.0;
       w.unbounded_split = true;
@@ -335,11 +336,11 @@ bool unstable_single(TpdWork& w) {
 // The general two-phase flash of a mixture from the start densities in Dl, Dv.
 Go split(TpdWork& w) {
   w.split_tried = true;
-  if (StopsTheCall(w.dew_code) || StopsTheCall(w.bubble_code)) w.ksat = 0;
+  if (StopsTheCall(w.dew_code) || StopsTheCall(w.bubble_code)) w.ksat = kSatBoundsComputed;
   double dl_start = w.Dl, dv_start = w.Dv, T = w.T, P = w.P;
   const double given = w.mode == kGivenTD ? w.T : w.P;
-  ABFL2(w.code, given, w.D, w.z, 1, w.ksat, w.Tb, w.Td, w.Pb, w.Pd, dl_start, dv_start, w.ybub, w.xdew, T, P, w.Dl,
-        w.Dv, w.x, w.y, w.q, w.split_code, w.herr);
+  ABFL2(w.code, given, w.D, w.z, kQualityMolar, w.ksat, w.Tb, w.Td, w.Pb, w.Pd, dl_start, dv_start, w.ybub, w.xdew, T,
+        P, w.Dl, w.Dv, w.x, w.y, w.q, w.split_code, w.herr);
   w.ierr = w.split_code;
   // A split started on the stability test alone that fails is decided again
   // by the bubble and dew points: a compressed liquid or a vapour is single
@@ -347,7 +348,7 @@ Go split(TpdWork& w) {
   // ideal-gas start.
   if (StopsTheCall(w.split_code) && w.unbounded_split) {
     w.unbounded_split = false;
-    w.ksat = 1, w.ierr = 0, w.q = kQualitySupercritical;
+    w.ksat = kSatBoundsSupplied, w.ierr = 0, w.q = kQualitySupercritical;
     return Go::kSaturationBounds;
   }
   // A split tried on the stability test for a density beyond the bubble or

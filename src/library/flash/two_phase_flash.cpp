@@ -15,6 +15,7 @@
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/quality_codes.h"
+#include "library/flash/quality_flash.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/flash/two_phase_iteration.h"
@@ -134,7 +135,7 @@ Go initial_quality(Ab2& a, const Bounds& b, State& s, double& rb, double& rd) {
     rb = 1.0 - s.T / b.tbub, rd = 1.0 - s.T / b.tdew;
     if (std::abs(b.tdew - b.tbub) > 1.0) s.q = (s.T - b.tbub) / (b.tdew - b.tbub);
   } else if (a.c2 == 'Q') {
-    const double qm = a.kq == 2 ? mass_quality(a.b2, b.xdew, b.ybub) : a.b2;
+    const double qm = a.kq == kQualityMass ? mass_quality(a.b2, b.xdew, b.ybub) : a.b2;
     rb = qm, rd = qm - 1.0;
   } else {
     // Given the density, the bounds are the two phases of one saturated
@@ -175,7 +176,8 @@ void no_convergence(Ab2& a, const Bounds& b, State& s, double P0, double T0) {
 enum class SetUp { kContinue, kDone, kQuietReturn };
 
 // Phase compositions, reference point, temperature limit and a reset
-// history; unless ksat is 1 the saturation bounds at the first property;
+// history; unless they are supplied (ksat) the saturation bounds at the
+// first property;
 // then the start densities of the phases.
 SetUp set_up(Ab2& a, Bounds& b, State& s, int ksat) {
   XYINIT(a.icomp, *a.z, s.x, s.y);
@@ -190,7 +192,7 @@ SetUp set_up(Ab2& a, Bounds& b, State& s, int ksat) {
   double x0 = 0.0;
   ITERPRED(iterpred::kReset, iterpred::kKeepPositive, iterpred::kStallLoose, a.it.xh, a.it.fh, x0, 0, a.it.count,
            a.it.haveNeg, a.it.havePos);
-  if (ksat != 1) {
+  if (ksat != kSatBoundsSupplied) {
     if (!saturation_bounds(a, b, s)) return SetUp::kDone;
     if (s.ierr == kFailedWithoutMessage && a.ncode == "DP" && a.b2 > s.P) return SetUp::kQuietReturn;
   }

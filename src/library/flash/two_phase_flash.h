@@ -7,10 +7,15 @@
 
 namespace valmeko {
 
+// ABFL2's ksat: where the saturation bounds tbub..xdew come from. Any value
+// other than kSatBoundsSupplied is read as kSatBoundsComputed.
+inline constexpr int kSatBoundsComputed = 0;  // ABFL2 finds them and returns them there
+inline constexpr int kSatBoundsSupplied = 1;  // the caller's values are used as they are
+
 // Two-phase state from the values a, b of the letters of code ("TP", "TD",
 // "TH", "TS", "TE", "TQ", "PH", "PS", "PE", "PQ", "DP", "DH", "DS", "DE",
-// "DQ", or the reversed orders). kq 2: a given quality is a mass quality.
-// ksat 1: the saturation bounds tbub..xdew are supplied; otherwise they are
+// "DQ", or the reversed orders). kq (quality_flash.h): the basis of a given
+// quality; ksat: whether the saturation bounds tbub..xdew are supplied or
 // computed and returned there. Errors (names of services/message_numbers.h):
 // - kInvalidInput: a code with a letter outside "TPDEHSQ" (GETINPUTS);
 // - "TP" and "TD" are TPFL2 and TDFL2, with their errors;

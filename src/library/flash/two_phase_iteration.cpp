@@ -6,6 +6,7 @@
 
 #include "library/flash/mixture_calls.h"
 #include "library/flash/phase_split.h"
+#include "library/flash/quality_flash.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/flash/two_phase_balance.h"
@@ -54,7 +55,7 @@ void flash_at(const Ab2& a, State& s) {
 
 double residual(const Ab2& a, const State& s) {
   if (a.c2 == 'P') return 1.0 - s.P / a.b2;
-  if (a.c2 == 'Q') return a.b2 - (a.kq == 2 ? mass_quality(s.q, s.x, s.y) : s.q);
+  if (a.c2 == 'Q') return a.b2 - (a.kq == kQualityMass ? mass_quality(s.q, s.x, s.y) : s.q);
   return (a.b2 - (1.0 - s.q) * hsep(a, s.T, s.Dl, s.x) - s.q * hsep(a, s.T, s.Dv, s.y)) / a.scale;
 }
 

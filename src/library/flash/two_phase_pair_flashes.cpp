@@ -4,6 +4,7 @@
 #include <string>
 
 #include "library/flash/density_first_bounds.h"
+#include "library/flash/quality_flash.h"
 #include "library/flash/two_phase_flash.h"
 
 namespace valmeko {
@@ -30,8 +31,8 @@ void temperature_first(const char* code, double T, double b, const CompVec& z, i
 void density_first(const char* code, double D, double b, const CompVec& z, int kq, double& T, double& P, double& Dl,
                    double& Dv, CompVec& x, CompVec& y, double& q, int& ierr, std::string& herr) {
   DensityFirstBounds& bounds = DENSITYBOUNDS;
-  ABFL2(code, D, b, z, kq, 0, bounds.tbub, bounds.tdew, bounds.pbub, bounds.pdew, bounds.Dlbub, bounds.Dvdew,
-        bounds.ybub, bounds.xdew, T, P, Dl, Dv, x, y, q, ierr, herr);
+  ABFL2(code, D, b, z, kq, kSatBoundsComputed, bounds.tbub, bounds.tdew, bounds.pbub, bounds.pdew, bounds.Dlbub,
+        bounds.Dvdew, bounds.ybub, bounds.xdew, T, P, Dl, Dv, x, y, q, ierr, herr);
 }
 
 }  // namespace
@@ -40,23 +41,26 @@ void DPFL2(double P, double D, const CompVec& z, int ksat, double& tbub, double&
            double& Dvdew, CompVec& ybub, CompVec& xdew, double& T, double& Dl, double& Dv, CompVec& x, CompVec& y,
            double& q, int& ierr, std::string& herr) {
   double pbub = 0.0, pdew = 0.0, p = P;
-  ABFL2("DP", D, P, z, 1, ksat, tbub, tdew, pbub, pdew, Dlbub, Dvdew, ybub, xdew, T, p, Dl, Dv, x, y, q, ierr,
-        herr);
+  ABFL2("DP", D, P, z, kQualityMolar, ksat, tbub, tdew, pbub, pdew, Dlbub, Dvdew, ybub, xdew, T, p, Dl, Dv, x, y, q,
+        ierr, herr);
 }
 void PHFL2(double P, double h, const CompVec& z, int ksat, double& tbub, double& tdew, double& Dlbub,
            double& Dvdew, CompVec& ybub, CompVec& xdew, double& T, double& Dl, double& Dv, CompVec& x, CompVec& y,
            double& q, int& ierr, std::string& herr) {
-  pressure_first("PH", P, h, z, 1, ksat, tbub, tdew, Dlbub, Dvdew, ybub, xdew, T, Dl, Dv, x, y, q, ierr, herr);
+  pressure_first("PH", P, h, z, kQualityMolar, ksat, tbub, tdew, Dlbub, Dvdew, ybub, xdew, T, Dl, Dv, x, y, q, ierr,
+                 herr);
 }
 void PSFL2(double P, double s, const CompVec& z, int ksat, double& tbub, double& tdew, double& Dlbub,
            double& Dvdew, CompVec& ybub, CompVec& xdew, double& T, double& Dl, double& Dv, CompVec& x, CompVec& y,
            double& q, int& ierr, std::string& herr) {
-  pressure_first("PS", P, s, z, 1, ksat, tbub, tdew, Dlbub, Dvdew, ybub, xdew, T, Dl, Dv, x, y, q, ierr, herr);
+  pressure_first("PS", P, s, z, kQualityMolar, ksat, tbub, tdew, Dlbub, Dvdew, ybub, xdew, T, Dl, Dv, x, y, q, ierr,
+                 herr);
 }
 void PEFL2(double P, double e, const CompVec& z, int ksat, double& tbub, double& tdew, double& Dlbub,
            double& Dvdew, CompVec& ybub, CompVec& xdew, double& T, double& Dl, double& Dv, CompVec& x, CompVec& y,
            double& q, int& ierr, std::string& herr) {
-  pressure_first("PE", P, e, z, 1, ksat, tbub, tdew, Dlbub, Dvdew, ybub, xdew, T, Dl, Dv, x, y, q, ierr, herr);
+  pressure_first("PE", P, e, z, kQualityMolar, ksat, tbub, tdew, Dlbub, Dvdew, ybub, xdew, T, Dl, Dv, x, y, q, ierr,
+                 herr);
 }
 void PQFL2(double P, double q, const CompVec& z, int kq, int ksat, double& tbub, double& tdew, double& Dlbub,
            double& Dvdew, CompVec& ybub, CompVec& xdew, double& T, double& Dl, double& Dv, CompVec& x, CompVec& y,
@@ -67,17 +71,20 @@ void PQFL2(double P, double q, const CompVec& z, int kq, int ksat, double& tbub,
 void THFL2(double T, double h, const CompVec& z, int ksat, double& pbub, double& pdew, double& Dlbub,
            double& Dvdew, CompVec& ybub, CompVec& xdew, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y,
            double& q, int& ierr, std::string& herr) {
-  temperature_first("TH", T, h, z, 1, ksat, pbub, pdew, Dlbub, Dvdew, ybub, xdew, P, Dl, Dv, x, y, q, ierr, herr);
+  temperature_first("TH", T, h, z, kQualityMolar, ksat, pbub, pdew, Dlbub, Dvdew, ybub, xdew, P, Dl, Dv, x, y, q, ierr,
+                    herr);
 }
 void TSFL2(double T, double s, const CompVec& z, int ksat, double& pbub, double& pdew, double& Dlbub,
            double& Dvdew, CompVec& ybub, CompVec& xdew, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y,
            double& q, int& ierr, std::string& herr) {
-  temperature_first("TS", T, s, z, 1, ksat, pbub, pdew, Dlbub, Dvdew, ybub, xdew, P, Dl, Dv, x, y, q, ierr, herr);
+  temperature_first("TS", T, s, z, kQualityMolar, ksat, pbub, pdew, Dlbub, Dvdew, ybub, xdew, P, Dl, Dv, x, y, q, ierr,
+                    herr);
 }
 void TEFL2(double T, double e, const CompVec& z, int ksat, double& pbub, double& pdew, double& Dlbub,
            double& Dvdew, CompVec& ybub, CompVec& xdew, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y,
            double& q, int& ierr, std::string& herr) {
-  temperature_first("TE", T, e, z, 1, ksat, pbub, pdew, Dlbub, Dvdew, ybub, xdew, P, Dl, Dv, x, y, q, ierr, herr);
+  temperature_first("TE", T, e, z, kQualityMolar, ksat, pbub, pdew, Dlbub, Dvdew, ybub, xdew, P, Dl, Dv, x, y, q, ierr,
+                    herr);
 }
 void TQFL2(double T, double q, const CompVec& z, int kq, int ksat, double& pbub, double& pdew, double& Dlbub,
            double& Dvdew, CompVec& ybub, CompVec& xdew, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y,
@@ -88,15 +95,15 @@ void TQFL2(double T, double q, const CompVec& z, int kq, int ksat, double& pbub,
 }
 void DHFL2(double D, double h, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
            CompVec& y, double& q, int& ierr, std::string& herr) {
-  density_first("DH", D, h, z, 1, T, P, Dl, Dv, x, y, q, ierr, herr);
+  density_first("DH", D, h, z, kQualityMolar, T, P, Dl, Dv, x, y, q, ierr, herr);
 }
 void DSFL2(double D, double s, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
            CompVec& y, double& q, int& ierr, std::string& herr) {
-  density_first("DS", D, s, z, 1, T, P, Dl, Dv, x, y, q, ierr, herr);
+  density_first("DS", D, s, z, kQualityMolar, T, P, Dl, Dv, x, y, q, ierr, herr);
 }
 void DEFL2(double D, double e, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
            CompVec& y, double& q, int& ierr, std::string& herr) {
-  density_first("DE", D, e, z, 1, T, P, Dl, Dv, x, y, q, ierr, herr);
+  density_first("DE", D, e, z, kQualityMolar, T, P, Dl, Dv, x, y, q, ierr, herr);
 }
 void DQFL2(double D, double q, const CompVec& z, int kq, double& T, double& P, double& Dl, double& Dv, CompVec& x,
            CompVec& y, int& ierr, std::string& herr) {

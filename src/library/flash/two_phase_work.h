@@ -8,6 +8,7 @@
 #include <string>
 
 #include "library/flash/iteration_history.h"
+#include "library/flash/quality_flash.h"
 #include "library/flash/tie_line_kvalues.h"
 #include "library/flash/two_phase_isobar_store.h"
 #include "library/setup/compositions.h"
@@ -61,7 +62,7 @@ struct Ab2 {
   int ia = 0, ib = 0;
   double a2 = 0.0, b2 = 0.0, Dg = 0.0;
   const CompVec* z = nullptr;
-  int kq = 1;
+  int kq = kQualityMolar;
   int icomp = 0;
   double Tcs = 0.0, Pcs = 0.0, Dcs = 0.0, Tmin = 0.0;
   double tol = 1e-8, scale = 1.0;

@@ -85,7 +85,8 @@ void BBLPTH(double P, CompVec& X, CompVec& Y, double& T, double& H, double& VL, 
   double D = 0.0, Dl = 0.0, Dv = 0.0, e = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
   int ierr = 0;
   std::string herr;
-  valmeko::PQFLSH(P, LBUB ? 0.0 : 1.0, c_given, 1, T, D, Dl, Dv, xl, yv, e, H, s, cv, cp, w, ierr, herr);
+  valmeko::PQFLSH(P, LBUB ? 0.0 : 1.0, c_given, valmeko::kQualityMolar, T, D, Dl, Dv, xl, yv, e, H, s, cv, cp, w, ierr,
+                  herr);
   note_library_error("BBLPTH", ierr, herr);
   VL = 1.0 / Dl;
   VV = 1.0 / Dv;

@@ -168,7 +168,7 @@ TEST_F(AbFlashR410A, TwoPhaseOnlyAndMassQuality) {
   EXPECT_NEAR(split.D, tq.D, 1e-5 * tq.D);
 
   State tq_mass;
-  TQFLSH(280.0, 0.4, z, 2, tq_mass.P, tq_mass.D, tq_mass.Dl, tq_mass.Dv, tq_mass.x, tq_mass.y, tq_mass.e,
+  TQFLSH(280.0, 0.4, z, kQualityMass, tq_mass.P, tq_mass.D, tq_mass.Dl, tq_mass.Dv, tq_mass.x, tq_mass.y, tq_mass.e,
          tq_mass.h, tq_mass.s, tq_mass.Cv, tq_mass.Cp, tq_mass.w, tq_mass.ierr, tq_mass.herr);
   ASSERT_EQ(tq_mass.ierr, 0) << tq_mass.herr;
   const State mass = Ab("QT", 0.4, 280.0, z, 1);

@@ -165,7 +165,8 @@ TEST(ArgumentChecks, PureFluidRoutinesRefuseImpossibleValues) {
        kInputNotFinite, "Input value of s is not a finite number."},
       {"TQFLSH", "TQFLSH q = NaN",
        [](const CompVec& z, Out& o) {
-         TQFLSH(280.0, kNaN, z, 1, o.P, o.D, o.Dl, o.Dv, o.x, o.y, o.e, o.h, o.s, o.Cv, o.Cp, o.w, o.ierr, o.herr);
+         TQFLSH(280.0, kNaN, z, kQualityMolar, o.P, o.D, o.Dl, o.Dv, o.x, o.y, o.e, o.h, o.s, o.Cv, o.Cp, o.w, o.ierr,
+                o.herr);
        },
        kInputNotFinite, "Input value of q is not a finite number."},
       {"TPDFLSH", "TDFLSH D = NaN",

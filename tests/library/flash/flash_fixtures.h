@@ -45,7 +45,7 @@ inline State TpFlash(double T, double P, const CompVec& z) {
 inline State TqFlash(double T, double q, const CompVec& z) {
   State r;
   r.T = T, r.q = q;
-  TQFLSH(T, q, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  TQFLSH(T, q, z, kQualityMolar, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   return r;
 }
 
@@ -80,7 +80,7 @@ inline State PdFlash(double P, double D, const CompVec& z) {
 inline State PqFlash(double P, double q, const CompVec& z) {
   State r;
   r.P = P, r.q = q;
-  PQFLSH(P, q, z, 1, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  PQFLSH(P, q, z, kQualityMolar, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   return r;
 }
 

@@ -69,7 +69,7 @@ Bulk PsFlash(double P, double s) {
 Bulk PqFlash(double P, double q) {
   Bulk r;
   r.q = q;
-  PQFLSH(P, q, PureComposition(), 1, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr,
+  PQFLSH(P, q, PureComposition(), kQualityMolar, r.T, r.D, r.Dl, r.Dv, r.x, r.y, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr,
          r.herr);
   ExpectGuardsDown();
   return r;

@@ -101,7 +101,7 @@ TEST_F(MixtureFlashTest, QualityStatesAcrossTheDomeRoundTripThroughEnthalpy) {
         CompVec x{}, y{};
         int ierr = 0;
         std::string herr;
-        PQFLSH(P, q, z, 1, st.T, st.D, st.Dl, st.Dv, x, y, e, st.h, s, Cv, Cp, w, ierr, herr);
+        PQFLSH(P, q, z, kQualityMolar, st.T, st.D, st.Dl, st.Dv, x, y, e, st.h, s, Cv, Cp, w, ierr, herr);
         expect_switches_at_rest(where);
         ASSERT_EQ(ierr, 0) << where << ": " << herr;
         if (!states.empty()) {
@@ -141,7 +141,7 @@ TEST_F(MixtureFlashTest, PhasesAtTheBubblePointEnthalpyAreInEquilibrium) {
       CompVec x{}, y{};
       int ierr = 0;
       std::string herr;
-      PQFLSH(P, 0.0, z, 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+      PQFLSH(P, 0.0, z, kQualityMolar, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
       ASSERT_EQ(ierr, 0) << where << ": " << herr;
       PHFLSH(P, h, z, T, D, Dl, Dv, x, y, q, e, s, Cv, Cp, w, ierr, herr);
       ASSERT_LE(ierr, 0) << where << ": " << herr;
@@ -206,7 +206,7 @@ TEST_F(MixtureFlashTest, LiquidsBelowTheBubblePointRoundTripThroughEnthalpyAndEn
       CompVec x{}, y{};
       int ierr = 0;
       std::string herr;
-      PQFLSH(P, 0.0, z, 1, Tb, Db, Dl, Dv, x, y, e, hb, sb, Cv, Cp, w, ierr, herr);
+      PQFLSH(P, 0.0, z, kQualityMolar, Tb, Db, Dl, Dv, x, y, e, hb, sb, Cv, Cp, w, ierr, herr);
       const std::string at = std::string(blend.name) + " P " + std::to_string(P);
       ASSERT_EQ(ierr, 0) << at << ": " << herr;
       for (double subcooling : {0.0, 1e-3, 1.0, 40.0}) {

@@ -154,13 +154,15 @@ const std::vector<Call>& Calls() {
       {"TQFLSH", 300.0,
        [](const CompVec& z, double a, Out& o) {
          auto& v = o.v;
-         TQFLSH(a, 0.5, z, 1, v[0], v[1], v[2], v[3], o.x, o.y, v[4], v[5], v[6], v[7], v[8], v[9], o.ierr, o.herr);
+         TQFLSH(a, 0.5, z, kQualityMolar, v[0], v[1], v[2], v[3], o.x, o.y, v[4], v[5], v[6], v[7], v[8], v[9], o.ierr,
+                o.herr);
          o.xy = true, o.n = 10;
        }},
       {"PQFLSH", 2000.0,
        [](const CompVec& z, double a, Out& o) {
          auto& v = o.v;
-         PQFLSH(a, 0.5, z, 1, v[0], v[1], v[2], v[3], o.x, o.y, v[4], v[5], v[6], v[7], v[8], v[9], o.ierr, o.herr);
+         PQFLSH(a, 0.5, z, kQualityMolar, v[0], v[1], v[2], v[3], o.x, o.y, v[4], v[5], v[6], v[7], v[8], v[9], o.ierr,
+                o.herr);
          o.xy = true, o.n = 10;
        }},
       {"ABFLSH", 300.0,

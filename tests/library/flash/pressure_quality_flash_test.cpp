@@ -41,67 +41,68 @@ class QualityFlashR134a : public ::testing::Test {
 TEST_F(QualityFlashR134a, PseudoPureTwoPhaseFailureIsPassedOn) {
   LIBFLAGS.ppfflag[1] = 1;
   const double p = 0.5 * FLDCONST.pcrit[1];
-  PQFLSH(p, 0.1, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  PQFLSH(p, 0.1, PureComposition(), kQualityMolar, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
   EXPECT_EQ(ierr, kIterationNotConverged);
   EXPECT_NE(herr.find("[QITER2 error 151] Iteration failed to converge."), std::string::npos) << herr;
-  PQFLSH(p, 0.9, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  PQFLSH(p, 0.9, PureComposition(), kQualityMolar, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
   EXPECT_LE(ierr, 0) << herr;
   LIBFLAGS.ppfflag[1] = 0;
 }
 
 TEST_F(QualityFlashR134a, InputErrors) {
   // Zero pressure is refused as an input, not as one above the critical pressure.
-  PQFLSH(0.0, 0.5, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  PQFLSH(0.0, 0.5, PureComposition(), kQualityMolar, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
   EXPECT_EQ(ierr, kInputNotPositive);
   EXPECT_NE(herr.find("[PQFLSH error 143]"), std::string::npos) << herr;
-  PQFLSH(6000.0, 0.5, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  PQFLSH(6000.0, 0.5, PureComposition(), kQualityMolar, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
   EXPECT_EQ(ierr, kPressureAboveCritical);
   EXPECT_NE(herr.find("[PQFLSH error 141]"), std::string::npos) << herr;
-  TQFLSH(500.0, 0.5, PureComposition(), 1, P, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  TQFLSH(500.0, 0.5, PureComposition(), kQualityMolar, P, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
   EXPECT_EQ(ierr, kTemperatureAboveCritical);
   EXPECT_EQ(P, 0.0);
-  PQFLSH(1000.0, 1.2, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  PQFLSH(1000.0, 1.2, PureComposition(), kQualityMolar, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
   EXPECT_EQ(ierr, kQualityOutOfRange);
   EXPECT_NE(herr.find("[PQFLSH error 19]"), std::string::npos) << herr;
   T = 300.0;
-  AQFLSH(T, P, 0.5, PureComposition(), kQualityGivenP + 1, 1, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol, ierr, herr);
+  AQFLSH(T, P, 0.5, PureComposition(), kQualityGivenP + 1, kQualityMolar, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol,
+         ierr, herr);
   EXPECT_EQ(ierr, kWrongInputValue);
   EXPECT_EQ(qmol, 999.0);
   EXPECT_GT(Cp, 0.0);  // a property set at the given T and zero density
 }
 
 TEST_F(QualityFlashR134a, TemperatureAndPressureQualityFlashesAgree) {
-  PQFLSH(1000.0, 0.3, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  PQFLSH(1000.0, 0.3, PureComposition(), kQualityMolar, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   const double t_sat = T, h_mid = h;
-  TQFLSH(t_sat, 0.3, PureComposition(), 1, P, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  TQFLSH(t_sat, 0.3, PureComposition(), kQualityMolar, P, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   EXPECT_NEAR(P, 1000.0, 1e-6);
   EXPECT_NEAR(h, h_mid, 1e-6);
   // A mass quality of a pure fluid is its molar quality.
-  PQFLSH(1000.0, 0.3, PureComposition(), 2, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  PQFLSH(1000.0, 0.3, PureComposition(), kQualityMass, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
   EXPECT_NEAR(h, h_mid, 1e-6);
 }
 
 // A pure fluid's enthalpy above the saturated vapour is not turned into a
 // quality inside the dome: the saturated vapour comes back with a warning.
 TEST_F(QualityFlashR134a, TwoPhaseFlashClampsAnEnthalpyOutsideTheDome) {
-  PQFLSH(1000.0, 1.0, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  PQFLSH(1000.0, 1.0, PureComposition(), kQualityMolar, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
   ASSERT_EQ(ierr, 0);
   const double hv = h, t_sat = T;
-  PQFLSH(1000.0, 0.0, PureComposition(), 1, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+  PQFLSH(1000.0, 0.0, PureComposition(), kQualityMolar, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
   const double hl = h;
   double tbub = 0, tdew = 0, dlbub = 0, dvdew = 0, q = 0;
   CompVec ybub{}, xdew{};
   P = 1000.0;
-  PHFL2(1000.0, hv + 0.3 * (hv - hl), PureComposition(), 0, tbub, tdew, dlbub, dvdew, ybub, xdew, T, Dl, Dv, x, y,
-        q, ierr, herr);
+  PHFL2(1000.0, hv + 0.3 * (hv - hl), PureComposition(), kSatBoundsComputed, tbub, tdew, dlbub, dvdew, ybub, xdew, T,
+        Dl, Dv, x, y, q, ierr, herr);
   EXPECT_EQ(ierr, -kInputOutsideLimits);
   EXPECT_EQ(q, 1.0);
   EXPECT_NEAR(T, t_sat, 1e-9);
   EXPECT_NE(herr.find("[PHFL2 warning -17]"), std::string::npos) << herr;
-  PHFL2(1000.0, hl + 0.4 * (hv - hl), PureComposition(), 0, tbub, tdew, dlbub, dvdew, ybub, xdew, T, Dl, Dv, x, y,
-        q, ierr, herr);
+  PHFL2(1000.0, hl + 0.4 * (hv - hl), PureComposition(), kSatBoundsComputed, tbub, tdew, dlbub, dvdew, ybub, xdew, T,
+        Dl, Dv, x, y, q, ierr, herr);
   EXPECT_EQ(ierr, 0);
   EXPECT_NEAR(q, 0.4, 1e-9);
 }

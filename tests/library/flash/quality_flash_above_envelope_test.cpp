@@ -22,7 +22,7 @@ PqResult Pq(const CompVec& z, double p, double q) {
   PqResult r;
   double d = 0.0, dl = 0.0, dv = 0.0, e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
   CompVec x{}, y{};
-  PQFLSH(p, q, z, 1, r.t, d, dl, dv, x, y, e, h, s, cv, cp, w, r.ierr, r.herr);
+  PQFLSH(p, q, z, kQualityMolar, r.t, d, dl, dv, x, y, e, h, s, cv, cp, w, r.ierr, r.herr);
   return r;
 }
 

@@ -179,7 +179,7 @@ TEST_F(BlendSplits, SplitKeptByTheSaturationNewtonIterationIsAnEquilibrium) {
     const CompVec z = flash_test::LoadMixtureFile(c.blend);
     const std::string where = std::string(c.blend) + " P " + std::to_string(c.P);
     State b;
-    PQFLSH(c.P, c.q, z, 1, b.T, b.D, b.Dl, b.Dv, b.x, b.y, b.e, b.h, b.s, b.Cv, b.Cp, b.w, b.ierr, b.herr);
+    PQFLSH(c.P, c.q, z, kQualityMolar, b.T, b.D, b.Dl, b.Dv, b.x, b.y, b.e, b.h, b.s, b.Cv, b.Cp, b.w, b.ierr, b.herr);
     ASSERT_EQ(b.ierr, 0) << where << ": " << b.herr;
     const double T = b.T + 0.01;
     const State r = flash_test::TpFlash(T, c.P, z);
@@ -225,7 +225,7 @@ TEST_F(BlendSplits, SplitsAcrossTheGlideComeWithTheirOwnRootsAndFugacities) {
     const CompVec z = flash_test::LoadMixtureFile(c.blend);
     for (const double q : {0.1, 0.5, 0.9}) {
       State b;
-      PQFLSH(c.P, q, z, 1, b.T, b.D, b.Dl, b.Dv, b.x, b.y, b.e, b.h, b.s, b.Cv, b.Cp, b.w, b.ierr, b.herr);
+      PQFLSH(c.P, q, z, kQualityMolar, b.T, b.D, b.Dl, b.Dv, b.x, b.y, b.e, b.h, b.s, b.Cv, b.Cp, b.w, b.ierr, b.herr);
       ASSERT_EQ(b.ierr, 0) << c.blend << " P " << c.P << " q " << q << ": " << b.herr;
       for (const double dT : {0.001, 0.004}) {
         const double T = b.T + dT;
@@ -319,8 +319,8 @@ TEST_F(BlendSplits, DewPointsBelowATriplePointHaveAStableVapour) {
     EXPECT_GT(lowest_liquid_distance(c.T, dew.P, z, nc, nc == 2 ? 1000 : 100), -1e-9) << where;
     // The dew point at that pressure is the same point.
     State back;
-    PQFLSH(dew.P, 1.0, z, 1, back.T, back.D, back.Dl, back.Dv, back.x, back.y, back.e, back.h, back.s, back.Cv,
-           back.Cp, back.w, back.ierr, back.herr);
+    PQFLSH(dew.P, 1.0, z, kQualityMolar, back.T, back.D, back.Dl, back.Dv, back.x, back.y, back.e, back.h, back.s,
+           back.Cv, back.Cp, back.w, back.ierr, back.herr);
     ASSERT_EQ(back.ierr, 0) << where << ": " << back.herr;
     EXPECT_NEAR(back.T, c.T, 1e-6) << where;
   }

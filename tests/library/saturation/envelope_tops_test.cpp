@@ -127,7 +127,7 @@ TEST_F(EnvelopeTop, R407cDewPointAboveTheTopIsRefusedWithTheTop) {
     CompVec x{}, y{};
     int ierr = 0;
     std::string herr;
-    PQFLSH(5100.0, q, z, 0, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
+    PQFLSH(5100.0, q, z, kQualityMolar, T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, ierr, herr);
     EXPECT_EQ(ierr, kPressureAboveCritical) << "q = " << q << ": " << herr;
   }
 }
@@ -145,7 +145,7 @@ TEST_F(EnvelopeTop, R407cDewPointPastTheTurnOfTheDewLineDoesNotDependOnEarlierDe
     BlendPoint r;
     r.P = P;
     double D = 0, e = 0, h = 0, s = 0, Cv = 0, Cp = 0, w = 0;
-    PQFLSH(P, 1.0, z, 0, r.T, D, r.Dl, r.Dv, r.x, r.y, e, h, s, Cv, Cp, w, r.ierr, r.herr);
+    PQFLSH(P, 1.0, z, kQualityMolar, r.T, D, r.Dl, r.Dv, r.x, r.y, e, h, s, Cv, Cp, w, r.ierr, r.herr);
     return r;
   };
   constexpr double kAsked = 4637.5138;  // kPa

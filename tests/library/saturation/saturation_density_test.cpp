@@ -232,23 +232,24 @@ TEST(SaturationDensityTest, BlendDensitiesNextToTheTopOfTheEnvelopeComeBack) {
   };
   for (const Top& top : tops) {
     const CompVec z = setup_test::LoadProjectBlend(top.blend);
-    for (const int kq : {kPhaseLiquid, kPhaseVapour}) {
+    for (const int kph : {kPhaseLiquid, kPhaseVapour}) {
       for (const double below : {1e-4, 1e-5, 1e-6}) {
-        const double t = (kq == kPhaseLiquid ? top.t_bubble : top.t_dew) * (1.0 - below);
-        const std::string where = std::string(top.blend.name) + (kq == kPhaseLiquid ? " bubble " : " dew ") +
+        const double t = (kph == kPhaseLiquid ? top.t_bubble : top.t_dew) * (1.0 - below);
+        const std::string where = std::string(top.blend.name) + (kph == kPhaseLiquid ? " bubble " : " dew ") +
                                   std::to_string(below);
         double p = 0.0, d = 0.0, dl = 0.0, dv = 0.0, e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
         CompVec x{}, y{};
         int ierr = 0;
         std::string herr;
-        TQFLSH(t, kq == kPhaseLiquid ? 0.0 : 1.0, z, 1, p, d, dl, dv, x, y, e, h, s, cv, cp, w, ierr, herr);
+        TQFLSH(t, kph == kPhaseLiquid ? 0.0 : 1.0, z, kQualityMolar, p, d, dl, dv, x, y, e, h, s, cv, cp, w, ierr,
+               herr);
         ASSERT_EQ(ierr, 0) << where << ": " << herr;
-        const double dsat = kq == kPhaseLiquid ? dl : dv;
+        const double dsat = kph == kPhaseLiquid ? dl : dv;
         int kr = 0;
         double ts = 0.0, ps = 0.0, dls = 0.0, dvs = 0.0;
         SATD(dsat, z, kPhaseNotGiven, kr, ts, ps, dls, dvs, x, y, ierr, herr);
         ASSERT_EQ(ierr, 0) << where << ": " << herr;
-        EXPECT_EQ(kr, kq) << where;
+        EXPECT_EQ(kr, kph) << where;
         EXPECT_LT(Rel(kr == kPhaseLiquid ? dls : dvs, dsat), 1e-9) << where;
         EXPECT_LT(Rel(ts, t), 1e-9) << where;
         EXPECT_LT(Rel(ps, p), 1e-8) << where;

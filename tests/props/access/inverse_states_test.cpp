@@ -59,7 +59,8 @@ Flash pq_flash(double P, double q) {
   double e = 0, cv = 0, cp = 0, w = 0;
   int ierr = 0;
   std::string herr;
-  valmeko::PQFLSH(P, q, REFCOMP.XMOLE, 1, f.T, f.D, f.Dl, f.Dv, f.x, f.y, e, f.h, f.s, cv, cp, w, ierr, herr);
+  valmeko::PQFLSH(P, q, REFCOMP.XMOLE, valmeko::kQualityMolar, f.T, f.D, f.Dl, f.Dv, f.x, f.y, e, f.h, f.s, cv, cp, w,
+                  ierr, herr);
   EXPECT_LE(ierr, 0) << herr;
   return f;
 }
@@ -71,7 +72,8 @@ Flash tq_flash(double T, double q) {
   double e = 0, cv = 0, cp = 0, w = 0;
   int ierr = 0;
   std::string herr;
-  valmeko::TQFLSH(T, q, REFCOMP.XMOLE, 1, f.P, f.D, f.Dl, f.Dv, f.x, f.y, e, f.h, f.s, cv, cp, w, ierr, herr);
+  valmeko::TQFLSH(T, q, REFCOMP.XMOLE, valmeko::kQualityMolar, f.P, f.D, f.Dl, f.Dv, f.x, f.y, e, f.h, f.s, cv, cp, w,
+                  ierr, herr);
   EXPECT_LE(ierr, 0) << herr;
   return f;
 }

@@ -386,7 +386,8 @@ Saturated saturated_at_pressure(double P, double q) {
   double e = 0, cv = 0, cp = 0, w = 0;
   int ierr = 0;
   std::string herr;
-  valmeko::PQFLSH(P, q, REFCOMP.XMOLE, 1, r.T, r.D, r.Dl, r.Dv, r.x, r.y, e, r.h, r.s, cv, cp, w, ierr, herr);
+  valmeko::PQFLSH(P, q, REFCOMP.XMOLE, valmeko::kQualityMolar, r.T, r.D, r.Dl, r.Dv, r.x, r.y, e, r.h, r.s, cv, cp, w,
+                  ierr, herr);
   EXPECT_LE(ierr, 0) << herr;
   return r;
 }
@@ -421,8 +422,8 @@ TEST_P(BuiltTableReadBack, DialogDerivesTheEnthalpyLimitsFromTheSaturationStates
     double P = 0, e = 0, hh = 0, ss = 0, cv = 0, cp = 0, w = 0;
     int ierr = 0;
     std::string herr;
-    valmeko::TQFLSH(bubble_low.T, 1.0, REFCOMP.XMOLE, 1, P, dew.D, dew.Dl, dew.Dv, x, y, e, hh, ss, cv, cp, w, ierr,
-                    herr);
+    valmeko::TQFLSH(bubble_low.T, 1.0, REFCOMP.XMOLE, valmeko::kQualityMolar, P, dew.D, dew.Dl, dew.Dv, x, y, e, hh, ss,
+                    cv, cp, w, ierr, herr);
     ASSERT_LE(ierr, 0) << herr;
   }
   double s_ref = 0.0;
