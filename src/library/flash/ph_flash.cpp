@@ -288,14 +288,15 @@ Phase dew_side(PbWork& w, double& yv) {
 // flash would find a supersaturated vapour or a superheated liquid there (at
 // 1e-7 of the value inside the dew point, R134a at 500 kPa: 2e-5 K below the
 // saturation temperature), whose incipient phase at its T and P is no
-// equilibrium phase.
+// equilibrium phase. A value whose quality rounds to an end is that end's
+// single phase.
 Phase pure_decision(PbWork& w, double yv) {
   const double yl = prop(w, w.T, w.Dl);
   w.q = qfract(w, w.T, w.D, w.b, yl, yv);
-  if (w.b >= yv) return Phase::kSingle;
+  if (w.b >= yv || !(w.q < 1.0)) return Phase::kSingle;
   w.kph = kPhaseLiquid;
   w.D = w.Dl;
-  if (w.b <= yl) return Phase::kSingle;
+  if (w.b <= yl || !(w.q > 0.0)) return Phase::kSingle;
   return Phase::kTwoPhase;
 }
 
