@@ -68,7 +68,9 @@ void expect_near_dew_state(const State& r, char letter, double P, double b, doub
     EXPECT_NE(phase_stability(r.T, P, z, r.D), PhaseStability::kUnstable) << where;
     // A vapour labelled as the saturated one carries an incipient liquid in
     // equilibrium with it at its own T and P.
-    if (r.q == 1.0) EXPECT_LE(flash_test::FugacityMiss(r, FLDCONST.nc), 1e-9) << where;
+    if (r.q == 1.0) {
+      EXPECT_LE(flash_test::FugacityMiss(r, FLDCONST.nc), 1e-9) << where;
+    }
   }
 }
 
