@@ -22,6 +22,7 @@
 #include "library/flash/root_find.h"
 #include "library/flash/saturation_at_pressure_store.h"
 #include "library/flash/single_phase_flash.h"
+#include "library/flash/tp_flash_split_checks.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
@@ -45,6 +46,9 @@ constexpr double kLiquidStartMargin = 1e-6;  // quality below which a liquid sta
 constexpr double kSaturatedLiquidEnd = 1e-8;  // a single-phase quality below it is the saturated liquid
 constexpr double kUnplacedPressure = 1e-12;  // kPa: below it the state is solved without the saturation at P
 constexpr double kDilutePressure = 1e-6;  // kPa: below it a failed bubble point beside a dew point leaves a single phase
+// Largest relative difference of the fugacities of a saturated end's bulk and
+// incipient phase: a state on the line holds them to some 1e-12.
+constexpr double kIncipientEquilibrium = 1e-9;
 
 struct PbWork {
   double P = 0.0, b = 0.0;
@@ -281,13 +285,20 @@ Phase dew_side(PbWork& w, double& yv) {
   return Phase::kTwoPhase;
 }
 
+// A pure fluid's value strictly between the saturated ones at P is the
+// two-phase state of the lever rule, however near an end: the single-phase
+// flash would find a supersaturated vapour or a superheated liquid there (at
+// 1e-7 of the value inside the dew point, R134a at 500 kPa: 2e-5 K below the
+// saturation temperature), whose incipient phase at its T and P is no
+// equilibrium phase. A value whose quality rounds to an end is that end's
+// single phase.
 Phase pure_decision(PbWork& w, double yv) {
   const double yl = prop(w, w.T, w.Dl);
   w.q = qfract(w, w.T, w.D, w.b, yl, yv);
-  if (w.b > yv - std::abs(yv) / 1e7) return Phase::kSingle;
+  if (w.b >= yv || !(w.q < 1.0)) return Phase::kSingle;
   w.kph = kPhaseLiquid;
   w.D = w.Dl;
-  if (w.b < yl + std::abs(yl) / 1e7) return Phase::kSingle;
+  if (w.b <= yl || !(w.q > 0.0)) return Phase::kSingle;
   return Phase::kTwoPhase;
 }
 
@@ -360,6 +371,22 @@ void range_check(PbWork& w) {
     ERRSET(kInputOutsideLimits, 0, w.code, std::string(1, w.letter), w.b, w.ylo, w.yhi, w.ierr, w.herr);
 }
 
+// True when the incipient phase of a saturated end (q 0 or 1) has the bulk's
+// fugacities at the state's T and P: the cleaned quality takes a blend's
+// vapour up to 1e-6 (in its quality) beyond the dew point for the saturated
+// one (R404A at 7.65 kPa: 1.6e-4 K above the dew point), and the dew point's
+// liquid is then no phase of that state (its fugacities miss the vapour's by
+// 1.5e-5); such a state is the single phase its quality code names.
+bool incipient_in_equilibrium(const PbWork& w) {
+  const bool liquid_end = w.q == 0.0;
+  const CompVec& x = liquid_end ? *w.z : w.x;
+  const CompVec& y = liquid_end ? w.y : *w.z;
+  double dl = w.Dl, dv = w.Dv, unequal = 0.0;
+  CompVec fl{}, fv{};
+  if (!tpfl2::phase_fugacities(w.T, w.P, *w.z, x, y, dl, dv, fl, fv, unequal)) return false;
+  return unequal <= kIncipientEquilibrium;
+}
+
 // On a saturated end the bulk is the saturated phase, solved at a T that may
 // differ from the saturation's by some 1e-9 K; the incipient phase is taken at
 // that T and P too, at its own composition for a blend (the saturation's
@@ -380,6 +407,7 @@ void saturated_end_phases(PbWork& w) {
   DensityInto(w.T, w.P, phase, w.q == 0.0 ? Root::kVapour : Root::kLiquid, DensityStart::kFromD, d, ierr, herr);
   const bool same_branch = pure || std::abs(d - incipient) < 1e-3 * incipient;
   if (ierr <= 0 && d > 0.0 && same_branch) incipient = d;
+  if (!incipient_in_equilibrium(w)) w.q = kNoQuality;
 }
 
 // Below its triple-point pressure a pure fluid's only stable fluid phase is

@@ -66,6 +66,11 @@ void expect_near_dew_state(const State& r, char letter, double P, double b, doub
       EXPECT_NEAR((1.0 - r.q) * r.x[i] + r.q * r.y[i], z[i], 1e-9) << where << " component " << i;
   } else {
     EXPECT_NE(phase_stability(r.T, P, z, r.D), PhaseStability::kUnstable) << where;
+    // A vapour labelled as the saturated one carries an incipient liquid in
+    // equilibrium with it at its own T and P.
+    if (r.q == 1.0) {
+      EXPECT_LE(flash_test::FugacityMiss(r, FLDCONST.nc), 1e-9) << where;
+    }
   }
 }
 

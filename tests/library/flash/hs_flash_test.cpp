@@ -158,7 +158,10 @@ TEST(HsFlashSaturatedEnd, BothPhasesLieAtTheAnswersPressure) {
     const State r = hs_flash(c.h, c.s, z);
     SCOPED_TRACE(c.file);
     ASSERT_LE(r.ierr, 0) << r.herr;
-    ASSERT_EQ(r.q, 0.0);
+    // The saturated liquid, or the two-phase state a rounding of the inputs
+    // inside it.
+    ASSERT_GE(r.q, 0.0);
+    ASSERT_LE(r.q, 1e-12);
     double p_liquid = 0.0, p_vapour = 0.0, dPdD = 0.0;
     PRESTD(r.T, r.Dl, z, p_liquid);
     PRESTD(r.T, r.Dv, z, p_vapour);
