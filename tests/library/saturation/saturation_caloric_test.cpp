@@ -612,7 +612,7 @@ TEST_F(MixtureCaloricTest, EnthalpyOnEachPartOfTheLineGivesItsPoint) {
     HSEPRP(kLetterEnthalpy, c.t, c.kph == kPhaseLiquid ? dl : dv, z_, h);
     int nroot = 0, k[2] = {0, 0};
     double t[2] = {0, 0}, pr[2] = {0, 0}, d[2] = {0, 0};
-    SATH(h, z_, 0, nroot, k[0], t[0], pr[0], d[0], k[1], t[1], pr[1], d[1], ierr, herr);
+    SATH(h, z_, kPhaseNotGiven, nroot, k[0], t[0], pr[0], d[0], k[1], t[1], pr[1], d[1], ierr, herr);
     ASSERT_EQ(ierr, 0) << c.t << ": " << herr;
     ASSERT_EQ(nroot, c.nroot) << c.t;
     EXPECT_EQ(k[c.which], c.k) << c.t;
