@@ -370,12 +370,11 @@ class Newton {
     if (pb_.mode != kSplitAtTP) return;
     const CompVec& z = *pb_.z;
     const auto l = static_cast<std::size_t>(pb_.order[n]);
+    const double scale = balance_scale();
     for (int k = 1; k <= n - 2; ++k) {
       const auto i = static_cast<std::size_t>(pb_.order[k]);
       const double dy = y_[i] - z[i], dx = x_[i] - z[i];
-      const double ay = dy == 0.0 ? 0.0 : (y_[l] - z[l]) / dy;
-      const double ax = dx == 0.0 ? 0.0 : (x_[l] - z[l]) / dx;
-      f[static_cast<std::size_t>(n + k)] = ay - ax;
+      f[static_cast<std::size_t>(n + k)] = ((y_[l] - z[l]) * dx - (x_[l] - z[l]) * dy) / scale;
     }
   }
 
@@ -402,21 +401,33 @@ class Newton {
     if (pb_.mode != kSplitAtTP) return;
     const CompVec& z = *pb_.z;
     const auto l = static_cast<std::size_t>(pb_.order[n]);
+    const double scale = balance_scale();
     for (int k = 1; k <= n - 2; ++k) {
       const auto i = static_cast<std::size_t>(pb_.order[k]);
       const double dy = y_[i] - z[i], dx = x_[i] - z[i];
       const int row = n + k;
       // The dependent fraction y_l = 1 - (sum of the others) moves with every
       // y variable, x_l with every x variable.
-      if (dy != 0.0) {
-        for (int c = 1; c < n; ++c) jac[at(row, c)] = -1.0 / dy;
-        jac[at(row, k)] -= (y_[l] - z[l]) / (dy * dy);
+      for (int c = 1; c < n; ++c) {
+        jac[at(row, c)] = -dx / scale;
+        jac[at(row, n - 1 + c)] = dy / scale;
       }
-      if (dx != 0.0) {
-        for (int c = 1; c < n; ++c) jac[at(row, n - 1 + c)] = 1.0 / dx;
-        jac[at(row, n - 1 + k)] += (x_[l] - z[l]) / (dx * dx);
-      }
+      jac[at(row, k)] -= (x_[l] - z[l]) / scale;
+      jac[at(row, n - 1 + k)] += (y_[l] - z[l]) / scale;
     }
+  }
+
+  // The largest |y_i - z_i| + |x_i - z_i|: the balance rows, the products
+  // that vanish where x - z and y - z lie on one line through z, divided by
+  // it, measure how far a phase's fraction lies off that line.
+  double balance_scale() const {
+    const CompVec& z = *pb_.z;
+    double scale = 0.0;
+    for (int c = 1; c <= pb_.n; ++c) {
+      const auto i = static_cast<std::size_t>(pb_.order[c]);
+      scale = std::max(scale, std::abs(y_[i] - z[i]) + std::abs(x_[i] - z[i]));
+    }
+    return scale > 0.0 ? scale : 1.0;
   }
 
   // Trial compositions of a step; false when the step must be halved.
@@ -479,6 +490,20 @@ class Newton {
     }
   }
 
+  // Of the components whose fractions are variables (not the dependent
+  // one), that of the largest |y - x|: the vapour fraction from its balance
+  // is off by the phases' distance from the line through z over that gap,
+  // where a component of the glide's near-azeotropic pair (R143a beside
+  // R125 in R404A, gap 1e-4 against 2e-2) would magnify it a hundredfold.
+  std::size_t widest_gap(const CompVec& x, const CompVec& y) const {
+    auto f = static_cast<std::size_t>(pb_.order[1]);
+    for (int c = 2; c < pb_.n; ++c) {
+      const auto i = static_cast<std::size_t>(pb_.order[c]);
+      if (std::abs(y[i] - x[i]) > std::abs(y[f] - x[f])) f = i;
+    }
+    return f;
+  }
+
   bool accept(CompVec& xt, CompVec& yt, double tt, double pt, double& q) {
     switch (pb_.mode) {
       case kBubbleAtT:
@@ -499,7 +524,7 @@ class Newton {
           std::swap(xt, yt);
         }
         const CompVec& z = *pb_.z;
-        const auto f = static_cast<std::size_t>(pb_.order[1]);
+        const auto f = widest_gap(xt, yt);
         const double qt = DIVZ1(z[f] - xt[f], yt[f] - xt[f]);
         if (qt > 1.0 || qt < 0.0) return false;
         x_ = xt;
