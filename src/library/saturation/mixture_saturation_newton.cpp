@@ -367,7 +367,7 @@ class Newton {
   void residuals(Vector& f) const {
     const int n = pb_.n;
     for (int k = 1; k <= n; ++k) f[static_cast<std::size_t>(k)] = vap_.lnf[static_cast<std::size_t>(k)] - liq_.lnf[static_cast<std::size_t>(k)];
-    if (pb_.mode != kSplitAtTP) return;
+    if (pb_.mode != kSplitAtTP || n < 3) return;
     const CompVec& z = *pb_.z;
     const auto l = static_cast<std::size_t>(pb_.order[n]);
     const double scale = balance_scale();
@@ -398,7 +398,7 @@ class Newton {
       if (IsKindAtT(pb_.mode)) jac[at(k, n)] = vap_.dp[ku] - liq_.dp[ku];
       if (IsKindAtP(pb_.mode)) jac[at(k, n)] = vap_.dt[ku] - liq_.dt[ku];
     }
-    if (pb_.mode != kSplitAtTP) return;
+    if (pb_.mode != kSplitAtTP || n < 3) return;
     const CompVec& z = *pb_.z;
     const auto l = static_cast<std::size_t>(pb_.order[n]);
     const double scale = balance_scale();
