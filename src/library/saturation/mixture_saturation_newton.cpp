@@ -35,6 +35,11 @@ constexpr double kStepLimit = 0.03;  // largest change of an incipient fraction 
 // pressure is within 1e-10 kPa, is too loose for the fugacities: polished.
 constexpr double kDiluteVapour = 1.0;
 constexpr double kFirstStepTolerance = 1e-10;
+// The balance rows of the split at given T and P (a miss in mole fraction),
+// arithmetic on the compositions without the noise of the densities for
+// which the tolerance on the fugacity rows grows with the passes: held to
+// this at every pass.
+constexpr double kBalanceRows = 1e-12;
 // A bubble or dew point at given T that the iteration has carried out of
 // reach: its pressure above this many times the critical pressure estimate
 // (no envelope of a blend rises that far above it), or its liquid an ideal
@@ -166,9 +171,12 @@ class Newton {
   std::optional<Outcome> residual_test(AttemptState& a, const Vector& f, bool& restart) {
     TOLX10(a.tol1, a.iter, 8, 12, 16, 20, 0);
     TOLX10(a.tol2, a.iter, 8, 12, 16, 20, 0);
-    double fmax = 0.0;
+    double fmax = 0.0, balance = 0.0;
     for (int k = 1; k <= kDim; ++k) fmax = std::max(fmax, std::abs(f[static_cast<std::size_t>(k)]));
-    if (fmax < a.tol1 && a.iter != 1) {
+    if (pb_.mode == kSplitAtTP) {
+      for (int k = pb_.n + 1; k <= 2 * pb_.n - 2; ++k) balance = std::max(balance, std::abs(f[static_cast<std::size_t>(k)]));
+    }
+    if (fmax < a.tol1 && balance < kBalanceRows && a.iter != 1) {
       if (pb_.mode == kSplitAtTP) keep_split();
       keep_settled_liquid();
       return Outcome::kConverged;
@@ -369,12 +377,11 @@ class Newton {
     for (int k = 1; k <= n; ++k) f[static_cast<std::size_t>(k)] = vap_.lnf[static_cast<std::size_t>(k)] - liq_.lnf[static_cast<std::size_t>(k)];
     if (pb_.mode != kSplitAtTP || n < 3) return;
     const CompVec& z = *pb_.z;
-    const auto l = static_cast<std::size_t>(pb_.order[n]);
+    const std::size_t r = widest_gap(x_, y_);
     const double scale = balance_scale();
     for (int k = 1; k <= n - 2; ++k) {
-      const auto i = static_cast<std::size_t>(pb_.order[k]);
-      const double dy = y_[i] - z[i], dx = x_[i] - z[i];
-      f[static_cast<std::size_t>(n + k)] = ((y_[l] - z[l]) * dx - (x_[l] - z[l]) * dy) / scale;
+      const std::size_t i = balance_component(k, r);
+      f[static_cast<std::size_t>(n + k)] = ((x_[i] - z[i]) * (y_[r] - z[r]) - (x_[r] - z[r]) * (y_[i] - z[i])) / scale;
     }
   }
 
@@ -401,20 +408,30 @@ class Newton {
     if (pb_.mode != kSplitAtTP || n < 3) return;
     const CompVec& z = *pb_.z;
     const auto l = static_cast<std::size_t>(pb_.order[n]);
+    const std::size_t r = widest_gap(x_, y_);
     const double scale = balance_scale();
+    // How component m moves with variable j: the dependent fraction
+    // (1 - the sum of the others) moves against every variable.
+    const auto moves = [l](std::size_t m, std::size_t j) { return (m == j ? 1.0 : 0.0) - (m == l ? 1.0 : 0.0); };
     for (int k = 1; k <= n - 2; ++k) {
-      const auto i = static_cast<std::size_t>(pb_.order[k]);
-      const double dy = y_[i] - z[i], dx = x_[i] - z[i];
-      const int row = n + k;
-      // The dependent fraction y_l = 1 - (sum of the others) moves with every
-      // y variable, x_l with every x variable.
+      const std::size_t i = balance_component(k, r);
+      const double ui = x_[i] - z[i], vi = y_[i] - z[i], ur = x_[r] - z[r], vr = y_[r] - z[r];
       for (int c = 1; c < n; ++c) {
-        jac[at(row, c)] = -dx / scale;
-        jac[at(row, n - 1 + c)] = dy / scale;
+        const auto j = static_cast<std::size_t>(pb_.order[c]);
+        jac[at(n + k, c)] = (ui * moves(r, j) - ur * moves(i, j)) / scale;
+        jac[at(n + k, n - 1 + c)] = (moves(i, j) * vr - moves(r, j) * vi) / scale;
       }
-      jac[at(row, k)] -= (x_[l] - z[l]) / scale;
-      jac[at(row, n - 1 + k)] += (y_[l] - z[l]) / scale;
     }
+  }
+
+  // The component of the k-th balance row, paired with r: the components by
+  // decreasing z, r left out.
+  std::size_t balance_component(int k, std::size_t r) const {
+    const auto i = static_cast<std::size_t>(pb_.order[k]);
+    for (int c = 1; c <= k; ++c) {
+      if (static_cast<std::size_t>(pb_.order[c]) == r) return static_cast<std::size_t>(pb_.order[k + 1]);
+    }
+    return i;
   }
 
   // The largest |y_i - z_i| + |x_i - z_i|: the balance rows, the products
