@@ -36,6 +36,11 @@ constexpr double kStepLimit = 0.03;  // largest change of an incipient fraction 
 // pressure is within 1e-10 kPa, is too loose for the fugacities: polished.
 constexpr double kDiluteVapour = 1.0;
 constexpr double kFirstStepTolerance = 1e-10;
+// The balance rows of the split at given T and P (a miss in mole fraction),
+// arithmetic on the compositions without the noise of the densities for
+// which the tolerance on the fugacity rows grows with the passes: held to
+// this at every pass.
+constexpr double kBalanceRows = 1e-12;
 // A bubble or dew point at given T that the iteration has carried out of
 // reach: its pressure above this many times the critical pressure estimate
 // (no envelope of a blend rises that far above it), or its liquid an ideal
@@ -167,9 +172,12 @@ class Newton {
   std::optional<Outcome> residual_test(AttemptState& a, const Vector& f, bool& restart) {
     TOLX10(a.tol1, a.iter, 8, 12, 16, 20, 0);
     TOLX10(a.tol2, a.iter, 8, 12, 16, 20, 0);
-    double fmax = 0.0;
+    double fmax = 0.0, balance = 0.0;
     for (int k = 1; k <= kDim; ++k) fmax = std::max(fmax, std::abs(f[static_cast<std::size_t>(k)]));
-    if (fmax < a.tol1 && a.iter != 1) {
+    if (pb_.mode == kSplitAtTP) {
+      for (int k = pb_.n + 1; k <= 2 * pb_.n - 2; ++k) balance = std::max(balance, std::abs(f[static_cast<std::size_t>(k)]));
+    }
+    if (fmax < a.tol1 && balance < kBalanceRows && a.iter != 1) {
       if (pb_.mode == kSplitAtTP) keep_split();
       keep_settled_liquid();
       return Outcome::kConverged;
@@ -368,15 +376,13 @@ class Newton {
   void residuals(Vector& f) const {
     const int n = pb_.n;
     for (int k = 1; k <= n; ++k) f[static_cast<std::size_t>(k)] = vap_.lnf[static_cast<std::size_t>(k)] - liq_.lnf[static_cast<std::size_t>(k)];
-    if (pb_.mode != kSplitAtTP) return;
+    if (pb_.mode != kSplitAtTP || n < 3) return;
     const CompVec& z = *pb_.z;
-    const auto l = static_cast<std::size_t>(pb_.order[n]);
+    const std::size_t r = widest_gap(x_, y_);
+    const double scale = balance_scale();
     for (int k = 1; k <= n - 2; ++k) {
-      const auto i = static_cast<std::size_t>(pb_.order[k]);
-      const double dy = y_[i] - z[i], dx = x_[i] - z[i];
-      const double ay = dy == 0.0 ? 0.0 : (y_[l] - z[l]) / dy;
-      const double ax = dx == 0.0 ? 0.0 : (x_[l] - z[l]) / dx;
-      f[static_cast<std::size_t>(n + k)] = ay - ax;
+      const std::size_t i = balance_component(k, r);
+      f[static_cast<std::size_t>(n + k)] = ((x_[i] - z[i]) * (y_[r] - z[r]) - (x_[r] - z[r]) * (y_[i] - z[i])) / scale;
     }
   }
 
@@ -400,24 +406,46 @@ class Newton {
       if (IsKindAtT(pb_.mode)) jac[at(k, n)] = vap_.dp[ku] - liq_.dp[ku];
       if (IsKindAtP(pb_.mode)) jac[at(k, n)] = vap_.dt[ku] - liq_.dt[ku];
     }
-    if (pb_.mode != kSplitAtTP) return;
+    if (pb_.mode != kSplitAtTP || n < 3) return;
     const CompVec& z = *pb_.z;
     const auto l = static_cast<std::size_t>(pb_.order[n]);
+    const std::size_t r = widest_gap(x_, y_);
+    const double scale = balance_scale();
+    // How component m moves with variable j: the dependent fraction
+    // (1 - the sum of the others) moves against every variable.
+    const auto moves = [l](std::size_t m, std::size_t j) { return (m == j ? 1.0 : 0.0) - (m == l ? 1.0 : 0.0); };
     for (int k = 1; k <= n - 2; ++k) {
-      const auto i = static_cast<std::size_t>(pb_.order[k]);
-      const double dy = y_[i] - z[i], dx = x_[i] - z[i];
-      const int row = n + k;
-      // The dependent fraction y_l = 1 - (sum of the others) moves with every
-      // y variable, x_l with every x variable.
-      if (dy != 0.0) {
-        for (int c = 1; c < n; ++c) jac[at(row, c)] = -1.0 / dy;
-        jac[at(row, k)] -= (y_[l] - z[l]) / (dy * dy);
-      }
-      if (dx != 0.0) {
-        for (int c = 1; c < n; ++c) jac[at(row, n - 1 + c)] = 1.0 / dx;
-        jac[at(row, n - 1 + k)] += (x_[l] - z[l]) / (dx * dx);
+      const std::size_t i = balance_component(k, r);
+      const double ui = x_[i] - z[i], vi = y_[i] - z[i], ur = x_[r] - z[r], vr = y_[r] - z[r];
+      for (int c = 1; c < n; ++c) {
+        const auto j = static_cast<std::size_t>(pb_.order[c]);
+        jac[at(n + k, c)] = (ui * moves(r, j) - ur * moves(i, j)) / scale;
+        jac[at(n + k, n - 1 + c)] = (moves(i, j) * vr - moves(r, j) * vi) / scale;
       }
     }
+  }
+
+  // The component of the k-th balance row, paired with r: the components by
+  // decreasing z, r left out.
+  std::size_t balance_component(int k, std::size_t r) const {
+    const auto i = static_cast<std::size_t>(pb_.order[k]);
+    for (int c = 1; c <= k; ++c) {
+      if (static_cast<std::size_t>(pb_.order[c]) == r) return static_cast<std::size_t>(pb_.order[k + 1]);
+    }
+    return i;
+  }
+
+  // The largest |y_i - z_i| + |x_i - z_i|: the balance rows, the products
+  // that vanish where x - z and y - z lie on one line through z, divided by
+  // it, measure how far a phase's fraction lies off that line.
+  double balance_scale() const {
+    const CompVec& z = *pb_.z;
+    double scale = 0.0;
+    for (int c = 1; c <= pb_.n; ++c) {
+      const auto i = static_cast<std::size_t>(pb_.order[c]);
+      scale = std::max(scale, std::abs(y_[i] - z[i]) + std::abs(x_[i] - z[i]));
+    }
+    return scale > 0.0 ? scale : 1.0;
   }
 
   // Trial compositions of a step; false when the step must be halved.
@@ -480,6 +508,20 @@ class Newton {
     }
   }
 
+  // Of the components whose fractions are variables (not the dependent
+  // one), that of the largest |y - x|: the vapour fraction from its balance
+  // is off by the phases' distance from the line through z over that gap,
+  // where a component of the glide's near-azeotropic pair (R143a beside
+  // R125 in R404A, gap 1e-4 against 2e-2) would magnify it a hundredfold.
+  std::size_t widest_gap(const CompVec& x, const CompVec& y) const {
+    auto f = static_cast<std::size_t>(pb_.order[1]);
+    for (int c = 2; c < pb_.n; ++c) {
+      const auto i = static_cast<std::size_t>(pb_.order[c]);
+      if (std::abs(y[i] - x[i]) > std::abs(y[f] - x[f])) f = i;
+    }
+    return f;
+  }
+
   bool accept(CompVec& xt, CompVec& yt, double tt, double pt, double& q) {
     switch (pb_.mode) {
       case kBubbleAtT:
@@ -500,7 +542,7 @@ class Newton {
           std::swap(xt, yt);
         }
         const CompVec& z = *pb_.z;
-        const auto f = static_cast<std::size_t>(pb_.order[1]);
+        const auto f = widest_gap(xt, yt);
         const double qt = DIVZ1(z[f] - xt[f], yt[f] - xt[f]);
         if (qt > 1.0 || qt < 0.0) return false;
         x_ = xt;

@@ -281,9 +281,7 @@ TEST_F(BlendEnvelopeEdges, StatesJustInsideTheEnvelopeAreSplit) {
 }
 
 // The fraction of the forming phase is proportional to the depth to 1e-3, or
-// to what the resolution of the bubble and dew pressures (1e-10) leaves: the
-// split closes the balance of z to some 1e-11, which moves q by up to 2e-9
-// where the phases' compositions lie close (R404A).
+// to what the resolution of the bubble and dew pressures (1e-10) leaves.
 TEST_F(BlendEnvelopeEdges, StatesAcrossTheBubbleAndDewLinesByTheirDepth) {
   for (const auto& [blend, T] : {std::pair{&setup_test::kR407C, 235.0}, std::pair{&setup_test::kR404A, 330.0}}) {
     const CompVec z = setup_test::LoadProjectBlend(*blend);

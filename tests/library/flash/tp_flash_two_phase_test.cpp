@@ -24,6 +24,7 @@ namespace valmeko {
 namespace {
 
 using flash_test::State;
+using setup_test::ProjectBlend;
 
 class BlendSplits : public setup_test::FreshLibrary {};
 
@@ -204,6 +205,41 @@ TEST_F(BlendSplits, SplitKeptByTheSaturationNewtonIterationIsAnEquilibrium) {
     EXPECT_NEAR(r.Dv / k.dv, 1.0, 1e-13) << where;
   }
   EXPECT_GE(given_back, 2);
+}
+
+// Splits of three-component blends next to their bubble and dew lines and
+// across the glide, at the pressure the quality flash gives for (T, q). Before
+// the fix the saturation routine's Newton iteration held the balance of z by
+// ratios of x - z, some 1e-9 at small q and so carried by rounding, and took
+// the vapour fraction from R143a, whose phases in R404A differ by 1e-4 beside
+// 2e-2 for the others: splits missed the balance by up to 1e-9, and q came
+// back 6.5e-2 (1e-6) to 0.65 (1e-7) relative off. The split must close the
+// balance to 1e-12 with equal fugacities and give back q to what fugacities
+// equal to 1e-13 resolve next to a line (abs. some 1e-12).
+struct LineCase {
+  const ProjectBlend* blend;
+  double T, q;
+};
+const LineCase kNearTheLines[] = {
+    {&setup_test::kR404A, 275.6402013, 1e-6},       {&setup_test::kR404A, 316.8, 1e-7},
+    {&setup_test::kR404A, 273.0, 1e-5},             {&setup_test::kR404A, 316.8, 1.0 - 1e-6},
+    {&setup_test::kR404A, 302.2, 1.0 - 1e-6},       {&setup_test::kR404A, 305.4033235644888, 0.9},
+    {&setup_test::kR407C, 235.0, 1e-6},             {&setup_test::kR407C, 316.8, 1.0 - 1e-6},
+    {&setup_test::kR407C, 310.0, 0.5},
+};
+
+TEST_F(BlendSplits, SplitsNextToTheLinesCloseTheBalanceAndGiveBackTheirQuality) {
+  for (const LineCase& c : kNearTheLines) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + " T " + std::to_string(c.T) + " q " + std::to_string(c.q);
+    const State tq = flash_test::TqFlash(c.T, c.q, z);
+    ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
+    const State r = flash_test::TpFlash(c.T, tq.P, z);
+    ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+    EXPECT_LT(flash_test::BalanceMiss(r, z, FLDCONST.nc), 1e-12) << where;
+    EXPECT_LT(flash_test::FugacityMiss(r, FLDCONST.nc), 1e-12) << where;
+    EXPECT_NEAR(r.q, c.q, 1e-4 * std::min(c.q, 1.0 - c.q)) << where;
+  }
 }
 
 // Whether the saturation routine's Newton iteration ends on its convergence
