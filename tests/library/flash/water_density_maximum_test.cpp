@@ -11,6 +11,7 @@
 
 #include "../properties/properties_fixture.h"
 #include "../setup/setup_test_state.h"
+#include "../saturation/blend_point_checks.h"
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
@@ -64,13 +65,9 @@ class WaterNearItsDensityMaximum : public setup_test::FreshLibrary {
   }
   // The saturated liquid of SATT at T.
   double SaturatedLiquid(double T) const {
-    double P = 0, Dl = 0, Dv = 0;
-    CompVec x{}, y{};
-    int ierr = 0;
-    std::string herr;
-    SATT(T, z_, kPhaseLiquid, P, Dl, Dv, x, y, ierr, herr);
-    EXPECT_EQ(ierr, 0) << herr;
-    return Dl;
+    const testing::BlendPoint s = testing::SattPoint(T, z_, kPhaseLiquid);
+    EXPECT_EQ(s.ierr, 0) << s.herr;
+    return s.Dl;
   }
 };
 
