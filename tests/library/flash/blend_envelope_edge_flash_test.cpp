@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "../saturation/blend_point_checks.h"
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
@@ -287,12 +288,9 @@ TEST_F(BlendEnvelopeEdges, StatesAcrossTheBubbleAndDewLinesByTheirDepth) {
     const CompVec z = setup_test::LoadProjectBlend(*blend);
     for (int kph : {kPhaseLiquid, kPhaseVapour}) {
       const std::string where = std::string(blend->name) + (kph == kPhaseLiquid ? " bubble" : " dew");
-      double Psat = 0.0, Dl = 0.0, Dv = 0.0;
-      CompVec x{}, y{};
-      int ierr = 0;
-      std::string herr;
-      SATT(T, z, kph, Psat, Dl, Dv, x, y, ierr, herr);
-      ASSERT_EQ(ierr, 0) << where << ": " << herr;
+      const testing::BlendPoint sat = testing::SattPoint(T, z, kph);
+      ASSERT_EQ(sat.ierr, 0) << where << ": " << sat.herr;
+      const double Psat = sat.P;
       const double inward = kph == kPhaseLiquid ? -1.0 : 1.0;
       const State outside = flash_test::TpFlash(T, Psat * (1.0 - inward * 1e-9), z);
       expect_single_phase(outside, z, where + " 1e-9 outside");
