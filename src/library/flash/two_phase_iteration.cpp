@@ -246,30 +246,59 @@ struct SplitSnapshot {
   void restore(State& s) const { s.T = T, s.q = q, s.Dl = Dl, s.Dv = Dv, s.x = x, s.y = y, s.ierr = ierr, s.herr = herr; }
 };
 
-// One more step on the isobar from pass j, accepted with residual f: to the
-// iterate of the last passes, split there and taken when its residual is the
-// smaller one (else the accepted pass stands). Returns the residual left.
+// The splits of two passes near the root, taken at zero residual from the
+// one nearer to it (s holds that one on return). Where the residual is noisy
+// on the scale of the final miss (a near-azeotrope near a saturated end,
+// whose tiny composition gap leaves the split's quality some 1e-8 off), no
+// single split may hold the value, but the state between two does. Returns
+// the residual left, or NaN with s holding the nearer split when the two do
+// not place the root.
+double between_splits(const Ab2& a, const Split& one, const Split& other, State& s) {
+  const bool one_nearer = std::abs(one.f) <= std::abs(other.f);
+  const Split& nearer = one_nearer ? one : other;
+  s.T = nearer.T, s.P = nearer.P, s.Dl = nearer.Dl, s.Dv = nearer.Dv, s.q = nearer.q, s.x = nearer.x, s.y = nearer.y;
+  if (a.low_pressure || !interpolated_split(a, one_nearer ? other : one, nearer.f, s)) return std::nan("");
+  return residual(a, s);
+}
+
+// Steps on the isobar after an accepted pass, at most.
+constexpr int kFinalSteps = 3;
+
+// Up to kFinalSteps more steps on the isobar from pass j, accepted with
+// residual f: each to the iterate of the last passes, split there. The first
+// split that holds the value is taken, or else the state between it and the
+// nearest split before when that holds the value; failing both, the split
+// nearest to the root (the accepted pass when no step comes nearer). Returns
+// the residual left.
 double final_step(Ab2& a, const Bounds& b, State& s, Passes& p, int j, double f, double& iter_value) {
-  const SplitSnapshot accepted_split(s);
-  if (next_iterate(a, b, s, p, j, f, iter_value) && iter_value != s.T) {
+  SplitSnapshot nearest_split(s);
+  Split nearest = kept_split(s, f);
+  double r = f;  // residual of the split in s
+  for (int step = 0; step < kFinalSteps; ++step) {
+    if (!next_iterate(a, b, s, p, j + step, r, iter_value) || iter_value == s.T) break;
     s.T = iter_value;
     split(a, s);
-    if (!StopsTheCall(s.ierr)) {
-      const double g = residual(a, s);
-      if (std::abs(g) < std::abs(f)) return g;
-    }
+    if (StopsTheCall(s.ierr)) break;
+    r = residual(a, s);
+    if (!wants_final_step(a, s, r)) return r;
+    const SplitSnapshot stepped(s);
+    const Split this_split = kept_split(s, r);
+    const double between = between_splits(a, nearest, this_split, s);
+    if (std::isfinite(between) && !wants_final_step(a, s, between)) return between;
+    stepped.restore(s);
+    if (std::abs(r) < std::abs(nearest.f)) nearest = this_split, nearest_split = stepped;
   }
-  accepted_split.restore(s);
-  return f;
+  nearest_split.restore(s);
+  return nearest.f;
 }
 
 // Pass j, accepted with residual f, misses the value by more than an answer
 // may: the state between its split and the one before at zero residual
 // (phases off equilibrium by the product of the two residuals, no split) is
-// taken when it holds the value, else one more step on the isobar follows.
+// taken when it holds the value, else the steps of final_step follow.
 // Below kLowPressure the passes are accepted further from the root and the
 // steps between them are long: there the interpolated phases were off
-// equilibrium by up to 5e-9, and the step is always taken. Returns the
+// equilibrium by up to 5e-9, and only single splits are taken. Returns the
 // residual left.
 double close_on_isobar(Ab2& a, const Bounds& b, State& s, Passes& p, int j, double f, double& iter_value) {
   const SplitSnapshot accepted_split(s);

@@ -261,6 +261,32 @@ TEST_F(PressureFlashStore, ASweepOverNewPressuresGivesTheStatesOfAFreshLibrary) 
   }
 }
 
+// A near-azeotrope just inside its bubble line: the phases' compositions
+// differ by so little that a split's quality is only good to some 1e-8, on
+// the scale of what an answer may miss h or s by. Flashes started from the
+// states kept at the pressure are accepted at their first pass and then
+// closed on the value; each answer must hold its value to 5e-10 whatever
+// was flashed at the pressure before it.
+TEST_F(PressureFlashStore, ANearAzeotropeHoldsTheValueAfterEarlierFlashesAtThePressure) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR507A);
+  const double P = 121.5970630377514;  // kPa, bubble point near 230.27 K
+  for (int k = 0; k < 10; ++k) {
+    const double q = 1e-5 * std::pow(20.0, k / 9.0);
+    const State pq = flash_test::PqFlash(P, q, z);
+    ASSERT_EQ(pq.ierr, 0) << pq.herr;
+    for (const char letter : {'H', 'S'}) {
+      const double b = letter == 'H' ? pq.h : pq.s;
+      const State r = pb_flash(letter, P, b, z);
+      ASSERT_EQ(r.ierr, 0) << r.herr;
+      double p = 0.0, e = 0.0, hl = 0.0, hv = 0.0, sl = 0.0, sv = 0.0, g = 0.0;
+      PEHSG(r.T, r.Dl, r.x, p, e, hl, sl, g);
+      PEHSG(r.T, r.Dv, r.y, p, e, hv, sv, g);
+      const double value = letter == 'H' ? (1.0 - r.q) * hl + r.q * hv : (1.0 - r.q) * sl + r.q * sv;
+      EXPECT_NEAR(value, b, 5e-10 * std::abs(b)) << letter << " q " << q;
+    }
+  }
+}
+
 // Near the top of the envelope (R410A's ends near 4901 kPa) each bubble and
 // dew point costs a walk along the envelope; a pressure met again after more
 // pressures than the store keeps in general takes its kept near-critical
