@@ -1,25 +1,24 @@
 // Pressure flash with enthalpy, entropy or internal energy: bounds the given
 // property, compares it with the saturated values at P and hands the state to
 // the single-phase flash, the pure-fluid lever rule or the mixture split.
-#include "library/flash/argument_checks.h"
 #include "library/flash/ph_flash.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "library/auxiliary/melting.h"
 #include "library/eos/critical.h"
 #include "library/eos/gas_constant.h"
 #include "library/eos/limits_check.h"
+#include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
+#include "library/flash/input_codes.h"
 #include "library/flash/near_dew_state.h"
+#include "library/flash/ph_flash_work.h"
 #include "library/flash/phase_stability.h"
 #include "library/flash/pressure_caloric_newton.h"
-#include "library/flash/pressure_flash_range_store.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/quality_flash.h"
-#include "library/flash/root_find.h"
 #include "library/flash/saturation_at_pressure_store.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash_split_checks.h"
@@ -33,7 +32,6 @@
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
-#include "library/setup/fluid_codes.h"
 #include "library/setup/model_numbers.h"
 #include "library/setup/section_readers.h"
 #include "library/setup/setup_blocks.h"
@@ -41,7 +39,8 @@
 namespace valmeko {
 namespace {
 
-constexpr double kScanPressure = 1000.0;  // kPa: isobar on which the lowest liquid value is sought
+using namespace pbfl;
+
 constexpr double kLiquidStartMargin = 1e-6;  // quality below which a liquid starts from the bubble point
 constexpr double kSaturatedLiquidEnd = 1e-8;  // a single-phase quality below it is the saturated liquid
 constexpr double kUnplacedPressure = 1e-12;  // kPa: below it the state is solved without the saturation at P
@@ -50,184 +49,11 @@ constexpr double kDilutePressure = 1e-6;  // kPa: below it a failed bubble point
 // incipient phase: a state on the line holds them to some 1e-12.
 constexpr double kIncipientEquilibrium = 1e-9;
 
-struct PbWork {
-  double P = 0.0, b = 0.0;
-  const CompVec* z = nullptr;
-  std::string code;
-  char letter = 'H';
-  int icomp = 0;
-  bool pseudo_pure = false;
-  double Tc = 0.0, Pc = 0.0, Dc = 0.0, Tm = 0.0, Pm = 0.0, Dm = 0.0, Tmin = 0.0, Tmax = 0.0;
-  double ylo = 0.0, yhi = 0.0;
-  PressureFlashRange range{};  // the composition's part of the range
-  double T = 300.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = kNoQuality;
-  CompVec x{}, y{};
-  int kph = 0, kg = kNoStartValues;
-  int dew_error = 0, bubble_error = 0;
-  int ierr = 0;
-  std::string herr;
-};
-
-double prop(const PbWork& w, double T, double D) {
-  if (T <= 0.0) return 0.0;
-  double p = 0.0, e = 0.0, h = 0.0, s = 0.0, g = 0.0;
-  PEHSG(T, D, *w.z, p, e, h, s, g);
-  return w.letter == 'E' ? e : (w.letter == 'H' ? h : s);
-}
 
 int property_code(char letter) {
   return letter == 'H' ? kLetterEnthalpy : (letter == 'S' ? kLetterEntropy : kLetterEnergy);
 }
 
-// Entropy minimum along the melting line of a pure fluid, 0 when none.
-double melting_minimum(PbWork& w, double ttrp) {
-  int ierr = 0;
-  std::string herr;
-  double pmelt = 0.0;
-  MELTT(ttrp, *w.z, pmelt, ierr, herr);
-  if (pmelt <= 0.0 || StopsTheCall(ierr)) return 0.0;
-  const int id = FLDCONST.ifluidid[w.icomp];
-  double value = 0.0, t = ttrp, p = pmelt, d = 0.0;
-  if (is_water_code(id)) {
-    double p1 = 0.0;
-    t = -999.0;
-    if (id == kFluidWater) MELTH2O(t, p, p1);
-    else MELTD2O(t, p, p1);
-    DensityInto(t, p, *w.z, Root::kLiquid, DensityStart::kNone, d, ierr, herr);
-    value = prop(w, t, d);
-  } else if (id == kFluidHelium) {
-    DensityInto(t, p, *w.z, Root::kLiquid, DensityStart::kNone, d, ierr, herr);
-    value = prop(w, t, d);
-  } else {
-    // Where the entropy along the melting line has zero slope.
-    const RootRequest minimum{.function = RootFunction::kMeltingLine, .line_property = kLetterEntropy,
-                              .derivative = RootDerivative::kFirst};
-    const RootResult r = root_find(minimum, *w.z, ttrp + 5.0, d, herr);
-    value = r.value, ierr = r.ierr;
-  }
-  return StopsTheCall(ierr) ? 0.0 : value;
-}
-
-// The vapour's value at Tm, 0.01 Pm and the nodes' pressures; the bound is
-// taken only when every solve succeeds and the values fall with P.
-void vapour_nodes(const PbWork& w, PressureFlashRange& r) {
-  r.tm = w.Tm, r.pm = w.Pm;
-  if (!(w.Tm > 0.0 && w.Pm > 0.0)) return;
-  double last = std::numeric_limits<double>::infinity();
-  for (int k = -1; k < kVapourBoundNodes; ++k) {
-    const double p = k < 0 ? 0.01 * w.Pm : 0.1 * (k + 1) * w.Pm;
-    double d = 0.0;
-    int ierr = 0;
-    std::string herr;
-    DensityInto(w.Tm, p, *w.z, Root::kVapour, DensityStart::kNone, d, ierr, herr);
-    const double y = prop(w, w.Tm, d);
-    if (StopsTheCall(ierr) || !(y <= last)) return;
-    if (k >= 0) r.yvap[static_cast<std::size_t>(k)] = y;
-    last = y;
-  }
-  r.vapour_bound = true;
-}
-
-// True when b lies at or below the vapour's value at (Tm, P) by the kept nodes.
-bool below_vapour_at_tm(const PbWork& w) {
-  const PressureFlashRange& r = w.range;
-  if (!r.vapour_bound || r.tm != w.Tm || r.pm != w.Pm) return false;
-  for (int k = 0; k < kVapourBoundNodes; ++k) {
-    if (w.P <= 0.1 * (k + 1) * r.pm) return w.b <= r.yvap[static_cast<std::size_t>(k)];
-  }
-  return false;
-}
-
-// The part of the range that depends on the composition alone: the value at
-// 1.5 Tmax, and the lowest liquid on the scan isobar and its value (the lower
-// of it and the value at the triple-point liquid density for a pure fluid).
-PressureFlashRange composition_range(const PbWork& w) {
-  PressureFlashRange r;
-  const double d_start = w.D;
-  r.yhi = 1.5 * w.Tmax > 0.0 ? prop(w, 1.5 * w.Tmax, d_start) : 0.0;
-  // A model without a lower temperature limit starts its liquid scan at the
-  // triple point, not near 0 K.
-  const double ttrp = w.icomp > 0 ? FLDCONST.ttpn[w.icomp] : 0.0;
-  r.tl = w.Tmin > 0.0 || ttrp <= 0.0 ? w.Tmin : ttrp;
-  int ierr = 0;
-  std::string herr;
-  DensityInto(r.tl, kScanPressure, *w.z, Root::kLiquid, DensityStart::kNone, r.dl, ierr, herr);
-  while (StopsTheCall(ierr) && r.tl <= w.Tmax) {
-    r.tl += 5.0;
-    DensityInto(r.tl, kScanPressure, *w.z, Root::kLiquid, DensityStart::kNone, r.dl, ierr, herr);
-  }
-  r.ylo = r.tl > 0.0 ? prop(w, r.tl, r.dl) : 0.0;
-  if (w.icomp > 0) {
-    const double y_trp = prop(w, r.tl, FLDCONST.dtpn[w.icomp]);
-    if (std::abs(y_trp) > 1e-20) r.ylo = std::min(r.ylo, y_trp);
-  }
-  if (w.icomp > 0 && !w.pseudo_pure) vapour_nodes(w, r);
-  return r;
-}
-
-// Along an isobar h and s rise with T, so the highest value at P is the one at
-// 1.5 Tmax and P. The kept bound is taken at the start density; at pressures
-// below that state's (a few Pa) the value at P lies above it.
-void upper_bound_at_pressure(PbWork& w) {
-  const double t = 1.5 * w.Tmax;
-  if (t <= 0.0) return;
-  double d = 0.0;
-  int ierr = 0;
-  std::string herr;
-  DensityInto(t, w.P, *w.z, Root::kVapour, DensityStart::kNone, d, ierr, herr);
-  if (!StopsTheCall(ierr) && d > 0.0) w.yhi = std::max(w.yhi, prop(w, t, d));
-}
-
-// Admissible range [ylo, yhi] of the given property.
-void property_range(PbWork& w) {
-  // A blend's dew points next to its critical point answer by the last digits
-  // that the mixture caches (critical estimates, departure terms) carry from
-  // the calls before them; kept ranges would change those calls, so a blend
-  // solves its range each time.
-  const bool pure = w.icomp > 0 && !w.pseudo_pure;
-  const PressureFlashRange* kept = pure ? FindPressureFlashRange(w.letter, *w.z, w.Tmin, w.Tmax) : nullptr;
-  if (kept != nullptr) {
-    w.range = *kept;
-  } else {
-    w.range = composition_range(w);
-    if (pure) KeepPressureFlashRange(w.letter, *w.z, w.Tmin, w.Tmax, w.range);
-  }
-  const PressureFlashRange& r = w.range;
-  w.yhi = r.yhi, w.ylo = r.ylo;
-  if (w.b > w.yhi) upper_bound_at_pressure(w);
-  const double tl = r.tl, dl = r.dl;
-  int ierr = 0;
-  std::string herr;
-  if (w.icomp > 0 && w.letter == 'S' && w.b < w.ylo) {
-    const double ymelt = melting_minimum(w, FLDCONST.ttpn[w.icomp]);
-    if (std::abs(ymelt) > 1e-20 && ymelt < w.ylo) w.ylo = ymelt;
-  }
-  if (w.b >= w.ylo) return;
-  // The liquid's value at the lower limit depends on P: a compressed liquid's
-  // entropy falls below the scan isobar's, and so does the enthalpy of a liquid
-  // at a lower pressure than the isobar's.
-  if (w.P != kScanPressure) {
-    double dp = 0.0;
-    DensityInto(tl, w.P, *w.z, Root::kLiquid, DensityStart::kNone, dp, ierr, herr);
-    if (!StopsTheCall(ierr) && dp > 0.0) w.ylo = std::min(w.ylo, prop(w, tl, dp));
-    if (w.b >= w.ylo) return;
-  }
-  // Scan the liquid isobar upward while the property keeps falling.
-  double t = tl, d = dl, ylast = w.ylo;
-  for (;;) {
-    t += 1.0;
-    if (t > w.Tmax) {
-      w.ierr = kFailedWithoutMessage;
-      break;
-    }
-    DensityInto(t, kScanPressure, *w.z, Root::kLiquid, DensityStart::kFromD, d, ierr, herr);
-    if (StopsTheCall(ierr)) break;
-    ylast = prop(w, t, d);
-    if (ylast > w.ylo) break;
-    w.ylo = ylast;
-  }
-  if (t - tl > 1.1 && ylast > w.ylo) w.ylo -= 2.0 * (ylast - w.ylo);
-}
 
 double qfract(const PbWork& w, double T, double D, double y, double yl, double yv) {
   double q = 0.0;

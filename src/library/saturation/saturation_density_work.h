@@ -1,0 +1,50 @@
+#pragma once
+// What the saturation at given density (SATD) carries through its steps, and
+// its equal-Gibbs search (the density's own phase against the other phase's
+// root at the same pressure).
+#include <string>
+
+#include "library/saturation/phase_codes.h"
+#include "library/setup/compositions.h"
+
+namespace valmeko {
+namespace satd {
+
+struct SatDResult {
+  double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+};
+
+// The saturated state of one branch of a blend closest to the given density
+// that the line iterations met, |ln(D/Dsat)| in f.
+struct NearestOnBranch {
+  bool found = false;
+  double f = 0.0;
+  SatDResult r;
+};
+
+struct SatDCall {
+  double d;
+  const CompVec& z;
+  int kph;
+  int icomp = 0;
+  double tm = 0.0, pm = 0.0, dm = 0.0, tmin = 0.0;
+  int kr = kPhaseLiquid;
+  // Water's liquid densities between the triple point's and the density
+  // maximum's are saturated at two temperatures; kph kPhaseLiquidUnchecked
+  // asks for the colder.
+  bool water_band = false;
+  bool lower_water_root = false;
+  bool count_failures = false;  // the start lay far outside the envelope
+  int failures = 0;
+  NearestOnBranch nearest_bubble{}, nearest_dew{};
+};
+
+enum class Outcome { kConverged, kFailed, kOpen };
+
+// Step D6: temperature at which the given density and the other phase's root
+// at the same pressure have equal Gibbs energies (secant steps).
+Outcome equal_gibbs(const SatDCall& c, SatDResult& r, int& ierr, std::string& herr);
+
+}  // namespace satd
+}  // namespace valmeko
