@@ -93,7 +93,7 @@ void HSFLSH() {
   for (const int n : {1, 2}) SATT(t, z, kPhaseLiquid, p, dl, dv, x, y, ierr, herr);
   CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, t, d, z, dtest, ierr, herr);
   SATH(h, z, kPhaseNotGiven, n, k1, t1, p1, d1, k2, t2, p2, d2, ierr, herr);
-  ALLPROPS(names, -2, 0, kListFirstUnit, t, d, z, out, units, dims, ierr, herr);
+  ALLPROPS(names, -kUnitsMassSi, kMoleFractions, kListFirstUnit, t, d, z, out, units, dims, ierr, herr);
   HSEBOUND(kBoundsBubbleSide, kr, t, tmax, b, z, kLetterEntropy, dlo, dhi);
   SETREF("DEF", kReferencePure, x, 0.0, 0.0, 0.0, 0.0, ierr, herr);
   if (LIBFLAGS.refoption <= kReferenceNone) CRITLMIX(kTriplePointValues, z, tc, pc, dc, ierr, herr);
@@ -435,6 +435,42 @@ const Row kMacroRows[] = {
     {AT(300.0, 2), 1, 0.5},  // here
 };
 EOF
+
+fault "a unit system passed" $lib \
+  '  VALMEKO(hfld, "TP", "D", 2, kMoleFractions, 0, t, p, z, r, hunit, code, x, y, x3, q, ierr, herr);' \
+  "unit system code 2 passed to VALMEKO (argument 4)"
+fault "a negated unit system passed" $lib \
+  '  ALLPROPS(names, -2, kMoleFractions, kListFirstUnit, t, d, z, out, units, dims, ierr, herr);' \
+  "unit system code -2 passed to ALLPROPS (argument 2)"
+fault "a unit system compared" src/library/interface/property_list.cpp '  if (iUnits > 1) return;' \
+  "unit system code 1 compared with iUnits"
+fault "a unit system of 0 assigned" src/library/interface/string_call.cpp '  int iunits = 0;' \
+  "unit system code 0 assigned to iunits"
+fault "a unit system in the list of a loop" tests/library/fluid_test.cpp \
+  '  for (int iunits : {kUnitsDefault, 5}) VALMEKO1("TD&", "D", iunits, kMoleFractions, t, d, z, v, q, ierr, herr);' \
+  "unit system code 5 in the list of a loop on iunits"
+fault "a last-call unit system assigned" tests/library/fluid_test.cpp '  LIBFLAGS.lastcallkey = 7;' \
+  "unit system code 7 assigned to lastcallkey"
+fault "a mass switch compared" src/library/interface/special_io.cpp '  if (imass == 1) return;' \
+  "mass switch code 1 compared with imass"
+fault "a mass switch of 0 passed" $lib \
+  '  ALLPROPS(names, -iunits, 0, kListFirstUnit, t, d, z, out, units, dims, ierr, herr);' \
+  "mass switch code 0 passed to ALLPROPS (argument 3)"
+fault "a mass switch passed to SPECIALIO" $lib '  SPECIALIO(2, 1, x, y, x3, q, results, hunit, ierr, herr);' \
+  "mass switch code 1 passed to SPECIALIO (argument 2)"
+fault "an unset mass-basis memory compared" $lib '  if (LIBFLAGS.massbasis != -1) return;' \
+  "mass switch code -1 compared with massbasis"
+fault "SETFLDSTR's mode compared" src/library/setup/fluid_strings.cpp '  if (mode == 1) return;' \
+  "mass switch code 1 compared with mode"
+fault "a mass switch in a row" tests/library/fluid_test.cpp \
+  '  struct Case { const char* text; int imass; }; const Case cases[] = {{"R32 MASS", 1}};' \
+  "mass switch code 1 in a row of Case (field imass)"
+
+what="the flags block's defaults keep their numbers"
+clean
+mkdir -p "$work/tree/src/library/services"
+printf 'struct LibFlags {\n  int massbasis = 0;\n  int lastmode = -1;\n};\n' >"$work/tree/src/library/services/lib_flags.h"
+expect 0 ""
 
 what="the files of the names are exempt, a library pass is no coil pass"
 clean

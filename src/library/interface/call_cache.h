@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "library/interface/unit_systems.h"
 #include "library/limits.h"
 #include "library/services/arithmetic.h"
 #include "platform/one_based.h"
@@ -39,7 +40,7 @@ struct HlCache {
   InterfaceComp savex{}, savey{}, savex3{};
   double saveq = 0.0;
   std::int32_t saveierr = 0;
-  std::int32_t savemass = 0, saveflag = 0, saveoption = 0;
+  std::int32_t savemass = kMoleFractions, saveflag = 0, saveoption = 0;
   std::string savecode;  // upper-cased input code (255)
   std::string saveherr;  // message (255)
 

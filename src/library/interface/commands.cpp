@@ -12,6 +12,7 @@
 #include "library/interface/special_io.h"
 #include "library/interface/unit_conversion.h"
 #include "library/interface/unit_strings.h"
+#include "library/interface/unit_systems.h"
 #include "library/interface/unit_tables.h"
 #include "library/saturation/envelope.h"
 #include "library/services/arithmetic.h"
@@ -28,9 +29,6 @@
 namespace valmeko {
 namespace {
 
-constexpr int kUserSystem = 11;
-constexpr int kSecondUserSystem = 12;
-constexpr int kDefaultSystem = 2;  // "MASS SI", for names that are no unit system
 // Unit kinds set by "UNITUSER", in the order of its numbers, with the unit numbers of each kind.
 struct UserKind {
   int kind, first, last;
@@ -83,7 +81,7 @@ void user_units(const std::string& hout, int& iunitcode, int& ierr, std::string&
   for (int& u : units) {
     if (!scan.read(u)) break;
   }
-  const int system = hout.size() > 8 && hout[8] == '2' ? kSecondUserSystem : kUserSystem;
+  const int system = hout.size() > 8 && hout[8] == '2' ? kUnitsUser2 : kUnitsUser;
   iunitcode = system;
   for (std::size_t j = 0; j < kUserKinds.size(); ++j) {
     if (units[j] != 0 && (units[j] < kUserKinds[j].first || units[j] > kUserKinds[j].last)) {
@@ -119,13 +117,14 @@ int unit_command(const std::string& hfld, int iunits, double a, double b, ListVa
   }
   if (!(hout == "UNITSTRING" && platform::is_blank(hfld))) {
     GETENUM(kUnitSystemGroup, upper_text(hfld), iunitcode, ierr, herr);
-    if (std::abs(iunitcode) > 1000) iunitcode = kDefaultSystem;
+    if (std::abs(iunitcode) > 1000) iunitcode = kUnitsMassSi;  // a name that is no unit system
   }
   if (hout == "UNITNUMB") return kStateDone;
   if (platform::is_blank(HLCACHE.hin)) return kStateInvalidInput;
   ListInts dims{};
   UNITTAB.LISTMODE = kListDirect;
-  ALLPROPS(HLCACHE.hin, -iunitcode, 0, kListLabelsOnly, 300.0, 0.0, HLCACHE.z, results, hunits, dims, ierr, herr);
+  ALLPROPS(HLCACHE.hin, -iunitcode, kMoleFractions, kListLabelsOnly, 300.0, 0.0, HLCACHE.z, results, hunits, dims, ierr,
+           herr);
   hunit = hunits[1].substr(0, kUnitTextLength);
   return kStateOutputsComplete;
 }
@@ -222,7 +221,7 @@ int second_mode(int iunits, double a, ListValues& results, std::string& hunit, i
   }
   ListInts dims{};
   UNITTAB.LISTMODE = kListPreCheck;
-  ALLPROPS(c.hout, -iunits, 0, kListFirstUnit, c.T, c.D, c.z, results, hunits, dims, ierr, herr);
+  ALLPROPS(c.hout, -iunits, kMoleFractions, kListFirstUnit, c.T, c.D, c.z, results, hunits, dims, ierr, herr);
   hunit = hunits[1].substr(0, kUnitTextLength);
   iunitcode = dims[1];
   if (c.listtextslot == 1) hunit = c.LISTTEXT;

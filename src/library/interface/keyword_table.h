@@ -1,10 +1,13 @@
 #pragma once
 // The keywords of the string interface and their numbers: unit systems
-// (group 1), properties (group 2) and fluid information (group 3). The
+// (group 1, the numbers of unit_systems.h), properties (group 2) and fluid
+// information (group 3). The
 // reference keywords "DOI_" / "WEB_" + model kind are formed by rule in
 // keywords.cpp, not listed here.
 #include <array>
 #include <string_view>
+
+#include "library/interface/unit_systems.h"
 
 namespace valmeko {
 
@@ -15,10 +18,12 @@ struct Keyword {
 
 // clang-format off
 inline constexpr std::array kUnitSystemKeywords = std::to_array<Keyword>({
-  {"DEFAULT", 0}, {"MOLARSI", 1}, {"MOLAR SI", 1}, {"SI", 2}, {"MASS SI", 2}, {"C", 3}, {"SIWITHC", 3},
-  {"SI WITH C", 3}, {"E", 5}, {"ENGLISH", 5}, {"MOLAR ENGLISH", 6}, {"MKS", 7}, {"CGS", 8}, {"MIXED", 9},
-  {"MEUNITS", 10}, {"U", 11}, {"USER", 11}, {"USER2", 12}, {"MOLARBASESI", 20}, {"MOLAR BASE SI", 20},
-  {"MASSBASESI", 21}, {"MASS BASE SI", 21},
+  {"DEFAULT", kUnitsDefault}, {"MOLARSI", kUnitsMolarSi}, {"MOLAR SI", kUnitsMolarSi}, {"SI", kUnitsMassSi},
+  {"MASS SI", kUnitsMassSi}, {"C", kUnitsSiWithC}, {"SIWITHC", kUnitsSiWithC}, {"SI WITH C", kUnitsSiWithC},
+  {"E", kUnitsEnglish}, {"ENGLISH", kUnitsEnglish}, {"MOLAR ENGLISH", kUnitsMolarEnglish}, {"MKS", kUnitsMks},
+  {"CGS", kUnitsCgs}, {"MIXED", kUnitsMixed}, {"MEUNITS", kUnitsMeUnits}, {"U", kUnitsUser}, {"USER", kUnitsUser},
+  {"USER2", kUnitsUser2}, {"MOLARBASESI", kUnitsMolarBaseSi}, {"MOLAR BASE SI", kUnitsMolarBaseSi},
+  {"MASSBASESI", kUnitsMassBaseSi}, {"MASS BASE SI", kUnitsMassBaseSi},
 });
 
 inline constexpr std::array kPropertyKeywords = std::to_array<Keyword>({

@@ -8,6 +8,7 @@
 #include "library/interface/property_by_code.h"
 #include "library/interface/property_list_texts.h"
 #include "library/interface/unit_conversion.h"
+#include "library/interface/unit_systems.h"
 #include "library/interface/unit_tables.h"
 #include "library/mixture/pair_parameters.h"
 #include "library/services/arithmetic.h"
@@ -303,7 +304,7 @@ void ALLPROPS(const std::string& hOut, int iUnits, int iMass, int iFlag, double 
   lc.nc = FLDCONST.nc > 0 ? FLDCONST.nc : 1;
   UNITTAB.LISTNOSTATE = 0;
   lc.x = z;
-  if (iMass > 0) {
+  if (iMass > kMoleFractions) {
     double wm = 0.0;
     XMOLEFR(z, lc.x, wm);
   }
@@ -311,7 +312,8 @@ void ALLPROPS(const std::string& hOut, int iUnits, int iMass, int iFlag, double 
   lc.Din = D;
   lc.T = T;
   lc.D = D;
-  if (iUnits > 1) {
+  // DEFAULT and MOLAR SI have T and D in the internal units, K and mol/dm^3.
+  if (iUnits > kUnitsMolarSi) {
     int e = 0;
     std::string m, unit;
     lc.T = UNITNUMCNV(T, -iUnits, 1, lc.x, unit, e, m);
@@ -348,7 +350,7 @@ void ALLPROPS1(const std::string& hOut, int iUnits, double T, double D, const Co
   ListValues out{};
   UnitTexts units;
   ListInts dims{};
-  ALLPROPS(hOut, iUnits, 0, kListValuesOnly, T, D, z, out, units, dims, ierr, herr);
+  ALLPROPS(hOut, iUnits, kMoleFractions, kListValuesOnly, T, D, z, out, units, dims, ierr, herr);
   value = out[1];
 }
 

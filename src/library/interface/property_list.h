@@ -6,6 +6,7 @@
 #include <string>
 
 #include "library/interface/call_cache.h"
+#include "library/interface/unit_systems.h"
 #include "library/setup/compositions.h"
 
 namespace valmeko {
@@ -27,10 +28,10 @@ inline constexpr int kListPhasePass = 3;
 
 // hOut: names separated by "," (else ";", else "|", else blanks), each
 // optionally followed by a component number in parentheses and/or the phase
-// suffix "LIQ" or "VAP". iUnits > 1: T and D are in that system, else in
-// internal units; results are in system |iUnits|. iMass > 0: z holds mass
-// fractions. iFlag as below (a negative value other than kListFirstUnit as
-// its magnitude).
+// suffix "LIQ" or "VAP". iUnits above kUnitsMolarSi: T and D are in that
+// system, else in internal units; results are in system |iUnits|. iMass above
+// kMoleFractions: z holds mass fractions. iFlag as below (a negative value
+// other than kListFirstUnit as its magnitude).
 void ALLPROPS(const std::string& hOut, int iUnits, int iMass, int iFlag, double T, double D, const CompVec& z,
               ListValues& Output, UnitTexts& hUnits, ListInts& iUnit, int& ierr, std::string& herr);
 

@@ -2,6 +2,7 @@
 
 #include "library/eos/critical.h"
 #include "library/eos/limits_check.h"
+#include "library/interface/unit_systems.h"
 #include "library/mixture/hmx_model.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup_blocks.h"
@@ -105,7 +106,7 @@ bool append(std::string& list, const std::string& item) {
 void phase_fluid_string(int imass, const InterfaceComp& phase, ListValues& results, std::string& hunit,
                         std::string& herr) {
   CompVec w = phase;
-  if (imass == 1) {
+  if (imass == kMassFractions) {
     double wm = 0.0;
     XMASSFR(phase, w, wm);
   }
@@ -124,7 +125,7 @@ void phase_fluid_string(int imass, const InterfaceComp& phase, ListValues& resul
   const std::string name_list(platform::trim_right(names));
   const std::string fraction_list(platform::trim_right(fractions));
   hunit = name_list + "|" + fraction_list;
-  if (imass == 1) hunit += " mass";
+  if (imass == kMassFractions) hunit += " mass";
   if (hunit.size() > platform::kLen255) hunit.resize(platform::kLen255);
   herr = fraction_list;
   results[1] = kTextResult;

@@ -10,6 +10,7 @@
 #include "library/interface/special_io.h"
 #include "library/interface/string_call_steps.h"
 #include "library/interface/unit_conversion.h"
+#include "library/interface/unit_systems.h"
 #include "library/interface/unit_tables.h"
 #include "library/properties/state_checks.h"
 #include "library/services/arithmetic.h"
@@ -144,7 +145,7 @@ void two_phase_bulk(const Call& c, const CompVec& x, const CompVec& y, double q)
   QMASS(q, x, y, qkg, xkg, ykg, wl, wv, e, m);
   h.QMOLEFL = q;
   h.QMASSFL = qkg;
-  h.QFLASH = c.imass != 0 ? qkg : q;
+  h.QFLASH = c.imass != kMoleFractions ? qkg : q;
 }
 
 // Step 20: special outputs, bulk pass and phase passes.
@@ -157,7 +158,8 @@ Next outputs(Call& c, ListValues& results, std::string& hunit, int& iunitcode, c
   two_phase_bulk(c, x, y, q);
   ErrorSlot& bulk = c.slot[kBulk];
   UNITTAB.LISTMODE = kListBulkPass;
-  ALLPROPS(h.hout, -c.iunits, 0, kListFirstUnit, h.T, h.D, h.z, results, c.hunits, c.dims, bulk.ierr, bulk.herr);
+  ALLPROPS(h.hout, -c.iunits, kMoleFractions, kListFirstUnit, h.T, h.D, h.z, results, c.hunits, c.dims, bulk.ierr,
+           bulk.herr);
   LIBFLAGS.twophasepass = false;
   if (stops(bulk)) return Next::kDispatch;
   hunit = c.hunits[1];
@@ -169,8 +171,8 @@ Next outputs(Call& c, ListValues& results, std::string& hunit, int& iunitcode, c
     ErrorSlot& s = c.slot[pass == 1 ? kLiquid : kVapour];
     LIBFLAGS.phasepass = pass;
     UNITTAB.LISTMODE = kListPhasePass;
-    ALLPROPS(h.hout, -c.iunits, 0, kListFirstUnit, h.T, pass == 1 ? c.dl : c.dv, pass == 1 ? x : y, results, c.hunits,
-             c.dims, s.ierr, s.herr);
+    ALLPROPS(h.hout, -c.iunits, kMoleFractions, kListFirstUnit, h.T, pass == 1 ? c.dl : c.dv, pass == 1 ? x : y,
+             results, c.hunits, c.dims, s.ierr, s.herr);
     if (stops(s)) return Next::kDispatch;
   }
   LIBFLAGS.phasepass = 0;
@@ -183,7 +185,7 @@ void unit_string(const Call& c, std::string& hunit, CompVec& x, CompVec& y, doub
     hunit = hunit.substr(open + 1);
     hunit = hunit.substr(0, hunit.find('}'));
   }
-  if (q > 0.0 && q < 1.0 && c.imass != 0) {
+  if (q > 0.0 && q < 1.0 && c.imass != kMoleFractions) {
     double qkg = 0.0, wl = 0.0, wv = 0.0;
     CompVec xkg{}, ykg{};
     int e = 0;
@@ -246,7 +248,7 @@ Next prepare(Call& c, const std::string& hin, const std::string& hout, double a,
   ErrorSlot& si = c.slot[kSpecialIn];
   SPECIALIO(1, c.imass, x, y, x3, q, results, hunit, si.ierr, si.herr);
   if (stops(si)) return Next::kDispatch;
-  if (c.imass == 1 && h.option < 100) h.option += kMassBasisOption;
+  if (c.imass == kMassFractions && h.option < 100) h.option += kMassBasisOption;
   return flash(c, x, y, x3, q);
 }
 
@@ -269,7 +271,7 @@ void VALMEKO(const std::string& hfld, const std::string& hin, const std::string&
   // A unit system outside the tables (a negative one would also turn the
   // conversion of the inputs round) is refused before anything is done.
   Next next = Next::kErrors;
-  if (iunits >= 0 && iunits <= static_cast<int>(kUnitSystems)) {
+  if (iunits >= kUnitsDefault && iunits <= static_cast<int>(kUnitSystems)) {
     next = prepare(c, hin, hout, a, b, z, results, hunit, iunitcode, x, y, x3, q);
   } else {
     own_message(c, kUnitNotAvailable);
@@ -314,7 +316,7 @@ void VALMEKO2(const std::string& hfld, const std::string& hin, const std::string
   std::string hunit;
   int iunitcode = 0;
   CompVec x{}, y{}, x3{};
-  VALMEKO(hfld, hin, hout, iunits, 0, iflag, a, b, z, results, hunit, iunitcode, x, y, x3, q, ierr, herr);
+  VALMEKO(hfld, hin, hout, iunits, kMoleFractions, iflag, a, b, z, results, hunit, iunitcode, x, y, x3, q, ierr, herr);
   if (ierr == 0) herr = hunit;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "library/interface/call_cache.h"
+#include "library/interface/unit_systems.h"
 #include "library/setup/compositions.h"
 
 namespace valmeko {
@@ -13,10 +14,10 @@ namespace valmeko {
 // fractions), or a predefined mixture file; blank: the fluids loaded. hin: two
 // letters of T, P, D, E, H, S, Q naming a and b (a third character chooses a
 // root or phase), or a special input or command word. hout: property names, or
-// a command word. iunits: unit system of a, b and the results. imass 1: z, x, y
-// and q are mass-based. iflag 1: phase-envelope splines for a mixture; also
-// the value of a "FLAGS" command and the node of "SPLINENODES". z may be
-// rewritten (the composition of a predefined mixture, mass fractions).
+// a command word. iunits: unit system of a, b and the results. imass
+// kMassFractions: z, x, y and q are mass-based. iflag 1: phase-envelope
+// splines for a mixture; also the value of a "FLAGS" command and the node of
+// "SPLINENODES". z may be rewritten (the composition of a predefined mixture, mass fractions).
 void VALMEKO(const std::string& hfld, const std::string& hin, const std::string& hout, int iunits, int imass,
              int iflag, double a, double b, CompVec& z, ListValues& results, std::string& hunit, int& iunitcode,
              CompVec& x, CompVec& y, CompVec& x3, double& q, int& ierr, std::string& herr);

@@ -4,6 +4,7 @@
 
 #include "library/interface/flags.h"
 #include "library/interface/string_call_steps.h"
+#include "library/interface/unit_systems.h"
 #include "library/interface/unit_tables.h"
 #include "library/saturation/envelope.h"
 #include "library/services/errors.h"
@@ -55,7 +56,7 @@ void load_mixture_file(const Call& c, const std::string& parsed, CompVec& z, Err
   if (slot.ierr != 0) GETERRMSG(slot.ierr, slot.herr);
   UNITTAB.imixfile = 1;
   for (std::size_t i = 1; i <= static_cast<std::size_t>(FLDCONST.nc); ++i) z[i] = HLCACHE.z[i];
-  if (c.imass == 1) {
+  if (c.imass == kMassFractions) {
     double wm = 0.0;
     XMASSFR(HLCACHE.z, z, wm);
   }
@@ -75,10 +76,10 @@ void load_list(const Call& c, const std::string& parsed, int n, int imassflag, C
     ERRSET(kFluidNameCount, split > 100 ? -1 : count, "SETFLUIDS", rest, 0.0, 0.0, 0.0, e, m);
   }
   ERRKEEP(slot.ierr, e, slot.herr, m);
-  if (c.imass == 1 || imassflag == 1) {
+  if (c.imass == kMassFractions || imassflag == kMassFractions) {
     double wm = 0.0;
     XMOLEFR(z, HLCACHE.z, wm);
-    if (imassflag == 1 && c.imass == 0) {
+    if (imassflag == kMassFractions && c.imass == kMoleFractions) {
       for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) z[i] = HLCACHE.z[i];
     }
   }
@@ -117,20 +118,20 @@ bool load_fluids(Call& c, const std::string& parsed, int n, int imassflag, int i
 
 void SetUpFluids(Call& c, CompVec& z) {
   ErrorSlot& slot = c.slot[kFluids];
-  if (c.imass != LIBFLAGS.massbasis && LIBFLAGS.massbasis != -1) LIBFLAGS.settingschanged = 1;
+  if (c.imass != LIBFLAGS.massbasis && LIBFLAGS.massbasis != kMassSwitchNotSet) LIBFLAGS.settingschanged = 1;
   LIBFLAGS.massbasis = c.imass;
   int pr_choice = 0, e = 0;
   std::string m;
   FLAGS("PR", kFlagQuery, pr_choice, e, m);
   std::string parsed;
-  int imassflag = 0, imix = 0, status = 0, n = 0;
+  int imassflag = kMoleFractions, imix = 0, status = 0, n = 0;
   READFLUIDSTRING(c.hfld, parsed, imassflag, imix, status, n, z, slot.ierr, slot.herr);
   if (IsError(slot.ierr) && slot.ierr != kCompositionSumNotOne) return;
   CompVec& zc = HLCACHE.z;
   const bool same = status == -1;
   zc = CompVec{};
   for (std::size_t i = 1; i <= static_cast<std::size_t>(std::max(n, 0)); ++i) zc[i] = z[i];
-  if (same && (c.imass == 1 || imassflag == 1)) {
+  if (same && (c.imass == kMassFractions || imassflag == kMassFractions)) {
     double wm = 0.0;
     XMOLEFR(z, zc, wm);
   }

@@ -6,6 +6,7 @@
 
 #include "library/interface/call_cache.h"
 #include "library/interface/property_list.h"
+#include "library/interface/unit_systems.h"
 #include "library/setup/compositions.h"
 
 namespace valmeko::string_call {
@@ -23,7 +24,7 @@ inline constexpr std::size_t kSlots = 11;
 
 struct Call {
   std::string hfld;
-  int iunits = 0, imass = 0, iflag = 0;
+  int iunits = kUnitsDefault, imass = kMoleFractions, iflag = 0;
   std::array<ErrorSlot, kSlots + 1> slot{};
   double dl = 0.0, dv = 0.0;  // phase densities of the flash
   UnitTexts hunits;

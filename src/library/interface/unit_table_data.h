@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "library/interface/unit_systems.h"
+
 namespace valmeko {
 
 struct UnitName {
@@ -40,14 +42,13 @@ inline constexpr std::array<UnitName, 98> kUnitNames = {{
 }};
 
 // Unit systems with a row of their own, in the column order of kDefaultUnits.
-// 0 DEFAULT, 1 MOLAR SI, 2 MASS SI, 3 SI WITH C, 5 ENGLISH, 6 MOLAR ENGLISH,
-// 7 MKS, 8 CGS, 9 MIXED, 10 MEUNITS, 20 MOLAR BASE SI, 21 MASS BASE SI.
-inline constexpr std::array<int, 12> kOwnRowSystems = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 20, 21};
-// The system whose row every system up to kLastCopiedSystem starts from, and
-// its column in kDefaultUnits.
-inline constexpr std::size_t kMassSiSystem = 2;
+inline constexpr std::array<int, 12> kOwnRowSystems = {
+    kUnitsDefault, kUnitsMolarSi, kUnitsMassSi, kUnitsSiWithC, kUnitsEnglish,     kUnitsMolarEnglish,
+    kUnitsMks,     kUnitsCgs,     kUnitsMixed,  kUnitsMeUnits, kUnitsMolarBaseSi, kUnitsMassBaseSi};
+// Every system up to kLastCopiedSystem starts from the row of MASS SI, the
+// column kMassSiColumn of kDefaultUnits.
 inline constexpr std::size_t kMassSiColumn = 2;
-static_assert(kOwnRowSystems[kMassSiColumn] == kMassSiSystem);
+static_assert(kOwnRowSystems[kMassSiColumn] == kUnitsMassSi);
 inline constexpr std::size_t kLastCopiedSystem = 30;
 
 struct DefaultUnitRow {

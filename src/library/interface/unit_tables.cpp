@@ -1,12 +1,13 @@
 #include "library/interface/unit_tables.h"
 
+#include "library/interface/unit_systems.h"
 #include "library/interface/unit_table_data.h"
 
 namespace valmeko {
 
 thread_local UnitTab UNITTAB;
 
-bool unit_tables_built() { return UNITTAB.iunitdef[0][1] != 0; }
+bool unit_tables_built() { return UNITTAB.iunitdef[kUnitsDefault][1] != 0; }
 
 namespace {
 
@@ -26,7 +27,7 @@ void fill_default_units() {
   // own then get it. Systems 31 to 40 stay without units.
   store_own_row(kMassSiColumn);
   for (std::size_t system = 1; system <= kLastCopiedSystem; ++system)
-    UNITTAB.iunitdef[system] = UNITTAB.iunitdef[kMassSiSystem];
+    UNITTAB.iunitdef[system] = UNITTAB.iunitdef[kUnitsMassSi];
   for (std::size_t column = 0; column < kOwnRowSystems.size(); ++column) store_own_row(column);
 }
 

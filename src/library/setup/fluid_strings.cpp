@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "library/interface/flags.h"
+#include "library/interface/unit_systems.h"
 #include "library/interface/unit_tables.h"
 #include "library/saturation/envelope.h"
 #include "library/services/arithmetic.h"
@@ -136,7 +137,8 @@ void READFLUIDSTRING(const std::string& hfld, std::string& hnames, int& imass, i
                      CompVec& x, int& ierr, std::string& herr) {
   ierr = 0;
   herr.clear();
-  imass = imix = 0;
+  imass = kMoleFractions;
+  imix = 0;
   status = -1;
   ncomp = FLDCONST.nc;
   const std::string text = hfld.substr(0, kFluidListLength);
@@ -153,7 +155,7 @@ void READFLUIDSTRING(const std::string& hfld, std::string& hnames, int& imass, i
   const std::string upper = platform::to_upper(w);
   if (upper.find(".MIX") != std::string::npos) imix = 1;
   if (const std::size_t mass = upper.find("MASS"); mass != std::string::npos) {
-    imass = 1;
+    imass = kMassFractions;
     w.resize(mass);
   }
   std::size_t bar = w.find('|');
@@ -207,7 +209,7 @@ namespace {
 // What READFLUIDSTRING made of a fluid string.
 struct ParsedFluidString {
   std::string hnames;
-  int imass = 0, imix = 0, status = 0, count = 0;
+  int imass = kMoleFractions, imix = 0, status = 0, count = 0;
 };
 
 // Mole fractions z of the fractions given in xcaller (mass fractions where the
@@ -216,7 +218,7 @@ void given_mole_fractions(const ParsedFluidString& f, int mode, const CompVec& x
                           std::string& herr) {
   z = CompVec{};
   for (std::size_t i = 1; i <= static_cast<std::size_t>(std::max(f.count, 0)); ++i) z[i] = xcaller[i];
-  if (f.status == -1 && (mode == 1 || f.imass == 1)) {
+  if (f.status == -1 && (mode == kMassFractions || f.imass == kMassFractions)) {
     double wm = 0.0;
     XMOLEFR(xcaller, z, wm);
   }
@@ -240,7 +242,7 @@ void load_mixture_file(const std::string& hnames, int mode, CompVec& z, CompVec&
   SETMIX(MixtureFileName(hnames), mod.hfmix, "   ", ncc, mod.mixnames, z, ierr, herr);
   UNITTAB.imixfile = 1;
   xcaller = z;
-  if (mode == 1) {
+  if (mode == kMassFractions) {
     double wm = 0.0;
     XMASSFR(z, xcaller, wm);
   }
@@ -253,10 +255,10 @@ void load_named_fluids(const ParsedFluidString& f, int mode, CompVec& z, CompVec
   SETFLUIDS(f.hnames, ierr);
   herr = mod.herr;
   double wm = 0.0;
-  if (f.imass == 1) {
+  if (f.imass == kMassFractions) {
     XMOLEFR(xcaller, z, wm);
-    if (mode == 0) xcaller = z;
-  } else if (mode == 1) {
+    if (mode == kMoleFractions) xcaller = z;
+  } else if (mode == kMassFractions) {
     XMASSFR(z, xcaller, wm);
   }
   UNITTAB.imixfile = 0;
@@ -300,7 +302,7 @@ void SETFLDSTR(const std::string& hfld, int mode, int ienv, CompVec& z, CompVec&
                std::string& herr) {
   ierr = 0;
   herr.clear();
-  if (mode != LIBFLAGS.lastmode && LIBFLAGS.lastmode != -1) LIBFLAGS.settingschanged = 1;
+  if (mode != LIBFLAGS.lastmode && LIBFLAGS.lastmode != kMassSwitchNotSet) LIBFLAGS.settingschanged = 1;
   LIBFLAGS.lastmode = mode;
   int pr_setting = 0, flag_ierr = 0;
   std::string flag_herr;

@@ -9,6 +9,7 @@
 // Fractions summing to 100 within 0.01 are percentages.
 #include <string>
 
+#include "library/interface/unit_systems.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 
@@ -34,13 +35,13 @@ extern thread_local FldStrMod FLDSTRMOD;
 // removed, ".mix" appended when the name (upper-cased) holds no ".MIX".
 std::string MixtureFileName(const std::string& name);
 
-// Parses hfld into hnames. imass 1 for mass fractions, imix 1 for a
-// predefined mixture name, status 1 when parsed and -1 when the string equals
-// LASTFLUIDS (with the settings-changed flag down) or is blank; ncomp the
-// number of components (the loaded count when not parsed); x receives the
-// fractions given (left as it was when none). The name of the loaded
-// predefined mixture with an all-zero x gives its stored composition, with a
-// different composition error 813. Errors 805 (fractions not summing to one,
+// Parses hfld into hnames. imass kMassFractions for mass fractions (else
+// kMoleFractions), imix 1 for a predefined mixture name, status 1 when parsed
+// and -1 when the string equals LASTFLUIDS (with the settings-changed flag
+// down) or is blank; ncomp the number of components (the loaded count when
+// not parsed); x receives the fractions given (left as it was when none). The
+// name of the loaded predefined mixture with an all-zero x gives its stored
+// composition, with a different composition error 813. Errors 805 (fractions not summing to one,
 // LASTFLUIDS blanked, fractions returned as given) and 906 (a fraction that
 // cannot be read; ncomp 0).
 void READFLUIDSTRING(const std::string& hfld, std::string& hnames, int& imass, int& imix, int& status, int& ncomp,
@@ -51,8 +52,8 @@ void READFLUIDSTRING(const std::string& hfld, std::string& hnames, int& imass, i
 // in FLDSTRMOD.herr.
 void SETFLUIDS(const std::string& hfld, int& ierr);
 
-// Parses and, when the string or a setting changed, loads hfld. mode 1: the
-// caller's compositions are mass fractions. ienv 1 asks for the phase-envelope
+// Parses and, when the string or a setting changed, loads hfld. mode, a mass
+// switch: kMassFractions when the caller's compositions are mass fractions. ienv 1 asks for the phase-envelope
 // splines. z: the mole fractions; xcaller: the caller's composition (given
 // and returned on the caller's basis).
 void SETFLDSTR(const std::string& hfld, int mode, int ienv, CompVec& z, CompVec& xcaller, int& ierr,

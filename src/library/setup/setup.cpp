@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "library/interface/flags.h"
+#include "library/interface/unit_systems.h"
 #include "library/interface/unit_tables.h"
 #include "library/mixture/hmx_file.h"
 #include "library/services/errors.h"
@@ -272,7 +273,7 @@ bool prepare_load(int nc, Load& load, int& ierr, std::string& herr) {
   }
   FLDCONST.nc = nc;
   empty_tables();
-  LIBFLAGS.massbasis = -1;
+  LIBFLAGS.massbasis = kMassSwitchNotSet;
   FLAGS("Calorie", 0, load.kflag, load.ierr2, load.herr2);
   if (!unit_tables_built()) UNITINIT();
   set_mixture_defaults(nc);

@@ -14,6 +14,7 @@
 #include "library/flash/density_solver.h"
 #include "library/flash/tp_flash.h"
 #include "library/interface/property_list.h"
+#include "library/interface/unit_systems.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
@@ -48,7 +49,7 @@ TEST_F(WaterLimits, LowerLimitIsTheLowestLiquidTriplePoint) {
   double text_tmin = 0.0;
   int ierr = 0;
   std::string herr;
-  ALLPROPS1("TMIN", 0, 300.0, 55.0, z_, text_tmin, ierr, herr);
+  ALLPROPS1("TMIN", kUnitsDefault, 300.0, 55.0, z_, text_tmin, ierr, herr);
   EXPECT_EQ(text_tmin, 251.165) << herr;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "library/flash/quality_code_values.h"
+#include "library/interface/unit_systems.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/reset.h"
@@ -65,12 +66,12 @@ class CallCache : public setup_test::FreshLibrary {
     double q = kQualitySubcooled, dl = 12.5, dv = 12.5;
     int ierr = 0;
     std::string herr;
-    CALLCACHE2(2, 2, 0, 0, x, y, x3, q, dl, dv, ierr, herr);
+    CALLCACHE2(2, kUnitsMassSi, kMoleFractions, 0, x, y, x3, q, dl, dv, ierr, herr);
     HLCACHE.T = HLCACHE.P = HLCACHE.D = 0.0;
     LIBFLAGS.cachevalid = 1;
   }
   // Tests the cache for the call in HLCACHE; true on a hit.
-  bool hit(int iunits = 2, int imass = 0, int iflag = 0) {
+  bool hit(int iunits = kUnitsMassSi, int imass = kMoleFractions, int iflag = 0) {
     InterfaceComp x{}, y{}, x3{};
     double q = 0.0, dl = 0.0, dv = 0.0;
     int ierr = kErrorNotSet;
@@ -100,11 +101,11 @@ TEST_F(CallCache, SecondInputWithinTolerance) {
 }
 
 TEST_F(CallCache, ChangedSwitchesMiss) {
-  EXPECT_FALSE(hit(2, 1, 0));  // mass switch
+  EXPECT_FALSE(hit(kUnitsMassSi, kMassFractions, 0));  // mass switch
   LIBFLAGS.cachevalid = 1;
-  EXPECT_FALSE(hit(5, 0, 0));  // unit system
+  EXPECT_FALSE(hit(kUnitsEnglish, kMoleFractions, 0));  // unit system
   LIBFLAGS.cachevalid = 1;
-  EXPECT_FALSE(hit(2, 0, 1));  // flag
+  EXPECT_FALSE(hit(kUnitsMassSi, kMoleFractions, 1));  // flag
   LIBFLAGS.cachevalid = 1;
   HLCACHE.option = 200;
   EXPECT_FALSE(hit());
@@ -150,7 +151,7 @@ TEST_F(CallCache, SavesOnlyStatesWithoutError) {
   HLCACHE.a = 100.0;
   int ierr = kTemperatureOutOfRange + kDensityOutOfRange;
   std::string herr = "[TPFLSH error 3] below the limits";
-  CALLCACHE2(2, 2, 0, 0, x, y, x3, q, dl, dv, ierr, herr);
+  CALLCACHE2(2, kUnitsMassSi, kMoleFractions, 0, x, y, x3, q, dl, dv, ierr, herr);
   EXPECT_EQ(ierr, 0);
   EXPECT_FALSE(hit());  // the refused call was not saved ...
   LIBFLAGS.cachevalid = 1;
@@ -160,11 +161,11 @@ TEST_F(CallCache, SavesOnlyStatesWithoutError) {
   HLCACHE.a = 310.0;
   ierr = kLowerDensityRootTaken;
   herr = "[THFLSH warning -239] two roots";
-  CALLCACHE2(2, 2, 0, 0, x, y, x3, q, dl, dv, ierr, herr);
+  CALLCACHE2(2, kUnitsMassSi, kMoleFractions, 0, x, y, x3, q, dl, dv, ierr, herr);
   LIBFLAGS.cachevalid = 1;
   ierr = 0;
   herr.clear();
-  CALLCACHE(1, 2, 0, 0, x, y, x3, q, dl, dv, ierr, herr);
+  CALLCACHE(1, kUnitsMassSi, kMoleFractions, 0, x, y, x3, q, dl, dv, ierr, herr);
   EXPECT_EQ(LIBFLAGS.cachevalid, 1);
   EXPECT_EQ(ierr, kLowerDensityRootTaken);
   EXPECT_EQ(herr, "[THFLSH warning -239] two roots");

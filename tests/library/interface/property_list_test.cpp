@@ -5,6 +5,7 @@
 #include <string>
 
 #include "interface_fixture.h"
+#include "library/interface/unit_systems.h"
 #include "library/interface/unit_tables.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
@@ -18,10 +19,10 @@ using setup_test::trimmed;
 
 class PropertyList : public interface_test::R134aLoaded {
  protected:
-  void list(const std::string& names, int iunits = 0, int iflag = 0, double T = LiquidR134a::T,
+  void list(const std::string& names, int iunits = kUnitsDefault, int iflag = 0, double T = LiquidR134a::T,
             double D = LiquidR134a::D) {
     UNITTAB.LISTMODE = kListDirect;
-    ALLPROPS(names, iunits, 0, iflag, T, D, z, out, units, dims, ierr, herr);
+    ALLPROPS(names, iunits, kMoleFractions, iflag, T, D, z, out, units, dims, ierr, herr);
   }
   ListValues out{};
   UnitTexts units;
@@ -40,10 +41,10 @@ TEST_F(PropertyList, StateInInternalUnitsWithAndWithoutUnitTexts) {
   EXPECT_EQ(out[4], -9999990.0);
   EXPECT_TRUE(units[1].empty());
   EXPECT_EQ(ierr, 0);
-  list("t,p,d", 0, 1);  // lower case reads as upper case
+  list("t,p,d", kUnitsDefault, 1);  // lower case reads as upper case
   EXPECT_EQ(units[1], "T {K}");
   EXPECT_EQ(units[2], "P {kPa}");
-  list("T,P", 0, -1);  // the first value only
+  list("T,P", kUnitsDefault, -1);  // the first value only
   EXPECT_EQ(units[1], "T {K}");
   EXPECT_TRUE(units[2].empty());
   EXPECT_EQ(dims[2], 10);
@@ -53,7 +54,7 @@ TEST_F(PropertyList, MassSiValuesMatchCheckValues) {
   using L = LiquidR134a;
   const double r = L::r();
   // T and D given in the system's units (K, kg/m3).
-  list("P;D;CP;W;V", 2, 1, L::T, L::D * L::M);
+  list("P;D;CP;W;V", kUnitsMassSi, 1, L::T, L::D * L::M);
   EXPECT_NEAR(out[1], L::P * r / 1000.0, 1e-8 * L::P / 1000.0);
   EXPECT_NEAR(out[2], L::D * L::M, 1e-6);
   EXPECT_NEAR(out[3], L::cp * r / L::M, 1e-6);
@@ -104,7 +105,8 @@ TEST_F(PropertyList, QualityAtASingleStateIsNotCalculated) {
   HLCACHE.LISTCOMP[1] = 0;
   HLCACHE.LISTPHASE[1] = 0;
   UNITTAB.LISTMODE = kListBulkPass;
-  ALLPROPS("", -2, 0, kListFirstUnit, LiquidR134a::T, LiquidR134a::D, z, out, units, dims, ierr, herr);
+  ALLPROPS("", -kUnitsMassSi, kMoleFractions, kListFirstUnit, LiquidR134a::T, LiquidR134a::D, z, out, units, dims, ierr,
+           herr);
   EXPECT_EQ(out[1], -9999990.0);
   EXPECT_EQ(ierr, kQualityNotCalculated);
   EXPECT_EQ(trimmed(herr), "State is single phase, quality not calculated");
@@ -135,21 +137,22 @@ class PropertyListMixture : public setup_test::FreshLibrary {
 
 TEST_F(PropertyListMixture, PerComponentNamesSpreadOverTheComponents) {
   UNITTAB.LISTMODE = kListDirect;
-  ALLPROPS("TCRIT", 0, 0, kListAllUnits, 300.0, 1.0, z, out, units, dims, ierr, herr);
+  ALLPROPS("TCRIT", kUnitsDefault, kMoleFractions, kListAllUnits, 300.0, 1.0, z, out, units, dims, ierr, herr);
   EXPECT_EQ(HLCACHE.NLIST, 2);
   EXPECT_EQ(out[1], FLDCONST.tcrit[1]);
   EXPECT_EQ(out[2], FLDCONST.tcrit[2]);
   EXPECT_EQ(units[1], "TCRIT(1) {K}");
   EXPECT_EQ(units[2], "TCRIT(2) {K}");
   EXPECT_EQ(ierr, kExtraPropertiesInOutput);
-  ALLPROPS("TCRIT(2)", 0, 0, kListValuesOnly, 300.0, 1.0, z, out, units, dims, ierr, herr);
+  ALLPROPS("TCRIT(2)", kUnitsDefault, kMoleFractions, kListValuesOnly, 300.0, 1.0, z, out, units, dims, ierr, herr);
   EXPECT_EQ(HLCACHE.NLIST, 1);
   EXPECT_EQ(out[1], FLDCONST.tcrit[2]);
   EXPECT_EQ(ierr, 0);
 }
 
 TEST_F(PropertyListMixture, TextOfAMissingComponentEndsTheList) {
-  ALLPROPS("T,NAME(3),P", 0, 0, kListValuesOnly, 300.0, 1.0, z, out, units, dims, ierr, herr);
+  ALLPROPS("T,NAME(3),P", kUnitsDefault, kMoleFractions, kListValuesOnly, 300.0, 1.0, z, out, units, dims, ierr,
+           herr);
   EXPECT_EQ(ierr, kComponentNumberOutOfRange);
   EXPECT_EQ(trimmed(herr), "[VALMEKO error 804] Component number out of range.");
   EXPECT_EQ(out[3], -9999990.0);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interface_fixture.h"
+#include "library/interface/unit_systems.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -27,7 +28,7 @@ class SpecialInputs : public R134aLoaded {
     std::string hunit;
     q = 0.5;
     ierr = kErrorNotSet;
-    SPECIALIO(1, 0, x, y, x3, q, results, hunit, ierr, herr);
+    SPECIALIO(1, kMoleFractions, x, y, x3, q, results, hunit, ierr, herr);
   }
   double q = 0.0;
   int ierr = 0;
@@ -112,19 +113,19 @@ class SpecialOutputs : public R134aLoaded {
 
 TEST_F(SpecialOutputs, PhaseNamesTheQuality) {
   const InterfaceComp x = z;
-  EXPECT_EQ(run("PHASE", 0.5, 0, x), "Two-phase");
+  EXPECT_EQ(run("PHASE", 0.5, kMoleFractions, x), "Two-phase");
   EXPECT_EQ(results[1], -9999950.0);
   EXPECT_EQ(HLCACHE.state, kStateDone);
-  EXPECT_EQ(run("PHASE", 998.0, 0, x), "Superheated gas");
-  EXPECT_EQ(run("PHASE", 5000.0, 0, x), "Error code missing:      5000");
-  EXPECT_EQ(run("T", 0.5, 0, x), "");  // not special
+  EXPECT_EQ(run("PHASE", 998.0, kMoleFractions, x), "Superheated gas");
+  EXPECT_EQ(run("PHASE", 5000.0, kMoleFractions, x), "Error code missing:      5000");
+  EXPECT_EQ(run("T", 0.5, kMoleFractions, x), "");  // not special
   EXPECT_EQ(HLCACHE.state, 0);
 }
 
 TEST_F(SpecialOutputs, FluidStringOfAPhase) {
   const InterfaceComp x = z;
-  EXPECT_EQ(run("LIQUIDFLUIDSTRING", 0.5, 0, x), "R134A|1.000000000");
-  EXPECT_EQ(run("VAPORFLUIDSTRING", 0.5, 1, x), "R134A|1.000000000 mass");
+  EXPECT_EQ(run("LIQUIDFLUIDSTRING", 0.5, kMoleFractions, x), "R134A|1.000000000");
+  EXPECT_EQ(run("VAPORFLUIDSTRING", 0.5, kMassFractions, x), "R134A|1.000000000 mass");
   EXPECT_EQ(results[1], -9999950.0);
 }
 

@@ -7,6 +7,7 @@
 
 #include "library/interface/flags.h"
 #include "library/interface/unit_factors.h"
+#include "library/interface/unit_systems.h"
 #include "library/interface/unit_tables.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
@@ -105,17 +106,17 @@ TEST_F(UnitConversion, OffsetAndGaugeUnits) {
 TEST_F(UnitConversion, KindsOfASystemAndTheirErrors) {
   std::string unit;
   int ierr = 0;
-  EXPECT_DOUBLE_EQ(num(1.0, 2, 4, &ierr, &unit), 0.5);  // m^3/kg of 1 mol/dm^3 at M = 2
+  EXPECT_DOUBLE_EQ(num(1.0, kUnitsMassSi, 4, &ierr, &unit), 0.5);  // m^3/kg of 1 mol/dm^3 at M = 2
   EXPECT_EQ(unit, "m^3/kg");
-  EXPECT_EQ(num(0.0, 2, 4), 1e20);
-  num(1.0, 2, 5, &ierr, &unit);
+  EXPECT_EQ(num(0.0, kUnitsMassSi, 4), 1e20);
+  num(1.0, kUnitsMassSi, 5, &ierr, &unit);
   EXPECT_EQ(unit, "kJ/kg");
   for (int bad : {15, 45, 1001}) {
-    EXPECT_EQ(num(7.0, 2, bad, &ierr, &unit), 7.0) << bad;
+    EXPECT_EQ(num(7.0, kUnitsMassSi, bad, &ierr, &unit), 7.0) << bad;
     EXPECT_EQ(ierr, kUnitNotAvailable) << bad;
     EXPECT_TRUE(unit.empty());
   }
-  EXPECT_EQ(num(7.0, 41, 101, &ierr), 7.0);
+  EXPECT_EQ(num(7.0, static_cast<int>(kUnitSystems) + 1, 101, &ierr), 7.0);
   EXPECT_EQ(ierr, kUnitNotAvailable);
   EXPECT_EQ(num(7.0, 35, 1, &ierr), 7.0);  // systems 31..40 have no units
   EXPECT_EQ(ierr, kUnitNotAvailable);
@@ -126,15 +127,15 @@ TEST_F(UnitConversion, SystemConversionRoundTripsThroughEnglish) {
   int result = 0, ierr = 0;
   std::string herr;
   FLAGS("CALORIE", 1, result, ierr, herr);
-  const Sys h = sys(5, 1000, 2.0);  // 2 J/mol at M = 2: 1 kJ/kg
+  const Sys h = sys(kUnitsEnglish, 1000, 2.0);  // 2 J/mol at M = 2: 1 kJ/kg
   EXPECT_NEAR(h.v, 0.4299226139295, 1e-12);
-  EXPECT_NEAR(num(h.v, -5, 6), 2.0, 1e-14);
-  const Sys t = sys(5, 1, 373.15);
+  EXPECT_NEAR(num(h.v, -kUnitsEnglish, 6), 2.0, 1e-14);
+  const Sys t = sys(kUnitsEnglish, 1, 373.15);
   EXPECT_NEAR(t.v, 212.0, 1e-12);
-  EXPECT_NEAR(num(t.v, -5, 1), 373.15, 1e-12);
-  const Sys p = sys(5, 10, 101.325);
+  EXPECT_NEAR(num(t.v, -kUnitsEnglish, 1), 373.15, 1e-12);
+  const Sys p = sys(kUnitsEnglish, 10, 101.325);
   EXPECT_NEAR(p.v, 14.695948775513, 1e-11);
-  EXPECT_NEAR(num(p.v, -5, 2), 101.325, 1e-12);
+  EXPECT_NEAR(num(p.v, -kUnitsEnglish, 2), 101.325, 1e-12);
 }
 
 TEST_F(UnitConversion, UnitTextsOfComposedDimensions) {
@@ -143,44 +144,46 @@ TEST_F(UnitConversion, UnitTextsOfComposedDimensions) {
     const char* unit;
   };
   const Case cases[] = {
-      {2, 1009, "L {(kJ/kg)/K}"},   {2, 91, "L {K/MPa}"},           {2, 90, "L {1/MPa}"},
-      {2, 18, "L {MPa/K^2}"},       {2, 910, "L {MPa*(m^3/kg)}"},   {2, 810, "L {MPa*(m^3/kg)^2}"},
-      {2, 1109, "L {(kJ/kg)*(kg/m^3)/K}"}, {2, 1099, "L {(kJ/kg)/[MPa*K]}"}, {2, 600, "L {(m^3/kg)^4}"},
-      {2, 991, "L {K*(m^3/kg)/MPa}"}, {5, 1009, "L {(Btu/lbm)/R}"}, {5, 199, "L {(lbm/ft^3)/[psia*R]}"},
-      {0, 19, "L {kPa/K}"},         {3, 19, "L {MPa/K}"},           {2, 1000, "L {kJ/kg}"},
-      {2, 900, "L {m^3/kg}"},       {2, 0, "L {-}"},               {2, -13, "L {}"},
-      {2, -10, "L {uPa-s}"},        {5, -11, "L {Btu/(h-ft-R)}"},
+      {kUnitsMassSi, 1009, "L {(kJ/kg)/K}"}, {kUnitsMassSi, 91, "L {K/MPa}"}, {kUnitsMassSi, 90, "L {1/MPa}"},
+      {kUnitsMassSi, 18, "L {MPa/K^2}"}, {kUnitsMassSi, 910, "L {MPa*(m^3/kg)}"},
+      {kUnitsMassSi, 810, "L {MPa*(m^3/kg)^2}"}, {kUnitsMassSi, 1109, "L {(kJ/kg)*(kg/m^3)/K}"},
+      {kUnitsMassSi, 1099, "L {(kJ/kg)/[MPa*K]}"}, {kUnitsMassSi, 600, "L {(m^3/kg)^4}"},
+      {kUnitsMassSi, 991, "L {K*(m^3/kg)/MPa}"}, {kUnitsEnglish, 1009, "L {(Btu/lbm)/R}"},
+      {kUnitsEnglish, 199, "L {(lbm/ft^3)/[psia*R]}"}, {kUnitsDefault, 19, "L {kPa/K}"},
+      {kUnitsSiWithC, 19, "L {MPa/K}"}, {kUnitsMassSi, 1000, "L {kJ/kg}"}, {kUnitsMassSi, 900, "L {m^3/kg}"},
+      {kUnitsMassSi, 0, "L {-}"}, {kUnitsMassSi, -13, "L {}"}, {kUnitsMassSi, -10, "L {uPa-s}"},
+      {kUnitsEnglish, -11, "L {Btu/(h-ft-R)}"},
   };
   for (const Case& c : cases) EXPECT_EQ(trimmed(sys(c.isys, c.idim, 1.0).unit), c.unit) << c.idim;
 }
 
 TEST_F(UnitConversion, SystemConversionValuesAndLabels) {
-  const Sys t = sys(3, 1, 300.0, "T");
+  const Sys t = sys(kUnitsSiWithC, 1, 300.0, "T");
   EXPECT_NEAR(t.v, 26.85, 1e-12);
   EXPECT_EQ(t.unit, "T {C}");
-  const Sys cp = sys(2, 1009, 2.0, "CP", 3);
+  const Sys cp = sys(kUnitsMassSi, 1009, 2.0, "CP", 3);
   EXPECT_DOUBLE_EQ(cp.v, 1.0);
   EXPECT_EQ(cp.label, "CP(3)");
   EXPECT_EQ(cp.unit, "CP(3) {(kJ/kg)/K}");
-  EXPECT_EQ(sys(2, 1009, -9999990.0).v, -9999990.0);  // markers pass unchanged
-  EXPECT_EQ(sys(2, -10, -9999950.0).v, -9999950.0);
-  EXPECT_EQ(sys(2, -13, 4.5).v, 4.5);
-  EXPECT_TRUE(sys(2, 1009, 1.0, "CP", 0, 0).unit.empty());  // no text asked for
-  const Sys bad = sys(41, 1, 300.0);
+  EXPECT_EQ(sys(kUnitsMassSi, 1009, -9999990.0).v, -9999990.0);  // markers pass unchanged
+  EXPECT_EQ(sys(kUnitsMassSi, -10, -9999950.0).v, -9999950.0);
+  EXPECT_EQ(sys(kUnitsMassSi, -13, 4.5).v, 4.5);
+  EXPECT_TRUE(sys(kUnitsMassSi, 1009, 1.0, "CP", 0, 0).unit.empty());  // no text asked for
+  const Sys bad = sys(static_cast<int>(kUnitSystems) + 1, 1, 300.0);
   EXPECT_EQ(bad.ierr, kUnitNotAvailable);
   EXPECT_EQ(bad.v, 300.0);
   EXPECT_TRUE(bad.unit.empty());
 }
 
 TEST_F(UnitConversion, LabelThatFillsItsFieldIsDropped) {
-  EXPECT_EQ(sys(0, 1, 1.0, std::string(50, 'A')).unit, " {K}");
-  EXPECT_EQ(sys(0, 1, 1.0, std::string(49, 'A')).unit, std::string(49, 'A') + " {K}");
-  EXPECT_EQ(sys(0, 1, 1.0, "").unit, " {K}");
+  EXPECT_EQ(sys(kUnitsDefault, 1, 1.0, std::string(50, 'A')).unit, " {K}");
+  EXPECT_EQ(sys(kUnitsDefault, 1, 1.0, std::string(49, 'A')).unit, std::string(49, 'A') + " {K}");
+  EXPECT_EQ(sys(kUnitsDefault, 1, 1.0, "").unit, " {K}");
 }
 
 TEST_F(UnitConversion, TablesAreFilledOnFirstUse) {
   UNITTAB = UnitTab{};
-  EXPECT_NEAR(sys(3, 1, 300.0).v, 26.85, 1e-12);
+  EXPECT_NEAR(sys(kUnitsSiWithC, 1, 300.0).v, 26.85, 1e-12);
   EXPECT_EQ(UNITTAB.idimcode[1], 1);
 }
 

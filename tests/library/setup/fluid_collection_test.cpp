@@ -15,6 +15,7 @@
 
 #include "library/error_sentinel.h"
 #include "library/interface/string_call.h"
+#include "library/interface/unit_systems.h"
 #include "library/properties/standard_set.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
@@ -303,8 +304,10 @@ TEST_F(FluidCollection, EveryBlendLoadsByItsDesignationThroughTheTextInterface) 
     std::string hunit, herr;
     int iunitcode = 0, ierr = 0;
     double q = 0;
-    VALMEKO(PROJECT_DATA_DIR, "PATH", "", 0, 0, 0, 0, 0, z, results, hunit, iunitcode, x, y, x3, q, ierr, herr);
-    VALMEKO(name, "TQ", "P", 0, 0, 0, 273.15, 0.0, z, results, hunit, iunitcode, x, y, x3, q, ierr, herr);
+    VALMEKO(PROJECT_DATA_DIR, "PATH", "", kUnitsDefault, kMoleFractions, 0, 0, 0, z, results, hunit, iunitcode, x, y, x3,
+            q, ierr, herr);
+    VALMEKO(name, "TQ", "P", kUnitsDefault, kMoleFractions, 0, 273.15, 0.0, z, results, hunit, iunitcode, x, y, x3, q,
+            ierr, herr);
     ASSERT_LE(ierr, 0) << trimmed(herr);  // -117: a pair without published parameters is estimated
     EXPECT_EQ(trimmed(hunit), "kPa");
     const double p_text = results[1];

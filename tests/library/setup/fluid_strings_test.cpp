@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "library/interface/unit_systems.h"
 #include "library/setup/mixture_file.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/temp_folder.h"
@@ -18,7 +19,7 @@ using setup_test::trimmed;
 
 struct Parsed {
   std::string names;
-  int imass = 0, imix = 0, status = 0, count = 0, ierr = 0;
+  int imass = kMoleFractions, imix = 0, status = 0, count = 0, ierr = 0;
   std::string herr;
 };
 
@@ -39,16 +40,16 @@ TEST_F(FluidStrings, FormsOfTheString) {
     int imix, imass;
   };
   const Case cases[] = {
-      {"R32;0.5;R125;0.5", "R32;R125", 2, 0.5, 0.5, 0, 0},
-      {"R32*0.5;R125*0.5", "R32;R125", 2, 0.5, 0.5, 0, 0},
-      {"R32;R125|50;50", "R32;R125", 2, 0.5, 0.5, 0, 0},
-      {"R32;R125~0.25;0.75", "R32;R125", 2, 0.25, 0.75, 0, 0},
-      {"R32;R125", "R32;R125", 2, -1.0, -1.0, 0, 0},  // no fractions: the caller's stay
-      {"R410A", "R410A.MIX", 1, -1.0, -1.0, 1, 0},
-      {"R1234YF", "R1234YF", 1, -1.0, -1.0, 0, 0},
-      {"blend.mix", "blend.mix", 1, -1.0, -1.0, 1, 0},
-      {"R32;0.2;R125;0.8 MASS", "R32;R125", 2, 0.2, 0.8, 0, 1},
-      {"/f/R32.FLD;/f/R125.FLD", "/f/R32.FLD;/f/R125.FLD", 2, -1.0, -1.0, 0, 0},  // names with folders
+      {"R32;0.5;R125;0.5", "R32;R125", 2, 0.5, 0.5, 0, kMoleFractions},
+      {"R32*0.5;R125*0.5", "R32;R125", 2, 0.5, 0.5, 0, kMoleFractions},
+      {"R32;R125|50;50", "R32;R125", 2, 0.5, 0.5, 0, kMoleFractions},
+      {"R32;R125~0.25;0.75", "R32;R125", 2, 0.25, 0.75, 0, kMoleFractions},
+      {"R32;R125", "R32;R125", 2, -1.0, -1.0, 0, kMoleFractions},  // no fractions: the caller's stay
+      {"R410A", "R410A.MIX", 1, -1.0, -1.0, 1, kMoleFractions},
+      {"R1234YF", "R1234YF", 1, -1.0, -1.0, 0, kMoleFractions},
+      {"blend.mix", "blend.mix", 1, -1.0, -1.0, 1, kMoleFractions},
+      {"R32;0.2;R125;0.8 MASS", "R32;R125", 2, 0.2, 0.8, 0, kMassFractions},
+      {"/f/R32.FLD;/f/R125.FLD", "/f/R32.FLD;/f/R125.FLD", 2, -1.0, -1.0, 0, kMoleFractions},  // names with folders
   };
   for (const Case& c : cases) {
     LASTFLUIDS.text.clear();
@@ -117,7 +118,7 @@ TEST_F(PredefinedMixtureString, NameOfTheLoadedMixtureSuppliesOrGuardsItsComposi
   CompVec z{}, x{};
   int ierr = kErrorNotSet;
   std::string herr;
-  SETFLDSTR("BLEND.MIX", 0, 0, z, x, ierr, herr);
+  SETFLDSTR("BLEND.MIX", kMoleFractions, 0, z, x, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   EXPECT_EQ(z[1], 0.7);
   EXPECT_EQ(x[2], 0.3);
@@ -135,7 +136,7 @@ TEST_F(PredefinedMixtureString, MassBasedCallerGetsMassFractions) {
   CompVec z{}, x{};
   int ierr = kErrorNotSet;
   std::string herr;
-  SETFLDSTR("BLEND.MIX", 1, 0, z, x, ierr, herr);
+  SETFLDSTR("BLEND.MIX", kMassFractions, 0, z, x, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   const double m1 = 0.7 * FLDCONST.wmas[1], m2 = 0.3 * FLDCONST.wmas[2];
   EXPECT_NEAR(x[1], m1 / (m1 + m2), 1e-12);

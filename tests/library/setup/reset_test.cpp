@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "library/interface/unit_systems.h"
 #include "library/saturation/envelope.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
@@ -28,7 +29,7 @@ void disturb() {
   LIBFLAGS.skipecs = true;
   LIBFLAGS.lcache1 = false;
   LIBFLAGS.settingschanged = 0;
-  LIBFLAGS.lastcallkey = 7;
+  LIBFLAGS.lastcallkey = kUnitsMassSi;
   GASCONST.rxgas = 8.314472;
   SETUPSTR.hprefix = "fluids\\";
   SETUPSTR.hdefref = "NBP";
