@@ -156,7 +156,10 @@ inline constexpr bool IsTriplePointCode(int code) { return code < 0; }
 void CRITLMIX(int code, const CompVec& z, double& tc, double& pc, double& dc, int& ierr, std::string& herr);
 
 // Upper bounds of a saturation iteration on z (icomp its pure component, 0 for
-// a mixture): the critical point of a pure fluid.
+// a mixture): the critical point of a pure fluid; for a mixture without
+// envelope splines the estimated top of its envelope (maximum temperature and
+// pressure) widened by kMixtureBoundWidening.
+inline constexpr double kMixtureBoundWidening = 1.5;
 void SATMAXTP(int icomp, const CompVec& z, double& tmax, double& pmax, double& dmax, int& ierr,
               std::string& herr);
 

@@ -30,8 +30,8 @@ void SATMAXTP(int icomp, const CompVec& z, double& tmax, double& pmax, double& d
     pmax *= 100.0;
   }
   if (icomp == 0 && !EnvelopeSplinesAvailable()) {
-    tmax *= 1.5;
-    pmax *= 1.5;
+    tmax *= kMixtureBoundWidening;
+    pmax *= kMixtureBoundWidening;
   }
   // 300 K is the default of the critical-point routines when they find nothing.
   if (tmax == 300.0 && (pmax <= 0.0 || dmax <= 0.0)) CRITLMIX(kCriticalByMoles, z, tmax, pmax, dmax, jerr, jherr);

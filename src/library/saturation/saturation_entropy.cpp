@@ -77,13 +77,19 @@ int first_extreme(const CaloricSearch& c) {
   return s2 < s1 && std::abs(melt.p) > 1e-10 ? 0 : 1;
 }
 
+// The highest temperature of the saturation line: Tmax, but for a mixture
+// without envelope splines, whose Tmax lies well above its envelope.
+double line_top(const CaloricSearch& c) {
+  return c.pure() || EnvelopeSplinesAvailable() ? c.tmax : c.tmax / kMixtureBoundWidening;
+}
+
 // Extreme k (0 melting-line liquid, 1 vapour maximum, 2 vapour minimum).
 void search_extreme(const CaloricSearch& c, int k) {
   const SatKind kind = k == 0 ? SatKind::kMeltingLine : SatKind::kDewPoint;
   const bool vapour = kind == SatKind::kDewPoint;
   // 0.300000012 and 0.699999988 are single-precision constants.
   double t = k == 0 ? c.tmin + c.tmin / 20.0
-             : k == 1 ? c.tmax - c.tmax / 20.0
+             : k == 1 ? line_top(c) - line_top(c) / 20.0
                       : 0.30000001192092896 * c.tmax + 0.69999998807907104 * c.tmin;
   IterState st;
   ResetHistory(st);
@@ -119,10 +125,31 @@ void search_extreme(const CaloricSearch& c, int k) {
   SATEXTCMN.sext[k] = SaturationExtreme{t, 0.5 * (dplus + dminus), (splus + sminus) * factor, c.z};
 }
 
+// Two roots closer than this share of their temperature and density are
+// one state found by two searches.
+constexpr double kSameRoot = 1e-7;
+
 struct SatsRoots {
   int n = 0;
   int k[3] = {0, 0, 0};
   double t[3] = {0.0, 0.0, 0.0}, p[3] = {0.0, 0.0, 0.0}, d[3] = {0.0, 0.0, 0.0};
+  bool holds(const DensityRootSearch::Result& r) const {
+    for (int i = 0; i < n; ++i) {
+      if (std::abs(r.t - t[i]) <= kSameRoot * t[i] && std::abs(r.d - d[i]) <= kSameRoot * d[i]) return true;
+    }
+    return false;
+  }
+};
+
+// The saturated vapour's entropies at the temperatures of the vapour
+// maximum (s1) and minimum (s2), for a value between the two stored extremes.
+// Those are widened by a relative 1e-5 for the range checks, and a value
+// inside the widening lies beyond the line's own extreme: the parts that end
+// there hold no root (R513A's vapour rises by only 0.003 J/(mol K) between its
+// extremes, less than the widening).
+struct ExtremesOnLine {
+  bool known = false;
+  double s1 = 0.0, s2 = 0.0;
 };
 
 struct EntropyCase {
@@ -130,9 +157,47 @@ struct EntropyCase {
   const CaloricSearch& c;
   double sc;  // entropy at the upper bound
   double dl, sl, dv, sv;
+  ExtremesOnLine line{};
 };
 
-// Enters the known points of case cs into the search; returns its start density.
+// The saturated-vapour entropy at t; false when the dew point fails.
+bool vapour_entropy_at(const CaloricSearch& c, double t, double& s) {
+  std::string herr;
+  const SatState dew = SaturationAtT(t, c.z, SatKind::kDewPoint, herr);
+  if (StopsTheCall(dew.ierr)) return false;
+  s = entropy(t, dew.dv, c.z);
+  return true;
+}
+
+// The line's entropies at both vapour extremes, for s between their stored values.
+ExtremesOnLine extremes_on_line(const CaloricSearch& c, double s) {
+  const SaturationExtreme& e1 = SATEXTCMN.sext[1];
+  const SaturationExtreme& e2 = SATEXTCMN.sext[2];
+  ExtremesOnLine line;
+  if (!known(e1) || !known(e2) || s < e2.value || s > e1.value) return line;
+  line.known = vapour_entropy_at(c, e1.t, line.s1) && vapour_entropy_at(c, e2.t, line.s2);
+  return line;
+}
+
+// Whether the part of case cs can hold the root: the liquid branch with the
+// vapour down to its maximum rises to s1, the vapour between the extremes
+// falls from s1 to s2, the vapour below the minimum rises from s2.
+bool part_holds(const EntropyCase& e, int cs) {
+  if (!e.line.known) return true;
+  switch (cs) {
+    case kCaseLiquid:
+      return e.s <= e.line.s1;
+    case kCaseBetweenExtremes:
+      return e.s >= e.line.s2 && e.s <= e.line.s1;
+    case kCaseAboveMaximum:
+      return e.s >= e.line.s2;
+    default:
+      return true;
+  }
+}
+
+// Enters the known points of case cs into the search; returns its start
+// density. A blend's kCaseLiquidVapourSide is its whole line.
 double enter_case_points(const EntropyCase& e, int cs, DensityRootSearch& search) {
   const SaturationExtreme& e0 = SATEXTCMN.sext[0];
   const SaturationExtreme& e1 = SATEXTCMN.sext[1];
@@ -147,6 +212,11 @@ double enter_case_points(const EntropyCase& e, int cs, DensityRootSearch& search
       second(e1.d, e1.value);
       return 0.5 * (e.dl + dmax);
     case kCaseLiquidVapourSide:
+      if (!e.c.pure()) {
+        search.Enter(e.dl, e.sl);
+        search.Enter(e.dv, e.sv);
+        return 0.5 * (e.dv + dmax);
+      }
       if (e.s > e.sc) {
         search.Enter(e.dv, e.sv);
       } else {
@@ -194,19 +264,30 @@ void record_root(const DensityRootSearch::Result& r, int cs, double dmax, SatsRo
 // fluid's line: the dense side (kCaseLiquid, or its vapour side below the
 // entropy at the upper bound), the vapour between its minimum and maximum,
 // the vapour from the low end to its minimum (kCaseAboveMaximum), or to the
-// cut end when there is none (kCaseLiquidVapourSide).
+// cut end when there is none (kCaseLiquidVapourSide). Without a vapour
+// maximum the entropy at the upper bound only guesses the side: where the
+// file's critical density lies off the equation's (SO2: 8.195 against some
+// 8.078 mol/dm3), liquids near Tmax lie above it. The other side is then
+// searched too; no root on both is none.
 BranchRoot root_on_branch(const EntropyCase& e, int cs, DensityRootSearch::Result& out) {
   const SaturationExtreme& e1 = SATEXTCMN.sext[1];
   const SaturationExtreme& e2 = SATEXTCMN.sext[2];
   const CaloricSearch& c = e.c;
-  if (cs == kCaseLiquid || (cs == kCaseLiquidVapourSide && e.s < e.sc)) {
-    return RootByTemperature(c, kLetterEntropy, e.s, kPhaseLiquid, c.tmin, e.sl, e1, out);
-  }
+  auto dense_side = [&] { return RootByTemperature(c, kLetterEntropy, e.s, kPhaseLiquid, c.tmin, e.sl, e1, out); };
+  auto vapour_side = [&](const SaturationExtreme& top) {
+    return RootByTemperature(c, kLetterEntropy, e.s, kPhaseVapour, c.tmin, e.sv, top, out);
+  };
+  if (cs == kCaseLiquid) return dense_side();
   if (cs == kCaseBetweenExtremes) {
     return RootByTemperature(c, kLetterEntropy, e.s, kPhaseVapour, e2.t, e2.value, e1, out);
   }
-  return RootByTemperature(c, kLetterEntropy, e.s, kPhaseVapour, c.tmin, e.sv,
-                           cs == kCaseAboveMaximum ? e2 : SaturationExtreme{}, out);
+  if (cs == kCaseAboveMaximum) return vapour_side(e2);
+  const bool dense_first = e.s < e.sc;
+  const BranchRoot first = dense_first ? dense_side() : vapour_side({});
+  if (first == BranchRoot::kFound) return first;
+  const BranchRoot second = dense_first ? vapour_side({}) : dense_side();
+  if (second == BranchRoot::kFound) return second;
+  return first == BranchRoot::kNone && second == BranchRoot::kNone ? BranchRoot::kNone : BranchRoot::kFailed;
 }
 
 // One root search of case cs; false when it did not converge. A pure
@@ -217,6 +298,7 @@ BranchRoot root_on_branch(const EntropyCase& e, int cs, DensityRootSearch::Resul
 // part without the value holds no root, nor does the dense side between the
 // cut ends but one the density search put at the top of the line.
 bool search_case(const EntropyCase& e, int cs, SatsRoots& roots) {
+  if (!part_holds(e, cs)) return true;
   const bool splines = EnvelopeSplinesAvailable();
   DensityRootSearch search(e.c, kLetterEntropy, e.s, cs == kCaseMelting ? kPhaseMelting : kPhaseNotGiven, splines);
   search.water_restart = e.c.water_kind() > 0;
@@ -233,16 +315,18 @@ bool search_case(const EntropyCase& e, int cs, SatsRoots& roots) {
     }
     if (found == BranchRoot::kNone && !r.converged) return true;
   }
-  if (!r.converged || roots.n >= 3) return r.converged;
+  // A blend's density search that stopped off the value found no root.
+  if (!e.c.pure() && !RootNearValue(e.c, kLetterEntropy, e.s, r, kNearValue)) r.converged = false;
+  if (!r.converged || roots.n >= 3 || roots.holds(r)) return r.converged;
   record_root(r, cs, e.c.dmax, roots);
   return true;
 }
 
-// The saturation extremes of z, searched again when those stored are of
-// another composition (or none).
+// The saturation extremes of z, searched when those stored were searched
+// for another composition (or none). A search that found no extreme is kept
+// too: most blends have none, and each search costs some 90 saturation points.
 void refresh_extremes(const CompVec& z) {
-  if (known(SATEXTCMN.sext[1]) && ExtremeOf(SATEXTCMN.sext[1], z)) return;
-  for (SaturationExtreme& e : SATEXTCMN.sext) e = SaturationExtreme{};
+  if (ExtremeOf(SATEXTCMN.sext[1], z)) return;
   int jerr = 0;
   std::string jherr;
   SATSMAX(z, jerr, jherr);
@@ -264,13 +348,16 @@ LowEnd low_end(const CaloricSearch& c) {
 }
 
 // The first case to search. The melting-line cases may move the liquid end
-// to the stored extreme.
+// to the stored extreme. A blend without a vapour maximum is searched along
+// its whole line (kCaseLiquidVapourSide between both low ends), whose
+// entropy rises from the bubble line's low end to the dew line's: its upper
+// bound, widened beyond the envelope, tells no side of the line.
 int first_case(EntropyCase& e, int kph) {
   const SaturationExtreme& e0 = SATEXTCMN.sext[0];
   const SaturationExtreme& e1 = SATEXTCMN.sext[1];
   int cs = known(e1) ? kCaseLiquid : kCaseLiquidVapourSide;
   if (known(e1) && e.s > e1.value) cs = kCaseAboveMaximum;
-  if (e.s < e.sc && (kph == kPhaseLiquid || cs == kCaseLiquidVapourSide)) cs = kCaseLiquid;
+  if (e.s < e.sc && (kph == kPhaseLiquid || (cs == kCaseLiquidVapourSide && e.c.pure()))) cs = kCaseLiquid;
   if (e.c.pure() && kph >= kPhaseMelting) {
     cs = kph;
     if (cs == kCaseMelting && known(e0)) {
@@ -305,17 +392,19 @@ bool entropy_out_of_range(const EntropyCase& e, int cs, int& ierr, std::string& 
   return true;
 }
 
-// Searches case cs and those that follow it (the liquid branch, then between
-// the extremes above the vapour minimum; between the extremes, then above the
-// maximum; the melting line below its extreme, then from it); false when
-// any search failed.
+// Searches case cs and those that follow it (the liquid branch, then, when
+// both vapour extremes are known, between them above the vapour minimum;
+// between the extremes, then above the maximum; the melting line below its
+// extreme, then from it); false when any search failed. A root that an
+// earlier search found already is not recorded again.
 bool search_cases(EntropyCase& e, int cs, SatsRoots& roots) {
   const SaturationExtreme& e0 = SATEXTCMN.sext[0];
+  const SaturationExtreme& e1 = SATEXTCMN.sext[1];
   const SaturationExtreme& e2 = SATEXTCMN.sext[2];
   bool failed = false;
   for (;;) {
     failed = !search_case(e, cs, roots) || failed;
-    if (cs == kCaseLiquid && !ISZERO(e2.value) && e.s > e2.value) {
+    if (cs == kCaseLiquid && known(e1) && !ISZERO(e2.value) && e.s > e2.value) {
       cs = kCaseBetweenExtremes;
     } else if (cs == kCaseBetweenExtremes) {
       cs = kCaseAboveMaximum;
@@ -348,6 +437,7 @@ void sats_body(double s, const CompVec& z, int kph, SatsRoots& roots, int& ierr,
   EntropyCase e{s, c, sc, low.dl, entropy(low.tl, low.dl, z), low.dv, entropy(low.tv, low.dv, z)};
   const int cs = first_case(e, kph);
   if (entropy_out_of_range(e, cs, ierr, herr)) return;
+  if (liquid_vapour_case(cs)) e.line = extremes_on_line(c, s);
   // An entropy inside the range has a root: finding none is a failure.
   if (!search_cases(e, cs, roots) || roots.n == 0) {
     ERRSET(kSaturationAtSNotConverged, 0, "", "", 0.0, 0.0, 0.0, ierr, herr);
@@ -361,8 +451,11 @@ void SATSMAX(const CompVec& z, int& ierr, std::string& herr) {
   herr.clear();
   FLASHFLAGS.satfallback = 0;
   NestingGuard nesting;
+  for (SaturationExtreme& e : SATEXTCMN.sext) e = SaturationExtreme{};
   const CaloricSearch c(z, false);
   for (int k = first_extreme(c); k <= 2; ++k) search_extreme(c, k);
+  // Every row, found or not, belongs to the composition searched.
+  for (SaturationExtreme& e : SATEXTCMN.sext) e.z = z;
 }
 
 void SATS(double s, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,

@@ -19,9 +19,9 @@ struct EnvelopePoint {
 };
 
 // An extreme along the saturation line: temperature, density, value, and the
-// composition it was found for. Known when its value is not zero (enthalpy,
-// energy) or its temperature positive (entropy), and then only for that
-// composition.
+// composition it was found for (the entropy rows: searched for). Known when
+// its value is not zero (enthalpy, energy) or its temperature positive
+// (entropy), and then only for that composition.
 struct SaturationExtreme {
   double t = -1.0, d = 0.0, value = 0.0;
   CompVec z{};
@@ -77,7 +77,8 @@ void SATE(double e, const CompVec& z, int kph, int& nroot, int& k1, double& t1, 
 //   kInputNotFinite, kCompositionSumNotOne, kNegativeMoleFraction;
 // - kEntropyBelowMinimum, kEntropyAboveMaximum, kEntropyBelowTriplePoint: s
 //   outside the reachable range;
-// - kSaturationAtSNotConverged: a root search did not converge;
+// - kSaturationAtSNotConverged: a root search did not converge on a part
+//   of the line that holds the value, or no root was found at all;
 // - from the final limit check on the last root (outer level only): as for
 //   TPFLSH.
 void SATS(double s, const CompVec& z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
@@ -91,7 +92,10 @@ void SATS(double s, const CompVec& z, int kph, int& nroot, int& k1, double& t1, 
 // saturation calls).
 void SATHMAX(const CompVec& z, int iflag, double& vmax, double& t, double& d, int& ierr, std::string& herr);
 
-// Searches the entropy extremes along the saturation line into SATEXTCMN.
+// Searches the entropy extremes along the saturation line of z into SATEXTCMN
+// (a mixture's vapour maximum from below the top of its envelope, not from
+// its widened Tmax). Every entropy row then carries z, found or not: SATS
+// searches again only for another composition or after a reset.
 void SATSMAX(const CompVec& z, int& ierr, std::string& herr);
 
 }  // namespace valmeko

@@ -58,6 +58,14 @@ const HsCase kCases[] = {
      2.7046822179414727e-08},
     {"vapour next to the triple point", Fluid::kPure, "R32.FLD", Via::kTP, 137.5, 6e-5},
     {"two-phase next to the triple point", Fluid::kPure, "R22.FLD", Via::kTQ, 117.0, 0.35},
+    // R13's line is cut at its file's Tc, 2.5 mol/dm3 short of meeting: the
+    // saturation roots at h sent SATD into the gap some 20 times, 0.1-0.2 s
+    // per flash.
+    {"R13 supercritical just above Tc", Fluid::kPure, "R13.FLD", Via::kTP, 304.1558, 4072.88814101},
+    {"R13 dense supercritical", Fluid::kPure, "R13.FLD", Via::kTP, 318.8705, 4498.0},
+    {"R13 two-phase 12 K below Tc", Fluid::kPure, "R13.FLD", Via::kTQ, 289.4411, 0.63},
+    // 3 K below Tc the two-phase search resolves D and P to some 5e-9 (as before).
+    {"R13 two-phase 3 K below Tc", Fluid::kPure, "R13.FLD", Via::kTQ, 298.8612, 0.49, false, 1e-8},
     // Refused with 260: the pressure search stepped below the triple-point
     // pressure, where the pressure-entropy flash has no state, and went on
     // with that pass's value; the search now halves its bracket there.

@@ -423,6 +423,30 @@ TEST_F(SaturationCaloricTest, StatesAtTheEndsOfTheLineGiveTheirTemperature) {
   }
 }
 
+// SO2's file Dc (8.195 mol/dm3) lies off the equation's (some 8.078), whose
+// liquid and vapour meet 1e-6 K above Tmax: the saturated liquid's entropy
+// within 1e-3 K of Tmax lies above s(Tmax, file Dc), so its root was sought
+// on the vapour side alone and SATS answered error 192 (or a state 4e-5 K off
+// the line). Each now gives back its liquid on SATT's line.
+TEST_F(SaturationCaloricTest, LiquidEntropyNextToTmaxWhereTheFilesDcIsOff) {
+  ASSERT_NO_FATAL_FAILURE(LoadWithItsMaximum("SO2.FLD"));
+  for (const double below : {1e-3, 1e-4, 1e-5, 1e-6}) {
+    const double t = tc_ - below;
+    const std::string where = "SO2 T=Tmax-" + std::to_string(below);
+    const testing::SaturatedPure sat = testing::SaturatedAt(t);
+    const double s = Value(kLetterEntropy, t, sat.dl);
+    const Result r = Sats(s);
+    ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+    ASSERT_EQ(r.nroot, 1) << where;
+    const Root& root = r.roots[0];
+    EXPECT_LT(std::abs(root.t - t), 1e-8) << where;
+    EXPECT_LT(Rel(root.d, testing::SaturatedAt(root.t).dl), 1e-7) << where;
+    // Next to the critical point the saturation solve meets a value to about 1e-6.
+    EXPECT_LT(std::abs(Value(kLetterEntropy, root.t, root.d) - s), 1e-6 * s) << where;
+  }
+  ExpectFlagsAtRest();
+}
+
 TEST_F(SaturationCaloricTest, EnergyOfCheckStatesGivesTheirTemperature) {
   Load(kFluids[0]);
   for (const CheckState& row : kFluids[0].rows) {
@@ -676,6 +700,129 @@ TEST_F(MixtureCaloricTest, EnthalpyOfVaporisationOfTheBlend) {
   ASSERT_EQ(ierr, 0) << herr;
   EXPECT_LT(Rel(hvap, hv - hl), 1e-5);
   EXPECT_LT(Rel(dh0, h0 - hl), 1e-5);
+}
+
+// A blend's saturated states and their entropies.
+struct BlendPoint {
+  double t, d, s;
+};
+
+BlendPoint BlendSaturated(double t, int kph, const CompVec& z) {
+  double p = 0.0, dl = 0.0, dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  SATT(t, z, kph, p, dl, dv, x, y, ierr, herr);
+  EXPECT_EQ(ierr, 0) << t << ": " << herr;
+  const double d = kph == kPhaseLiquid ? dl : dv;
+  double s = 0.0;
+  HSEPRP(kLetterEntropy, t, d, z, s);
+  return {t, d, s};
+}
+
+struct BlendSats {
+  int nroot = 0, ierr = 0;
+  std::vector<Root> roots;
+  std::string herr;
+};
+
+BlendSats SatsOf(double s, const CompVec& z) {
+  BlendSats r;
+  int k[3] = {0, 0, 0};
+  double t[3] = {0, 0, 0}, p[3] = {0, 0, 0}, d[3] = {0, 0, 0};
+  SATS(s, z, kPhaseNotGiven, r.nroot, k[0], t[0], p[0], d[0], k[1], t[1], p[1], d[1], k[2], t[2], p[2], d[2], r.ierr,
+       r.herr);
+  for (int i = 0; i < r.nroot; ++i) r.roots.push_back({k[i], t[i], p[i], d[i]});
+  return r;
+}
+
+// Every root of a blend's SATS carries s to 1e-9 of its scale, lies on the
+// bubble or the dew line at its temperature (so within the envelope), and
+// is there once.
+void ExpectBlendRoots(const BlendSats& r, double s, const CompVec& z, const std::string& where) {
+  for (std::size_t i = 0; i < r.roots.size(); ++i) {
+    const Root& root = r.roots[i];
+    double sr = 0.0;
+    HSEPRP(kLetterEntropy, root.t, root.d, z, sr);
+    EXPECT_LT(std::abs(sr - s), 1e-9 * std::max(std::abs(s), 8.314)) << where << " root " << i;
+    const double dl = BlendSaturated(root.t, kPhaseLiquid, z).d, dv = BlendSaturated(root.t, kPhaseVapour, z).d;
+    EXPECT_LT(std::min(Rel(root.d, dl), Rel(root.d, dv)), 1e-7) << where << " root " << i << " T " << root.t;
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_GT(std::abs(root.t - r.roots[j].t), 1e-6 * root.t) << where << " roots " << j << " and " << i;
+    }
+  }
+}
+
+// The entropy of a blend's bubble or dew point, from the low end to 4 K
+// below its envelope's top, gives that point back, once, error 0. SATS
+// returned R513A's dew points two or three times over, or error 192 beside
+// them (its vapour-maximum search started above the envelope and failed, and
+// ran again on every call), and R410A's dew points at 165-169 K not at all
+// (the upper bound's point, off a blend's line, was taken as one).
+TEST(BlendEntropyTest, EachBubbleAndDewPointOnce) {
+  const setup_test::ProjectBlend* blends[] = {&setup_test::kR404A, &setup_test::kR407C, &setup_test::kR410A,
+                                              &setup_test::kR454B, &setup_test::kR507A, &setup_test::kR513A};
+  for (const setup_test::ProjectBlend* blend : blends) {
+    const CompVec z = setup_test::LoadProjectBlend(*blend);
+    for (const double t : {170.0, 230.0, 290.0, 340.0}) {
+      for (const int kph : {kPhaseLiquid, kPhaseVapour}) {
+        const std::string where = std::string(blend->name) + " T=" + std::to_string(t) + (kph == kPhaseLiquid ? " bubble" : " dew");
+        const BlendPoint point = BlendSaturated(t, kph, z);
+        const BlendSats r = SatsOf(point.s, z);
+        ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+        ASSERT_GE(r.nroot, 1) << where;
+        ExpectBlendRoots(r, point.s, z, where);
+        const bool found = std::any_of(r.roots.begin(), r.roots.end(), [&](const Root& root) {
+          return Rel(root.t, t) < 1e-8 && Rel(root.d, point.d) < 1e-7;
+        });
+        EXPECT_TRUE(found) << where;
+      }
+    }
+    // A blend without extremes keeps that answer for its composition.
+    if (blend != &setup_test::kR513A) {
+      EXPECT_LT(SATEXTCMN.sext[1].t, 0.0) << blend->name;
+      EXPECT_TRUE(ExtremeOf(SATEXTCMN.sext[1], z)) << blend->name;
+    }
+    ExpectFlagsAtRest();
+  }
+}
+
+// R513A's dew-line entropy falls to a minimum near 296 K, rises by 0.003
+// J/(mol K) to a maximum near 305 K and falls again: between the two, one
+// value belongs to three dew points. The stored extremes are widened by a
+// relative 1e-5 (some 0.0018 J/(mol K)); a value beyond the line's own
+// maximum, or below its minimum, inside that widening has one root.
+TEST(BlendEntropyTest, ThreeRootsBetweenTheVapourExtremesOfR513A) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR513A);
+  int ierr = 0;
+  std::string herr;
+  SATSMAX(z, ierr, herr);
+  const SaturationExtreme e1 = SATEXTCMN.sext[1], e2 = SATEXTCMN.sext[2];
+  ASSERT_GT(e1.t, 0.0);
+  ASSERT_GT(e2.t, 0.0);
+  ASSERT_GT(e1.t, e2.t);
+  const double s1 = BlendSaturated(e1.t, kPhaseVapour, z).s, s2 = BlendSaturated(e2.t, kPhaseVapour, z).s;
+  for (const double dt : {-1.0, 1.0}) {
+    EXPECT_LT(BlendSaturated(e1.t + dt, kPhaseVapour, z).s, s1);
+    EXPECT_GT(BlendSaturated(e2.t + dt, kPhaseVapour, z).s, s2);
+  }
+  struct Case {
+    const char* what;
+    double s;
+    int nroot;
+  };
+  const Case cases[] = {{"between the extremes", 0.5 * (s1 + s2), 3},
+                        {"above the line's maximum", 0.5 * (s1 + e1.value), 1},
+                        {"below the line's minimum", 0.5 * (s2 + e2.value), 1}};
+  for (const Case& c : cases) {
+    ASSERT_GT(c.s, e2.value) << c.what;
+    ASSERT_LT(c.s, e1.value) << c.what;
+    const BlendSats r = SatsOf(c.s, z);
+    ASSERT_EQ(r.ierr, 0) << c.what << ": " << r.herr;
+    ASSERT_EQ(r.nroot, c.nroot) << c.what;
+    ExpectBlendRoots(r, c.s, z, c.what);
+  }
+  ExpectFlagsAtRest();
 }
 
 }  // namespace
