@@ -6,8 +6,9 @@
 # struct from a header, rows built by a macro, fields handed on through a
 # helper's parameter and arrays a loop runs over. Each tree with one bare code in
 # one of the places the check reads fails with a line naming the file, the
-# line, the family and the number. --count counts per family and exits 0; a
-# tree without src/ gives exit status 2.
+# line, the family and the number; the fault trees are checked in one run of
+# the check over all of them. --count counts per family and exits 0; a tree
+# without src/ gives exit status 2.
 #   check_code_names_test.sh SOURCE_DIR
 top=${1:?usage: check_code_names_test.sh SOURCE_DIR}
 check="$top/tools/check_code_names"
@@ -177,21 +178,21 @@ TEST(RunOptions, Defaults) {
 EOF
 }
 
-# Puts one line into the clean tree's file and expects exit status 1 and a
-# report naming that line.
+# Puts one line into the clean tree's file and expects a report naming that
+# line (the trees are checked together at the end).
 fault() {
   what=$1 file=$2 line=$3 report=$4
-  clean
+  fresh
   printf 'void added(int pass, int icorr) {\n%s\n}\n' "$line" >>"$work/tree/$file"
   at=$(wc -l <"$work/tree/$file")
   at=$((at - 1))
-  expect 1 "$file:$at: bare $report"
+  queued 1 "$file:$at: bare $report"
 }
 
 . "$(dirname "$0")/expect_check.sh"
 
 what="a clean tree"
-clean
+fresh
 expect 0 ""
 
 coil=src/coil/two_phase_section.cpp
@@ -411,13 +412,13 @@ fault "a SATLOWREF mode compared in SATLOWREF" src/library/eos/sat_low_reference
   "SATLOWREF mode code 0 compared with mode"
 
 # Puts the lines of standard input at the end of the clean tree's file and
-# expects exit status 1 and a report naming the line marked "// here".
+# expects a report naming the line marked "// here".
 fault_lines() {
   what=$1 file=$2 report=$3
-  clean
+  fresh
   cat >>"$work/tree/$file"
   at=$(grep -n '// here' "$work/tree/$file" | cut -d: -f1)
-  expect 1 "$file:$at: bare $report"
+  queued 1 "$file:$at: bare $report"
 }
 
 fault "a phase code in a row of a fixture header's struct" $rows '  const PhaseRow row{250.0, 2};' \
@@ -437,14 +438,14 @@ const Row kMacroRows[] = {
 EOF
 
 what="the files of the names are exempt, a library pass is no coil pass"
-clean
+fresh
 printf 'inline bool last(int pass) { return pass == 20; }\n' >>"$work/tree/src/coil/coil_passes.h"
 printf 'void f(int pass) { if (pass > 3) return; }\n' >>"$work/tree/src/library/flash/hs_flash.cpp"
 printf 'bool f(int id) { return id == 3; }\n' >>"$work/tree/src/coil/two_phase_section.cpp"
-expect 0 ""
+queued 0 ""
 
 what="a count per family"
-clean
+fresh
 printf 'void f(int pass) { if (pass == 19 || COILOPT.ICORR == 1) return; }\n' >>"$work/tree/$coil"
 printf 'TEST(A, B) { EXPECT_EQ(COILOPT.ICORR, 2); }\n' >>"$work/tree/$tst"
 "$check" --count "$work/tree" >"$work/out" 2>&1
@@ -459,4 +460,5 @@ mkdir -p "$work/empty"
 "$check" "$work/empty" >"$work/out" 2>&1
 [ $? = 2 ] || { echo "FAIL ($what): exit status is not 2"; failed=1; }
 
+expect_queued
 exit $failed
