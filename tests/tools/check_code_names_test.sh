@@ -136,8 +136,18 @@ TEST(Rows, Named) {
   for (const int n : kTimes) Sides(300.0, kPhaseLiquid, n);
 }
 EOF
+  cat >"$work/tree/tests/library/saturation/phase_points.h" <<'EOF'
+#pragma once
+struct PhasePoint {
+  double T;
+  int phase;
+};
+inline double SattAt(double t, int kph) { SATT(t, z, kph, p, dl, dv, x, y, ierr, herr); return p; }
+#define PHASE_AT(t, side) t, side
+EOF
   cat >"$work/tree/tests/library/saturation/phase_rows.h" <<'EOF'
 #pragma once
+#include "phase_points.h"
 struct PhaseRow {
   double T;
   int side;
@@ -435,6 +445,21 @@ const Row kMacroRows[] = {
     {AT(300.0, kPhaseLiquid), 1, 0.5},
     {AT(300.0, 2), 1, 0.5},  // here
 };
+EOF
+
+fault "a phase code in a row of a struct of a header's header" $rows \
+  '  const PhasePoint point{250.0, 2}; SattAt(point.T, point.phase);' "phase code 2 in a row of PhasePoint (field phase)"
+fault "a phase code handed to a header's helper" $rows '  SattAt(300.0, 2);' "phase code 2 passed to SattAt (argument 2)"
+fault "a phase code handed to a helper of the file" $rows '  Sides(300.0, 1, 2);' "phase code 1 passed to Sides (argument 2)"
+fault "a phase code in a row built by a header's macro" $rows '  const Row row{PHASE_AT(300.0, 2), 1, 0.5};' \
+  "phase code 2 in a row of Row (field kph)"
+fault "a phase code given to a local of another name" $rows \
+  '  const int side = 2; SATT(300.0, z, side, p, dl, dv, x, y, ierr, herr);' "phase code 2 given to side"
+fault "a phase code returned where a phase is passed" $lib \
+  '  auto vapour = []() { return 2; }; SATT(300.0, z, vapour(), p, dl, dv, x, y, ierr, herr);' "phase code 2 returned by vapour"
+fault_lines "a phase code behind an object-like macro" $rows "phase code 2 given to VAPOUR" <<'EOF'
+#define VAPOUR 2  // here
+void g() { SATT(300.0, z, VAPOUR, p, dl, dv, x, y, ierr, herr); }
 EOF
 
 what="the files of the names are exempt, a library pass is no coil pass"

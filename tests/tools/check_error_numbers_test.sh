@@ -50,8 +50,18 @@ void TPFLSH(double q, int& ierr, std::string& herr) {
 }
 }  // namespace valmeko
 EOF
+  cat >"$work/tree/tests/library/flash/error_checks.h" <<'EOF'
+#pragma once
+struct ErrorWant {
+  double T;
+  int want;
+};
+inline void ExpectError(const State& r, int want) { EXPECT_EQ(r.ierr, want); }
+#define WANT(t, e) t, e, 1
+EOF
   cat >"$work/tree/tests/library/flash/error_rows.h" <<'EOF'
 #pragma once
+#include "error_checks.h"
 struct ErrorRow {
   double T;
   int ierr;
@@ -172,6 +182,23 @@ fault_lines "an error number in a row built by a macro" $tst "151 in a row of Ca
 const Case kLow[] = {
     {LOW(200.0, 151)},  // here
 };
+EOF
+
+fault "an error number in a row of a struct of a header's header" $tst '  const ErrorWant w{300.0, 151};' \
+  "151 in a row of ErrorWant (field want)"
+fault "an error number handed to a header's helper" $tst '  ExpectError(r, 224);' \
+  "224 passed to ExpectError (argument 2)"
+fault "an error number handed to a helper of the file" $tst '  Check(TpFlash(300.0), -19, 1);' \
+  "-19 passed to Check (argument 2)"
+fault "an error number in a row built by a header's macro" $tst '  const Case c{WANT(300.0, 151)};' \
+  "151 in a row of Case (field expected)"
+fault "an error number given to a local of another name" $tst '  const int want = 224; EXPECT_EQ(r.ierr, want);' \
+  "224 given to want"
+fault "an error number returned and stored as an error" $src \
+  '  auto validate = [](double t) { return t < 0.0 ? 224 : kNoError; }; ierr = validate(1.0);' "224 returned by validate"
+fault_lines "an error number behind an object-like macro" $src "151 given to NOT_CONVERGED" <<'EOF'
+#define NOT_CONVERGED 151  // here
+void g(int& ierr) { if (ierr == NOT_CONVERGED) return; }
 EOF
 
 what="the message table and the list are exempt"

@@ -249,7 +249,7 @@ class Newton {
     SolveInputs last;
     const bool known_failure = solve_density(liquid, phase, guess, D, ierr, herr, last);
     one_phase_ = liquid && ierr == 0 && one_phase(D);
-    if (liquid && ierr == 0 && !one_phase_ && D < pb_.dc / 10.0) solve_density(liquid, phase, 0, D, ierr, herr, last);
+    if (liquid && ierr == 0 && !one_phase_ && D < pb_.dc / 10.0) solve_density(liquid, phase, kSattpNoStart, D, ierr, herr, last);
     if (ierr != 0) {
       own_roots_ = false;
       retried_ = true;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interface_fixture.h"
+#include "library/flash/quality_code_values.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -115,7 +116,7 @@ TEST_F(SpecialOutputs, PhaseNamesTheQuality) {
   EXPECT_EQ(run("PHASE", 0.5, 0, x), "Two-phase");
   EXPECT_EQ(results[1], -9999950.0);
   EXPECT_EQ(HLCACHE.state, kStateDone);
-  EXPECT_EQ(run("PHASE", 998.0, 0, x), "Superheated gas");
+  EXPECT_EQ(run("PHASE", kQualitySuperheated, 0, x), "Superheated gas");
   EXPECT_EQ(run("PHASE", 5000.0, 0, x), "Error code missing:      5000");
   EXPECT_EQ(run("T", 0.5, 0, x), "");  // not special
   EXPECT_EQ(HLCACHE.state, 0);
