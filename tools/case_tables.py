@@ -10,15 +10,22 @@ std::vector of it, a variable of it, or a row S{...} anywhere, e.g.
 rows() gives each value of such a row with the name of the field it fills:
 by position, or by the name of a designated initializer. A field that is
 itself a struct of the file is read in turn ({full, {1, 2.0}}). The struct
-may be one of a header the file includes (included() finds them; the caller
-hands their texts in), and a row may call a function-like macro of the file,
-#define AT(t, kph) t, kph, read as its body with the call's arguments.
+may be one of a header the file includes, or of one that a header includes
+in turn (included() finds them; the caller hands their texts in), and a row
+may call a function-like macro of the file or of a header, #define AT(t,
+kph) t, kph, read as its body with the call's arguments, or name an
+object-like macro, read as its body.
 loops() gives each value of a range-for over a braced list,
 for (int kph : {1, 2}) { ... }, or over an array written out in braces
-before it, with the loop's variable and its body. passed_on() follows a
-field or variable handed to a helper of the file (a function or named
-lambda) into the helper's body. The text must have its comments, strings and
-character literals blanked.
+before it, with the loop's variable and its body. assignments() gives each
+value given to a plain name (int side = 2; side = 2;) or an object-like
+macro, with where the name is seen, and returned() each value a helper
+returns. reach() follows a field or variable handed to a helper of the file
+(a function or named lambda), or to one of a header whose parameters are
+known to reach, into the helper's body, and gives the other arguments handed
+to such a parameter (Sides(300.0, 2)); called() names the helper of a call
+that stands where a value would, returned_names() the names it returns. The
+text must have its comments, strings and character literals blanked.
 """
 
 import functools

@@ -260,7 +260,7 @@ class Newton {
           if (IsKindAtT(pb_.mode)) P_ = liquid ? P_ * 1.2 : P_ / 1.2;
           if (IsKindAtP(pb_.mode)) T_ += liquid ? -2.0 : 2.0;
         }
-        solve_density(liquid, phase, r >= 3 || known_failure ? 0 : guess, D, ierr, herr, last);
+        solve_density(liquid, phase, r >= 3 || known_failure ? kSattpNoStart : guess, D, ierr, herr, last);
         if (ierr == 0 && Dv_ <= Dl_) break;
       }
       if (ierr != 0) {
