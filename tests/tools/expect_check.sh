@@ -27,16 +27,16 @@ fresh() {
 # queued STATUS PATTERN: keeps the tree for expect_queued, which runs the check
 # once over all the trees kept: a tree expected to fail (1) must have a report,
 # one with the pattern when given; one expected to pass (0) none.
-queued=0
+queued_count=0
 queued() {
-  queued=$((queued + 1))
-  mv "$work/tree" "$work/q$queued"
+  queued_count=$((queued_count + 1))
+  mv "$work/tree" "$work/q$queued_count"
   printf '%s\t%s\t%s\n' "$1" "$2" "$what" >>"$work/queue"
 }
 
 expect_queued() {
-  [ "$queued" -gt 0 ] || return
-  trees=$(i=1; while [ "$i" -le "$queued" ]; do printf '%s ' "$work/q$i"; i=$((i + 1)); done)
+  [ "$queued_count" -gt 0 ] || return
+  trees=$(i=1; while [ "$i" -le "$queued_count" ]; do printf '%s ' "$work/q$i"; i=$((i + 1)); done)
   # shellcheck disable=SC2086 # the trees are words
   "$check" $trees >"$work/out" 2>&1
   got=$?
