@@ -10,18 +10,26 @@ std::vector of it, a variable of it, or a row S{...} anywhere, e.g.
 rows() gives each value of such a row with the name of the field it fills:
 by position, or by the name of a designated initializer. A field that is
 itself a struct of the file is read in turn ({full, {1, 2.0}}). The struct
-may be one of a header the file includes (included() finds them; the caller
-hands their texts in), and a row may call a function-like macro of the file,
-#define AT(t, kph) t, kph, read as its body with the call's arguments.
+may be one of a header the file includes, or of one that a header includes
+in turn (included() finds them; the caller hands their texts in), and a row
+may call a function-like macro of the file or of a header, #define AT(t,
+kph) t, kph, read as its body with the call's arguments, or name an
+object-like macro, read as its body.
 loops() gives each value of a range-for over a braced list,
 for (int kph : {1, 2}) { ... }, or over an array written out in braces
-before it, with the loop's variable and its body. passed_on() follows a
-field or variable handed to a helper of the file (a function or named
-lambda) into the helper's body. The text must have its comments, strings and
-character literals blanked.
+before it, with the loop's variable and its body. assignments() gives each
+value given to a plain name (int side = 2; side = 2;) or an object-like
+macro, with where the name is seen, and returned() each value a helper
+returns. reach() follows a field or variable handed to a helper of the file
+(a function or named lambda), or to one of a header whose parameters are
+known to reach, into the helper's body, and gives the other arguments handed
+to such a parameter (Sides(300.0, 2)); called() names the helper of a call
+that stands where a value would, returned_names() the names it returns. The
+text must have its comments, strings and character literals blanked.
 """
 
 import functools
+import os
 import re
 from dataclasses import dataclass
 from pathlib import Path
@@ -121,21 +129,39 @@ def declared(statement):
     return names
 
 
-def enclosing_ends(text, offsets):
-    """For each offset, the offset of the "}" closing the innermost block around it (len(text) at the top)."""
-    ends, open_at, wanted = {}, [], sorted(set(offsets))
+def enclosing_blocks(text, offsets):
+    """For each offset, (start, end) of the innermost block around it: after its "{" and at the "}" closing it
+    ((0, len(text)) at the top)."""
+    opened, open_at, wanted = {}, [], sorted(set(offsets))
     k = 0
     for m in re.finditer(r"[{}]", text):
         while k < len(wanted) and wanted[k] <= m.start():
-            ends[wanted[k]] = open_at[-1] if open_at else None
+            opened[wanted[k]] = open_at[-1] if open_at else None
             k += 1
         if m.group() == "{":
             open_at.append(m.start())
         elif open_at:
             open_at.pop()
     for at in wanted[k:]:
-        ends[at] = open_at[-1] if open_at else None
-    return {at: len(text) if start is None else closing(text, start + 1) for at, start in ends.items()}
+        opened[at] = open_at[-1] if open_at else None
+    return {at: (0, len(text)) if start is None else (start + 1, closing(text, start + 1)) for at, start in opened.items()}
+
+
+def argument_end(text, start):
+    """End of the argument or expression starting at start: the first ",", ";" or unmatched closing bracket at
+    depth 0."""
+    depth = 0
+    for i in range(start, len(text)):
+        c = text[i]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            if depth == 0:
+                return i
+            depth -= 1
+        elif c in ",;" and depth == 0:
+            return i
+    return len(text)
 
 
 @dataclass(frozen=True)
@@ -151,12 +177,12 @@ def structs(text):
     """Every struct defined in the text (one with a base is not read: its rows start with the base)."""
     found = []
     defined = list(STRUCT.finditer(text))
-    ends = enclosing_ends(text, [m.start() for m in defined])
+    blocks = enclosing_blocks(text, [m.start() for m in defined])
     for m in defined:
         end = closing(text, m.end())
         name = m.group("name") or ""
         later = [n.start() for n in defined if n.start() > m.start() and (n.group("name") or "") == name]
-        scope_end = min([ends[m.start()]] + later) if name else ends[m.start()]
+        scope_end = min([blocks[m.start()][1]] + later) if name else blocks[m.start()][1]
         found.append(Struct(name, [] if m.group("base") else fields(text[m.end():end]), m.start(), end, scope_end))
     return found
 
@@ -229,7 +255,7 @@ def rows(text, headers=()):
     names = {s.name for s in own}
     defined = [Struct(s.name, s.fields, 0, -1, len(text)) for header in headers for s in header_structs(header)
                if s.name not in names and s.name in text] + own
-    macros = function_macros(text)
+    macros = function_macros(text, headers)
     values = set()
     for struct in defined:
         if not struct.fields:
@@ -253,50 +279,120 @@ def rows(text, headers=()):
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"\n]+)"', re.MULTILINE)
 
 
+@functools.lru_cache(maxsize=None)
+def include_file(folder, name, roots):
+    """The file an include of name in a file of folder finds: beside it, or below one of the roots, in that
+    order (None when none has it)."""
+    for base in (folder, *roots):
+        candidate = Path(os.path.normpath(os.path.join(base, name)))
+        if candidate.is_file():
+            return candidate
+    return None
+
+
+@functools.lru_cache(maxsize=None)
+def include_names(header):
+    """The names of the quoted includes of the header file."""
+    return tuple(INCLUDE.findall(header.read_text(encoding="utf-8", errors="replace")))
+
+
 def included(raw, path, roots):
-    """The files of the quoted includes of a source (its raw text at path), found beside it or below one of the
-    roots (folders), in that order."""
-    found = []
-    for name in INCLUDE.findall(raw):
-        for folder in (Path(path).parent, *roots):
-            if (Path(folder) / name).is_file():
-                found.append(Path(folder) / name)
-                break
+    """The files of the quoted includes of a source (its raw text at path), and of their includes in turn, each
+    found beside the file that includes it or below one of the roots (folders), in that order."""
+    found, pending, roots = [], [(INCLUDE.findall(raw), Path(path))], tuple(str(r) for r in roots)
+    while pending:
+        names, at = pending.pop(0)
+        for name in names:
+            header = include_file(str(at.parent), name, roots)
+            if header and header not in found:
+                found.append(header)
+                pending.append((include_names(header), header))
     return found
 
 
 # A function-like macro: #define NAME(a, b) body, the body perhaps continued with backslashes.
 MACRO = re.compile(rf"^[ \t]*#[ \t]*define[ \t]+(?P<name>{IDENT})\((?P<p>[^)]*)\)(?P<body>(?:[^\n\\]|\\.)*)",
                    re.MULTILINE | re.DOTALL)
+# An object-like macro: #define SIDE 2.
+OBJECT_MACRO = re.compile(rf"^[ \t]*#[ \t]*define[ \t]+(?P<name>{IDENT})(?![\w(])(?P<body>(?:[^\n\\]|\\.)*)",
+                          re.MULTILINE | re.DOTALL)
 
 
 @dataclass(frozen=True)
 class Macro:
-    parameters: tuple
+    parameters: tuple  # None for an object-like macro
     items: tuple  # (offset, text) of the items of its body, as written in the definition
+    own: bool = True  # defined in the text read; a header's macro has its items placed at the call
 
 
-def function_macros(text):
-    """The function-like macros defined in the text, by name."""
-    return {m.group("name"): Macro(tuple(p.strip() for p in m.group("p").split(",")),
-                                   tuple(items(text, m.start("body"), m.end("body"))))
-            for m in MACRO.finditer(text)}
+@functools.lru_cache(maxsize=None)
+def defined_macros(text):
+    """The macros defined in the text, by name: function-like and object-like (with a body)."""
+    found = {m.group("name"): Macro(tuple(p.strip() for p in m.group("p").split(",")),
+                                    tuple(items(text, m.start("body"), m.end("body"))))
+             for m in MACRO.finditer(text)}
+    found.update({m.group("name"): Macro(None, tuple(items(text, m.start("body"), m.end("body"))))
+                  for m in OBJECT_MACRO.finditer(text) if m.group("body").strip()})
+    return found
+
+
+def function_macros(text, headers=()):
+    """The macros the text sees, by name: those of the headers it includes (blanked texts) and its own, which
+    hide them."""
+    found = {}
+    for header in headers:
+        found.update({name: Macro(m.parameters, m.items, False) for name, m in defined_macros(header).items()})
+    found.update(defined_macros(text))
+    return found
 
 
 def expanded(text, entries, macros):
     """The items with each call of a macro replaced by the items of its body: an item that is one of its
-    parameters by the argument as written in the call, the others as written in the definition."""
+    parameters by the argument as written in the call, the others as written in the definition (at the call
+    for a header's macro); an item that names an object-like macro by its body."""
     if not macros:
         return entries
     found = []
     for at, entry in entries:
+        lead = at + len(entry) - len(entry.lstrip())
+        macro = macros.get(entry.strip())
+        if macro and macro.parameters is None:
+            found.extend(item if macro.own else (lead, item[1]) for item in macro.items)
+            continue
         call = re.match(rf"\s*({IDENT})\s*\(", entry)
         macro = macros.get(call.group(1)) if call else None
-        if not macro or closing(text, at + call.end()) != at + len(entry.rstrip()) - 1:
+        if (not macro or macro.parameters is None
+                or closing(text, at + call.end()) != at + len(entry.rstrip()) - 1):
             found.append((at, entry))
             continue
         given = dict(zip(macro.parameters, items(text, at + call.end(), at + len(entry.rstrip()) - 1)))
-        found.extend(given.get(item.strip(), (item_at, item)) for item_at, item in macro.items)
+        found.extend(given.get(item.strip(), (item_at, item) if macro.own else (lead, item))
+                     for item_at, item in macro.items)
+    return found
+
+
+# A value given to a plain name: int side = 2, side = 2 (not a member, not a designated initializer).
+ASSIGNMENT = re.compile(rf"(?<![\w.>:])(?<!->)(?P<name>{IDENT})\s*=(?!=)")
+
+
+def assignments(text):
+    """(Value, start and end of its scope) of every value given to a plain name, where it is declared or assigned
+    later (int side = 2; side = 2;), seen in the block around it, and of the body of every object-like macro of
+    the text (#define SIDE 2), seen after it; the field is the name."""
+    found = []
+    given = list(ASSIGNMENT.finditer(text))
+    blocks = enclosing_blocks(text, [m.start() for m in given])
+    for m in given:
+        end = argument_end(text, m.end())
+        value = text[m.end():end]
+        if value.strip():
+            lead = len(value) - len(value.lstrip())
+            found.append((Value(m.end() + lead, value.strip(), m.group("name"), ""), *blocks[m.start()]))
+    for m in OBJECT_MACRO.finditer(text):
+        for at, item in items(text, m.start("body"), m.end("body")):
+            if item.strip():
+                lead = len(item) - len(item.lstrip())
+                found.append((Value(at + lead, item.strip(), m.group("name"), ""), m.start(), len(text)))
     return found
 
 
@@ -356,7 +452,7 @@ HELPER = re.compile(rf"(?<![\w.:>])(?P<name>{IDENT})\s*(?:=\s*\[[^\]]*\]\s*)?\((
 NOT_A_HELPER = {"if", "for", "while", "switch", "catch", "return", "sizeof", "decltype"}
 
 
-@functools.lru_cache(maxsize=2)
+@functools.lru_cache(maxsize=8)
 def helpers(text):
     """Every function or named lambda of the text whose parameters all have a type and a name."""
     found = []
@@ -367,43 +463,108 @@ def helpers(text):
         for _, parameter in items(without_templates(m.group("p")), 0, len(without_templates(m.group("p")))):
             declarator = re.findall(IDENT, parameter.split("=")[0])
             names.append(declarator[-1] if len(declarator) >= 2 else None)
-        if names and all(names):
+        if all(names):
             found.append(Helper(m.group("name"), tuple(names), m.start("p"), m.end(), closing(text, m.end())))
     return tuple(found)
 
 
-@functools.lru_cache(maxsize=2)
-def helper_calls(text):
-    """(name, offset after its "(") of every call of a helper of the text."""
+@functools.lru_cache(maxsize=8)
+def helper_calls(text, elsewhere=frozenset()):
+    """(name, offset after its "(") of every call of a helper of the text, or of one of the names elsewhere (of
+    helpers defined in other texts)."""
     defined = helpers(text)
-    names = "|".join(sorted({h.name for h in defined}))
+    names = "|".join(sorted({h.name for h in defined} | set(elsewhere)))
     definitions = {h.opening for h in defined}
-    return tuple((m.group(1), m.end()) for m in re.finditer(rf"(?<![\w.>:])({names})\s*\(", text)
+    return tuple((m.group(1), m.end()) for m in re.finditer(rf"(?<![\w.>])({names})\s*\(", text)
                  if m.end() not in definitions) if names else ()
 
 
 ARGUMENT = rf"\s*(?:{IDENT}(?:\s*\[[^\]\n]*\])?\s*(?:\.|->)\s*)*(?P<f>{IDENT})\s*"
 
 
-def passed_on(text, used):
-    """(name, offset) of the fields and variables given, at a call of a helper of the text, for a parameter that
-    its body uses as one of used, (name, offset) pairs, does, or passes on to another such helper in turn."""
+@dataclass(frozen=True)
+class Reach:
+    given: frozenset      # (name, offset) of the fields and variables handed to a parameter that reaches
+    arguments: tuple      # (Value, "") of the other arguments handed to one; the field says which
+    parameters: frozenset  # (helper, position from 0) of the parameters that reach, of the text's helpers and
+    #                        those elsewhere
+
+
+def reach(text, used, elsewhere=frozenset()):
+    """What reaches used, (name, offset) pairs, through the helpers of the text (a function or named lambda): a
+    parameter its body uses as one of used, or hands to a parameter that reaches in turn, or one of elsewhere,
+    (helper, position) of helpers defined in other texts (headers) whose parameter reaches."""
+    return reach_of(text, frozenset(used), frozenset(elsewhere))
+
+
+@functools.lru_cache(maxsize=64)
+def reach_of(text, used, elsewhere):
     defined = helpers(text)
-    reached = {(h.name, k) for h in defined for k, p in enumerate(h.parameters)
-               if any(n == p and h.body_start <= at < h.body_end for n, at in used)}
+
+    def parameters_using(names):
+        return {(h.name, k) for h in defined for k, p in enumerate(h.parameters)
+                if any(n == p and h.body_start <= at < h.body_end for n, at in names)}
+
+    reached = parameters_using(used) | elsewhere
     if not reached:
-        return set()
-    calls = helper_calls(text)
-    given = set()
+        return Reach(frozenset(), (), frozenset())
+    calls = helper_calls(text, frozenset(name for name, _ in elsewhere))
+    given, handed = set(), {}
     while True:
         more = set()
         for name, start in calls:
             for k, (at, argument) in enumerate(items(text, start, closing(text, start))):
-                field = re.fullmatch(ARGUMENT, argument) if (name, k) in reached else None
-                if field and (field.group("f"), at + field.start("f")) not in given:
+                if (name, k) not in reached:
+                    continue
+                field = re.fullmatch(ARGUMENT, argument)
+                if not field:
+                    lead = len(argument) - len(argument.lstrip())
+                    handed[at] = Value(at + lead, argument.strip(), f"{name} (argument {k + 1})", "")
+                elif (field.group("f"), at + field.start("f")) not in given:
                     more.add((field.group("f"), at + field.start("f")))
         if not more:
-            return given
+            return Reach(frozenset(given), tuple(handed[at] for at in sorted(handed)), frozenset(reached))
         given |= more
-        reached |= {(h.name, k) for h in defined for k, p in enumerate(h.parameters)
-                    if any(n == p and h.body_start <= at < h.body_end for n, at in more)}
+        reached |= parameters_using(more)
+
+
+def passed_on(text, used, elsewhere=frozenset()):
+    """(name, offset) of the fields and variables given, at a call of a helper of the text (or elsewhere, see
+    reach), for a parameter that its body uses as one of used, (name, offset) pairs, does, or passes on to
+    another such helper in turn."""
+    return set(reach(text, used, elsewhere).given)
+
+
+RETURN = re.compile(r"\breturn\b")
+
+
+@functools.lru_cache(maxsize=2)
+def returned(text):
+    """Value of every return statement's value in a helper of the text (the innermost around it); the field is
+    the helper's name."""
+    found, defined = [], helpers(text)
+    for m in RETURN.finditer(text):
+        around = [h for h in defined if h.body_start <= m.start() < h.body_end]
+        value = text[m.end():argument_end(text, m.end())]
+        if around and value.strip():
+            owner = max(around, key=lambda h: h.body_start)
+            found.append(Value(m.end() + len(value) - len(value.lstrip()), value.strip(), owner.name, ""))
+    return tuple(found)
+
+
+CALL = re.compile(rf"\s*(?:{IDENT}::)*(?P<f>{IDENT})\s*\(")
+
+
+def called(text, start, end):
+    """The name of the helper called, when the text between start and end is one call, name(...), else None."""
+    call = CALL.match(text, start, end)
+    if call and closing(text, call.end()) == start + len(text[start:end].rstrip()) - 1:
+        return call.group("f")
+    return None
+
+
+def returned_names(text, used):
+    """(name, offset) of the plain names that the helpers of the text return where a call of the helper is among
+    used, (name, offset): they reach as the call's result does (return side;)."""
+    calls = {n for n, _ in used}
+    return {(v.text, v.offset) for v in returned(text) if v.field in calls and re.fullmatch(IDENT, v.text)}

@@ -6,8 +6,9 @@
 # struct from a header, rows built by a macro, fields handed on through a
 # helper's parameter and arrays a loop runs over. Each tree with one bare code in
 # one of the places the check reads fails with a line naming the file, the
-# line, the family and the number. --count counts per family and exits 0; a
-# tree without src/ gives exit status 2.
+# line, the family and the number; the fault trees are checked in one run of
+# the check over all of them. --count counts per family and exits 0; a tree
+# without src/ gives exit status 2.
 #   check_code_names_test.sh SOURCE_DIR
 top=${1:?usage: check_code_names_test.sh SOURCE_DIR}
 check="$top/tools/check_code_names"
@@ -135,8 +136,18 @@ TEST(Rows, Named) {
   for (const int n : kTimes) Sides(300.0, kPhaseLiquid, n);
 }
 EOF
+  cat >"$work/tree/tests/library/saturation/phase_points.h" <<'EOF'
+#pragma once
+struct PhasePoint {
+  double T;
+  int phase;
+};
+inline double SattAt(double t, int kph) { SATT(t, z, kph, p, dl, dv, x, y, ierr, herr); return p; }
+#define PHASE_AT(t, side) t, side
+EOF
   cat >"$work/tree/tests/library/saturation/phase_rows.h" <<'EOF'
 #pragma once
+#include "phase_points.h"
 struct PhaseRow {
   double T;
   int side;
@@ -177,21 +188,21 @@ TEST(RunOptions, Defaults) {
 EOF
 }
 
-# Puts one line into the clean tree's file and expects exit status 1 and a
-# report naming that line.
+# Puts one line into the clean tree's file and expects a report naming that
+# line (the trees are checked together at the end).
 fault() {
   what=$1 file=$2 line=$3 report=$4
-  clean
+  fresh
   printf 'void added(int pass, int icorr) {\n%s\n}\n' "$line" >>"$work/tree/$file"
   at=$(wc -l <"$work/tree/$file")
   at=$((at - 1))
-  expect 1 "$file:$at: bare $report"
+  queued 1 "$file:$at: bare $report"
 }
 
 . "$(dirname "$0")/expect_check.sh"
 
 what="a clean tree"
-clean
+fresh
 expect 0 ""
 
 coil=src/coil/two_phase_section.cpp
@@ -411,13 +422,13 @@ fault "a SATLOWREF mode compared in SATLOWREF" src/library/eos/sat_low_reference
   "SATLOWREF mode code 0 compared with mode"
 
 # Puts the lines of standard input at the end of the clean tree's file and
-# expects exit status 1 and a report naming the line marked "// here".
+# expects a report naming the line marked "// here".
 fault_lines() {
   what=$1 file=$2 report=$3
-  clean
+  fresh
   cat >>"$work/tree/$file"
   at=$(grep -n '// here' "$work/tree/$file" | cut -d: -f1)
-  expect 1 "$file:$at: bare $report"
+  queued 1 "$file:$at: bare $report"
 }
 
 fault "a phase code in a row of a fixture header's struct" $rows '  const PhaseRow row{250.0, 2};' \
@@ -434,6 +445,21 @@ const Row kMacroRows[] = {
     {AT(300.0, kPhaseLiquid), 1, 0.5},
     {AT(300.0, 2), 1, 0.5},  // here
 };
+EOF
+
+fault "a phase code in a row of a struct of a header's header" $rows \
+  '  const PhasePoint point{250.0, 2}; SattAt(point.T, point.phase);' "phase code 2 in a row of PhasePoint (field phase)"
+fault "a phase code handed to a header's helper" $rows '  SattAt(300.0, 2);' "phase code 2 passed to SattAt (argument 2)"
+fault "a phase code handed to a helper of the file" $rows '  Sides(300.0, 1, 2);' "phase code 1 passed to Sides (argument 2)"
+fault "a phase code in a row built by a header's macro" $rows '  const Row row{PHASE_AT(300.0, 2), 1, 0.5};' \
+  "phase code 2 in a row of Row (field kph)"
+fault "a phase code given to a local of another name" $rows \
+  '  const int side = 2; SATT(300.0, z, side, p, dl, dv, x, y, ierr, herr);' "phase code 2 given to side"
+fault "a phase code returned where a phase is passed" $lib \
+  '  auto vapour = []() { return 2; }; SATT(300.0, z, vapour(), p, dl, dv, x, y, ierr, herr);' "phase code 2 returned by vapour"
+fault_lines "a phase code behind an object-like macro" $rows "phase code 2 given to VAPOUR" <<'EOF'
+#define VAPOUR 2  // here
+void g() { SATT(300.0, z, VAPOUR, p, dl, dv, x, y, ierr, herr); }
 EOF
 
 fault "a unit system passed" $lib \
@@ -467,20 +493,20 @@ fault "a mass switch in a row" tests/library/fluid_test.cpp \
   "mass switch code 1 in a row of Case (field imass)"
 
 what="the flags block's defaults keep their numbers"
-clean
+fresh
 mkdir -p "$work/tree/src/library/services"
 printf 'struct LibFlags {\n  int massbasis = 0;\n  int lastmode = -1;\n};\n' >"$work/tree/src/library/services/lib_flags.h"
-expect 0 ""
+queued 0 ""
 
 what="the files of the names are exempt, a library pass is no coil pass"
-clean
+fresh
 printf 'inline bool last(int pass) { return pass == 20; }\n' >>"$work/tree/src/coil/coil_passes.h"
 printf 'void f(int pass) { if (pass > 3) return; }\n' >>"$work/tree/src/library/flash/hs_flash.cpp"
 printf 'bool f(int id) { return id == 3; }\n' >>"$work/tree/src/coil/two_phase_section.cpp"
-expect 0 ""
+queued 0 ""
 
 what="a count per family"
-clean
+fresh
 printf 'void f(int pass) { if (pass == 19 || COILOPT.ICORR == 1) return; }\n' >>"$work/tree/$coil"
 printf 'TEST(A, B) { EXPECT_EQ(COILOPT.ICORR, 2); }\n' >>"$work/tree/$tst"
 "$check" --count "$work/tree" >"$work/out" 2>&1
@@ -495,4 +521,5 @@ mkdir -p "$work/empty"
 "$check" "$work/empty" >"$work/out" 2>&1
 [ $? = 2 ] || { echo "FAIL ($what): exit status is not 2"; failed=1; }
 
+expect_queued
 exit $failed

@@ -4,8 +4,9 @@
 # where they are allowed (0, sub-codes, other variables and fields of tables,
 # comments, strings, the list and the message table), passes. Each tree with
 # one bare number in one of the places the check reads (tables of cases too)
-# fails with a line naming the file, the line and the number. --count counts per folder and exits 0; a tree without
-# src/ gives exit status 2.
+# fails with a line naming the file, the line and the number; the fault trees
+# are checked in one run of the check over all of them. --count counts per
+# folder and exits 0; a tree without src/ gives exit status 2.
 #   check_error_numbers_test.sh SOURCE_DIR
 top=${1:?usage: check_error_numbers_test.sh SOURCE_DIR}
 check="$top/tools/check_error_numbers"
@@ -49,8 +50,18 @@ void TPFLSH(double q, int& ierr, std::string& herr) {
 }
 }  // namespace valmeko
 EOF
+  cat >"$work/tree/tests/library/flash/error_checks.h" <<'EOF'
+#pragma once
+struct ErrorWant {
+  double T;
+  int want;
+};
+inline void ExpectError(const State& r, int want) { EXPECT_EQ(r.ierr, want); }
+#define WANT(t, e) t, e, 1
+EOF
   cat >"$work/tree/tests/library/flash/error_rows.h" <<'EOF'
 #pragma once
+#include "error_checks.h"
 struct ErrorRow {
   double T;
   int ierr;
@@ -84,20 +95,21 @@ EOF
 }
 
 # Puts one line into a routine of the clean tree's source (or test) and
-# expects exit status 1 and a report naming that line.
+# expects a report naming that line (the trees are checked together at the
+# end).
 fault() {
   what=$1 file=$2 line=$3 report=$4
-  clean
+  fresh
   printf 'void added(int& ierr, std::string& herr) {\n%s\n}\n' "$line" >>"$work/tree/$file"
   at=$(wc -l <"$work/tree/$file")
   at=$((at - 1))
-  expect 1 "$file:$at: bare error number $report"
+  queued 1 "$file:$at: bare error number $report"
 }
 
 . "$(dirname "$0")/expect_check.sh"
 
 what="a clean tree"
-clean
+fresh
 expect 0 ""
 
 src=src/library/flash/tp_flash.cpp
@@ -132,13 +144,13 @@ fault "an expected value before the variable" $tst '  ASSERT_EQ(-19, r.ierr) << 
   "-19 expected beside ierr"
 
 # Puts the lines of standard input at the end of the clean tree's file and
-# expects exit status 1 and a report naming the line marked "// here".
+# expects a report naming the line marked "// here".
 fault_lines() {
   what=$1 file=$2 report=$3
-  clean
+  fresh
   cat >>"$work/tree/$file"
   at=$(grep -n '// here' "$work/tree/$file" | cut -d: -f1)
-  expect 1 "$file:$at: bare error number $report"
+  queued 1 "$file:$at: bare error number $report"
 }
 
 fault "an error number in a row of a table" $tst \
@@ -172,15 +184,32 @@ const Case kLow[] = {
 };
 EOF
 
+fault "an error number in a row of a struct of a header's header" $tst '  const ErrorWant w{300.0, 151};' \
+  "151 in a row of ErrorWant (field want)"
+fault "an error number handed to a header's helper" $tst '  ExpectError(r, 224);' \
+  "224 passed to ExpectError (argument 2)"
+fault "an error number handed to a helper of the file" $tst '  Check(TpFlash(300.0), -19, 1);' \
+  "-19 passed to Check (argument 2)"
+fault "an error number in a row built by a header's macro" $tst '  const Case c{WANT(300.0, 151)};' \
+  "151 in a row of Case (field expected)"
+fault "an error number given to a local of another name" $tst '  const int want = 224; EXPECT_EQ(r.ierr, want);' \
+  "224 given to want"
+fault "an error number returned and stored as an error" $src \
+  '  auto validate = [](double t) { return t < 0.0 ? 224 : kNoError; }; ierr = validate(1.0);' "224 returned by validate"
+fault_lines "an error number behind an object-like macro" $src "151 given to NOT_CONVERGED" <<'EOF'
+#define NOT_CONVERGED 151  // here
+void g(int& ierr) { if (ierr == NOT_CONVERGED) return; }
+EOF
+
 what="the message table and the list are exempt"
-clean
+fresh
 printf 'int ierr = 151;\n' >>"$work/tree/src/library/services/message_table_states.cpp"
 printf 'inline constexpr bool Stops(int ierr) { return ierr >= 100; }\n' \
   >>"$work/tree/src/library/services/message_numbers.h"
-expect 0 ""
+queued 0 ""
 
 what="a count per folder"
-clean
+fresh
 printf 'void f(int& ierr) { ierr = 151; if (ierr > 200) return; }\n' >>"$work/tree/$src"
 printf 'TEST(A, B) { EXPECT_EQ(ierr, 224); }\n' >>"$work/tree/$tst"
 "$check" --count "$work/tree" >"$work/out" 2>&1
@@ -195,4 +224,5 @@ mkdir -p "$work/empty"
 "$check" "$work/empty" >"$work/out" 2>&1
 [ $? = 2 ] || { echo "FAIL ($what): exit status is not 2"; failed=1; }
 
+expect_queued
 exit $failed

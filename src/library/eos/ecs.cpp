@@ -105,8 +105,8 @@ double PHIECS(int icomp, int itau, int idel, double tau, double delta) {
   if (std::abs(h.v) < 1e-10 || delta0 <= 0.0 || tau0 <= 0.0 || LIBFLAGS.imodel[r] != kHelmholtzModel) return 0.0;
 
   // Plain derivatives of the reference fluid's alpha_r at the conformal state.
-  auto plain = [&](int it, int id) {
-    return PHIHLM(ref, it, id, tau0, delta0) / (std::pow(tau0, it) * std::pow(delta0, id));
+  auto plain = [&](int tau_order, int delta_order) {
+    return PHIHLM(ref, tau_order, delta_order, tau0, delta0) / (std::pow(tau0, tau_order) * std::pow(delta0, delta_order));
   };
   const double A = plain(itau, idel);
   const double a_d = plain(0, 1), a_dd = plain(0, 2), a_t = plain(1, 0), a_tt = plain(2, 0), a_td = plain(1, 1);

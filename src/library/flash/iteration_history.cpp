@@ -17,7 +17,9 @@ constexpr double kBig = 1e20;
 
 // Step flags 1..9 of one call.
 using StepFlags = std::array<bool, 10>;
-constexpr int kLastStepFlag = 9;  // request codes kRecord..9 set the one flag of their number (9 runs nothing)
+// Request codes kRecord..kLastStepFlag set the one flag of their number (the
+// last, one past kSpline, runs nothing).
+constexpr int kLastStepFlag = iterpred::kSpline + 1;
 
 StepFlags decode(int code) {
   StepFlags f{};

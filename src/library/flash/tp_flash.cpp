@@ -458,7 +458,7 @@ bool liquid_above_bubble_point(TpWork& w) {
     double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
     CompVec xs{}, ys{};
     int ierr = 0;
-    saturation_point(trial, 1, t, p, dl, dv, xs, ys, ierr);
+    saturation_point(trial, kBubbleAtT, t, p, dl, dv, xs, ys, ierr);
     if (ierr != 0 || !(trial.P > p / trial.margin)) return false;
     trial.Tb = t, trial.Pb = p, trial.Dl = dl, trial.ybub = ys;
   }

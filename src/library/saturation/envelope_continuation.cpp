@@ -416,7 +416,7 @@ EnvelopeReach SaturationByContinuationAtP(double p, const CompVec& z, int kph, d
   double tb = 0.0, dlb = 0.0, dvb = 0.0;
   CompVec xb{}, yb{};
   EnvelopeTop bubble_top;
-  if (SaturationByContinuationAtP(p, z, 1, t_guess, tb, dlb, dvb, xb, yb, bubble_top) != EnvelopeReach::kAbove)
+  if (SaturationByContinuationAtP(p, z, kPhaseLiquid, t_guess, tb, dlb, dvb, xb, yb, bubble_top) != EnvelopeReach::kAbove)
     return reach;
   top = bubble_top;
   KeepEnvelopeTop(z, kph, top);

@@ -63,7 +63,7 @@ void keep(EnvelopeGiven given, const CompVec& z, int kph, const EnvelopeTop& top
 // turned.
 void keep_dew_bound(const CompVec& z, double t, Bound kind) {
   constexpr EnvelopeGiven given = EnvelopeGiven::kTemperature;
-  if (EnvelopeTopCmn::Entry* e = find(given, z, 2, kind)) {
+  if (EnvelopeTopCmn::Entry* e = find(given, z, kPhaseVapour, kind)) {
     e->top.t = kind == Bound::kNoPoint ? std::min(e->top.t, t) : std::max(e->top.t, t);
     return;
   }
@@ -111,7 +111,7 @@ void KeepEnvelopeTopAtT(const CompVec& z, int kph, const EnvelopeTop& top) {
 
 void KeepDewPointFailureAtT(const CompVec& z, double t) {
   EnvelopeTop bubble;
-  if (!KnownAboveEnvelopeAtT(t, z, 1, bubble)) return;
+  if (!KnownAboveEnvelopeAtT(t, z, kPhaseLiquid, bubble)) return;
   keep_dew_bound(z, t, Bound::kNoPoint);
 }
 
@@ -123,11 +123,11 @@ void KeepDewLineEndAtT(const CompVec& z, double t) {
 bool KnownWithoutDewPointAtT(double t, const CompVec& z) {
   if (!store_applies()) return false;
   constexpr EnvelopeGiven given = EnvelopeGiven::kTemperature;
-  if (beyond(t, given, find(given, z, 2, Bound::kNoPoint))) return true;
+  if (beyond(t, given, find(given, z, kPhaseVapour, Bound::kNoPoint))) return true;
   // A line end below the critical point is no turn of the dew line.
-  const EnvelopeTopCmn::Entry* end = find(given, z, 2, Bound::kLineEnd);
+  const EnvelopeTopCmn::Entry* end = find(given, z, kPhaseVapour, Bound::kLineEnd);
   EnvelopeTop bubble;
-  return beyond(t, given, end) && KnownAboveEnvelopeAtT(t, z, 1, bubble) && end->top.t >= bubble.t;
+  return beyond(t, given, end) && KnownAboveEnvelopeAtT(t, z, kPhaseLiquid, bubble) && end->top.t >= bubble.t;
 }
 
 void ResetEnvelopeTops() { ENVTOPCMN = EnvelopeTopCmn{}; }

@@ -126,7 +126,7 @@ bool Tracer::FirstPoint(EnvPoint& pt) {
     double t = te + 20.0 * j, pp = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
     SATTP(t, pp, z_, kDewAtT, kSattpNoStart, d, dl, dv, x, y, q, e, h);
     if (!StopsTheCall(e)) {
-      pt = from_sattp(2, t, pp, dl, dv, x, y);
+      pt = from_sattp(kDewAtT, t, pp, dl, dv, x, y);
       return true;
     }
   }
@@ -134,13 +134,13 @@ bool Tracer::FirstPoint(EnvPoint& pt) {
     double t = te + 20.0 * j, pp = 0.0, d = 0.0, dl = 0.0, dv = 0.0, q = 0.0;
     SATTP(t, pp, z_, kBubbleAtT, kSattpNoStart, d, dl, dv, x, y, q, e, h);
     if (!StopsTheCall(e)) {
-      pt = from_sattp(1, t, pp, dl, dv, x, y);
+      pt = from_sattp(kBubbleAtT, t, pp, dl, dv, x, y);
       return true;
     }
     t = 0.0, pp = p;
     SATTP(t, pp, z_, kBubbleAtP, kSattpNoStart, d, dl, dv, x, y, q, e, h);
     if (!StopsTheCall(e)) {
-      pt = from_sattp(3, t, pp, dl, dv, x, y);
+      pt = from_sattp(kBubbleAtP, t, pp, dl, dv, x, y);
       return true;
     }
   }
@@ -200,7 +200,7 @@ Outcome Tracer::Recover(EnvPoint& pt) {
     std::string h;
     SATTP(t, p, z_, kDewAtP, kSattpNoStart, d, dl, dv, x, y, q, e, h);
     if (k == 0 && !StopsTheCall(e) && dv > dl) e = kFailedWithoutMessage;
-    found = from_sattp(4, t, p, dl, dv, x, y);
+    found = from_sattp(kDewAtP, t, p, dl, dv, x, y);
     if (e == 0 || tried >= 1.0) break;
   }
   if (StopsTheCall(e)) return Outcome::kFailed;

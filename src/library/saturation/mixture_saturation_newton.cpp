@@ -249,7 +249,7 @@ class Newton {
     SolveInputs last;
     const bool known_failure = solve_density(liquid, phase, guess, D, ierr, herr, last);
     one_phase_ = liquid && ierr == 0 && one_phase(D);
-    if (liquid && ierr == 0 && !one_phase_ && D < pb_.dc / 10.0) solve_density(liquid, phase, 0, D, ierr, herr, last);
+    if (liquid && ierr == 0 && !one_phase_ && D < pb_.dc / 10.0) solve_density(liquid, phase, kSattpNoStart, D, ierr, herr, last);
     if (ierr != 0) {
       own_roots_ = false;
       retried_ = true;
@@ -260,7 +260,7 @@ class Newton {
           if (IsKindAtT(pb_.mode)) P_ = liquid ? P_ * 1.2 : P_ / 1.2;
           if (IsKindAtP(pb_.mode)) T_ += liquid ? -2.0 : 2.0;
         }
-        solve_density(liquid, phase, r >= 3 || known_failure ? 0 : guess, D, ierr, herr, last);
+        solve_density(liquid, phase, r >= 3 || known_failure ? kSattpNoStart : guess, D, ierr, herr, last);
         if (ierr == 0 && Dv_ <= Dl_) break;
       }
       if (ierr != 0) {

@@ -264,7 +264,7 @@ Finish mixture(SatPCall& c, bool caller_start, double& t, double& dl, double& dv
   // Near the critical point the envelope is followed first: the iterations
   // below take tens of milliseconds there to fail or to stop on loose points.
   const bool near_critical = NearCriticalDensities(dl, dv);
-  if (near_critical && from_kept_point(c, t, dl, dv, x, y)) return finish_mixture(c, 0, ierr, herr);
+  if (near_critical && from_kept_point(c, t, dl, dv, x, y)) return finish_mixture(c, kNoError, ierr, herr);
   if (near_critical) code = along_the_envelope(c, t_guess, t, dl, dv, x, y);
   if (code == 0 || code == kPressureAboveCritical) return finish_mixture(c, code, ierr, herr);
   if (FLASHFLAGS.satfallback == 0) {

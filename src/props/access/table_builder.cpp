@@ -7,6 +7,7 @@
 #include <string>
 
 #include "library/flash/ph_flash.h"
+#include "library/flash/quality_code_values.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
@@ -24,7 +25,7 @@ namespace condenser {
 
 namespace {
 
-constexpr double kFailedNode = 999.0;
+constexpr double kFailedNode = valmeko::kQualitySupercritical;  // 999: also marks any failed cell
 constexpr double kPresetTransport = 100000.0;
 constexpr double kLowestNodeTemperature = 100.0;  // K
 // Single-precision constants of the critical-row search.

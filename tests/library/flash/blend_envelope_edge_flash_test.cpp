@@ -535,7 +535,7 @@ TEST_F(BlendEnvelopeEdges, StatesBelowTheStoredBubblePointAtTheirPressure) {
         SatCachePoint point;
         return SatCacheLastPoint(0, kind, z, point) && point.t == T;
       };
-      EXPECT_EQ(!own_point(1) && !own_point(2), probe.bounded) << where;
+      EXPECT_EQ(!own_point(kBubbleAtT) && !own_point(kDewAtT), probe.bounded) << where;
       expect_as_without_caches(stored, probe.single, z, where);
       if (probe.single) {
         EXPECT_GT(stored.D, Dl * (probe.dT < -1.0 ? 1.0 : 0.999)) << where;

@@ -12,6 +12,7 @@
 #include "flash_fixtures.h"
 #include "library/eos/critical.h"
 #include "library/eos/pressure.h"
+#include "library/flash/input_codes.h"
 #include "library/setup/setup_blocks.h"
 #include "own_equilibrium.h"
 
@@ -23,7 +24,6 @@ using flash_test::PqFlash;
 using flash_test::State;
 using setup_test::ProjectBlend;
 
-constexpr int kEnthalpyCode = 8;
 constexpr double kSaturationT = 1e-6;  // K, to which the bubble and dew temperatures are resolved
 
 flash_test::TwoPhaseAnswer answer_of(const State& r) { return {r.T, r.P, r.Dl, r.Dv, r.q, r.x, r.y}; }
@@ -34,7 +34,7 @@ flash_test::TwoPhaseAnswer answer_of(const State& r) { return {r.T, r.P, r.Dl, r
 double own_miss(const State& r, const CompVec& z, double D) {
   bool single = true;
   for (int i = 1; i <= FLDCONST.nc; ++i) single = single && r.x[i] == z[i] && r.y[i] == z[i];
-  if (!single) return flash_test::OwnEquilibriumMiss(answer_of(r), z, D, kEnthalpyCode, r.h);
+  if (!single) return flash_test::OwnEquilibriumMiss(answer_of(r), z, D, kLetterEnthalpy, r.h);
   double P = 0.0;
   PRESTD(r.T, D, z, P);
   return std::abs(P - r.P) / r.P;

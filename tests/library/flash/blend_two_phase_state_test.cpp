@@ -96,7 +96,7 @@ double split_enthalpy(const State& r) {
   return (1.0 - r.q) * hl + r.q * hv;
 }
 
-State th_flash(double T, double h, const CompVec& z, int kr = 1) {
+State th_flash(double T, double h, const CompVec& z, int kr = kLowerRoot) {
   State r;
   r.T = T, r.h = h;
   THFLSH(T, h, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
@@ -369,7 +369,7 @@ TEST_F(BlendTwoPhaseStates, TemperatureEnthalpyFlashNextToTheIsothermsMinimumRet
   State tp;
   TPFLSH(T, P, z, tp.D, tp.Dl, tp.Dv, tp.x, tp.y, tp.q, tp.e, tp.h, tp.s, tp.Cv, tp.Cp, tp.w, tp.ierr, tp.herr);
   ASSERT_EQ(tp.ierr, 0) << tp.herr;
-  const State r = th_flash(T, tp.h, z, 2);
+  const State r = th_flash(T, tp.h, z, kHigherRoot);
   ASSERT_LE(r.ierr, 0) << r.herr;
   EXPECT_NEAR(r.P / P, 1.0, 1e-8);
   EXPECT_NEAR(r.D / tp.D, 1.0, 1e-9);
@@ -632,13 +632,13 @@ TEST_F(BlendTwoPhaseStates, TemperatureEnthalpyFlashOnTheTmaxIsothermReturnsTheR
       const std::string where = std::string(blend->name) + " P " + std::to_string(P);
       const State gas = flash_test::TpFlash(Tmax, P, z);
       ASSERT_EQ(gas.ierr, 0) << where << ": " << gas.herr;
-      const State lower = th_flash(Tmax, gas.h, z, 1);
+      const State lower = th_flash(Tmax, gas.h, z, kLowerRoot);
       ASSERT_LE(lower.ierr, 0) << where << ": " << lower.herr;
       EXPECT_NEAR(lower.P / P, 1.0, 1e-8) << where;
       EXPECT_NEAR(lower.D / gas.D, 1.0, 1e-8) << where;
       // The higher-density root: the same enthalpy at a density where the
       // isotherm rises.
-      const State higher = th_flash(Tmax, gas.h, z, 2);
+      const State higher = th_flash(Tmax, gas.h, z, kHigherRoot);
       ASSERT_LE(higher.ierr, 0) << where << ": " << higher.herr;
       EXPECT_GT(higher.D, 5.0 * gas.D) << where;
       double p = 0.0, e = 0.0, h = 0.0, s = 0.0, g = 0.0, h_up = 0.0;

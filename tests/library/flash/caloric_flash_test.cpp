@@ -144,7 +144,7 @@ TEST_F(CaloricFlashR134a, TwoPhaseStatesAtGivenTemperature) {
 TEST_F(CaloricFlashR134a, HigherRootAndMissingLiquidRoot) {
   using namespace flash_test;
   const State tq = TqFlash(kR134aSatT, 0.3, z_);
-  const State high = TFlash(kR134aSatT, Given::kH, tq.h, z_, 2);
+  const State high = TFlash(kR134aSatT, Given::kH, tq.h, z_, kHigherRoot);
   ExpectSwitchesAtRest("kr 2");
   EXPECT_EQ(high.ierr, kHigherDensityRootTaken) << high.herr;
   EXPECT_GT(high.D, kR134aSatDl);
@@ -168,7 +168,7 @@ TEST_F(CaloricFlashR134a, SupercriticalIsothermWithTwoEnthalpyRoots) {
   const double T = 449.054359902;
   const State low_side = Caloric(T, 6.0, z_);
   const State low = TFlash(T, Given::kH, low_side.h, z_, 0);
-  const State high = TFlash(T, Given::kH, low_side.h, z_, 2);
+  const State high = TFlash(T, Given::kH, low_side.h, z_, kHigherRoot);
   ExpectSwitchesAtRest("supercritical roots");
   EXPECT_EQ(low.ierr, kLowerDensityRootTaken) << low.herr;
   EXPECT_EQ(high.ierr, kHigherDensityRootTaken) << high.herr;

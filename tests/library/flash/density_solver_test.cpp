@@ -112,17 +112,17 @@ class DensitySolverTest : public ::testing::Test {
 };
 
 TEST_F(DensitySolverTest, LiquidRootOfEveryFluid) {
-  for (const auto& s : kLiquid) ExpectRoundTrip(s, 1);
+  for (const auto& s : kLiquid) ExpectRoundTrip(s, kPhaseLiquid);
 }
 
 TEST_F(DensitySolverTest, VapourRootOfEveryFluid) {
-  for (const auto& s : kVapour) ExpectRoundTrip(s, 2);
+  for (const auto& s : kVapour) ExpectRoundTrip(s, kPhaseVapour);
 }
 
 TEST_F(DensitySolverTest, SupercriticalRootWhateverThePhaseFlag) {
   for (const auto& s : kSupercritical) {
-    ExpectRoundTrip(s, 1);
-    ExpectRoundTrip(s, 2);
+    ExpectRoundTrip(s, kPhaseLiquid);
+    ExpectRoundTrip(s, kPhaseVapour);
   }
 }
 

@@ -97,7 +97,7 @@ TEST_F(PureFlashConsistency, TemperatureFlashFindsTheDiluteRootToItsDigits) {
   const double T = 410.6295, P = 56.8169558141;
   const State seed = TpFlash(T, P, z_);
   ASSERT_EQ(seed.ierr, 0);
-  const State r = Th(T, seed.h, 1);
+  const State r = Th(T, seed.h, kLowerRoot);
   ASSERT_LE(r.ierr, 0) << r.herr;
   EXPECT_NEAR(r.P, P, 1e-9 * P);
   EXPECT_NEAR(r.D, seed.D, 1e-9 * seed.D);
@@ -135,10 +135,10 @@ TEST_F(PureFlashConsistency, SaturatedStatesCarryPhasesAtTheirPressure) {
     ExpectPressure(c.T, td.Dv, td.P, what + " TD vapour");
     // The saturated liquid's own h lies on the isotherm's liquid minimum; one
     // unit in its last place below it was refused with error 238.
-    const State on_minimum = Th(c.T, liquid.h, 1);
+    const State on_minimum = Th(c.T, liquid.h, kLowerRoot);
     ASSERT_LE(on_minimum.ierr, 0) << what << " " << on_minimum.herr;
     EXPECT_NEAR(on_minimum.P, liquid.P, 1e-8 * liquid.P) << what;
-    const State th = Th(c.T, wet.h, 1);
+    const State th = Th(c.T, wet.h, kLowerRoot);
     ASSERT_LE(th.ierr, 0) << what << " " << th.herr;
     ExpectPressure(c.T, th.Dl, th.P, what + " TH liquid");
     ExpectPressure(c.T, th.Dv, th.P, what + " TH vapour");

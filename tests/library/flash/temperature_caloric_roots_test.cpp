@@ -152,7 +152,7 @@ TEST_F(TemperatureCaloricRoots, ValueOfATpStateComesBackByTheRootFlag) {
 TEST_F(TemperatureCaloricRoots, HigherRootOfATwoPhaseEntropyOfANormalFluidIsTheTwoPhaseState) {
   const CompVec z = Load("R134A.FLD");
   const State tq = flash_test::TqFlash(250.0, 0.3, z);
-  const State r = TFlash(250.0, Given::kS, tq.s, z, 2);
+  const State r = TFlash(250.0, Given::kS, tq.s, z, kHigherRoot);
   EXPECT_EQ(r.ierr, kLowerDensityRootTaken) << r.herr;
   EXPECT_NEAR(r.q, 0.3, 1e-9);
   EXPECT_NEAR(r.P, tq.P, 1e-9 * tq.P);
@@ -164,7 +164,7 @@ TEST_F(TemperatureCaloricRoots, HigherRootOfATwoPhaseEntropyOfANormalFluidIsTheT
 TEST_F(TemperatureCaloricRoots, ValueTheIsothermDoesNotAttainIsRefused) {
   const CompVec z = Load("R744.FLD");
   for (const double h : {-1e5, 1e7}) {
-    const State r = TFlash(1183.5570498125578, Given::kH, h, z, 1);
+    const State r = TFlash(1183.5570498125578, Given::kH, h, z, kLowerRoot);
     EXPECT_EQ(r.ierr, kInputOutsideLimits) << h << ": " << r.herr;
     EXPECT_NE(setup_test::trimmed(r.herr).find("[THFLSH error 17]"), std::string::npos) << r.herr;
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interface_fixture.h"
+#include "library/flash/quality_code_values.h"
 #include "library/interface/unit_systems.h"
 #include "library/setup/setup_blocks.h"
 
@@ -116,7 +117,7 @@ TEST_F(SpecialOutputs, PhaseNamesTheQuality) {
   EXPECT_EQ(run("PHASE", 0.5, kMoleFractions, x), "Two-phase");
   EXPECT_EQ(results[1], -9999950.0);
   EXPECT_EQ(HLCACHE.state, kStateDone);
-  EXPECT_EQ(run("PHASE", 998.0, kMoleFractions, x), "Superheated gas");
+  EXPECT_EQ(run("PHASE", kQualitySuperheated, kMoleFractions, x), "Superheated gas");
   EXPECT_EQ(run("PHASE", 5000.0, kMoleFractions, x), "Error code missing:      5000");
   EXPECT_EQ(run("T", 0.5, kMoleFractions, x), "");  // not special
   EXPECT_EQ(HLCACHE.state, 0);

@@ -81,26 +81,26 @@ TEST_F(UnitConversion, PublishedFactorsOfSingleUnits) {
       {604, 14.593902937, 1e-8},         // lbf/ft in N/m
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(num(1.0, 0, c.unit), c.one_unit_in_internal, c.tol * c.one_unit_in_internal) << c.unit;
+    EXPECT_NEAR(num(1.0, kUnitsDefault, c.unit), c.one_unit_in_internal, c.tol * c.one_unit_in_internal) << c.unit;
   }
 }
 
 TEST_F(UnitConversion, EveryUnitRoundTrips) {
   for (const UnitFactor& u : kUnitFactors) {
     for (double v : {0.37, 250.0, 1.0e4}) {
-      const double there = num(v, 5, u.number);
-      EXPECT_NEAR(num(there, -5, u.number), v, 1e-12 * v) << u.number;
+      const double there = num(v, kUnitsEnglish, u.number);
+      EXPECT_NEAR(num(there, -kUnitsEnglish, u.number), v, 1e-12 * v) << u.number;
     }
   }
 }
 
 TEST_F(UnitConversion, OffsetAndGaugeUnits) {
-  EXPECT_NEAR(num(300.0, 1, 102), 26.85, 1e-12);
-  EXPECT_NEAR(num(26.85, -1, 102), 300.0, 1e-12);
-  EXPECT_NEAR(num(373.15, 1, 104), 212.0, 1e-12);
-  EXPECT_NEAR(num(1.0, 1, 162), -14.5509, 1e-4);
-  EXPECT_NEAR(num(0.0, -1, 162), 101.325, 1e-12);
-  EXPECT_NEAR(num(26.85, 0, 102), 300.0, 1e-12);  // system 0: always from the unit
+  EXPECT_NEAR(num(300.0, kUnitsMolarSi, 102), 26.85, 1e-12);
+  EXPECT_NEAR(num(26.85, -kUnitsMolarSi, 102), 300.0, 1e-12);
+  EXPECT_NEAR(num(373.15, kUnitsMolarSi, 104), 212.0, 1e-12);
+  EXPECT_NEAR(num(1.0, kUnitsMolarSi, 162), -14.5509, 1e-4);
+  EXPECT_NEAR(num(0.0, -kUnitsMolarSi, 162), 101.325, 1e-12);
+  EXPECT_NEAR(num(26.85, kUnitsDefault, 102), 300.0, 1e-12);  // system 0: always from the unit
 }
 
 TEST_F(UnitConversion, KindsOfASystemAndTheirErrors) {
@@ -118,7 +118,8 @@ TEST_F(UnitConversion, KindsOfASystemAndTheirErrors) {
   }
   EXPECT_EQ(num(7.0, static_cast<int>(kUnitSystems) + 1, 101, &ierr), 7.0);
   EXPECT_EQ(ierr, kUnitNotAvailable);
-  EXPECT_EQ(num(7.0, 35, 1, &ierr), 7.0);  // systems 31..40 have no units
+  constexpr int kSystemWithoutUnits = static_cast<int>(kUnitSystems) - 5;  // systems 31..40 have none
+  EXPECT_EQ(num(7.0, kSystemWithoutUnits, 1, &ierr), 7.0);
   EXPECT_EQ(ierr, kUnitNotAvailable);
 }
 

@@ -14,6 +14,7 @@
 #include "library/error_sentinel.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/fugacities.h"
+#include "library/saturation/phase_codes.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
@@ -142,7 +143,7 @@ TEST_F(ExcessProperties, MatchTheirDefinitions) {
     const double ge = R * T * (0.7 * std::log(f[1] / (0.7 * f1[1])) + 0.3 * std::log(f[2] / (0.3 * f2[2])));
     EXPECT_NEAR(r.GE, ge, 1e-5 * std::abs(ge) + 1e-6);
     // The phase-density path gives the same state as the flash.
-    const Excess byphase = excess(T, P, z, T > 300.0 ? 2 : 1);
+    const Excess byphase = excess(T, P, z, T > 300.0 ? kPhaseVapour : kPhaseLiquid);
     EXPECT_EQ(byphase.ierr, 0) << byphase.herr;
     EXPECT_NEAR(byphase.GE, r.GE, 1e-8 * std::abs(r.GE) + 1e-9);
   }

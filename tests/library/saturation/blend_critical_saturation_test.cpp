@@ -260,7 +260,7 @@ TEST_F(BlendSaturationNearCritical, DewPointsAboveTheCriticalPointReturnItsPress
   for (const AboveCritical& row : rows) {
     const CompVec z = setup_test::LoadProjectBlend(*row.blend);
     const std::string where = std::string(row.blend->name) + " T " + std::to_string(row.T);
-    const SatPoint r = satt(row.T, z, 2);
+    const SatPoint r = satt(row.T, z, kPhaseVapour);
     EXPECT_EQ(r.ierr, kTemperatureAboveCritical) << where << ": " << r.herr;
     EXPECT_NEAR(r.P / published_critical_pressure(*row.blend), 1.0, 0.005) << where;
     EXPECT_EQ(r.Dl, r.Dv) << where;

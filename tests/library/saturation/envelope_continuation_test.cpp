@@ -40,17 +40,17 @@ class EnvelopeWalkPastTheDewTurn : public setup_test::FreshLibrary {
 // point at the highest temperature.
 TEST_F(EnvelopeWalkPastTheDewTurn, DewPointsBeyondTheHighestTemperatureAreReached) {
   CompVec z = fresh_r407c();
-  const BlendPoint at_turn = SatpPoint(4631.0, z, 2);
-  ExpectSaturationPoint(z, 2, at_turn, "dew point at 4631 kPa");
+  const BlendPoint at_turn = SatpPoint(4631.0, z, kPhaseVapour);
+  ExpectSaturationPoint(z, kPhaseVapour, at_turn, "dew point at 4631 kPa");
   double t_before = at_turn.T;
   for (double P : {4637.0, 4638.0, 4639.0}) {
     const std::string where = "dew point at " + std::to_string(P);
     z = fresh_r407c();
-    const BlendPoint dew = SatpPoint(P, z, 2);
-    ExpectSaturationPoint(z, 2, dew, where);
+    const BlendPoint dew = SatpPoint(P, z, kPhaseVapour);
+    ExpectSaturationPoint(z, kPhaseVapour, dew, where);
     EXPECT_LT(dew.T, t_before) << where;
-    const BlendPoint bubble = SatpPoint(P, z, 1);
-    ExpectSaturationPoint(z, 1, bubble, "bubble point at " + std::to_string(P));
+    const BlendPoint bubble = SatpPoint(P, z, kPhaseLiquid);
+    ExpectSaturationPoint(z, kPhaseLiquid, bubble, "bubble point at " + std::to_string(P));
     EXPECT_GT(dew.T, bubble.T) << where;
     t_before = dew.T;
   }
@@ -63,16 +63,16 @@ TEST_F(EnvelopeWalkPastTheDewTurn, DewPointsAboveTheTopAreRefusedWithTheTop) {
   for (double P : {4693.12421, 5040.76304}) {
     const std::string where = "dew point at " + std::to_string(P);
     const CompVec z = fresh_r407c();
-    const BlendPoint dew = SatpPoint(P, z, 2);
+    const BlendPoint dew = SatpPoint(P, z, kPhaseVapour);
     ASSERT_EQ(dew.ierr, kPressureAboveCritical) << where << ": " << dew.herr;
     EXPECT_EQ(dew.Dl, dew.Dv) << where;
     const double top = NamedTopPressure(dew.herr);
     EXPECT_NEAR(top, 4640.0, 5.0) << where;
-    const BlendPoint bubble = SatpPoint(P, z, 1);
+    const BlendPoint bubble = SatpPoint(P, z, kPhaseLiquid);
     EXPECT_EQ(bubble.ierr, kPressureAboveCritical) << where << ": " << bubble.herr;
     EXPECT_EQ(bubble.T, dew.T) << where;
     EXPECT_EQ(NamedTopPressure(bubble.herr), top) << where;
-    ExpectSaturationPoint(z, 1, SatpPoint(0.999 * top, z, 1), where + ", bubble point just below the top");
+    ExpectSaturationPoint(z, kPhaseLiquid, SatpPoint(0.999 * top, z, kPhaseLiquid), where + ", bubble point just below the top");
   }
 }
 
@@ -102,9 +102,9 @@ TEST_P(EnvelopeWalkToTheTop, PressureAboveTheTopIsRefusedWithATrueTop) {
   CompVec z = fresh_blend();
   for (int kph : {kPhaseVapour, kPhaseLiquid})
     ExpectSaturationPoint(z, kph, SatpPoint(c.p_below, z, kph), "point below the top");
-  const BlendPoint dew = SatpPoint(c.p_above, z, 2);
+  const BlendPoint dew = SatpPoint(c.p_above, z, kPhaseVapour);
   ASSERT_EQ(dew.ierr, kPressureAboveCritical) << dew.herr;
-  const BlendPoint bubble = SatpPoint(c.p_above, z, 1);
+  const BlendPoint bubble = SatpPoint(c.p_above, z, kPhaseLiquid);
   ASSERT_EQ(bubble.ierr, kPressureAboveCritical) << bubble.herr;
   const double top = NamedTopPressure(bubble.herr);
   EXPECT_GT(top, c.p_below);

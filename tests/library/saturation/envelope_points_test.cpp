@@ -105,7 +105,7 @@ TEST_F(EnvelopePoints, AnotherCompositionKindOrSetUpDoesNotSeeAKeptAnswer) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
   const double T = 343.2566;
   const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
-  const BlendPoint first = SattPoint(T, z, 1);
+  const BlendPoint first = SattPoint(T, z, kPhaseLiquid);
   ASSERT_EQ(first.ierr, 0);
   const int rootx_after = FLASHFLAGS.rootx, rooty_after = FLASHFLAGS.rooty;
   KeptEnvelopePoint point;
@@ -114,33 +114,33 @@ TEST_F(EnvelopePoints, AnotherCompositionKindOrSetUpDoesNotSeeAKeptAnswer) {
     return RecallEnvelopePoint(t, comp, kph, KeptEnvelopePoint{}, point);
   };
   FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
-  ASSERT_TRUE(recall(T, z, 1));
+  ASSERT_TRUE(recall(T, z, kPhaseLiquid));
   EXPECT_EQ(point.p, first.P);
   EXPECT_EQ(FLASHFLAGS.rootx, rootx_after);
   EXPECT_EQ(FLASHFLAGS.rooty, rooty_after);
   FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
-  EXPECT_FALSE(recall(std::nextafter(T, 400.0), z, 1));
-  EXPECT_FALSE(recall(T, z, 2));
+  EXPECT_FALSE(recall(std::nextafter(T, 400.0), z, kPhaseLiquid));
+  EXPECT_FALSE(recall(T, z, kPhaseVapour));
   CompVec other = z;
   other[1] = std::nextafter(z[1], 1.0);
-  EXPECT_FALSE(recall(T, other, 1));
+  EXPECT_FALSE(recall(T, other, kPhaseLiquid));
   {
     const SatCacheState held = CurrentSatCacheState();
     double t = T - kNearestWalkStart, p = 3000.0, d = 7.0, dl = 7.0, dv = 3.0, q = 0.0;
     CompVec x = z, y = z;
     int found = 0;
     SATCACHE(kSatCacheStore, 0, kBubbleAtT, t, p, d, dl, dv, q, x, y, z, 0, found);
-    EXPECT_FALSE(recall(T, z, 1)) << "the saturation cache holds the walk's first start";
+    EXPECT_FALSE(recall(T, z, kPhaseLiquid)) << "the saturation cache holds the walk's first start";
     SATCACHECMN = held.cache;
     FLASHFLAGS.satcachevalid = held.valid;
   }
   FLASHFLAGS.rootx = rootx == 1 ? 2 : 1;
-  EXPECT_FALSE(recall(T, z, 1));
+  EXPECT_FALSE(recall(T, z, kPhaseLiquid));
   FLASHFLAGS.rootx = rootx;
   setup_test::LoadProjectBlend(setup_test::kR407C);
   setup_test::LoadProjectBlend(setup_test::kR410A);
   FLASHFLAGS.rootx = rootx, FLASHFLAGS.rooty = rooty;
-  EXPECT_FALSE(recall(T, z, 1));
+  EXPECT_FALSE(recall(T, z, kPhaseLiquid));
 }
 
 // A walk at T whose first point failed (next to the critical point the
@@ -384,32 +384,32 @@ TEST_F(EnvelopePoints, TheRangeOfFailingStartsAnswersItsOwnKeyAboveItsConvergenc
   ASSERT_EQ(FIRSTRANGECMN.ranges[0].lowest_failure, f);
   FLASHFLAGS.satfallback = 1;
   FLASHFLAGS.satcachevalid[0] = -1;
-  EXPECT_TRUE(ask(f + 0.5, z, 1));
+  EXPECT_TRUE(ask(f + 0.5, z, kPhaseLiquid));
   EXPECT_EQ(FLASHFLAGS.satcachevalid[0], 0);
   EXPECT_EQ(FLASHFLAGS.satfallback, 0);
-  EXPECT_TRUE(ask(f, z, 1));
-  EXPECT_TRUE(ask(f - kFailingBand, z, 1)) << "within the band below the lowest failure";
-  EXPECT_FALSE(ask(std::nextafter(f - kFailingBand, 0.0), z, 1)) << "below the band";
-  EXPECT_FALSE(ask(f + 0.5, z, 2)) << "the other kind";
+  EXPECT_TRUE(ask(f, z, kPhaseLiquid));
+  EXPECT_TRUE(ask(f - kFailingBand, z, kPhaseLiquid)) << "within the band below the lowest failure";
+  EXPECT_FALSE(ask(std::nextafter(f - kFailingBand, 0.0), z, kPhaseLiquid)) << "below the band";
+  EXPECT_FALSE(ask(f + 0.5, z, kPhaseVapour)) << "the other kind";
   CompVec other = z;
   other[1] = std::nextafter(z[1], 1.0);
-  EXPECT_FALSE(ask(f + 0.5, other, 1)) << "another composition";
+  EXPECT_FALSE(ask(f + 0.5, other, kPhaseLiquid)) << "another composition";
   {
     SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
     KeepFirstPointSuccess(converged, z, 1, StartFirstPoint(converged, z, 1));
   }
-  EXPECT_FALSE(ask(f + 0.3, z, 1)) << "a start converged above it";
-  EXPECT_FALSE(ask(f - 0.5, z, 1)) << "a start converged above it, within the band";
-  EXPECT_FALSE(ask(converged, z, 1));
-  EXPECT_TRUE(ask(std::nextafter(converged, 400.0), z, 1));
+  EXPECT_FALSE(ask(f + 0.3, z, kPhaseLiquid)) << "a start converged above it";
+  EXPECT_FALSE(ask(f - 0.5, z, kPhaseLiquid)) << "a start converged above it, within the band";
+  EXPECT_FALSE(ask(converged, z, kPhaseLiquid));
+  EXPECT_TRUE(ask(std::nextafter(converged, 400.0), z, kPhaseLiquid));
   double t = converged + 1.0, p = 3000.0, d = 7.0, dl = 7.0, dv = 3.0, q = 0.0;
   CompVec x = z, y = z;
   int found = 0;
   SATCACHE(kSatCacheStore, 0, kBubbleAtT, t, p, d, dl, dv, q, x, y, z, 0, found);
-  EXPECT_FALSE(ask(converged + 1.0, z, 1)) << "the cached point would answer";
+  EXPECT_FALSE(ask(converged + 1.0, z, kPhaseLiquid)) << "the cached point would answer";
   setup_test::LoadProjectBlend(setup_test::kR407C);
   setup_test::LoadProjectBlend(setup_test::kR404A);
-  EXPECT_FALSE(ask(converged + 2.0, z, 1)) << "after another set-up";
+  EXPECT_FALSE(ask(converged + 2.0, z, kPhaseLiquid)) << "after another set-up";
 }
 
 // Next to the critical point bubble and dew starts fail from about the same
@@ -434,13 +434,13 @@ TEST_F(EnvelopePoints, ABubbleStartAboveAFailedDewStartFailsWithoutTheSolver) {
     return SaturationByContinuationAtP(pressure, z, kph, guess, r.T, r.Dl, r.Dv, r.x, r.y, top);
   };
   BlendPoint solved, dew, skipped;
-  ASSERT_EQ(walk(p, t_guess, 1, solved), EnvelopeReach::kReached);
+  ASSERT_EQ(walk(p, t_guess, kPhaseLiquid, solved), EnvelopeReach::kReached);
   ASSERT_EQ(FIRSTFAILCMN.next, 1) << "the bubble start no longer fails: the case no longer tests the skip";
   const FailedFirstPointsCmn::Failure failed = FIRSTFAILCMN.failures[0];
   const double lowest = FIRSTRANGECMN.ranges[0].lowest_failure;
   ResetEnvelopePoints();
   ResetEnvelopeWalks();
-  ASSERT_EQ(walk(3630.657, 343.71, 2, dew), EnvelopeReach::kReached);
+  ASSERT_EQ(walk(3630.657, 343.71, kPhaseVapour, dew), EnvelopeReach::kReached);
   ASSERT_EQ(FIRSTFAILCMN.next, 1) << "the dew start no longer fails";
   ASSERT_GE(failed.t, FIRSTFAILCMN.failures[0].t - kOtherKindBand);
   {
@@ -449,7 +449,7 @@ TEST_F(EnvelopePoints, ABubbleStartAboveAFailedDewStartFailsWithoutTheSolver) {
     EXPECT_TRUE(FirstPointBeyondOtherKind(failed.t, z, 1));
     EXPECT_EQ(FIRSTFAILCMN.next, 1) << "kept by the caller only";
   }
-  ASSERT_EQ(walk(p, t_guess, 1, skipped), EnvelopeReach::kReached);
+  ASSERT_EQ(walk(p, t_guess, kPhaseLiquid, skipped), EnvelopeReach::kReached);
   ExpectSameBits(skipped, solved, "bubble point at p");
   ASSERT_EQ(FIRSTFAILCMN.next, 2);
   EXPECT_EQ(FIRSTFAILCMN.failures[1].t, failed.t);
@@ -458,7 +458,7 @@ TEST_F(EnvelopePoints, ABubbleStartAboveAFailedDewStartFailsWithoutTheSolver) {
       FIRSTRANGECMN.ranges[FIRSTRANGECMN.ranges[0].kph == kPhaseLiquid ? 0 : 1];
   EXPECT_EQ(bubble.kph, kPhaseLiquid);
   EXPECT_EQ(bubble.lowest_failure, lowest);
-  ExpectSaturationPoint(z, 1, skipped, "bubble point at p");
+  ExpectSaturationPoint(z, kPhaseLiquid, skipped, "bubble point at p");
   // Both walks now also take that start as failing for lying next to the
   // critical estimate: the solver itself still fails it.
   SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
@@ -514,7 +514,7 @@ TEST_F(EnvelopePoints, AWalkToAPressureNextToTheTopSkipsTheStartNextToTheCritica
     ASSERT_EQ(walk(c.t_guess, skipped), EnvelopeReach::kReached) << where;
     ASSERT_EQ(FIRSTFAILCMN.next, 1) << where;
     EXPECT_EQ(FIRSTFAILCMN.failures[0].t, start) << where << ": the start next to the critical point was not kept";
-    ExpectSaturationPoint(z, 2, skipped, where);
+    ExpectSaturationPoint(z, kPhaseVapour, skipped, where);
     // The solver's own run of that start fails, and the walk from the next
     // start down is the same.
     fresh();
@@ -532,7 +532,7 @@ TEST_F(EnvelopePoints, AWalkToAPressureNextToTheTopSkipsTheStartNextToTheCritica
     ExpectSameBits(skipped, solved, where);
     fresh();
     ASSERT_EQ(walk(start - kWalkStartOffsets[0], lower), EnvelopeReach::kReached) << where;
-    ExpectSaturationPoint(z, 2, lower, where + ", lower start");
+    ExpectSaturationPoint(z, kPhaseVapour, lower, where + ", lower start");
     EXPECT_NEAR(skipped.T, lower.T, kSameTemperature) << where;
     EXPECT_NEAR(skipped.Dl / lower.Dl, 1.0, kSameDensity) << where;
     EXPECT_NEAR(skipped.Dv / lower.Dv, 1.0, kSameDensity) << where;
@@ -620,7 +620,7 @@ TEST_F(EnvelopePoints, DewStartsThatStrayFarBeforeTheyConvergeStillReachTheEnvel
       SATTP(r.T, r.P, z, kDewAtT, kSattpNoStart, d, r.Dl, r.Dv, r.x, r.y, q, r.ierr, r.herr);
     }
     const std::string where = "R407C dew point at " + std::to_string(T) + " K";
-    ExpectSaturationPoint(z, 2, r, where);
+    ExpectSaturationPoint(z, kPhaseVapour, r, where);
     EXPECT_EQ(r.T, T) << where;
   }
 }

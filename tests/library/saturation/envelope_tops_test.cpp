@@ -86,7 +86,7 @@ TEST_F(EnvelopeTop, PressuresAboveTheTopAreRefusedAlikeAndJustBelowItThePointsEx
 // envelope reaches higher, still has its points between the two tops.
 TEST_F(EnvelopeTop, AnotherCompositionIsNotRefusedByAKeptTop) {
   const CompVec r404a = setup_test::LoadProjectBlend(setup_test::kR404A);
-  const BlendPoint above = SatpPoint(3900.0, r404a, 1);
+  const BlendPoint above = SatpPoint(3900.0, r404a, kPhaseLiquid);
   ASSERT_EQ(above.ierr, kPressureAboveCritical) << above.herr;
   const double top = NamedTopPressure(above.herr);
   CompVec richer = r404a;  // more R134a (critical pressure 4059 kPa)
@@ -108,17 +108,17 @@ TEST_F(EnvelopeTop, R407cDewPointAboveTheTopIsRefusedWithTheTop) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
   for (double P : {5040.76304, 4924.88343, 6000.0}) {
     const std::string where = "dew point at " + std::to_string(P);
-    const BlendPoint dew = SatpPoint(P, z, 2);
+    const BlendPoint dew = SatpPoint(P, z, kPhaseVapour);
     EXPECT_EQ(dew.ierr, kPressureAboveCritical) << where << ": " << dew.herr;
     EXPECT_NEAR(dew.T, 359.2, 0.2) << where;
     EXPECT_NEAR(NamedTopPressure(dew.herr), 4640.0, 10.0) << where;
     EXPECT_EQ(dew.Dl, dew.Dv) << where;
-    const BlendPoint bubble = SatpPoint(P, z, 1);
+    const BlendPoint bubble = SatpPoint(P, z, kPhaseLiquid);
     EXPECT_EQ(bubble.ierr, kPressureAboveCritical) << where << ": " << bubble.herr;
     EXPECT_EQ(bubble.T, dew.T) << where;
   }
   for (double P : {4500.0, 4600.0}) {
-    ExpectSaturationPoint(z, 2, SatpPoint(P, z, 2), "dew point at " + std::to_string(P));
+    ExpectSaturationPoint(z, kPhaseVapour, SatpPoint(P, z, kPhaseVapour), "dew point at " + std::to_string(P));
   }
   // The saturated ends of the quality flash above the top: both error 141
   // (the dew end gave 144 with T = 538.76 K before).
@@ -150,13 +150,13 @@ TEST_F(EnvelopeTop, R407cDewPointPastTheTurnOfTheDewLineDoesNotDependOnEarlierDe
   };
   constexpr double kAsked = 4637.5138;  // kPa
   const BlendPoint fresh = dew_at(kAsked, setup_test::LoadProjectBlend(setup_test::kR407C));
-  ExpectSaturationPoint(setup_test::LoadProjectBlend(setup_test::kR407C), 2, fresh, "fresh");
+  ExpectSaturationPoint(setup_test::LoadProjectBlend(setup_test::kR407C), kPhaseVapour, fresh, "fresh");
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
   for (const double P : {4500.8593242299994, 4593.6605474099997, 4626.1409755229997, 4635.4210978410001}) {
-    ExpectSaturationPoint(z, 2, dew_at(P, z), "earlier dew point at " + std::to_string(P));
+    ExpectSaturationPoint(z, kPhaseVapour, dew_at(P, z), "earlier dew point at " + std::to_string(P));
   }
   const BlendPoint after = dew_at(kAsked, z);
-  ExpectSaturationPoint(z, 2, after, "after the earlier dew points");
+  ExpectSaturationPoint(z, kPhaseVapour, after, "after the earlier dew points");
   double apart = 0.0;
   for (int i = 1; i <= FLDCONST.nc; ++i) apart = std::max(apart, std::abs(after.x[i] - after.y[i]));
   EXPECT_GT(apart, 1e-3) << "not the trivial solution";
@@ -308,14 +308,14 @@ TEST_F(EnvelopeTop, AWalkSteppingUpToTheTopEndsNextToTheCriticalPoint) {
   for (double below : {0.0, 0.002, 0.005, 0.02, 0.1}) {
     setup_test::fresh_library();
     const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
-    ASSERT_EQ(SatpPoint(4777.51, z, 2).ierr, 0);
-    const BlendPoint above = SattPoint(351.9466006, z, 2);
+    ASSERT_EQ(SatpPoint(4777.51, z, kPhaseVapour).ierr, 0);
+    const BlendPoint above = SattPoint(351.9466006, z, kPhaseVapour);
     ASSERT_EQ(above.ierr, kTemperatureAboveCritical) << above.herr;
     const double top = named_top_temperature(above.herr);
     EXPECT_NEAR(top, kTc, 0.05);
     if (below > 0.0) {
       const std::string where = std::to_string(below) + " K below the top";
-      ExpectSaturationPoint(z, 2, SattPoint(top - below, z, 2), where, 1e-7);
+      ExpectSaturationPoint(z, kPhaseVapour, SattPoint(top - below, z, kPhaseVapour), where, 1e-7);
     }
   }
 }
@@ -365,7 +365,7 @@ TEST_F(EnvelopeTop, AWalkWhoseStartsAllFailIsAnsweredAsOneThatCannotStart) {
 // (critical temperature 374 K) has both points 1 K above R404A's top.
 TEST_F(EnvelopeTop, AnotherCompositionIsNotRefusedByATopAtGivenTemperature) {
   const CompVec r404a = setup_test::LoadProjectBlend(setup_test::kR404A);
-  const BlendPoint above = SattPoint(348.0, r404a, 1);
+  const BlendPoint above = SattPoint(348.0, r404a, kPhaseLiquid);
   ASSERT_EQ(above.ierr, kTemperatureAboveCritical) << above.herr;
   const double top = named_top_temperature(above.herr);
   CompVec richer = r404a;
@@ -395,7 +395,7 @@ double dew_line_end(const CompVec& z) {
 // exist and hold.
 TEST_F(EnvelopeTop, DewPointsAboveTheTurnOfTheDewLineAreRefusedWithoutAWalk) {
   constexpr double kAbove = 363.6600588;  // K
-  const BlendPoint fresh = SattPoint(kAbove, setup_test::LoadProjectBlend(setup_test::kR407C), 2);
+  const BlendPoint fresh = SattPoint(kAbove, setup_test::LoadProjectBlend(setup_test::kR407C), kPhaseVapour);
   ASSERT_EQ(fresh.ierr, kSaturationAtTNotConverged) << fresh.herr;
   struct Teach {
     const char* name;
@@ -417,7 +417,7 @@ TEST_F(EnvelopeTop, DewPointsAboveTheTurnOfTheDewLineAreRefusedWithoutAWalk) {
     EXPECT_TRUE(KnownWithoutDewPointAtT(kAbove, z)) << teach.name;
     EXPECT_FALSE(KnownWithoutDewPointAtT(end * 1.0009, z)) << teach.name << ": within the margin";
 
-    const BlendPoint r = SattPoint(kAbove, z, 2);
+    const BlendPoint r = SattPoint(kAbove, z, kPhaseVapour);
     EXPECT_EQ(r.ierr, fresh.ierr) << teach.name << ": " << r.herr;
     EXPECT_EQ(r.herr, fresh.herr) << teach.name;
     EXPECT_EQ(r.P, fresh.P) << teach.name;
@@ -425,8 +425,8 @@ TEST_F(EnvelopeTop, DewPointsAboveTheTurnOfTheDewLineAreRefusedWithoutAWalk) {
     EXPECT_EQ(r.Dv, fresh.Dv) << teach.name;
     for (const ShortWalksCmn::Walk& w : SHORTWALKCMN.walks) EXPECT_FALSE(w.used && w.t == kAbove) << teach.name;
 
-    const BlendPoint below = SattPoint(end - 0.02, z, 2);
-    ExpectSaturationPoint(z, 2, below, std::string(teach.name) + ": just below the end");
+    const BlendPoint below = SattPoint(end - 0.02, z, kPhaseVapour);
+    ExpectSaturationPoint(z, kPhaseVapour, below, std::string(teach.name) + ": just below the end");
     EXPECT_GT(below.T, bubble.t) << teach.name;
   }
 }

@@ -192,18 +192,18 @@ TEST_F(EnvelopeWalkStore, AWalkThatEndedShortIsTakenAgainOnlyUnderTheSameRoots) 
   const double P = 4950.0, t_guess = 346.0;
   ResetEnvelopeWalks();
   set_roots(0, 0);
-  const Walked first = walk(P, z, 1, t_guess);
+  const Walked first = walk(P, z, kPhaseLiquid, t_guess);
   ASSERT_EQ(first.reach, EnvelopeReach::kAbove);
   const int kept = walks_kept();
   ResetEnvelopeTops();  // else the kept top answers before the walks are asked
   set_roots(0, 0);
-  const Walked again = walk(P, z, 1, t_guess);
+  const Walked again = walk(P, z, kPhaseLiquid, t_guess);
   EXPECT_EQ(again.reach, EnvelopeReach::kAbove);
   EXPECT_EQ(again.top.p, first.top.p);
   EXPECT_EQ(walks_kept(), kept) << "same roots: the walk is taken again";
   ResetEnvelopeTops();
   set_roots(1, 2);
-  const Walked other = walk(P, z, 1, t_guess);
+  const Walked other = walk(P, z, kPhaseLiquid, t_guess);
   EXPECT_EQ(other.reach, EnvelopeReach::kAbove);
   EXPECT_EQ(walks_kept(), kept + 1) << "other roots: the walk is made anew";
 }
@@ -221,7 +221,7 @@ TEST_F(EnvelopeWalkStore, AnotherCompositionIsWalkedAnew) {
     EnvelopeTop top;
     ASSERT_EQ(SaturationByContinuationAtP(P, *z, 1, t_guess, t, dl, dv, x, y, top), EnvelopeReach::kReached);
     const BlendPoint r{t, P, dl, dv, x, y, 0, ""};
-    ExpectSaturationPoint(*z, 1, r, z == &z1 ? "first composition" : "second composition");
+    ExpectSaturationPoint(*z, kPhaseLiquid, r, z == &z1 ? "first composition" : "second composition");
   }
 }
 
@@ -252,19 +252,19 @@ TEST_F(EnvelopeWalkStore, AWalkToAPressureWhereStartsFailStartsFromTheNearestKep
     return walk(P, blend, kph, t_guess);
   };
   ResetEnvelopeWalks();
-  ASSERT_EQ(walk_in(below, z, 1, 343.040796).reach, EnvelopeReach::kReached);
-  const Walked low = walk_in(nearby, z, 1, 343.2);
+  ASSERT_EQ(walk_in(below, z, kPhaseLiquid, 343.040796).reach, EnvelopeReach::kReached);
+  const Walked low = walk_in(nearby, z, kPhaseLiquid, 343.2);
   ASSERT_EQ(low.reach, EnvelopeReach::kReached);
-  EXPECT_EQ(kept_entry(nearby, 1)->walk.from.t, 0.0) << "no start failed yet: the solver's own start";
-  ASSERT_EQ(walk_in(below, z, 2, 343.708941).reach, EnvelopeReach::kReached);
+  EXPECT_EQ(kept_entry(nearby, kPhaseLiquid)->walk.from.t, 0.0) << "no start failed yet: the solver's own start";
+  ASSERT_EQ(walk_in(below, z, kPhaseVapour, 343.708941).reach, EnvelopeReach::kReached);
   ASSERT_GT(FIRSTFAILCMN.next, 0) << "no first start failed: the case no longer tests the kept start";
 
   const int failures = FIRSTFAILCMN.next;
   const Slot slot_before = slot(1);
-  const Walked kept = walk_in(asked, z, 1, 344.289477);
+  const Walked kept = walk_in(asked, z, kPhaseLiquid, 344.289477);
   ASSERT_EQ(kept.reach, EnvelopeReach::kReached);
-  ExpectSaturationPoint(z, 1, kept.point, "bubble point from the kept walk");
-  const EnvelopeWalkCmn::Entry* e = kept_entry(asked, 1);
+  ExpectSaturationPoint(z, kPhaseLiquid, kept.point, "bubble point from the kept walk");
+  const EnvelopeWalkCmn::Entry* e = kept_entry(asked, kPhaseLiquid);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->walk.from.t, low.point.T) << "the nearest kept walk below, of the same kind";
   EXPECT_EQ(e->walk.from.p, nearby);
@@ -273,15 +273,15 @@ TEST_F(EnvelopeWalkStore, AWalkToAPressureWhereStartsFailStartsFromTheNearestKep
   expect_same_slot(slot(1), slot_before, "store after the walk from a kept point");
 
   const int walks = walks_kept();
-  const Walked again = walk_in(asked, z, 1, 344.289477);
+  const Walked again = walk_in(asked, z, kPhaseLiquid, 344.289477);
   EXPECT_EQ(walks_kept(), walks) << "walked again";
   ExpectSameBits(again.point, kept.point, "met again");
 
   setup_test::fresh_library();  // nothing kept: the walk from its own first starts
   const CompVec fresh = setup_test::LoadProjectBlend(setup_test::kR404A);
-  const Walked own = walk_in(asked, fresh, 1, 344.289477);
+  const Walked own = walk_in(asked, fresh, kPhaseLiquid, 344.289477);
   ASSERT_EQ(own.reach, EnvelopeReach::kReached);
-  EXPECT_EQ(kept_entry(asked, 1)->walk.from.t, 0.0);
+  EXPECT_EQ(kept_entry(asked, kPhaseLiquid)->walk.from.t, 0.0);
   EXPECT_NEAR(kept.point.T, own.point.T, 1e-6);
   EXPECT_NEAR(kept.point.Dl / own.point.Dl, 1.0, 1e-6);
   EXPECT_NEAR(kept.point.Dv / own.point.Dv, 1.0, 1e-6);

@@ -65,7 +65,7 @@ TEST_F(SaturationNewton, DewStartsWhoseLiquidTurnsIntoAGasFailAsTheirRestartFail
 TEST_F(SaturationNewton, DewStartThatRestartsFromHighPressuresReachesTheEnvelope) {
   const CompVec z = flash_test::LoadMixtureFile("R422D");
   const BlendPoint r = TracedDewPoint(z, 347.4408314);
-  ExpectSaturationPoint(z, 2, r, "R422D dew point at 347.4408314 K");
+  ExpectSaturationPoint(z, kPhaseVapour, r, "R422D dew point at 347.4408314 K");
 }
 
 // First starts of walks to pressures next to the envelope's top, 4-7 K below

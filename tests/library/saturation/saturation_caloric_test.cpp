@@ -181,7 +181,7 @@ TEST_F(SaturationCaloricTest, EnthalpyOfCheckStatesGivesTheirTemperature) {
         const Result r = Sath(h);
         ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
         ASSERT_GE(r.nroot, 1) << where;
-        ExpectRootsOnLine(r, 8, h, where);
+        ExpectRootsOnLine(r, kLetterEnthalpy, h, where);
         const Root& root = Closest(r, row.t);
         EXPECT_LT(Rel(root.t, row.t), 1e-8) << where;
         EXPECT_LT(Rel(root.p, row.p), 1e-7) << where;
@@ -311,7 +311,7 @@ TEST_F(SaturationCaloricTest, VapourEnthalpyBetweenTheCutEndsHasOneRoot) {
     const Result r = Sath(h);
     EXPECT_EQ(r.ierr, 0) << "h=" << h << ": " << r.herr;
     ASSERT_EQ(r.nroot, 1) << "h=" << h;
-    ExpectRootsOnLine(r, 8, h, "between the ends");
+    ExpectRootsOnLine(r, kLetterEnthalpy, h, "between the ends");
     EXPECT_EQ(r.roots[0].k, 2);
     EXPECT_LT(r.roots[0].t, tc_ - 50.0);  // the vapour below the enthalpy's maximum
   }
@@ -319,7 +319,7 @@ TEST_F(SaturationCaloricTest, VapourEnthalpyBetweenTheCutEndsHasOneRoot) {
     const Result two = Sath(outside);
     EXPECT_EQ(two.ierr, 0) << "h=" << outside << ": " << two.herr;
     EXPECT_EQ(two.nroot, 2) << "h=" << outside;
-    ExpectRootsOnLine(two, 8, outside, "outside the ends");
+    ExpectRootsOnLine(two, kLetterEnthalpy, outside, "outside the ends");
   }
   ExpectFlagsAtRest();
 }
@@ -453,7 +453,7 @@ TEST_F(SaturationCaloricTest, EnergyOfCheckStatesGivesTheirTemperature) {
     const double e = Value(kLetterEnergy, row.t, row.dl);
     const Result r = Sate(e);
     ASSERT_EQ(r.ierr, 0) << r.herr;
-    ExpectRootsOnLine(r, 5, e, "e at T=" + std::to_string(row.t));
+    ExpectRootsOnLine(r, kLetterEnergy, e, "e at T=" + std::to_string(row.t));
     EXPECT_LT(Rel(Closest(r, row.t).t, row.t), 1e-8);
   }
   EXPECT_EQ(FLASHFLAGS.energy, kCaloricEnthalpy);
@@ -470,7 +470,7 @@ TEST_F(SaturationCaloricTest, EntropyOfCheckStatesGivesTheirTemperature) {
         const Result r = Sats(s);
         ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
         ASSERT_GE(r.nroot, 1) << where;
-        ExpectRootsOnLine(r, 19, s, where);
+        ExpectRootsOnLine(r, kLetterEntropy, s, where);
         const Root& root = Closest(r, row.t);
         EXPECT_LT(Rel(root.t, row.t), 1e-8) << where;
         EXPECT_LT(Rel(root.p, row.p), 1e-7) << where;
@@ -510,7 +510,7 @@ TEST_F(SaturationCaloricTest, EntropyBetweenTheVapourExtremesHasThreeRoots) {
   const Result r = Sats(s);
   ASSERT_EQ(r.ierr, 0) << r.herr;
   ASSERT_EQ(r.nroot, 3);
-  ExpectRootsOnLine(r, 19, s, "between extremes");
+  ExpectRootsOnLine(r, kLetterEntropy, s, "between extremes");
   EXPECT_GT(r.roots[0].t, e1.t);
   EXPECT_GT(r.roots[1].t, e2.t);
   EXPECT_LT(r.roots[1].t, e1.t);
@@ -541,7 +541,7 @@ TEST_F(SaturationCaloricTest, MeltingLineRoots) {
   ASSERT_EQ(ierr, 0) << herr;
   for (const int code : {kLetterEnthalpy, kLetterEntropy}) {
     const double v = Value(code, t, dl);
-    const Result r = code == kLetterEnthalpy ? Sath(v, 3) : Sats(v, 3);
+    const Result r = code == kLetterEnthalpy ? Sath(v, kPhaseMelting) : Sats(v, kPhaseMelting);
     ASSERT_EQ(r.ierr, 0) << code << ": " << r.herr;
     ASSERT_EQ(r.nroot, 1) << code;
     EXPECT_EQ(r.roots[0].k, 3) << code;

@@ -53,8 +53,8 @@ TEST(SaturationDensityTest, LiquidAndVapourDensitiesGiveCheckState) {
       loaded = row.file;
     }
     const std::string where = std::string(row.file) + " T=" + std::to_string(row.t);
-    for (int side = 1; side <= 2; ++side) {
-      const SatDState s = SatAtD(side == 1 ? row.dl : row.dv);
+    for (const int side : {kPhaseLiquid, kPhaseVapour}) {
+      const SatDState s = SatAtD(side == kPhaseLiquid ? row.dl : row.dv);
       ASSERT_EQ(s.ierr, 0) << where << " side " << side << ": " << s.herr;
       EXPECT_EQ(s.kr, side) << where;
       EXPECT_LT(Rel(s.t, row.t), 1e-9) << where << " side " << side;

@@ -15,6 +15,7 @@
 #include "library/flash/quality_code_values.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/saturation/saturation_failures.h"
@@ -55,10 +56,10 @@ class SaturationFailures : public setup_test::FreshLibrary {
 TEST_F(SaturationFailures, KeepsOnlyFailedRequestsAndAnswersTheSameOnesAlike) {
   const CompVec z = flash_test::LoadR410A();
   ASSERT_EQ(kept(), 0);
-  const SattReply first = satt(351.9466, z, 2);
+  const SattReply first = satt(351.9466, z, kPhaseVapour);
   ASSERT_TRUE(StopsTheCall(first.ierr)) << first.herr;
   EXPECT_EQ(kept(), 1);
-  const SattReply again = satt(351.9466, z, 2);
+  const SattReply again = satt(351.9466, z, kPhaseVapour);
   EXPECT_EQ(again.ierr, first.ierr);
   EXPECT_EQ(again.herr, first.herr);
   EXPECT_EQ(again.p, first.p);
@@ -66,20 +67,20 @@ TEST_F(SaturationFailures, KeepsOnlyFailedRequestsAndAnswersTheSameOnesAlike) {
   EXPECT_EQ(again.dv, first.dv);
   EXPECT_EQ(kept(), 1);
   // Another temperature, kind or composition is a request of its own.
-  satt(351.9467, z, 2);
-  satt(351.9466, z, 1);
+  satt(351.9467, z, kPhaseVapour);
+  satt(351.9466, z, kPhaseLiquid);
   CompVec other = z;
   other[1] += 1e-12, other[2] -= 1e-12;
-  satt(351.9466, other, 2);
+  satt(351.9466, other, kPhaseVapour);
   EXPECT_EQ(kept(), 4);
   // A success is not kept; the melting line is not kept.
-  EXPECT_EQ(satt(300.0, z, 1).ierr, 0);
-  satt(351.9466, z, 3);
+  EXPECT_EQ(satt(300.0, z, kPhaseLiquid).ierr, 0);
+  satt(351.9466, z, kPhaseMelting);
   EXPECT_EQ(kept(), 4);
   RESETL(kResetCaches);
   EXPECT_EQ(kept(), 0);
   LIBFLAGS.lcache2 = false;
-  satt(351.9466, z, 2);
+  satt(351.9466, z, kPhaseVapour);
   EXPECT_EQ(kept(), 0);
 }
 
@@ -170,23 +171,23 @@ TEST_F(SaturationFailures, AReplyLeavesTheSlotsTheFailedCallChanged) {
     SatCachePoint point;
     return SatCacheLastPoint(0, kind, z, point) ? point.t : -1.0;
   };
-  put(1, 250.0);
+  put(kBubbleAtT, 250.0);
   const SatCacheState found = CurrentSatCacheState();
-  put(2, 344.0);  // the failed call's envelope point
+  put(kDewAtT, 344.0);  // the failed call's envelope point
   SatReply request;
   request.t = 360.0;
   SatReply reply = request;
   reply.ierr = kTemperatureAboveCritical;
   reply.herr = "beyond";
   StoreSatFailure(SatRoutine::kSatT, 2, z, request, reply, found);
-  put(1, 260.0);
-  put(2, 270.0);
+  put(kBubbleAtT, 260.0);
+  put(kDewAtT, 270.0);
   SatReply args = request;
   ASSERT_TRUE(RecallSatFailure(SatRoutine::kSatT, 2, z, args));
   EXPECT_EQ(args.ierr, kTemperatureAboveCritical);
   EXPECT_EQ(args.herr, "beyond");
-  EXPECT_EQ(stored_t(2), 344.0);
-  EXPECT_EQ(stored_t(1), 260.0);
+  EXPECT_EQ(stored_t(kDewAtT), 344.0);
+  EXPECT_EQ(stored_t(kBubbleAtT), 260.0);
   // Another request is not answered.
   args = request;
   args.t = 360.5;

@@ -91,7 +91,7 @@ TEST(SaturationTest, PublishedGasConstantMatchesCheckValues) {
     EXPECT_LT(Rel(st.p, row.p), 1e-10) << where;
     EXPECT_LT(Rel(st.dl, row.dl), 1e-10) << where;
     EXPECT_LT(Rel(st.dv, row.dv), 1e-10) << where;
-    const SatState sp = SatAtP(row.p, 2);
+    const SatState sp = SatAtP(row.p, kPhaseVapour);
     ASSERT_EQ(sp.ierr, 0) << where << ": " << sp.herr;
     EXPECT_LT(Rel(sp.t, row.t), 1e-9) << where;
     EXPECT_LT(Rel(sp.dl, row.dl), 1e-8) << where;
@@ -192,7 +192,7 @@ TEST(SaturationTest, WholeLineEquilibriumAndRoundTrip) {
       const SatState st = SatAtT(t);
       ASSERT_EQ(st.ierr, 0) << where << ": " << st.herr;
       ExpectEquilibrium(st, tol, where);
-      const SatState sp = SatAtP(st.p, 1);
+      const SatState sp = SatAtP(st.p, kPhaseLiquid);
       ASSERT_EQ(sp.ierr, 0) << where << ": " << sp.herr;
       EXPECT_LT(Rel(sp.t, t), near ? 1e-6 : 1e-9) << where;
       ExpectFlagsAtRest();
@@ -331,7 +331,7 @@ TEST(SaturationTest, CacheAnswersRepeatsAndGuardStopsReentry) {
   EXPECT_EQ(again.p, first.p);
   EXPECT_EQ(again.dl, first.dl);
   // A dew-point request at the same temperature is another kind: iterated, same state.
-  const SatState dew = SatAtT(280.0, 2);
+  const SatState dew = SatAtT(280.0, kPhaseVapour);
   EXPECT_LT(Rel(dew.p, first.p), 1e-10);
   // While SATT waits for the mixture solver a nested call returns untouched.
   FLASHFLAGS.sattguard = 1;
@@ -406,7 +406,7 @@ namespace {
 TEST(SaturationTest, MeltingLineGivesLiquidAtTheMeltingPressure) {
   ASSERT_TRUE(LoadProjectFluid("PROPANE.FLD"));
   const double t = 100.0;
-  const SatState st = SatAtT(t, 3);
+  const SatState st = SatAtT(t, kPhaseMelting);
   ASSERT_EQ(st.ierr, 0) << st.herr;
   EXPECT_GT(st.p, 0.0);
   ASSERT_GT(st.dl, 0.0);
@@ -414,7 +414,7 @@ TEST(SaturationTest, MeltingLineGivesLiquidAtTheMeltingPressure) {
   double p_at_dl = 0.0;
   PRESTD(t, st.dl, PureComposition(), p_at_dl);
   EXPECT_LT(Rel(p_at_dl, st.p), 1e-6);
-  const SatState sp = SatAtP(st.p, 3);
+  const SatState sp = SatAtP(st.p, kPhaseMelting);
   EXPECT_LE(sp.ierr, 0) << sp.herr;
   EXPECT_LT(Rel(sp.t, t), 1e-8);
   ExpectFlagsAtRest();

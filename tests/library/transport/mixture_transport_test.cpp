@@ -75,8 +75,8 @@ TEST_F(MixtureTransportTest, SaturatedValuesAreOrderedSensibly) {
     const CompVec z = setup_test::LoadProjectBlend(b);
     Values liquid[2], vapour[2];
     for (int k = 0; k < 2; ++k) {
-      liquid[k] = Saturated(kTemperatures[k], z, 1);
-      vapour[k] = Saturated(kTemperatures[k], z, 2);
+      liquid[k] = Saturated(kTemperatures[k], z, kPhaseLiquid);
+      vapour[k] = Saturated(kTemperatures[k], z, kPhaseVapour);
       for (const Values& v : {liquid[k], vapour[k]}) {
         EXPECT_TRUE(std::isfinite(v.eta) && std::isfinite(v.tcx)) << b.name;
         EXPECT_GT(v.eta, 0.0) << b.name;
