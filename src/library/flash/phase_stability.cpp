@@ -15,7 +15,6 @@ namespace valmeko {
 namespace {
 
 constexpr int kMaxTrialPasses = 40;
-constexpr double kNegativeDistance = -1e-8;  // distances of rounding size prove nothing
 constexpr double kTrivial = 1e-8;            // sum of (ln(w_i/z_i))^2 of a trial that became z
 
 enum class Trial { kVapourLike, kLiquidLike };
@@ -50,9 +49,9 @@ bool log_fugacities(double T, double P, const CompVec& w, const CompVec& z, Root
 // stationary in a pass), and W returns the mole numbers of the lowest
 // distance.
 PhaseStability run_trial(double T, double P, const CompVec& z, const CompVec& lnfz, Trial kind, CompVec& W,
-                         bool to_stationary, double stationary) {
+                         bool to_stationary, double stationary, double negative) {
   const int nc = FLDCONST.nc;
-  double Dw = 0.0, lowest = kNegativeDistance;
+  double Dw = 0.0, lowest = negative;
   CompVec W_lowest{};
   PhaseStability end = PhaseStability::kUndecided;  // of a trial that never turned negative
   for (int pass = 1; pass <= kMaxTrialPasses; ++pass) {
@@ -83,13 +82,13 @@ PhaseStability run_trial(double T, double P, const CompVec& z, const CompVec& ln
       W[i] = std::exp(-g);
     }
     if (distance < lowest) lowest = distance, W_lowest = W_pass;
-    if (!to_stationary && lowest < kNegativeDistance) break;
+    if (!to_stationary && lowest < negative) break;
     if (change < stationary) {
       end = PhaseStability::kStable;
       break;
     }
   }
-  if (!(lowest < kNegativeDistance)) return end;
+  if (!(lowest < negative)) return end;
   W = W_lowest;
   return PhaseStability::kUnstable;
 }
@@ -121,7 +120,7 @@ CompVec wilson_start(const CompVec& z, const CompVec& K, Trial kind) {
 
 }  // namespace
 
-PhaseStability phase_stability(double T, double P, const CompVec& z, double D, bool liquid_first) {
+PhaseStability phase_stability(double T, double P, const CompVec& z, double D, bool liquid_first, double negative) {
   if (FLDCONST.nc < 2 || T <= 0.0 || P <= 0.0 || D <= 0.0) return PhaseStability::kUndecided;
   CompVec lnfz{}, K{};
   if (!feed_state(T, P, z, D, lnfz, K)) return PhaseStability::kUndecided;
@@ -130,7 +129,7 @@ PhaseStability phase_stability(double T, double P, const CompVec& z, double D, b
   const Trial second = liquid_first ? Trial::kVapourLike : Trial::kLiquidLike;
   for (Trial kind : {first, second}) {
     CompVec W = wilson_start(z, K, kind);
-    const PhaseStability result = run_trial(T, P, z, lnfz, kind, W, false, kStationaryTrial);
+    const PhaseStability result = run_trial(T, P, z, lnfz, kind, W, false, kStationaryTrial, negative);
     if (result == PhaseStability::kUnstable) return result;
     if (result == PhaseStability::kUndecided) undecided = true;
   }
@@ -148,7 +147,7 @@ PhaseStability stability_with_trial(double T, double P, const CompVec& z, double
   const Trial second = vapour_first ? Trial::kLiquidLike : Trial::kVapourLike;
   for (Trial kind : {first, second}) {
     W = wilson_start(z, K, kind);
-    const PhaseStability result = run_trial(T, P, z, lnfz, kind, W, true, stationary);
+    const PhaseStability result = run_trial(T, P, z, lnfz, kind, W, true, stationary, kNegativeDistance);
     if (result == PhaseStability::kUnstable) return result;
     if (result == PhaseStability::kUndecided) undecided = true;
   }

@@ -10,6 +10,10 @@ namespace valmeko {
 
 enum class PhaseStability { kStable, kUnstable, kUndecided };
 
+// Tangent-plane distance below which a trial point proves the phase unstable:
+// distances of rounding size prove nothing.
+inline constexpr double kNegativeDistance = -1e-8;
+
 // T [K], P [kPa], composition z and its density root D [mol/dm3] at (T, P).
 // A vapour-like and a liquid-like trial phase (in this order unless
 // liquid_first), started from Wilson K-values, are iterated by successive
@@ -17,8 +21,11 @@ enum class PhaseStability { kStable, kUnstable, kUndecided };
 // tangent-plane distance; kStable when both trials end on the trivial
 // solution or on a stationary point of non-negative distance; kUndecided when
 // a density or fugacity fails or a trial does not settle. The order decides
-// only how soon an unstable phase is found.
-PhaseStability phase_stability(double T, double P, const CompVec& z, double D, bool liquid_first = false);
+// only how soon an unstable phase is found. A caller that must not take a
+// state just inside the envelope for stable passes a distance nearer zero
+// than kNegativeDistance as negative.
+PhaseStability phase_stability(double T, double P, const CompVec& z, double D, bool liquid_first = false,
+                               double negative = kNegativeDistance);
 
 // Largest change of ln W_i in a pass at which a trial counts as stationary.
 inline constexpr double kStationaryTrial = 1e-10;

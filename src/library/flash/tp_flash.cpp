@@ -54,6 +54,13 @@ constexpr double kSaturatedLiquidEnd = 1e-6;  // a single-phase quality below it
 // put the lines there to about 1e-10. (A margin of 1e-7 answered states up to
 // that far inside as a metastable single phase.)
 constexpr double kMixtureMargin = 1.0 + 1e-10;
+// Tangent-plane distance below which the near-critical test sends a blend
+// state on to its bubble and dew points. Next to the critical point a state
+// 1e-10 inside a line (relative in P) has a distance of about -1e-11 (about
+// a third of the depth at 0.97 Tc, a tenth at 0.9975 Tc): the shared
+// threshold of -1e-8 answered states up to 1e-7 inside as one phase. A state
+// this test lets through is decided by the points with kMixtureMargin.
+constexpr double kNearEnvelopeDistance = -1e-12;
 
 // Working state of one call. Everything is set afresh at the start of a call.
 struct TpWork {
@@ -356,7 +363,8 @@ bool stable_near_critical(TpWork& w) {
   }
   // The trial of the phase that would form from D first: liquid-like for a
   // vapour-like root, below the critical density.
-  if (D <= 0.0 || phase_stability(w.T, w.P, w.z, D, D < w.Dc) != PhaseStability::kStable) return false;
+  if (D <= 0.0 || phase_stability(w.T, w.P, w.z, D, D < w.Dc, kNearEnvelopeDistance) != PhaseStability::kStable)
+    return false;
   w.D = D;
   single_phase_result(w);
   return true;

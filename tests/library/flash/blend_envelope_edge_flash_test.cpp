@@ -16,11 +16,13 @@
 #include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/ph_flash.h"
+#include "library/flash/phase_stability.h"
 #include "library/flash/quality_code_values.h"
 #include "library/flash/td_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
 #include "library/saturation/mixture_estimates.h"
+#include "library/saturation/mixture_saturation.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
@@ -543,5 +545,74 @@ TEST_F(BlendEnvelopeEdges, StatesBelowTheStoredBubblePointAtTheirPressure) {
     }
   }
 }
+
+// Before the fix the temperature-pressure flash answered blend states from
+// 0.97 Tc on up to 3e-8 (1e-7 near 0.99 Tc, relative in P) inside their bubble
+// or dew line as one phase with error 0: near the critical point its
+// tangent-plane test, which it runs before the bubble and dew points, took
+// distances above -1e-8 for rounding, and a state that deep inside has a
+// distance of a few 1e-9. Each row is a bubble or dew point of SATTP at the
+// given T (K) or P (kPa); the states 1e-10 to 3e-8 inside it (in the given
+// variable's complement, relative) must be split, those 1e-9 outside stay one
+// phase, stable by the tangent-plane test itself.
+struct NearCriticalLine {
+  const ProjectBlend* blend;
+  int kind;  // kBubbleAtT .. kDewAtP
+  double given;
+};
+const NearCriticalLine kNearCriticalLines[] = {
+    {&setup_test::kR410A, kBubbleAtT, 344.1256}, {&setup_test::kR410A, kDewAtT, 344.1256},
+    {&setup_test::kR407C, kBubbleAtT, 358.2725}, {&setup_test::kR407C, kDewAtT, 358.2725},
+    {&setup_test::kR407C, kBubbleAtP, 4542.5},   {&setup_test::kR407C, kDewAtP, 4542.5},
+    {&setup_test::kR454B, kBubbleAtP, 5259.44},  {&setup_test::kR454B, kDewAtP, 5259.44},
+    {&setup_test::kR404A, kBubbleAtT, 341.105},  {&setup_test::kR404A, kDewAtT, 341.105},
+    {&setup_test::kR507A, kBubbleAtP, 3651.4},   {&setup_test::kR507A, kDewAtP, 3651.4},
+    {&setup_test::kR513A, kBubbleAtT, 360.63},   {&setup_test::kR513A, kDewAtT, 360.63},
+};
+
+TEST_F(BlendEnvelopeEdges, NearCriticalStatesJustInsideTheLinesAreSplit) {
+  for (const NearCriticalLine& c : kNearCriticalLines) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + " kind " + std::to_string(c.kind) + " at " +
+                              std::to_string(c.given);
+    const bool at_T = IsKindAtT(c.kind);
+    double T = at_T ? c.given : 0.0, P = at_T ? 0.0 : c.given, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    SATTP(T, P, z, c.kind, kSattpNoStart, D, Dl, Dv, x, y, q, ierr, herr);
+    ASSERT_EQ(ierr, 0) << where << ": " << herr;
+    // Inside: below the bubble pressure, above the dew pressure, above the
+    // bubble temperature, below the dew temperature.
+    const double inward = (c.kind == kBubbleAtT || c.kind == kDewAtP) ? -1.0 : 1.0;
+    const auto state = [&](double shift) {
+      return at_T ? flash_test::TpFlash(T, P * (1.0 + shift), z) : flash_test::TpFlash(T * (1.0 + shift), P, z);
+    };
+    const State outside = state(-inward * 1e-9);
+    ASSERT_NO_FATAL_FAILURE(expect_single_phase(outside, z, where + " 1e-9 outside"));
+    EXPECT_EQ(phase_stability(outside.T, outside.P, z, outside.D), PhaseStability::kStable) << where;
+    for (double depth : {1e-10, 1e-9, 1e-8, 3e-8}) {
+      expect_resolved_split(state(inward * depth), z, where + " inside by " + ::testing::PrintToString(depth));
+    }
+  }
+}
+
+// The same for the splits that the quality flash at given T puts next to the
+// lines (q 1e-7 and 1 - 1e-6, 1 - 1e-7): the temperature-pressure flash at
+// their pressure splits z as they do.
+TEST_F(BlendEnvelopeEdges, NearCriticalQualityFlashStatesAreSplit) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
+  for (double T : {348.395, 355.579}) {
+    for (double q : {1e-7, 1.0 - 1e-6, 1.0 - 1e-7}) {
+      const std::string where = "T " + std::to_string(T) + " q " + ::testing::PrintToString(q);
+      const State tq = flash_test::TqFlash(T, q, z);
+      ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
+      const State r = flash_test::TpFlash(T, tq.P, z);
+      expect_split(r, z, where);
+      EXPECT_NEAR(r.q, q, 0.01 * std::min(q, 1.0 - q)) << where;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace valmeko
