@@ -55,13 +55,22 @@ void record(Part& part, int code, int subcode, const std::string& text2, double 
 bool melting_model(std::size_t k, ModelKind kind) { return MODELCODES.code[k][kind] != kStandardModel; }
 
 // Melting and sublimation pressures of a pure component at t (0 when none).
+// Water without a melting section of its own takes, from its triple point up,
+// the melting line of the high-pressure ices (V, VI, VII and beyond), which
+// bounds its liquid as another fluid's melting line does; below the triple
+// point the solid check places the state between both ice lines.
 void phase_line_pressures(int k, double t, double p, double tmin, double& pmelt, double& psub, int& ierr,
                           std::string& herr) {
   pmelt = 0.0;
   psub = 0.0;
   if (k < 1 || k > static_cast<int>(kMaxComponents)) return;
   const auto s = static_cast<std::size_t>(k);
-  if (t > tmin && p > 1e-10 && melting_model(s, kModelMlt)) MELTK(k, t, pmelt, ierr, herr);
+  if (t > tmin && p > 1e-10 && melting_model(s, kModelMlt)) {
+    MELTK(k, t, pmelt, ierr, herr);
+  } else if (is_water(k) && t >= FLDCONST.ttpn[s] && p > 1e-10) {
+    double tw = t, p_ice_ih = 0.0;
+    water_melting(k, tw, p_ice_ih, pmelt);
+  }
   if (t <= FLDCONST.ttpn[s] && melting_model(s, kModelSbl)) SUBLK(k, t, psub, ierr, herr);
 }
 

@@ -45,6 +45,13 @@ constexpr double kLiquidStartMargin = 1e-6;  // quality below which a liquid sta
 constexpr double kSaturatedLiquidEnd = 1e-8;  // a single-phase quality below it is the saturated liquid
 constexpr double kUnplacedPressure = 1e-12;  // kPa: below it the state is solved without the saturation at P
 constexpr double kDilutePressure = 1e-6;  // kPa: below it a failed bubble point beside a dew point leaves a single phase
+// Quality within which a pure fluid's value lies on a saturated end: the
+// saturated liquid's h or s that SATT or SATP give lies up to 3e-12 (R22
+// below 0.06 kPa; most fluids 1e-14) of the latent value inside the line
+// at P. Below some 0.06 kPa the saturated vapour is 1e8..1e11 times less
+// dense than the liquid, and such a quality, taken as two phases, moved the
+// bulk density up to 5e-5 from the saturated liquid's.
+constexpr double kSaturatedEndQuality = 1e-11;
 // Largest relative difference of the fugacities of a saturated end's bulk and
 // incipient phase: a state on the line holds them to some 1e-12.
 constexpr double kIncipientEquilibrium = 1e-9;
@@ -111,20 +118,19 @@ Phase dew_side(PbWork& w, double& yv) {
   return Phase::kTwoPhase;
 }
 
-// A pure fluid's value strictly between the saturated ones at P is the
-// two-phase state of the lever rule, however near an end: the single-phase
-// flash would find a supersaturated vapour or a superheated liquid there (at
-// 1e-7 of the value inside the dew point, R134a at 500 kPa: 2e-5 K below the
-// saturation temperature), whose incipient phase at its T and P is no
-// equilibrium phase. A value whose quality rounds to an end is that end's
-// single phase.
+// A pure fluid's value between the saturated ones at P is the two-phase state
+// of the lever rule, however near an end: the single-phase flash would find a
+// supersaturated vapour or a superheated liquid there (at 1e-7 of the value
+// inside the dew point, R134a at 500 kPa: 2e-5 K below the saturation
+// temperature), whose incipient phase at its T and P is no equilibrium phase.
+// A value within kSaturatedEndQuality of an end is that end's single phase.
 Phase pure_decision(PbWork& w, double yv) {
   const double yl = prop(w, w.T, w.Dl);
   w.q = qfract(w, w.T, w.D, w.b, yl, yv);
-  if (w.b >= yv || !(w.q < 1.0)) return Phase::kSingle;
+  if (w.b >= yv || !(w.q < 1.0 - kSaturatedEndQuality)) return Phase::kSingle;
   w.kph = kPhaseLiquid;
   w.D = w.Dl;
-  if (w.b <= yl || !(w.q > 0.0)) return Phase::kSingle;
+  if (w.b <= yl || !(w.q > kSaturatedEndQuality)) return Phase::kSingle;
   return Phase::kTwoPhase;
 }
 

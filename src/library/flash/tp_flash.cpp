@@ -21,6 +21,7 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/saturation/near_critical_coexistence.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_cache.h"
@@ -175,6 +176,19 @@ Next bubble_point(TpWork& w, int& kd) {
   return Next::kTwoPhase;
 }
 
+// A pure fluid (not pseudo-pure) without a saturation state at T or P: a
+// few files put their critical point above their equation's own (R123: 1e-3
+// K and 10 kPa), and between the two no saturation exists. Where the
+// isotherm crosses P once (it has no loop, or P lies outside the loop's range
+// of pressures) the state is that root, a single phase, on the branch (kd)
+// the isotherm puts it on.
+bool outside_equation_loop(const TpWork& w, int& kd) {
+  bool liquid_side = false;
+  if (w.pseudo_pure || !SingleRootOnIsotherm(w.T, w.z, w.Dmax, w.P, liquid_side)) return false;
+  kd = liquid_side ? kPhaseLiquid : kPhaseVapour;
+  return true;
+}
+
 // The detailed test with the accurate dew and bubble points.
 Next saturation_test(TpWork& w, int& kd) {
   const bool single = w.icomp > 0;
@@ -195,6 +209,7 @@ Next saturation_test(TpWork& w, int& kd) {
     return Next::kDensity;
   }
   if (StopsTheCall(ierr)) {
+    if (single && outside_equation_loop(w, kd)) return Next::kDensity;
     if (single) {
       ERRSET(kDewPointFailed, 0, "TPFLSH", w.herr, 0.0, 0.0, 0.0, w.ierr, w.herr);
       return Next::kFinish;

@@ -236,10 +236,12 @@ Go pure_without_saturation(TpdWork& w) {
 }
 
 // A pure fluid's single phase at (T, D) outside the dome of its equation: the
-// isotherm has no loop (T above the equation's critical temperature), or the
-// saturation at T puts D beyond the saturated liquid or vapour.
+// isotherm crosses the state's P once (it has no loop, T lying above the
+// equation's critical temperature, or P lies outside the loop's range), or
+// the saturation at T puts D beyond the saturated liquid or vapour.
 bool outside_dome_at_temperature(const TpdWork& w) {
-  if (IsothermWithoutLoop(w.T, w.z, w.Dmax)) return true;
+  bool liquid_side = false;
+  if (SingleRootOnIsotherm(w.T, w.z, w.Dmax, w.P, liquid_side)) return true;
   double p = 0.0, dl = 0.0, dv = 0.0;
   CompVec x{}, y{};
   int ierr = 0;

@@ -125,10 +125,10 @@ Isotherm isotherm_at(double T, const CompVec& x) {
   return Isotherm{tred / T, dred, x};
 }
 
-bool find_loop(Isotherm& iso, double d_start, Loop& loop) {
+// The spinodals on either side of the inflection loop.di, whose dP/dD there
+// is si < 0, and their z.
+bool find_spinodals(Isotherm& iso, double si, Loop& loop) {
   const auto s = [&](double d) { return iso.at(d).s; };
-  if (!find_inflection(iso, d_start, loop.di)) return false;
-  const double si = s(loop.di);
   if (!(si < 0.0)) return false;
   if (!root_beside(s, loop.di, si, 1, kSpinodalStep, loop.dls) ||
       !root_beside(s, loop.di, si, -1, kSpinodalStep, loop.dvs)) {
@@ -136,6 +136,12 @@ bool find_loop(Isotherm& iso, double d_start, Loop& loop) {
   }
   loop.zls = iso.at(loop.dls).z;
   loop.zvs = iso.at(loop.dvs).z;
+  return !iso.failed;
+}
+
+// The loop around the inflection loop.di, whose dP/dD there is si.
+bool loop_at_inflection(Isotherm& iso, double si, Loop& loop) {
+  if (!find_spinodals(iso, si, loop)) return false;
   if (!(loop.zls > 0.0 && loop.zvs > loop.zls)) return false;
   const auto above_zvs = [&](double d) { return iso.at(d).z - loop.zvs; };
   const auto above_zls = [&](double d) { return iso.at(d).z - loop.zls; };
@@ -143,6 +149,10 @@ bool find_loop(Isotherm& iso, double d_start, Loop& loop) {
   const double rel = 2.0 * (loop.dls - loop.dvs) / loop.di;
   return widen(above_zvs, loop.dls, loop.zls - loop.zvs, 1, rel, a, fa, loop.dl_top, fb) &&
          widen(above_zls, loop.dvs, loop.zvs - loop.zls, -1, rel, a, fa, loop.dv_bottom, fb);
+}
+
+bool find_loop(Isotherm& iso, double d_start, Loop& loop) {
+  return find_inflection(iso, d_start, loop.di) && loop_at_inflection(iso, iso.at(loop.di).s, loop);
 }
 
 // The density of one branch at z = zp between lo and hi (z - zp changes sign
@@ -209,12 +219,23 @@ bool NearCriticalCoexistence(double T, const CompVec& x, double d_start, double&
   return true;
 }
 
-bool IsothermWithoutLoop(double T, const CompVec& x, double d_start) {
+bool SingleRootOnIsotherm(double T, const CompVec& x, double d_start, double p, bool& liquid_side) {
   Isotherm iso = isotherm_at(T, x);
-  double di = 0.0;
-  if (!find_inflection(iso, d_start, di)) return false;
-  const double si = iso.at(di).s;
-  return !iso.failed && si > 0.0;
+  const double zp = p / (GASCONST.rxgas * T);
+  Loop loop;
+  if (!find_inflection(iso, d_start, loop.di)) return false;
+  const PhaseState inflection = iso.at(loop.di);
+  if (iso.failed) return false;
+  // A flat inflection (s = 0) is the critical point: no loop either.
+  if (inflection.s >= 0.0) {
+    liquid_side = zp > inflection.z;
+    return true;
+  }
+  // Between the spinodals' pressures the isotherm has three roots. Next to
+  // the equation's critical point their order may be lost in the rounding.
+  if (!find_spinodals(iso, inflection.s, loop)) return false;
+  liquid_side = zp > std::max(loop.zls, loop.zvs);
+  return liquid_side || zp < std::min(loop.zls, loop.zvs);
 }
 
 }  // namespace valmeko

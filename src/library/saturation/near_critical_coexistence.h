@@ -16,10 +16,15 @@ namespace valmeko {
 // the Helmholtz sum: there the phases cannot be told apart in double precision.
 bool NearCriticalCoexistence(double T, const CompVec& x, double d_start, double& p, double& dl, double& dv);
 
-// True when the isotherm at T [K] rises through its inflection point (searched
-// from d_start [mol/dm3]): it has no loop, T lies above the equation's own
-// critical temperature and every state at T is a single phase. False when it
-// has a loop or the inflection is not found.
-bool IsothermWithoutLoop(double T, const CompVec& x, double d_start);
+// True when the isotherm at T [K] crosses pressure p [kPa] once, so that the
+// state at T and p is a single phase: the isotherm rises through its
+// inflection point (searched from d_start [mol/dm3]; T at or above the
+// equation's own critical temperature), or p lies outside the loop's range
+// of pressures (above its vapour spinodal's or below its liquid spinodal's),
+// whichever side of the coexistence pressure it lies on, also where that
+// pressure is lost in the rounding. liquid_side tells whether the root lies
+// above the inflection's (or the loop's) pressures. False when p lies within
+// the loop or the inflection or the spinodals are not found.
+bool SingleRootOnIsotherm(double T, const CompVec& x, double d_start, double p, bool& liquid_side);
 
 }  // namespace valmeko

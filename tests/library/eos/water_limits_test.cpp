@@ -10,6 +10,7 @@
 
 #include "../properties/properties_fixture.h"
 #include "../setup/setup_test_state.h"
+#include "library/auxiliary/melting.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/tp_flash.h"
@@ -35,6 +36,14 @@ class WaterLimits : public setup_test::FreshLibrary {
     DensityInto(t, p, z_, root, DensityStart::kNone, d, ierr, herr);
     EXPECT_LT(ierr, kFirstStoppingError) << herr;
     return d;
+  }
+  // TPFLSH's error code at T [K] and P [kPa], with its message.
+  int tp(double t, double p, std::string& herr) {
+    double d = 0, dl = 0, dv = 0, q = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    TPFLSH(t, p, z_, d, dl, dv, x, y, q, e, h, s, cv, cp, w, ierr, herr);
+    return ierr;
   }
   const CompVec z_ = testing::PureComposition();
 };
@@ -90,16 +99,40 @@ TEST_F(WaterLimits, BelowTheTriplePointOnlyTheLiquidWindowIsInRange) {
 
 // The flash of a supercooled liquid answered with error 0 and no warning.
 TEST_F(WaterLimits, TemperaturePressureFlashRefusesIceAndAnswersTheLiquidWindow) {
-  const auto tp = [&](double t, double p) {
-    double d = 0, dl = 0, dv = 0, q = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
-    CompVec x{}, y{};
-    int ierr = 0;
-    std::string herr;
-    TPFLSH(t, p, z_, d, dl, dv, x, y, q, e, h, s, cv, cp, w, ierr, herr);
-    return ierr;
+  std::string herr;
+  EXPECT_EQ(tp(265.0, 101.325, herr), kInSolidPhase);
+  EXPECT_EQ(tp(265.0, 200000.0, herr), 0) << herr;
+}
+
+// Above 273.16 K the range check asked no melting line of water (its file has
+// none), so that TPFLSH answered ice VI as a liquid with error 0. The line of
+// the high-pressure ices bounds the liquid there as another fluid's melting
+// line does: a pressure above it is the range error "Pressure above melting
+// pressure". Published melting pressures (IAPWS, revised release on the
+// melting and sublimation curves of ordinary water, 2011): the triple points
+// ice V - ice VI - liquid (273.31 K, 632.4 MPa) and ice VI - ice VII - liquid
+// (355 K, 2216 MPa), and the check values of ice VI at 320 K (1356.76 MPa)
+// and ice VII at 550 K (6308.71 MPa). Beyond 1 GPa the state is outside the
+// equation's range as well (pressure and density parts).
+TEST_F(WaterLimits, AboveTheTriplePointTheHighPressureIcesBoundTheLiquid) {
+  struct Published {
+    double t, p;  // K, kPa
   };
-  EXPECT_EQ(tp(265.0, 101.325), kInSolidPhase);
-  EXPECT_EQ(tp(265.0, 200000.0), 0);
+  const Published lines[] = {{273.31, 632400.0}, {320.0, 1356760.0}, {355.0, 2216000.0}, {550.0, 6308710.0}};
+  for (const Published& line : lines) {
+    double t = line.t, p_high = 0.0, p_ice_ih = 0.0;
+    MELTH2O(t, p_high, p_ice_ih);
+    EXPECT_NEAR(p_high, line.p, 1e-5 * line.p) << line.t;
+    std::string herr;
+    tp(line.t, 0.99 * line.p, herr);
+    EXPECT_EQ(herr.find("melting"), std::string::npos) << line.t << " K: " << herr;
+    EXPECT_GT(tp(line.t, 1.01 * line.p, herr), 0) << line.t << " K";
+    EXPECT_NE(herr.find("Pressure above melting pressure"), std::string::npos) << line.t << " K: " << herr;
+  }
+  // Within the equation's range the melting line is the only violation.
+  std::string herr;
+  EXPECT_EQ(tp(273.31, 640000.0, herr), kPressureOutOfRange) << herr;
+  EXPECT_EQ(tp(273.31, 620000.0, herr), 0) << herr;
 }
 
 }  // namespace

@@ -81,6 +81,55 @@ TEST_F(R134aLoaded, ValuesOnOrJustBeyondTheSaturatedOnesAreOnePhase) {
   }
 }
 
+class PureSaturatedEndsNearTheTriplePoint : public setup_test::FreshLibrary,
+                                            public ::testing::WithParamInterface<const char*> {};
+
+// Near the triple point the saturated vapour is 1e4 (R134a, water) to 1e11
+// (propane) times less dense than the liquid. The saturated liquid's h or s
+// that SATT or SATP give may lie an ulp to some 1e-12 (in quality) inside the
+// line at P: taken as two phases, with q 1e-16..1e-12, the bulk density moved
+// up to 1e-4 from the liquid's (propane). Such a value is the saturated
+// phase (q 0 or 1, its density); a value 1e-9 inside in quality is two-phase.
+TEST_P(PureSaturatedEndsNearTheTriplePoint, SaturatedValuesGiveTheSaturatedPhase) {
+  ASSERT_TRUE(testing::LoadProjectFluid(GetParam()));
+  const CompVec z = testing::PureComposition();
+  const double ttp = FLDCONST.ttpn[1];
+  for (int k = 1; k <= 12; ++k) {
+    const double T = ttp + 0.5 * k;
+    const State at_t = TqFlash(T, 0.0, z);
+    ASSERT_EQ(at_t.ierr, 0) << at_t.herr;
+    // The saturated phases from SATT at T, and from SATP at its pressure.
+    for (const bool given_p : {false, true}) {
+      const State liquid = given_p ? PqFlash(at_t.P, 0.0, z) : at_t;
+      const State vapour = given_p ? PqFlash(at_t.P, 1.0, z) : TqFlash(T, 1.0, z);
+      ASSERT_EQ(liquid.ierr, 0) << liquid.herr;
+      ASSERT_EQ(vapour.ierr, 0) << vapour.herr;
+      for (const char letter : {'H', 'S'}) {
+        const double yl = letter == 'S' ? liquid.s : liquid.h, yv = letter == 'S' ? vapour.s : vapour.h;
+        const std::string where = std::string(GetParam()) + " T " + std::to_string(T) + (given_p ? " SATP P" : " SATT P") +
+                                  letter;
+        for (const double end : {0.0, 1.0}) {
+          const State r = pressure_flash(letter, at_t.P, end == 0.0 ? yl : yv, z);
+          ASSERT_EQ(r.ierr, 0) << where << " end " << end << ": " << r.herr;
+          EXPECT_FALSE(r.q > 0.0 && r.q < 1.0) << where << " end " << end << " q " << r.q;
+          EXPECT_LE(std::abs(r.q - end), 1e-12) << where << " end " << end;
+          const double d_sat = end == 0.0 ? liquid.D : vapour.D;
+          EXPECT_LE(std::abs(r.D - d_sat), 1e-12 * d_sat) << where << " end " << end;
+        }
+        const double q = 1e-9;
+        const State inside = pressure_flash(letter, at_t.P, yl + q * (yv - yl), z);
+        ASSERT_EQ(inside.ierr, 0) << where << " inside: " << inside.herr;
+        EXPECT_NEAR(inside.q, q, 1e-12) << where << " inside";
+        // The lever rule between the saturated phases, at the answer's own q.
+        EXPECT_NEAR(inside.D * ((1.0 - inside.q) / liquid.D + inside.q / vapour.D), 1.0, 1e-9) << where << " inside";
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PureFluids, PureSaturatedEndsNearTheTriplePoint,
+                         ::testing::Values("R134A.FLD", "PROPANE.FLD", "WATER.FLD", "R32.FLD"));
+
 class BlendBeyondDewLine : public setup_test::FreshLibrary {};
 
 // A blend's vapour a little beyond its dew point (found by the hunt: R404A at

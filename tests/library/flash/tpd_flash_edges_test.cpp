@@ -181,6 +181,19 @@ INSTANTIATE_TEST_SUITE_P(PureFluids, TpdFlashBelowTriplePoint,
 
 class TpdFlashEquationCritical : public setup_test::FreshLibrary {};
 
+// True when P(T, D) rises from 0.5 to 1.5 times the critical density (on a
+// grid of 1e-3 of it): the isotherm has no loop there.
+::testing::AssertionResult IsothermRises(double T, const CompVec& z, double Dc) {
+  double p_prev = 0.0;
+  for (double D = 0.5 * Dc; D <= 1.5 * Dc; D += 1e-3 * Dc) {
+    double p = 0.0;
+    PRESTD(T, D, z, p);
+    if (!(p > p_prev)) return ::testing::AssertionFailure() << "the isotherm at " << T << " K has a loop at " << D;
+    p_prev = p;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // R123's equation has its critical point some 1e-3 K and 10 kPa below the
 // file's Tc and Pc: between them no saturation exists at T or P, and TDFLSH
 // and PDFLSH refused every state there with 224. Above the equation's
@@ -193,13 +206,7 @@ TEST_F(TpdFlashEquationCritical, StatesBetweenTheEquationsAndTheFilesCriticalPoi
   const CompVec z = testing::PureComposition();
   const double Tc = FLDCONST.tcrit[1], Dc = FLDCONST.dcrit[1];
   for (const double T : {Tc - 1e-5, Tc - 5e-4}) {
-    double p_prev = 0.0;
-    for (double D = 0.5 * Dc; D <= 1.5 * Dc; D += 1e-3 * Dc) {
-      double p = 0.0;
-      PRESTD(T, D, z, p);
-      ASSERT_GT(p, p_prev) << "the isotherm at " << T << " K has a loop at " << D;
-      p_prev = p;
-    }
+    ASSERT_TRUE(IsothermRises(T, z, Dc));
     for (const double f : {0.8, 1.0, 1.2, 1.5}) {
       const State td = TdFlash(T, f * Dc, z);
       ASSERT_EQ(td.ierr, 0) << T << " " << f << " " << td.herr;
@@ -220,6 +227,44 @@ TEST_F(TpdFlashEquationCritical, StatesBetweenTheEquationsAndTheFilesCriticalPoi
   ASSERT_EQ(sat.ierr, 0) << sat.herr;
   EXPECT_GT(D, sat.Dl);
   EXPECT_GT(P, sat.P);
+}
+
+// The same band for TPFLSH: several files put their critical point above
+// their equation's own (R123 1e-3 K and 10 kPa, R236EA 0.03 K and 2 kPa,
+// R116 2e-4 K, R152A 2e-6 K), and between the two pressures, where neither
+// SATT nor SATP finds a saturation state, TPFLSH refused with 224. Above the
+// equation's critical temperature the isotherm rises everywhere, so the root
+// at P is the only state: single phase, and back through TDFLSH and PDFLSH.
+// (R236EA's upper temperature limit lies below its Tc: a range warning.)
+TEST_F(TpdFlashEquationCritical, TemperaturePressureFlashBetweenTheCriticalPoints) {
+  struct Row {
+    const char* fluid;
+    double T;
+    std::vector<double> pressures;
+  };
+  const Row rows[] = {{"R123.FLD", 456.8305, {3661.81, 3665.0, 3671.5}},
+                      {"R236EA.FLD", 412.42, {3414.0, 3415.5}},
+                      {"R116.FLD", 293.0299, {3047.7, 3047.95}},
+                      {"R152A.FLD", 386.410999, {4517.0, 4519.5}}};
+  for (const Row& row : rows) {
+    ASSERT_TRUE(testing::LoadProjectFluid(row.fluid));
+    const CompVec z = testing::PureComposition();
+    ASSERT_TRUE(IsothermRises(row.T, z, FLDCONST.dcrit[1])) << row.fluid;
+    for (const double P : row.pressures) {
+      SCOPED_TRACE(std::string(row.fluid) + " P " + std::to_string(P));
+      const State tp = TpFlash(row.T, P, z);
+      ASSERT_LE(tp.ierr, 0) << tp.herr;
+      EXPECT_GE(std::abs(tp.q), 100.0);
+      EXPECT_EQ(tp.Dl, tp.D);
+      EXPECT_EQ(tp.Dv, tp.D);
+      const State td = TdFlash(row.T, tp.D, z);
+      ASSERT_LE(td.ierr, 0) << td.herr;
+      EXPECT_LE(Relative(td.P, P), 1e-12);
+      const State pd = PdFlash(P, tp.D, z);
+      ASSERT_LE(pd.ierr, 0) << pd.herr;
+      EXPECT_LE(Relative(pd.T, row.T), 1e-12);
+    }
+  }
 }
 
 class TpdFlashBlend : public setup_test::FreshLibrary {};
