@@ -19,7 +19,8 @@ inline constexpr double kDiluteShare = 1e-3;
 // (its t); nothing for a pure fluid, or when it is not found. Along the dew
 // line the pressure and the vapour's density rise with T from there, and the
 // bubble line lies above it, so no saturation state in the range has a lower
-// pressure or a lower vapour density.
+// pressure or a lower vapour density. The saturation store is left as the
+// call found it.
 std::optional<SatState> LowestDewPoint(const CompVec& z);
 
 }  // namespace valmeko
