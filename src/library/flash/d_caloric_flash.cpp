@@ -12,6 +12,7 @@
 #include "library/flash/input_codes.h"
 #include "library/flash/isochore_search.h"
 #include "library/flash/iteration_history.h"
+#include "library/flash/lowest_dew_point.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/phase_stability.h"
 #include "library/flash/quality_codes.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr double kGasConstant = 8.314462618;  // J/(mol K), the scale of small h, e and s
 constexpr double kSaturatedValue = 1e-10;     // relative distance of a value from the saturated one
 constexpr double kSameRoot = 1e-6;            // relative distance of two saturation temperatures taken as one
-constexpr double kDiluteShare = 1e-3;         // of Dmax: a blend's density below it is held against the lowest dew point
 
 struct DbWork {
   double D = 0.0, b = 0.0;
@@ -163,17 +163,13 @@ void without_saturation(DbWork& w) {
 }
 
 // A blend's density below that of its dew point at the lowest temperature of
-// the equation's range. Along the dew line the vapour's density rises with
-// T, so no saturation state in the range has this density, and the
-// saturation at D would iterate along the line below the range before it
-// failed (some 100 ms at 1e-11 mol/dm3). Asked only for dilute densities.
+// the equation's range: no saturation state in the range has this density,
+// and the saturation at D would iterate along the line below the range before
+// it failed (some 100 ms at 1e-11 mol/dm3). Asked only for dilute densities.
 bool below_lowest_dew(const DbWork& w) {
   if (w.icomp != 0 || !(w.D > 0.0) || w.D >= kDiluteShare * w.Dmax) return false;
-  double tmin = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;
-  MODLIMIT("EOS", *w.z, tmin, tmax, dmax, pmax);
-  std::string herr;
-  const SatState dew = SaturationAtT(tmin, *w.z, SatKind::kDewPoint, herr);
-  return !StopsTheCall(dew.ierr) && w.D < dew.dv;
+  const std::optional<SatState> dew = LowestDewPoint(*w.z);
+  return dew && w.D < dew->dv;
 }
 
 // A value below that of the saturated phase of D: the two-phase state. A blend's

@@ -13,6 +13,7 @@
 #include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/input_codes.h"
+#include "library/flash/lowest_dew_point.h"
 #include "library/flash/near_dew_state.h"
 #include "library/flash/ph_flash_work.h"
 #include "library/flash/phase_stability.h"
@@ -81,6 +82,8 @@ void vapour_start(PbWork& w, double dvap) {
   w.T = t, w.D = d, w.kg = kStartValuesGiven;
 }
 
+bool vapour_below_range(PbWork& w);  // (below) a blend's stable vapour below its lowest dew pressure
+
 // Dew point (or sublimation point) at P and the decision it allows.
 Phase dew_side(PbWork& w, double& yv) {
   w.kph = kPhaseVapour;
@@ -94,6 +97,7 @@ Phase dew_side(PbWork& w, double& yv) {
       return Phase::kSingle;
     }
   }
+  if (vapour_below_range(w)) return Phase::kFinish;
   w.kph = w.icomp > 0 && FLDCONST.ptpn[w.icomp] > w.P ? kPhaseSublimation : kPhaseVapour;
   CompVec xs{}, ys{};
   w.T = 300.0;
@@ -304,6 +308,23 @@ bool stable_vapour(PbWork& w) {
     }
     w = before;
   }
+  return false;
+}
+
+// A blend below the pressure of its dew point at the lowest temperature of
+// its range (LowestDewPoint): no saturation state of the range lies at P, and
+// the dew point at P would walk along the line below the range until it
+// failed (some 50 ms), after which the stable vapour is taken (see
+// decide_and_solve). That vapour is the state without the walk when it lies
+// in the range; otherwise (a state colder than the range) w is left as it
+// was, for the dew point at P.
+bool vapour_below_range(PbWork& w) {
+  if (w.icomp != 0 || !(w.P < kDiluteShare * w.Pm)) return false;
+  const std::optional<SatState> dew = LowestDewPoint(*w.z);
+  if (!dew || !(w.P < dew->p)) return false;
+  const PbWork before = w;
+  if (stable_vapour(w) && w.T >= dew->t) return true;
+  w = before;
   return false;
 }
 

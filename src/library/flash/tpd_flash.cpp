@@ -13,6 +13,7 @@
 #include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/input_codes.h"
+#include "library/flash/lowest_dew_point.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/phase_stability.h"
 #include "library/flash/pressure_caloric_newton.h"
@@ -47,6 +48,9 @@ constexpr double kSplitBalance = 1e-9;  // largest miss of the balance of z a sp
 constexpr double kUpperDewSecond = 1.0001;  // second pressure of a split without a bubble point, of the first
 constexpr double kSaturatedLiquidEnd = 1e-6;  // a single-phase quality below it is the saturated liquid
 constexpr int kBelowTriplePointSubcode = 4;     // the range message "Temperature below triple-point ..."
+// Lowest compressibility factor P/(D R T) of a blend's vapour below its lowest
+// dew pressure (R404A's dew point at 161 K, 0.73 kPa: 0.998).
+constexpr double kDiluteCompressibility = 0.99;
 
 enum class Go { kSaturationBounds, kSingle, kTwoPhase, kSplit, kQuality, kFinish };
 
@@ -61,6 +65,7 @@ struct TpdWork {
   int icomp = 0;
   bool pseudo_pure = false, splines = false;
   double Tc = 0.0, Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
+  double Tmin = 0.0;  // lowest temperature of the equation's range
   double Tb = 0.0, Pb = 0.0, Td = 0.0, Pd = 0.0, Dinc = 0.0;
   CompVec ybub{}, xdew{}, xbub{};
   int ksat = kSatBoundsSupplied;
@@ -71,10 +76,11 @@ struct TpdWork {
   bool split_tried = false;
   bool unbounded_split = false;  // a split started without the saturation bounds
   bool outside_bounds = false;   // the density lies beyond the bubble or the dew point
-  bool no_saturation = false;    // a pure fluid without a saturation state at T or P (placed by its ancillaries)
+  bool no_saturation = false;    // no saturation state at T or P: a pure fluid placed by its ancillaries, a dilute blend
   bool vapour_below_triple = false;  // a pure fluid's state below its triple-point pressure, taken as a vapour
   bool outside_equation_dome = false;  // a pure fluid's single phase kept only outside its equation's dome
   bool stable_single_only = false;   // a blend's single phase taken after a failed split, if stable
+  bool dilute_vapour = false;        // a blend's vapour below the lowest dew pressure of its range, solved already
   double Dl = 0.0, Dv = 0.0, q = kQualitySupercritical;
   CompVec x{}, y{};
   int ierr = 0;
@@ -121,6 +127,31 @@ Go start_temperature_density(TpdWork& w) {
   return Go::kSaturationBounds;
 }
 
+// Mode 3, a blend below the pressure and the vapour density of its dew point
+// at the lowest temperature of its range (LowestDewPoint): no saturation
+// state in the range lies at P, and the dew and bubble points at P would walk
+// along the lines below the range until they failed, the split after them
+// too (some 0.3 s). The vapour found at P and D is the state when it lies in
+// the range and the tangent-plane test finds it stable; without saturated
+// phases at P it takes the quality code of its side. Otherwise (a state
+// colder than the range) the saturation at P places it, from the same start.
+bool dilute_vapour(TpdWork& w) {
+  // Such a vapour is warmer than the ideal gas at P and D, less its
+  // compressibility: a colder one lies below the range, or is two-phase.
+  if (w.icomp != 0 || !(w.D < kDiluteShare * w.Dmax) || w.P < kDiluteCompressibility * GASCONST.rxgas * w.Tmin * w.D)
+    return false;
+  const std::optional<SatState> dew = LowestDewPoint(w.z);
+  if (!dew || !(w.P < dew->p && w.D < dew->dv)) return false;
+  double T = w.T, p_out = 0.0;
+  int ierr = 0;
+  std::string herr;
+  DBFL1(w.D, w.P, w.z, "DP", T, p_out, ierr, herr);
+  if (StopsTheCall(ierr) || T < dew->t || phase_stability(T, w.P, w.z, w.D) != PhaseStability::kStable) return false;
+  w.T = T;
+  w.dilute_vapour = w.no_saturation = true;
+  return true;
+}
+
 Go start_pressure_density(TpdWork& w) {
   if (w.D <= 0.0 || w.P == 0.0 || std::isnan(w.P)) {
     w.T = 300.0;
@@ -142,6 +173,7 @@ Go start_pressure_density(TpdWork& w) {
   w.T = start;
   if ((w.icomp > 0 && w.P > w.Pmax) || (w.splines && w.P >= w.Pmax + 10.0)) return Go::kSingle;
   w.tol = 0.02;
+  if (dilute_vapour(w)) return Go::kSingle;
   return Go::kSaturationBounds;
 }
 
@@ -497,7 +529,7 @@ Go single_phase(TpdWork& w) {
   w.ierr = 0;
   if (w.mode == kGivenTD) {
     PRESTD(w.T, w.D, w.z, w.P);
-  } else {
+  } else if (!w.dilute_vapour) {
     double p_out = 0.0;
     DBFL1(w.D, w.P, w.z, "DP", w.T, p_out, w.ierr, w.message);
     if (StopsTheCall(w.ierr)) {
@@ -602,10 +634,10 @@ void TPDFLSH(double& T, double& P, double& D, const CompVec& z, int mode, double
     work.splines = EnvelopeSplinesAvailable();
     int ierr0 = 0;
     std::string herr0;
-    double pc = 0.0, dc = 0.0, tmin = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;
+    double pc = 0.0, dc = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;
     CRITMX(z, work.Tc, pc, dc, ierr0, herr0);
     SATMAXTP(work.icomp, z, work.Tmax, work.Pmax, work.Dmax, ierr0, herr0);
-    MODLIMIT("EOS", z, tmin, tmax, dmax, pmax);
+    MODLIMIT("EOS", z, work.Tmin, tmax, dmax, pmax);
     SETRGAS(z);
     work.Tb = work.Td = T;
     work.Pb = work.Pd = P;

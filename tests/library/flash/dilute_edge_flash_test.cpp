@@ -2,17 +2,26 @@
 // pressures below the triple-point pressure (where no saturation state exists
 // at P), blends far below their components' triple points (where no dew point
 // is found), a dilute isotherm whose enthalpy first rises with density, and a
-// blend's vapour on its dew line. Every state comes from another flash
+// blend's vapour on its dew line, blends' vapours below the dew pressure at
+// the lowest temperature of their range. Every state comes from another flash
 // (TDFLSH or TQFLSH) and must come back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "flash_fixtures.h"
+#include "library/eos/limits_check.h"
+#include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
+#include "library/flash/phase_stability.h"
+#include "library/flash/quality_code_values.h"
 #include "library/properties/caloric.h"
+#include "library/saturation/phase_codes.h"
+#include "library/saturation/saturation.h"
+#include "library/saturation/saturation_cache.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/setup_blocks.h"
 
@@ -20,6 +29,8 @@ namespace valmeko {
 namespace {
 
 using flash_test::PdFlash;
+using flash_test::PhFlash;
+using flash_test::PsFlash;
 using flash_test::State;
 using flash_test::TdFlash;
 using flash_test::TqFlash;
@@ -128,6 +139,117 @@ TEST_P(DiluteBlendFlash, EntropyFlashOnTheDewLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blends, DiluteBlendFlash, ::testing::Values("R407C", "R410A"));
+
+// A blend's vapours below the pressure and the vapour density of its dew
+// point at the lowest temperature of its range (R404A: 0.73 kPa and 5.5e-4
+// mol/dm3 at 161.06 K; R454B: 6.0e-3 kPa and 5.7e-6 mol/dm3 at 126.92 K).
+// PDFLSH took 0.1 to 0.4 s for them: the dew and bubble points at P walked
+// along the lines below the range until they failed, then the split did,
+// and the single phase was taken after it with a quality from what the split
+// left (1 for R407C at 259.5 K, 4.5e-5 kPa; 1.4 to 4.4 for R410A at 1e-8
+// mol/dm3). PHFLSH and PSFLSH walked the dew point the same way first.
+class DiluteBlendVapour : public setup_test::FreshLibrary,
+                          public ::testing::WithParamInterface<const setup_test::ProjectBlend*> {
+ protected:
+  void SetUp() override {
+    FreshLibrary::SetUp();
+    z_ = setup_test::LoadProjectBlend(*GetParam());
+    double dmax = 0.0, pmax = 0.0;
+    MODLIMIT("EOS", z_, tmin_, tmax_, dmax, pmax);
+  }
+  CompVec z_{};
+  double tmin_ = 0.0, tmax_ = 0.0;
+};
+
+// Each vapour comes back from PDFLSH, PHFLSH and PSFLSH at the temperature
+// TDFLSH gave it, reproduces P, is stable and carries the superheated
+// vapour's code (no saturated phases at P in the range to measure a quality
+// between).
+TEST_P(DiluteBlendVapour, PressureFlashesAnswerTheVapour) {
+  for (const double T : {tmin_ + 1.0, 300.0, 0.95 * tmax_}) {
+    for (const double D : {1e-6, 1e-8, 1e-11}) {
+      SCOPED_TRACE(std::string(GetParam()->name) + " T " + std::to_string(T) + " D " + ::testing::PrintToString(D));
+      const State td = TdFlash(T, D, z_);
+      ASSERT_LE(td.ierr, 0) << td.herr;
+      const State pd = PdFlash(td.P, D, z_);
+      ASSERT_LE(pd.ierr, 0) << pd.herr;
+      EXPECT_LE(Relative(pd.T, T), 1e-9);
+      double p = 0.0;
+      PRESTD(pd.T, D, z_, p);
+      EXPECT_LE(Relative(p, td.P), 1e-9);
+      EXPECT_EQ(pd.q, kQualitySuperheated);
+      EXPECT_EQ(CompositionGap(pd.x, z_), 0.0);
+      EXPECT_EQ(CompositionGap(pd.y, z_), 0.0);
+      EXPECT_EQ(phase_stability(pd.T, td.P, z_, D), PhaseStability::kStable);
+      for (const State& pb : std::vector<State>{PhFlash(td.P, td.h, z_), PsFlash(td.P, td.s, z_)}) {
+        ASSERT_LE(pb.ierr, 0) << pb.herr;
+        EXPECT_LE(Relative(pb.T, T), 1e-9);
+        EXPECT_LE(Relative(pb.D, D), 1e-9);
+        EXPECT_EQ(pb.q, kQualitySuperheated);
+      }
+    }
+  }
+}
+
+// The saturation store's points as SatCacheLastPoint reads them.
+std::vector<SatCachePoint> StoredPoints(const CompVec& z) {
+  std::vector<SatCachePoint> points;
+  for (const int kind : {kBubbleAtT, kDewAtT, kBubbleAtP, kDewAtP}) {
+    SatCachePoint point;
+    if (!SatCacheLastPoint(0, kind, z, point)) point.t = point.p = -1.0;
+    points.push_back(point);
+  }
+  return points;
+}
+
+// Those flashes ask for no saturation point at P (which below the range only
+// fails, and invalidates the store's point at P): the store keeps the
+// bubble and dew points at 200 kPa asked before, and the dew point at 300 K
+// of the TDFLSH call that gave the state.
+TEST_P(DiluteBlendVapour, NoSaturationAtThePressure) {
+  double T = 0.0, Dl = 0.0, Dv = 0.0;
+  CompVec x{}, y{};
+  int ierr = kErrorNotSet;
+  std::string herr;
+  for (const int kph : {kPhaseLiquid, kPhaseVapour}) {
+    SATP(200.0, z_, kph, T, Dl, Dv, x, y, ierr, herr);
+    ASSERT_EQ(ierr, 0) << herr;
+  }
+  const State td = TdFlash(300.0, 1e-8, z_);
+  ASSERT_LE(td.ierr, 0) << td.herr;
+  const std::vector<SatCachePoint> before = StoredPoints(z_);
+  for (const State& r : std::vector<State>{PdFlash(td.P, td.D, z_), PhFlash(td.P, td.h, z_), PsFlash(td.P, td.s, z_)}) {
+    ASSERT_LE(r.ierr, 0) << r.herr;
+    const std::vector<SatCachePoint> after = StoredPoints(z_);
+    for (std::size_t k = 0; k < before.size(); ++k) {
+      EXPECT_EQ(after[k].t, before[k].t) << "kind " << k + 1;
+      EXPECT_EQ(after[k].p, before[k].p) << "kind " << k + 1;
+    }
+  }
+}
+
+// At the same pressures, just above the lowest dew pressure, the two-phase
+// states of the range are answered as before: PDFLSH returns TQFLSH's
+// temperature and quality.
+TEST_P(DiluteBlendVapour, TwoPhaseStatesAtTheLowestPressures) {
+  const double T = tmin_ + 1.0;
+  for (const double q : {0.2, 0.8, 0.999}) {
+    SCOPED_TRACE(std::string(GetParam()->name) + " q " + std::to_string(q));
+    const State tq = TqFlash(T, q, z_);
+    ASSERT_EQ(tq.ierr, 0) << tq.herr;
+    const State pd = PdFlash(tq.P, tq.D, z_);
+    ASSERT_LE(pd.ierr, 0) << pd.herr;
+    EXPECT_LE(Relative(pd.T, T), 1e-9);
+    EXPECT_NEAR(pd.q, q, 1e-8);
+    EXPECT_LE(CompositionGap(pd.x, tq.x), 1e-8);
+    EXPECT_LE(CompositionGap(pd.y, tq.y), 1e-8);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blends, DiluteBlendVapour,
+                         ::testing::Values(&setup_test::kR404A, &setup_test::kR407C, &setup_test::kR410A,
+                                           &setup_test::kR454B),
+                         [](const auto& info) { return std::string(info.param->name); });
 
 class DiluteIsothermFlash : public setup_test::FreshLibrary {};
 
