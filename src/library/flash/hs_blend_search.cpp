@@ -160,6 +160,13 @@ bool blend_isentrope_search(HsWork& w, double P1, bool guessed_start, const HsWo
     PBFLSH(P, w.s, *w.z, "PS", w.T, w.D, w.Dl, w.Dv, w.x, w.y, w.q, e, h, s, cv, cp, sound, w.ierr, w.herr);
     if (no_state(w.ierr) || !(w.D > 0.0)) {
       if (pass == 1 && guessed_start) return false;
+      // A two-phase state the flash could not close on the value (next to a
+      // saturated end) lies inside the bracket, not beyond it: the search
+      // steps back halfway to the last pressure that gave a state.
+      if (w.ierr == kTwoPhaseNotConverged && P_good > 0.0) {
+        P = 0.5 * (P + P_good);
+        continue;
+      }
       if (P_good > 0.0) bracket.exclude(P, P_good);
       P = P_good > 0.0 ? bracket.middle() : 0.95 * P;
       continue;

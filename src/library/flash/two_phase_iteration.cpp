@@ -337,7 +337,10 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     const double f = residual(a, s);
     if (restart_when_stalled(a, p, f, iter_value)) continue;
     if (accepted(a, s, j, f)) {
-      keep_state(a, s, wants_final_step(a, s, f) ? close_on_isobar(a, b, s, p, j, f, iter_value) : f);
+      double r = wants_final_step(a, s, f) ? close_on_isobar(a, b, s, p, j, f, iter_value) : f;
+      if (wants_final_step(a, s, r) && closed_by_lever(a, s)) r = residual(a, s);
+      if (misses_value(a, s, r)) break;
+      keep_state(a, s, r);
       return Go::kExit;
     }
     if (interpolated_at_quality(a, p.prior, f, s)) return Go::kExit;
