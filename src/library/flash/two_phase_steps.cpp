@@ -93,8 +93,7 @@ double single_split_residual(const Ab2& a, const State& s) {
 namespace {
 
 bool caloric_miss_beyond(const Ab2& a, const State& s, double f, double miss) {
-  const bool caloric = a.c2 == 'H' || a.c2 == 'S' || a.c2 == 'E';
-  return a.c1 == 'P' && caloric && std::abs(f * a.scale) > miss * caloric_size(a, s);
+  return caloric_at_pressure(a) && std::abs(f * a.scale) > miss * caloric_size(a, s);
 }
 
 }  // namespace

@@ -68,8 +68,9 @@ struct Row {
   double P, q;  // kPa, molar vapour fraction
 };
 // R507A below 1 MPa: the states the split's noise left up to 2.3e-8 off s
-// and 1.5e-8 off h, or on the bubble point 1e-8 off either; the zeotropes
-// near 2 MPa, where that noise once left 4e-8.
+// and 1.5e-8 off h, or on the bubble point 1e-8 off either, and one of a
+// glide of 1e-10 K (73 kPa) the iteration refused; the zeotropes near 2 MPa,
+// where that noise once left 4e-8.
 const Row kRows[] = {{&setup_test::kR507A, 78.239685476507148, 7.14e-7},
                      {&setup_test::kR507A, 69.624001361426252, 2.85e-7},
                      {&setup_test::kR507A, 57.862564477668862, 3.39e-8},
@@ -78,6 +79,7 @@ const Row kRows[] = {{&setup_test::kR507A, 78.239685476507148, 7.14e-7},
                      {&setup_test::kR507A, 65.03081230636721, 6.73e-6},
                      {&setup_test::kR507A, 188.51127175982234, 2.34e-8},
                      {&setup_test::kR507A, 739.05702583663208, 3.49e-8},
+                     {&setup_test::kR507A, 73.331610652756552, 6.42e-4},
                      {&setup_test::kR404A, 2150.0, 1e-7},
                      {&setup_test::kR407C, 2000.0, 3e-8},
                      {&setup_test::kR454B, 2500.0, 1e-7},
