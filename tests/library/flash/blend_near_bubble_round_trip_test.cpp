@@ -39,9 +39,15 @@ void expect_holds(const State& r, const CompVec& z, char given, double h, double
   ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
   double hr = 0.0, sr = 0.0;
   phase_values(r, z, hr, sr);
-  if (given != 'S') EXPECT_LE(std::abs(hr - h), kReproduced * std::max(std::abs(h), kGasConstant * r.T)) << where;
-  if (given != 'H') EXPECT_LE(std::abs(sr - s), kReproduced * std::max(std::abs(s), kGasConstant)) << where;
-  if (r.q > 0.0 && r.q < 1.0) EXPECT_LE(flash_test::BalanceMiss(r, z, FLDCONST.nc), kReproduced) << where;
+  if (given != 'S') {
+    EXPECT_LE(std::abs(hr - h), kReproduced * std::max(std::abs(h), kGasConstant * r.T)) << where;
+  }
+  if (given != 'H') {
+    EXPECT_LE(std::abs(sr - s), kReproduced * std::max(std::abs(s), kGasConstant)) << where;
+  }
+  if (r.q > 0.0 && r.q < 1.0) {
+    EXPECT_LE(flash_test::BalanceMiss(r, z, FLDCONST.nc), kReproduced) << where;
+  }
 }
 
 State hs_flash(double h, double s, const CompVec& z) {
