@@ -138,6 +138,23 @@ bool finish_at_pressure(HsWork& w, double h, double s_state) {
   return reproduces(w, h, s_state, kReproduced) || finish_single_phase(w);
 }
 
+// A pass of the search whose state held h and s to kResolved already.
+struct HeldPass {
+  bool set = false;
+  HsWork w;
+  double h = 0.0, s = 0.0;
+};
+
+// The finish at the settled pressure can fail where a pass before it held h
+// and s (R507A next to its bubble line: the pressure-quality flash of the
+// finish refuses a vapour fraction of 5e-8 the pressure-entropy flash
+// answered a step before): that pass is then the state.
+bool finish_at_held_pass(HsWork& w, const HeldPass& held) {
+  if (!held.set) return false;
+  w = held.w;
+  return finish_at_pressure(w, held.h, held.s);
+}
+
 // A blend's search on the pressure along its isentrope, from P1. At given s
 // the enthalpy of the equilibrium state rises with P (dh = dP / D), one or
 // two phases alike, and the pressure-entropy flash settles the phases at each
@@ -154,12 +171,20 @@ bool finish_at_pressure(HsWork& w, double h, double s_state) {
 bool blend_isentrope_search(HsWork& w, double P1, bool guessed_start, const HsWork* single) {
   double P = P1, P_good = 0.0;
   PressureBracket bracket;
+  HeldPass held;
   for (int pass = 1; pass <= kBlendNewtonPasses; ++pass) {
     double e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, sound = 0.0;
     w.P = P;
     PBFLSH(P, w.s, *w.z, "PS", w.T, w.D, w.Dl, w.Dv, w.x, w.y, w.q, e, h, s, cv, cp, sound, w.ierr, w.herr);
     if (no_state(w.ierr) || !(w.D > 0.0)) {
       if (pass == 1 && guessed_start) return false;
+      // A two-phase state the flash could not close on the value (next to a
+      // saturated end) lies inside the bracket, not beyond it: the search
+      // steps back halfway to the last pressure that gave a state.
+      if (w.ierr == kTwoPhaseNotConverged && P_good > 0.0) {
+        P = 0.5 * (P + P_good);
+        continue;
+      }
       if (P_good > 0.0) bracket.exclude(P, P_good);
       P = P_good > 0.0 ? bracket.middle() : 0.95 * P;
       continue;
@@ -174,16 +199,18 @@ bool blend_isentrope_search(HsWork& w, double P1, bool guessed_start, const HsWo
       return true;
     }
     P_good = P;
+    if (reproduces(w, h, s, kResolved)) held = {true, w, h, s};
     const double g = h - w.T * (s - w.s) - w.h;
     bracket.learn(P, g > 0.0);
     const double step = g * w.D;
     const bool closed = std::isfinite(bracket.above) && bracket.resolved();
-    if (std::abs(step) <= kBlendPressureStep * P || closed) return finish_at_pressure(w, h, s);
+    if (std::abs(step) <= kBlendPressureStep * P || closed)
+      return finish_at_pressure(w, h, s) || finish_at_held_pass(w, held);
     // Never more than halve the pressure in one pass.
     P = std::max(P - step, 0.5 * P);
     if (!bracket.inside(P)) P = bracket.middle();
   }
-  return false;
+  return finish_at_held_pass(w, held);
 }
 
 // The pressure of the first saturation root at h; 0 when there is none.

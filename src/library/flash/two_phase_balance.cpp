@@ -18,6 +18,10 @@ double balance_miss(const CompVec& z, double q, const CompVec& x, const CompVec&
 
 double between(double current, double prior, double w) { return current + w * (prior - current); }
 
+// Largest miss of the balance of z a fraction moved onto the value may leave:
+// an answer closes it to 1e-9, a split to some 1e-12.
+constexpr double kLeverBalance = 1e-10;
+
 }  // namespace
 
 bool interpolated_split(const Ab2& a, const Split& prior, double f, State& s) {
@@ -39,6 +43,16 @@ bool interpolated_split(const Ab2& a, const Split& prior, double f, State& s) {
 bool interpolated_at_quality(const Ab2& a, const Split& prior, double f, State& s) {
   if (a.c2 != 'Q' || a.c1 == 'D') return false;
   return std::abs(f) < single_split_residual(a, s) && interpolated_split(a, prior, f, s);
+}
+
+bool closed_by_lever(const Ab2& a, State& s) {
+  if (!caloric_at_pressure(a)) return false;
+  const double vl = hsep(a, s.T, s.Dl, s.x), vv = hsep(a, s.T, s.Dv, s.y);
+  if (!(vv != vl)) return false;
+  const double q = (a.b2 - vl) / (vv - vl);
+  if (!(q >= 0.0 && q <= 1.0) || !(balance_miss(*a.z, q, s.x, s.y) <= kLeverBalance)) return false;
+  s.q = q;
+  return true;
 }
 
 }  // namespace two_phase

@@ -15,6 +15,11 @@ struct Split {
 
 inline Split kept_split(const State& s, double f) { return {true, f, s.T, s.P, s.Dl, s.Dv, s.q, s.x, s.y}; }
 
+// The split kept back in s (its error fields left as they are).
+inline void take_split(const Split& k, State& s) {
+  s.T = k.T, s.P = k.P, s.Dl = k.Dl, s.Dv = k.Dv, s.q = k.q, s.x = k.x, s.y = k.y;
+}
+
 // The state in s (a split with residual f) and the split before, taken
 // linearly in the residual at f = 0: T, P, the densities, compositions and
 // vapour fraction. False, with s unchanged, when the root lies further from
@@ -32,6 +37,16 @@ bool interpolated_split(const Ab2& a, const Split& prior, double f, State& s);
 // below what another split at the secant's step would resolve. True, with s
 // set so, when that state closes the balance to a.balance.
 bool interpolated_at_quality(const Ab2& a, const Split& prior, double f, State& s);
+
+// Given P with h, s or e: the vapour fraction at which the phases of the
+// split in s hold the value exactly (the lever rule on their own values).
+// Where the phases differ little in composition (a near-azeotrope next to a
+// saturated end) the split's fraction is noisy at some 1e-8, so that no split
+// near the root holds the value to 1e-9; moving the fraction by dq leaves the
+// balance of z off by dq max|y_i - x_i| only. True, with s.q set so, when the
+// fraction lies in [0, 1] and that balance holds to kLeverBalance; false
+// for inputs other than P with h, s or e.
+bool closed_by_lever(const Ab2& a, State& s);
 
 }  // namespace two_phase
 }  // namespace valmeko

@@ -18,6 +18,7 @@
 #include "library/flash/quality_flash.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/flash/two_phase_balance.h"
 #include "library/flash/two_phase_iteration.h"
 #include "library/flash/two_phase_kept_states.h"
 #include "library/flash/two_phase_low_pressure.h"
@@ -290,8 +291,12 @@ void saturated_state(const Ab2& a, const Bounds& b, State& s) {
   s.herr.clear();
 }
 
-// A mixture's state on its bubble (rb within the tolerance) or dew point.
-void boundary_state(const Ab2& a, const Bounds& b, State& s, double rb) {
+// A mixture's state on its bubble (rb within the tolerance) or dew point (rd).
+// Given P with h, s or e, a narrow glide (a near-azeotrope) widens the
+// tolerance to some 1e-8 of the span between the ends, more than an answer
+// may miss the value by: the end's phases then take the fraction that holds
+// it, or the state is refused.
+void boundary_state(const Ab2& a, const Bounds& b, State& s, double rb, double rd) {
   const bool bubble = std::abs(rb) < a.tol;
   if (a.c1 == 'P') s.T = bubble ? b.tbub : b.tdew;
   else s.P = bubble ? b.pbub : b.pdew;
@@ -300,6 +305,9 @@ void boundary_state(const Ab2& a, const Bounds& b, State& s, double rb) {
   s.q = bubble ? 0.0 : 1.0;
   s.ierr = 0;
   saturated_end_densities(a.tag, b, bubble, s);
+  const double r = bubble ? rb : rd;
+  if (StopsTheCall(s.ierr) || !wants_final_step(a, s, r) || closed_by_lever(a, s) || !misses_value(a, s, r)) return;
+  ERRSET(kTwoPhaseNotConverged, 0, a.tag, " ", 0.0, 0.0, 0.0, s.ierr, s.herr);
 }
 
 // A mixture at given T or P: the ends recorded, and the first pass placed by
@@ -371,7 +379,7 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
     pure_fluid_state(a, b, s);
     return true;
   } else if (boundary) {
-    boundary_state(a, b, s, rb);
+    boundary_state(a, b, s, rb, rd);
     return true;
   } else {
     iter_value = mixture_start(a, b, s, xb, xd, rb, rd);

@@ -95,6 +95,7 @@ struct Passes {
   double retry_at = 0.0;  // temperature of the pass after a failed split, 0 for a fresh estimate
   double first_f = 0.0;   // magnitude of the first successful pass's residual
   Split prior;            // the last successful split not accepted
+  Split nearest;          // the successful split of the smallest residual
 };
 
 // The tolerance of pass j, the iterate into T or P, and (T or P given) the
@@ -256,7 +257,7 @@ struct SplitSnapshot {
 double between_splits(const Ab2& a, const Split& one, const Split& other, State& s) {
   const bool one_nearer = std::abs(one.f) <= std::abs(other.f);
   const Split& nearer = one_nearer ? one : other;
-  s.T = nearer.T, s.P = nearer.P, s.Dl = nearer.Dl, s.Dv = nearer.Dv, s.q = nearer.q, s.x = nearer.x, s.y = nearer.y;
+  take_split(nearer, s);
   if (a.low_pressure || !interpolated_split(a, one_nearer ? other : one, nearer.f, s)) return std::nan("");
   return residual(a, s);
 }
@@ -310,6 +311,22 @@ double close_on_isobar(Ab2& a, const Bounds& b, State& s, Passes& p, int j, doub
   return final_step(a, b, s, p, j, f, iter_value);
 }
 
+// Where the glide all but vanishes (R507A at 73 kPa: 1e-10 K) the passes
+// meet one temperature whose splits scatter in the vapour fraction by 1e-6,
+// none within the tolerance: the split nearest the root closes on the value
+// by its phases' lever (true, the state in s and kept) when that holds.
+bool closed_at_nearest_split(const Ab2& a, State& s, const Passes& p) {
+  if (!p.nearest.set) return false;
+  take_split(p.nearest, s);
+  if (closed_by_lever(a, s) && !misses_value(a, s, residual(a, s))) {
+    s.ierr = 0;
+    s.herr.clear();
+    keep_state(a, s, residual(a, s));
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
@@ -335,15 +352,20 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     p.qp = s.q, p.Tp = s.T;
     a.xsave = s.x, a.ysave = s.y;
     const double f = residual(a, s);
+    if (caloric_at_pressure(a) && (!p.nearest.set || std::abs(f) < std::abs(p.nearest.f))) p.nearest = kept_split(s, f);
     if (restart_when_stalled(a, p, f, iter_value)) continue;
     if (accepted(a, s, j, f)) {
-      keep_state(a, s, wants_final_step(a, s, f) ? close_on_isobar(a, b, s, p, j, f, iter_value) : f);
+      double r = wants_final_step(a, s, f) ? close_on_isobar(a, b, s, p, j, f, iter_value) : f;
+      if (wants_final_step(a, s, r) && closed_by_lever(a, s)) r = residual(a, s);
+      if (misses_value(a, s, r)) break;
+      keep_state(a, s, r);
       return Go::kExit;
     }
     if (interpolated_at_quality(a, p.prior, f, s)) return Go::kExit;
     p.prior = kept_split(s, f);
     if (!next_iterate(a, b, s, p, j, f, iter_value)) break;
   }
+  if (closed_at_nearest_split(a, s, p)) return Go::kExit;
   s.q = p.qp;
   return Go::kNoConvergence;
 }

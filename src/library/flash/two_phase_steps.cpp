@@ -25,6 +25,7 @@ constexpr double kCaloricMissAtPressure = 3e-8;
 // the isobar brings a larger miss within this, where the answer reproduces
 // its input to 1e-9.
 constexpr double kCaloricMissFinal = 2e-10;
+constexpr double kCaloricMissAnswer = 1e-9;  // the most an answer may miss h, s or e by
 constexpr double kTemperatureMiss = 1e-7;  // K, the largest miss in T a caloric residual at given P may leave
 constexpr double kGasConstantMolar = 8.314462618;  // J/(mol K), sets the scale of small h and s
 constexpr double kSecantZone = 0.05;  // residual below which the iteration takes full secant steps
@@ -89,10 +90,19 @@ double single_split_residual(const Ab2& a, const State& s) {
   return gap > 0.0 ? std::max(a.tol, std::min(kLoosestQuality, kSplitBalance / gap)) : a.tol;
 }
 
-bool wants_final_step(const Ab2& a, const State& s, double f) {
-  const bool caloric = a.c2 == 'H' || a.c2 == 'S' || a.c2 == 'E';
-  return a.c1 == 'P' && caloric && std::abs(f * a.scale) > kCaloricMissFinal * caloric_size(a, s);
+namespace {
+
+bool caloric_miss_beyond(const Ab2& a, const State& s, double f, double miss) {
+  return caloric_at_pressure(a) && std::abs(f * a.scale) > miss * caloric_size(a, s);
 }
+
+}  // namespace
+
+bool wants_final_step(const Ab2& a, const State& s, double f) {
+  return caloric_miss_beyond(a, s, f, kCaloricMissFinal);
+}
+
+bool misses_value(const Ab2& a, const State& s, double f) { return caloric_miss_beyond(a, s, f, kCaloricMissAnswer); }
 
 void full_secant(const Pass& last, const IterState& it, double current, double f, double& next) {
   if (!last.set || !(std::abs(f) < kSecantZone) || f == last.f) return;

@@ -45,6 +45,10 @@ double single_split_residual(const Ab2& a, const State& s);
 // value by more than an answer may: one step more on the isobar then follows.
 bool wants_final_step(const Ab2& a, const State& s, double f);
 
+// Given P with h, s or e, whether residual f leaves the value off by more
+// than 1e-9 (of max(|value|, R T), R for s): such a state is no answer.
+bool misses_value(const Ab2& a, const State& s, double f);
+
 // Given T, a caloric residual f leaves q off by about f and the bulk density
 // off by f D |1/Dv - 1/Dl|, some Dl/Dv times f near the bubble line: the
 // residual that keeps D within 1e-10 (not below what h, s or e resolve).

@@ -119,6 +119,9 @@ inline void add_known(Ab2& a, double x, double f) {
   if (a.n_known < kMaxKnown) a.known[static_cast<std::size_t>(a.n_known++)] = {x, f};
 }
 
+// Given P with h, s or e.
+inline bool caloric_at_pressure(const Ab2& a) { return a.c1 == 'P' && (a.c2 == 'H' || a.c2 == 'S' || a.c2 == 'E'); }
+
 inline double hsep(const Ab2& a, double T, double D, const CompVec& comp) {
   double v = 0.0;
   HSEPRP(a.ib, T, D, comp, v);
