@@ -8,6 +8,7 @@
 
 #include "library/flash/input_codes.h"
 #include "library/flash/td_flash.h"
+#include "library/services/false_position.h"
 #include "library/services/message_numbers.h"
 
 namespace valmeko {
@@ -66,30 +67,23 @@ bool bracket(const Search& s, Point& a, Point& c) {
   return false;
 }
 
-// Regula falsi between a and c of opposite signs; the end kept twice has its
-// value halved (Illinois). True with a at the root.
+// Regula falsi (Illinois) between a and c, of opposite signs, c the newer;
+// the search ends where the newest point meets b or the bracket has closed.
+// True with a at the end of the smaller residual.
 bool false_position(const Search& s, Point& a, Point& c) {
-  double fa = a.f, fc = c.f;
-  bool a_kept = false;
-  for (int pass = 0; pass < kFalsePositionPasses; ++pass) {
-    if (s.settled(c) || std::abs(c.T - a.T) <= kBracketTolerance * c.T) {
-      if (std::abs(c.f) < std::abs(a.f)) a = c;
-      return true;
-    }
-    double T = c.T - fc * (c.T - a.T) / (fc - fa);
-    if (!(T > std::min(a.T, c.T) && T < std::max(a.T, c.T))) T = 0.5 * (a.T + c.T);
-    Point n;
-    if (!s.at(T, n)) return false;
-    if ((n.f > 0.0) == (c.f > 0.0)) {
-      if (a_kept) fa *= 0.5;
-      a_kept = true;
-    } else {
-      a = c, fa = fc;
-      a_kept = false;
-    }
-    c = n, fc = n.f;
-  }
-  return false;
+  FalsePosition<Point> br{{a.T, a.f, a}, {c.T, c.f, c}};
+  Point newest = c;
+  const auto done = [&](const FalsePosition<Point>& b) {
+    return s.settled(newest) || std::abs(b.b.x - b.a.x) <= kBracketTolerance * newest.T;
+  };
+  const auto evaluate = [&](double T, BracketEnd<Point>& n) {
+    if (!s.at(T, newest)) return false;
+    n = {T, newest.f, newest};
+    return true;
+  };
+  if (SolveByFalsePosition(br, kFalsePositionPasses, done, evaluate) != FalsePositionEnd::kStopped) return false;
+  a = std::abs(br.b.data.f) < std::abs(br.a.data.f) ? br.b.data : br.a.data;
+  return true;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_internal.h"
+#include "library/services/false_position.h"
 
 namespace valmeko {
 namespace {
@@ -29,6 +30,12 @@ struct BranchPoint {
   double t = 0.0, f = 0.0;
   DensityRootSearch::Result r;
 };
+
+// The search on a branch: its steps, the retries of a failed trial, and the
+// width of a closed bracket in units of T.
+constexpr int kBranchSteps = 200;
+constexpr int kFailedTrialRetries = 4;
+constexpr double kBracketUlps = 4e-16;
 
 // Halvings of the distance to the critical temperature that a blend's
 // liquid-side search by temperature tries before it leaves the value to the
@@ -55,45 +62,43 @@ bool branch_point(const CaloricSearch& c, int code, double v, SatKind kind, doub
 // It ends where the value is met to 1e-10 of its scale, or where the bracket
 // is a few units in the last place of T wide; the bisections alone would take
 // some 60 steps.
-BranchRoot solve_on_branch(const CaloricSearch& c, int code, double v, SatKind kind, BranchPoint lo, BranchPoint hi,
-                           DensityRootSearch::Result& out) {
+BranchRoot solve_on_branch(const CaloricSearch& c, int code, double v, SatKind kind, const BranchPoint& lo,
+                           const BranchPoint& hi, DensityRootSearch::Result& out) {
+  using End = BracketEnd<DensityRootSearch::Result>;
   const double resolved = kValueResolved * ValueScale(code, v, hi.t);
+  FalsePosition<DensityRootSearch::Result> br{{lo.t, lo.f, lo.r}, {hi.t, hi.f, hi.r}};
   double width = std::abs(hi.t - lo.t);
-  int side = 0;
-  for (int it = 1; it <= 200; ++it) {
-    BranchPoint& best = std::abs(lo.f) < std::abs(hi.f) ? lo : hi;
-    if (std::abs(best.f) <= resolved || std::abs(hi.t - lo.t) <= 4e-16 * hi.t) {
-      out = best.r;
-      return BranchRoot::kFound;
+  int it = 0;
+  const auto found = [&](const FalsePosition<DensityRootSearch::Result>& s) {
+    return std::abs(s.Closer().f) <= resolved || std::abs(s.b.x - s.a.x) <= kBracketUlps * s.b.x;
+  };
+  const auto evaluate = [&](double t, End& n) {
+    const double lo_t = br.a.x, hi_t = br.b.x;
+    if (++it % 2 == 0) {
+      if (std::abs(hi_t - lo_t) > 0.5 * width) t = 0.5 * (lo_t + hi_t);
+      width = std::abs(hi_t - lo_t);
     }
-    double t = hi.t - hi.f * (hi.t - lo.t) / (hi.f - lo.f);
-    if (it % 2 == 0) {
-      if (std::abs(hi.t - lo.t) > 0.5 * width) t = 0.5 * (lo.t + hi.t);
-      width = std::abs(hi.t - lo.t);
-    }
-    if (!(t > std::min(lo.t, hi.t) && t < std::max(lo.t, hi.t))) t = 0.5 * (lo.t + hi.t);
     // Next to Tmax the saturation solve fails here and there: a trial that
     // fails moves halfway towards the colder end of the bracket.
-    const double colder = std::min(lo.t, hi.t);
+    const double colder = std::min(lo_t, hi_t);
     BranchPoint mid;
     bool evaluated = branch_point(c, code, v, kind, t, mid);
-    for (int retry = 1; retry <= 4 && !evaluated; ++retry) {
+    for (int retry = 1; retry <= kFailedTrialRetries && !evaluated; ++retry) {
       t = 0.5 * (t + colder);
       evaluated = branch_point(c, code, v, kind, t, mid);
     }
-    if (!evaluated) return BranchRoot::kFailed;
-    // Illinois: an end kept twice in a row has its residual halved.
-    if ((mid.f < 0.0) == (lo.f < 0.0)) {
-      lo = mid;
-      if (side == -1) hi.f *= 0.5;
-      side = -1;
-    } else {
-      hi = mid;
-      if (side == 1) lo.f *= 0.5;
-      side = 1;
-    }
-  }
-  return BranchRoot::kFailed;
+    n = {mid.t, mid.f, mid.r};
+    return evaluated;
+  };
+  if (SolveByFalsePosition(br, kBranchSteps, found, evaluate) != FalsePositionEnd::kStopped) return BranchRoot::kFailed;
+  out = br.Closer().data;
+  return BranchRoot::kFound;
+}
+
+// The value is met at the point p itself.
+BranchRoot met_at(const BranchPoint& p, DensityRootSearch::Result& out) {
+  out = p.r;
+  return BranchRoot::kFound;
 }
 
 // The liquid and vapour at t; false when either saturation solve fails.
@@ -136,7 +141,7 @@ BranchRoot RootByTemperature(const CaloricSearch& c, int code, double v, int m, 
   BranchPoint low;
   if (!branch_point(c, code, v, low_kind, t_low, low)) low = BranchPoint{t_low, v_low - v, {}};
   const double resolved = kValueResolved * ValueScale(code, v, c.tmax);
-  if (std::abs(low.f) <= resolved) return solve_on_branch(c, code, v, low_kind, low, low, out);
+  if (std::abs(low.f) <= resolved) return met_at(low, out);
   BranchPoint peak;
   const bool top_known = top.t > 0.0 && branch_point(c, code, v, SatKind::kDewPoint, top.t, peak);
   BranchPoint liquid_end, vapour_end;
@@ -160,7 +165,7 @@ BranchRoot BlendRootByTemperature(const CaloricSearch& c, int code, double v, in
   BranchPoint low, high, dew_below;
   if (!(top.t > t_low) || !branch_point(c, code, v, low_kind_of(liquid), t_low, low)) return BranchRoot::kNone;
   const double resolved = kValueResolved * ValueScale(code, v, top.t);
-  if (std::abs(low.f) <= resolved) return solve_on_branch(c, code, v, low_kind_of(liquid), low, low, out);
+  if (std::abs(low.f) <= resolved) return met_at(low, out);
   if (low.f > 0.0) return BranchRoot::kNone;
   double tc = 0.0, pc = 0.0, dc = 0.0;
   int ierr = 0;

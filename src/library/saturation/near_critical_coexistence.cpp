@@ -24,6 +24,7 @@
 
 #include "library/eos/reducing.h"
 #include "library/saturation/coexistence_phase.h"
+#include "library/services/false_position.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -60,23 +61,16 @@ struct Isotherm {
 // fb have opposite signs, until the bracket is rel_width of its value wide.
 template <class F>
 double bracketed_root(F f, double a, double fa, double b, double fb, double rel_width) {
-  int side = 0;
-  for (int step = 0; step < kMaxRootSteps && fa != 0.0 && fb != 0.0; ++step) {
-    if (std::abs(b - a) <= rel_width * std::abs(b)) break;
-    double c = b - fb * (b - a) / (fb - fa);
-    if (!(c > std::min(a, b) && c < std::max(a, b))) c = 0.5 * (a + b);
-    const double fc = f(c);
-    if ((fc < 0.0) == (fa < 0.0)) {
-      a = c, fa = fc;
-      if (side == -1) fb *= 0.5;
-      side = -1;
-    } else {
-      b = c, fb = fc;
-      if (side == 1) fa *= 0.5;
-      side = 1;
-    }
-  }
-  return fa == 0.0 ? a : fb == 0.0 ? b : 0.5 * (a + b);
+  FalsePosition<> br{{a, fa}, {b, fb}};
+  const auto found = [&](const FalsePosition<>& s) {
+    return s.a.f == 0.0 || s.b.f == 0.0 || std::abs(s.b.x - s.a.x) <= rel_width * std::abs(s.b.x);
+  };
+  const auto evaluate = [&](double x, BracketEnd<>& n) {
+    n = {x, f(x)};
+    return true;
+  };
+  SolveByFalsePosition(br, kMaxRootSteps, found, evaluate);
+  return br.a.f == 0.0 ? br.a.x : br.b.f == 0.0 ? br.b.x : 0.5 * (br.a.x + br.b.x);
 }
 
 // From d, steps of rel (doubling) upwards (dir 1) or downwards (dir -1) until

@@ -22,6 +22,7 @@
 #include "library/saturation/saturation_internal.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
+#include "library/services/false_position.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "library/setup/fluid_codes.h"
@@ -323,25 +324,22 @@ Outcome along_line(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
 Outcome bracketed_root(const LineIteration& it, double ta, double fa, double tb, double fb, SatDResult& r) {
   SatDResult best = r;
   double fbest = std::numeric_limits<double>::infinity();
-  int kept_side = 0;  // which end stayed in the last step: -1 ta, 1 tb
-  for (int k = 1; k <= kBracketedRootSteps && fbest > kBracketedRootResolved && tb - ta > kBracketedRootWidth; ++k) {
-    const double t = tb - fb * (tb - ta) / (fb - fa);
+  FalsePosition<> br{{ta, fa}, {tb, fb}};
+  const auto resolved = [&](const FalsePosition<>& s) {
+    return !(fbest > kBracketedRootResolved) || !(s.b.x - s.a.x > kBracketedRootWidth);
+  };
+  const auto evaluate = [&](double t, BracketEnd<>& n) {
     SatDResult trial = r;
     int e = 0;
     std::string eh;
     const double dsat = it.saturated_density(t, trial, e, eh);
-    if (e != 0 || dsat <= 0.0) return Outcome::kFailed;
-    const double f = LOGP(DIVZ(it.c.d, dsat));
-    if (std::abs(f) < fbest) best = trial, fbest = std::abs(f);
-    if (f > 0.0) {
-      tb = t, fb = f;
-      if (kept_side == -1) fa *= 0.5;
-      kept_side = -1;
-    } else {
-      ta = t, fa = f;
-      if (kept_side == 1) fb *= 0.5;
-      kept_side = 1;
-    }
+    if (e != 0 || dsat <= 0.0) return false;
+    n = {t, LOGP(DIVZ(it.c.d, dsat))};
+    if (std::abs(n.f) < fbest) best = trial, fbest = std::abs(n.f);
+    return true;
+  };
+  if (SolveByFalsePosition(br, kBracketedRootSteps, resolved, evaluate) == FalsePositionEnd::kFailed) {
+    return Outcome::kFailed;
   }
   r = best;
   return Outcome::kConverged;

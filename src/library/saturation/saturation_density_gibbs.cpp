@@ -26,8 +26,14 @@ constexpr double kSameDensity = 1e-7;  // the other-phase root fell onto the giv
 // and back-off steps, the last slope and the last two temperatures.
 struct GibbsSearch {
   static constexpr double kFirstGrowth = 1.0001;
+  // The first secant step, wherever the warm-up has left it, takes a point
+  // this far above its own temperature [K] as the previous one (with the
+  // slope s0): a previous point left below, inside the two-phase region,
+  // would send it back into the warm-up.
+  static constexpr double kFirstOffset = 1e-5;
   double g1 = kFirstGrowth, g2 = kFirstGrowth, s0 = 0.001;
   double t = 0.0, tprev = 0.0;
+  bool stepped = false;  // a secant step has been taken: tprev and s0 are its point
 };
 
 // Whether (t, D) lies inside the two-phase region: a negative pressure, or in
@@ -89,7 +95,8 @@ double gibbs_slope(const SatDCall& c, double t, double d2, double s0) {
 // The secant step's next temperature, kept positive.
 double secant_temperature(const GibbsSearch& g, double s) {
   const double denom = std::abs(s - g.s0) > 1e-11 ? s - g.s0 : 1.0;
-  double tnew = g.t + s * (g.tprev - g.t) / denom;
+  const double tprev = g.stepped ? g.tprev : g.t + GibbsSearch::kFirstOffset;
+  double tnew = g.t + s * (tprev - g.t) / denom;
   if (tnew <= 0.0) tnew = 0.95 * g.t;
   return tnew;
 }
@@ -100,7 +107,7 @@ double secant_temperature(const GibbsSearch& g, double s) {
 // at the same pressure have equal Gibbs energies (secant steps).
 Outcome equal_gibbs(const SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
   GibbsSearch g;
-  g.t = r.t, g.tprev = g.t + 1e-5;
+  g.t = r.t;
   for (int pass = 1; pass <= 40; ++pass) {
     double p = 0.0;
     PRESTD(g.t, c.d, c.z, p);
@@ -132,6 +139,7 @@ Outcome equal_gibbs(const SatDCall& c, SatDResult& r, int& ierr, std::string& he
       return Outcome::kConverged;
     }
     g.tprev = g.t, g.s0 = s, g.t = tnew;
+    g.stepped = true;
     g.g1 = g.g2 = GibbsSearch::kFirstGrowth;
   }
   r.t = g.t;

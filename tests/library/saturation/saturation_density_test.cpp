@@ -3,12 +3,14 @@
 // the special results: critical density, densities beyond the triple point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "library/eos/pressure.h"
 #include "library/flash/quality_flash.h"
+#include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
 #include "library/properties/free_energy.h"
 #include "library/saturation/phase_codes.h"
@@ -91,6 +93,42 @@ TEST(SaturationDensityTest, RoundTripThroughSattAndEqualGibbsEnergy) {
       AGTD(s.t, s.dv, z, a, gv);
       EXPECT_LT(Rel(pv, s.p), 1e-8) << where;
       EXPECT_LT(std::abs(gl - gv) / (GASCONST.rxgas * s.t), 1e-9) << where;
+    }
+  }
+  ExpectFlagsAtRest();
+}
+
+// Liquids near the triple point, where the pressure at the given density
+// climbs steeply with T and the equal-Gibbs search first warms out of the
+// two-phase region, and vapours: the answer has equal pressures and is
+// within the search's tolerance of the temperature of equal Gibbs energies:
+// (gl - gv) / (sl - sv) below 1e-8 K.
+TEST(SaturationDensityTest, WarmedUpStartsEndAtEqualGibbsEnergy) {
+  const struct {
+    const char* file;
+    double t;  // K
+  } rows[] = {{"AMMONIA.FLD", 200.0}, {"PROPANE.FLD", 100.0}, {"R134A.FLD", 180.0},
+              {"R32.FLD", 150.0},     {"R1234YF.FLD", 230.0}, {"CO2.FLD", 230.0}};
+  for (const auto& row : rows) {
+    ASSERT_TRUE(LoadProjectFluid(row.file));
+    const CompVec z = PureComposition();
+    double p = 0.0, dl = 0.0, dv = 0.0;
+    CompVec x{}, y{};
+    int ierr = 0;
+    std::string herr;
+    SATT(row.t, z, kPhaseLiquid, p, dl, dv, x, y, ierr, herr);
+    ASSERT_EQ(ierr, 0) << row.file << ": " << herr;
+    for (const double d : {dl, dv}) {
+      const std::string where = std::string(row.file) + " D=" + std::to_string(d);
+      const SatDState s = SatAtD(d);
+      ASSERT_EQ(s.ierr, 0) << where << ": " << s.herr;
+      EXPECT_LT(std::abs(s.t - row.t), 1e-7) << where;
+      double pl = 0.0, pv = 0.0, e = 0.0, h = 0.0, sl = 0.0, sv = 0.0, gl = 0.0, gv = 0.0;
+      PEHSG(s.t, s.dl, z, pl, e, h, sl, gl);
+      PEHSG(s.t, s.dv, z, pv, e, h, sv, gv);
+      // A stiff liquid's pressure carries the rounding of D R T.
+      EXPECT_LT(std::abs(pl - pv), 1e-8 * std::max(pv, 1e-3 * s.dl * GASCONST.rxgas * s.t)) << where;
+      EXPECT_LT(std::abs((gl - gv) / (sl - sv)), 1e-8) << where;
     }
   }
   ExpectFlagsAtRest();
