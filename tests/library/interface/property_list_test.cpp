@@ -19,7 +19,7 @@ using setup_test::trimmed;
 
 class PropertyList : public interface_test::R134aLoaded {
  protected:
-  void list(const std::string& names, int iunits = kUnitsDefault, int iflag = 0, double T = LiquidR134a::T,
+  void list(const std::string& names, int iunits = kUnitsDefault, int iflag = kListValuesOnly, double T = LiquidR134a::T,
             double D = LiquidR134a::D) {
     UNITTAB.LISTMODE = kListDirect;
     ALLPROPS(names, iunits, kMoleFractions, iflag, T, D, z, out, units, dims, ierr, herr);
@@ -41,10 +41,10 @@ TEST_F(PropertyList, StateInInternalUnitsWithAndWithoutUnitTexts) {
   EXPECT_EQ(out[4], -9999990.0);
   EXPECT_TRUE(units[1].empty());
   EXPECT_EQ(ierr, 0);
-  list("t,p,d", kUnitsDefault, 1);  // lower case reads as upper case
+  list("t,p,d", kUnitsDefault, kListAllUnits);  // lower case reads as upper case
   EXPECT_EQ(units[1], "T {K}");
   EXPECT_EQ(units[2], "P {kPa}");
-  list("T,P", kUnitsDefault, -1);  // the first value only
+  list("T,P", kUnitsDefault, kListFirstUnit);  // the first value only
   EXPECT_EQ(units[1], "T {K}");
   EXPECT_TRUE(units[2].empty());
   EXPECT_EQ(dims[2], 10);
@@ -54,7 +54,7 @@ TEST_F(PropertyList, MassSiValuesMatchCheckValues) {
   using L = LiquidR134a;
   const double r = L::r();
   // T and D given in the system's units (K, kg/m3).
-  list("P;D;CP;W;V", kUnitsMassSi, 1, L::T, L::D * L::M);
+  list("P;D;CP;W;V", kUnitsMassSi, kListAllUnits, L::T, L::D * L::M);
   EXPECT_NEAR(out[1], L::P * r / 1000.0, 1e-8 * L::P / 1000.0);
   EXPECT_NEAR(out[2], L::D * L::M, 1e-6);
   EXPECT_NEAR(out[3], L::cp * r / L::M, 1e-6);
