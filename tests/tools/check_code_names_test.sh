@@ -486,8 +486,8 @@ fault "a unit kind passed" $lib '  t = UNITNUMCNV(t, -iunits, 1, z, unit, ierr, 
 fault "a unit kind compared in the conversions" src/library/interface/unit_conversion.cpp \
   '  if (kind == 5) return;' "unit kind code 5 compared with kind"
 fault "a unit kind in a row of the default units" src/library/interface/unit_table_data.h \
-  '  constexpr DefaultUnitRow kRows[] = {{kUnitKindTemperature, {101}}, {2, {152}}};' \
-  "unit kind code 2 in a row of DefaultUnitRow (field kind)"
+  '  struct Row { int kind; int units[1]; }; const Row rows[] = {{kUnitKindTemperature, {101}}, {2, {152}}};' \
+  "unit kind code 2 in a row of Row (field kind)"
 fault "a fluid string kind assigned" src/library/setup/fluid_strings.cpp '  imix = 1;' \
   "fluid string kind code 1 assigned to imix"
 fault "a fluid string kind of 0 assigned" src/library/interface/string_call_setup.cpp '  UNITTAB.imixfile = 0;' \
@@ -501,8 +501,8 @@ fault "a FLAGS query passed" tests/library/fluid_test.cpp '  FLAGS("PR", -999, k
 
 what="a fluid string status of 0 starts a variable, a flag's value is no query"
 clean
-mkdir -p "$work/tree/src/library/interface"
-printf 'void f() {\n  int status = 0;\n  FLAGS("PR", 2, kflag, ierr, herr);\n}\n' >>"$work/tree/src/library/interface/string_call_setup.cpp"
+printf 'void f() {\n  int status = 0;\n  FLAGS("PR", 2, kflag, ierr, herr);\n}\n' \
+  >>"$work/tree/src/library/interface/string_call_setup.cpp"
 printf 'struct UnitTab {\n  int imixfile = 0;\n};\n' >"$work/tree/src/library/interface/unit_tables.h"
 expect 0 ""
 
