@@ -492,6 +492,46 @@ fault "a mass switch in a row" tests/library/fluid_test.cpp \
   '  struct Case { const char* text; int imass; }; const Case cases[] = {{"R32 MASS", 1}};' \
   "mass switch code 1 in a row of Case (field imass)"
 
+fault "a CALLCACHE mode passed" src/library/interface/string_call.cpp \
+  '  CALLCACHE2(2, iunits, imass, iflag, x, y, x3, q, dl, dv, ierr, herr);' \
+  "CALLCACHE mode code 2 passed to CALLCACHE2 (argument 1)"
+fault "a CALLCACHE mode compared in CALLCACHE" src/library/interface/call_cache.cpp '  if (mode == 1) return;' \
+  "CALLCACHE mode code 1 compared with mode"
+fault "a VMCOMMAND mode passed" $lib \
+  '  VMCOMMAND(hfld, iunits, 1, a, b, results, hunit, iunitcode, hunits, ierr, herr);' \
+  "VMCOMMAND mode code 1 passed to VMCOMMAND (argument 3)"
+fault "a VMCOMMAND mode compared in VMCOMMAND" src/library/interface/commands.cpp '  if (mode != 2) return;' \
+  "VMCOMMAND mode code 2 compared with mode"
+fault "a SPECIALIO mode passed" $lib \
+  '  SPECIALIO(1, kMoleFractions, x, y, x3, q, results, hunit, ierr, herr);' \
+  "SPECIALIO mode code 1 passed to SPECIALIO (argument 1)"
+fault "a SPECIALIO mode compared in SPECIALIO" src/library/interface/special_io.cpp '  if (mode == 2) return;' \
+  "SPECIALIO mode code 2 compared with mode"
+fault "a unit kind passed" $lib '  t = UNITNUMCNV(t, -iunits, 1, z, unit, ierr, herr);' \
+  "unit kind code 1 passed to UNITNUMCNV (argument 3)"
+fault "a unit kind compared in the conversions" src/library/interface/unit_conversion.cpp \
+  '  if (kind == 5) return;' "unit kind code 5 compared with kind"
+fault "a unit kind in a row of the default units" src/library/interface/unit_table_data.h \
+  '  struct Row { int kind; int units[1]; }; const Row rows[] = {{kUnitKindTemperature, {101}}, {2, {152}}};' \
+  "unit kind code 2 in a row of Row (field kind)"
+fault "a fluid string kind assigned" src/library/setup/fluid_strings.cpp '  imix = 1;' \
+  "fluid string kind code 1 assigned to imix"
+fault "a fluid string kind of 0 assigned" src/library/interface/string_call_setup.cpp '  UNITTAB.imixfile = 0;' \
+  "fluid string kind code 0 assigned to imixfile"
+fault "a fluid string kind expected" tests/library/fluid_test.cpp '  EXPECT_EQ(p.imix, 1);' \
+  "fluid string kind code 1 expected beside imix"
+fault "a fluid string status compared" src/library/setup/fluid_strings.cpp '  if (f.status == -1) return;' \
+  "fluid string status code -1 compared with status"
+fault "a FLAGS query passed" tests/library/fluid_test.cpp '  FLAGS("PR", -999, kflag, ierr, herr);' \
+  "FLAGS query code -999 passed to FLAGS (argument 2)"
+
+what="a fluid string status of 0 starts a variable, a flag's value is no query"
+clean
+printf 'void f() {\n  int status = 0;\n  FLAGS("PR", 2, kflag, ierr, herr);\n}\n' \
+  >>"$work/tree/src/library/interface/string_call_setup.cpp"
+printf 'struct UnitTab {\n  int imixfile = 0;\n};\n' >"$work/tree/src/library/interface/unit_tables.h"
+expect 0 ""
+
 what="the flags block's defaults keep their numbers"
 fresh
 mkdir -p "$work/tree/src/library/services"

@@ -16,8 +16,6 @@ thread_local HlCache HLCACHE;
 namespace {
 
 constexpr double kSameInput = 1e-10;
-constexpr int kTestAndRestore = 1;
-constexpr int kSave = 2;
 
 // A finite value within 1e-10 of the saved one; below magnitude 1 within
 // 1e-10 of it relatively, so that a small density or pressure is not taken
@@ -93,13 +91,13 @@ void CALLCACHE(int mode, int iunits, int imass, int iflag, InterfaceComp& x, Int
   const int given_ierr = ierr;
   ierr = 0;
   if (FLDCONST.nc < 1) LIBFLAGS.cachevalid = 0;
-  if (mode == kTestAndRestore) {
+  if (mode == kCacheTestAndRestore) {
     if (LIBFLAGS.cachevalid == 1 && same_call(iunits, imass, iflag)) {
       restore(x, y, x3, q, dl, dv, ierr, herr);
     } else {
       LIBFLAGS.cachevalid = 0;
     }
-  } else if (mode == kSave && FLDCONST.nc >= 1 && given_ierr <= 0) {
+  } else if (mode == kCacheSave && FLDCONST.nc >= 1 && given_ierr <= 0) {
     // A state that came with an error is never handed out again as a good one.
     save(iunits, imass, iflag, x, y, x3, q, dl, dv, given_ierr, herr);
   }

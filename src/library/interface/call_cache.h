@@ -55,13 +55,17 @@ struct HlCache {
 };
 extern thread_local HlCache HLCACHE;
 
-// Mode 1: when the cache-valid flag of LIBFLAGS is set and the call repeats
+// CALLCACHE's modes.
+inline constexpr int kCacheTestAndRestore = 1;  // restore the saved call when this one repeats it
+inline constexpr int kCacheSave = 2;            // save the current call
+
+// kCacheTestAndRestore: when the cache-valid flag of LIBFLAGS is set and the call repeats
 // the saved one (unit system, mass switch, option word, flag, a', b' finite
 // and within 1e-10, relatively below magnitude 1, input code, and for a
 // mixture the composition alike), restores the saved state into HLCACHE and
 // into x, y, x3, q, dl, dv and the error pair (the saved warning or 0), and
 // leaves the flag at 1; otherwise clears the flag and changes nothing.
-// Mode 2: saves the current state with the given error pair, a warning or 0
+// kCacheSave: saves the current state with the given error pair, a warning or 0
 // (only while components are loaded); a given error (code above 0) saves
 // nothing. ierr comes back 0 except on a hit.
 void CALLCACHE(int mode, int iunits, int imass, int iflag, InterfaceComp& x, InterfaceComp& y, InterfaceComp& x3,

@@ -33,19 +33,19 @@ namespace {
 struct UserKind {
   int kind, first, last;
 };
-constexpr std::array<UserKind, 13> kUserKinds = {{{1, 101, 104},
-                                                  {2, 151, 162},
-                                                  {3, 201, 211},
-                                                  {6, 301, 309},
-                                                  {7, 351, 360},
-                                                  {9, 401, 405},
-                                                  {17, 451, 453},
-                                                  {10, 501, 510},
-                                                  {11, 551, 559},
-                                                  {12, 601, 604},
-                                                  {14, 751, 753},
-                                                  {27, 861, 861},
-                                                  {37, 881, 882}}};
+constexpr std::array<UserKind, 13> kUserKinds = {{{kUnitKindTemperature, 101, 104},
+                                                  {kUnitKindPressure, 151, 162},
+                                                  {kUnitKindDensity, 201, 211},
+                                                  {kUnitKindEnergy, 301, 309},
+                                                  {kUnitKindEntropy, 351, 360},
+                                                  {kUnitKindSpeed, 401, 405},
+                                                  {kUnitKindDiffusivity, 451, 453},
+                                                  {kUnitKindViscosity, 501, 510},
+                                                  {kUnitKindConductivity, 551, 559},
+                                                  {kUnitKindSurfaceTension, 601, 604},
+                                                  {kUnitKindMolarMass, 751, 753},
+                                                  {kUnitKindMassFlux, 861, 861},
+                                                  {kUnitKindHeatingValue, 881, 882}}};
 constexpr int kVolumeOffset = 50;  // the specific-volume unit of a density unit
 
 std::string trimmed(const std::string& s) { return std::string(platform::trim_right(s)); }
@@ -94,7 +94,7 @@ void user_units(const std::string& hout, int& iunitcode, int& ierr, std::string&
     if (units[j] == 0) continue;
     const int kind = kUserKinds[j].kind;
     row[static_cast<std::size_t>(kind)] = units[j];
-    if (kind == 3) row[4] = units[j] + kVolumeOffset;
+    if (kind == kUnitKindDensity) row[kUnitKindVolume] = units[j] + kVolumeOffset;
   }
 }
 
@@ -194,9 +194,9 @@ int eos_maximum(int iunits, ListValues& results, int& ierr, std::string& herr) {
   MODLIMIT("EOS", c.z, tmin, c.T, c.D, c.P);
   const std::string hout = trimmed(c.hout);
   std::string unit;
-  if (hout == "T") results[1] = UNITNUMCNV(c.T, iunits, 1, c.z, unit, ierr, herr);
-  if (hout == "P") results[1] = UNITNUMCNV(c.P, iunits, 2, c.z, unit, ierr, herr);
-  if (hout == "D") results[1] = UNITNUMCNV(c.D, iunits, 3, c.z, unit, ierr, herr);
+  if (hout == "T") results[1] = UNITNUMCNV(c.T, iunits, kUnitKindTemperature, c.z, unit, ierr, herr);
+  if (hout == "P") results[1] = UNITNUMCNV(c.P, iunits, kUnitKindPressure, c.z, unit, ierr, herr);
+  if (hout == "D") results[1] = UNITNUMCNV(c.D, iunits, kUnitKindDensity, c.z, unit, ierr, herr);
   return kStateMaxDensityWarning;
 }
 
@@ -238,7 +238,7 @@ void VMCOMMAND(const std::string& hfld, int iunits, int mode, double a, double b
   hunit.clear();
   for (std::size_t i = 1; i <= 20; ++i) results[i] = kUnsetValue;
   if (UNITTAB.idimcode[kFilledMarkerProperty] == 0) UNITINIT();
-  if (mode == 1) {
+  if (mode == kCommandsBeforeSetUp) {
     HLCACHE.state = first_mode(hfld, iunits, a, b, results, hunit, iunitcode, hunits, ierr, herr);
   } else {
     HLCACHE.state = kStateContinue;

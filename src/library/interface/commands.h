@@ -7,9 +7,13 @@
 
 namespace valmeko {
 
-// Mode 1 (before the fluid set-up): input code "PATH", "FLAGS",
+// VMCOMMAND's modes: the pass of the string-driven call it reads the command words in.
+inline constexpr int kCommandsBeforeSetUp = 1;
+inline constexpr int kCommandsAfterSetUp = 2;
+
+// kCommandsBeforeSetUp: input code "PATH", "FLAGS",
 // "SPLINENODES"; output string "DLL#", "UNITCONV_<type>", "UNITUSER[2]",
-// "UNITNUMB", "UNITSTRING" and the other "UNIT..." words. Mode 2 (after it):
+// "UNITNUMB", "UNITSTRING" and the other "UNIT..." words. kCommandsAfterSetUp:
 // input code "SETREF", "EOSMAX", "SATSPLN", "SETREFOFF"; otherwise the
 // pre-check pass of the property list on the output string. The result is the
 // state word of HLCACHE (0 continue, 555, 801, 803, 808, 999).

@@ -316,8 +316,8 @@ void ALLPROPS(const std::string& hOut, int iUnits, int iMass, int iFlag, double 
   if (iUnits > kUnitsMolarSi) {
     int e = 0;
     std::string m, unit;
-    lc.T = UNITNUMCNV(T, -iUnits, 1, lc.x, unit, e, m);
-    lc.D = UNITNUMCNV(D, -iUnits, 3, lc.x, unit, e, m);
+    lc.T = UNITNUMCNV(T, -iUnits, kUnitKindTemperature, lc.x, unit, e, m);
+    lc.D = UNITNUMCNV(D, -iUnits, kUnitKindDensity, lc.x, unit, e, m);
   }
   h.LISTEXPAND = false;
   if (lc.mode == kListDirect || lc.mode == kListPreCheck) {

@@ -153,8 +153,8 @@ void SPECIALIO(int mode, int imass, const InterfaceComp& x, const InterfaceComp&
                double& q, ListValues& results, std::string& hunit, int& ierr, std::string& herr) {
   HLCACHE.state = kStateContinue;
   ierr = 0;
-  if (mode == 1) special_input(q, ierr, herr);
-  if (mode == 2) special_output(imass, x, y, q, results, hunit, herr);
+  if (mode == kSpecialInput) special_input(q, ierr, herr);
+  if (mode == kSpecialOutput) special_output(imass, x, y, q, results, hunit, herr);
 }
 
 }  // namespace valmeko

@@ -16,13 +16,17 @@ inline constexpr int kStateMaxDensityWarning = 803;
 inline constexpr int kStateFlagsWithFluids = 808;
 inline constexpr int kStateDone = 999;
 
-// Mode 1 (before the flash), on the input code of HLCACHE (three or more
+// SPECIALIO's modes.
+inline constexpr int kSpecialInput = 1;   // before the flash, on the input code
+inline constexpr int kSpecialOutput = 2;  // after the flash, on the output string
+
+// kSpecialInput, on the input code of HLCACHE (three or more
 // characters): "TD&"/"DT&" set the state directly; a third character ">"/"L"
 // or "<"/"V" chooses the root of the flash (option word 400/10, 600/20);
 // "NBP", letter + "LIQ"/"VAP"/"SAT..."/"MELT"/"SUBL" become a letter + "Q"
 // flash with a fixed quality; "CRIT" gives the critical point; "TRIP" and
 // "EOSMIN" a TQ flash at the lowest temperature.
-// Mode 2 (after the flash), on the output string: "PHASE" gives the phase
+// kSpecialOutput, on the output string: "PHASE" gives the phase
 // name of q, "LIQUIDFLUIDSTRING"/"VAPORFLUIDSTRING" the fluid string of a
 // phase, both in hunit with results(1) = -9999950.
 // Sets HLCACHE.state (0 when nothing was special).

@@ -99,7 +99,7 @@ Next flash(Call& c, CompVec& x, CompVec& y, CompVec& x3, double& q) {
   HlCache& h = HLCACHE;
   int cache_err = 0;
   std::string cache_msg;
-  CALLCACHE(1, c.iunits, c.imass, c.iflag, x, y, x3, q, c.dl, c.dv, cache_err, cache_msg);
+  CALLCACHE(kCacheTestAndRestore, c.iunits, c.imass, c.iflag, x, y, x3, q, c.dl, c.dv, cache_err, cache_msg);
   const bool hit = LIBFLAGS.cachevalid == 1;
   if (StopsTheCall(cache_err) || h.state != kStateContinue) return Next::kDispatch;
   if (hit) {
@@ -122,7 +122,7 @@ Next flash(Call& c, CompVec& x, CompVec& y, CompVec& x3, double& q) {
   int work = f.ierr, later = check.ierr;
   std::string work_msg = f.herr, later_msg = check.herr;
   ERRKEEP(work, later, work_msg, later_msg);
-  CALLCACHE2(2, c.iunits, c.imass, c.iflag, x, y, x3, q, c.dl, c.dv, work, work_msg);
+  CALLCACHE2(kCacheSave, c.iunits, c.imass, c.iflag, x, y, x3, q, c.dl, c.dv, work, work_msg);
   return Next::kOn;
 }
 
@@ -153,7 +153,7 @@ Next outputs(Call& c, ListValues& results, std::string& hunit, int& iunitcode, c
              const CompVec& x3, double& q) {
   HlCache& h = HLCACHE;
   ErrorSlot& so = c.slot[kSpecialOut];
-  SPECIALIO(2, c.imass, x, y, x3, q, results, hunit, so.ierr, so.herr);
+  SPECIALIO(kSpecialOutput, c.imass, x, y, x3, q, results, hunit, so.ierr, so.herr);
   if (stops(so)) return Next::kDispatch;
   two_phase_bulk(c, x, y, q);
   ErrorSlot& bulk = c.slot[kBulk];
@@ -219,7 +219,7 @@ Next prepare(Call& c, const std::string& hin, const std::string& hout, double a,
              ListValues& results, std::string& hunit, int& iunitcode, CompVec& x, CompVec& y, CompVec& x3, double& q) {
   HlCache& h = HLCACHE;
   ErrorSlot& c1 = c.slot[kCommand1];
-  VMCOMMAND(c.hfld, c.iunits, 1, a, b, results, hunit, iunitcode, c.hunits, c1.ierr, c1.herr);
+  VMCOMMAND(c.hfld, c.iunits, kCommandsBeforeSetUp, a, b, results, hunit, iunitcode, c.hunits, c1.ierr, c1.herr);
   if (stops(c1)) return Next::kDispatch;
   SetUpFluids(c, z);
   if (LIBFLAGS.setupresult != 0) {
@@ -238,7 +238,7 @@ Next prepare(Call& c, const std::string& hin, const std::string& hout, double a,
     return Next::kErrors;
   }
   ErrorSlot& c2 = c.slot[kCommand2];
-  VMCOMMAND(c.hfld, c.iunits, 2, a, b, results, hunit, iunitcode, c.hunits, c2.ierr, c2.herr);
+  VMCOMMAND(c.hfld, c.iunits, kCommandsAfterSetUp, a, b, results, hunit, iunitcode, c.hunits, c2.ierr, c2.herr);
   if (stops(c2)) return Next::kDispatch;
   if (no_in) {
     own_message(c, kInputStringRequired);
@@ -246,7 +246,7 @@ Next prepare(Call& c, const std::string& hin, const std::string& hout, double a,
   }
   convert_inputs(c, a, b);
   ErrorSlot& si = c.slot[kSpecialIn];
-  SPECIALIO(1, c.imass, x, y, x3, q, results, hunit, si.ierr, si.herr);
+  SPECIALIO(kSpecialInput, c.imass, x, y, x3, q, results, hunit, si.ierr, si.herr);
   if (stops(si)) return Next::kDispatch;
   if (c.imass == kMassFractions && h.option < 100) h.option += kMassBasisOption;
   return flash(c, x, y, x3, q);

@@ -54,7 +54,7 @@ void load_mixture_file(const Call& c, const std::string& parsed, CompVec& z, Err
   ERRKEEP(slot.ierr, e, slot.herr, m);
   mixture_reference(slot);
   if (slot.ierr != 0) GETERRMSG(slot.ierr, slot.herr);
-  UNITTAB.imixfile = 1;
+  UNITTAB.imixfile = kPredefinedMixture;
   for (std::size_t i = 1; i <= static_cast<std::size_t>(FLDCONST.nc); ++i) z[i] = HLCACHE.z[i];
   if (c.imass == kMassFractions) {
     double wm = 0.0;
@@ -83,7 +83,7 @@ void load_list(const Call& c, const std::string& parsed, int n, int imassflag, C
       for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) z[i] = HLCACHE.z[i];
     }
   }
-  UNITTAB.imixfile = 0;
+  UNITTAB.imixfile = kFluidList;
 }
 
 // Step 8: loads the fluids; false when the set-up failed.
@@ -92,7 +92,7 @@ bool load_fluids(Call& c, const std::string& parsed, int n, int imassflag, int i
   LIBFLAGS.cachevalid = 0;
   LIBFLAGS.prmemory = 0;
   const std::string kept = LASTFLUIDS.text.substr(0, platform::kLen255);
-  if (imix == 1) {
+  if (imix == kPredefinedMixture) {
     load_mixture_file(c, parsed, z, slot);
   } else {
     load_list(c, parsed, n, imassflag, z, slot);
@@ -124,11 +124,11 @@ void SetUpFluids(Call& c, CompVec& z) {
   std::string m;
   FLAGS("PR", kFlagQuery, pr_choice, e, m);
   std::string parsed;
-  int imassflag = kMoleFractions, imix = 0, status = 0, n = 0;
+  int imassflag = kMoleFractions, imix = kFluidList, status = 0, n = 0;
   READFLUIDSTRING(c.hfld, parsed, imassflag, imix, status, n, z, slot.ierr, slot.herr);
   if (IsError(slot.ierr) && slot.ierr != kCompositionSumNotOne) return;
   CompVec& zc = HLCACHE.z;
-  const bool same = status == -1;
+  const bool same = status == kFluidStringUnchanged;
   zc = CompVec{};
   for (std::size_t i = 1; i <= static_cast<std::size_t>(std::max(n, 0)); ++i) zc[i] = z[i];
   if (same && (c.imass == kMassFractions || imassflag == kMassFractions)) {

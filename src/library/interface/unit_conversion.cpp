@@ -31,10 +31,11 @@ constexpr double kRankineInKelvin = 0.5555555555555556;
 constexpr double kAtmosphereMPa = 0.101325;  // MPa
 constexpr double kPsiMPa = 0.006894757293168362;
 
-// Unit kinds of the four base quantities of the dimension codes.
-constexpr int kTemperatureKind = 1, kPressureKind = 2, kDensityKind = 3, kVolumeKind = 4, kEnergyKind = 6;
-// Kinds of the quantities that are not products of the base quantities.
-constexpr std::array kOwnKinds = {9, 10, 11, 12, 14, 17, 27, 37, 38};
+// Kinds of the quantities that are not products of the base quantities of the
+// dimension codes (temperature, pressure, density, energy).
+constexpr std::array kOwnKinds = {kUnitKindSpeed,          kUnitKindViscosity,    kUnitKindConductivity,
+                                  kUnitKindSurfaceTension, kUnitKindMolarMass,    kUnitKindDiffusivity,
+                                  kUnitKindMassFlux,       kUnitKindHeatingValue, kUnitKindDipoleMoment};
 
 // Values that stand for no number: they pass through a conversion unchanged.
 bool is_marker(double v) { return v == kNotRecognised || v == kTextResult || v == kUnsetValue; }
@@ -98,17 +99,17 @@ int composed_unit(int kind, int isys) {
 }
 
 double composed_value(int isys, int idim, const UnitComp& x, double vin, int& ierr, std::string& herr) {
-  if (idim == 1 && default_unit(kTemperatureKind, isys) == kCelsius) return vin - kZeroCelsius;
-  if (idim == 1 && default_unit(kTemperatureKind, isys) == kFahrenheit) {
+  if (idim == 1 && default_unit(kUnitKindTemperature, isys) == kCelsius) return vin - kZeroCelsius;
+  if (idim == 1 && default_unit(kUnitKindTemperature, isys) == kFahrenheit) {
     return (vin - kZeroCelsius) / kRankineInKelvin + 32.0;
   }
-  if (idim == 10 && default_unit(kPressureKind, isys) == kPsig) {
+  if (idim == 10 && default_unit(kUnitKindPressure, isys) == kPsig) {
     return (vin / 1000.0 - kAtmosphereMPa) / kPsiMPa;
   }
   const Exponents ex = split(idim);
   double divisor = 1.0;
-  const std::array<std::pair<int, int>, 4> parts = {{{kTemperatureKind, ex.t}, {kPressureKind, ex.p},
-                                                     {kDensityKind, ex.d}, {kEnergyKind, ex.e}}};
+  const std::array<std::pair<int, int>, 4> parts = {{{kUnitKindTemperature, ex.t}, {kUnitKindPressure, ex.p},
+                                                     {kUnitKindDensity, ex.d}, {kUnitKindEnergy, ex.e}}};
   for (const auto& [kind, exponent] : parts) {
     int ierr1 = 0;
     std::string herr1, name;
@@ -136,23 +137,24 @@ std::string with_power(const std::string& name, int exponent) {
 }
 
 std::string composed_text(int isys, int idim) {
-  if (idim == 1000) return factor_name(default_unit(kEnergyKind, isys), true);
-  if (idim == 100) return factor_name(default_unit(kDensityKind, isys), true);
-  if (idim == 900) return factor_name(default_unit(kVolumeKind, isys), true);
+  if (idim == 1000) return factor_name(default_unit(kUnitKindEnergy, isys), true);
+  if (idim == 100) return factor_name(default_unit(kUnitKindDensity, isys), true);
+  if (idim == 900) return factor_name(default_unit(kUnitKindVolume, isys), true);
   Exponents ex = split(idim);
   int v = 0;
   if (ex.d < 0) {
     v = -ex.d;
     ex.d = 0;
   }
-  const int pressure = idim == 10 ? default_unit(kPressureKind, isys) : composed_unit(kPressureKind, isys);
-  const int temperature = idim == 1 ? default_unit(kTemperatureKind, isys) : composed_unit(kTemperatureKind, isys);
+  const int pressure = idim == 10 ? default_unit(kUnitKindPressure, isys) : composed_unit(kUnitKindPressure, isys);
+  const int temperature =
+      idim == 1 ? default_unit(kUnitKindTemperature, isys) : composed_unit(kUnitKindTemperature, isys);
   const std::array<std::pair<std::string, int>, 5> slots = {{
-      {factor_name(default_unit(kEnergyKind, isys), false), ex.e},
-      {factor_name(default_unit(kDensityKind, isys), false), ex.d},
+      {factor_name(default_unit(kUnitKindEnergy, isys), false), ex.e},
+      {factor_name(default_unit(kUnitKindDensity, isys), false), ex.d},
       {factor_name(pressure, false), ex.p},
       {factor_name(temperature, false), ex.t},
-      {factor_name(default_unit(kVolumeKind, isys), false), v},
+      {factor_name(default_unit(kUnitKindVolume, isys), false), v},
   }};
   std::string numerator, denominator;
   int below = 0;
@@ -210,8 +212,8 @@ double UNITNUMCNV(double value, int isys, int iunit, const UnitComp& x, std::str
   const double wm = WMOLMX(x);
   const int direction = isys > 0 ? -1 : 1;
   int unit = iunit;
-  if (unit <= 0) unit = kTemperatureKind;
-  if (unit <= kMaxKind) unit = default_unit(unit == 5 ? kEnergyKind : unit, std::abs(isys));
+  if (unit <= 0) unit = kUnitKindTemperature;
+  if (unit <= kMaxKind) unit = default_unit(unit == kUnitKindEnergyAlias ? kUnitKindEnergy : unit, std::abs(isys));
   else if (unit < kFirstUnitNumber) unit = 0;
   if (unit < 1 || unit > kMaxUnit) {
     unit_error(ierr, herr);

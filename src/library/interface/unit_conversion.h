@@ -14,8 +14,9 @@ using UnitComp = platform::OneBased<double, kMaxComponents>;
 
 // value converted from internal units to the unit (isys > 0) or from the unit
 // to internal units (isys <= 0). iunit: 100..1000 a unit number; 1..40 a unit
-// kind, whose default unit in system |isys| is used (kind 5 reads kind 6);
-// 0 or less kind 1. x gives the molar mass of the mass-based units. hunit: the
+// kind (kUnitKind* of unit_tables.h), whose default unit in system |isys| is
+// used (kUnitKindEnergyAlias reads kUnitKindEnergy); 0 or less
+// kUnitKindTemperature. x gives the molar mass of the mass-based units. hunit: the
 // unit's name (blank on error). Error 610 for |isys| > 40, iunit 41..99, a
 // number above 1000 or a kind without a unit in the system; the value is then
 // returned unchanged.

@@ -7,7 +7,7 @@ namespace valmeko {
 
 thread_local UnitTab UNITTAB;
 
-bool unit_tables_built() { return UNITTAB.iunitdef[kUnitsDefault][1] != 0; }
+bool unit_tables_built() { return UNITTAB.iunitdef[kUnitsDefault][kUnitKindTemperature] != 0; }
 
 namespace {
 

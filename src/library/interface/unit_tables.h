@@ -19,6 +19,27 @@ inline constexpr std::size_t kPropertyCodes = 500;  // property codes 0..500
 inline constexpr std::size_t kUnitNumbers = 1000;   // unit numbers 0..1000
 inline constexpr std::size_t kUnitNameLength = 20;
 
+// Unit kinds, the columns of iunitdef: the quantity a unit measures. The kinds
+// left out (15, 16, 18-26, 28-36, 39, 40) have no unit in any system.
+inline constexpr int kUnitKindTemperature = 1;
+inline constexpr int kUnitKindPressure = 2;
+inline constexpr int kUnitKindDensity = 3;
+inline constexpr int kUnitKindVolume = 4;       // specific volume
+inline constexpr int kUnitKindEnergyAlias = 5;  // no column of its own: UNITNUMCNV reads kUnitKindEnergy
+inline constexpr int kUnitKindEnergy = 6;       // energy per amount (internal energy, enthalpy, ...)
+inline constexpr int kUnitKindEntropy = 7;      // also heat capacity
+inline constexpr int kUnitKindComposition = 8;  // mole or mass fraction
+inline constexpr int kUnitKindSpeed = 9;
+inline constexpr int kUnitKindViscosity = 10;
+inline constexpr int kUnitKindConductivity = 11;  // thermal conductivity
+inline constexpr int kUnitKindSurfaceTension = 12;
+inline constexpr int kUnitKindDimensionless = 13;
+inline constexpr int kUnitKindMolarMass = 14;
+inline constexpr int kUnitKindDiffusivity = 17;    // m^2/s: kinematic viscosity, thermal diffusivity
+inline constexpr int kUnitKindMassFlux = 27;
+inline constexpr int kUnitKindHeatingValue = 37;   // per volume
+inline constexpr int kUnitKindDipoleMoment = 38;
+
 // Property code whose dimension entry (1, temperature) marks the tables as filled.
 inline constexpr std::size_t kFilledMarkerProperty = 1;
 
@@ -31,7 +52,7 @@ struct UnitTab {
   // or -k for a quantity of unit kind k; 0 for dimensionless and text values.
   std::array<std::int32_t, kPropertyCodes + 1> idimcode{};
   // Interface words of the string-driven interface (not touched by UNITINIT).
-  std::int32_t imixfile = 0;     // 1 after a set-up from a predefined mixture file, 0 after a list
+  std::int32_t imixfile = 0;     // what the fluids were set up from: READFLUIDSTRING's imix
   std::int32_t LISTMODE = 0;     // pass word for the property-list call
   std::int32_t LISTNOSTATE = 0;  // outputs-complete flag of the property-list call
   // Unit name by unit number 0..1000 (at most 20 characters, kept without

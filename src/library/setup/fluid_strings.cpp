@@ -138,8 +138,8 @@ void READFLUIDSTRING(const std::string& hfld, std::string& hnames, int& imass, i
   ierr = 0;
   herr.clear();
   imass = kMoleFractions;
-  imix = 0;
-  status = -1;
+  imix = kFluidList;
+  status = kFluidStringUnchanged;
   ncomp = FLDCONST.nc;
   const std::string text = hfld.substr(0, kFluidListLength);
   hnames = text;
@@ -149,11 +149,11 @@ void READFLUIDSTRING(const std::string& hfld, std::string& hnames, int& imass, i
   LASTFLUIDS.text = std::string(platform::trim_right(text));
   if (platform::is_blank(text)) return;
   std::string w(platform::trim_right(text));
-  UNITTAB.imixfile = 0;
-  status = 1;
+  UNITTAB.imixfile = kFluidList;
+  status = kFluidStringParsed;
   ncomp = 0;
   const std::string upper = platform::to_upper(w);
-  if (upper.find(".MIX") != std::string::npos) imix = 1;
+  if (upper.find(".MIX") != std::string::npos) imix = kPredefinedMixture;
   if (const std::size_t mass = upper.find("MASS"); mass != std::string::npos) {
     imass = kMassFractions;
     w.resize(mass);
@@ -172,7 +172,7 @@ void READFLUIDSTRING(const std::string& hfld, std::string& hnames, int& imass, i
     w = std::string(platform::trim_right(w));
     if (blend_name(w)) {
       w += ".MIX";
-      imix = 1;
+      imix = kPredefinedMixture;
     }
     hnames = w;
   } else {
@@ -209,7 +209,7 @@ namespace {
 // What READFLUIDSTRING made of a fluid string.
 struct ParsedFluidString {
   std::string hnames;
-  int imass = kMoleFractions, imix = 0, status = 0, count = 0;
+  int imass = kMoleFractions, imix = kFluidList, status = 0, count = 0;
 };
 
 // Mole fractions z of the fractions given in xcaller (mass fractions where the
@@ -218,7 +218,7 @@ void given_mole_fractions(const ParsedFluidString& f, int mode, const CompVec& x
                           std::string& herr) {
   z = CompVec{};
   for (std::size_t i = 1; i <= static_cast<std::size_t>(std::max(f.count, 0)); ++i) z[i] = xcaller[i];
-  if (f.status == -1 && (mode == kMassFractions || f.imass == kMassFractions)) {
+  if (f.status == kFluidStringUnchanged && (mode == kMassFractions || f.imass == kMassFractions)) {
     double wm = 0.0;
     XMOLEFR(xcaller, z, wm);
   }
@@ -240,7 +240,7 @@ void load_mixture_file(const std::string& hnames, int mode, CompVec& z, CompVec&
   mod.hfmix = kDefaultMixtureParameterFile;
   int ncc = 0;
   SETMIX(MixtureFileName(hnames), mod.hfmix, "   ", ncc, mod.mixnames, z, ierr, herr);
-  UNITTAB.imixfile = 1;
+  UNITTAB.imixfile = kPredefinedMixture;
   xcaller = z;
   if (mode == kMassFractions) {
     double wm = 0.0;
@@ -261,7 +261,7 @@ void load_named_fluids(const ParsedFluidString& f, int mode, CompVec& z, CompVec
   } else if (mode == kMassFractions) {
     XMASSFR(z, xcaller, wm);
   }
-  UNITTAB.imixfile = 0;
+  UNITTAB.imixfile = kFluidList;
 }
 
 // Loads what the string names; false when the load failed (the remembered
@@ -271,7 +271,7 @@ bool load_fluid_string(const ParsedFluidString& f, int mode, CompVec& z, CompVec
   LIBFLAGS.cachevalid = 0;
   LIBFLAGS.prmemory = 0;
   const std::string kept = LASTFLUIDS.text.substr(0, platform::kLen255);
-  if (f.imix == 1) {
+  if (f.imix == kPredefinedMixture) {
     load_mixture_file(f.hnames, mode, z, xcaller, ierr, herr);
   } else {
     load_named_fluids(f, mode, z, xcaller, ierr, herr);
@@ -306,12 +306,13 @@ void SETFLDSTR(const std::string& hfld, int mode, int ienv, CompVec& z, CompVec&
   LIBFLAGS.lastmode = mode;
   int pr_setting = 0, flag_ierr = 0;
   std::string flag_herr;
-  FLAGS("PR", -999, pr_setting, flag_ierr, flag_herr);
+  FLAGS("PR", kFlagQuery, pr_setting, flag_ierr, flag_herr);
   ParsedFluidString f;
   READFLUIDSTRING(hfld, f.hnames, f.imass, f.imix, f.status, f.count, xcaller, ierr, herr);
   if (ierr > 0 && ierr != kCompositionSumNotOne) return;
   given_mole_fractions(f, mode, xcaller, z, ierr, herr);
-  const bool reload = f.status != -1 || (LIBFLAGS.settingschanged != 0 && !platform::is_blank(hfld));
+  const bool reload =
+      f.status != kFluidStringUnchanged || (LIBFLAGS.settingschanged != 0 && !platform::is_blank(hfld));
   if (reload && !load_fluid_string(f, mode, z, xcaller, ierr, herr)) return;
   if (pr_setting != LIBFLAGS.prmemory) {
     LIBFLAGS.cachevalid = 0;

@@ -35,15 +35,24 @@ extern thread_local FldStrMod FLDSTRMOD;
 // removed, ".mix" appended when the name (upper-cased) holds no ".MIX".
 std::string MixtureFileName(const std::string& name);
 
+// READFLUIDSTRING's imix: what the string names (also UNITTAB.imixfile: what
+// the fluids were last set up from).
+inline constexpr int kFluidList = 0;
+inline constexpr int kPredefinedMixture = 1;
+// READFLUIDSTRING's status.
+inline constexpr int kFluidStringParsed = 1;
+inline constexpr int kFluidStringUnchanged = -1;  // the string equals LASTFLUIDS or is blank: nothing to load
+
 // Parses hfld into hnames. imass kMassFractions for mass fractions (else
-// kMoleFractions), imix 1 for a predefined mixture name, status 1 when parsed
-// and -1 when the string equals LASTFLUIDS (with the settings-changed flag
-// down) or is blank; ncomp the number of components (the loaded count when
-// not parsed); x receives the fractions given (left as it was when none). The
-// name of the loaded predefined mixture with an all-zero x gives its stored
-// composition, with a different composition error 813. Errors 805 (fractions not summing to one,
-// LASTFLUIDS blanked, fractions returned as given) and 906 (a fraction that
-// cannot be read; ncomp 0).
+// kMoleFractions), imix kPredefinedMixture for a predefined mixture name (else
+// kFluidList), status kFluidStringParsed, or kFluidStringUnchanged when the
+// string equals LASTFLUIDS (with the settings-changed flag down) or is blank;
+// ncomp the number of components (the loaded count when not parsed); x
+// receives the fractions given (left as it was when none). The name of the
+// loaded predefined mixture with an all-zero x gives its stored composition,
+// with a different composition error 813. Errors 805 (fractions not summing to
+// one, LASTFLUIDS blanked, fractions returned as given) and 906 (a fraction
+// that cannot be read; ncomp 0).
 void READFLUIDSTRING(const std::string& hfld, std::string& hnames, int& imass, int& imix, int& status, int& ncomp,
                      CompVec& x, int& ierr, std::string& herr);
 

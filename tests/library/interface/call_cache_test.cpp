@@ -66,7 +66,7 @@ class CallCache : public setup_test::FreshLibrary {
     double q = kQualitySubcooled, dl = 12.5, dv = 12.5;
     int ierr = 0;
     std::string herr;
-    CALLCACHE2(2, kUnitsMassSi, kMoleFractions, 0, x, y, x3, q, dl, dv, ierr, herr);
+    CALLCACHE2(kCacheSave, kUnitsMassSi, kMoleFractions, 0, x, y, x3, q, dl, dv, ierr, herr);
     HLCACHE.T = HLCACHE.P = HLCACHE.D = 0.0;
     LIBFLAGS.cachevalid = 1;
   }
@@ -76,7 +76,7 @@ class CallCache : public setup_test::FreshLibrary {
     double q = 0.0, dl = 0.0, dv = 0.0;
     int ierr = kErrorNotSet;
     std::string herr = "x";
-    CALLCACHE(1, iunits, imass, iflag, x, y, x3, q, dl, dv, ierr, herr);
+    CALLCACHE(kCacheTestAndRestore, iunits, imass, iflag, x, y, x3, q, dl, dv, ierr, herr);
     if (LIBFLAGS.cachevalid != 1) return false;
     EXPECT_EQ(q, kQualitySubcooled);
     EXPECT_EQ(dl, 12.5);
@@ -151,7 +151,7 @@ TEST_F(CallCache, SavesOnlyStatesWithoutError) {
   HLCACHE.a = 100.0;
   int ierr = kTemperatureOutOfRange + kDensityOutOfRange;
   std::string herr = "[TPFLSH error 3] below the limits";
-  CALLCACHE2(2, kUnitsMassSi, kMoleFractions, 0, x, y, x3, q, dl, dv, ierr, herr);
+  CALLCACHE2(kCacheSave, kUnitsMassSi, kMoleFractions, 0, x, y, x3, q, dl, dv, ierr, herr);
   EXPECT_EQ(ierr, 0);
   EXPECT_FALSE(hit());  // the refused call was not saved ...
   LIBFLAGS.cachevalid = 1;
@@ -161,11 +161,11 @@ TEST_F(CallCache, SavesOnlyStatesWithoutError) {
   HLCACHE.a = 310.0;
   ierr = kLowerDensityRootTaken;
   herr = "[THFLSH warning -239] two roots";
-  CALLCACHE2(2, kUnitsMassSi, kMoleFractions, 0, x, y, x3, q, dl, dv, ierr, herr);
+  CALLCACHE2(kCacheSave, kUnitsMassSi, kMoleFractions, 0, x, y, x3, q, dl, dv, ierr, herr);
   LIBFLAGS.cachevalid = 1;
   ierr = 0;
   herr.clear();
-  CALLCACHE(1, kUnitsMassSi, kMoleFractions, 0, x, y, x3, q, dl, dv, ierr, herr);
+  CALLCACHE(kCacheTestAndRestore, kUnitsMassSi, kMoleFractions, 0, x, y, x3, q, dl, dv, ierr, herr);
   EXPECT_EQ(LIBFLAGS.cachevalid, 1);
   EXPECT_EQ(ierr, kLowerDensityRootTaken);
   EXPECT_EQ(herr, "[THFLSH warning -239] two roots");

@@ -214,7 +214,7 @@ TEST_F(FlagsWithFluid, GasConstantSettingsRoundTripThroughTheirQuery) {
   EXPECT_EQ(flag("GAS CONSTANT", 2), 2);
   EXPECT_EQ(FLDCONST.reos[1], 8.314471);
   EXPECT_EQ(CP0PARMS.credCp0[1], CP0PARMS.credcp0fil[1]);
-  const int saved = flag("R", -999);
+  const int saved = flag("R", kFlagQuery);
   EXPECT_EQ(saved, 2);
   EXPECT_EQ(flag("R", saved), 2);
   EXPECT_EQ(FLDCONST.reos[1], 8.314471);
@@ -243,7 +243,7 @@ TEST_F(FlagsWithFluid, ResetAllWithoutLevelRestoresModelsAndCalorie) {
 }
 
 TEST_F(FlagsWithFluid, PengRobinsonSwitchReportsTheMixtureModel) {
-  EXPECT_EQ(flag("PR", -999), 0);
+  EXPECT_EQ(flag("PR", kFlagQuery), 0);
   EXPECT_EQ(flag("PENG-ROBINSON", 1), 2);
   EXPECT_EQ(flag("PR", 3), 3);
   EXPECT_EQ(flag("PR", 0), 0);

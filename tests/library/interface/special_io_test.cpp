@@ -29,7 +29,7 @@ class SpecialInputs : public R134aLoaded {
     std::string hunit;
     q = 0.5;
     ierr = kErrorNotSet;
-    SPECIALIO(1, kMoleFractions, x, y, x3, q, results, hunit, ierr, herr);
+    SPECIALIO(kSpecialInput, kMoleFractions, x, y, x3, q, results, hunit, ierr, herr);
   }
   double q = 0.0;
   int ierr = 0;
@@ -105,7 +105,7 @@ class SpecialOutputs : public R134aLoaded {
     std::string hunit;
     int ierr = kErrorNotSet;
     std::string herr;
-    SPECIALIO(2, imass, x, x, x3, q, results, hunit, ierr, herr);
+    SPECIALIO(kSpecialOutput, imass, x, x, x3, q, results, hunit, ierr, herr);
     EXPECT_EQ(ierr, 0);
     return hunit;
   }

@@ -271,10 +271,10 @@ TEST_F(StringCall, SecondUserSystemTakesItsUnits) {
   const auto before = UNITTAB.iunitdef[kUnitsUser2];
   const Answer ans = call("", "104;158", "UNITUSER2", kUnitsDefault, 0.0, 0.0);
   EXPECT_EQ(ans.iunitcode, kUnitsUser2);
-  EXPECT_EQ(UNITTAB.iunitdef[kUnitsUser2][1], 104);
-  EXPECT_EQ(UNITTAB.iunitdef[kUnitsUser2][2], 158);
-  EXPECT_EQ(UNITTAB.iunitdef[kUnitsUser2][3], before[3]);
-  EXPECT_EQ(UNITTAB.iunitdef[kUnitsUser][1], 101);
+  EXPECT_EQ(UNITTAB.iunitdef[kUnitsUser2][kUnitKindTemperature], 104);
+  EXPECT_EQ(UNITTAB.iunitdef[kUnitsUser2][kUnitKindPressure], 158);
+  EXPECT_EQ(UNITTAB.iunitdef[kUnitsUser2][kUnitKindDensity], before[kUnitKindDensity]);
+  EXPECT_EQ(UNITTAB.iunitdef[kUnitsUser][kUnitKindTemperature], 101);
 }
 
 // "UNITUSER" with a number that names no unit of its kind changes nothing and

@@ -106,12 +106,13 @@ TEST_F(UnitConversion, OffsetAndGaugeUnits) {
 TEST_F(UnitConversion, KindsOfASystemAndTheirErrors) {
   std::string unit;
   int ierr = 0;
-  EXPECT_DOUBLE_EQ(num(1.0, kUnitsMassSi, 4, &ierr, &unit), 0.5);  // m^3/kg of 1 mol/dm^3 at M = 2
+  EXPECT_DOUBLE_EQ(num(1.0, kUnitsMassSi, kUnitKindVolume, &ierr, &unit), 0.5);  // m^3/kg of 1 mol/dm^3 at M = 2
   EXPECT_EQ(unit, "m^3/kg");
-  EXPECT_EQ(num(0.0, kUnitsMassSi, 4), 1e20);
-  num(1.0, kUnitsMassSi, 5, &ierr, &unit);
+  EXPECT_EQ(num(0.0, kUnitsMassSi, kUnitKindVolume), 1e20);
+  num(1.0, kUnitsMassSi, kUnitKindEnergyAlias, &ierr, &unit);
   EXPECT_EQ(unit, "kJ/kg");
-  for (int bad : {15, 45, 1001}) {
+  constexpr int kKindWithoutUnit = 15, kNoKind = 45, kNoUnit = 1001;
+  for (int bad : {kKindWithoutUnit, kNoKind, kNoUnit}) {
     EXPECT_EQ(num(7.0, kUnitsMassSi, bad, &ierr, &unit), 7.0) << bad;
     EXPECT_EQ(ierr, kUnitNotAvailable) << bad;
     EXPECT_TRUE(unit.empty());
@@ -119,7 +120,7 @@ TEST_F(UnitConversion, KindsOfASystemAndTheirErrors) {
   EXPECT_EQ(num(7.0, static_cast<int>(kUnitSystems) + 1, 101, &ierr), 7.0);
   EXPECT_EQ(ierr, kUnitNotAvailable);
   constexpr int kSystemWithoutUnits = static_cast<int>(kUnitSystems) - 5;  // systems 31..40 have none
-  EXPECT_EQ(num(7.0, kSystemWithoutUnits, 1, &ierr), 7.0);
+  EXPECT_EQ(num(7.0, kSystemWithoutUnits, kUnitKindTemperature, &ierr), 7.0);
   EXPECT_EQ(ierr, kUnitNotAvailable);
 }
 
@@ -130,13 +131,13 @@ TEST_F(UnitConversion, SystemConversionRoundTripsThroughEnglish) {
   FLAGS("CALORIE", 1, result, ierr, herr);
   const Sys h = sys(kUnitsEnglish, 1000, 2.0);  // 2 J/mol at M = 2: 1 kJ/kg
   EXPECT_NEAR(h.v, 0.4299226139295, 1e-12);
-  EXPECT_NEAR(num(h.v, -kUnitsEnglish, 6), 2.0, 1e-14);
+  EXPECT_NEAR(num(h.v, -kUnitsEnglish, kUnitKindEnergy), 2.0, 1e-14);
   const Sys t = sys(kUnitsEnglish, 1, 373.15);
   EXPECT_NEAR(t.v, 212.0, 1e-12);
-  EXPECT_NEAR(num(t.v, -kUnitsEnglish, 1), 373.15, 1e-12);
+  EXPECT_NEAR(num(t.v, -kUnitsEnglish, kUnitKindTemperature), 373.15, 1e-12);
   const Sys p = sys(kUnitsEnglish, 10, 101.325);
   EXPECT_NEAR(p.v, 14.695948775513, 1e-11);
-  EXPECT_NEAR(num(p.v, -kUnitsEnglish, 2), 101.325, 1e-12);
+  EXPECT_NEAR(num(p.v, -kUnitsEnglish, kUnitKindPressure), 101.325, 1e-12);
 }
 
 TEST_F(UnitConversion, UnitTextsOfComposedDimensions) {

@@ -109,21 +109,22 @@ TEST(UnitFactors, SystemDefaultsHaveTheExpectedSize) {
   const auto default_factor = [](int system, int kind, double wm) {
     return factor(UNITTAB.iunitdef[static_cast<std::size_t>(system)][static_cast<std::size_t>(kind)], wm);
   };
-  constexpr double wm = 102.032;                                                // g/mol
-  EXPECT_NEAR(default_factor(5, 2, wm), 6.894757293168, 1e-12);                 // ENGLISH pressure: psia in kPa
-  EXPECT_NEAR(default_factor(5, 6, wm) / wm, 2.326, 1e-14);                     // ENGLISH energy: Btu/lbm in kJ/kg
-  EXPECT_NEAR(default_factor(5, 7, wm) / wm, 4.1868, 1e-14);                    // ENGLISH entropy
-  EXPECT_NEAR(default_factor(5, 3, wm) * wm, kLbm / (kFt * kFt * kFt), 1e-13);  // ENGLISH density, kg/m^3
-  EXPECT_NEAR(default_factor(6, 6, wm), 2.326, 1e-14);                          // MOLAR ENGLISH: Btu/lbmol in J/mol
-  EXPECT_NEAR(default_factor(2, 2, wm), 1000.0, 0);                             // MASS SI: MPa
-  EXPECT_NEAR(default_factor(2, 6, wm), wm, 0);                                 // MASS SI: kJ/kg
-  EXPECT_NEAR(default_factor(10, 2, wm), 100.0, 0);                             // MEUNITS: bar
-  EXPECT_NEAR(default_factor(10, 10, wm), 1000.0, 0);                           // MEUNITS: centipoise
-  EXPECT_NEAR(default_factor(20, 2, wm), 0.001, 0);                             // MOLAR BASE SI: Pa
-  EXPECT_NEAR(default_factor(20, 10, wm), 1e6, 0);                              // MOLAR BASE SI: Pa-s
-  EXPECT_NEAR(default_factor(21, 6, wm), wm / 1000.0, 0);                       // MASS BASE SI: J/kg
-  EXPECT_NEAR(default_factor(0, 11, wm), 1.0, 0);                               // DEFAULT: W/(m-K)
-  EXPECT_NEAR(default_factor(1, 11, wm), 0.001, 0);                             // MOLAR SI: mW/(m-K)
+  constexpr double wm = 102.032;                                                  // g/mol
+  constexpr double lbm_per_ft3 = kLbm / (kFt * kFt * kFt);                        // kg/m^3
+  EXPECT_NEAR(default_factor(5, kUnitKindPressure, wm), 6.894757293168, 1e-12);  // ENGLISH pressure: psia in kPa
+  EXPECT_NEAR(default_factor(5, kUnitKindEnergy, wm) / wm, 2.326, 1e-14);        // ENGLISH energy: Btu/lbm in kJ/kg
+  EXPECT_NEAR(default_factor(5, kUnitKindEntropy, wm) / wm, 4.1868, 1e-14);      // ENGLISH entropy
+  EXPECT_NEAR(default_factor(5, kUnitKindDensity, wm) * wm, lbm_per_ft3, 1e-13);  // ENGLISH density
+  EXPECT_NEAR(default_factor(6, kUnitKindEnergy, wm), 2.326, 1e-14);             // MOLAR ENGLISH: Btu/lbmol in J/mol
+  EXPECT_NEAR(default_factor(2, kUnitKindPressure, wm), 1000.0, 0);              // MASS SI: MPa
+  EXPECT_NEAR(default_factor(2, kUnitKindEnergy, wm), wm, 0);                    // MASS SI: kJ/kg
+  EXPECT_NEAR(default_factor(10, kUnitKindPressure, wm), 100.0, 0);              // MEUNITS: bar
+  EXPECT_NEAR(default_factor(10, kUnitKindViscosity, wm), 1000.0, 0);            // MEUNITS: centipoise
+  EXPECT_NEAR(default_factor(20, kUnitKindPressure, wm), 0.001, 0);              // MOLAR BASE SI: Pa
+  EXPECT_NEAR(default_factor(20, kUnitKindViscosity, wm), 1e6, 0);               // MOLAR BASE SI: Pa-s
+  EXPECT_NEAR(default_factor(21, kUnitKindEnergy, wm), wm / 1000.0, 0);          // MASS BASE SI: J/kg
+  EXPECT_NEAR(default_factor(0, kUnitKindConductivity, wm), 1.0, 0);             // DEFAULT: W/(m-K)
+  EXPECT_NEAR(default_factor(1, kUnitKindConductivity, wm), 0.001, 0);           // MOLAR SI: mW/(m-K)
 }
 
 }  // namespace

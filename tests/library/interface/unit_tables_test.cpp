@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "library/setup/fluid_strings.h"
+
 namespace valmeko {
 namespace {
 
@@ -19,26 +21,6 @@ class UnitTables : public ::testing::Test {
   }
 };
 
-enum Kind {
-  kTemperature = 1,
-  kPressure = 2,
-  kDensity = 3,
-  kVolume = 4,
-  kEnergy = 6,
-  kEntropy = 7,
-  kComposition = 8,
-  kSpeed = 9,
-  kViscosity = 10,
-  kConductivity = 11,
-  kSurfaceTension = 12,
-  kDimensionless = 13,
-  kMolarMass = 14,
-  kKinematic = 17,
-  kMassFlux = 27,
-  kEnergyPerVolume = 37,
-  kDipole = 38
-};
-
 TEST(UnitTablesAtStart, EmptyUntilFilled) {
   const UnitTab fresh;
   for (const auto& row : fresh.iunitdef) {
@@ -49,13 +31,13 @@ TEST(UnitTablesAtStart, EmptyUntilFilled) {
 }
 
 TEST_F(UnitTables, FilledMarkerAndInterfaceWordsUntouched) {
-  UNITTAB.imixfile = 1;
+  UNITTAB.imixfile = kPredefinedMixture;
   UNITTAB.LISTMODE = 3;
   UNITTAB.LISTNOSTATE = 1;
   UNITINIT();
   EXPECT_TRUE(unit_tables_built());
   EXPECT_EQ(UNITTAB.idimcode[1], 1);
-  EXPECT_EQ(UNITTAB.imixfile, 1);
+  EXPECT_EQ(UNITTAB.imixfile, kPredefinedMixture);
   EXPECT_EQ(UNITTAB.LISTMODE, 3);
   EXPECT_EQ(UNITTAB.LISTNOSTATE, 1);
   UNITTAB.imixfile = UNITTAB.LISTMODE = UNITTAB.LISTNOSTATE = 0;
@@ -71,55 +53,55 @@ struct NamedUnit {
 // the metric ones in K or °C with MPa, bar or Pa.
 TEST_F(UnitTables, SystemsUseTheirDocumentedUnits) {
   const NamedUnit cases[] = {
-      {0, kTemperature, "K"},
-      {0, kPressure, "kPa"},
-      {0, kDensity, "mol/dm^3"},
-      {0, kEnergy, "J/mol"},
-      {0, kEntropy, "J/(mol-K)"},
-      {0, kViscosity, "uPa-s"},
-      {0, kConductivity, "W/(m-K)"},
-      {0, kSurfaceTension, "N/m"},
-      {0, kComposition, "mole fraction"},
-      {1, kPressure, "MPa"},
-      {1, kConductivity, "mW/(m-K)"},
-      {1, kSurfaceTension, "mN/m"},
-      {2, kDensity, "kg/m^3"},
-      {2, kEnergy, "kJ/kg"},
-      {2, kEntropy, "kJ/(kg-K)"},
-      {3, kTemperature, "C"},
-      {3, kPressure, "MPa"},
-      {5, kTemperature, "F"},
-      {5, kPressure, "psia"},
-      {5, kDensity, "lbm/ft^3"},
-      {5, kEnergy, "Btu/lbm"},
-      {5, kEntropy, "Btu/(lbm-R)"},
-      {5, kViscosity, "lbm/(ft-s)"},
-      {5, kConductivity, "Btu/(h-ft-R)"},
-      {5, kSurfaceTension, "lbf/ft"},
-      {5, kEnergyPerVolume, "BTU/ft^3"},
-      {6, kDensity, "lbmol/ft^3"},
-      {6, kEnergy, "Btu/lbmol"},
-      {6, kComposition, "mole fraction"},
-      {7, kPressure, "kPa"},
-      {7, kConductivity, "W/(m-K)"},
-      {8, kDensity, "g/cm^3"},
-      {8, kSpeed, "cm/s"},
-      {8, kSurfaceTension, "dyne/cm"},
-      {9, kPressure, "psia"},
-      {9, kTemperature, "K"},
-      {10, kTemperature, "C"},
-      {10, kPressure, "bar"},
-      {10, kViscosity, "cpoise"},
-      {20, kPressure, "Pa"},
-      {20, kDensity, "mol/m^3"},
-      {20, kVolume, "m^3/mol"},
-      {20, kViscosity, "Pa-s"},
-      {20, kKinematic, "m^2/s"},
-      {20, kMolarMass, "kg/mol"},
-      {21, kDensity, "kg/m^3"},
-      {21, kVolume, "m^3/kg"},
-      {21, kEnergy, "J/kg"},
-      {21, kEntropy, "J/(kg-K)"},
+      {0, kUnitKindTemperature, "K"},
+      {0, kUnitKindPressure, "kPa"},
+      {0, kUnitKindDensity, "mol/dm^3"},
+      {0, kUnitKindEnergy, "J/mol"},
+      {0, kUnitKindEntropy, "J/(mol-K)"},
+      {0, kUnitKindViscosity, "uPa-s"},
+      {0, kUnitKindConductivity, "W/(m-K)"},
+      {0, kUnitKindSurfaceTension, "N/m"},
+      {0, kUnitKindComposition, "mole fraction"},
+      {1, kUnitKindPressure, "MPa"},
+      {1, kUnitKindConductivity, "mW/(m-K)"},
+      {1, kUnitKindSurfaceTension, "mN/m"},
+      {2, kUnitKindDensity, "kg/m^3"},
+      {2, kUnitKindEnergy, "kJ/kg"},
+      {2, kUnitKindEntropy, "kJ/(kg-K)"},
+      {3, kUnitKindTemperature, "C"},
+      {3, kUnitKindPressure, "MPa"},
+      {5, kUnitKindTemperature, "F"},
+      {5, kUnitKindPressure, "psia"},
+      {5, kUnitKindDensity, "lbm/ft^3"},
+      {5, kUnitKindEnergy, "Btu/lbm"},
+      {5, kUnitKindEntropy, "Btu/(lbm-R)"},
+      {5, kUnitKindViscosity, "lbm/(ft-s)"},
+      {5, kUnitKindConductivity, "Btu/(h-ft-R)"},
+      {5, kUnitKindSurfaceTension, "lbf/ft"},
+      {5, kUnitKindHeatingValue, "BTU/ft^3"},
+      {6, kUnitKindDensity, "lbmol/ft^3"},
+      {6, kUnitKindEnergy, "Btu/lbmol"},
+      {6, kUnitKindComposition, "mole fraction"},
+      {7, kUnitKindPressure, "kPa"},
+      {7, kUnitKindConductivity, "W/(m-K)"},
+      {8, kUnitKindDensity, "g/cm^3"},
+      {8, kUnitKindSpeed, "cm/s"},
+      {8, kUnitKindSurfaceTension, "dyne/cm"},
+      {9, kUnitKindPressure, "psia"},
+      {9, kUnitKindTemperature, "K"},
+      {10, kUnitKindTemperature, "C"},
+      {10, kUnitKindPressure, "bar"},
+      {10, kUnitKindViscosity, "cpoise"},
+      {20, kUnitKindPressure, "Pa"},
+      {20, kUnitKindDensity, "mol/m^3"},
+      {20, kUnitKindVolume, "m^3/mol"},
+      {20, kUnitKindViscosity, "Pa-s"},
+      {20, kUnitKindDiffusivity, "m^2/s"},
+      {20, kUnitKindMolarMass, "kg/mol"},
+      {21, kUnitKindDensity, "kg/m^3"},
+      {21, kUnitKindVolume, "m^3/kg"},
+      {21, kUnitKindEnergy, "J/kg"},
+      {21, kUnitKindEntropy, "J/(kg-K)"},
   };
   for (const auto& c : cases) EXPECT_EQ(unit_name(c.system, c.kind), c.name) << c.system << "/" << c.kind;
 }
@@ -133,11 +115,11 @@ TEST_F(UnitTables, CopiedRowsAndEmptyRows) {
 
 TEST_F(UnitTables, KindsShareUnitsAcrossSystems) {
   for (int system = 0; system <= 30; ++system) {
-    EXPECT_EQ(unit(system, kVolume), unit(system, kDensity) + 50) << system;  // volume = 1/density
-    EXPECT_EQ(unit(system, kMassFlux), 861);
-    EXPECT_EQ(unit(system, kDipole), 841);
-    EXPECT_EQ(unit_name(system, kDimensionless), "-");
-    for (int kind : {5, 15, 16, 18, 26, 28, 36, 39, 40}) EXPECT_EQ(unit(system, kind), 0) << system << "/" << kind;
+    EXPECT_EQ(unit(system, kUnitKindVolume), unit(system, kUnitKindDensity) + 50) << system;  // volume = 1/density
+    EXPECT_EQ(unit(system, kUnitKindMassFlux), 861);
+    EXPECT_EQ(unit(system, kUnitKindDipoleMoment), 841);
+    EXPECT_EQ(unit_name(system, kUnitKindDimensionless), "-");
+    for (int kind : {kUnitKindEnergyAlias, 15, 16, 18, 26, 28, 36, 39, 40}) EXPECT_EQ(unit(system, kind), 0) << system << "/" << kind;
     // Every default unit has a name.
     for (int kind = 1; kind <= 40; ++kind) {
       if (unit(system, kind) != 0) {

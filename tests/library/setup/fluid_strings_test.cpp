@@ -19,7 +19,7 @@ using setup_test::trimmed;
 
 struct Parsed {
   std::string names;
-  int imass = kMoleFractions, imix = 0, status = 0, count = 0, ierr = 0;
+  int imass = kMoleFractions, imix = kFluidList, status = 0, count = 0, ierr = 0;
   std::string herr;
 };
 
@@ -40,16 +40,16 @@ TEST_F(FluidStrings, FormsOfTheString) {
     int imix, imass;
   };
   const Case cases[] = {
-      {"R32;0.5;R125;0.5", "R32;R125", 2, 0.5, 0.5, 0, kMoleFractions},
-      {"R32*0.5;R125*0.5", "R32;R125", 2, 0.5, 0.5, 0, kMoleFractions},
-      {"R32;R125|50;50", "R32;R125", 2, 0.5, 0.5, 0, kMoleFractions},
-      {"R32;R125~0.25;0.75", "R32;R125", 2, 0.25, 0.75, 0, kMoleFractions},
-      {"R32;R125", "R32;R125", 2, -1.0, -1.0, 0, kMoleFractions},  // no fractions: the caller's stay
-      {"R410A", "R410A.MIX", 1, -1.0, -1.0, 1, kMoleFractions},
-      {"R1234YF", "R1234YF", 1, -1.0, -1.0, 0, kMoleFractions},
-      {"blend.mix", "blend.mix", 1, -1.0, -1.0, 1, kMoleFractions},
-      {"R32;0.2;R125;0.8 MASS", "R32;R125", 2, 0.2, 0.8, 0, kMassFractions},
-      {"/f/R32.FLD;/f/R125.FLD", "/f/R32.FLD;/f/R125.FLD", 2, -1.0, -1.0, 0, kMoleFractions},  // names with folders
+      {"R32;0.5;R125;0.5", "R32;R125", 2, 0.5, 0.5, kFluidList, kMoleFractions},
+      {"R32*0.5;R125*0.5", "R32;R125", 2, 0.5, 0.5, kFluidList, kMoleFractions},
+      {"R32;R125|50;50", "R32;R125", 2, 0.5, 0.5, kFluidList, kMoleFractions},
+      {"R32;R125~0.25;0.75", "R32;R125", 2, 0.25, 0.75, kFluidList, kMoleFractions},
+      {"R32;R125", "R32;R125", 2, -1.0, -1.0, kFluidList, kMoleFractions},  // no fractions: the caller's stay
+      {"R410A", "R410A.MIX", 1, -1.0, -1.0, kPredefinedMixture, kMoleFractions},
+      {"R1234YF", "R1234YF", 1, -1.0, -1.0, kFluidList, kMoleFractions},
+      {"blend.mix", "blend.mix", 1, -1.0, -1.0, kPredefinedMixture, kMoleFractions},
+      {"R32;0.2;R125;0.8 MASS", "R32;R125", 2, 0.2, 0.8, kFluidList, kMassFractions},
+      {"/f/R32.FLD;/f/R125.FLD", "/f/R32.FLD;/f/R125.FLD", 2, -1.0, -1.0, kFluidList, kMoleFractions},  // names with folders
   };
   for (const Case& c : cases) {
     LASTFLUIDS.text.clear();
@@ -57,7 +57,7 @@ TEST_F(FluidStrings, FormsOfTheString) {
     x[1] = x[2] = -1.0;
     const Parsed p = parse(c.text, x);
     EXPECT_EQ(p.ierr, 0) << c.text;
-    EXPECT_EQ(p.status, 1) << c.text;
+    EXPECT_EQ(p.status, kFluidStringParsed) << c.text;
     EXPECT_EQ(trimmed(p.names), c.names) << c.text;
     EXPECT_EQ(p.count, c.count) << c.text;
     EXPECT_DOUBLE_EQ(x[1], c.x1) << c.text;
@@ -70,10 +70,10 @@ TEST_F(FluidStrings, FormsOfTheString) {
 TEST_F(FluidStrings, SameStringIsParsedOnce) {
   CompVec x{};
   LIBFLAGS.settingschanged = 0;
-  EXPECT_EQ(parse("R32;0.5;R125;0.5", x).status, 1);
-  EXPECT_EQ(parse("R32;0.5;R125;0.5", x).status, -1);
+  EXPECT_EQ(parse("R32;0.5;R125;0.5", x).status, kFluidStringParsed);
+  EXPECT_EQ(parse("R32;0.5;R125;0.5", x).status, kFluidStringUnchanged);
   LIBFLAGS.settingschanged = 1;
-  EXPECT_EQ(parse("R32;0.5;R125;0.5", x).status, 1);
+  EXPECT_EQ(parse("R32;0.5;R125;0.5", x).status, kFluidStringParsed);
 }
 
 TEST_F(FluidStrings, BadSumsAndBadFractions) {
