@@ -20,18 +20,6 @@ namespace valmeko {
 
 namespace {
 constexpr double kDenseWater = 55.4;  // mol/dm3
-// The cut end of a pure fluid's line: the highest temperature, as a share of
-// Tmax below it, where the saturation solve still gives two phases (closer to
-// Tmax it answers the file's critical point).
-constexpr double kCutEndShare = 1e-8;
-// Densities within this share of the cut end's, and those within
-// kCriticalDensityBand of Dmax (SATD answers the critical point there), are
-// left to SATD.
-constexpr double kCutGapMargin = 1e-4;
-constexpr double kCriticalDensityBand = 0.001;  // mol/dm3
-// The gap lies well within this factor of Dmax: densities beyond it do not
-// ask for the cut end.
-constexpr double kCutGapReach = 2.0;
 }  // namespace
 
 CaloricSearch::CaloricSearch(const CompVec& comp, bool water_rule) : z(comp) {
@@ -93,7 +81,6 @@ void DensityRootSearch::Enter(double d, double value) { FeedHistory(st, iterpred
 // triple) point with kDensityOutOfRange: no point of the line, so r keeps its
 // last point.
 bool DensityRootSearch::Evaluate(double d, Result& r, double& f) {
-  if (!splines && InCutGap(d)) return false;
   double dl = 0.0, dv = 0.0;
   CompVec x{}, y{};
   int ierr = 0;
@@ -109,18 +96,6 @@ bool DensityRootSearch::Evaluate(double d, Result& r, double& f) {
   r.d = d;
   f = CaloricValue(code, r.t, d, c.z) - target;
   return true;
-}
-
-bool DensityRootSearch::InCutGap(double d) {
-  if (!c.pure() || std::abs(d - c.dmax) < kCriticalDensityBand) return false;
-  if (d < c.dmax / kCutGapReach || d > c.dmax * kCutGapReach) return false;
-  if (gap_state == 0) {
-    std::string herr;
-    const SatState end = SaturationAtT(c.tmax * (1.0 - kCutEndShare), c.z, SatKind::kBubblePoint, herr);
-    gap_state = StopsTheCall(end.ierr) || !(end.dl > end.dv) ? -1 : 1;
-    gap_low = end.dv * (1.0 + kCutGapMargin), gap_high = end.dl * (1.0 - kCutGapMargin);
-  }
-  return gap_state > 0 && d > gap_low && d < gap_high;
 }
 
 // The history's prediction damps small steps, which leaves the converged

@@ -68,14 +68,6 @@ class DensityRootSearch {
  private:
   // The saturation state at density d and its residual f; false on failure.
   bool Evaluate(double d, Result& r, double& f);
-  // A pure fluid's density that no saturated state has: between the liquid
-  // and vapour densities at the line's cut end below Tmax. Where the file's
-  // critical temperature lies below the equation's own, they leave a gap
-  // around Dmax (R13: 4.29 to 6.79 mol/dm3), where SATD fails after some
-  // hundred saturation solves. Found on first need.
-  bool InCutGap(double d);
-  int gap_state = 0;  // 0 not sought yet, 1 known, -1 none
-  double gap_low = 0.0, gap_high = 0.0;
   void Polish(double d0, double f0, double d, double f, Result& r);
 };
 

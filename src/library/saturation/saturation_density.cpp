@@ -15,6 +15,7 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/envelope_density_walk.h"
 #include "library/saturation/kvalue_saturation.h"
+#include "library/saturation/line_cut_gap.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
@@ -466,8 +467,12 @@ Outcome solve(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
     ERRSET(kDensityOutOfRange, kBelowTriplePointVapour, "SATD", "", c.d, dtrp, 0.0, ierr, herr);
     return Outcome::kFailed;
   }
-  start_values(c, r.t, r.p);
   const bool pure = c.icomp > 0;
+  if (pure && !c.water_band && InLineCutGap(c.icomp, c.tm, c.dm, c.d)) {
+    ERRSET(kSaturationAtDNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
+    return Outcome::kFailed;
+  }
+  start_values(c, r.t, r.p);
   if (pure && (c.kr == kPhaseLiquid || c.kr == kPhaseVapour) && !c.water_band &&
       LIBFLAGS.ppfflag[slot(c.icomp)] == 0) {
     const Outcome o = equal_gibbs(c, r, ierr, herr);

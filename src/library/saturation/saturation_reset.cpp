@@ -6,6 +6,7 @@
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
 #include "library/saturation/envelope_walk_store.h"
+#include "library/saturation/line_cut_gap.h"
 #include "library/saturation/saturation_cache.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/saturation/saturation_failures.h"
@@ -42,7 +43,8 @@ void ResetSaturationExtremes(int level) {
 // Level 0 forgets the envelope's extreme densities, the failed replies, the
 // tops of the envelopes walked, the points they reached at given T and the
 // walks at given P, the last start estimate, the extremes along the
-// saturation line and the mixture's low-temperature reference; level 1 and
+// saturation line, the cut ends of pure fluids' lines and the mixture's
+// low-temperature reference; level 1 and
 // above also drop the envelope splines and points.
 void ResetSaturationState(int level) {
   SATSPLNCMN.density_tmax = 0.0;
@@ -54,6 +56,7 @@ void ResetSaturationState(int level) {
   ResetEnvelopePoints();
   ResetEnvelopeWalks();
   ResetStartEstimateMemo();
+  ResetLineCutEnds();
   ResetSaturationExtremes(level);
   if (level < kResetEnvelope) return;
   SATSPLNCMN.node_count = 0;

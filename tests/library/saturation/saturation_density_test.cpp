@@ -389,5 +389,48 @@ TEST(SaturationDensityTest, BlendDensitiesNextToTheCriticalDensityAreSaturatedSt
   ExpectFlagsAtRest();
 }
 
+
+// R13's and R114's lines are cut at the files' critical temperature, below
+// the equation's: no saturated state has a density between the liquid's and
+// the vapour's at the cut end. Such densities are refused before any search
+// (which took some hundred saturation solves), with the error they had; the densities
+// just outside the gap are saturated states on SATT's line.
+TEST(SaturationDensityTest, DensitiesInsideTheCutLinesGapAreRefusedAtOnce) {
+  for (const char* file : {"R13.FLD", "R114.FLD"}) {
+    ASSERT_TRUE(LoadProjectFluid(file));
+    const CompVec z = PureComposition();
+    double tm = 0.0, pm = 0.0, dm = 0.0;
+    int ierr = 0;
+    std::string herr;
+    SATMAXTP(1, z, tm, pm, dm, ierr, herr);
+    double p = 0.0, dl = 0.0, dv = 0.0;
+    CompVec x{}, y{};
+    const double tend = tm * (1.0 - 1e-8);
+    SATT(tend, z, kPhaseLiquid, p, dl, dv, x, y, ierr, herr);
+    ASSERT_EQ(ierr, 0) << file << ": " << herr;
+    ASSERT_GT(dl - dv, 0.3 * dm) << file;
+    for (const double share : {0.01, 0.3, 0.49, 0.51, 0.7, 0.99}) {
+      const double d = dv + share * (dl - dv);
+      const std::string where = std::string(file) + " D=" + std::to_string(d);
+      const SatDState s = SatAtD(d);
+      EXPECT_EQ(s.ierr, kSaturationAtDNotConverged) << where << ": " << s.herr;
+      EXPECT_EQ(s.t, tm) << where;
+    }
+    for (const double t : {tm - 0.01, tm - 1.0}) {
+      SATT(t, z, kPhaseLiquid, p, dl, dv, x, y, ierr, herr);
+      ASSERT_EQ(ierr, 0) << file << ": " << herr;
+      for (const double d : {dl, dv}) {
+        const SatDState s = SatAtD(d);
+        const std::string where = std::string(file) + " T=" + std::to_string(t) + " D=" + std::to_string(d);
+        ASSERT_EQ(s.ierr, 0) << where << ": " << s.herr;
+        EXPECT_EQ(s.kr, d == dl ? kPhaseLiquid : kPhaseVapour) << where;
+        EXPECT_LT(std::abs(s.t - t), 1e-7) << where;
+        EXPECT_LT(Rel(s.p, p), 1e-8) << where;
+      }
+    }
+    ExpectFlagsAtRest();
+  }
+}
+
 }  // namespace
 }  // namespace valmeko

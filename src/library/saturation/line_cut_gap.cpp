@@ -1,0 +1,61 @@
+#include "library/saturation/line_cut_gap.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "library/limits.h"
+#include "library/saturation/saturation.h"
+#include "library/services/message_numbers.h"
+#include "library/setup/compositions.h"
+#include "library/setup/setup_blocks.h"
+
+namespace valmeko {
+namespace {
+
+// The cut end: the highest temperature, as a share of Tmax below it, where
+// the saturation solve still gives two phases (closer to Tmax it answers the
+// file's critical point).
+constexpr double kCutEndShare = 1e-8;
+// Densities within this share of the cut end's, and those within
+// kCriticalDensityBand of Dmax (SATD answers the critical point there), lie
+// outside the gap.
+constexpr double kCutGapMargin = 1e-4;
+constexpr double kCriticalDensityBand = 0.001;  // mol/dm3
+// The gap lies well within this factor of Dmax: densities beyond it do not
+// ask for the cut end.
+constexpr double kCutGapReach = 2.0;
+
+enum class CutState { kNotSought, kGap, kNone };
+
+struct LineCutEnd {
+  CutState state = CutState::kNotSought;
+  double tmax = 0.0, reos = 0.0;  // what the end was solved for
+  double low = 0.0, high = 0.0;
+};
+
+thread_local constinit std::array<LineCutEnd, kMaxComponents + 1> CUTENDS{};
+
+}  // namespace
+
+bool InLineCutGap(int icomp, double tmax, double dmax, double d) {
+  if (icomp < 1 || std::abs(d - dmax) < kCriticalDensityBand) return false;
+  if (d < dmax / kCutGapReach || d > dmax * kCutGapReach) return false;
+  const auto k = static_cast<std::size_t>(icomp);
+  LineCutEnd& e = CUTENDS[k];
+  if (e.state == CutState::kNotSought || e.tmax != tmax || e.reos != FLDCONST.reos[k]) {
+    CompVec z{};
+    z[k] = 1.0;
+    std::string herr;
+    const SatState end = SaturationAtT(tmax * (1.0 - kCutEndShare), z, SatKind::kBubblePoint, herr);
+    e.state = StopsTheCall(end.ierr) || !(end.dl > end.dv) ? CutState::kNone : CutState::kGap;
+    e.tmax = tmax, e.reos = FLDCONST.reos[k];
+    e.low = end.dv * (1.0 + kCutGapMargin), e.high = end.dl * (1.0 - kCutGapMargin);
+  }
+  return e.state == CutState::kGap && d > e.low && d < e.high;
+}
+
+void ResetLineCutEnds() { CUTENDS.fill(LineCutEnd{}); }
+
+}  // namespace valmeko
