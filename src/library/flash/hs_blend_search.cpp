@@ -11,6 +11,7 @@
 
 #include "library/eos/pressure.h"
 #include "library/flash/enthalpy_entropy_newton.h"
+#include "library/flash/lowest_dew_point.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_secant.h"
 #include "library/properties/caloric.h"
@@ -73,9 +74,20 @@ bool take_saturated_end(HsWork& w, const QualityState& end) {
   return true;
 }
 
+// Below the dew pressure at the lowest temperature of the blend's range no
+// saturated state lies at P: the pressure-quality flash would walk along the
+// line below the range until it failed (some 10 to 140M instructions).
+bool below_lowest_dew_pressure(const HsWork& w) {
+  const std::optional<SatState> dew = LowestDewPoint(*w.z);
+  return dew && w.P < dew->p;
+}
+
 // A single phase at the settled pressure that is the saturated phase of its
 // end of the line.
-void label_saturated_end(HsWork& w) { take_saturated_end(w, at_quality(w, w.q < 0.5 ? 0.0 : 1.0)); }
+void label_saturated_end(HsWork& w) {
+  if (below_lowest_dew_pressure(w)) return;
+  take_saturated_end(w, at_quality(w, w.q < 0.5 ? 0.0 : 1.0));
+}
 
 enum class Finish { kDone, kFailed, kPhaseAlone };
 

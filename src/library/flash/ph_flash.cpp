@@ -12,6 +12,7 @@
 #include "library/eos/limits_check.h"
 #include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
+#include "library/flash/dilute_vapour_state.h"
 #include "library/flash/input_codes.h"
 #include "library/flash/lowest_dew_point.h"
 #include "library/flash/near_dew_state.h"
@@ -311,6 +312,21 @@ bool stable_vapour(PbWork& w) {
   return false;
 }
 
+// The stable vapour of a blend below its lowest dew pressure, from the ideal
+// gas's temperature at P (DiluteVapourState): the single-phase flash would
+// close in on its density from the liquid's side over up to ten orders of
+// magnitude (some 100M instructions at 1e-11 mol/dm3). True when found and
+// stable; otherwise w is left as it was.
+bool dilute_vapour(PbWork& w) {
+  double t = w.Tm, d = 0.0;
+  if (!DiluteVapourState(w.letter, w.P, w.b, *w.z, t, d)) return false;
+  if (phase_stability(t, w.P, *w.z, d) != PhaseStability::kStable) return false;
+  w.kph = kPhaseVapour, w.q = kNoQuality, w.ierr = 0;
+  w.T = t, w.D = d;
+  range_check(w);
+  return true;
+}
+
 // A blend below the pressure of its dew point at the lowest temperature of
 // its range (LowestDewPoint): no saturation state of the range lies at P, and
 // the dew point at P would walk along the line below the range until it
@@ -323,7 +339,7 @@ bool vapour_below_range(PbWork& w) {
   const std::optional<SatState> dew = LowestDewPoint(*w.z);
   if (!dew || !(w.P < dew->p)) return false;
   const PbWork before = w;
-  if (stable_vapour(w) && w.T >= dew->t) return true;
+  if ((dilute_vapour(w) || stable_vapour(w)) && w.T >= dew->t) return true;
   w = before;
   return false;
 }

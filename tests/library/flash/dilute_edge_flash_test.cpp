@@ -191,6 +191,28 @@ TEST_P(DiluteBlendVapour, PressureFlashesAnswerTheVapour) {
   }
 }
 
+// HSFLSH, whose search asks PSFLSH along the isentrope and the saturated
+// end at the pressure it settles on, gives the same vapours back from their h
+// and s: T, D and P to 1e-9, stable and with the superheated vapour's code.
+TEST_P(DiluteBlendVapour, EnthalpyEntropyFlashAnswersTheVapour) {
+  for (const double T : {tmin_ + 1.0, 300.0, 0.95 * tmax_}) {
+    for (const double D : {1e-6, 1e-8, 1e-11}) {
+      SCOPED_TRACE(std::string(GetParam()->name) + " T " + std::to_string(T) + " D " + ::testing::PrintToString(D));
+      const State td = TdFlash(T, D, z_);
+      ASSERT_LE(td.ierr, 0) << td.herr;
+      State hs;
+      HSFLSH(td.h, td.s, z_, hs.T, hs.P, hs.D, hs.Dl, hs.Dv, hs.x, hs.y, hs.q, hs.e, hs.Cv, hs.Cp, hs.w, hs.ierr,
+             hs.herr);
+      ASSERT_LE(hs.ierr, 0) << hs.herr;
+      EXPECT_LE(Relative(hs.T, T), 1e-9);
+      EXPECT_LE(Relative(hs.D, D), 1e-9);
+      EXPECT_LE(Relative(hs.P, td.P), 1e-9);
+      EXPECT_EQ(hs.q, kQualitySuperheated);
+      EXPECT_EQ(phase_stability(hs.T, hs.P, z_, hs.D), PhaseStability::kStable);
+    }
+  }
+}
+
 // The saturation store's points as SatCacheLastPoint reads them.
 std::vector<SatCachePoint> StoredPoints(const CompVec& z) {
   std::vector<SatCachePoint> points;
