@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "library/interface/property_list.h"
+#include "library/interface/unit_systems.h"
 #include "library/setup/fluid_strings.h"
 
 namespace valmeko {
@@ -32,13 +34,13 @@ TEST(UnitTablesAtStart, EmptyUntilFilled) {
 
 TEST_F(UnitTables, FilledMarkerAndInterfaceWordsUntouched) {
   UNITTAB.imixfile = kPredefinedMixture;
-  UNITTAB.LISTMODE = 3;
+  UNITTAB.LISTMODE = kListPhasePass;
   UNITTAB.LISTNOSTATE = 1;
   UNITINIT();
   EXPECT_TRUE(unit_tables_built());
   EXPECT_EQ(UNITTAB.idimcode[1], 1);
   EXPECT_EQ(UNITTAB.imixfile, kPredefinedMixture);
-  EXPECT_EQ(UNITTAB.LISTMODE, 3);
+  EXPECT_EQ(UNITTAB.LISTMODE, kListPhasePass);
   EXPECT_EQ(UNITTAB.LISTNOSTATE, 1);
   UNITTAB.imixfile = UNITTAB.LISTMODE = UNITTAB.LISTNOSTATE = 0;
 }
@@ -53,61 +55,61 @@ struct NamedUnit {
 // the metric ones in K or °C with MPa, bar or Pa.
 TEST_F(UnitTables, SystemsUseTheirDocumentedUnits) {
   const NamedUnit cases[] = {
-      {0, kUnitKindTemperature, "K"},
-      {0, kUnitKindPressure, "kPa"},
-      {0, kUnitKindDensity, "mol/dm^3"},
-      {0, kUnitKindEnergy, "J/mol"},
-      {0, kUnitKindEntropy, "J/(mol-K)"},
-      {0, kUnitKindViscosity, "uPa-s"},
-      {0, kUnitKindConductivity, "W/(m-K)"},
-      {0, kUnitKindSurfaceTension, "N/m"},
-      {0, kUnitKindComposition, "mole fraction"},
-      {1, kUnitKindPressure, "MPa"},
-      {1, kUnitKindConductivity, "mW/(m-K)"},
-      {1, kUnitKindSurfaceTension, "mN/m"},
-      {2, kUnitKindDensity, "kg/m^3"},
-      {2, kUnitKindEnergy, "kJ/kg"},
-      {2, kUnitKindEntropy, "kJ/(kg-K)"},
-      {3, kUnitKindTemperature, "C"},
-      {3, kUnitKindPressure, "MPa"},
-      {5, kUnitKindTemperature, "F"},
-      {5, kUnitKindPressure, "psia"},
-      {5, kUnitKindDensity, "lbm/ft^3"},
-      {5, kUnitKindEnergy, "Btu/lbm"},
-      {5, kUnitKindEntropy, "Btu/(lbm-R)"},
-      {5, kUnitKindViscosity, "lbm/(ft-s)"},
-      {5, kUnitKindConductivity, "Btu/(h-ft-R)"},
-      {5, kUnitKindSurfaceTension, "lbf/ft"},
-      {5, kUnitKindHeatingValue, "BTU/ft^3"},
-      {6, kUnitKindDensity, "lbmol/ft^3"},
-      {6, kUnitKindEnergy, "Btu/lbmol"},
-      {6, kUnitKindComposition, "mole fraction"},
-      {7, kUnitKindPressure, "kPa"},
-      {7, kUnitKindConductivity, "W/(m-K)"},
-      {8, kUnitKindDensity, "g/cm^3"},
-      {8, kUnitKindSpeed, "cm/s"},
-      {8, kUnitKindSurfaceTension, "dyne/cm"},
-      {9, kUnitKindPressure, "psia"},
-      {9, kUnitKindTemperature, "K"},
-      {10, kUnitKindTemperature, "C"},
-      {10, kUnitKindPressure, "bar"},
-      {10, kUnitKindViscosity, "cpoise"},
-      {20, kUnitKindPressure, "Pa"},
-      {20, kUnitKindDensity, "mol/m^3"},
-      {20, kUnitKindVolume, "m^3/mol"},
-      {20, kUnitKindViscosity, "Pa-s"},
-      {20, kUnitKindDiffusivity, "m^2/s"},
-      {20, kUnitKindMolarMass, "kg/mol"},
-      {21, kUnitKindDensity, "kg/m^3"},
-      {21, kUnitKindVolume, "m^3/kg"},
-      {21, kUnitKindEnergy, "J/kg"},
-      {21, kUnitKindEntropy, "J/(kg-K)"},
+      {kUnitsDefault, kUnitKindTemperature, "K"},
+      {kUnitsDefault, kUnitKindPressure, "kPa"},
+      {kUnitsDefault, kUnitKindDensity, "mol/dm^3"},
+      {kUnitsDefault, kUnitKindEnergy, "J/mol"},
+      {kUnitsDefault, kUnitKindEntropy, "J/(mol-K)"},
+      {kUnitsDefault, kUnitKindViscosity, "uPa-s"},
+      {kUnitsDefault, kUnitKindConductivity, "W/(m-K)"},
+      {kUnitsDefault, kUnitKindSurfaceTension, "N/m"},
+      {kUnitsDefault, kUnitKindComposition, "mole fraction"},
+      {kUnitsMolarSi, kUnitKindPressure, "MPa"},
+      {kUnitsMolarSi, kUnitKindConductivity, "mW/(m-K)"},
+      {kUnitsMolarSi, kUnitKindSurfaceTension, "mN/m"},
+      {kUnitsMassSi, kUnitKindDensity, "kg/m^3"},
+      {kUnitsMassSi, kUnitKindEnergy, "kJ/kg"},
+      {kUnitsMassSi, kUnitKindEntropy, "kJ/(kg-K)"},
+      {kUnitsSiWithC, kUnitKindTemperature, "C"},
+      {kUnitsSiWithC, kUnitKindPressure, "MPa"},
+      {kUnitsEnglish, kUnitKindTemperature, "F"},
+      {kUnitsEnglish, kUnitKindPressure, "psia"},
+      {kUnitsEnglish, kUnitKindDensity, "lbm/ft^3"},
+      {kUnitsEnglish, kUnitKindEnergy, "Btu/lbm"},
+      {kUnitsEnglish, kUnitKindEntropy, "Btu/(lbm-R)"},
+      {kUnitsEnglish, kUnitKindViscosity, "lbm/(ft-s)"},
+      {kUnitsEnglish, kUnitKindConductivity, "Btu/(h-ft-R)"},
+      {kUnitsEnglish, kUnitKindSurfaceTension, "lbf/ft"},
+      {kUnitsEnglish, kUnitKindHeatingValue, "BTU/ft^3"},
+      {kUnitsMolarEnglish, kUnitKindDensity, "lbmol/ft^3"},
+      {kUnitsMolarEnglish, kUnitKindEnergy, "Btu/lbmol"},
+      {kUnitsMolarEnglish, kUnitKindComposition, "mole fraction"},
+      {kUnitsMks, kUnitKindPressure, "kPa"},
+      {kUnitsMks, kUnitKindConductivity, "W/(m-K)"},
+      {kUnitsCgs, kUnitKindDensity, "g/cm^3"},
+      {kUnitsCgs, kUnitKindSpeed, "cm/s"},
+      {kUnitsCgs, kUnitKindSurfaceTension, "dyne/cm"},
+      {kUnitsMixed, kUnitKindPressure, "psia"},
+      {kUnitsMixed, kUnitKindTemperature, "K"},
+      {kUnitsMeUnits, kUnitKindTemperature, "C"},
+      {kUnitsMeUnits, kUnitKindPressure, "bar"},
+      {kUnitsMeUnits, kUnitKindViscosity, "cpoise"},
+      {kUnitsMolarBaseSi, kUnitKindPressure, "Pa"},
+      {kUnitsMolarBaseSi, kUnitKindDensity, "mol/m^3"},
+      {kUnitsMolarBaseSi, kUnitKindVolume, "m^3/mol"},
+      {kUnitsMolarBaseSi, kUnitKindViscosity, "Pa-s"},
+      {kUnitsMolarBaseSi, kUnitKindDiffusivity, "m^2/s"},
+      {kUnitsMolarBaseSi, kUnitKindMolarMass, "kg/mol"},
+      {kUnitsMassBaseSi, kUnitKindDensity, "kg/m^3"},
+      {kUnitsMassBaseSi, kUnitKindVolume, "m^3/kg"},
+      {kUnitsMassBaseSi, kUnitKindEnergy, "J/kg"},
+      {kUnitsMassBaseSi, kUnitKindEntropy, "J/(kg-K)"},
   };
   for (const auto& c : cases) EXPECT_EQ(unit_name(c.system, c.kind), c.name) << c.system << "/" << c.kind;
 }
 
 TEST_F(UnitTables, CopiedRowsAndEmptyRows) {
-  for (int system : {4, 11, 12, 13, 19, 22, 30}) EXPECT_EQ(UNITTAB.iunitdef[system], UNITTAB.iunitdef[2]) << system;
+  for (int system : {4, 11, 12, 13, 19, 22, 30}) EXPECT_EQ(UNITTAB.iunitdef[system], UNITTAB.iunitdef[kUnitsMassSi]) << system;
   for (int system = 31; system <= 40; ++system) {
     for (int kind = 1; kind <= 40; ++kind) EXPECT_EQ(unit(system, kind), 0);
   }
