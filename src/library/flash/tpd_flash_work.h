@@ -1,0 +1,76 @@
+#pragma once
+// The temperature-pressure-density flash's state while it places and solves
+// the state (TPDFLSH), and the steps that find its two phases at the given
+// density (tpd_flash_split.cpp).
+#include <string>
+
+#include "library/flash/quality_code_values.h"
+#include "library/flash/td_flash.h"
+#include "library/flash/two_phase_flash.h"
+#include "library/services/errors.h"
+#include "library/services/message_numbers.h"
+#include "library/setup/compositions.h"
+
+namespace valmeko {
+namespace tpdfl {
+
+enum class Go { kSaturationBounds, kSingle, kTwoPhase, kSplit, kQuality, kFinish };
+
+struct TpdWork {
+  TpdWork(double& t, double& p, double& d, const CompVec& comp, int m)
+      : T(t), P(p), D(d), z(comp), mode(m), code(m == kGivenTD ? "TD" : "PD") {}
+  double &T, &P, &D;
+  const CompVec& z;
+  const int mode;
+  const std::string code;
+  std::string message = std::string(kMessageLength, ' ');
+  int icomp = 0;
+  bool pseudo_pure = false, splines = false;
+  double Tc = 0.0, Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
+  double Tmin = 0.0;  // lowest temperature of the equation's range
+  double Tb = 0.0, Pb = 0.0, Td = 0.0, Pd = 0.0, Dinc = 0.0;
+  CompVec ybub{}, xdew{}, xbub{};
+  int ksat = kSatBoundsSupplied;
+  double tol = 0.0;
+  bool near_critical = false;
+  int dew_code = 0, bubble_code = 0, split_code = 0, check_code = 0;
+  bool dew_asked = false;
+  bool split_tried = false;
+  bool unbounded_split = false;  // a split started without the saturation bounds
+  bool outside_bounds = false;   // the density lies beyond the bubble or the dew point
+  bool no_saturation = false;    // no saturation state at T or P: a pure fluid placed by its ancillaries, a dilute blend
+  bool vapour_below_triple = false;  // a pure fluid's state below its triple-point pressure, taken as a vapour
+  bool outside_equation_dome = false;  // a pure fluid's single phase kept only outside its equation's dome
+  bool stable_single_only = false;   // a blend's single phase taken after a failed split, if stable
+  bool dilute_vapour = false;        // a blend's vapour below the lowest dew pressure of its range, solved already
+  double Dl = 0.0, Dv = 0.0, q = kQualitySupercritical;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+};
+
+void report(TpdWork& w, int number, const std::string& tag, const std::string& text2, double value);
+
+// The state check's code at (T, D): 0 for a state whose derivatives are sound.
+int state_check(const TpdWork& w);
+
+// A blend's single phase taken after its split failed: true (the split's
+// error stands) unless the tangent-plane test finds it stable.
+bool unstable_single(TpdWork& w);
+
+// The general two-phase flash of a mixture from the start densities in Dl, Dv.
+Go split(TpdWork& w);
+
+// A saturated end's pressure at its density D (see the definition).
+void saturated_end_pressure(TpdWork& w, double D);
+
+// A blend's liquid that the stability test calls two-phase after a failed
+// split: two liquids at the given density. kQuality when single phase.
+Go liquid_liquid(TpdWork& w);
+
+// A blend with a dew point but no bubble point at T whose split failed.
+// kQuality when the single phase stays.
+Go split_without_bubble_point(TpdWork& w);
+
+}  // namespace tpdfl
+}  // namespace valmeko
