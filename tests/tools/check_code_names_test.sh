@@ -491,6 +491,12 @@ fault "SETFLDSTR's mode compared" src/library/setup/fluid_strings.cpp '  if (mod
 fault "a mass switch in a row" tests/library/fluid_test.cpp \
   '  struct Case { const char* text; int imass; }; const Case cases[] = {{"R32 MASS", 1}};' \
   "mass switch code 1 in a row of Case (field imass)"
+fault "an envelope request passed" $lib '  SETFLDSTR(hfld, kMoleFractions, 1, z, x, ierr, herr);' \
+  "envelope request code 1 passed to SETFLDSTR (argument 3)"
+fault "no envelope passed as 0" $lib '  SETFLDSTR(hfld, kMassFractions, 0, z, x, ierr, herr);' \
+  "envelope request code 0 passed to SETFLDSTR (argument 3)"
+fault "an envelope request compared" src/library/setup/fluid_strings.cpp '  if (ienv == 1) return;' \
+  "envelope request code 1 compared with ienv"
 
 fault "a CALLCACHE mode passed" src/library/interface/string_call.cpp \
   '  CALLCACHE2(2, iunits, imass, iflag, x, y, x3, q, dl, dv, ierr, herr);' \
@@ -514,6 +520,21 @@ fault "a unit kind compared in the conversions" src/library/interface/unit_conve
 fault "a unit kind in a row of the default units" src/library/interface/unit_table_data.h \
   '  struct Row { int kind; int units[1]; }; const Row rows[] = {{kUnitKindTemperature, {101}}, {2, {152}}};' \
   "unit kind code 2 in a row of Row (field kind)"
+fault "a dimension compared in the conversions" src/library/interface/unit_conversion.cpp \
+  '  if (idim == 1000) return;' "dimension code 1000 compared with idim"
+fault "an unfilled dimension table compared" src/library/interface/commands.cpp \
+  '  if (UNITTAB.idimcode[kFilledMarkerProperty] == 0) UNITINIT();' "dimension code 0 compared with idimcode"
+fault "a dimension in a row of the dimension table" src/library/interface/unit_table_data.h \
+  '  struct Row { int property; int code; }; const Row rows[] = {{1, kDimensionTemperature}, {2, 10}};' \
+  "dimension code 10 in a row of Row (field code)"
+fault "a dimension of a unit kind written as its negative" src/library/interface/unit_table_data.h \
+  '  struct Row { int property; int code; }; const Row rows[] = {{14, -9}};' "dimension code -9 in a row of Row (field code)"
+fault "a unit kind made a dimension" src/library/interface/unit_table_data.h \
+  '  const int speed = dimension_of_kind(9);' "unit kind code 9 passed to dimension_of_kind (argument 1)"
+fault "a dimension passed" $lib '  UNITSYSCNV(iunits, 1009, 1, 0, x, label, v, v, unit, ierr, herr);' \
+  "dimension code 1009 passed to UNITSYSCNV (argument 2)"
+fault "a dimension expected in a test" tests/library/fluid_test.cpp '  EXPECT_EQ(dims[2], 10);' \
+  "dimension code 10 expected beside dims"
 fault "a fluid string kind assigned" src/library/setup/fluid_strings.cpp '  imix = 1;' \
   "fluid string kind code 1 assigned to imix"
 fault "a fluid string kind of 0 assigned" src/library/interface/string_call_setup.cpp '  UNITTAB.imixfile = 0;' \
@@ -531,6 +552,20 @@ printf 'void f() {\n  int status = 0;\n  FLAGS("PR", 2, kflag, ierr, herr);\n}\n
   >>"$work/tree/src/library/interface/string_call_setup.cpp"
 printf 'struct UnitTab {\n  int imixfile = 0;\n};\n' >"$work/tree/src/library/interface/unit_tables.h"
 expect 0 ""
+
+what="the unit tables' test keeps the old dimension table's numbers, named dimensions pass"
+fresh
+mkdir -p "$work/tree/tests/library/interface"
+cat >"$work/tree/tests/library/interface/unit_tables_test.cpp" <<'EOF'
+struct PropertyDimension { int property; int code; };
+TEST(UnitTables, Codes) {
+  const PropertyDimension coded[] = {{1, 1}, {7, 1009}, {14, -9}};
+  for (const auto& c : coded) EXPECT_EQ(UNITTAB.idimcode[c.property], c.code);
+}
+EOF
+printf 'void f(int idim) {\n  if (idim == kDimensionTemperature || has_unit_kind(idim)) return;\n  SETFLDSTR(hfld, kMoleFractions, kBuildEnvelope, z, x, ierr, herr);\n}\n' \
+  >>"$work/tree/src/library/interface/unit_conversion.cpp"
+queued 0 ""
 
 what="the flags block's defaults keep their numbers"
 fresh

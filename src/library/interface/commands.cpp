@@ -237,7 +237,7 @@ void VMCOMMAND(const std::string& hfld, int iunits, int mode, double a, double b
   iunitcode = 0;
   hunit.clear();
   for (std::size_t i = 1; i <= 20; ++i) results[i] = kUnsetValue;
-  if (UNITTAB.idimcode[kFilledMarkerProperty] == 0) UNITINIT();
+  if (UNITTAB.idimcode[kFilledMarkerProperty] == kDimensionless) UNITINIT();
   if (mode == kCommandsBeforeSetUp) {
     HLCACHE.state = first_mode(hfld, iunits, a, b, results, hunit, iunitcode, hunits, ierr, herr);
   } else {

@@ -204,7 +204,7 @@ void encode(ListCall& lc, std::size_t i, ListValues& out, UnitTexts& hUnits, Lis
   lc.active[i] = false;
   if (lc.mode != kListPreCheck && !evaluated_in_pass(h.LISTPHASE[i]) && lc.option != kListLabelsOnly) c = 0;
   const int ac = std::abs(c);
-  iUnit[i] = ac <= static_cast<int>(kPropertyCodes) ? UNITTAB.idimcode[static_cast<std::size_t>(ac)] : 0;
+  iUnit[i] = ac <= static_cast<int>(kPropertyCodes) ? UNITTAB.idimcode[static_cast<std::size_t>(ac)] : kDimensionless;
   if (lc.mode == kListPreCheck && c > 0) {
     c = 0;
     lc.needs_state = true;

@@ -49,7 +49,7 @@ void ensure_calorie() {
 }
 
 void ensure_tables() {
-  if (UNITTAB.idimcode[kFilledMarkerProperty] == 0) UNITINIT();
+  if (UNITTAB.idimcode[kFilledMarkerProperty] == kDimensionless) UNITINIT();
 }
 
 int default_unit(int kind, int isys) {
@@ -79,15 +79,6 @@ double convert(double value, int unit, int direction, double wm) {
   return apply_unit_factor(value, *factor, direction, wm, CALFACS.CALFAC, CALFACS.BTUFAC);
 }
 
-// Parts of a dimension code: exponents of energy, density, pressure, temperature.
-struct Exponents {
-  int e, d, p, t;
-};
-Exponents split(int idim) {
-  auto digit = [](int v) { return v >= 6 ? v - 10 : v; };
-  return {digit(idim / 1000), digit(idim % 1000 / 100), digit(idim % 100 / 10), digit(idim % 10)};
-}
-
 // The system's unit of a base quantity as composed units use it: temperature
 // differences in K or R, pressures in psia.
 int composed_unit(int kind, int isys) {
@@ -99,14 +90,14 @@ int composed_unit(int kind, int isys) {
 }
 
 double composed_value(int isys, int idim, const UnitComp& x, double vin, int& ierr, std::string& herr) {
-  if (idim == 1 && default_unit(kUnitKindTemperature, isys) == kCelsius) return vin - kZeroCelsius;
-  if (idim == 1 && default_unit(kUnitKindTemperature, isys) == kFahrenheit) {
+  if (idim == kDimensionTemperature && default_unit(kUnitKindTemperature, isys) == kCelsius) return vin - kZeroCelsius;
+  if (idim == kDimensionTemperature && default_unit(kUnitKindTemperature, isys) == kFahrenheit) {
     return (vin - kZeroCelsius) / kRankineInKelvin + 32.0;
   }
-  if (idim == 10 && default_unit(kUnitKindPressure, isys) == kPsig) {
+  if (idim == kDimensionPressure && default_unit(kUnitKindPressure, isys) == kPsig) {
     return (vin / 1000.0 - kAtmosphereMPa) / kPsiMPa;
   }
-  const Exponents ex = split(idim);
+  const DimensionExponents ex = dimension_exponents(idim);
   double divisor = 1.0;
   const std::array<std::pair<int, int>, 4> parts = {{{kUnitKindTemperature, ex.t}, {kUnitKindPressure, ex.p},
                                                      {kUnitKindDensity, ex.d}, {kUnitKindEnergy, ex.e}}};
@@ -137,18 +128,19 @@ std::string with_power(const std::string& name, int exponent) {
 }
 
 std::string composed_text(int isys, int idim) {
-  if (idim == 1000) return factor_name(default_unit(kUnitKindEnergy, isys), true);
-  if (idim == 100) return factor_name(default_unit(kUnitKindDensity, isys), true);
-  if (idim == 900) return factor_name(default_unit(kUnitKindVolume, isys), true);
-  Exponents ex = split(idim);
+  if (idim == kDimensionEnergy) return factor_name(default_unit(kUnitKindEnergy, isys), true);
+  if (idim == kDimensionDensity) return factor_name(default_unit(kUnitKindDensity, isys), true);
+  if (idim == kDimensionVolume) return factor_name(default_unit(kUnitKindVolume, isys), true);
+  DimensionExponents ex = dimension_exponents(idim);
   int v = 0;
   if (ex.d < 0) {
     v = -ex.d;
     ex.d = 0;
   }
-  const int pressure = idim == 10 ? default_unit(kUnitKindPressure, isys) : composed_unit(kUnitKindPressure, isys);
-  const int temperature =
-      idim == 1 ? default_unit(kUnitKindTemperature, isys) : composed_unit(kUnitKindTemperature, isys);
+  const int pressure =
+      idim == kDimensionPressure ? default_unit(kUnitKindPressure, isys) : composed_unit(kUnitKindPressure, isys);
+  const int temperature = idim == kDimensionTemperature ? default_unit(kUnitKindTemperature, isys)
+                                                        : composed_unit(kUnitKindTemperature, isys);
   const std::array<std::pair<std::string, int>, 5> slots = {{
       {factor_name(default_unit(kUnitKindEnergy, isys), false), ex.e},
       {factor_name(default_unit(kUnitKindDensity, isys), false), ex.d},
@@ -236,11 +228,11 @@ void UNITSYSCNV(int isys, int idim, int iopt, int icomp, const UnitComp& x, std:
   ensure_tables();
   const int sys = std::abs(isys);
   std::string unit;
-  if (idim >= 0) {
+  if (!has_unit_kind(idim)) {
     if (!is_marker(vin)) vout = composed_value(sys, idim, x, vin, ierr, herr);
     if (iopt > 0) unit = composed_text(sys, idim);
   } else {
-    const int kind = -idim;
+    const int kind = unit_kind_of(idim);
     if (std::find(kOwnKinds.begin(), kOwnKinds.end(), kind) != kOwnKinds.end()) {
       const int u = default_unit(kind, sys);
       if (iopt > 0) unit = unit_name(u);

@@ -40,16 +40,45 @@ inline constexpr int kUnitKindMassFlux = 27;
 inline constexpr int kUnitKindHeatingValue = 37;   // per volume
 inline constexpr int kUnitKindDipoleMoment = 38;
 
-// Property code whose dimension entry (1, temperature) marks the tables as filled.
+// Dimension codes, the entries of idimcode. A quantity built from energy (per
+// amount), density, pressure and temperature has four decimal digits, the
+// exponents of those four from the thousands to the units digit, 1..5 standing
+// for +1..+5 and 6..9 for -4..-1 (1009: energy per temperature). A quantity
+// with a unit kind of its own has the negative kind.
+inline constexpr std::int32_t kDimensionless = 0;  // also every text value: no conversion
+struct DimensionExponents {
+  int e, d, p, t;  // energy, density, pressure, temperature
+};
+// The code of energy^energy density^density ... (each exponent -4..5).
+constexpr std::int32_t dimension_powers(int energy, int density, int pressure, int temperature) {
+  const auto digit = [](int exponent) { return exponent < 0 ? exponent + 10 : exponent; };
+  return 1000 * digit(energy) + 100 * digit(density) + 10 * digit(pressure) + digit(temperature);
+}
+// The exponents of a code that names no unit kind.
+constexpr DimensionExponents dimension_exponents(std::int32_t code) {
+  const auto exponent = [](int digit) { return digit >= 6 ? digit - 10 : digit; };
+  return {exponent(code / 1000), exponent(code % 1000 / 100), exponent(code % 100 / 10), exponent(code % 10)};
+}
+// The code of a quantity measured in unit kind `kind` (kUnitKind*), and back.
+constexpr std::int32_t dimension_of_kind(int kind) { return -kind; }
+constexpr bool has_unit_kind(std::int32_t code) { return code < 0; }
+constexpr int unit_kind_of(std::int32_t code) { return -code; }
+inline constexpr std::int32_t kDimensionTemperature = dimension_powers(0, 0, 0, 1);
+inline constexpr std::int32_t kDimensionPressure = dimension_powers(0, 0, 1, 0);
+inline constexpr std::int32_t kDimensionDensity = dimension_powers(0, 1, 0, 0);
+inline constexpr std::int32_t kDimensionVolume = dimension_powers(0, -1, 0, 0);  // specific volume
+inline constexpr std::int32_t kDimensionEnergy = dimension_powers(1, 0, 0, 0);
+inline constexpr std::int32_t kDimensionEntropy = dimension_powers(1, 0, 0, -1);  // also heat capacity
+
+// Property code whose dimension entry (kDimensionTemperature) marks the tables as filled.
 inline constexpr std::size_t kFilledMarkerProperty = 1;
 
 struct UnitTab {
   // Default unit number, iunitdef[system][kind] (system 0..40, kind 1..40):
   // one row of 40 kinds per system. 0: the system has no unit for that kind.
   std::array<platform::OneBased<std::int32_t, kUnitKinds>, kUnitSystems + 1> iunitdef{};
-  // Dimension code by property code 0..500: four digits giving the exponents of
-  // energy, density, pressure and temperature (1..5 positive, 6..9 for -4..-1),
-  // or -k for a quantity of unit kind k; 0 for dimensionless and text values.
+  // Dimension code by property code 0..500 (kDimension*, dimension_powers,
+  // dimension_of_kind); kDimensionless for dimensionless and text values.
   std::array<std::int32_t, kPropertyCodes + 1> idimcode{};
   // Interface words of the string-driven interface (not touched by UNITINIT).
   std::int32_t imixfile = 0;     // what the fluids were set up from: READFLUIDSTRING's imix

@@ -320,7 +320,7 @@ void SETFLDSTR(const std::string& hfld, int mode, int ienv, CompVec& z, CompVec&
     FLAGS("PR", pr_setting, result, flag_ierr, flag_herr);
     LIBFLAGS.prmemory = pr_setting;
   }
-  if (ienv == 1) envelope_for(hfld, z, ierr, herr);
+  if (ienv == kBuildEnvelope) envelope_for(hfld, z, ierr, herr);
 }
 
 }  // namespace valmeko

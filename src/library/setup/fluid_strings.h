@@ -42,6 +42,9 @@ inline constexpr int kPredefinedMixture = 1;
 // READFLUIDSTRING's status.
 inline constexpr int kFluidStringParsed = 1;
 inline constexpr int kFluidStringUnchanged = -1;  // the string equals LASTFLUIDS or is blank: nothing to load
+// SETFLDSTR's ienv: whether the phase-envelope splines are set up.
+inline constexpr int kNoEnvelope = 0;
+inline constexpr int kBuildEnvelope = 1;
 
 // Parses hfld into hnames. imass kMassFractions for mass fractions (else
 // kMoleFractions), imix kPredefinedMixture for a predefined mixture name (else
@@ -62,9 +65,10 @@ void READFLUIDSTRING(const std::string& hfld, std::string& hnames, int& imass, i
 void SETFLUIDS(const std::string& hfld, int& ierr);
 
 // Parses and, when the string or a setting changed, loads hfld. mode, a mass
-// switch: kMassFractions when the caller's compositions are mass fractions. ienv 1 asks for the phase-envelope
-// splines. z: the mole fractions; xcaller: the caller's composition (given
-// and returned on the caller's basis).
+// switch: kMassFractions when the caller's compositions are mass fractions.
+// ienv kBuildEnvelope asks for the phase-envelope splines (any other value,
+// kNoEnvelope, for none). z: the mole fractions; xcaller: the caller's
+// composition (given and returned on the caller's basis).
 void SETFLDSTR(const std::string& hfld, int mode, int ienv, CompVec& z, CompVec& xcaller, int& ierr,
                std::string& herr);
 

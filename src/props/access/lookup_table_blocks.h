@@ -27,6 +27,12 @@ inline constexpr int kTableHeaderComponents = 5; // component numbers and mass f
 // composition of each phase in six mole fractions.
 inline constexpr int kMaxTableComponents = kTablePhaseComponents;
 inline constexpr double kEmptyNode = 998.0;      // a quality cell at or above this holds no value
+// The builder's mark of a cell whose value it could not compute; in a quality
+// cell it makes the node empty. It is no quality code (a node at or above the
+// critical pressure has quality 1): a reader takes any quality cell at or
+// above kEmptyNode as no value, whatever put it there.
+inline constexpr double kFailedCell = 999.0;
+static_assert(kFailedCell >= kEmptyNode);
 inline constexpr int kTableFluidNameLength = 10;
 inline constexpr int kTableFileNameLength = 15;
 inline constexpr int kTableTitleLength = 80;

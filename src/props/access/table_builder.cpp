@@ -7,7 +7,6 @@
 #include <string>
 
 #include "library/flash/ph_flash.h"
-#include "library/flash/quality_code_values.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
@@ -25,7 +24,6 @@ namespace condenser {
 
 namespace {
 
-constexpr double kFailedNode = valmeko::kQualitySupercritical;  // 999: also marks any failed cell
 constexpr double kPresetTransport = 100000.0;
 constexpr double kLowestNodeTemperature = 100.0;  // K
 // Single-precision constants of the critical-row search.
@@ -43,8 +41,8 @@ struct Node {
 
 void store(int j, int i, double P, const Node& n) {
   TableGrid& g = TABLEGRID;
-  // A value the library could not give (not a number, or beyond 1e7) is written as 999.
-  auto cell = [](double value) { return std::isfinite(value) && std::abs(value) <= kOutOfRange ? value : kFailedNode; };
+  // A value the library could not give (not a number, or beyond 1e7) is written as kFailedCell.
+  auto cell = [](double value) { return std::isfinite(value) && std::abs(value) <= kOutOfRange ? value : kFailedCell; };
   g.PTAB[i] = P;
   g.QTAB[j][i] = cell(n.q);
   g.HTAB[j][i] = cell(n.h);
@@ -108,7 +106,7 @@ Node grid_node(double P, double h, const SaturationEnds& ends, const CompVec& z)
   double hl_flash = 0, hv_flash = 0;
   PHFLW(n.h, P, z, n.T, n.q, n.x, n.y, n.vl, n.vv, hl_flash, hv_flash);
   if (n.T < kLowestNodeTemperature || TABLEHDR.IERRPH == -valmeko::kTemperatureOutOfRange || std::isnan(n.T)) {
-    n.q = kFailedNode;
+    n.q = kFailedCell;
   } else if (n.h < hl) {
     n.q = (n.h - hl) / (hv - hl);
     n.x = z;
@@ -209,7 +207,7 @@ Node critical_node(double P, double h, double Tc, double vc) {
   n.eta_l = n.eta_v = eta * 1e-6;
   n.tcx_l = n.tcx_v = tcx * 0.001;
   const bool failed = ierr >= valmeko::kFirstDensityError || ierr == -valmeko::kTemperatureOutOfRange;
-  n.q = (failed || step >= kMaxCriticalSteps) ? kFailedNode : 1.0;
+  n.q = (failed || step >= kMaxCriticalSteps) ? kFailedCell : 1.0;
   return n;
 }
 
@@ -228,7 +226,7 @@ void supercritical_row(int i, double P, double Pc, double Tc, double vc) {
     double hl = 0, hv = 0;
     PHFLW(h, P, z, n.T, n.q, n.x, n.y, n.vl, n.vv, hl, hv);
     if (n.T < kLowestNodeTemperature || hdr.IERRPH == -valmeko::kTemperatureOutOfRange || std::isnan(n.T)) {
-      n.q = kFailedNode;
+      n.q = kFailedCell;
     } else {
       n.q = 1.0;
       n.y = z;

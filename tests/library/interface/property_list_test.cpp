@@ -47,7 +47,7 @@ TEST_F(PropertyList, StateInInternalUnitsWithAndWithoutUnitTexts) {
   list("T,P", kUnitsDefault, kListFirstUnit);  // the first value only
   EXPECT_EQ(units[1], "T {K}");
   EXPECT_TRUE(units[2].empty());
-  EXPECT_EQ(dims[2], 10);
+  EXPECT_EQ(dims[2], kDimensionPressure);
 }
 
 TEST_F(PropertyList, MassSiValuesMatchCheckValues) {

@@ -70,7 +70,7 @@ TEST_F(StringCall, StateGivenDirectlyInMassSi) {
   EXPECT_NEAR(ans.results[4], L::D * L::M, 1e-9);
   EXPECT_EQ(ans.results[5], -9999950.0);  // a text, given alone as the output string
   EXPECT_EQ(ans.hunit, "MPa");
-  EXPECT_EQ(ans.iunitcode, 10);
+  EXPECT_EQ(ans.iunitcode, kDimensionPressure);
 }
 
 // The same state in ENGLISH units: F, lbm/ft3; psia, Btu/(lbm R) of the thermochemical Btu, ft/s.

@@ -129,13 +129,13 @@ TEST_F(UnitConversion, SystemConversionRoundTripsThroughEnglish) {
   int result = 0, ierr = 0;
   std::string herr;
   FLAGS("CALORIE", 1, result, ierr, herr);
-  const Sys h = sys(kUnitsEnglish, 1000, 2.0);  // 2 J/mol at M = 2: 1 kJ/kg
+  const Sys h = sys(kUnitsEnglish, kDimensionEnergy, 2.0);  // 2 J/mol at M = 2: 1 kJ/kg
   EXPECT_NEAR(h.v, 0.4299226139295, 1e-12);
   EXPECT_NEAR(num(h.v, -kUnitsEnglish, kUnitKindEnergy), 2.0, 1e-14);
-  const Sys t = sys(kUnitsEnglish, 1, 373.15);
+  const Sys t = sys(kUnitsEnglish, kDimensionTemperature, 373.15);
   EXPECT_NEAR(t.v, 212.0, 1e-12);
   EXPECT_NEAR(num(t.v, -kUnitsEnglish, kUnitKindTemperature), 373.15, 1e-12);
-  const Sys p = sys(kUnitsEnglish, 10, 101.325);
+  const Sys p = sys(kUnitsEnglish, kDimensionPressure, 101.325);
   EXPECT_NEAR(p.v, 14.695948775513, 1e-11);
   EXPECT_NEAR(num(p.v, -kUnitsEnglish, kUnitKindPressure), 101.325, 1e-12);
 }
@@ -145,48 +145,60 @@ TEST_F(UnitConversion, UnitTextsOfComposedDimensions) {
     int isys, idim;
     const char* unit;
   };
+  // Exponents of energy, density, pressure and temperature.
   const Case cases[] = {
-      {kUnitsMassSi, 1009, "L {(kJ/kg)/K}"}, {kUnitsMassSi, 91, "L {K/MPa}"}, {kUnitsMassSi, 90, "L {1/MPa}"},
-      {kUnitsMassSi, 18, "L {MPa/K^2}"}, {kUnitsMassSi, 910, "L {MPa*(m^3/kg)}"},
-      {kUnitsMassSi, 810, "L {MPa*(m^3/kg)^2}"}, {kUnitsMassSi, 1109, "L {(kJ/kg)*(kg/m^3)/K}"},
-      {kUnitsMassSi, 1099, "L {(kJ/kg)/[MPa*K]}"}, {kUnitsMassSi, 600, "L {(m^3/kg)^4}"},
-      {kUnitsMassSi, 991, "L {K*(m^3/kg)/MPa}"}, {kUnitsEnglish, 1009, "L {(Btu/lbm)/R}"},
-      {kUnitsEnglish, 199, "L {(lbm/ft^3)/[psia*R]}"}, {kUnitsDefault, 19, "L {kPa/K}"},
-      {kUnitsSiWithC, 19, "L {MPa/K}"}, {kUnitsMassSi, 1000, "L {kJ/kg}"}, {kUnitsMassSi, 900, "L {m^3/kg}"},
-      {kUnitsMassSi, 0, "L {-}"}, {kUnitsMassSi, -13, "L {}"}, {kUnitsMassSi, -10, "L {uPa-s}"},
-      {kUnitsEnglish, -11, "L {Btu/(h-ft-R)}"},
+      {kUnitsMassSi, dimension_powers(1, 0, 0, -1), "L {(kJ/kg)/K}"},
+      {kUnitsMassSi, dimension_powers(0, 0, -1, 1), "L {K/MPa}"},
+      {kUnitsMassSi, dimension_powers(0, 0, -1, 0), "L {1/MPa}"},
+      {kUnitsMassSi, dimension_powers(0, 0, 1, -2), "L {MPa/K^2}"},
+      {kUnitsMassSi, dimension_powers(0, -1, 1, 0), "L {MPa*(m^3/kg)}"},
+      {kUnitsMassSi, dimension_powers(0, -2, 1, 0), "L {MPa*(m^3/kg)^2}"},
+      {kUnitsMassSi, dimension_powers(1, 1, 0, -1), "L {(kJ/kg)*(kg/m^3)/K}"},
+      {kUnitsMassSi, dimension_powers(1, 0, -1, -1), "L {(kJ/kg)/[MPa*K]}"},
+      {kUnitsMassSi, dimension_powers(0, -4, 0, 0), "L {(m^3/kg)^4}"},
+      {kUnitsMassSi, dimension_powers(0, -1, -1, 1), "L {K*(m^3/kg)/MPa}"},
+      {kUnitsEnglish, dimension_powers(1, 0, 0, -1), "L {(Btu/lbm)/R}"},
+      {kUnitsEnglish, dimension_powers(0, 1, -1, -1), "L {(lbm/ft^3)/[psia*R]}"},
+      {kUnitsDefault, dimension_powers(0, 0, 1, -1), "L {kPa/K}"},
+      {kUnitsSiWithC, dimension_powers(0, 0, 1, -1), "L {MPa/K}"},
+      {kUnitsMassSi, kDimensionEnergy, "L {kJ/kg}"},
+      {kUnitsMassSi, kDimensionVolume, "L {m^3/kg}"},
+      {kUnitsMassSi, kDimensionless, "L {-}"},
+      {kUnitsMassSi, dimension_of_kind(kUnitKindDimensionless), "L {}"},  // a kind of no conversion
+      {kUnitsMassSi, dimension_of_kind(kUnitKindViscosity), "L {uPa-s}"},
+      {kUnitsEnglish, dimension_of_kind(kUnitKindConductivity), "L {Btu/(h-ft-R)}"},
   };
   for (const Case& c : cases) EXPECT_EQ(trimmed(sys(c.isys, c.idim, 1.0).unit), c.unit) << c.idim;
 }
 
 TEST_F(UnitConversion, SystemConversionValuesAndLabels) {
-  const Sys t = sys(kUnitsSiWithC, 1, 300.0, "T");
+  const Sys t = sys(kUnitsSiWithC, kDimensionTemperature, 300.0, "T");
   EXPECT_NEAR(t.v, 26.85, 1e-12);
   EXPECT_EQ(t.unit, "T {C}");
-  const Sys cp = sys(kUnitsMassSi, 1009, 2.0, "CP", 3);
+  const Sys cp = sys(kUnitsMassSi, kDimensionEntropy, 2.0, "CP", 3);
   EXPECT_DOUBLE_EQ(cp.v, 1.0);
   EXPECT_EQ(cp.label, "CP(3)");
   EXPECT_EQ(cp.unit, "CP(3) {(kJ/kg)/K}");
-  EXPECT_EQ(sys(kUnitsMassSi, 1009, -9999990.0).v, -9999990.0);  // markers pass unchanged
-  EXPECT_EQ(sys(kUnitsMassSi, -10, -9999950.0).v, -9999950.0);
-  EXPECT_EQ(sys(kUnitsMassSi, -13, 4.5).v, 4.5);
-  EXPECT_TRUE(sys(kUnitsMassSi, 1009, 1.0, "CP", 0, 0).unit.empty());  // no text asked for
-  const Sys bad = sys(static_cast<int>(kUnitSystems) + 1, 1, 300.0);
+  EXPECT_EQ(sys(kUnitsMassSi, kDimensionEntropy, -9999990.0).v, -9999990.0);  // markers pass unchanged
+  EXPECT_EQ(sys(kUnitsMassSi, dimension_of_kind(kUnitKindViscosity), -9999950.0).v, -9999950.0);
+  EXPECT_EQ(sys(kUnitsMassSi, dimension_of_kind(kUnitKindDimensionless), 4.5).v, 4.5);
+  EXPECT_TRUE(sys(kUnitsMassSi, kDimensionEntropy, 1.0, "CP", 0, 0).unit.empty());  // no text asked for
+  const Sys bad = sys(static_cast<int>(kUnitSystems) + 1, kDimensionTemperature, 300.0);
   EXPECT_EQ(bad.ierr, kUnitNotAvailable);
   EXPECT_EQ(bad.v, 300.0);
   EXPECT_TRUE(bad.unit.empty());
 }
 
 TEST_F(UnitConversion, LabelThatFillsItsFieldIsDropped) {
-  EXPECT_EQ(sys(kUnitsDefault, 1, 1.0, std::string(50, 'A')).unit, " {K}");
-  EXPECT_EQ(sys(kUnitsDefault, 1, 1.0, std::string(49, 'A')).unit, std::string(49, 'A') + " {K}");
-  EXPECT_EQ(sys(kUnitsDefault, 1, 1.0, "").unit, " {K}");
+  EXPECT_EQ(sys(kUnitsDefault, kDimensionTemperature, 1.0, std::string(50, 'A')).unit, " {K}");
+  EXPECT_EQ(sys(kUnitsDefault, kDimensionTemperature, 1.0, std::string(49, 'A')).unit, std::string(49, 'A') + " {K}");
+  EXPECT_EQ(sys(kUnitsDefault, kDimensionTemperature, 1.0, "").unit, " {K}");
 }
 
 TEST_F(UnitConversion, TablesAreFilledOnFirstUse) {
   UNITTAB = UnitTab{};
-  EXPECT_NEAR(sys(kUnitsSiWithC, 1, 300.0).v, 26.85, 1e-12);
-  EXPECT_EQ(UNITTAB.idimcode[1], 1);
+  EXPECT_NEAR(sys(kUnitsSiWithC, kDimensionTemperature, 300.0).v, 26.85, 1e-12);
+  EXPECT_EQ(UNITTAB.idimcode[kFilledMarkerProperty], kDimensionTemperature);
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <set>
 #include <string>
 
 #include "library/interface/property_list.h"
 #include "library/interface/unit_systems.h"
+#include "library/interface/unit_table_data.h"
 #include "library/setup/fluid_strings.h"
 
 namespace valmeko {
@@ -38,7 +41,7 @@ TEST_F(UnitTables, FilledMarkerAndInterfaceWordsUntouched) {
   UNITTAB.LISTNOSTATE = 1;
   UNITINIT();
   EXPECT_TRUE(unit_tables_built());
-  EXPECT_EQ(UNITTAB.idimcode[1], 1);
+  EXPECT_EQ(UNITTAB.idimcode[kFilledMarkerProperty], kDimensionTemperature);
   EXPECT_EQ(UNITTAB.imixfile, kPredefinedMixture);
   EXPECT_EQ(UNITTAB.LISTMODE, kListPhasePass);
   EXPECT_EQ(UNITTAB.LISTNOSTATE, 1);
@@ -108,23 +111,42 @@ TEST_F(UnitTables, SystemsUseTheirDocumentedUnits) {
   for (const auto& c : cases) EXPECT_EQ(unit_name(c.system, c.kind), c.name) << c.system << "/" << c.kind;
 }
 
+// Every system up to kLastCopiedSystem without a row of its own starts as
+// MASS SI: the two user systems and the numbers that no unit-system keyword
+// names (4, 13-19, 22-30), which therefore have no name here either. The
+// systems above have no units.
 TEST_F(UnitTables, CopiedRowsAndEmptyRows) {
-  for (int system : {4, 11, 12, 13, 19, 22, 30}) EXPECT_EQ(UNITTAB.iunitdef[system], UNITTAB.iunitdef[kUnitsMassSi]) << system;
-  for (int system = 31; system <= 40; ++system) {
-    for (int kind = 1; kind <= 40; ++kind) EXPECT_EQ(unit(system, kind), 0);
+  const std::set<int> own_rows = {kUnitsMolarSi,      kUnitsMassSi,      kUnitsSiWithC,   kUnitsEnglish,
+                                  kUnitsMks,          kUnitsCgs,         kUnitsMixed,     kUnitsMeUnits,
+                                  kUnitsMolarEnglish, kUnitsMolarBaseSi, kUnitsMassBaseSi};
+  for (int system = kUnitsMolarSi; system <= static_cast<int>(kLastCopiedSystem); ++system) {
+    if (!own_rows.contains(system)) {
+      EXPECT_EQ(UNITTAB.iunitdef[system], UNITTAB.iunitdef[kUnitsMassSi]) << system;
+    }
+  }
+  for (std::size_t system = kLastCopiedSystem + 1; system <= kUnitSystems; ++system) {
+    for (auto unit : UNITTAB.iunitdef[system]) EXPECT_EQ(unit, 0) << system;
   }
 }
 
+// The kinds that have a name have a unit with a name in every system up to
+// kLastCopiedSystem; the others (kUnitKindEnergyAlias and the numbers left
+// without a name) have none.
 TEST_F(UnitTables, KindsShareUnitsAcrossSystems) {
-  for (int system = 0; system <= 30; ++system) {
+  constexpr std::array kKindsWithUnits = {
+      kUnitKindTemperature,    kUnitKindPressure,      kUnitKindDensity,   kUnitKindVolume,      kUnitKindEnergy,
+      kUnitKindEntropy,        kUnitKindComposition,   kUnitKindSpeed,     kUnitKindViscosity,   kUnitKindConductivity,
+      kUnitKindSurfaceTension, kUnitKindDimensionless, kUnitKindMolarMass, kUnitKindDiffusivity, kUnitKindMassFlux,
+      kUnitKindHeatingValue,   kUnitKindDipoleMoment};
+  for (int system = kUnitsDefault; system <= static_cast<int>(kLastCopiedSystem); ++system) {
     EXPECT_EQ(unit(system, kUnitKindVolume), unit(system, kUnitKindDensity) + 50) << system;  // volume = 1/density
     EXPECT_EQ(unit(system, kUnitKindMassFlux), 861);
     EXPECT_EQ(unit(system, kUnitKindDipoleMoment), 841);
     EXPECT_EQ(unit_name(system, kUnitKindDimensionless), "-");
-    for (int kind : {kUnitKindEnergyAlias, 15, 16, 18, 26, 28, 36, 39, 40}) EXPECT_EQ(unit(system, kind), 0) << system << "/" << kind;
-    // Every default unit has a name.
-    for (int kind = 1; kind <= 40; ++kind) {
-      if (unit(system, kind) != 0) {
+    for (int kind = 1; kind <= static_cast<int>(kUnitKinds); ++kind) {
+      const bool named = std::ranges::find(kKindsWithUnits, kind) != kKindsWithUnits.end();
+      EXPECT_EQ(unit(system, kind) != 0, named) << system << "/" << kind;
+      if (named) {
         EXPECT_FALSE(unit_name(system, kind).empty()) << system << "/" << kind;
       }
     }
@@ -165,14 +187,39 @@ struct PropertyDimension {
   int code;
 };
 
-TEST_F(UnitTables, DimensionCodesOfBaseQuantities) {
-  const PropertyDimension cases[] = {
-      {1, 1},    {2, 10},     {3, 100},   {4, 900},   {5, 1000},   {6, 1000},  {7, 1009},  {11, 1009}, {12, 1009},
-      {14, -9},  {19, -14},   {281, -10}, {282, -11}, {382, -12},  {285, -17}, {390, -27}, {366, -37}, {437, -38},
-      {449, 10}, {451, 1000}, {433, 1},   {434, 100}, {436, 1009}, {8, 0},     {9, 0},     {10, 0},    {13, 0},
-      {15, 0},   {43, 0},     {44, 0},    {201, 0},   {236, 0},    {454, 0},   {456, 0},   {500, 0},   {0, 0},
+// The dimension code of every property code 0..500: the 175 codes below as
+// numbers (copied once from the table when its rows were written with bare
+// codes), every other property dimensionless (0).
+TEST_F(UnitTables, DimensionCodeOfEveryProperty) {
+  const PropertyDimension coded[] = {
+      {1, 1},      {241, 1},    {244, 1},    {247, 1},    {250, 1},    {253, 1},    {271, 1},    {272, 1},
+      {286, 1},    {304, 1},    {305, 1},    {307, 1},    {309, 1},    {421, 1},    {424, 1},    {426, 1},
+      {429, 1},    {433, 1},    {2, 10},     {46, 10},    {47, 10},    {161, 10},   {172, 10},   {181, 10},
+      {242, 10},   {245, 10},   {248, 10},   {251, 10},   {274, 10},   {301, 10},   {306, 10},   {308, 10},
+      {384, 10},   {385, 10},   {386, 10},   {422, 10},   {427, 10},   {449, 10},   {3, 100},    {162, 100},
+      {243, 100},  {246, 100},  {249, 100},  {252, 100},  {254, 100},  {273, 100},  {287, 100},  {302, 100},
+      {303, 100},  {329, 100},  {345, 100},  {346, 100},  {423, 100},  {425, 100},  {428, 100},  {434, 100},
+      {5, 1000},   {6, 1000},   {16, 1000},  {17, 1000},  {49, 1000},  {152, 1000}, {153, 1000}, {155, 1000},
+      {156, 1000}, {163, 1000}, {164, 1000}, {170, 1000}, {171, 1000}, {182, 1000}, {183, 1000}, {187, 1000},
+      {188, 1000}, {344, 1000}, {351, 1000}, {352, 1000}, {353, 1000}, {361, 1000}, {362, 1000}, {363, 1000},
+      {364, 1000}, {365, 1000}, {387, 1000}, {388, 1000}, {435, 1000}, {438, 1000}, {451, 1000}, {7, 1009},
+      {11, 1009},  {12, 1009},  {18, 1009},  {91, 1009},  {92, 1009},  {154, 1009}, {165, 1009}, {166, 1009},
+      {167, 1009}, {184, 1009}, {185, 1009}, {186, 1009}, {341, 1009}, {342, 1009}, {430, 1009}, {436, 1009},
+      {4, 900},    {48, 900},   {121, 900},  {131, 900},  {151, 900},  {323, 900},  {381, 900},  {122, 800},
+      {132, 800},  {123, 700},  {124, 600},  {42, 9},     {327, 9},    {41, 90},    {45, 90},    {324, 90},
+      {20, 91},    {65, 91},    {62, 19},    {343, 19},   {68, 18},    {73, 81},    {64, 109},   {71, 108},
+      {63, 190},   {70, 180},   {72, 199},   {61, 910},   {325, 910},  {67, 810},   {69, 919},   {66, 901},
+      {74, 801},   {75, 991},   {125, 909},  {126, 908},  {127, 809},  {128, 808},  {129, 709},  {130, 708},
+      {101, 1008}, {102, 1008}, {95, 1090},  {96, 1090},  {105, 1099}, {106, 1099}, {93, 1900},  {94, 1900},
+      {103, 1909}, {104, 1909}, {326, 1109}, {14, -9},    {169, -9},   {281, -10},  {441, -10},  {442, -10},
+      {443, -10},  {444, -10},  {282, -11},  {445, -11},  {446, -11},  {447, -11},  {382, -12},  {19, -14},
+      {431, -14},  {284, -17},  {285, -17},  {390, -27},  {366, -37},  {367, -37},  {437, -38},
   };
-  for (const auto& c : cases) EXPECT_EQ(UNITTAB.idimcode[c.property], c.code) << c.property;
+  std::array<int, kPropertyCodes + 1> expected{};
+  for (const auto& c : coded) expected[static_cast<std::size_t>(c.property)] = c.code;
+  for (std::size_t property = 0; property <= kPropertyCodes; ++property) {
+    EXPECT_EQ(UNITTAB.idimcode[property], expected[property]) << property;
+  }
 }
 
 // Exponents of energy, density, pressure and temperature of a composed code.

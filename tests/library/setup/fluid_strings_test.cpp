@@ -7,6 +7,7 @@
 #include <string>
 
 #include "library/interface/unit_systems.h"
+#include "library/saturation/envelope.h"
 #include "library/setup/mixture_file.h"
 #include "library/setup/setup_blocks.h"
 #include "platform/temp_folder.h"
@@ -118,7 +119,7 @@ TEST_F(PredefinedMixtureString, NameOfTheLoadedMixtureSuppliesOrGuardsItsComposi
   CompVec z{}, x{};
   int ierr = kErrorNotSet;
   std::string herr;
-  SETFLDSTR("BLEND.MIX", kMoleFractions, 0, z, x, ierr, herr);
+  SETFLDSTR("BLEND.MIX", kMoleFractions, kNoEnvelope, z, x, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   EXPECT_EQ(z[1], 0.7);
   EXPECT_EQ(x[2], 0.3);
@@ -132,11 +133,24 @@ TEST_F(PredefinedMixtureString, NameOfTheLoadedMixtureSuppliesOrGuardsItsComposi
   EXPECT_EQ(p.ierr, kCompositionNotOfMixture);
 }
 
+TEST_F(PredefinedMixtureString, EnvelopeSplinesOnRequestOnly) {
+  CompVec z{}, x{};
+  int ierr = kErrorNotSet;
+  std::string herr;
+  SETFLDSTR("BLEND.MIX", kMoleFractions, kNoEnvelope, z, x, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  EXPECT_FALSE(EnvelopeSplinesAvailable());
+  SETFLDSTR("BLEND.MIX", kMoleFractions, kBuildEnvelope, z, x, ierr, herr);
+  ASSERT_EQ(ierr, 0) << herr;
+  EXPECT_TRUE(EnvelopeSplinesAvailable());
+  EXPECT_EQ(SATSPLNCMN.composition[1], 0.7);
+}
+
 TEST_F(PredefinedMixtureString, MassBasedCallerGetsMassFractions) {
   CompVec z{}, x{};
   int ierr = kErrorNotSet;
   std::string herr;
-  SETFLDSTR("BLEND.MIX", kMassFractions, 0, z, x, ierr, herr);
+  SETFLDSTR("BLEND.MIX", kMassFractions, kNoEnvelope, z, x, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   const double m1 = 0.7 * FLDCONST.wmas[1], m2 = 0.3 * FLDCONST.wmas[2];
   EXPECT_NEAR(x[1], m1 / (m1 + m2), 1e-12);

@@ -105,7 +105,7 @@ TEST_F(TableBuilderTest, BuiltTableAcrossTheCriticalPressureReadsBack) {
   for (const auto& n : single_phase) {
     SCOPED_TRACE(std::to_string(n.j) + "," + std::to_string(n.i));
     const double T = TABLEGRID.TTAB[n.j][n.i], P = TABLEGRID.PTAB[n.i], hnode = TABLEGRID.HTAB[n.j][n.i];
-    ASSERT_LT(TABLEGRID.QTAB[n.j][n.i], 998.0);
+    ASSERT_LT(TABLEGRID.QTAB[n.j][n.i], kEmptyNode);
     double D = 0, Dl = 0, Dv = 0, q = 0, e = 0, hflash = 0, s = 0, cv = 0, cp = 0, w = 0;
     CompVec x{}, y{};
     int ierr = 0;

@@ -167,8 +167,8 @@ TEST_F(TableInterpolationTest, PressureEnthalpyStateFollowsTheNodeFunctions) {
 
 TEST_F(TableInterpolationTest, EmptyNodesWidenTheEnthalpySpan) {
   const double P = 1250.0, H = 31500.0;  // columns 6 and 7 of rows 2 and 3
-  TABLEGRID.QTAB[6][2] = 999.0;
-  TABLEGRID.QTAB[7][3] = 999.0;
+  TABLEGRID.QTAB[6][2] = kFailedCell;
+  TABLEGRID.QTAB[7][3] = kFailedCell;
   double T = 0, Q = 0, VL = 0, VV = 0, HL = 0, HV = 0;
   CompVec X{}, Y{};
   HPINTB(P, H, z_, T, Q, X, Y, VL, VV, HL, HV);
@@ -177,7 +177,7 @@ TEST_F(TableInterpolationTest, EmptyNodesWidenTheEnthalpySpan) {
 }
 
 TEST_F(TableInterpolationTest, EnthalpyWidenedOffTheGridGoesToTheLibrary) {
-  for (int j = 1; j <= 4; ++j) TABLEGRID.QTAB[j][2] = 999.0;
+  for (int j = 1; j <= 4; ++j) TABLEGRID.QTAB[j][2] = kFailedCell;
   double T = 0, Q = 0, VL = 0, VV = 0, HL = 0, HV = 0;
   CompVec X{}, Y{};
   TABLEHDR.IERRPH = 0;
@@ -297,7 +297,7 @@ TEST_F(TableInterpolationTest, TemperaturePressureStateAndItsQuality) {
 TEST_F(TableInterpolationTest, QualityOfAnEarlierCallIsNotTakenForThisOne) {
   // Row 3 holds no node with values between its ends: the call finds no
   // bracket in its upper row, so the library answers and QLAST stays.
-  for (int j = 2; j <= SyntheticTable::kGrid - 1; ++j) TABLEGRID.QTAB[j][3] = 999.0;
+  for (int j = 2; j <= SyntheticTable::kGrid - 1; ++j) TABLEGRID.QTAB[j][3] = kFailedCell;
   HOSTCRIT.QLAST = 0.123;
   double Q = 0, V = 0, VL = 0, VV = 0, H = 0, HL = 0, HV = 0;
   CompVec X{}, Y{};
@@ -343,7 +343,7 @@ TEST_F(TableInterpolationTest, SaturationAtPressureFromTheSaturationColumns) {
 }
 
 TEST_F(TableInterpolationTest, EmptySaturationNodeSendsTheRequestToTheLibrary) {
-  TABLEGRID.QTAB[SyntheticTable::kGrid + 1][3] = 999.0;
+  TABLEGRID.QTAB[SyntheticTable::kGrid + 1][3] = kFailedCell;
   CompVec X = z_, Y{};
   double T = 0, VL = 0, VV = 0;
   int ierr = 0;
