@@ -14,7 +14,7 @@
 #include "library/flash/density_solver.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
-#include "library/saturation/saturation.h"
+#include "library/saturation/coexistence_newton.h"
 #include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/message_numbers.h"
@@ -24,8 +24,8 @@ namespace satd {
 namespace {
 
 constexpr double kSameDensity = 1e-7;  // the other-phase root fell onto the given density
-// |ln(D/Dsat)| within which the saturated density of the branch at the
-// answer's temperature must give D back (the line iteration's tolerance).
+// |ln(D/Dsat)| within which the coexisting pair at the answer's temperature
+// must give D back (the line iteration's tolerance).
 constexpr double kOnTheLine = 1e-7;
 
 // Secant state of the equal-Gibbs search: the growth factors of the warm-up
@@ -98,15 +98,17 @@ double gibbs_slope(const SatDCall& c, double t, double d2, double s0) {
   return s;
 }
 
-// Whether the saturation state of the branch at t has density D. Near the
-// top of the line, where the critical isochore's dP/dT meets the vapour
-// pressure's, equal Gibbs energies at the search's tolerance leave D off the
-// line by up to 1e-2 (spurious roots of a state inside the unstable region).
-bool on_the_line(const SatDCall& c, double t) {
-  std::string sherr;
-  const SatState sat = SaturationAtT(t, c.z, static_cast<SatKind>(c.kr), sherr);
-  const double dsat = c.kr == kPhaseLiquid ? sat.dl : sat.dv;
-  return !StopsTheCall(sat.ierr) && dsat > 0.0 && std::abs(LOGP(DIVZ(c.d, dsat))) <= kOnTheLine;
+// Whether D and d2 at t are the coexisting pair of t: Newton's iteration on
+// both densities from them (equal pressure and Gibbs energy, neither phase
+// crossing the line's top) keeps D to the line iteration's tolerance. Near
+// the top, where the critical isochore's dP/dT meets the vapour pressure's,
+// equal Gibbs energies at the search's tolerance leave D off the line by up
+// to 1e-2 (spurious roots of a state inside the unstable region).
+bool on_the_line(const SatDCall& c, double t, double d2) {
+  const bool liquid = c.kr == kPhaseLiquid;
+  CoexistingPair pair{liquid ? c.d : d2, liquid ? d2 : c.d};
+  if (!CoexistenceNewton(t, c.z, c.dtop, c.dtop, pair)) return false;
+  return std::abs(LOGP(DIVZ(c.d, liquid ? pair.dl : pair.dv))) <= kOnTheLine;
 }
 
 // The secant step's next temperature, kept positive.
@@ -151,7 +153,7 @@ Outcome equal_gibbs(const SatDCall& c, SatDResult& r, int& ierr, std::string& he
     const double s = gibbs_slope(c, g.t, d2, g.s0);
     const double tnew = secant_temperature(g, s);
     if (std::abs(s) <= 1e-8 && tnew < c.tm) {
-      if (!on_the_line(c, g.t)) break;
+      if (!on_the_line(c, g.t, d2)) break;
       r.t = g.t, r.p = p;
       r.dl = c.d, r.dv = d2;
       if (c.kr != kPhaseLiquid) std::swap(r.dl, r.dv);
