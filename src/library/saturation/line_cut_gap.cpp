@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "library/eos/critical.h"
 #include "library/limits.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
@@ -19,8 +20,8 @@ namespace {
 // file's critical point).
 constexpr double kCutEndShare = 1e-8;
 // Densities within this share of the cut end's, and those within
-// kCriticalDensityBand of Dmax (SATD answers the critical point there), lie
-// outside the gap.
+// kCriticalDensityBand of the line's top (SATD answers the critical point
+// there), lie outside the gap.
 constexpr double kCutGapMargin = 1e-4;
 constexpr double kCriticalDensityBand = 0.001;  // mol/dm3
 // The gap lies well within this factor of Dmax: densities beyond it do not
@@ -33,24 +34,50 @@ struct LineCutEnd {
   CutState state = CutState::kNotSought;
   double tmax = 0.0, reos = 0.0;  // what the end was solved for
   double low = 0.0, high = 0.0;
+  double top = 0.0;  // the top's density; 0 while not sought
 };
 
 thread_local constinit std::array<LineCutEnd, kMaxComponents + 1> CUTENDS{};
 
+CompVec pure(std::size_t k) {
+  CompVec z{};
+  z[k] = 1.0;
+  return z;
+}
+
+// The entry of component k, emptied when it was kept for another Tmax or
+// equation.
+LineCutEnd& entry(std::size_t k, double tmax) {
+  LineCutEnd& e = CUTENDS[k];
+  if (e.tmax != tmax || e.reos != FLDCONST.reos[k]) e = {CutState::kNotSought, tmax, FLDCONST.reos[k]};
+  return e;
+}
+
 }  // namespace
 
+double LineTopDensity(int icomp, double tmax, double dmax) {
+  if (icomp < 1) return dmax;
+  const auto k = static_cast<std::size_t>(icomp);
+  LineCutEnd& e = entry(k, tmax);
+  if (e.top == 0.0) {
+    double d = dmax, p = 0.0, t = tmax;
+    int ierr = 0;
+    std::string herr;
+    CRTINFL(pure(k), d, p, t, ierr, herr);  // writes p only where it converged
+    e.top = p > 0.0 && d > dmax / kCutGapReach && d < dmax * kCutGapReach ? d : dmax;
+  }
+  return e.top;
+}
+
 bool InLineCutGap(int icomp, double tmax, double dmax, double d) {
-  if (icomp < 1 || std::abs(d - dmax) < kCriticalDensityBand) return false;
+  if (icomp < 1 || std::abs(d - LineTopDensity(icomp, tmax, dmax)) < kCriticalDensityBand) return false;
   if (d < dmax / kCutGapReach || d > dmax * kCutGapReach) return false;
   const auto k = static_cast<std::size_t>(icomp);
-  LineCutEnd& e = CUTENDS[k];
-  if (e.state == CutState::kNotSought || e.tmax != tmax || e.reos != FLDCONST.reos[k]) {
-    CompVec z{};
-    z[k] = 1.0;
+  LineCutEnd& e = entry(k, tmax);
+  if (e.state == CutState::kNotSought) {
     std::string herr;
-    const SatState end = SaturationAtT(tmax * (1.0 - kCutEndShare), z, SatKind::kBubblePoint, herr);
+    const SatState end = SaturationAtT(tmax * (1.0 - kCutEndShare), pure(k), SatKind::kBubblePoint, herr);
     e.state = StopsTheCall(end.ierr) || !(end.dl > end.dv) ? CutState::kNone : CutState::kGap;
-    e.tmax = tmax, e.reos = FLDCONST.reos[k];
     e.low = end.dv * (1.0 + kCutGapMargin), e.high = end.dl * (1.0 - kCutGapMargin);
   }
   return e.state == CutState::kGap && d > e.low && d < e.high;

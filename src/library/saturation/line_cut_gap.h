@@ -9,11 +9,19 @@
 namespace valmeko {
 
 // Whether density d [mol/dm3] of pure component icomp, whose line ends at
-// tmax with the critical density dmax, lies in that gap. The cut end is
-// solved on first need and kept per component.
+// tmax, lies in that gap. The cut end is solved on first need and kept per
+// component.
 bool InLineCutGap(int icomp, double tmax, double dmax, double d);
 
-// Forgets the kept cut ends (part of the saturation stores' reset).
+// The density [mol/dm3] at the top of pure component icomp's line, which
+// parts its liquid branch from its vapour branch: the equation's own critical
+// density (where the isotherm's inflection has dP/dD = 0). The file's critical
+// density dmax may lie well off it (SO2: 8.195 against 8.078 mol/dm3, with
+// saturated liquids between), and is returned where that point is not found.
+// Solved on first need and kept per component with the cut end.
+double LineTopDensity(int icomp, double tmax, double dmax);
+
+// Forgets the kept cut ends and tops (part of the saturation stores' reset).
 void ResetLineCutEnds();
 
 }  // namespace valmeko

@@ -88,20 +88,21 @@ void special_result(const SatDCall& c, SatDResult& r) {
   }
 }
 
-// Step D3: which branch the density belongs to. True when D is the critical density.
+// Step D3: which branch the density belongs to, parted at the line's top.
+// True when D is the top's density.
 bool select_root(SatDCall& c) {
-  c.kr = c.d >= c.dm ? kPhaseLiquid : kPhaseVapour;
+  c.kr = c.d >= c.dtop ? kPhaseLiquid : kPhaseVapour;
   if (c.icomp < 1) return false;
   const auto s = slot(c.icomp);
   if (c.d < FLDCONST.dtpv[s]) c.kr = kPhaseSublimation;
   if (c.d > FLDCONST.dtpn[s] && c.dm < FLDCONST.dtpn[s]) c.kr = kPhaseMelting;
   if (const int w = water_kind(c.icomp); w > 0) {
     const double dmax = w == kFluidWater ? kWaterMaxLiquidDensity : kHeavyWaterMaxLiquidDensity;
-    if (c.kph != kPhaseMelting && c.d > c.dm && c.d <= dmax) c.kr = kPhaseLiquid;
+    if (c.kph != kPhaseMelting && c.d > c.dtop && c.d <= dmax) c.kr = kPhaseLiquid;
     c.water_band = c.kph != kPhaseMelting && c.d > FLDCONST.dtpn[s] && c.d <= dmax;
     c.lower_water_root = c.water_band && c.kph == kPhaseLiquidUnchecked;
   }
-  return std::abs(c.dm - c.d) < 0.001;
+  return std::abs(c.dtop - c.d) < 0.001;
 }
 
 // Step D5: start temperature and pressure.
@@ -534,6 +535,7 @@ void SATD(double D, const CompVec& z, int kph, int& kr, double& T, double& P, do
     SATMAXTP(c.icomp, z, c.tm, c.pm, c.dm, jerr, jherr);
     double tmax = 0.0, dmax = 0.0, pmax = 0.0;
     MODLIMIT("EOS", z, c.tmin, tmax, dmax, pmax);
+    c.dtop = LineTopDensity(c.icomp, c.tm, c.dm);
     if (c.icomp > 0) SATLOWREF(kLowReferenceBoth, c.icomp, z, r.t, r.p, r.dl, r.dv, jerr, jherr);
     AgaModelSwap aga;
     if (solve(c, r, ierr, herr) == Outcome::kFailed) special_result(c, r);

@@ -9,10 +9,13 @@
 #include <utility>
 
 #include "library/auxiliary/ancillary.h"
+#include "library/eos/logp.h"
 #include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/coexistence_newton.h"
+#include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/message_numbers.h"
 
@@ -21,6 +24,9 @@ namespace satd {
 namespace {
 
 constexpr double kSameDensity = 1e-7;  // the other-phase root fell onto the given density
+// |ln(D/Dsat)| within which the coexisting pair at the answer's temperature
+// must give D back (the line iteration's tolerance).
+constexpr double kOnTheLine = 1e-7;
 
 // Secant state of the equal-Gibbs search: the growth factors of the warm-up
 // and back-off steps, the last slope and the last two temperatures.
@@ -72,7 +78,7 @@ int other_phase_density(const SatDCall& c, double& t, double p, double& d2) {
   if (std::abs(d2 - c.d) < kSameDensity) {
     if (t > c.tm) t = c.tm - std::abs(c.tm - t);
     int aerr = 0;
-    if (c.d > c.dm) {
+    if (c.kr == kPhaseLiquid) {
       DVSATK(c.icomp, t, d2, aerr, therr);
     } else {
       DLSATK(c.icomp, t, d2, aerr, therr);
@@ -92,6 +98,19 @@ double gibbs_slope(const SatDCall& c, double t, double d2, double s0) {
   return s;
 }
 
+// Whether D and d2 at t are the coexisting pair of t: Newton's iteration on
+// both densities from them (equal pressure and Gibbs energy, neither phase
+// crossing the line's top) keeps D to the line iteration's tolerance. Near
+// the top, where the critical isochore's dP/dT meets the vapour pressure's,
+// equal Gibbs energies at the search's tolerance leave D off the line by up
+// to 1e-2 (spurious roots of a state inside the unstable region).
+bool on_the_line(const SatDCall& c, double t, double d2) {
+  const bool liquid = c.kr == kPhaseLiquid;
+  CoexistingPair pair{liquid ? c.d : d2, liquid ? d2 : c.d};
+  if (!CoexistenceNewton(t, c.z, c.dtop, c.dtop, pair)) return false;
+  return std::abs(LOGP(DIVZ(c.d, liquid ? pair.dl : pair.dv))) <= kOnTheLine;
+}
+
 // The secant step's next temperature, kept positive.
 double secant_temperature(const GibbsSearch& g, double s) {
   const double denom = std::abs(s - g.s0) > 1e-11 ? s - g.s0 : 1.0;
@@ -104,7 +123,8 @@ double secant_temperature(const GibbsSearch& g, double s) {
 }  // namespace
 
 // Step D6: temperature at which the given density and the other phase's root
-// at the same pressure have equal Gibbs energies (secant steps).
+// at the same pressure have equal Gibbs energies (secant steps), accepted
+// where it is on the line.
 Outcome equal_gibbs(const SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
   GibbsSearch g;
   g.t = r.t;
@@ -133,6 +153,7 @@ Outcome equal_gibbs(const SatDCall& c, SatDResult& r, int& ierr, std::string& he
     const double s = gibbs_slope(c, g.t, d2, g.s0);
     const double tnew = secant_temperature(g, s);
     if (std::abs(s) <= 1e-8 && tnew < c.tm) {
+      if (!on_the_line(c, g.t, d2)) break;
       r.t = g.t, r.p = p;
       r.dl = c.d, r.dv = d2;
       if (c.kr != kPhaseLiquid) std::swap(r.dl, r.dv);

@@ -29,6 +29,9 @@ struct SatDCall {
   int kph;
   int icomp = 0;
   double tm = 0.0, pm = 0.0, dm = 0.0, tmin = 0.0;
+  // The density at the top of the line, which parts the liquid branch from
+  // the vapour branch (a pure fluid's may lie off Dm: LineTopDensity).
+  double dtop = 0.0;
   int kr = kPhaseLiquid;
   // Water's liquid densities between the triple point's and the density
   // maximum's are saturated at two temperatures; kph kPhaseLiquidUnchecked

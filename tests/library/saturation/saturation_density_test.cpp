@@ -390,6 +390,96 @@ TEST(SaturationDensityTest, BlendDensitiesNextToTheCriticalDensityAreSaturatedSt
 }
 
 
+// Close to the top of the line the equal Gibbs energies of the search's
+// tolerance left D off the line by up to 1e-2 (the critical isochore's dP/dT
+// meets the vapour pressure's there). Coexisting densities of the equations
+// at 1e-2 to 1e-4 K below the files' critical temperatures, solved in 50-digit
+// arithmetic from the files' coefficients (equal pressure and Gibbs energy):
+// either density gives back the temperature and the other density. SO2's
+// liquids lighter than the file's critical density (8.195 mol/dm3; the
+// equation's is 8.078) were searched as vapours and refused.
+TEST(SaturationDensityTest, DensitiesNearTheTopGiveTheCoexistingState) {
+  const struct {
+    const char* file;
+    double t, dl, dv;  // K, mol/dm3
+  } rows[] = {
+      {"SO2.FLD", 430.63, 8.2548340901834814, 7.9021556653636776},
+      {"SO2.FLD", 430.639, 8.1341195301251771, 8.022479158204893},
+      {"SO2.FLD", 430.6399, 8.0959831158349866, 8.0605765134274118},
+      {"R32.FLD", 351.254, 8.3099019742808403, 7.9951096849213967},
+      {"R32.FLD", 351.2549, 8.2007057783734179, 8.0999801139413491},
+      {"PROPANE.FLD", 369.889, 5.0601720125189179, 4.9399009491549694},
+      {"PROPANE.FLD", 369.8899, 5.0198128977791804, 4.9801961824560956},
+      {"R134A.FLD", 374.2099, 5.1053787160363752, 4.9288663934487452},
+      {"AMMONIA.FLD", 405.5599, 13.854837140467908, 13.541134902831596},
+      {"WATER.FLD", 647.095, 18.161010030259691, 17.584900845152075},
+      {"WATER.FLD", 647.0959, 17.967580277712254, 17.779755551149473},
+  };
+  std::string loaded;
+  for (const auto& row : rows) {
+    if (loaded != row.file) {
+      ASSERT_TRUE(LoadProjectFluid(row.file));
+      loaded = row.file;
+    }
+    for (const int side : {kPhaseLiquid, kPhaseVapour}) {
+      const double d = side == kPhaseLiquid ? row.dl : row.dv;
+      const std::string where = std::string(row.file) + " T=" + std::to_string(row.t) + " D=" + std::to_string(d);
+      const SatDState s = SatAtD(d);
+      ASSERT_EQ(s.ierr, 0) << where << ": " << s.herr;
+      EXPECT_EQ(s.kr, side) << where;
+      // 1e-4 K below the top the saturation at given temperature resolves the
+      // densities to some 1e-5 (a plain Newton iteration in double precision
+      // to some 1e-6): the temperature is fixed far better than they are.
+      EXPECT_LT(std::abs(s.t - row.t), 1e-6) << where;
+      EXPECT_LT(Rel(s.dl, row.dl), 5e-5) << where;
+      EXPECT_LT(Rel(s.dv, row.dv), 5e-5) << where;
+    }
+  }
+  ExpectFlagsAtRest();
+}
+
+// Densities around the top of the line, on both sides: each is answered on its
+// branch (the saturation at the answer's temperature gives it back) or
+// refused. SO2's line is cut at the file's Tc, 6e-7 K below the equation's,
+// with the liquid and vapour 8.082 and 8.074 mol/dm3; isobutane's equation
+// reaches its top 7 mK below the file's Tc. The densities beyond the cut end
+// are all answered.
+TEST(SaturationDensityTest, DensitiesAroundTheTopAreOnTheirBranchOrRefused) {
+  const struct {
+    const char* file;
+    double dtop;      // mol/dm3, the equation's critical density
+    double answered;  // share of dtop beyond which every density is answered
+  } rows[] = {{"SO2.FLD", 8.0782776, 0.0006}, {"ISOBUTAN.FLD", 3.8797568, 0.02}};
+  for (const auto& row : rows) {
+    ASSERT_TRUE(LoadProjectFluid(row.file));
+    const CompVec z = PureComposition();
+    for (int k = -16; k <= 16; ++k) {
+      const double share = 0.00125 * k;
+      const double d = row.dtop * (1.0 + share);
+      const std::string where = std::string(row.file) + " D=" + std::to_string(d);
+      const SatDState s = SatAtD(d);
+      if (std::abs(share) > row.answered) {
+        ASSERT_EQ(s.ierr, 0) << where << ": " << s.herr;
+      }
+      if (s.ierr != 0) {
+        EXPECT_EQ(s.ierr, kSaturationAtDNotConverged) << where << ": " << s.herr;
+        continue;
+      }
+      if (std::abs(d - row.dtop) < 0.001) continue;  // the critical point
+      EXPECT_EQ(s.kr, d > row.dtop ? kPhaseLiquid : kPhaseVapour) << where;
+      double p = 0.0, dl = 0.0, dv = 0.0;
+      CompVec x{}, y{};
+      int ierr = 0;
+      std::string herr;
+      SATT(s.t, z, s.kr, p, dl, dv, x, y, ierr, herr);
+      ASSERT_EQ(ierr, 0) << where << ": " << herr;
+      // Within 1e-4 K of the top the saturated densities carry some 1e-5.
+      EXPECT_LT(Rel(s.kr == kPhaseLiquid ? dl : dv, d), 1e-4) << where;
+    }
+    ExpectFlagsAtRest();
+  }
+}
+
 // R13's and R114's lines are cut at the files' critical temperature, below
 // the equation's: no saturated state has a density between the liquid's and
 // the vapour's at the cut end. Such densities are refused before any search
