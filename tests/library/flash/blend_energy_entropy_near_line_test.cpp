@@ -100,7 +100,9 @@ TEST_F(BlendEnergyEntropyNearLine, AnswersTheTemperaturePressureFlashState) {
     EXPECT_NEAR(r.T, row.T, kSameState * row.T) << where;
     // A liquid's pressure is not fixed by e and s to this: along its isentrope
     // de = -P dv, and its volume hardly changes.
-    if (two_phase(tp) || row.line == Line::kDew) EXPECT_NEAR(r.P, P, kSameState * P) << where;
+    if (two_phase(tp) || row.line == Line::kDew) {
+      EXPECT_NEAR(r.P, P, kSameState * P) << where;
+    }
   }
 }
 
