@@ -53,9 +53,10 @@ struct Row {
   double depth; // relative distance in P from the line, inside (> 0) or outside (< 0)
 };
 // States the search refused (error 260: the plain secant on e met the
-// pressure-entropy flash's noise; one passes only by the first pass that held
-// e and s, where the passes closed on a jump of that flash next to the bubble
-// line) and single phases next to the lines it refused (601).
+// pressure-entropy flash's noise; R407C's passes only by the first pass that
+// held e and s, where the passes closed on a jump of that flash next to the
+// bubble line), single phases next to the lines it refused (601), and two
+// dew-side states of R410A and R404A it answered in a fresh library.
 const Row kRows[] = {{&setup_test::kR410A, 340.0, Line::kDew, 1e-6},
                      {&setup_test::kR410A, 208.5609485, Line::kBubble, 1e-10},
                      {&setup_test::kR410A, 260.7011856, Line::kDew, 1e-7},
