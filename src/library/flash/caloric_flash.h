@@ -102,7 +102,9 @@ void HSFLSH(double h, double s, const CompVec& z, double& T, double& P, double& 
             CompVec& x, CompVec& y, double& q, double& e, double& Cv, double& Cp, double& w, int& ierr,
             std::string& herr);
 // The same from internal energy e and entropy s; h returns the enthalpy.
-// Errors as HSFLSH's.
+// Errors as HSFLSH's; a pure fluid's single phase is refused (kInvalidInput:
+// ABFL1 does not solve "SE"), a blend's is answered where its search along
+// the isentrope from the first saturation root at e meets it.
 void ESFLSH(double e, double s, const CompVec& z, double& T, double& P, double& D, double& Dl, double& Dv,
             CompVec& x, CompVec& y, double& q, double& h, double& Cv, double& Cp, double& w, int& ierr,
             std::string& herr);

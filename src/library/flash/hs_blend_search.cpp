@@ -1,9 +1,9 @@
-// The enthalpy-entropy flash of a blend: a search on the pressure along the
-// given isentrope, on which the pressure-entropy flash decides the phases at
-// each pressure, and the finish at the pressure it settles on: a secant on
-// the vapour fraction through the pressure-quality flash for a two-phase
-// state, the saturated end for a state on the line, Newton steps in T and D
-// for a single phase.
+// The enthalpy-entropy (or energy-entropy) flash of a blend: a search on the
+// pressure along the given isentrope, on which the pressure-entropy flash
+// decides the phases at each pressure, and the finish at the pressure it
+// settles on: a secant on the vapour fraction through the pressure-quality
+// flash for a two-phase state, the saturated end for a state on the line,
+// Newton steps in T and D for a single phase of given h.
 #include "library/flash/hs_blend_search.h"
 
 #include <algorithm>
@@ -45,6 +45,10 @@ constexpr double kOnTheEnd = 1e-10;
 
 bool two_phase_label(double q) { return q >= 0.0 && q <= 1.0; }
 
+// The caloric property given beside s: the energy under the energy switch,
+// else the enthalpy.
+char given_letter(const HsWork& w) { return w.energy ? 'E' : 'H'; }
+
 // A state whose quality, extended beyond the ends for a single phase, lies
 // this close to 0 or 1 is on the saturation line.
 bool near_end(double q) { return std::abs(q) <= kNearEnd || std::abs(q - 1.0) <= kNearEnd; }
@@ -69,7 +73,7 @@ double entropy_gap(double T, double Dl, const CompVec& x, double Dv, const CompV
 // as that saturated state, as the other flashes report a state on the
 // boundary: true when w took it.
 bool take_saturated_end(HsWork& w, const QualityState& end) {
-  if (StopsTheCall(end.ierr) || !reproduces(w, end.h, end.s, kOnTheEnd)) return false;
+  if (StopsTheCall(end.ierr) || !reproduces(w, CaloricOf(end, given_letter(w)), end.s, kOnTheEnd)) return false;
   take(w, end);
   return true;
 }
@@ -110,7 +114,7 @@ Finish finish_by_quality(HsWork& w, double s_state) {
   } else {
     slope = entropy_gap(w.T, w.Dl, w.x, w.Dv, w.y);
   }
-  const CaloricValue given[] = {{'S', w.s}, {'H', w.h}};
+  const CaloricValue given[] = {{'S', w.s}, {given_letter(w), w.h}};
   QualityState last;
   bool taken = false;
   const bool done = QualitySecant(w.P, *w.z, given, q, s, slope, kResolved, kReproduced, last, taken);
@@ -119,9 +123,9 @@ Finish finish_by_quality(HsWork& w, double s_state) {
 }
 
 // A blend's single phase at the settled pressure that misses h or s: Newton
-// steps in T and D on both.
+// steps in T and D on both (an energy's phase stands on the search alone).
 bool finish_single_phase(HsWork& w) {
-  if (!EnthalpyEntropyNewton(w.h, w.s, *w.z, w.T, w.D)) return false;
+  if (w.energy || !EnthalpyEntropyNewton(w.h, w.s, *w.z, w.T, w.D)) return false;
   double h = 0.0, s = 0.0;
   HOFTD(w.T, w.D, *w.z, h);
   SOFTD(w.T, w.D, *w.z, s);
@@ -130,7 +134,8 @@ bool finish_single_phase(HsWork& w) {
 }
 
 // The equilibrium state on the isentrope s at the settled pressure w.P, from
-// the pressure-entropy flash's state of enthalpy h and entropy s_state. A
+// the pressure-entropy flash's state of enthalpy (or energy) h and entropy
+// s_state. A
 // single phase beyond the line keeps the flash's label of a saturated end (q
 // 0 or 1), and otherwise takes its quality code from T, P and D.
 bool finish_at_pressure(HsWork& w, double h, double s_state) {
@@ -150,7 +155,7 @@ bool finish_at_pressure(HsWork& w, double h, double s_state) {
   return reproduces(w, h, s_state, kReproduced) || finish_single_phase(w);
 }
 
-// A pass of the search whose state held h and s to kResolved already.
+// A pass of the search whose state held h (or e) and s to kResolved already.
 struct HeldPass {
   bool set = false;
   HsWork w;
@@ -160,30 +165,68 @@ struct HeldPass {
 // The finish at the settled pressure can fail where a pass before it held h
 // and s (R507A next to its bubble line: the pressure-quality flash of the
 // finish refuses a vapour fraction of 5e-8 the pressure-entropy flash
-// answered a step before): that pass is then the state.
+// answered a step before): that pass is then the state. Where none held them
+// to kResolved, the first that held them to kReproduced is (R407C's energy
+// 1e-10 inside its bubble line: the pressure-entropy flash answers a liquid
+// some 7e-8 below the bubble pressure, and two phases further down, so that
+// the passes close on that jump and miss e there; the saturated liquid of
+// the first pass held it).
 bool finish_at_held_pass(HsWork& w, const HeldPass& held) {
   if (!held.set) return false;
   w = held.w;
   return finish_at_pressure(w, held.h, held.s);
 }
 
+// The slope along the isobar of the value compared, d(value)/ds at constant
+// P: T for the enthalpy; T - P dv/ds for the energy, where two phases' dv/ds
+// is the lever's (vv - vl)/(sv - sl) (a single phase's s is held so closely
+// that its term is left out).
+double isobar_slope(const HsWork& w) {
+  if (!w.energy || !two_phase_label(w.q) || !(w.Dl > 0.0 && w.Dv > 0.0)) return w.T;
+  const double gap = entropy_gap(w.T, w.Dl, w.x, w.Dv, w.y);
+  return gap > 0.0 ? w.T - w.P * (1.0 / w.Dv - 1.0 / w.Dl) / gap : w.T;
+}
+
+// The last pass's pressure and the residual there.
+struct LastPass {
+  bool set = false;
+  double P = 0.0, g = 0.0;
+};
+
+// The Newton step in P on the residual g along the isentrope: the
+// enthalpy's slope is 1/D; the energy's, -P dv/dP, is the secant's through
+// the last pass (1/D on the first). False where the secant's slope is not
+// positive (noise hides it).
+bool isentrope_step(const HsWork& w, double P, double g, const LastPass& last, double& step) {
+  if (!w.energy || !last.set || last.P == P) {
+    step = g * w.D;
+    return true;
+  }
+  const double slope = (g - last.g) / (P - last.P);
+  step = slope > 0.0 ? g / slope : 0.0;
+  return slope > 0.0;
+}
+
 // A blend's search on the pressure along its isentrope, from P1. At given s
 // the enthalpy of the equilibrium state rises with P (dh = dP / D), one or
-// two phases alike, and the pressure-entropy flash settles the phases at each
-// pressure. That flash leaves s off by up to some 1e-9 of itself, which moves
-// h by T ds: the value compared is h - T (s_state - s), the enthalpy of the
-// state on the given isentrope at the same pressure (dh = T ds along an
-// isobar), whose slope along the isentrope is dh/dP = 1/D. Newton steps on
-// it, kept inside the bracket the passes have learnt, settle the pressure to
-// some 1e-12 of itself, where h alone (some 1e-7 J/mol of noise) would leave
-// it near the bubble line some 1e-6 off. The state found must reproduce h
-// and s. A start taken from a single phase (`single` is that phase at P1)
+// two phases alike, and so does the energy (de = -P dv, and v falls with P);
+// the pressure-entropy flash settles the phases at each pressure. That flash
+// leaves s off by up to some 1e-9 of itself, which moves h by T ds: the value
+// compared is h - T (s_state - s), the enthalpy of the state on the given
+// isentrope at the same pressure (dh = T ds along an isobar), whose slope
+// along the isentrope is dh/dP = 1/D (for the energy, e less its isobar's
+// slope times s_state - s, with the secant's slope). Newton steps on it,
+// kept inside the bracket the passes have learnt, settle the pressure to some
+// 1e-12 of itself, where h alone (some 1e-7 J/mol of noise) would leave it
+// near the bubble line some 1e-6 off. The state found must reproduce h (or
+// e) and s. A start taken from a single phase (`single` is that phase at P1)
 // is only a guess: without a state at P1 the search gives up at once. A
 // single phase the first pass meets at its own pressure is that state.
 bool blend_isentrope_search(HsWork& w, double P1, bool guessed_start, const HsWork* single) {
   double P = P1, P_good = 0.0;
   PressureBracket bracket;
-  HeldPass held;
+  HeldPass held, near;
+  LastPass last;
   for (int pass = 1; pass <= kBlendNewtonPasses; ++pass) {
     double e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, sound = 0.0;
     w.P = P;
@@ -201,8 +244,9 @@ bool blend_isentrope_search(HsWork& w, double P1, bool guessed_start, const HsWo
       P = P_good > 0.0 ? bracket.middle() : 0.95 * P;
       continue;
     }
+    const double v = w.energy ? e : h;
     if (pass == 1 && single != nullptr && !two_phase_label(w.q) && !near_end(w.q) &&
-        reproduces(w, h, s, kReproduced)) {
+        reproduces(w, v, s, kReproduced)) {
       const double label = w.q;
       w = *single;
       w.P = P, w.q = label;
@@ -211,18 +255,21 @@ bool blend_isentrope_search(HsWork& w, double P1, bool guessed_start, const HsWo
       return true;
     }
     P_good = P;
-    if (reproduces(w, h, s, kResolved)) held = {true, w, h, s};
-    const double g = h - w.T * (s - w.s) - w.h;
+    if (reproduces(w, v, s, kResolved)) held = {true, w, v, s};
+    if (!near.set && reproduces(w, v, s, kReproduced)) near = {true, w, v, s};
+    const double g = v - isobar_slope(w) * (s - w.s) - w.h;
     bracket.learn(P, g > 0.0);
-    const double step = g * w.D;
+    double step = 0.0;
+    const bool stepped = isentrope_step(w, P, g, last, step);
+    last = {true, P, g};
     const bool closed = std::isfinite(bracket.above) && bracket.resolved();
-    if (std::abs(step) <= kBlendPressureStep * P || closed)
-      return finish_at_pressure(w, h, s) || finish_at_held_pass(w, held);
+    if ((stepped && std::abs(step) <= kBlendPressureStep * P) || closed)
+      return finish_at_pressure(w, v, s) || finish_at_held_pass(w, held) || finish_at_held_pass(w, near);
     // Never more than halve the pressure in one pass.
-    P = std::max(P - step, 0.5 * P);
+    P = stepped ? std::max(P - step, 0.5 * P) : bracket.middle();
     if (!bracket.inside(P)) P = bracket.middle();
   }
-  return finish_at_held_pass(w, held);
+  return finish_at_held_pass(w, held) || finish_at_held_pass(w, near);
 }
 
 // The pressure of the first saturation root at h; 0 when there is none.

@@ -4,8 +4,8 @@
 // flash, a single-phase one by the single-phase flash. A single phase that is
 // not stable (the saturation roots at h were incomplete) hands over to the
 // two-phase search: of two states with the same h and s the stable one is
-// returned. A blend's search on h runs along its isentrope instead: its
-// single phase stands when it lies beyond the envelope's bounds, and
+// returned. A blend's search (on h or e) runs along its isentrope instead:
+// its single phase stands when it lies beyond the envelope's bounds, and
 // otherwise the pressure-entropy flash decides the phases at each pressure of
 // a search started from that phase's pressure; the saturation states at h,
 // whose search along the envelope takes seconds, only start it where no
@@ -18,7 +18,6 @@
 #include "library/flash/caloric_flash.h"
 #include "library/flash/hs_blend_search.h"
 #include "library/flash/ph_flash.h"
-#include "library/flash/phase_stability.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
@@ -36,7 +35,6 @@
 namespace valmeko {
 namespace {
 
-using hsfl::beyond_the_envelope;
 using hsfl::Bounds;
 using hsfl::HsWork;
 using hsfl::no_state;
@@ -48,7 +46,6 @@ using hsfl::solve_blend;
 // from the first saturation root to a state near the triple point it may have
 // to fall by six orders of magnitude.
 constexpr int kMaxPasses = 60;
-constexpr int kBlendPasses = 25;
 // Relative distance from a saturated density within which a state is on the
 // saturation line, not inside it.
 constexpr double kOnTheLine = 1e-9;
@@ -59,24 +56,21 @@ constexpr double kOnTheLine = 1e-9;
 constexpr double kMatch = 1e-8;
 constexpr double kResolvedMatch = 1e-9;
 
-// Secant search on the pressure for the two-phase state of entropy s whose
-// enthalpy (or energy) is h, from the pressure P1 of the first saturation root.
-// A pure fluid's search is guarded: a step that leaves the bracket, or follows
-// a pass without a state, halves the bracket, and where the secant's values
-// coincide the enthalpy takes its Newton step with the slope dh/dP = 1/D. A
-// blend's search on the energy (whose slope along the isentrope is not 1/D)
-// stays the plain secant; its search on h is blend_isentrope_search.
+// Secant search on the pressure for a pure fluid's two-phase state of
+// entropy s whose enthalpy (or energy) is h, from the pressure P1 of the
+// first saturation root. The search is guarded: a step that leaves the
+// bracket, or follows a pass without a state, halves the bracket, and where
+// the secant's values coincide the enthalpy takes its Newton step with the
+// slope dh/dP = 1/D.
 void two_phase(HsWork& w, double P1) {
-  const bool guarded = w.pure;
-  const int passes = guarded ? kMaxPasses : kBlendPasses;
   double P = P1, P_prev = 0.0, v_prev = 0.0, P_good = 0.0;
   PressureBracket bracket;
-  for (int pass = 1; pass <= passes; ++pass) {
+  for (int pass = 1; pass <= kMaxPasses; ++pass) {
     double e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, sound = 0.0;
     w.P = P;
     PBFLSH(P, w.s, *w.z, "PS", w.T, w.D, w.Dl, w.Dv, w.x, w.y, w.q, e, h, s, cv, cp, sound, w.ierr, w.herr);
     const double v = w.energy ? e : h;
-    if (guarded && no_state(w.ierr)) {
+    if (no_state(w.ierr)) {
       if (P_good > 0.0) bracket.exclude(P, P_good);
       P = P_good > 0.0 ? bracket.middle() : 0.95 * P;
       continue;
@@ -90,57 +84,39 @@ void two_phase(HsWork& w, double P1) {
     P_good = P;
     // A pure fluid's flash resolves the pressure no finer where the bracket
     // has closed or a step in P left the value unchanged.
-    const bool resolved = guarded && (bracket.resolved() || v == v_prev);
+    const bool resolved = bracket.resolved() || v == v_prev;
     const double scale = std::max(std::abs(w.h), GasConstant() * w.T);
     if (std::abs(v - w.h) < kMatch || (resolved && std::abs(v - w.h) < kResolvedMatch * scale)) {
-      if (StopsTheCall(w.ierr) || (!guarded && pass == passes)) break;
+      if (StopsTheCall(w.ierr)) break;
       return;
     }
     double t = 10.0;
     if (std::abs(v_prev - v) > 1e-6) {
       t = (v - w.h) * (P_prev - P) / (v_prev - v);
-    } else if (guarded && !w.energy) {
+    } else if (!w.energy) {
       t = (v - w.h) * w.D;
     }
     P_prev = P, v_prev = v;
     // Never more than halve the pressure in one pass.
     P = std::max(P - t, 0.5 * P);
-    if (guarded && !bracket.inside(P)) P = bracket.middle();
+    if (!bracket.inside(P)) P = bracket.middle();
   }
   ERRSET(kEnthalpyEntropyUnsolved, 0, "HSFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
 }
 
-// A single-phase answer the library itself calls unstable: cp or (dP/dD)_T
-// not positive; for a pure fluid below its critical temperature a density
+// A pure fluid's single-phase answer the library itself calls unstable: cp
+// or (dP/dD)_T not positive; below the critical temperature a density
 // between the saturated ones at T (a supersaturated vapour or superheated
-// liquid); for a mixture within its envelope's bounds, a phase the
-// tangent-plane test splits.
+// liquid).
 bool unstable(const HsWork& w, const Bounds& b) {
   if (StopsTheCall(w.ierr) || !(w.D > 0.0)) return false;
   double cv = 0.0, cp = 0.0, dPdD = 0.0;
   CPCVTD(w.T, w.D, *w.z, cv, cp, dPdD);
   if (!(cp > 0.0) || !(dPdD > 0.0)) return true;
   if (w.T >= b.Tmax) return false;
-  int icomp = 0;
-  PURECMP(*w.z, icomp);
-  if (icomp == 0) {
-    double P = 0.0;
-    PRESTD(w.T, w.D, *w.z, P);
-    return P < b.Pmax && phase_stability(w.T, P, *w.z, w.D, w.D > b.Dmax) == PhaseStability::kUnstable;
-  }
   std::string herr;
   const SatState sat = SaturationAtT(w.T, *w.z, SatKind::kBubblePoint, herr);
   return !StopsTheCall(sat.ierr) && w.D > sat.dv * (1.0 + kOnTheLine) && w.D < sat.dl * (1.0 - kOnTheLine);
-}
-
-// The search on the energy: the single phase beyond the envelope's bounds, or
-// the start values of the saturation roots' decision.
-bool stable_blend_phase(HsWork& w, const Bounds& b) {
-  single_phase(w);
-  double P = 0.0;
-  if (beyond_the_envelope(w, b, P)) return true;
-  w.T = 300.0, w.D = 1e-6, w.ierr = 0, w.herr.clear();
-  return false;
 }
 
 // A lone saturation root on the vapour's rising branch, below the
@@ -151,14 +127,13 @@ bool stable_blend_phase(HsWork& w, const Bounds& b) {
 // at lower entropy (dh = T ds + dP/D = 0 along them), and end at the cut: the
 // root alone does not bound them, and the single phase decides first.
 bool lone_rising_vapour(const HsWork& w, int n, int k1, double T1) {
-  if (n != 1 || k1 != kPhaseVapour || !w.pure) return false;
+  if (n != 1 || k1 != kPhaseVapour) return false;
   const SaturationExtreme& top = w.energy ? SATEXTCMN.emax : SATEXTCMN.hmax;
   return top.t > 0.0 && T1 < top.t;
 }
 
 void solve(HsWork& w, const Bounds& b) {
-  if (!w.pure && !w.energy) return solve_blend(w, b);
-  if (!w.pure && stable_blend_phase(w, b)) return;
+  if (!w.pure) return solve_blend(w, b);
   int n = 0, k1 = 0, k2 = 0;
   double T1 = 0.0, P1 = 0.0, D1 = 0.0, T2 = 0.0, P2 = 0.0, D2 = 0.0;
   int ierr = 0;
