@@ -15,6 +15,7 @@
 #include "library/flash/dilute_vapour_state.h"
 #include "library/flash/input_codes.h"
 #include "library/flash/lowest_dew_point.h"
+#include "library/flash/near_bubble_state.h"
 #include "library/flash/near_dew_state.h"
 #include "library/flash/ph_flash_work.h"
 #include "library/flash/phase_stability.h"
@@ -57,6 +58,10 @@ constexpr double kSaturatedEndQuality = 1e-11;
 // Largest relative difference of the fugacities of a saturated end's bulk and
 // incipient phase: a state on the line holds them to some 1e-12.
 constexpr double kIncipientEquilibrium = 1e-9;
+// K: a blend's least glide at P for which its states next to the bubble line
+// are taken from the TP flash's splits (near_bubble_two_phase). R410A glides
+// some 0.1 K, R507A and R513A at most some 1e-2 K.
+constexpr double kLeastGlide = 0.05;
 
 
 int property_code(char letter) {
@@ -166,7 +171,11 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
   w.q = qfract(w, tbub, dlbub, w.b, ylb, yv);
   w.D = dlbub, w.kg = kNoStartValues, w.kph = kPhaseLiquid, w.T = tbub;
   const bool bubble_ok = !StopsTheCall(w.bubble_error), dew_ok = !StopsTheCall(w.dew_error);
-  if (w.b < ylb + std::abs(ylb) / 1e8 && bubble_ok) {
+  // Only a value at or below the bubble point's is a liquid: however little
+  // above it, the state is two-phase (see kNearBubble); a near-azeotrope's
+  // up to 1e-8 of the value above it (see near_bubble_two_phase).
+  const double liquid_top = tdew - tbub < kLeastGlide ? ylb + std::abs(ylb) / 1e8 : ylb;
+  if (w.b <= liquid_top && bubble_ok) {
     // A liquid on or below the bubble point: should its quality round to 0,
     // its phases are the bubble point's, not the dew point's met on the way.
     w.Dl = dlbub, w.Dv = dvb, w.x = *w.z, w.y = ybub;
@@ -371,14 +380,35 @@ void mixture_two_phase(PbWork& w, double tbub, double tdew, double dlbub, double
   range_check(w);
 }
 
+// The pressure flash's state from one of the quality flash's form.
+void take_state(PbWork& w, const QualityState& r) {
+  w.T = r.T, w.D = r.D, w.Dl = r.Dl, w.Dv = r.Dv, w.x = r.x, w.y = r.y, w.q = r.q, w.ierr = r.ierr;
+  w.herr.clear();
+  range_check(w);
+}
+
 // A blend's state just inside its dew line: the two-phase state from the dew
 // point, as the single-phase flash would find a supersaturated vapour there.
 bool near_dew_two_phase(PbWork& w) {
   QualityState r;
   if (!NearDewTwoPhase(w.P, w.letter, w.b, *w.z, r)) return false;
-  w.T = r.T, w.D = r.D, w.Dl = r.Dl, w.Dv = r.Dv, w.x = r.x, w.y = r.y, w.q = r.q, w.ierr = r.ierr;
-  w.herr.clear();
-  range_check(w);
+  take_state(w, r);
+  return true;
+}
+
+// A blend's value above the bubble point's (ylb at tbub) by at most
+// kNearBubble of the span to the dew point's (yv at tdew), both points found:
+// the two-phase state from the bubble point, as the single-phase flash would
+// find a superheated liquid there. True when found, the state in w. Not for
+// a glide below kLeastGlide: a near-azeotrope's splits at given T scatter in
+// q next to the bubble point (R507A at 103 kPa, glide 6e-4 K: q 2.4e-3 at
+// 1.6e-9 K above it, the TP flash's liquid below).
+bool near_bubble_two_phase(PbWork& w, double tbub, double tdew, double ylb, double yv) {
+  if (w.icomp != 0 || w.pseudo_pure || StopsTheCall(w.bubble_error) || StopsTheCall(w.dew_error)) return false;
+  if (!(w.b > ylb && w.b - ylb <= kNearBubble * (yv - ylb) && tdew - tbub >= kLeastGlide)) return false;
+  QualityState r;
+  if (!NearBubbleTwoPhase(w.P, w.letter, w.b, *w.z, {tbub, ylb}, (yv - ylb) / (tdew - tbub), r)) return false;
+  take_state(w, r);
   return true;
 }
 
@@ -483,6 +513,7 @@ void decide_and_solve(PbWork& w) {
     single_phase(w);
     return;
   }
+  if (near_bubble_two_phase(w, tbub, tdew, ylb, yv)) return;
   w.x = xdew;
   mixture_two_phase(w, tbub, tdew, dlbub, dvdew, ybub, ylb, yv);
 }
