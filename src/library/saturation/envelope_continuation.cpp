@@ -44,6 +44,9 @@ constexpr double kAboveEnd = 1.005;
 // closing phases put the envelope's end fails: the estimate misses the end
 // by up to some 20 % of that distance.
 constexpr double kPastEnd = 2.0;
+// The share of the way to that limit that a walk in T steps where its next
+// step would pass it: nine tenths of the way to the end the phases put.
+constexpr double kShareOfLimit = 0.45;
 // The same, beyond where the phases' density ratio less 1, drawn straight
 // through two points, reaches 0: it falls ever faster towards the end, so
 // that line passes the end.
@@ -461,9 +464,9 @@ bool RefineSaturationAtP(double p, const CompVec& z, int kph, double& t, double&
 namespace {
 
 // The walk of SaturationByContinuationAtT: a first point a few kelvin below t
-// (pt itself when from_kept), then steps in T up to it; a step past the end
-// the closing phases foretell fails without the solver. On kReached pt holds the point at t, on kAbove top the last point
-// reached.
+// (pt itself when from_kept), then steps in T up to it; a step that would pass
+// the end the closing phases foretell goes most of the way there instead. On
+// kReached pt holds the point at t, on kAbove top the last point reached.
 EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, bool from_kept, EnvelopePoint& pt,
                                   EnvelopeTop& top) {
   int solves = 0;
@@ -477,15 +480,24 @@ EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, bool from
   if (from_kept) FLASHFLAGS.satfallback = 0;  // as the solver's first start leaves it
   double step = t - pt.t, limit = std::numeric_limits<double>::infinity();
   while (pt.t < t && solves < kMaxSolves) {
-    const double next = std::min(t, pt.t + step);
+    double next = std::min(t, pt.t + step);
+    if (next >= limit) {
+      // The closing phases can put the end well short of where it lies (a
+      // third of the way for R407C's bubble line): a step goes most of the way
+      // to the end they put, and the walk ends where such a step gains less
+      // than the smallest step.
+      next = pt.t + kShareOfLimit * (limit - pt.t);
+      if (next - pt.t < kSmallestStep) break;
+    }
     ++solves;
     const EnvelopePoint before = pt;
-    if (next <= limit && next_point(next, z, kph, pt)) {
+    if (next_point(next, z, kph, pt)) {
       step *= 1.5;
       limit = step_limit(before, pt);
+    } else if (next_to_critical(pt)) {
+      // Next to the critical point a failing step passed the envelope's end.
+      limit = next;
     } else {
-      // Next to the critical point a failing step ends the envelope.
-      if (next_to_critical(pt)) break;
       step *= 0.5;
       if (step < kSmallestStep) break;
     }

@@ -1,0 +1,104 @@
+// Blend TQ flashes next to the top of the envelope. The blends' critical-point
+// estimate (linear mixing of the components' critical temperatures: HMX.BNC
+// has no critical-line fits) lies up to 3.1 K above the end of the bubble line
+// (R410A) or up to 0.7 K below it (R404A, R507A), so it bounds nothing here:
+// below the line's end a two-phase state exists and is answered, above it the
+// refusal names the top of the line as the saturation routines reach it.
+// Before, two-phase qualities above the top came back as "bubble point did not
+// converge" (223), and R407C's bubble line, followed from a fresh library,
+// ended 0.05 K short of its critical point (359.285 K), refusing the states
+// in between.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "flash_fixtures.h"
+#include "library/flash/tp_flash.h"
+#include "library/properties/fugacities.h"
+#include "library/services/message_numbers.h"
+
+namespace valmeko {
+namespace {
+
+using flash_test::State;
+using setup_test::ProjectBlend;
+
+// A TQ state: answered (a split of equal fugacities that TP at its T and P
+// splits again at the same q), or refused as above the top of the envelope,
+// the top named in the message lying between top_above and T.
+struct TopCase {
+  const ProjectBlend* blend;
+  double T, q;
+  bool answered;
+  double top_above;  // refused rows: the highest T of a split the blend has (K)
+};
+
+const TopCase kTopCases[] = {
+    // T below the bubble line's end and above the critical-point estimate.
+    {&setup_test::kR404A, 345.20, 0.5, true, 0.0},
+    {&setup_test::kR507A, 343.70, 0.5, true, 0.0},
+    {&setup_test::kR407C, 359.25, 0.5, true, 0.0},
+    // Within 6 mK of R407C's critical point: its walk used to stop short.
+    {&setup_test::kR407C, 359.28, 0.9, true, 0.0},
+    {&setup_test::kR407C, 359.28, 1.0 - 1e-6, true, 0.0},
+    // Just below the end, well below the estimate.
+    {&setup_test::kR410A, 344.45, 0.5, true, 0.0},
+    {&setup_test::kR454B, 351.40, 1e-3, true, 0.0},
+    {&setup_test::kR513A, 368.55, 0.5, true, 0.0},
+    // Above the end: 0.995 of the estimate and just above the end.
+    {&setup_test::kR410A, 345.86, 0.5, false, 344.45},
+    {&setup_test::kR410A, 345.86, 1e-6, false, 344.45},
+    {&setup_test::kR454B, 352.32, 0.5, false, 351.40},
+    {&setup_test::kR513A, 368.97, 1.0 - 1e-6, false, 368.55},
+    {&setup_test::kR407C, 359.31, 0.5, false, 359.28},
+    // The saturated ends above their lines' tops keep the same refusal.
+    {&setup_test::kR410A, 345.86, 0.0, false, 344.45},
+    {&setup_test::kR513A, 368.97, 1.0, false, 368.55},
+};
+
+// The temperature after "Tc = " in a refusal's message.
+double top_in_message(const std::string& herr) {
+  const std::size_t at = herr.find("Tc = ");
+  return at == std::string::npos ? 0.0 : std::strtod(herr.c_str() + at + 5, nullptr);
+}
+
+void expect_equal_fugacities(const State& r, const CompVec& z, const std::string& where) {
+  CompVec fl{}, fv{};
+  int ierr = 0;
+  std::string herr;
+  FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
+  FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-9) << where << " component " << i;
+    EXPECT_NEAR((1.0 - r.q) * r.x[i] + r.q * r.y[i], z[i], 1e-9) << where << " component " << i;
+  }
+}
+
+class BlendQualityFlashTop : public setup_test::FreshLibrary {};
+
+TEST_F(BlendQualityFlashTop, AnsweredBelowTheEnvelopesTopAndRefusedAboveIt) {
+  for (const TopCase& c : kTopCases) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + " T " + std::to_string(c.T) + " q " + std::to_string(c.q);
+    const State r = flash_test::TqFlash(c.T, c.q, z);
+    flash_test::ExpectSwitchesAtRest(where);
+    if (!c.answered) {
+      EXPECT_EQ(r.ierr, kTemperatureAboveCritical) << where << ": " << r.herr;
+      const double top = top_in_message(r.herr);
+      EXPECT_GT(top, c.top_above) << where << ": " << r.herr;
+      EXPECT_LT(top, c.T) << where << ": " << r.herr;
+      continue;
+    }
+    ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+    ASSERT_GT(r.Dl, r.Dv) << where;
+    expect_equal_fugacities(r, z, where);
+    const State back = flash_test::TpFlash(c.T, r.P, z);
+    ASSERT_EQ(back.ierr, 0) << where << ": " << back.herr;
+    EXPECT_NEAR(back.q, c.q, 1e-6) << where;
+  }
+}
+
+}  // namespace
+}  // namespace valmeko
