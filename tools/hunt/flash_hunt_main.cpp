@@ -54,6 +54,7 @@ constexpr double kSamePhases = 1e-7;          // Dl, Dv, x, y of two splits of o
 constexpr double kInsideDome = 1e-8;          // relative depth inside the dome beyond the saturation's resolution
 constexpr double kSaturation = 1e-8;          // SATT, SATP, SATD against a seed on the line
 constexpr double kOtherState = 1e-3;          // relative T, P or D off the seed: another state
+constexpr double kUnresolved = 1e-10;         // h and s met halfway between two states: they tell them apart no better
 constexpr double kSlowCall = 0.2;             // s of processor time
 constexpr int kDefaultStates = 20;            // seed states per region and fluid
 constexpr int kDefaultShown = 4;              // findings listed per kind
@@ -220,10 +221,49 @@ class Hunt {
   void root_pair(Routine r, double b, const FlashState& s) {
     const bool lower = call(r, s.T, b, s, 1), higher = call(r, s.T, b, s, 2);
     if (lower || higher) return;
-    tally_.findings.push_back({f_.name, "no-root-is-seed", sweep::routine_name(r),
+    tally_.findings.push_back({f_.name, past_liquid_extremum(r, s) ? "third-root" : "no-root-is-seed",
+                               sweep::routine_name(r),
                                std::string(sweep::routine_name(r)) + "(" + full(s.T) + ", " + full(b) + ") [" +
                                    region_ + "]",
                                "seed " + state_text(s), 1});
+  }
+
+  // A pure fluid's liquid seed whose h or s falls with density at its T where
+  // the saturated liquid's rises (water near 0 C at 20-35 MPa, past its
+  // entropy maximum): the isotherm holds three roots, of which the root flag
+  // chooses the lowest-density one and the one next to the saturated liquid.
+  bool past_liquid_extremum(Routine r, const FlashState& s) const {
+    double P = 0, Dl = 0, Dv = 0;
+    if (components() > 1 || sweep::is_two_phase(s) || !(s.T < f_.Tc) ||
+        !saturation_at(s.T, f_.z, valmeko::kPhaseLiquid, P, Dl, Dv) || !(s.D > Dl))
+      return false;
+    const auto slope = [&](double D) {
+      double p = 0, e = 0, h1 = 0, s1 = 0, h2 = 0, s2 = 0, g = 0;
+      valmeko::PEHSG(s.T, D * (1 + 1e-6), f_.z, p, e, h1, s1, g);
+      valmeko::PEHSG(s.T, D * (1 - 1e-6), f_.z, p, e, h2, s2, g);
+      return r == Routine::TS ? s1 - s2 : h1 - h2;
+    };
+    return (slope(s.D) > 0) != (slope(Dl) > 0);
+  }
+
+  // Whether h and s leave the state between a pure fluid's answer and its
+  // seed open, both saturated or two-phase: next to the saturated liquid at
+  // a low pressure the isenthalpic path into the dome changes s only in the
+  // second order of the step (its slope v dP/dT), so the state halfway
+  // reproduces h and s to far below their acceptance. The miss halfway, or
+  // -1 where the states are not of that kind.
+  double halfway_miss(const FlashState& a, const FlashState& b) const {
+    const auto on_line = [](const FlashState& r) { return r.q >= 0 && r.q <= 1; };
+    double P = 0, Dl = 0, Dv = 0;
+    const double T = 0.5 * (a.T + b.T), q = 0.5 * (a.q + b.q);
+    if (components() > 1 || !on_line(a) || !on_line(b) ||
+        !saturation_at(T, f_.z, valmeko::kPhaseLiquid, P, Dl, Dv))
+      return -1;
+    double p = 0, e = 0, hl = 0, sl = 0, hv = 0, sv = 0, g = 0;
+    valmeko::PEHSG(T, Dl, f_.z, p, e, hl, sl, g);
+    valmeko::PEHSG(T, Dv, f_.z, p, e, hv, sv, g);
+    return std::max(std::fabs((1 - q) * hl + q * hv - a.h) / std::max(std::fabs(a.h), kGasConstant * f_.Tc),
+                    std::fabs((1 - q) * sl + q * sv - a.s) / std::max(std::fabs(a.s), kGasConstant));
   }
 
   // Calls a flash after a seed; true when its answer is sound and the seed.
@@ -245,9 +285,12 @@ class Hunt {
     if (r == Routine::TH || r == Routine::TS) return false;  // judged by the pair
     // P and D (water below its density maximum) and h and s may fix several states.
     const bool several = r == Routine::PD || r == Routine::HS;
-    std::string what = "seed " + state_text(s);
+    std::string what = "got " + state_text(o) + "; seed " + state_text(s);
     if (components() > 1) what += " | depth of P inside the envelope " + brief(depth_inside(o.T, o.P));
-    add(c, several ? "other-root" : "not-seed", what, off);
+    const double halfway = r == Routine::HS ? halfway_miss(o, s) : -1;
+    const bool unresolved = halfway >= 0 && halfway <= kUnresolved;
+    if (unresolved) what += " | the state halfway misses h, s by " + brief(halfway);
+    add(c, unresolved ? "unresolved" : (several ? "other-root" : "not-seed"), what, off);
     return false;
   }
 

@@ -59,4 +59,12 @@ inline constexpr int kLowReferenceReduced = 2;    // the saturated densities at 
 void SATLOWREF(int mode, int icomp, const CompVec& x, double& t, double& p, double& dl, double& dv, int& ierr,
                std::string& herr);
 
+// The pressure at which pure component icomp's liquid-vapour line of its
+// equation ends, at its lower temperature limit (SATLOWREF's state, computed
+// on the first call): below it no saturation state of the range lies at P.
+// The triple-point pressure of the fluid file that it replaces misses it by
+// up to 1e-3 (propane), or a factor 2 (R1234YF); it is kept when the
+// saturation there fails.
+double LowLimitSaturationPressure(int icomp, const CompVec& x);
+
 }  // namespace valmeko

@@ -1,5 +1,6 @@
 // LIMCHK: a state checked against the limits of a model, the melting and
 // sublimation lines and the solid region of water.
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -55,7 +56,10 @@ void record(Part& part, int code, int subcode, const std::string& text2, double 
 bool melting_model(std::size_t k, ModelKind kind) { return MODELCODES.code[k][kind] != kStandardModel; }
 
 // Melting and sublimation pressures of a pure component at t (0 when none).
-// Water without a melting section of its own takes, from its triple point up,
+// A melting line starts at the triple point: where a file's line lies below
+// the triple-point pressure just above it (isobutane's starts at 2.19e-5 kPa
+// against 2.29e-5, butane's, pentane's and ethane's 0.2-2 % low), it is held
+// at that pressure, which the saturated liquid there reaches. Water without a melting section of its own takes, from its triple point up,
 // the melting line of the high-pressure ices (V, VI, VII and beyond), which
 // bounds its liquid as another fluid's melting line does; below the triple
 // point the solid check places the state between both ice lines.
@@ -67,6 +71,7 @@ void phase_line_pressures(int k, double t, double p, double tmin, double& pmelt,
   const auto s = static_cast<std::size_t>(k);
   if (t > tmin && p > 1e-10 && melting_model(s, kModelMlt)) {
     MELTK(k, t, pmelt, ierr, herr);
+    if (pmelt > 0.0) pmelt = std::max(pmelt, FLDCONST.ptpn[s]);
   } else if (is_water(k) && t >= FLDCONST.ttpn[s] && p > 1e-10) {
     double tw = t, p_ice_ih = 0.0;
     water_melting(k, tw, p_ice_ih, pmelt);

@@ -83,4 +83,15 @@ void SATLOWREF(int mode, int icomp, const CompVec& x, double& t, double& p, doub
     component_reference(k, x, t, p, dl, dv, ierr, herr);
 }
 
+double LowLimitSaturationPressure(int icomp, const CompVec& x) {
+  const auto k = static_cast<std::size_t>(icomp);
+  if (FLDCONST.dtpv[k] < kComputedVapour) {
+    double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
+    int ierr = 0;
+    std::string herr;
+    SATLOWREF(kLowReferenceComponent, icomp, x, t, p, dl, dv, ierr, herr);
+  }
+  return FLDCONST.ptpn[k];
+}
+
 }  // namespace valmeko

@@ -90,6 +90,15 @@ void vapour_start(PbWork& w, double dvap) {
 
 bool vapour_below_range(PbWork& w);  // (below) a blend's stable vapour below its lowest dew pressure
 
+// A pure fluid below the pressure at which its equation's saturation line ends
+// at the lower temperature limit: its saturation at P is a sublimation point,
+// and its only stable fluid phase the vapour. (The fluid file's triple-point
+// pressure lies above that end for most fluids, by 2e-6 for R134a: a
+// saturated liquid at the triple point was taken for the sublimation line.)
+bool below_liquid_range(const PbWork& w) {
+  return w.icomp > 0 && w.P < LowLimitSaturationPressure(w.icomp, *w.z);
+}
+
 // Dew point (or sublimation point) at P and the decision it allows.
 Phase dew_side(PbWork& w, double& yv) {
   w.kph = kPhaseVapour;
@@ -104,7 +113,7 @@ Phase dew_side(PbWork& w, double& yv) {
     }
   }
   if (vapour_below_range(w)) return Phase::kFinish;
-  w.kph = w.icomp > 0 && FLDCONST.ptpn[w.icomp] > w.P ? kPhaseSublimation : kPhaseVapour;
+  w.kph = below_liquid_range(w) ? kPhaseSublimation : kPhaseVapour;
   CompVec xs{}, ys{};
   w.T = 300.0;
   SaturationAtPressure(w.P, *w.z, w.kph, w.T, w.Dl, w.Dv, xs, ys, w.dew_error, w.herr);
@@ -256,12 +265,12 @@ void saturated_end_phases(PbWork& w) {
   if (!incipient_in_equilibrium(w)) w.q = kNoQuality;
 }
 
-// Below its triple-point pressure a pure fluid's only stable fluid phase is
-// the vapour: a single-phase answer off the vapour's branch at (T, P) is a
+// Below the end of its saturation line a pure fluid's only stable fluid phase
+// is the vapour: a single-phase answer off the vapour's branch at (T, P) is a
 // stretched liquid or a state inside the dome whose isotherm passes through P,
 // and is refused.
 void refuse_off_vapour_branch(PbWork& w) {
-  if (w.icomp == 0 || w.pseudo_pure || StopsTheCall(w.ierr) || !(w.P < FLDCONST.ptpn[w.icomp])) return;
+  if (w.pseudo_pure || StopsTheCall(w.ierr) || !below_liquid_range(w)) return;
   double dv = 0.0;
   int ierr = 0;
   std::string herr;

@@ -206,13 +206,13 @@ bool single_above_critical(TpdWork& w) {
 // ancillaries put clearly outside the saturated densities is single phase,
 // without a saturated state to take an extended quality from.
 Go pure_without_saturation(TpdWork& w) {
-  // Below the triple-point pressure the only stable fluid phase at P is the
-  // vapour (its saturation pressure exceeds P at every T above the triple
-  // point): the state is solved as a single phase and kept if it lies on the
+  // Below the end of the saturation line at the lower temperature limit the
+  // only stable fluid phase at P is the vapour (the saturation pressure
+  // exceeds P at every T of the range): the state is solved as a single phase and kept if it lies on the
   // vapour's branch. The ancillaries are not asked: extrapolated below the
   // triple point their densities are no bounds (a liquid density of 0.1
   // mol/dm3 for R134a at 1e-3 of its triple-point pressure).
-  if (w.mode == kGivenPD && !w.pseudo_pure && w.P < FLDCONST.ptpn[w.icomp]) {
+  if (w.mode == kGivenPD && !w.pseudo_pure && w.P < LowLimitSaturationPressure(w.icomp, w.z)) {
     w.no_saturation = w.vapour_below_triple = true;
     w.Dl = w.Dv = 0.0;  // the failed saturation's states are no saturated phases
     return Go::kSingle;
