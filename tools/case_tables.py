@@ -24,8 +24,14 @@ returns. reach() follows a field or variable handed to a helper of the file
 (a function or named lambda), or to one of a header whose parameters are
 known to reach, into the helper's body, and gives the other arguments handed
 to such a parameter (Sides(300.0, 2)); called() names the helper of a call
-that stands where a value would, returned_names() the names it returns. The
-text must have its comments, strings and character literals blanked.
+that stands where a value would, returned_names() the names it returns.
+Across the files of a tree: exports() gives what a file tells the others
+(its routines' parameters that reach, the calls of routines of other files
+and the header macros that stand where a value would), imports() what those
+tell a file, and tree_index() reads the files until that stops growing; a
+routine links a caller to its source through a header that both include
+(routine_names()). The text must have its comments, strings and character
+literals blanked.
 """
 
 import functools
