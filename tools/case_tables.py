@@ -24,8 +24,14 @@ returns. reach() follows a field or variable handed to a helper of the file
 (a function or named lambda), or to one of a header whose parameters are
 known to reach, into the helper's body, and gives the other arguments handed
 to such a parameter (Sides(300.0, 2)); called() names the helper of a call
-that stands where a value would, returned_names() the names it returns. The
-text must have its comments, strings and character literals blanked.
+that stands where a value would, returned_names() the names it returns.
+Across the files of a tree: exports() gives what a file tells the others
+(its routines' parameters that reach, the calls of routines of other files
+and the header macros that stand where a value would), imports() what those
+tell a file, and tree_index() reads the files until that stops growing; a
+routine links a caller to its source through a header that both include
+(routine_names()). The text must have its comments, strings and character
+literals blanked.
 """
 
 import functools
@@ -377,8 +383,8 @@ ASSIGNMENT = re.compile(rf"(?<![\w.>:])(?<!->)(?P<name>{IDENT})\s*=(?!=)")
 
 def assignments(text):
     """(Value, start and end of its scope) of every value given to a plain name, where it is declared or assigned
-    later (int side = 2; side = 2;), seen in the block around it, and of the body of every object-like macro of
-    the text (#define SIDE 2), seen after it; the field is the name."""
+    later (int side = 2; side = 2;), seen in the block around it (a default argument in its helper's body), and of
+    the body of every object-like macro of the text (#define SIDE 2), seen after it; the field is the name."""
     found = []
     given = list(ASSIGNMENT.finditer(text))
     blocks = enclosing_blocks(text, [m.start() for m in given])
@@ -387,13 +393,21 @@ def assignments(text):
         value = text[m.end():end]
         if value.strip():
             lead = len(value) - len(value.lstrip())
-            found.append((Value(m.end() + lead, value.strip(), m.group("name"), ""), *blocks[m.start()]))
+            found.append((Value(m.end() + lead, value.strip(), m.group("name"), ""), *default_scope(text, m.start(),
+                                                                                                  blocks[m.start()])))
     for m in OBJECT_MACRO.finditer(text):
         for at, item in items(text, m.start("body"), m.end("body")):
             if item.strip():
                 lead = len(item) - len(item.lstrip())
                 found.append((Value(at + lead, item.strip(), m.group("name"), ""), m.start(), len(text)))
     return found
+
+
+def default_scope(text, offset, block):
+    """Where a value given at offset is seen: the body of the helper whose parameter list holds it (a default
+    argument, int kph = 0), else block."""
+    around = [h for h in helpers(text) if h.opening <= offset < h.body_start]
+    return (around[-1].body_start, around[-1].body_end) if around else block
 
 
 RANGE_FOR = re.compile(rf"\bfor\s*\(\s*(?:const\s+)?(?:{IDENT}::)*{IDENT}\s*&?\s*(?P<v>{IDENT})\s*:\s*"
@@ -482,6 +496,10 @@ def helper_calls(text, elsewhere=frozenset()):
 ARGUMENT = rf"\s*(?:{IDENT}(?:\s*\[[^\]\n]*\])?\s*(?:\.|->)\s*)*(?P<f>{IDENT})\s*"
 
 
+# What stands before a member's name (FLDCONST.nc, w->kph): no parameter of that name.
+MEMBER_BEFORE = re.compile(r"(?:\.|->)\s*$")
+
+
 @dataclass(frozen=True)
 class Reach:
     given: frozenset      # (name, offset) of the fields and variables handed to a parameter that reaches
@@ -502,8 +520,9 @@ def reach_of(text, used, elsewhere):
     defined = helpers(text)
 
     def parameters_using(names):
+        plain = [(n, at) for n, at in names if not MEMBER_BEFORE.search(text, max(0, at - 4), at)]
         return {(h.name, k) for h in defined for k, p in enumerate(h.parameters)
-                if any(n == p and h.body_start <= at < h.body_end for n, at in names)}
+                if any(n == p and h.body_start <= at < h.body_end for n, at in plain)}
 
     reached = parameters_using(used) | elsewhere
     if not reached:
@@ -517,7 +536,10 @@ def reach_of(text, used, elsewhere):
                 if (name, k) not in reached:
                     continue
                 field = re.fullmatch(ARGUMENT, argument)
-                if not field:
+                call = not field and called(text, at, at + len(argument))
+                if call:
+                    more |= {(call, at)} - given  # what the call returns is handed on
+                elif not field:
                     lead = len(argument) - len(argument.lstrip())
                     handed[at] = Value(at + lead, argument.strip(), f"{name} (argument {k + 1})", "")
                 elif (field.group("f"), at + field.start("f")) not in given:
@@ -564,7 +586,126 @@ def called(text, start, end):
 
 
 def returned_names(text, used):
-    """(name, offset) of the plain names that the helpers of the text return where a call of the helper is among
-    used, (name, offset): they reach as the call's result does (return side;)."""
-    calls = {n for n, _ in used}
-    return {(v.text, v.offset) for v in returned(text) if v.field in calls and re.fullmatch(IDENT, v.text)}
+    """(name, offset) of the plain names and the calls that the helpers of the text return where a call of the
+    helper is among used, (name, offset), and in turn where a call of a helper they return is: they reach as the
+    call's result does (return side; return side_of(x);)."""
+    found, calls = set(), {n for n, _ in used}
+    while True:
+        more = set()
+        for v in returned(text):
+            if v.field in calls:
+                name = v.text if re.fullmatch(IDENT, v.text) else called(text, v.offset, v.offset + len(v.text))
+                if name and (name, v.offset) not in found:
+                    more.add((name, v.offset))
+        if not more:
+            return found
+        found |= more
+        calls |= {n for n, _ in more}
+
+
+# A routine declared or defined: double SATT(double t, int kph); inline int side(int kph) {.
+ROUTINE = re.compile(rf"(?<=[\w&*>])\s+(?:{IDENT}::)*(?P<name>{IDENT})\s*\(")
+ROUTINE_END = re.compile(r"[\s\w]*(?:->[^;{}=]*)?(?:=\s*\w+\s*)?[;{]")
+NOT_A_TYPE = re.compile(r"(?:return|else|new|delete|case|throw|goto|define)$")
+
+
+@functools.lru_cache(maxsize=None)
+def routine_names(text):
+    """The names of the routines the text declares or defines (double SATT(double t, int kph);)."""
+    found = set()
+    for m in ROUTINE.finditer(text):
+        if m.group("name") in NOT_A_HELPER or NOT_A_TYPE.search(text, max(0, m.start() - 6), m.start()):
+            continue
+        if ROUTINE_END.match(text, closing(text, m.end()) + 1):
+            found.add(m.group("name"))
+    return frozenset(found)
+
+
+@functools.lru_cache(maxsize=None)
+def identifiers(text):
+    """Every name written in the text."""
+    return frozenset(re.findall(IDENT, text))
+
+
+@functools.lru_cache(maxsize=None)
+def linked(text, headers, header):
+    """(the routines of other files the text may call: declared or defined in the headers it includes, not its
+    own; its own routines that other files may call: declared in those headers, or all when it is a header)."""
+    own = {h.name for h in helpers(text)}
+    seen = frozenset().union(*(routine_names(h) for h in headers))
+    return seen - own, frozenset(own if header else own & seen)
+
+
+@functools.lru_cache(maxsize=None)
+def object_macros(text):
+    """Offset of the definition of every object-like macro of the text with a body, by name."""
+    return {m.group("name"): m.start() for m in OBJECT_MACRO.finditer(text) if m.group("body").strip()}
+
+
+@dataclass(frozen=True)
+class Export:
+    """What a file tells the other files of its tree: a parameter of one of its routines reaches a code
+    ("parameter"), or a call of a routine of another file ("return") or an object-like macro of a header
+    ("macro") stands where a code does."""
+    what: str
+    kind: object  # the use it reaches, in the check's own terms
+    name: str     # of the routine or macro
+    position: int = 0  # of a parameter, from 0
+
+
+def exports(text, headers, header, uses):
+    """The Exports of the text, which includes headers (blanked texts; header: whether it is one itself); uses
+    gives, by kind, the (name, offset) pairs that stand where a code does and the parameters (helper, position)
+    that reach one."""
+    calls, own = linked(text, headers, header)
+    macros = {name for name, m in function_macros(text, headers).items() if not m.own and m.parameters is None}
+    found = set()
+    for kind, (names, parameters) in uses.items():
+        found.update(Export("parameter", kind, name, k) for name, k in parameters if name in own)
+        for name, at in names:
+            call = CALL.match(text, at) if name in calls else None
+            if name in macros:
+                found.add(Export("macro", kind, name))
+            elif call and call.group("f") == name:
+                found.add(Export("return", kind, name))
+    return frozenset(found)
+
+
+def imports(text, headers, header, entries, kind):
+    """What the Exports of other files (entries) tell the text about one kind of use: (parameters (routine,
+    position) of the routines of other files it calls that reach; (name, offset) of its own routines and
+    object-like macros that stand where a code does, read as if the text used them there)."""
+    calls, own = linked(text, headers, header)
+    macros = object_macros(text)
+    parameters, names = set(), set()
+    for e in entries:
+        if e.kind != kind:
+            continue
+        if e.what == "parameter" and e.name in calls:
+            parameters.add((e.name, e.position))
+        elif e.what == "return" and e.name in own:
+            names.add((e.name, 0))
+        elif e.what == "macro" and e.name in macros:
+            names.add((e.name, macros[e.name]))
+    return frozenset(parameters), frozenset(names)
+
+
+def index_slice(index, text):
+    """The entries of a tree's index (name -> Exports) that the text may need: those of the names it writes."""
+    names = index.keys() & identifiers(text)
+    return frozenset().union(*(index[n] for n in names)) if names else frozenset()
+
+
+def tree_index(sources, read):
+    """The index of a tree, name -> the Exports of that name: read(source, index) gives the Exports of one
+    source when it sees the index; the sources are read again until the index stops growing (a code handed on
+    through routines of several files)."""
+    index = {}
+    while True:
+        grown = {}
+        for source in sources:
+            for e in read(source, index):
+                grown.setdefault(e.name, set()).add(e)
+        if grown == index:
+            return index
+        index = grown

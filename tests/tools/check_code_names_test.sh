@@ -596,5 +596,127 @@ mkdir -p "$work/empty"
 "$check" "$work/empty" >"$work/out" 2>&1
 [ $? = 2 ] || { echo "FAIL ($what): exit status is not 2"; failed=1; }
 
+# Routines and macros of other files: a routine declared in a header that
+# the caller includes and defined in a source beside it, a macro of a header.
+# fault_files WHAT REPORT: the clean tree with the files of standard input
+# (write_files) expects a report naming the line marked "// here".
+fault_files() {
+  what=$1 report=$2
+  fresh
+  write_files
+  queued 1 "$(marked_line): bare $report"
+}
+
+sides_header='=== src/library/saturation/side_points.h
+#pragma once
+double SidePressure(double t, int side);
+void Repeat(double t, int times);
+int VapourSide();'
+sides_source='=== src/library/saturation/side_points.cpp
+#include "library/saturation/side_points.h"
+double SidePressure(double t, int side) {
+  SATT(t, z, side, p, dl, dv, x, y, ierr, herr);
+  return p;
+}
+void Repeat(double t, int times) {
+  for (int i = 0; i < times; ++i) SATT(t, z, kPhaseLiquid, p, dl, dv, x, y, ierr, herr);
+}'
+fault_files "a phase code handed to a routine of another file" \
+  "phase code 2 passed to SidePressure (argument 2)" <<EOF
+$sides_header
+$sides_source
+=== src/library/flash/side_flash.cpp
+#include "library/saturation/side_points.h"
+void SideFlash() {
+  const double p = SidePressure(300.0, 2);  // here
+}
+EOF
+fault_files "a phase code handed on through routines of two other files" \
+  "phase code 1 passed to FlashSide (argument 2)" <<EOF
+$sides_header
+$sides_source
+=== src/library/flash/side_flash.h
+#pragma once
+double FlashSide(double t, int kind);
+=== src/library/flash/side_flash.cpp
+#include "library/flash/side_flash.h"
+#include "library/saturation/side_points.h"
+double FlashSide(double t, int kind) { return SidePressure(t, kind); }
+=== tests/library/flash/side_flash_test.cpp
+#include "library/flash/side_flash.h"
+TEST(SideFlash, Liquid) { EXPECT_GT(FlashSide(300.0, 1), 0.0); }  // here
+EOF
+fault_files "a phase code returned by a routine of another file" "phase code 2 returned by VapourSide" <<EOF
+$sides_header
+$sides_source
+int VapourSide() {
+  return 2;  // here
+}
+=== src/library/flash/side_flash.cpp
+#include "library/saturation/side_points.h"
+void SideFlash() { SATT(300.0, z, VapourSide(), p, dl, dv, x, y, ierr, herr); }
+EOF
+fault_files "a phase code behind a header's object-like macro" "phase code 2 given to VAPOUR_SIDE" <<'EOF'
+=== src/library/saturation/side_codes.h
+#pragma once
+#define VAPOUR_SIDE 2  // here
+=== src/library/flash/side_flash.cpp
+#include "library/saturation/side_codes.h"
+void SideFlash() { SATT(300.0, z, VAPOUR_SIDE, p, dl, dv, x, y, ierr, herr); }
+EOF
+
+what="a count handed to a routine of another file, the codes of other files named"
+fresh
+write_files <<EOF
+$sides_header
+$sides_source
+int VapourSide() { return kPhaseVapour; }
+=== src/library/saturation/side_codes.h
+#pragma once
+#define VAPOUR_SIDE kPhaseVapour
+=== src/library/flash/side_flash.cpp
+#include "library/saturation/side_codes.h"
+#include "library/saturation/side_points.h"
+void SideFlash() {
+  Repeat(300.0, 2);
+  SATT(SidePressure(300.0, kPhaseVapour), z, VAPOUR_SIDE, p, dl, dv, x, y, ierr, herr);
+  SATT(300.0, z, VapourSide(), p, dl, dv, x, y, ierr, herr);
+}
+EOF
+queued 0 ""
+
+what="an index compared with the count loaded is no setup question"
+fresh
+write_files <<'EOF'
+=== src/library/setup/component_info.h
+#pragma once
+void Info(int i);
+void Resize(int n);
+=== src/library/setup/component_info.cpp
+#include "library/setup/component_info.h"
+void Info(int i) {
+  if (i < 1 || i > FLDCONST.nc) return;
+}
+void Resize(int n) { FLDCONST.nc = n; }
+=== tests/library/setup/component_info_test.cpp
+#include "library/setup/component_info.h"
+TEST(ComponentInfo, OutOfRange) {
+  Info(-1);
+  Resize(-1);
+}
+EOF
+queued 0 ""
+
+what="a default argument is seen in its routine only"
+fresh
+cat >>"$work/tree/tests/library/saturation/rows_test.cpp" <<'EOF'
+double Level(double t, int side = 2) { return t * side; }
+void Vapour(double t) {
+  int side = kPhaseVapour;
+  SATT(t, z, side, p, dl, dv, x, y, ierr, herr);
+}
+EOF
+queued 0 ""
+
 expect_queued
 exit $failed

@@ -224,5 +224,78 @@ mkdir -p "$work/empty"
 "$check" "$work/empty" >"$work/out" 2>&1
 [ $? = 2 ] || { echo "FAIL ($what): exit status is not 2"; failed=1; }
 
+# Routines and macros of other files: a routine declared in a header that
+# the caller includes and defined in a source beside it, a macro of a header.
+# fault_files WHAT REPORT: the clean tree with the files of standard input
+# (write_files) expects a report naming the line marked "// here".
+fault_files() {
+  what=$1 report=$2
+  fresh
+  write_files
+  queued 1 "$(marked_line): bare error number $report"
+}
+
+reports_header='=== src/library/flash/flash_reports.h
+#pragma once
+void Report(int code, int& ierr, std::string& herr);
+void Load(int mode, int& ierr);
+int Validate(double t);'
+reports_source='=== src/library/flash/flash_reports.cpp
+#include "library/flash/flash_reports.h"
+void Report(int code, int& ierr, std::string& herr) { ERRSET(code, 0, "TP", "", 0.0, 0.0, 0.0, ierr, herr); }
+void Load(int mode, int& ierr) {
+  int caller_ierr = mode == 0 ? 0 : ierr;
+  const int tries = ierr > 0 ? 2 : 1;
+  ierr = caller_ierr + tries;
+}'
+fault_files "an error number handed to a routine of another file" "151 passed to Report (argument 1)" <<EOF
+$reports_header
+$reports_source
+=== src/library/flash/ph_flash.cpp
+#include "library/flash/flash_reports.h"
+void PHFLSH(int& ierr, std::string& herr) {
+  Report(151, ierr, herr);  // here
+}
+EOF
+fault_files "an error number returned by a routine of another file" "224 returned by Validate" <<EOF
+$reports_header
+$reports_source
+int Validate(double t) {
+  return t < 0.0 ? 224 : kNoError;  // here
+}
+=== src/library/flash/ph_flash.cpp
+#include "library/flash/flash_reports.h"
+void PHFLSH(double t, int& ierr) { ierr = Validate(t); }
+EOF
+fault_files "an error number behind a header's object-like macro" "151 given to NOT_CONVERGED" <<'EOF'
+=== src/library/flash/flash_codes.h
+#pragma once
+#define NOT_CONVERGED 151  // here
+=== src/library/flash/ph_flash.cpp
+#include "library/flash/flash_codes.h"
+void PHFLSH(int& ierr) { if (ierr == NOT_CONVERGED) return; }
+EOF
+
+what="a mode and a count chosen beside an error variable, handed to a routine of another file, are no error numbers"
+fresh
+write_files <<EOF
+$reports_header
+$reports_source
+int Validate(double t) { return t < 0.0 ? kIterationNotConverged : kNoError; }
+=== src/library/flash/flash_codes.h
+#pragma once
+#define NOT_CONVERGED kIterationNotConverged
+=== src/library/flash/ph_flash.cpp
+#include "library/flash/flash_codes.h"
+#include "library/flash/flash_reports.h"
+void PHFLSH(double t, int& ierr, std::string& herr) {
+  Load(2, ierr);
+  Report(kIterationNotConverged, ierr, herr);
+  ierr = Validate(t);
+  if (ierr == NOT_CONVERGED) return;
+}
+EOF
+queued 0 ""
+
 expect_queued
 exit $failed

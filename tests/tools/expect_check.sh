@@ -31,7 +31,7 @@ queued_count=0
 queued() {
   queued_count=$((queued_count + 1))
   mv "$work/tree" "$work/q$queued_count"
-  printf '%s\t%s\t%s\n' "$1" "$2" "$what" >>"$work/queue"
+  printf '%s\t%s\t%s\n' "$1" "$what" "$2" >>"$work/queue"
 }
 
 expect_queued() {
@@ -49,7 +49,7 @@ expect_queued() {
   fi
   i=0
   tab=$(printf '\t')
-  while IFS=$tab read -r status pattern what; do
+  while IFS=$tab read -r status what pattern; do
     i=$((i + 1))
     grep -F -- "$work/q$i/" "$work/out" >"$work/mine"
     if [ "$status" = 0 ] && [ -s "$work/mine" ]; then
@@ -58,4 +58,17 @@ expect_queued() {
       echo "FAIL ($what): no line with '$pattern'"; cat "$work/mine"; failed=1
     fi
   done <"$work/queue"
+}
+
+# write_files: writes the files of standard input into the tree, each after
+# a line "=== PATH" (PATH below the tree; a file there is written over).
+write_files() {
+  awk -v root="$work/tree" '
+    /^=== / { if (f) close(f); f = root "/" $2; d = f; sub(/\/[^\/]*$/, "", d); system("mkdir -p \"" d "\""); next }
+    { print > f }'
+}
+
+# marked_line: PATH:LINE of the line of the tree marked "// here".
+marked_line() {
+  grep -rn '// here' "$work/tree" | head -n 1 | cut -d: -f1,2 | sed "s|^$work/tree/||"
 }

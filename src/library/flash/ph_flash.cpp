@@ -175,7 +175,7 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
   CompVec xs{};
   tbub = 300.0;
   double dvb = 0.0;
-  SaturationAtPressure(w.P, *w.z, 1, tbub, dlbub, dvb, xs, ybub, w.bubble_error, w.herr);
+  SaturationAtPressure(w.P, *w.z, kPhaseLiquid, tbub, dlbub, dvb, xs, ybub, w.bubble_error, w.herr);
   ylb = prop(w, tbub, dlbub);
   w.q = qfract(w, tbub, dlbub, w.b, ylb, yv);
   w.D = dlbub, w.kg = kNoStartValues, w.kph = kPhaseLiquid, w.T = tbub;

@@ -131,15 +131,15 @@ Next quick_estimate(TpWork& w, int& kd) {
   w.Pd = ONEIFZ(w.Pd);
   if (StopsTheCall(ierr_b) || StopsTheCall(ierr_d) || w.near_critical) return Next::kDetailed;
   if ((w.P - w.Pb) / w.Pb >= tq) {
-    kd = 1;
+    kd = kPhaseLiquid;
     return Next::kDensity;
   }
   if ((w.Pd - w.P) / w.Pd >= tq) {
-    kd = 2;
+    kd = kPhaseVapour;
     return Next::kDensity;
   }
   if (w.P < w.Pb * (1.0 - tq) && w.P > w.Pd * (1.0 + tq)) {
-    kd = 2;
+    kd = kPhaseVapour;
     return Next::kTwoPhase;
   }
   return Next::kDetailed;
@@ -170,7 +170,7 @@ Next bubble_point(TpWork& w, int& kd) {
   w.near_critical = false;
   if (StopsTheCall(ierr)) return Next::kTwoPhase;
   if ((w.kind <= kDewAtT && w.P > w.Pb / w.margin) || (w.kind >= kBubbleAtP && w.margin * w.Tb > w.T)) {
-    kd = 1;
+    kd = kPhaseLiquid;
     return Next::kDensity;
   }
   return Next::kTwoPhase;
@@ -193,7 +193,7 @@ bool outside_equation_loop(const TpWork& w, int& kd) {
 Next saturation_test(TpWork& w, int& kd) {
   const bool single = w.icomp > 0;
   if (FLASHFLAGS.satfallback != 0) {
-    kd = 1;
+    kd = kPhaseLiquid;
     return single ? Next::kDensity : bubble_point(w, kd);
   }
   double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
@@ -205,7 +205,7 @@ Next saturation_test(TpWork& w, int& kd) {
     saturation_point(w, w.kind + 1, t, p, dl, dv, xs, ys, ierr);
   }
   if (ierr == kPressureAboveCritical) {
-    kd = 2;
+    kd = kPhaseVapour;
     return Next::kDensity;
   }
   if (StopsTheCall(ierr)) {
@@ -215,15 +215,15 @@ Next saturation_test(TpWork& w, int& kd) {
       return Next::kFinish;
     }
     if (w.T < w.Tsx - 5.0) w.Pd = w.Psx;
-    kd = 1;
+    kd = kPhaseLiquid;
     return bubble_point(w, kd);
   }
   w.Td = t, w.Pd = p, w.Dv = dv, w.xdew = xs;
   if ((w.kind <= kBubbleAtT && w.margin * w.Pd > w.P) || (w.kind >= kDewAtT && w.T > w.Td / w.margin)) {
-    kd = 2;
+    kd = kPhaseVapour;
     return Next::kDensity;
   }
-  kd = 1;
+  kd = kPhaseLiquid;
   return single ? Next::kDensity : bubble_point(w, kd);
 }
 
@@ -340,7 +340,7 @@ void single_phase_result(TpWork& w) {
 Next density_step(TpWork& w, int kd, bool use_start) {
   w.ierr = 0;
   double start = 0.0;
-  if (use_start) start = kd == 2 ? w.P * w.Dv / w.Pd : w.Dl;
+  if (use_start) start = kd == kPhaseVapour ? w.P * w.Dv / w.Pd : w.Dl;
   if (!density_root(w, kd, start)) return Next::kFinish;
   double dtest = 0.0;
   CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, w.T, w.D, w.z, dtest, w.ierr, w.herr);
@@ -453,7 +453,7 @@ bool below_stored_dew_point(TpWork& w, int& kd) {
   if (!SatCacheLastPoint(0, kDewAtT, w.z, s)) return false;
   if (!(w.T >= s.t && w.T - s.t <= kStoredPointReach && kStoredPointMargin * w.P < s.p && s.dv > 0.0)) return false;
   w.Td = s.t, w.Pd = s.p, w.Dv = s.dv;
-  kd = 2;
+  kd = kPhaseVapour;
   return true;
 }
 
@@ -485,7 +485,7 @@ bool liquid_above_bubble_point(TpWork& w) {
     if (ierr != 0 || !(trial.P > p / trial.margin)) return false;
     trial.Tb = t, trial.Pb = p, trial.Dl = dl, trial.ybub = ys;
   }
-  if (density_step(trial, 1, true) != Next::kFinish) return false;
+  if (density_step(trial, kPhaseLiquid, true) != Next::kFinish) return false;
   take_result(trial, w);
   return true;
 }
@@ -500,7 +500,7 @@ void classify(TpWork& w) {
     w.D = w.P / (GASCONST.rxgas * w.T);
     return;
   }
-  int kd = 1;
+  int kd = kPhaseLiquid;
   Next next = Next::kDetailed;
   const bool above = w.icomp > 0 ? w.T > w.Tsx : (w.T > w.Tsx && w.P > w.Psx);
   if (above) {

@@ -186,7 +186,7 @@ bool single_above_critical(TpdWork& w) {
   // Above the bubble points' top, as an earlier walk found it, no bubble
   // point exists; what the failed call would return is not used.
   EnvelopeTop top;
-  if (KnownAboveEnvelopeAtT(w.T, w.z, 1, top)) {
+  if (KnownAboveEnvelopeAtT(w.T, w.z, kPhaseLiquid, top)) {
     w.bubble_code = kTemperatureAboveCritical;
     return true;
   }

@@ -26,6 +26,7 @@
 #include "library/properties/heating_value.h"
 #include "library/properties/standard_set.h"
 #include "library/properties/virial.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_line.h"
 #include "library/services/arithmetic.h"
@@ -373,7 +374,7 @@ void saturation_line_value(PropertyState& st, int code, double& v, int& ierr_i, 
   } else {
     first_use(st.dptsatk_run, ierr_i, herr, [&](int& e, std::string& m) {
       double p = 0.0, d = 0.0, csat = 0.0;
-      DPTSATK(1, st.T, 1, p, d, csat, st.dpdt_sat, e, m);
+      DPTSATK(1, st.T, kPhaseLiquid, p, d, csat, st.dpdt_sat, e, m);
     });
     v = code == 343 ? st.dpdt_sat : s.P > 0.0 ? st.R * st.T * st.T * st.dpdt_sat / s.P : 0.0;
   }

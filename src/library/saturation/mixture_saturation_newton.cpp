@@ -350,8 +350,8 @@ class Newton {
            !(dl >= kPhasesApart * Dv_);
   }
 
-  bool vapour_density() { return density(2, 5, pb_.guess_vapour, Dv_, false); }
-  bool liquid_density() { return density(1, 10, pb_.guess_liquid, Dl_, true); }
+  bool vapour_density() { return density(kPhaseVapour, 5, pb_.guess_vapour, Dv_, false); }
+  bool liquid_density() { return density(kPhaseLiquid, 10, pb_.guess_liquid, Dl_, true); }
 
   // The split as it met the convergence test, for SPLITNEWTON (not when a
   // density came from a retry or the other root).

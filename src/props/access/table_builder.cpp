@@ -10,6 +10,7 @@
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/message_numbers.h"
 #include "library/transport/transport_entry.h"
@@ -203,7 +204,7 @@ Node critical_node(double P, double h, double Tc, double vc) {
   n.w = 0.0;
   n.y = z;
   double eta = 0.0, tcx = 0.0, d = 0.0;
-  TRNW(P / 100.0, T, d, z, eta, tcx, 3);
+  TRNW(P / 100.0, T, d, z, eta, tcx, valmeko::kPhaseNotGiven);
   n.eta_l = n.eta_v = eta * 1e-6;
   n.tcx_l = n.tcx_v = tcx * 0.001;
   const bool failed = ierr >= valmeko::kFirstDensityError || ierr == -valmeko::kTemperatureOutOfRange;

@@ -8,6 +8,7 @@
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/transport/transport_entry.h"
 #include "platform/console.h"
@@ -163,7 +164,7 @@ void hp_off_table(double P, double H, const CompVec& Z, bool admitted, double pc
     double D = 0.0;
     int ierr = 0;
     std::string herr;
-    valmeko::PHFL1(P, H, Z, 2, T, D, ierr, herr);
+    valmeko::PHFL1(P, H, Z, valmeko::kPhaseVapour, T, D, ierr, herr);
     note_library_error("HPINTB", ierr, herr);
     for (int k = 1; k <= kMaxTableComponents; ++k) X[k] = Y[k] = Z[k];
     VL = VV = 1.0 / D;

@@ -358,8 +358,8 @@ TEST_F(SinglePhasePressureFlash, BlendVapourComesBackWithoutStartValues) {
     double T = 0.0, D = 0.0;
     int ierr = 0;
     std::string herr;
-    if (g == Given::kH) PHFL1(c.P, tp.h, z, 2, T, D, ierr, herr);
-    else PSFL1(c.P, tp.s, z, 2, T, D, ierr, herr);
+    if (g == Given::kH) PHFL1(c.P, tp.h, z, kPhaseVapour, T, D, ierr, herr);
+    else PSFL1(c.P, tp.s, z, kPhaseVapour, T, D, ierr, herr);
     ExpectSwitchesAtRest(where);
     ASSERT_LE(ierr, 0) << where << ": " << herr;
     ExpectState(tp, T, D, z, g, where);
@@ -435,8 +435,8 @@ TEST_F(SinglePhasePressureFlash, CompressedLiquidAboveTheEnvelopeComesBack) {
       double T = 0.0, D = 0.0;
       int ierr = 0;
       std::string herr;
-      if (g == Given::kH) PHFL1(c.P, tp.h, z, 1, T, D, ierr, herr);
-      else PSFL1(c.P, tp.s, z, 1, T, D, ierr, herr);
+      if (g == Given::kH) PHFL1(c.P, tp.h, z, kPhaseLiquid, T, D, ierr, herr);
+      else PSFL1(c.P, tp.s, z, kPhaseLiquid, T, D, ierr, herr);
       ASSERT_LE(ierr, 0) << where << ": " << herr;
       ExpectState(tp, T, D, z, g, where + " (no start values)");
     }

@@ -107,7 +107,7 @@ const std::vector<Call>& Calls() {
          o.xy = true, o.n = 10;
        }},
       {"PHFL1", 2000.0,
-       [](const CompVec& z, double a, Out& o) { PHFL1(a, 30000.0, z, 2, o.v[0], o.v[1], o.ierr, o.herr), o.n = 2; }},
+       [](const CompVec& z, double a, Out& o) { PHFL1(a, 30000.0, z, kPhaseVapour, o.v[0], o.v[1], o.ierr, o.herr), o.n = 2; }},
       {"THFLSH", 300.0,
        [](const CompVec& z, double a, Out& o) {
          auto& v = o.v;
@@ -175,7 +175,7 @@ const std::vector<Call>& Calls() {
       {"RELPROP", 300.0,
        [](const CompVec& z, double a, Out& o) {
          auto& v = o.v;
-         RELPROP(a, 2000.0, z, 1, v[0], v[1], v[2], v[3], v[4], v[5], v[6], o.ierr, o.herr);
+         RELPROP(a, 2000.0, z, kPhaseLiquid, v[0], v[1], v[2], v[3], v[4], v[5], v[6], o.ierr, o.herr);
          o.n = 7;
        }},
       {"TRNPRP", 320.0,

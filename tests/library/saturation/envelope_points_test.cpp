@@ -377,9 +377,9 @@ TEST_F(EnvelopePoints, TheRangeOfFailingStartsAnswersItsOwnKeyAboveItsConvergenc
   };
   {
     SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
-    const FirstPointStart start = StartFirstPoint(f, z, 1);
+    const FirstPointStart start = StartFirstPoint(f, z, kPhaseLiquid);
     FLASHFLAGS.satcachevalid[0] = 0;  // as a failing solve leaves the slot
-    KeepFirstPointFailure(f, z, 1, start);
+    KeepFirstPointFailure(f, z, kPhaseLiquid, start);
   }
   ASSERT_EQ(FIRSTRANGECMN.ranges[0].lowest_failure, f);
   FLASHFLAGS.satfallback = 1;
@@ -396,7 +396,7 @@ TEST_F(EnvelopePoints, TheRangeOfFailingStartsAnswersItsOwnKeyAboveItsConvergenc
   EXPECT_FALSE(ask(f + 0.5, other, kPhaseLiquid)) << "another composition";
   {
     SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
-    KeepFirstPointSuccess(converged, z, 1, StartFirstPoint(converged, z, 1));
+    KeepFirstPointSuccess(converged, z, kPhaseLiquid, StartFirstPoint(converged, z, kPhaseLiquid));
   }
   EXPECT_FALSE(ask(f + 0.3, z, kPhaseLiquid)) << "a start converged above it";
   EXPECT_FALSE(ask(f - 0.5, z, kPhaseLiquid)) << "a start converged above it, within the band";
@@ -445,8 +445,8 @@ TEST_F(EnvelopePoints, ABubbleStartAboveAFailedDewStartFailsWithoutTheSolver) {
   ASSERT_GE(failed.t, FIRSTFAILCMN.failures[0].t - kOtherKindBand);
   {
     SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
-    EXPECT_FALSE(FirstPointBeyondOtherKind(FIRSTFAILCMN.failures[0].t - 2.0 * kOtherKindBand, z, 1)) << "below";
-    EXPECT_TRUE(FirstPointBeyondOtherKind(failed.t, z, 1));
+    EXPECT_FALSE(FirstPointBeyondOtherKind(FIRSTFAILCMN.failures[0].t - 2.0 * kOtherKindBand, z, kPhaseLiquid)) << "below";
+    EXPECT_TRUE(FirstPointBeyondOtherKind(failed.t, z, kPhaseLiquid));
     EXPECT_EQ(FIRSTFAILCMN.next, 1) << "kept by the caller only";
   }
   ASSERT_EQ(walk(p, t_guess, kPhaseLiquid, skipped), EnvelopeReach::kReached);
@@ -500,15 +500,15 @@ TEST_F(EnvelopePoints, AWalkToAPressureNextToTheTopSkipsTheStartNextToTheCritica
       NestingGuard nested;  // as inside the saturation routines
       EnvelopeTop top;
       r.P = c.p;
-      return SaturationByContinuationAtP(c.p, z, 2, guess, r.T, r.Dl, r.Dv, r.x, r.y, top);
+      return SaturationByContinuationAtP(c.p, z, kPhaseVapour, guess, r.T, r.Dl, r.Dv, r.x, r.y, top);
     };
     const double start = c.t_guess - kWalkStartOffsets[0];
     BlendPoint skipped, solved, lower;
     fresh();
     {
       SwitchGuard tracing(FLASHFLAGS.envtrace, 1);
-      EXPECT_TRUE(FirstPointNextToCritical(start, z, 2)) << where;
-      EXPECT_FALSE(FirstPointNextToCritical(start - kWalkStartOffsets[0], z, 2)) << where << ", the next start";
+      EXPECT_TRUE(FirstPointNextToCritical(start, z, kPhaseVapour)) << where;
+      EXPECT_FALSE(FirstPointNextToCritical(start - kWalkStartOffsets[0], z, kPhaseVapour)) << where << ", the next start";
     }
     fresh();
     ASSERT_EQ(walk(c.t_guess, skipped), EnvelopeReach::kReached) << where;

@@ -209,27 +209,27 @@ TEST_F(EnvelopeTop, TopsAtGivenTemperatureAnswerTheirOwnKindCompositionAndSetUpO
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR410A);
   const valmeko::EnvelopeTop kept{344.5, 4901.0, 6.3};
   valmeko::EnvelopeTop top;
-  EXPECT_FALSE(KnownAboveEnvelopeAtT(400.0, z, 1, top));
-  KeepEnvelopeTopAtT(z, 1, kept);
-  ASSERT_TRUE(KnownAboveEnvelopeAtT(344.5 * 1.0011, z, 1, top));
+  EXPECT_FALSE(KnownAboveEnvelopeAtT(400.0, z, kPhaseLiquid, top));
+  KeepEnvelopeTopAtT(z, kPhaseLiquid, kept);
+  ASSERT_TRUE(KnownAboveEnvelopeAtT(344.5 * 1.0011, z, kPhaseLiquid, top));
   EXPECT_EQ(top.t, kept.t);
   EXPECT_EQ(top.p, kept.p);
   EXPECT_EQ(top.d, kept.d);
-  EXPECT_FALSE(KnownAboveEnvelopeAtT(344.5 * 1.0009, z, 1, top));
-  EXPECT_FALSE(KnownAboveEnvelopeAtT(400.0, z, 2, top)) << "a bubble top refuses no dew point";
-  EXPECT_FALSE(KnownAboveEnvelope(6000.0, z, 1, top)) << "a top at given T refuses no pressure";
+  EXPECT_FALSE(KnownAboveEnvelopeAtT(344.5 * 1.0009, z, kPhaseLiquid, top));
+  EXPECT_FALSE(KnownAboveEnvelopeAtT(400.0, z, kPhaseVapour, top)) << "a bubble top refuses no dew point";
+  EXPECT_FALSE(KnownAboveEnvelope(6000.0, z, kPhaseLiquid, top)) << "a top at given T refuses no pressure";
   CompVec other = z;
   other[1] += 1e-12, other[2] -= 1e-12;
-  EXPECT_FALSE(KnownAboveEnvelopeAtT(400.0, other, 1, top));
-  KeepEnvelopeTopAtT(z, 1, valmeko::EnvelopeTop{344.0, 4800.0, 6.0});
-  ASSERT_TRUE(KnownAboveEnvelopeAtT(400.0, z, 1, top));
+  EXPECT_FALSE(KnownAboveEnvelopeAtT(400.0, other, kPhaseLiquid, top));
+  KeepEnvelopeTopAtT(z, kPhaseLiquid, valmeko::EnvelopeTop{344.0, 4800.0, 6.0});
+  ASSERT_TRUE(KnownAboveEnvelopeAtT(400.0, z, kPhaseLiquid, top));
   EXPECT_EQ(top.t, kept.t) << "the hotter top stays";
   // A walk from 48 K below t: started below the top by 5 K or more it ends
   // at the top, started above it it cannot start, in between it is walked.
-  EXPECT_EQ(KnownReachAtT(344.5 + 40.0, z, 1, top), KnownReach::kAbove);
-  EXPECT_EQ(KnownReachAtT(344.5 + 45.0, z, 1, top), KnownReach::kUnknown);
-  EXPECT_EQ(KnownReachAtT(344.5 * 1.0011 + 48.0, z, 1, top), KnownReach::kNoStart);
-  EXPECT_EQ(KnownReachAtT(344.6, z, 1, top), KnownReach::kUnknown);
+  EXPECT_EQ(KnownReachAtT(344.5 + 40.0, z, kPhaseLiquid, top), KnownReach::kAbove);
+  EXPECT_EQ(KnownReachAtT(344.5 + 45.0, z, kPhaseLiquid, top), KnownReach::kUnknown);
+  EXPECT_EQ(KnownReachAtT(344.5 * 1.0011 + 48.0, z, kPhaseLiquid, top), KnownReach::kNoStart);
+  EXPECT_EQ(KnownReachAtT(344.6, z, kPhaseLiquid, top), KnownReach::kUnknown);
 
   KeepDewPointFailureAtT(other, 360.0);  // no bubble top kept for it
   EXPECT_FALSE(KnownWithoutDewPointAtT(400.0, other));
@@ -242,7 +242,7 @@ TEST_F(EnvelopeTop, TopsAtGivenTemperatureAnswerTheirOwnKindCompositionAndSetUpO
   EXPECT_TRUE(KnownWithoutDewPointAtT(350.0 * 1.0011, z)) << "the lowest failure stays";
 
   ++CONSTEPOCH.count;  // new constants (a new reference state, new mixing parameters)
-  EXPECT_FALSE(KnownAboveEnvelopeAtT(400.0, z, 1, top));
+  EXPECT_FALSE(KnownAboveEnvelopeAtT(400.0, z, kPhaseLiquid, top));
   EXPECT_FALSE(KnownWithoutDewPointAtT(400.0, z));
 }
 
@@ -411,7 +411,7 @@ TEST_F(EnvelopeTop, DewPointsAboveTheTurnOfTheDewLineAreRefusedWithoutAWalk) {
     }
     const double end = dew_line_end(z);
     valmeko::EnvelopeTop bubble;
-    ASSERT_TRUE(KnownAboveEnvelopeAtT(kAbove, z, 1, bubble)) << teach.name;
+    ASSERT_TRUE(KnownAboveEnvelopeAtT(kAbove, z, kPhaseLiquid, bubble)) << teach.name;
     ASSERT_GT(end, bubble.t) << teach.name << ": no dew line end kept above the critical point";
     ASSERT_LT(end, kAbove) << teach.name;
     EXPECT_TRUE(KnownWithoutDewPointAtT(kAbove, z)) << teach.name;
@@ -475,9 +475,9 @@ TEST_F(EnvelopeTop, TemperatureFlashesAboveAKeptTopGiveTheStateOfTheWalk) {
       if (with_store) {
         for (int kph : {kPhaseLiquid, kPhaseVapour}) SattPoint(c.T_near, z, kph);
         valmeko::EnvelopeTop top;
-        EXPECT_TRUE(KnownAboveEnvelopeAtT(c.T, z, 1, top)) << c.blend->name;
+        EXPECT_TRUE(KnownAboveEnvelopeAtT(c.T, z, kPhaseLiquid, top)) << c.blend->name;
         const bool dew_ends_short = c.blend == &setup_test::kR407C;
-        EXPECT_EQ(KnownWithoutDewPointAtT(c.T, z) || KnownAboveEnvelopeAtT(c.T, z, 2, top), true) << c.blend->name;
+        EXPECT_EQ(KnownWithoutDewPointAtT(c.T, z) || KnownAboveEnvelopeAtT(c.T, z, kPhaseVapour, top), true) << c.blend->name;
         EXPECT_EQ(KnownWithoutDewPointAtT(c.T, z), dew_ends_short) << c.blend->name;
       }
       std::vector<TempFlash>& out = with_store ? kept : walked;

@@ -219,7 +219,7 @@ TEST_F(EnvelopeWalkStore, AnotherCompositionIsWalkedAnew) {
     double t = 0.0, dl = 0.0, dv = 0.0;
     CompVec x{}, y{};
     EnvelopeTop top;
-    ASSERT_EQ(SaturationByContinuationAtP(P, *z, 1, t_guess, t, dl, dv, x, y, top), EnvelopeReach::kReached);
+    ASSERT_EQ(SaturationByContinuationAtP(P, *z, kPhaseLiquid, t_guess, t, dl, dv, x, y, top), EnvelopeReach::kReached);
     const BlendPoint r{t, P, dl, dv, x, y, 0, ""};
     ExpectSaturationPoint(*z, kPhaseLiquid, r, z == &z1 ? "first composition" : "second composition");
   }

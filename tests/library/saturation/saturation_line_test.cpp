@@ -91,7 +91,7 @@ TEST(SaturationLineTest, CriticalPointHasNoSaturationSlope) {
   double p = 1.0, d = 1.0, csat = 1.0, dpdt = 1.0;
   int ierr = 0;
   std::string herr;
-  DPTSATK(1, FLDCONST.tcrit[1], 1, p, d, csat, dpdt, ierr, herr);
+  DPTSATK(1, FLDCONST.tcrit[1], kPhaseLiquid, p, d, csat, dpdt, ierr, herr);
   EXPECT_EQ(ierr, kIterationNotConverged);
   EXPECT_NE(herr.find("[DPTSATK error 151] Iteration failed to converge."), std::string::npos) << herr;
   EXPECT_EQ(p, 0.0);

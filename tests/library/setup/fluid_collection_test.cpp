@@ -224,7 +224,7 @@ std::map<std::string, std::vector<BlendPoint>> blend_points() {
 // Bubble (kph 1) or dew (kph 2) point of the loaded blend at the given T or p.
 void expect_blend_point(const BlendPoint& point, const CompVec& z) {
   SCOPED_TRACE(point.kind + " at " + point.given);
-  const int kph = point.kind == "bubble" ? 1 : 2;
+  const int kph = point.kind == "bubble" ? kPhaseLiquid : kPhaseVapour;
   double t = 0, p = 0, dl = 0, dv = 0;
   CompVec x{}, y{};
   int ierr = 0;

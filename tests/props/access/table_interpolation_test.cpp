@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "library/error_sentinel.h"
+#include "library/saturation/phase_codes.h"
 #include "library/setup/compositions.h"
 #include "library/setup/setup.h"
 #include "platform/console.h"
@@ -187,7 +188,7 @@ TEST_F(TableInterpolationTest, EnthalpyWidenedOffTheGridGoesToTheLibrary) {
   EXPECT_EQ(TABLEHDR.IERRPH, 0);
   EXPECT_GT(std::abs(T - SyntheticTable::temperature(1250.0, 22000.0)), 10.0);
   double h = 0, s = 0, cv = 0, cp = 0, w = 0, P = 1250.0;
-  TPPRPW(1, T, P, z_, h, s, cv, cp, w);
+  TPPRPW(valmeko::kPhaseLiquid, T, P, z_, h, s, cv, cp, w);
   EXPECT_NEAR(h, 22000.0, 1e-6);
 }
 
