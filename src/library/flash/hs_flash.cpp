@@ -49,6 +49,9 @@ constexpr int kMaxPasses = 60;
 // Relative distance from a saturated density within which a state is on the
 // saturation line, not inside it.
 constexpr double kOnTheLine = 1e-9;
+// Relative digits of a liquid's density that fix its pressure (dP = D dP/dD
+// times this): some five of its last bits.
+constexpr double kLiquidDensityDigits = 1e-15;
 // The two-phase search's match of the enthalpy or energy, J/mol; where the
 // pressure-entropy flash resolves the pressure no finer, a match relative to
 // max(|h|, R T) (the saturation's temperature, some 4e-11 of it off at a few
@@ -107,7 +110,10 @@ void two_phase(HsWork& w, double P1) {
 // A pure fluid's single-phase answer the library itself calls unstable: cp
 // or (dP/dD)_T not positive; below the critical temperature a density
 // between the saturated ones at T (a supersaturated vapour or superheated
-// liquid).
+// liquid), or a liquid below the saturation pressure at T beyond what the
+// last digits of its density fix of its pressure (a stiff liquid some 1e-8
+// of its pressure inside the line lies within kOnTheLine of the saturated
+// density: water at 2 kPa).
 bool unstable(const HsWork& w, const Bounds& b) {
   if (StopsTheCall(w.ierr) || !(w.D > 0.0)) return false;
   double cv = 0.0, cp = 0.0, dPdD = 0.0;
@@ -116,7 +122,11 @@ bool unstable(const HsWork& w, const Bounds& b) {
   if (w.T >= b.Tmax) return false;
   std::string herr;
   const SatState sat = SaturationAtT(w.T, *w.z, SatKind::kBubblePoint, herr);
-  return !StopsTheCall(sat.ierr) && w.D > sat.dv * (1.0 + kOnTheLine) && w.D < sat.dl * (1.0 - kOnTheLine);
+  if (StopsTheCall(sat.ierr)) return false;
+  if (w.D > sat.dv * (1.0 + kOnTheLine) && w.D < sat.dl * (1.0 - kOnTheLine)) return true;
+  double P = 0.0;
+  PRESTD(w.T, w.D, *w.z, P);
+  return w.D >= sat.dl * (1.0 - kOnTheLine) && P < sat.p - kLiquidDensityDigits * w.D * dPdD;
 }
 
 // A lone saturation root on the vapour's rising branch, below the
