@@ -12,6 +12,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/enthalpy_entropy_newton.h"
 #include "library/flash/lowest_dew_point.h"
+#include "library/flash/near_bubble_state.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_secant.h"
 #include "library/properties/caloric.h"
@@ -93,6 +94,25 @@ void label_saturated_end(HsWork& w) {
   take_saturated_end(w, at_quality(w, w.q < 0.5 ? 0.0 : 1.0));
 }
 
+// The blend's two-phase state at the settled pressure w.P whose s lies
+// above its bubble point's (bubble) by at most kNearBubble of the span to the
+// dew point's: the temperature-pressure flash's split that the pressure
+// flashes take there, holding s to 1e-12 (the secant on the quality flash
+// below a vapour fraction of 1e-9 meets that flash's bubble-point phases and
+// misses the fraction by some 10 %). Not for a near-azeotrope (kLeastGlide).
+// True when found and it holds h (or e) and s, the state in w.
+bool near_bubble_split(HsWork& w, const QualityState& bubble) {
+  const QualityState dew = at_quality(w, 1.0);
+  if (StopsTheCall(dew.ierr) || dew.T - bubble.T < kLeastGlide || w.s - bubble.s > kNearBubble * (dew.s - bubble.s))
+    return false;
+  QualityState r;
+  if (!NearBubbleTwoPhase(w.P, 'S', w.s, *w.z, {bubble.T, bubble.s}, (dew.s - bubble.s) / (dew.T - bubble.T), r) ||
+      !reproduces(w, CaloricOf(r, given_letter(w)), r.s, kReproduced))
+    return false;
+  take(w, r);
+  return true;
+}
+
 enum class Finish { kDone, kFailed, kPhaseAlone };
 
 // The blend's two-phase state at its settled pressure w.P whose entropy
@@ -109,6 +129,7 @@ Finish finish_by_quality(HsWork& w, double s_state) {
     if (StopsTheCall(end.ierr)) return Finish::kFailed;
     if (take_saturated_end(w, end)) return Finish::kDone;
     if (q == 0.0 ? w.s <= end.s : w.s >= end.s) return Finish::kPhaseAlone;
+    if (q == 0.0 && near_bubble_split(w, end)) return Finish::kDone;
     s = end.s;
     slope = entropy_gap(end.T, end.Dl, end.x, end.Dv, end.y);
   } else {

@@ -49,6 +49,9 @@ constexpr int kMaxPasses = 60;
 // Relative distance from a saturated density within which a state is on the
 // saturation line, not inside it.
 constexpr double kOnTheLine = 1e-9;
+// Relative digits of a liquid's density that fix its pressure (dP = D dP/dD
+// times this): some five of its last bits.
+constexpr double kLiquidDensityDigits = 1e-15;
 // The two-phase search's match of the enthalpy or energy, J/mol; where the
 // pressure-entropy flash resolves the pressure no finer, a match relative to
 // max(|h|, R T) (the saturation's temperature, some 4e-11 of it off at a few
@@ -104,19 +107,30 @@ void two_phase(HsWork& w, double P1) {
   ERRSET(kEnthalpyEntropyUnsolved, 0, "HSFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
 }
 
-// A pure fluid's single-phase answer the library itself calls unstable: cp
-// or (dP/dD)_T not positive; below the critical temperature a density
-// between the saturated ones at T (a supersaturated vapour or superheated
-// liquid).
-bool unstable(const HsWork& w, const Bounds& b) {
-  if (StopsTheCall(w.ierr) || !(w.D > 0.0)) return false;
+// How the library itself sees a pure fluid's single-phase answer.
+enum class Stability { kStable, kUnstable, kBelowSaturationPressure };
+
+// Unstable: cp or (dP/dD)_T not positive; below the critical temperature a
+// density between the saturated ones at T (a supersaturated vapour or
+// superheated liquid). Below the saturation pressure: a liquid on the line
+// whose pressure lies below the saturation pressure at T beyond what the last
+// digits of its density fix of it (a stiff liquid some 1e-8 of its pressure
+// inside the line lies within kOnTheLine of the saturated density: water at
+// 2 kPa).
+Stability stability(const HsWork& w, const Bounds& b) {
+  if (StopsTheCall(w.ierr) || !(w.D > 0.0)) return Stability::kStable;
   double cv = 0.0, cp = 0.0, dPdD = 0.0;
   CPCVTD(w.T, w.D, *w.z, cv, cp, dPdD);
-  if (!(cp > 0.0) || !(dPdD > 0.0)) return true;
-  if (w.T >= b.Tmax) return false;
+  if (!(cp > 0.0) || !(dPdD > 0.0)) return Stability::kUnstable;
+  if (w.T >= b.Tmax) return Stability::kStable;
   std::string herr;
   const SatState sat = SaturationAtT(w.T, *w.z, SatKind::kBubblePoint, herr);
-  return !StopsTheCall(sat.ierr) && w.D > sat.dv * (1.0 + kOnTheLine) && w.D < sat.dl * (1.0 - kOnTheLine);
+  if (StopsTheCall(sat.ierr)) return Stability::kStable;
+  if (w.D > sat.dv * (1.0 + kOnTheLine) && w.D < sat.dl * (1.0 - kOnTheLine)) return Stability::kUnstable;
+  double P = 0.0;
+  PRESTD(w.T, w.D, *w.z, P);
+  const bool below = w.D >= sat.dl * (1.0 - kOnTheLine) && P < sat.p - kLiquidDensityDigits * w.D * dPdD;
+  return below ? Stability::kBelowSaturationPressure : Stability::kStable;
 }
 
 // A lone saturation root on the vapour's rising branch, below the
@@ -163,8 +177,16 @@ void solve(HsWork& w, const Bounds& b) {
       w.ierr = 0, w.herr.clear();
       single_phase(w, kStartValuesGiven);
     }
-    if (!unstable(w, b)) return;
+    const Stability found = stability(w, b);
+    if (found == Stability::kStable) return;
+    const HsWork liquid = w;
     PRESTD(w.T, w.D, *w.z, P1);
+    two_phase(w, P1);
+    // Near the triple point h and s fix a liquid's pressure only weakly (some
+    // 1e-4 of it per 1e-9 of h at a few Pa): where the two-phase search finds
+    // no state there, the liquid on the line holds them and stands.
+    if (found == Stability::kBelowSaturationPressure && StopsTheCall(w.ierr)) w = liquid;
+    return;
   }
   two_phase(w, P1);
 }

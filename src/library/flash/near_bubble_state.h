@@ -16,6 +16,11 @@ namespace valmeko {
 // density next to the bubble line follows the fraction some Dl/Dv (hundreds
 // to thousands) times.
 inline constexpr double kNearBubble = 1e-5;
+// K: a blend's least glide at P for which its states next to the bubble line
+// are taken from the TP flash's splits. R410A glides some 0.1 K, R507A and
+// R513A at most some 1e-2 K: a near-azeotrope's splits at given T scatter in
+// q next to the bubble point.
+inline constexpr double kLeastGlide = 0.05;
 
 // The bubble point at P [kPa]: its temperature and the value of its liquid
 // of the property named by letter ('H', 'S' or 'E').

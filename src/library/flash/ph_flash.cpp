@@ -58,10 +58,6 @@ constexpr double kSaturatedEndQuality = 1e-11;
 // Largest relative difference of the fugacities of a saturated end's bulk and
 // incipient phase: a state on the line holds them to some 1e-12.
 constexpr double kIncipientEquilibrium = 1e-9;
-// K: a blend's least glide at P for which its states next to the bubble line
-// are taken from the TP flash's splits (near_bubble_two_phase). R410A glides
-// some 0.1 K, R507A and R513A at most some 1e-2 K.
-constexpr double kLeastGlide = 0.05;
 
 
 int property_code(char letter) {

@@ -95,6 +95,12 @@ TEST_F(BlendEnergyEntropyNearLine, AnswersTheTemperaturePressureFlashState) {
     EXPECT_LE(std::abs(sr - s), kReproduced * std::max(std::abs(s), kGasConstant)) << where;
     if (two_phase(tp)) {
       EXPECT_TRUE(r.q >= 0.0 && r.q <= 1.0) << where << ": q " << r.q;
+      // Next to the bubble line a split's vapour fraction to 1 % (R407C's
+      // 3.3e-10 at 215.5 K came back 3.7e-10 from the secant on the quality
+      // flash).
+      if (two_phase(r) && row.line == Line::kBubble) {
+        EXPECT_LE(std::abs(r.q - tp.q), 1e-2 * tp.q) << where << ": q " << r.q << " TP " << tp.q;
+      }
     } else {
       EXPECT_FALSE(two_phase(r)) << where << ": q " << r.q;
     }

@@ -1,10 +1,13 @@
 // Blend states just inside the bubble line (1e-10..1e-8 below the bubble
 // pressure, vapour fractions some 4e-10..4e-6) and the dew line, split by the
 // temperature-pressure flash, given to the pressure flashes with h or s, the
-// density flashes with h or s and the flashes at given T or P and density.
+// density flashes with h or s, the flashes at given T or P and density and
+// the enthalpy-entropy and energy-entropy flashes.
 // Each must answer the same two-phase state: the pressure flashes returned
 // a superheated liquid there (q -998, error 0) that the tangent-plane test
-// splits, or missed the vapour fraction by up to a quarter.
+// splits, or missed the vapour fraction by up to a quarter; the
+// enthalpy-entropy and energy-entropy flashes' secant on the quality flash
+// missed it by some 10 % below 1e-9.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,6 +49,20 @@ State ds_flash(double D, double s, const CompVec& z) {
   State r;
   r.D = D, r.s = s;
   DSFLSH(D, s, z, r.T, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+State hs_flash(double h, double s, const CompVec& z) {
+  State r;
+  r.h = h, r.s = s;
+  HSFLSH(h, s, z, r.T, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+State es_flash(double e, double s, const CompVec& z) {
+  State r;
+  r.e = e, r.s = s;
+  ESFLSH(e, s, z, r.T, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   return r;
 }
 
@@ -98,6 +115,8 @@ TEST_F(BlendNearLineFlash, StatesJustInsideTheLinesAreTheTpFlashsSplit) {
     expect_same_state(ds_flash(tp.D, tp.s, z_), tp, q_miss, 1e-8, where + " DSFLSH");
     expect_same_state(flash_test::TdFlash(tp.T, tp.D, z_), tp, q_miss, 1e-8, where + " TDFLSH");
     expect_same_state(flash_test::PdFlash(tp.P, tp.D, z_), tp, q_miss, 1e-8, where + " PDFLSH");
+    expect_same_state(hs_flash(tp.h, tp.s, z_), tp, q_miss, 1e-8, where + " HSFLSH");
+    expect_same_state(es_flash(tp.e, tp.s, z_), tp, q_miss, 1e-8, where + " ESFLSH");
   }
 }
 

@@ -339,5 +339,39 @@ TEST(HsFlashStability, NeverAnswersAStateInsideTheDome) {
   }
 }
 
+// Superheated liquid fault: states 1e-10..1e-9 in q inside the bubble line,
+// where a stiff liquid of the same h and s lies within 1e-9 of the saturated
+// density (water at 2 kPa came back a liquid 2.5e-8 of its pressure below the
+// saturation pressure at its T). A liquid answer lies at or above that
+// pressure, less what the last digits of its density fix of it.
+TEST(HsFlashStability, NoLiquidBelowItsSaturationPressure) {
+  struct Row {
+    const char* fluid;
+    double T;  // K
+  };
+  for (const Row& row : {Row{"WATER.FLD", 291.1932}, Row{"R134A.FLD", 224.526}, Row{"PROPANE.FLD", 166.4505}}) {
+    setup_test::fresh_library();
+    ASSERT_TRUE(testing::LoadProjectFluid(row.fluid));
+    const CompVec z = testing::PureComposition();
+    for (double q : {1e-10, 1e-9}) {
+      SCOPED_TRACE(std::string(row.fluid) + " q " + std::to_string(q));
+      const State ref = flash_test::TqFlash(row.T, q, z);
+      ASSERT_LE(ref.ierr, 0) << ref.herr;
+      const State r = hs_flash(ref.h, ref.s, z);
+      ASSERT_LE(r.ierr, 0) << r.herr;
+      if (r.q >= 0.0 && r.q <= 1.0) continue;
+      double p = 0, dl = 0, dv = 0, P = 0, dPdD = 0;
+      CompVec x{}, y{};
+      int ierr = 0;
+      std::string herr;
+      SATT(r.T, z, kPhaseLiquid, p, dl, dv, x, y, ierr, herr);
+      ASSERT_LE(ierr, 0) << herr;
+      PRESTD(r.T, r.D, z, P);
+      PDERD(r.T, r.D, z, dPdD);
+      EXPECT_GE(P, p - 1e-15 * r.D * dPdD) << "T " << r.T << " D " << r.D;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace valmeko
