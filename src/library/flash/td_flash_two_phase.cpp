@@ -188,17 +188,19 @@ Step bubble_point(TdWork& w, Outputs& o) {
 
 // A blend's density on the exact bubble end: within the tolerance of the
 // saturated liquid's, or so close that the bubble point's phases at the lever
-// rule's vapour fraction close the balance of z. The vapour fraction alone
-// cannot tell: where the incipient vapour is a million times less dense than
-// the liquid, it stays below 1e-9 for liquids 0.1 % lighter or denser. A
-// fraction that closes the balance to kLoosestBalance there is too small for
-// a split at P to resolve (the quality flashes take q below 1e-8 for the
-// bubble point too).
+// rule's vapour fraction close the balance of z as well as a split's phases
+// must at the first passes (kBalance). The vapour fraction alone cannot
+// tell: where the incipient vapour is a million times less dense than the
+// liquid, it stays below 1e-9 for liquids 0.1 % lighter or denser. The
+// balance's miss q |y - z| is about the state's depth in P inside the line:
+// one of kLoosestBalance took states 1e-9 below the bubble pressure for the
+// bubble point, and the density flashes with h or s, which iterate T through
+// such states, then found no T that met the value better than some 1e-10.
 bool on_bubble_end(const TdWork& w, const Outputs& o) {
   if (w.bubble != kExact || !(o.Dv > 0.0)) return false;
   if (std::abs(std::log(w.D / o.Dl)) < w.tol) return true;
   const double q = lever_quality(w.D, o.Dl, o.Dv);
-  return q > 0.0 && balance_miss(*w.z, *w.z, last_call.yb, q) <= kLoosestBalance;
+  return q > 0.0 && balance_miss(*w.z, *w.z, last_call.yb, q) <= kBalance;
 }
 
 // A density on a saturated end: the state is that saturation point, with its

@@ -30,7 +30,8 @@ struct NearLineCase {
 
 // R407C, R454B and R404A glide several kelvin; R410A is a near-azeotrope.
 const NearLineCase kCases[] = {
-    {&setup_test::kR407C, 260.0, true, 1e-10},  {&setup_test::kR407C, 260.0, true, 1e-9},
+    {&setup_test::kR407C, 220.0, true, 1e-9},   {&setup_test::kR407C, 260.0, true, 1e-10},
+    {&setup_test::kR407C, 260.0, true, 1e-9},
     {&setup_test::kR407C, 320.0, true, 1e-10},  {&setup_test::kR407C, 320.0, true, 1e-8},
     {&setup_test::kR454B, 280.0, true, 1e-10},  {&setup_test::kR454B, 280.0, true, 1e-9},
     {&setup_test::kR404A, 300.0, true, 1e-10},  {&setup_test::kR404A, 300.0, true, 1e-8},
@@ -107,14 +108,21 @@ TEST_F(BlendNearLineFlash, StatesJustInsideTheLinesAreTheTpFlashsSplit) {
     // Next to the bubble line the vapour fraction to 1 %, the bulk density
     // following it some Dl/Dv times; next to the dew line, where the density
     // hardly follows it, to 1e-9 (the quality flash's resolution there). T,
-    // P and D to 1e-8 (given D, P follows T along the line some ten times).
+    // P and D to 1e-8 at given P (T follows h or s across the glide); to
+    // 1e-9 at given D, where P follows T along the line some ten times and
+    // the bubble point's own phases stand only for states whose split its
+    // phases close as well as a split's (1e-9 inside the line is a pressure
+    // 1e-9 below the bubble point's).
     const double q_miss = c.bubble ? 1e-2 * tp.q : 1e-9;
     expect_same_state(flash_test::PhFlash(tp.P, tp.h, z_), tp, q_miss, 1e-8, where + " PHFLSH");
     expect_same_state(flash_test::PsFlash(tp.P, tp.s, z_), tp, q_miss, 1e-8, where + " PSFLSH");
-    expect_same_state(dh_flash(tp.D, tp.h, z_), tp, q_miss, 1e-8, where + " DHFLSH");
-    expect_same_state(ds_flash(tp.D, tp.s, z_), tp, q_miss, 1e-8, where + " DSFLSH");
-    expect_same_state(flash_test::TdFlash(tp.T, tp.D, z_), tp, q_miss, 1e-8, where + " TDFLSH");
-    expect_same_state(flash_test::PdFlash(tp.P, tp.D, z_), tp, q_miss, 1e-8, where + " PDFLSH");
+    expect_same_state(dh_flash(tp.D, tp.h, z_), tp, q_miss, 1e-9, where + " DHFLSH");
+    expect_same_state(ds_flash(tp.D, tp.s, z_), tp, q_miss, 1e-9, where + " DSFLSH");
+    const State td = flash_test::TdFlash(tp.T, tp.D, z_);
+    expect_same_state(td, tp, q_miss, 1e-9, where + " TDFLSH");
+    // Given T and D inside the bubble line, P is the split's to 1e-10.
+    if (c.bubble) EXPECT_LE(relative(td.P, tp.P), 1e-10) << where << " TDFLSH P " << td.P << " TP " << tp.P;
+    expect_same_state(flash_test::PdFlash(tp.P, tp.D, z_), tp, q_miss, 1e-9, where + " PDFLSH");
     expect_same_state(hs_flash(tp.h, tp.s, z_), tp, q_miss, 1e-8, where + " HSFLSH");
     expect_same_state(es_flash(tp.e, tp.s, z_), tp, q_miss, 1e-8, where + " ESFLSH");
   }
