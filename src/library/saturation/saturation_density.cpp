@@ -66,6 +66,11 @@ constexpr int kTopBisections = 40;
 
 std::size_t slot(int i) { return static_cast<std::size_t>(i); }
 
+// Whether r is a pure fluid's saturated pair close to the line's top.
+bool near_top(const SatDCall& c, const SatDResult& r) {
+  return c.icomp > 0 && r.dl > r.dv && r.dv > 0.0 && LOGP(r.dl / r.dv) <= kNearTop;
+}
+
 // The saturated density of r on branch c.kr.
 double on_branch(const SatDCall& c, const SatDResult& r) { return c.kr == kPhaseLiquid ? r.dl : r.dv; }
 
@@ -164,7 +169,7 @@ struct LineIteration {
                                      : SaturationAtT(v, c.z, kind, herr, held);
     r.t = sat.t, r.p = sat.p, r.dl = sat.dl, r.dv = sat.dv, r.x = sat.x, r.y = sat.y;
     ierr = sat.ierr;
-    if (ierr == 0) near_top_pair(r);
+    if (ierr == 0) r.settled = near_top_pair(r);
     const double dsat = c.kr == kPhaseLiquid ? r.dl : r.dv;
     if (!StopsTheCall(ierr) && dsat > 0.0) note_nearest(c, r, dsat);
     return dsat;
@@ -173,11 +178,15 @@ struct LineIteration {
   // Close to the line's top the saturation's densities carry up to 1e-4 (the
   // pressure iteration between the spinodals): a pure fluid's pair is taken
   // from Newton's iteration on both densities where it settles.
-  void near_top_pair(SatDResult& r) const {
-    if (c.icomp < 1 || !(r.dl > r.dv && r.dv > 0.0) || LOGP(r.dl / r.dv) > kNearTop) return;
+  // False where the pair is close to the top and the iteration does not
+  // settle (the rounding of the Helmholtz sum leaves the densities open by
+  // more than 1e-6): such a pair can miss the true one by up to 1e-4.
+  bool near_top_pair(SatDResult& r) const {
+    if (!near_top(c, r)) return true;
     CoexistingPair pair{r.dl, r.dv};
-    if (!CoexistenceNewton(r.t, c.z, c.dtop, c.dtop, pair)) return;
+    if (!CoexistenceNewton(r.t, c.z, c.dtop, c.dtop, pair)) return false;
     r.dl = pair.dl, r.dv = pair.dv;
+    return true;
   }
 
   // The liquid on the melting line at t; the initial point (at the triple
@@ -579,6 +588,11 @@ Outcome solve(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
   const SatDResult start = r;
   if (c.water_band && !c.lower_water_root) return warmer_water_root(c, r, ierr, herr);
   Outcome o = along_line(c, r, ierr, herr);
+  if (pure && o == Outcome::kConverged && !r.settled) {
+    // No pair close to the top that double precision resolves holds D.
+    ERRSET(kSaturationAtDNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
+    return Outcome::kFailed;
+  }
   if (pure) return water_liquid_retry(c, o, r, ierr, herr);
   if (o == Outcome::kFailed) {
     // A blend's Dm is an estimate of its critical density: near the top of the
