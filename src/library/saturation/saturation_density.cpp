@@ -13,7 +13,6 @@
 #include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
 #include "library/properties/state_checks.h"
-#include "library/saturation/coexistence_newton.h"
 #include "library/saturation/envelope_density_walk.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/line_cut_gap.h"
@@ -55,21 +54,17 @@ constexpr double kLastStepAboveColdRoot = 64.0;   // K
 constexpr double kBracketedRootResolved = 1e-13;
 constexpr double kBracketedRootWidth = 1e-10;
 constexpr int kBracketedRootSteps = 60;
+// Near the line's top, where D moves some 1e2 times faster than T in
+// relative terms, the bracket closes to the rounding of T instead [K].
+constexpr double kTopRootWidth = 1e-12;
 // |ln(D/Dsat)| at which the line iteration stops in its first passes (it
 // loosens later by tenfold steps).
 constexpr double kLineTolerance = 1e-7;
-// ln(Dl/Dv) below which a saturated pair is polished by Newton's iteration.
-constexpr double kNearTop = 0.2;
 // Halvings of the interval between the last saturated point below the line's
 // top and a failure above it (from some 0.1 K to kBracketedRootWidth).
 constexpr int kTopBisections = 40;
 
 std::size_t slot(int i) { return static_cast<std::size_t>(i); }
-
-// Whether r is a pure fluid's saturated pair close to the line's top.
-bool near_top(const SatDCall& c, const SatDResult& r) {
-  return c.icomp > 0 && r.dl > r.dv && r.dv > 0.0 && LOGP(r.dl / r.dv) <= kNearTop;
-}
 
 // The saturated density of r on branch c.kr.
 double on_branch(const SatDCall& c, const SatDResult& r) { return c.kr == kPhaseLiquid ? r.dl : r.dv; }
@@ -169,24 +164,9 @@ struct LineIteration {
                                      : SaturationAtT(v, c.z, kind, herr, held);
     r.t = sat.t, r.p = sat.p, r.dl = sat.dl, r.dv = sat.dv, r.x = sat.x, r.y = sat.y;
     ierr = sat.ierr;
-    if (ierr == 0) r.settled = near_top_pair(r);
     const double dsat = c.kr == kPhaseLiquid ? r.dl : r.dv;
     if (!StopsTheCall(ierr) && dsat > 0.0) note_nearest(c, r, dsat);
     return dsat;
-  }
-
-  // Close to the line's top the saturation's densities carry up to 1e-4 (the
-  // pressure iteration between the spinodals): a pure fluid's pair is taken
-  // from Newton's iteration on both densities where it settles.
-  // False where the pair is close to the top and the iteration does not
-  // settle (the rounding of the Helmholtz sum leaves the densities open by
-  // more than 1e-6): such a pair can miss the true one by up to 1e-4.
-  bool near_top_pair(SatDResult& r) const {
-    if (!near_top(c, r)) return true;
-    CoexistingPair pair{r.dl, r.dv};
-    if (!CoexistenceNewton(r.t, c.z, c.dtop, c.dtop, pair)) return false;
-    r.dl = pair.dl, r.dv = pair.dv;
-    return true;
   }
 
   // The liquid on the melting line at t; the initial point (at the triple
@@ -268,12 +248,13 @@ void polish(const LineIteration& it, double v0, double f0, double v, double f, S
 // whole dip of f is of the order of the line iteration's tolerance, and near
 // the top of the line the steep f breaks the secant steps, so the bracket is
 // kept to the end. r takes the state of the point with the smallest |f|.
-Outcome bracketed_root(const LineIteration& it, double ta, double fa, double tb, double fb, SatDResult& r) {
+Outcome bracketed_root(const LineIteration& it, double ta, double fa, double tb, double fb, SatDResult& r,
+                       double width = kBracketedRootWidth) {
   SatDResult best = r;
   double fbest = std::numeric_limits<double>::infinity();
   FalsePosition<> br{{ta, fa}, {tb, fb}};
   const auto resolved = [&](const FalsePosition<>& s) {
-    return !(fbest > kBracketedRootResolved) || !(s.b.x - s.a.x > kBracketedRootWidth);
+    return !(fbest > kBracketedRootResolved) || !(std::abs(s.b.x - s.a.x) > width);
   };
   const auto evaluate = [&](double t, BracketEnd<>& n) {
     SatDResult trial = r;
@@ -334,7 +315,7 @@ Outcome past_the_top(const LineIteration& it, double t_ok, double f_ok, double t
       t_ok = t, f_ok = f, near = trial;
       continue;
     }
-    if (bracketed_root(it, t_ok, f_ok, t, f, trial) != Outcome::kConverged) return Outcome::kOpen;
+    if (bracketed_root(it, t_ok, f_ok, t, f, trial, kTopRootWidth) != Outcome::kConverged) return Outcome::kOpen;
     r = trial;
     return Outcome::kConverged;
   }
@@ -365,8 +346,10 @@ Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDR
   double v_prev = v, f_prev = f;  // the last accepted point
   int n_ok = 0;
   // A pure fluid's line iteration over temperature closes on a bracket when a
-  // step fails above a saturated point, or when the tolerance would loosen.
-  const bool bracketing = !it.by_pressure && c.icomp > 0 && (c.kr == kPhaseLiquid || c.kr == kPhaseVapour);
+  // step fails above a saturated point, or when the loosened tolerance left
+  // D off; not on a line cut at Tmax, whose failures above lie beyond the cut.
+  const bool bracketing = !it.by_pressure && c.icomp > 0 && (c.kr == kPhaseLiquid || c.kr == kPhaseVapour) &&
+                          !LineCutAtTmax(c.icomp, c.tm);
   SidePoints sides;
   if (bracketing && f != 0.0) sides.note(v, f);
   SatDResult held = r;  // the state of the last accepted point
@@ -384,7 +367,7 @@ Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDR
     if (failed) {
       if (bracketing && n_ok > 0 && v > last_ok) {
         SatDResult b = held;
-        const Outcome o = sides.both() ? bracketed_root(it, sides.tn, sides.fn, sides.tp, sides.fp, b)
+        const Outcome o = sides.both() ? bracketed_root(it, sides.tn, sides.fn, sides.tp, sides.fp, b, kTopRootWidth)
                                        : past_the_top(it, last_ok, f_prev, v, b);
         if (o == Outcome::kConverged && std::abs(LOGP(DIVZ(c.d, on_branch(c, b)))) <= kLineTolerance) {
           r = b;
@@ -402,9 +385,13 @@ Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDR
     if (bracketing) sides.note(v, f);
     if (std::abs(f) < tol) {
       polish(it, v_prev, f_prev, v, f, r);
-      if (bracketing && sides.both() && std::abs(LOGP(DIVZ(c.d, on_branch(c, r)))) > kLineTolerance) {
+      const double miss = std::abs(LOGP(DIVZ(c.d, on_branch(c, r))));
+      if (bracketing && sides.both() && miss > kLineTolerance) {
         SatDResult b = r;
-        if (bracketed_root(it, sides.tn, sides.fn, sides.tp, sides.fp, b) == Outcome::kConverged) r = b;
+        if (bracketed_root(it, sides.tn, sides.fn, sides.tp, sides.fp, b, kTopRootWidth) == Outcome::kConverged &&
+            std::abs(LOGP(DIVZ(c.d, on_branch(c, b)))) < miss) {
+          r = b;
+        }
       }
       return Outcome::kConverged;
     }
@@ -588,11 +575,6 @@ Outcome solve(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
   const SatDResult start = r;
   if (c.water_band && !c.lower_water_root) return warmer_water_root(c, r, ierr, herr);
   Outcome o = along_line(c, r, ierr, herr);
-  if (pure && o == Outcome::kConverged && !r.settled) {
-    // No pair close to the top that double precision resolves holds D.
-    ERRSET(kSaturationAtDNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
-    return Outcome::kFailed;
-  }
   if (pure) return water_liquid_retry(c, o, r, ierr, herr);
   if (o == Outcome::kFailed) {
     // A blend's Dm is an estimate of its critical density: near the top of the

@@ -13,9 +13,6 @@ namespace satd {
 struct SatDResult {
   double t = 0.0, p = 0.0, dl = 0.0, dv = 0.0;
   CompVec x{}, y{};
-  // False for a pure fluid's pair close to the line's top that Newton's
-  // iteration on both densities did not settle.
-  bool settled = true;
 };
 
 // The saturated state of one branch of a blend closest to the given density
