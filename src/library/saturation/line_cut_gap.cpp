@@ -53,6 +53,18 @@ LineCutEnd& entry(std::size_t k, double tmax) {
   return e;
 }
 
+// The entry of component k with its cut end solved.
+const LineCutEnd& cut_end(std::size_t k, double tmax) {
+  LineCutEnd& e = entry(k, tmax);
+  if (e.state == CutState::kNotSought) {
+    std::string herr;
+    const SatState end = SaturationAtT(tmax * (1.0 - kCutEndShare), pure(k), SatKind::kBubblePoint, herr);
+    e.state = StopsTheCall(end.ierr) || !(end.dl > end.dv) ? CutState::kNone : CutState::kGap;
+    e.low = end.dv * (1.0 + kCutGapMargin), e.high = end.dl * (1.0 - kCutGapMargin);
+  }
+  return e;
+}
+
 }  // namespace
 
 double LineTopDensity(int icomp, double tmax, double dmax) {
@@ -72,15 +84,12 @@ double LineTopDensity(int icomp, double tmax, double dmax) {
 bool InLineCutGap(int icomp, double tmax, double dmax, double d) {
   if (icomp < 1 || std::abs(d - LineTopDensity(icomp, tmax, dmax)) < kCriticalDensityBand) return false;
   if (d < dmax / kCutGapReach || d > dmax * kCutGapReach) return false;
-  const auto k = static_cast<std::size_t>(icomp);
-  LineCutEnd& e = entry(k, tmax);
-  if (e.state == CutState::kNotSought) {
-    std::string herr;
-    const SatState end = SaturationAtT(tmax * (1.0 - kCutEndShare), pure(k), SatKind::kBubblePoint, herr);
-    e.state = StopsTheCall(end.ierr) || !(end.dl > end.dv) ? CutState::kNone : CutState::kGap;
-    e.low = end.dv * (1.0 + kCutGapMargin), e.high = end.dl * (1.0 - kCutGapMargin);
-  }
+  const LineCutEnd& e = cut_end(static_cast<std::size_t>(icomp), tmax);
   return e.state == CutState::kGap && d > e.low && d < e.high;
+}
+
+bool LineCutAtTmax(int icomp, double tmax) {
+  return icomp > 0 && cut_end(static_cast<std::size_t>(icomp), tmax).state == CutState::kGap;
 }
 
 void ResetLineCutEnds() { CUTENDS.fill(LineCutEnd{}); }

@@ -54,8 +54,20 @@ constexpr double kLastStepAboveColdRoot = 64.0;   // K
 constexpr double kBracketedRootResolved = 1e-13;
 constexpr double kBracketedRootWidth = 1e-10;
 constexpr int kBracketedRootSteps = 60;
+// Near the line's top, where D moves some 1e2 times faster than T in
+// relative terms, the bracket closes to the rounding of T instead [K].
+constexpr double kTopRootWidth = 1e-12;
+// |ln(D/Dsat)| at which the line iteration stops in its first passes (it
+// loosens later by tenfold steps).
+constexpr double kLineTolerance = 1e-7;
+// Halvings of the interval between the last saturated point below the line's
+// top and a failure above it (from some 0.1 K to kBracketedRootWidth).
+constexpr int kTopBisections = 40;
 
 std::size_t slot(int i) { return static_cast<std::size_t>(i); }
+
+// The saturated density of r on branch c.kr.
+double on_branch(const SatDCall& c, const SatDResult& r) { return c.kr == kPhaseLiquid ? r.dl : r.dv; }
 
 NearestOnBranch& nearest_of(SatDCall& c, int kr) { return kr == kPhaseLiquid ? c.nearest_bubble : c.nearest_dew; }
 
@@ -231,6 +243,85 @@ void polish(const LineIteration& it, double v0, double f0, double v, double f, S
   r = best;
 }
 
+// The root of f = ln(D/Dsat(T)) between ta and tb (f of opposite signs) by
+// regula falsi with the Illinois halving: near water's density maximum the
+// whole dip of f is of the order of the line iteration's tolerance, and near
+// the top of the line the steep f breaks the secant steps, so the bracket is
+// kept to the end. r takes the state of the point with the smallest |f|.
+Outcome bracketed_root(const LineIteration& it, double ta, double fa, double tb, double fb, SatDResult& r,
+                       double width = kBracketedRootWidth) {
+  SatDResult best = r;
+  double fbest = std::numeric_limits<double>::infinity();
+  FalsePosition<> br{{ta, fa}, {tb, fb}};
+  const auto resolved = [&](const FalsePosition<>& s) {
+    return !(fbest > kBracketedRootResolved) || !(std::abs(s.b.x - s.a.x) > width);
+  };
+  const auto evaluate = [&](double t, BracketEnd<>& n) {
+    SatDResult trial = r;
+    int e = 0;
+    std::string eh;
+    const double dsat = it.saturated_density(t, trial, e, eh);
+    if (e != 0 || dsat <= 0.0) return false;
+    n = {t, LOGP(DIVZ(it.c.d, dsat))};
+    if (std::abs(n.f) < fbest) best = trial, fbest = std::abs(n.f);
+    return true;
+  };
+  if (SolveByFalsePosition(br, kBracketedRootSteps, resolved, evaluate) == FalsePositionEnd::kFailed) {
+    return Outcome::kFailed;
+  }
+  r = best;
+  return Outcome::kConverged;
+}
+
+// The latest points of a line iteration with a saturated state on either
+// side of the root: f > 0 and f <= 0.
+struct SidePoints {
+  bool pos = false, neg = false;
+  double tp = 0.0, fp = 0.0, tn = 0.0, fn = 0.0;
+
+  void note(double t, double f) {
+    if (f > 0.0) {
+      pos = true, tp = t, fp = f;
+    } else {
+      neg = true, tn = t, fn = f;
+    }
+  }
+  bool both() const { return pos && neg; }
+};
+
+// Where the equation's critical temperature lies below the file's, the
+// saturation fails between the two: the secant steps of the line iteration
+// overshoot the top of the line, and pulling back partway from each failure
+// creeps towards a top it cannot pass. The root lies between the last point
+// t_ok with a saturated state (f_ok on the near side) and the failure t_fail:
+// bisection, failures taken as the far end, until a point beyond the root,
+// then the bracket closed by regula falsi. kOpen (r unchanged) when the bracket
+// narrows to kBracketedRootWidth without one: no saturated state of D lies
+// within the resolution of the top.
+Outcome past_the_top(const LineIteration& it, double t_ok, double f_ok, double t_fail, SatDResult& r) {
+  SatDResult near = r;
+  for (int k = 0; k < kTopBisections && t_fail - t_ok > kBracketedRootWidth; ++k) {
+    const double t = 0.5 * (t_ok + t_fail);
+    SatDResult trial = near;
+    int e = 0;
+    std::string eh;
+    const double dsat = it.saturated_density(t, trial, e, eh);
+    if (e != 0 || dsat <= 0.0) {
+      t_fail = t;
+      continue;
+    }
+    const double f = LOGP(DIVZ(it.c.d, dsat));
+    if ((f > 0.0) == (f_ok > 0.0)) {
+      t_ok = t, f_ok = f, near = trial;
+      continue;
+    }
+    if (bracketed_root(it, t_ok, f_ok, t, f, trial, kTopRootWidth) != Outcome::kConverged) return Outcome::kOpen;
+    r = trial;
+    return Outcome::kConverged;
+  }
+  return Outcome::kOpen;
+}
+
 // The line iteration over temperature (by_pressure false) or pressure.
 Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDResult& r, int& ierr,
                        std::string& herr) {
@@ -254,8 +345,16 @@ Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDR
   double last_ok = v, prev_ok = v, p_last = r.p, p_prev = r.p;
   double v_prev = v, f_prev = f;  // the last accepted point
   int n_ok = 0;
+  // A pure fluid's line iteration over temperature closes on a bracket when a
+  // step fails above a saturated point, or when the loosened tolerance left
+  // D off; not on a line cut at Tmax, whose failures above lie beyond the cut.
+  const bool bracketing = !it.by_pressure && c.icomp > 0 && (c.kr == kPhaseLiquid || c.kr == kPhaseVapour) &&
+                          !LineCutAtTmax(c.icomp, c.tm);
+  SidePoints sides;
+  if (bracketing && f != 0.0) sides.note(v, f);
+  SatDResult held = r;  // the state of the last accepted point
   v = v1;
-  double tol = 1e-7;
+  double tol = kLineTolerance;
   for (int pass = 1; pass <= 25; ++pass) {
     int e = 0;
     std::string eh;
@@ -266,6 +365,15 @@ Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDR
       return Outcome::kFailed;
     }
     if (failed) {
+      if (bracketing && n_ok > 0 && v > last_ok) {
+        SatDResult b = held;
+        const Outcome o = sides.both() ? bracketed_root(it, sides.tn, sides.fn, sides.tp, sides.fp, b, kTopRootWidth)
+                                       : past_the_top(it, last_ok, f_prev, v, b);
+        if (o == Outcome::kConverged && std::abs(LOGP(DIVZ(c.d, on_branch(c, b)))) <= kLineTolerance) {
+          r = b;
+          return o;
+        }
+      }
       v = 0.8 * last_ok + 0.2 * v;
       continue;
     }
@@ -273,8 +381,18 @@ Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDR
     last_ok = it.by_pressure ? r.p : r.t, p_last = r.p;
     ++n_ok;
     f = LOGP(DIVZ(c.d, dsat));
+    held = r;
+    if (bracketing) sides.note(v, f);
     if (std::abs(f) < tol) {
       polish(it, v_prev, f_prev, v, f, r);
+      const double miss = std::abs(LOGP(DIVZ(c.d, on_branch(c, r))));
+      if (bracketing && sides.both() && miss > kLineTolerance) {
+        SatDResult b = r;
+        if (bracketed_root(it, sides.tn, sides.fn, sides.tp, sides.fp, b, kTopRootWidth) == Outcome::kConverged &&
+            std::abs(LOGP(DIVZ(c.d, on_branch(c, b)))) < miss) {
+          r = b;
+        }
+      }
       return Outcome::kConverged;
     }
     v_prev = v, f_prev = f;
@@ -317,34 +435,6 @@ Outcome along_line(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
   }
   ERRSET(kSaturationAtDNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
   return Outcome::kFailed;
-}
-
-// The root of f = ln(D/Dsat(T)) between ta (f <= 0) and tb (f > 0) by
-// regula falsi with the Illinois halving: near the density maximum the whole
-// dip of f is of the order of the line iteration's tolerance, so the bracket
-// is kept to the end. r takes the state of the point with the smallest |f|.
-Outcome bracketed_root(const LineIteration& it, double ta, double fa, double tb, double fb, SatDResult& r) {
-  SatDResult best = r;
-  double fbest = std::numeric_limits<double>::infinity();
-  FalsePosition<> br{{ta, fa}, {tb, fb}};
-  const auto resolved = [&](const FalsePosition<>& s) {
-    return !(fbest > kBracketedRootResolved) || !(s.b.x - s.a.x > kBracketedRootWidth);
-  };
-  const auto evaluate = [&](double t, BracketEnd<>& n) {
-    SatDResult trial = r;
-    int e = 0;
-    std::string eh;
-    const double dsat = it.saturated_density(t, trial, e, eh);
-    if (e != 0 || dsat <= 0.0) return false;
-    n = {t, LOGP(DIVZ(it.c.d, dsat))};
-    if (std::abs(n.f) < fbest) best = trial, fbest = std::abs(n.f);
-    return true;
-  };
-  if (SolveByFalsePosition(br, kBracketedRootSteps, resolved, evaluate) == FalsePositionEnd::kFailed) {
-    return Outcome::kFailed;
-  }
-  r = best;
-  return Outcome::kConverged;
 }
 
 // Water's root on the warm side of the saturated liquid's density maximum,

@@ -438,6 +438,52 @@ TEST(SaturationDensityTest, DensitiesNearTheTopGiveTheCoexistingState) {
   ExpectFlagsAtRest();
 }
 
+// Equations whose critical temperature lies below the file's: the saturation
+// fails between the two, and the line iteration crept towards a top it could
+// not pass (densities within some 1.5 % of the top were refused). Coexisting
+// densities at these temperatures (some 1e-3 to 1e-5 K below each equation's
+// top), solved in 50-digit arithmetic from the files' coefficients: either
+// density gives back the temperature and the other density. R236EA's top lies
+// above its equation's upper temperature limit (a range warning).
+TEST(SaturationDensityTest, DensitiesNearATopBelowTheFilesCriticalPointAreAnswered) {
+  const struct {
+    const char* file;
+    double t, dl, dv;  // K, mol/dm3
+  } rows[] = {
+      {"CF3I.FLD", 396.43884582480933, 4.466040316699197, 4.3948355757096595},
+      {"IPENTANE.FLD", 460.34945830456024, 3.2971514252020264, 3.2450402165906267},
+      {"ISOBUTAN.FLD", 407.80967180223411, 3.9107948763044795, 3.8482769436874158},
+      {"R1123.FLD", 331.72950697463034, 6.1962361231502548, 6.0979092726922891},
+      {"R116.FLD", 293.02936327084052, 4.4795856257417408, 4.408903479635166},
+      {"R123.FLD", 456.82938034230602, 3.6252494504039959, 3.5676526461329921},
+      {"R1234ZEE.FLD", 382.51299120591528, 4.3240754669020777, 4.24634317657422},
+      {"R14.FLD", 227.3956297042034, 7.1814506326925188, 7.067279197832635},
+      {"R218.FLD", 345.01902571299638, 3.3666768968565634, 3.3133486784945682},
+      {"R236EA.FLD", 412.40870766338736, 3.7778054382023544, 3.7174668367819124},
+      {"R245CA.FLD", 447.56863030350718, 3.9513600111257427, 3.8886710202539716},
+      {"R245FA.FLD", 427.00997873462597, 3.9327559178991393, 3.8307719143056988},
+      {"R41.FLD", 317.27836141382596, 9.3736866730069189, 9.2248448289771088},
+      {"RC318.FLD", 388.37013302089429, 3.1243218129209125, 3.0747583144080125},
+  };
+  for (const auto& row : rows) {
+    ASSERT_TRUE(LoadProjectFluid(row.file));
+    for (const int side : {kPhaseLiquid, kPhaseVapour}) {
+      const double d = side == kPhaseLiquid ? row.dl : row.dv;
+      const std::string where = std::string(row.file) + " D=" + std::to_string(d);
+      const SatDState s = SatAtD(d);
+      ASSERT_TRUE(s.ierr == 0 || s.ierr == -kTemperatureOutOfRange) << where << ": " << s.herr;
+      EXPECT_EQ(s.kr, side) << where;
+      // Within 1 % of the top the saturation at given temperature resolves
+      // the densities to some 1e-4 only; the temperature is fixed far better.
+      EXPECT_LT(std::abs(s.t - row.t), 1e-6) << where;
+      EXPECT_LT(Rel(s.dl, row.dl), 1e-4) << where;
+      EXPECT_LT(Rel(s.dv, row.dv), 1e-4) << where;
+    }
+    ExpectFlagsAtRest();
+  }
+}
+
+
 // Densities around the top of the line, on both sides: each is answered on its
 // branch (the saturation at the answer's temperature gives it back) or
 // refused. SO2's line is cut at the file's Tc, 6e-7 K below the equation's,
