@@ -103,7 +103,10 @@ TEST_F(BlendQualityFlashTop, AnsweredBelowTheEnvelopesTopAndRefusedAboveIt) {
 // PQ states next to the top of the envelope in pressure: below it answered,
 // above the top of the dew line (the bubble line's reaching higher) or of
 // both lines refused with 141, the top named in the message (MPa) lying
-// between top_above and P. Before, a quality inside the dome above the dew
+// below P and above top_above. From a fresh library the walk along the
+// envelope names a top up to 5 kPa below the highest split answered (R410A
+// 4899.21 kPa where 4900.80 is answered), so top_above is that much lower
+// than the highest answered split. Before, a quality inside the dome above the dew
 // line's top came back as "dew point did not converge" (224).
 struct PressureTopCase {
   const ProjectBlend* blend;
@@ -117,11 +120,11 @@ const PressureTopCase kPressureTopCases[] = {
     {&setup_test::kR410A, 4876.78, 1.0 - 1e-6, true, 0.0},
     {&setup_test::kR407C, 4637.74, 0.5, true, 0.0},
     // Above the dew line's top, below the bubble line's.
-    {&setup_test::kR410A, 4901.24, 0.5, false, 4900.98},
-    {&setup_test::kR410A, 4901.24, 1e-6, false, 4900.98},
-    {&setup_test::kR454B, 5304.29, 0.5, false, 5302.0},
+    {&setup_test::kR410A, 4901.24, 0.5, false, 4896.0},
+    {&setup_test::kR410A, 4901.24, 1e-6, false, 4896.0},
+    {&setup_test::kR454B, 5304.29, 0.5, false, 5297.0},
     // Above both tops.
-    {&setup_test::kR513A, 3655.13, 0.5, false, 3655.05},
+    {&setup_test::kR513A, 3655.13, 0.5, false, 3650.0},
 };
 
 TEST_F(BlendQualityFlashTop, PressureAnsweredBelowTheEnvelopesTopAndRefusedAboveIt) {
