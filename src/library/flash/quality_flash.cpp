@@ -46,20 +46,23 @@ void pure_fluid(double& T, double& P, double q, const CompVec& z, int icomp, int
   }
 }
 
-// Above the top of a blend's envelope the two-phase iteration at given T finds
-// no bubble or dew point to start from and reports that point's search as not
-// converged. The saturation point itself tells whether T lies above the top of
-// its line (the critical point for the bubble line, the highest temperature
-// for the dew line, as the walk along the envelope reached it): that refusal,
-// with the top in its message, replaces the iteration's error.
-void refusal_above_envelope(double T, const CompVec& z, int& ierr, std::string& herr) {
+// Above the top of a blend's bubble or dew line the two-phase iteration finds
+// no point on that line at the given T (or P) to start from and reports that
+// point's search as not converged. The saturation point itself tells whether
+// the given value lies above the top of its line (the critical point for the
+// bubble line at given T, the highest temperature or pressure the walk along
+// the envelope reached otherwise): that refusal, with the top in its message,
+// replaces the iteration's error.
+void refusal_above_envelope(double T, double P, const CompVec& z, int iFlag, int& ierr, std::string& herr) {
   if (ierr != kBubblePointFailed && ierr != kDewPointFailed) return;
-  double t = T, p = 0.0, d = 0.0, dl = 0.0, dv = 0.0;
+  const bool given_t = iFlag == kQualityGivenT;
+  const int bubble_kind = given_t ? kBubbleAtT : kBubbleAtP;
+  double t = T, p = P, d = 0.0, dl = 0.0, dv = 0.0;
   CompVec x{}, y{};
   int e = 0;
   std::string text;
-  saturation_point(t, p, z, ierr == kBubblePointFailed ? kBubbleAtT : kDewAtT, d, dl, dv, x, y, e, text);
-  if (e == kTemperatureAboveCritical) ierr = e, herr = text;
+  saturation_point(t, p, z, ierr == kBubblePointFailed ? bubble_kind : bubble_kind + 1, d, dl, dv, x, y, e, text);
+  if (e == (given_t ? kTemperatureAboveCritical : kPressureAboveCritical)) ierr = e, herr = text;
 }
 
 void mixture(double& T, double& P, double q, const CompVec& z, int iFlag, int kq, double a0, double& Dl,
@@ -69,7 +72,8 @@ void mixture(double& T, double& P, double q, const CompVec& z, int iFlag, int kq
   const char* code = iFlag == kQualityGivenT ? "TQ" : "PQ";
   ABFL2(code, a0, q, z, kq, kSatBoundsComputed, tbub, tdew, pbub, pdew, dlbub, dvdew, ybub, xdew, t, p, Dl, Dv, x, y,
         q_out, ierr, herr);
-  if (iFlag == kQualityGivenT) P = p, refusal_above_envelope(T, z, ierr, herr);
+  refusal_above_envelope(T, P, z, iFlag, ierr, herr);
+  if (iFlag == kQualityGivenT) P = p;
   else T = t;
 }
 

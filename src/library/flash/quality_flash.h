@@ -25,10 +25,11 @@ inline constexpr int kQualityMass = 2;   // q: mass of vapour per mass of the wh
 // - kQualityOutOfRange: q outside 0..1;
 // - q at 0 or 1, or a pure fluid: the saturation points' errors (SATTP's);
 //   a pseudo-pure fluid at given P also QITER2's;
-// - a blend inside the dome: the two-phase iteration's (ABFL2's); at given T
-//   above the top of the bubble or dew line that the iteration starts from,
-//   the saturation point's kTemperatureAboveCritical with that top instead of
-//   the iteration's kBubblePointFailed or kDewPointFailed;
+// - a blend inside the dome: the two-phase iteration's (ABFL2's); above the
+//   top of the bubble or dew line that the iteration starts from, the
+//   saturation point's kTemperatureAboveCritical (T given) or
+//   kPressureAboveCritical (P given) with that top instead of the
+//   iteration's kBubblePointFailed or kDewPointFailed;
 // - from the final limit check (outer level only): as for TPFLSH.
 void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq, double& D, double& Dl,
             double& Dv, CompVec& x, CompVec& y, double& e, double& h, double& s, double& Cv, double& Cp, double& w,

@@ -58,10 +58,10 @@ const TopCase kTopCases[] = {
     {&setup_test::kR513A, 368.97, 1.0, false, 368.55},
 };
 
-// The temperature after "Tc = " in a refusal's message.
-double top_in_message(const std::string& herr) {
-  const std::size_t at = herr.find("Tc = ");
-  return at == std::string::npos ? 0.0 : std::strtod(herr.c_str() + at + 5, nullptr);
+// The number after key ("Tc = ", "Pc = ") in a refusal's message.
+double top_in_message(const std::string& herr, const std::string& key) {
+  const std::size_t at = herr.find(key);
+  return at == std::string::npos ? 0.0 : std::strtod(herr.c_str() + at + key.size(), nullptr);
 }
 
 void expect_equal_fugacities(const State& r, const CompVec& z, const std::string& where) {
@@ -86,7 +86,7 @@ TEST_F(BlendQualityFlashTop, AnsweredBelowTheEnvelopesTopAndRefusedAboveIt) {
     flash_test::ExpectSwitchesAtRest(where);
     if (!c.answered) {
       EXPECT_EQ(r.ierr, kTemperatureAboveCritical) << where << ": " << r.herr;
-      const double top = top_in_message(r.herr);
+      const double top = top_in_message(r.herr, "Tc = ");
       EXPECT_GT(top, c.top_above) << where << ": " << r.herr;
       EXPECT_LT(top, c.T) << where << ": " << r.herr;
       continue;
@@ -95,6 +95,55 @@ TEST_F(BlendQualityFlashTop, AnsweredBelowTheEnvelopesTopAndRefusedAboveIt) {
     ASSERT_GT(r.Dl, r.Dv) << where;
     expect_equal_fugacities(r, z, where);
     const State back = flash_test::TpFlash(c.T, r.P, z);
+    ASSERT_EQ(back.ierr, 0) << where << ": " << back.herr;
+    EXPECT_NEAR(back.q, c.q, 1e-6) << where;
+  }
+}
+
+// PQ states next to the top of the envelope in pressure: below it answered,
+// above the top of the dew line (the bubble line's reaching higher) or of
+// both lines refused with 141, the top named in the message (MPa) lying
+// below P and above top_above. From a fresh library the walk along the
+// envelope names a top up to 5 kPa below the highest split answered (R410A
+// 4899.21 kPa where 4900.80 is answered), so top_above is that much lower
+// than the highest answered split. Before, a quality inside the dome above the dew
+// line's top came back as "dew point did not converge" (224).
+struct PressureTopCase {
+  const ProjectBlend* blend;
+  double P, q;  // kPa
+  bool answered;
+  double top_above;  // refused rows: the highest P of a split the blend has (kPa)
+};
+
+const PressureTopCase kPressureTopCases[] = {
+    {&setup_test::kR410A, 4898.84, 0.5, true, 0.0},
+    {&setup_test::kR410A, 4876.78, 1.0 - 1e-6, true, 0.0},
+    {&setup_test::kR407C, 4637.74, 0.5, true, 0.0},
+    // Above the dew line's top, below the bubble line's.
+    {&setup_test::kR410A, 4901.24, 0.5, false, 4896.0},
+    {&setup_test::kR410A, 4901.24, 1e-6, false, 4896.0},
+    {&setup_test::kR454B, 5304.29, 0.5, false, 5297.0},
+    // Above both tops.
+    {&setup_test::kR513A, 3655.13, 0.5, false, 3650.0},
+};
+
+TEST_F(BlendQualityFlashTop, PressureAnsweredBelowTheEnvelopesTopAndRefusedAboveIt) {
+  for (const PressureTopCase& c : kPressureTopCases) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + " P " + std::to_string(c.P) + " q " + std::to_string(c.q);
+    const State r = flash_test::PqFlash(c.P, c.q, z);
+    flash_test::ExpectSwitchesAtRest(where);
+    if (!c.answered) {
+      EXPECT_EQ(r.ierr, kPressureAboveCritical) << where << ": " << r.herr;
+      const double top = 1000.0 * top_in_message(r.herr, "Pc = ");
+      EXPECT_GT(top, c.top_above) << where << ": " << r.herr;
+      EXPECT_LT(top, c.P) << where << ": " << r.herr;
+      continue;
+    }
+    ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+    ASSERT_GT(r.Dl, r.Dv) << where;
+    expect_equal_fugacities(r, z, where);
+    const State back = flash_test::TpFlash(r.T, c.P, z);
     ASSERT_EQ(back.ierr, 0) << where << ": " << back.herr;
     EXPECT_NEAR(back.q, c.q, 1e-6) << where;
   }
