@@ -121,7 +121,9 @@ TEST_F(BlendNearLineFlash, StatesJustInsideTheLinesAreTheTpFlashsSplit) {
     const State td = flash_test::TdFlash(tp.T, tp.D, z_);
     expect_same_state(td, tp, q_miss, 1e-9, where + " TDFLSH");
     // Given T and D inside the bubble line, P is the split's to 1e-10.
-    if (c.bubble) EXPECT_LE(relative(td.P, tp.P), 1e-10) << where << " TDFLSH P " << td.P << " TP " << tp.P;
+    if (c.bubble) {
+      EXPECT_LE(relative(td.P, tp.P), 1e-10) << where << " TDFLSH P " << td.P << " TP " << tp.P;
+    }
     expect_same_state(flash_test::PdFlash(tp.P, tp.D, z_), tp, q_miss, 1e-9, where + " PDFLSH");
     expect_same_state(hs_flash(tp.h, tp.s, z_), tp, q_miss, 1e-8, where + " HSFLSH");
     expect_same_state(es_flash(tp.e, tp.s, z_), tp, q_miss, 1e-8, where + " ESFLSH");
