@@ -574,8 +574,9 @@ TEST_F(BlendTwoPhaseStates, DensityFlashNextToALowPressureBubblePointTellsTheSid
     const State bubble = flash_test::TqFlash(T, 0.0, z);
     ASSERT_EQ(bubble.ierr, 0) << bubble.herr;
     ASSERT_LT(D, bubble.D);
-    // The bubble point's phases (a liquid at 1e-3 kPa whose pressure its
-    // density's last digits move by 1e-6) at the lever rule's vapour fraction.
+    // The split next to the bubble point (a liquid at 1e-3 kPa whose pressure
+    // its density's last digits move by 1e-6): its liquid is z to within what
+    // the vapour fraction takes from it, q |y - z|.
     const State r = td_flash(T, D, z);
     ASSERT_LE(r.ierr, 0) << r.herr;
     EXPECT_GT(r.q, 0.0);
@@ -583,7 +584,7 @@ TEST_F(BlendTwoPhaseStates, DensityFlashNextToALowPressureBubblePointTellsTheSid
     EXPECT_NEAR(r.P / bubble.P, 1.0, 1e-7);
     EXPECT_NEAR(r.Dl / bubble.Dl, 1.0, 1e-10);
     EXPECT_NEAR(r.Dv / bubble.Dv, 1.0, 1e-7);
-    EXPECT_LT(composition_gap(r.x, z, 2), 1e-12);
+    EXPECT_LT(composition_gap(r.x, z, 2), 1e-9);
     EXPECT_LT(composition_gap(r.y, bubble.y, 2), 1e-7);
     EXPECT_LT(r.q * composition_gap(r.y, z, 2), 1e-9) << "balance of z";
   }
