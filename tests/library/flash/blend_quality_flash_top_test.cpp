@@ -78,6 +78,17 @@ void expect_equal_fugacities(const State& r, const CompVec& z, const std::string
 
 class BlendQualityFlashTop : public setup_test::FreshLibrary {};
 
+// An answered state: two phases in equilibrium that the TP flash at its T
+// and P splits again at the same vapour fraction.
+void expect_split_found_again(const State& r, double q, const CompVec& z, const std::string& where) {
+  ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+  ASSERT_GT(r.Dl, r.Dv) << where;
+  expect_equal_fugacities(r, z, where);
+  const State back = flash_test::TpFlash(r.T, r.P, z);
+  ASSERT_EQ(back.ierr, 0) << where << ": " << back.herr;
+  EXPECT_NEAR(back.q, q, 1e-6) << where;
+}
+
 TEST_F(BlendQualityFlashTop, AnsweredBelowTheEnvelopesTopAndRefusedAboveIt) {
   for (const TopCase& c : kTopCases) {
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
@@ -91,12 +102,7 @@ TEST_F(BlendQualityFlashTop, AnsweredBelowTheEnvelopesTopAndRefusedAboveIt) {
       EXPECT_LT(top, c.T) << where << ": " << r.herr;
       continue;
     }
-    ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
-    ASSERT_GT(r.Dl, r.Dv) << where;
-    expect_equal_fugacities(r, z, where);
-    const State back = flash_test::TpFlash(c.T, r.P, z);
-    ASSERT_EQ(back.ierr, 0) << where << ": " << back.herr;
-    EXPECT_NEAR(back.q, c.q, 1e-6) << where;
+    expect_split_found_again(r, c.q, z, where);
   }
 }
 
@@ -140,12 +146,7 @@ TEST_F(BlendQualityFlashTop, PressureAnsweredBelowTheEnvelopesTopAndRefusedAbove
       EXPECT_LT(top, c.P) << where << ": " << r.herr;
       continue;
     }
-    ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
-    ASSERT_GT(r.Dl, r.Dv) << where;
-    expect_equal_fugacities(r, z, where);
-    const State back = flash_test::TpFlash(r.T, c.P, z);
-    ASSERT_EQ(back.ierr, 0) << where << ": " << back.herr;
-    EXPECT_NEAR(back.q, c.q, 1e-6) << where;
+    expect_split_found_again(r, c.q, z, where);
   }
 }
 
