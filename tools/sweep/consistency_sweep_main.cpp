@@ -4,10 +4,11 @@
 // violations, the first few of each kind and the slowest calls (times are
 // processor times); --record writes every call and the state it returned to
 // a file (see sweep_record.h), for comparing two builds; --replay runs the
-// calls of a file each alone instead of the grid (see sweep_replay.h).
+// calls of a file each alone instead of the grid, or with --in-order one
+// after another (see sweep_replay.h).
 //
 //   consistency_sweep [--folder DIR] [--density N] [--stride N] [--show N] [--slowest N] [--record FILE] [NAME ...]
-//   consistency_sweep [--folder DIR] --replay CALLS --record FILE
+//   consistency_sweep [--folder DIR] --replay CALLS [--in-order] --record FILE
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -28,7 +29,7 @@ namespace {
 void usage() {
   std::cerr << "usage: consistency_sweep [--folder DIR] [--density N] [--stride N] [--show N] [--slowest N] [--record FILE] "
                "[NAME ...]\n"
-               "       consistency_sweep [--folder DIR] --replay CALLS --record FILE\n"
+               "       consistency_sweep [--folder DIR] --replay CALLS [--in-order] --record FILE\n"
                "  --folder  folder of the fluid files and HMX.BNC (default " PROJECT_DATA_DIR "/fluids)\n"
                "  --density states per region of the grid, 1 coarse (default 4)\n"
                "  --stride  sweep every N-th seed state alone (default 1)\n"
@@ -37,6 +38,8 @@ void usage() {
                "  --record  write every call, its inputs, error code and state to FILE\n"
                "  --replay  run the calls listed in CALLS (\"fluid routine kr a b\" per line) each alone,\n"
                "            the fluid set up afresh, and record them instead of sweeping\n"
+               "  --in-order with --replay: set a fluid up only when it differs from the last call's, so\n"
+               "            that each call meets what the calls before it kept\n"
                "  NAME      fluid file stems, blends (R404A R407C R410A R454B R507A R513A) and the blends of\n"
                "            the mixture files in the folder mixtures beside DIR (R448A ...); default all\n"
                "            fluid files and the six blends\n";
@@ -50,7 +53,7 @@ bool positive_integer(const char* text, int& value) {
   return true;
 }
 
-int replay(const std::string& folder, const std::string& replay_path, const std::string& record_path) {
+int replay(const std::string& folder, const std::string& replay_path, bool in_order, const std::string& record_path) {
   std::ifstream calls(replay_path);
   if (!calls) {
     std::cerr << "cannot read the replay file " << replay_path << "\n";
@@ -62,7 +65,7 @@ int replay(const std::string& folder, const std::string& replay_path, const std:
     return 2;
   }
   std::string message;
-  if (!sweep::replay_calls(folder, calls, replay_path, record, message)) {
+  if (!sweep::replay_calls(folder, calls, replay_path, in_order, record, message)) {
     std::cerr << message << "\n";
     return 2;
   }
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
   int slowest = sweep::kSlowestKept;
   std::vector<std::string> names;
   std::string record_path, replay_path;
+  bool in_order = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool has_value = i + 1 < argc;
@@ -99,15 +103,18 @@ int main(int argc, char** argv) {
       record_path = argv[++i];
     } else if (arg == "--replay" && has_value) {
       replay_path = argv[++i];
+    } else if (arg == "--in-order") {
+      in_order = true;
     } else if (!arg.empty() && arg[0] == '-') {
       return usage(), 2;
     } else {
       names.push_back(arg);
     }
   }
+  if (in_order && replay_path.empty()) return usage(), 2;
   if (!replay_path.empty()) {
     if (record_path.empty() || !names.empty()) return usage(), 2;
-    return replay(folder, replay_path, record_path);
+    return replay(folder, replay_path, in_order, record_path);
   }
   std::vector<sweep::SweepFluid> fluids;
   if (names.empty()) {

@@ -47,10 +47,11 @@ bool parse_line(const std::string& line, ReplayCall& call) {
 
 }  // namespace
 
-bool replay_calls(const std::string& folder, std::istream& in, const std::string& in_name, std::ostream& record,
-                  std::string& message) {
+bool replay_calls(const std::string& folder, std::istream& in, const std::string& in_name, bool in_order,
+                  std::ostream& record, std::string& message) {
   record << record_header() << "\n";
-  std::string line;
+  std::string line, loaded;
+  valmeko::CompVec z{};
   for (long number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
@@ -60,12 +61,14 @@ bool replay_calls(const std::string& folder, std::istream& in, const std::string
       message = where + ": expected \"fluid routine kr a b\", read \"" + line + "\"";
       return false;
     }
-    SweepFluid fluid;
-    valmeko::CompVec z{};
-    std::string setup_message;
-    if (!find_fluid(folder, call.fluid, fluid) || !load_fluid(folder, fluid, z, setup_message)) {
-      message = where + ": cannot set up " + call.fluid + (setup_message.empty() ? "" : ": " + setup_message);
-      return false;
+    if (!in_order || call.fluid != loaded) {
+      SweepFluid fluid;
+      std::string setup_message;
+      if (!find_fluid(folder, call.fluid, fluid) || !load_fluid(folder, fluid, z, setup_message)) {
+        message = where + ": cannot set up " + call.fluid + (setup_message.empty() ? "" : ": " + setup_message);
+        return false;
+      }
+      loaded = call.fluid;
     }
     record << record_line(call.fluid, number, run_flash(call.routine, call.a, call.b, z, call.kr)) << "\n";
   }
