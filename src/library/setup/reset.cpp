@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "library/flash/lowest_dew_point.h"
 #include "library/flash/saturation_at_pressure_store.h"
 #include "library/flash/two_phase_isobar_store.h"
 #include "library/services/flash_flags.h"
@@ -30,6 +31,7 @@ void reset_working_state() {
   FLASHFLAGS.satcachevalid.fill(0);
   ResetSaturationAtPressureStore();
   ResetIsobarStore();
+  ResetLowestDewPoints();
   // The phase-root words of the K-value saturation carry the last phase
   // identification; a reset must not hand it to the next set-up's fluids.
   FLASHFLAGS.rootx = 0;
