@@ -87,13 +87,19 @@ TauSums helmholtz_tau_sums(std::size_t k, double tau) {
   return r;
 }
 
+// The last temperature the caches are keyed by once they hold the results at
+// T: none while caching is off, so that results formed then are never taken
+// for the temperature kept before (the library's searches switch caching off
+// and on again between calls, without a reset).
+double kept_temperature(double T) { return LIBFLAGS.lcache2 ? T : 0.0; }
+
 // The tau sums of component k at T, from the cache when T is the last temperature.
 const TauSums& cached_helmholtz_sums(std::size_t k, double T) {
   Cp0Parms& p = CP0PARMS;
   const double last = p.tph0last[k];
   if (last > 0.0 && std::abs(T - last) < kSameHelmholtzTemperature) return p.ph0last[k];
   p.ph0last[k] = helmholtz_tau_sums(k, REDPARS.tzred[k] / T);
-  if (LIBFLAGS.lcache2) p.tph0last[k] = T;
+  p.tph0last[k] = kept_temperature(T);
   return p.ph0last[k];
 }
 
@@ -179,7 +185,7 @@ HeatCapacityState cached_heat_capacity(int icomp, double T, bool integrals) {
       keep_heat_capacity(k, T, T0);
     }
     p.t0cp0last[k] = T0;
-    if (LIBFLAGS.lcache2) p.tcp0last[k] = T;
+    p.tcp0last[k] = kept_temperature(T);
   } else if (integrals && p.intcp0last[k] == 0) {
     CP0SUM(icomp, last, p.cp0last[k], p.hcp0last[k], p.scp0last[k], p.tdcp0last[k]);
     p.intcp0last[k] = 1;

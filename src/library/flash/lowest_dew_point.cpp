@@ -23,7 +23,9 @@ bool same_composition(const CompVec& a, const CompVec& b) {
 }
 
 // With the saturation cache switched off the search neither recalls nor
-// starts from a kept point, nor stores one.
+// starts from a kept point, nor stores one; no cache under that switch keeps a
+// result under another state's key meanwhile (the ideal-gas caches keep no
+// last temperature while it is off).
 std::optional<SatState> solve(const CompVec& z) {
   double tmin = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;
   MODLIMIT("EOS", z, tmin, tmax, dmax, pmax);

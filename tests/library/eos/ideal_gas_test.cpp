@@ -329,6 +329,35 @@ TEST_F(IdealGasPartTest, CacheOffStoresNoLastTemperature) {
   EXPECT_EQ(CP0PARMS.tph0last[2], 0.0);
 }
 
+// The cache switch turned off and on again between calls (as the library's
+// own searches do, without a reset): a call at the last temperature kept
+// before the switch gets its own results, not those formed while it was off.
+TEST_F(IdealGasPartTest, CacheSwitchedOffBetweenCallsHandsNoOtherTemperaturesResults) {
+  LoadR1234yfBothForms();
+  const double T = 300.0, other = 250.0, D = 1.0;
+  auto results = [&] {
+    std::vector<double> r;
+    for (int k : {1, 2}) {
+      for (int itau = 0; itau <= 3; ++itau) r.push_back(PHI0CK(k, itau, 0, T, D));
+      r.push_back(CP0CMP(k, T));
+    }
+    return r;
+  };
+  const std::vector<double> fresh = results();
+  for (bool off_at_t : {false, true}) {
+    SCOPED_TRACE(off_at_t ? "asked at T while off too" : "asked at T once on again");
+    ResetIdealGasCaches();
+    results();  // T is the last temperature of both forms
+    LIBFLAGS.lcache2 = false;
+    for (int k : {1, 2}) PHI0CK(k, 1, 0, other, D);
+    if (off_at_t) {
+      EXPECT_EQ(results(), fresh);
+    }
+    LIBFLAGS.lcache2 = true;
+    EXPECT_EQ(results(), fresh);
+  }
+}
+
 TEST_F(IdealGasPartTest, ZeroDensity) {
   LoadR1234yfBothForms();
   EXPECT_EQ(PHI0CK(1, 0, 0, 300.0, 0.0), kUndefinedAtZeroDensity);
