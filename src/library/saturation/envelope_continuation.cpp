@@ -331,11 +331,42 @@ bool kept_walk_start(double p, const CompVec& z, int kph, double t_guess, Envelo
   return FirstStartsFailNear(t_guess, z, kph) && NearestKeptWalkBelow(p, z, kph, from);
 }
 
-// The continuation stopped at pt short of the point sought: the envelope ends
-// there when pt is next to the critical point.
-EnvelopeReach ended_short(const EnvelopePoint& pt, EnvelopeTop& top) {
-  if (!next_to_critical(pt)) return EnvelopeReach::kFailed;
-  top = {pt.t, pt.p, 0.5 * (pt.dl + pt.dv)};
+// A walk's last point lies short of its line's top by as much as its steps
+// left (up to some 5 kPa, or 1 mK): the top is located between that point
+// and the value sought beyond it (T or P as given) by halving, each trial
+// solved from the highest point reached, to kTopResolution of the value, so
+// that the top named does not depend on where a walk stopped. False (pt
+// untouched otherwise) when every trial was reached: the line does not end
+// below the value sought.
+constexpr double kTopResolution = 1e-9;  // relative
+constexpr int kMaxTopSolves = 40;
+
+bool sharpened_top(double beyond, const CompVec& z, int kph, int given, EnvelopePoint& pt) {
+  const bool given_t = given == kTemperatureGiven;
+  double reached = given_t ? pt.t : pt.p, failed = beyond;
+  for (int k = 0; k < kMaxTopSolves && failed - reached > kTopResolution * failed; ++k) {
+    const double mid = 0.5 * (reached + failed);
+    EnvelopePoint trial = pt;
+    if (given_t ? next_point(mid, z, kph, trial) : point_at_pressure(mid, z, kph, trial)) {
+      pt = trial;
+      reached = mid;
+    } else {
+      failed = mid;
+    }
+  }
+  return failed < beyond;
+}
+
+// The continuation stopped at pt short of the value sought (beyond): the
+// envelope ends there when pt is next to the critical point, and so does a
+// dew line whose phases close where it turns (its highest T or P), with the
+// top located as above.
+EnvelopeReach ended_short(double beyond, const CompVec& z, int kph, int given, const EnvelopePoint& pt,
+                          EnvelopeTop& top) {
+  const bool turn = kph == kPhaseVapour && pt.dl < kClosing * pt.dv;
+  EnvelopePoint end = pt;
+  if ((!next_to_critical(pt) && !turn) || !sharpened_top(beyond, z, kph, given, end)) return EnvelopeReach::kFailed;
+  top = {end.t, end.p, 0.5 * (end.dl + end.dv)};
   return EnvelopeReach::kAbove;
 }
 
@@ -372,7 +403,7 @@ EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_gue
       // off: the envelope's top is then the bubble points', and the line's
       // highest temperature the turn's (low lies beyond it, at a lower T).
       const bool turned = turn.t > 0.0;
-      const EnvelopeReach reach = turned ? EnvelopeReach::kFailed : ended_short(low, top);
+      const EnvelopeReach reach = ended_short(p, z, kph, kPressureGiven, low, top);
       broke_off = reach == EnvelopeReach::kFailed;
       if (broke_off) keep_dew_line_end(z, kph, turned ? turn : low);
       return reach;
@@ -502,7 +533,7 @@ EnvelopeReach walk_to_temperature(double t, const CompVec& z, int kph, bool from
       if (step < kSmallestStep) break;
     }
   }
-  if (pt.t < t) return ended_short(pt, top);
+  if (pt.t < t) return ended_short(t, z, kph, kTemperatureGiven, pt, top);
   return EnvelopeReach::kReached;
 }
 

@@ -76,9 +76,8 @@ bool KnownAboveEnvelope(double p, const CompVec& z, int kph, EnvelopeTop& top) {
   if (!store_applies() || (kph != kPhaseLiquid && kph != kPhaseVapour)) return false;
   constexpr EnvelopeGiven given = EnvelopeGiven::kPressure;
   const EnvelopeTopCmn::Entry* own = find(given, z, kph);
-  const EnvelopeTopCmn::Entry* bubble = kph == kPhaseVapour ? find(given, z, kPhaseLiquid) : nullptr;
-  if (!beyond(p, given, own) && !beyond(p, given, bubble)) return false;
-  top = own != nullptr ? own->top : bubble->top;
+  if (!beyond(p, given, own)) return false;
+  top = own->top;
   return true;
 }
 

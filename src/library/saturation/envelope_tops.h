@@ -46,11 +46,9 @@ extern thread_local constinit EnvelopeTopCmn ENVTOPCMN;
 
 // True when the envelope of composition z is known to end below p [kPa] for
 // kind kph (1 bubble, 2 dew point): p lies above the kept top of the kind by
-// more than the spread of the tops that walks from different start points
-// reach (1e-3 of p). A dew point is also refused above the bubble points' top:
-// the envelope's highest pressure lies on its bubble side or at its critical
-// point. top then holds the kept top of the kind (of the bubble points when
-// the kind has none).
+// more than 1e-3 of p; top then holds it. A dew point is refused only by the
+// dew line's own top, which it names (it lies below the bubble points' top
+// where the envelope's highest pressure is on the bubble side).
 bool KnownAboveEnvelope(double p, const CompVec& z, int kph, EnvelopeTop& top);
 
 // Keeps the top a continuation of kind kph at given pressure ended at (the

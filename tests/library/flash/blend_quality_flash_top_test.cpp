@@ -109,11 +109,9 @@ TEST_F(BlendQualityFlashTop, AnsweredBelowTheEnvelopesTopAndRefusedAboveIt) {
 // PQ states next to the top of the envelope in pressure: below it answered,
 // above the top of the dew line (the bubble line's reaching higher) or of
 // both lines refused with 141, the top named in the message (MPa) lying
-// below P and above top_above. From a fresh library the walk along the
-// envelope names a top up to 5 kPa below the highest split answered (R410A
-// 4899.21 kPa where 4900.80 is answered), so top_above is that much lower
-// than the highest answered split. Before, a quality inside the dome above the dew
-// line's top came back as "dew point did not converge" (224).
+// below P and above top_above, the highest P of a split answered. Before, a
+// quality inside the dome above the dew line's top came back as "dew point
+// did not converge" (224).
 struct PressureTopCase {
   const ProjectBlend* blend;
   double P, q;  // kPa
@@ -126,11 +124,11 @@ const PressureTopCase kPressureTopCases[] = {
     {&setup_test::kR410A, 4876.78, 1.0 - 1e-6, true, 0.0},
     {&setup_test::kR407C, 4637.74, 0.5, true, 0.0},
     // Above the dew line's top, below the bubble line's.
-    {&setup_test::kR410A, 4901.24, 0.5, false, 4896.0},
-    {&setup_test::kR410A, 4901.24, 1e-6, false, 4896.0},
-    {&setup_test::kR454B, 5304.29, 0.5, false, 5297.0},
+    {&setup_test::kR410A, 4901.24, 0.5, false, 4900.98},
+    {&setup_test::kR410A, 4901.24, 1e-6, false, 4900.98},
+    {&setup_test::kR454B, 5304.29, 0.5, false, 5302.0},
     // Above both tops.
-    {&setup_test::kR513A, 3655.13, 0.5, false, 3650.0},
+    {&setup_test::kR513A, 3655.13, 0.5, false, 3655.05},
 };
 
 TEST_F(BlendQualityFlashTop, PressureAnsweredBelowTheEnvelopesTopAndRefusedAboveIt) {
@@ -147,6 +145,62 @@ TEST_F(BlendQualityFlashTop, PressureAnsweredBelowTheEnvelopesTopAndRefusedAbove
       continue;
     }
     expect_split_found_again(r, c.q, z, where);
+  }
+}
+
+// The top a refusal names is the line's own, to the digits the message
+// prints (T in mK, P in 10 Pa), and the same from a fresh library as after
+// calls that walked up the line (walks that stop at other points short of
+// the top). top: the highest T or P at which TQ or PQ of a fresh library
+// answers the saturated state (halving to 1e-9, a fresh library for each
+// trial, every state answered a point of equal fugacities). Before, a fresh
+// library named tops up to 1.8 kPa (R410A's dew line) or 0.9 mK low, a dew
+// point above the bubble line's kept top was refused with that line's top,
+// and R407C's dew points above the dew line's highest temperature failed
+// with 124 (did not converge).
+struct NamedTopCase {
+  const ProjectBlend* blend;
+  bool given_t;
+  double q;    // 0 the bubble line, 1 the dew line
+  double top;  // K or kPa
+};
+
+const NamedTopCase kNamedTopCases[] = {
+    {&setup_test::kR410A, true, 0.0, 344.494286},  {&setup_test::kR410A, true, 1.0, 344.492901},
+    {&setup_test::kR410A, false, 0.0, 4901.28854}, {&setup_test::kR410A, false, 1.0, 4901.06574},
+    {&setup_test::kR454B, true, 0.0, 351.422753},  {&setup_test::kR454B, false, 1.0, 5302.65368},
+    {&setup_test::kR513A, false, 1.0, 3655.08561}, {&setup_test::kR407C, true, 1.0, 359.342851},
+    {&setup_test::kR404A, false, 0.0, 3734.88235},
+};
+
+// The flash at v (T or P) on the row's line; the top its refusal names (K or
+// kPa), 0 when it answered or refused otherwise.
+double named_top(const NamedTopCase& c, double v, const CompVec& z, std::string& herr) {
+  const State r = c.given_t ? flash_test::TqFlash(v, c.q, z) : flash_test::PqFlash(v, c.q, z);
+  herr = r.herr;
+  if (r.ierr != (c.given_t ? kTemperatureAboveCritical : kPressureAboveCritical)) return 0.0;
+  return c.given_t ? top_in_message(r.herr, "Tc = ") : 1000.0 * top_in_message(r.herr, "Pc = ");
+}
+
+TEST_F(BlendQualityFlashTop, RefusalNamesTheLinesTopWhateverCameBefore) {
+  // Steps below the top along the line (K, or 10 kPa), and how far above it
+  // the refused values lie.
+  const double below[] = {3.0, 1.0, 0.3, 0.1, 0.03, 0.01};
+  for (const NamedTopCase& c : kNamedTopCases) {
+    setup_test::fresh_library();
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + (c.given_t ? " T" : " P") + " q " + std::to_string(c.q);
+    const double unit = c.given_t ? 1.0 : 10.0, half_digit = c.given_t ? 5e-4 : 5e-3;
+    std::string herr;
+    const double fresh = named_top(c, c.top + 0.1 * unit, z, herr);
+    EXPECT_NEAR(fresh, c.top, half_digit + 1e-7 * c.top) << where << " fresh: " << herr;
+    for (const double d : below) {
+      const double v = c.top - d * unit;
+      const State r = c.given_t ? flash_test::TqFlash(v, c.q, z) : flash_test::PqFlash(v, c.q, z);
+      EXPECT_EQ(r.ierr, 0) << where << " at " << v << ": " << r.herr;
+    }
+    EXPECT_NEAR(named_top(c, c.top + 3.0 * unit, z, herr), fresh, 1e-7 * c.top) << where << ": " << herr;
+    EXPECT_EQ(named_top(c, c.top + 0.1 * unit, z, herr), fresh) << where << ": " << herr;
   }
 }
 

@@ -4,7 +4,7 @@
 // it they run on to higher pressures at lower temperatures up to the critical
 // point, just below the envelope's top (the bubble points' highest pressure,
 // some 4640 kPa). Steps in T cannot pass that maximum; the points beyond it
-// are reached, and pressures above the top are refused with the top.
+// are reached, and pressures above the top are refused with the line's top.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,8 +57,11 @@ TEST_F(EnvelopeWalkPastTheDewTurn, DewPointsBeyondTheHighestTemperatureAreReache
 }
 
 // Above the top (the sweep's first isobar there, and one farther up) the dew
-// point is refused with the envelope's top, the bubble points' own: the same
-// state the bubble point answers, and a bubble point just below it exists.
+// point is refused with the dew line's own top, the critical point's
+// pressure (some 4639.25 kPa), which lies below the bubble points' top (the
+// envelope's, some 4640.06 kPa) that the bubble point names; a dew and a
+// bubble point just below their tops exist. Before, the dew point named the
+// bubble points' top.
 TEST_F(EnvelopeWalkPastTheDewTurn, DewPointsAboveTheTopAreRefusedWithTheTop) {
   for (double P : {4693.12421, 5040.76304}) {
     const std::string where = "dew point at " + std::to_string(P);
@@ -67,12 +70,14 @@ TEST_F(EnvelopeWalkPastTheDewTurn, DewPointsAboveTheTopAreRefusedWithTheTop) {
     ASSERT_EQ(dew.ierr, kPressureAboveCritical) << where << ": " << dew.herr;
     EXPECT_EQ(dew.Dl, dew.Dv) << where;
     const double top = NamedTopPressure(dew.herr);
-    EXPECT_NEAR(top, 4640.0, 5.0) << where;
+    EXPECT_NEAR(top, 4639.25, 0.05) << where;
     const BlendPoint bubble = SatpPoint(P, z, kPhaseLiquid);
     EXPECT_EQ(bubble.ierr, kPressureAboveCritical) << where << ": " << bubble.herr;
-    EXPECT_EQ(bubble.T, dew.T) << where;
-    EXPECT_EQ(NamedTopPressure(bubble.herr), top) << where;
-    ExpectSaturationPoint(z, kPhaseLiquid, SatpPoint(0.999 * top, z, kPhaseLiquid), where + ", bubble point just below the top");
+    const double bubble_top = NamedTopPressure(bubble.herr);
+    EXPECT_NEAR(bubble_top, 4640.06, 0.05) << where;
+    ExpectSaturationPoint(z, kPhaseVapour, SatpPoint(top - 1.0, z, kPhaseVapour), where + ", dew point just below the top");
+    ExpectSaturationPoint(z, kPhaseLiquid, SatpPoint(0.999 * bubble_top, z, kPhaseLiquid),
+                          where + ", bubble point just below the top");
   }
 }
 

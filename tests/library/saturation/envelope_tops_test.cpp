@@ -102,8 +102,9 @@ TEST_F(EnvelopeTop, AnotherCompositionIsNotRefusedByAKeptTop) {
 // points (the top, next to the critical point published near 359.2 K and
 // 4.63 MPa). Before the fix a dew point above the top failed with error 144
 // and returned T = 538.76 K, 1.5 times the critical-temperature estimate; a
-// pressure above the top now gives error 141 with the top, as the bubble
-// point does.
+// pressure above the top now gives error 141 with the dew line's own top (the
+// critical point's pressure), below the bubble points' top that the bubble
+// point names.
 TEST_F(EnvelopeTop, R407cDewPointAboveTheTopIsRefusedWithTheTop) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
   for (double P : {5040.76304, 4924.88343, 6000.0}) {
@@ -115,7 +116,7 @@ TEST_F(EnvelopeTop, R407cDewPointAboveTheTopIsRefusedWithTheTop) {
     EXPECT_EQ(dew.Dl, dew.Dv) << where;
     const BlendPoint bubble = SatpPoint(P, z, kPhaseLiquid);
     EXPECT_EQ(bubble.ierr, kPressureAboveCritical) << where << ": " << bubble.herr;
-    EXPECT_EQ(bubble.T, dew.T) << where;
+    EXPECT_LT(NamedTopPressure(dew.herr), NamedTopPressure(bubble.herr)) << where;
   }
   for (double P : {4500.0, 4600.0}) {
     ExpectSaturationPoint(z, kPhaseVapour, SatpPoint(P, z, kPhaseVapour), "dew point at " + std::to_string(P));
@@ -377,30 +378,24 @@ TEST_F(EnvelopeTop, AnotherCompositionIsNotRefusedByATopAtGivenTemperature) {
   }
 }
 
-// The kept end of the dew line of z (0 when none is kept).
-double dew_line_end(const CompVec& z) {
-  for (const EnvelopeTopCmn::Entry& e : ENVTOPCMN.entry) {
-    if (e.used && e.kph == kPhaseVapour && e.bound == EnvelopeTopCmn::Entry::Bound::kLineEnd && e.z == z)
-      return e.top.t;
-  }
-  return 0.0;
-}
-
-// R407C's dew points end at the dew line's highest temperature, a little above
-// its critical point (published near 359.2 K), where a dew walk in T or in P
-// breaks off. Once one walk has broken off there and the bubble points' top
-// is kept, a dew point 4.3 K higher is refused at once: the same error 124 and
-// state as a fresh library's, which walks and then runs the solvers, and no
-// walk is kept for it. Between the critical point and the end the dew points
-// exist and hold.
-TEST_F(EnvelopeTop, DewPointsAboveTheTurnOfTheDewLineAreRefusedWithoutAWalk) {
+// R407C's dew points end at the dew line's highest temperature (359.343 K), a
+// little above its critical point, where a dew walk in T or in P stops with
+// its phases closing. A dew point above it is refused with that top (error
+// 121), and the same refusal and state come back whatever walks were made
+// before (at 4693 kPa, or at 361 K, both kinds). Below the top the dew points
+// exist and hold. Before, such a dew point failed with error 124 (did not
+// converge), and after a walk had broken off there was answered from the
+// kept end of the line.
+TEST_F(EnvelopeTop, DewPointsAboveTheTurnOfTheDewLineAreRefusedWithItsTop) {
   constexpr double kAbove = 363.6600588;  // K
   const BlendPoint fresh = SattPoint(kAbove, setup_test::LoadProjectBlend(setup_test::kR407C), kPhaseVapour);
-  ASSERT_EQ(fresh.ierr, kSaturationAtTNotConverged) << fresh.herr;
+  ASSERT_EQ(fresh.ierr, kTemperatureAboveCritical) << fresh.herr;
+  const double top = named_top_temperature(fresh.herr);
+  EXPECT_NEAR(top, 359.343, 5e-4) << fresh.herr;
   struct Teach {
     const char* name;
     bool at_pressure;
-    double value;  // kPa or K: the dew walk breaks off, the bubble walk ends at the top
+    double value;  // kPa or K: above both lines' tops
   };
   for (const Teach& teach : {Teach{"walks at 4693 kPa", true, 4693.12421}, Teach{"walks at 361 K", false, 361.0}}) {
     setup_test::fresh_library();
@@ -409,24 +404,19 @@ TEST_F(EnvelopeTop, DewPointsAboveTheTurnOfTheDewLineAreRefusedWithoutAWalk) {
       const BlendPoint r = teach.at_pressure ? SatpPoint(teach.value, z, kph) : SattPoint(teach.value, z, kph);
       EXPECT_GT(r.ierr, 0) << teach.name << " kph " << kph;
     }
-    const double end = dew_line_end(z);
-    valmeko::EnvelopeTop bubble;
-    ASSERT_TRUE(KnownAboveEnvelopeAtT(kAbove, z, kPhaseLiquid, bubble)) << teach.name;
-    ASSERT_GT(end, bubble.t) << teach.name << ": no dew line end kept above the critical point";
-    ASSERT_LT(end, kAbove) << teach.name;
-    EXPECT_TRUE(KnownWithoutDewPointAtT(kAbove, z)) << teach.name;
-    EXPECT_FALSE(KnownWithoutDewPointAtT(end * 1.0009, z)) << teach.name << ": within the margin";
-
     const BlendPoint r = SattPoint(kAbove, z, kPhaseVapour);
     EXPECT_EQ(r.ierr, fresh.ierr) << teach.name << ": " << r.herr;
     EXPECT_EQ(r.herr, fresh.herr) << teach.name;
-    EXPECT_EQ(r.P, fresh.P) << teach.name;
-    EXPECT_EQ(r.Dl, fresh.Dl) << teach.name;
-    EXPECT_EQ(r.Dv, fresh.Dv) << teach.name;
-    for (const ShortWalksCmn::Walk& w : SHORTWALKCMN.walks) EXPECT_FALSE(w.used && w.t == kAbove) << teach.name;
+    // The top's state: at the line's highest T, its P and density move as the
+    // square root of the top's T (located to 1e-9), some 1e-5 of them.
+    EXPECT_NEAR(r.P, fresh.P, 1e-5 * fresh.P) << teach.name;
+    EXPECT_NEAR(r.Dl, fresh.Dl, 1e-4 * fresh.Dl) << teach.name;
+    EXPECT_NEAR(r.Dv, fresh.Dv, 1e-4 * fresh.Dv) << teach.name;
 
-    const BlendPoint below = SattPoint(end - 0.02, z, kPhaseVapour);
-    ExpectSaturationPoint(z, kPhaseVapour, below, std::string(teach.name) + ": just below the end");
+    valmeko::EnvelopeTop bubble;
+    ASSERT_TRUE(KnownAboveEnvelopeAtT(kAbove, z, kPhaseLiquid, bubble)) << teach.name;
+    const BlendPoint below = SattPoint(top - 0.02, z, kPhaseVapour);
+    ExpectSaturationPoint(z, kPhaseVapour, below, std::string(teach.name) + ": just below the top");
     EXPECT_GT(below.T, bubble.t) << teach.name;
   }
 }
@@ -456,7 +446,7 @@ TempFlash td_flash(double T, double D, const CompVec& z) {
 
 // TH and TD flashes above the envelope (R407C, whose dew points end at the
 // envelope's highest temperature away from the critical point, and R410A):
-// answered with kept tops (and R407C's failed dew point kept) they return the
+// answered with kept tops (R407C's dew line's own top too) they return the
 // same code, quality code and state as the first calls, which walk the
 // envelope, and the state is the one TPFLSH finds at its T and P.
 TEST_F(EnvelopeTop, TemperatureFlashesAboveAKeptTopGiveTheStateOfTheWalk) {
@@ -476,9 +466,7 @@ TEST_F(EnvelopeTop, TemperatureFlashesAboveAKeptTopGiveTheStateOfTheWalk) {
         for (int kph : {kPhaseLiquid, kPhaseVapour}) SattPoint(c.T_near, z, kph);
         valmeko::EnvelopeTop top;
         EXPECT_TRUE(KnownAboveEnvelopeAtT(c.T, z, kPhaseLiquid, top)) << c.blend->name;
-        const bool dew_ends_short = c.blend == &setup_test::kR407C;
-        EXPECT_EQ(KnownWithoutDewPointAtT(c.T, z) || KnownAboveEnvelopeAtT(c.T, z, kPhaseVapour, top), true) << c.blend->name;
-        EXPECT_EQ(KnownWithoutDewPointAtT(c.T, z), dew_ends_short) << c.blend->name;
+        EXPECT_TRUE(KnownAboveEnvelopeAtT(c.T, z, kPhaseVapour, top)) << c.blend->name;
       }
       std::vector<TempFlash>& out = with_store ? kept : walked;
       for (double h : c.h) out.push_back(th_flash(c.T, h, z));
