@@ -13,8 +13,8 @@
 
 #include "../setup/setup_test_state.h"
 #include "library/error_sentinel.h"
-#include "library/flash/quality_flash.h"
 #include "library/flash/input_codes.h"
+#include "library/flash/quality_flash.h"
 #include "library/interface/flags.h"
 #include "library/properties/caloric.h"
 #include "library/properties/pressure.h"
