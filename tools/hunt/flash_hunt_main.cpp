@@ -18,7 +18,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,10 +49,14 @@ using sweep::Routine;
 using valmeko::CompVec;
 
 constexpr double kGasConstant = 8.314462618;  // J/(mol K), sets the scales of small p, h and s
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 constexpr double kReproduce = 1e-9;           // a state's miss of its own inputs
-constexpr double kDensityDigits = 1e-13;      // a stiff liquid's density resolves its p only to this of D dP/dD
+constexpr int kRoundingSamples = 16;          // temperatures each side of a state at which P's rounding is measured
+constexpr double kRoundingStep = 1e-15;       // their relative spacing
+constexpr double kTrendStep = 1e-9;           // relative T step of the slope those are taken about
 constexpr double kFugacity = 1e-8;            // relative gap of the phases' fugacities
 constexpr double kSamePhases = 1e-7;          // Dl, Dv, x, y of two splits of one T and P
+constexpr double kLineMargin = 1e-10;          // relative in P: TPFLSH's resolution of a blend's bubble and dew points
 constexpr double kInsideDome = 1e-8;          // relative depth inside the dome beyond the saturation's resolution
 constexpr double kSaturation = 1e-8;          // SATT, SATP, SATD against a seed on the line
 constexpr double kOtherState = 1e-3;          // relative T, P or D off the seed: another state
@@ -219,13 +225,41 @@ class Hunt {
 
   // One of TH's and TS's two roots must be the seed.
   void root_pair(Routine r, double b, const FlashState& s) {
-    const bool lower = call(r, s.T, b, s, 1), higher = call(r, s.T, b, s, 2);
+    std::optional<FlashState> other;
+    const bool lower = call(r, s.T, b, s, 1, &other), higher = call(r, s.T, b, s, 2, &other);
     if (lower || higher) return;
-    tally_.findings.push_back({f_.name, past_liquid_extremum(r, s) ? "third-root" : "no-root-is-seed",
-                               sweep::routine_name(r),
+    std::string what = "seed " + state_text(s), kind = "no-root-is-seed";
+    if (past_liquid_extremum(r, s)) {
+      kind = "third-root";
+    } else if (other && dilute_pair(r, *other, s, what)) {
+      kind = "dilute";
+    }
+    tally_.findings.push_back({f_.name, kind, sweep::routine_name(r),
                                std::string(sweep::routine_name(r)) + "(" + full(s.T) + ", " + full(b) + ") [" +
                                    region_ + "]",
-                               "seed " + state_text(s), 1});
+                               what, 1});
+  }
+
+  // A gas answer at the seed's T whose h (s for TS) differs from the seed's
+  // by less than kReproduce of its scale: at a density near zero h hardly
+  // depends on it (D dh/dD some 1e-12 of h at 1e-12 mol/dm3), so T and h fix
+  // D to no better than the two states share. The change of h over the
+  // densities, and that over the whole way to 1e-3 of the seed's density,
+  // are added to what.
+  bool dilute_pair(Routine r, const FlashState& o, const FlashState& s, std::string& what) const {
+    if (sweep::is_two_phase(o) || sweep::is_two_phase(s) || o.T != s.T) return false;
+    const auto value = [&](double D) {
+      double p = 0, e = 0, h = 0, en = 0, g = 0;
+      valmeko::PEHSG(s.T, D, f_.z, p, e, h, en, g);
+      return r == Routine::TS ? en : h;
+    };
+    const double scale = r == Routine::TS ? std::max(std::fabs(s.s), kGasConstant)
+                                          : std::max(std::fabs(s.h), kGasConstant * f_.Tc);
+    const double change = std::fabs(value(o.D) - value(s.D)) / scale;
+    if (!(change <= kReproduce)) return false;
+    what += " | answer " + state_text(o) + " | its value moves by " + brief(change) + " of its scale, by " +
+            brief(std::fabs(value(1e-3 * s.D) - value(s.D)) / scale) + " down to 1e-3 of the seed's density";
+    return true;
   }
 
   // A pure fluid's liquid seed whose h or s falls with density at its T where
@@ -267,7 +301,9 @@ class Hunt {
   }
 
   // Calls a flash after a seed; true when its answer is sound and the seed.
-  bool call(Routine r, double a, double b, const FlashState& s, int kr = 1) {
+  // A sound TH or TS answer off the seed is handed to other.
+  bool call(Routine r, double a, double b, const FlashState& s, int kr = 1,
+            std::optional<FlashState>* other = nullptr) {
     const FlashCall c = sweep::run_flash(r, a, b, f_.z, kr);
     const std::string name = std::string(sweep::routine_name(r)) + (kr == 2 ? " kr 2" : "");
     ++tally_.calls[name];
@@ -282,7 +318,10 @@ class Hunt {
     const double off = std::max({relative(o.T, s.T), relative(o.D, s.D),
                                  std::fabs(o.P - s.P) / std::max(s.P, 1e-3 * s.D * kGasConstant * s.T)});
     if (!(off > kOtherState)) return true;
-    if (r == Routine::TH || r == Routine::TS) return false;  // judged by the pair
+    if (r == Routine::TH || r == Routine::TS) {  // judged by the pair
+      if (other) *other = o;
+      return false;
+    }
     // P and D (water below its density maximum) and h and s may fix several states.
     const bool several = r == Routine::PD || r == Routine::HS;
     std::string what = "got " + state_text(o) + "; seed " + state_text(s);
@@ -290,8 +329,18 @@ class Hunt {
     const double halfway = r == Routine::HS ? halfway_miss(o, s) : -1;
     const bool unresolved = halfway >= 0 && halfway <= kUnresolved;
     if (unresolved) what += " | the state halfway misses h, s by " + brief(halfway);
-    add(c, unresolved ? "unresolved" : (several ? "other-root" : "not-seed"), what, off);
+    add(c, unresolved ? "unresolved" : (several ? "other-root" : within_line_margin(r, o, s) ? "line-margin" : "not-seed"),
+        what, off);
     return false;
+  }
+
+  // A blend's single phase from TPFLSH for a two-phase seed less than
+  // kLineMargin inside the envelope: TPFLSH counts a state that near a bubble
+  // or dew pressure as outside it, the resolution of those points.
+  bool within_line_margin(Routine r, const FlashState& o, const FlashState& s) const {
+    if (r != Routine::TP || components() == 1 || sweep::is_two_phase(o) || !sweep::is_two_phase(s)) return false;
+    const double depth = depth_inside(o.T, o.P);
+    return depth >= 0 && depth <= kLineMargin;
   }
 
   // No finding on the answer: it reproduces its inputs, its phases are in
@@ -309,13 +358,36 @@ class Hunt {
     return reproduced && equilibrium && stable(c);
   }
 
-  // A phase's pressure miss relative to max(p, 1e-3 D R T), less what its
-  // density's last digits leave open.
+  // The rounding of P(T, D) as the equation forms it: the spread about its
+  // slope in T of P at the kRoundingSamples temperatures each side of T. A
+  // stiff liquid's P = D R T (1 + a01) carries the rounding of its Helmholtz
+  // sum magnified by D R T / P; near the triple point R22's scatters by some
+  // 3e-13 of D dP/dD (1e3 times the density's last digit), R32's by 2e-15.
+  static double pressure_rounding(double T, double D, const CompVec& x) {
+    const auto pressure = [&](double t) {
+      double p = 0, e = 0, h = 0, s = 0, g = 0;
+      valmeko::PEHSG(t, D, x, p, e, h, s, g);
+      return p;
+    };
+    const double p0 = pressure(T);
+    const double slope = (pressure(T * (1 + kTrendStep)) - pressure(T * (1 - kTrendStep))) / (2 * kTrendStep * T);
+    double low = 0, high = 0;
+    for (int k = -kRoundingSamples; k <= kRoundingSamples; ++k) {
+      const double dt = k * kRoundingStep * T, scatter = pressure(T + dt) - p0 - slope * dt;
+      low = std::min(low, scatter), high = std::max(high, scatter);
+    }
+    return high - low;
+  }
+
+  // A phase's pressure miss relative to max(p, 1e-3 D R T), less what the
+  // equation resolves there: the rounding of P(T, D) and the last digit of D.
   double pressure_miss(const FlashState& r, double P, double D, const CompVec& x) const {
+    const double scale = std::max(r.P, 1e-3 * D * kGasConstant * r.T);
+    if (!(std::fabs(P - r.P) > kReproduce * scale)) return std::fabs(P - r.P) / scale;
     double dPdD = 0;
     valmeko::PDERD(r.T, D, x, dPdD);
-    const double miss = std::max(0.0, std::fabs(P - r.P) - kDensityDigits * D * std::fabs(dPdD));
-    return miss / std::max(r.P, 1e-3 * D * kGasConstant * r.T);
+    const double resolved = pressure_rounding(r.T, D, x) + kEpsilon * D * std::fabs(dPdD);
+    return std::max(0.0, std::fabs(P - r.P) - resolved) / scale;
   }
 
   bool reproduces_inputs(const FlashCall& c) {
@@ -499,16 +571,23 @@ bool frame_of(const std::string& folder, const sweep::SweepFluid& fluid, Frame& 
   return true;
 }
 
-void print(const Tally& tally, int shown) {
-  std::cout << "calls:";
-  for (const auto& [name, count] : tally.calls) std::cout << " " << name << " " << count << ",";
-  std::cout << "\nrefusals (routine, error, region: count):\n";
-  for (const auto& [key, count] : tally.refusals) {
-    std::cout << "  " << key << ": " << count << ", first " << tally.first_refused.at(key) << "\n";
-  }
+// Kinds whose cause is known and documented (tools/README.md): the inputs
+// fix several states, or the equations do not tell the answer from the seed.
+bool explained(const std::string& kind) {
+  return kind == "other-root" || kind == "unresolved" || kind == "third-root" || kind == "dilute" ||
+         kind == "line-margin";
+}
+
+// The findings of one class (findings or explained) by kind and routine.
+void print_kinds(const char* title, const Tally& tally, bool explained_kinds, int shown) {
   std::map<std::string, std::vector<const Finding*>> by_kind;
-  for (const Finding& f : tally.findings) by_kind[f.kind + " " + f.routine].push_back(&f);
-  std::cout << "findings: " << tally.findings.size() << "\n";
+  std::size_t total = 0;
+  for (const Finding& f : tally.findings) {
+    if (explained(f.kind) != explained_kinds) continue;
+    by_kind[f.kind + " " + f.routine].push_back(&f);
+    ++total;
+  }
+  std::cout << title << ": " << total << "\n";
   for (auto& [kind, list] : by_kind) {
     std::map<std::string, int> by_fluid;
     for (const Finding* f : list) ++by_fluid[f->fluid];
@@ -521,6 +600,17 @@ void print(const Tally& tally, int shown) {
                 << list[i]->what << "\n";
     }
   }
+}
+
+void print(const Tally& tally, int shown) {
+  std::cout << "calls:";
+  for (const auto& [name, count] : tally.calls) std::cout << " " << name << " " << count << ",";
+  std::cout << "\nrefusals (routine, error, region: count):\n";
+  for (const auto& [key, count] : tally.refusals) {
+    std::cout << "  " << key << ": " << count << ", first " << tally.first_refused.at(key) << "\n";
+  }
+  print_kinds("findings", tally, false, shown);
+  print_kinds("explained", tally, true, shown);
 }
 
 }  // namespace

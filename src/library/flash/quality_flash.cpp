@@ -12,6 +12,7 @@
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
+#include "library/saturation/saturation_cache.h"
 #include "library/saturation/two_phase_pure.h"
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
@@ -125,6 +126,13 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
     }
     if (input_ok && (q < 0.0 || q > 1.0))
       ERRSET(kQualityOutOfRange, 0, code, " ", q, 0.0, 0.0, ierr, herr), input_ok = false;
+    if (input_ok && iFlag == kQualityGivenT) {
+      // The phases at T are the saturation at T itself: the stored one of a
+      // temperature up to 1e-9 K away holds a liquid whose pressure at T
+      // misses by its dP/dT at constant density (some 1e3 kPa/K).
+      SatCacheForgetOther(icomp, kBubbleAtT, z, T);
+      SatCacheForgetOther(icomp, kDewAtT, z, T);
+    }
     if (input_ok) {
       if (q <= 1e-8) {
         saturation_point(T, P, z, bubble_kind, D, Dl, Dv, x, y, ierr, herr);

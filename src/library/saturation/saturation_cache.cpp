@@ -90,4 +90,8 @@ bool SatCacheAnswersOther(int icomp, int k, const CompVec& z, double given) {
   return stored != given && within(given, stored, k <= 2 ? kMatchTolerance : pressure_tolerance(stored));
 }
 
+void SatCacheForgetOther(int icomp, int k, const CompVec& z, double given) {
+  if (SatCacheAnswersOther(icomp, k, z, given)) FLASHFLAGS.satcachevalid[static_cast<std::size_t>(k) - 1] = 0;
+}
+
 }  // namespace valmeko

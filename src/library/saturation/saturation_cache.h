@@ -50,4 +50,9 @@ bool SatCacheLastPoint(int icomp, int k, const CompVec& z, SatCachePoint& point)
 // left, whose liquid, at its steep dP/dT, misses the pressure.
 bool SatCacheAnswersOther(int icomp, int k, const CompVec& z, double given);
 
+// Slot k made invalid where a recall at `given` would answer with the
+// solution of another T or P (SatCacheAnswersOther), so that the next call
+// solves at `given` itself and stores that solution.
+void SatCacheForgetOther(int icomp, int k, const CompVec& z, double given);
+
 }  // namespace valmeko
