@@ -187,19 +187,19 @@ Step bubble_point(TdWork& w, Outputs& o) {
 }
 
 // A blend's density on an exact saturated end, whose own phase has the
-// density D_end and whose incipient phase (composition incipient) D_inc: a
-// density beyond the end within the tolerance, or one so close inside that
-// the end's phases at the lever rule's fraction f of the incipient phase
-// close the balance of z as well as a split's phases must at the first
-// passes (kBalance). The fraction alone cannot tell: next to the bubble end,
-// where the incipient vapour is a million times less dense than the liquid,
-// it stays below 1e-9 for liquids 0.1 % lighter or denser; next to the dew
-// end the density itself follows the state's depth inside the line. The
-// balance's miss f |incipient - z| is about that depth in P: one of
-// kLoosestBalance, or a density within the tolerance inside the dew end,
-// took states 1e-9 inside the line for the end point, and the density
-// flashes with h or s, which iterate T through such states, then found no T
-// that met the value better than some 1e-10.
+// density D_end and its incipient phase (composition incipient) D_inc: a
+// density beyond the end within the tolerance, or one so close inside it
+// that the end's phases at the lever rule's fraction f of the incipient
+// phase close the balance of z as well as a split's phases must at the first
+// passes (kBalance). Neither the fraction nor the density alone can tell:
+// next to the bubble end, where the incipient vapour is a million times less
+// dense than the liquid, f stays below 1e-9 for liquids 0.1 % lighter or
+// denser; next to the dew end the bulk density departs from the vapour's by
+// about the state's depth in P inside the line. The balance's miss
+// f |incipient - z| is about that depth: a looser test (kLoosestBalance, or
+// the density tolerance at the dew end) took states 1e-9 inside the line
+// for the end point, and the density flashes with h or s, which iterate T
+// through such states, then met their value no better than some 1e-10.
 bool on_end(const TdWork& w, double D_end, double D_inc, const CompVec& incipient) {
   const double f = lever_quality(w.D, D_end, D_inc);
   if (!(f > 0.0)) return std::abs(std::log(w.D / D_end)) < w.tol;
@@ -217,14 +217,20 @@ bool on_dew_end(const TdWork& w, const Outputs& o) {
 // A density on a saturated end: the state is that saturation point, with its
 // incipient phase at its own composition and density (an estimated point is
 // first made exact), and the lever rule's vapour fraction unless the density
-// lies beyond the end.
+// is that of the end's own phase (D_end) within the tolerance: the end's
+// vapour fraction end_q then (0 or 1; the lever rule there gives only the
+// last digits of the end's densities).
+double end_quality(const TdWork& w, double D_end, double end_q, const Outputs& o) {
+  return std::abs(std::log(w.D / D_end)) < w.tol ? end_q : lever_quality(w.D, o.Dl, o.Dv);
+}
+
 void finish_on_bubble_point(TdWork& w, Outputs& o) {
   if (w.bubble != kExact) {
     exact_bubble_point(w, o);
     order_densities(w, o.Dl, o.Dv);
   }
   o.x = *w.z, o.y = last_call.yb;
-  o.q = std::max(0.0, lever_quality(w.D, o.Dl, o.Dv));
+  o.q = end_quality(w, o.Dl, 0.0, o);
 }
 
 void finish_on_dew_point(TdWork& w, Outputs& o) {
@@ -232,7 +238,7 @@ void finish_on_dew_point(TdWork& w, Outputs& o) {
   o.P = last_call.Pd, o.Dl = w.Dl_dew;
   order_densities(w, o.Dl, o.Dv);
   o.x = last_call.xd, o.y = *w.z;
-  o.q = std::min(1.0, lever_quality(w.D, o.Dl, o.Dv));
+  o.q = end_quality(w, o.Dv, 1.0, o);
 }
 
 // The dew point at T and the interpolated start pressure. kFinish at the dew
