@@ -150,12 +150,12 @@ void exact_bubble_point(TdWork& w, Outputs& o) {
 }
 
 // The exact dew point at T into the outputs, its incipient liquid kept for
-// the next call; returns its liquid density.
-double exact_dew_point(TdWork& w, Outputs& o) {
+// the next call.
+void exact_dew_point(TdWork& w, Outputs& o) {
   const SatState dew = SaturationAtT(w.T, *w.z, SatKind::kDewPoint, o.herr,
                                      {w.T, last_call.Pd, 0.0, o.Dv, last_call.xd, o.y, o.ierr});
   last_call.Pd = dew.p, o.Dv = dew.dv, last_call.xd = dew.x, o.y = dew.y, o.ierr = dew.ierr;
-  return dew.dl;
+  w.Dl_dew = dew.dl;
 }
 
 // The bubble point at T, from the estimate when it is usable. kFinish for a
@@ -186,41 +186,59 @@ Step bubble_point(TdWork& w, Outputs& o) {
   return Step::kContinue;
 }
 
-// A blend's density on the exact bubble end: within the tolerance of the
-// saturated liquid's, or so close that the bubble point's phases at the lever
-// rule's vapour fraction close the balance of z as well as a split's phases
-// must at the first passes (kBalance). The vapour fraction alone cannot
-// tell: where the incipient vapour is a million times less dense than the
-// liquid, it stays below 1e-9 for liquids 0.1 % lighter or denser. The
-// balance's miss q |y - z| is about the state's depth in P inside the line:
-// one of kLoosestBalance took states 1e-9 below the bubble pressure for the
-// bubble point, and the density flashes with h or s, which iterate T through
-// such states, then found no T that met the value better than some 1e-10.
+// A blend's density on an exact saturated end, whose own phase has the
+// density D_end and its incipient phase (composition incipient) D_inc: a
+// density beyond the end within the tolerance, or one so close inside it
+// that the end's phases at the lever rule's fraction f of the incipient
+// phase close the balance of z as well as a split's phases must at the first
+// passes (kBalance). Neither the fraction nor the density alone can tell:
+// next to the bubble end, where the incipient vapour is a million times less
+// dense than the liquid, f stays below 1e-9 for liquids 0.1 % lighter or
+// denser; next to the dew end the bulk density departs from the vapour's by
+// about the state's depth in P inside the line. The balance's miss
+// f |incipient - z| is about that depth: a looser test (kLoosestBalance, or
+// the density tolerance at the dew end) took states 1e-9 inside the line
+// for the end point, and the density flashes with h or s, which iterate T
+// through such states, then met their value no better than some 1e-10.
+bool on_end(const TdWork& w, double D_end, double D_inc, const CompVec& incipient) {
+  const double f = lever_quality(w.D, D_end, D_inc);
+  if (!(f > 0.0)) return std::abs(std::log(w.D / D_end)) < w.tol;
+  return balance_miss(*w.z, *w.z, incipient, f) <= kBalance;
+}
+
 bool on_bubble_end(const TdWork& w, const Outputs& o) {
-  if (w.bubble != kExact || !(o.Dv > 0.0)) return false;
-  if (std::abs(std::log(w.D / o.Dl)) < w.tol) return true;
-  const double q = lever_quality(w.D, o.Dl, o.Dv);
-  return q > 0.0 && balance_miss(*w.z, *w.z, last_call.yb, q) <= kBalance;
+  return w.bubble == kExact && o.Dv > 0.0 && on_end(w, o.Dl, o.Dv, last_call.yb);
+}
+
+bool on_dew_end(const TdWork& w, const Outputs& o) {
+  return w.dew == kExact && w.Dl_dew > 0.0 && on_end(w, o.Dv, w.Dl_dew, last_call.xd);
 }
 
 // A density on a saturated end: the state is that saturation point, with its
 // incipient phase at its own composition and density (an estimated point is
 // first made exact), and the lever rule's vapour fraction unless the density
-// is the saturated liquid's.
+// is that of the end's own phase (D_end) within the tolerance: the end's
+// vapour fraction end_q then (0 or 1; the lever rule there gives only the
+// last digits of the end's densities).
+double end_quality(const TdWork& w, double D_end, double end_q, const Outputs& o) {
+  return std::abs(std::log(w.D / D_end)) < w.tol ? end_q : lever_quality(w.D, o.Dl, o.Dv);
+}
+
 void finish_on_bubble_point(TdWork& w, Outputs& o) {
   if (w.bubble != kExact) {
     exact_bubble_point(w, o);
     order_densities(w, o.Dl, o.Dv);
   }
   o.x = *w.z, o.y = last_call.yb;
-  o.q = std::abs(std::log(w.D / o.Dl)) < w.tol ? 0.0 : lever_quality(w.D, o.Dl, o.Dv);
+  o.q = end_quality(w, o.Dl, 0.0, o);
 }
 
 void finish_on_dew_point(TdWork& w, Outputs& o) {
-  const double Dl = exact_dew_point(w, o);
-  o.P = last_call.Pd, o.Dl = Dl;
+  exact_dew_point(w, o);
+  o.P = last_call.Pd, o.Dl = w.Dl_dew;
   order_densities(w, o.Dl, o.Dv);
-  o.x = last_call.xd, o.y = *w.z, o.q = 1.0;
+  o.x = last_call.xd, o.y = *w.z;
+  o.q = end_quality(w, o.Dv, 1.0, o);
 }
 
 // The dew point at T and the interpolated start pressure. kFinish at the dew
@@ -244,7 +262,7 @@ Step dew_point(TdWork& w, Outputs& o) {
   if (ISZERO(last_call.Pb)) last_call.Pb = 1000.0;
   if (ISZERO(last_call.Pd)) last_call.Pd = last_call.Pb;
   o.P = o.q * last_call.Pd + (1.0 - o.q) * last_call.Pb;
-  if (std::abs(o.q - 1.0) < w.tol) {
+  if (w.icomp == 0 ? on_dew_end(w, o) : std::abs(o.q - 1.0) < w.tol) {
     finish_on_dew_point(w, o);
     return Step::kFinish;
   }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "flash_fixtures.h"
@@ -36,7 +37,10 @@ const NearLineCase kCases[] = {
     {&setup_test::kR454B, 280.0, true, 1e-10},  {&setup_test::kR454B, 280.0, true, 1e-9},
     {&setup_test::kR404A, 300.0, true, 1e-10},  {&setup_test::kR404A, 300.0, true, 1e-8},
     {&setup_test::kR410A, 280.0, true, 1e-10},  {&setup_test::kR410A, 280.0, true, 1e-9},
-    {&setup_test::kR407C, 280.0, false, 1e-9},  {&setup_test::kR454B, 300.0, false, 1e-8},
+    {&setup_test::kR407C, 220.0, false, 1e-10}, {&setup_test::kR407C, 280.0, false, 1e-10},
+    {&setup_test::kR407C, 280.0, false, 1e-9},  {&setup_test::kR454B, 240.0, false, 1e-10},
+    {&setup_test::kR454B, 300.0, false, 1e-8},  {&setup_test::kR404A, 300.0, false, 1e-10},
+    {&setup_test::kR410A, 280.0, false, 1e-10},
 };
 
 State dh_flash(double D, double h, const CompVec& z) {
@@ -100,31 +104,32 @@ void expect_same_state(const State& r, const State& tp, double q_miss, double to
 TEST_F(BlendNearLineFlash, StatesJustInsideTheLinesAreTheTpFlashsSplit) {
   for (const NearLineCase& c : kCases) {
     const State tp = split_inside(c);
-    const std::string where = std::string(c.blend->name) + (c.bubble ? " bubble" : " dew") + " T " +
-                              std::to_string(c.T) + " depth " + std::to_string(c.depth);
+    std::ostringstream where_text;
+    where_text << c.blend->name << (c.bubble ? " bubble" : " dew") << " T " << c.T << " depth " << c.depth;
+    const std::string where = where_text.str();
     ASSERT_EQ(tp.ierr, 0) << where << ": " << tp.herr;
     ASSERT_GT(tp.q, 0.0) << where;
     ASSERT_LT(tp.q, 1.0) << where;
     // Next to the bubble line the vapour fraction to 1 %, the bulk density
     // following it some Dl/Dv times; next to the dew line, where the density
     // hardly follows it, to 1e-9 (the quality flash's resolution there). T,
-    // P and D to 1e-8 at given P (T follows h or s across the glide); to
-    // 1e-9 at given D, where P follows T along the line some ten times and
-    // the bubble point's own phases stand only for states whose split its
-    // phases close as well as a split's (1e-9 inside the line is a pressure
-    // 1e-9 below the bubble point's).
+    // P and D to 1e-8 at given P (T follows h or s across the glide).
     const double q_miss = c.bubble ? 1e-2 * tp.q : 1e-9;
     expect_same_state(flash_test::PhFlash(tp.P, tp.h, z_), tp, q_miss, 1e-8, where + " PHFLSH");
     expect_same_state(flash_test::PsFlash(tp.P, tp.s, z_), tp, q_miss, 1e-8, where + " PSFLSH");
-    expect_same_state(dh_flash(tp.D, tp.h, z_), tp, q_miss, 1e-9, where + " DHFLSH");
-    expect_same_state(ds_flash(tp.D, tp.s, z_), tp, q_miss, 1e-9, where + " DSFLSH");
-    const State td = flash_test::TdFlash(tp.T, tp.D, z_);
-    expect_same_state(td, tp, q_miss, 1e-9, where + " TDFLSH");
-    // Given T and D inside the bubble line, P is the split's to 1e-10.
-    if (c.bubble) {
-      EXPECT_LE(relative(td.P, tp.P), 1e-10) << where << " TDFLSH P " << td.P << " TP " << tp.P;
-    }
-    expect_same_state(flash_test::PdFlash(tp.P, tp.D, z_), tp, q_miss, 1e-9, where + " PDFLSH");
+    // Given D, to 1e-10: a saturated end's own phases stand only for states
+    // they split as closely as a split's phases close the balance of z
+    // (1e-10 inside the line is a pressure 1e-10 off the end's). Next to the
+    // dew line the vapour fraction too, to 1e-10 (the bulk density there
+    // follows the depth in P, and the end took every state within 1e-9 of
+    // the dew point's density for the dew point).
+    const double q_at_density = c.bubble ? q_miss : 1e-10;
+    expect_same_state(dh_flash(tp.D, tp.h, z_), tp, q_at_density, 1e-10, where + " DHFLSH");
+    expect_same_state(ds_flash(tp.D, tp.s, z_), tp, q_at_density, 1e-10, where + " DSFLSH");
+    expect_same_state(flash_test::TdFlash(tp.T, tp.D, z_), tp, q_at_density, 1e-10, where + " TDFLSH");
+    // PD holds P to 5e-10, which puts T some 2e-11 and, next to the dew
+    // line, q some 5e-10 off the split's.
+    expect_same_state(flash_test::PdFlash(tp.P, tp.D, z_), tp, q_miss, 1e-10, where + " PDFLSH");
     expect_same_state(hs_flash(tp.h, tp.s, z_), tp, q_miss, 1e-8, where + " HSFLSH");
     expect_same_state(es_flash(tp.e, tp.s, z_), tp, q_miss, 1e-8, where + " ESFLSH");
   }
