@@ -199,7 +199,11 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
     DensityRootSearch::Result r;
     if (!blend_root_by_temperature(c, code, h, m, low, hmax, r)) r = search.Run(d0, 1, c.limit);
     bool none = false;
-    if (c.pure() && m <= kPhaseVapour && !RootOnValue(c, code, h, r)) {
+    // Next to the vapour's maximum the two roots nearly meet, the density
+    // search's closing secant gains little per step and leaves them up to
+    // 1e-9 of h off: a root is kept as it stands only when it carries h as
+    // closely as the search by temperature resolves it.
+    if (c.pure() && m <= kPhaseVapour && !RootNearValue(c, code, h, r, kValueResolved)) {
       const bool dense = m == kPhaseLiquid;
       DensityRootSearch::Result by_t;
       const BranchRoot found =
@@ -208,7 +212,12 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
       // holds no root but one the density search put at the top of the line,
       // nor does the vapour outside its part's values.
       if (found == BranchRoot::kFound) {
-        r = by_t;
+        // Next to Tmax the search by temperature meets the value less
+        // closely than the density search may have: the closer root stands.
+        const auto miss = [&](const DensityRootSearch::Result& x) {
+          return std::abs(CaloricValue(code, x.t, x.d, c.z) - h);
+        };
+        if (!RootOnValue(c, code, h, r) || miss(by_t) < miss(r)) r = by_t;
       } else {
         r.converged = RootNearValue(c, code, h, r, kNearValue) ||
                       (found == BranchRoot::kNone && RootAtTheTop(c, r));
