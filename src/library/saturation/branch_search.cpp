@@ -57,6 +57,12 @@ bool branch_point(const CaloricSearch& c, int code, double v, SatKind kind, doub
   return true;
 }
 
+// The value is met at the point p itself.
+BranchRoot met_at(const BranchPoint& p, DensityRootSearch::Result& out) {
+  out = p.r;
+  return BranchRoot::kFound;
+}
+
 // Regula falsi with the Illinois halving, and a bisection whenever two steps
 // have not halved the bracket, between lo and hi (residuals of opposite sign).
 // It ends where the value is met to 1e-10 of its scale, or where the bracket
@@ -66,6 +72,10 @@ BranchRoot solve_on_branch(const CaloricSearch& c, int code, double v, SatKind k
                            const BranchPoint& hi, DensityRootSearch::Result& out) {
   using End = BracketEnd<DensityRootSearch::Result>;
   const double resolved = kValueResolved * ValueScale(code, v, hi.t);
+  // An end that meets the value is the root, also where the other end lies
+  // on the same side (the value at the vapour's maximum).
+  if (std::abs(hi.f) <= resolved) return met_at(hi, out);
+  if (std::abs(lo.f) <= resolved) return met_at(lo, out);
   FalsePosition<DensityRootSearch::Result> br{{lo.t, lo.f, lo.r}, {hi.t, hi.f, hi.r}};
   double width = std::abs(hi.t - lo.t);
   int it = 0;
@@ -92,12 +102,6 @@ BranchRoot solve_on_branch(const CaloricSearch& c, int code, double v, SatKind k
   };
   if (SolveByFalsePosition(br, kBranchSteps, found, evaluate) != FalsePositionEnd::kStopped) return BranchRoot::kFailed;
   out = br.Closer().data;
-  return BranchRoot::kFound;
-}
-
-// The value is met at the point p itself.
-BranchRoot met_at(const BranchPoint& p, DensityRootSearch::Result& out) {
-  out = p.r;
   return BranchRoot::kFound;
 }
 
@@ -155,7 +159,7 @@ BranchRoot RootByTemperature(const CaloricSearch& c, int code, double v, int m, 
   if (!cut_end(c, code, v, liquid_end, vapour_end)) return BranchRoot::kFailed;
   if (liquid_end.f >= 0.0) return solve_on_branch(c, code, v, SatKind::kBubblePoint, low, liquid_end, out);
   if (vapour_end.f > 0.0) return BranchRoot::kNone;  // between the cut ends
-  if (!top_known || peak.f < 0.0) return BranchRoot::kFailed;
+  if (!top_known || peak.f < -resolved) return BranchRoot::kFailed;
   return solve_on_branch(c, code, v, SatKind::kDewPoint, vapour_end, peak, out);
 }
 

@@ -10,6 +10,7 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/branch_search.h"
 #include "library/saturation/caloric_search.h"
+#include "library/saturation/coexistence_newton.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
@@ -38,17 +39,72 @@ bool known_for(int iflag, const CompVec& z) {
   return false;
 }
 
-// Saturated-vapour density d at t; returns the error code of SATT. Above the
-// bound pressure a "dew point" is no point of the saturation line (a mixture
-// far above its critical point can pair two dense phases there).
-int saturated_vapour(const CaloricSearch& c, double t, double& d) {
+// The dew point at t, the caller holding vapour density d; its ierr is that
+// of SATT. Above the bound pressure a "dew point" is no point of the
+// saturation line (a mixture far above its critical point can pair two dense
+// phases there).
+SatState saturated_vapour(const CaloricSearch& c, double t, double d) {
   std::string herr;
-  const SatState dew = SaturationAtT(t, c.z, SatKind::kDewPoint, herr, {.dv = d});
-  d = dew.dv;
-  return !StopsTheCall(dew.ierr) && dew.p > c.pmax ? kFailedWithoutMessage : dew.ierr;
+  SatState dew = SaturationAtT(t, c.z, SatKind::kDewPoint, herr, {.dv = d});
+  if (!StopsTheCall(dew.ierr) && dew.p > c.pmax) dew.ierr = kFailedWithoutMessage;
+  return dew;
 }
 
-// The maximum search of SATHMAX. Returns the ierr of the last SATT call.
+// The value v and vapour density d of the line at t; returns the error code of
+// SATT. A pure fluid's pair is put on the equation's own coexistence: SATT's
+// stops some 1e-11 off it in density (1e-12 in h), a noise along the line
+// that would hide where its flat maximum lies.
+int line_value(const CaloricSearch& c, int code, double t, double& d, double& v) {
+  const SatState dew = saturated_vapour(c, t, d);
+  if (StopsTheCall(dew.ierr)) return dew.ierr;
+  CoexistingPair pair{dew.dl, dew.dv};
+  d = c.pure() && CoexistenceNewton(t, c.z, c.dmax, c.dmax, pair) ? pair.dv : dew.dv;
+  v = CaloricValue(code, t, d, c.z);
+  return dew.ierr;
+}
+
+// Golden section: the share of a part of the bracket at which the next point
+// enters it, and the width in T, relative to T, at which the bracket is
+// closed (the value's curvature leaves some 1e-15 of it across that width).
+constexpr double kGoldenShare = 0.38196601125010515;  // (3 - sqrt 5) / 2
+constexpr double kClosedWidth = 1e-8;
+
+struct LinePoint {
+  double t = 0.0, d = 0.0, v = 0.0;
+};
+
+// The maximum of the line's value between t - kHalfStep and t + kHalfStep, by
+// golden section; returns the error code of a SATT call that failed. top.t
+// stays 0 when the middle is not above both ends (the maximum lies outside).
+// The value is flat at the maximum: T is fixed only to some
+// sqrt(2 eps |v| / |v''|), 1e-5 K for a rounding eps of 1e-15.
+int maximum_on_line(const CaloricSearch& c, int code, double t, double d, LinePoint& top) {
+  LinePoint lo{t - kHalfStep, d}, hi{t + kHalfStep, d}, mid{t, d};
+  for (LinePoint* p : {&lo, &hi, &mid}) {
+    const int ierr = line_value(c, code, p->t, p->d, p->v);
+    if (StopsTheCall(ierr)) return ierr;
+  }
+  if (!(mid.v >= lo.v && mid.v >= hi.v)) return 0;
+  while (hi.t - lo.t > kClosedWidth * t) {
+    // The new point goes into the larger of the two parts.
+    const bool upper = hi.t - mid.t > mid.t - lo.t;
+    LinePoint trial{upper ? mid.t + kGoldenShare * (hi.t - mid.t) : mid.t - kGoldenShare * (mid.t - lo.t), mid.d};
+    const int ierr = line_value(c, code, trial.t, trial.d, trial.v);
+    if (StopsTheCall(ierr)) return ierr;
+    if (trial.v > mid.v) {
+      (upper ? lo : hi) = mid;
+      mid = trial;
+    } else {
+      (upper ? hi : lo) = trial;
+    }
+  }
+  top = mid;
+  return 0;
+}
+
+// The maximum search of SATHMAX: the extremum located where the value's
+// slope over 2 kHalfStep vanishes, then the line's value maximised around it.
+// Returns the ierr of the last SATT call.
 int search_maximum(const CaloricSearch& c, int iflag) {
   const int code = iflag == kCaloricEnergy ? kLetterEnergy : kLetterEnthalpy;
   IterState st;
@@ -62,12 +118,16 @@ int search_maximum(const CaloricSearch& c, int iflag) {
     SATGUESS(kPhaseVapour, kGuessEnthalpyExtreme, kGuessUsual, 0, c.z, t, p, d, h, s, d2, xinc, gerr, gherr);
     if (t < c.tmin) t = 0.8 * c.tmax;
   }
-  double tbest = 0.0, tlast = t, f = 0.0, dplus = 0.0, dminus = 0.0, vplus = 0.0, vminus = 0.0;
+  double tbest = 0.0, tlast = t, f = 0.0, dplus = 0.0, dminus = 0.0;
   int failures = 0, successes = 0, ierr = 0;
   for (int it = 1; it <= 40; ++it) {
     if ((it == 20 || it == 25 || it == 30) && !(st.haveNeg && st.havePos)) t = 0.5 * (tbest + c.tmax);
-    ierr = saturated_vapour(c, t + kHalfStep, dplus);
-    if (!StopsTheCall(ierr)) ierr = saturated_vapour(c, t - kHalfStep, dminus);
+    const SatState plus = saturated_vapour(c, t + kHalfStep, dplus);
+    dplus = plus.dv, ierr = plus.ierr;
+    if (!StopsTheCall(ierr)) {
+      const SatState minus = saturated_vapour(c, t - kHalfStep, dminus);
+      dminus = minus.dv, ierr = minus.ierr;
+    }
     if (StopsTheCall(ierr)) {
       ++failures;
       t = failures % 2 == 0 ? tlast * (1.0 + 0.01 * failures) : tlast * (1.0 - 0.02 * failures);
@@ -77,21 +137,15 @@ int search_maximum(const CaloricSearch& c, int iflag) {
     failures = 0;
     tlast = t;
     if (t > tbest) tbest = t;
-    vplus = CaloricValue(code, t + kHalfStep, dplus, c.z);
-    vminus = CaloricValue(code, t - kHalfStep, dminus, c.z);
-    f = vplus - vminus;
+    f = CaloricValue(code, t + kHalfStep, dplus, c.z) - CaloricValue(code, t - kHalfStep, dminus, c.z);
     t = FeedHistory(st, successes == 0 ? iterpred::kRecord : iterpred::kPredict, t, f, it);
     if (successes++ == 0) t += c.tmax / 100.0;
     if (f != 0.0 && std::abs(f) < 1e-5) break;
   }
-  if (ierr <= 0 && std::abs(f) < 0.001) {
-    SaturationExtreme& row = extreme_row(iflag);
-    row.t = t;
-    row.d = 0.5 * (dplus + dminus);
-    // The mean raised by a relative 1e-5, so that the maximum itself is accepted.
-    row.value = (vplus + vminus) * 0.500005;
-    row.z = c.z;
-  }
+  if (IsError(ierr) || !(std::abs(f) < 0.001)) return ierr;
+  LinePoint top;
+  ierr = maximum_on_line(c, code, t, 0.5 * (dplus + dminus), top);
+  if (top.t > 0.0) extreme_row(iflag) = SaturationExtreme{top.t, top.d, top.v, c.z};
   return ierr;
 }
 
@@ -145,7 +199,11 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
     DensityRootSearch::Result r;
     if (!blend_root_by_temperature(c, code, h, m, low, hmax, r)) r = search.Run(d0, 1, c.limit);
     bool none = false;
-    if (c.pure() && m <= kPhaseVapour && !RootOnValue(c, code, h, r)) {
+    // Next to the vapour's maximum the two roots nearly meet, the density
+    // search's closing secant gains little per step and leaves them up to
+    // 1e-9 of h off: a root is kept as it stands only when it carries h as
+    // closely as the search by temperature resolves it.
+    if (c.pure() && m <= kPhaseVapour && !RootNearValue(c, code, h, r, kValueResolved)) {
       const bool dense = m == kPhaseLiquid;
       DensityRootSearch::Result by_t;
       const BranchRoot found =
@@ -154,7 +212,12 @@ int enthalpy_roots(const CaloricSearch& c, int code, double h, int m, const LowE
       // holds no root but one the density search put at the top of the line,
       // nor does the vapour outside its part's values.
       if (found == BranchRoot::kFound) {
-        r = by_t;
+        // Next to Tmax the search by temperature meets the value less
+        // closely than the density search may have: the closer root stands.
+        const auto miss = [&](const DensityRootSearch::Result& x) {
+          return std::abs(CaloricValue(code, x.t, x.d, c.z) - h);
+        };
+        if (!RootOnValue(c, code, h, r) || miss(by_t) < miss(r)) r = by_t;
       } else {
         r.converged = RootNearValue(c, code, h, r, kNearValue) ||
                       (found == BranchRoot::kNone && RootAtTheTop(c, r));

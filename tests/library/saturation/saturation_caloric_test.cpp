@@ -233,25 +233,128 @@ TEST_F(SaturationCaloricTest, EnthalpyBeyondTheLineIsAnError) {
   ExpectFlagsAtRest();
 }
 
-// A saturated state (t, d) on the line, checked against the equation alone:
-// the coexisting densities at t solved here by Newton on the pressure (equal
-// Gibbs energy of liquid and vapour at one pressure), whose branch must hold d.
-double OffTheOwnLine(double t, double d, double p_start, bool liquid) {
+// The coexisting densities at t of the equation alone, solved here by Newton
+// on the pressure from p_start (equal Gibbs energy of liquid and vapour at one
+// pressure); false when a density solve fails.
+struct OwnPair {
+  double dl = 0.0, dv = 0.0;
+};
+bool OwnCoexistence(double t, double p_start, OwnPair& pair) {
   const CompVec z = PureComposition();
-  double p = p_start, dl = 0.0, dv = 0.0;
+  double p = p_start;
   for (int it = 0; it < 60; ++it) {
     int ierr = 0;
     std::string herr;
-    TPRHO(t, p, z, kPhaseLiquidBranch, kNoStartValues, dl, ierr, herr);
-    if (ierr > 0) return 1.0;
-    TPRHO(t, p, z, kPhaseVapourBranch, kNoStartValues, dv, ierr, herr);
-    if (ierr > 0) return 1.0;
-    const double gl = Value(kLetterEnthalpy, t, dl) - t * Value(kLetterEntropy, t, dl), gv = Value(kLetterEnthalpy, t, dv) - t * Value(kLetterEntropy, t, dv);
-    const double dp = (gl - gv) / (1.0 / dl - 1.0 / dv);
+    TPRHO(t, p, z, kPhaseLiquidBranch, kNoStartValues, pair.dl, ierr, herr);
+    if (ierr > 0) return false;
+    TPRHO(t, p, z, kPhaseVapourBranch, kNoStartValues, pair.dv, ierr, herr);
+    if (ierr > 0) return false;
+    const double gl = Value(kLetterEnthalpy, t, pair.dl) - t * Value(kLetterEntropy, t, pair.dl), gv = Value(kLetterEnthalpy, t, pair.dv) - t * Value(kLetterEntropy, t, pair.dv);
+    const double dp = (gl - gv) / (1.0 / pair.dl - 1.0 / pair.dv);
     p -= dp;
     if (std::abs(dp) < 1e-14 * p) break;
   }
-  return Rel(d, liquid ? dl : dv);
+  return true;
+}
+
+// A saturated state (t, d) on the line, checked against the equation alone:
+// the coexisting pair at t (OwnCoexistence), whose branch must hold d.
+double OffTheOwnLine(double t, double d, double p_start, bool liquid) {
+  OwnPair pair;
+  if (!OwnCoexistence(t, p_start, pair)) return 1.0;
+  return Rel(d, liquid ? pair.dl : pair.dv);
+}
+
+// The saturated vapour's value of property code at t on the equation's own
+// line (SATT's pressure only starts the solve).
+double OwnVapourValue(int code, double t) {
+  OwnPair pair;
+  if (!OwnCoexistence(t, testing::SaturatedAt(t).p, pair)) return -1e300;
+  return Value(code, t, pair.dv);
+}
+
+struct LineMaximum {
+  double t = 0.0, v = 0.0;
+};
+
+// The maximum of the saturated vapour's value along the equation's own line
+// within 1 K of t0, by golden section down to 1e-7 K.
+LineMaximum OwnVapourMaximum(int code, double t0) {
+  const double g = 0.6180339887498949;
+  double a = t0 - 1.0, b = t0 + 1.0;
+  double t1 = b - g * (b - a), t2 = a + g * (b - a);
+  double v1 = OwnVapourValue(code, t1), v2 = OwnVapourValue(code, t2);
+  while (b - a > 1e-7) {
+    if (v1 > v2) {
+      b = t2, t2 = t1, v2 = v1;
+      t1 = b - g * (b - a);
+      v1 = OwnVapourValue(code, t1);
+    } else {
+      a = t1, t1 = t2, v1 = v2;
+      t2 = a + g * (b - a);
+      v2 = OwnVapourValue(code, t2);
+    }
+  }
+  return v1 > v2 ? LineMaximum{t1, v1} : LineMaximum{t2, v2};
+}
+
+// SATHMAX stored the mean of the vapour's values 0.1 K either side of its
+// maximum raised by a relative 1e-5, some 9e-6 above the line's own maximum:
+// SATH between the two answered roots that missed h with error 0, or 181.
+// The stored maximum is now the line's own (against a golden section along
+// the coexistence solved here; its temperature is fixed only to some 1e-5 K,
+// the value being flat there). Below it, down to the maximum itself, SATH and
+// SATE answer two vapour roots, one either side of it, each on the line at
+// its temperature and carrying the value to the resolution of the root
+// searches; above it by 1e-9 they refuse with 55. The energy maximum of
+// RC318 failed (181) at its own value: SATT's vapour there lies 1e-12 below
+// the stored maximum.
+TEST_F(SaturationCaloricTest, VapourMaximumIsTheLinesOwn) {
+  struct Case {
+    const char* file;
+    int iflag;  // kCaloricEnthalpy or kCaloricEnergy
+  };
+  const Case cases[] = {{"R134A.FLD", kCaloricEnthalpy},    {"WATER.FLD", kCaloricEnthalpy},
+                        {"METHANE.FLD", kCaloricEnthalpy},  {"ISOBUTAN.FLD", kCaloricEnthalpy},
+                        {"R1336MZZE.FLD", kCaloricEnthalpy}, {"RC318.FLD", kCaloricEnergy},
+                        {"R32.FLD", kCaloricEnergy}};
+  for (const Case& c : cases) {
+    LoadWithItsMaximum(c.file);
+    const bool energy = c.iflag == kCaloricEnergy;
+    const int code = energy ? kLetterEnergy : kLetterEnthalpy;
+    double vmax = 0.0, tmax = 0.0, dmax = 0.0;
+    int ierr = 0;
+    std::string herr;
+    SATHMAX(PureComposition(), c.iflag, vmax, tmax, dmax, ierr, herr);
+    const std::string fluid = std::string(c.file) + (energy ? " energy" : " enthalpy");
+    ASSERT_EQ(ierr, 0) << fluid << ": " << herr;
+    const LineMaximum own = OwnVapourMaximum(code, tmax);
+    EXPECT_LT(Rel(vmax, own.v), 1e-12) << fluid;
+    EXPECT_LT(std::abs(tmax - own.t), 1e-4) << fluid;
+    for (const double below : {1e-6, 1e-9, 0.0}) {
+      const double v = vmax * (1.0 - below);
+      const std::string where = fluid + " below the maximum by " + ::testing::PrintToString(below);
+      const Result r = energy ? Sate(v) : Sath(v);
+      ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+      ASSERT_EQ(r.nroot, 2) << where;
+      int colder = 0;
+      for (int i = 0; i < 2; ++i) {
+        const Root& root = r.roots[static_cast<std::size_t>(i)];
+        EXPECT_EQ(root.k, kPhaseVapour) << where;
+        const testing::SaturatedPure sat = testing::SaturatedAt(root.t);
+        EXPECT_LT(Rel(root.d, sat.dv), 1e-9) << where << " T " << root.t;
+        EXPECT_LT(std::abs(Value(code, root.t, sat.dv) - v), 2e-10 * std::abs(v)) << where << " T " << root.t;
+        if (root.t < tmax) ++colder;
+      }
+      if (below > 0.0) {
+        EXPECT_EQ(colder, 1) << where;
+      }
+    }
+    const Result above = energy ? Sate(vmax * (1.0 + 1e-9)) : Sath(vmax * (1.0 + 1e-9));
+    EXPECT_EQ(above.ierr, kEnthalpyAboveMaximum) << fluid;
+    EXPECT_EQ(above.nroot, 0) << fluid;
+  }
+  ExpectFlagsAtRest();
 }
 
 // SATH missed saturated states whose h it was given, or answered another:
@@ -676,9 +779,11 @@ TEST_F(MixtureCaloricTest, EnthalpyMaximumBelongsToTheCompositionAsked) {
     std::string herr;
     SATHMAX(z, kCaloricEnthalpy, hmax, t, d, ierr, herr);
     ASSERT_EQ(ierr, 0) << herr;
-    EXPECT_LT(Rel(hmax, dew_enthalpy(t, z)), 2e-5) << z[1];
-    EXPECT_LT(dew_enthalpy(t - 2.0, z), hmax) << z[1];
-    EXPECT_LT(dew_enthalpy(t + 2.0, z), hmax) << z[1];
+    // The dew line's own value at its maximum, above it 0.01 K either side
+    // (by some 1e-9 of h, the dew points' noise being 1e-12).
+    EXPECT_LT(Rel(hmax, dew_enthalpy(t, z)), 1e-12) << z[1];
+    EXPECT_LT(dew_enthalpy(t - 0.01, z), hmax) << z[1];
+    EXPECT_LT(dew_enthalpy(t + 0.01, z), hmax) << z[1];
     EXPECT_GT(std::abs(hmax - previous), 100.0) << z[1];
     previous = hmax;
   }
