@@ -38,6 +38,18 @@ constexpr double kDensityWidth = 1e-13;   // relative bracket at which an inflec
 constexpr double kRootStep = 1e-15;       // relative Newton step at which a branch density is found
 constexpr double kPressureWidth = 1e-15;  // relative bracket at which the pressure is found
 constexpr double kNarrowGap = 1e-2;       // relative spinodal gap below which the balance is the integral
+// Newton's iteration on a coexisting pair: its steps, the step in ln D below
+// which the pair is resolved, the largest step it takes, and the relative gap
+// (Dl - Dv)/Dv below which its balances are the integrals of s (the
+// eight-point rule is exact to the rounding there; wider gaps take the
+// differences of z and g).
+constexpr int kPairSteps = 8;
+constexpr double kPairResolved = 1e-13;
+constexpr double kPairLargestStep = 0.05;
+constexpr double kPairNarrowGap = 0.1;
+// Relative difference of z, and difference of g, that a pair's rounding
+// explains: the differences at the polished pair stay within it.
+constexpr double kPairRounding = 1e-12;
 
 // Eight-point Gauss-Legendre nodes and weights on [-1, 1], the positive half.
 constexpr std::array<double, 4> kNodes{0.1834346424956498, 0.5255324099163290, 0.7966664774136267,
@@ -194,7 +206,72 @@ double balance(Isotherm& iso, const Loop& loop, double zp) {
   return pair.l.g - pair.v.g;
 }
 
+// The balances of the pair (dl, dv): (zl - zv, gl - gv), and the
+// derivatives s at both ends.
+struct PairBalance {
+  double rz = 0.0, rg = 0.0;
+  PhaseState l, v;
+};
+
+// Next to the top zl - zv and gl - gv are differences of nearly equal values
+// whose rounding (some 1e-15) moves the pair by that over (dP/dD)/(R T),
+// which vanishes at the top. As the integrals over the gap of dz = s dD and
+// dg = s dD / D they carry only the rounding of s times the narrow gap.
+PairBalance pair_balance(Isotherm& iso, double dl, double dv) {
+  PairBalance b{0.0, 0.0, iso.at(dl), iso.at(dv)};
+  if (dl - dv >= kPairNarrowGap * dv) {
+    b.rz = b.l.z - b.v.z;
+    b.rg = b.l.g - b.v.g;
+    return b;
+  }
+  const double mid = 0.5 * (dl + dv), half = 0.5 * (dl - dv);
+  for (std::size_t i = 0; i < kNodes.size(); ++i) {
+    for (const double side : {-1.0, 1.0}) {
+      const double d = mid + side * half * kNodes[i];
+      const double s = iso.at(d).s;
+      b.rz += kWeights[i] * s;
+      b.rg += kWeights[i] * s / d;
+    }
+  }
+  b.rz *= half;
+  b.rg *= half;
+  return b;
+}
+
 }  // namespace
+
+bool PolishCoexistingPair(double T, const CompVec& x, double& p, double& dl, double& dv) {
+  Isotherm iso = isotherm_at(T, x);
+  double l = dl, v = dv, last = kPairLargestStep;
+  for (int step = 0; step < kPairSteps; ++step) {
+    const PairBalance b = pair_balance(iso, l, v);
+    if (iso.failed || !(b.l.s > 0.0 && b.v.s > 0.0)) return false;
+    // Newton's step in ln Dl and ln Dv: d(zl - zv) = Dl sl ul - Dv sv uv,
+    // d(gl - gv) = sl ul - sv uv.
+    const double gap = v - l;
+    const double ul = (b.rz - v * b.rg) / (b.l.s * gap), uv = (b.rz - l * b.rg) / (b.v.s * gap);
+    const double size = std::max(std::abs(ul), std::abs(uv));
+    if (!(size < kPairLargestStep)) return false;
+    l *= std::exp(ul);
+    v *= std::exp(uv);
+    if (!(l > v)) return false;
+    // Resolved, or the steps no longer shrink as Newton's do: the rounding.
+    if (size < kPairResolved || size > 0.5 * last) break;
+    last = size;
+  }
+  // The eight-point rule is exact only for a smooth s: an equation whose
+  // terms are not analytic at its critical density (water's) leaves the
+  // differences off by more than their rounding.
+  const PhaseState liquid = iso.at(l), vapour = iso.at(v);
+  if (iso.failed || !(std::abs(liquid.z - vapour.z) <= kPairRounding * vapour.z) ||
+      !(std::abs(liquid.g - vapour.g) <= kPairRounding)) {
+    return false;
+  }
+  p = vapour.z * GASCONST.rxgas * T;
+  dl = l;
+  dv = v;
+  return true;
+}
 
 bool NearCriticalCoexistence(double T, const CompVec& x, double d_start, double& p, double& dl, double& dv) {
   Isotherm iso = isotherm_at(T, x);

@@ -16,6 +16,16 @@ namespace valmeko {
 // the Helmholtz sum: there the phases cannot be told apart in double precision.
 bool NearCriticalCoexistence(double T, const CompVec& x, double d_start, double& p, double& dl, double& dv);
 
+// Newton's iteration on a coexisting pair close to the top of the line at
+// T [K] for the pure composition x: dl > dv [mol/dm3] are moved until equal
+// pressure and Gibbs energy hold to the rounding of the equation (next to the
+// top as integrals across the gap, which keep it to some 1e-10 in ln D 1e-5 K
+// below the top where the differences of P and G leave some 1e-8). True with
+// p [kPa] (the vapour's) and the densities; false (outputs unchanged) where a
+// step would leave the branches or move ln D by 0.05 or more, or where the
+// polished pair misses equal P and G by more than their rounding.
+bool PolishCoexistingPair(double T, const CompVec& x, double& p, double& dl, double& dv);
+
 // True when the isotherm at T [K] crosses pressure p [kPa] once, so that the
 // state at T and p is a single phase: the isotherm rises through its
 // inflection point (searched from d_start [mol/dm3]; T at or above the

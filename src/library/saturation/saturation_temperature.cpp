@@ -50,6 +50,7 @@ namespace {
 
 constexpr double kDistinctRoots = 1e-6;  // relative gap between liquid and vapour roots
 constexpr double kPressureMatch = 1e-12;  // relative, where the density polish would stop at once
+constexpr double kTopBand = 0.99;  // share of Tmax above which the line's top is solved on its own loop
 
 enum class Finish {
   kCritical,    // the critical point of z with the error set
@@ -237,13 +238,17 @@ Finish pure_fluid(const SatTCall& c, double& p, double& dl, double& dv, CompVec&
   if (std::abs(c.kph) == kPhaseVapour) std::swap(dl, dv);
   y = x;
   if (LIBFLAGS.ppfflag[static_cast<std::size_t>(c.icomp)] != 0) return Finish::kSuccess;
-  if (c.t <= 0.99 * c.tmax &&
+  if (c.t <= kTopBand * c.tmax &&
       (coexisting_pair(c, p, dl, dv, kguess) || newton_on_pressure(c, p, dl, dv, kguess)))
     return Finish::kSuccess;
-  if (spinodal_stage(c, p, dl, dv, ierr, herr)) return Finish::kSuccess;
   // Within some 1e-5 K of Tmax the spinodal routines answer Dc, and where the
-  // file's Dc is off the equation's the stage above has no bounds either.
-  if (NearCriticalCoexistence(c.t, c.z, c.dmax, p, dl, dv)) return Finish::kSuccess;
+  // file's Dc is off the equation's the spinodal stage has no bounds either.
+  if (spinodal_stage(c, p, dl, dv, ierr, herr) || NearCriticalCoexistence(c.t, c.z, c.dmax, p, dl, dv)) {
+    // Both stop on the pressure, which fixes the densities ever more loosely
+    // towards the top (some 1e-5 in ln D 1e-4 K below it).
+    if (c.t > kTopBand * c.tmax) PolishCoexistingPair(c.t, c.z, p, dl, dv);
+    return Finish::kSuccess;
+  }
   ERRSET(kSaturationAtTNotConverged, 0, "SATT", "", c.t, 0.0, 0.0, ierr, herr);
   return Finish::kCritical;
 }

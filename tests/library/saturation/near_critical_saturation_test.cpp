@@ -116,6 +116,37 @@ TEST(NearCriticalSaturation, CoexistenceIdentitiesHoldJustBelowTmax) {
   ExpectFlagsAtRest();
 }
 
+// Within 1 % of the top SATT solves on the loop and stops on the pressure,
+// which fixes the densities ever more loosely towards the top: they were off
+// by up to 3e-5 in ln D 1e-4 K below it. Coexisting densities 1e-4 to 1e-5 K
+// below each equation's top, solved in 50-digit arithmetic from the files'
+// coefficients (equal pressure and Gibbs energy); the pair is found to some
+// 1e-10 there. Water's nonanalytic terms keep it at its old resolution.
+TEST(NearCriticalSaturation, PairNearTheTopAsCoexistenceSolvedIndependently) {
+  const struct {
+    const char* file;
+    double t, dl, dv;  // K, mol/dm3
+  } rows[] = {
+      {"SO2.FLD", 430.6399, 8.0959831158349866, 8.0605765134274118},
+      {"PROPANE.FLD", 369.8899, 5.0198128977791804, 4.9801961824560956},
+      {"R134A.FLD", 374.2099, 5.1053787160363752, 4.9288663934487452},
+      {"R1234ZEE.FLD", 382.51299120591528, 4.3240754669020777, 4.24634317657422},
+      {"R245FA.FLD", 427.00997873462597, 3.9327559178991393, 3.8307719143056988},
+      {"R123.FLD", 456.82938034230602, 3.6252494504039959, 3.5676526461329921},
+      {"IPENTANE.FLD", 460.34945830456024, 3.2971514252020264, 3.2450402165906267},
+      {"R41.FLD", 317.27836141382596, 9.3736866730069189, 9.2248448289771088},
+  };
+  for (const auto& row : rows) {
+    ASSERT_TRUE(LoadProjectFluid(row.file));
+    const std::string where = std::string(row.file) + " T=" + std::to_string(row.t);
+    const SatAtT s = SaturationAt(row.t, kPhaseLiquid);
+    ASSERT_EQ(s.ierr, 0) << where << ": " << s.herr;
+    EXPECT_LT(std::abs(std::log(s.dl / row.dl)), 1e-9) << where;
+    EXPECT_LT(std::abs(std::log(s.dv / row.dv)), 1e-9) << where;
+  }
+  ExpectFlagsAtRest();
+}
+
 // Above the equation's own critical temperature, which lies below the
 // file's Tmax for these fluids, the isotherm rises everywhere: no two phases.
 TEST(NearCriticalSaturation, RefusedWhereTheEquationHasNoLoop) {
