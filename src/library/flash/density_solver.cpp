@@ -382,6 +382,20 @@ double density_step(const Request& r, double y, double D, double Pd, double dpdd
   return s;
 }
 
+// The bracket's residuals [kPa] below which the root is taken as found. Next
+// to the critical point the isotherm is flat (P / (D dP/dD) above a
+// thousand; water 1.5e-9 K above Tc at Pc: 2e4), and the pressure's own
+// rounding, some 1e-14 of P, spans densities some 1e-7 apart, where
+// Newton's step from that noise never becomes small: there the bracket
+// closes at a few times that rounding.
+constexpr double kBracketClosed = 1e-10;
+constexpr double kPressureRounding = 1e-13;
+constexpr double kFlatIsotherm = 1000.0;
+
+double bracket_closed(double P, double D, double dpdd) {
+  return P > kFlatIsotherm * D * dpdd ? std::max(kBracketClosed, kPressureRounding * P) : kBracketClosed;
+}
+
 // Accepts a converged root unless it lies on the wrong side of Dc or inside the two-phase region.
 void accept(const Request& r, double D, int& ierr, std::string& herr, int& failure) {
   if (r.T < r.tc - 1e-6) {
@@ -434,9 +448,8 @@ int iterate(const Request& r, double tred, double dred, double d0, double& D, Pa
       const double d2pdd2 = (r.rt / D) * (2.0 * phi01 + 4.0 * phi02 + phi03);
       double s = density_step(r, y, D, Pd, dpdd, d2pdd2, lnp);
       y -= s;
-      if (std::abs(history.fh[hist::kNegBest]) + std::abs(history.fh[hist::kPosBest]) < 1e-10 &&
-          std::abs(s) < tol)
-        s = 0.0;
+      const double bracket = std::abs(history.fh[hist::kNegBest]) + std::abs(history.fh[hist::kPosBest]);
+      if (bracket < bracket_closed(r.P, D, dpdd) && std::abs(s) < tol) s = 0.0;
       // |s/y| < 1e-4 tol, written without the division (y may be 0 at D = 1 mol/dm3)
       if (std::abs(s) < 1e-4 * tol * std::abs(y) && n > 1 && std::abs(r.P - Pd) < 0.001) {
         D = EXP6(-y);

@@ -98,13 +98,18 @@ bool DensityRootSearch::Evaluate(double d, Result& r, double& f) {
   return true;
 }
 
+// Secant steps of the polish: next to an extreme of the value along the
+// line (the vapour's entropy minimum, its enthalpy maximum) the two roots
+// nearly meet and the secant gains only some 0.4 of the residual per step.
+constexpr int kPolishSteps = 40;
+
 // The history's prediction damps small steps, which leaves the converged
 // root a little off; plain secant steps from the last two points, kept while
 // they improve, put it on the target value.
 void DensityRootSearch::Polish(double d0, double f0, double d, double f, Result& r) {
   Result best = r;
   double fbest = std::abs(f);
-  for (int k = 1; k <= 4 && f != f0; ++k) {
+  for (int k = 1; k <= kPolishSteps && f != f0; ++k) {
     const double dn = d - f * (d - d0) / (f - f0);
     Result trial = r;
     double fn = 0.0;

@@ -316,7 +316,7 @@ bool search_case(const EntropyCase& e, int cs, SatsRoots& roots) {
     if (found == BranchRoot::kNone && !r.converged) return true;
   }
   // A blend's density search that stopped off the value found no root.
-  if (!e.c.pure() && !RootNearValue(e.c, kLetterEntropy, e.s, r, kNearValue)) r.converged = false;
+  if (!e.c.pure() && !RootOnValue(e.c, kLetterEntropy, e.s, r)) r.converged = false;
   if (!r.converged || roots.n >= 3 || roots.holds(r)) return r.converged;
   record_root(r, cs, e.c.dmax, roots);
   return true;

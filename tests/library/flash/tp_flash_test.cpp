@@ -1,14 +1,17 @@
 // Temperature-pressure flash: published single-phase states of R134a, the
 // phase classification around the saturation pressure, input errors and the
 // re-entry guard; blend liquids colder than a bubble point kept at their
-// pressure.
+// pressure; states at the critical pressure next to the critical temperature.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "../properties/properties_fixture.h"
+#include "../setup/setup_test_state.h"
 #include "flash_fixtures.h"
+#include "library/eos/critical.h"
 #include "library/eos/pressure.h"
 #include "library/error_sentinel.h"
 #include "library/flash/quality_code_values.h"
@@ -200,6 +203,50 @@ TEST(TpFlashR123, CompressedLiquidNextToTheTriplePointCarriesAWarning) {
     EXPECT_GT(r.h, 0.0) << P;
   }
   EXPECT_EQ(FLASHFLAGS.nesting, 0);
+}
+
+// At the critical pressure within 1e-9 K of Tc, dP/dD is near zero and the
+// pressure's own rounding (some 1e-14 of it) spans densities some 1e-7 apart:
+// the density solver's Newton step from that noise never became small, and
+// water within 2e-12 of Tc above it came back with error 215 (first call after
+// the set-up). Each state is answered, single phase, and gives back P; the
+// library is fresh for each, as the first call meets it. Below Tc the state
+// check may leave a warning (water's liquid within some 5e-12 of Tc: d(Cv)/dT).
+TEST(TpFlashAtTheCriticalPressure, EachStateNextToTcGivesBackP) {
+  struct Case {
+    const char* file;
+    double above;  // T / Tc - 1
+  };
+  const Case cases[] = {{"WATER.FLD", 1.8e-13},  {"WATER.FLD", 3.2e-13}, {"WATER.FLD", 1.8e-12},
+                        {"WATER.FLD", 2.318e-12}, {"WATER.FLD", 0.0},     {"WATER.FLD", 1e-9},
+                        {"WATER.FLD", -1e-9},     {"WATER.FLD", 1e-6},    {"WATER.FLD", -1e-6},
+                        {"R22.FLD", 0.0},         {"R22.FLD", 1e-9},      {"R22.FLD", -1e-9},
+                        {"AMMONIA.FLD", 2.4e-13}, {"AMMONIA.FLD", 1e-7},  {"CO2.FLD", 1e-8},
+                        {"PROPANE.FLD", -1e-8},   {"R134A.FLD", 1e-6},    {"R32.FLD", -1e-7}};
+  for (const Case& c : cases) {
+    setup_test::fresh_library();
+    ASSERT_TRUE(LoadProjectFluid(c.file));
+    double tc = 0.0, pc = 0.0, dc = 0.0;
+    PureCriticalPoint(1, tc, pc, dc);
+    const double T = tc * (1.0 + c.above);
+    char where[64];
+    std::snprintf(where, sizeof where, "%s T/Tc - 1 = %g", c.file, c.above);
+    const TpResult r = Flash(T, pc);
+    if (T >= tc) {
+      EXPECT_EQ(r.ierr, 0) << where << ": " << r.herr;
+      EXPECT_EQ(r.q, kQualitySupercritical) << where;
+    } else {
+      // A liquid or, where the file's critical point lies off the equation's
+      // (R32: P(Tc, Dc) 1.1e-4 above Pc), a vapour.
+      EXPECT_LE(r.ierr, 0) << where << ": " << r.herr;
+      EXPECT_TRUE(r.q == kQualitySubcooled || r.q == kQualitySuperheated) << where << ": q " << r.q;
+    }
+    double p_at_d = 0.0;
+    PRESTD(T, r.D, PureComposition(), p_at_d);
+    EXPECT_LT(std::abs(p_at_d / pc - 1.0), 1e-9) << where;
+    EXPECT_EQ(FLASHFLAGS.nesting, 0) << where;
+  }
+  setup_test::fresh_library();
 }
 
 class TpFlashBlend : public setup_test::FreshLibrary {};

@@ -930,5 +930,62 @@ TEST(BlendEntropyTest, ThreeRootsBetweenTheVapourExtremesOfR513A) {
   ExpectFlagsAtRest();
 }
 
+
+// The vapour's entropy minimum along the dew line of z, by golden section
+// over SATT's vapour within 3 K of the stored one.
+BlendPoint VapourEntropyMinimum(const CompVec& z) {
+  int ierr = 0;
+  std::string herr;
+  SATSMAX(z, ierr, herr);
+  double a = SATEXTCMN.sext[2].t - 3.0, b = SATEXTCMN.sext[2].t + 3.0;
+  for (int i = 0; i < 80; ++i) {
+    const double m1 = a + 0.382 * (b - a), m2 = a + 0.618 * (b - a);
+    if (BlendSaturated(m1, kPhaseVapour, z).s < BlendSaturated(m2, kPhaseVapour, z).s) {
+      b = m2;
+    } else {
+      a = m1;
+    }
+  }
+  return BlendSaturated(0.5 * (a + b), kPhaseVapour, z);
+}
+
+// Just above the vapour's entropy minimum two dew points share s and nearly
+// meet (ds/dT = 0 there). The density search's secant gains little per step
+// there, and its roots missed s by up to 2e-9 of s (R513A, 3e-7 J/(mol K)),
+// 1e-9 for pure fluids. Each root now carries s to rounding, lies on the
+// line (SATT at its T gives its density) and the two lie on either side of
+// the minimum.
+TEST(VapourEntropyMinimumTest, RootsNextToTheMinimumCarryTheirEntropy) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> files;
+    std::vector<double> z;
+  };
+  const Case cases[] = {{"R513A", setup_test::kR513A.files, setup_test::kR513A.mole_fractions},
+                        {"R11", {"R11.FLD"}, {1.0}},
+                        {"pentane", {"PENTANE.FLD"}, {1.0}}};
+  for (const Case& c : cases) {
+    const CompVec z = setup_test::LoadProjectBlend(c.files, c.z);
+    const BlendPoint min = VapourEntropyMinimum(z);
+    for (const double above : {1e-8, 1e-9, 1e-10, 1e-11}) {
+      const double s = min.s * (1.0 + above);
+      const std::string where = std::string(c.name) + " s above the minimum by " + std::to_string(above);
+      const BlendSats r = SatsOf(s, z);
+      ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+      int below = 0, over = 0;
+      for (const Root& root : r.roots) {
+        if (root.k != kPhaseVapour || std::abs(root.t - min.t) > 1.0) continue;
+        const BlendPoint on_line = BlendSaturated(root.t, kPhaseVapour, z);
+        EXPECT_LT(Rel(on_line.d, root.d), 1e-10) << where << " T " << root.t;
+        EXPECT_LT(std::abs(on_line.s - s), 1e-12 * s) << where << " T " << root.t;
+        ++(root.t < min.t ? below : over);
+      }
+      EXPECT_EQ(below, 1) << where;
+      EXPECT_EQ(over, 1) << where;
+    }
+  }
+  ExpectFlagsAtRest();
+}
+
 }  // namespace
 }  // namespace valmeko
