@@ -46,7 +46,7 @@ bool interpolated_at_quality(const Ab2& a, const Split& prior, double f, State& 
 }
 
 bool closed_by_lever(const Ab2& a, State& s) {
-  if (!caloric_at_pressure(a)) return false;
+  if (!caloric_at_T_or_P(a)) return false;
   const double vl = hsep(a, s.T, s.Dl, s.x), vv = hsep(a, s.T, s.Dv, s.y);
   if (!(vv != vl)) return false;
   const double q = (a.b2 - vl) / (vv - vl);
