@@ -59,7 +59,7 @@ bool interpolated_at_quality(const Ab2& a, const Split& prior, double f, State& 
 }
 
 bool closed_by_lever(const Ab2& a, State& s) {
-  if (!caloric_at_T_or_P(a)) return false;
+  if (!caloric_at_pressure(a)) return false;
   double vl = 0.0, vv = 0.0;
   phase_values(a, s, vl, vv);
   if (!(vv != vl)) return false;

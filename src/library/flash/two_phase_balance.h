@@ -42,14 +42,14 @@ bool interpolated_at_quality(const Ab2& a, const Split& prior, double f, State& 
 // per split (kept in a.values).
 void phase_values(const Ab2& a, const State& s, double& liquid, double& vapour);
 
-// Given T or P with h, s or e: the vapour fraction at which the phases of the
+// Given P with h, s or e: the vapour fraction at which the phases of the
 // split in s hold the value exactly (the lever rule on their own values).
 // Where the phases differ little in composition (a near-azeotrope next to a
 // saturated end) the split's fraction is noisy at some 1e-8, so that no split
 // near the root holds the value to 1e-9; moving the fraction by dq leaves the
 // balance of z off by dq max|y_i - x_i| only. True, with s.q set so, when the
 // fraction lies in [0, 1] and that balance holds to kLeverBalance; false
-// for inputs other than T or P with h, s or e.
+// for inputs other than P with h, s or e.
 bool closed_by_lever(const Ab2& a, State& s);
 
 }  // namespace two_phase

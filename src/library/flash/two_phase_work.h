@@ -132,10 +132,6 @@ inline void add_known(Ab2& a, double x, double f) {
 // Given P with h, s or e.
 inline bool caloric_at_pressure(const Ab2& a) { return a.c1 == 'P' && (a.c2 == 'H' || a.c2 == 'S' || a.c2 == 'E'); }
 
-// Given T or P with h, s or e: the iteration's split fixes T, P and the phases,
-// and the phases' own values fix the fraction that holds the given one.
-inline bool caloric_at_T_or_P(const Ab2& a) { return (a.c1 == 'T' || a.c1 == 'P') && (a.c2 == 'H' || a.c2 == 'S' || a.c2 == 'E'); }
-
 inline double hsep(const Ab2& a, double T, double D, const CompVec& comp) {
   double v = 0.0;
   HSEPRP(a.ib, T, D, comp, v);

@@ -103,13 +103,6 @@ State th_flash(double T, double h, const CompVec& z, int kr = kLowerRoot) {
   return r;
 }
 
-State ts_flash(double T, double s, const CompVec& z) {
-  State r;
-  r.T = T, r.s = s;
-  TSFLSH(T, s, z, kLowerRoot, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
 State td_flash(double T, double D, const CompVec& z) {
   State r;
   r.T = T, r.D = D;
@@ -673,8 +666,8 @@ TEST_F(BlendTwoPhaseStates, PressureEnthalpyFlashBelowTheTriplePointsIsNoStretch
   EXPECT_NEAR(pressure_at(r.T, r.D, z) / dew.P, 1.0, 1e-8);
 }
 
-// Two-phase states from TQFLSH given back by their pressure or temperature
-// and enthalpy or entropy. The iteration's split holds T (or P) to some
+// Two-phase states from TQFLSH given back by their pressure and enthalpy or
+// entropy. The iteration's split holds T to some
 // 1e-12 but its own vapour fraction only to its residual: before the fix q
 // missed the lever rule on the phases by up to 8e-10 (R410A near Tc) and the
 // bulk density, which follows q some Dl/Dv times, by up to 1.5e-8 (R513A at
@@ -682,23 +675,13 @@ TEST_F(BlendTwoPhaseStates, PressureEnthalpyFlashBelowTheTriplePointsIsNoStretch
 // and q and D are those of the state given.
 struct CaloricSplit {
   const ProjectBlend* blend;
-  const char* code;  // "PH", "PS", "TH" or "TS"
+  const char* code;  // "PH" or "PS"
   double T, q;
 };
 const CaloricSplit kCaloricSplits[] = {
     {&setup_test::kR410A, "PH", 337.1735334, 0.3},  {&setup_test::kR513A, "PH", 258.0997434, 0.01},
     {&setup_test::kR513A, "PS", 232.6999145, 0.01}, {&setup_test::kR454B, "PS", 242.4483585, 0.01},
-    {&setup_test::kR513A, "TH", 308.8994013, 0.99}, {&setup_test::kR513A, "TH", 270.7996579, 0.01},
-    {&setup_test::kR507A, "TS", 240.5111155, 0.97}, {&setup_test::kR410A, "TS", 251.9564182, 0.01},
-    {&setup_test::kR507A, "TH", 281.5333466, 3e-5},
 };
-
-State caloric_flash(const std::string& code, const State& seed, const CompVec& z) {
-  if (code == "PH") return PhFlash(seed.P, seed.h, z);
-  if (code == "PS") return PsFlash(seed.P, seed.s, z);
-  if (code == "TH") return th_flash(seed.T, seed.h, z);
-  return ts_flash(seed.T, seed.s, z);
-}
 
 double bulk_density(double q, double Dl, double Dv) { return 1.0 / ((1.0 - q) / Dl + q / Dv); }
 
@@ -709,7 +692,7 @@ TEST_F(BlendTwoPhaseStates, CaloricFlashesTakeTheFractionOfTheLeverOnTheirPhases
                               std::to_string(c.q);
     const State seed = flash_test::TqFlash(c.T, c.q, z);
     ASSERT_EQ(seed.ierr, 0) << where << ": " << seed.herr;
-    const State r = caloric_flash(c.code, seed, z);
+    const State r = c.code[1] == 'H' ? PhFlash(seed.P, seed.h, z) : PsFlash(seed.P, seed.s, z);
     ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
     const State tp = flash_test::TpFlash(r.T, r.P, z);
     ASSERT_EQ(tp.ierr, 0) << where << ": " << tp.herr;
