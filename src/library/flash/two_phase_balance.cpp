@@ -22,7 +22,20 @@ double between(double current, double prior, double w) { return current + w * (p
 // an answer closes it to 1e-9, a split to some 1e-12.
 constexpr double kLeverBalance = 1e-10;
 
+bool same_phases(const PhaseValues& v, const State& s) {
+  if (!v.set || v.T != s.T || v.Dl != s.Dl || v.Dv != s.Dv) return false;
+  for (int i = 1; i <= FLDCONST.nc; ++i)
+    if (v.x[i] != s.x[i] || v.y[i] != s.y[i]) return false;
+  return true;
+}
+
 }  // namespace
+
+void phase_values(const Ab2& a, const State& s, double& liquid, double& vapour) {
+  PhaseValues& v = a.values;
+  if (!same_phases(v, s)) v = {true, s.T, s.Dl, s.Dv, hsep(a, s.T, s.Dl, s.x), hsep(a, s.T, s.Dv, s.y), s.x, s.y};
+  liquid = v.liquid, vapour = v.vapour;
+}
 
 bool interpolated_split(const Ab2& a, const Split& prior, double f, State& s) {
   if (!prior.set || prior.f == f) return false;
@@ -47,7 +60,8 @@ bool interpolated_at_quality(const Ab2& a, const Split& prior, double f, State& 
 
 bool closed_by_lever(const Ab2& a, State& s) {
   if (!caloric_at_pressure(a)) return false;
-  const double vl = hsep(a, s.T, s.Dl, s.x), vv = hsep(a, s.T, s.Dv, s.y);
+  double vl = 0.0, vv = 0.0;
+  phase_values(a, s, vl, vv);
   if (!(vv != vl)) return false;
   const double q = (a.b2 - vl) / (vv - vl);
   if (!(q >= 0.0 && q <= 1.0) || !(balance_miss(*a.z, q, s.x, s.y) <= kLeverBalance)) return false;

@@ -38,6 +38,10 @@ bool interpolated_split(const Ab2& a, const Split& prior, double f, State& s);
 // set so, when that state closes the balance to a.balance.
 bool interpolated_at_quality(const Ab2& a, const Split& prior, double f, State& s);
 
+// h, s or e of the liquid and the vapour of the split in s, evaluated once
+// per split (kept in a.values).
+void phase_values(const Ab2& a, const State& s, double& liquid, double& vapour);
+
 // Given P with h, s or e: the vapour fraction at which the phases of the
 // split in s hold the value exactly (the lever rule on their own values).
 // Where the phases differ little in composition (a near-azeotrope next to a

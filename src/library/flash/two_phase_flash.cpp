@@ -384,12 +384,19 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
   } else {
     iter_value = mixture_start(a, b, s, xb, xd, rb, rd);
   }
+  // Given P with h, s or e, a split accepted with residual f holds T to some
+  // 1e-12 but its own fraction only to f (up to 2e-10 of the value: q 1e-9
+  // off, the bulk density Dl/Dv times that next to the bubble line); its
+  // phases' lever holds the value and q to some 1e-11. (Given T the splits
+  // keep their own fraction, which closes the balance of z to 1e-12.)
   if (a.repeat != nullptr) {
     repeat_kept_state(a, s);
+    closed_by_lever(a, s);
     return true;
   }
   const double P_start = s.P, T_start = s.T;
   if (iterate_from_start(a, b, s, iter_value) == Go::kNoConvergence) no_convergence(a, b, s, P_start, T_start);
+  else if (!StopsTheCall(s.ierr)) closed_by_lever(a, s);
   return true;
 }
 

@@ -56,7 +56,9 @@ void flash_at(const Ab2& a, State& s) {
 double residual(const Ab2& a, const State& s) {
   if (a.c2 == 'P') return 1.0 - s.P / a.b2;
   if (a.c2 == 'Q') return a.b2 - (a.kq == kQualityMass ? mass_quality(s.q, s.x, s.y) : s.q);
-  return (a.b2 - (1.0 - s.q) * hsep(a, s.T, s.Dl, s.x) - s.q * hsep(a, s.T, s.Dv, s.y)) / a.scale;
+  double liquid = 0.0, vapour = 0.0;
+  phase_values(a, s, liquid, vapour);
+  return (a.b2 - (1.0 - s.q) * liquid - s.q * vapour) / a.scale;
 }
 
 // A failed flash: move the quality (and for T given the temperature) away from

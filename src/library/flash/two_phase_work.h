@@ -56,6 +56,13 @@ struct State {
   std::string& herr;
 };
 
+// h, s or e of the two phases of a split, with the split they belong to.
+struct PhaseValues {
+  bool set = false;
+  double T = 0.0, Dl = 0.0, Dv = 0.0, liquid = 0.0, vapour = 0.0;
+  CompVec x{}, y{};
+};
+
 struct Ab2 {
   std::string ncode, tag;
   char c1 = ' ', c2 = ' ';
@@ -93,6 +100,9 @@ struct Ab2 {
   double x_bubble = 0.0, x_dew = 0.0, r_dew = 0.0;
   IterState it;
   CompVec xsave{}, ysave{};
+  // The phases' values the last residual evaluated: the lever on the
+  // accepted split takes them from here (a cache, hence mutable).
+  mutable PhaseValues values;
   // At given P with h, s or e: the states kept at this pressure, and the
   // points of the residual known so far (the ends, those states and the
   // passes) when there are such states.

@@ -666,5 +666,47 @@ TEST_F(BlendTwoPhaseStates, PressureEnthalpyFlashBelowTheTriplePointsIsNoStretch
   EXPECT_NEAR(pressure_at(r.T, r.D, z) / dew.P, 1.0, 1e-8);
 }
 
+// Two-phase states from TQFLSH given back by their pressure and enthalpy or
+// entropy. The iteration's split holds T to some
+// 1e-12 but its own vapour fraction only to its residual: before the fix q
+// missed the lever rule on the phases by up to 8e-10 (R410A near Tc) and the
+// bulk density, which follows q some Dl/Dv times, by up to 1.5e-8 (R513A at
+// q 0.01). The answer's q is that of the lever on TP's phases at its T and P,
+// and q and D are those of the state given.
+struct CaloricSplit {
+  const ProjectBlend* blend;
+  const char* code;  // "PH" or "PS"
+  double T, q;
+};
+const CaloricSplit kCaloricSplits[] = {
+    {&setup_test::kR410A, "PH", 337.1735334, 0.3},  {&setup_test::kR513A, "PH", 258.0997434, 0.01},
+    {&setup_test::kR513A, "PS", 232.6999145, 0.01}, {&setup_test::kR454B, "PS", 242.4483585, 0.01},
+};
+
+double bulk_density(double q, double Dl, double Dv) { return 1.0 / ((1.0 - q) / Dl + q / Dv); }
+
+TEST_F(BlendTwoPhaseStates, CaloricFlashesTakeTheFractionOfTheLeverOnTheirPhases) {
+  for (const CaloricSplit& c : kCaloricSplits) {
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + " " + c.code + " T " + std::to_string(c.T) + " q " +
+                              std::to_string(c.q);
+    const State seed = flash_test::TqFlash(c.T, c.q, z);
+    ASSERT_EQ(seed.ierr, 0) << where << ": " << seed.herr;
+    const State r = c.code[1] == 'H' ? PhFlash(seed.P, seed.h, z) : PsFlash(seed.P, seed.s, z);
+    ASSERT_LE(r.ierr, 0) << where << ": " << r.herr;
+    const State tp = flash_test::TpFlash(r.T, r.P, z);
+    ASSERT_EQ(tp.ierr, 0) << where << ": " << tp.herr;
+    const bool entropy = c.code[1] == 'S';
+    double P = 0.0, e = 0.0, hl = 0.0, sl = 0.0, hv = 0.0, sv = 0.0, g = 0.0;
+    PEHSG(r.T, tp.Dl, tp.x, P, e, hl, sl, g);
+    PEHSG(r.T, tp.Dv, tp.y, P, e, hv, sv, g);
+    const double q_lever = entropy ? (seed.s - sl) / (sv - sl) : (seed.h - hl) / (hv - hl);
+    EXPECT_NEAR(r.q, q_lever, 1e-11) << where;
+    EXPECT_NEAR(r.D / bulk_density(q_lever, tp.Dl, tp.Dv), 1.0, 1e-10) << where;
+    EXPECT_NEAR(r.q, c.q, 1e-10) << where;
+    EXPECT_NEAR(r.D / seed.D, 1.0, 1e-9) << where;
+  }
+}
+
 }  // namespace
 }  // namespace valmeko
