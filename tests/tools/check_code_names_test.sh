@@ -785,7 +785,6 @@ void SetSide(double t, int& side) { side = kPhaseVapour; }
 void Count(double t, int& n) { n = 3; }
 void Command(int mode, int& iunitcode) {
   if (mode == 1) iunitcode = 7;
-  PhaseOf(300.0, iunitcode);
 }
 === src/library/flash/side_flash.cpp
 #include "library/saturation/side_refs.h"
@@ -799,6 +798,8 @@ void SideFlash() {
   int code = 0;
   Command(1, code);
   if (code == 2) return;
+  int kph = kPhaseLiquid;
+  Command(2, kph);
 }
 EOF
 queued 0 ""
