@@ -458,6 +458,13 @@ class Helper:
     opening: int  # after the "(" of its parameters
     body_start: int
     body_end: int
+    references: tuple = ()  # for each parameter, whether it is a reference the helper may set (int& kph)
+
+
+def is_output(parameter):
+    """Whether a parameter's declaration (without template arguments) is a reference its routine may set."""
+    declaration = parameter.split("=")[0]
+    return bool(re.search(r"(?<!&)&(?!&)", declaration)) and not re.match(r"\s*const\b", declaration)
 
 
 # A function or a named lambda defined in the text: name(type a, type b) {, auto name = [&](type a) {.
@@ -473,12 +480,15 @@ def helpers(text):
     for m in HELPER.finditer(text):
         if m.group("name") in NOT_A_HELPER:
             continue
-        names = []
-        for _, parameter in items(without_templates(m.group("p")), 0, len(without_templates(m.group("p")))):
+        names, references = [], []
+        plain = without_templates(m.group("p"))
+        for _, parameter in items(plain, 0, len(plain)):
             declarator = re.findall(IDENT, parameter.split("=")[0])
             names.append(declarator[-1] if len(declarator) >= 2 else None)
+            references.append(is_output(parameter))
         if all(names):
-            found.append(Helper(m.group("name"), tuple(names), m.start("p"), m.end(), closing(text, m.end())))
+            found.append(Helper(m.group("name"), tuple(names), m.start("p"), m.end(), closing(text, m.end()),
+                                tuple(references)))
     return tuple(found)
 
 
@@ -622,6 +632,59 @@ def routine_names(text):
 
 
 @functools.lru_cache(maxsize=None)
+def output_positions(text):
+    """The positions (from 0) of the reference parameters (int& kph) of the routines the text declares or defines,
+    by routine name."""
+    found = {}
+    for m in ROUTINE.finditer(text):
+        if m.group("name") in NOT_A_HELPER or NOT_A_TYPE.search(text, max(0, m.start() - 6), m.start()):
+            continue
+        end = closing(text, m.end())
+        if ROUTINE_END.match(text, end + 1):
+            plain = without_templates(text[m.end():end])
+            found.setdefault(m.group("name"), set()).update(
+                k for k, (_, parameter) in enumerate(items(plain, 0, len(plain))) if is_output(parameter))
+    return found
+
+
+def scope_of(text, offset):
+    """(start, end) of the body of the innermost helper of the text around offset, else of the whole text."""
+    around = [h for h in helpers(text) if h.body_start <= offset < h.body_end]
+    return max(((h.body_start, h.body_end) for h in around), default=(0, len(text)))
+
+
+@functools.lru_cache(maxsize=None)
+def reference_arguments(text, headers):
+    """(routine, position, name, offset, start, end) of every argument of a call of the text that is a variable or
+    a member (its last name) handed to a reference parameter of a routine of a header it includes (blanked texts)
+    or of its own, with the body of the helper around the call (start, end)."""
+    positions = reference_positions(text, headers)
+    names = "|".join(sorted(n for n in positions if n in identifiers(text)))
+    found = []
+    for m in re.finditer(rf"(?<![\w.>])({names})\s*\(", text) if names else ():
+        wanted = positions[m.group(1)]
+        for k, (at, argument) in enumerate(items(text, m.end(), closing(text, m.end()))):
+            field = re.fullmatch(ARGUMENT, argument) if k in wanted else None
+            if field:
+                found.append((m.group(1), k, field.group("f"), at + field.start("f"), *scope_of(text, at)))
+    return tuple(found)
+
+
+def reference_outputs(text, holds):
+    """(helper, position) of the reference parameters (int& kph) of the text's helpers for which holds(name,
+    start, end) holds in the helper's body: what the helper leaves there leaves through the caller's argument."""
+    return frozenset((h.name, k) for h in helpers(text) for k, (p, output) in enumerate(zip(h.parameters, h.references))
+                     if output and holds(p, h.body_start, h.body_end))
+
+
+def parameters_handed(text, handed):
+    """(name, start, end, helper) of the reference parameters (helper, position) among handed of the text's
+    helpers, seen in the helper's body."""
+    return {(h.parameters[k], h.body_start, h.body_end, h.name) for h in helpers(text)
+            for k, output in enumerate(h.references) if output and (h.name, k) in handed}
+
+
+@functools.lru_cache(maxsize=None)
 def identifiers(text):
     """Every name written in the text."""
     return frozenset(re.findall(IDENT, text))
@@ -646,7 +709,9 @@ def object_macros(text):
 class Export:
     """What a file tells the other files of its tree: a parameter of one of its routines reaches a code
     ("parameter"), or a call of a routine of another file ("return") or an object-like macro of a header
-    ("macro") stands where a code does."""
+    ("macro") stands where a code does; a reference parameter of one of its routines leaves a code to the
+    caller ("output"), or one of a routine of another file is handed a variable that holds a code
+    ("reference")."""
     what: str
     kind: object  # the use it reaches, in the check's own terms
     name: str     # of the routine or macro
@@ -688,6 +753,36 @@ def imports(text, headers, header, entries, kind):
         elif e.what == "macro" and e.name in macros:
             names.add((e.name, macros[e.name]))
     return frozenset(parameters), frozenset(names)
+
+
+def imports_by_reference(text, headers, header, entries, kind):
+    """What the Exports of other files (entries) tell the text about its reference parameters and those of the
+    routines it calls, for one kind of use: ((routine, position) of the routines of other files it calls whose
+    reference parameter leaves a code; those of its own routines that a caller hands a variable holding one)."""
+    calls, own = linked(text, headers, header)
+    outputs = {(e.name, e.position) for e in entries if e.kind == kind and e.what == "output" and e.name in calls}
+    handed = {(e.name, e.position) for e in entries if e.kind == kind and e.what == "reference" and e.name in own}
+    return frozenset(outputs), frozenset(handed)
+
+
+def exports_by_reference(text, headers, header, kind, outputs, handed):
+    """The Exports of the text's reference parameters for one kind of use: its own routines' among outputs, and
+    the parameters among handed, (routine, position), of the routines of other files it calls."""
+    calls, own = linked(text, headers, header)
+    return frozenset({Export("output", kind, name, k) for name, k in outputs if name in own}
+                     | {Export("reference", kind, name, k) for name, k in handed if name in calls})
+
+
+@functools.lru_cache(maxsize=None)
+def reference_positions(text, headers):
+    """The positions (from 0) of the reference parameters of the routines a text may call, by name: those of the
+    headers it includes (blanked texts) and its own helpers."""
+    found = {}
+    own = {h.name: {k for k, output in enumerate(h.references) if output} for h in helpers(text)}
+    for positions in [output_positions(h) for h in headers] + [own]:
+        for name, ks in positions.items():
+            found.setdefault(name, set()).update(ks)
+    return found
 
 
 def index_slice(index, text):

@@ -7,7 +7,8 @@
 # helper's parameter and arrays a loop runs over. Each tree with one bare code in
 # one of the places the check reads fails with a line naming the file, the
 # line, the family and the number; the fault trees are checked in one run of
-# the check over all of them. --count counts per family and exits 0; a tree
+# the check over all of them. Codes that leave a routine through a reference
+# argument are followed both ways. --count counts per family and exits 0; a tree
 # without src/ gives exit status 2.
 #   check_code_names_test.sh SOURCE_DIR
 top=${1:?usage: check_code_names_test.sh SOURCE_DIR}
@@ -186,6 +187,16 @@ TEST(RunOptions, Defaults) {
   for (int pass = 1; pass <= 20; ++pass) EXPECT_EQ(count(pass), 2);
 }
 EOF
+  mkdir -p "$work/tree/tests/props/access"
+  cat >"$work/tree/src/props/access/lookup_table_blocks.h" <<'EOF'
+#pragma once
+inline constexpr double kEmptyNode = 998.0;
+inline constexpr double kFailedCell = 999.0;
+EOF
+  cat >"$work/tree/src/props/access/table_states.cpp" <<'EOF'
+bool empty(const TableGrid& g, int j, int i) { return g.QTAB[j][i] >= kEmptyNode || g.QTAB[j][i + 1] < 0.0; }
+void mark(TableGrid& g, int j, int i) { g.QTAB[j][i] = kFailedCell; }
+EOF
 }
 
 # Puts one line into the clean tree's file and expects a report naming that
@@ -238,6 +249,12 @@ fault "a quality code compared" $coil '  if (q > -998.0 && q < 0.0) return;' \
   "quality code -998.0 compared with q"
 fault "a quality code assigned" $lib '  w.q = 999.0;' "quality code 999.0 assigned to q"
 fault "a quality code expected" tests/library/fluid_test.cpp '  EXPECT_EQ(r.q, 998.0);' "quality code 998.0 expected beside q"
+fault "a table quality cell compared" src/props/access/table_states.cpp '  if (g.QTAB[j][i] >= 998.0) return;' \
+  "table quality cell code 998.0 compared with QTAB"
+fault "a table quality cell marked in a test" tests/props/access/table_test.cpp '  TABLEGRID.QTAB[6][2] = 999.0;' \
+  "table quality cell code 999.0 assigned to QTAB"
+fault "a quality code compared with an element of a table" src/props/access/table_states.cpp \
+  '  if (q[j][i + 1] < -998.0) return;' "quality code -998.0 compared with q"
 fault "a phase compared" $lib '  if (w.kph == 4) return;' "phase code 4 compared with kph"
 fault "a phase assigned by a conditional" $lib '  const int kph = bubble ? 1 : 2;' "phase code 2 assigned to kph"
 fault "a phase compared in SATH" src/library/saturation/saturation_enthalpy.cpp '  if (m != 3) return;' \
@@ -714,6 +731,75 @@ double Level(double t, int side = 2) { return t * side; }
 void Vapour(double t) {
   int side = kPhaseVapour;
   SATT(t, z, side, p, dl, dv, x, y, ierr, herr);
+}
+EOF
+queued 0 ""
+
+# Codes that leave a routine through a reference argument: the caller's
+# variable holds what the routine's parameter holds, both ways.
+refs_header='=== src/library/saturation/side_refs.h
+#pragma once
+void PhaseOf(double t, int& kph);
+void SetSide(double t, int& side);
+void Count(double t, int& n);
+void Command(int mode, int& iunitcode);'
+fault_files "a phase code compared with what a routine of another file sets by reference" \
+  "phase code 2 compared with k (a reference argument of PhaseOf)" <<EOF
+$refs_header
+=== src/library/saturation/side_refs.cpp
+#include "library/saturation/side_refs.h"
+void PhaseOf(double t, int& kph) { kph = t > 300.0 ? kPhaseVapour : kPhaseLiquid; }
+=== src/library/flash/side_flash.cpp
+#include "library/saturation/side_refs.h"
+void SideFlash() {
+  int k = 0;
+  PhaseOf(300.0, k);
+  if (k == 2) return;  // here
+}
+EOF
+fault_files "a phase code set in a reference parameter that a caller hands on as a phase" \
+  "phase code 3 assigned to side (a reference argument of SetSide)" <<EOF
+$refs_header
+=== src/library/saturation/side_refs.cpp
+#include "library/saturation/side_refs.h"
+void SetSide(double t, int& side) {
+  side = 3;  // here
+}
+=== tests/library/flash/side_flash_test.cpp
+#include "library/saturation/side_refs.h"
+TEST(SideFlash, Set) {
+  int s = kPhaseLiquid;
+  SetSide(300.0, s);
+  SATT(300.0, z, s, p, dl, dv, x, y, ierr, herr);
+}
+EOF
+
+what="a count set by reference, and the string interface's slot of any kind, hold no code"
+fresh
+write_files <<EOF
+$refs_header
+=== src/library/saturation/side_refs.cpp
+#include "library/saturation/side_refs.h"
+void PhaseOf(double t, int& kph) { kph = t > 300.0 ? kPhaseVapour : kPhaseLiquid; }
+void SetSide(double t, int& side) { side = kPhaseVapour; }
+void Count(double t, int& n) { n = 3; }
+void Command(int mode, int& iunitcode) {
+  if (mode == 1) iunitcode = 7;
+}
+=== src/library/flash/side_flash.cpp
+#include "library/saturation/side_refs.h"
+void SideFlash() {
+  int k = 0;
+  PhaseOf(300.0, k);
+  if (k == kPhaseVapour) return;
+  int n = 0;
+  Count(300.0, n);
+  if (n == 2) return;
+  int code = 0;
+  Command(1, code);
+  if (code == 2) return;
+  int kph = kPhaseLiquid;
+  Command(2, kph);
 }
 EOF
 queued 0 ""
