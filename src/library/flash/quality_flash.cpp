@@ -3,10 +3,12 @@
 #include "library/flash/quality_flash.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "library/flash/input_codes.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/quality_codes.h"
+#include "library/flash/quality_split_bracket.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/state_checks.h"
 #include "library/saturation/mixture_saturation.h"
@@ -66,6 +68,23 @@ void refusal_above_envelope(double T, double P, const CompVec& z, int iFlag, int
   if (e == (given_t ? kTemperatureAboveCritical : kPressureAboveCritical)) ierr = e, herr = text;
 }
 
+// Next to the critical point the TP flash's vapour fraction at the given T
+// (or P) may step across q, from one phase to a finite fraction or between
+// splits further apart than 1e-9: the refusal names the two fractions.
+void refusal_without_split(int iFlag, double from, double to, int& ierr, std::string& herr) {
+  char text[kMessageLength];
+  std::snprintf(text, sizeof text,
+                "No split of this quality found next to the critical point: the TP flash's vapour fraction "
+                "steps from %.12g to %.12g (0 or 1: one phase).",
+                from, to);
+  ierr = 0;
+  ERRSET(kTwoPhaseNotConverged, kGenericErrorSubcode, iFlag == kQualityGivenT ? "TQFLSH" : "PQFLSH", text, 0.0, 0.0,
+         0.0, ierr, herr);
+}
+
+// A blend: the general two-phase iteration; where it finds no split and the
+// state is not above the envelope (next to the critical point), the split of
+// the TP flash that gives q back, or the refusal above.
 void mixture(double& T, double& P, double q, const CompVec& z, int iFlag, int kq, double a0, double& Dl,
              double& Dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
   double tbub = 0.0, tdew = 0.0, pbub = 0.0, pdew = 0.0, dlbub = 0.0, dvdew = 0.0, t = T, p = P, q_out = 0.0;
@@ -76,14 +95,16 @@ void mixture(double& T, double& P, double q, const CompVec& z, int iFlag, int kq
   refusal_above_envelope(T, P, z, iFlag, ierr, herr);
   if (iFlag == kQualityGivenT) P = p;
   else T = t;
-}
-
-double molar_quality(double q, int kq, const CompVec& x, const CompVec& y) {
-  if (kq != kQualityMass) return q;
-  const double wl = WMOLMX(x), wv = WMOLMX(y);
-  if (wl <= 0.0 || wv <= 0.0) return q;
-  const double sum = q / wv + (1.0 - q) / wl;
-  return NONZERO(sum) ? (q / wv) / sum : q;
+  const bool unsplit = ierr == kTwoPhaseNotConverged || ierr == kBubblePointFailed || ierr == kDewPointFailed;
+  double from = 0.0, to = 0.0;
+  const SplitSearch found = unsplit ? BracketedQualitySplit(T, P, q, z, iFlag, kq, Dl, Dv, x, y, from, to)
+                                    : SplitSearch::kFailed;
+  if (found == SplitSearch::kFound) {
+    ierr = 0;
+    herr.assign(kMessageLength, ' ');
+  } else if (found == SplitSearch::kNoSplit) {
+    refusal_without_split(iFlag, from, to, ierr, herr);
+  }
 }
 
 }  // namespace
@@ -144,7 +165,7 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
         mixture(T, P, q, z, iFlag, kq, a0, Dl, Dv, x, y, ierr, herr);
       }
     }
-    qmol = molar_quality(q, kq, x, y);
+    qmol = MolarQuality(q, kq, x, y);
   }
   if (AtOuterLevel()) FLSHCHK(code, T, D, P, z, ierr, herr);
   if (std::abs(qmol) < 1e-12) qmol = 0.0;

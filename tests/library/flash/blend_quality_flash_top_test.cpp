@@ -148,6 +148,47 @@ TEST_F(BlendQualityFlashTop, PressureAnsweredBelowTheEnvelopesTopAndRefusedAbove
   }
 }
 
+// States within some 20 mK (or 1 kPa) of a blend's critical point where the
+// two-phase iteration used to fail (226, or 224 where the dew point at P was
+// not found): the split of the TP flash that gives q back to 1e-9 is
+// answered; where that flash's vapour fraction steps across q (from one
+// phase to a finite fraction, or between splits that bracket q more widely)
+// the refusal 226 names the two fractions, which bracket q.
+struct NearCriticalCase {
+  const ProjectBlend* blend;
+  bool given_t;
+  double value, q;  // K or kPa
+};
+
+const NearCriticalCase kNearCriticalCases[] = {
+    {&setup_test::kR407C, true, 359.273808, 1e-6},     {&setup_test::kR407C, true, 359.273808, 0.5},
+    {&setup_test::kR407C, true, 359.286308, 1e-6},     {&setup_test::kR404A, true, 345.269882, 0.5},
+    {&setup_test::kR507A, true, 343.765743, 0.5},      {&setup_test::kR513A, true, 368.560603, 1 - 1e-6},
+};
+
+TEST_F(BlendQualityFlashTop, NearTheCriticalPointTheTpSplitOrARefusalNamingItsStep) {
+  for (const NearCriticalCase& c : kNearCriticalCases) {
+    setup_test::fresh_library();  // the TP flash's answers here depend on the calls before
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where =
+        std::string(c.blend->name) + (c.given_t ? " T " : " P ") + std::to_string(c.value) + " q " + std::to_string(c.q);
+    const State r = c.given_t ? flash_test::TqFlash(c.value, c.q, z) : flash_test::PqFlash(c.value, c.q, z);
+    flash_test::ExpectSwitchesAtRest(where);
+    if (r.ierr == 0) {
+      expect_split_found_again(r, c.q, z, where);
+      continue;
+    }
+    ASSERT_EQ(r.ierr, kTwoPhaseNotConverged) << where << ": " << r.herr;
+    const std::size_t at = r.herr.find("steps from ");
+    ASSERT_NE(at, std::string::npos) << where << ": " << r.herr;
+    char* end = nullptr;
+    const double from = std::strtod(r.herr.c_str() + at + 11, &end);
+    const double to = std::strtod(end + 4, nullptr);  // past " to "
+    EXPECT_LT(from, c.q) << where << ": " << r.herr;
+    EXPECT_GT(to, c.q) << where << ": " << r.herr;
+  }
+}
+
 // The top a refusal names is the line's own, to the digits the message
 // prints (T in mK, P in 10 Pa), and the same from a fresh library as after
 // calls that walked up the line (walks that stop at other points short of

@@ -1,0 +1,36 @@
+#pragma once
+// A blend's split of given vapour fraction found through the TP flash, for
+// states next to the critical point where the two-phase iteration at given T
+// or P does not converge: there the fraction bends too sharply between the
+// bubble and the dew point for its start (interpolated between the two tie
+// lines) to reach the split, and the dew point itself may not be found.
+#include "library/setup/compositions.h"
+
+namespace valmeko {
+
+// Molar vapour fraction of the quality q of basis kq (kQualityMolar or
+// kQualityMass) between the liquid x and the vapour y.
+double MolarQuality(double q, int kq, const CompVec& x, const CompVec& y);
+
+// How the search below ended.
+enum class SplitSearch {
+  kFound,    // the split of fraction q
+  kNoSplit,  // the TP flash's fraction steps across q: it places no split there
+  kFailed,   // a saturation point or a TP flash failed
+};
+
+// The split at given T (iFlag kQualityGivenT, P sought) or P (kQualityGivenP,
+// T sought) of quality q (basis kq): the other variable is bracketed between
+// the bubble point (fraction 0) and the dew point (fraction 1) at the given
+// one, or, where the dew point fails, a TP split beyond the bubble point of a
+// larger fraction, and narrowed by regula falsi (Illinois) on the TP flash's
+// vapour fraction until it gives q back to 1e-9: T or P, Dl, Dv, x, y are
+// that split. Next to the critical point the TP flash finds one phase some
+// way inside the bubble line and then splits at a finite fraction: where the
+// bracket closes on such a jump (to 1e-13 of the value), jump_from and
+// jump_to are the fractions on its two sides (0 or 1 for a single phase). The outputs are untouched unless a split is found.
+SplitSearch BracketedQualitySplit(double& T, double& P, double q, const CompVec& z, int iFlag, int kq, double& Dl,
+                                  double& Dv, CompVec& x, CompVec& y, double& jump_from,
+                                  double& jump_to);
+
+}  // namespace valmeko
