@@ -88,10 +88,6 @@ bool InLineCutGap(int icomp, double tmax, double dmax, double d) {
   return e.state == CutState::kGap && d > e.low && d < e.high;
 }
 
-bool LineCutAtTmax(int icomp, double tmax) {
-  return icomp > 0 && cut_end(static_cast<std::size_t>(icomp), tmax).state == CutState::kGap;
-}
-
 void ResetLineCutEnds() { CUTENDS.fill(LineCutEnd{}); }
 
 }  // namespace valmeko

@@ -21,10 +21,6 @@ bool InLineCutGap(int icomp, double tmax, double dmax, double d);
 // Solved on first need and kept per component with the cut end.
 double LineTopDensity(int icomp, double tmax, double dmax);
 
-// Whether pure component icomp's line is cut at tmax with its liquid and
-// vapour still apart (the equation's critical temperature lies above it).
-bool LineCutAtTmax(int icomp, double tmax);
-
 // Forgets the kept cut ends and tops (part of the saturation stores' reset).
 void ResetLineCutEnds();
 

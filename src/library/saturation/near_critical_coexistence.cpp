@@ -217,6 +217,23 @@ struct PairBalance {
 // whose rounding (some 1e-15) moves the pair by that over (dP/dD)/(R T),
 // which vanishes at the top. As the integrals over the gap of dz = s dD and
 // dg = s dD / D they carry only the rounding of s times the narrow gap.
+// Adds the eight-point rule's integrals of s and s / D from a to b to b.rz
+// and b.rg.
+void add_integrals(Isotherm& iso, double a, double b, PairBalance& sums) {
+  const double mid = 0.5 * (a + b), half = 0.5 * (b - a);
+  double rz = 0.0, rg = 0.0;
+  for (std::size_t i = 0; i < kNodes.size(); ++i) {
+    for (const double side : {-1.0, 1.0}) {
+      const double d = mid + side * half * kNodes[i];
+      const double s = iso.at(d).s;
+      rz += kWeights[i] * s;
+      rg += kWeights[i] * s / d;
+    }
+  }
+  sums.rz += rz * half;
+  sums.rg += rg * half;
+}
+
 PairBalance pair_balance(Isotherm& iso, double dl, double dv) {
   PairBalance b{0.0, 0.0, iso.at(dl), iso.at(dv)};
   if (dl - dv >= kPairNarrowGap * dv) {
@@ -224,17 +241,14 @@ PairBalance pair_balance(Isotherm& iso, double dl, double dv) {
     b.rg = b.l.g - b.v.g;
     return b;
   }
-  const double mid = 0.5 * (dl + dv), half = 0.5 * (dl - dv);
-  for (std::size_t i = 0; i < kNodes.size(); ++i) {
-    for (const double side : {-1.0, 1.0}) {
-      const double d = mid + side * half * kNodes[i];
-      const double s = iso.at(d).s;
-      b.rz += kWeights[i] * s;
-      b.rg += kWeights[i] * s / d;
-    }
+  // Terms not analytic at the reducing density (water's) bend s there: the
+  // rule is taken on either side of it.
+  if (dv < iso.dred && iso.dred < dl) {
+    add_integrals(iso, dv, iso.dred, b);
+    add_integrals(iso, iso.dred, dl, b);
+  } else {
+    add_integrals(iso, dv, dl, b);
   }
-  b.rz *= half;
-  b.rg *= half;
   return b;
 }
 

@@ -164,6 +164,12 @@ struct LineIteration {
                                      : SaturationAtT(v, c.z, kind, herr, held);
     r.t = sat.t, r.p = sat.p, r.dl = sat.dl, r.dv = sat.dv, r.x = sat.x, r.y = sat.y;
     ierr = sat.ierr;
+    // Within its rounding of the top SATT answers a pure fluid's critical
+    // point (the file's, where the equation's lies elsewhere): no point of
+    // either branch.
+    if (c.icomp > 0 && (c.kr == kPhaseLiquid || c.kr == kPhaseVapour) && ierr == 0 && r.dl == r.dv) {
+      ierr = kFailedWithoutMessage;
+    }
     const double dsat = c.kr == kPhaseLiquid ? r.dl : r.dv;
     if (!StopsTheCall(ierr) && dsat > 0.0) note_nearest(c, r, dsat);
     return dsat;
@@ -347,9 +353,9 @@ Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDR
   int n_ok = 0;
   // A pure fluid's line iteration over temperature closes on a bracket when a
   // step fails above a saturated point, or when the loosened tolerance left
-  // D off; not on a line cut at Tmax, whose failures above lie beyond the cut.
-  const bool bracketing = !it.by_pressure && c.icomp > 0 && (c.kr == kPhaseLiquid || c.kr == kPhaseVapour) &&
-                          !LineCutAtTmax(c.icomp, c.tm);
+  // D off. On a line cut at Tmax the densities whose root lies beyond the cut
+  // were refused before (InLineCutGap): the others' roots lie below a failure.
+  const bool bracketing = !it.by_pressure && c.icomp > 0 && (c.kr == kPhaseLiquid || c.kr == kPhaseVapour);
   SidePoints sides;
   if (bracketing && f != 0.0) sides.note(v, f);
   SatDResult held = r;  // the state of the last accepted point

@@ -121,11 +121,14 @@ TEST(NearCriticalSaturation, CoexistenceIdentitiesHoldJustBelowTmax) {
 // by up to 3e-5 in ln D 1e-4 K below it. Coexisting densities 1e-4 to 1e-5 K
 // below each equation's top, solved in 50-digit arithmetic from the files'
 // coefficients (equal pressure and Gibbs energy); the pair is found to some
-// 1e-10 there. Water's nonanalytic terms keep it at its old resolution.
+// 1e-10 there. Water's terms that are not analytic at its critical density
+// bend the integrand there: some 1e-9 (up to 6e-8 and 5e-7 before the rule
+// was split at that density, 1e-3 and 1e-4 K below).
 TEST(NearCriticalSaturation, PairNearTheTopAsCoexistenceSolvedIndependently) {
   const struct {
     const char* file;
-    double t, dl, dv;  // K, mol/dm3
+    double t, dl, dv;   // K, mol/dm3
+    double tol = 1e-9;  // in ln D
   } rows[] = {
       {"SO2.FLD", 430.6399, 8.0959831158349866, 8.0605765134274118},
       {"PROPANE.FLD", 369.8899, 5.0198128977791804, 4.9801961824560956},
@@ -135,14 +138,17 @@ TEST(NearCriticalSaturation, PairNearTheTopAsCoexistenceSolvedIndependently) {
       {"R123.FLD", 456.82938034230602, 3.6252494504039959, 3.5676526461329921},
       {"IPENTANE.FLD", 460.34945830456024, 3.2971514252020264, 3.2450402165906267},
       {"R41.FLD", 317.27836141382596, 9.3736866730069189, 9.2248448289771088},
+      {"WATER.FLD", 647.095, 18.161010030259691, 17.584900845152075, 1e-8},
+      {"WATER.FLD", 647.0959, 17.967580277712254, 17.779755551149473, 1e-8},
+      {"WATER.FLD", 647.09599, 17.903768767627773, 17.843677685347420, 1e-8},
   };
   for (const auto& row : rows) {
     ASSERT_TRUE(LoadProjectFluid(row.file));
     const std::string where = std::string(row.file) + " T=" + std::to_string(row.t);
     const SatAtT s = SaturationAt(row.t, kPhaseLiquid);
     ASSERT_EQ(s.ierr, 0) << where << ": " << s.herr;
-    EXPECT_LT(std::abs(std::log(s.dl / row.dl)), 1e-9) << where;
-    EXPECT_LT(std::abs(std::log(s.dv / row.dv)), 1e-9) << where;
+    EXPECT_LT(std::abs(std::log(s.dl / row.dl)), row.tol) << where;
+    EXPECT_LT(std::abs(std::log(s.dv / row.dv)), row.tol) << where;
   }
   ExpectFlagsAtRest();
 }

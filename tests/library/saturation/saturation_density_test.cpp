@@ -484,6 +484,38 @@ TEST(SaturationDensityTest, DensitiesNearATopBelowTheFilesCriticalPointAreAnswer
 }
 
 
+// Densities saturated within some 3e-4 K of a top that SATT answers: there it
+// gives the file's critical point (SO2 8.195 mol/dm3, R245FA 3.875) within
+// 1e-8 K of Tmax, which the line iteration took for a saturated point and
+// then refused. Saturation temperatures and the other phase's densities of
+// these densities, solved in 50-digit arithmetic from the files' coefficients
+// (equal pressure and Gibbs energy). Near the top the answer is resolved to
+// the saturation store's 1e-9 K, where R245FA's densities move by 1e-7.
+TEST(SaturationDensityTest, DensitiesSaturatedNextToTheTopAreAnswered) {
+  const struct {
+    const char* file;
+    double d;      // mol/dm3, given
+    int kr;        // its branch
+    double t, d2;  // K, mol/dm3: the other phase
+  } rows[] = {
+      {"SO2.FLD", 8.109, kPhaseLiquid, 430.63969768566372866, 8.047568408733010894},
+      {"SO2.FLD", 8.112, kPhaseLiquid, 430.63963564387288414, 8.0445711011373826715},
+      {"R245FA.FLD", 3.886, kPhaseLiquid, 427.00998942308593964, 3.8639807426895306634},
+      {"R245FA.FLD", 3.863, kPhaseVapour, 427.00998935974374443, 3.8874611850367432229},
+  };
+  for (const auto& row : rows) {
+    ASSERT_TRUE(LoadProjectFluid(row.file));
+    const std::string where = std::string(row.file) + " D=" + std::to_string(row.d);
+    const SatDState s = SatAtD(row.d);
+    ASSERT_EQ(s.ierr, 0) << where << ": " << s.herr;
+    EXPECT_EQ(s.kr, row.kr) << where;
+    EXPECT_LT(std::abs(s.t - row.t), 1e-9) << where;
+    EXPECT_LT(Rel(row.kr == kPhaseLiquid ? s.dl : s.dv, row.d), 2e-7) << where;
+    EXPECT_LT(Rel(row.kr == kPhaseLiquid ? s.dv : s.dl, row.d2), 2e-7) << where;
+    ExpectFlagsAtRest();
+  }
+}
+
 // Densities around the top of the line, on both sides: each is answered on its
 // branch (the saturation at the answer's temperature gives it back) or
 // refused. SO2's line is cut at the file's Tc, 6e-7 K below the equation's,
