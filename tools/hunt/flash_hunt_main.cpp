@@ -27,6 +27,7 @@
 
 #include "library/eos/critical.h"
 #include "library/eos/limits_check.h"
+#include "library/eos/pressure_rounding.h"
 #include "library/flash/phase_stability.h"
 #include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
@@ -51,9 +52,6 @@ using valmeko::CompVec;
 constexpr double kGasConstant = 8.314462618;  // J/(mol K), sets the scales of small p, h and s
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 constexpr double kReproduce = 1e-9;           // a state's miss of its own inputs
-constexpr int kRoundingSamples = 16;          // temperatures each side of a state at which P's rounding is measured
-constexpr double kRoundingStep = 1e-15;       // their relative spacing
-constexpr double kTrendStep = 1e-9;           // relative T step of the slope those are taken about
 constexpr double kFugacity = 1e-8;            // relative gap of the phases' fugacities
 constexpr double kSamePhases = 1e-7;          // Dl, Dv, x, y of two splits of one T and P
 constexpr double kLineMargin = 1e-10;          // relative in P: TPFLSH's resolution of a blend's bubble and dew points
@@ -358,35 +356,15 @@ class Hunt {
     return reproduced && equilibrium && stable(c);
   }
 
-  // The rounding of P(T, D) as the equation forms it: the spread about its
-  // slope in T of P at the kRoundingSamples temperatures each side of T. A
-  // stiff liquid's P = D R T (1 + a01) carries the rounding of its Helmholtz
-  // sum magnified by D R T / P; near the triple point R22's scatters by some
-  // 3e-13 of D dP/dD (1e3 times the density's last digit), R32's by 2e-15.
-  static double pressure_rounding(double T, double D, const CompVec& x) {
-    const auto pressure = [&](double t) {
-      double p = 0, e = 0, h = 0, s = 0, g = 0;
-      valmeko::PEHSG(t, D, x, p, e, h, s, g);
-      return p;
-    };
-    const double p0 = pressure(T);
-    const double slope = (pressure(T * (1 + kTrendStep)) - pressure(T * (1 - kTrendStep))) / (2 * kTrendStep * T);
-    double low = 0, high = 0;
-    for (int k = -kRoundingSamples; k <= kRoundingSamples; ++k) {
-      const double dt = k * kRoundingStep * T, scatter = pressure(T + dt) - p0 - slope * dt;
-      low = std::min(low, scatter), high = std::max(high, scatter);
-    }
-    return high - low;
-  }
-
   // A phase's pressure miss relative to max(p, 1e-3 D R T), less what the
-  // equation resolves there: the rounding of P(T, D) and the last digit of D.
+  // equation resolves there: the rounding of P(T, D) (PressureRounding, as
+  // the saturated ends of the flashes measure it) and the last digit of D.
   double pressure_miss(const FlashState& r, double P, double D, const CompVec& x) const {
     const double scale = std::max(r.P, 1e-3 * D * kGasConstant * r.T);
     if (!(std::fabs(P - r.P) > kReproduce * scale)) return std::fabs(P - r.P) / scale;
     double dPdD = 0;
     valmeko::PDERD(r.T, D, x, dPdD);
-    const double resolved = pressure_rounding(r.T, D, x) + kEpsilon * D * std::fabs(dPdD);
+    const double resolved = valmeko::PressureRounding(r.T, D, x) + kEpsilon * D * std::fabs(dPdD);
     return std::max(0.0, std::fabs(P - r.P) - resolved) / scale;
   }
 

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "library/eos/ideal_gas.h"
+#include "library/eos/pressure_rounding.h"
 #include "library/properties/evaluation.h"
+#include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {
@@ -18,6 +21,12 @@ constexpr double kLastStep = 1e-11;           // relative step of T and D that e
 constexpr double kRounding = 1e-14;           // relative residual at the rounding of the Helmholtz sum
 constexpr double kSmallCorrection = 1e-6;     // largest relative density step taken below kTolerance
 constexpr double kFarAbove = 1e3;             // P(T, D)/P beyond which a gas falls by its step in ln D
+// A saturated end's P(T, D) against Psat, relative to D dP/dD: twice the
+// largest rounding of P (R22's liquid, 1e-12) bounds where it is measured;
+// a pure fluid's SATT leaves P(T, Dl) within 1.3 roundings of Psat.
+constexpr double kWidestRounding = 2e-12;
+constexpr double kBlendRounding = 2e-13;
+constexpr double kRoundings = 2.0;
 
 // Pressure, the caloric property and their first derivatives at (T, D).
 struct Residuals {
@@ -218,16 +227,19 @@ void settle_density(char letter, double P, double b, const CompVec& x, double T,
 }  // namespace
 
 double SaturatedEndPressure(double T, double D, const CompVec& x, double P, double Psat) {
-  // The last digits of D, and the rounding of the Helmholtz sum, whose terms
-  // in a liquid near the triple point are some 1e4 times P / (R T D): R22's
-  // P(T, D) there scatters by up to 1.1e-13 of D dP/dD from one T to the next.
-  constexpr double kDensityDigits = 2e-13;
-  if (!(Psat > 0.0) || !(D > 0.0)) return P;
+  if (!(Psat > 0.0) || !(D > 0.0) || P == Psat) return P;
   const ReducedState state = ReduceState(T, D, x);
   std::array<double, 2> a{};
   state.A({{{0, 1}, {0, 2}}}, a);
-  const double dPdD = GasConstant() * T * (1.0 + 2.0 * a[0] + a[1]);
-  return std::abs(P - Psat) <= kDensityDigits * D * std::abs(dPdD) ? Psat : P;
+  const double stiffness = D * std::abs(GasConstant() * T * (1.0 + 2.0 * a[0] + a[1]));  // D dP/dD
+  const double miss = std::abs(P - Psat);
+  if (miss > kWidestRounding * stiffness) return P;
+  // A blend's departure cache answers temperatures 1e-12 apart with one
+  // value, which hides its rounding from a measure: its components' P
+  // scatters by less than 5e-14 of D dP/dD.
+  if (FLDCONST.nc > 1) return miss <= kBlendRounding * stiffness ? Psat : P;
+  const double resolved = PressureRounding(T, D, x) + std::numeric_limits<double>::epsilon() * stiffness;
+  return miss <= kRoundings * resolved ? Psat : P;
 }
 
 }  // namespace valmeko

@@ -44,11 +44,12 @@ bool CaloricNewtonDensity(char letter, double T, double b, const CompVec& x, dou
 
 namespace valmeko {
 
-// Pressure of a pure fluid's saturated end given by its liquid density D at
-// T: Psat where P(T, D) agrees with it to 2e-13 of D dP/dD (near the triple
-// point the last digit of a liquid's D, and the rounding of its Helmholtz
-// sum, move P by more than 1e-7, while the vapour fixes Psat exactly), P
-// otherwise.
+// Pressure of a saturated end given by its liquid density D at T: Psat where
+// P(T, D) agrees with it to what the equation resolves there, twice the
+// rounding of P(T, D) measured at the state and the last digit of D (near
+// the triple point these move P by more than 1e-7, while the vapour fixes
+// Psat exactly; butane's liquid resolves P to 4e-16 of D dP/dD, R22's to
+// 1e-12), P otherwise. A blend's liquid takes Psat within 2e-13 of D dP/dD.
 double SaturatedEndPressure(double T, double D, const CompVec& x, double P, double Psat);
 
 }  // namespace valmeko

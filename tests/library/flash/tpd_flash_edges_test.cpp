@@ -179,6 +179,39 @@ TEST_P(TpdFlashBelowTriplePoint, LiquidDensitiesAreOutOfRangeVapoursAnswered) {
 INSTANTIATE_TEST_SUITE_P(PureFluids, TpdFlashBelowTriplePoint,
                          ::testing::Values("R21.FLD", "R365MFC.FLD", "OXYGEN.FLD", "R11.FLD", "R134A.FLD"));
 
+class TpdFlashSaturatedLiquidEnd : public setup_test::FreshLibrary {};
+
+// Near the triple point a saturated liquid's P(T, D) misses the saturation
+// pressure by its rounding (R22's by up to 1e-12 of D dP/dD), and TDFLSH
+// answers the saturation pressure there. Butane's liquid resolves P to 4e-16
+// of D dP/dD: a density 1e-13 above the saturated one (found by the hunt) was
+// answered the saturation pressure too, 1.1e-8 of 1e-3 D R T below its own.
+TEST_F(TpdFlashSaturatedLiquidEnd, TheSaturatedLiquidGivesPsatADenserOneItsOwnPressure) {
+  ASSERT_TRUE(testing::LoadProjectFluid("BUTANE.FLD"));
+  CompVec z = testing::PureComposition();
+  const double T = 146.6735860581785, D = 12.45610120126377;
+  const State td = TdFlash(T, D, z), saturated = TqFlash(T, 0.0, z);
+  ASSERT_EQ(td.ierr, 0) << td.herr;
+  ASSERT_EQ(saturated.ierr, 0) << saturated.herr;
+  ASSERT_GT(D, saturated.Dl);
+  double P = 0.0;
+  PRESTD(T, D, z, P);
+  EXPECT_EQ(td.P, P);
+  EXPECT_GT(Relative(P, saturated.P), 1e-5);
+  for (const char* fluid : {"BUTANE.FLD", "PROPANE.FLD", "R22.FLD"}) {
+    ASSERT_TRUE(testing::LoadProjectFluid(fluid));
+    z = testing::PureComposition();
+    for (const double above : {0.5, 5.0}) {
+      const double t = FLDCONST.ttpn[1] + above;
+      const State liquid = TqFlash(t, 0.0, z);
+      ASSERT_EQ(liquid.ierr, 0) << fluid << " " << t << " " << liquid.herr;
+      const State r = TdFlash(t, liquid.Dl, z);
+      ASSERT_EQ(r.ierr, 0) << fluid << " " << t << " " << r.herr;
+      EXPECT_EQ(r.P, liquid.P) << fluid << " " << t;
+    }
+  }
+}
+
 class TpdFlashEquationCritical : public setup_test::FreshLibrary {};
 
 // True when P(T, D) rises from 0.5 to 1.5 times the critical density (on a
