@@ -18,20 +18,18 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
-#include <limits>
 #include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "hunt/pressure_resolved.h"
 #include "library/eos/critical.h"
 #include "library/eos/limits_check.h"
-#include "library/eos/pressure_rounding.h"
 #include "library/flash/phase_stability.h"
 #include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
-#include "library/properties/pressure.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/setup/setup_blocks.h"
@@ -50,7 +48,6 @@ using sweep::Routine;
 using valmeko::CompVec;
 
 constexpr double kGasConstant = 8.314462618;  // J/(mol K), sets the scales of small p, h and s
-constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 constexpr double kReproduce = 1e-9;           // a state's miss of its own inputs
 constexpr double kFugacity = 1e-8;            // relative gap of the phases' fugacities
 constexpr double kSamePhases = 1e-7;          // Dl, Dv, x, y of two splits of one T and P
@@ -357,15 +354,11 @@ class Hunt {
   }
 
   // A phase's pressure miss relative to max(p, 1e-3 D R T), less what the
-  // equation resolves there: the rounding of P(T, D) (PressureRounding, as
-  // the saturated ends of the flashes measure it) and the last digit of D.
+  // equation resolves there.
   double pressure_miss(const FlashState& r, double P, double D, const CompVec& x) const {
     const double scale = std::max(r.P, 1e-3 * D * kGasConstant * r.T);
     if (!(std::fabs(P - r.P) > kReproduce * scale)) return std::fabs(P - r.P) / scale;
-    double dPdD = 0;
-    valmeko::PDERD(r.T, D, x, dPdD);
-    const double resolved = valmeko::PressureRounding(r.T, D, x) + kEpsilon * D * std::fabs(dPdD);
-    return std::max(0.0, std::fabs(P - r.P) - resolved) / scale;
+    return std::max(0.0, std::fabs(P - r.P) - hunt::pressure_resolved(r.T, D, x)) / scale;
   }
 
   bool reproduces_inputs(const FlashCall& c) {
@@ -426,6 +419,9 @@ class Hunt {
     if (valmeko::stability_with_trial(r.T, r.P, f_.z, r.D, W) != valmeko::PhaseStability::kUnstable) return true;
     const double depth = depth_inside(r.T, r.P);
     if (depth < kInsideDome) return true;  // on a line within the saturation's resolution
+    // Or within what the state resolves of its P (a stiff liquid's at 0.01
+    // kPa to some 1e-7 of it).
+    if (depth < kInsideDome + hunt::unresolved_depth(r.T, r.P, r.D, f_.z)) return true;
     add(c, "unstable", "tangent plane; depth " + brief(depth) + "; got " + state_text(r), depth);
     return false;
   }
