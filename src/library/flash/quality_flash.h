@@ -15,6 +15,16 @@ inline constexpr int kQualityGivenP = 2;  // P and q given, T returned
 inline constexpr int kQualityMolar = 1;  // q: moles of vapour per mole of the whole
 inline constexpr int kQualityMass = 2;   // q: mass of vapour per mass of the whole
 
+// Molar vapour fraction of the quality q of basis kq between the liquid x and
+// the vapour y (inline: a molar quality, the common case, costs one test).
+inline double MolarQuality(double q, int kq, const CompVec& x, const CompVec& y) {
+  if (kq != kQualityMass) return q;
+  const double wl = WMOLMX(x), wv = WMOLMX(y);
+  if (wl <= 0.0 || wv <= 0.0) return q;
+  const double sum = q / wv + (1.0 - q) / wl;
+  return NONZERO(sum) ? (q / wv) / sum : q;
+}
+
 // iFlag kQualityGivenT or kQualityGivenP. kq kQualityMass: q is a mass
 // quality. qmol: the molar quality of the result, 999 after a failure.
 // Errors (names of services/message_numbers.h):

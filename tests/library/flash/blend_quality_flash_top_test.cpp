@@ -150,8 +150,8 @@ TEST_F(BlendQualityFlashTop, PressureAnsweredBelowTheEnvelopesTopAndRefusedAbove
 
 // States within some 20 mK (or 1 kPa) of a blend's critical point where the
 // two-phase iteration used to fail (226, or 224 where the dew point at P was
-// not found): the split of the TP flash that gives q back to 1e-9 is
-// answered; where that flash's vapour fraction steps across q (from one
+// not found) or to answer a split off the balance of z: the split of the TP
+// flash that gives q back to 1e-9 is answered; where that flash's vapour fraction steps across q (from one
 // phase to a finite fraction, or between splits that bracket q more widely)
 // the refusal 226 names the two fractions, which bracket q.
 struct NearCriticalCase {
@@ -164,6 +164,8 @@ const NearCriticalCase kNearCriticalCases[] = {
     {&setup_test::kR407C, true, 359.273808, 1e-6},     {&setup_test::kR407C, true, 359.273808, 0.5},
     {&setup_test::kR407C, true, 359.286308, 1e-6},     {&setup_test::kR404A, true, 345.269882, 0.5},
     {&setup_test::kR507A, true, 343.765743, 0.5},      {&setup_test::kR513A, true, 368.560603, 1 - 1e-6},
+    // The two-phase iteration's split missed the balance of z by 1.9e-9.
+    {&setup_test::kR407C, true, 359.267851, 0.5},
 };
 
 TEST_F(BlendQualityFlashTop, NearTheCriticalPointTheTpSplitOrARefusalNamingItsStep) {
