@@ -39,7 +39,10 @@ inline double MolarQuality(double q, int kq, const CompVec& x, const CompVec& y)
 //   top of the bubble or dew line that the iteration starts from, the
 //   saturation point's kTemperatureAboveCritical (T given) or
 //   kPressureAboveCritical (P given) with that top instead of the
-//   iteration's kBubblePointFailed or kDewPointFailed;
+//   iteration's kBubblePointFailed or kDewPointFailed; next to the critical
+//   point, where neither the iteration (a split that closes the balance of z
+//   to 1e-9) nor the TP flash finds a split of the quality,
+//   kTwoPhaseNotConverged;
 // - from the final limit check (outer level only): as for TPFLSH.
 void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq, double& D, double& Dl,
             double& Dv, CompVec& x, CompVec& y, double& e, double& h, double& s, double& Cv, double& Cp, double& w,
