@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "library/flash/balance_miss.h"
 #include "library/flash/input_codes.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/quality_split_bracket.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/envelope_continuation.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
@@ -24,6 +26,9 @@
 
 namespace valmeko {
 namespace {
+
+// Largest miss of the balance of z, max|z - (1 - q) x - q y|, of an answer.
+constexpr double kAnswerBalance = 1e-9;
 
 // Saturation point of kind (kBubbleAtT, kDewAtT, kBubbleAtP, kDewAtP) into the
 // outputs.
@@ -95,7 +100,12 @@ void mixture(double& T, double& P, double q, const CompVec& z, int iFlag, int kq
   refusal_above_envelope(T, P, z, iFlag, ierr, herr);
   if (iFlag == kQualityGivenT) P = p;
   else T = t;
-  const bool unsplit = ierr == kTwoPhaseNotConverged || ierr == kBubblePointFailed || ierr == kDewPointFailed;
+  // Next to the critical point the iteration's last passes accept a split
+  // whose phases miss the balance of z by more than an answer may.
+  const bool loose = ierr == 0 && NearCriticalDensities(Dl, Dv) &&
+                     BalanceMiss(z, x, y, MolarQuality(q, kq, x, y)) > kAnswerBalance;
+  const bool unsplit =
+      loose || ierr == kTwoPhaseNotConverged || ierr == kBubblePointFailed || ierr == kDewPointFailed;
   double from = 0.0, to = 0.0;
   const SplitSearch found = unsplit ? BracketedQualitySplit(T, P, q, z, iFlag, kq, Dl, Dv, x, y, from, to)
                                     : SplitSearch::kFailed;
@@ -104,6 +114,12 @@ void mixture(double& T, double& P, double q, const CompVec& z, int iFlag, int kq
     herr.assign(kMessageLength, ' ');
   } else if (found == SplitSearch::kNoSplit) {
     refusal_without_split(iFlag, from, to, ierr, herr);
+  } else if (loose) {
+    ierr = 0;
+    ERRSET(kTwoPhaseNotConverged, kGenericErrorSubcode, iFlag == kQualityGivenT ? "TQFLSH" : "PQFLSH",
+           "No split of this quality found next to the critical point: the two-phase iteration's phases miss "
+           "the balance of the composition.",
+           0.0, 0.0, 0.0, ierr, herr);
   }
 }
 

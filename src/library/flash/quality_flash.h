@@ -15,6 +15,16 @@ inline constexpr int kQualityGivenP = 2;  // P and q given, T returned
 inline constexpr int kQualityMolar = 1;  // q: moles of vapour per mole of the whole
 inline constexpr int kQualityMass = 2;   // q: mass of vapour per mass of the whole
 
+// Molar vapour fraction of the quality q of basis kq between the liquid x and
+// the vapour y (inline: a molar quality, the common case, costs one test).
+inline double MolarQuality(double q, int kq, const CompVec& x, const CompVec& y) {
+  if (kq != kQualityMass) return q;
+  const double wl = WMOLMX(x), wv = WMOLMX(y);
+  if (wl <= 0.0 || wv <= 0.0) return q;
+  const double sum = q / wv + (1.0 - q) / wl;
+  return NONZERO(sum) ? (q / wv) / sum : q;
+}
+
 // iFlag kQualityGivenT or kQualityGivenP. kq kQualityMass: q is a mass
 // quality. qmol: the molar quality of the result, 999 after a failure.
 // Errors (names of services/message_numbers.h):
@@ -29,7 +39,10 @@ inline constexpr int kQualityMass = 2;   // q: mass of vapour per mass of the wh
 //   top of the bubble or dew line that the iteration starts from, the
 //   saturation point's kTemperatureAboveCritical (T given) or
 //   kPressureAboveCritical (P given) with that top instead of the
-//   iteration's kBubblePointFailed or kDewPointFailed;
+//   iteration's kBubblePointFailed or kDewPointFailed; next to the critical
+//   point, where neither the iteration (a split that closes the balance of z
+//   to 1e-9) nor the TP flash finds a split of the quality,
+//   kTwoPhaseNotConverged;
 // - from the final limit check (outer level only): as for TPFLSH.
 void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq, double& D, double& Dl,
             double& Dv, CompVec& x, CompVec& y, double& e, double& h, double& s, double& Cv, double& Cp, double& w,

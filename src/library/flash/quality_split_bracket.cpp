@@ -92,14 +92,6 @@ bool far_end(const Given& g, Trial& low, Trial& high) {
 
 }  // namespace
 
-double MolarQuality(double q, int kq, const CompVec& x, const CompVec& y) {
-  if (kq != kQualityMass) return q;
-  const double wl = WMOLMX(x), wv = WMOLMX(y);
-  if (wl <= 0.0 || wv <= 0.0) return q;
-  const double sum = q / wv + (1.0 - q) / wl;
-  return NONZERO(sum) ? (q / wv) / sum : q;
-}
-
 SplitSearch BracketedQualitySplit(double& T, double& P, double q, const CompVec& z, int iFlag, int kq, double& Dl,
                                   double& Dv, CompVec& x, CompVec& y, double& jump_from,
                                   double& jump_to) {

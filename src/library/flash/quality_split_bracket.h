@@ -8,10 +8,6 @@
 
 namespace valmeko {
 
-// Molar vapour fraction of the quality q of basis kq (kQualityMolar or
-// kQualityMass) between the liquid x and the vapour y.
-double MolarQuality(double q, int kq, const CompVec& x, const CompVec& y);
-
 // How the search below ended.
 enum class SplitSearch {
   kFound,    // the split of fraction q

@@ -127,7 +127,7 @@ struct BestSplit {
   void offer(const TdWork& w, const Outputs& o) {
     const double q_lever = lever_quality(w.D, o.Dl, o.Dv);
     if (!(q_lever > 0.0 && q_lever < 1.0)) return;
-    const double m = balance_miss(*w.z, o.x, o.y, q_lever);
+    const double m = BalanceMiss(*w.z, o.x, o.y, q_lever);
     if (m < miss) miss = m, P = o.P, Dl = o.Dl, Dv = o.Dv, q = q_lever, x = o.x, y = o.y;
   }
 };

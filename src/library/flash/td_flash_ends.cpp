@@ -93,7 +93,7 @@ Step bubble_point(TdWork& w, Outputs& o) {
 bool on_end(const TdWork& w, double D_end, double D_inc, const CompVec& incipient) {
   const double f = lever_quality(w.D, D_end, D_inc);
   if (!(f > 0.0)) return std::abs(std::log(w.D / D_end)) < w.tol;
-  return balance_miss(*w.z, *w.z, incipient, f) <= kBalance;
+  return BalanceMiss(*w.z, *w.z, incipient, f) <= kBalance;
 }
 
 bool on_bubble_end(const TdWork& w, const Outputs& o) {

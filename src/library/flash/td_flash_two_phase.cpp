@@ -20,13 +20,6 @@ double density_quality(const TdWork& w, double P, double Dl, double Dv) {
 // Lever rule on specific volumes, without quality codes.
 double lever_quality(double D, double Dl, double Dv) { return (1.0 / D - 1.0 / Dl) / (1.0 / Dv - 1.0 / Dl); }
 
-// Largest miss of the balance of z by the phases x and y at vapour fraction q.
-double balance_miss(const CompVec& z, const CompVec& x, const CompVec& y, double q) {
-  double miss = 0.0;
-  for (int i = 1; i <= FLDCONST.nc; ++i) miss = std::max(miss, std::abs(z[i] - (1.0 - q) * x[i] - q * y[i]));
-  return miss;
-}
-
 void order_densities(const TdWork& w, double& Dl, double& Dv) {
   if (Dv <= 0.0) Dv = w.Dm;
   if (Dl <= 0.0) Dl = w.Dm;
@@ -69,7 +62,7 @@ void flash_pass(TdWork& w, Outputs& o) {
 // its tolerance as the balance is than kLoosestBalance.
 bool converged(const TdWork& w, Outputs& o, double f) {
   const double q_lever = lever_quality(w.D, o.Dl, o.Dv);
-  const bool balanced = q_lever > 0.0 && q_lever < 1.0 && balance_miss(*w.z, o.x, o.y, q_lever) <= w.balance;
+  const bool balanced = q_lever > 0.0 && q_lever < 1.0 && BalanceMiss(*w.z, o.x, o.y, q_lever) <= w.balance;
   if (balanced) o.q = q_lever;
   return balanced || std::abs(f) < w.tol * (w.balance / kLoosestBalance);
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "library/flash/balance_miss.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/phase_split.h"
@@ -90,7 +91,6 @@ enum class Step { kFinish, kContinue, kRestart };
 
 double density_quality(const TdWork& w, double P, double Dl, double Dv);
 double lever_quality(double D, double Dl, double Dv);
-double balance_miss(const CompVec& z, const CompVec& x, const CompVec& y, double q);
 void order_densities(const TdWork& w, double& Dl, double& Dv);
 void report(int number, double value, Outputs& o);
 bool converged(const TdWork& w, Outputs& o, double f);

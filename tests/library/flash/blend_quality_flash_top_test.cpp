@@ -150,8 +150,8 @@ TEST_F(BlendQualityFlashTop, PressureAnsweredBelowTheEnvelopesTopAndRefusedAbove
 
 // States within some 20 mK (or 1 kPa) of a blend's critical point where the
 // two-phase iteration used to fail (226, or 224 where the dew point at P was
-// not found): the split of the TP flash that gives q back to 1e-9 is
-// answered; where that flash's vapour fraction steps across q (from one
+// not found) or to answer a split off the balance of z: the split of the TP
+// flash that gives q back to 1e-9 is answered; where that flash's vapour fraction steps across q (from one
 // phase to a finite fraction, or between splits that bracket q more widely)
 // the refusal 226 names the two fractions, which bracket q.
 struct NearCriticalCase {
@@ -164,6 +164,8 @@ const NearCriticalCase kNearCriticalCases[] = {
     {&setup_test::kR407C, true, 359.273808, 1e-6},     {&setup_test::kR407C, true, 359.273808, 0.5},
     {&setup_test::kR407C, true, 359.286308, 1e-6},     {&setup_test::kR404A, true, 345.269882, 0.5},
     {&setup_test::kR507A, true, 343.765743, 0.5},      {&setup_test::kR513A, true, 368.560603, 1 - 1e-6},
+    // The two-phase iteration's split missed the balance of z by 1.9e-9.
+    {&setup_test::kR407C, true, 359.267851, 0.5},
 };
 
 TEST_F(BlendQualityFlashTop, NearTheCriticalPointTheTpSplitOrARefusalNamingItsStep) {
@@ -186,6 +188,40 @@ TEST_F(BlendQualityFlashTop, NearTheCriticalPointTheTpSplitOrARefusalNamingItsSt
     const double to = std::strtod(end + 4, nullptr);  // past " to "
     EXPECT_LT(from, c.q) << where << ": " << r.herr;
     EXPECT_GT(to, c.q) << where << ": " << r.herr;
+  }
+}
+
+// Next to the critical point the TP flash's stability test cannot see a split
+// whose Gibbs energy lies less than some 1e-8 RT below the single phase, so at
+// T and P of such an answer it returns one phase. The answer is still the
+// stable state: with the phases in equilibrium (equal fugacities, balance of
+// z) the split's Gibbs energy, sum z_i ln f_i over RT up to terms that cancel,
+// lies at or below that of the phase TP returns (R513A by 1.2e-12 RT, some 100
+// roundings; R404A at q 1e-6 the same state, G and D equal to rounding).
+TEST_F(BlendQualityFlashTop, NearTheCriticalPointAnAnswerTpCallsOnePhaseLiesNoHigherInGibbsEnergy) {
+  const NearCriticalCase cases[] = {
+      {&setup_test::kR513A, false, 3655.085611, 0.5},
+      {&setup_test::kR404A, true, 345.269882, 1e-6},
+  };
+  for (const NearCriticalCase& c : cases) {
+    setup_test::fresh_library();
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where =
+        std::string(c.blend->name) + (c.given_t ? " T " : " P ") + std::to_string(c.value) + " q " + std::to_string(c.q);
+    const State r = c.given_t ? flash_test::TqFlash(c.value, c.q, z) : flash_test::PqFlash(c.value, c.q, z);
+    ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+    expect_equal_fugacities(r, z, where);
+    const State tp = flash_test::TpFlash(r.T, r.P, z);
+    ASSERT_EQ(tp.ierr, 0) << where << ": " << tp.herr;
+    ASSERT_TRUE(tp.q < 0.0 || tp.q > 1.0) << where << ": TP splits it, q " << tp.q;
+    CompVec f_split{}, f_single{};
+    int ierr = 0;
+    std::string herr;
+    FUGX(r.T, r.Dl, r.x, f_split, ierr, herr);
+    FUGX(r.T, tp.D, z, f_single, ierr, herr);
+    double dg = 0.0;
+    for (int i = 1; i <= FLDCONST.nc; ++i) dg += z[i] * std::log(f_split[i] / f_single[i]);
+    EXPECT_LE(dg, 1e-13) << where;
   }
 }
 

@@ -1,0 +1,11 @@
+#pragma once
+// How far two phases close a blend's material balance.
+#include "library/setup/compositions.h"
+
+namespace valmeko {
+
+// Largest miss of the balance of z, max|z - (1 - q) x - q y|, by the liquid x
+// and the vapour y at vapour fraction q.
+double BalanceMiss(const CompVec& z, const CompVec& x, const CompVec& y, double q);
+
+}  // namespace valmeko
