@@ -51,7 +51,9 @@ inline constexpr int kBoundsBubbleSide = 1;  // the bubble side, which narrows t
 // kLetterEnthalpy, kLetterEntropy) along the isotherm T. kBoundsOfIsotherm:
 // the bracket [Dlow, Dhigh], the extremum density Dext (0 when none), the
 // range [vmin, vmax], and below Tmax the dew point (Psat, Dl, Dv, incipient
-// liquid xinc) with its value vsat. kBoundsBubbleSide (below Tmax): the bubble
+// liquid xinc) with its value vsat; a dew point call that finds T above the
+// envelope leaves vsat 0 and the bracket as above Tmax, the extremum
+// included. kBoundsBubbleSide (below Tmax): the bubble
 // side, which narrows the bracket and range and returns the saturated-liquid
 // value in vsat.
 void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec& z, int icode, double& Dlow,

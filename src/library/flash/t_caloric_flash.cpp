@@ -65,6 +65,14 @@ double extremum_density(int icode, double T, double start, const CompVec& z, dou
   return StopsTheCall(r.ierr) ? 0.0 : r.D;
 }
 
+// SATMAXTP's Tmax of a blend is an estimate of its envelope's top, widened:
+// between the top and Tmax the dew point call finds T above the envelope and
+// hands back the top it reached, no saturated state at T. Such an isotherm
+// is taken as one above Tmax.
+bool saturation_at(double T, double Tmax, int dew_error) {
+  return T < Tmax && dew_error != kTemperatureAboveCritical;
+}
+
 }  // namespace
 
 void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec& z, int icode, double& Dlow,
@@ -92,12 +100,15 @@ void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec&
     if (T < Tmax) {
       const SatState dew = SaturationAtT(T, z, SatKind::kDewPoint, herr, {T, Psat, Dl, Dv, xinc, melt.x, ierr});
       Psat = dew.p, Dl = dew.dl, Dv = dew.dv, xinc = dew.x, ierr = dew.ierr;
+    }
+    const bool saturated = saturation_at(T, Tmax, ierr);
+    if (saturated) {
       vsat = v(Dv);
       if (b >= vsat && kr != kHigherRoot) Dhigh = Dv;
     }
     // The flash takes T = Tmax as an isotherm without saturation: its extremum
     // is needed there too.
-    if (icode == kLetterEntropy || T < Tmax) return;
+    if (icode == kLetterEntropy || saturated) return;
     double value = 0.0;
     if (v(0.001) < 1.01 * v(Dlow)) Dext = extremum_density(icode, T, 0.5 * Dhigh, z, value);
     return;
@@ -136,6 +147,7 @@ struct TbWork {
   int icomp = 0;
   bool pseudo_pure = false;
   double Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
+  bool saturated = false;  // the isotherm crosses the envelope (saturation_at)
   // Bounds of the isotherm.
   double Dlow = 0.0, Dhigh = 0.0, Dext = 0.0, vmin = 0.0, vmax = 0.0, vsv = 0.0, vsl = 0.0;
   double Pdew = 0.0, Pbub = 0.0;
@@ -150,7 +162,7 @@ struct TbWork {
   std::string herr;
 };
 
-// Whether a root D of the isotherm above Tmax lies on the other side of its
+// Whether a root D of an isotherm without saturation lies on the other side of its
 // extremum than the caller asked for: the enthalpy (or energy) falls with
 // density on the lower-density side and rises on the higher one, and a root
 // on the rising side still has a lower-density one when the value at dlo
@@ -159,7 +171,7 @@ struct TbWork {
 // rounding (at 1e-11 mol/dm3 by some 1e-17 J/mol): the step is taken no
 // smaller than at kSlopeFloor, the slope there being the dilute one.
 bool other_root(const TbWork& w, double D, double dlo, double dhi) {
-  if (w.icode == kLetterEntropy || w.T < w.Tmax || !(D > 0.0)) return false;
+  if (w.icode == kLetterEntropy || w.saturated || !(D > 0.0)) return false;
   const double step = kSlopeStep * std::max(D, kSlopeFloor);
   const double slope = value_at(w.icode, w.T, D + step, *w.z) - value_at(w.icode, w.T, std::max(D - step, 0.0), *w.z);
   if (w.kr == kHigherRoot) return slope < 0.0 && value_at(w.icode, w.T, dhi, *w.z) > w.b;
@@ -344,7 +356,8 @@ Root choose_branch(TbWork& w, double& dlo, double& dhi) {
            w.Pdew, w.Dl, w.Dv, w.xdew, ierr, herr);
   dlo = w.Dlow, dhi = w.Dhigh;
   if (w.T < w.Tmax) w.dew_error = ierr;
-  if (w.T >= w.Tmax) {
+  w.saturated = saturation_at(w.T, w.Tmax, w.dew_error);
+  if (!w.saturated) {
     if (w.Dext > 0.0) {
       if (w.kr == kHigherRoot) dlo = w.Dext;
       else dhi = w.Dext;
@@ -420,7 +433,7 @@ bool root_bracketed(const TbWork& w, double dlo, double dhi) {
 // maximum between them (the other one above it). True when the bracket is
 // narrowed to that root.
 bool below_dilute_maximum(TbWork& w, double& dlo, double& dhi) {
-  if (w.icode == kLetterEntropy || dlo > 0.0 || !(w.T < w.Tmax) || !(dhi > 0.0)) return false;
+  if (w.icode == kLetterEntropy || dlo > 0.0 || !w.saturated || !(dhi > 0.0)) return false;
   if (!(value_at(w.icode, w.T, dhi, *w.z) < w.b)) return false;
   double value = 0.0;
   const double Dext = extremum_density(w.icode, w.T, 0.5 * dhi, *w.z, value);

@@ -104,6 +104,22 @@ constexpr RootCase kCases[] = {
      kLowerDensityRootTaken, 1e-2, "RC318 above Tc, 1e-11 mol/dm3"},
     {"R410A", 250.0, 50.0, Given::kH, kLowerRoot, Expect::kSeed, kNoError, 1e-8, "blend vapour, TH"},
     {"R410A", 250.0, 50.0, Given::kS, kLowerRoot, Expect::kSeed, kNoError, 1e-9, "blend vapour, TS"},
+    // Above a blend's envelope but below SATMAXTP's widened Tmax the dew and
+    // bubble calls hand back the envelope's top, each a little apart: a value
+    // between their values was taken for a two-phase state at T and refused
+    // with 226 (R454B 5 K above its top, D between 7.0519 and 7.0575; R410A,
+    // R513A within some 1e-5 of their tops' densities).
+    // Such an isotherm has no saturation; kr 1 warns of the second root as
+    // it does above Tmax.
+    {"R454B", 356.8372282227341, 5901.629417, Given::kH, kLowerRoot, Expect::kSeed, kLowerDensityRootTaken, 1e-9,
+     "R454B above its envelope, TH"},
+    {"R454B", 356.8372282227341, 5901.629417, Given::kS, kLowerRoot, Expect::kSeed, kNoError, 1e-9,
+     "R454B above its envelope, TS"},
+    {"R454B", 356.8372282227341, 5901.629417, Given::kS, kHigherRoot, Expect::kSeed, kNoError, 1e-9,
+     "R454B above its envelope, TS kr 2"},
+    {"R410A", 351.0, 5565.646483, Given::kH, kLowerRoot, Expect::kSeed, kLowerDensityRootTaken, 1e-9,
+     "R410A above its envelope, TH"},
+    {"R513A", 374.0, 4059.000974, Given::kS, kLowerRoot, Expect::kSeed, kNoError, 1e-9, "R513A above its envelope, TS"},
 };
 
 class TemperatureCaloricRoots : public setup_test::FreshLibrary {};
@@ -111,6 +127,8 @@ class TemperatureCaloricRoots : public setup_test::FreshLibrary {};
 CompVec Load(const std::string& fluid) {
   setup_test::fresh_library();
   if (fluid == "R410A") return flash_test::LoadR410A();
+  for (const setup_test::ProjectBlend* blend : {&setup_test::kR454B, &setup_test::kR513A})
+    if (fluid == blend->name) return setup_test::LoadProjectBlend(*blend);
   EXPECT_TRUE(testing::LoadProjectFluid(fluid));
   return testing::PureComposition();
 }
