@@ -21,6 +21,10 @@ constexpr double kLastStep = 1e-11;           // relative step of T and D that e
 constexpr double kRounding = 1e-14;           // relative residual at the rounding of the Helmholtz sum
 constexpr double kSmallCorrection = 1e-6;     // largest relative density step taken below kTolerance
 constexpr double kFarAbove = 1e3;             // P(T, D)/P beyond which a gas falls by its step in ln D
+// Relative distance of a density from its root within which one Newton step
+// on P(T, D) lands on the root to rounding (the step's own error is of the
+// order of its square times the isotherm's curvature).
+constexpr double kNearRoot = 1e-8;
 // A saturated end's P(T, D) against Psat, relative to D dP/dD: twice the
 // largest rounding of P (R22's liquid, 1e-12) bounds where it is measured;
 // a pure fluid's SATT leaves P(T, Dl) within 1.3 roundings of Psat.
@@ -156,17 +160,29 @@ bool PressureCaloricNewton(char letter, double P, double b, const CompVec& x, do
   return false;
 }
 
+namespace {
+
+// P(T, D) - P and (dP/dD)_T from one evaluation.
+struct PressureMiss {
+  double fp = 0.0, PD = 0.0;
+};
+
+PressureMiss pressure_miss(double T, double P, const CompVec& x, double D) {
+  const ReducedState state = ReduceState(T, D, x);
+  std::array<double, 2> a{};
+  state.A({{{0, 1}, {0, 2}}}, a);
+  const double RT = GasConstant() * T;
+  return {D * RT * (1.0 + a[0]) - P, RT * (1.0 + 2.0 * a[0] + a[1])};
+}
+
+}  // namespace
+
 bool PressureNewtonDensity(double T, double P, const CompVec& x, double& D) {
   if (!(T > 0.0 && D > 0.0 && P > 0.0)) return false;
   double d = D, d_before = 0.0, miss_before = 0.0;
   bool last = false;
   for (int step = 0; step < kMaxSteps; ++step) {
-    const ReducedState state = ReduceState(T, d, x);
-    std::array<double, 2> a{};
-    state.A({{{0, 1}, {0, 2}}}, a);
-    const double RT = GasConstant() * T;
-    const double fp = d * RT * (1.0 + a[0]) - P;
-    const double PD = RT * (1.0 + 2.0 * a[0] + a[1]);
+    const auto [fp, PD] = pressure_miss(T, P, x, d);
     if (!std::isfinite(fp) || !(PD > 0.0)) return false;
     const double miss = std::abs(fp) / P;
     if (last || miss <= kTolerance) {
@@ -178,6 +194,13 @@ bool PressureNewtonDensity(double T, double P, const CompVec& x, double& D) {
     d += std::abs(dd) > 0.5 * d ? std::copysign(0.5 * d, dd) : dd;
   }
   return false;
+}
+
+void PressureNewtonStep(double T, double P, const CompVec& x, double& D) {
+  if (!(T > 0.0 && D > 0.0 && P > 0.0)) return;
+  const auto [fp, PD] = pressure_miss(T, P, x, D);
+  const double dd = -fp / PD;
+  if (std::isfinite(dd) && PD > 0.0 && std::abs(dd) <= kNearRoot * D) D += dd;
 }
 
 bool CaloricNewtonDensity(char letter, double T, double b, const CompVec& x, double Dlo, double Dhi, double& D) {

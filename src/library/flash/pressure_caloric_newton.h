@@ -30,6 +30,12 @@ namespace valmeko {
 // is met or it does not settle within a few steps.
 bool PressureNewtonDensity(double T, double P, const CompVec& x, double& D);
 
+// One Newton step of the above from a density D within 1e-8 of its root
+// (taken between two nearby states): D on P(T, D) = P to the rounding of the
+// Helmholtz sum, from one evaluation. D farther off, or (dP/dD)_T <= 0,
+// leaves D as it was.
+void PressureNewtonStep(double T, double P, const CompVec& x, double& D);
+
 }  // namespace valmeko
 
 namespace valmeko {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/two_phase_steps.h"
+#include "library/properties/evaluation.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -21,6 +23,19 @@ double between(double current, double prior, double w) { return current + w * (p
 // Largest miss of the balance of z a fraction moved onto the value may leave:
 // an answer closes it to 1e-9, a split to some 1e-12.
 constexpr double kLeverBalance = 1e-10;
+
+// The liquid's density moves with T, P and x along a curve: taken on the
+// chord between two splits it misses that curve by up to some 4e-13 of D,
+// which a stiff liquid's D dP/dD (up to 100 D R T) turns into a miss of P
+// that grows as P falls below D R T. Measured over 2,700 interpolated splits
+// of six blends: up to 1.5e-8 of P (or of 1e-3 D R T, if larger) below
+// 1e-3 D R T (R454B at a few kPa), 4e-10 up to kStiffLiquid D R T and 8e-12
+// above it, where no step is needed. (The vapour's P(T, D) moves with D by
+// about P itself: its chord holds P to some 1e-14.)
+constexpr double kStiffLiquid = 1e-2;
+
+// Whether the liquid of s is stiff against its pressure (see kStiffLiquid).
+bool stiff_liquid(const State& s) { return s.P < kStiffLiquid * s.Dl * GasConstant() * s.T; }
 
 bool same_phases(const PhaseValues& v, const State& s) {
   if (!v.set || v.T != s.T || v.Dl != s.Dl || v.Dv != s.Dv) return false;
@@ -50,6 +65,9 @@ bool interpolated_split(const Ab2& a, const Split& prior, double f, State& s) {
   s.T = between(s.T, prior.T, w), s.P = between(s.P, prior.P, w);
   s.Dl = between(s.Dl, prior.Dl, w), s.Dv = between(s.Dv, prior.Dv, w);
   s.x = x, s.y = y, s.q = q;
+  // A stiff liquid's density is put back on P by one Newton step at the
+  // interpolated T, P and x.
+  if (stiff_liquid(s)) PressureNewtonStep(s.T, s.P, s.x, s.Dl);
   return true;
 }
 

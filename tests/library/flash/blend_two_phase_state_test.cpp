@@ -5,11 +5,14 @@
 // came back with error 0 and one of these broken.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
+#include "library/eos/pressure_rounding.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/td_flash.h"
@@ -289,6 +292,51 @@ TEST_F(BlendTwoPhaseStates, StatesInsideTheDomeBelowOneKilopascalAreEquilibriaTh
     ASSERT_EQ(ph.ierr, 0) << where << " PHFLSH: " << ph.herr;
     EXPECT_NEAR(ph.T, c.T, 1e-6) << where << " PHFLSH";
     EXPECT_NEAR(ph.q, c.q, 1e-6) << where << " PHFLSH";
+  }
+}
+
+// A phase's pressure P(T, D) against the state's P, less what the equation
+// resolves there (the rounding of P(T, D) and the last digit of D), over
+// max(P, 1e-3 D R T): 1e-9 is what an answer must hold.
+double resolved_pressure_miss(const State& r, double D, const CompVec& x) {
+  constexpr double kGasConstant = 8.314462618;
+  double dPdD = 0.0;
+  PDERD(r.T, D, x, dPdD);
+  const double resolved = PressureRounding(r.T, D, x) + std::numeric_limits<double>::epsilon() * D * std::abs(dPdD);
+  const double scale = std::max(r.P, 1e-3 * D * kGasConstant * r.T);
+  return std::max(0.0, std::abs(pressure_at(r.T, D, x) - r.P) - resolved) / scale;
+}
+
+// R454B next to its dew line at 137-183 K (0.04-8 kPa), where the liquid's
+// D dP/dD is some 1e6 kPa: TQFLSH, and PQFLSH, PHFLSH and PSFLSH back at its
+// pressure. Each answer is the state between its last two splits. Before the
+// fix the liquid's density was taken on the chord between them, 3e-14 to
+// 7e-14 off the curve, and its pressure missed P by 1.6e-9 to 3e-9 of the
+// scale above (the random-state hunt's findings at these temperatures and
+// fractions).
+TEST_F(BlendTwoPhaseStates, StatesBetweenTwoSplitsHoldAStiffLiquidAtThePressure) {
+  const struct {
+    double T, q;
+  } rows[] = {{178.29034114003991, 0.99565153453697619},
+              {160.63717992614141, 0.99992469129488193},
+              {183.32917100000000, 0.99991452650000000},
+              {137.07362181860125, 0.99995404869895665}};
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR454B);
+  for (const auto& c : rows) {
+    const std::string where = "R454B T " + std::to_string(c.T) + " q " + std::to_string(c.q);
+    const State tq = flash_test::TqFlash(c.T, c.q, z);
+    ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
+    State pq = flash_test::PqFlash(tq.P, c.q, z);
+    pq.P = tq.P;
+    const State results[4] = {tq, pq, PhFlash(tq.P, tq.h, z), PsFlash(tq.P, tq.s, z)};
+    const char* names[4] = {" TQFLSH", " PQFLSH", " PHFLSH", " PSFLSH"};
+    for (int k = 0; k < 4; ++k) {
+      const State& r = results[k];
+      ASSERT_EQ(r.ierr, 0) << where << names[k] << ": " << r.herr;
+      EXPECT_NEAR(r.T, tq.T, 1e-6) << where << names[k];
+      EXPECT_LE(resolved_pressure_miss(r, r.Dl, r.x), 1e-9) << where << names[k] << " liquid";
+      EXPECT_LE(resolved_pressure_miss(r, r.Dv, r.y), 1e-9) << where << names[k] << " vapour";
+    }
   }
 }
 
