@@ -283,6 +283,14 @@ double predicted_step(const Problem& pb, int i, double f, double v, int& request
   return vn;
 }
 
+// Whether the prediction vn from the point v, whose residual met the
+// tolerance, moved farther than the step that led to v: the steps shrink as
+// the search converges, but a residual that stops changing at its rounding
+// (a numerical derivative at an extremum, some 1e-7 of h per mol/dm3) gives
+// the prediction no slope, and it falls back on subdividing the bracket,
+// far from the root. The point v is then the root.
+bool prediction_stalled(double v_prev, double v, double vn) { return std::abs(vn - v) > std::abs(v - v_prev); }
+
 }  // namespace
 
 RootResult root_find(const RootRequest& request, const CompVec& x, double T, double D, std::string& herr) {
@@ -313,6 +321,7 @@ RootResult root_find(const RootRequest& request, const CompVec& x, double T, dou
   }
   if (done) return r;
 
+  double v_prev = 0.0;
   for (int i = 1; i <= kMaxIterations; ++i) {
     r.iterations = i;
     const double f = working_value(pb, r, herr);
@@ -327,7 +336,14 @@ RootResult root_find(const RootRequest& request, const CompVec& x, double T, dou
       if (vn + pb.shift < 0.1) r.T = (i % 2 == 0 ? 5.0 : -5.0) * i + t0;
     }
     TOLX10(tol, i, 12, 18, 24, 30, 35);
-    if (vn > 0.0 && std::abs(q) < tol * std::abs(vn + pb.shift)) return r;
+    if (vn > 0.0 && std::abs(q) < tol * std::abs(vn + pb.shift)) {
+      if (i > 1 && prediction_stalled(v_prev, v, vn)) {
+        if (temperature) r.T = v + pb.shift;
+        else r.D = v;
+      }
+      return r;
+    }
+    v_prev = v;
   }
   ERRSET(kIterationNotConverged, 0, "ROOTFIND", " ", 0.0, 0.0, 0.0, r.ierr, herr);
   if (temperature) r.T = 300.0;

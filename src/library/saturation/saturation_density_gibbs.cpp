@@ -131,7 +131,12 @@ Outcome equal_gibbs(const SatDCall& c, SatDResult& r, int& ierr, std::string& he
   for (int pass = 1; pass <= 40; ++pass) {
     double p = 0.0;
     PRESTD(g.t, c.d, c.z, p);
+    // Such a pressure at the start refuses D. After a secant step it says
+    // only that the step was wild (R134a's liquid of 13.876775 mol/dm3,
+    // saturated at 233.8 K: from 245 K to 41 K): the line iteration, from
+    // fresh start values, takes over.
     if (p > 1e15) {
+      if (g.stepped) break;
       ERRSET(kSaturationAtDNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
       return Outcome::kFailed;
     }

@@ -164,6 +164,32 @@ TEST_F(TemperatureCaloricRoots, ValueOfATpStateComesBackByTheRootFlag) {
   }
 }
 
+// R245fa's liquid at 0.83 Tc: its enthalpy falls with density from the
+// saturated liquid to a minimum 0.12 mol/dm3 denser, so a liquid a little
+// denser than the saturated one shares its h with one beyond the minimum.
+// The search for the minimum ended on a residual that had stopped changing,
+// and handed out its next, subdivided point (below the saturated liquid):
+// both flags were refused with error 17. Each root is checked against the TP
+// flash at its own pressure.
+TEST_F(TemperatureCaloricRoots, TwoLiquidRootsAboutTheEnthalpyMinimum) {
+  const CompVec z = Load("R245FA.FLD");
+  const double T = 352.7981272566314;
+  const State seed = flash_test::TpFlash(T, 798.3463088, z);
+  ASSERT_EQ(seed.ierr, kNoError) << seed.herr;
+  const State lower = TFlash(T, Given::kH, seed.h, z, kLowerRoot);
+  const State higher = TFlash(T, Given::kH, seed.h, z, kHigherRoot);
+  EXPECT_EQ(lower.ierr, kLowerDensityRootTaken) << lower.herr;
+  EXPECT_EQ(higher.ierr, kHigherDensityRootTaken) << higher.herr;
+  EXPECT_NEAR(lower.D, seed.D, 1e-9 * seed.D);
+  EXPECT_GT(higher.D, seed.D + 0.1);
+  for (const State* r : {&lower, &higher}) {
+    EXPECT_NEAR(ValueAt(Given::kH, T, r->D, z), seed.h, 1e-12 * std::abs(seed.h));
+    const State tp = flash_test::TpFlash(T, r->P, z);
+    EXPECT_EQ(tp.ierr, kNoError) << tp.herr;
+    EXPECT_NEAR(tp.D, r->D, 1e-10 * r->D);
+  }
+}
+
 // kr 2 with an entropy between the saturated values of a normal fluid: no
 // single-phase root lies above the saturated liquid; the two-phase state is
 // returned with warning -239 (kr 2 tried the metastable branch before).

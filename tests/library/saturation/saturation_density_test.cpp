@@ -134,6 +134,31 @@ TEST(SaturationDensityTest, WarmedUpStartsEndAtEqualGibbsEnergy) {
   ExpectFlagsAtRest();
 }
 
+// R134a's liquids of 13.876746 to 13.876796 mol/dm3 (saturated at 233.78 K)
+// were refused with error 160: the equal-Gibbs search's secant steps swung
+// about the root from an ancillary start 1.7 K above it until one threw T to
+// 41 K, where the pressure exceeds 1e15 kPa, the refusal of a density beyond
+// the equation. The line iteration now takes over from such a step. Each
+// answer gives D back and has equal pressures and Gibbs energies.
+TEST(SaturationDensityTest, WildEqualGibbsStepHandsOverToTheLineIteration) {
+  ASSERT_TRUE(LoadProjectFluid("R134A.FLD"));
+  const CompVec z = PureComposition();
+  for (const double d : {13.876746, 13.876774544237406, 13.876796}) {
+    const std::string where = "D=" + std::to_string(d);
+    const SatDState s = SatAtD(d);
+    ASSERT_EQ(s.ierr, 0) << where << ": " << s.herr;
+    EXPECT_EQ(s.kr, kPhaseLiquid) << where;
+    EXPECT_LT(Rel(s.dl, d), 1e-12) << where;
+    EXPECT_NEAR(s.t, 233.78, 0.01) << where;
+    double pl = 0.0, pv = 0.0, e = 0.0, h = 0.0, sl = 0.0, sv = 0.0, gl = 0.0, gv = 0.0;
+    PEHSG(s.t, s.dl, z, pl, e, h, sl, gl);
+    PEHSG(s.t, s.dv, z, pv, e, h, sv, gv);
+    EXPECT_LT(std::abs(pl - pv), 1e-8 * std::max(pv, 1e-3 * s.dl * GASCONST.rxgas * s.t)) << where;
+    EXPECT_LT(std::abs(gl - gv) / (GASCONST.rxgas * s.t), 1e-9) << where;
+  }
+  ExpectFlagsAtRest();
+}
+
 TEST(SaturationDensityTest, CriticalDensityGivesCriticalPointWithoutError) {
   ASSERT_TRUE(LoadProjectFluid("R134A.FLD"));
   double tc = 0.0, pc = 0.0, dc = 0.0;
