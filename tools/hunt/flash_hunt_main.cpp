@@ -3,11 +3,12 @@
 // at 1e-12..1e-6 mol/dm3 and at the equation's range limits), each seeded by
 // TP, TQ, PQ or TD and followed by every other flash and by SATT, SATP and
 // SATD given two of its properties. An answer without an error code must
-// reproduce its inputs to 1e-9 (a phase's pressure relative to max(p, 1e-3 D
-// R T), h to max(|h|, R Tc), s to max(|s|, R)), close the balance of z, have
-// phases of equal fugacities and be stable: a single phase outside the dome
-// (a blend's passing the tangent-plane test), two phases the split SATT or
-// TPFLSH gives at its T and P. Answers far from the seed are listed too
+// reproduce its inputs to 1e-9 (a phase's pressure, less what P(T, D)
+// resolves, relative to max(p, 1e-3 D R T), h to max(|h|, R Tc), s to
+// max(|s|, R)), close the balance of z, have phases of equal fugacities and
+// be stable: a single phase outside the dome (a blend's passing the
+// tangent-plane test), two phases the split SATT or TPFLSH gives at its T
+// and P. Answers far from the seed are listed too
 // (other roots where the inputs fix several states). The random draws are
 // seeded per fluid, so a run repeats itself.
 //
@@ -18,7 +19,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
-#include <limits>
 #include <map>
 #include <optional>
 #include <random>
@@ -50,7 +50,6 @@ using sweep::Routine;
 using valmeko::CompVec;
 
 constexpr double kGasConstant = 8.314462618;  // J/(mol K), sets the scales of small p, h and s
-constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 constexpr double kReproduce = 1e-9;           // a state's miss of its own inputs
 constexpr double kFugacity = 1e-8;            // relative gap of the phases' fugacities
 constexpr double kSamePhases = 1e-7;          // Dl, Dv, x, y of two splits of one T and P
@@ -357,14 +356,14 @@ class Hunt {
   }
 
   // A phase's pressure miss relative to max(p, 1e-3 D R T), less what the
-  // equation resolves there: the rounding of P(T, D) (PressureRounding, as
-  // the saturated ends of the flashes measure it) and the last digit of D.
+  // equation resolves there: the rounding of P(T, D) and the last digit of D
+  // (PressureResolution, as the saturated ends of the flashes measure it).
   double pressure_miss(const FlashState& r, double P, double D, const CompVec& x) const {
     const double scale = std::max(r.P, 1e-3 * D * kGasConstant * r.T);
     if (!(std::fabs(P - r.P) > kReproduce * scale)) return std::fabs(P - r.P) / scale;
     double dPdD = 0;
     valmeko::PDERD(r.T, D, x, dPdD);
-    const double resolved = valmeko::PressureRounding(r.T, D, x) + kEpsilon * D * std::fabs(dPdD);
+    const double resolved = valmeko::PressureResolution(r.T, D, x, D * std::fabs(dPdD));
     return std::max(0.0, std::fabs(P - r.P) - resolved) / scale;
   }
 
