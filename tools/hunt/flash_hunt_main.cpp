@@ -3,11 +3,12 @@
 // at 1e-12..1e-6 mol/dm3 and at the equation's range limits), each seeded by
 // TP, TQ, PQ or TD and followed by every other flash and by SATT, SATP and
 // SATD given two of its properties. An answer without an error code must
-// reproduce its inputs to 1e-9 (a phase's pressure relative to max(p, 1e-3 D
-// R T), h to max(|h|, R Tc), s to max(|s|, R)), close the balance of z, have
-// phases of equal fugacities and be stable: a single phase outside the dome
-// (a blend's passing the tangent-plane test), two phases the split SATT or
-// TPFLSH gives at its T and P. Answers far from the seed are listed too
+// reproduce its inputs to 1e-9 (a phase's pressure, less what P(T, D)
+// resolves, relative to max(p, 1e-3 D R T), h to max(|h|, R Tc), s to
+// max(|s|, R)), close the balance of z, have phases of equal fugacities and
+// be stable: a single phase outside the dome (a blend's passing the
+// tangent-plane test), two phases the split SATT or TPFLSH gives at its T
+// and P. Answers far from the seed are listed too
 // (other roots where the inputs fix several states). The random draws are
 // seeded per fluid, so a run repeats itself.
 //
@@ -354,7 +355,8 @@ class Hunt {
   }
 
   // A phase's pressure miss relative to max(p, 1e-3 D R T), less what the
-  // equation resolves there.
+  // equation resolves there (PressureResolution, as the saturated ends of the
+  // flashes measure it).
   double pressure_miss(const FlashState& r, double P, double D, const CompVec& x) const {
     const double scale = std::max(r.P, 1e-3 * D * kGasConstant * r.T);
     if (!(std::fabs(P - r.P) > kReproduce * scale)) return std::fabs(P - r.P) / scale;

@@ -7,19 +7,18 @@
 namespace hunt {
 
 // [kPa] at temperature T [K], density D [mol/dm3] and composition x: the
-// rounding of P(T, D) (PressureRounding, as the saturated ends of the flashes
-// measure it) and the last digit of D times dP/dD. A stiff liquid at a low
+// library's PressureResolution (twice the rounding of P(T, D) and the last
+// digit of D times dP/dD), the margin within which the flashes' saturated
+// ends take P(T, D) for the saturation pressure. A stiff liquid at a low
 // pressure resolves P to no better than some 1e-7 of it (R454B's and R513A's
 // bubble liquids at their lowest temperatures, 0.009 and 0.005 kPa).
 double pressure_resolved(double T, double D, const valmeko::CompVec& x);
 
 // Relative depth in P by which a phase at (T, P, D) is not told from one on
-// its saturation line: twice pressure_resolved over P, the margin within
-// which the flashes' saturated ends take P(T, D) for the saturation pressure
-// (SATT's own bubble liquids leave P(T, Dl) up to 1.4 times pressure_resolved
-// below the bubble pressure next to R454B's and R513A's lowest
-// temperatures). An incipient phase's tangent-plane distance moves with ln P
-// and carries the same rounding.
+// its saturation line: pressure_resolved over P (SATT's own bubble liquids
+// leave P(T, Dl) up to 1.4 roundings below the bubble pressure next to
+// R454B's and R513A's lowest temperatures). An incipient phase's
+// tangent-plane distance moves with ln P and carries the same rounding.
 double unresolved_depth(double T, double P, double D, const valmeko::CompVec& x);
 
 }  // namespace hunt

@@ -1,6 +1,7 @@
 #include "library/eos/pressure_rounding.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "library/eos/pressure.h"
 
@@ -10,6 +11,7 @@ namespace {
 constexpr int kSamples = 16;           // temperatures each side of T
 constexpr double kSampleStep = 1e-15;  // their relative spacing
 constexpr double kTrendStep = 1e-9;    // relative T step of the slope they are taken about
+constexpr double kRoundings = 2.0;     // the scatter's full range over the spread of the samples
 
 double pressure_at(double T, double D, const CompVec& x) {
   double p = 0.0;
@@ -29,6 +31,10 @@ double PressureRounding(double T, double D, const CompVec& x) {
     low = std::min(low, scatter), high = std::max(high, scatter);
   }
   return high - low;
+}
+
+double PressureResolution(double T, double D, const CompVec& x, double stiffness) {
+  return kRoundings * (PressureRounding(T, D, x) + std::numeric_limits<double>::epsilon() * stiffness);
 }
 
 }  // namespace valmeko

@@ -15,6 +15,7 @@
 #include "library/flash/lowest_dew_point.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/phase_stability.h"
+#include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/root_find.h"
@@ -120,15 +121,21 @@ bool on_saturation(const DbWork& w, double vsat) {
 
 // A single-phase state on the saturation line is the saturated state: the
 // phase of density D at its end, the other phase incipient, both as the
-// saturation of D solved them (its density meets D to some 1e-13) with its
-// temperature and pressure. (The single-phase T reproduces the
-// value as well, but a stiff liquid's pressure from T and D follows T by some
-// MPa/K, which near the triple point is many times the saturation pressure.)
+// saturation of D solved them with its temperature and pressure. (The
+// single-phase T reproduces the value as well, but a stiff liquid's pressure
+// from T and D follows T by some MPa/K, which near the triple point is many
+// times the saturation pressure.) The saturation's own phase meets D to some
+// 1e-13, which in a stiff liquid moves P(T, D) by more than the equation
+// resolves there: a pure fluid's phase is D itself where P(T, D) gives the
+// saturation pressure within that resolution (as TD's saturated end).
 void mark_saturated(DbWork& w) {
   const bool liquid = w.kr != kPhaseVapour;
   w.T = w.T_sat, w.P = w.P_sat;
   w.q = liquid ? 0.0 : 1.0;
   w.Dl = w.Dl_start, w.Dv = w.Dv_start;
+  double P_own = 0.0;
+  if (w.icomp > 0) PRESTD(w.T, w.D, *w.z, P_own);
+  if (w.icomp > 0 && SaturatedEndPressure(w.T, w.D, *w.z, P_own, w.P_sat) == w.P_sat) (liquid ? w.Dl : w.Dv) = w.D;
   if (w.icomp == 0) {
     w.x = liquid ? *w.z : w.w2;
     w.y = liquid ? w.w1 : *w.z;

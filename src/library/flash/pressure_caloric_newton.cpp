@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 #include "library/eos/ideal_gas.h"
@@ -26,11 +25,9 @@ constexpr double kFarAbove = 1e3;             // P(T, D)/P beyond which a gas fa
 // order of its square times the isotherm's curvature).
 constexpr double kNearRoot = 1e-8;
 // A saturated end's P(T, D) against Psat, relative to D dP/dD: twice the
-// largest rounding of P (R22's liquid, 1e-12) bounds where it is measured;
-// a pure fluid's SATT leaves P(T, Dl) within 1.3 roundings of Psat.
+// largest rounding of P (R22's liquid, 1e-12) bounds where it is measured.
 constexpr double kWidestRounding = 2e-12;
 constexpr double kBlendRounding = 2e-13;
-constexpr double kRoundings = 2.0;
 
 // Pressure, the caloric property and their first derivatives at (T, D).
 struct Residuals {
@@ -261,8 +258,7 @@ double SaturatedEndPressure(double T, double D, const CompVec& x, double P, doub
   // value, which hides its rounding from a measure: its components' P
   // scatters by less than 5e-14 of D dP/dD.
   if (FLDCONST.nc > 1) return miss <= kBlendRounding * stiffness ? Psat : P;
-  const double resolved = PressureRounding(T, D, x) + std::numeric_limits<double>::epsilon() * stiffness;
-  return miss <= kRoundings * resolved ? Psat : P;
+  return miss <= PressureResolution(T, D, x, stiffness) ? Psat : P;
 }
 
 }  // namespace valmeko

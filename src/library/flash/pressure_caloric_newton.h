@@ -51,8 +51,8 @@ bool CaloricNewtonDensity(char letter, double T, double b, const CompVec& x, dou
 namespace valmeko {
 
 // Pressure of a saturated end given by its liquid density D at T: Psat where
-// P(T, D) agrees with it to what the equation resolves there, twice the
-// rounding of P(T, D) measured at the state and the last digit of D (near
+// P(T, D) agrees with it to what the equation resolves there
+// (PressureResolution: the rounding of P(T, D) and the last digit of D; near
 // the triple point these move P by more than 1e-7, while the vapour fixes
 // Psat exactly; butane's liquid resolves P to 4e-16 of D dP/dD, R22's to
 // 1e-12), P otherwise. A blend's liquid takes Psat within 2e-13 of D dP/dD.

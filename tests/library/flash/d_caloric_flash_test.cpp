@@ -16,12 +16,14 @@
 #include "../setup/setup_test_state.h"
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
+#include "library/eos/pressure_rounding.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/input_codes.h"
 #include "library/flash/quality_code_values.h"
 #include "library/properties/caloric.h"
 #include "library/properties/pressure.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/setup_blocks.h"
 #include "own_equilibrium.h"
 
 namespace valmeko {
@@ -273,6 +275,77 @@ TEST(DensityCaloricFlash, BlendStatesWithoutASaturationAtTheirDensity) {
           const flash_test::TwoPhaseAnswer own{a.T, a.P, a.Dl, a.Dv, a.q, a.x, a.y};
           EXPECT_LE(flash_test::OwnEquilibriumMiss(own, z, c.D, enthalpy ? kLetterEnthalpy : kLetterEntropy, b), 2e-9);
         }
+      }
+    }
+  }
+}
+
+// Whether the phase of density D at T gives the pressure P to what the
+// equation resolves there.
+::testing::AssertionResult PressureResolved(double T, double D, double P, const CompVec& z) {
+  double own = 0.0, dPdD = 0.0;
+  PRESTD(T, D, z, own);
+  PDERD(T, D, z, dPdD);
+  const double resolution = PressureResolution(T, D, z, D * dPdD);
+  if (std::abs(own - P) <= resolution) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "P(T, D) " << own << " misses " << P << " by more than " << resolution;
+}
+
+// States of the hunt next to the triple point, where a liquid's P(T, D)
+// scatters by several times its saturation pressure. R22's saturated liquid
+// came back with the saturation's own liquid density, 2.6e-13 off D, whose
+// P(T, Dl) missed Psat by 1.1 sampled roundings: the phase of D is now D
+// itself, at Psat. R123's two-phase state is the saturation at its T, whose
+// liquid misses Psat by 1.4 sampled roundings: within what P resolves (the
+// samples span the middle of the scatter only).
+TEST(DensityCaloricFlash, HuntStatesNearTheTriplePointReproduceTheirPressure) {
+  const struct {
+    const char* name;
+    double D, h, q;
+  } cases[] = {{"R22.FLD", 19.904214231891334, 2566.6581997370731, 0.0},
+               {"R123.FLD", 0.020366990021790956, 15173.937361200311, 0.00015813655441734563}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setup_test::fresh_library();
+    testing::LoadProjectFluid(c.name);
+    const CompVec z = testing::PureComposition();
+    const State a = DensityFlash(c.D, true, c.h, z);
+    ASSERT_EQ(a.ierr, 0) << a.herr;
+    EXPECT_NEAR(a.q, c.q, 1e-12);
+    if (c.q == 0.0) {
+      EXPECT_EQ(a.Dl, c.D);
+    }
+    const State sat = flash_test::TqFlash(a.T, 0.0, z);
+    ASSERT_EQ(sat.ierr, 0) << sat.herr;
+    EXPECT_NEAR(a.P / sat.P, 1.0, 1e-10);
+    EXPECT_TRUE(PressureResolved(a.T, a.Dl, a.P, z));
+    double Pv = 0, e = 0, h = 0, s = 0, gl = 0, gv = 0;
+    PEHSG(a.T, a.Dv, z, Pv, e, h, s, gv);
+    double Pl = 0;
+    PEHSG(a.T, a.Dl, z, Pl, e, h, s, gl);
+    EXPECT_NEAR(Pv / a.P, 1.0, 1e-10);
+    EXPECT_NEAR(gl, gv, 1e-9 * 8.314462618 * a.T);
+  }
+}
+
+// The saturated ends near the triple point, where the liquid's P resolves
+// from 4e-16 (butane) to 1e-12 (R22) of D dP/dD: a liquid end carries the
+// saturation pressure, and its liquid gives it back to that resolution.
+TEST(DensityCaloricFlash, SaturatedLiquidEndsNearTheTriplePointGiveTheirPressureBack) {
+  for (const char* fluid : {"BUTANE.FLD", "PROPANE.FLD", "R22.FLD", "R123.FLD"}) {
+    setup_test::fresh_library();
+    testing::LoadProjectFluid(fluid);
+    const CompVec z = testing::PureComposition();
+    for (const double above : {0.01, 0.5, 5.0}) {
+      const State t = flash_test::TqFlash(FLDCONST.ttpn[1] + above, 0.0, z);
+      ASSERT_EQ(t.ierr, 0) << fluid << " " << t.herr;
+      for (bool enthalpy : {true, false}) {
+        SCOPED_TRACE(std::string(fluid) + (enthalpy ? " DH" : " DS") + " " + std::to_string(above) + " K above");
+        const State a = DensityFlash(t.D, enthalpy, enthalpy ? t.h : t.s, z);
+        ASSERT_EQ(a.ierr, 0) << a.herr;
+        EXPECT_EQ(a.q, 0.0);
+        EXPECT_NEAR(a.P / t.P, 1.0, 1e-9);
+        EXPECT_TRUE(PressureResolved(a.T, a.Dl, a.P, z));
       }
     }
   }

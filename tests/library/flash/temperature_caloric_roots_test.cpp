@@ -10,8 +10,11 @@
 
 #include "../setup/setup_test_state.h"
 #include "flash_fixtures.h"
+#include "library/eos/pressure.h"
+#include "library/eos/pressure_rounding.h"
 #include "library/flash/caloric_flash.h"
 #include "library/properties/caloric.h"
+#include "library/properties/pressure.h"
 #include "library/services/message_numbers.h"
 
 namespace valmeko {
@@ -212,6 +215,28 @@ TEST_F(TemperatureCaloricRoots, ValueTheIsothermDoesNotAttainIsRefused) {
     EXPECT_EQ(r.ierr, kInputOutsideLimits) << h << ": " << r.herr;
     EXPECT_NE(setup_test::trimmed(r.herr).find("[THFLSH error 17]"), std::string::npos) << r.herr;
   }
+}
+
+// The hunt's R22 saturated liquid 42 K above the triple point: h fixes the
+// liquid root only to some 2e-13 in D, here denser than the saturated liquid
+// by what moves P(T, D) 3.3e-7 kPa above Psat (0.4 kPa), 1.4 sampled
+// roundings of P but within what P resolves there. The root is that liquid
+// at the saturation pressure, and gives it back to that resolution.
+TEST_F(TemperatureCaloricRoots, LiquidRootOnTheLineNearTheTriplePointIsAtTheSaturationPressure) {
+  const CompVec z = Load("R22.FLD");
+  const double T = 157.59553912304199, h = 6415.4137317233071;
+  const State r = TFlash(T, Given::kH, h, z, kHigherRoot);
+  const State sat = flash_test::TqFlash(T, 0.0, z);
+  ASSERT_LE(r.ierr, 0) << r.herr;
+  ASSERT_EQ(sat.ierr, 0) << sat.herr;
+  EXPECT_NEAR(r.D / sat.Dl, 1.0, 1e-12);
+  EXPECT_EQ(r.P, sat.P);
+  EXPECT_NEAR(ValueAt(Given::kH, T, r.D, z), h, 1e-12 * std::abs(h));
+  double own = 0.0, dPdD = 0.0;
+  PRESTD(T, r.D, z, own);
+  PDERD(T, r.D, z, dPdD);
+  EXPECT_GT(std::abs(own - r.P), PressureRounding(T, r.D, z));
+  EXPECT_LE(std::abs(own - r.P), PressureResolution(T, r.D, z, r.D * dPdD));
 }
 
 }  // namespace
