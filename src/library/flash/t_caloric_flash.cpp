@@ -99,18 +99,18 @@ double extremum_by_slope(int icode, double T, double lo, double D, double hi, co
   return Dext;
 }
 
-// Density of the extremum of the property along the isotherm within [lo, hi],
-// searched from start; 0 when there is none. The search may report success
+// Density of the extremum of the property along the isotherm, searched from
+// start; 0 when there is none. The search may report success
 // where the slope is far from zero (R507A above Tc: at D 9.93 with dh/dD some
 // -285 J/mol per mol/dm3, the minimum near 10.5): its answer is kept only
 // where the value has an extremum, else the extremum is bracketed by the
-// slope's sign.
+// slope's sign within [lo, hi].
 double extremum_density(int icode, double T, double start, double lo, double hi, const CompVec& z, double& value) {
   std::string herr;
   const RootResult r = root_find(
       {.property = icode, .derivative = RootDerivative::kFirst, .varied = RootVariable::kDensity}, z, T, start, herr);
   value = r.value;
-  if (!StopsTheCall(r.ierr) && r.D > lo && r.D < hi && at_extremum(icode, T, r.D, z)) return r.D;
+  if (!StopsTheCall(r.ierr) && r.D > 0.0 && at_extremum(icode, T, r.D, z)) return r.D;
   return extremum_by_slope(icode, T, lo, StopsTheCall(r.ierr) ? start : r.D, hi, z, value);
 }
 
