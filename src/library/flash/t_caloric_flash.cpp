@@ -23,6 +23,7 @@
 #include "library/properties/state_checks.h"
 #include "library/saturation/saturation.h"
 #include "library/services/errors.h"
+#include "library/services/false_position.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
@@ -38,6 +39,11 @@ constexpr double kMinimumRounding = 1e-12;  // of max(|value|, 1000), the scale 
 constexpr double kSaturatedDensityResolution = 1e-12;
 constexpr double kSlopeStep = 1e-6;         // relative density step of the slope of the isotherm
 constexpr double kSlopeFloor = 1e-3;        // mol/dm3, below which the step of the slope stays that at it
+// An extremum's density is checked at this relative step to either side, and
+// bracketed by the slope's sign to this relative width within so many steps.
+constexpr double kExtremumCheck = 1e-5;
+constexpr double kExtremumWidth = 1e-9;
+constexpr int kExtremumSteps = 100;
 constexpr double kEntropyLowBound = 1e-4;   // mol/dm3, the low end of the entropy's bracket
 // A root whose value misses b by more than this (of max(|b|, R T), or of
 // max(|s|, R)) is no answer.
@@ -55,14 +61,57 @@ double value_at(int icode, double T, double D, const CompVec& z) {
   return v;
 }
 
-// Density of the extremum of the property along the isotherm, from start; 0
-// when the search fails.
-double extremum_density(int icode, double T, double start, const CompVec& z, double& value) {
+// Slope of the property along the isotherm at D (a central difference,
+// one-sided at zero density). In a dilute gas a relative step moves the value by less than its rounding
+// (at 1e-11 mol/dm3 by some 1e-17 J/mol): the step is taken no smaller than
+// at kSlopeFloor, the slope there being the dilute one.
+double slope_at(int icode, double T, double D, const CompVec& z) {
+  const double step = kSlopeStep * std::max(D, kSlopeFloor);
+  const double below = std::max(D - step, 0.0);
+  return (value_at(icode, T, D + step, z) - value_at(icode, T, below, z)) / (D + step - below);
+}
+
+// Whether the value at D lies at or beyond its values a little to either side: an extremum.
+bool at_extremum(int icode, double T, double D, const CompVec& z) {
+  const double step = kExtremumCheck * std::max(D, kSlopeFloor);
+  const double v = value_at(icode, T, D, z);
+  return (value_at(icode, T, std::max(D - step, 0.0), z) - v) * (value_at(icode, T, D + step, z) - v) >= 0.0;
+}
+
+// The extremum in [lo, hi] where the slope changes sign between lo, the point
+// D the search stopped at and hi, closed in on the slope; 0 when the slope
+// keeps its sign.
+double extremum_by_slope(int icode, double T, double lo, double D, double hi, const CompVec& z, double& value) {
+  const auto end = [&](double x) { return BracketEnd<>{x, slope_at(icode, T, x, z)}; };
+  FalsePosition<> br{end(lo), end(hi)};
+  if (D > lo && D < hi) {
+    const BracketEnd<> mid = end(D);
+    if ((mid.f > 0.0) != (br.a.f > 0.0)) br.b = mid;
+    else br.a = mid;
+  }
+  const auto closed = [](const FalsePosition<>& b) {
+    return std::abs(b.b.x - b.a.x) <= kExtremumWidth * std::max(b.a.x, b.b.x);
+  };
+  const auto step = [&](double x, BracketEnd<>& n) { return n = end(x), true; };
+  if (SolveByFalsePosition(br, kExtremumSteps, closed, step) == FalsePositionEnd::kFailed) return 0.0;
+  const double Dext = br.Closer().x;
+  value = value_at(icode, T, Dext, z);
+  return Dext;
+}
+
+// Density of the extremum of the property along the isotherm, searched from
+// start; 0 when there is none. The search may report success
+// where the slope is far from zero (R507A above Tc: at D 9.93 with dh/dD some
+// -285 J/mol per mol/dm3, the minimum near 10.5): its answer is kept only
+// where the value has an extremum, else the extremum is bracketed by the
+// slope's sign within [lo, hi].
+double extremum_density(int icode, double T, double start, double lo, double hi, const CompVec& z, double& value) {
   std::string herr;
   const RootResult r = root_find(
       {.property = icode, .derivative = RootDerivative::kFirst, .varied = RootVariable::kDensity}, z, T, start, herr);
   value = r.value;
-  return StopsTheCall(r.ierr) ? 0.0 : r.D;
+  if (!StopsTheCall(r.ierr) && r.D > 0.0 && at_extremum(icode, T, r.D, z)) return r.D;
+  return extremum_by_slope(icode, T, lo, StopsTheCall(r.ierr) ? start : r.D, hi, z, value);
 }
 
 // SATMAXTP's Tmax of a blend is an estimate of its envelope's top, widened:
@@ -110,7 +159,7 @@ void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec&
     // is needed there too.
     if (icode == kLetterEntropy || saturated) return;
     double value = 0.0;
-    if (v(0.001) < 1.01 * v(Dlow)) Dext = extremum_density(icode, T, 0.5 * Dhigh, z, value);
+    if (v(0.001) < 1.01 * v(Dlow)) Dext = extremum_density(icode, T, 0.5 * Dhigh, Dlow, Dhigh, z, value);
     return;
   }
   if (T >= Tmax) return;
@@ -131,7 +180,7 @@ void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec&
   // The value falls just above the saturated-liquid density: a minimum lies
   // in the liquid.
   double value = 0.0;
-  Dext = extremum_density(icode, T, 0.5 * (Dl + Dhigh), z, value);
+  Dext = extremum_density(icode, T, 0.5 * (Dl + Dhigh), Dl, Dhigh, z, value);
   if (Dext > 0.0 && value < vsat) vmin = value;
 }
 
@@ -167,13 +216,9 @@ struct TbWork {
 // density on the lower-density side and rises on the higher one, and a root
 // on the rising side still has a lower-density one when the value at dlo
 // exceeds the given one (and likewise on the falling side with dhi).
-// In a dilute gas a relative step moves the value by less than its
-// rounding (at 1e-11 mol/dm3 by some 1e-17 J/mol): the step is taken no
-// smaller than at kSlopeFloor, the slope there being the dilute one.
 bool other_root(const TbWork& w, double D, double dlo, double dhi) {
   if (w.icode == kLetterEntropy || w.saturated || !(D > 0.0)) return false;
-  const double step = kSlopeStep * std::max(D, kSlopeFloor);
-  const double slope = value_at(w.icode, w.T, D + step, *w.z) - value_at(w.icode, w.T, std::max(D - step, 0.0), *w.z);
+  const double slope = slope_at(w.icode, w.T, D, *w.z);
   if (w.kr == kHigherRoot) return slope < 0.0 && value_at(w.icode, w.T, dhi, *w.z) > w.b;
   return slope > 0.0 && value_at(w.icode, w.T, dlo, *w.z) > w.b;
 }
@@ -285,7 +330,7 @@ void single_phase(TbWork& w, double dlo, double dhi) {
   if (!StopsTheCall(w.ierr) && other_root(w, w.D, dlo, dhi)) {
     double value = 0.0;
     const double far = w.kr == kHigherRoot ? dhi : std::max(dlo, 1e-3 * w.D);
-    const double Dext = extremum_density(w.icode, w.T, 0.5 * (w.D + far), *w.z, value);
+    const double Dext = extremum_density(w.icode, w.T, 0.5 * (w.D + far), std::min(w.D, far), std::max(w.D, far), *w.z, value);
     if (Dext > 0.0 && value < w.b) {
       w.Dext = Dext;
       if (w.kr == kHigherRoot) dlo = Dext;
@@ -344,7 +389,7 @@ void rising_entropy_bracket(const TbWork& w, double& dlo, double& dhi) {
   dlo = dhi = w.Dl;
   if (!(value_at(kLetterEntropy, w.T, w.Dl * (1.0 + kSlopeStep), *w.z) > w.vsl)) return;
   double value = 0.0;
-  const double Dmax_s = extremum_density(kLetterEntropy, w.T, w.Dl, *w.z, value);
+  const double Dmax_s = extremum_density(kLetterEntropy, w.T, w.Dl, w.Dl, w.Dhigh, *w.z, value);
   if (Dmax_s > w.Dl) dhi = Dmax_s;
 }
 
@@ -436,7 +481,7 @@ bool below_dilute_maximum(TbWork& w, double& dlo, double& dhi) {
   if (w.icode == kLetterEntropy || dlo > 0.0 || !w.saturated || !(dhi > 0.0)) return false;
   if (!(value_at(w.icode, w.T, dhi, *w.z) < w.b)) return false;
   double value = 0.0;
-  const double Dext = extremum_density(w.icode, w.T, 0.5 * dhi, *w.z, value);
+  const double Dext = extremum_density(w.icode, w.T, 0.5 * dhi, 0.0, dhi, *w.z, value);
   if (!(Dext > dlo && Dext < dhi && value > w.b)) return false;
   w.Dext = dhi = Dext;
   return true;

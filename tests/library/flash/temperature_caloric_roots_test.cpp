@@ -123,6 +123,17 @@ constexpr RootCase kCases[] = {
     {"R410A", 351.0, 5565.646483, Given::kH, kLowerRoot, Expect::kSeed, kLowerDensityRootTaken, 1e-9,
      "R410A above its envelope, TH"},
     {"R513A", 374.0, 4059.000974, Given::kS, kLowerRoot, Expect::kSeed, kNoError, 1e-9, "R513A above its envelope, TS"},
+    // Dense states on isotherms above Tc whose minimum of h lies between the
+    // state and the melting line: the extremum search stopped short of the
+    // minimum (R507A at D 9.93, where dh/dD is some -285 J/mol per mol/dm3,
+    // the minimum near 10.5), the bracket below it held no root and the
+    // state was refused with 17.
+    {"R507A", 348.48, 15662.7916249, Given::kH, kLowerRoot, Expect::kSeed, kLowerDensityRootTaken, 1e-9,
+     "R507A above Tc, dense, TH"},
+    {"PROPANE.FLD", 391.158675, 25082.4908003, Given::kH, kLowerRoot, Expect::kSeed, kLowerDensityRootTaken, 1e-9,
+     "propane above Tc, dense, TH"},
+    {"R1234YF.FLD", 367.85, 13357.7080825, Given::kH, kLowerRoot, Expect::kSeed, kLowerDensityRootTaken, 1e-9,
+     "R1234yf at Tc, dense, TH"},
 };
 
 class TemperatureCaloricRoots : public setup_test::FreshLibrary {};
@@ -130,7 +141,7 @@ class TemperatureCaloricRoots : public setup_test::FreshLibrary {};
 CompVec Load(const std::string& fluid) {
   setup_test::fresh_library();
   if (fluid == "R410A") return flash_test::LoadR410A();
-  for (const setup_test::ProjectBlend* blend : {&setup_test::kR454B, &setup_test::kR513A})
+  for (const setup_test::ProjectBlend* blend : {&setup_test::kR454B, &setup_test::kR507A, &setup_test::kR513A})
     if (fluid == blend->name) return setup_test::LoadProjectBlend(*blend);
   EXPECT_TRUE(testing::LoadProjectFluid(fluid));
   return testing::PureComposition();
