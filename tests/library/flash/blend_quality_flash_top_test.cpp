@@ -227,7 +227,8 @@ TEST_F(BlendQualityFlashTop, NearTheCriticalPointAnAnswerTpCallsOnePhaseLiesNoHi
 
 // PQ within a hair below the top of a blend's line, where the line is flat in
 // P and the dew (or bubble) point at P is not found from either side: an
-// answer is a split found again by the TP flash; an error comes with its own
+// answer is a split of equal fugacities that closes the balance of z (the TP
+// flash there may call it one phase, see below); an error comes with its own
 // message and hands back no state (T and the densities 0). Before, q 0.5
 // below R410A's dew top (224) and R410A's bubble top (223) came back with an
 // empty message (the searches after the iteration's failure recorded errors
@@ -251,7 +252,7 @@ TEST_F(BlendQualityFlashTop, BelowALinesTopAnAnswerOrAnErrorWithItsMessageAndNoS
       const State r = flash_test::PqFlash(P, q, z);
       flash_test::ExpectSwitchesAtRest(where);
       if (r.ierr == 0) {
-        expect_split_found_again(r, q, z, where);
+        expect_equal_fugacities(r, z, where);
         continue;
       }
       ASSERT_GT(r.ierr, 0) << where;
