@@ -155,6 +155,7 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
     // No fluid loaded, or inputs no state has: no values, only the error.
     return ClearOutputs(iFlag == kQualityGivenT ? P : T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol);
   }
+  bool searched = false;
   {
     NestingGuard nested;
     int icomp = 0;
@@ -186,6 +187,7 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
       SatCacheForgetOther(icomp, kBubbleAtT, z, T);
       SatCacheForgetOther(icomp, kDewAtT, z, T);
     }
+    searched = input_ok;
     if (input_ok) {
       if (q <= 1e-8) {
         saturation_point(T, P, z, bubble_kind, D, Dl, Dv, x, y, ierr, herr);
@@ -206,7 +208,7 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
   TWOPHP(kBulkDensity, ierr, qmol, T, p_work, D, Dl, Dv, z, x, y, q_out, e, h, s, Cv, Cp, w);
   // A failed search leaves values of its own steps (a start value, the
   // blend's critical-point estimate): no state, so none is handed back.
-  if (ierr > 0) ClearOutputs(iFlag == kQualityGivenT ? P : T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w);
+  if (searched && ierr > 0) ClearOutputs(iFlag == kQualityGivenT ? P : T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w);
 }
 
 void PQFLSH(double P, double q, const CompVec& z, int kq, double& T, double& D, double& Dl, double& Dv, CompVec& x,
