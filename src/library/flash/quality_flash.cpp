@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "library/flash/balance_miss.h"
 #include "library/flash/input_codes.h"
@@ -87,6 +88,17 @@ void refusal_without_split(int iFlag, double from, double to, int& ierr, std::st
          0.0, ierr, herr);
 }
 
+// The error record (ERRCMN, ERRTXT) of the two-phase iteration's failure.
+// The searches after it (the saturation point above the envelope, the TP
+// flashes of the bracket) record errors of their own, and the outer level
+// forms the message of the last one recorded: where they end without an
+// answer of their own, the iteration's record is put back, so that its error
+// comes with its message.
+struct IterationFailure {
+  ErrCmn record;
+  ErrTxt text;
+};
+
 // A blend: the general two-phase iteration; where it finds no split and the
 // state is not above the envelope (next to the critical point), the split of
 // the TP flash that gives q back, or the refusal above.
@@ -97,6 +109,8 @@ void mixture(double& T, double& P, double q, const CompVec& z, int iFlag, int kq
   const char* code = iFlag == kQualityGivenT ? "TQ" : "PQ";
   ABFL2(code, a0, q, z, kq, kSatBoundsComputed, tbub, tdew, pbub, pdew, dlbub, dvdew, ybub, xdew, t, p, Dl, Dv, x, y,
         q_out, ierr, herr);
+  const std::optional<IterationFailure> failure =
+      ierr > 0 ? std::optional<IterationFailure>({ERRCMN, ERRTXT}) : std::nullopt;
   refusal_above_envelope(T, P, z, iFlag, ierr, herr);
   if (iFlag == kQualityGivenT) P = p;
   else T = t;
@@ -120,6 +134,8 @@ void mixture(double& T, double& P, double q, const CompVec& z, int iFlag, int kq
            "No split of this quality found next to the critical point: the two-phase iteration's phases miss "
            "the balance of the composition.",
            0.0, 0.0, 0.0, ierr, herr);
+  } else if (failure && ierr == failure->record.ierr) {
+    ERRCMN = failure->record, ERRTXT = failure->text;
   }
 }
 
@@ -139,6 +155,7 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
     // No fluid loaded, or inputs no state has: no values, only the error.
     return ClearOutputs(iFlag == kQualityGivenT ? P : T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol);
   }
+  bool searched = false;
   {
     NestingGuard nested;
     int icomp = 0;
@@ -170,6 +187,7 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
       SatCacheForgetOther(icomp, kBubbleAtT, z, T);
       SatCacheForgetOther(icomp, kDewAtT, z, T);
     }
+    searched = input_ok;
     if (input_ok) {
       if (q <= 1e-8) {
         saturation_point(T, P, z, bubble_kind, D, Dl, Dv, x, y, ierr, herr);
@@ -188,6 +206,9 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
   if (std::abs(qmol - 1.0) < 1e-12) qmol = 1.0;
   double p_work = 0.0, q_out = 0.0;
   TWOPHP(kBulkDensity, ierr, qmol, T, p_work, D, Dl, Dv, z, x, y, q_out, e, h, s, Cv, Cp, w);
+  // A failed search leaves values of its own steps (a start value, the
+  // blend's critical-point estimate): no state, so none is handed back.
+  if (searched && ierr > 0) ClearOutputs(iFlag == kQualityGivenT ? P : T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w);
 }
 
 void PQFLSH(double P, double q, const CompVec& z, int kq, double& T, double& D, double& Dl, double& Dv, CompVec& x,

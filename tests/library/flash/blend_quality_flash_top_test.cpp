@@ -225,6 +225,45 @@ TEST_F(BlendQualityFlashTop, NearTheCriticalPointAnAnswerTpCallsOnePhaseLiesNoHi
   }
 }
 
+// PQ within a hair below the top of a blend's line, where the line is flat in
+// P and the dew (or bubble) point at P is not found from either side: an
+// answer is a split of equal fugacities that closes the balance of z (the TP
+// flash there may call it one phase, see below); an error comes with its own
+// message and hands back no state (T and the densities 0). Before, q 0.5
+// below R410A's dew top (224) and R410A's bubble top (223) came back with an
+// empty message (the searches after the iteration's failure recorded errors
+// of their own), and q 1 (144) with T 521.4 K, the blend's critical-point
+// estimate, in place of a temperature.
+TEST_F(BlendQualityFlashTop, BelowALinesTopAnAnswerOrAnErrorWithItsMessageAndNoState) {
+  struct HairCase {
+    const ProjectBlend* blend;
+    double top, below;  // kPa, relative
+  };
+  const HairCase cases[] = {
+      {&setup_test::kR410A, 4901.0657463, 1e-12}, {&setup_test::kR410A, 4901.0657463, 1e-9},
+      {&setup_test::kR410A, 4901.28854116, 1e-12}, {&setup_test::kR407C, 4640.06114218, 1e-10},
+  };
+  for (const HairCase& c : cases) {
+    for (const double q : {1e-6, 0.5, 1.0}) {
+      setup_test::fresh_library();
+      const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+      const double P = c.top * (1.0 - c.below);
+      const std::string where = std::string(c.blend->name) + " P " + std::to_string(P) + " q " + std::to_string(q);
+      const State r = flash_test::PqFlash(P, q, z);
+      flash_test::ExpectSwitchesAtRest(where);
+      if (r.ierr == 0) {
+        expect_equal_fugacities(r, z, where);
+        continue;
+      }
+      ASSERT_GT(r.ierr, 0) << where;
+      EXPECT_NE(r.herr.find("error " + std::to_string(r.ierr)), std::string::npos) << where << ": '" << r.herr << "'";
+      EXPECT_EQ(r.T, 0.0) << where << ": " << r.herr;
+      EXPECT_EQ(r.Dl, 0.0) << where;
+      EXPECT_EQ(r.Dv, 0.0) << where;
+    }
+  }
+}
+
 // The top a refusal names is the line's own, to the digits the message
 // prints (T in mK, P in 10 Pa), and the same from a fresh library as after
 // calls that walked up the line (walks that stop at other points short of
