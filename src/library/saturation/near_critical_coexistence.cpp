@@ -50,6 +50,11 @@ constexpr double kPairNarrowGap = 0.1;
 // Relative difference of z, and difference of g, that a pair's rounding
 // explains: the differences at the polished pair stay within it.
 constexpr double kPairRounding = 1e-12;
+// Relative agreement (of the integrals of |s|) of the eight-point rule over
+// an interval and over its halves at which the whole is exact, and the
+// halvings at most.
+constexpr double kRuleAgreement = 1e-13;
+constexpr int kMaxHalvings = 8;
 
 // Eight-point Gauss-Legendre nodes and weights on [-1, 1], the positive half.
 constexpr std::array<double, 4> kNodes{0.1834346424956498, 0.5255324099163290, 0.7966664774136267,
@@ -62,9 +67,9 @@ struct Isotherm {
   const CompVec& x;
   bool failed = false;  // an evaluation gave no finite values
 
-  PhaseState at(double d) {
+  PhaseState at(double d, bool with_t = false) {
     PhaseState st;
-    if (!(d > 0.0) || !EvaluatePhase(tau, dred, d, x, false, st)) failed = true;
+    if (!(d > 0.0) || !EvaluatePhase(tau, dred, d, x, with_t, st)) failed = true;
     return st;
   }
 };
@@ -217,21 +222,55 @@ struct PairBalance {
 // whose rounding (some 1e-15) moves the pair by that over (dP/dD)/(R T),
 // which vanishes at the top. As the integrals over the gap of dz = s dD and
 // dg = s dD / D they carry only the rounding of s times the narrow gap.
-// Adds the eight-point rule's integrals of s and s / D from a to b to b.rz
-// and b.rg.
-void add_integrals(Isotherm& iso, double a, double b, PairBalance& sums) {
+// The eight-point rule's integrals of s and s / D from a to b, and those of
+// |s| and |s| / D (their scales).
+struct GapIntegrals {
+  double rz = 0.0, rg = 0.0, z_scale = 0.0, g_scale = 0.0;
+};
+
+GapIntegrals gauss_rule(Isotherm& iso, double a, double b) {
   const double mid = 0.5 * (a + b), half = 0.5 * (b - a);
-  double rz = 0.0, rg = 0.0;
+  GapIntegrals r;
   for (std::size_t i = 0; i < kNodes.size(); ++i) {
     for (const double side : {-1.0, 1.0}) {
       const double d = mid + side * half * kNodes[i];
       const double s = iso.at(d).s;
-      rz += kWeights[i] * s;
-      rg += kWeights[i] * s / d;
+      r.rz += kWeights[i] * s;
+      r.rg += kWeights[i] * s / d;
+      r.z_scale += kWeights[i] * std::abs(s);
+      r.g_scale += kWeights[i] * std::abs(s) / d;
     }
   }
-  sums.rz += rz * half;
-  sums.rg += rg * half;
+  r.rz *= half, r.rg *= half, r.z_scale *= half, r.g_scale *= half;
+  return r;
+}
+
+// Adds the integrals from a to b (whole: the rule over them) to sums.rz and
+// sums.rg. The rule is exact only for a smooth s: water's terms not analytic
+// at its critical density come close to a branch point (where theta and
+// Delta vanish) just beyond the coexisting densities, which left the rule
+// some 1e-6 off and the pair some 5e-9 in ln D. The rule over the whole is
+// kept where the rule over its halves agrees with it to kRuleAgreement of the
+// scale (always for a smooth s); else each half is taken so again.
+void add_integrals(Isotherm& iso, double a, double b, const GapIntegrals& whole, int level, PairBalance& sums) {
+  const double mid = 0.5 * (a + b);
+  const GapIntegrals left = gauss_rule(iso, a, mid), right = gauss_rule(iso, mid, b);
+  const bool agree = std::abs(left.rz + right.rz - whole.rz) <= kRuleAgreement * whole.z_scale &&
+                     std::abs(left.rg + right.rg - whole.rg) <= kRuleAgreement * whole.g_scale;
+  if (agree) {
+    sums.rz += whole.rz;
+    sums.rg += whole.rg;
+  } else if (level == kMaxHalvings) {
+    sums.rz += left.rz + right.rz;
+    sums.rg += left.rg + right.rg;
+  } else {
+    add_integrals(iso, a, mid, left, level + 1, sums);
+    add_integrals(iso, mid, b, right, level + 1, sums);
+  }
+}
+
+void add_integrals(Isotherm& iso, double a, double b, PairBalance& sums) {
+  add_integrals(iso, a, b, gauss_rule(iso, a, b), 1, sums);
 }
 
 PairBalance pair_balance(Isotherm& iso, double dl, double dv) {
@@ -250,6 +289,17 @@ PairBalance pair_balance(Isotherm& iso, double dl, double dv) {
     add_integrals(iso, dv, dl, b);
   }
   return b;
+}
+
+// Whether the plain differences of z and g at the pair (l, v) hold to their
+// rounding. The eight-point rule is exact only for a smooth s: an equation
+// whose terms are not analytic at its critical density (water's) leaves the
+// differences off by more than their rounding.
+bool holds_plainly(Isotherm& iso, double l, double v, double& zv) {
+  const PhaseState liquid = iso.at(l), vapour = iso.at(v);
+  zv = vapour.z;
+  return !iso.failed && std::abs(liquid.z - vapour.z) <= kPairRounding * vapour.z &&
+         std::abs(liquid.g - vapour.g) <= kPairRounding;
 }
 
 }  // namespace
@@ -273,17 +323,43 @@ bool PolishCoexistingPair(double T, const CompVec& x, double& p, double& dl, dou
     if (size < kPairResolved || size > 0.5 * last) break;
     last = size;
   }
-  // The eight-point rule is exact only for a smooth s: an equation whose
-  // terms are not analytic at its critical density (water's) leaves the
-  // differences off by more than their rounding.
-  const PhaseState liquid = iso.at(l), vapour = iso.at(v);
-  if (iso.failed || !(std::abs(liquid.z - vapour.z) <= kPairRounding * vapour.z) ||
-      !(std::abs(liquid.g - vapour.g) <= kPairRounding)) {
-    return false;
-  }
-  p = vapour.z * GASCONST.rxgas * T;
+  double zv = 0.0;
+  if (!holds_plainly(iso, l, v, zv)) return false;
+  p = zv * GASCONST.rxgas * T;
   dl = l;
   dv = v;
+  return true;
+}
+
+bool PolishSaturationAtDensity(double D, const CompVec& x, bool liquid, double& T, double& p, double& d_other) {
+  double t = T, o = d_other, last = kPairLargestStep;
+  for (int step = 0; step < kPairSteps; ++step) {
+    Isotherm iso = isotherm_at(t, x);
+    const double l = liquid ? D : o, v = liquid ? o : D;
+    const PairBalance b = pair_balance(iso, l, v);
+    const PhaseState lt = iso.at(l, true), vt = iso.at(v, true);
+    if (iso.failed || !(b.l.s > 0.0 && b.v.s > 0.0)) return false;
+    // Newton's step in ln T and ln of the other density: at fixed D,
+    // dz/d ln T = -D a11 and dg/d ln T = -(a10 + a11); the other phase's
+    // column as in PolishCoexistingPair.
+    const double jz_t = -(l * lt.a11 - v * vt.a11), jg_t = -((lt.a10 + lt.a11) - (vt.a10 + vt.a11));
+    const double jz_o = liquid ? -v * b.v.s : l * b.l.s, jg_o = liquid ? -b.v.s : b.l.s;
+    const double det = jz_t * jg_o - jz_o * jg_t;
+    const double ut = (jz_o * b.rg - jg_o * b.rz) / det, uo = (jg_t * b.rz - jz_t * b.rg) / det;
+    const double size = std::max(std::abs(ut), std::abs(uo));
+    if (!(size < kPairLargestStep)) return false;
+    t *= std::exp(ut);
+    o *= std::exp(uo);
+    if (!(liquid ? D > o : o > D)) return false;
+    if (size < kPairResolved || size > 0.5 * last) break;
+    last = size;
+  }
+  Isotherm iso = isotherm_at(t, x);
+  double zv = 0.0;
+  if (!holds_plainly(iso, liquid ? D : o, liquid ? o : D, zv)) return false;
+  p = zv * GASCONST.rxgas * t;
+  T = t;
+  d_other = o;
   return true;
 }
 
