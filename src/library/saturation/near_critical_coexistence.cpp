@@ -50,9 +50,9 @@ constexpr double kPairNarrowGap = 0.1;
 // Relative difference of z, and difference of g, that a pair's rounding
 // explains: the differences at the polished pair stay within it.
 constexpr double kPairRounding = 1e-12;
-// Relative agreement (of the integrals of |s|) of the eight-point rule over
-// an interval and over its halves at which the whole is exact, and the
-// halvings at most.
+// Agreement (over the interval's width) of the eight-point rule over an
+// interval and over its halves at which the whole is exact, and the halvings
+// at most.
 constexpr double kRuleAgreement = 1e-13;
 constexpr int kMaxHalvings = 8;
 
@@ -222,10 +222,9 @@ struct PairBalance {
 // whose rounding (some 1e-15) moves the pair by that over (dP/dD)/(R T),
 // which vanishes at the top. As the integrals over the gap of dz = s dD and
 // dg = s dD / D they carry only the rounding of s times the narrow gap.
-// The eight-point rule's integrals of s and s / D from a to b, and those of
-// |s| and |s| / D (their scales).
+// The eight-point rule's integrals of s and s / D from a to b.
 struct GapIntegrals {
-  double rz = 0.0, rg = 0.0, z_scale = 0.0, g_scale = 0.0;
+  double rz = 0.0, rg = 0.0;
 };
 
 GapIntegrals gauss_rule(Isotherm& iso, double a, double b) {
@@ -237,11 +236,9 @@ GapIntegrals gauss_rule(Isotherm& iso, double a, double b) {
       const double s = iso.at(d).s;
       r.rz += kWeights[i] * s;
       r.rg += kWeights[i] * s / d;
-      r.z_scale += kWeights[i] * std::abs(s);
-      r.g_scale += kWeights[i] * std::abs(s) / d;
     }
   }
-  r.rz *= half, r.rg *= half, r.z_scale *= half, r.g_scale *= half;
+  r.rz *= half, r.rg *= half;
   return r;
 }
 
@@ -249,14 +246,16 @@ GapIntegrals gauss_rule(Isotherm& iso, double a, double b) {
 // sums.rg. The rule is exact only for a smooth s: water's terms not analytic
 // at its critical density come close to a branch point (where theta and
 // Delta vanish) just beyond the coexisting densities, which left the rule
-// some 1e-6 off and the pair some 5e-9 in ln D. The rule over the whole is
-// kept where the rule over its halves agrees with it to kRuleAgreement of the
-// scale (always for a smooth s); else each half is taken so again.
+// some 1e-8 of the gap off and the pair some 5e-9 in ln D. The rule over the
+// whole is kept where the rule over its halves agrees with it to
+// kRuleAgreement of the gap (s, a sum of terms of order one, carries some
+// 1e-16: a smooth s always agrees); else each half is taken so again.
 void add_integrals(Isotherm& iso, double a, double b, const GapIntegrals& whole, int level, PairBalance& sums) {
   const double mid = 0.5 * (a + b);
   const GapIntegrals left = gauss_rule(iso, a, mid), right = gauss_rule(iso, mid, b);
-  const bool agree = std::abs(left.rz + right.rz - whole.rz) <= kRuleAgreement * whole.z_scale &&
-                     std::abs(left.rg + right.rg - whole.rg) <= kRuleAgreement * whole.g_scale;
+  const double tolerance = kRuleAgreement * (b - a);
+  const bool agree = std::abs(left.rz + right.rz - whole.rz) <= tolerance &&
+                     std::abs(left.rg + right.rg - whole.rg) <= tolerance / a;
   if (agree) {
     sums.rz += whole.rz;
     sums.rg += whole.rg;
