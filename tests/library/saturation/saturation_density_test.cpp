@@ -516,8 +516,10 @@ TEST(SaturationDensityTest, DensitiesSaturatedNextToTheTopAreAnswered) {
     EXPECT_EQ(s.kr, row.kr) << where;
     EXPECT_LT(std::abs(s.t - row.t), 1e-11) << where;
     EXPECT_LT(Rel(row.kr == kPhaseLiquid ? s.dl : s.dv, row.d), 1e-15) << where;
-    // 1e-7 K below the top the rounding of T moves the other density by some 1e-10.
-    EXPECT_LT(Rel(row.kr == kPhaseLiquid ? s.dv : s.dl, row.d2), 2e-10) << where;
+    // 1e-7 K below the top the other density moves by some 2e4 of its own
+    // per K of T: T rounded to the nearest double moves it by up to 7e-10, T
+    // a few units of its last place off (1e-13 K) by up to 2e-9.
+    EXPECT_LT(Rel(row.kr == kPhaseLiquid ? s.dv : s.dl, row.d2), 5e-9) << where;
     const CompVec z = PureComposition();
     double pl = 0.0, pv = 0.0, a = 0.0, gl = 0.0, gv = 0.0;
     PRESTD(s.t, s.dl, z, pl);
