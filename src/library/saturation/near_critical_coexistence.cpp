@@ -50,11 +50,6 @@ constexpr double kPairNarrowGap = 0.1;
 // Relative difference of z, and difference of g, that a pair's rounding
 // explains: the differences at the polished pair stay within it.
 constexpr double kPairRounding = 1e-12;
-// Agreement (over the interval's width) of the eight-point rule over an
-// interval and over its halves at which the whole is exact, and the halvings
-// at most.
-constexpr double kRuleAgreement = 1e-13;
-constexpr int kMaxHalvings = 8;
 
 // Eight-point Gauss-Legendre nodes and weights on [-1, 1], the positive half.
 constexpr std::array<double, 4> kNodes{0.1834346424956498, 0.5255324099163290, 0.7966664774136267,
@@ -222,54 +217,21 @@ struct PairBalance {
 // whose rounding (some 1e-15) moves the pair by that over (dP/dD)/(R T),
 // which vanishes at the top. As the integrals over the gap of dz = s dD and
 // dg = s dD / D they carry only the rounding of s times the narrow gap.
-// The eight-point rule's integrals of s and s / D from a to b.
-struct GapIntegrals {
-  double rz = 0.0, rg = 0.0;
-};
-
-GapIntegrals gauss_rule(Isotherm& iso, double a, double b) {
+// Adds the eight-point rule's integrals of s and s / D from a to b to b.rz
+// and b.rg.
+void add_integrals(Isotherm& iso, double a, double b, PairBalance& sums) {
   const double mid = 0.5 * (a + b), half = 0.5 * (b - a);
-  GapIntegrals r;
+  double rz = 0.0, rg = 0.0;
   for (std::size_t i = 0; i < kNodes.size(); ++i) {
     for (const double side : {-1.0, 1.0}) {
       const double d = mid + side * half * kNodes[i];
       const double s = iso.at(d).s;
-      r.rz += kWeights[i] * s;
-      r.rg += kWeights[i] * s / d;
+      rz += kWeights[i] * s;
+      rg += kWeights[i] * s / d;
     }
   }
-  r.rz *= half, r.rg *= half;
-  return r;
-}
-
-// Adds the integrals from a to b (whole: the rule over them) to sums.rz and
-// sums.rg. The rule is exact only for a smooth s: water's terms not analytic
-// at its critical density come close to a branch point (where theta and
-// Delta vanish) just beyond the coexisting densities, which left the rule
-// some 1e-8 of the gap off and the pair some 5e-9 in ln D. The rule over the
-// whole is kept where the rule over its halves agrees with it to
-// kRuleAgreement of the gap (s, a sum of terms of order one, carries some
-// 1e-16: a smooth s always agrees); else each half is taken so again.
-void add_integrals(Isotherm& iso, double a, double b, const GapIntegrals& whole, int level, PairBalance& sums) {
-  const double mid = 0.5 * (a + b);
-  const GapIntegrals left = gauss_rule(iso, a, mid), right = gauss_rule(iso, mid, b);
-  const double tolerance = kRuleAgreement * (b - a);
-  const bool agree = std::abs(left.rz + right.rz - whole.rz) <= tolerance &&
-                     std::abs(left.rg + right.rg - whole.rg) <= tolerance / a;
-  if (agree) {
-    sums.rz += whole.rz;
-    sums.rg += whole.rg;
-  } else if (level == kMaxHalvings) {
-    sums.rz += left.rz + right.rz;
-    sums.rg += left.rg + right.rg;
-  } else {
-    add_integrals(iso, a, mid, left, level + 1, sums);
-    add_integrals(iso, mid, b, right, level + 1, sums);
-  }
-}
-
-void add_integrals(Isotherm& iso, double a, double b, PairBalance& sums) {
-  add_integrals(iso, a, b, gauss_rule(iso, a, b), 1, sums);
+  sums.rz += rz * half;
+  sums.rg += rg * half;
 }
 
 PairBalance pair_balance(Isotherm& iso, double dl, double dv) {
