@@ -62,9 +62,9 @@ struct Isotherm {
   const CompVec& x;
   bool failed = false;  // an evaluation gave no finite values
 
-  PhaseState at(double d) {
+  PhaseState at(double d, bool with_t = false) {
     PhaseState st;
-    if (!(d > 0.0) || !EvaluatePhase(tau, dred, d, x, false, st)) failed = true;
+    if (!(d > 0.0) || !EvaluatePhase(tau, dred, d, x, with_t, st)) failed = true;
     return st;
   }
 };
@@ -252,6 +252,17 @@ PairBalance pair_balance(Isotherm& iso, double dl, double dv) {
   return b;
 }
 
+// Whether the plain differences of z and g at the pair (l, v) hold to their
+// rounding. The eight-point rule is exact only for a smooth s: an equation
+// whose terms are not analytic at its critical density (water's) leaves the
+// differences off by more than their rounding.
+bool holds_plainly(Isotherm& iso, double l, double v, double& zv) {
+  const PhaseState liquid = iso.at(l), vapour = iso.at(v);
+  zv = vapour.z;
+  return !iso.failed && std::abs(liquid.z - vapour.z) <= kPairRounding * vapour.z &&
+         std::abs(liquid.g - vapour.g) <= kPairRounding;
+}
+
 }  // namespace
 
 bool PolishCoexistingPair(double T, const CompVec& x, double& p, double& dl, double& dv) {
@@ -273,17 +284,43 @@ bool PolishCoexistingPair(double T, const CompVec& x, double& p, double& dl, dou
     if (size < kPairResolved || size > 0.5 * last) break;
     last = size;
   }
-  // The eight-point rule is exact only for a smooth s: an equation whose
-  // terms are not analytic at its critical density (water's) leaves the
-  // differences off by more than their rounding.
-  const PhaseState liquid = iso.at(l), vapour = iso.at(v);
-  if (iso.failed || !(std::abs(liquid.z - vapour.z) <= kPairRounding * vapour.z) ||
-      !(std::abs(liquid.g - vapour.g) <= kPairRounding)) {
-    return false;
-  }
-  p = vapour.z * GASCONST.rxgas * T;
+  double zv = 0.0;
+  if (!holds_plainly(iso, l, v, zv)) return false;
+  p = zv * GASCONST.rxgas * T;
   dl = l;
   dv = v;
+  return true;
+}
+
+bool PolishSaturationAtDensity(double D, const CompVec& x, bool liquid, double& T, double& p, double& d_other) {
+  double t = T, o = d_other, last = kPairLargestStep;
+  for (int step = 0; step < kPairSteps; ++step) {
+    Isotherm iso = isotherm_at(t, x);
+    const double l = liquid ? D : o, v = liquid ? o : D;
+    const PairBalance b = pair_balance(iso, l, v);
+    const PhaseState lt = iso.at(l, true), vt = iso.at(v, true);
+    if (iso.failed || !(b.l.s > 0.0 && b.v.s > 0.0)) return false;
+    // Newton's step in ln T and ln of the other density: at fixed D,
+    // dz/d ln T = -D a11 and dg/d ln T = -(a10 + a11); the other phase's
+    // column as in PolishCoexistingPair.
+    const double jz_t = -(l * lt.a11 - v * vt.a11), jg_t = -((lt.a10 + lt.a11) - (vt.a10 + vt.a11));
+    const double jz_o = liquid ? -v * b.v.s : l * b.l.s, jg_o = liquid ? -b.v.s : b.l.s;
+    const double det = jz_t * jg_o - jz_o * jg_t;
+    const double ut = (jz_o * b.rg - jg_o * b.rz) / det, uo = (jg_t * b.rz - jz_t * b.rg) / det;
+    const double size = std::max(std::abs(ut), std::abs(uo));
+    if (!(size < kPairLargestStep)) return false;
+    t *= std::exp(ut);
+    o *= std::exp(uo);
+    if (!(liquid ? D > o : o > D)) return false;
+    if (size < kPairResolved || size > 0.5 * last) break;
+    last = size;
+  }
+  Isotherm iso = isotherm_at(t, x);
+  double zv = 0.0;
+  if (!holds_plainly(iso, liquid ? D : o, liquid ? o : D, zv)) return false;
+  p = zv * GASCONST.rxgas * t;
+  T = t;
+  d_other = o;
   return true;
 }
 

@@ -5,6 +5,10 @@
 
 namespace valmeko {
 
+// Share of a pure fluid's Tmax above which the line's top is solved on its
+// own loop and the pairs polished below.
+constexpr double kTopBand = 0.99;
+
 // At T [K] for the pure composition x: the inflection point of the isotherm
 // (d2P/dD2 = 0) is searched from d_start [mol/dm3], then the spinodals
 // (dP/dD = 0) on either side of it, then between the spinodals' pressures the
@@ -25,6 +29,14 @@ bool NearCriticalCoexistence(double T, const CompVec& x, double d_start, double&
 // step would leave the branches or move ln D by 0.05 or more, or where the
 // polished pair misses equal P and G by more than their rounding.
 bool PolishCoexistingPair(double T, const CompVec& x, double& p, double& dl, double& dv);
+
+// The same with the density D [mol/dm3] of one phase given (liquid: the
+// denser): T [K] and the other phase's density d_other are moved by Newton's
+// iteration in ln T and ln d_other until equal pressure and Gibbs energy hold
+// to the rounding, so that the pair carries D exactly. True with T, p [kPa]
+// (the vapour's) and d_other; false (outputs unchanged) as above, or where D
+// would change sides with the other density.
+bool PolishSaturationAtDensity(double D, const CompVec& x, bool liquid, double& T, double& p, double& d_other);
 
 // True when the isotherm at T [K] crosses pressure p [kPa] once, so that the
 // state at T and p is a single phase: the isotherm rises through its

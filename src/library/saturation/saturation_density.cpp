@@ -16,6 +16,7 @@
 #include "library/saturation/envelope_density_walk.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/line_cut_gap.h"
+#include "library/saturation/near_critical_coexistence.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/sattp_dependencies.h"
 #include "library/saturation/saturation.h"
@@ -115,6 +116,22 @@ bool select_root(SatDCall& c) {
     c.lower_water_root = c.water_band && c.kph == kPhaseLiquidUnchecked;
   }
   return std::abs(c.dtop - c.d) < 0.001;
+}
+
+// Next to the top of a pure fluid's line SATT's pair is the saturation
+// store's, matched in T to 1e-9 K, which there moves D by up to some 1e-5 in
+// ln D: T and the other density are solved from D itself (Newton's iteration
+// on the pair with D fixed), so that the answer carries D to the rounding.
+// False (r unchanged) elsewhere or where that iteration fails.
+bool onto_given_density(const SatDCall& c, SatDResult& r) {
+  const bool liquid = c.kr == kPhaseLiquid;
+  if (c.icomp < 1 || (!liquid && c.kr != kPhaseVapour) || !(r.t > kTopBand * c.tm)) return false;
+  double t = r.t, p = r.p, other = liquid ? r.dv : r.dl;
+  if (!PolishSaturationAtDensity(c.d, c.z, liquid, t, p, other)) return false;
+  r.t = t, r.p = p;
+  r.dl = liquid ? c.d : other;
+  r.dv = liquid ? other : c.d;
+  return true;
 }
 
 // Step D5: start temperature and pressure.
@@ -375,7 +392,8 @@ Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDR
         SatDResult b = held;
         const Outcome o = sides.both() ? bracketed_root(it, sides.tn, sides.fn, sides.tp, sides.fp, b, kTopRootWidth)
                                        : past_the_top(it, last_ok, f_prev, v, b);
-        if (o == Outcome::kConverged && std::abs(LOGP(DIVZ(c.d, on_branch(c, b)))) <= kLineTolerance) {
+        if (o == Outcome::kConverged &&
+            (onto_given_density(c, b) || std::abs(LOGP(DIVZ(c.d, on_branch(c, b)))) <= kLineTolerance)) {
           r = b;
           return o;
         }
@@ -634,7 +652,11 @@ void SATD(double D, const CompVec& z, int kph, int& kr, double& T, double& P, do
     c.dtop = LineTopDensity(c.icomp, c.tm, c.dm);
     if (c.icomp > 0) SATLOWREF(kLowReferenceBoth, c.icomp, z, r.t, r.p, r.dl, r.dv, jerr, jherr);
     AgaModelSwap aga;
-    if (solve(c, r, ierr, herr) == Outcome::kFailed) special_result(c, r);
+    if (solve(c, r, ierr, herr) == Outcome::kFailed) {
+      special_result(c, r);
+    } else {
+      onto_given_density(c, r);
+    }
     if (c.icomp > 0) r.x = r.y = z;
     if (aga.Restore() && ierr == 0)
       DensityInto(r.t, r.p, r.y, valmeko::Root::kVapour, DensityStart::kFromD, r.dv, ierr, herr);

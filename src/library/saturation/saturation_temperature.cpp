@@ -50,7 +50,6 @@ namespace {
 
 constexpr double kDistinctRoots = 1e-6;  // relative gap between liquid and vapour roots
 constexpr double kPressureMatch = 1e-12;  // relative, where the density polish would stop at once
-constexpr double kTopBand = 0.99;  // share of Tmax above which the line's top is solved on its own loop
 
 enum class Finish {
   kCritical,    // the critical point of z with the error set

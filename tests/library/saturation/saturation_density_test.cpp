@@ -514,8 +514,11 @@ TEST(SaturationDensityTest, DensitiesNearATopBelowTheFilesCriticalPointAreAnswer
 // 1e-8 K of Tmax, which the line iteration took for a saturated point and
 // then refused. Saturation temperatures and the other phase's densities of
 // these densities, solved in 50-digit arithmetic from the files' coefficients
-// (equal pressure and Gibbs energy). Near the top the answer is resolved to
-// the saturation store's 1e-9 K, where R245FA's densities move by 1e-7.
+// (equal pressure and Gibbs energy). SATT's pair near the top is the
+// saturation store's, matched in T to 1e-9 K: the answers gave D back only
+// to 2e-7, and R245FA's densities saturated within 2e-7 K of its top
+// (3.870, 3.8765) were refused. The answer now carries D as given and the
+// other density to what T's rounding allows there.
 TEST(SaturationDensityTest, DensitiesSaturatedNextToTheTopAreAnswered) {
   const struct {
     const char* file;
@@ -527,6 +530,8 @@ TEST(SaturationDensityTest, DensitiesSaturatedNextToTheTopAreAnswered) {
       {"SO2.FLD", 8.112, kPhaseLiquid, 430.63963564387288414, 8.0445711011373826715},
       {"R245FA.FLD", 3.886, kPhaseLiquid, 427.00998942308593964, 3.8639807426895306634},
       {"R245FA.FLD", 3.863, kPhaseVapour, 427.00998935974374443, 3.8874611850367432229},
+      {"R245FA.FLD", 3.87, kPhaseVapour, 427.00998965861177975, 3.8780623472179059596},
+      {"R245FA.FLD", 3.8765, kPhaseLiquid, 427.00998968061774792, 3.8713743408405282192},
   };
   for (const auto& row : rows) {
     ASSERT_TRUE(LoadProjectFluid(row.file));
@@ -534,9 +539,21 @@ TEST(SaturationDensityTest, DensitiesSaturatedNextToTheTopAreAnswered) {
     const SatDState s = SatAtD(row.d);
     ASSERT_EQ(s.ierr, 0) << where << ": " << s.herr;
     EXPECT_EQ(s.kr, row.kr) << where;
-    EXPECT_LT(std::abs(s.t - row.t), 1e-9) << where;
-    EXPECT_LT(Rel(row.kr == kPhaseLiquid ? s.dl : s.dv, row.d), 2e-7) << where;
-    EXPECT_LT(Rel(row.kr == kPhaseLiquid ? s.dv : s.dl, row.d2), 2e-7) << where;
+    EXPECT_LT(std::abs(s.t - row.t), 1e-11) << where;
+    EXPECT_LT(Rel(row.kr == kPhaseLiquid ? s.dl : s.dv, row.d), 1e-15) << where;
+    // 1e-7 K below the top the other density moves by some 2e4 of its own
+    // per K of T: T rounded to the nearest double moves it by up to 7e-10, T
+    // a few units of its last place off (1e-13 K) by up to 2e-9.
+    EXPECT_LT(Rel(row.kr == kPhaseLiquid ? s.dv : s.dl, row.d2), 5e-9) << where;
+    const CompVec z = PureComposition();
+    double pl = 0.0, pv = 0.0, a = 0.0, gl = 0.0, gv = 0.0;
+    PRESTD(s.t, s.dl, z, pl);
+    PRESTD(s.t, s.dv, z, pv);
+    AGTD(s.t, s.dl, z, a, gl);
+    AGTD(s.t, s.dv, z, a, gv);
+    EXPECT_LT(Rel(pl, pv), 1e-13) << where;
+    EXPECT_LT(Rel(s.p, pv), 1e-13) << where;
+    EXPECT_LT(std::abs(gl - gv) / (GASCONST.rxgas * s.t), 1e-13) << where;
     ExpectFlagsAtRest();
   }
 }
