@@ -156,15 +156,21 @@ void on_isochore(DbWork& w, double T_start) {
   if (w.q < 0.0 || w.q > 1.0) w.q = kQualitySupercritical;
 }
 
-// A blend whose saturation state at D was not found (far below the lowest
-// dew density of the envelope, or near its top): the single phase at D and b
-// stands when the tangent-plane test finds it stable; otherwise the state on
-// the isochore is searched with the TD flash from that phase's temperature.
+// A density whose saturation state was not found (a blend's far below the
+// lowest dew density of the envelope, or near its top; a pure fluid's
+// refused by SATD): the state on the isochore is searched with the TD flash,
+// from the temperature of the single phase at D and b where that solves. The
+// failed saturation's temperature bounds nothing and its phases hold no D, so
+// the two-phase flash is not started from them. A blend's single phase
+// stands when the tangent-plane test finds it stable (that test cannot see a
+// pure fluid's metastable phase: there the TD flash decides).
 void without_saturation(DbWork& w) {
   const double T_failed = w.T;
   single_phase(w);
   const bool solved = !StopsTheCall(w.ierr);
-  if (solved && phase_stability(w.T, w.P, *w.z, w.D, w.D > w.Dmax) == PhaseStability::kStable) return;
+  if (solved && w.icomp == 0 &&
+      phase_stability(w.T, w.P, *w.z, w.D, w.D > w.Dmax) == PhaseStability::kStable)
+    return;
   w.ierr = 0, w.herr.clear();
   on_isochore(w, solved ? w.T : T_failed);
 }
@@ -258,8 +264,11 @@ void solve(DbWork& w) {
     if (zero_density(w)) return;
     ierr = kFailedWithoutMessage;  // no saturation state at this density
   }
-  if (ierr > 0 && w.icomp == 0 && w.D > 0.0) return without_saturation(w);
-  if (ierr > 0 && w.icomp > 0 && w.D > FLDCONST.dtpn[w.icomp]) w.T = FLDCONST.ttpn[w.icomp];
+  // A pure fluid's density beyond its triple point's liquid lies on the
+  // melting branch: no two-phase state, its limits are the triple point's.
+  const bool beyond_triple_liquid = w.icomp > 0 && w.D > FLDCONST.dtpn[w.icomp];
+  if (ierr > 0 && w.D > 0.0 && !beyond_triple_liquid) return without_saturation(w);
+  if (ierr > 0 && beyond_triple_liquid) w.T = FLDCONST.ttpn[w.icomp];
   const double vsat = value_at(w, w.T, w.D);
   if (w.kr == kPhaseMelting && vsat - 1e-6 * std::abs(vsat) > w.b) {
     single_phase(w);

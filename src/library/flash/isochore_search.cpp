@@ -17,6 +17,10 @@ namespace {
 constexpr double kGasConstant = 8.314462618;  // J/(mol K), the scale of small h, e and s
 constexpr double kValueTolerance = 1e-12;     // of max(|b|, RT), or of max(|s|, R)
 constexpr double kBracketTolerance = 1e-13;   // of T
+// A bracket closed on a continuous value misses b by some 1e-12 of the scale
+// at most; one that misses more straddles a step of the value (a pure
+// fluid's line cut at Tmax: two-phase below, one phase above it).
+constexpr double kValueResolved = 1e-9;
 constexpr double kFirstStep = 0.01;           // of T
 constexpr int kBracketSteps = 40, kFalsePositionPasses = 80;
 
@@ -44,9 +48,9 @@ struct Search {
     return std::isfinite(p.f);
   }
 
-  bool settled(const Point& p) const {
+  bool settled(const Point& p, double tolerance = kValueTolerance) const {
     const double scale = std::max(std::abs(b), icode == kLetterEntropy ? kGasConstant : kGasConstant * p.T);
-    return std::abs(p.f) <= kValueTolerance * scale;
+    return std::abs(p.f) <= tolerance * scale;
   }
 };
 
@@ -93,7 +97,7 @@ bool IsochoreSearch(double D, double b, int icode, const CompVec& z, double T_st
   Point a, c;
   if (!s.at(T_start, a)) return false;
   if (!s.settled(a)) {
-    if (!bracket(s, a, c) || !false_position(s, a, c)) return false;
+    if (!bracket(s, a, c) || !false_position(s, a, c) || !s.settled(a, kValueResolved)) return false;
   }
   st = a.st;
   return true;

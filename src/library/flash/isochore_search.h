@@ -5,7 +5,8 @@
 // strictly with T (de = Cv dT at constant density, in one phase and across
 // the dome alike), so a bracket on T holds exactly one root. The density
 // flashes use it for blends whose saturation state at the density is not
-// found (the dilute vapour, the top of the envelope).
+// found (the dilute vapour, the top of the envelope) and for pure fluids
+// whose saturation at the density is refused.
 #include <string>
 
 #include "library/setup/compositions.h"
@@ -20,8 +21,9 @@ struct IsochoreState {
 // D [mol/dm3], b the value of property icode (5 e, 8 h [J/mol], 19 s
 // [J/(mol K)]), T_start [K] a temperature near the answer. True with the
 // state whose value meets b to 1e-12 of max(|b|, RT) (of max(|s|, R) for s)
-// or whose bracket has closed to 1e-13 of T; false when no bracket or no
-// convergence was reached (st then unchanged).
+// or whose bracket has closed to 1e-13 of T with the value within 1e-9 of
+// that scale; false when no bracket or no convergence was reached, or the
+// bracket closed on a step of the value (st then unchanged).
 bool IsochoreSearch(double D, double b, int icode, const CompVec& z, double T_start, IsochoreState& st);
 
 }  // namespace valmeko

@@ -280,6 +280,70 @@ TEST(DensityCaloricFlash, BlendStatesWithoutASaturationAtTheirDensity) {
   }
 }
 
+// Pure-fluid densities whose saturation SATD refuses: R245FA's next to the
+// top of its line (saturated within 1e-4 K of Tmax), and R13's in the gap of
+// its line, which the file's critical temperature cuts below the equation's
+// own (no saturated phase between the densities at the cut end). The flash
+// went on from the refusal's temperature, the critical point, as if it were
+// the saturation temperature of the density: R245FA's two-phase states were
+// refused with 226, and a liquid whose saturation was refused far from the
+// top (R134a at 233.8 K) came back a saturated liquid 1e-5 off D with error 0.
+// Each state is now the TD flash's, by DH, DS and DE alike.
+TEST(DensityCaloricFlash, PureDensitiesWhoseSaturationIsRefused) {
+  const struct {
+    const char* name;
+    double D;
+    std::vector<double> temperatures;
+  } cases[] = {{"R245FA.FLD", 3.87, {400.0, 427.009, 427.0099, 427.02}},
+               {"R13.FLD", 5.0, {250.0, 301.87, 302.5}},
+               {"R13.FLD", 6.5, {301.5, 305.0}}};
+  const struct {
+    const char* hab;
+    int icode;
+  } letters[] = {{"DH", kLetterEnthalpy}, {"DS", kLetterEntropy}, {"DE", kLetterEnergy}};
+  for (const auto& c : cases) {
+    setup_test::fresh_library();
+    testing::LoadProjectFluid(c.name);
+    const CompVec z = testing::PureComposition();
+    for (double T : c.temperatures) {
+      const State t = flash_test::TdFlash(T, c.D, z);
+      ASSERT_EQ(t.ierr, 0) << c.name << " " << t.herr;
+      for (const auto& l : letters) {
+        SCOPED_TRACE(std::string(c.name) + " " + l.hab + " T " + std::to_string(T));
+        const double b = l.icode == kLetterEnthalpy ? t.h : (l.icode == kLetterEntropy ? t.s : t.e);
+        State a;
+        DBFLSH(c.D, b, z, l.hab, a.T, a.P, a.Dl, a.Dv, a.x, a.y, a.q, a.e, a.h, a.s, a.Cv, a.Cp, a.w, a.ierr, a.herr);
+        ASSERT_EQ(a.ierr, 0) << a.herr;
+        EXPECT_NEAR(a.T / T, 1.0, 1e-10);
+        EXPECT_NEAR(a.P / t.P, 1.0, 1e-9);
+        if (std::abs(t.q) >= kQualityCodeMagnitude) {
+          EXPECT_GE(std::abs(a.q), kQualityCodeMagnitude);
+          EXPECT_NEAR(pressure_at(a.T, c.D, z) / a.P, 1.0, 1e-10);
+        } else {
+          EXPECT_NEAR(a.q, t.q, 1e-8);
+          const flash_test::TwoPhaseAnswer own{a.T, a.P, a.Dl, a.Dv, a.q, a.x, a.y};
+          EXPECT_LE(flash_test::OwnEquilibriumMiss(own, z, c.D, l.icode, b), 2e-9);
+        }
+      }
+    }
+  }
+}
+
+// On an isochore in R13's gap the TD flash steps at Tmax from the two-phase
+// state below to the single phase above (the line ends there): a value
+// between the two has no state. It is refused, not answered with the state
+// at Tmax that misses it.
+TEST(DensityCaloricFlash, ValueInTheStepAtACutLineIsRefused) {
+  setup_test::fresh_library();
+  testing::LoadProjectFluid("R13.FLD");
+  const CompVec z = testing::PureComposition();
+  const double D = 5.0, Tmax = FLDCONST.tcrit[1];
+  const State below = flash_test::TdFlash(Tmax - 1e-3, D, z), above = flash_test::TdFlash(Tmax + 1e-3, D, z);
+  ASSERT_LT(below.h, above.h - 100.0);  // the step, some 150 J/mol
+  const State a = DensityFlash(D, true, 0.5 * (below.h + above.h), z);
+  EXPECT_EQ(a.ierr, kTwoPhaseNotConverged) << a.herr;
+}
+
 // Whether the phase of density D at T gives the pressure P to what the
 // equation resolves there.
 ::testing::AssertionResult PressureResolved(double T, double D, double P, const CompVec& z) {
