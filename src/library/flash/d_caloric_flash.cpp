@@ -188,13 +188,17 @@ bool below_lowest_dew(const DbWork& w) {
 // A value below that of the saturated phase of D: the two-phase state. A blend's
 // split can fail where the value lies on the saturated one within rounding
 // (the split's other phase vanishes): that state is the saturated one.
+// Elsewhere a failed split leaves the state to the search along the isochore
+// with the TD flash (next to a pure fluid's top, where the two-phase
+// iteration from the saturation of D does not converge).
 void two_phase_below(DbWork& w, double vsat, bool saturation_found) {
   const bool on_line = saturation_found && on_saturation(w, vsat);
   const DbWork saturated = w;
   two_phase(w);
-  if (!StopsTheCall(w.ierr) || !on_line) return;
+  if (!StopsTheCall(w.ierr)) return;
   w = saturated;
-  mark_saturated(w);
+  if (on_line) return mark_saturated(w);
+  on_isochore(w, w.T);
 }
 
 // The saturation state of water whose liquid has density D, the colder of

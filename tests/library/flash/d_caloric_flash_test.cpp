@@ -288,7 +288,9 @@ TEST(DensityCaloricFlash, BlendStatesWithoutASaturationAtTheirDensity) {
 // the saturation temperature of the density: R245FA's two-phase states were
 // refused with 226, and a liquid whose saturation was refused far from the
 // top (R134a at 233.8 K) came back a saturated liquid 1e-5 off D with error 0.
-// Each state is now the TD flash's, by DH, DS and DE alike.
+// Each state is now the TD flash's, by DH, DS and DE alike. (SATD now answers
+// R245FA's densities next to the top; where the two-phase iteration from its
+// answer does not converge, at 427.009 K, the isochore is searched.)
 TEST(DensityCaloricFlash, PureDensitiesWhoseSaturationIsRefused) {
   const struct {
     const char* name;
@@ -320,7 +322,10 @@ TEST(DensityCaloricFlash, PureDensitiesWhoseSaturationIsRefused) {
           EXPECT_GE(std::abs(a.q), kQualityCodeMagnitude);
           EXPECT_NEAR(pressure_at(a.T, c.D, z) / a.P, 1.0, 1e-10);
         } else {
-          EXPECT_NEAR(a.q, t.q, 1e-8);
+          // 1e-7 K below the top q moves by some 400 per K: T within the
+          // 1e-10 (4e-8 K) above fixes it only to some 1e-5, the split's
+          // equilibrium below to some 1e-7 (R245FA at 427.0099 K: 1.4e-8).
+          EXPECT_NEAR(a.q, t.q, 1e-7);
           const flash_test::TwoPhaseAnswer own{a.T, a.P, a.Dl, a.Dv, a.q, a.x, a.y};
           EXPECT_LE(flash_test::OwnEquilibriumMiss(own, z, c.D, l.icode, b), 2e-9);
         }
