@@ -49,5 +49,10 @@ enum class Outcome { kConverged, kFailed, kOpen };
 // at the same pressure have equal Gibbs energies (secant steps).
 Outcome equal_gibbs(const SatDCall& c, SatDResult& r, int& ierr, std::string& herr);
 
+// A blend's answer o of the line iterations finished on D: followed along the
+// envelope from the nearest saturated state they met where it missed D (or
+// lay within the rounding of the critical point), else refused.
+Outcome onto_density(SatDCall& c, Outcome o, SatDResult& r, int& ierr, std::string& herr);
+
 }  // namespace satd
 }  // namespace valmeko
