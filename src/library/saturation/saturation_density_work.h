@@ -1,7 +1,9 @@
 #pragma once
 // What the saturation at given density (SATD) carries through its steps, and
-// its equal-Gibbs search (the density's own phase against the other phase's
-// root at the same pressure).
+// the steps its files share: the equal-Gibbs search (the density's own phase
+// against the other phase's root at the same pressure), the iteration along
+// the line, water's two roots and the finish on D.
+#include <cstddef>
 #include <string>
 
 #include "library/saturation/phase_codes.h"
@@ -44,6 +46,30 @@ struct SatDCall {
 };
 
 enum class Outcome { kConverged, kFailed, kOpen };
+
+inline std::size_t slot(int i) { return static_cast<std::size_t>(i); }
+
+// Water's fluid code (kFluidWater, kFluidHeavyWater) when component icomp is
+// water, else 0 (kNoFluidCode).
+int water_kind(int icomp);
+
+// A pure fluid's answer next to the top of its line put on D itself (Newton's
+// iteration on the pair with D fixed); false (r unchanged) elsewhere or where
+// that iteration fails.
+bool onto_given_density(const SatDCall& c, SatDResult& r);
+
+// Step D8: iteration along the saturation line (or the melting or
+// sublimation line) from the start values in r.
+Outcome along_line(SatDCall& c, SatDResult& r, int& ierr, std::string& herr);
+
+// The warmer of water's two saturation temperatures of D, searched above the
+// colder; the colder where the two lie within the first step.
+Outcome warmer_water_root(SatDCall& c, SatDResult& r, int& ierr, std::string& herr);
+
+// Water's liquid a little lighter than the triple point's liquid whose line
+// iteration failed (o): searched anew from the triple point on the warm side
+// of the density maximum; o where it is not such a liquid or that fails too.
+Outcome water_liquid_retry(SatDCall& c, Outcome o, SatDResult& r, int& ierr, std::string& herr);
 
 // Step D6: temperature at which the given density and the other phase's root
 // at the same pressure have equal Gibbs energies (secant steps).
