@@ -164,6 +164,12 @@ void after_failed_split(const Ab2& a, State& s, Passes& p, double tried, double&
   // very close to a saturated end): halve the step rather than restart
   // from the middle of the span.
   if (a.c1 == 'P' && p.last.set && p.span_T.active) p.retry_at = iter_value = 0.5 * (p.last.x + tried);
+  // Given D and P, no split at D exists above the top of the two-phase
+  // states at D, which lies above the root: the span is halved below it.
+  if (p.span_T.at_density && tried > p.span_T.low) {
+    p.span_T.high = std::min(p.span_T.high, tried);
+    iter_value = 0.5 * (p.span_T.low + p.span_T.high);
+  }
   p.span_T.keep_inside(iter_value);
   if (a.c1 != 'D') ++p.reestimate, s.q = p.qp;
 }
@@ -183,11 +189,12 @@ bool restart_when_stalled(Ab2& a, Passes& p, double f, double& iter_value) {
   return true;
 }
 
-// Whether pass j's residual f is accepted.
-bool accepted(const Ab2& a, const State& s, int j, double f) {
+// Whether pass j's residual f is accepted; `placed`: the first pass of a
+// density and pressure, placed inside the span of the bounds.
+bool accepted(const Ab2& a, const State& s, int j, double f, bool placed) {
   // A first pass placed by the states kept at this or a nearby pressure is
   // a step of the iteration already: its split is accepted as any other.
-  return std::abs(f) < pass_tolerance(a, s, j) && (j > 1 || a.isobar != nullptr || a.neighbour != nullptr);
+  return std::abs(f) < pass_tolerance(a, s, j) && (j > 1 || a.isobar != nullptr || a.neighbour != nullptr || placed);
 }
 
 // The state the iteration leaves, with residual f, kept for the flashes that
@@ -215,6 +222,13 @@ void known_points_step(Ab2& a, const Bounds& b, int j, double current, double f,
   }
 }
 
+// Given D and P: the temperature at the quality the density has between
+// the bubble and dew densities of P, along the glide.
+double bracketed_start(const Ab2& a, const Bounds& b) {
+  const double q = (1.0 / a.Dg - 1.0 / b.Dlbub) / (1.0 / b.Dvdew - 1.0 / b.Dlbub);
+  return b.tbub + std::clamp(q, 0.0, 1.0) * (b.tdew - b.tbub);
+}
+
 // The next iterate after successful pass j with residual f. False when the
 // K-value steps give up.
 bool next_iterate(Ab2& a, const Bounds& b, const State& s, Passes& p, int j, double f, double& iter_value) {
@@ -228,7 +242,8 @@ bool next_iterate(Ab2& a, const Bounds& b, const State& s, Passes& p, int j, dou
   // Given the density, the second pass steps 5 % down, but not below the
   // equation's lowest temperature, where the saturation is the melting line.
   if (a.c1 == 'D' && j == 1) iter_value = 0.95 * current < a.Tmin ? 0.5 * (current + a.Tmin) : 0.95 * current;
-  if (a.c1 != 'D' || a.caloric_at_density) full_secant(p.last, a.it, current, f, iter_value);
+  // Given D and P the span of the bounds keeps the secant on the dome.
+  if (a.c1 != 'D' || a.caloric_at_density || p.span_T.at_density) full_secant(p.last, a.it, current, f, iter_value);
   if (a.c1 != 'D') quadratic_step(a, p.last, current, f, iter_value);
   known_points_step(a, b, j, current, f, iter_value);
   if (a.kvalue_steps && !kvalue_step(a, current, f, iter_value)) return false;
@@ -333,6 +348,7 @@ bool closed_at_nearest_split(const Ab2& a, State& s, const Passes& p) {
 
 Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
   Passes p(a, b, s);
+  if (p.span_T.at_density) iter_value = bracketed_start(a, b);
   for (int j = 1; j <= kMaxPasses; ++j) {
     if (a.bounds_start && j > kBoundsStartPasses && !(std::abs(a.it.fh[hist::kNewest]) <= kNotClosingIn * p.first_f))
       break;
@@ -343,7 +359,8 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
       // Near the critical point every failed split costs the full effort of
       // the saturation routine and the substitution; a run of them means the
       // iteration has left the region where a split exists.
-      if (++p.k > kMaxFailedPasses) break;
+      // (Given D and P each failed split halves the span instead.)
+      if (++p.k > kMaxFailedPasses && !p.span_T.at_density) break;
       recover(a, s, p.k, p.qp, p.Tp, iter_value);
     }
     rescale_collapsed_bracket(a, j, iter_value);
@@ -356,7 +373,7 @@ Go iterate(Ab2& a, Bounds& b, State& s, double& iter_value) {
     const double f = residual(a, s);
     if (caloric_at_pressure(a) && (!p.nearest.set || std::abs(f) < std::abs(p.nearest.f))) p.nearest = kept_split(s, f);
     if (restart_when_stalled(a, p, f, iter_value)) continue;
-    if (accepted(a, s, j, f)) {
+    if (accepted(a, s, j, f, p.span_T.at_density)) {
       double r = wants_final_step(a, s, f) ? close_on_isobar(a, b, s, p, j, f, iter_value) : f;
       if (wants_final_step(a, s, r) && closed_by_lever(a, s)) r = residual(a, s);
       if (misses_value(a, s, r)) break;

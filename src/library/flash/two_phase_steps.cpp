@@ -37,8 +37,9 @@ constexpr double kDensityMiss = 1e-10;
 constexpr double kResolvedResidual = 1e-12;
 // Given the density, the split's pressure follows T along the isochore
 // whatever the glide: it is held to this relative miss of the given pressure
-// at every pass, so that the phases reproduce it to 1e-9.
-constexpr double kPressureMiss = 5e-10;
+// (the split resolves some 3e-13), which holds T to some 1e-13 where a
+// near-azeotrope's quality moves a million times faster than T.
+constexpr double kPressureMiss = 1e-12;
 
 double composition_gap(const State& s) {
   double gap = 0.0;

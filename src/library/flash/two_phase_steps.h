@@ -14,12 +14,23 @@ namespace two_phase {
 // bubble end, the restarts after a failed flash) may leave that span, where no
 // split exists; they are brought back to the middle of the narrowest span
 // known from the successful passes.
+// Given D and P the span brackets the root: the split's pressure at D is at
+// most P at the bubble point of P and at least P at its dew point (residual
+// 1 - P(T)/P >= 0 at the low end). The saturation points hold P only to some
+// 1e-11, so that a density a hair inside a line may have its root that far
+// beyond the point's temperature: the span is widened by kSpanMargin.
 struct TemperatureSpan {
+  static constexpr double kSpanMargin = 1e-9;  // relative widening of the span given D and P
   bool active = false;
+  bool at_density = false;  // given D and P
   double low = 0.0, high = 0.0, r_low = 0.0;
   TemperatureSpan(const Ab2& a, const Bounds& b)
-      : active(a.c1 == 'P' && a.icomp == 0 && !a.bubble_estimated && b.tdew > b.tbub && a.r_bubble != 0.0),
-        low(b.tbub), high(b.tdew), r_low(a.r_bubble) {}
+      : active(a.icomp == 0 && b.tdew > b.tbub &&
+               ((a.c1 == 'P' && !a.bubble_estimated && a.r_bubble != 0.0) || (a.c1 == 'D' && a.c2 == 'P' && b.tbub > 0.0))),
+        at_density(active && a.c1 == 'D'),
+        low(at_density ? b.tbub * (1.0 - kSpanMargin) : b.tbub),
+        high(at_density ? b.tdew * (1.0 + kSpanMargin) : b.tdew),
+        r_low(at_density ? 1.0 : a.r_bubble) {}
   void narrow(double T, double f) {
     if (!active || T <= low || T >= high || f == 0.0) return;
     if ((f > 0.0) == (r_low > 0.0)) low = T;

@@ -127,11 +127,42 @@ TEST_F(BlendNearLineFlash, StatesJustInsideTheLinesAreTheTpFlashsSplit) {
     expect_same_state(dh_flash(tp.D, tp.h, z_), tp, q_at_density, 1e-10, where + " DHFLSH");
     expect_same_state(ds_flash(tp.D, tp.s, z_), tp, q_at_density, 1e-10, where + " DSFLSH");
     expect_same_state(flash_test::TdFlash(tp.T, tp.D, z_), tp, q_at_density, 1e-10, where + " TDFLSH");
-    // PD holds P to 5e-10, which puts T some 2e-11 and, next to the dew
-    // line, q some 5e-10 off the split's.
-    expect_same_state(flash_test::PdFlash(tp.P, tp.D, z_), tp, q_miss, 1e-10, where + " PDFLSH");
+    // PD holds the split's P to 1e-12; T and, next to the dew line, q as
+    // closely as the other density flashes.
+    expect_same_state(flash_test::PdFlash(tp.P, tp.D, z_), tp, q_at_density, 1e-10, where + " PDFLSH");
     expect_same_state(hs_flash(tp.h, tp.s, z_), tp, q_miss, 1e-8, where + " HSFLSH");
     expect_same_state(es_flash(tp.e, tp.s, z_), tp, q_miss, 1e-8, where + " ESFLSH");
+  }
+}
+
+// Two-phase states given by P and D, a tenth, half and nine tenths of the
+// way from the bubble to the dew density: the quality flash at the answer's
+// T and q gives P back to 1e-11 and the quality flash at P and q gives T to
+// 1e-12 (the pressure iteration used to stop where the phases were 5e-10
+// off P, leaving the quality flash's P some 5e-10 off; R507A, whose glide is
+// a few hundredths of a kelvin, among them).
+TEST_F(BlendNearLineFlash, PressureAndDensityStatesAreTheQualityFlashsStates) {
+  for (const setup_test::ProjectBlend* blend :
+       {&setup_test::kR410A, &setup_test::kR407C, &setup_test::kR454B, &setup_test::kR507A, &setup_test::kR513A}) {
+    setup_test::fresh_library();
+    z_ = setup_test::LoadProjectBlend(*blend);
+    for (double P : {50.0, 500.0, 2000.0}) {
+      const State bubble = flash_test::PqFlash(P, 0.0, z_), dew = flash_test::PqFlash(P, 1.0, z_);
+      ASSERT_EQ(bubble.ierr, 0) << blend->name << " " << P << ": " << bubble.herr;
+      ASSERT_EQ(dew.ierr, 0) << blend->name << " " << P << ": " << dew.herr;
+      for (double share : {0.1, 0.5, 0.9}) {
+        const double D = 1.0 / ((1.0 - share) / bubble.D + share / dew.D);
+        const std::string where = std::string(blend->name) + " P " + std::to_string(P) + " share " + std::to_string(share);
+        const State r = flash_test::PdFlash(P, D, z_);
+        ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
+        const State tq = flash_test::TqFlash(r.T, r.q, z_);
+        const State pq = flash_test::PqFlash(P, r.q, z_);
+        ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
+        ASSERT_EQ(pq.ierr, 0) << where << ": " << pq.herr;
+        EXPECT_LE(relative(tq.P, P), 1e-11) << where;
+        EXPECT_LE(relative(pq.T, r.T), 1e-12) << where;
+      }
+    }
   }
 }
 

@@ -144,5 +144,25 @@ TEST_F(BlendPdFlashSweepCalls, PhasesReproduceThePressureTo1e9) {
   }
 }
 
+// A random hunt's R513A state 3e-5 inside the dew line near the azeotrope,
+// where the glide is 9e-8 K and q moves some 1e6 per K: the iteration
+// stopped with the phases 1.6e-10 off P, which left T 6e-11 K low and the
+// TP flash at the answer's T and P at q 0.94 instead of 0.99997. The answer's
+// T and q give P back through the quality flash, and its P and q give T.
+TEST_F(BlendPdFlashSweepCalls, NearAzeotropeStateHoldsItsTemperature) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR513A);
+  const double P = 856.40703593949365, D = 0.41790489231147571;
+  const State pd = PdFlash(P, D, z);
+  ASSERT_EQ(pd.ierr, 0) << pd.herr;
+  ASSERT_GT(pd.q, 0.0);
+  ASSERT_LT(pd.q, 1.0);
+  EXPECT_LE(own_miss(pd, z, D), 1e-9);
+  const State tq = flash_test::TqFlash(pd.T, pd.q, z), pq = PqFlash(P, pd.q, z);
+  ASSERT_EQ(tq.ierr, 0) << tq.herr;
+  ASSERT_EQ(pq.ierr, 0) << pq.herr;
+  EXPECT_LE(std::abs(tq.P / P - 1.0), 1e-12);
+  EXPECT_LE(std::abs(pq.T / pd.T - 1.0), 1e-12);
+}
+
 }  // namespace
 }  // namespace valmeko
