@@ -57,6 +57,7 @@ constexpr double kInsideDome = 1e-8;          // relative depth inside the dome 
 constexpr double kSaturation = 1e-8;          // SATT, SATP, SATD against a seed on the line
 constexpr double kOtherState = 1e-3;          // relative T, P or D off the seed: another state
 constexpr double kUnresolved = 1e-10;         // h and s met halfway between two states: they tell them apart no better
+constexpr double kNearLine = 1e-9;            // |q| of a single phase a rounding outside its saturation line
 constexpr double kSlowCall = 0.2;             // s of processor time
 constexpr int kDefaultStates = 20;            // seed states per region and fluid
 constexpr int kDefaultShown = 4;              // findings listed per kind
@@ -276,24 +277,30 @@ class Hunt {
     return (slope(s.D) > 0) != (slope(Dl) > 0);
   }
 
-  // Whether h and s leave the state between a pure fluid's answer and its
-  // seed open, both saturated or two-phase: next to the saturated liquid at
-  // a low pressure the isenthalpic path into the dome changes s only in the
-  // second order of the step (its slope v dP/dT), so the state halfway
-  // reproduces h and s to far below their acceptance. The miss halfway, or
-  // -1 where the states are not of that kind.
+  // Whether h and s leave the state between an answer and its seed open, both
+  // two-phase or saturated (or within kNearLine in q outside a line: a phase
+  // a rounding across it): next to the saturated liquid at a low pressure the
+  // isenthalpic path into the dome changes s only in the second order of the
+  // step (its slope v dP/dT), so the state halfway reproduces h and s to far
+  // below their acceptance. The states are the feed's splits at the two ends'
+  // T and quality and at their means (TQFLSH: a blend's phases move in
+  // composition along the way), and the miss is that of the state halfway
+  // from the mean of the ends: next to a blend's lowest temperatures a split
+  // at q 3e-9 is fixed by T and q to some 1e-9 of s only, an offset shared by
+  // the three. The miss, or -1 where the states are not of that kind.
   double halfway_miss(const FlashState& a, const FlashState& b) const {
-    const auto on_line = [](const FlashState& r) { return r.q >= 0 && r.q <= 1; };
-    double P = 0, Dl = 0, Dv = 0;
-    const double T = 0.5 * (a.T + b.T), q = 0.5 * (a.q + b.q);
-    if (components() > 1 || !on_line(a) || !on_line(b) ||
-        !saturation_at(T, f_.z, valmeko::kPhaseLiquid, P, Dl, Dv))
-      return -1;
-    double p = 0, e = 0, hl = 0, sl = 0, hv = 0, sv = 0, g = 0;
-    valmeko::PEHSG(T, Dl, f_.z, p, e, hl, sl, g);
-    valmeko::PEHSG(T, Dv, f_.z, p, e, hv, sv, g);
-    return std::max(std::fabs((1 - q) * hl + q * hv - a.h) / std::max(std::fabs(a.h), kGasConstant * f_.Tc),
-                    std::fabs((1 - q) * sl + q * sv - a.s) / std::max(std::fabs(a.s), kGasConstant));
+    const auto near_line = [](const FlashState& r) { return r.q >= -kNearLine && r.q <= 1 + kNearLine; };
+    if (!near_line(a) || !near_line(b)) return -1;
+    const double qa = std::clamp(a.q, 0.0, 1.0), qb = std::clamp(b.q, 0.0, 1.0);
+    const FlashState ends[3] = {sweep::run_flash(Routine::TQ, a.T, qa, f_.z).out,
+                                sweep::run_flash(Routine::TQ, b.T, qb, f_.z).out,
+                                sweep::run_flash(Routine::TQ, 0.5 * (a.T + b.T), 0.5 * (qa + qb), f_.z).out};
+    if (ends[0].ierr > 0 || ends[1].ierr > 0 || ends[2].ierr > 0) return -1;
+    const auto miss = [&](double FlashState::*v, double scale) {
+      return std::fabs(ends[2].*v - 0.5 * (ends[0].*v + ends[1].*v)) / scale;
+    };
+    return std::max(miss(&FlashState::h, std::max(std::fabs(a.h), kGasConstant * f_.Tc)),
+                    miss(&FlashState::s, std::max(std::fabs(a.s), kGasConstant)));
   }
 
   // Calls a flash after a seed; true when its answer is sound and the seed.
@@ -324,7 +331,7 @@ class Hunt {
     if (components() > 1) what += " | depth of P inside the envelope " + brief(depth_inside(o.T, o.P));
     const double halfway = r == Routine::HS ? halfway_miss(o, s) : -1;
     const bool unresolved = halfway >= 0 && halfway <= kUnresolved;
-    if (unresolved) what += " | the state halfway misses h, s by " + brief(halfway);
+    if (halfway >= 0) what += " | the state halfway misses h, s by " + brief(halfway);
     add(c, unresolved ? "unresolved" : (several ? "other-root" : within_line_margin(r, o, s) ? "line-margin" : "not-seed"),
         what, off);
     return false;
