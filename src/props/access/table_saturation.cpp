@@ -1,5 +1,6 @@
 // Saturated liquid and vapour at given pressure or temperature from the
 // saturation columns of the look-up table, or from the library.
+#include <cmath>
 #include <string>
 
 #include "library/flash/ph_flash.h"
@@ -93,8 +94,9 @@ void BBLPTH(double P, CompVec& X, CompVec& Y, double& T, double& H, double& VL, 
   note_library_error("BBLPTH", ierr, herr);
   // No saturated state at P (above the envelope's top, which lies below the
   // critical-point estimate of a blend, or a failed search): the flash hands
-  // back no T, h or densities, and the callers have no error to test.
-  if (ierr > 0) stop_bblpth(" Error in calling BBLPTh, " + std::string(platform::trim_right(herr)));
+  // back no T, h or densities, and the callers have no error to test. A P that
+  // is not a number is left to the coil solver's test, which names the tube.
+  if (ierr > 0 && std::isfinite(P)) stop_bblpth(" Error in calling BBLPTh, " + std::string(platform::trim_right(herr)));
   VL = 1.0 / Dl;
   VV = 1.0 / Dv;
   if (LBUB)
