@@ -12,6 +12,7 @@
 
 #include "library/setup/setup.h"
 #include "platform/console.h"
+#include "platform/temp_folder.h"
 #include "props/access/host_blocks.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/lookup_table_blocks.h"
@@ -22,9 +23,11 @@
 namespace condenser {
 namespace {
 
-class TableSaturationFailureTest : public ::testing::Test {
+// In a temporary folder: the stop writes its line to the auxiliary message file.
+class TableSaturationFailureTest : public platform_test::TempFolderTest {
  protected:
   void SetUp() override {
+    TempFolderTest::SetUp();
     valmeko::FileNameList files;
     files.fill("");
     files[1] = std::string(PROJECT_DATA_DIR) + "/fluids/R32.FLD";
@@ -46,6 +49,7 @@ class TableSaturationFailureTest : public ::testing::Test {
     REFCOMP = RefComp{};
     TABLEHDR = TableHdr{};
     RUNMODE.IRUN = 0;
+    TempFolderTest::TearDown();
   }
 };
 
