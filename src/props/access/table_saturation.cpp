@@ -1,5 +1,6 @@
 // Saturated liquid and vapour at given pressure or temperature from the
 // saturation columns of the look-up table, or from the library.
+#include <cmath>
 #include <string>
 
 #include "library/flash/ph_flash.h"
@@ -10,6 +11,7 @@
 #include "library/transport/transport_entry.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/fixed_text.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/table_rows.h"
 #include "sim_services/case_failure.h"
@@ -60,20 +62,22 @@ int saturation_row(double P, int c) {
 
 int saturation_column(bool LBUB) { return LBUB ? TABLEHDR.ISATL : TABLEHDR.ISATV; }
 
+// BBLPTH cannot go on: the line is shown (with RUNMODE 0) and the run stops.
+[[noreturn]] void stop_bblpth(const std::string& line) {
+  CaseFailure failure;
+  if (RUNMODE.IRUN == 0) {
+    auxiliary_line(line);
+    failure.lines = {line, " ", std::string(56, ' ') + "Press ENTER to continue"};
+    failure.pause = true;
+  }
+  throw failure;
+}
+
 }  // namespace
 
 void BBLPTH(double P, CompVec& X, CompVec& Y, double& T, double& H, double& VL, double& VV, bool LBUB) {
   const double pch = critical_pressure(REFCOMP.XMOLE);
-  if (P - kCriticalMargin > pch) {
-    CaseFailure failure;
-    if (RUNMODE.IRUN == 0) {
-      const std::string line = " Error in calling BBLPTh, P>Pcrit";
-      auxiliary_line(line);
-      failure.lines = {line, " ", std::string(56, ' ') + "Press ENTER to continue"};
-      failure.pause = true;
-    }
-    throw failure;
-  }
+  if (P - kCriticalMargin > pch) stop_bblpth(" Error in calling BBLPTh, P>Pcrit");
   const int c = saturation_column(LBUB);
   if (const int f = saturation_row(P, c); f != 0) {
     saturation_from_rows(c, f, f + 1, pressure_fraction(f, P), LBUB, X, Y, T, VL, VV, &H);
@@ -88,6 +92,11 @@ void BBLPTH(double P, CompVec& X, CompVec& Y, double& T, double& H, double& VL, 
   valmeko::PQFLSH(P, LBUB ? 0.0 : 1.0, c_given, valmeko::kQualityMolar, T, D, Dl, Dv, xl, yv, e, H, s, cv, cp, w, ierr,
                   herr);
   note_library_error("BBLPTH", ierr, herr);
+  // No saturated state at P (above the envelope's top, which lies below the
+  // critical-point estimate of a blend, or a failed search): the flash hands
+  // back no T, h or densities, and the callers have no error to test. A P that
+  // is not a number is left to the coil solver's test, which names the tube.
+  if (ierr > 0 && std::isfinite(P)) stop_bblpth(" Error in calling BBLPTh, " + std::string(platform::trim_right(herr)));
   VL = 1.0 / Dl;
   VV = 1.0 / Dv;
   if (LBUB)
