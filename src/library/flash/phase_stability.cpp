@@ -15,7 +15,15 @@ namespace valmeko {
 namespace {
 
 constexpr int kMaxTrialPasses = 40;
-constexpr double kTrivial = 1e-8;            // sum of (ln(w_i/z_i))^2 of a trial that became z
+// A trial that became the feed phase: the sum of (ln(w_i/z_i))^2 below
+// kTrivial, and its density within kSameDensity of the feed's, relative.
+// Next to the critical point a phase of nearly the feed's composition but of
+// another density forms (R513A 0.02 K below its critical point: x and y
+// 2.6e-5 off z, densities 0.3 % off D, 1.2e-12 RT below z's phase, some 300
+// roundings of G), which the composition alone took for the feed: its trial
+// passes the composition's bound 0.8 % off D.
+constexpr double kTrivial = 1e-8;
+constexpr double kSameDensity = 1e-3;
 
 enum class Trial { kVapourLike, kLiquidLike };
 
@@ -48,7 +56,7 @@ bool log_fugacities(double T, double P, const CompVec& w, const CompVec& z, Root
 // stationary point (the phase that would form; ln W_i changing by less than
 // stationary in a pass), and W returns the mole numbers of the lowest
 // distance.
-PhaseStability run_trial(double T, double P, const CompVec& z, const CompVec& lnfz, Trial kind, CompVec& W,
+PhaseStability run_trial(double T, double P, const CompVec& z, double D, const CompVec& lnfz, Trial kind, CompVec& W,
                          bool to_stationary, double stationary, double negative) {
   const int nc = FLDCONST.nc;
   double Dw = 0.0, lowest = negative;
@@ -64,7 +72,8 @@ PhaseStability run_trial(double T, double P, const CompVec& z, const CompVec& ln
       w[i] = W[i] / sum;
       trivial += std::pow(std::log(w[i] / z[i]), 2);
     }
-    if (trivial < kTrivial) {
+    // Dw is the density of the trial's last composition (none yet on the first pass).
+    if (trivial < kTrivial && Dw > 0.0 && std::abs(std::log(Dw / D)) < kSameDensity) {
       end = PhaseStability::kStable;
       break;
     }
@@ -129,7 +138,7 @@ PhaseStability phase_stability(double T, double P, const CompVec& z, double D, b
   const Trial second = liquid_first ? Trial::kVapourLike : Trial::kLiquidLike;
   for (Trial kind : {first, second}) {
     CompVec W = wilson_start(z, K, kind);
-    const PhaseStability result = run_trial(T, P, z, lnfz, kind, W, false, kStationaryTrial, negative);
+    const PhaseStability result = run_trial(T, P, z, D, lnfz, kind, W, false, kStationaryTrial, negative);
     if (result == PhaseStability::kUnstable) return result;
     if (result == PhaseStability::kUndecided) undecided = true;
   }
@@ -147,7 +156,7 @@ PhaseStability stability_with_trial(double T, double P, const CompVec& z, double
   const Trial second = vapour_first ? Trial::kLiquidLike : Trial::kVapourLike;
   for (Trial kind : {first, second}) {
     W = wilson_start(z, K, kind);
-    const PhaseStability result = run_trial(T, P, z, lnfz, kind, W, true, stationary, kNegativeDistance);
+    const PhaseStability result = run_trial(T, P, z, D, lnfz, kind, W, true, stationary, kNegativeDistance);
     if (result == PhaseStability::kUnstable) return result;
     if (result == PhaseStability::kUndecided) undecided = true;
   }

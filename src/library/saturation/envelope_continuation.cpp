@@ -259,14 +259,12 @@ bool bracket_beyond_turn(double p, const CompVec& z, int kph, int& solves, Envel
 // point passes p (then high holds it and low the last point below; high is
 // the point at p when reached straight). A dew step that fails from a point
 // whose phases close (below kClosing) at or beyond a temperature that failed
-// before has met the line's highest temperature: the steps go on in P (turn
-// then holds the last point below it; the bubble points rise in T up to the
-// critical point). False when the steps can no longer advance (the envelope
+// before has met the line's highest temperature: the steps go on in P (the
+// bubble points rise in T up to the critical point). False when the steps can no longer advance (the envelope
 // ends at its critical point: a step fails next to it or, with p clearly
 // above the end, a point next to it is reached, and nearer ones gain
 // millikelvin) or the pressure turns back.
-bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high,
-                      EnvelopePoint& turn) {
+bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, EnvelopePoint& low, EnvelopePoint& high) {
   double step = first_step(low), slope = 0.0, t_end = 0.0, t_close = 0.0;
   double t_failed = std::numeric_limits<double>::infinity();
   while (solves < kMaxSolves) {
@@ -279,10 +277,8 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
     if (!next_point(next, z, kph, trial)) {
       // Next to the critical point a failing step ends the envelope.
       if (next_to_critical(low)) return ends_at(p, z, kph, low, high);
-      if (kph == kPhaseVapour && next >= t_failed && low.dl < kClosing * low.dv) {
-        turn = low;
+      if (kph == kPhaseVapour && next >= t_failed && low.dl < kClosing * low.dv)
         return bracket_beyond_turn(p, z, kph, solves, low, high);
-      }
       t_failed = std::min(t_failed, next);
       step = 0.5 * (next - low.t);
       if (step < kSmallestStep) return false;
@@ -296,7 +292,6 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
     if (slope <= 0.0 && kph == kPhaseVapour) {
       // low lies past the dew points' highest temperature (a walk may start
       // there, from a kept point): the line runs on in P.
-      turn = low;
       return bracket_beyond_turn(p, z, kph, solves, low, high);
     }
     if (slope <= 0.0) return false;
@@ -312,13 +307,6 @@ bool bracket_pressure(double p, const CompVec& z, int kph, int& solves, Envelope
     if (t_close > 0.0 && p > p_end && next_to_critical(low)) return ends_at(p, z, kph, low, high);
   }
   return false;
-}
-
-// A dew walk broke off at pt away from the critical point: where the phases
-// close there, the dew line turns at pt's T (its highest) towards the
-// critical point, and no dew point lies above it.
-void keep_dew_line_end(const CompVec& z, int kph, const EnvelopePoint& pt) {
-  if (kph == kPhaseVapour && pt.t > 0.0 && pt.dl < kClosing * pt.dv) KeepDewLineEndAtT(z, pt.t);
 }
 
 // Where the solver's first starts have failed next to the critical point
@@ -397,15 +385,11 @@ EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_gue
   // bracket p, and the point at p from the nearer end of the bracket.
   EnvelopePoint pt = low;
   if (above_closing(p, low) || !point_at_pressure(p, z, kph, pt) || pt.t <= low.t) {
-    EnvelopePoint turn;
-    if (!bracket_pressure(p, z, kph, solves, low, high, turn)) {
+    if (!bracket_pressure(p, z, kph, solves, low, high)) {
       // Short of p past the dew points' highest temperature the walk breaks
-      // off: the envelope's top is then the bubble points', and the line's
-      // highest temperature the turn's (low lies beyond it, at a lower T).
-      const bool turned = turn.t > 0.0;
+      // off: the envelope's top is then the bubble points'.
       const EnvelopeReach reach = ended_short(p, z, kph, kPressureGiven, low, top);
       broke_off = reach == EnvelopeReach::kFailed;
-      if (broke_off) keep_dew_line_end(z, kph, turned ? turn : low);
       return reach;
     }
     pt = p - low.p < high.p - p ? low : high;
@@ -567,7 +551,6 @@ EnvelopeReach SaturationByContinuationAtT(double t, const CompVec& z, int kph, d
     const WalkStart start = StartWalk(t, z, kph, from);
     if (from_kept) pt = from;
     reach = walk_to_temperature(t, z, kph, from_kept, pt, top);
-    if (reach == EnvelopeReach::kFailed) keep_dew_line_end(z, kph, pt);
     if (reach != EnvelopeReach::kReached) KeepShortWalk(t, z, kph, start, reach, top);
     else KeepEnvelopePoint(z, kph, start, pt);
   }

@@ -1,7 +1,6 @@
 #include "library/saturation/envelope_tops.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 
 #include "library/saturation/phase_codes.h"
@@ -58,17 +57,6 @@ void keep(EnvelopeGiven given, const CompVec& z, int kph, const EnvelopeTop& top
   new_entry() = {true, given, kph, LIBFLAGS.imixmodel, epoch_of(given), Bound::kTop, z, top};
 }
 
-// Keeps t as z's dew-point bound of the kind at given T: the lowest
-// temperature where the dew point failed, the highest where the dew line
-// turned.
-void keep_dew_bound(const CompVec& z, double t, Bound kind) {
-  constexpr EnvelopeGiven given = EnvelopeGiven::kTemperature;
-  if (EnvelopeTopCmn::Entry* e = find(given, z, kPhaseVapour, kind)) {
-    e->top.t = kind == Bound::kNoPoint ? std::min(e->top.t, t) : std::max(e->top.t, t);
-    return;
-  }
-  new_entry() = {true, given, 2, LIBFLAGS.imixmodel, epoch_of(given), kind, z, EnvelopeTop{t, 0.0, 0.0}};
-}
 
 }  // namespace
 
@@ -108,25 +96,22 @@ void KeepEnvelopeTopAtT(const CompVec& z, int kph, const EnvelopeTop& top) {
   keep(EnvelopeGiven::kTemperature, z, kph, top);
 }
 
+// Keeps t as z's lowest temperature where the dew point failed.
 void KeepDewPointFailureAtT(const CompVec& z, double t) {
   EnvelopeTop bubble;
   if (!KnownAboveEnvelopeAtT(t, z, kPhaseLiquid, bubble)) return;
-  keep_dew_bound(z, t, Bound::kNoPoint);
-}
-
-void KeepDewLineEndAtT(const CompVec& z, double t) {
-  if (!store_applies() || !std::isfinite(t)) return;
-  keep_dew_bound(z, t, Bound::kLineEnd);
+  constexpr EnvelopeGiven given = EnvelopeGiven::kTemperature;
+  if (EnvelopeTopCmn::Entry* e = find(given, z, kPhaseVapour, Bound::kNoPoint)) {
+    e->top.t = std::min(e->top.t, t);
+    return;
+  }
+  new_entry() = {true, given, 2, LIBFLAGS.imixmodel, epoch_of(given), Bound::kNoPoint, z, EnvelopeTop{t, 0.0, 0.0}};
 }
 
 bool KnownWithoutDewPointAtT(double t, const CompVec& z) {
   if (!store_applies()) return false;
   constexpr EnvelopeGiven given = EnvelopeGiven::kTemperature;
-  if (beyond(t, given, find(given, z, kPhaseVapour, Bound::kNoPoint))) return true;
-  // A line end below the critical point is no turn of the dew line.
-  const EnvelopeTopCmn::Entry* end = find(given, z, kPhaseVapour, Bound::kLineEnd);
-  EnvelopeTop bubble;
-  return beyond(t, given, end) && KnownAboveEnvelopeAtT(t, z, kPhaseLiquid, bubble) && end->top.t >= bubble.t;
+  return beyond(t, given, find(given, z, kPhaseVapour, Bound::kNoPoint));
 }
 
 void ResetEnvelopeTops() { ENVTOPCMN = EnvelopeTopCmn{}; }

@@ -34,8 +34,8 @@ struct EnvelopeTopCmn {
     int model = 0;  // mixture model number of the set-up
     std::uint64_t epoch = 0;  // CONSTEPOCH of the set-up (tops at given T)
     // What the entry bounds: a top, or (dew points at given T) a dew point
-    // that failed or the dew line's end.
-    enum class Bound { kTop, kNoPoint, kLineEnd } bound = Bound::kTop;
+    // that failed.
+    enum class Bound { kTop, kNoPoint } bound = Bound::kTop;
     CompVec z{};
     EnvelopeTop top;
   };
@@ -84,15 +84,11 @@ void KeepEnvelopeTopAtT(const CompVec& z, int kph, const EnvelopeTop& top);
 // critical point, where the walk breaks off without a top. A dew point that
 // every method failed to find at t [K] above the bubble points' kept top (by
 // 1e-3 of t) is kept (the lowest such t); a dew point asked for above it by
-// more than 1e-3 of t is known to fail the same way.
-// The same holds above the highest temperature a dew walk (at given T or P)
-// reached where it broke off away from the critical point, with the phases
-// closing (the dew line turns there, towards the critical point, and no step
-// in T passes it). The highest such T is kept; while it lies at or above the
-// bubble points' kept top, a dew point more than 1e-3 of t above both is
-// known to fail.
+// more than 1e-3 of t is known to fail the same way. (Above the highest
+// temperature of the dew line, where it turns towards the critical point,
+// the walk at given T ends at that temperature as the line's top, kept as
+// above.)
 void KeepDewPointFailureAtT(const CompVec& z, double t);
-void KeepDewLineEndAtT(const CompVec& z, double t);
 bool KnownWithoutDewPointAtT(double t, const CompVec& z);
 
 // Forgets every top (a new set-up, new mixing parameters, a library reset).

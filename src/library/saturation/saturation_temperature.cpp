@@ -341,10 +341,6 @@ Finish mixture(SatTCall& c, double& p, double& dl, double& dv, CompVec& x, CompV
   const bool near_critical = (c.kph == kPhaseLiquid || c.kph == kPhaseVapour) && near_critical_estimate(c);
   if (near_critical) code = along_the_envelope(c, p, dl, dv, x, y);
   if (code == 0 || code == kTemperatureAboveCritical) return finish_mixture(c, code, ierr, herr);
-  // The dew walk broke off where the dew line turns, below t: no solver
-  // finds a dew point there.
-  if (near_critical && c.kph == kPhaseVapour && KnownWithoutDewPointAtT(c.t, c.z))
-    return finish_mixture(c, kSaturationAtTNotConverged, ierr, herr);
   if (FLASHFLAGS.satfallback == 0) {
     double t = c.t, d = 0.0, q = 0.0;
     {

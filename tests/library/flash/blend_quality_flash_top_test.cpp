@@ -191,14 +191,18 @@ TEST_F(BlendQualityFlashTop, NearTheCriticalPointTheTpSplitOrARefusalNamingItsSt
   }
 }
 
-// Next to the critical point the TP flash's stability test cannot see a split
-// whose Gibbs energy lies less than some 1e-8 RT below the single phase, so at
-// T and P of such an answer it returns one phase. The answer is still the
-// stable state: with the phases in equilibrium (equal fugacities, balance of
-// z) the split's Gibbs energy, sum z_i ln f_i over RT up to terms that cancel,
-// lies at or below that of the phase TP returns (R513A by 1.2e-12 RT, some 100
-// roundings; R404A at q 1e-6 the same state, G and D equal to rounding).
-TEST_F(BlendQualityFlashTop, NearTheCriticalPointAnAnswerTpCallsOnePhaseLiesNoHigherInGibbsEnergy) {
+// Next to the critical point a split whose phases differ from z by some 1e-5
+// in composition lies little below the single phase in Gibbs energy (R513A at
+// its PQ answer of 3655.085611 kPa, q 0.5: 1.2e-12 RT, some 300 roundings);
+// TP at the T and P of such an answer splits it too, into the same phases:
+// equal Gibbs energy (sum z_i ln f_i over RT up to terms that cancel) to
+// rounding, compositions to 1e-9 (their fugacities agree to some 1e-13, and
+// a composition moves 1e-9 with that there, so that q, with y - x 2.7e-5,
+// only to some 1e-4). Before, its stability test took a trial phase of
+// nearly z's composition but another density for z itself, and TP returned
+// one phase. R404A at q 1e-6: the split at the bubble point, or the bubble
+// liquid itself, the same state to rounding.
+TEST_F(BlendQualityFlashTop, NearTheCriticalPointTpAtAQualityAnswerGivesItsPhases) {
   const NearCriticalCase cases[] = {
       {&setup_test::kR513A, false, 3655.085611, 0.5},
       {&setup_test::kR404A, true, 345.269882, 1e-6},
@@ -213,15 +217,23 @@ TEST_F(BlendQualityFlashTop, NearTheCriticalPointAnAnswerTpCallsOnePhaseLiesNoHi
     expect_equal_fugacities(r, z, where);
     const State tp = flash_test::TpFlash(r.T, r.P, z);
     ASSERT_EQ(tp.ierr, 0) << where << ": " << tp.herr;
-    ASSERT_TRUE(tp.q < 0.0 || tp.q > 1.0) << where << ": TP splits it, q " << tp.q;
-    CompVec f_split{}, f_single{};
+    const bool split = tp.q > 0.0 && tp.q < 1.0;
+    if (c.q == 0.5) {
+      ASSERT_TRUE(split) << where << ": TP q " << tp.q;
+      EXPECT_NEAR(tp.q, c.q, 1e-4) << where;
+    }
+    CompVec f_answer{}, f_tp{};
     int ierr = 0;
     std::string herr;
-    FUGX(r.T, r.Dl, r.x, f_split, ierr, herr);
-    FUGX(r.T, tp.D, z, f_single, ierr, herr);
+    FUGX(r.T, r.Dl, r.x, f_answer, ierr, herr);
+    FUGX(r.T, split ? tp.Dl : tp.D, split ? tp.x : z, f_tp, ierr, herr);
     double dg = 0.0;
-    for (int i = 1; i <= FLDCONST.nc; ++i) dg += z[i] * std::log(f_split[i] / f_single[i]);
-    EXPECT_LE(dg, 1e-13) << where;
+    for (int i = 1; i <= FLDCONST.nc; ++i) {
+      dg += z[i] * std::log(f_answer[i] / f_tp[i]);
+      if (split) EXPECT_NEAR(tp.x[i], r.x[i], 1e-9) << where << " component " << i;
+      if (split) EXPECT_NEAR(tp.y[i], r.y[i], 1e-9) << where << " component " << i;
+    }
+    EXPECT_NEAR(dg, 0.0, 1e-13) << where;
   }
 }
 

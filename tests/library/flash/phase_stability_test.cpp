@@ -4,6 +4,7 @@
 // below zero.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -126,6 +127,38 @@ TEST_F(TrialPhases, DiluteVapourIsStableInsideAnotherRoutine) {
     NestingGuard nested;
     EXPECT_EQ(phase_stability(c.T, c.P, z, tp.D), PhaseStability::kStable) << c.blend->name << " inside a routine";
   }
+}
+
+// R513A 0.02 K below its critical point (the T of its PQ flash at 3655.085611
+// kPa, q 0.5): the split's phases differ from z by 2.6e-5 in composition and
+// by 0.3 % in density, and lie 1.2e-12 RT below z's single root in Gibbs
+// energy (sum z_i ln f_i, some 300 roundings of it). The trials pass within
+// 1e-4 of z's composition on their way there, still at the other density:
+// counted as the trivial solution on composition alone they made z stable.
+// 1 K warmer, above the envelope, z is stable.
+TEST_F(TrialPhases, ATrialOfNearlyTheFeedsCompositionButAnotherDensityIsNoTrivialSolution) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR513A);
+  const double P = 3655.085611;
+  const State split = flash_test::PqFlash(P, 0.5, z);
+  ASSERT_EQ(split.ierr, 0) << split.herr;
+  double D = 0.0;
+  CompVec lnf{};
+  ASSERT_TRUE(log_fugacities(split.T, P, z, kPhaseLiquid, D, lnf));
+  CompVec fl{}, fv{};
+  int ierr = 0;
+  std::string herr;
+  FUGX(split.T, split.Dl, split.x, fl, ierr, herr);
+  FUGX(split.T, split.Dv, split.y, fv, ierr, herr);
+  double dg_liquid = 0.0, dg_vapour = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    dg_liquid += z[i] * (std::log(fl[i]) - lnf[i]);
+    dg_vapour += z[i] * (std::log(fv[i]) - lnf[i]);
+  }
+  ASSERT_LT(std::max(dg_liquid, dg_vapour), -1e-13) << "the split lies below z's root";
+  EXPECT_NE(phase_stability(split.T, P, z, D), PhaseStability::kStable);
+  EXPECT_NE(phase_stability(split.T, P, z, D, true, -1e-12), PhaseStability::kStable);
+  ASSERT_TRUE(log_fugacities(split.T + 1.0, P, z, kPhaseVapour, D, lnf));
+  EXPECT_EQ(phase_stability(split.T + 1.0, P, z, D), PhaseStability::kStable);
 }
 
 }  // namespace
