@@ -2,12 +2,14 @@
 // at given enthalpy, energy and entropy.
 #include "library/saturation/caloric_search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 #include "library/eos/limits_check.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/mixture_saturation.h"
+#include "library/saturation/near_critical_coexistence.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_internal.h"
@@ -123,6 +125,26 @@ void DensityRootSearch::Polish(double d0, double f0, double d, double f, Result&
   r = best;
 }
 
+// Next to a pure fluid's top each point is a saturation solve of its own (the
+// line's top on its own loop: within 1e-5 K of it some 50 to 600 times a
+// point further down), while the value runs smoothly through the top in
+// density. The history's
+// prediction damps small steps to three quarters, so that it closes on the
+// root by only a quarter of the residual per step; there the plain secant
+// step is taken instead, kept inside the history's bracket (or, before one
+// is held, to no more than twice the last step).
+double DensityRootSearch::NextDensity(double d0, double f0, double d, double f, const Result& r,
+                                      double predicted) const {
+  if (!c.pure() || !(r.t > kTopBand * c.tmax) || f == f0) return predicted;
+  const double secant = d - f * (d - d0) / (f - f0);
+  if (!(secant > 0.0)) return predicted;
+  if (st.haveNeg && st.havePos) {
+    const double a = st.xh[hist::kNegBest], b = st.xh[hist::kPosBest];
+    return secant > std::min(a, b) && secant < std::max(a, b) ? secant : predicted;
+  }
+  return std::abs(secant - d) <= 2.0 * std::abs(d - d0) ? secant : predicted;
+}
+
 DensityRootSearch::Result DensityRootSearch::Run(double d0, int first, int limit) {
   Result r;
   double d = d0, tol = 1e-6;
@@ -146,7 +168,8 @@ DensityRootSearch::Result DensityRootSearch::Run(double d0, int first, int limit
       d *= 0.9;
       continue;
     }
-    const double next = FeedHistory(st, iterpred::kPredict, d, f, it);
+    double next = FeedHistory(st, iterpred::kPredict, d, f, it);
+    if (have_prev) next = NextDensity(d_prev, f_prev, d, f, r, next);
     if (std::abs(f) < tol) {
       r.converged = true;
       if (have_prev) Polish(d_prev, f_prev, d, f, r);

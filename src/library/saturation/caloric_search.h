@@ -69,6 +69,9 @@ class DensityRootSearch {
   // The saturation state at density d and its residual f; false on failure.
   bool Evaluate(double d, Result& r, double& f);
   void Polish(double d0, double f0, double d, double f, Result& r);
+  // The next density from the points (d0, f0) and (d, f), r the state at d,
+  // given the history's prediction.
+  double NextDensity(double d0, double f0, double d, double f, const Result& r, double predicted) const;
 };
 
 // Property code 5, 8 or 19 at (t, d).

@@ -238,6 +238,49 @@ void phase_average(const State& r, const CompVec& z, double& h, double& s) {
   s = (1.0 - r.q) * sl + r.q * sv;
 }
 
+// Values of h whose saturation roots lie within some 1e-5 K of the top of a
+// pure fluid's line, where each saturation state at given density is a solve
+// of its own: CO2 just above Tc, and two R245fa states, a two-phase one at
+// 347.6 K and a vapour at 5e-4 kPa. The search along the line closed on those
+// roots by a quarter of its residual per step (0.12-0.24 s per flash). Each
+// answer holds h and s and comes back through the temperature-pressure or the
+// temperature-quality flash.
+TEST(HsFlashNearTheTop, StatesWhoseSaturationRootsLieAtTheTop) {
+  struct Row {
+    const char* fluid;
+    double h, s;  // J/mol, J/(mol K)
+    bool two_phase;
+  };
+  const double R = 8.3144598;
+  for (const Row& row : {Row{"CO2.FLD", 14641.648877335223, 63.126948616104421, false},
+                         Row{"R245FA.FLD", 61537.786381736507, 238.50075442667185, true},
+                         Row{"R245FA.FLD", 61514.042966847846, 355.00230967967855, false}}) {
+    setup_test::fresh_library();
+    ASSERT_TRUE(testing::LoadProjectFluid(row.fluid));
+    const CompVec z = testing::PureComposition();
+    SCOPED_TRACE(std::string(row.fluid) + " h " + std::to_string(row.h));
+    const State r = hs_flash(row.h, row.s, z);
+    ASSERT_LE(r.ierr, 0) << r.herr;
+    double h = 0.0, s = 0.0;
+    phase_average(r, z, h, s);
+    EXPECT_NEAR(h, row.h, 1e-12 * std::max(std::abs(row.h), R * r.T));
+    EXPECT_NEAR(s, row.s, 1e-12 * std::max(std::abs(row.s), R));
+    if (row.two_phase) {
+      ASSERT_GT(r.q, 0.0);
+      ASSERT_LT(r.q, 1.0);
+      const State back = flash_test::TqFlash(r.T, r.q, z);
+      ASSERT_LE(back.ierr, 0) << back.herr;
+      EXPECT_NEAR(back.P, r.P, 1e-9 * r.P);
+    } else {
+      EXPECT_GT(r.q, 1.0);
+      const State back = flash_test::TpFlash(r.T, r.P, z);
+      ASSERT_LE(back.ierr, 0) << back.herr;
+      EXPECT_NEAR(back.D, r.D, 1e-9 * r.D);
+    }
+  }
+  setup_test::fresh_library();
+}
+
 // Blend states 1e-7 in q inside the bubble and dew lines, from the
 // temperature-quality flash. Refused with 260 next to the bubble line (the
 // step along the isobar through the temperature-pressure flash took the state
