@@ -207,8 +207,11 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
   double p_work = 0.0, q_out = 0.0;
   TWOPHP(kBulkDensity, ierr, qmol, T, p_work, D, Dl, Dv, z, x, y, q_out, e, h, s, Cv, Cp, w);
   // A failed search leaves values of its own steps (a start value, the
-  // blend's critical-point estimate): no state, so none is handed back.
-  if (searched && ierr > 0) ClearOutputs(iFlag == kQualityGivenT ? P : T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w);
+  // blend's critical-point estimate): no state, so none is handed back. A
+  // state the search found outside the equation's range (the limit check's
+  // error) is a state: it comes back with that error, and qmol with it.
+  if (searched && StopsTheCall(ierr))
+    ClearOutputs(iFlag == kQualityGivenT ? P : T, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w);
 }
 
 void PQFLSH(double P, double q, const CompVec& z, int kq, double& T, double& D, double& Dl, double& Dv, CompVec& x,

@@ -44,9 +44,10 @@ inline double MolarQuality(double q, int kq, const CompVec& x, const CompVec& y)
 //   to 1e-9) nor the TP flash finds a split of the quality,
 //   kTwoPhaseNotConverged;
 // - from the final limit check (outer level only): as for TPFLSH.
-// After an error of a search (the inputs accepted) the given T or P and q
-// stay; the other outputs are 0 (qmol as above): a failed search has no state
-// to hand back.
+// After an error of a search (the inputs accepted; an error of 100 or more)
+// the given T or P and q stay; the other outputs are 0 and qmol is 999: a
+// failed search has no state to hand back. The limit check's errors (below
+// 100) come with the state found and its molar quality, as TPFLSH's do.
 void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq, double& D, double& Dl,
             double& Dv, CompVec& x, CompVec& y, double& e, double& h, double& s, double& Cv, double& Cp, double& w,
             double& qmol, int& ierr, std::string& herr);

@@ -9,6 +9,7 @@
 #include "library/flash/quality_flash.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
+#include "library/properties/caloric.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
@@ -105,6 +106,45 @@ TEST_F(QualityFlashR134a, TwoPhaseFlashClampsAnEnthalpyOutsideTheDome) {
         Dl, Dv, x, y, q, ierr, herr);
   EXPECT_EQ(ierr, 0);
   EXPECT_NEAR(q, 0.4, 1e-9);
+}
+
+// A state found outside the equation's range (R134a below its triple point,
+// 169.85 K) comes back with the limit check's error, as TPFLSH's do: the
+// quality flashes zeroed it (T 0 for PQFLSH, whose message names the T
+// found) while keeping the molar quality 0.5, over phases of zero density
+// and zero composition. Its phases are the saturation of the equation at its
+// T. A failed search still hands back no state and qmol 999.
+TEST_F(QualityFlashR134a, StateOutsideTheRangeComesBackWithTheLimitError) {
+  for (const int given : {kQualityGivenT, kQualityGivenP}) {
+    T = given == kQualityGivenT ? 169.0 : 0.0;
+    P = given == kQualityGivenP ? 0.38 : 0.0;
+    AQFLSH(T, P, 0.5, PureComposition(), given, kQualityMolar, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol, ierr,
+           herr);
+    SCOPED_TRACE(given == kQualityGivenT ? "TQ" : "PQ");
+    EXPECT_EQ(ierr, kTemperatureOutOfRange) << herr;
+    EXPECT_NE(herr.find("Temperature below triple-point"), std::string::npos) << herr;
+    EXPECT_EQ(qmol, 0.5);
+    ASSERT_GT(T, 160.0);
+    ASSERT_LT(T, FLDCONST.ttpn[1]);
+    ASSERT_GT(Dv, 0.0);
+    EXPECT_EQ(x[1], 1.0);
+    double Pl = 0, Pv = 0, el = 0, ev = 0, hl = 0, hv = 0, sl = 0, sv = 0, gl = 0, gv = 0;
+    PEHSG(T, Dl, PureComposition(), Pl, el, hl, sl, gl);
+    PEHSG(T, Dv, PureComposition(), Pv, ev, hv, sv, gv);
+    EXPECT_NEAR(Pv / P, 1.0, 1e-9);
+    EXPECT_NEAR(Pl / P, 1.0, 1e-6);  // a liquid at 0.4 kPa: P(T, Dl) resolves P to some 1e-7
+    EXPECT_NEAR(gl, gv, 1e-9 * 8.314462618 * T);
+    EXPECT_NEAR(D, 1.0 / (0.5 / Dl + 0.5 / Dv), 1e-12 * D);
+    EXPECT_NEAR(h, 0.5 * (hl + hv), 1e-9 * std::abs(h));
+  }
+  ASSERT_TRUE(LoadProjectFluid("WATER.FLD"));
+  T = 272.0;
+  AQFLSH(T, P, 0.5, PureComposition(), kQualityGivenT, kQualityMolar, D, Dl, Dv, x, y, e, h, s, Cv, Cp, w, qmol, ierr,
+         herr);
+  EXPECT_GE(ierr, kFirstStoppingError) << herr;
+  EXPECT_EQ(qmol, 999.0);
+  EXPECT_EQ(P, 0.0);
+  EXPECT_EQ(Dl, 0.0);
 }
 
 TEST_F(QualityFlashR134a, DensityFlashRejectsZeroDensityWithPressure) {
