@@ -534,6 +534,22 @@ void HelmholtzDensityDerivatives(int icomp, double tau, double delta, double& a0
   a03 = c.result[0][3];
 }
 
+bool HelmholtzNonanalyticShare(int icomp, double tau, double delta, std::array<double, 3>& part) {
+  part = {};
+  if (!in_range(icomp, 1, static_cast<int>(kComponentSlots)) || delta <= kMinDelta || delta > kMaxDelta ||
+      tau < kMinTau) {
+    return false;
+  }
+  const std::size_t s = static_cast<std::size_t>(icomp);
+  const Ranges r(prepared_plan(icomp));
+  if (r.nonanalytic_end == r.gauss_end) return false;
+  HlmSlotCache& c = HLMCACHE->slot[s];
+  for (std::size_t j = 0; j < part.size(); ++j) {
+    AddNonanalyticDerivatives(s, r.gauss_end + 1, r.nonanalytic_end, 0, static_cast<int>(j), tau, delta, c, part[j]);
+  }
+  return true;
+}
+
 void HelmholtzDerivatives(int icomp, std::span<const std::array<int, 2>> orders, double tau, double delta,
                           std::span<double> out) {
   // Whatever PHIHLM answers without its tables, and every call while caching is

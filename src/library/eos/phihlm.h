@@ -24,6 +24,11 @@ void HelmholtzDensityDerivatives(int icomp, double tau, double delta, double& a0
 void HelmholtzDerivatives(int icomp, std::span<const std::array<int, 2>> orders, double tau, double delta,
                           std::span<double> out);
 
+// The share of PHIHLM(icomp, 0, j, tau, delta), j = 0, 1, 2, into part[j]
+// that the slot's nonanalytic terms give (feq_terms.h). False, with part 0,
+// where the slot has none or PHIHLM gives 0 at the state.
+bool HelmholtzNonanalyticShare(int icomp, double tau, double delta, std::array<double, 3>& part);
+
 // Delta factors (h1, h2, h3 of the term tables) of a first-block term
 // delta^d without an exponential, from d, d(d-1) and d(d-1)(d-2): constants,
 // set when a slot's terms are prepared.

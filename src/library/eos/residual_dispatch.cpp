@@ -78,6 +78,14 @@ void PHIRXS(const DerivativeOrders& orders, double tau, double delta, const Comp
   for (std::size_t k = 0; k < 3; ++k) phi[k] = PHIRX(orders[k][0], orders[k][1], tau, delta, x);
 }
 
+bool NonanalyticShare(double tau, double delta, const CompVec& x, std::array<double, 3>& part) {
+  part = {};
+  int icomp = 0;
+  PURECMP(x, icomp);
+  if (LIBFLAGS.nomodel || icomp == 0 || LIBFLAGS.imodel[static_cast<std::size_t>(icomp)] != kModelFe) return false;
+  return HelmholtzNonanalyticShare(icomp, tau, delta, part);
+}
+
 namespace {
 // PureResidualDerivatives with the test of the orders made by the caller.
 void pure_derivatives(int icomp, std::span<const std::array<int, 2>> orders, bool valid, double tau, double delta,

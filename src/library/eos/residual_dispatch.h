@@ -48,4 +48,10 @@ double PHIPURE(int icomp, int itau, int idel, double tau, double delta);
 void PureResidualDerivatives(int icomp, std::span<const std::array<int, 2>> orders, double tau, double delta,
                              std::span<double> out);
 
+// The share of PHIRX(0, j, tau, delta, x), j = 0, 1, 2, into part[j] that
+// the terms not analytic at the critical density give (a pure fluid of
+// Helmholtz terms: HelmholtzNonanalyticShare). False, with part 0, for any
+// other composition or model, or a fluid without such terms.
+bool NonanalyticShare(double tau, double delta, const CompVec& x, std::array<double, 3>& part);
+
 }  // namespace valmeko

@@ -35,4 +35,15 @@ bool EvaluatePhase(double tau, double dred, double d, const CompVec& x, bool wit
          std::isfinite(st.a10) && std::isfinite(st.a11);
 }
 
+bool EvaluateNonanalyticShare(double tau, double dred, double d, const CompVec& x, PhaseState& share) {
+  std::array<double, 3> a{};
+  share = PhaseState{};
+  if (!NonanalyticShare(tau, d / dred, x, a)) return false;
+  share.d = d;
+  share.z = d * a[1];
+  share.g = a[0] + a[1];
+  share.s = 2.0 * a[1] + a[2];
+  return std::isfinite(share.z) && std::isfinite(share.g) && std::isfinite(share.s);
+}
+
 }  // namespace valmeko

@@ -23,4 +23,11 @@ struct PhaseState {
 // False when a value is not finite.
 bool EvaluatePhase(double tau, double dred, double d, const CompVec& x, bool with_t, PhaseState& st);
 
+// The share of z, g and s at the same state that the terms of x's equation
+// not analytic at its critical density give (water's and CO2's), into
+// share.z, share.g and share.s: D a01, a00 + a01 and 2 a01 + a02 of those terms
+// alone (no ideal-gas part). False where the equation has no such terms (the
+// share 0) or a value is not finite.
+bool EvaluateNonanalyticShare(double tau, double dred, double d, const CompVec& x, PhaseState& share);
+
 }  // namespace valmeko

@@ -67,6 +67,14 @@ struct Isotherm {
     if (!(d > 0.0) || !EvaluatePhase(tau, dred, d, x, with_t, st)) failed = true;
     return st;
   }
+
+  // The share of the terms not analytic at the critical density at d, of an
+  // equation known to have them.
+  PhaseState nonanalytic(double d) {
+    PhaseState share;
+    if (!EvaluateNonanalyticShare(tau, dred, d, x, share)) failed = true;
+    return share;
+  }
 };
 
 // Regula falsi with the Illinois halving on f between a and b, where fa and
@@ -218,20 +226,42 @@ struct PairBalance {
 // which vanishes at the top. As the integrals over the gap of dz = s dD and
 // dg = s dD / D they carry only the rounding of s times the narrow gap.
 // Adds the eight-point rule's integrals of s and s / D from a to b to b.rz
-// and b.rg.
-void add_integrals(Isotherm& iso, double a, double b, PairBalance& sums) {
+// and b.rg; of s less the share of the terms not analytic at the critical
+// density where smooth is set.
+void add_integrals(Isotherm& iso, double a, double b, bool smooth, PairBalance& sums) {
   const double mid = 0.5 * (a + b), half = 0.5 * (b - a);
   double rz = 0.0, rg = 0.0;
   for (std::size_t i = 0; i < kNodes.size(); ++i) {
     for (const double side : {-1.0, 1.0}) {
       const double d = mid + side * half * kNodes[i];
-      const double s = iso.at(d).s;
+      double s = iso.at(d).s;
+      if (smooth) s -= iso.nonanalytic(d).s;
       rz += kWeights[i] * s;
       rg += kWeights[i] * s / d;
     }
   }
   sums.rz += rz * half;
   sums.rg += rg * half;
+}
+
+// The rule is exact to the rounding only for a smooth s. Terms not analytic
+// at the critical density (water's, CO2's) are not: their theta vanishes
+// just beyond the coexisting densities (for CO2 within them), where their
+// Delta^b comes close to a branch point, and their powers of |delta - 1| are
+// not smooth at the reducing density; the rule left the pair up to 1e-8 in
+// ln D off (2e-6 for CO2). Their share of z and g is some 1e-6 and smaller
+// at the pair: its differences at the ends carry a rounding far below the
+// integrals', and the rule takes only the rest of s, smooth across the gap.
+// False where the equation has no such terms.
+bool add_nonanalytic_differences(Isotherm& iso, double dl, double dv, PairBalance& b) {
+  PhaseState l, v;
+  if (!EvaluateNonanalyticShare(iso.tau, iso.dred, dl, iso.x, l) ||
+      !EvaluateNonanalyticShare(iso.tau, iso.dred, dv, iso.x, v)) {
+    return false;
+  }
+  b.rz = l.z - v.z;
+  b.rg = l.g - v.g;
+  return true;
 }
 
 PairBalance pair_balance(Isotherm& iso, double dl, double dv) {
@@ -241,13 +271,14 @@ PairBalance pair_balance(Isotherm& iso, double dl, double dv) {
     b.rg = b.l.g - b.v.g;
     return b;
   }
-  // Terms not analytic at the reducing density (water's) bend s there: the
-  // rule is taken on either side of it.
-  if (dv < iso.dred && iso.dred < dl) {
-    add_integrals(iso, dv, iso.dred, b);
-    add_integrals(iso, iso.dred, dl, b);
+  if (add_nonanalytic_differences(iso, dl, dv, b)) {
+    add_integrals(iso, dv, dl, true, b);
+  } else if (dv < iso.dred && iso.dred < dl) {
+    // Sixteen points where the gap holds the reducing density.
+    add_integrals(iso, dv, iso.dred, false, b);
+    add_integrals(iso, iso.dred, dl, false, b);
   } else {
-    add_integrals(iso, dv, dl, b);
+    add_integrals(iso, dv, dl, false, b);
   }
   return b;
 }

@@ -518,7 +518,9 @@ TEST(SaturationDensityTest, DensitiesNearATopBelowTheFilesCriticalPointAreAnswer
 // saturation store's, matched in T to 1e-9 K: the answers gave D back only
 // to 2e-7, and R245FA's densities saturated within 2e-7 K of its top
 // (3.870, 3.8765) were refused. The answer now carries D as given and the
-// other density to what T's rounding allows there.
+// other density to what T's rounding allows there. Water's and CO2's terms
+// not analytic at the critical density left T 1e-9 to 3e-8 K off 1e-4 to
+// 5e-3 K below their tops (CO2's D itself 4e-8, the other density 3.5e-6).
 TEST(SaturationDensityTest, DensitiesSaturatedNextToTheTopAreAnswered) {
   const struct {
     const char* file;
@@ -532,6 +534,10 @@ TEST(SaturationDensityTest, DensitiesSaturatedNextToTheTopAreAnswered) {
       {"R245FA.FLD", 3.863, kPhaseVapour, 427.00998935974374443, 3.8874611850367432229},
       {"R245FA.FLD", 3.87, kPhaseVapour, 427.00998965861177975, 3.8780623472179059596},
       {"R245FA.FLD", 3.8765, kPhaseLiquid, 427.00998968061774792, 3.8713743408405282192},
+      {"WATER.FLD", 18.6, kPhaseLiquid, 647.08868592951787409, 17.13915713306692648},
+      {"WATER.FLD", 17.3, kPhaseVapour, 647.0917338966780074, 18.441334968712168039},
+      {"CO2.FLD", 11.0, kPhaseLiquid, 304.12669543326613045, 10.302845564120352594},
+      {"CO2.FLD", 10.5, kPhaseVapour, 304.12810151044946646, 10.776483079647218775},
   };
   for (const auto& row : rows) {
     ASSERT_TRUE(LoadProjectFluid(row.file));
