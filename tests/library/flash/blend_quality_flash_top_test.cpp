@@ -230,8 +230,10 @@ TEST_F(BlendQualityFlashTop, NearTheCriticalPointTpAtAQualityAnswerGivesItsPhase
     double dg = 0.0;
     for (int i = 1; i <= FLDCONST.nc; ++i) {
       dg += z[i] * std::log(f_answer[i] / f_tp[i]);
-      if (split) EXPECT_NEAR(tp.x[i], r.x[i], 1e-9) << where << " component " << i;
-      if (split) EXPECT_NEAR(tp.y[i], r.y[i], 1e-9) << where << " component " << i;
+      if (split) {
+        EXPECT_NEAR(tp.x[i], r.x[i], 1e-9) << where << " component " << i;
+        EXPECT_NEAR(tp.y[i], r.y[i], 1e-9) << where << " component " << i;
+      }
     }
     EXPECT_NEAR(dg, 0.0, 1e-13) << where;
   }
