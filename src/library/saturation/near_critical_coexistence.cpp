@@ -47,6 +47,13 @@ constexpr int kPairSteps = 8;
 constexpr double kPairResolved = 1e-13;
 constexpr double kPairLargestStep = 0.05;
 constexpr double kPairNarrowGap = 0.1;
+// The same gap where the terms not analytic at the critical density are
+// taken apart and the rule integrates only the smooth rest (water's, CO2's).
+// Its error there grows as some 13th power of the gap: 2e-15 in ln D at
+// 0.134, 3e-12 (water) and 1.3e-11 (CO2) at 0.26, 5e-11 at 0.325. Beyond it
+// the differences' rounding (some 1e-11) is the smaller error; below it the
+// differences leave up to 1e-9 (water 1e-2 K below its top).
+constexpr double kPairNarrowGapSmooth = 0.26;
 // Relative difference of z, and difference of g, that a pair's rounding
 // explains: the differences at the polished pair stay within it.
 constexpr double kPairRounding = 1e-12;
@@ -266,13 +273,11 @@ bool add_nonanalytic_differences(Isotherm& iso, double dl, double dv, PairBalanc
 
 PairBalance pair_balance(Isotherm& iso, double dl, double dv) {
   PairBalance b{0.0, 0.0, iso.at(dl), iso.at(dv)};
-  if (dl - dv >= kPairNarrowGap * dv) {
+  if (dl - dv < kPairNarrowGapSmooth * dv && add_nonanalytic_differences(iso, dl, dv, b)) {
+    add_integrals(iso, dv, dl, true, b);
+  } else if (dl - dv >= kPairNarrowGap * dv) {
     b.rz = b.l.z - b.v.z;
     b.rg = b.l.g - b.v.g;
-    return b;
-  }
-  if (add_nonanalytic_differences(iso, dl, dv, b)) {
-    add_integrals(iso, dv, dl, true, b);
   } else if (dv < iso.dred && iso.dred < dl) {
     // Sixteen points where the gap holds the reducing density.
     add_integrals(iso, dv, iso.dred, false, b);

@@ -124,7 +124,9 @@ TEST(NearCriticalSaturation, CoexistenceIdentitiesHoldJustBelowTmax) {
 // 1e-10 there. Water's and CO2's terms that are not analytic at the critical
 // density are not smooth across the gap: the rule over it left water's pair
 // 5.5e-9 off 1e-2 K below (the polish refused), 1.1e-8 3e-3 K below, CO2's
-// 2.9e-9 1e-3 K below and 2.2e-6 1e-4 K below. Nearer the top the pair is
+// 2.9e-9 1e-3 K below and 2.2e-6 1e-4 K below; the plain differences of z
+// and g left water's 6.4e-10 off 3e-2 K below and CO2's 1.5e-10 1e-2 K
+// below. Nearer the top the pair is
 // resolved only to the rounding of dP/dD (R T times some 1e-16) over its
 // value at the ends (R T times 7e-8 1e-5 K below water's top): some 1e-9.
 TEST(NearCriticalSaturation, PairNearTheTopAsCoexistenceSolvedIndependently) {
@@ -141,11 +143,13 @@ TEST(NearCriticalSaturation, PairNearTheTopAsCoexistenceSolvedIndependently) {
       {"R123.FLD", 456.82938034230602, 3.6252494504039959, 3.5676526461329921},
       {"IPENTANE.FLD", 460.34945830456024, 3.2971514252020264, 3.2450402165906267},
       {"R41.FLD", 317.27836141382596, 9.3736866730069189, 9.2248448289771088},
+      {"WATER.FLD", 647.066, 19.180608887020825, 16.559422140937063, 3e-11},
       {"WATER.FLD", 647.086, 18.708803234433933, 17.029809661300505, 1e-10},
       {"WATER.FLD", 647.093, 18.355901740140923, 17.386964814105060, 1e-10},
       {"WATER.FLD", 647.095, 18.161010030259691, 17.584900845152075, 1e-10},
       {"WATER.FLD", 647.0959, 17.967580277712254, 17.779755551149473, 5e-10},
       {"WATER.FLD", 647.09599, 17.903768767583004, 17.843677685392220, 2e-9},
+      {"CO2.FLD", 304.1182, 11.282501634031892, 10.026024899402227, 3e-11},
       {"CO2.FLD", 304.1272, 10.955632385091631, 10.343956278259414, 1e-10},
       {"CO2.FLD", 304.1281, 10.777333377594601, 10.499307827639319, 5e-10},
   };

@@ -520,13 +520,16 @@ TEST(SaturationDensityTest, DensitiesNearATopBelowTheFilesCriticalPointAreAnswer
 // (3.870, 3.8765) were refused. The answer now carries D as given and the
 // other density to what T's rounding allows there. Water's and CO2's terms
 // not analytic at the critical density left T 1e-9 to 3e-8 K off 1e-4 to
-// 5e-3 K below their tops (CO2's D itself 4e-8, the other density 3.5e-6).
+// 5e-3 K below their tops (CO2's D itself 4e-8, the other density 3.5e-6),
+// and T up to 1.1e-10 K (water) and 1.3e-10 K (CO2) off 3e-2 and 1e-2 K
+// below them, the other density 1.8e-10 and 5.5e-10.
 TEST(SaturationDensityTest, DensitiesSaturatedNextToTheTopAreAnswered) {
   const struct {
     const char* file;
     double d;      // mol/dm3, given
     int kr;        // its branch
     double t, d2;  // K, mol/dm3: the other phase
+    double d2_tol = 5e-9;
   } rows[] = {
       {"SO2.FLD", 8.109, kPhaseLiquid, 430.63969768566372866, 8.047568408733010894},
       {"SO2.FLD", 8.112, kPhaseLiquid, 430.63963564387288414, 8.0445711011373826715},
@@ -534,8 +537,12 @@ TEST(SaturationDensityTest, DensitiesSaturatedNextToTheTopAreAnswered) {
       {"R245FA.FLD", 3.863, kPhaseVapour, 427.00998935974374443, 3.8874611850367432229},
       {"R245FA.FLD", 3.87, kPhaseVapour, 427.00998965861177975, 3.8780623472179059596},
       {"R245FA.FLD", 3.8765, kPhaseLiquid, 427.00998968061774792, 3.8713743408405282192},
+      {"WATER.FLD", 19.18, kPhaseLiquid, 647.0660373153466268, 16.560029798080263337, 1e-11},
+      {"WATER.FLD", 16.56, kPhaseVapour, 647.06603548631901329, 19.180029858522691832, 1e-11},
       {"WATER.FLD", 18.6, kPhaseLiquid, 647.08868592951787409, 17.13915713306692648},
       {"WATER.FLD", 17.3, kPhaseVapour, 647.0917338966780074, 18.441334968712168039},
+      {"CO2.FLD", 11.28, kPhaseLiquid, 304.11832958772887663, 10.028559389187027402, 1e-11},
+      {"CO2.FLD", 10.03, kPhaseVapour, 304.11840273893654665, 11.278577598996051172, 1e-11},
       {"CO2.FLD", 11.0, kPhaseLiquid, 304.12669543326613045, 10.302845564120352594},
       {"CO2.FLD", 10.5, kPhaseVapour, 304.12810151044946646, 10.776483079647218775},
   };
@@ -549,8 +556,9 @@ TEST(SaturationDensityTest, DensitiesSaturatedNextToTheTopAreAnswered) {
     EXPECT_LT(Rel(row.kr == kPhaseLiquid ? s.dl : s.dv, row.d), 1e-15) << where;
     // 1e-7 K below the top the other density moves by some 2e4 of its own
     // per K of T: T rounded to the nearest double moves it by up to 7e-10, T
-    // a few units of its last place off (1e-13 K) by up to 2e-9.
-    EXPECT_LT(Rel(row.kr == kPhaseLiquid ? s.dv : s.dl, row.d2), 5e-9) << where;
+    // a few units of its last place off (1e-13 K) by up to 2e-9; 1e-2 K below
+    // it to some 1e-12.
+    EXPECT_LT(Rel(row.kr == kPhaseLiquid ? s.dv : s.dl, row.d2), row.d2_tol) << where;
     const CompVec z = PureComposition();
     double pl = 0.0, pv = 0.0, a = 0.0, gl = 0.0, gv = 0.0;
     PRESTD(s.t, s.dl, z, pl);
