@@ -40,6 +40,9 @@ constexpr double kEntropyLowBound = 1e-4;   // mol/dm3, the low end of the entro
 // max(|s|, R)) is no answer.
 constexpr double kRootMiss = 1e-9;
 constexpr double kSaturatedVapourEnd = 0.999999;  // a blend's single-phase quality above it is the saturated vapour
+// A single-phase quality within this of 0 or 1 lies at an end of the
+// saturation line, where P(T, D) is compared with the saturation pressure.
+constexpr double kSaturatedEndQuality = 1e-6;
 
 int property_code(const std::string& hab) {
   const char letter = hab.size() > 1 ? hab[1] : 'H';
@@ -60,6 +63,7 @@ struct TbWork {
   // Bounds of the isotherm.
   double Dlow = 0.0, Dhigh = 0.0, Dext = 0.0, vmin = 0.0, vmax = 0.0, vsv = 0.0, vsl = 0.0;
   double Pdew = 0.0, Pbub = 0.0;
+  double Dvbub = 0.0;  // the bubble point's incipient vapour
   CompVec xdew{}, ybub{};
   int dew_error = 0, bubble_error = 0;
   bool bubble_asked = false;
@@ -178,9 +182,39 @@ void root_in(TbWork& w, double dlo, double dhi) {
 // with its own composition.
 void saturated_blend_vapour(TbWork& w) {
   if (!(w.q > kSaturatedVapourEnd && w.q <= 1.0)) return;
+  if (!StopsTheCall(w.dew_error)) w.P = SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pdew);
   w.q = 1.0;
   w.Dv = w.D;
   w.x = w.xdew;
+}
+
+// A blend's liquid whose P(T, D) gives the bubble pressure within what the
+// equation resolves is the bubble point's liquid, the bulk state, at the
+// bubble pressure; the other phase is the bubble point's incipient vapour.
+// (Near the triple point the liquid's P(T, D) carries a rounding of some 1e-7
+// of the bubble pressure.)
+void saturated_blend_liquid(TbWork& w) {
+  if (!w.bubble_asked || StopsTheCall(w.bubble_error) || !(std::abs(w.q) < kSaturatedEndQuality)) return;
+  if (SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pbub) != w.Pbub) return;
+  w.P = w.Pbub;
+  w.q = 0.0;
+  w.Dl = w.D;
+  w.Dv = w.Dvbub;
+  w.y = w.ybub;
+}
+
+// A single-phase root at an end of the saturation line is the saturated
+// state: a pure fluid's pressure is the saturation pressure where P(T, D)
+// gives it within what the equation resolves; a blend's phase is labelled as
+// the saturated phase of its bubble or dew point.
+void saturated_end(TbWork& w) {
+  if (w.icomp == 0) {
+    saturated_blend_liquid(w);
+    saturated_blend_vapour(w);
+    return;
+  }
+  const bool at_end = std::abs(w.q) < kSaturatedEndQuality || std::abs(w.q - 1.0) < kSaturatedEndQuality;
+  if (!w.pseudo_pure && at_end) w.P = SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pdew);
 }
 
 void single_phase(TbWork& w, double dlo, double dhi) {
@@ -208,10 +242,7 @@ void single_phase(TbWork& w, double dlo, double dhi) {
   // are no saturated phases, and a quality between them would be a number,
   // not a code; the code comes from T, P and D.
   if (StopsTheCall(w.dew_error) && (StopsTheCall(w.bubble_error) || !w.bubble_asked)) w.q = kNoQuality;
-  const bool pure = w.icomp > 0 && !w.pseudo_pure;
-  const bool saturated_end = std::abs(w.q) < 1e-6 || std::abs(w.q - 1.0) < 1e-6;
-  if (pure && !StopsTheCall(w.ierr) && saturated_end) w.P = SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pdew);
-  if (w.icomp == 0 && !StopsTheCall(w.ierr)) saturated_blend_vapour(w);
+  if (!StopsTheCall(w.ierr)) saturated_end(w);
 }
 
 // Two-phase state below Tmax: the lever rule on the saturated values for a
@@ -270,9 +301,9 @@ Root choose_branch(TbWork& w, double& dlo, double& dhi) {
     return Root::kSingle;
   }
   if (w.b >= w.vsv && w.kr != kHigherRoot) return Root::kSingle;
-  double dv_bubble = w.Dv;
+  w.Dvbub = w.Dv;
   HSEBOUND(kBoundsBubbleSide, w.kr, w.T, w.Tmax, w.b, *w.z, w.icode, w.Dlow, w.Dhigh, w.Dext, w.vmin, w.vmax, w.vsl,
-           w.Pbub, w.Dl, dv_bubble, w.ybub, ierr, herr);
+           w.Pbub, w.Dl, w.Dvbub, w.ybub, ierr, herr);
   w.bubble_error = ierr, w.bubble_asked = true;
   dlo = w.Dlow, dhi = w.Dhigh;
   if (w.icode == kLetterEntropy && w.kr == kHigherRoot) {

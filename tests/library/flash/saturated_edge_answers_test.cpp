@@ -157,5 +157,59 @@ TEST(TemperatureEnthalpyFlash, SaturatedLiquidValueWithinItsResolution) {
   EXPECT_EQ(r.ierr, kNoLiquidRoot) << r.herr;
 }
 
+// A blend's bubble-point liquid given by its h or s at T: both roots of
+// THFLSH and TSFLSH answer the bubble point as TQFLSH at q 0 does (the bubble
+// pressure, q 0, the incipient vapour's density and composition), not the
+// liquid at P(T, D) beside the dew line's vapour with y = z. At the blends'
+// lowest temperatures P(T, D) of that liquid misses the bubble pressure by
+// some 2e-8 of it, what the equation resolves there. The answer's phases have
+// equal fugacities, and TPFLSH at its T and P gives back its liquid.
+TEST(TemperatureCaloricFlash, BlendBubbleLiquidIsTheBubblePoint) {
+  const struct {
+    const char* blend;
+    double T;  // K
+    double h;  // J/mol, the hunt's value of the bubble liquid; 0: TQFLSH's
+  } cases[] = {{"R454B", 126.93206867750521, -661.65027856019208},
+               {"R454B", 126.93206867750521, 0.0},
+               {"R513A", 134.51, 0.0},
+               {"R410A", 200.0, 0.0},
+               {"R407C", 250.0, 0.0}};
+  for (const auto& c : cases) {
+    setup_test::fresh_library();
+    const CompVec z = flash_test::LoadMixtureFile(c.blend);
+    const int n = FLDCONST.nc;
+    const State sat = flash_test::TqFlash(c.T, 0.0, z);
+    ASSERT_EQ(sat.ierr, kNoError) << sat.herr;
+    for (const char letter : {'H', 'S'}) {
+      for (const int kr : {kLowerRoot, kHigherRoot}) {
+        SCOPED_TRACE(std::string(c.blend) + " T " + std::to_string(c.T) + " T" + letter + " kr " + std::to_string(kr));
+        State r;
+        if (letter == 'H') {
+          const double h = c.h != 0.0 ? c.h : sat.h;
+          THFLSH(c.T, h, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+        } else {
+          TSFLSH(c.T, sat.s, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+        }
+        r.T = c.T;
+        ASSERT_LE(r.ierr, kNoError) << r.herr;
+        EXPECT_NEAR(r.D / sat.Dl, 1.0, 1e-12);
+        EXPECT_EQ(r.q, 0.0);
+        EXPECT_NEAR(r.P / sat.P, 1.0, 1e-14);
+        EXPECT_NEAR(r.Dl / sat.Dl, 1.0, 1e-12);
+        EXPECT_NEAR(r.Dv / sat.Dv, 1.0, 1e-12);
+        for (int i = 1; i <= n; ++i) {
+          EXPECT_NEAR(r.x[i], z[i], 1e-15);
+          EXPECT_NEAR(r.y[i], sat.y[i], 1e-12);
+        }
+        EXPECT_LE(flash_test::FugacityMiss(r, n), 1e-9);
+        const State tp = flash_test::TpFlash(c.T, r.P, z);
+        ASSERT_EQ(tp.ierr, kNoError) << tp.herr;
+        EXPECT_NEAR(tp.D / r.D, 1.0, 1e-12);
+        EXPECT_TRUE(tp.q <= 1e-8) << tp.q;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace valmeko
