@@ -82,8 +82,9 @@ void phase_of_given_density(DbWork& w, bool liquid) {
 // A split with no more than a trace of vapour (of liquid) is the saturated
 // liquid (vapour) of density D where P(T, D) gives its pressure. Near the
 // triple point a split well inside the liquid line has such a trace as well
-// (R22 at 135 K: q 3e-11 where D is 1e-4 below the saturated liquid, whose
-// vapour is some 1e-6 as dense): there P(T, D) is far from P, and the split stands.
+// (R22 at 135 K: q 8e-11 where D is 1e-4 below the saturated liquid, whose
+// vapour is 8e-7 as dense): there P(T, D) is far from P (-188 kPa at a
+// saturation pressure of 0.017 kPa), and the split stands.
 void saturated_end(DbWork& w) {
   if (std::abs(w.q) < kEndQuality) phase_of_given_density(w, true);
   if (std::abs(w.q - 1.0) < kEndQuality) phase_of_given_density(w, false);

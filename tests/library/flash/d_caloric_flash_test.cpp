@@ -461,10 +461,10 @@ TEST(DensityCaloricFlash, SaturatedEndsOfTheSplitHaveTheGivenDensity) {
   }
 }
 
-// A split 1e-4 inside R22's liquid line at 135 K, where the vapour is some
-// 3e-7 as dense as the liquid, holds a vapour fraction of only 3e-11: it is
-// no saturated end (P(T, D) of the given density is some -165 kPa at a
-// saturation pressure of 0.005 kPa), and its liquid stays the split's own.
+// A split 1e-4 inside R22's liquid line at 135 K, where the vapour is 8e-7
+// as dense as the liquid, holds a vapour fraction of only 8e-11: it is no
+// saturated end (P(T, D) of the given density is -188 kPa at a saturation
+// pressure of 0.017 kPa), and its liquid stays the split's own.
 TEST(DensityCaloricFlash, TraceOfVapourInsideTheLiquidLineNearTheTriplePointIsASplit) {
   setup_test::fresh_library();
   testing::LoadProjectFluid("R22.FLD");
