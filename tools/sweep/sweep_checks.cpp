@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "library/eos/critical.h"
+#include "library/eos/pressure_rounding.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
@@ -55,12 +56,20 @@ bool relative_miss(double value, double target, double tolerance, double floor =
 }
 
 // Pressure to kPressureTolerance, or, where a stiff liquid turns the last
-// digits of its density into more than that, density to kDensityDigits.
-bool within_pressure(double T, double D, const CompVec& x, double P, double target) {
+// digits of its density into more than that, density to kDensityDigits. The
+// phase of a saturated end (q 0 or 1), whose density is the state's own, is
+// held to what P(T, D) resolves there (the library's PressureResolution,
+// within which the flashes' saturated ends take P(T, D) for the saturation
+// pressure): R22's liquid near its triple point resolves P to some 1e-12 of
+// D dP/dD.
+bool within_pressure(double T, double D, const CompVec& x, double P, double target, bool saturated_end = false) {
   if (!relative_miss(P, target, kPressureTolerance)) return true;
   double dPdD = 0.0;
   valmeko::PDERD(T, D, x, dPdD);
-  return std::fabs(P - target) <= kDensityDigits * D * std::fabs(dPdD);
+  const double stiffness = D * std::fabs(dPdD);
+  const double resolution =
+      saturated_end ? valmeko::PressureResolution(T, D, x, stiffness) : kDensityDigits * stiffness;
+  return std::fabs(P - target) <= resolution;
 }
 
 // Bulk P, h, s and density of a result recomputed from its phases.
@@ -245,7 +254,8 @@ void check_state(const FlashCall& call, const CompVec& z, std::vector<Finding>& 
   const CompVec* phases[2] = {two ? &r.x : &z, two ? &r.y : &z};
   for (int k = 0; k < 2; ++k) {
     const double P = k == 0 ? c.Pl : c.Pv;
-    if (!within_pressure(r.T, densities[k], *phases[k], P, r.P)) {
+    const bool saturated_end = two && r.q == (k == 0 ? 0.0 : 1.0);
+    if (!within_pressure(r.T, densities[k], *phases[k], P, r.P, saturated_end)) {
       findings.push_back({Fault::Pressure, relative_gap(P, r.P), format("P(T, D) = %.12g kPa for P = %.12g kPa", P,
                                                                         r.P)});
       break;

@@ -36,6 +36,7 @@ namespace {
 constexpr double kGasConstant = 8.314462618;  // J/(mol K), the scale of small h, e and s
 constexpr double kSaturatedValue = 1e-10;     // relative distance of a value from the saturated one
 constexpr double kSameRoot = 1e-6;            // relative distance of two saturation temperatures taken as one
+constexpr double kEndQuality = 1e-10;         // vapour fraction (or 1 - q) of a split at a saturated end
 
 struct DbWork {
   double D = 0.0, b = 0.0;
@@ -67,13 +68,36 @@ void single_phase(DbWork& w) {
   ABFL1(w.hab, w.D, w.b, *w.z, 0, kNoStartValues, 0.0, 0.0, w.T, w.P, d, w.ierr, w.herr);
 }
 
+// A saturated state's phase (liquid or vapour) at T and P meets D to some
+// 1e-13, which in a stiff liquid moves P(T, D) by more than the equation
+// resolves there: a pure fluid's phase is D itself where P(T, D) gives P
+// within that resolution (as TD's saturated end).
+void phase_of_given_density(DbWork& w, bool liquid) {
+  if (w.icomp == 0) return;
+  double P_own = 0.0;
+  PRESTD(w.T, w.D, *w.z, P_own);
+  if (SaturatedEndPressure(w.T, w.D, *w.z, P_own, w.P) == w.P) (liquid ? w.Dl : w.Dv) = w.D;
+}
+
+// A split with no more than a trace of vapour (of liquid) is the saturated
+// liquid (vapour) of density D where P(T, D) gives its pressure. Near the
+// triple point a split well inside the liquid line has such a trace as well
+// (R22 at 135 K: q 8e-11 where D is 1e-4 below the saturated liquid, whose
+// vapour is 8e-7 as dense): there P(T, D) is far from P (-188 kPa at a
+// saturation pressure of 0.017 kPa), and the split stands.
+void saturated_end(DbWork& w) {
+  if (std::abs(w.q) < kEndQuality) phase_of_given_density(w, true);
+  if (std::abs(w.q - 1.0) < kEndQuality) phase_of_given_density(w, false);
+}
+
 void two_phase(DbWork& w) {
   double tbub = w.T, tdew = w.T_high, pbub = w.P, pdew = w.P;
   ABFL2(w.hab, w.D, w.b, *w.z, kQualityMolar, kSatBoundsSupplied, tbub, tdew, pbub, pdew, w.Dl_start, w.Dv_start, w.w1,
         w.w2, w.T, w.P, w.Dl, w.Dv, w.x, w.y, w.q, w.ierr, w.herr);
-  if ((w.q < 0.0 || w.q > 1.0) && !StopsTheCall(w.ierr)) {
-    ERRSET(kTwoPhaseNotConverged, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
-  }
+  if (StopsTheCall(w.ierr)) return;
+  if (w.q < 0.0 || w.q > 1.0)
+    return (void)ERRSET(kTwoPhaseNotConverged, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
+  saturated_end(w);
 }
 
 // Start values of a two-phase state close to the critical density for a
@@ -124,18 +148,13 @@ bool on_saturation(const DbWork& w, double vsat) {
 // saturation of D solved them with its temperature and pressure. (The
 // single-phase T reproduces the value as well, but a stiff liquid's pressure
 // from T and D follows T by some MPa/K, which near the triple point is many
-// times the saturation pressure.) The saturation's own phase meets D to some
-// 1e-13, which in a stiff liquid moves P(T, D) by more than the equation
-// resolves there: a pure fluid's phase is D itself where P(T, D) gives the
-// saturation pressure within that resolution (as TD's saturated end).
+// times the saturation pressure.)
 void mark_saturated(DbWork& w) {
   const bool liquid = w.kr != kPhaseVapour;
   w.T = w.T_sat, w.P = w.P_sat;
   w.q = liquid ? 0.0 : 1.0;
   w.Dl = w.Dl_start, w.Dv = w.Dv_start;
-  double P_own = 0.0;
-  if (w.icomp > 0) PRESTD(w.T, w.D, *w.z, P_own);
-  if (w.icomp > 0 && SaturatedEndPressure(w.T, w.D, *w.z, P_own, w.P_sat) == w.P_sat) (liquid ? w.Dl : w.Dv) = w.D;
+  phase_of_given_density(w, liquid);
   if (w.icomp == 0) {
     w.x = liquid ? *w.z : w.w2;
     w.y = liquid ? w.w1 : *w.z;

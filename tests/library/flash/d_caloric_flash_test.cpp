@@ -113,13 +113,18 @@ TEST(DensityCaloricFlash, SaturationStatesComeBackFromDensityAndEnthalpyOrEntrop
 // Whether a two-phase answer's phases are the saturation at its own T: both
 // give its pressure and the same Gibbs energy. A liquid near the triple point
 // turns the last digits of its density into more than its whole pressure, so
-// its pressure is held to what 1e-13 of its density moves.
+// its pressure is held to what 1e-13 of its density moves, or to what the
+// equation resolves there where that is more (a saturated end's liquid is
+// the given density itself: R22's at 116.23 K misses by 1.3e-13 and 2.8e-13
+// of D dP/dD, within the scatter of P(T, D) at that density).
 void ExpectSaturationAtItsTemperature(const State& a, const CompVec& z) {
   double Pl = 0, Pv = 0, e = 0, h = 0, s = 0, gl = 0, gv = 0, dPdD = 0;
   PEHSG(a.T, a.Dl, z, Pl, e, h, s, gl);
   PEHSG(a.T, a.Dv, z, Pv, e, h, s, gv);
   PDERD(a.T, a.Dl, z, dPdD);
-  EXPECT_LE(std::abs(Pl - a.P), 1e-13 * a.Dl * dPdD) << "liquid P " << Pl << " for P " << a.P;
+  const double stiffness = a.Dl * dPdD;
+  EXPECT_LE(std::abs(Pl - a.P), std::max(1e-13 * stiffness, PressureResolution(a.T, a.Dl, z, stiffness)))
+      << "liquid P " << Pl << " for P " << a.P;
   EXPECT_NEAR(Pv / a.P, 1.0, 1e-10);
   // (The saturation of a vapour density meets equal Gibbs energy to some 2e-10 R T.)
   EXPECT_NEAR(gl, gv, 1e-9 * 8.314462618 * a.T);
@@ -417,6 +422,71 @@ TEST(DensityCaloricFlash, SaturatedLiquidEndsNearTheTriplePointGiveTheirPressure
         EXPECT_TRUE(PressureResolved(a.T, a.Dl, a.P, z));
       }
     }
+  }
+}
+
+// Saturated ends answered by the two-phase flash (a vapour fraction of 0 or
+// 1: R22's liquid at 116.23 K, 0.5 K above its triple point, and ammonia's
+// at its triple point; R22's and R125's vapours near their critical points)
+// kept that flash's own phase density, 5e-14 to 3e-13 off the given one: the
+// phase at the end is the given density itself, whose P(T, D) gives SATT's
+// saturation pressure at the answer's T back.
+TEST(DensityCaloricFlash, SaturatedEndsOfTheSplitHaveTheGivenDensity) {
+  const struct {
+    const char* name;
+    bool given_t;  // the seed from TQFLSH at a, else from PQFLSH at a
+    double a, q;
+  } cases[] = {{"R22.FLD", true, 116.23, 0.0},
+               {"AMMONIA.FLD", true, 195.995, 0.0},
+               {"R22.FLD", false, 3190.7105959037826, 1.0},
+               {"R125.FLD", false, 3301.15125, 1.0}};
+  for (const auto& c : cases) {
+    setup_test::fresh_library();
+    testing::LoadProjectFluid(c.name);
+    const CompVec z = testing::PureComposition();
+    const State t = c.given_t ? flash_test::TqFlash(c.a, c.q, z) : flash_test::PqFlash(c.a, c.q, z);
+    ASSERT_EQ(t.ierr, 0) << c.name << " " << t.herr;
+    for (bool enthalpy : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (enthalpy ? " DH" : " DS") + " q " + std::to_string(c.q));
+      const State a = DensityFlash(t.D, enthalpy, enthalpy ? t.h : t.s, z);
+      ASSERT_EQ(a.ierr, 0) << a.herr;
+      EXPECT_EQ(a.q, c.q);
+      EXPECT_EQ(c.q == 0.0 ? a.Dl : a.Dv, t.D);
+      EXPECT_NEAR((c.q == 0.0 ? a.Dv : a.Dl) / (c.q == 0.0 ? t.Dv : t.Dl), 1.0, 1e-9);
+      const State sat = flash_test::TqFlash(a.T, c.q, z);
+      ASSERT_EQ(sat.ierr, 0) << sat.herr;
+      EXPECT_NEAR(a.P / sat.P, 1.0, 1e-10);
+      EXPECT_TRUE(PressureResolved(a.T, t.D, sat.P, z));
+    }
+  }
+}
+
+// A split 1e-4 inside R22's liquid line at 135 K, where the vapour is 8e-7
+// as dense as the liquid, holds a vapour fraction of only 8e-11: it is no
+// saturated end (P(T, D) of the given density is -188 kPa at a saturation
+// pressure of 0.017 kPa), and its liquid stays the split's own.
+TEST(DensityCaloricFlash, TraceOfVapourInsideTheLiquidLineNearTheTriplePointIsASplit) {
+  setup_test::fresh_library();
+  testing::LoadProjectFluid("R22.FLD");
+  const CompVec z = testing::PureComposition();
+  const double T = 135.0;
+  const State l = flash_test::TqFlash(T, 0.0, z), v = flash_test::TqFlash(T, 1.0, z);
+  ASSERT_EQ(l.ierr, 0) << l.herr;
+  ASSERT_EQ(v.ierr, 0) << v.herr;
+  const double D = l.D * (1.0 - 1e-4);
+  const double q = (1.0 / D - 1.0 / l.D) / (1.0 / v.D - 1.0 / l.D);
+  ASSERT_LT(q, 1e-10);
+  ASSERT_LT(pressure_at(T, D, z), 0.0);
+  for (bool enthalpy : {true, false}) {
+    SCOPED_TRACE(enthalpy ? "DH" : "DS");
+    const double b = enthalpy ? l.h + q * (v.h - l.h) : l.s + q * (v.s - l.s);
+    const State a = DensityFlash(D, enthalpy, b, z);
+    ASSERT_EQ(a.ierr, 0) << a.herr;
+    EXPECT_NEAR(a.T, T, 1e-6);
+    EXPECT_NEAR(a.q / q, 1.0, 1e-5);
+    EXPECT_NEAR(a.Dl / l.D, 1.0, 1e-9);
+    EXPECT_NEAR((1.0 - a.q) / a.Dl + a.q / a.Dv, 1.0 / D, 1e-12 / D);
+    EXPECT_NEAR(a.P / l.P, 1.0, 1e-6);
   }
 }
 
