@@ -135,10 +135,13 @@ void HSEBOUND(int iflag, int kr, double T, double Tmax, double b, const CompVec&
       if (b >= vsat && kr != kHigherRoot) Dhigh = Dv;
     }
     // The flash takes T = Tmax as an isotherm without saturation: its extremum
-    // is needed there too.
+    // is needed there too. The minimum lies inside the bracket (R134a at 400
+    // K: 38774.7 J/mol at 10.4 mol/dm3, against 42643.2 at Dhigh), and it is
+    // the lowest value the flash answers.
     if (icode == kLetterEntropy || saturated) return;
     double value = 0.0;
     if (v(0.001) < 1.01 * v(Dlow)) Dext = extremum_density(icode, T, 0.5 * Dhigh, Dlow, Dhigh, z, value);
+    if (Dext > 0.0 && value < vmin) vmin = value;
     return;
   }
   if (T >= Tmax) return;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "../setup/setup_test_state.h"
@@ -225,6 +226,43 @@ TEST_F(TemperatureCaloricRoots, ValueTheIsothermDoesNotAttainIsRefused) {
     const State r = TFlash(1183.5570498125578, Given::kH, h, z, kLowerRoot);
     EXPECT_EQ(r.ierr, kInputOutsideLimits) << h << ": " << r.herr;
     EXPECT_NE(setup_test::trimmed(r.herr).find("[THFLSH error 17]"), std::string::npos) << r.herr;
+  }
+}
+
+// R134a at 400 K (above Tc): h(T, D) falls from the dilute gas to a minimum
+// near 10.4 mol/dm3 (some 32 MPa) and rises again up to the bracket's end
+// at twice Pmax. States made by TD on both sides of the minimum come back by
+// their flag (beyond Pmax with the range warning), a value a little above the
+// minimum has both roots, and one below it is refused with a message naming
+// the minimum (it named h at the bracket's end, 42643.2 J/mol, while values
+// down to 38775 were answered).
+TEST_F(TemperatureCaloricRoots, IsothermAboveTcAnswersDownToItsMinimumAndNamesIt) {
+  const CompVec z = Load("R134A.FLD");
+  constexpr double T = 400.0;
+  double hmin = 1e300;  // the isotherm's minimum, scanned over 8-13 mol/dm3
+  for (double D = 8.0; D <= 13.0; D += 1e-4) hmin = std::min(hmin, ValueAt(Given::kH, T, D, z));
+  for (const double D0 : {6.0, 10.2, 10.6, 12.9}) {
+    const State seed = flash_test::TdFlash(T, D0, z);
+    ASSERT_EQ(seed.ierr, seed.P > 70000.0 ? -kPressureOutOfRange : kNoError) << seed.herr;
+    const int kr = D0 > 10.4 ? kHigherRoot : kLowerRoot;
+    const State r = TFlash(T, Given::kH, seed.h, z, kr);
+    SCOPED_TRACE(D0);
+    EXPECT_EQ(r.ierr, kr == kHigherRoot ? kHigherDensityRootTaken : kLowerDensityRootTaken) << r.herr;
+    EXPECT_NEAR(r.D, D0, 1e-9 * D0);
+    if (seed.P > 70000.0) {
+      EXPECT_NE(r.herr.find("Pressure above upper limit"), std::string::npos) << r.herr;
+    }
+  }
+  for (const int kr : {kLowerRoot, kHigherRoot}) {
+    const State r = TFlash(T, Given::kH, hmin + 1.0, z, kr);
+    EXPECT_LT(r.ierr, 0) << r.herr;
+    EXPECT_NEAR(ValueAt(Given::kH, T, r.D, z), hmin + 1.0, 1e-12 * hmin);
+    EXPECT_TRUE(kr == kHigherRoot ? r.D > 10.4 : r.D < 10.4) << r.D;
+    const State below = TFlash(T, Given::kH, hmin - 1.0, z, kr);
+    EXPECT_EQ(below.ierr, kInputOutsideLimits) << below.herr;
+    char figure[64];
+    std::snprintf(figure, sizeof figure, "Hmin = %.1f J/mol", hmin);
+    EXPECT_NE(below.herr.find(figure), std::string::npos) << figure << " in " << below.herr;
   }
 }
 
