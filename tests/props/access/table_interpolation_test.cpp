@@ -18,6 +18,7 @@
 #include "platform/temp_folder.h"
 #include "props/access/library_wrappers.h"
 #include "props/access/property_access.h"
+#include "props/access/run_quietly.h"
 #include "props/access/synthetic_table.h"
 #include "props/access/table_lookup.h"
 #include "props/access/table_rows.h"
@@ -63,29 +64,6 @@ class TableInterpolationTest : public platform_test::TempFolderTest {
   static double grid_enthalpy(double p, double T) { return (T - 200.0 - 0.001 * p) / (0.002 + 1e-8 * p); }
   CompVec z_{};
 };
-
-struct Outcome {
-  bool failed = false;
-  CaseFailure failure;
-  std::string console;
-};
-
-Outcome run_quietly(const std::function<void()>& body) {
-  std::istringstream in;
-  std::ostringstream out;
-  Outcome o;
-  {
-    platform::ConsoleRedirect redirect(in, out);
-    try {
-      body();
-    } catch (const CaseFailure& failure) {
-      o.failed = true;
-      o.failure = failure;
-    }
-  }
-  o.console = out.str();
-  return o;
-}
 
 TEST_F(TableInterpolationTest, RowLocationAtTheTableEdges) {
   const double pch = 4059.0;

@@ -17,6 +17,7 @@
 #include "props/access/library_wrappers.h"
 #include "props/access/lookup_table_blocks.h"
 #include "props/access/property_access.h"
+#include "props/access/run_quietly.h"
 #include "sim_services/case_failure.h"
 #include "sim_services/driver_blocks.h"
 
@@ -52,29 +53,6 @@ class TableSaturationFailureTest : public platform_test::TempFolderTest {
     TempFolderTest::TearDown();
   }
 };
-
-struct Outcome {
-  bool failed = false;
-  CaseFailure failure;
-  std::string console;
-};
-
-Outcome run_quietly(const std::function<void()>& body) {
-  std::istringstream in;
-  std::ostringstream out;
-  Outcome o;
-  {
-    platform::ConsoleRedirect redirect(in, out);
-    try {
-      body();
-    } catch (const CaseFailure& failure) {
-      o.failed = true;
-      o.failure = failure;
-    }
-  }
-  o.console = out.str();
-  return o;
-}
 
 TEST_F(TableSaturationFailureTest, NoSaturatedStateBelowTheCriticalEstimateStopsTheRun) {
   double Tc = 0, Pc = 0, vc = 0;
