@@ -138,7 +138,7 @@ Finish finish_by_quality(HsWork& w, double s_state) {
   const CaloricValue given[] = {{'S', w.s}, {given_letter(w), w.h}};
   QualityState last;
   bool taken = false;
-  const bool done = QualitySecant(w.P, *w.z, given, q, s, slope, kResolved, kReproduced, true, last, taken);
+  const bool done = QualitySecant(w.P, *w.z, given, q, s, slope, kResolved, kReproduced, last, taken);
   if (taken) take(w, last);
   return done ? Finish::kDone : Finish::kFailed;
 }

@@ -26,7 +26,7 @@ bool NearDewTwoPhase(double P, char letter, double b, const CompVec& z, QualityS
   // The first slope: the difference between the vapour and the incipient liquid.
   const double slope = CaloricProperty(letter, dew.T, dew.Dv, dew.y) - CaloricProperty(letter, dew.T, dew.Dl, dew.x);
   bool taken = false;
-  return QualitySecant(P, z, given, 1.0, v, slope, kResolved, kReproduced, false, state, taken);
+  return QualitySecant(P, z, given, 1.0, v, slope, kResolved, kReproduced, state, taken);
 }
 
 }  // namespace valmeko

@@ -29,14 +29,14 @@ bool HoldsValues(const QualityState& r, std::span<const CaloricValue> given, dou
 }
 
 bool QualitySecant(double P, const CompVec& z, std::span<const CaloricValue> given, double q, double v, double slope,
-                   double resolved, double reproduced, bool end_band_is_end, QualityState& last, bool& taken) {
+                   double resolved, double reproduced, QualityState& last, bool& taken) {
   taken = false;
   const char letter = given.front().letter;
   const double target = given.front().value;
   for (int pass = 1; pass <= kQualitySecantPasses; ++pass) {
     if (!(std::abs(slope) > 0.0)) return false;
     const double next = std::clamp(q - (v - target) / slope, 0.0, 1.0);
-    const bool at_end = end_band_is_end && (next <= kSaturatedEndBand || 1.0 - next <= kSaturatedEndBand);
+    const bool at_end = next <= kSaturatedEndBand || 1.0 - next <= kSaturatedEndBand;
     const QualityState r = StateAtQuality(P, at_end ? std::round(next) : next, z);
     if (StopsTheCall(r.ierr)) return false;
     last = r, taken = true;

@@ -62,7 +62,7 @@ TEST_F(QualitySecantEndBand, AnswersCloseTheBalanceOrAreTheSaturatedEnd) {
     QualityState last;
     bool taken = false;
     const bool done = QualitySecant(line.P, z, given, start.q, start.s, (start.s - line.s) / (start.q - line.q),
-                                    kReproduced * 1e-3, kReproduced, true, last, taken);
+                                    kReproduced * 1e-3, kReproduced, last, taken);
     if (done) {
       const bool end = last.q == 0.0 || last.q == 1.0;
       EXPECT_TRUE(end || balance_miss(last, z) <= kBalance)
