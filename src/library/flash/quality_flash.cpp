@@ -189,9 +189,9 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
     }
     searched = input_ok;
     if (input_ok) {
-      if (q <= kSaturatedEndBand) {
+      if (q <= 1e-8) {
         saturation_point(T, P, z, bubble_kind, D, Dl, Dv, x, y, ierr, herr);
-      } else if (1.0 - q <= kSaturatedEndBand) {
+      } else if (1.0 - q <= 1e-8) {
         saturation_point(T, P, z, bubble_kind + 1, D, Dl, Dv, x, y, ierr, herr);
       } else if (icomp > 0) {
         pure_fluid(T, P, q, z, icomp, iFlag, bubble_kind, a0, D, Dl, Dv, x, y, ierr, herr);

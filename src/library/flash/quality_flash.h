@@ -15,11 +15,6 @@ inline constexpr int kQualityGivenP = 2;  // P and q given, T returned
 inline constexpr int kQualityMolar = 1;  // q: moles of vapour per mole of the whole
 inline constexpr int kQualityMass = 2;   // q: mass of vapour per mass of the whole
 
-// A quality within this of 0 (or 1) takes the bubble (dew) point's phases;
-// the bulk properties keep the quality given, so that a blend's phases miss
-// the balance of z by q |y - z| there.
-inline constexpr double kSaturatedEndBand = 1e-8;
-
 // Molar vapour fraction of the quality q of basis kq between the liquid x and
 // the vapour y (inline: a molar quality, the common case, costs one test).
 inline double MolarQuality(double q, int kq, const CompVec& x, const CompVec& y) {

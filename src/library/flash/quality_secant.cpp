@@ -35,15 +35,10 @@ bool QualitySecant(double P, const CompVec& z, std::span<const CaloricValue> giv
   const double target = given.front().value;
   for (int pass = 1; pass <= kQualitySecantPasses; ++pass) {
     if (!(std::abs(slope) > 0.0)) return false;
-    const double next = std::clamp(q - (v - target) / slope, 0.0, 1.0);
-    const bool at_end = next <= kSaturatedEndBand || 1.0 - next <= kSaturatedEndBand;
-    const QualityState r = StateAtQuality(P, at_end ? std::round(next) : next, z);
+    const QualityState r = StateAtQuality(P, std::clamp(q - (v - target) / slope, 0.0, 1.0), z);
     if (StopsTheCall(r.ierr)) return false;
     last = r, taken = true;
     if (HoldsValues(r, given, resolved)) return true;
-    // Inside the band the quality flash answers its saturated end's phases
-    // (a split that misses the balance of z): the end is the state, or none is.
-    if (at_end) return HoldsValues(r, given, reproduced);
     if (pass == kQualitySecantPasses) return HoldsValues(r, given, reproduced);
     const double value = CaloricOf(r, letter);
     if (r.q != q && value != v) slope = (value - v) / (r.q - q);

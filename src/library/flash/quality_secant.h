@@ -42,10 +42,8 @@ inline constexpr int kQualitySecantPasses = 6;
 // From the state at q whose value of given[0] is v, with the first slope
 // dv/dq (the phases' difference in that property), each pass flashes at the
 // q (within 0..1) where the line through the last two states meets
-// given[0]; a q within kSaturatedEndBand of 0 or 1 is flashed at that end,
-// which then ends the search. True when a pass holds every given value to
-// `resolved`, or the last pass (or such an end) to `reproduced`; false on a
-// failed flash or a slope of zero.
+// given[0]. True when a pass holds every given value to `resolved`, or the
+// last pass to `reproduced`; false on a failed flash or a slope of zero.
 // `last` is the last state found, `taken` true when there is one.
 bool QualitySecant(double P, const CompVec& z, std::span<const CaloricValue> given, double q, double v, double slope,
                    double resolved, double reproduced, QualityState& last, bool& taken);
