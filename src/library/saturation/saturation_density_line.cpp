@@ -49,6 +49,12 @@ double on_branch(const SatDCall& c, const SatDResult& r) { return c.kr == kPhase
 
 NearestOnBranch& nearest_of(SatDCall& c, int kr) { return kr == kPhaseLiquid ? c.nearest_bubble : c.nearest_dew; }
 
+// Whether a saturated state met on either branch lies within reach
+// (|ln(D/Dsat)|) of D.
+bool met_within(const SatDCall& c, double reach) {
+  return (c.nearest_bubble.found && c.nearest_bubble.f <= reach) || (c.nearest_dew.found && c.nearest_dew.f <= reach);
+}
+
 // Keeps a blend's saturated state r of branch c.kr whose density of the
 // feed's phase is dsat when it lies closer to D than those kept.
 void note_nearest(SatDCall& c, const SatDResult& r, double dsat) {
@@ -288,8 +294,9 @@ Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDR
       // would creep towards the turn of T (or P), each failure a walk of the
       // envelope to its top, and miss a density past the turn or on the other
       // branch (the critical density lies off Dm). The envelope is followed
-      // in density instead, once, from the nearest saturated state met.
-      if (c.icomp == 0 && !c.walked_from_top && n_ok > 0 && v > last_ok) {
+      // in density instead, once, from the nearest saturated state met (at
+      // the first such step that has one within reach).
+      if (c.icomp == 0 && !c.walked_from_top && n_ok > 0 && v > last_ok && met_within(c, kTopWalkReach)) {
         c.walked_from_top = true;
         if (walk_to_density(c, kTopWalkReach, r)) return Outcome::kConverged;
       }
