@@ -43,7 +43,7 @@ struct SatDCall {
   bool count_failures = false;  // the start lay far outside the envelope
   int failures = 0;
   NearestOnBranch nearest_bubble{}, nearest_dew{};
-  bool walked_from_top = false;  // a blend's line iteration stepped beyond the top once
+  bool walked_from_top = false;  // a blend's line iteration walked to D from beyond the top
 };
 
 enum class Outcome { kConverged, kFailed, kOpen };
