@@ -80,8 +80,10 @@ struct TbWork {
 // density on the lower-density side and rises on the higher one, and a root
 // on the rising side still has a lower-density one when the value at dlo
 // exceeds the given one (and likewise on the falling side with dhi).
+// A root on the extremum itself (the iteration took the end of its bracket
+// there, whose value holds b within the iteration's tolerance) is both roots.
 bool other_root(const TbWork& w, double D, double dlo, double dhi) {
-  if (w.icode == kLetterEntropy || w.saturated || !(D > 0.0)) return false;
+  if (w.icode == kLetterEntropy || w.saturated || !(D > 0.0) || D == w.Dext) return false;
   const double slope = slope_at(w.icode, w.T, D, *w.z);
   if (w.kr == kHigherRoot) return slope < 0.0 && value_at(w.icode, w.T, dhi, *w.z) > w.b;
   return slope > 0.0 && value_at(w.icode, w.T, dlo, *w.z) > w.b;
@@ -177,44 +179,67 @@ void root_in(TbWork& w, double dlo, double dhi) {
   settle_root(w, dlo, dhi);
 }
 
-// A blend's vapour on its dew line (or a rounding inside it) is the saturated
-// vapour, the bulk state; the other phase is the dew point's incipient liquid,
-// with its own composition.
+// The saturated vapour as the vapour's root: the iteration stops anywhere
+// within its tolerance (in a dilute gas some 1e-11 of D beside the dew line,
+// R454B at 141.55 K), where the saturated vapour itself holds the value to
+// the same tolerance.
+void on_saturated_vapour(TbWork& w) {
+  if (!w.saturated || w.kr == kHigherRoot || w.b < w.vsv || !(w.Dv > 0.0) || w.D == w.Dv) return;
+  if (std::abs(w.D / w.Dv - 1.0) >= kSaturatedEndQuality || value_miss(w, w.Dv) > kMinimumRounding) return;
+  w.D = w.Dv;
+  PRESTD(w.T, w.D, *w.z, w.P);
+}
+
+// The dew point's vapour itself, or a vapour beside it whose P(T, D) gives
+// the dew pressure within what the equation resolves. (A pseudo-pure fluid's
+// saturated vapour is the density its SATT refines at the ancillary dew
+// pressure, to some 1e-13 only: its own P(T, D) may miss that pressure by more
+// than the equation's rounding.)
+bool on_dew_line(const TbWork& w) {
+  if (StopsTheCall(w.dew_error) || !(w.Dv > 0.0) || std::abs(w.D / w.Dv - 1.0) >= kSaturatedEndQuality) return false;
+  return w.D == w.Dv || SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pdew) == w.Pdew;
+}
+
+// A blend's (or pseudo-pure fluid's) vapour on its dew line (or a rounding
+// inside it) is the saturated vapour, the bulk state; the other phase is the
+// dew point's incipient liquid, with its own composition.
 void saturated_blend_vapour(TbWork& w) {
-  if (!(w.q > kSaturatedVapourEnd && w.q <= 1.0)) return;
-  if (!StopsTheCall(w.dew_error)) w.P = SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pdew);
+  if (!(w.q > kSaturatedVapourEnd && w.q <= 1.0) && !on_dew_line(w)) return;
+  if (!StopsTheCall(w.dew_error)) w.P = w.D == w.Dv ? w.Pdew : SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pdew);
   w.q = 1.0;
   w.Dv = w.D;
   w.x = w.xdew;
 }
 
-// A blend's liquid whose P(T, D) gives the bubble pressure within what the
-// equation resolves is the bubble point's liquid, the bulk state, at the
-// bubble pressure; the other phase is the bubble point's incipient vapour.
+// A blend's (or pseudo-pure fluid's) liquid whose P(T, D) gives the bubble
+// pressure within what the equation resolves is the bubble point's liquid,
+// the bulk state, at the bubble pressure; the other phase is the bubble
+// point's incipient vapour.
 // (Near the triple point the liquid's P(T, D) carries a rounding of some 1e-7
-// of the bubble pressure.)
-void saturated_blend_liquid(TbWork& w) {
-  if (!w.bubble_asked || StopsTheCall(w.bubble_error) || !(std::abs(w.q) < kSaturatedEndQuality)) return;
-  if (SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pbub) != w.Pbub) return;
+// of the bubble pressure.) True when it is.
+bool saturated_blend_liquid(TbWork& w) {
+  if (!w.bubble_asked || StopsTheCall(w.bubble_error) || !(std::abs(w.q) < kSaturatedEndQuality)) return false;
+  if (SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pbub) != w.Pbub) return false;
   w.P = w.Pbub;
   w.q = 0.0;
   w.Dl = w.D;
   w.Dv = w.Dvbub;
   w.y = w.ybub;
+  return true;
 }
 
 // A single-phase root at an end of the saturation line is the saturated
 // state: a pure fluid's pressure is the saturation pressure where P(T, D)
 // gives it within what the equation resolves; a blend's phase is labelled as
-// the saturated phase of its bubble or dew point.
+// the saturated phase of its bubble or dew point, and so is a pseudo-pure
+// fluid's, whose bubble and dew pressures differ as a blend's do.
 void saturated_end(TbWork& w) {
-  if (w.icomp == 0) {
-    saturated_blend_liquid(w);
-    saturated_blend_vapour(w);
+  if (w.icomp == 0 || w.pseudo_pure) {
+    if (!saturated_blend_liquid(w)) saturated_blend_vapour(w);
     return;
   }
   const bool at_end = std::abs(w.q) < kSaturatedEndQuality || std::abs(w.q - 1.0) < kSaturatedEndQuality;
-  if (!w.pseudo_pure && at_end) w.P = SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pdew);
+  if (at_end) w.P = SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pdew);
 }
 
 void single_phase(TbWork& w, double dlo, double dhi) {
@@ -237,6 +262,7 @@ void single_phase(TbWork& w, double dlo, double dhi) {
       return settle_refused(w);
     }
   }
+  if (!StopsTheCall(w.ierr)) on_saturated_vapour(w);
   single_phase_quality(w.T, w.P, w.D, w.Tmax, w.Pmax, w.Dmax, w.Dl, w.Dv, w.q);
   // No saturation point at T (above the envelope): the states SATT returned
   // are no saturated phases, and a quality between them would be a number,

@@ -8,14 +8,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "../setup/setup_test_state.h"
 #include "flash_fixtures.h"
 #include "library/eos/pressure.h"
 #include "library/flash/caloric_flash.h"
+#include "library/services/lib_flags.h"
 #include "library/services/message_numbers.h"
 #include "own_equilibrium.h"
+#include "platform/temp_folder.h"
 
 namespace valmeko {
 namespace {
@@ -206,6 +210,122 @@ TEST(TemperatureCaloricFlash, BlendBubbleLiquidIsTheBubblePoint) {
         ASSERT_EQ(tp.ierr, kNoError) << tp.herr;
         EXPECT_NEAR(tp.D / r.D, 1.0, 1e-12);
         EXPECT_TRUE(tp.q <= 1e-8) << tp.q;
+      }
+    }
+  }
+}
+
+// A blend's dew-point vapour given by its h or s at T: the root search holds
+// the value to 1e-12 of its scale, which in a dilute vapour leaves D up to
+// 1e-11 beside the dew line (R454B 141.55 K), or a unit in the last place
+// outside it, and the vapour came labelled a superheated state (q above 1,
+// x = z, Dl = D) at P(T, D). Both roots of THFLSH and TSFLSH answer the dew
+// point as TQFLSH at q 1 does: the dew pressure, q 1, the vapour's density,
+// the incipient liquid's density and composition; the phases have equal
+// fugacities, and TPFLSH at the answer's T and P gives back its vapour.
+TEST(TemperatureCaloricFlash, BlendDewVapourIsTheDewPoint) {
+  const struct {
+    const char* blend;
+    double T;  // K
+  } cases[] = {{"R410A", 143.07195061580001}, {"R407C", 152.45387653740022}, {"R454B", 141.54619752920001},
+               {"R513A", 154.11374073430025}, {"R410A", 300.0},               {"R407C", 330.0}};
+  for (const auto& c : cases) {
+    setup_test::fresh_library();
+    const CompVec z = flash_test::LoadMixtureFile(c.blend);
+    const int n = FLDCONST.nc;
+    const State sat = flash_test::TqFlash(c.T, 1.0, z);
+    ASSERT_EQ(sat.ierr, kNoError) << sat.herr;
+    for (const char letter : {'H', 'S'}) {
+      for (const int kr : {kLowerRoot, kHigherRoot}) {
+        SCOPED_TRACE(std::string(c.blend) + " T " + std::to_string(c.T) + " T" + letter + " kr " + std::to_string(kr));
+        State r;
+        if (letter == 'H') {
+          THFLSH(c.T, sat.h, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+        } else {
+          TSFLSH(c.T, sat.s, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+        }
+        r.T = c.T;
+        ASSERT_LE(r.ierr, kNoError) << r.herr;
+        EXPECT_EQ(r.q, 1.0);
+        EXPECT_NEAR(r.D / sat.Dv, 1.0, 1e-12);
+        EXPECT_NEAR(r.Dv / sat.Dv, 1.0, 1e-12);
+        EXPECT_NEAR(r.Dl / sat.Dl, 1.0, 1e-12);
+        EXPECT_NEAR(r.P / sat.P, 1.0, 1e-12);
+        for (int i = 1; i <= n; ++i) {
+          EXPECT_NEAR(r.y[i], z[i], 1e-15);
+          EXPECT_NEAR(r.x[i], sat.x[i], 1e-12);
+        }
+        EXPECT_LE(flash_test::FugacityMiss(r, n), 1e-9);
+        double own = 0.0;
+        PRESTD(c.T, r.D, z, own);
+        EXPECT_NEAR(own / r.P, 1.0, 1e-12);
+        const State tp = flash_test::TpFlash(c.T, r.P, z);
+        ASSERT_EQ(tp.ierr, kNoError) << tp.herr;
+        EXPECT_NEAR(tp.D / r.D, 1.0, 1e-9);
+        EXPECT_TRUE(tp.q >= 1.0 - 1e-8) << tp.q;
+      }
+    }
+  }
+}
+
+// A pseudo-pure fluid (one equation of state, its own bubble- and dew-line
+// ancillaries; here R134a's file with a bubble line 1 % above its vapour
+// pressure): its saturated vapour given by h or s at T came back at P(T, D),
+// which misses the ancillary dew pressure by up to 8e-14 of it (the saturated
+// density is refined at that pressure to some 1e-13 only), labelled
+// superheated (q 998); its bubble liquid with the higher root at P(T, D) too.
+// Both are the saturated states TQFLSH gives: its pressure, q, and densities.
+class PseudoPureSaturatedEnds : public platform_test::TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    setup_test::fresh_library();
+    std::ifstream in(std::string(PROJECT_DATA_DIR) + "/fluids/R134A.FLD", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string fluid = text.str();
+    const std::size_t ps = fluid.find("#PS"), dl = fluid.find("#DL");
+    std::string pl = fluid.substr(ps, dl - ps);
+    pl.replace(pl.find("#PS"), 3, "#PL");
+    pl.replace(pl.find("PS5 "), 4, "PL5 ");
+    pl.replace(pl.find("374.21  4059.28"), 15, "374.21  4099.87");
+    make_file("R134APP.PPF", fluid.insert(dl, pl));
+    ASSERT_TRUE(testing::LoadProjectFluid((root_ / "R134APP.PPF").string()));
+    ASSERT_EQ(LIBFLAGS.ppfflag[1], 1);
+  }
+  void TearDown() override {
+    setup_test::fresh_library();
+    TempFolderTest::TearDown();
+  }
+};
+
+TEST_F(PseudoPureSaturatedEnds, RootsAtTheEndsAreTheSaturatedStates) {
+  const CompVec z = testing::PureComposition();
+  for (const double T : {200.0, 300.0}) {
+    for (const double q : {0.0, 1.0}) {
+      const State sat = flash_test::TqFlash(T, q, z);
+      ASSERT_EQ(sat.ierr, kNoError) << sat.herr;
+      for (const char letter : {'H', 'S'}) {
+        for (const int kr : {kLowerRoot, kHigherRoot}) {
+          // The bubble liquid's lower root is the two-phase state at q 0, a
+          // path of its own; at the dew point both roots are the vapour.
+          if (q == 0.0 && kr == kLowerRoot) continue;
+          SCOPED_TRACE("T " + std::to_string(T) + " q " + std::to_string(q) + " T" + letter + " kr " +
+                       std::to_string(kr));
+          State r;
+          if (letter == 'H') {
+            THFLSH(T, sat.h, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+          } else {
+            TSFLSH(T, sat.s, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+          }
+          ASSERT_LE(r.ierr, kNoError) << r.herr;
+          EXPECT_EQ(r.q, q);
+          EXPECT_EQ(r.P, sat.P);
+          EXPECT_NEAR(r.D / sat.D, 1.0, 1e-12);
+          // The pseudo-pure fluid's own bubble and dew pressures differ by the 1 % given.
+          const State other = flash_test::TqFlash(T, 1.0 - q, z);
+          EXPECT_NEAR(q == 0.0 ? r.P / other.P : other.P / r.P, 4099.87 / 4059.28, 1e-9);
+        }
       }
     }
   }

@@ -266,6 +266,35 @@ TEST_F(TemperatureCaloricRoots, IsothermAboveTcAnswersDownToItsMinimumAndNamesIt
   }
 }
 
+// Isobutane at 534.82 K, above Tc: an h 4.3e-8 J/mol (1e-12 of it) above the
+// isotherm's minimum, near 35 MPa. The iteration takes the minimum itself
+// for either root (its value holds h within the iteration's tolerance); the
+// higher root was then refused with 248 as one that cannot be told from the
+// lower. The two roots lie 9.4e-6 of D either side of the minimum, both
+// within the equation's range (Pmax 35 MPa, flagged above 35.01 MPa): both
+// flags answer, each with its warning, a state that holds h to 1e-12.
+TEST_F(TemperatureCaloricRoots, ValueOnTheMinimumAboveTcIsAnsweredByBothRoots) {
+  const CompVec z = Load("ISOBUTAN.FLD");
+  const double T = 534.81652643507664, h = 44383.192355815459;
+  double hmin = 1e300, Dmin = 0.0;  // the isotherm's minimum, scanned over 6.99-7.00 mol/dm3
+  for (double D = 6.99; D <= 7.0; D += 1e-7) {
+    const double v = ValueAt(Given::kH, T, D, z);
+    if (v < hmin) hmin = v, Dmin = D;
+  }
+  ASSERT_NEAR(h - hmin, 4.3e-8, 1e-8);
+  for (const int kr : {kLowerRoot, kHigherRoot}) {
+    SCOPED_TRACE(kr);
+    const State r = TFlash(T, Given::kH, h, z, kr);
+    EXPECT_EQ(r.ierr, kr == kHigherRoot ? kHigherDensityRootTaken : kLowerDensityRootTaken) << r.herr;
+    EXPECT_NEAR(r.D, Dmin, 2e-5 * Dmin);
+    EXPECT_NEAR(ValueAt(Given::kH, T, r.D, z), h, 1e-12 * h);
+    double own = 0.0;
+    PRESTD(T, r.D, z, own);
+    EXPECT_EQ(r.P, own);
+    EXPECT_LT(r.P, 35010.0);
+  }
+}
+
 // The hunt's R22 saturated liquid 42 K above the triple point: h fixes the
 // liquid root only to some 2e-13 in D, here denser than the saturated liquid
 // by what moves P(T, D) 3.3e-7 kPa above Psat (0.4 kPa), 1.4 sampled
