@@ -30,6 +30,11 @@ namespace {
 
 // Largest miss of the balance of z, max|z - (1 - q) x - q y|, of an answer.
 constexpr double kAnswerBalance = 1e-9;
+// A given quality within this of 0 or 1 asks for the saturated end (the
+// saturation point answers, the bulk properties take the given quality).
+constexpr double kEndBand = 1e-8;
+// A molar quality within this of 0 or 1 is the saturated end itself.
+constexpr double kEndQuality = 1e-12;
 
 // Saturation point of kind (kBubbleAtT, kDewAtT, kBubbleAtP, kDewAtP) into the
 // outputs.
@@ -98,6 +103,34 @@ struct IterationFailure {
   ErrCmn record;
   ErrTxt text;
 };
+
+// A blend's state at a quality inside the band of a saturated end, from the
+// end's saturation point in the outputs (kind as SATTP's iFlash). The end's
+// phases with the given quality attached miss the balance of z by the
+// incipient phase's share f (q, or 1 - q at the dew end) times its distance
+// from z, some 1e-9. To order f the split at q keeps the end's incipient
+// phase w and has the own phase (z - f w) / (1 - f): the saturation point of
+// that own phase, found from the end's, gives T or P, the incipient phase and
+// the densities, whose phases close the balance to order f^2. Where that
+// point is not found the state is refused.
+void inside_end_band(double& T, double& P, double qmol, const CompVec& z, int kind, double& D, double& Dl,
+                     double& Dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
+  const bool bubble = IsBubbleKind(kind);
+  const double f = bubble ? qmol : 1.0 - qmol;
+  if (ierr > 0 || f < kEndQuality) return;
+  CompVec& own = bubble ? x : y;
+  const CompVec& incipient = bubble ? y : x;
+  for (int i = 1; i <= FLDCONST.nc; ++i) own[i] = (z[i] - f * incipient[i]) / (1.0 - f);
+  if (NewtonSaturationFrom(kind, z, T, P, Dl, Dv, x, y)) {
+    D = bubble ? Dl : Dv;
+    return;
+  }
+  ierr = 0;
+  ERRSET(kTwoPhaseNotConverged, kGenericErrorSubcode, IsKindAtT(kind) ? "TQFLSH" : "PQFLSH",
+         "No split of this quality found next to the saturated end: the saturation point of the shifted phase "
+         "did not converge.",
+         0.0, 0.0, 0.0, ierr, herr);
+}
 
 // A blend: the general two-phase iteration; where it finds no split and the
 // state is not above the envelope (next to the critical point), the split of
@@ -189,10 +222,10 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
     }
     searched = input_ok;
     if (input_ok) {
-      if (q <= 1e-8) {
-        saturation_point(T, P, z, bubble_kind, D, Dl, Dv, x, y, ierr, herr);
-      } else if (1.0 - q <= 1e-8) {
-        saturation_point(T, P, z, bubble_kind + 1, D, Dl, Dv, x, y, ierr, herr);
+      if (q <= kEndBand || 1.0 - q <= kEndBand) {
+        const int kind = q <= kEndBand ? bubble_kind : bubble_kind + 1;
+        saturation_point(T, P, z, kind, D, Dl, Dv, x, y, ierr, herr);
+        if (icomp == 0) inside_end_band(T, P, MolarQuality(q, kq, x, y), z, kind, D, Dl, Dv, x, y, ierr, herr);
       } else if (icomp > 0) {
         pure_fluid(T, P, q, z, icomp, iFlag, bubble_kind, a0, D, Dl, Dv, x, y, ierr, herr);
       } else {
@@ -202,8 +235,8 @@ void AQFLSH(double& T, double& P, double q, const CompVec& z, int iFlag, int kq,
     qmol = MolarQuality(q, kq, x, y);
   }
   if (AtOuterLevel()) FLSHCHK(code, T, D, P, z, ierr, herr);
-  if (std::abs(qmol) < 1e-12) qmol = 0.0;
-  if (std::abs(qmol - 1.0) < 1e-12) qmol = 1.0;
+  if (std::abs(qmol) < kEndQuality) qmol = 0.0;
+  if (std::abs(qmol - 1.0) < kEndQuality) qmol = 1.0;
   double p_work = 0.0, q_out = 0.0;
   TWOPHP(kBulkDensity, ierr, qmol, T, p_work, D, Dl, Dv, z, x, y, q_out, e, h, s, Cv, Cp, w);
   // A failed search leaves values of its own steps (a start value, the

@@ -29,6 +29,9 @@ namespace valmeko {
 namespace {
 
 constexpr double kFallBackEquality = 1e-6;  // largest fugacity gap of a fall-back point kept as it is
+// Largest relative move of T and P of a Newton iteration started next to its
+// point: one that ends further away found another point.
+constexpr double kNearStart = 1e-3;
 
 // Input checks and start values from the envelope splines (only when built).
 void spline_checks(sattp::Problem& pb, double& T, double& P, double& Dl, double& Dv, CompVec& x, CompVec& y,
@@ -399,7 +402,7 @@ bool newton_from(const sattp::Problem& pb, double& T, double& P, double& D, doub
   int e = 0;
   std::string h;
   const sattp::Outcome outcome = sattp::solve(start, t, p, d, dl, dv, xx, yy, qq, e, h);
-  const bool near = std::abs(t - T) < 1e-3 * T && std::abs(p - P) < 1e-3 * P;
+  const bool near = std::abs(t - T) < kNearStart * T && std::abs(p - P) < kNearStart * P;
   const bool distinct = std::abs(dl - dv) >= 0.1 || std::abs(dl - pb.dc) <= 0.1;
   if (outcome != sattp::Outcome::kConverged || e != 0 || !near || !distinct || !(dl > 0.0) || !(dv > 0.0)) return false;
   T = t, P = p, D = d, Dl = dl, Dv = dv, x = xx, y = yy, q = qq;
@@ -523,6 +526,26 @@ bool FinishBlendSaturation(int mode, const CompVec& z, double& T, double& P, dou
   double D = bubble ? Dl : Dv, q = bubble ? 0.0 : 1.0;
   if (newton_from(pb, T, P, D, Dl, Dv, x, y, q)) return true;
   return fugacity_gap(T, Dl, Dv, x, y) <= kFallBackEquality;
+}
+
+bool NewtonSaturationFrom(int mode, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
+                          CompVec& y) {
+  sattp::Problem pb;
+  pb.mode = mode;
+  pb.z = &z;
+  pb.guess = pb.guess_liquid = pb.guess_vapour = kSattpStartGiven;
+  sattp::build_order(z, pb);
+  int e = 0;
+  std::string h;
+  CRITMX(z, pb.tc, pb.pc, pb.dc, e, h);
+  double t = T, p = P, d = 0.0, dl = Dl, dv = Dv, q = 0.0;
+  CompVec xt = x, yt = y;
+  // One attempt: a restart would take new estimates of z itself.
+  const sattp::Outcome outcome = sattp::solve_once(pb, t, p, d, dl, dv, xt, yt, q, e, h);
+  const bool near = std::abs(t - T) < kNearStart * T && std::abs(p - P) < kNearStart * P;
+  if (outcome != sattp::Outcome::kConverged || e != 0 || !near || !final_tests(pb, t, p, dl, dv, xt, yt)) return false;
+  T = t, P = p, Dl = dl, Dv = dv, x = xt, y = yt;
+  return true;
 }
 
 bool SattpStartsClearOfCritical(int kind, double T, double P, const CompVec& z) {

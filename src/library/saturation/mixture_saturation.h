@@ -40,6 +40,17 @@ void SATTP(double& T, double& P, const CompVec& z, int iFlash, int iGuess, doubl
 bool FinishBlendSaturation(int mode, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
                            CompVec& y);
 
+// The bubble or dew point (mode 1 to 4 as iFlash) of the blend z by one
+// attempt of SATTP's Newton iteration from start values next to it (T or P,
+// x, y, Dl, Dv), without the stored points. The point's own phase is the
+// given x (a bubble point) or y (a dew point) as it stands, which may differ
+// from z: the iteration moves only the incipient phase and the sought T or
+// P. True when it converged within 1e-3 of the start to a point that passes
+// SATTP's final tests (the arguments then hold it); the arguments are left as
+// they were otherwise.
+bool NewtonSaturationFrom(int mode, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
+                          CompVec& y);
+
 // True when SATTP of this kind (1 to 4) without start values will start from
 // the last point of its kind for the blend z, found near the given T or P and
 // clear of the critical point: the call then needs no estimate of whether to
