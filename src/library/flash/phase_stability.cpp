@@ -15,6 +15,14 @@ namespace valmeko {
 namespace {
 
 constexpr int kMaxTrialPasses = 40;
+// Next to the critical point the substitution's dominant eigenvalue nears one
+// and a trial creeps towards a negative distance long after kMaxTrialPasses.
+// A trial still moving then goes on for up to kAcceleratedPasses, every
+// kExtrapolationInterval-th of them jumping to the limit of its ln W_i along
+// the last change (the dominant-eigenvalue extrapolation), in search of a
+// negative distance only; the first passes are left as they were.
+constexpr int kAcceleratedPasses = 60;
+constexpr int kExtrapolationInterval = 4;
 // A trial that became the feed phase: the sum of (ln(w_i/z_i))^2 below
 // kTrivial, and its density within kSameDensity of the feed's, relative.
 // Next to the critical point a phase of nearly the feed's composition but of
@@ -51,6 +59,27 @@ bool log_fugacities(double T, double P, const CompVec& w, const CompVec& z, Root
   return true;
 }
 
+// Moves ln W along step, the last pass's change of ln W, to the limit of the
+// geometric series of changes whose ratio (the dominant eigenvalue) the last
+// two passes estimate; nothing unless that ratio lies in (0, 1).
+void extrapolate(const CompVec& previous, const CompVec& step, CompVec& W) {
+  double both = 0.0, last = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) both += previous[i] * step[i], last += step[i] * step[i];
+  if (!(both > 0.0)) return;
+  const double ratio = last / both;
+  if (!(ratio < 1.0)) return;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (W[i] > 0.0) W[i] *= std::exp(step[i] * ratio / (1.0 - ratio));
+  }
+}
+
+// The end of a trial that settled without a negative distance in the given
+// pass: the accelerated passes only look for a negative distance, and a trial
+// that settles there stays undecided, as it was when the passes ran out.
+PhaseStability settled_end(int pass) {
+  return pass > kMaxTrialPasses ? PhaseStability::kUndecided : PhaseStability::kStable;
+}
+
 // One trial phase; W holds the start mole numbers. Without to_stationary the
 // trial ends at the first negative distance; with it, it goes on to its
 // stationary point (the phase that would form; ln W_i changing by less than
@@ -62,7 +91,8 @@ PhaseStability run_trial(double T, double P, const CompVec& z, double D, const C
   double Dw = 0.0, lowest = negative;
   CompVec W_lowest{};
   PhaseStability end = PhaseStability::kUndecided;  // of a trial that never turned negative
-  for (int pass = 1; pass <= kMaxTrialPasses; ++pass) {
+  CompVec last_change{};
+  for (int pass = 1; pass <= kMaxTrialPasses + kAcceleratedPasses; ++pass) {
     double sum = 0.0;
     for (int i = 1; i <= nc; ++i) sum += W[i];
     CompVec w{};
@@ -74,7 +104,7 @@ PhaseStability run_trial(double T, double P, const CompVec& z, double D, const C
     }
     // Dw is the density of the trial's last composition (none yet on the first pass).
     if (trivial < kTrivial && Dw > 0.0 && std::abs(std::log(Dw / D)) < kSameDensity) {
-      end = PhaseStability::kStable;
+      end = settled_end(pass);
       break;
     }
     CompVec lnfw{};
@@ -82,18 +112,22 @@ PhaseStability run_trial(double T, double P, const CompVec& z, double D, const C
     const CompVec W_pass = W;
     // Tangent-plane distance of the mole numbers W (ln phi_i P = ln f_i - ln w_i).
     double distance = 1.0, change = 0.0;
+    CompVec step{};
     for (int i = 1; i <= nc; ++i) {
       if (z[i] <= 0.0) continue;
       const double lnW = std::log(W[i]);
       const double g = lnfw[i] - std::log(w[i]) - lnfz[i];
       distance += W[i] * (lnW + g - 1.0);
-      change = std::max(change, std::abs(-g - lnW));
+      step[i] = -g - lnW;
+      change = std::max(change, std::abs(step[i]));
       W[i] = std::exp(-g);
     }
+    if (pass > kMaxTrialPasses && pass % kExtrapolationInterval == 0) extrapolate(last_change, step, W);
+    last_change = step;
     if (distance < lowest) lowest = distance, W_lowest = W_pass;
     if (!to_stationary && lowest < negative) break;
     if (change < stationary) {
-      end = PhaseStability::kStable;
+      end = settled_end(pass);
       break;
     }
   }

@@ -63,6 +63,13 @@ constexpr double kMixtureMargin = 1.0 + 1e-10;
 // this test lets through is decided by the points with kMixtureMargin.
 constexpr double kNearEnvelopeDistance = -1e-12;
 
+// The top of a blend's envelope lies within this factor of the critical-point
+// estimate's temperature (the linear estimate is up to 0.9 % above it,
+// R410A, or 0.2 % below, R404A and R507A). Far above it a tangent-plane test
+// may meet a root of the equation that is no phase (a gas model's
+// liquid-like root) and is not trusted against the saturation points.
+constexpr double kEnvelopeTopReach = 1.01;
+
 // Working state of one call. Everything is set afresh at the start of a call.
 struct TpWork {
   TpWork(double t, double p, const CompVec& comp) : T(t), P(p), z(comp) {}
@@ -77,6 +84,11 @@ struct TpWork {
   CompVec x{}, y{};
   double Pb = 0.0, Pd = 0.0, Tb = 0.0, Td = 0.0;
   bool near_critical = false;
+  // The near-critical tangent-plane test found a trial phase of lower Gibbs
+  // energy than the root D_tested of z.
+  bool unstable = false;
+  double D_tested = 0.0;
+  bool overruled = false;  // the split was sent for against the saturation points
   bool two_phase_failed = false;
   CompVec xdew{};  // incipient liquid of the last dew point
   CompVec ybub{};  // incipient vapour of the last bubble point
@@ -252,6 +264,29 @@ bool tie_lines_near_critical(const TpWork& w) {
   return std::abs(x_sum - 1.0) < 1e-6 && std::abs(y_sum - 1.0) < 1e-6;
 }
 
+// Whether the unstable verdict of stable_near_critical stands: the root it
+// tested is the only root of z at (T, P) or the one of lowest Gibbs energy.
+// The density solver may give one root for both kinds where the isotherm has
+// two (the pseudo-saturation line decides above the critical-point
+// estimate), and a metastable root is unstable next to a stable one (a
+// compressed liquid's vapour-like root). Asked only where the verdict
+// overrules the saturation points.
+bool proven_unstable(TpWork& w) {
+  if (!w.unstable) return false;
+  double gt = 0.0, p = 0.0, e = 0.0, h = 0.0, s = 0.0;
+  PEHSG(w.T, w.D_tested, w.z, p, e, h, s, gt);
+  for (Root root : {Root::kLiquidBranch, Root::kVapourBranch}) {
+    int ierr = 0;
+    std::string herr;
+    double D = 0.0, g = 0.0;
+    DensityInto(w.T, w.P, w.z, root, DensityStart::kNone, D, ierr, herr);
+    if (StopsTheCall(ierr) || !(D > 0.0) || std::abs(D - w.D_tested) <= 1e-8 * D) continue;
+    PEHSG(w.T, D, w.z, p, e, h, s, g);
+    if (g < gt) w.unstable = false;
+  }
+  return w.unstable;
+}
+
 // Up to three splits by TPFL2 from different start qualities.
 Next two_phase_attempt(TpWork& w, bool from_check) {
   double qstart = quality_estimate(w);
@@ -293,8 +328,11 @@ Next two_phase_attempt(TpWork& w, bool from_check) {
     w.D = 0.0;
     return Next::kFinish;
   }
+  // A state sent here against the saturation points was proven unstable: it
+  // has no single phase to fall back on.
   const bool retry_density =
-      !from_check && (w.ierr == kTemperatureAboveCritical || (w.ierr == kTwoPhaseNotConverged && w.T / w.Tsx > 0.67));
+      !from_check && (w.ierr == kTemperatureAboveCritical || (w.ierr == kTwoPhaseNotConverged && w.T / w.Tsx > 0.67)) &&
+      !w.overruled;
   w.two_phase_failed = true;
   if (retry_density) return Next::kDensity;
   w.D = w.Dsx;
@@ -378,8 +416,11 @@ bool stable_near_critical(TpWork& w) {
   }
   // The trial of the phase that would form from D first: liquid-like for a
   // vapour-like root, below the critical density.
-  if (D <= 0.0 || phase_stability(w.T, w.P, w.z, D, D < w.Dc, kNearEnvelopeDistance) != PhaseStability::kStable)
-    return false;
+  const PhaseStability stability =
+      D > 0.0 ? phase_stability(w.T, w.P, w.z, D, D < w.Dc, kNearEnvelopeDistance) : PhaseStability::kUndecided;
+  w.unstable = stability == PhaseStability::kUnstable;
+  w.D_tested = D;
+  if (stability != PhaseStability::kStable) return false;
   w.D = D;
   single_phase_result(w);
   return true;
@@ -512,6 +553,13 @@ void classify(TpWork& w) {
     if (next == Next::kDetailed && liquid_above_bubble_point(w)) return;
     if (next == Next::kDetailed && below_stored_dew_point(w, kd)) next = Next::kDensity;
     if (next == Next::kDetailed) next = saturation_test(w, kd);
+    // Next to the top of the envelope the dew point at T or P may lie on the
+    // far branch of the line, or be missing where the bubble line still
+    // bounds the dome (above the dew line's highest pressure, below the
+    // bubble line's): the single phase it gives is overruled by an unstable
+    // state.
+    w.overruled = next == Next::kDensity && w.T < kEnvelopeTopReach * w.Tc && proven_unstable(w);
+    if (w.overruled) next = Next::kTwoPhase;
   }
   bool from_check = false;
   while (next != Next::kFinish) {
