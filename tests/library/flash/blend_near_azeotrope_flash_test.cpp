@@ -38,14 +38,14 @@ const AzeotropeCase kCases[] = {
 State th_flash(double T, double h, const CompVec& z) {
   State r;
   r.T = T, r.h = h;
-  THFLSH(T, h, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  THFLSH(T, h, z, kLowerRoot, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   return r;
 }
 
 State ts_flash(double T, double s, const CompVec& z) {
   State r;
   r.T = T, r.s = s;
-  TSFLSH(T, s, z, 1, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  TSFLSH(T, s, z, kLowerRoot, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   return r;
 }
 
