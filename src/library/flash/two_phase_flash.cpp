@@ -14,6 +14,7 @@
 #include "library/flash/input_codes.h"
 #include "library/flash/iteration_history.h"
 #include "library/flash/mixture_calls.h"
+#include "library/flash/near_azeotrope_state.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/td_flash.h"
@@ -338,6 +339,12 @@ double mixture_start(Ab2& a, const Bounds& b, State& s, double xb, double xd, do
   return iter_value;
 }
 
+// The saturation bounds a state next to an azeotrope starts from.
+AzeotropeEnds azeotrope_ends(const Ab2& a, const Bounds& b) {
+  const bool given_t = a.c1 == 'T';
+  return {given_t ? b.pbub : b.tbub, given_t ? b.pdew : b.tdew, b.Dlbub, b.Dvdew, b.ybub, b.xdew};
+}
+
 // The kept state of a flash given the same value, as its converged pass left it.
 void repeat_kept_state(const Ab2& a, State& s) {
   const TwoPhaseState& kept = *a.repeat;
@@ -395,8 +402,15 @@ bool solve(Ab2& a, Bounds& b, State& s, int ksat) {
     return true;
   }
   const double P_start = s.P, T_start = s.T;
-  if (iterate_from_start(a, b, s, iter_value) == Go::kNoConvergence) no_convergence(a, b, s, P_start, T_start);
-  else if (!StopsTheCall(s.ierr)) closed_by_lever(a, s);
+  const bool azeotrope = near_azeotrope(a, b);
+  const AzeotropeEnds ends = azeotrope ? azeotrope_ends(a, b) : AzeotropeEnds{};
+  if (iterate_from_start(a, b, s, iter_value) == Go::kNoConvergence) {
+    // Next to an azeotrope the iteration cannot place the fraction: the
+    // state is solved at the fraction itself.
+    if (!(azeotrope && near_azeotrope_state(a, ends, s))) no_convergence(a, b, s, P_start, T_start);
+  } else if (!StopsTheCall(s.ierr)) {
+    closed_by_lever(a, s);
+  }
   return true;
 }
 

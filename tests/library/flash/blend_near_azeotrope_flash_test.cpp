@@ -1,0 +1,90 @@
+// Two-phase states of R513A and R507A next to their azeotropes (near 304.9 K
+// and 220.05 K), where the bubble and dew pressures at T differ by 1e-9 to
+// 1e-12 of P: the quality flashes and the flashes at given T or P with h or
+// s iterated on a pressure (or temperature) that no longer resolves the
+// vapour fraction and refused such states (error 226). Each state of the
+// quality flash at T must be a state of the equations (equal fugacities,
+// the balance of z, the phases' own pressures), and the flashes given its
+// P and q, T and h, T and s, P and h, P and s must answer that same state.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "flash_fixtures.h"
+#include "library/flash/caloric_flash.h"
+#include "library/flash/input_codes.h"
+#include "own_equilibrium.h"
+
+namespace valmeko {
+namespace {
+
+using flash_test::State;
+
+struct AzeotropeCase {
+  const setup_test::ProjectBlend* blend;
+  double T;  // K
+  double q;  // molar vapour fraction
+};
+
+const AzeotropeCase kCases[] = {
+    {&setup_test::kR513A, 304.93, 0.5},   {&setup_test::kR513A, 304.9, 0.5},  {&setup_test::kR513A, 305.005, 0.5},
+    {&setup_test::kR513A, 304.88, 0.01},  {&setup_test::kR513A, 304.875, 0.99},
+    {&setup_test::kR507A, 220.05, 0.5},   {&setup_test::kR507A, 220.04, 0.99}, {&setup_test::kR507A, 220.03, 0.01},
+    {&setup_test::kR507A, 220.0743672140086, 0.5}, {&setup_test::kR507A, 220.06, 0.01},
+};
+
+State th_flash(double T, double h, const CompVec& z) {
+  State r;
+  r.T = T, r.h = h;
+  THFLSH(T, h, z, kLowerRoot, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+State ts_flash(double T, double s, const CompVec& z) {
+  State r;
+  r.T = T, r.s = s;
+  TSFLSH(T, s, z, kLowerRoot, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+flash_test::TwoPhaseAnswer answer_of(const State& r) { return {r.T, r.P, r.Dl, r.Dv, r.q, r.x, r.y}; }
+
+double relative(double a, double b) { return std::abs(a / b - 1.0); }
+
+class BlendNearAzeotropeFlash : public setup_test::FreshLibrary {};
+
+TEST_F(BlendNearAzeotropeFlash, EveryFlashAnswersTheQualityFlashsState) {
+  for (const AzeotropeCase& c : kCases) {
+    setup_test::fresh_library();
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    std::ostringstream where;
+    where.precision(17);
+    where << c.blend->name << " T " << c.T << " q " << c.q;
+    const State tq = flash_test::TqFlash(c.T, c.q, z);
+    ASSERT_EQ(tq.ierr, 0) << where.str() << ": " << tq.herr;
+    // The state of the equations at T and q: checked on its own phases.
+    EXPECT_LE(flash_test::OwnEquilibriumMiss(answer_of(tq), z, tq.D, kLetterEnthalpy, tq.h), 1e-9) << where.str();
+    const State others[] = {flash_test::PqFlash(tq.P, c.q, z), th_flash(c.T, tq.h, z), ts_flash(c.T, tq.s, z),
+                            flash_test::PhFlash(tq.P, tq.h, z), flash_test::PsFlash(tq.P, tq.s, z)};
+    const char* names[] = {"PQ", "TH", "TS", "PH", "PS"};
+    for (int k = 0; k < 5; ++k) {
+      const State& r = others[k];
+      const std::string at = where.str() + " " + names[k];
+      ASSERT_LE(r.ierr, 0) << at << ": " << r.herr;  // TH and TS warn of a second root
+      EXPECT_LE(std::abs(r.q - c.q), 1e-9) << at;
+      EXPECT_LE(relative(r.T, tq.T), 1e-9) << at;
+      EXPECT_LE(relative(r.P, tq.P), 1e-9) << at;
+      EXPECT_LE(relative(r.D, tq.D), 1e-9) << at;
+      const bool entropy = k == 2 || k == 4;
+      EXPECT_LE(flash_test::OwnEquilibriumMiss(answer_of(r), z, tq.D, entropy ? kLetterEntropy : kLetterEnthalpy,
+                                               entropy ? tq.s : tq.h),
+                1e-9)
+          << at;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace valmeko
