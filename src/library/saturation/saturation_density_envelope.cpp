@@ -42,22 +42,6 @@ void from_feed_side(const FeedSideState& s, const CompVec& z, int& kr, SatDResul
 
 }  // namespace
 
-bool walk_to_density(SatDCall& c, double reach, SatDResult& r) {
-  const NearestOnBranch* order[] = {&c.nearest_bubble, &c.nearest_dew};
-  if (c.nearest_dew.found && (!c.nearest_bubble.found || c.nearest_dew.f < c.nearest_bubble.f)) {
-    std::swap(order[0], order[1]);
-  }
-  for (const NearestOnBranch* n : order) {
-    if (!n->found || n->f > reach) continue;
-    FeedSideState to;
-    const int kr = n == &c.nearest_bubble ? kPhaseLiquid : kPhaseVapour;
-    if (!FollowEnvelopeToDensity(c.d, c.z, feed_side(n->r, kr), to) || to.t < c.tmin) continue;
-    from_feed_side(to, c.z, c.kr, r);
-    return true;
-  }
-  return false;
-}
-
 // A blend's answer must reproduce D. Next to the top of the envelope the line
 // iterations creep towards the turn of temperature or pressure: they stop a
 // little off D, or not at all. The state is then followed along the envelope
@@ -70,7 +54,16 @@ bool walk_to_density(SatDCall& c, double reach, SatDResult& r) {
 Outcome onto_density(SatDCall& c, Outcome o, SatDResult& r, int& ierr, std::string& herr) {
   const double miss = std::abs(LOGP(DIVZ(c.d, c.kr == kPhaseLiquid ? r.dl : r.dv)));
   if (o == Outcome::kConverged && miss <= kDensityReproduced && !WithinCriticalRounding(feed_side(r, c.kr))) return o;
-  if (walk_to_density(c, kWalkReach, r)) {
+  const NearestOnBranch* order[] = {&c.nearest_bubble, &c.nearest_dew};
+  if (c.nearest_dew.found && (!c.nearest_bubble.found || c.nearest_dew.f < c.nearest_bubble.f)) {
+    std::swap(order[0], order[1]);
+  }
+  for (const NearestOnBranch* n : order) {
+    if (!n->found || n->f > kWalkReach) continue;
+    FeedSideState to;
+    const int kr = n == &c.nearest_bubble ? kPhaseLiquid : kPhaseVapour;
+    if (!FollowEnvelopeToDensity(c.d, c.z, feed_side(n->r, kr), to) || to.t < c.tmin) continue;
+    from_feed_side(to, c.z, c.kr, r);
     ierr = 0;
     herr.clear();
     return Outcome::kConverged;

@@ -35,11 +35,6 @@ constexpr double kTopRootWidth = 1e-12;
 // |ln(D/Dsat)| at which the line iteration stops in its first passes (it
 // loosens later by tenfold steps).
 constexpr double kLineTolerance = 1e-7;
-// |ln(D/Dsat)| up to which a blend's line iteration that stepped beyond the
-// top of its line walks along the envelope to D from the nearest saturated
-// state met: from the states next to the top to D on either branch (a
-// blend's critical density lies some 3 % off Dm, which chose the branch).
-constexpr double kTopWalkReach = 1.0;
 // Halvings of the interval between the last saturated point below the line's
 // top and a failure above it (from some 0.1 K to kBracketedRootWidth).
 constexpr int kTopBisections = 40;
@@ -48,12 +43,6 @@ constexpr int kTopBisections = 40;
 double on_branch(const SatDCall& c, const SatDResult& r) { return c.kr == kPhaseLiquid ? r.dl : r.dv; }
 
 NearestOnBranch& nearest_of(SatDCall& c, int kr) { return kr == kPhaseLiquid ? c.nearest_bubble : c.nearest_dew; }
-
-// Whether a saturated state met on either branch lies within reach
-// (|ln(D/Dsat)|) of D.
-bool met_within(const SatDCall& c, double reach) {
-  return (c.nearest_bubble.found && c.nearest_bubble.f <= reach) || (c.nearest_dew.found && c.nearest_dew.f <= reach);
-}
 
 // Keeps a blend's saturated state r of branch c.kr whose density of the
 // feed's phase is dsat when it lies closer to D than those kept.
@@ -290,16 +279,6 @@ Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDR
       return Outcome::kFailed;
     }
     if (failed) {
-      // A blend's step beyond the top of its line: from here the steps
-      // would creep towards the turn of T (or P), each failure a walk of the
-      // envelope to its top, and miss a density past the turn or on the other
-      // branch (the critical density lies off Dm). The envelope is followed
-      // in density instead, once, from the nearest saturated state met (at
-      // the first such step that has one within reach).
-      if (c.icomp == 0 && !c.walked_from_top && n_ok > 0 && v > last_ok && met_within(c, kTopWalkReach)) {
-        c.walked_from_top = true;
-        if (walk_to_density(c, kTopWalkReach, r)) return Outcome::kConverged;
-      }
       if (bracketing && n_ok > 0 && v > last_ok) {
         SatDResult b = held;
         const Outcome o = sides.both() ? bracketed_root(it, sides.tn, sides.fn, sides.tp, sides.fp, b, kTopRootWidth)

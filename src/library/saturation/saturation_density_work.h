@@ -43,7 +43,6 @@ struct SatDCall {
   bool count_failures = false;  // the start lay far outside the envelope
   int failures = 0;
   NearestOnBranch nearest_bubble{}, nearest_dew{};
-  bool walked_from_top = false;  // a blend's line iteration walked to D from beyond the top
 };
 
 enum class Outcome { kConverged, kFailed, kOpen };
@@ -75,13 +74,6 @@ Outcome water_liquid_retry(SatDCall& c, Outcome o, SatDResult& r, int& ierr, std
 // Step D6: temperature at which the given density and the other phase's root
 // at the same pressure have equal Gibbs energies (secant steps).
 Outcome equal_gibbs(const SatDCall& c, SatDResult& r, int& ierr, std::string& herr);
-
-// A blend's state at D followed along the envelope in density from the
-// nearest saturated state the line iterations met, on either branch, that lies
-// within reach (|ln(D/Dsat)|) of D; r and c.kr take it (the branch it lies
-// on). False (r unchanged) when no walk from such a state reaches D within the
-// temperature range of the equation of state.
-bool walk_to_density(SatDCall& c, double reach, SatDResult& r);
 
 // A blend's answer o of the line iterations finished on D: followed along the
 // envelope from the nearest saturated state they met where it missed D (or

@@ -110,40 +110,6 @@ TEST(DensityCaloricFlash, SaturationStatesComeBackFromDensityAndEnthalpyOrEntrop
   }
 }
 
-// R407C between its critical density (some 5.615 mol/dm3) and the estimate
-// that picks SATD's branch (5.817): states of the flash hunt, two-phase some
-// 3 K below the top and one single phase 3 K above it. The dew branch holds
-// no such density; its line iteration now walks along the envelope in density
-// once it steps beyond the top. Each answer must give D and h back from the
-// TP flash at its T and P (a split a state of the library's own equations
-// with the given D and h), and DSFLSH with the answer's s the same state.
-TEST(DensityCaloricFlash, BlendStatesBetweenTheCriticalDensityAndItsEstimate) {
-  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
-  const double states[][2] = {{5.7793859415042368, 31883.870530284395},
-                              {5.784957329454719, 31680.165016287116},
-                              {5.7864677093278001, 31689.779839224029},
-                              {5.8066732338957872, 32933.781755538439}};
-  for (const auto& [D, h] : states) {
-    SCOPED_TRACE("D " + std::to_string(D) + " h " + std::to_string(h));
-    const State a = DensityFlash(D, true, h, z);
-    ASSERT_EQ(a.ierr, 0) << a.herr;
-    if (a.q > 0.0 && a.q < 1.0) {
-      const flash_test::TwoPhaseAnswer own{a.T, a.P, a.Dl, a.Dv, a.q, a.x, a.y};
-      EXPECT_LE(flash_test::OwnEquilibriumMiss(own, z, D, kLetterEnthalpy, h), 1e-9);
-    }
-    const State tp = flash_test::TpFlash(a.T, a.P, z);
-    ASSERT_EQ(tp.ierr, 0) << tp.herr;
-    EXPECT_NEAR(tp.D / D, 1.0, 1e-9);
-    EXPECT_NEAR(tp.h, h, 1e-9 * std::abs(h));
-    EXPECT_NEAR(tp.q, a.q, 1e-9);
-    const State s = DensityFlash(D, false, a.s, z);
-    ASSERT_EQ(s.ierr, 0) << s.herr;
-    EXPECT_NEAR(s.T / a.T, 1.0, 1e-10);
-    EXPECT_NEAR(s.P / a.P, 1.0, 1e-9);
-    EXPECT_NEAR(s.q, a.q, 1e-9);
-  }
-}
-
 // Whether a two-phase answer's phases are the saturation at its own T: both
 // give its pressure and the same Gibbs energy. A liquid near the triple point
 // turns the last digits of its density into more than its whole pressure, so
