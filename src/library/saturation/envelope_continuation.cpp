@@ -9,6 +9,7 @@
 
 #include "library/eos/pressure.h"
 #include "library/properties/fugacities.h"
+#include "library/saturation/envelope_density_walk.h"
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_walk_store.h"
 #include "library/saturation/kvalue_saturation.h"
@@ -73,6 +74,16 @@ bool distinct(const EnvelopePoint& pt) {
   return apart >= kSameComposition;
 }
 
+// Within kCriticalRounding of the critical point the fugacities no longer
+// tell the states apart: the K-value iteration at given pressure, with the
+// phase densities as variables, wanders there along the near-null direction
+// of its Newton matrix (by up to 1e-4 in ln D) and stops, or not, on states
+// of equal fugacities to their rounding, so that the top a walk at given P
+// found there moved by tens of Pa with the walk's path. Such a point is no
+// point of a walk at given P: the line ends there. (At given T the steps of
+// a walk and the states it reaches there hold, as before.)
+bool within_critical_rounding(const EnvelopePoint& pt) { return std::abs(std::log(pt.dl / pt.dv)) < kCriticalRounding; }
+
 // The first point, a few kelvin below, by the mixture solver from its own
 // estimates, in its tracing mode (no fall-back to the slower routines). A
 // start that failed before, or that lies where the solver's starts of its
@@ -113,7 +124,7 @@ bool solve_by_densities(EnvelopePoint& trial, const CompVec& z, int kph, int giv
         trial.dv, trial.x, trial.y, ierr, herr);
   if (given == kTemperatureGiven) trial.t = t;
   else trial.p = p;
-  return ierr <= 0 && distinct(trial);
+  return ierr <= 0 && distinct(trial) && (given == kTemperatureGiven || !within_critical_rounding(trial));
 }
 
 // The next point at t from the previous one.
@@ -323,39 +334,53 @@ bool kept_walk_start(double p, const CompVec& z, int kph, double t_guess, Envelo
 // left (up to some 5 kPa, or 1 mK): the top is located between that point
 // and the value sought beyond it (T or P as given) by halving, each trial
 // solved from the highest point reached, to kTopResolution of the value, so
-// that the top named does not depend on where a walk stopped. False (pt
-// untouched otherwise) when every trial was reached: the line does not end
-// below the value sought.
+// that the top named does not depend on where a walk stopped: kAbove with pt
+// the highest point reached. Where every trial was reached, the walk stopped
+// short of a value that lies on the line (next to the critical point a long
+// step fails where short ones go on): the value itself is solved from the
+// highest point, kReached with pt that point; kFailed (pt untouched) when
+// that fails too.
 constexpr double kTopResolution = 1e-9;  // relative
 constexpr int kMaxTopSolves = 40;
 
-bool sharpened_top(double beyond, const CompVec& z, int kph, int given, EnvelopePoint& pt) {
-  const bool given_t = given == kTemperatureGiven;
-  double reached = given_t ? pt.t : pt.p, failed = beyond;
+bool reach_value(double v, const CompVec& z, int kph, int given, EnvelopePoint& pt) {
+  return given == kTemperatureGiven ? next_point(v, z, kph, pt) : point_at_pressure(v, z, kph, pt);
+}
+
+EnvelopeReach sharpened_top(double beyond, const CompVec& z, int kph, int given, EnvelopePoint& pt) {
+  double reached = given == kTemperatureGiven ? pt.t : pt.p, failed = beyond;
+  EnvelopePoint highest = pt;
   for (int k = 0; k < kMaxTopSolves && failed - reached > kTopResolution * failed; ++k) {
     const double mid = 0.5 * (reached + failed);
-    EnvelopePoint trial = pt;
-    if (given_t ? next_point(mid, z, kph, trial) : point_at_pressure(mid, z, kph, trial)) {
-      pt = trial;
+    EnvelopePoint trial = highest;
+    if (reach_value(mid, z, kph, given, trial)) {
+      highest = trial;
       reached = mid;
     } else {
       failed = mid;
     }
   }
-  return failed < beyond;
+  if (failed < beyond) {
+    pt = highest;
+    return EnvelopeReach::kAbove;
+  }
+  if (!reach_value(beyond, z, kph, given, highest)) return EnvelopeReach::kFailed;
+  pt = highest;
+  return EnvelopeReach::kReached;
 }
 
 // The continuation stopped at pt short of the value sought (beyond): the
 // envelope ends there when pt is next to the critical point, and so does a
 // dew line whose phases close where it turns (its highest T or P), with the
-// top located as above.
-EnvelopeReach ended_short(double beyond, const CompVec& z, int kph, int given, const EnvelopePoint& pt,
+// top located as above; or the value is reached from there after all (pt
+// then holds the point).
+EnvelopeReach ended_short(double beyond, const CompVec& z, int kph, int given, EnvelopePoint& pt,
                           EnvelopeTop& top) {
   const bool turn = kph == kPhaseVapour && pt.dl < kClosing * pt.dv;
-  EnvelopePoint end = pt;
-  if ((!next_to_critical(pt) && !turn) || !sharpened_top(beyond, z, kph, given, end)) return EnvelopeReach::kFailed;
-  top = {end.t, end.p, 0.5 * (end.dl + end.dv)};
-  return EnvelopeReach::kAbove;
+  if (!next_to_critical(pt) && !turn) return EnvelopeReach::kFailed;
+  const EnvelopeReach reach = sharpened_top(beyond, z, kph, given, pt);
+  if (reach == EnvelopeReach::kAbove) top = {pt.t, pt.p, 0.5 * (pt.dl + pt.dv)};
+  return reach;
 }
 
 // The walk of SaturationByContinuationAtP, from a first point a few kelvin
@@ -390,7 +415,8 @@ EnvelopeReach walk_to_pressure(double p, const CompVec& z, int kph, double t_gue
       // off: the envelope's top is then the bubble points'.
       const EnvelopeReach reach = ended_short(p, z, kph, kPressureGiven, low, top);
       broke_off = reach == EnvelopeReach::kFailed;
-      return reach;
+      if (reach != EnvelopeReach::kReached) return reach;
+      high = low;  // the point at p
     }
     pt = p - low.p < high.p - p ? low : high;
     if (pt.p != p && !point_at_pressure(p, z, kph, pt)) {

@@ -395,7 +395,11 @@ class KValueIteration {
     for (std::size_t i = 0; i <= nc_; ++i) {
       if (std::abs(s[i]) > 1e-5) return false;
     }
-    if (distinct_phases_) return std::abs(LOGP(DIVZ(Dl, Dv))) > kDistinctPhases;
+    // With the densities as variables the root words only label the phases
+    // (next to the critical point the curvature test calls both vapour-like,
+    // which refused converged points short of where the phases meet): the
+    // state stands when its densities differ.
+    if (distinct_phases_ || density_) return std::abs(LOGP(DIVZ(Dl, Dv))) > kDistinctPhases;
     return !(FLASHFLAGS.rootx == kPhaseVapour && FLASHFLAGS.rooty == kPhaseVapour);
   }
 

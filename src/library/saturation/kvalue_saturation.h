@@ -25,7 +25,8 @@ inline constexpr int kSplineStart = 1;  // start values from the envelope spline
 // one of pressure, temperature, entropy b or density b given (ityp). T, P, Dl,
 // Dv, x, y hold start values and get the result; on failure x and y are
 // restored. ipv kIterateOnDensities is kDerivativeNotAvailable with the
-// Peng-Robinson mixture models. An error of the fugacities of either phase
+// Peng-Robinson mixture models; with it a converged state stands when its
+// phase densities differ (the phase identification only labels them). An error of the fugacities of either phase
 // ends the call with that error.
 void SATGV(double& T, double& P, const CompVec& z, double vf, double b, int ipv, int ityp, int isp, double& Dl,
            double& Dv, CompVec& x, CompVec& y, int& ierr, std::string& herr);

@@ -429,10 +429,11 @@ TEST_F(BlendEnvelopeEdges, TemperatureFlashesAboveTheEnvelopeGiveASinglePhaseCod
   }
 }
 
-// R449A at 355.62 K, 1.7 K below its critical temperature, has a dew point
-// (4494 kPa) but no bubble point: the envelope there is bounded by two dew
-// points. The state at 5.146 mol/dm3 is a split (TPFLSH at 4507.30 kPa: q =
-// 0.8). Before the fix the TD flash's two-phase iteration, lacking the bubble
+// R449A at 355.62 K, 11 mK below the end of its bubble line (355.6355 K,
+// 4516.51 kPa, by an independent walk of the line), has a dew point (4494
+// kPa) and a bubble point (4516.96 kPa, its phases within 1.4 % in density;
+// the bubble line's walk used to stop short of it, and SATT refused it). The
+// state at 5.146 mol/dm3 is a split (TPFLSH at 4507.30 kPa: q = 0.8). Before the fix the TD flash's two-phase iteration, lacking the bubble
 // point as its upper bound, failed and the state came back as one phase
 // (4507.27 kPa, q 998) with ierr 0. It must be the split: two phases at P with
 // equal fugacities that close the balance of z at the given density, and
@@ -444,8 +445,9 @@ TEST_F(BlendEnvelopeEdges, DensityBetweenTwoDewPointsIsSplit) {
   CompVec x{}, y{};
   int ierr = 0;
   std::string herr;
-  SATT(T, z, kPhaseLiquid, P, Dl, Dv, x, y, ierr, herr);
-  ASSERT_GE(ierr, kFirstStoppingError) << "a bubble point at T";
+  const testing::BlendPoint bubble = testing::SattPoint(T, z, kPhaseLiquid);
+  testing::ExpectSaturationPoint(z, kPhaseLiquid, bubble, "R449A bubble point");
+  EXPECT_GT(bubble.P, 4507.31);
   SATT(T, z, kPhaseVapour, P, Dl, Dv, x, y, ierr, herr);
   ASSERT_EQ(ierr, 0) << herr;
   ASSERT_LT(P, 4507.0);
