@@ -102,12 +102,9 @@ void two_phase(DbWork& w) {
 
 // Start values of a two-phase state close to the critical density for a
 // value far below the critical one; false when the saturation search is needed.
-// The test b < vc - (v(D = 0) - vc) never holds for the entropy, infinite at
-// zero density (where the property routine gives its undefined mark, a large
-// negative number that would take every low entropy near the critical
-// density here and start it at 0.35 Tc, below methane's triple point).
+// (The entropy at zero density is the property routine's undefined mark, a
+// large negative number: every entropy below vc/2 starts at 0.35 Tmax.)
 bool near_critical_start(DbWork& w) {
-  if (w.icode == kLetterEntropy) return false;
   const bool near = w.D > 0.5 * w.Dmax && w.D < 1.5 * w.Dmax;
   const double vc = near ? value_at(w, w.Tmax, w.Dmax) : -1e20;
   if (!((vc > 0.0 && w.b < 0.5 * vc) || (vc < 0.0 && w.b < 2.0 * vc))) return false;
@@ -266,8 +263,9 @@ bool water_liquid_band(DbWork& w) {
 }
 
 // The two-phase state from the near-critical estimates; false, with w as
-// it was, where that start does not converge (a start above Tmax, R14's at
-// 1.25 Tmax) and the saturation of D is to be searched instead.
+// it was, where that start does not converge and the saturation of D is to
+// be searched instead (R14's h at 1.25 Tmax, methane's s at 0.35 Tmax, below
+// its triple point).
 bool from_near_critical_start(DbWork& w) {
   const DbWork before = w;
   if (!near_critical_start(w)) return false;
