@@ -102,6 +102,8 @@ void two_phase(DbWork& w) {
 
 // Start values of a two-phase state close to the critical density for a
 // value far below the critical one; false when the saturation search is needed.
+// (The entropy at zero density is the property routine's undefined mark, a
+// large negative number: every entropy below vc/2 starts at 0.35 Tmax.)
 bool near_critical_start(DbWork& w) {
   const bool near = w.D > 0.5 * w.Dmax && w.D < 1.5 * w.Dmax;
   const double vc = near ? value_at(w, w.Tmax, w.Dmax) : -1e20;
@@ -260,8 +262,21 @@ bool water_liquid_band(DbWork& w) {
   return true;
 }
 
+// The two-phase state from the near-critical estimates; false, with w as
+// it was, where that start does not converge and the saturation of D is to
+// be searched instead (R14's h at 1.25 Tmax, methane's s at 0.35 Tmax, below
+// its triple point).
+bool from_near_critical_start(DbWork& w) {
+  const DbWork before = w;
+  if (!near_critical_start(w)) return false;
+  two_phase(w);
+  if (!StopsTheCall(w.ierr)) return true;
+  w = before;
+  return false;
+}
+
 void solve(DbWork& w) {
-  if (near_critical_start(w)) return two_phase(w);
+  if (from_near_critical_start(w)) return;
   if (w.D < 0.0)
     return (void)ERRSET(kNonPositiveDensityOrPressure, 0, w.hab + "FLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
   if (below_lowest_dew(w)) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/eos/limits_check.h"
 #include "library/flash/input_codes.h"
 #include "library/flash/td_flash.h"
 #include "library/services/false_position.h"
@@ -33,6 +34,7 @@ struct Search {
   double D, b;
   int icode;
   const CompVec& z;
+  double T_low;  // the equation's lowest temperature: below it the TD flash extrapolates
 
   // The flash at (T, D) and its value less b; false when the flash stops.
   bool at(double T, Point& p) const {
@@ -55,12 +57,15 @@ struct Search {
 };
 
 // Steps from a towards the root, doubled while the sign holds and halved
-// after a failed flash; true with a and c on either side of the root.
+// after a failed flash, none below the equation's lowest temperature (a
+// step beyond it ends there; the sign holding there, no root is in range);
+// true with a and c on either side of the root.
 bool bracket(const Search& s, Point& a, Point& c) {
   double step = (a.f > 0.0 ? -kFirstStep : kFirstStep) * a.T;
   for (int k = 0; k < kBracketSteps; ++k) {
-    const double T = a.T + step;
-    if (T <= 0.0 || !s.at(T, c)) {
+    const double T = std::max(a.T + step, s.T_low);
+    if (T == a.T) return false;
+    if (!s.at(T, c)) {
       step *= 0.5;
       continue;
     }
@@ -93,7 +98,9 @@ bool false_position(const Search& s, Point& a, Point& c) {
 }  // namespace
 
 bool IsochoreSearch(double D, double b, int icode, const CompVec& z, double T_start, IsochoreState& st) {
-  const Search s{D, b, icode, z};
+  double T_low = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;
+  MODLIMIT("EOS", z, T_low, tmax, dmax, pmax);
+  const Search s{D, b, icode, z, T_low};
   Point a, c;
   if (!s.at(T_start, a)) return false;
   if (!s.settled(a)) {

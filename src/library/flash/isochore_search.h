@@ -19,7 +19,8 @@ struct IsochoreState {
 };
 
 // D [mol/dm3], b the value of property icode (5 e, 8 h [J/mol], 19 s
-// [J/(mol K)]), T_start [K] a temperature near the answer. True with the
+// [J/(mol K)]), T_start [K] a temperature near the answer; no temperature
+// below the equation's lowest is tried. True with the
 // state whose value meets b to 1e-12 of max(|b|, RT) (of max(|s|, R) for s)
 // or whose bracket has closed to 1e-13 of T with the value within 1e-9 of
 // that scale; false when no bracket or no convergence was reached, or the

@@ -490,5 +490,107 @@ TEST(DensityCaloricFlash, TraceOfVapourInsideTheLiquidLineNearTheTriplePointIsAS
   }
 }
 
+// The two-phase state of a pure fluid at T with bulk density D by the lever
+// rule between the saturated phases of TQFLSH, and those phases' Gibbs
+// energies: the truth the density flashes must give back.
+struct LeverState {
+  double P = 0, q = 0, h = 0, s = 0, e = 0, gl = 0, gv = 0;
+  int ierr = 0;
+};
+
+LeverState LeverAt(double T, double D, const CompVec& z) {
+  const State l = flash_test::TqFlash(T, 0.0, z), v = flash_test::TqFlash(T, 1.0, z);
+  LeverState r;
+  r.ierr = std::max(l.ierr, v.ierr);
+  r.P = l.P;
+  r.q = (1.0 / D - 1.0 / l.D) / (1.0 / v.D - 1.0 / l.D);
+  r.h = l.h + r.q * (v.h - l.h), r.s = l.s + r.q * (v.s - l.s), r.e = l.e + r.q * (v.e - l.e);
+  double P = 0, e = 0, h = 0, s = 0;
+  PEHSG(T, l.D, z, P, e, h, s, r.gl);
+  PEHSG(T, v.D, z, P, e, h, s, r.gv);
+  return r;
+}
+
+// The answer of a density flash with the lever-rule value b (property icode)
+// of T and D: T, P and q of that state, and a state of the library's own
+// equations (phases at its P and equal Gibbs energy, D and b by its lever).
+void ExpectLeverState(const State& a, double T, double D, const LeverState& t, const CompVec& z, int icode,
+                      double b) {
+  ASSERT_EQ(a.ierr, 0) << a.herr;
+  EXPECT_NEAR(a.T / T, 1.0, 1e-10);
+  EXPECT_NEAR(a.P / t.P, 1.0, 1e-9);
+  EXPECT_NEAR(a.q, t.q, 1e-9);
+  EXPECT_NEAR(t.gl, t.gv, 1e-9 * 8.314462618 * T);
+  // (Below 1e-4 kPa the split's quality, resolved to some 1e-15, moves the
+  // bulk density by that times Dl/Dv, beyond 1e6: propane at 85.8 K.)
+  if (a.Dl > 1e6 * a.Dv) return;
+  const flash_test::TwoPhaseAnswer own{a.T, a.P, a.Dl, a.Dv, a.q, a.x, a.y};
+  EXPECT_LE(flash_test::OwnEquilibriumMiss(own, z, D, icode, b), 2e-9);
+}
+
+// Methane's entropy is near zero in its dome (negative in much of it). The
+// start near the critical density for a value far below the critical one
+// took the mark of an undefined zero-density entropy (-9999960) for the
+// entropy there, so every such entropy started at 0.35 Tc, below the triple
+// point, and was refused with 226 (the states of the flash hunt below, argon's
+// alike). Truth: the lever rule between TQFLSH's phases at the T found gives
+// back s and D; the DH flash of the same state gives back the same T.
+TEST(DensityCaloricFlash, MethaneTwoPhaseEntropyNearTheCriticalDensity) {
+  setup_test::fresh_library();
+  testing::LoadProjectFluid("METHANE.FLD");
+  const CompVec z = testing::PureComposition();
+  const double cases[][2] = {  // D mol/dm3, s J/(mol K)
+      {10.134610968384305, -7.4417947746542401}, {10.72606544082643, 0.33674474427321305},
+      {10.985460950297506, -9.4473211913159787}, {11.560121653814171, -2.2594418251028605},
+      {12.719307538774212, -8.6949166402232851}, {12.983634599254286, -1.7798664263584398},
+      {13.185489393421955, 3.1182609261806578},  {14.594071577151782, -0.89545635721789096},
+      {14.699060696227781, 3.8956767380361819},  {14.962753326202208, -9.4349115541001822},
+      {15.037038478193615, -3.5464788756139392}, {15.114558481277314, 7.9100688400840617},
+      {5.0747653943943032, -9.7353165242569659}, {5.1900842281117558, -10.370404413021758},
+      {5.277425693938425, -2.9479969065226679},  {6.9774779056865484, -4.8842134065981266},
+      {7.6607336789201526, 0.17386711099929097}, {8.86530571639104, -5.5307033827830594}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("D " + std::to_string(c[0]) + " s " + std::to_string(c[1]));
+    const State a = DensityFlash(c[0], false, c[1], z);
+    ASSERT_EQ(a.ierr, 0) << a.herr;
+    const LeverState t = LeverAt(a.T, c[0], z);
+    ASSERT_EQ(t.ierr, 0);
+    EXPECT_LE(std::abs(t.s - c[1]) / std::max(std::abs(c[1]), 8.314462618), 1e-9);
+    ExpectLeverState(a, a.T, c[0], t, z, kLetterEntropy, c[1]);
+    ExpectLeverState(DensityFlash(c[0], true, t.h, z), a.T, c[0], t, z, kLetterEnthalpy, t.h);
+  }
+}
+
+// Two-phase states near the critical density whose start from estimates
+// failed and were refused with 226: R14's h and e there started above Tmax
+// (1.25 Tmax), R13's a little above its triple point. They are now searched
+// from the saturation of D. Propane's next to its triple point (q some 1e-10)
+// are found on the isochore, which no longer steps below the equation's
+// lowest temperature (at 18 K the TD flash's value broke the bracket).
+TEST(DensityCaloricFlash, TwoPhaseStatesNearTheCriticalDensityFromTheLeverRule) {
+  const struct {
+    const char* name;
+    const char* hab;
+    double T, D;
+  } cases[] = {{"R14.FLD", "DH", 169.2565154, 7.1094194},   {"R14.FLD", "DH", 164.0969149, 3.696898088},
+               {"R14.FLD", "DE", 177.4159346, 3.696898088}, {"R13.FLD", "DH", 98.45, 6.417},
+               {"R13.FLD", "DE", 98.45, 8.2584},           {"R13.FLD", "DS", 98.16, 2.9016},
+               {"ARGON.FLD", "DS", 83.816, 13.407429658556124}, {"ARGON.FLD", "DS", 101.1007759, 6.97186342244918},
+               {"PROPANE.FLD", "DS", 85.825, 2.6},          {"PROPANE.FLD", "DS", 85.825, 5.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.hab + " T " + std::to_string(c.T) + " D " + std::to_string(c.D));
+    setup_test::fresh_library();
+    testing::LoadProjectFluid(c.name);
+    const CompVec z = testing::PureComposition();
+    const LeverState t = LeverAt(c.T, c.D, z);
+    ASSERT_EQ(t.ierr, 0);
+    const int icode = c.hab[1] == 'H' ? kLetterEnthalpy : (c.hab[1] == 'S' ? kLetterEntropy : kLetterEnergy);
+    const double b = c.hab[1] == 'H' ? t.h : (c.hab[1] == 'S' ? t.s : t.e);
+    State a;
+    DBFLSH(c.D, b, z, c.hab, a.T, a.P, a.Dl, a.Dv, a.x, a.y, a.q, a.e, a.h, a.s, a.Cv, a.Cp, a.w, a.ierr, a.herr);
+    ExpectLeverState(a, c.T, c.D, t, z, icode, b);
+  }
+}
+
 }  // namespace
 }  // namespace valmeko
