@@ -14,6 +14,7 @@
 #include "library/services/message_numbers.h"
 #include "library/setup/setup.h"
 #include "library/setup/setup_blocks.h"
+#include "library/setup/setup_test_state.h"
 #include "properties_fixture.h"
 
 namespace valmeko::testing {
@@ -107,6 +108,9 @@ class Fuels : public ::testing::Test {
     FLDCONST.heatvalue[1] = 2219170.0;
     FLDCONST.heatvalue[2] = 2868200.0;
   }
+  // The tests write heating values and formulas into the loaded fluids; the
+  // next set-up of the same files must read them again.
+  void TearDown() override { setup_test::fresh_library(); }
   CompVec propane = PureComposition();
 };
 

@@ -3,6 +3,7 @@
 // global blocks outlive a test, so every test starts from this state.
 #include <gtest/gtest.h>
 
+#include "library/interface/flags.h"
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
@@ -26,6 +27,7 @@ inline void fresh_library() {
   SETUPREQ = SetupReq{};
   SETUPSTR = SetupStr{};
   ERRCMN = ErrCmn{};
+  CALFACS = CalorieFactors{};
   RESETL(kResetAll);
 }
 
