@@ -70,10 +70,10 @@ void single_phase(DbWork& w) {
 
 // A saturated state's phase (liquid or vapour) at T and P meets D to some
 // 1e-13, which in a stiff liquid moves P(T, D) by more than the equation
-// resolves there: a pure fluid's phase is D itself where P(T, D) gives P
-// within that resolution (as TD's saturated end).
+// resolves there: the phase is D itself where P(T, D) gives P within that
+// resolution (as TD's saturated end). A blend's only at a saturation point
+// (the phase at z): a split's phase differs from z by its trace of the other.
 void phase_of_given_density(DbWork& w, bool liquid) {
-  if (w.icomp == 0) return;
   double P_own = 0.0;
   PRESTD(w.T, w.D, *w.z, P_own);
   if (SaturatedEndPressure(w.T, w.D, *w.z, P_own, w.P) == w.P) (liquid ? w.Dl : w.Dv) = w.D;
@@ -86,6 +86,7 @@ void phase_of_given_density(DbWork& w, bool liquid) {
 // vapour is 8e-7 as dense): there P(T, D) is far from P (-188 kPa at a
 // saturation pressure of 0.017 kPa), and the split stands.
 void saturated_end(DbWork& w) {
+  if (w.icomp == 0) return;
   if (std::abs(w.q) < kEndQuality) phase_of_given_density(w, true);
   if (std::abs(w.q - 1.0) < kEndQuality) phase_of_given_density(w, false);
 }

@@ -301,6 +301,7 @@ Go saturation_bounds(TpdWork& w) {
   }
   if (w.mode == kGivenPD) w.T = w.Td;
   else w.P = w.Pd;
+  if (!StopsTheCall(w.dew_code)) w.Dl_dew = w.Dl;
   if (StopsTheCall(w.dew_code)) {
     if (w.icomp > 0) return pure_without_saturation(w);
     if (w.mode == kGivenPD || w.T < w.Tmax - 5.0) w.Pd = 0.0;
@@ -350,6 +351,25 @@ bool stable_liquid_temperature(TpdWork& w) {
   return true;
 }
 
+// A blend's single phase on a saturated end (q exactly 0 or 1, its density
+// within 1e-12 of the saturated one) is that saturation point: its own phase
+// of density D at z, the other phase the incipient one of the same point, not
+// the opposite point's own phase (the bubble liquid at a dew end, the dew
+// vapour at a bubble end), whose pressure is another. Given P, the dew end
+// takes the dew temperature: the incipient liquid's P(T, D) follows T by
+// MPa/K, the vapour's own by a few kPa/K.
+void blend_end_phases(TpdWork& w) {
+  if (w.icomp != 0) return;
+  if (w.q == 0.0 && w.Dinc > 0.0 && !StopsTheCall(w.bubble_code)) {
+    w.Dl = w.D, w.x = w.z;
+    w.Dv = w.Dinc, w.y = w.ybub;
+  } else if (w.q == 1.0 && w.Dl_dew > 0.0) {
+    if (w.mode == kGivenPD) w.T = w.Td;
+    w.Dv = w.D, w.y = w.z;
+    w.Dl = w.Dl_dew, w.x = w.xdew;
+  }
+}
+
 Go single_phase(TpdWork& w) {
   w.ierr = 0;
   if (w.mode == kGivenTD) {
@@ -388,6 +408,7 @@ Go single_phase(TpdWork& w) {
   w.q = cleaned_single_phase_quality(w.q, kSaturatedLiquidEnd);
   const bool saturated_end = std::abs(w.q) < 1e-6 || std::abs(w.q - 1.0) < 1e-6;
   if (saturated_end) saturated_end_pressure(w, w.D);
+  blend_end_phases(w);
   return Go::kQuality;
 }
 

@@ -29,6 +29,7 @@ struct TpdWork {
   double Tc = 0.0, Tmax = 0.0, Pmax = 0.0, Dmax = 0.0;
   double Tmin = 0.0;  // lowest temperature of the equation's range
   double Tb = 0.0, Pb = 0.0, Td = 0.0, Pd = 0.0, Dinc = 0.0;
+  double Dl_dew = 0.0;  // the dew point's incipient liquid density (w.Dl takes the bubble point's)
   CompVec ybub{}, xdew{}, xbub{};
   int ksat = kSatBoundsSupplied;
   double tol = 0.0;

@@ -16,6 +16,7 @@
 #include "library/flash/density_solver.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
+#include "library/saturation/saturation_cache.h"
 #include "library/saturation/saturation_density_work.h"
 #include "library/saturation/saturation_internal.h"
 #include "library/services/arithmetic.h"
@@ -62,6 +63,14 @@ double LineIteration::saturated_density(double v, SatDResult& r, int& ierr, std:
   (by_pressure ? r.p : r.t) = v;
   // r.t holds a temperature met before, never a start value.
   const SatKind kind = static_cast<SatKind>(c.kr);
+  // A blend's polishing steps come closer than the saturation store matches
+  // a T (1e-9 K) or P: its recall would answer the phases of the point
+  // before, whose liquid then misses D by some 1e-14 and P(T, D) the
+  // saturation pressure by up to 1e-6 of it near the triple point. (A pure
+  // fluid's saturated liquid of D is taken as D where P(T, D) resolves the
+  // saturation pressure, by the density flashes themselves.)
+  if (c.icomp == 0 && (c.kr == kPhaseLiquid || c.kr == kPhaseVapour))
+    SatCacheForgetOther(c.icomp, c.kr + (by_pressure ? kKindAtPOffset : 0), c.z, v);
   const SatState held{r.t, r.p, r.dl, r.dv, r.x, r.y, ierr};
   const SatState sat = by_pressure ? SaturationAtP(v, c.z, kind, herr, std::nullopt, held)
                                    : SaturationAtT(v, c.z, kind, herr, held);
