@@ -351,15 +351,16 @@ bool stable_liquid_temperature(TpdWork& w) {
   return true;
 }
 
-// A blend's single phase on a saturated end (q exactly 0 or 1, its density
-// within 1e-12 of the saturated one) is that saturation point: its own phase
-// of density D at z, the other phase the incipient one of the same point, not
-// the opposite point's own phase (the bubble liquid at a dew end, the dew
-// vapour at a bubble end), whose pressure is another. Given P, the dew end
-// takes the dew temperature: the incipient liquid's P(T, D) follows T by
-// MPa/K, the vapour's own by a few kPa/K.
+// A blend's single phase that the saturation bounds placed on a saturated
+// end (q exactly 0 or 1, its density within 1e-12 of the saturated one) is
+// that saturation point: its own phase of density D at z, the other phase
+// the incipient one of the same point, not the opposite point's own phase
+// (the bubble liquid at a dew end, the dew vapour at a bubble end), whose
+// pressure is another. Given P, the dew end takes the dew temperature: the
+// incipient liquid's P(T, D) follows T by MPa/K, the vapour's own by a few
+// kPa/K.
 void blend_end_phases(TpdWork& w) {
-  if (w.icomp != 0) return;
+  if (w.icomp != 0 || !w.outside_bounds) return;
   if (w.q == 0.0 && w.Dinc > 0.0 && !StopsTheCall(w.bubble_code)) {
     w.Dl = w.D, w.x = w.z;
     w.Dv = w.Dinc, w.y = w.ybub;
