@@ -3,6 +3,8 @@
 // density of the split equals the given density.
 #include "library/flash/td_flash_two_phase_work.h"
 
+#include "library/flash/near_azeotrope_state.h"
+
 namespace valmeko {
 namespace td_two_phase {
 
@@ -166,6 +168,24 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
   }
 }
 
+// Next to an azeotrope the bubble and dew pressures at T all but coincide
+// and no split at a pressure between them resolves the vapour fraction (see
+// near_azeotrope_state.h): the pressure iteration finds no pass within its
+// tolerance. The state is then solved at the fraction itself from the exact
+// ends at T; the iteration's error stands where that fails too.
+void split_next_to_azeotrope(const TdWork& w, Outputs& o) {
+  if (w.icomp != 0) return;
+  std::string herr;
+  const SatState bubble = SaturationAtT(w.T, *w.z, SatKind::kBubblePoint, herr);
+  if (StopsTheCall(bubble.ierr)) return;
+  const SatState dew = SaturationAtT(w.T, *w.z, SatKind::kDewPoint, herr);
+  if (StopsTheCall(dew.ierr)) return;
+  const two_phase::AzeotropeEnds ends{bubble.p, dew.p, bubble.dl, dew.dv, bubble.y, dew.x};
+  if (!two_phase::near_azeotrope_state_at_density(w.T, w.D, *w.z, ends, o.P, o.Dl, o.Dv, o.x, o.y, o.q)) return;
+  o.ierr = 0;
+  o.herr.clear();
+}
+
 void solve(TdWork& w, Outputs& o) {
   for (;;) {
     if (bubble_point(w, o) == Step::kFinish) return;
@@ -176,7 +196,10 @@ void solve(TdWork& w, Outputs& o) {
     if (!(w.reuse && !w.pseudo_pure)) {
       if (dew_point(w, o) == Step::kFinish) return;
     }
-    if (iterate_pressure(w, o) != Step::kRestart) return;
+    if (iterate_pressure(w, o) != Step::kRestart) {
+      if (StopsTheCall(o.ierr)) split_next_to_azeotrope(w, o);
+      return;
+    }
     w.reuse = false;
   }
 }
