@@ -169,21 +169,20 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
 }
 
 // Next to an azeotrope the bubble and dew pressures at T all but coincide
-// and no split at a pressure between them resolves the vapour fraction (see
-// near_azeotrope_state.h): the pressure iteration finds no pass within its
-// tolerance. The state is then solved at the fraction itself from the exact
-// ends at T; the iteration's error stands where that fails too.
-void split_next_to_azeotrope(const TdWork& w, Outputs& o) {
-  if (w.icomp != 0) return;
-  std::string herr;
-  const SatState bubble = SaturationAtT(w.T, *w.z, SatKind::kBubblePoint, herr);
-  if (StopsTheCall(bubble.ierr)) return;
-  const SatState dew = SaturationAtT(w.T, *w.z, SatKind::kDewPoint, herr);
-  if (StopsTheCall(dew.ierr)) return;
-  const two_phase::AzeotropeEnds ends{bubble.p, dew.p, bubble.dl, dew.dv, bubble.y, dew.x};
-  if (!two_phase::near_azeotrope_state_at_density(w.T, w.D, *w.z, ends, o.P, o.Dl, o.Dv, o.x, o.y, o.q)) return;
+// and a split at a pressure between them resolves its vapour fraction only
+// to some 1e-11 (see near_azeotrope_state.h): the pressure iteration then
+// meets D with a fraction that scatters from one T to the next, or finds no
+// pass within its tolerance (error 226), and the density flashes with P, h
+// or s, which iterate T through this flash, stall on that scatter. With both
+// ends exact the state is solved at the fraction itself. True with the state
+// in the outputs; false, the outputs untouched, for the iteration to go on.
+bool split_next_to_azeotrope(const TdWork& w, Outputs& o) {
+  if (w.icomp != 0 || w.bubble != kExact || w.dew != kExact) return false;
+  const two_phase::AzeotropeEnds ends{last_call.Pb, last_call.Pd, o.Dl, o.Dv, last_call.yb, last_call.xd};
+  if (!two_phase::near_azeotrope_state_at_density(w.T, w.D, *w.z, ends, o.P, o.Dl, o.Dv, o.x, o.y, o.q)) return false;
   o.ierr = 0;
   o.herr.clear();
+  return true;
 }
 
 void solve(TdWork& w, Outputs& o) {
@@ -196,10 +195,7 @@ void solve(TdWork& w, Outputs& o) {
     if (!(w.reuse && !w.pseudo_pure)) {
       if (dew_point(w, o) == Step::kFinish) return;
     }
-    if (iterate_pressure(w, o) != Step::kRestart) {
-      if (StopsTheCall(o.ierr)) split_next_to_azeotrope(w, o);
-      return;
-    }
+    if (split_next_to_azeotrope(w, o) || iterate_pressure(w, o) != Step::kRestart) return;
     w.reuse = false;
   }
 }
