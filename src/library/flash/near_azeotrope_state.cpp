@@ -216,14 +216,10 @@ bool near_azeotrope_state_at_density(double T, double D, const CompVec& z, const
   Ab2 a;
   a.c1 = 'T', a.c2 = 'D', a.b2 = D, a.z = &z;
   a.q_raw = (1.0 / D - 1.0 / ends.Dl) / (1.0 / ends.Dv - 1.0 / ends.Dl);
-  double t = T, p = P, dl = Dl, dv = Dv, fraction = q;
-  CompVec liquid = x, vapour = y;
   int ierr = 0;
   std::string herr;
-  State s{t, p, dl, dv, liquid, vapour, fraction, ierr, herr};
-  if (!near_azeotrope_state(a, ends, s)) return false;
-  P = p, Dl = dl, Dv = dv, x = liquid, y = vapour, q = fraction;
-  return true;
+  State s{T, P, Dl, Dv, x, y, q, ierr, herr};
+  return near_azeotrope_state(a, ends, s);
 }
 
 }  // namespace two_phase
