@@ -20,6 +20,7 @@
 #include "flash_fixtures.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/input_codes.h"
+#include "library/flash/td_flash.h"
 #include "own_equilibrium.h"
 
 namespace valmeko {
@@ -144,6 +145,34 @@ TEST_F(BlendNearAzeotropeFlash, EveryDensityFlashAnswersTheQualityFlashsState) {
                 1e-9)
           << at;
     }
+  }
+}
+
+// The two-phase TD flash started from the last call's state (a negative T)
+// after a call at a density 1 % further inside the dome: it iterated from
+// there without the exact ends and refused these states.
+TEST_F(BlendNearAzeotropeFlash, TdFlashFromTheLastCallAnswersTheQualityFlashsState) {
+  const DensityCase cases[] = {{"R507A", 220.05, 0.99}, {"R515B", 354.57, 0.99}, {"R513A", 304.97, 1e-6}};
+  for (const DensityCase& c : cases) {
+    setup_test::fresh_library();
+    const CompVec z = flash_test::LoadMixtureFile(c.blend);
+    std::ostringstream where;
+    where.precision(17);
+    where << c.blend << " T " << c.T << " q " << c.q;
+    const State tq = flash_test::TqFlash(c.T, c.q, z);
+    ASSERT_EQ(tq.ierr, 0) << where.str() << ": " << tq.herr;
+    State r;
+    double T = c.T;
+    TDFL2(T, (c.q < 0.5 ? 0.99 : 1.01) * tq.D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.ierr, r.herr);
+    ASSERT_EQ(r.ierr, 0) << where.str() << " first call: " << r.herr;
+    T = -c.T;
+    TDFL2(T, tq.D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.ierr, r.herr);
+    ASSERT_EQ(r.ierr, 0) << where.str() << ": " << r.herr;
+    r.T = T;
+    EXPECT_EQ(T, c.T) << where.str();
+    EXPECT_LE(std::abs(r.q - c.q), 1e-9) << where.str();
+    EXPECT_LE(relative(r.P, tq.P), 1e-9) << where.str();
+    EXPECT_LE(flash_test::OwnEquilibriumMiss(answer_of(r), z, tq.D, kLetterEnthalpy, tq.h), 1e-9) << where.str();
   }
 }
 
