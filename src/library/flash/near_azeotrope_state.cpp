@@ -6,6 +6,7 @@
 #include <string>
 
 #include "library/flash/density_solver.h"
+#include "library/flash/phase_split.h"
 #include "library/flash/two_phase_start.h"
 #include "library/properties/fugacities.h"
 #include "library/services/linear_algebra.h"
@@ -156,9 +157,17 @@ Phases start_at(const Ab2& a, const AzeotropeEnds& e, const State& s, double q) 
   return p;
 }
 
-// The given property of the state at fraction q with phases p, and its
+// The value the state is taken with: the given property, or for a given
+// density the bulk specific volume, which is linear in q at fixed phases.
+double target_of(const Ab2& a) { return a.c2 == 'D' ? 1.0 / a.b2 : a.b2; }
+
+// The target's property of the state at fraction q with phases p, and its
 // slope in q at fixed phases.
 double value_at(const Ab2& a, const Phases& p, double q, double& slope) {
+  if (a.c2 == 'D') {
+    slope = 1.0 / p.Dv - 1.0 / p.Dl;
+    return (1.0 - q) / p.Dl + q / p.Dv;
+  }
   if (a.c2 == 'Q') {
     slope = 1.0;
     return a.kq == kQualityMass ? mass_quality(q, p.x, p.y) : q;
@@ -185,8 +194,9 @@ bool near_azeotrope_state(const Ab2& a, const AzeotropeEnds& ends, State& s) {
   for (int k = 0; k < kMaxLeverSteps; ++k) {
     if (!split_at({*a.z, q, a.c1 == 'T', n}, p)) return false;
     double slope = 0.0;
-    const double miss = a.b2 - value_at(a, p, q, slope);
-    if (std::abs(miss) <= kValueMiss * std::max(std::abs(a.b2), std::abs(slope))) {
+    const double target = target_of(a);
+    const double miss = target - value_at(a, p, q, slope);
+    if (std::abs(miss) <= kValueMiss * std::max(std::abs(target), std::abs(slope))) {
       s.T = p.T, s.P = p.P, s.Dl = p.Dl, s.Dv = p.Dv, s.x = p.x, s.y = p.y, s.q = q;
       s.ierr = 0;
       s.herr.clear();
@@ -197,6 +207,19 @@ bool near_azeotrope_state(const Ab2& a, const AzeotropeEnds& ends, State& s) {
     if (!(q >= 0.0 && q <= 1.0)) return false;
   }
   return false;
+}
+
+bool near_azeotrope_state_at_density(double T, double D, const CompVec& z, const AzeotropeEnds& ends, double& P,
+                                     double& Dl, double& Dv, CompVec& x, CompVec& y, double& q) {
+  if (!(std::abs(ends.bubble / ends.dew - 1.0) < kNearAzeotropeSpan && ends.Dv < kNearCriticalDensities * ends.Dl))
+    return false;
+  Ab2 a;
+  a.c1 = 'T', a.c2 = 'D', a.b2 = D, a.z = &z;
+  a.q_raw = (1.0 / D - 1.0 / ends.Dl) / (1.0 / ends.Dv - 1.0 / ends.Dl);
+  int ierr = 0;
+  std::string herr;
+  State s{T, P, Dl, Dv, x, y, q, ierr, herr};
+  return near_azeotrope_state(a, ends, s);
 }
 
 }  // namespace two_phase

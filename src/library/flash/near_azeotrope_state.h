@@ -1,5 +1,6 @@
 #pragma once
-// A blend's two-phase state next to its azeotrope, at given T or P.
+// A blend's two-phase state next to its azeotrope, at given T or P (and at
+// given T and density).
 //
 // There the bubble and dew points at T (or P) all but coincide: the pressure
 // (or temperature) moves with the vapour fraction by the glide only (1e-9 of
@@ -37,9 +38,18 @@ bool near_azeotrope(const Ab2& a, const Bounds& b);
 
 // The state at the value a.b2 solved at the vapour fraction (a Newton
 // iteration on the fugacity equalities at each fraction, the fraction then
-// moved by the lever rule onto h, s or e): true with the state in s when it
-// converges within [0, 1]; false leaves s as it was.
+// moved by the lever rule onto h, s, e or, given the density, the bulk
+// volume): true with the state in s when it converges within [0, 1]; false
+// leaves s as it was.
 bool near_azeotrope_state(const Ab2& a, const AzeotropeEnds& ends, State& s);
+
+// The state at temperature T and bulk density D next to the azeotrope, from
+// the bubble and dew points at T (P in bubble and dew): the fraction moved by
+// the lever rule on the specific volumes. False, the outputs untouched, when
+// the ends lie kNearAzeotropeSpan or more apart or next to the critical
+// point, or the iteration leaves [0, 1] or does not converge.
+bool near_azeotrope_state_at_density(double T, double D, const CompVec& z, const AzeotropeEnds& ends, double& P,
+                                     double& Dl, double& Dv, CompVec& x, CompVec& y, double& q);
 
 }  // namespace two_phase
 }  // namespace valmeko

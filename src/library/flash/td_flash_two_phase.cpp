@@ -3,6 +3,8 @@
 // density of the split equals the given density.
 #include "library/flash/td_flash_two_phase_work.h"
 
+#include "library/flash/near_azeotrope_state.h"
+
 namespace valmeko {
 namespace td_two_phase {
 
@@ -166,7 +168,45 @@ Step iterate_pressure(TdWork& w, Outputs& o) {
   }
 }
 
+// Next to an azeotrope the bubble and dew pressures at T all but coincide
+// and a split at a pressure between them resolves its vapour fraction only
+// to some 1e-11 (see near_azeotrope_state.h): the pressure iteration then
+// meets D with a fraction that scatters from one T to the next, or finds no
+// pass within its tolerance (error 226), and the density flashes with P, h
+// or s, which iterate T through this flash, stall on that scatter. There the
+// state is solved at the fraction itself, from the ends at T. True with the
+// state in the outputs; false, the outputs untouched, where the ends are not
+// next to an azeotrope or that fails.
+bool state_next_to_azeotrope(const TdWork& w, const two_phase::AzeotropeEnds& ends, Outputs& o) {
+  if (w.icomp != 0 || !two_phase::near_azeotrope_state_at_density(w.T, w.D, *w.z, ends, o.P, o.Dl, o.Dv, o.x, o.y, o.q))
+    return false;
+  o.ierr = 0;
+  o.herr.clear();
+  return true;
+}
+
+// With both ends exact, before the pressure iteration.
+bool split_next_to_azeotrope(const TdWork& w, Outputs& o) {
+  return w.bubble == kExact && w.dew == kExact &&
+         state_next_to_azeotrope(w, {last_call.Pb, last_call.Pd, o.Dl, o.Dv, last_call.yb, last_call.xd}, o);
+}
+
+// A call that reuses the last call's state iterates from it without the
+// exact ends, and its restart takes the bubble point from that state's
+// phases (R507A at 220.05 K: 79.4 kPa for 73.8): where it fails, the ends
+// are found afresh and the state is solved at its fraction when they lie
+// next to an azeotrope.
+void reused_next_to_azeotrope(const TdWork& w, Outputs& o) {
+  if (w.icomp != 0) return;
+  std::string herr;
+  const SatState bubble = SaturationAtT(w.T, *w.z, SatKind::kBubblePoint, herr);
+  if (StopsTheCall(bubble.ierr)) return;
+  const SatState dew = SaturationAtT(w.T, *w.z, SatKind::kDewPoint, herr);
+  if (!StopsTheCall(dew.ierr)) state_next_to_azeotrope(w, {bubble.p, dew.p, bubble.dl, dew.dv, bubble.y, dew.x}, o);
+}
+
 void solve(TdWork& w, Outputs& o) {
+  const bool reused = w.reuse;  // a restart drops w.reuse
   for (;;) {
     if (bubble_point(w, o) == Step::kFinish) return;
     if (w.icomp == 0 ? on_bubble_end(w, o) : std::abs(o.q) < w.tol) {
@@ -176,7 +216,11 @@ void solve(TdWork& w, Outputs& o) {
     if (!(w.reuse && !w.pseudo_pure)) {
       if (dew_point(w, o) == Step::kFinish) return;
     }
-    if (iterate_pressure(w, o) != Step::kRestart) return;
+    if (split_next_to_azeotrope(w, o)) return;
+    if (iterate_pressure(w, o) != Step::kRestart) {
+      if (reused && StopsTheCall(o.ierr)) reused_next_to_azeotrope(w, o);
+      return;
+    }
     w.reuse = false;
   }
 }

@@ -6,6 +6,11 @@
 // quality flash at T must be a state of the equations (equal fugacities,
 // the balance of z, the phases' own pressures), and the flashes given its
 // P and q, T and h, T and s, P and h, P and s must answer that same state.
+// So must the density flashes given its T, P, h or s with its density: the
+// TD flash iterated its pressure there as well and refused such states (or
+// handed the flashes that iterate T through it a vapour fraction that
+// scattered by 1e-11 from one T to the next), next to R513A's, R507A's,
+// R500's, R508B's and R515B's azeotropes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +20,7 @@
 #include "flash_fixtures.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/input_codes.h"
+#include "library/flash/td_flash.h"
 #include "own_equilibrium.h"
 
 namespace valmeko {
@@ -83,6 +89,90 @@ TEST_F(BlendNearAzeotropeFlash, EveryFlashAnswersTheQualityFlashsState) {
                 1e-9)
           << at;
     }
+  }
+}
+
+struct DensityCase {
+  const char* blend;  // mixture file
+  double T;           // K
+  double q;           // molar vapour fraction
+};
+
+// Next to each azeotrope, on both sides and next to both saturated ends.
+const DensityCase kDensityCases[] = {
+    {"R513A", 304.9, 0.5},     {"R513A", 304.97, 1e-6},  {"R513A", 304.97, 0.01},   {"R513A", 304.92, 0.99},
+    {"R507A", 220.05, 0.01},   {"R507A", 220.05, 0.99},  {"R500", 298.55, 1e-6},    {"R508B", 245.63, 1e-6},
+    {"R515B", 354.47, 1e-6},   {"R515B", 354.87, 1e-6},  {"R515B", 354.57, 0.99},
+};
+
+State dh_flash(double D, double h, const CompVec& z) {
+  State r;
+  r.D = D, r.h = h;
+  DHFLSH(D, h, z, r.T, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+State ds_flash(double D, double s, const CompVec& z) {
+  State r;
+  r.D = D, r.s = s;
+  DSFLSH(D, s, z, r.T, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+TEST_F(BlendNearAzeotropeFlash, EveryDensityFlashAnswersTheQualityFlashsState) {
+  for (const DensityCase& c : kDensityCases) {
+    setup_test::fresh_library();
+    const CompVec z = flash_test::LoadMixtureFile(c.blend);
+    std::ostringstream where;
+    where.precision(17);
+    where << c.blend << " T " << c.T << " q " << c.q;
+    const State tq = flash_test::TqFlash(c.T, c.q, z);
+    ASSERT_EQ(tq.ierr, 0) << where.str() << ": " << tq.herr;
+    EXPECT_LE(flash_test::OwnEquilibriumMiss(answer_of(tq), z, tq.D, kLetterEnthalpy, tq.h), 1e-9) << where.str();
+    const State others[] = {flash_test::TdFlash(c.T, tq.D, z), flash_test::PdFlash(tq.P, tq.D, z),
+                            dh_flash(tq.D, tq.h, z), ds_flash(tq.D, tq.s, z)};
+    const char* names[] = {"TD", "PD", "DH", "DS"};
+    for (int k = 0; k < 4; ++k) {
+      const State& r = others[k];
+      const std::string at = where.str() + " " + names[k];
+      ASSERT_EQ(r.ierr, 0) << at << ": " << r.herr;
+      EXPECT_LE(std::abs(r.q - c.q), 1e-9) << at;
+      EXPECT_LE(relative(r.T, tq.T), 1e-9) << at;
+      EXPECT_LE(relative(r.P, tq.P), 1e-9) << at;
+      const bool entropy = k == 3;
+      EXPECT_LE(flash_test::OwnEquilibriumMiss(answer_of(r), z, tq.D, entropy ? kLetterEntropy : kLetterEnthalpy,
+                                               entropy ? tq.s : tq.h),
+                1e-9)
+          << at;
+    }
+  }
+}
+
+// The two-phase TD flash started from the last call's state (a negative T)
+// after a call at a density 1 % further inside the dome: it iterated from
+// there without the exact ends and refused these states.
+TEST_F(BlendNearAzeotropeFlash, TdFlashFromTheLastCallAnswersTheQualityFlashsState) {
+  const DensityCase cases[] = {{"R507A", 220.05, 0.99}, {"R515B", 354.57, 0.99}, {"R513A", 304.97, 1e-6}};
+  for (const DensityCase& c : cases) {
+    setup_test::fresh_library();
+    const CompVec z = flash_test::LoadMixtureFile(c.blend);
+    std::ostringstream where;
+    where.precision(17);
+    where << c.blend << " T " << c.T << " q " << c.q;
+    const State tq = flash_test::TqFlash(c.T, c.q, z);
+    ASSERT_EQ(tq.ierr, 0) << where.str() << ": " << tq.herr;
+    State r;
+    double T = c.T;
+    TDFL2(T, (c.q < 0.5 ? 0.99 : 1.01) * tq.D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.ierr, r.herr);
+    ASSERT_EQ(r.ierr, 0) << where.str() << " first call: " << r.herr;
+    T = -c.T;
+    TDFL2(T, tq.D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.ierr, r.herr);
+    ASSERT_EQ(r.ierr, 0) << where.str() << ": " << r.herr;
+    r.T = T;
+    EXPECT_EQ(T, c.T) << where.str();
+    EXPECT_LE(std::abs(r.q - c.q), 1e-9) << where.str();
+    EXPECT_LE(relative(r.P, tq.P), 1e-9) << where.str();
+    EXPECT_LE(flash_test::OwnEquilibriumMiss(answer_of(r), z, tq.D, kLetterEnthalpy, tq.h), 1e-9) << where.str();
   }
 }
 
