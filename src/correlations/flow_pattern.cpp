@@ -44,6 +44,8 @@ void wavy_turning_point(double XIA, const MapFluid& f, double no_turn_value, dou
 
 }  // namespace
 
+void close_flow_pattern_debug_file() { flow_pattern_debug.close(); }
+
 void STRANG(double EPS, double& THETA) {
   const double liquid = 1.0 - EPS;
   THETA = kTwoPi - 2.0 * (kPiEightFigures * liquid +

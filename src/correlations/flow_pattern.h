@@ -18,6 +18,10 @@ namespace condenser {
 // coefficient evaluation of a run and kept open to its end.
 inline constexpr const char* kFlowPatternDebugFile = "htc_hj_debug.txt";
 
+// A new run: the debug file of the run before is closed, so that the next
+// coefficient evaluation opens it in the working folder of this run.
+void close_flow_pattern_debug_file();
+
 // Stratified angle THETA (rad) of void fraction EPS.
 void STRANG(double EPS, double& THETA);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "coil/coil_blocks.h"
+#include "correlations/flow_pattern.h"
 #include "driver/driver.h"
 #include "driver/result_files.h"
 #include "platform/console.h"
@@ -135,6 +136,7 @@ void start_working_files() {
   RUNMODE.IRUN = 0;
   COILGEO.IWARN = 1;
   DIAGFILES.DIAGRES.close();
+  close_flow_pattern_debug_file();
   // Before anything can stop the run: a run that stops early must not leave
   // an earlier run's results looking current.
   make_result_folder();

@@ -21,8 +21,9 @@ void SHOWCFG();
 // message-copy switch, makes the folders "results" and "diag" when they are
 // missing, replaces the result files of an earlier run by the not-completed
 // placeholders, and recreates "diag\diag.res" with its first line; the file
-// stays open in DIAGFILES for the whole run. A folder or the diagnostic file
-// that cannot be made stops the run.
+// stays open in DIAGFILES for the whole run. The flow-pattern model's debug
+// file of an earlier run is closed, so that this run makes its own. A folder
+// or the diagnostic file that cannot be made stops the run.
 void start_working_files();
 
 // Checks that "table\TABLE.VSK" exists (else a message, a pause and an error

@@ -28,6 +28,7 @@ struct R134a {
 class FlowPattern : public testing::Test {
  protected:
   void SetUp() override {
+    close_flow_pattern_debug_file();  // each test a new run of the model
     saved_ = HTCPRM;
     HTCPRM.DI = 0.008;
     HTCPRM.WM = f.WM;

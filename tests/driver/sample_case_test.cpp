@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "coil/coil_blocks.h"
+#include "correlations/flow_pattern.h"
 #include "driver/sample_case_support.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/phase_codes.h"
@@ -305,11 +306,14 @@ TEST_P(SampleCaseTest, RunsEndToEnd) { expect_complete_run(); }
 // that quality then has two self-consistent outlet states, one on each side,
 // and at the subcooling loop's starting flow the coil passes of the R410A and
 // R454B cases alternate between them: that run is noted as not converged.
-// The runs the loop settles on converge, and no piece ends unconverged.
+// The runs the loop settles on converge, and no piece ends unconverged. Each
+// run leaves the model's debug file in its own working folder, also when an
+// earlier run of the same process worked in another folder.
 TEST_P(SampleCaseTest, FlowPatternCorrelationRunsEndToEnd) {
   std::ofstream("hx/cdset.txt") << platform::fixed("Condensation correlation", 32) << "3\n";
   expect_complete_run(true);
   EXPECT_EQ(COILOPT.ICORR, kCorrFlowPattern);
+  EXPECT_TRUE(std::filesystem::exists(kFlowPatternDebugFile));
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, SampleCaseTest, ::testing::Values("r134a", "r134a-mode12", "r410a", "r454b"),

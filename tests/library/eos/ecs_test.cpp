@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "../setup/setup_test_state.h"
 #include "feq_loader.h"
 #include "library/eos/ecs.h"
 #include "library/eos/phihlm.h"
@@ -36,9 +37,10 @@ Read read_ecs(const std::string& fixture) {
   return r;
 }
 
-class Ecs : public ::testing::Test {
+class Ecs : public setup_test::FreshLibrary {
  protected:
   void SetUp() override {
+    FreshLibrary::SetUp();
     FLDCONST.nc = 1;
     FLDTEXT.hname[kComp] = "CRAFTED";
     int ierr = 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../setup/setup_test_state.h"
 #include "library/eos/peng_robinson.h"
 #include "library/error_sentinel.h"
 #include "library/services/errors.h"
@@ -19,9 +20,10 @@ namespace {
 
 std::string fixture(const std::string& file) { return std::string(TEST_DATA_DIR) + "/eos/" + file; }
 
-class PengRobinsonSectionTest : public ::testing::Test {
+class PengRobinsonSectionTest : public setup_test::FreshLibrary {
  protected:
   void SetUp() override {
+    FreshLibrary::SetUp();
     FLDCONST.nc = 1;
     FLDTEXT.hname[1] = "TESTPR";
     FLDCONST.tcrit[1] = 300.0;
@@ -171,9 +173,10 @@ TEST_F(PengRobinsonSectionTest, ComponentOutsideTheStoreIsRefused) {
   }
 }
 
-class SetPrmTest : public ::testing::Test {
+class SetPrmTest : public setup_test::FreshLibrary {
  protected:
   void SetUp() override {
+    FreshLibrary::SetUp();
     FLDCONST.nc = 2;
     for (auto& code : SETUPREQ.hreqeos) code.clear();
     for (std::size_t i = 1; i <= kMaxComponents; ++i) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "../setup/setup_test_state.h"
 #include "library/eos/peng_robinson.h"
 #include "library/error_sentinel.h"
 #include "library/mixture/mixture_stores.h"
@@ -25,9 +26,10 @@ struct Fluid {
 // Propane-like and ethane-like constants with volume translations.
 constexpr Fluid kFluids[] = {{369.89, 4251.2, 0.1521, 5.0, 0.0031}, {305.32, 4872.2, 0.0995, 6.87, -0.0012}};
 
-class PengRobinsonTest : public ::testing::Test {
+class PengRobinsonTest : public setup_test::FreshLibrary {
  protected:
   void SetUp() override {
+    FreshLibrary::SetUp();
     FLDCONST.nc = 2;
     LIBFLAGS.icomppure = 0;
     SETMIXMOD("PR ");

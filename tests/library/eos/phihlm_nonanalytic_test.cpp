@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "../setup/setup_test_state.h"
 #include "library/eos/feq_loader.h"
 #include "library/eos/feq_terms.h"
 #include "library/eos/phihlm.h"
@@ -95,9 +96,10 @@ double term_by_formula(int k, int i, int j, double tau, double delta) {
   return v[j] * factorial[i] * factorial[j] * std::pow(tau, i) * std::pow(delta, j);
 }
 
-class NonanalyticTerms : public ::testing::Test {
+class NonanalyticTerms : public setup_test::FreshLibrary {
  protected:
   void SetUp() override {
+    FreshLibrary::SetUp();
     FLDCONST.nc = 1;
     FLDCONST.ifluidid.fill(0);
     LIBFLAGS.lcache1 = true;

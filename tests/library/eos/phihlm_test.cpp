@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../setup/setup_test_state.h"
 #include "library/eos/feq_loader.h"
 #include "library/eos/feq_terms.h"
 #include "library/error_sentinel.h"
@@ -21,14 +22,14 @@ namespace {
 using feq_test::load_fixture;
 using feq_test::load_fluid;
 
-class PhihlmTest : public ::testing::Test {
+class PhihlmTest : public setup_test::FreshLibrary {
  protected:
   void SetUp() override {
+    FreshLibrary::SetUp();
     FLDCONST.nc = 1;
     FLDCONST.ifluidid.fill(0);
     LIBFLAGS.lcache1 = true;
   }
-  void TearDown() override { LIBFLAGS.lcache1 = true; }
 
   static void load(const std::string& file, int icomp = 1) {
     int ierr = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "../setup/setup_test_state.h"
 #include "library/eos/bwr_terms.h"
 #include "library/eos/feq_terms.h"
 #include "library/eos/phihlm.h"
@@ -59,9 +60,10 @@ double bwr_pressure(double T, double rho) {
   return p;
 }
 
-class ReadBwrTest : public ::testing::Test {
+class ReadBwrTest : public setup_test::FreshLibrary {
  protected:
   void SetUp() override {
+    FreshLibrary::SetUp();
     FLDCONST.nc = 1;
     FLDTEXT.hname[1] = "BWRFLUID";
     GASCONST.rxgas = 8.0;

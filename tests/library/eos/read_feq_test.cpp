@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../setup/setup_test_state.h"
 #include "library/eos/feq_loader.h"
 #include "library/eos/feq_terms.h"
 #include "library/eos/phihlm.h"
@@ -20,9 +21,10 @@ namespace {
 using feq_test::load_fixture;
 using feq_test::load_fluid;
 
-class ReadFeqTest : public ::testing::Test {
+class ReadFeqTest : public setup_test::FreshLibrary {
  protected:
   void SetUp() override {
+    FreshLibrary::SetUp();
     FLDCONST.nc = 1;
     FLDCONST.ifluidid.fill(0);
     FLDTEXT.hname[1] = "TESTFLUID";

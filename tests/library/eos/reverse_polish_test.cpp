@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "../setup/setup_test_state.h"
 #include "feq_loader.h"
 #include "library/eos/reverse_polish.h"
 #include "library/services/lib_flags.h"
@@ -60,9 +61,10 @@ std::string message(const std::string& detail) {
   return "[RPNEQN error 691] Error in setup of reverse Polish notation equations:  " + detail;
 }
 
-class ReversePolish : public ::testing::Test {
+class ReversePolish : public setup_test::FreshLibrary {
  protected:
   void SetUp() override {
+    FreshLibrary::SetUp();
     EmptyReversePolishStore();
     const auto k = static_cast<std::size_t>(kSlot);
     FLDCONST.wmas[k] = 44.0;

@@ -4,6 +4,7 @@
 // composition derivatives and fugacities.
 #include <gtest/gtest.h>
 
+#include "../setup/setup_test_state.h"
 #include "library/eos/peng_robinson.h"
 #include "library/mixture/mixture_stores.h"
 #include "library/services/lib_flags.h"
@@ -12,9 +13,10 @@
 
 namespace valmeko {
 
-class PengRobinsonMixture : public ::testing::Test {
+class PengRobinsonMixture : public setup_test::FreshLibrary {
  protected:
   void SetUp() override {
+    FreshLibrary::SetUp();
     struct Fluid {
       double tc, pc, w, dc;
     };
