@@ -105,20 +105,6 @@ const DensityCase kDensityCases[] = {
     {"R515B", 354.47, 1e-6},   {"R515B", 354.87, 1e-6},  {"R515B", 354.57, 0.99},
 };
 
-State dh_flash(double D, double h, const CompVec& z) {
-  State r;
-  r.D = D, r.h = h;
-  DHFLSH(D, h, z, r.T, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
-State ds_flash(double D, double s, const CompVec& z) {
-  State r;
-  r.D = D, r.s = s;
-  DSFLSH(D, s, z, r.T, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
 TEST_F(BlendNearAzeotropeFlash, EveryDensityFlashAnswersTheQualityFlashsState) {
   for (const DensityCase& c : kDensityCases) {
     setup_test::fresh_library();
@@ -130,7 +116,7 @@ TEST_F(BlendNearAzeotropeFlash, EveryDensityFlashAnswersTheQualityFlashsState) {
     ASSERT_EQ(tq.ierr, 0) << where.str() << ": " << tq.herr;
     EXPECT_LE(flash_test::OwnEquilibriumMiss(answer_of(tq), z, tq.D, kLetterEnthalpy, tq.h), 1e-9) << where.str();
     const State others[] = {flash_test::TdFlash(c.T, tq.D, z), flash_test::PdFlash(tq.P, tq.D, z),
-                            dh_flash(tq.D, tq.h, z), ds_flash(tq.D, tq.s, z)};
+                            flash_test::DhFlash(tq.D, tq.h, z), flash_test::DsFlash(tq.D, tq.s, z)};
     const char* names[] = {"TD", "PD", "DH", "DS"};
     for (int k = 0; k < 4; ++k) {
       const State& r = others[k];

@@ -43,20 +43,6 @@ const NearLineCase kCases[] = {
     {&setup_test::kR410A, 280.0, false, 1e-10},
 };
 
-State dh_flash(double D, double h, const CompVec& z) {
-  State r;
-  r.D = D, r.h = h;
-  DHFLSH(D, h, z, r.T, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
-State ds_flash(double D, double s, const CompVec& z) {
-  State r;
-  r.D = D, r.s = s;
-  DSFLSH(D, s, z, r.T, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
 State hs_flash(double h, double s, const CompVec& z) {
   State r;
   r.h = h, r.s = s;
@@ -124,8 +110,8 @@ TEST_F(BlendNearLineFlash, StatesJustInsideTheLinesAreTheTpFlashsSplit) {
     // follows the depth in P, and the end took every state within 1e-9 of
     // the dew point's density for the dew point).
     const double q_at_density = c.bubble ? q_miss : 1e-10;
-    expect_same_state(dh_flash(tp.D, tp.h, z_), tp, q_at_density, 1e-10, where + " DHFLSH");
-    expect_same_state(ds_flash(tp.D, tp.s, z_), tp, q_at_density, 1e-10, where + " DSFLSH");
+    expect_same_state(flash_test::DhFlash(tp.D, tp.h, z_), tp, q_at_density, 1e-10, where + " DHFLSH");
+    expect_same_state(flash_test::DsFlash(tp.D, tp.s, z_), tp, q_at_density, 1e-10, where + " DSFLSH");
     expect_same_state(flash_test::TdFlash(tp.T, tp.D, z_), tp, q_at_density, 1e-10, where + " TDFLSH");
     // PD holds the split's P to 1e-12; T and, next to the dew line, q as
     // closely as the other density flashes.

@@ -65,15 +65,8 @@ double top_in_message(const std::string& herr, const std::string& key) {
 }
 
 void expect_equal_fugacities(const State& r, const CompVec& z, const std::string& where) {
-  CompVec fl{}, fv{};
-  int ierr = 0;
-  std::string herr;
-  FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
-  FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
-  for (int i = 1; i <= FLDCONST.nc; ++i) {
-    EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-9) << where << " component " << i;
-    EXPECT_NEAR((1.0 - r.q) * r.x[i] + r.q * r.y[i], z[i], 1e-9) << where << " component " << i;
-  }
+  EXPECT_LE(flash_test::FugacityMiss(r, FLDCONST.nc), 1e-9) << where;
+  EXPECT_LE(flash_test::BalanceMiss(r, z, FLDCONST.nc), 1e-9) << where;
 }
 
 class BlendQualityFlashTop : public setup_test::FreshLibrary {};

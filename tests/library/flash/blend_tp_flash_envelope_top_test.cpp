@@ -16,7 +16,6 @@
 #include "library/flash/density_solver.h"
 #include "library/flash/phase_stability.h"
 #include "library/flash/tp_flash.h"
-#include "library/properties/fugacities.h"
 
 namespace valmeko {
 namespace {
@@ -38,15 +37,8 @@ void ExpectGenuineSplit(const State& r, const CompVec& z, const std::string& whe
   PRESTD(r.T, r.Dv, r.y, Pv);
   EXPECT_NEAR(Pl / r.P, 1.0, 1e-9) << where;
   EXPECT_NEAR(Pv / r.P, 1.0, 1e-9) << where;
-  CompVec fl{}, fv{};
-  int ierr = 0;
-  std::string herr;
-  FUGX(r.T, r.Dl, r.x, fl, ierr, herr);
-  FUGX(r.T, r.Dv, r.y, fv, ierr, herr);
-  for (int i = 1; i <= FLDCONST.nc; ++i) {
-    EXPECT_NEAR(fl[i] / fv[i], 1.0, 1e-9) << where << " component " << i;
-    EXPECT_NEAR((1.0 - r.q) * r.x[i] + r.q * r.y[i], z[i], 1e-9) << where << " component " << i;
-  }
+  EXPECT_LE(flash_test::FugacityMiss(r, FLDCONST.nc), 1e-9) << where;
+  EXPECT_LE(flash_test::BalanceMiss(r, z, FLDCONST.nc), 1e-9) << where;
   const State back = flash_test::TqFlash(r.T, r.q, z);
   ASSERT_EQ(back.ierr, 0) << where << ": " << back.herr;
   EXPECT_NEAR(back.P / r.P, 1.0, 1e-9) << where;

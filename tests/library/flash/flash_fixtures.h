@@ -13,6 +13,7 @@
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
 #include "library/error_sentinel.h"
+#include "library/flash/caloric_flash.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/td_flash.h"
@@ -74,6 +75,20 @@ inline State PdFlash(double P, double D, const CompVec& z) {
   State r;
   r.P = P, r.D = D;
   PDFLSH(P, D, z, r.T, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+inline State DhFlash(double D, double h, const CompVec& z) {
+  State r;
+  r.D = D, r.h = h;
+  DHFLSH(D, h, z, r.T, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
+inline State DsFlash(double D, double s, const CompVec& z) {
+  State r;
+  r.D = D, r.s = s;
+  DSFLSH(D, s, z, r.T, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
   return r;
 }
 

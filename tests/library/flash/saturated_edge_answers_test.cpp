@@ -28,6 +28,18 @@ using flash_test::BalanceMiss;
 using flash_test::FugacityMiss;
 using flash_test::State;
 
+// THFLSH ('H') or TSFLSH ('S') at T with the value given, root kr.
+State t_caloric_flash(char letter, double T, double value, const CompVec& z, int kr) {
+  State r;
+  if (letter == 'H') {
+    THFLSH(T, value, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  } else {
+    TSFLSH(T, value, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  }
+  r.T = T;
+  return r;
+}
+
 constexpr double kReproduce = 1e-9;  // relative miss of an answer's own inputs
 
 flash_test::TwoPhaseAnswer Phases(const State& r) { return {r.T, r.P, r.Dl, r.Dv, r.q, r.x, r.y}; }
@@ -187,14 +199,8 @@ TEST(TemperatureCaloricFlash, BlendBubbleLiquidIsTheBubblePoint) {
     for (const char letter : {'H', 'S'}) {
       for (const int kr : {kLowerRoot, kHigherRoot}) {
         SCOPED_TRACE(std::string(c.blend) + " T " + std::to_string(c.T) + " T" + letter + " kr " + std::to_string(kr));
-        State r;
-        if (letter == 'H') {
-          const double h = c.h != 0.0 ? c.h : sat.h;
-          THFLSH(c.T, h, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-        } else {
-          TSFLSH(c.T, sat.s, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-        }
-        r.T = c.T;
+        const double value = letter == 'S' ? sat.s : c.h != 0.0 ? c.h : sat.h;
+        const State r = t_caloric_flash(letter, c.T, value, z, kr);
         ASSERT_LE(r.ierr, kNoError) << r.herr;
         EXPECT_NEAR(r.D / sat.Dl, 1.0, 1e-12);
         EXPECT_EQ(r.q, 0.0);
@@ -238,13 +244,7 @@ TEST(TemperatureCaloricFlash, BlendDewVapourIsTheDewPoint) {
     for (const char letter : {'H', 'S'}) {
       for (const int kr : {kLowerRoot, kHigherRoot}) {
         SCOPED_TRACE(std::string(c.blend) + " T " + std::to_string(c.T) + " T" + letter + " kr " + std::to_string(kr));
-        State r;
-        if (letter == 'H') {
-          THFLSH(c.T, sat.h, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.s, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-        } else {
-          TSFLSH(c.T, sat.s, z, kr, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.h, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-        }
-        r.T = c.T;
+        const State r = t_caloric_flash(letter, c.T, letter == 'H' ? sat.h : sat.s, z, kr);
         ASSERT_LE(r.ierr, kNoError) << r.herr;
         EXPECT_EQ(r.q, 1.0);
         EXPECT_NEAR(r.D / sat.Dv, 1.0, 1e-12);
