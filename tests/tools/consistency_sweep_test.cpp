@@ -172,6 +172,21 @@ TEST(SweepFluids, MixtureFileBlendsAreSweptByName) {
   EXPECT_GT(tally.calls, 0);
 }
 
+// R407C on the dense grid: a TH and a TS call near its critical point, made
+// after others had filled the saturation store, found their liquid root on
+// the stored bubble point's own liquid, which misses its pressure by 3e-13 of
+// it there, and answered it as q 0 with the dew point's vapour beside it.
+TEST(SweepFluids, DenseGridOfABlendNearItsCriticalPoint) {
+  SweepFluid r407c;
+  ASSERT_TRUE(find_fluid(kFluidFolder, "R407C", r407c));
+  SweepTally tally;
+  std::string message;
+  ASSERT_TRUE(sweep_fluid(kFluidFolder, r407c, SweepGrid{4, 1}, tally, message)) << message;
+  for (const CallRecord& v : tally.violations) {
+    if (!is_known(v, true)) ADD_FAILURE() << describe(v) << " ierr " << v.ierr << ": " << v.text;
+  }
+}
+
 // The checks catch the faults they are meant to: a state a little off in
 // density, a two-phase quality for one phase, phases out of equilibrium.
 TEST(SweepChecks, CatchWrongStates) {
@@ -220,6 +235,21 @@ TEST(SweepChecks, CatchWrongStates) {
   bool fugacity = false;
   for (const Finding& f : findings) fugacity = fugacity || f.fault == Fault::Fugacity;
   EXPECT_TRUE(fugacity);
+
+  // A bubble point whose other phase is not its incipient vapour but one of
+  // the blend's own composition.
+  const FlashCall bubble = run_flash(Routine::TQ, 280.0, 0.0, z);
+  ASSERT_EQ(bubble.out.ierr, 0) << bubble.out.herr;
+  findings.clear();
+  check_state(bubble, z, findings);
+  EXPECT_TRUE(findings.empty()) << fault_name(findings.front().fault) << ": " << findings.front().detail;
+  FlashCall unlabelled = bubble;
+  unlabelled.out.y = unlabelled.out.x;
+  findings.clear();
+  check_state(unlabelled, z, findings);
+  bool quality = false;
+  for (const Finding& f : findings) quality = quality || f.fault == Fault::QualityCode;
+  EXPECT_TRUE(quality);
 
   // A round trip that lands 1e-5 K away.
   FlashCall back = run_flash(Routine::PH, good.out.P, good.out.h, z);

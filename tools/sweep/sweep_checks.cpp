@@ -105,6 +105,13 @@ void check_phases(const FlashState& r, const CompVec& z, std::vector<Finding>& f
     findings.push_back({Fault::QualityCode, gap, format("single-phase q = %.10g with x or y unlike z (gap %.3g)", r.q,
                                                         gap)});
   }
+  // A blend's saturated end (q exactly 0 or 1) is a saturation point: its
+  // other phase is the incipient one, whose composition is not z.
+  if (valmeko::FLDCONST.nc > 1 && (r.q == 0.0 || r.q == 1.0) && r.Dl > 0.0 && r.Dv > 0.0 && !is_two_phase(r)) {
+    findings.push_back({Fault::QualityCode, 1.0,
+                        format("saturated end q = %.0f without its incipient phase (Dl = %.10g, Dv = %.10g, x = y)",
+                               r.q, r.Dl, r.Dv)});
+  }
   if (!is_two_phase(r)) return;
   const PhaseBalance b = phase_balance(r, z);
   if (b.balance > 1e-8) {

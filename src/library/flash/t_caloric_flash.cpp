@@ -211,15 +211,17 @@ void saturated_blend_vapour(TbWork& w) {
   w.x = w.xdew;
 }
 
-// A blend's (or pseudo-pure fluid's) liquid whose P(T, D) gives the bubble
-// pressure within what the equation resolves is the bubble point's liquid,
-// the bulk state, at the bubble pressure; the other phase is the bubble
-// point's incipient vapour.
+// A blend's (or pseudo-pure fluid's) liquid that is the bubble point's own,
+// or whose P(T, D) gives the bubble pressure within what the equation
+// resolves, is the bubble point's liquid, the bulk state, at the bubble
+// pressure; the other phase is the bubble point's incipient vapour.
 // (Near the triple point the liquid's P(T, D) carries a rounding of some 1e-7
-// of the bubble pressure.) True when it is.
+// of the bubble pressure; near the critical point the bubble point's own
+// liquid may miss its pressure by some 3e-13 of it, more than the blends'
+// rounding allows a liquid beside it.) True when it is.
 bool saturated_blend_liquid(TbWork& w) {
   if (!w.bubble_asked || StopsTheCall(w.bubble_error) || !(std::abs(w.q) < kSaturatedEndQuality)) return false;
-  if (SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pbub) != w.Pbub) return false;
+  if (w.D != w.Dl && SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pbub) != w.Pbub) return false;
   w.P = w.Pbub;
   w.q = 0.0;
   w.Dl = w.D;
