@@ -187,6 +187,13 @@ TEST(SweepFluids, DenseGridOfABlendNearItsCriticalPoint) {
   }
 }
 
+bool has_fault(const std::vector<Finding>& findings, Fault fault) {
+  for (const Finding& f : findings) {
+    if (f.fault == fault) return true;
+  }
+  return false;
+}
+
 // The checks catch the faults they are meant to: a state a little off in
 // density, a two-phase quality for one phase, phases out of equilibrium.
 TEST(SweepChecks, CatchWrongStates) {
@@ -217,9 +224,7 @@ TEST(SweepChecks, CatchWrongStates) {
     c.spoil(wrong.out);
     findings.clear();
     check_state(wrong, z, findings);
-    bool seen = false;
-    for (const Finding& f : findings) seen = seen || f.fault == c.expected;
-    EXPECT_TRUE(seen) << c.what;
+    EXPECT_TRUE(has_fault(findings, c.expected)) << c.what;
   }
 
   // A two-phase state whose vapour belongs to another temperature.
@@ -232,9 +237,7 @@ TEST(SweepChecks, CatchWrongStates) {
   off.out.Dv *= 1.001;
   findings.clear();
   check_state(off, z, findings);
-  bool fugacity = false;
-  for (const Finding& f : findings) fugacity = fugacity || f.fault == Fault::Fugacity;
-  EXPECT_TRUE(fugacity);
+  EXPECT_TRUE(has_fault(findings, Fault::Fugacity));
 
   // A bubble point whose other phase is not its incipient vapour but one of
   // the blend's own composition.
@@ -247,9 +250,7 @@ TEST(SweepChecks, CatchWrongStates) {
   unlabelled.out.y = unlabelled.out.x;
   findings.clear();
   check_state(unlabelled, z, findings);
-  bool quality = false;
-  for (const Finding& f : findings) quality = quality || f.fault == Fault::QualityCode;
-  EXPECT_TRUE(quality);
+  EXPECT_TRUE(has_fault(findings, Fault::QualityCode));
 
   // A round trip that lands 1e-5 K away.
   FlashCall back = run_flash(Routine::PH, good.out.P, good.out.h, z);

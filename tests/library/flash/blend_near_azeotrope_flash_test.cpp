@@ -105,22 +105,39 @@ const DensityCase kDensityCases[] = {
     {"R515B", 354.47, 1e-6},   {"R515B", 354.87, 1e-6},  {"R515B", 354.57, 0.99},
 };
 
+// A case's blend loaded afresh, its label, and its quality flash's state.
+struct Reference {
+  CompVec z{};
+  std::string where;
+  State tq;
+};
+
+Reference reference_of(const DensityCase& c) {
+  setup_test::fresh_library();
+  Reference ref;
+  ref.z = flash_test::LoadMixtureFile(c.blend);
+  std::ostringstream where;
+  where.precision(17);
+  where << c.blend << " T " << c.T << " q " << c.q;
+  ref.where = where.str();
+  ref.tq = flash_test::TqFlash(c.T, c.q, ref.z);
+  return ref;
+}
+
 TEST_F(BlendNearAzeotropeFlash, EveryDensityFlashAnswersTheQualityFlashsState) {
   for (const DensityCase& c : kDensityCases) {
-    setup_test::fresh_library();
-    const CompVec z = flash_test::LoadMixtureFile(c.blend);
-    std::ostringstream where;
-    where.precision(17);
-    where << c.blend << " T " << c.T << " q " << c.q;
-    const State tq = flash_test::TqFlash(c.T, c.q, z);
-    ASSERT_EQ(tq.ierr, 0) << where.str() << ": " << tq.herr;
-    EXPECT_LE(flash_test::OwnEquilibriumMiss(answer_of(tq), z, tq.D, kLetterEnthalpy, tq.h), 1e-9) << where.str();
+    const Reference ref = reference_of(c);
+    const CompVec& z = ref.z;
+    const State& tq = ref.tq;
+    const std::string& where = ref.where;
+    ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
+    EXPECT_LE(flash_test::OwnEquilibriumMiss(answer_of(tq), z, tq.D, kLetterEnthalpy, tq.h), 1e-9) << where;
     const State others[] = {flash_test::TdFlash(c.T, tq.D, z), flash_test::PdFlash(tq.P, tq.D, z),
                             flash_test::DhFlash(tq.D, tq.h, z), flash_test::DsFlash(tq.D, tq.s, z)};
     const char* names[] = {"TD", "PD", "DH", "DS"};
     for (int k = 0; k < 4; ++k) {
       const State& r = others[k];
-      const std::string at = where.str() + " " + names[k];
+      const std::string at = where + " " + names[k];
       ASSERT_EQ(r.ierr, 0) << at << ": " << r.herr;
       EXPECT_LE(std::abs(r.q - c.q), 1e-9) << at;
       EXPECT_LE(relative(r.T, tq.T), 1e-9) << at;
@@ -140,25 +157,23 @@ TEST_F(BlendNearAzeotropeFlash, EveryDensityFlashAnswersTheQualityFlashsState) {
 TEST_F(BlendNearAzeotropeFlash, TdFlashFromTheLastCallAnswersTheQualityFlashsState) {
   const DensityCase cases[] = {{"R507A", 220.05, 0.99}, {"R515B", 354.57, 0.99}, {"R513A", 304.97, 1e-6}};
   for (const DensityCase& c : cases) {
-    setup_test::fresh_library();
-    const CompVec z = flash_test::LoadMixtureFile(c.blend);
-    std::ostringstream where;
-    where.precision(17);
-    where << c.blend << " T " << c.T << " q " << c.q;
-    const State tq = flash_test::TqFlash(c.T, c.q, z);
-    ASSERT_EQ(tq.ierr, 0) << where.str() << ": " << tq.herr;
+    const Reference ref = reference_of(c);
+    const CompVec& z = ref.z;
+    const State& tq = ref.tq;
+    const std::string& where = ref.where;
+    ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
     State r;
     double T = c.T;
     TDFL2(T, (c.q < 0.5 ? 0.99 : 1.01) * tq.D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.ierr, r.herr);
-    ASSERT_EQ(r.ierr, 0) << where.str() << " first call: " << r.herr;
+    ASSERT_EQ(r.ierr, 0) << where << " first call: " << r.herr;
     T = -c.T;
     TDFL2(T, tq.D, z, r.P, r.Dl, r.Dv, r.x, r.y, r.q, r.ierr, r.herr);
-    ASSERT_EQ(r.ierr, 0) << where.str() << ": " << r.herr;
+    ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
     r.T = T;
-    EXPECT_EQ(T, c.T) << where.str();
-    EXPECT_LE(std::abs(r.q - c.q), 1e-9) << where.str();
-    EXPECT_LE(relative(r.P, tq.P), 1e-9) << where.str();
-    EXPECT_LE(flash_test::OwnEquilibriumMiss(answer_of(r), z, tq.D, kLetterEnthalpy, tq.h), 1e-9) << where.str();
+    EXPECT_EQ(T, c.T) << where;
+    EXPECT_LE(std::abs(r.q - c.q), 1e-9) << where;
+    EXPECT_LE(relative(r.P, tq.P), 1e-9) << where;
+    EXPECT_LE(flash_test::OwnEquilibriumMiss(answer_of(r), z, tq.D, kLetterEnthalpy, tq.h), 1e-9) << where;
   }
 }
 
