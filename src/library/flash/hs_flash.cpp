@@ -68,6 +68,10 @@ constexpr double kResolvedMatch = 1e-9;
 constexpr double kTopOfBracket = 0.98;
 constexpr int kBracketPasses = 12;
 constexpr double kDenseSideMargin = 1e-6;
+// Steps down in T to the foot of the bracket, as shares of the liquid's T,
+// where its h lies below its isotherm's saturated liquid.
+constexpr int kFootSteps = 6;
+constexpr double kFootStep = 0.03;
 
 // Secant search on the pressure for a pure fluid's two-phase state of
 // entropy s whose enthalpy (or energy) is h, from the pressure P1 of the
@@ -176,6 +180,18 @@ bool saturated_liquid(double T, const CompVec& z, LiquidPoint& point) {
   return liquid_point(T, SaturationAtT(T, z, SatKind::kBubblePoint, herr), z, point);
 }
 
+// The foot of the liquid-line bracket below a liquid whose h falls with P
+// (T beta > 1: CO2 some 40 K below its critical point), which lies below
+// its isotherm's saturated liquid in h: the first saturated liquid of h at
+// most the given one, in steps down from T_top; false where none is found.
+bool bracket_foot(const HsWork& w, double T_top, LiquidPoint& foot) {
+  for (int step = 1; step <= kFootSteps; ++step) {
+    if (!saturated_liquid(T_top * (1.0 - kFootStep * step), *w.z, foot)) return false;
+    if (foot.h <= w.h) return true;
+  }
+  return false;
+}
+
 // Whether a pure fluid's h and s lie on the dense side of the saturated
 // liquid of the same h by more than the saturation roots at h resolve
 // (kDenseSideMargin of max(|h|, R T) / T in s), so that the roots' entropies
@@ -186,8 +202,9 @@ bool saturated_liquid(double T, const CompVec& z, LiquidPoint& point) {
 // with T: a saturated liquid of enthalpy below h bounds s_L from below, one
 // above h bounds it from above. The bracket of the liquid line's
 // temperature starts at the single phase's own T, whose bubble point at_T
-// the stability check solved (a compressed liquid lies above its
-// isotherm's saturated liquid in h) and at kTopOfBracket of the
+// the stability check solved (a compressed liquid mostly lies above its
+// isotherm's saturated liquid in h; otherwise that is the top and the foot
+// lies lower) and at kTopOfBracket of the
 // critical temperature (below which h stays under the critical enthalpy); a
 // regula falsi on h narrows it until s lies below the lower bound or no
 // longer below the upper one. The saturation search at h, which walks the
@@ -196,7 +213,11 @@ bool saturated_liquid(double T, const CompVec& z, LiquidPoint& point) {
 bool dense_side_of_line(const HsWork& w, const Bounds& b, const SatState& at_T, LiquidPoint hi) {
   if (!(w.T < b.Tmax) || !(w.D > b.Dmax)) return false;
   LiquidPoint lo;
-  if (!liquid_point(w.T, at_T, *w.z, lo) || !(lo.h <= w.h) || !(hi.T > lo.T)) return false;
+  if (!liquid_point(w.T, at_T, *w.z, lo) || !(hi.T > lo.T)) return false;
+  if (lo.h > w.h) {
+    hi = lo;
+    if (!bracket_foot(w, hi.T, lo)) return false;
+  }
   const double margin = kDenseSideMargin * std::max(std::abs(w.h), GasConstant() * hi.T) / lo.T;
   double weight_lo = 1.0, weight_hi = 1.0;
   for (int pass = 0; pass < kBracketPasses; ++pass) {
