@@ -421,9 +421,9 @@ TEST(HsFlashStability, NoLiquidBelowItsSaturationPressure) {
 // where they lie well on the dense side of the liquid line; next to the line
 // and on it the saturation states decide. Along isotherms of water at its
 // density maximum (where the liquid's entropy rises with P) and of R134a and
-// propane, from the saturated liquid to 1 kPa above it and on to tens of MPa,
-// every liquid comes back as itself, and the saturated liquid and a state
-// 1e-6 in q inside the line as two phases.
+// propane, liquids from 1 Pa to 30 MPa above the saturation pressure come
+// back as themselves; the saturated liquid holds h and s, and a state 1e-6 in
+// q inside the line comes back as two phases.
 TEST(HsFlashDenseSide, LiquidsFromTheLineUpwardAndTheLineItself) {
   struct Row {
     const char* fluid;
