@@ -4,12 +4,15 @@
 // flash, a single-phase one by the single-phase flash. A single phase that is
 // not stable (the saturation roots at h were incomplete) hands over to the
 // two-phase search: of two states with the same h and s the stable one is
-// returned. A blend's search (on h or e) runs along its isentrope instead:
-// its single phase stands when it lies beyond the envelope's bounds, and
-// otherwise the pressure-entropy flash decides the phases at each pressure of
-// a search started from that phase's pressure; the saturation states at h,
-// whose search along the envelope takes seconds, only start it where no
-// single phase is found.
+// returned. A pure fluid's stable single phase that lies well on the dense
+// side of its liquid line (checked by saturated liquids at a few
+// temperatures) is the state those roots would leave to the single-phase
+// flash, and is taken without them. A blend's search (on h or e) runs along
+// its isentrope instead: its single phase stands when it lies beyond the
+// envelope's bounds, and otherwise the pressure-entropy flash decides the
+// phases at each pressure of a search started from that phase's pressure;
+// the saturation states at h, whose search along the envelope takes
+// seconds, only start it where no single phase is found.
 #include <algorithm>
 #include <cmath>
 
@@ -58,6 +61,17 @@ constexpr double kLiquidDensityDigits = 1e-15;
 // Pa, leaves a vapour's h up to some 6e-10 of R T off).
 constexpr double kMatch = 1e-8;
 constexpr double kResolvedMatch = 1e-9;
+// The liquid-line bracket of the single phase's check: its top as a share of
+// the critical temperature, its passes, and the margin in s (of max(|h|,
+// R T) / T) beyond what the saturation roots at h resolve (h within 1e-7 of
+// that scale).
+constexpr double kTopOfBracket = 0.98;
+constexpr int kBracketPasses = 12;
+constexpr double kDenseSideMargin = 1e-6;
+// Steps down in T to the foot of the bracket, as shares of the liquid's T,
+// where its h lies below its isotherm's saturated liquid.
+constexpr int kFootSteps = 6;
+constexpr double kFootStep = 0.03;
 
 // Secant search on the pressure for a pure fluid's two-phase state of
 // entropy s whose enthalpy (or energy) is h, from the pressure P1 of the
@@ -116,15 +130,16 @@ enum class Stability { kStable, kUnstable, kBelowSaturationPressure };
 // whose pressure lies below the saturation pressure at T beyond what the last
 // digits of its density fix of it (a stiff liquid some 1e-8 of its pressure
 // inside the line lies within kOnTheLine of the saturated density: water at
-// 2 kPa).
-Stability stability(const HsWork& w, const Bounds& b) {
+// 2 kPa). sat: the bubble point at w.T where it was solved.
+Stability stability(const HsWork& w, const Bounds& b, SatState& sat) {
+  sat = SatState{};
   if (StopsTheCall(w.ierr) || !(w.D > 0.0)) return Stability::kStable;
   double cv = 0.0, cp = 0.0, dPdD = 0.0;
   CPCVTD(w.T, w.D, *w.z, cv, cp, dPdD);
   if (!(cp > 0.0) || !(dPdD > 0.0)) return Stability::kUnstable;
   if (w.T >= b.Tmax) return Stability::kStable;
   std::string herr;
-  const SatState sat = SaturationAtT(w.T, *w.z, SatKind::kBubblePoint, herr);
+  sat = SaturationAtT(w.T, *w.z, SatKind::kBubblePoint, herr);
   if (StopsTheCall(sat.ierr)) return Stability::kStable;
   if (w.D > sat.dv * (1.0 + kOnTheLine) && w.D < sat.dl * (1.0 - kOnTheLine)) return Stability::kUnstable;
   double P = 0.0;
@@ -146,8 +161,104 @@ bool lone_rising_vapour(const HsWork& w, int n, int k1, double T1) {
   return top.t > 0.0 && T1 < top.t;
 }
 
+// The saturated liquid at T: its enthalpy and entropy; false where the
+// bubble point sat found no liquid.
+struct LiquidPoint {
+  double T = 0.0, h = 0.0, s = 0.0;
+};
+
+bool liquid_point(double T, const SatState& sat, const CompVec& z, LiquidPoint& point) {
+  if (StopsTheCall(sat.ierr) || !(sat.dl > 0.0)) return false;
+  point.T = T;
+  HOFTD(T, sat.dl, z, point.h);
+  SOFTD(T, sat.dl, z, point.s);
+  return true;
+}
+
+bool saturated_liquid(double T, const CompVec& z, LiquidPoint& point) {
+  std::string herr;
+  return liquid_point(T, SaturationAtT(T, z, SatKind::kBubblePoint, herr), z, point);
+}
+
+// The foot of the liquid-line bracket below a liquid whose h falls with P
+// (T beta > 1: CO2 some 40 K below its critical point), which lies below
+// its isotherm's saturated liquid in h: the first saturated liquid of h at
+// most the given one, in steps down from T_top; false where none is found.
+bool bracket_foot(const HsWork& w, double T_top, LiquidPoint& foot) {
+  for (int step = 1; step <= kFootSteps; ++step) {
+    if (!saturated_liquid(T_top * (1.0 - kFootStep * step), *w.z, foot)) return false;
+    if (foot.h <= w.h) return true;
+  }
+  return false;
+}
+
+// Whether a pure fluid's h and s lie on the dense side of the saturated
+// liquid of the same h by more than the saturation roots at h resolve
+// (kDenseSideMargin of max(|h|, R T) / T in s), so that the roots' entropies
+// decide for the single phase whatever their digits. Along an isenthalp s
+// falls as P rises (ds = -v dP / T), one phase or two alike, so that below
+// the critical enthalpy every saturated state of enthalpy h has at least the
+// entropy s_L of its saturated liquid. Along the liquid line h and s rise
+// with T: a saturated liquid of enthalpy below h bounds s_L from below, one
+// above h bounds it from above. The bracket of the liquid line's
+// temperature starts at the single phase's own T, whose bubble point at_T
+// the stability check solved (a compressed liquid mostly lies above its
+// isotherm's saturated liquid in h; otherwise that is the top and the foot
+// lies lower) and at kTopOfBracket of the
+// critical temperature (below which h stays under the critical enthalpy); a
+// regula falsi on h narrows it until s lies below the lower bound or no
+// longer below the upper one. The saturation search at h, which walks the
+// line by density, costs some ten times these calls. hi: the top of the
+// bracket (top_of_bracket).
+bool dense_side_of_line(const HsWork& w, const Bounds& b, const SatState& at_T, LiquidPoint hi) {
+  if (!(w.T < b.Tmax) || !(w.D > b.Dmax)) return false;
+  LiquidPoint lo;
+  if (!liquid_point(w.T, at_T, *w.z, lo) || !(hi.T > lo.T)) return false;
+  if (lo.h > w.h) {
+    hi = lo;
+    if (!bracket_foot(w, hi.T, lo)) return false;
+  }
+  const double margin = kDenseSideMargin * std::max(std::abs(w.h), GasConstant() * hi.T) / lo.T;
+  double weight_lo = 1.0, weight_hi = 1.0;
+  for (int pass = 0; pass < kBracketPasses; ++pass) {
+    if (w.s < lo.s - margin) return true;
+    if (!(w.s < hi.s - margin)) return false;
+    const double f_lo = weight_lo * (lo.h - w.h), f_hi = weight_hi * (hi.h - w.h);
+    LiquidPoint mid;
+    if (!saturated_liquid(lo.T + (hi.T - lo.T) * f_lo / (f_lo - f_hi), *w.z, mid) || !(mid.T > lo.T && mid.T < hi.T))
+      return false;
+    // Illinois: the end that stays has its weight halved.
+    if (mid.h <= w.h) {
+      lo = mid, weight_lo = 1.0, weight_hi *= 0.5;
+    } else {
+      hi = mid, weight_hi = 1.0, weight_lo *= 0.5;
+    }
+  }
+  return false;
+}
+
+// The top of the liquid-line bracket, whose h must lie above the given one
+// (below the critical enthalpy) and its s above the given one (s_L lies
+// below it): a vapour, or a two-phase state of higher s, needs no single
+// phase solved for the check.
+bool top_of_bracket(const HsWork& w, const Bounds& b, LiquidPoint& top) {
+  return !w.energy && saturated_liquid(kTopOfBracket * b.Tmax, *w.z, top) && top.h > w.h && top.s > w.s;
+}
+
 void solve(HsWork& w, const Bounds& b) {
   if (!w.pure) return solve_blend(w, b);
+  // A single phase well on the dense side of the liquid line is the state
+  // the saturation roots at h would leave to the single-phase flash: the
+  // same flash from the same start gives it without them.
+  LiquidPoint top;
+  if (top_of_bracket(w, b, top)) {
+    const HsWork start = w;
+    single_phase(w);
+    SatState at_T;
+    if (!StopsTheCall(w.ierr) && stability(w, b, at_T) == Stability::kStable && dense_side_of_line(w, b, at_T, top))
+      return;
+    w = start;
+  }
   int n = 0, k1 = 0, k2 = 0;
   double T1 = 0.0, P1 = 0.0, D1 = 0.0, T2 = 0.0, P2 = 0.0, D2 = 0.0;
   int ierr = 0;
@@ -177,7 +288,8 @@ void solve(HsWork& w, const Bounds& b) {
       w.ierr = 0, w.herr.clear();
       single_phase(w, kStartValuesGiven);
     }
-    const Stability found = stability(w, b);
+    SatState at_T;
+    const Stability found = stability(w, b, at_T);
     if (found == Stability::kStable) return;
     const HsWork liquid = w;
     PRESTD(w.T, w.D, *w.z, P1);

@@ -416,5 +416,58 @@ TEST(HsFlashStability, NoLiquidBelowItsSaturationPressure) {
   }
 }
 
+
+// Compressed liquids are answered without the saturation states at their h
+// where they lie well on the dense side of the liquid line; next to the line
+// and on it the saturation states decide. Along isotherms of water at its
+// density maximum (where the liquid's entropy rises with P) and of R134a and
+// propane, liquids from 1 Pa to 30 MPa above the saturation pressure come
+// back as themselves; the saturated liquid holds h and s, and a state 1e-6 in
+// q inside the line comes back as two phases.
+TEST(HsFlashDenseSide, LiquidsFromTheLineUpwardAndTheLineItself) {
+  struct Row {
+    const char* fluid;
+    double T;  // K
+  };
+  for (const Row& row : {Row{"WATER.FLD", 273.66}, Row{"WATER.FLD", 277.0}, Row{"R134A.FLD", 250.0},
+                         Row{"PROPANE.FLD", 300.0}}) {
+    setup_test::fresh_library();
+    ASSERT_TRUE(testing::LoadProjectFluid(row.fluid));
+    const CompVec z = testing::PureComposition();
+    const State saturated = flash_test::TqFlash(row.T, 0.0, z);
+    ASSERT_LE(saturated.ierr, 0) << saturated.herr;
+    for (const double dP : {1e-3, 1.0, 100.0, 1e4, 3e4}) {
+      const State ref = flash_test::TpFlash(row.T, saturated.P + dP, z);
+      ASSERT_LE(ref.ierr, 0) << ref.herr;
+      const State r = hs_flash(ref.h, ref.s, z);
+      SCOPED_TRACE(std::string(row.fluid) + " T " + std::to_string(row.T) + " dP " + std::to_string(dP));
+      ASSERT_LE(r.ierr, 0) << r.herr;
+      EXPECT_LT(r.q, -1.0);
+      EXPECT_NEAR(r.T, ref.T, 1e-9 * ref.T);
+      EXPECT_NEAR(r.D, ref.D, 1e-9 * ref.D);
+    }
+    // Inside the line: two phases. On it: the saturated liquid, or the
+    // liquid on the line, whichever holds h and s (near the density maximum
+    // they fix T only to some 1e-6 K).
+    const double R = 8.3144598;
+    for (const double q : {0.0, 1e-6}) {
+      const State ref = flash_test::TqFlash(row.T, q, z);
+      ASSERT_LE(ref.ierr, 0) << ref.herr;
+      const State r = hs_flash(ref.h, ref.s, z);
+      SCOPED_TRACE(std::string(row.fluid) + " T " + std::to_string(row.T) + " q " + std::to_string(q));
+      ASSERT_LE(r.ierr, 0) << r.herr;
+      double h = 0.0, s = 0.0;
+      phase_average(r, z, h, s);
+      EXPECT_NEAR(h, ref.h, 1e-9 * std::max(std::abs(ref.h), R * row.T));
+      EXPECT_NEAR(s, ref.s, 1e-9 * std::max(std::abs(ref.s), R));
+      if (q > 0.0) {
+        EXPECT_NEAR(r.q, q, 1e-8);
+        EXPECT_NEAR(r.T, row.T, 1e-9 * row.T);
+      }
+    }
+  }
+  setup_test::fresh_library();
+}
+
 }  // namespace
 }  // namespace valmeko
