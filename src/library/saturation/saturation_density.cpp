@@ -5,10 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "library/eos/gas_constant.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/argument_checks.h"
 #include "library/flash/density_solver.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/density_saturation_memo.h"
 #include "library/saturation/kvalue_saturation.h"
 #include "library/saturation/line_cut_gap.h"
 #include "library/saturation/near_critical_coexistence.h"
@@ -167,7 +169,71 @@ bool solved_on_splines(double d, const CompVec& z, double& t, double& p, double&
   return true;
 }
 
+// The key of the kept state for this call: a blend's saturation at D with
+// the caches on; false for other calls.
+bool memo_key(double D, const CompVec& z, int kph, int icomp, DensitySaturationMemo& key) {
+  if (icomp != 0 || !LIBFLAGS.lcache2 || FLDCONST.nc < 2) return false;
+  key.used = true;
+  key.kph = kph, key.model = LIBFLAGS.imixmodel;
+  key.standard_gas = StandardGasConstantInForce();
+  key.splines = EnvelopeSplinesAvailable();
+  key.epoch = CONSTEPOCH.count;
+  key.d = D;
+  key.z = z;
+  return true;
+}
+
+bool same_key(const DensitySaturationMemo& a, const DensitySaturationMemo& b) {
+  return a.used && b.used && a.kph == b.kph && a.model == b.model && a.standard_gas == b.standard_gas &&
+         a.splines == b.splines && a.epoch == b.epoch && a.d == b.d && SameComposition(a.z, b.z, FLDCONST.nc);
+}
+
+// The saturation state at D solved along the line, the branch's code in c.kr.
+void solved_afresh(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
+  int jerr = 0;
+  std::string jherr;
+  SATMAXTP(c.icomp, c.z, c.tm, c.pm, c.dm, jerr, jherr);
+  double tmax = 0.0, dmax = 0.0, pmax = 0.0;
+  MODLIMIT("EOS", c.z, c.tmin, tmax, dmax, pmax);
+  c.dtop = LineTopDensity(c.icomp, c.tm, c.dm);
+  if (c.icomp > 0) SATLOWREF(kLowReferenceBoth, c.icomp, c.z, r.t, r.p, r.dl, r.dv, jerr, jherr);
+  AgaModelSwap aga;
+  if (solve(c, r, ierr, herr) == Outcome::kFailed) {
+    special_result(c, r);
+  } else {
+    onto_given_density(c, r);
+  }
+  if (c.icomp > 0) r.x = r.y = c.z;
+  if (aga.Restore() && ierr == 0)
+    DensityInto(r.t, r.p, r.y, valmeko::Root::kVapour, DensityStart::kFromD, r.dv, ierr, herr);
+}
+
+// The saturation state at D, the kept one when the call is the last kept
+// call's, the branch's code in c.kr.
+void saturation_at_density(SatDCall& c, SatDResult& r, int& ierr, std::string& herr) {
+  NestingGuard nesting;
+  PURECMP(c.z, c.icomp);
+  DensitySaturationMemo key;
+  const bool keyed = memo_key(c.d, c.z, c.kph, c.icomp, key);
+  if (keyed && same_key(key, SATDLAST)) {
+    const DensitySaturationMemo& m = SATDLAST;
+    c.kr = m.kr;
+    r.t = m.t, r.p = m.p, r.dl = m.dl, r.dv = m.dv, r.x = m.x, r.y = m.y;
+    return;
+  }
+  solved_afresh(c, r, ierr, herr);
+  if (keyed && ierr == 0 && herr.empty()) {
+    key.kr = c.kr;
+    key.t = r.t, key.p = r.p, key.dl = r.dl, key.dv = r.dv, key.x = r.x, key.y = r.y;
+    SATDLAST = key;
+  }
+}
+
 }  // namespace
+
+thread_local constinit DensitySaturationMemo SATDLAST;
+
+void ResetDensitySaturationMemo() { SATDLAST = DensitySaturationMemo{}; }
 
 void SATD(double D, const CompVec& z, int kph, int& kr, double& T, double& P, double& Dl, double& Dv, CompVec& x,
           CompVec& y, int& ierr, std::string& herr) {
@@ -178,26 +244,7 @@ void SATD(double D, const CompVec& z, int kph, int& kr, double& T, double& P, do
   herr.clear();
   SatDCall c{D, z, kph};
   SatDResult r;
-  {
-    NestingGuard nesting;
-    PURECMP(z, c.icomp);
-    int jerr = 0;
-    std::string jherr;
-    SATMAXTP(c.icomp, z, c.tm, c.pm, c.dm, jerr, jherr);
-    double tmax = 0.0, dmax = 0.0, pmax = 0.0;
-    MODLIMIT("EOS", z, c.tmin, tmax, dmax, pmax);
-    c.dtop = LineTopDensity(c.icomp, c.tm, c.dm);
-    if (c.icomp > 0) SATLOWREF(kLowReferenceBoth, c.icomp, z, r.t, r.p, r.dl, r.dv, jerr, jherr);
-    AgaModelSwap aga;
-    if (solve(c, r, ierr, herr) == Outcome::kFailed) {
-      special_result(c, r);
-    } else {
-      onto_given_density(c, r);
-    }
-    if (c.icomp > 0) r.x = r.y = z;
-    if (aga.Restore() && ierr == 0)
-      DensityInto(r.t, r.p, r.y, valmeko::Root::kVapour, DensityStart::kFromD, r.dv, ierr, herr);
-  }
+  saturation_at_density(c, r, ierr, herr);
   kr = c.kr;
   T = r.t, P = r.p, Dl = r.dl, Dv = r.dv;
   x = r.x, y = r.y;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "library/saturation/density_saturation_memo.h"
 #include "library/saturation/envelope.h"
 #include "library/saturation/envelope_points.h"
 #include "library/saturation/envelope_tops.h"
@@ -42,9 +43,9 @@ void ResetSaturationExtremes(int level) {
 
 // Level 0 forgets the envelope's extreme densities, the failed replies, the
 // tops of the envelopes walked, the points they reached at given T and the
-// walks at given P, the last start estimate, the extremes along the
-// saturation line, the cut ends of pure fluids' lines and the mixture's
-// low-temperature reference; level 1 and
+// walks at given P, the last start estimate, the last saturation at given
+// density, the extremes along the saturation line, the cut ends of pure
+// fluids' lines and the mixture's low-temperature reference; level 1 and
 // above also drop the envelope splines and points.
 void ResetSaturationState(int level) {
   SATSPLNCMN.density_tmax = 0.0;
@@ -56,6 +57,7 @@ void ResetSaturationState(int level) {
   ResetEnvelopePoints();
   ResetEnvelopeWalks();
   ResetStartEstimateMemo();
+  ResetDensitySaturationMemo();
   ResetLineCutEnds();
   ResetSaturationExtremes(level);
   if (level < kResetEnvelope) return;
