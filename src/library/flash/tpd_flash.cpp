@@ -66,6 +66,8 @@ constexpr int kBelowTriplePointSubcode = 4;     // the range message "Temperatur
 // Lowest compressibility factor P/(D R T) of a blend's vapour below its lowest
 // dew pressure (R404A's dew point at 161 K, 0.73 kPa: 0.998).
 constexpr double kDiluteCompressibility = 0.99;
+// Relative gap of two pressures of one state from two flashes.
+constexpr double kSamePressure = 1e-9;
 
 
 Go start_temperature_density(TpdWork& w) {
@@ -177,16 +179,22 @@ Go estimate_decision(TpdWork& w) {
 }
 
 // A blend at a temperature without a bubble point is single phase at T and D
-// where no dew point exists at T either (as kept), or where the tangent-plane
-// test at its own pressure finds it stable (no dearer than the dew point at T,
-// whose walk along the envelope is paid again at every new T). Between the
-// critical point and the highest temperature of the envelope (R407C: 359.29
-// to 359.34 K) the envelope has two dew points at T, and the states between
-// them split.
+// where no dew point exists at T either, where D lies at or below the vapour
+// density of the dew point at T, or where the tangent-plane test at its own
+// pressure finds it stable. Between the critical point and the highest
+// temperature of the envelope (R407C: 359.29 to 359.34 K) the envelope has
+// two dew points at T, and the states between them split. (A dew point that
+// fails above the critical point is kept: the temperatures above it by more
+// than 1e-3 of T are then known to have none, without a walk.)
 bool single_without_bubble_point(const TpdWork& w) {
   EnvelopeTop top;
   if (KnownAboveEnvelopeAtT(w.T, w.z, kPhaseVapour, top) || KnownWithoutDewPointAtT(w.T, w.z)) return true;
-  double P = 0.0;
+  double T = w.T, P = w.P, dbulk = 0.0, Dl = 0.0, Dv = 0.0, qs = 0.0;
+  CompVec x{}, y{};
+  int code = 0;
+  std::string message;
+  SattpWithFailureStore(T, P, w.z, kDewAtT, kSattpNoStart, dbulk, Dl, Dv, x, y, qs, code, message);
+  if (StopsTheCall(code) || w.D <= Dv) return true;
   PRESTD(w.T, w.D, w.z, P);
   return phase_stability(w.T, P, w.z, w.D, w.D > w.Dmax) == PhaseStability::kStable;
 }
@@ -445,6 +453,21 @@ void pure_quality(TpdWork& w) {
   }
 }
 
+// Given P, the temperature found must give P back through the TD flash at
+// T and D. Next to the critical point the TP flash may answer a split of
+// nearly equal phases that is not the equilibrium (R407C at 4639.29 kPa,
+// 0.02 K below its critical point: phases 0.1 % apart in density, q 0.978,
+// where the TD flash at that T and D gives two phases at 4639.32 kPa).
+bool temperature_gives_pressure(const TpdWork& w) {
+  double T = w.T, P = 0.0, D = w.D, Dl = 0.0, Dv = 0.0, q = 0.0, e = 0.0, h = 0.0, s = 0.0, Cv = 0.0, Cp = 0.0,
+         sound = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  TPDFLSH(T, P, D, w.z, kGivenTD, Dl, Dv, x, y, q, e, h, s, Cv, Cp, sound, ierr, herr);
+  return !StopsTheCall(ierr) && std::abs(P - w.P) <= kSamePressure * std::abs(w.P);
+}
+
 // A blend whose split failed (or whose single phase taken instead was not
 // proved stable): the state is searched as the TP flash's state of density
 // D, from the single phase's pressure at T and D, or from its temperature at
@@ -460,7 +483,13 @@ void search_after_failed_split(TpdWork& w) {
     DBFL1(w.D, w.P, w.z, "DP", T, p_out, ierr, herr);
     if (!StopsTheCall(ierr)) start = T;
   }
+  const double T0 = w.T, Dl0 = w.Dl, Dv0 = w.Dv, q0 = w.q;
+  const CompVec x0 = w.x, y0 = w.y;
   if (!(start > 0.0) || !state_by_tp_flash(w, start)) return;
+  if (w.mode == kGivenPD && !temperature_gives_pressure(w)) {
+    w.T = T0, w.Dl = Dl0, w.Dv = Dv0, w.q = q0, w.x = x0, w.y = y0;
+    return;
+  }
   w.ierr = 0;
   w.herr.clear();
 }

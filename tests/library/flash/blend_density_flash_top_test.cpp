@@ -132,5 +132,21 @@ TEST_F(BlendDensityFlashTop, StatesNextToTheCriticalPointAreAnswered) {
   }
 }
 
+// R407C 0.02 K below its critical point, where the TP flash along the isobar
+// meets a split of nearly equal phases (q 0.978) whose bulk density is D but
+// which the TD flash at that T does not give (its phases lie 4 % apart, at
+// 4639.32 kPa): the PD flash answers only a state whose T gives P back
+// through the TD flash, or refuses.
+TEST_F(BlendDensityFlashTop, PressureDensityAnswerGivesItsPressureBackThroughTheTdFlash) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
+  const double P = 4639.2922559036251, D = 5.6685098416384108;
+  const State r = flash_test::PdFlash(P, D, z);
+  flash_test::ExpectSwitchesAtRest("R407C PD");
+  if (r.ierr > 0) return;
+  const State td = flash_test::TdFlash(r.T, D, z);
+  ASSERT_EQ(td.ierr, 0) << td.herr;
+  EXPECT_NEAR(td.P / P, 1.0, 1e-9);
+}
+
 }  // namespace
 }  // namespace valmeko
