@@ -179,22 +179,17 @@ Go estimate_decision(TpdWork& w) {
 }
 
 // A blend at a temperature without a bubble point is single phase at T and D
-// where no dew point exists at T either, where D lies at or below the vapour
-// density of the dew point at T, or where the tangent-plane test at its own
-// pressure finds it stable. Between the critical point and the highest
-// temperature of the envelope (R407C: 359.29 to 359.34 K) the envelope has
-// two dew points at T, and the states between them split. (A dew point that
-// fails above the critical point is kept: the temperatures above it by more
-// than 1e-3 of T are then known to have none, without a walk.)
+// where no dew point exists at T either (as the envelope's kept tops and
+// failures know), or where the tangent-plane test at its own pressure finds
+// it stable. Between the critical point and the highest temperature of the
+// envelope (R407C: 359.29 to 359.34 K) the envelope has two dew points at T,
+// and the states between them split. The dew point at T is not asked: it
+// costs as much as the test, and the saturation points it leaves kept would
+// start later calls elsewhere.
 bool single_without_bubble_point(const TpdWork& w) {
   EnvelopeTop top;
   if (KnownAboveEnvelopeAtT(w.T, w.z, kPhaseVapour, top) || KnownWithoutDewPointAtT(w.T, w.z)) return true;
-  double T = w.T, P = w.P, dbulk = 0.0, Dl = 0.0, Dv = 0.0, qs = 0.0;
-  CompVec x{}, y{};
-  int code = 0;
-  std::string message;
-  SattpWithFailureStore(T, P, w.z, kDewAtT, kSattpNoStart, dbulk, Dl, Dv, x, y, qs, code, message);
-  if (StopsTheCall(code) || w.D <= Dv) return true;
+  double P = 0.0;
   PRESTD(w.T, w.D, w.z, P);
   return phase_stability(w.T, P, w.z, w.D, w.D > w.Dmax) == PhaseStability::kStable;
 }
