@@ -179,14 +179,16 @@ Go estimate_decision(TpdWork& w) {
 }
 
 // A blend at a temperature without a bubble point is single phase at T and D
-// where no dew point exists at T either (as the envelope's kept tops and
-// failures know), or where the tangent-plane test at its own pressure finds
-// it stable. Between the critical point and the highest temperature of the
-// envelope (R407C: 359.29 to 359.34 K) the envelope has two dew points at T,
-// and the states between them split. The dew point at T is not asked: it
-// costs as much as the test, and the saturation points it leaves kept would
-// start later calls elsewhere.
+// where no dew point exists at T either (at or above kEnvelopeTopReach times
+// the critical-point estimate, or as the envelope's kept tops and failures
+// know), or where the tangent-plane test at its own pressure finds it stable.
+// Between the critical point and the highest temperature of the envelope
+// (R407C: 359.29 to 359.34 K) the envelope has two dew points at T, and the
+// states between them split. The dew point at T is not asked: it costs as
+// much as the test, and the saturation points it leaves kept would start
+// later calls elsewhere.
 bool single_without_bubble_point(const TpdWork& w) {
+  if (!(w.T < kEnvelopeTopReach * w.Tc)) return true;
   EnvelopeTop top;
   if (KnownAboveEnvelopeAtT(w.T, w.z, kPhaseVapour, top) || KnownWithoutDewPointAtT(w.T, w.z)) return true;
   double P = 0.0;
