@@ -14,6 +14,14 @@ enum class PhaseStability { kStable, kUnstable, kUndecided };
 // distances of rounding size prove nothing.
 inline constexpr double kNegativeDistance = -1e-8;
 
+// The top of a blend's envelope lies below this factor times the critical-point
+// estimate's temperature (CRITMX; the linear estimate is up to 0.9 % above it,
+// R410A, or 0.2 % below, R404A and R507A). Above it no state splits, and the
+// flashes take a single phase without the test: far above it a tangent-plane
+// test may meet a root of the equation that is no phase (a gas model's
+// liquid-like root) and is not trusted against the saturation points.
+inline constexpr double kEnvelopeTopReach = 1.01;
+
 // T [K], P [kPa], composition z and its density root D [mol/dm3] at (T, P).
 // A vapour-like and a liquid-like trial phase (in this order unless
 // liquid_first), started from Wilson K-values, are iterated by successive

@@ -63,13 +63,6 @@ constexpr double kMixtureMargin = 1.0 + 1e-10;
 // this test lets through is decided by the points with kMixtureMargin.
 constexpr double kNearEnvelopeDistance = -1e-12;
 
-// The top of a blend's envelope lies within this factor of the critical-point
-// estimate's temperature (the linear estimate is up to 0.9 % above it,
-// R410A, or 0.2 % below, R404A and R507A). Far above it a tangent-plane test
-// may meet a root of the equation that is no phase (a gas model's
-// liquid-like root) and is not trusted against the saturation points.
-constexpr double kEnvelopeTopReach = 1.01;
-
 // Working state of one call. Everything is set afresh at the start of a call.
 struct TpWork {
   TpWork(double t, double p, const CompVec& comp) : T(t), P(p), z(comp) {}

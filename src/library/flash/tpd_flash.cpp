@@ -66,6 +66,8 @@ constexpr int kBelowTriplePointSubcode = 4;     // the range message "Temperatur
 // Lowest compressibility factor P/(D R T) of a blend's vapour below its lowest
 // dew pressure (R404A's dew point at 161 K, 0.73 kPa: 0.998).
 constexpr double kDiluteCompressibility = 0.99;
+// Relative gap of two pressures of one state from two flashes.
+constexpr double kSamePressure = 1e-9;
 
 
 Go start_temperature_density(TpdWork& w) {
@@ -176,17 +178,37 @@ Go estimate_decision(TpdWork& w) {
   return Go::kSaturationBounds;
 }
 
-// Mode 1, a blend above its critical temperature (no water, no warning of the
-// state check): a state is single phase whenever no bubble point exists at T,
-// whatever the dew point. The bubble point is then asked for first; the dew
-// point above the critical temperature is the costly one (a walk along the
-// envelope that may end without an answer).
+// A blend at a temperature without a bubble point is single phase at T and D
+// where no dew point exists at T either (at or above kEnvelopeTopReach times
+// the critical-point estimate, or as the envelope's kept tops and failures
+// know), or where the tangent-plane test at its own pressure finds it stable.
+// Between the critical point and the highest temperature of the envelope
+// (R407C: 359.29 to 359.34 K) the envelope has two dew points at T, and the
+// states between them split. The dew point at T is not asked: it costs as
+// much as the test, and the saturation points it leaves kept would start
+// later calls elsewhere.
+bool single_without_bubble_point(const TpdWork& w) {
+  if (!(w.T < kEnvelopeTopReach * w.Tc)) return true;
+  EnvelopeTop top;
+  if (KnownAboveEnvelopeAtT(w.T, w.z, kPhaseVapour, top) || KnownWithoutDewPointAtT(w.T, w.z)) return true;
+  double P = 0.0;
+  PRESTD(w.T, w.D, w.z, P);
+  return phase_stability(w.T, P, w.z, w.D, w.D > w.Dmax) == PhaseStability::kStable;
+}
+
+// Mode 1, a blend above its critical temperature estimate (no water, no
+// warning of the state check): a state is single phase where no bubble point
+// exists at T and single_without_bubble_point says so. The bubble point is
+// then asked for first; the dew point above the critical temperature is the
+// costly one (a walk along the envelope that may end without an answer), and
+// the tangent-plane test at the state's own pressure stands in for it.
 bool single_above_critical(TpdWork& w) {
   if (w.mode != kGivenTD || w.icomp > 0 || !(w.T > w.Tc) || w.check_code != 0 || LIBFLAGS.iwater != 0) return false;
   // Above the bubble points' top, as an earlier walk found it, no bubble
   // point exists; what the failed call would return is not used.
   EnvelopeTop top;
   if (KnownAboveEnvelopeAtT(w.T, w.z, kPhaseLiquid, top)) {
+    if (!single_without_bubble_point(w)) return false;
     w.bubble_code = kTemperatureAboveCritical;
     return true;
   }
@@ -195,7 +217,7 @@ bool single_above_critical(TpdWork& w) {
   int code = 0;
   std::string message = w.message;
   SattpWithFailureStore(Tb, Pb, w.z, kBubbleAtT, kSattpNoStart, dbulk, Dl, Dinc, xbub, ybub, qs, code, message);
-  if (!StopsTheCall(code)) return false;
+  if (!StopsTheCall(code) || !single_without_bubble_point(w)) return false;
   w.Tb = Tb, w.Pb = Pb, w.Dl = Dl, w.Dinc = Dinc, w.xbub = xbub, w.ybub = ybub, w.bubble_code = code;
   w.message = message;
   return true;
@@ -324,7 +346,8 @@ Go saturation_bounds(TpdWork& w) {
   // Neither point exists at P: the pressure lies above the envelope's top.
   if (w.mode == kGivenPD && ((w.bubble_code == kPressureAboveCritical && w.dew_code == kPressureAboveCritical) || w.P > w.Pmax))
     return Go::kSingle;
-  if (w.mode == kGivenTD && w.T > w.Tc && w.check_code == 0 && LIBFLAGS.iwater == 0) return Go::kSingle;
+  if (w.mode == kGivenTD && w.T > w.Tc && w.check_code == 0 && LIBFLAGS.iwater == 0 && single_without_bubble_point(w))
+    return Go::kSingle;
   return Go::kTwoPhase;
 }
 
@@ -406,6 +429,10 @@ Go single_phase(TpdWork& w) {
   // number, not a code; the code comes from T, P and D.
   if (StopsTheCall(w.bubble_code) && (StopsTheCall(w.dew_code) || !w.dew_asked)) w.q = kNoQuality;
   if (w.no_saturation) w.q = kNoQuality;
+  // A single phase taken after a split at P without a dew point: the split's
+  // phase densities are no saturated phases (the vapour's may lie on D,
+  // which made a vapour 0.07 K above R454B's envelope a dew point, q 1).
+  if (w.stable_single_only) w.q = kNoQuality;
   w.q = cleaned_single_phase_quality(w.q, kSaturatedLiquidEnd);
   const bool saturated_end = std::abs(w.q) < 1e-6 || std::abs(w.q - 1.0) < 1e-6;
   if (saturated_end) saturated_end_pressure(w, w.D);
@@ -421,6 +448,47 @@ void pure_quality(TpdWork& w) {
     w.T = w.q * w.Td + (1.0 - w.q) * w.Tb;
     QITER2(w.T, w.P, w.q, w.D, kLetterQuality, w.Dl, w.Dv, w.ierr, w.herr);
   }
+}
+
+// Given P, the temperature found must give P back through the TD flash at
+// T and D. Next to the critical point the TP flash may answer a split of
+// nearly equal phases that is not the equilibrium (R407C at 4639.29 kPa,
+// 0.02 K below its critical point: phases 0.1 % apart in density, q 0.978,
+// where the TD flash at that T and D gives two phases at 4639.32 kPa).
+bool temperature_gives_pressure(const TpdWork& w) {
+  double T = w.T, P = 0.0, D = w.D, Dl = 0.0, Dv = 0.0, q = 0.0, e = 0.0, h = 0.0, s = 0.0, Cv = 0.0, Cp = 0.0,
+         sound = 0.0;
+  CompVec x{}, y{};
+  int ierr = 0;
+  std::string herr;
+  TPDFLSH(T, P, D, w.z, kGivenTD, Dl, Dv, x, y, q, e, h, s, Cv, Cp, sound, ierr, herr);
+  return !StopsTheCall(ierr) && std::abs(P - w.P) <= kSamePressure * std::abs(w.P);
+}
+
+// A blend whose split failed (or whose single phase taken instead was not
+// proved stable): the state is searched as the TP flash's state of density
+// D, from the single phase's pressure at T and D, or from its temperature at
+// P and D where that solves (else from the temperature in hand).
+void search_after_failed_split(TpdWork& w) {
+  double start = w.T;
+  if (w.mode == kGivenTD) {
+    PRESTD(w.T, w.D, w.z, start);
+  } else {
+    double T = w.T, p_out = 0.0;
+    int ierr = 0;
+    std::string herr;
+    DBFL1(w.D, w.P, w.z, "DP", T, p_out, ierr, herr);
+    if (!StopsTheCall(ierr)) start = T;
+  }
+  const double T0 = w.T, Dl0 = w.Dl, Dv0 = w.Dv, q0 = w.q;
+  const CompVec x0 = w.x, y0 = w.y;
+  if (!(start > 0.0) || !state_by_tp_flash(w, start)) return;
+  if (w.mode == kGivenPD && !temperature_gives_pressure(w)) {
+    w.T = T0, w.Dl = Dl0, w.Dv = Dv0, w.q = q0, w.x = x0, w.y = y0;
+    return;
+  }
+  w.ierr = 0;
+  w.herr.clear();
 }
 
 void run(TpdWork& w) {
@@ -451,6 +519,7 @@ void run(TpdWork& w) {
         go = Go::kFinish;
         break;
       case Go::kFinish:
+        if (StopsTheCall(w.ierr) && w.icomp == 0 && w.split_tried) search_after_failed_split(w);
         if (w.ierr != 0 && w.herr.find_first_not_of(' ') == std::string::npos) w.herr = w.message;
         return;
     }

@@ -13,12 +13,14 @@
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/quality_flash.h"
+#include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/properties/pressure.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/two_phase_pure.h"
 #include "library/services/errors.h"
+#include "library/services/false_position.h"
 #include "library/setup/setup_blocks.h"
 
 namespace valmeko {
@@ -29,6 +31,24 @@ constexpr int kSplitPasses = 30;
 constexpr int kSplitHalvings = 8;
 constexpr double kSplitBalance = 1e-9;  // largest miss of the balance of z a split at given D may leave
 constexpr double kUpperDewSecond = 1.0001;  // second pressure of a split without a bubble point, of the first
+// The search for the TP flash's state of density D along an isotherm or an
+// isobar: its first step and its farthest reach, relative to the start; the
+// relative width of a closed bracket; and what a state found must meet: a
+// single phase the density D (|ln(D_TP/D)|) to what the TP flash resolves
+// next to the critical point (R410A's liquid at the top of its envelope:
+// 1.2e-12 at the pressure P(T, D) itself; two roots of P at T never lie that
+// close), a split the balance of z at its lever rule's fraction
+// (kTightBalance while the bracket is open, kSplitBalance once it has
+// closed).
+constexpr double kFirstSearchStep = 1e-6;
+constexpr double kFarthestSearchStep = 0.25;
+constexpr int kSearchPasses = 60;
+constexpr double kClosedSearch = 1e-15;
+constexpr double kSingleDensity = 1e-9;
+constexpr double kTightBalance = 1e-12;
+// Relative gap of the temperature solved from P and D to the TP flash's
+// within which both are one single phase (not another root at P and D).
+constexpr double kSameTemperature = 1e-9;
 
 }  // namespace
 
@@ -93,23 +113,39 @@ void saturated_end_pressure(TpdWork& w, double D) {
   w.P = SaturatedEndPressure(w.T, D, w.z, w.P, psat);
 }
 
-// The TP flash's two phases at T and P.
+// The TP flash's state at T and P: its bulk density, and its two phases
+// when it splits (solved: the flash answered without an error).
 struct TpSplit {
-  double P = 0.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
+  double T = 0.0, P = 0.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
   CompVec x{}, y{};
-  bool split = false;
+  bool solved = false, split = false;
 };
 
-TpSplit tp_split(const TpdWork& w, double P) {
+TpSplit tp_state(const CompVec& z, double T, double P) {
   TpSplit r;
-  r.P = P;
-  double e = 0, h = 0, s = 0, Cv = 0, Cp = 0, sound = 0, T = w.T;
+  r.T = T, r.P = P;
+  double e = 0, h = 0, s = 0, Cv = 0, Cp = 0, sound = 0;
   int ierr = 0;
   std::string herr;
-  TPFLSH(T, P, w.z, r.D, r.Dl, r.Dv, r.x, r.y, r.q, e, h, s, Cv, Cp, sound, ierr, herr);
+  TPFLSH(T, P, z, r.D, r.Dl, r.Dv, r.x, r.y, r.q, e, h, s, Cv, Cp, sound, ierr, herr);
+  r.solved = !StopsTheCall(ierr) && r.D > 0.0;
   r.split = ierr == 0 && r.q > 0.0 && r.q < 1.0 && r.D > 0.0;
   return r;
 }
+
+TpSplit tp_split(const TpdWork& w, double P) { return tp_state(w.z, w.T, P); }
+
+// The largest miss of the balance of z by the phases of a split at vapour
+// fraction q.
+double balance_miss(const CompVec& z, const TpSplit& c, double q) {
+  double miss = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) miss = std::max(miss, std::abs(z[i] - (1.0 - q) * c.x[i] - q * c.y[i]));
+  return miss;
+}
+
+// The vapour fraction of a split's phases whose bulk density is D (lever rule
+// on specific volumes).
+double density_fraction(double D, const TpSplit& c) { return (1.0 / D - 1.0 / c.Dl) / (1.0 / c.Dv - 1.0 / c.Dl); }
 
 // Two phases at T whose bulk density is D, from the TP flash's split a and a
 // second one at `second` times its pressure: the pressure of the split is
@@ -129,10 +165,8 @@ bool split_at_density(TpdWork& w, TpSplit a, double second) {
       c = tp_split(w, P);
     }
     if (!c.split) return false;
-    const double q = (1.0 / w.D - 1.0 / c.Dl) / (1.0 / c.Dv - 1.0 / c.Dl);
-    double miss = 0.0;
-    for (int i = 1; i <= FLDCONST.nc; ++i) miss = std::max(miss, std::abs(w.z[i] - (1.0 - q) * c.x[i] - q * c.y[i]));
-    if (q > 0.0 && q < 1.0 && miss <= kSplitBalance) {
+    const double q = density_fraction(w.D, c);
+    if (q > 0.0 && q < 1.0 && balance_miss(w.z, c, q) <= kSplitBalance) {
       w.P = c.P, w.Dl = c.Dl, w.Dv = c.Dv, w.x = c.x, w.y = c.y, w.q = q;
       return true;
     }
@@ -175,6 +209,99 @@ Go split_without_bubble_point(TpdWork& w) {
   }
   report(w, w.split_code == kFailedWithoutMessage ? kTwoPhaseNotConverged : w.split_code, w.code + "FLSH", " ", 0.0);
   return Go::kFinish;
+}
+
+namespace {
+
+// The TP flash along the isotherm of the given T (the pressure free) or the
+// isobar of the given P (the temperature free). The bulk density of its
+// stable state rises with P and falls with T, through the two phases as
+// well, so its log over D, signed to rise with the free variable, has one
+// zero: the state.
+struct DensitySearch {
+  TpdWork& w;
+  TpSplit at(double v) const { return w.mode == kGivenTD ? tp_state(w.z, w.T, v) : tp_state(w.z, v, w.P); }
+  double variable(const TpSplit& c) const { return w.mode == kGivenTD ? c.P : c.T; }
+  double residual(const TpSplit& c) const {
+    const double f = std::log(c.D / w.D);
+    return w.mode == kGivenTD ? f : -f;
+  }
+  // c taken as the state: a single phase of density D (given P, its
+  // temperature solved again from P and D), or a split whose phases at the
+  // lever rule's fraction close the balance of z to `balance`. False, w
+  // untouched, otherwise.
+  bool take(const TpSplit& c, double balance) const {
+    if (!c.solved) return false;
+    if (!c.split) return take_single(c);
+    const double q = density_fraction(w.D, c);
+    if (!(q > 0.0 && q < 1.0) || !(balance_miss(w.z, c, q) <= balance)) return false;
+    w.T = c.T, w.P = c.P, w.Dl = c.Dl, w.Dv = c.Dv, w.x = c.x, w.y = c.y, w.q = q;
+    return true;
+  }
+  bool take_single(const TpSplit& c) const {
+    if (!(std::abs(std::log(c.D / w.D)) <= kSingleDensity)) return false;
+    double T = c.T, P = c.P;
+    if (w.mode == kGivenTD) {
+      PRESTD(T, w.D, w.z, P);
+    } else {
+      double p_out = 0.0;
+      int ierr = 0;
+      std::string herr;
+      DBFL1(w.D, w.P, w.z, "DP", T, p_out, ierr, herr);
+      if (StopsTheCall(ierr) || !(std::abs(T - c.T) <= kSameTemperature * c.T)) return false;
+    }
+    w.T = T, w.P = P, w.Dl = w.Dv = 0.0, w.x = w.y = w.z, w.q = kNoQuality;
+    return true;
+  }
+};
+
+// The first point the TP flash solves: at start, or else at start moved by
+// kFirstSearchStep of it, doubled in turn, to either side (next to the
+// critical point the TP flash fails at some states and not at their
+// neighbours: R410A at 4901.154 kPa fails 5e-14 K below where it answers).
+bool first_solved(const DensitySearch& s, double start, TpSplit& a) {
+  a = s.at(start);
+  for (double step = kFirstSearchStep; !a.solved && step <= kFarthestSearchStep; step *= 2.0) {
+    a = s.at(start * (1.0 + step));
+    if (!a.solved) a = s.at(start * (1.0 - step));
+  }
+  return a.solved;
+}
+
+}  // namespace
+
+bool state_by_tp_flash(TpdWork& w, double start) {
+  const DensitySearch s{w};
+  TpSplit a;
+  if (!first_solved(s, start, a)) return false;
+  if (s.take(a, kTightBalance)) return true;
+  const double base = s.variable(a);
+  double fa = s.residual(a), step = fa > 0.0 ? -kFirstSearchStep : kFirstSearchStep;
+  TpSplit c;
+  double fc = 0.0;
+  for (;; step *= 2.0) {
+    if (std::abs(step) > kFarthestSearchStep) return false;
+    c = s.at(base * (1.0 + step));
+    if (s.take(c, kTightBalance)) return true;
+    if (!c.solved) continue;
+    fc = s.residual(c);
+    if ((fc > 0.0) != (fa > 0.0)) break;
+    a = c, fa = fc;
+  }
+  bool taken = false;
+  FalsePosition<TpSplit> br{{s.variable(a), fa, a}, {s.variable(c), fc, c}};
+  const auto closed = [&](const FalsePosition<TpSplit>& b) {
+    return taken || std::abs(b.b.x - b.a.x) <= kClosedSearch * std::abs(b.b.x);
+  };
+  const auto evaluate = [&](double v, BracketEnd<TpSplit>& n) {
+    const TpSplit e = s.at(v);
+    if (!e.solved) return false;
+    taken = s.take(e, kTightBalance);
+    n = {v, s.residual(e), e};
+    return true;
+  };
+  SolveByFalsePosition(br, kSearchPasses, closed, evaluate);
+  return taken || s.take(br.Closer().data, kSplitBalance);
 }
 
 }  // namespace tpdfl

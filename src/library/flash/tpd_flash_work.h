@@ -69,6 +69,17 @@ void saturated_end_pressure(TpdWork& w, double D);
 // split: two liquids at the given density. kQuality when single phase.
 Go liquid_liquid(TpdWork& w);
 
+// A blend's state whose split failed, found instead as the TP flash's state
+// of bulk density D along the isotherm of the given T (the pressure searched
+// from start) or along the isobar of the given P (the temperature searched
+// from start): near the top of the envelope the saturation points that bound
+// the split may not exist at T or P (above the critical point the envelope
+// has two dew points at T, and two bubble points at P below the highest
+// pressure), or the split between them may not converge. True with the state
+// in w (a single phase with quality kNoQuality); false, w untouched, when
+// the TP flash fails or no state of density D is found.
+bool state_by_tp_flash(TpdWork& w, double start);
+
 // A blend with a dew point but no bubble point at T whose split failed.
 // kQuality when the single phase stays.
 Go split_without_bubble_point(TpdWork& w);
