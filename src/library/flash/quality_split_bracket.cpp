@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kFractionBack = 1e-9;   // |TP's fraction - q| of the split taken
 constexpr int kMaxNarrowings = 400;      // regula falsi steps
-constexpr int kMaxRedraws = 8;           // points of a step drawn in after a TP flash failed
+constexpr int kMaxRedraws = 3;           // points of a step drawn in after a TP flash failed
 // Relative width at which a bracket is closed: its ends are then the two
 // sides of a jump in the TP flash's fraction.
 constexpr double kClosedBracket = 1e-13;
@@ -107,10 +107,10 @@ bool saturated_end(const Given& g, int kind, double& v, double& d_mean) {
 // twice, and the TP flash's fraction rises from 0 at the lower bubble point to
 // a top below 1 and falls back to 0 at the upper one (the liquid beyond it is
 // a single phase of fraction 0). The scan from the lower bubble point has
-// passed that top when a split's fraction falls or a single phase follows the
-// splits (beyond a dew point as well: there the fraction rises towards 1 up to
-// the dew point, which the steps below close in on): the top lies between the trials a (before the last split) and b
-// (the trial that passed it), the last split c between them. Golden-section
+// passed that top when a split's fraction falls or a single phase of the
+// liquid's side follows the splits: the top lies between the trials a (before
+// the last split) and b (the trial that passed it), the last split c between
+// them. Golden-section
 // steps close in on it until a trial reaches q: high is that trial and low the
 // trial before it on the bubble side (its fraction still below q), so that the
 // split found is the one of the lower temperature, next to the bubble point
@@ -152,8 +152,8 @@ bool far_end(const Given& g, Trial& low, Trial& high) {
   for (int k = 0; k < kMaxWidenings; ++k, step *= 2.0) {
     Trial tr;
     if (!trial_at(g, bubble_v * (1.0 + away * step), tr)) continue;  // a TP flash failed: step over it
-    if (last_split.split && (!tr.split || tr.r < last_split.r)) return beyond_top(g, before, last_split, tr, low, high);
     if (tr.r >= 0.0) return high = tr, true;
+    if (last_split.split && (!tr.split || tr.r < last_split.r)) return beyond_top(g, before, last_split, tr, low, high);
     if (tr.split) before = low, last_split = tr;
     low = tr;
   }
