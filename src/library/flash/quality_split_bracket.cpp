@@ -110,12 +110,12 @@ bool saturated_end(const Given& g, int kind, double& v, double& d_mean) {
 // passed that top when a split's fraction falls or a single phase of the
 // liquid's side follows the splits: the top lies between the trials a (before
 // the last split) and b (the trial that passed it), the last split c between
-// them. Golden-section
-// steps close in on it until a trial reaches q: high is that trial and low the
-// trial before it on the bubble side (its fraction still below q), so that the
-// split found is the one of the lower temperature, next to the bubble point
-// that the flash at q = 0 gives. False when the top's fraction stays below q
-// (no split of this quality at the given value).
+// them. Golden-section steps close in on it until a trial reaches q: high is
+// that trial and low the trial before it on the bubble side (its fraction
+// still below q), so that the split found is the one of the lower
+// temperature, next to the bubble point that the flash at q = 0 gives. False
+// when the top's fraction stays below q (no split of this quality at the
+// given value).
 bool beyond_top(const Given& g, Trial a, Trial c, Trial b, Trial& low, Trial& high) {
   const auto fraction = [](const Trial& t) { return t.split ? t.r : -std::numeric_limits<double>::infinity(); };
   while (std::abs(b.v - a.v) > kTopClosed * std::abs(c.v)) {
@@ -153,7 +153,8 @@ bool far_end(const Given& g, Trial& low, Trial& high) {
     Trial tr;
     if (!trial_at(g, bubble_v * (1.0 + away * step), tr)) continue;  // a TP flash failed: step over it
     if (tr.r >= 0.0) return high = tr, true;
-    if (last_split.split && (!tr.split || tr.r < last_split.r)) return beyond_top(g, before, last_split, tr, low, high);
+    const bool past_top = last_split.split && (!tr.split || tr.r < last_split.r);
+    if (past_top) return beyond_top(g, before, last_split, tr, low, high);
     if (tr.split) before = low, last_split = tr;
     low = tr;
   }
