@@ -4,6 +4,9 @@
 
 namespace valmeko {
 
+// Largest miss of the balance of z that a quality flash's answer may leave.
+inline constexpr double kAnswerBalance = 1e-9;
+
 // Largest miss of the balance of z, max|z - (1 - q) x - q y|, by the liquid x
 // and the vapour y at vapour fraction q.
 double BalanceMiss(const CompVec& z, const CompVec& x, const CompVec& y, double q);

@@ -28,8 +28,6 @@
 namespace valmeko {
 namespace {
 
-// Largest miss of the balance of z, max|z - (1 - q) x - q y|, of an answer.
-constexpr double kAnswerBalance = 1e-9;
 // A given quality within this of 0 or 1 asks for the saturated end (the
 // saturation point answers, the bulk properties take the given quality).
 constexpr double kEndBand = 1e-8;
@@ -93,12 +91,12 @@ void refusal_without_split(int iFlag, double from, double to, int& ierr, std::st
          0.0, ierr, herr);
 }
 
-// The error record (ERRCMN, ERRTXT) of the two-phase iteration's failure.
-// The searches after it (the saturation point above the envelope, the TP
-// flashes of the bracket) record errors of their own, and the outer level
-// forms the message of the last one recorded: where they end without an
-// answer of their own, the iteration's record is put back, so that its error
-// comes with its message.
+// The error record (ERRCMN, ERRTXT) of the two-phase iteration's failure, or
+// of the refusal above the envelope that replaced it. The searches after it
+// (the TP flashes of the bracket) record errors of their own, and the outer
+// level forms the message of the last one recorded: where they end without an
+// answer of their own, that record is put back, so that its error comes with
+// its message.
 struct IterationFailure {
   ErrCmn record;
   ErrTxt text;
@@ -142,17 +140,25 @@ void mixture(double& T, double& P, double q, const CompVec& z, int iFlag, int kq
   const char* code = iFlag == kQualityGivenT ? "TQ" : "PQ";
   ABFL2(code, a0, q, z, kq, kSatBoundsComputed, tbub, tdew, pbub, pdew, dlbub, dvdew, ybub, xdew, t, p, Dl, Dv, x, y,
         q_out, ierr, herr);
-  const std::optional<IterationFailure> failure =
+  const int iteration_ierr = ierr;
+  std::optional<IterationFailure> failure =
       ierr > 0 ? std::optional<IterationFailure>({ERRCMN, ERRTXT}) : std::nullopt;
   refusal_above_envelope(T, P, z, iFlag, ierr, herr);
+  if (ierr != iteration_ierr) failure = IterationFailure{ERRCMN, ERRTXT};
   if (iFlag == kQualityGivenT) P = p;
   else T = t;
   // Next to the critical point the iteration's last passes accept a split
   // whose phases miss the balance of z by more than an answer may.
   const bool loose = ierr == 0 && NearCriticalDensities(Dl, Dv) &&
                      BalanceMiss(z, x, y, MolarQuality(q, kq, x, y)) > kAnswerBalance;
-  const bool unsplit =
-      loose || ierr == kTwoPhaseNotConverged || ierr == kBubblePointFailed || ierr == kDewPointFailed;
+  // Above the top of the dew line, up to that of the bubble line (higher
+  // where the envelope's highest pressure lies on the bubble side), the
+  // isobar still crosses the two-phase region between two bubble points: the
+  // refusal of the dew point is no refusal of the state.
+  const bool above_dew_line = iFlag == kQualityGivenP && iteration_ierr == kDewPointFailed &&
+                              ierr == kPressureAboveCritical;
+  const bool unsplit = loose || above_dew_line || ierr == kTwoPhaseNotConverged || ierr == kBubblePointFailed ||
+                       ierr == kDewPointFailed;
   double from = 0.0, to = 0.0;
   const SplitSearch found = unsplit ? BracketedQualitySplit(T, P, q, z, iFlag, kq, Dl, Dv, x, y, from, to)
                                     : SplitSearch::kFailed;

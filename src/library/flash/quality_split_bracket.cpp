@@ -1,20 +1,25 @@
 #include "library/flash/quality_split_bracket.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
+#include "library/flash/balance_miss.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/phase_codes.h"
 #include "library/services/false_position.h"
 #include "library/services/message_numbers.h"
+#include "library/setup/setup_blocks.h"
 
 namespace valmeko {
 namespace {
 
 constexpr double kFractionBack = 1e-9;   // |TP's fraction - q| of the split taken
 constexpr int kMaxNarrowings = 400;      // regula falsi steps
+constexpr int kMaxRedraws = 3;           // points of a step drawn in after a TP flash failed
 // Relative width at which a bracket is closed: its ends are then the two
 // sides of a jump in the TP flash's fraction.
 constexpr double kClosedBracket = 1e-13;
@@ -22,13 +27,19 @@ constexpr double kClosedBracket = 1e-13;
 // to some 0.1 of the value.
 constexpr double kFirstWidening = 1e-7;
 constexpr int kMaxWidenings = 20;
+// Golden-section step into the larger part of a bracket around a maximum.
+constexpr double kGoldenSection = 0.3819660112501051;
+// Relative width at which the search for the top of the fraction ends: the
+// fraction there lies within some 1e-12 of the top (it varies with the square
+// of the distance, by some 1e3 per K^2 next to the critical point).
+constexpr double kTopClosed = 1e-10;
 
-// A TP flash at the sought variable v: r its vapour fraction less the molar
+// A TP flash at the sought variable v: r its vapour fraction f less the molar
 // fraction of q. A single phase counts as fraction 0 or 1 by its density
 // against the mean of the bubble point's two phases' (its quality code
 // there calls a compressed liquid superheated by the critical density).
 struct Trial {
-  double v = 0.0, r = 0.0, Dl = 0.0, Dv = 0.0;
+  double v = 0.0, r = 0.0, f = 0.0, Dl = 0.0, Dv = 0.0;
   CompVec x{}, y{};
   bool split = false;
 };
@@ -40,34 +51,90 @@ struct Given {
   int kq;
   const CompVec* z;
   double d_liquid_side = 0.0;  // mol/dm3: a single phase at least this dense lies beyond the bubble point
+  // The last split found: next to the critical point the TP flash, started
+  // from its own estimates, fails on much of an isobar that the two-phase
+  // flash started from a split nearby crosses.
+  mutable Trial warm{};
 };
+
+// The two-phase flash at (T, P) from the last split found; false when it
+// fails or ends in one phase.
+bool warm_split(const Given& g, double T, double P, Trial& tr, double& f) {
+  if (!g.warm.split) return false;
+  tr.Dl = g.warm.Dl, tr.Dv = g.warm.Dv, tr.x = g.warm.x, tr.y = g.warm.y, f = g.warm.f;
+  int ierr = 0;
+  std::string herr;
+  TPFL2(T, P, *g.z, tr.Dl, tr.Dv, tr.x, tr.y, f, ierr, herr);
+  double gap = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(tr.x[i] - tr.y[i]));
+  return !StopsTheCall(ierr) && f > 0.0 && f < 1.0 && gap > kSameComposition;
+}
 
 // False when the flash fails.
 bool trial_at(const Given& g, double v, Trial& tr) {
   double D = 0.0, f = 0.0, e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
   int ierr = 0;
   std::string herr;
-  TPFLSH(g.t ? g.value : v, g.t ? v : g.value, *g.z, D, tr.Dl, tr.Dv, tr.x, tr.y, f, e, h, s, cv, cp, w, ierr, herr);
-  if (StopsTheCall(ierr)) return false;
-  tr.v = v;
+  const double T = g.t ? g.value : v, P = g.t ? v : g.value;
+  TPFLSH(T, P, *g.z, D, tr.Dl, tr.Dv, tr.x, tr.y, f, e, h, s, cv, cp, w, ierr, herr);
+  if (StopsTheCall(ierr) && !warm_split(g, T, P, tr, f)) return false;
+  tr.v = v, tr.f = f;
   tr.split = f > 0.0 && f < 1.0;
   tr.r = tr.split ? f - MolarQuality(g.q, g.kq, tr.x, tr.y) : (D >= g.d_liquid_side ? 0.0 : 1.0) - g.q;
+  if (tr.split) g.warm = tr;
   return true;
 }
 
 bool gives_q_back(const Trial& tr) { return tr.split && std::abs(tr.r) <= kFractionBack; }
 
 // The saturation point of kind at the given value: the sought variable and
-// the mean density of its phases there.
+// the mean density of its phases there. A bubble point is the first start of
+// the two-phase flash (see Given::warm), at the fraction q.
 bool saturated_end(const Given& g, int kind, double& v, double& d_mean) {
-  double T = g.t ? g.value : 0.0, P = g.t ? 0.0 : g.value, D = 0.0, Dl = 0.0, Dv = 0.0, qs = 0.0;
-  CompVec x{}, y{};
+  double T = g.t ? g.value : 0.0, P = g.t ? 0.0 : g.value, D = 0.0, qs = 0.0;
+  Trial end;
   int ierr = 0;
   std::string herr;
-  SATTP(T, P, *g.z, kind, kSattpNoStart, D, Dl, Dv, x, y, qs, ierr, herr);
+  SATTP(T, P, *g.z, kind, kSattpNoStart, D, end.Dl, end.Dv, end.x, end.y, qs, ierr, herr);
   v = g.t ? P : T;
-  d_mean = 0.5 * (Dl + Dv);
-  return !StopsTheCall(ierr);
+  d_mean = 0.5 * (end.Dl + end.Dv);
+  if (StopsTheCall(ierr)) return false;
+  if (IsBubbleKind(kind)) end.v = v, end.f = g.q, end.split = true, g.warm = end;
+  return true;
+}
+
+// Above the top of the dew line at given P the isobar crosses the bubble line
+// twice, and the TP flash's fraction rises from 0 at the lower bubble point to
+// a top below 1 and falls back to 0 at the upper one (the liquid beyond it is
+// a single phase of fraction 0). The scan from the lower bubble point has
+// passed that top when a split's fraction falls or a single phase of the
+// liquid's side follows the splits: the top lies between the trials a (before
+// the last split) and b (the trial that passed it), the last split c between
+// them. Golden-section steps close in on it until a trial reaches q: high is
+// that trial and low the trial before it on the bubble side (its fraction
+// still below q), so that the split found is the one of the lower
+// temperature, next to the bubble point that the flash at q = 0 gives. False
+// when the top's fraction stays below q (no split of this quality at the
+// given value).
+bool beyond_top(const Given& g, Trial a, Trial c, Trial b, Trial& low, Trial& high) {
+  const auto fraction = [](const Trial& t) { return t.split ? t.r : -std::numeric_limits<double>::infinity(); };
+  while (std::abs(b.v - a.v) > kTopClosed * std::abs(c.v)) {
+    const bool right = std::abs(b.v - c.v) > std::abs(c.v - a.v);
+    Trial d;
+    const double v = right ? c.v + kGoldenSection * (b.v - c.v) : c.v - kGoldenSection * (c.v - a.v);
+    if (!trial_at(g, v, d)) d.v = v, d.split = false;
+    if (d.split && d.r >= 0.0) {
+      low = right ? c : a, high = d;
+      return true;
+    }
+    if (fraction(d) > fraction(c)) {
+      (right ? a : b) = c;
+      c = d;
+    } else {
+      (right ? b : a) = d;
+    }
+  }
+  return false;
 }
 
 // The far end of the bracket: the dew point, or a split beyond the bubble
@@ -81,13 +148,27 @@ bool far_end(const Given& g, Trial& low, Trial& high) {
   }
   const double away = g.t ? -1.0 : 1.0, bubble_v = low.v;
   double step = kFirstWidening;
+  Trial before = low, last_split;  // the last split and the trial before it
   for (int k = 0; k < kMaxWidenings; ++k, step *= 2.0) {
     Trial tr;
     if (!trial_at(g, bubble_v * (1.0 + away * step), tr)) continue;  // a TP flash failed: step over it
     if (tr.r >= 0.0) return high = tr, true;
+    const bool past_top = last_split.split && (!tr.split || tr.r < last_split.r);
+    if (past_top) return beyond_top(g, before, last_split, tr, low, high);
+    if (tr.split) before = low, last_split = tr;
     low = tr;
   }
   return false;
+}
+
+// Next to the critical point the phases of a split lie so close that the TP
+// flash's fraction, taken from them, is uncertain by far more than 1e-9 (some
+// 1e-6), while the split itself holds its T, P and equal fugacities: the
+// fraction steps across q between two flashes 1e-13 of the value apart. A
+// split there whose phases close the balance of z at q to an answer's
+// tolerance is that state with the fraction q.
+bool closes_balance_at_q(const Given& g, const Trial& t) {
+  return t.split && BalanceMiss(*g.z, t.x, t.y, MolarQuality(g.q, g.kq, t.x, t.y)) <= kAnswerBalance;
 }
 
 }  // namespace
@@ -106,7 +187,15 @@ SplitSearch BracketedQualitySplit(double& T, double& P, double q, const CompVec&
   const auto closed = [&] { return std::abs(br.a.x - br.b.x) <= kClosedBracket * std::abs(br.b.x); };
   const auto done = [&](const FalsePosition<Trial>&) { return found.split || closed(); };
   const auto evaluate = [&](double v, BracketEnd<Trial>& n) {
-    if (!trial_at(g, v, n.data)) return false;
+    // Next to the dew point close to the critical point the TP flash may find
+    // no split where one exists: the point is drawn towards the bracket's end
+    // on the bubble side (a, whose fraction is below q) until a flash answers.
+    bool answered = trial_at(g, v, n.data);
+    for (int k = 0; k < kMaxRedraws && !answered; ++k) {
+      v = 0.5 * (v + br.a.x);
+      answered = trial_at(g, v, n.data);
+    }
+    if (!answered) return false;
     n.x = v, n.f = n.data.r;
     // Next to the critical point the TP flash's answer may depend on the
     // calls before it: a split is taken only when a second flash repeats it.
@@ -115,6 +204,11 @@ SplitSearch BracketedQualitySplit(double& T, double& P, double q, const CompVec&
     return true;
   };
   if (SolveByFalsePosition(br, kMaxNarrowings, done, evaluate) != FalsePositionEnd::kStopped) return SplitSearch::kFailed;
+  if (!found.split && (closes_balance_at_q(g, br.a.data) || closes_balance_at_q(g, br.b.data))) {
+    const bool a_closer = closes_balance_at_q(g, br.a.data) &&
+                          (!closes_balance_at_q(g, br.b.data) || std::abs(br.a.data.r) < std::abs(br.b.data.r));
+    found = a_closer ? br.a.data : br.b.data;
+  }
   if (!found.split) {
     // The fractions on the two sides of the closed bracket.
     const bool a_above = br.a.f > 0.0;

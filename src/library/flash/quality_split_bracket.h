@@ -24,7 +24,13 @@ enum class SplitSearch {
 // that split. Next to the critical point the TP flash finds one phase some
 // way inside the bubble line and then splits at a finite fraction: where the
 // bracket closes on such a jump (to 1e-13 of the value), jump_from and
-// jump_to are the fractions on its two sides (0 or 1 for a single phase). The outputs are untouched unless a split is found.
+// jump_to are the fractions on its two sides (0 or 1 for a single phase),
+// unless a split on one side closes the balance of z at q to 1e-9 (the
+// fraction of so close phases is uncertain by far more): that split is the
+// answer. Where the dew point fails above the top of the dew line (given P),
+// the bracket is found between the two bubble points of the isobar, on the
+// side of the lower one; where no split there reaches q, kFailed. The outputs
+// are untouched unless a split is found.
 SplitSearch BracketedQualitySplit(double& T, double& P, double q, const CompVec& z, int iFlag, int kq, double& Dl,
                                   double& Dv, CompVec& x, CompVec& y, double& jump_from,
                                   double& jump_to);

@@ -100,11 +100,12 @@ TEST_F(BlendQualityFlashTop, AnsweredBelowTheEnvelopesTopAndRefusedAboveIt) {
 }
 
 // PQ states next to the top of the envelope in pressure: below it answered,
-// above the top of the dew line (the bubble line's reaching higher) or of
-// both lines refused with 141, the top named in the message (MPa) lying
-// below P and above top_above, the highest P of a split answered. Before, a
-// quality inside the dome above the dew line's top came back as "dew point
-// did not converge" (224).
+// above the top of the dew line (the bubble line's reaching higher) answered
+// where the isobar's two-phase states reach the quality and otherwise refused
+// with 141, as above the top of both lines, the top named in the message
+// (MPa) lying below P and above top_above, the highest P of a split answered.
+// Before, a quality inside the dome above the dew line's top came back as
+// "dew point did not converge" (224).
 struct PressureTopCase {
   const ProjectBlend* blend;
   double P, q;  // kPa
@@ -116,9 +117,10 @@ const PressureTopCase kPressureTopCases[] = {
     {&setup_test::kR410A, 4898.84, 0.5, true, 0.0},
     {&setup_test::kR410A, 4876.78, 1.0 - 1e-6, true, 0.0},
     {&setup_test::kR407C, 4637.74, 0.5, true, 0.0},
-    // Above the dew line's top, below the bubble line's.
+    // Above the dew line's top, below the bubble line's: the isobar's
+    // fraction between its two bubble points stays below 0.5 but reaches 1e-6.
     {&setup_test::kR410A, 4901.24, 0.5, false, 4900.98},
-    {&setup_test::kR410A, 4901.24, 1e-6, false, 4900.98},
+    {&setup_test::kR410A, 4901.24, 1e-6, true, 0.0},
     {&setup_test::kR454B, 5304.29, 0.5, false, 5302.0},
     // Above both tops.
     {&setup_test::kR513A, 3655.13, 0.5, false, 3655.05},
