@@ -16,6 +16,7 @@
 #include "library/flash/density_solver.h"
 #include "library/flash/phase_stability.h"
 #include "library/flash/tp_flash.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {
@@ -25,9 +26,8 @@ using flash_test::State;
 class BlendTpFlashEnvelopeTop : public setup_test::FreshLibrary {};
 
 // Two phases of the equation of state at the state's own T and P: both
-// densities give P, the fugacities agree, the phases close the balance of z,
-// and the quality flash at T and the answer's q gives P back.
-void ExpectGenuineSplit(const State& r, const CompVec& z, const std::string& where) {
+// densities give P, the fugacities agree and the phases close the balance of z.
+void ExpectPhasesInEquilibrium(const State& r, const CompVec& z, const std::string& where) {
   ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
   ASSERT_GT(r.q, 0.0) << where;
   ASSERT_LT(r.q, 1.0) << where;
@@ -39,6 +39,12 @@ void ExpectGenuineSplit(const State& r, const CompVec& z, const std::string& whe
   EXPECT_NEAR(Pv / r.P, 1.0, 1e-9) << where;
   EXPECT_LE(flash_test::FugacityMiss(r, FLDCONST.nc), 1e-9) << where;
   EXPECT_LE(flash_test::BalanceMiss(r, z, FLDCONST.nc), 1e-9) << where;
+}
+
+// Such a split whose state the quality flash at T and the answer's q gives
+// back.
+void ExpectGenuineSplit(const State& r, const CompVec& z, const std::string& where) {
+  ExpectPhasesInEquilibrium(r, z, where);
   const State back = flash_test::TqFlash(r.T, r.q, z);
   ASSERT_EQ(back.ierr, 0) << where << ": " << back.herr;
   EXPECT_NEAR(back.P / r.P, 1.0, 1e-9) << where;
@@ -84,6 +90,48 @@ TEST_F(BlendTpFlashEnvelopeTop, StabilityTestDecidesNextToTheCriticalPoint) {
   // Nor may the flash answer it as one phase: a split, or an error.
   const State r = flash_test::TpFlash(T, kAboveDewTopP, z);
   if (r.ierr <= 0) ExpectGenuineSplit(r, z, "R407C T 359.273909");
+}
+
+// R407C states around its critical pressure some hundredths of a kelvin
+// below its critical temperature, between the dew and the bubble point at T.
+// The fugacity equalities also hold, to rounding, for two phases of nearly
+// one composition on the spinodal, and the split used to end on such a pair
+// (phases 1e-6 apart, q 0.95 to 0.999) and answer it with error 0. The answer
+// must be the split that the density flash at T and the answer's density
+// gives back (and the quality flash at T and q, where it answers), or a
+// refusal; never the near-trivial pair.
+struct NearCriticalState {
+  double T, P;
+};
+const NearCriticalState kNearTrivial[] = {
+    {359.26777418370682, 4639.3221416734723}, {359.26999999999998, 4639.3800000000001},
+    {359.27266666666668, 4639.3500000000004}, {359.27800000000002, 4639.2600000000002},
+    {359.27800000000002, 4639.29},            {359.28333333333336, 4639.29},
+};
+
+TEST_F(BlendTpFlashEnvelopeTop, NearTrivialPairIsNotTheSplit) {
+  const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
+  for (const NearCriticalState& c : kNearTrivial) {
+    const std::string where = "R407C T " + std::to_string(c.T) + " P " + std::to_string(c.P);
+    const State bubble = flash_test::TqFlash(c.T, 0.0, z);
+    const State dew = flash_test::TqFlash(c.T, 1.0, z);
+    ASSERT_EQ(bubble.ierr, 0) << where << ": " << bubble.herr;
+    ASSERT_EQ(dew.ierr, 0) << where << ": " << dew.herr;
+    ASSERT_LT(dew.P, c.P) << where;
+    ASSERT_GT(bubble.P, c.P) << where;
+    const State r = flash_test::TpFlash(c.T, c.P, z);
+    flash_test::ExpectSwitchesAtRest(where);
+    if (r.ierr == kTwoPhaseNotConverged) continue;
+    ExpectPhasesInEquilibrium(r, z, where);
+    const State by_density = flash_test::TdFlash(c.T, r.D, z);
+    ASSERT_EQ(by_density.ierr, 0) << where << ": " << by_density.herr;
+    EXPECT_NEAR(by_density.P / c.P, 1.0, 1e-9) << where;
+    EXPECT_NEAR(by_density.q, r.q, 1e-6) << where;
+    const State by_quality = flash_test::TqFlash(c.T, r.q, z);
+    if (by_quality.ierr == 0) {
+      EXPECT_NEAR(by_quality.P / c.P, 1.0, 1e-9) << where;
+    }
+  }
 }
 
 // A compressed liquid just above its bubble pressure (R507A: 3691.6495 kPa
