@@ -85,13 +85,7 @@ void ExpectStateOfDensity(const State& r, const CompVec& z, double D, const std:
   const bool end = r.q == 0.0 || r.q == 1.0;
   if (split || end) {
     ASSERT_GT(r.Dl, r.Dv) << where;
-    double Pl = 0.0, Pv = 0.0;
-    PRESTD(r.T, r.Dl, r.x, Pl);
-    PRESTD(r.T, r.Dv, r.y, Pv);
-    EXPECT_NEAR(Pl / r.P, 1.0, 1e-9) << where;
-    EXPECT_NEAR(Pv / r.P, 1.0, 1e-9) << where;
-    EXPECT_LE(flash_test::FugacityMiss(r, FLDCONST.nc), 1e-9) << where;
-    EXPECT_LE(flash_test::BalanceMiss(r, z, FLDCONST.nc), 1e-9) << where;
+    flash_test::ExpectPhasesAtOwnPressure(r, z, where);
     EXPECT_NEAR(1.0 / ((1.0 - r.q) / r.Dl + r.q / r.Dv) / D, 1.0, 1e-9) << where;
     // Next to the critical point the phases differ little and a split's
     // fraction is fixed only as far as it moves the balance of z.

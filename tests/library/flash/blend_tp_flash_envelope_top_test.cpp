@@ -12,7 +12,6 @@
 #include <string>
 
 #include "flash_fixtures.h"
-#include "library/eos/pressure.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/phase_stability.h"
 #include "library/flash/tp_flash.h"
@@ -32,13 +31,7 @@ void ExpectPhasesInEquilibrium(const State& r, const CompVec& z, const std::stri
   ASSERT_GT(r.q, 0.0) << where;
   ASSERT_LT(r.q, 1.0) << where;
   ASSERT_GT(r.Dl, r.Dv * (1.0 + 1e-6)) << where;
-  double Pl = 0.0, Pv = 0.0;
-  PRESTD(r.T, r.Dl, r.x, Pl);
-  PRESTD(r.T, r.Dv, r.y, Pv);
-  EXPECT_NEAR(Pl / r.P, 1.0, 1e-9) << where;
-  EXPECT_NEAR(Pv / r.P, 1.0, 1e-9) << where;
-  EXPECT_LE(flash_test::FugacityMiss(r, FLDCONST.nc), 1e-9) << where;
-  EXPECT_LE(flash_test::BalanceMiss(r, z, FLDCONST.nc), 1e-9) << where;
+  flash_test::ExpectPhasesAtOwnPressure(r, z, where);
 }
 
 // Such a split whose state the quality flash at T and the answer's q gives

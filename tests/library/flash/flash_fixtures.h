@@ -12,6 +12,7 @@
 #include "../properties/properties_fixture.h"
 #include "../setup/project_blends.h"
 #include "../setup/setup_test_state.h"
+#include "library/eos/pressure.h"
 #include "library/error_sentinel.h"
 #include "library/flash/caloric_flash.h"
 #include "library/flash/ph_flash.h"
@@ -169,6 +170,19 @@ inline double FugacityMiss(const State& r, int n) {
   double miss = 0.0;
   for (int i = 1; i <= n; ++i) miss = std::max(miss, std::abs(std::log(fl[i] / fv[i])));
   return miss;
+}
+
+// Two phases of the equation of state at the state's own T and P: both
+// densities give P to 1e-9, the fugacities agree and the phases close the
+// balance of z to 1e-9.
+inline void ExpectPhasesAtOwnPressure(const State& r, const CompVec& z, const std::string& where) {
+  double Pl = 0.0, Pv = 0.0;
+  PRESTD(r.T, r.Dl, r.x, Pl);
+  PRESTD(r.T, r.Dv, r.y, Pv);
+  EXPECT_NEAR(Pl / r.P, 1.0, 1e-9) << where;
+  EXPECT_NEAR(Pv / r.P, 1.0, 1e-9) << where;
+  EXPECT_LE(FugacityMiss(r, FLDCONST.nc), 1e-9) << where;
+  EXPECT_LE(BalanceMiss(r, z, FLDCONST.nc), 1e-9) << where;
 }
 
 }  // namespace valmeko::flash_test
