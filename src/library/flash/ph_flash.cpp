@@ -22,6 +22,7 @@
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/quality_flash.h"
+#include "library/flash/quality_split_bracket.h"
 #include "library/flash/saturation_at_pressure_store.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash_split_checks.h"
@@ -165,6 +166,26 @@ void liquid_start(PbWork& w) {
   w.T = t, w.D = d, w.kg = kStartValuesGiven;
 }
 
+void range_check(PbWork& w);  // (below) the given property against its admissible range
+
+// Above the top of a blend's dew line (the dew point at P refused, its bubble
+// point found; R454B between 5304.05 and 5304.82 kPa) the isobar crosses the
+// bubble line twice, and a value above the lower bubble point's may be a
+// two-phase state between the two, where the single-phase flash finds a
+// metastable liquid (R454B at 5304.06 kPa: 2.6e-9 K off the state of q
+// 0.001). True when the split of that value is found, the state in w.
+bool above_dew_top_split(PbWork& w, double ylb) {
+  if (w.icomp != 0 || w.pseudo_pure || StopsTheCall(w.bubble_error) || !StopsTheCall(w.dew_error)) return false;
+  if (!(w.P > 0.5 * w.Pc)) return false;
+  double T = w.T, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
+  CompVec x{}, y{};
+  if (BracketedCaloricSplit(w.letter, w.P, w.b, ylb, *w.z, T, D, Dl, Dv, x, y, q) != SplitSearch::kFound) return false;
+  w.T = T, w.D = D, w.Dl = Dl, w.Dv = Dv, w.x = x, w.y = y, w.q = q, w.ierr = 0;
+  w.herr.clear();
+  range_check(w);
+  return true;
+}
+
 Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbub, double& dlbub, CompVec& ybub,
                   double& ylb) {
   tdew = w.T, dvdew = w.D;
@@ -187,6 +208,7 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
     liquid_start(w);
     return Phase::kSingle;
   }
+  if (above_dew_top_split(w, ylb)) return Phase::kFinish;
   // Above the estimated critical pressure only where the saturation points
   // at P are not both found: a blend's envelope can reach beyond the
   // estimate (R436A to 4270 kPa against 3922), and a property between the

@@ -33,13 +33,15 @@ constexpr double kGoldenSection = 0.3819660112501051;
 // fraction there lies within some 1e-12 of the top (it varies with the square
 // of the distance, by some 1e3 per K^2 next to the critical point).
 constexpr double kTopClosed = 1e-10;
+// |TP's caloric value - b| relative to |b| (at least 1) of the split taken.
+constexpr double kCaloricBack = 1e-10;
 
 // A TP flash at the sought variable v: r its vapour fraction f less the molar
 // fraction of q. A single phase counts as fraction 0 or 1 by its density
 // against the mean of the bubble point's two phases' (its quality code
 // there calls a compressed liquid superheated by the critical density).
 struct Trial {
-  double v = 0.0, r = 0.0, f = 0.0, Dl = 0.0, Dv = 0.0;
+  double v = 0.0, r = 0.0, f = 0.0, D = 0.0, Dl = 0.0, Dv = 0.0;
   CompVec x{}, y{};
   bool split = false;
 };
@@ -51,6 +53,10 @@ struct Given {
   int kq;
   const CompVec* z;
   double d_liquid_side = 0.0;  // mol/dm3: a single phase at least this dense lies beyond the bubble point
+  // 'H', 'S' or 'E' where the split of caloric value b is sought in place of
+  // the fraction q (r is then the TP flash's value less b); 0 otherwise.
+  char letter = 0;
+  double b = 0.0;
   // The last split found: next to the critical point the TP flash, started
   // from its own estimates, fails on much of an isobar that the two-phase
   // flash started from a split nearby crosses.
@@ -77,15 +83,24 @@ bool trial_at(const Given& g, double v, Trial& tr) {
   std::string herr;
   const double T = g.t ? g.value : v, P = g.t ? v : g.value;
   TPFLSH(T, P, *g.z, D, tr.Dl, tr.Dv, tr.x, tr.y, f, e, h, s, cv, cp, w, ierr, herr);
-  if (StopsTheCall(ierr) && !warm_split(g, T, P, tr, f)) return false;
-  tr.v = v, tr.f = f;
+  // The two-phase flash from the last split gives no caloric value: a failed
+  // flash fails the trial where one is sought.
+  if (StopsTheCall(ierr) && (g.letter != 0 || !warm_split(g, T, P, tr, f))) return false;
+  tr.v = v, tr.f = f, tr.D = D;
   tr.split = f > 0.0 && f < 1.0;
-  tr.r = tr.split ? f - MolarQuality(g.q, g.kq, tr.x, tr.y) : (D >= g.d_liquid_side ? 0.0 : 1.0) - g.q;
+  if (g.letter != 0) {
+    tr.r = (g.letter == 'H' ? h : (g.letter == 'S' ? s : e)) - g.b;
+  } else {
+    tr.r = tr.split ? f - MolarQuality(g.q, g.kq, tr.x, tr.y) : (D >= g.d_liquid_side ? 0.0 : 1.0) - g.q;
+  }
   if (tr.split) g.warm = tr;
   return true;
 }
 
-bool gives_q_back(const Trial& tr) { return tr.split && std::abs(tr.r) <= kFractionBack; }
+bool gives_q_back(const Given& g, const Trial& tr) {
+  const double tolerance = g.letter != 0 ? kCaloricBack * std::max(1.0, std::abs(g.b)) : kFractionBack;
+  return tr.split && std::abs(tr.r) <= tolerance;
+}
 
 // The saturation point of kind at the given value: the sought variable and
 // the mean density of its phases there. A bubble point is the first start of
@@ -138,11 +153,14 @@ bool beyond_top(const Given& g, Trial a, Trial c, Trial b, Trial& low, Trial& hi
 }
 
 // The far end of the bracket: the dew point, or a split beyond the bubble
-// point (lower P, higher T) whose fraction is above q.
+// point (lower P, higher T) whose fraction (or caloric value) is above q (b).
+// A caloric value is sought only where the dew point fails; its value rises
+// along the isobar, and a single phase after the splits lies beyond the
+// upper bubble point, where no split of a value above the last one's is.
 bool far_end(const Given& g, Trial& low, Trial& high) {
   const int bubble = g.t ? kBubbleAtT : kBubbleAtP;
   double d_mean = 0.0;
-  if (saturated_end(g, bubble + 1, high.v, d_mean)) {
+  if (g.letter == 0 && saturated_end(g, bubble + 1, high.v, d_mean)) {
     high.r = 1.0 - g.q;
     return true;
   }
@@ -154,7 +172,7 @@ bool far_end(const Given& g, Trial& low, Trial& high) {
     if (!trial_at(g, bubble_v * (1.0 + away * step), tr)) continue;  // a TP flash failed: step over it
     if (tr.r >= 0.0) return high = tr, true;
     const bool past_top = last_split.split && (!tr.split || tr.r < last_split.r);
-    if (past_top) return beyond_top(g, before, last_split, tr, low, high);
+    if (past_top) return g.letter == 0 && beyond_top(g, before, last_split, tr, low, high);
     if (tr.split) before = low, last_split = tr;
     low = tr;
   }
@@ -171,19 +189,13 @@ bool closes_balance_at_q(const Given& g, const Trial& t) {
   return t.split && BalanceMiss(*g.z, t.x, t.y, MolarQuality(g.q, g.kq, t.x, t.y)) <= kAnswerBalance;
 }
 
-}  // namespace
-
-SplitSearch BracketedQualitySplit(double& T, double& P, double q, const CompVec& z, int iFlag, int kq, double& Dl,
-                                  double& Dv, CompVec& x, CompVec& y, double& jump_from,
-                                  double& jump_to) {
-  const bool given_t = iFlag == kQualityGivenT;
-  Given g{given_t ? T : P, given_t, q, kq, &z};
-  Trial low, high;  // fraction below q (the bubble side) and above it
-  if (!saturated_end(g, given_t ? kBubbleAtT : kBubbleAtP, low.v, g.d_liquid_side)) return SplitSearch::kFailed;
-  low.r = -q;
-  if (!far_end(g, low, high)) return SplitSearch::kFailed;
-  FalsePosition<Trial> br{{low.v, low.r, low}, {high.v, high.r, high}};
-  Trial found;
+// Regula falsi between the bubble side's end low (r below 0) and the far end
+// found from it: found is the split that gives q (or b) back, br the bracket
+// as it closed. False when the far end is not found or the narrowing fails.
+bool narrowed_split(const Given& g, Trial low, Trial& found, FalsePosition<Trial>& br) {
+  Trial high;
+  if (!far_end(g, low, high)) return false;
+  br = {{low.v, low.r, low}, {high.v, high.r, high}};
   const auto closed = [&] { return std::abs(br.a.x - br.b.x) <= kClosedBracket * std::abs(br.b.x); };
   const auto done = [&](const FalsePosition<Trial>&) { return found.split || closed(); };
   const auto evaluate = [&](double v, BracketEnd<Trial>& n) {
@@ -200,10 +212,24 @@ SplitSearch BracketedQualitySplit(double& T, double& P, double q, const CompVec&
     // Next to the critical point the TP flash's answer may depend on the
     // calls before it: a split is taken only when a second flash repeats it.
     Trial again;
-    if (gives_q_back(n.data) && trial_at(g, v, again) && gives_q_back(again)) found = n.data;
+    if (gives_q_back(g, n.data) && trial_at(g, v, again) && gives_q_back(g, again)) found = n.data;
     return true;
   };
-  if (SolveByFalsePosition(br, kMaxNarrowings, done, evaluate) != FalsePositionEnd::kStopped) return SplitSearch::kFailed;
+  return SolveByFalsePosition(br, kMaxNarrowings, done, evaluate) == FalsePositionEnd::kStopped;
+}
+
+}  // namespace
+
+SplitSearch BracketedQualitySplit(double& T, double& P, double q, const CompVec& z, int iFlag, int kq, double& Dl,
+                                  double& Dv, CompVec& x, CompVec& y, double& jump_from,
+                                  double& jump_to) {
+  const bool given_t = iFlag == kQualityGivenT;
+  Given g{given_t ? T : P, given_t, q, kq, &z};
+  Trial low, found;  // low: fraction below q (the bubble side)
+  if (!saturated_end(g, given_t ? kBubbleAtT : kBubbleAtP, low.v, g.d_liquid_side)) return SplitSearch::kFailed;
+  low.r = -q;
+  FalsePosition<Trial> br{{}, {}};
+  if (!narrowed_split(g, low, found, br)) return SplitSearch::kFailed;
   if (!found.split && (closes_balance_at_q(g, br.a.data) || closes_balance_at_q(g, br.b.data))) {
     const bool a_closer = closes_balance_at_q(g, br.a.data) &&
                           (!closes_balance_at_q(g, br.b.data) || std::abs(br.a.data.r) < std::abs(br.b.data.r));
@@ -217,6 +243,20 @@ SplitSearch BracketedQualitySplit(double& T, double& P, double q, const CompVec&
   }
   (given_t ? P : T) = found.v;
   Dl = found.Dl, Dv = found.Dv, x = found.x, y = found.y;
+  return SplitSearch::kFound;
+}
+
+SplitSearch BracketedCaloricSplit(char letter, double P, double b, double yb, const CompVec& z, double& T, double& D,
+                                  double& Dl, double& Dv, CompVec& x, CompVec& y, double& q) {
+  Given g{P, false, 0.0, kQualityMolar, &z};
+  g.letter = letter, g.b = b;
+  Trial low, found;  // low: the lower bubble point, its value yb below b
+  if (!saturated_end(g, kBubbleAtP, low.v, g.d_liquid_side)) return SplitSearch::kFailed;
+  low.r = yb - b;
+  FalsePosition<Trial> br{{}, {}};
+  if (!narrowed_split(g, low, found, br)) return SplitSearch::kFailed;
+  if (!found.split) return SplitSearch::kNoSplit;
+  T = found.v, D = found.D, Dl = found.Dl, Dv = found.Dv, x = found.x, y = found.y, q = found.f;
   return SplitSearch::kFound;
 }
 

@@ -35,4 +35,15 @@ SplitSearch BracketedQualitySplit(double& T, double& P, double q, const CompVec&
                                   double& Dv, CompVec& x, CompVec& y, double& jump_from,
                                   double& jump_to);
 
+// The split at given P [kPa] whose caloric property (letter 'H', 'S' or 'E')
+// is b, where the dew point at P fails above the top of the dew line: the
+// isobar's two-phase states lie between its two bubble points, and T is
+// bracketed between the lower one (its value yb, below b) and the first TP
+// split of a value above b, then narrowed as above until the TP flash gives b
+// back to 1e-10 of it: of two states of the same P and b, the one next to the
+// lower bubble point. T, D, Dl, Dv, x, y and the molar fraction q are that
+// split; kNoSplit or kFailed (outputs untouched) where none is found.
+SplitSearch BracketedCaloricSplit(char letter, double P, double b, double yb, const CompVec& z, double& T, double& D,
+                                  double& Dl, double& Dv, CompVec& x, CompVec& y, double& q);
+
 }  // namespace valmeko
