@@ -153,6 +153,13 @@ inline constexpr PublishedState kR134aStates[] = {
 inline constexpr double kR134aSatT = 299.369573268, kR134aSatP = 689.888414262;
 inline constexpr double kR134aSatDl = 11.7813737115, kR134aSatDv = 0.328868887775;
 
+// A TQ state of a project blend: the seed of a test that asks another flash
+// for the same state.
+struct TqCase {
+  const setup_test::ProjectBlend* blend;
+  double T, q;  // K, molar quality
+};
+
 // Largest miss of z = (1 - q) x + q y over the n components of a two-phase state.
 inline double BalanceMiss(const State& r, const CompVec& z, int n) {
   double miss = 0.0;

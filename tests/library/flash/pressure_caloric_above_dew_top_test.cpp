@@ -16,12 +16,7 @@ namespace valmeko {
 namespace {
 
 using flash_test::State;
-using setup_test::ProjectBlend;
-
-struct TqCase {
-  const ProjectBlend* blend;
-  double T, q;  // K, molar quality
-};
+using flash_test::TqCase;
 
 const TqCase kCases[] = {
     // Above R454B's dew line's top: next to the lower bubble point and on up
