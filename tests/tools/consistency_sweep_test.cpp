@@ -203,54 +203,48 @@ TEST(SweepChecks, CatchWrongStates) {
   std::string message;
   ASSERT_TRUE(load_fluid(kFluidFolder, r410a, z, message)) << message;
 
-  const FlashCall good = run_flash(Routine::TP, 300.0, 500.0, z);  // superheated vapour
-  ASSERT_EQ(good.out.ierr, 0) << good.out.herr;
   std::vector<Finding> findings;
-  check_state(good, z, findings);
-  EXPECT_TRUE(findings.empty());
-
+  // A state the checks pass; spoiled one way, it shows that fault.
+  const auto expect_clean = [&](const FlashCall& call, const char* what) {
+    ASSERT_EQ(call.out.ierr, 0) << what << ": " << call.out.herr;
+    findings.clear();
+    check_state(call, z, findings);
+    EXPECT_TRUE(findings.empty()) << what << ": " << fault_name(findings.front().fault) << ": "
+                                  << findings.front().detail;
+  };
   struct Case {
     const char* what;
     void (*spoil)(FlashState&);
     Fault expected;
   };
+  const auto expect_caught = [&](const FlashCall& clean, const Case& c) {
+    FlashCall wrong = clean;
+    c.spoil(wrong.out);
+    findings.clear();
+    check_state(wrong, z, findings);
+    EXPECT_TRUE(has_fault(findings, c.expected)) << c.what;
+  };
+
+  const FlashCall good = run_flash(Routine::TP, 300.0, 500.0, z);  // superheated vapour
+  expect_clean(good, "superheated vapour");
   const Case cases[] = {
       {"density 1e-6 off", [](FlashState& r) { r.D *= 1.0 + 1e-6; }, Fault::Pressure},
       {"enthalpy 1e-5 off", [](FlashState& r) { r.h *= 1.0 + 1e-5; }, Fault::Enthalpy},
       {"two-phase quality for one phase", [](FlashState& r) { r.q = 0.97; }, Fault::QualityCode},
   };
-  for (const Case& c : cases) {
-    FlashCall wrong = good;
-    c.spoil(wrong.out);
-    findings.clear();
-    check_state(wrong, z, findings);
-    EXPECT_TRUE(has_fault(findings, c.expected)) << c.what;
-  }
+  for (const Case& c : cases) expect_caught(good, c);
 
   // A two-phase state whose vapour belongs to another temperature.
   const FlashCall split = run_flash(Routine::TQ, 280.0, 0.5, z);
-  ASSERT_EQ(split.out.ierr, 0) << split.out.herr;
-  findings.clear();
-  check_state(split, z, findings);
-  EXPECT_TRUE(findings.empty()) << fault_name(findings.front().fault) << ": " << findings.front().detail;
-  FlashCall off = split;
-  off.out.Dv *= 1.001;
-  findings.clear();
-  check_state(off, z, findings);
-  EXPECT_TRUE(has_fault(findings, Fault::Fugacity));
+  expect_clean(split, "two-phase state");
+  expect_caught(split, {"vapour 1e-3 off", [](FlashState& r) { r.Dv *= 1.001; }, Fault::Fugacity});
 
   // A bubble point whose other phase is not its incipient vapour but one of
   // the blend's own composition.
   const FlashCall bubble = run_flash(Routine::TQ, 280.0, 0.0, z);
-  ASSERT_EQ(bubble.out.ierr, 0) << bubble.out.herr;
-  findings.clear();
-  check_state(bubble, z, findings);
-  EXPECT_TRUE(findings.empty()) << fault_name(findings.front().fault) << ": " << findings.front().detail;
-  FlashCall unlabelled = bubble;
-  unlabelled.out.y = unlabelled.out.x;
-  findings.clear();
-  check_state(unlabelled, z, findings);
-  EXPECT_TRUE(has_fault(findings, Fault::QualityCode));
+  expect_clean(bubble, "bubble point");
+  expect_caught(bubble, {"bubble point without its incipient vapour", [](FlashState& r) { r.y = r.x; },
+                         Fault::QualityCode});
 
   // A round trip that lands 1e-5 K away.
   FlashCall back = run_flash(Routine::PH, good.out.P, good.out.h, z);
