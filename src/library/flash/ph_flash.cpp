@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "library/eos/critical.h"
 #include "library/eos/gas_constant.h"
@@ -56,6 +57,12 @@ constexpr double kDilutePressure = 1e-6;  // kPa: below it a failed bubble point
 // dense than the liquid, and such a quality, taken as two phases, moved the
 // bulk density up to 5e-5 from the saturated liquid's.
 constexpr double kSaturatedEndQuality = 1e-11;
+// Tangent-plane distance below which a single phase above a blend's dew-line
+// top is split: next to the critical point a state 1e-10 inside the envelope
+// (relative in P) has a distance of about -1e-11: the shared -1e-8 passes
+// the metastable liquids of R410A at 4901.22 kPa, and three in four of
+// R407C's between 4639.4 and 4640.1 kPa.
+constexpr double kSplitLiquidDistance = -1e-12;
 // Largest relative difference of the fugacities of a saturated end's bulk and
 // incipient phase: a state on the line holds them to some 1e-12.
 constexpr double kIncipientEquilibrium = 1e-9;
@@ -72,7 +79,9 @@ double qfract(const PbWork& w, double T, double D, double y, double yl, double y
   return q;
 }
 
-enum class Phase { kSingle, kTwoPhase, kFinish, kVapourIfStable };
+// kSingleUnlessSplit: the single phase, refused where the tangent-plane test
+// splits it (see refuse_split_single_phase).
+enum class Phase { kSingle, kTwoPhase, kFinish, kVapourIfStable, kSingleUnlessSplit };
 
 // A vapour beyond the value of the vapour at Tm and P: Newton on T and D from
 // that vapour usually lands in a few steps, where the single-phase flash
@@ -173,17 +182,24 @@ void range_check(PbWork& w);  // (below) the given property against its admissib
 // bubble line twice, and a value above the lower bubble point's may be a
 // two-phase state between the two, where the single-phase flash finds a
 // metastable liquid (R454B at 5304.06 kPa: 2.6e-9 K off the state of q
-// 0.001). True when the split of that value is found, the state in w.
-bool above_dew_top_split(PbWork& w, double ylb) {
-  if (w.icomp != 0 || w.pseudo_pure || StopsTheCall(w.bubble_error) || !StopsTheCall(w.dew_error)) return false;
-  if (!(w.P > 0.5 * w.Pc)) return false;
+// 0.001). kFinish when the split of that value is found, the state in w;
+// kSingleUnlessSplit when it is not (a liquid beyond the upper bubble point,
+// or a split the search missed); nothing where no such isobar is (w as it
+// was).
+std::optional<Phase> above_dew_top_split(PbWork& w, double ylb) {
+  if (w.icomp != 0 || w.pseudo_pure || StopsTheCall(w.bubble_error) || !StopsTheCall(w.dew_error)) {
+    return std::nullopt;
+  }
+  if (!(w.P > 0.5 * w.Pc)) return std::nullopt;
   double T = w.T, D = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
   CompVec x{}, y{};
-  if (BracketedCaloricSplit(w.letter, w.P, w.b, ylb, *w.z, T, D, Dl, Dv, x, y, q) != SplitSearch::kFound) return false;
+  if (BracketedCaloricSplit(w.letter, w.P, w.b, ylb, *w.z, T, D, Dl, Dv, x, y, q) != SplitSearch::kFound) {
+    return Phase::kSingleUnlessSplit;
+  }
   w.T = T, w.D = D, w.Dl = Dl, w.Dv = Dv, w.x = x, w.y = y, w.q = q, w.ierr = 0;
   w.herr.clear();
   range_check(w);
-  return true;
+  return Phase::kFinish;
 }
 
 Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbub, double& dlbub, CompVec& ybub,
@@ -208,7 +224,7 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
     liquid_start(w);
     return Phase::kSingle;
   }
-  if (above_dew_top_split(w, ylb)) return Phase::kFinish;
+  if (const std::optional<Phase> above_dew_top = above_dew_top_split(w, ylb)) return *above_dew_top;
   // Above the estimated critical pressure only where the saturation points
   // at P are not both found: a blend's envelope can reach beyond the
   // estimate (R436A to 4270 kPa against 3922), and a property between the
@@ -319,6 +335,23 @@ void single_phase(PbWork& w) {
     }
   }
   range_check(w);
+}
+
+// A single phase that the split search above a blend's dew-line top left:
+// the liquid beyond the isobar's upper bubble point stands (with the warning
+// that its phase is unknown), but a state that the tangent-plane test splits
+// lies between the two bubble points, a metastable liquid that misses the
+// two-phase state (R407C at 4639.84 kPa, before that search used the
+// two-phase flash from the last split: 1e-6..3.5e-4 K; R410A at 4901.22 kPa,
+// 0.01 kPa above the dew line's top, where the fraction climbs past 0.2
+// within 1e-4 K and neither flash follows it), and is refused. Such states
+// lie next to the critical point, where the distance of a state inside the
+// envelope is tiny (see kSplitLiquidDistance).
+void refuse_split_single_phase(PbWork& w) {
+  if (StopsTheCall(w.ierr)) return;
+  if (phase_stability(w.T, w.P, *w.z, w.D, false, kSplitLiquidDistance) != PhaseStability::kUnstable) return;
+  w.ierr = 0, w.q = kNoQuality;
+  ERRSET(kTwoPhaseNotConverged, 0, w.code, " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
 }
 
 // The vapour that the single-phase flash finds at P, taken (true) when the
@@ -536,8 +569,9 @@ void decide_and_solve(PbWork& w) {
     vapour_without_dew_point(w);
     return;
   }
-  if (phase == Phase::kSingle) {
+  if (phase == Phase::kSingle || phase == Phase::kSingleUnlessSplit) {
     single_phase(w);
+    if (phase == Phase::kSingleUnlessSplit) refuse_split_single_phase(w);
     return;
   }
   if (near_bubble_two_phase(w, tbub, tdew, ylb, yv)) return;

@@ -8,6 +8,7 @@
 #include "library/flash/balance_miss.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/tp_flash.h"
+#include "library/properties/caloric.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/phase_codes.h"
 #include "library/services/false_position.h"
@@ -63,35 +64,67 @@ struct Given {
   mutable Trial warm{};
 };
 
-// The two-phase flash at (T, P) from the last split found; false when it
-// fails or ends in one phase.
-bool warm_split(const Given& g, double T, double P, Trial& tr, double& f) {
+// The two-phase flash at (T, P) from the last split found: its phases,
+// vapour fraction and bulk density in tr, true when it converges to two
+// phases; otherwise tr is left as it was.
+bool warm_split(const Given& g, double T, double P, Trial& tr) {
   if (!g.warm.split) return false;
-  tr.Dl = g.warm.Dl, tr.Dv = g.warm.Dv, tr.x = g.warm.x, tr.y = g.warm.y, f = g.warm.f;
+  Trial w = g.warm;
   int ierr = 0;
   std::string herr;
-  TPFL2(T, P, *g.z, tr.Dl, tr.Dv, tr.x, tr.y, f, ierr, herr);
+  TPFL2(T, P, *g.z, w.Dl, w.Dv, w.x, w.y, w.f, ierr, herr);
   double gap = 0.0;
-  for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(tr.x[i] - tr.y[i]));
-  return !StopsTheCall(ierr) && f > 0.0 && f < 1.0 && gap > kSameComposition;
+  for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(w.x[i] - w.y[i]));
+  if (StopsTheCall(ierr) || !(w.f > 0.0 && w.f < 1.0) || !(gap > kSameComposition)) return false;
+  tr.Dl = w.Dl, tr.Dv = w.Dv, tr.x = w.x, tr.y = w.y, tr.f = w.f;
+  tr.D = 1.0 / ((1.0 - w.f) / w.Dl + w.f / w.Dv);
+  return true;
+}
+
+// The TP flash at (T, P): its phases, fraction and bulk density in tr, its
+// caloric value of letter ('H', 'S' or 'E'; h for any other) in value; false
+// when it fails.
+bool tp_flash(const Given& g, double T, double P, Trial& tr, double& value) {
+  double e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
+  int ierr = 0;
+  std::string herr;
+  TPFLSH(T, P, *g.z, tr.D, tr.Dl, tr.Dv, tr.x, tr.y, tr.f, e, h, s, cv, cp, w, ierr, herr);
+  value = g.letter == 'S' ? s : (g.letter == 'E' ? e : h);
+  return !StopsTheCall(ierr);
+}
+
+// The trial's caloric value (letter of Given) at (T, P): the TP flash's
+// split, or else the two-phase flash's from the last split. Next to the
+// critical point the TP flash, started from its own estimates, fails or finds
+// one phase on much of an isobar whose states split (R407C at 4639.8 kPa: all
+// of it); where it splits, its split is kept, as the two-phase flash from a
+// split some way off may settle short of the split in the flat Gibbs energy
+// there (R454B at 5304.1 kPa and fraction 0.43: 0.02 short). Where neither
+// splits (beyond the upper bubble point), the TP flash's single phase. False
+// when both fail.
+bool caloric_trial(const Given& g, double T, double P, Trial& tr, double& value) {
+  const bool answered = tp_flash(g, T, P, tr, value);
+  if (answered && tr.f > 0.0 && tr.f < 1.0) return true;
+  if (!warm_split(g, T, P, tr)) return answered;
+  value = (1.0 - tr.f) * CaloricProperty(g.letter, T, tr.Dl, tr.x) + tr.f * CaloricProperty(g.letter, T, tr.Dv, tr.y);
+  return true;
 }
 
 // False when the flash fails.
 bool trial_at(const Given& g, double v, Trial& tr) {
-  double D = 0.0, f = 0.0, e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
-  int ierr = 0;
-  std::string herr;
   const double T = g.t ? g.value : v, P = g.t ? v : g.value;
-  TPFLSH(T, P, *g.z, D, tr.Dl, tr.Dv, tr.x, tr.y, f, e, h, s, cv, cp, w, ierr, herr);
-  // The two-phase flash from the last split gives no caloric value: a failed
-  // flash fails the trial where one is sought.
-  if (StopsTheCall(ierr) && (g.letter != 0 || !warm_split(g, T, P, tr, f))) return false;
-  tr.v = v, tr.f = f, tr.D = D;
-  tr.split = f > 0.0 && f < 1.0;
+  double value = 0.0;
   if (g.letter != 0) {
-    tr.r = (g.letter == 'H' ? h : (g.letter == 'S' ? s : e)) - g.b;
+    if (!caloric_trial(g, T, P, tr, value)) return false;
+  } else if (!tp_flash(g, T, P, tr, value) && !warm_split(g, T, P, tr)) {
+    return false;
+  }
+  tr.v = v;
+  tr.split = tr.f > 0.0 && tr.f < 1.0;
+  if (g.letter != 0) {
+    tr.r = value - g.b;
   } else {
-    tr.r = tr.split ? f - MolarQuality(g.q, g.kq, tr.x, tr.y) : (D >= g.d_liquid_side ? 0.0 : 1.0) - g.q;
+    tr.r = tr.split ? tr.f - MolarQuality(g.q, g.kq, tr.x, tr.y) : (tr.D >= g.d_liquid_side ? 0.0 : 1.0) - g.q;
   }
   if (tr.split) g.warm = tr;
   return true;
@@ -189,6 +222,32 @@ bool closes_balance_at_q(const Given& g, const Trial& t) {
   return t.split && BalanceMiss(*g.z, t.x, t.y, MolarQuality(g.q, g.kq, t.x, t.y)) <= kAnswerBalance;
 }
 
+// The same next to the critical point for a caloric value b: the fraction of
+// the two-phase flash from a nearby split is uncertain by some 1e-5 (R410A at
+// 4901.22 kPa, phases 2e-4 apart in composition), and the caloric value with
+// it, so that the bracket on T may close (to 1e-13) without a split that gives
+// b back to kCaloricBack. A split at an end of the closed bracket whose
+// phases, at the fraction that gives b by the lever rule, close the balance of
+// z to an answer's tolerance is that state with that fraction (in t, true).
+bool closes_balance_at_b(const Given& g, Trial& t) {
+  if (!t.split) return false;
+  const double yl = CaloricProperty(g.letter, t.v, t.Dl, t.x), yv = CaloricProperty(g.letter, t.v, t.Dv, t.y);
+  const double f = (g.b - yl) / (yv - yl);
+  if (!(f > 0.0 && f < 1.0) || BalanceMiss(*g.z, t.x, t.y, f) > kAnswerBalance) return false;
+  t.f = f, t.r = 0.0;
+  t.D = 1.0 / ((1.0 - f) / t.Dl + f / t.Dv);
+  return true;
+}
+
+// Where a caloric value is sought, the two-phase flash at v starts from the
+// split at the bracket's end nearer to v: from the last split, at the other
+// end, it may not converge next to the critical point (R407C at 4639.84 kPa:
+// 0.016 K away, its fraction 0.067 against 0.045 at v).
+void warm_from_nearer_end(const Given& g, const FalsePosition<Trial>& br, double v) {
+  const Trial& nearer = std::abs(v - br.a.x) < std::abs(v - br.b.x) ? br.a.data : br.b.data;
+  if (g.letter != 0 && nearer.split) g.warm = nearer;
+}
+
 // Regula falsi between the bubble side's end low (r below 0) and the far end
 // found from it: found is the split that gives q (or b) back, br the bracket
 // as it closed. False when the far end is not found or the narrowing fails.
@@ -202,9 +261,11 @@ bool narrowed_split(const Given& g, Trial low, Trial& found, FalsePosition<Trial
     // Next to the dew point close to the critical point the TP flash may find
     // no split where one exists: the point is drawn towards the bracket's end
     // on the bubble side (a, whose fraction is below q) until a flash answers.
+    warm_from_nearer_end(g, br, v);
     bool answered = trial_at(g, v, n.data);
     for (int k = 0; k < kMaxRedraws && !answered; ++k) {
       v = 0.5 * (v + br.a.x);
+      warm_from_nearer_end(g, br, v);
       answered = trial_at(g, v, n.data);
     }
     if (!answered) return false;
@@ -255,7 +316,18 @@ SplitSearch BracketedCaloricSplit(char letter, double P, double b, double yb, co
   low.r = yb - b;
   FalsePosition<Trial> br{{}, {}};
   if (!narrowed_split(g, low, found, br)) return SplitSearch::kFailed;
-  if (!found.split) return SplitSearch::kNoSplit;
+  if (!found.split) {
+    // The end of the smaller miss of b first.
+    const bool a_first = std::abs(br.a.data.r) < std::abs(br.b.data.r);
+    Trial first = a_first ? br.a.data : br.b.data, second = a_first ? br.b.data : br.a.data;
+    if (closes_balance_at_b(g, first)) {
+      found = first;
+    } else if (closes_balance_at_b(g, second)) {
+      found = second;
+    } else {
+      return SplitSearch::kNoSplit;
+    }
+  }
   T = found.v, D = found.D, Dl = found.Dl, Dv = found.Dv, x = found.x, y = found.y, q = found.f;
   return SplitSearch::kFound;
 }

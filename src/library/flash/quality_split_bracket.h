@@ -38,11 +38,16 @@ SplitSearch BracketedQualitySplit(double& T, double& P, double q, const CompVec&
 // The split at given P [kPa] whose caloric property (letter 'H', 'S' or 'E')
 // is b, where the dew point at P fails above the top of the dew line: the
 // isobar's two-phase states lie between its two bubble points, and T is
-// bracketed between the lower one (its value yb, below b) and the first TP
-// split of a value above b, then narrowed as above until the TP flash gives b
-// back to 1e-10 of it: of two states of the same P and b, the one next to the
-// lower bubble point. T, D, Dl, Dv, x, y and the molar fraction q are that
-// split; kNoSplit or kFailed (outputs untouched) where none is found.
+// bracketed between the lower one (its value yb, below b) and the first split
+// of a value above b, then narrowed as above until a split gives b back to
+// 1e-10 of it: of two states of the same P and b, the one next to the lower
+// bubble point. A split is the TP flash's or, where that fails or finds one
+// phase, the two-phase flash's from the nearest split found (the lower bubble
+// point first). Where the bracket closes without such a split, a split at
+// one of its ends whose phases, at the fraction that gives b by the lever
+// rule, close the balance of z to 1e-9 is the answer, with that fraction. T,
+// D, Dl, Dv, x, y and the molar fraction q are that split; kNoSplit or
+// kFailed (outputs untouched) where none is found.
 SplitSearch BracketedCaloricSplit(char letter, double P, double b, double yb, const CompVec& z, double& T, double& D,
                                   double& Dl, double& Dv, CompVec& x, CompVec& y, double& q);
 
