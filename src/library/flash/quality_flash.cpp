@@ -10,6 +10,7 @@
 #include "library/flash/input_codes.h"
 #include "library/flash/mixture_calls.h"
 #include "library/flash/quality_codes.h"
+#include "library/flash/quality_newton_split.h"
 #include "library/flash/quality_split_bracket.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/state_checks.h"
@@ -130,9 +131,18 @@ void inside_end_band(double& T, double& P, double qmol, const CompVec& z, int ki
          0.0, 0.0, 0.0, ierr, herr);
 }
 
+// The refusals after which the split is sought by Newton steps continued in
+// the fraction (see quality_newton_split.h): no split found next to the
+// critical point, and at given T above the critical point, where no bubble
+// point exists but the isotherm may still cross the dew line twice.
+bool refused_next_to_envelope_top(int iFlag, int ierr) {
+  return ierr == kTwoPhaseNotConverged || (iFlag == kQualityGivenT && ierr == kTemperatureAboveCritical);
+}
+
 // A blend: the general two-phase iteration; where it finds no split and the
 // state is not above the envelope (next to the critical point), the split of
-// the TP flash that gives q back, or the refusal above.
+// the TP flash that gives q back; where that fails too, or at given T above
+// the critical point, the split by Newton steps; or the refusal above.
 void mixture(double& T, double& P, double q, const CompVec& z, int iFlag, int kq, double a0, double& Dl,
              double& Dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
   double tbub = 0.0, tdew = 0.0, pbub = 0.0, pdew = 0.0, dlbub = 0.0, dvdew = 0.0, t = T, p = P, q_out = 0.0;
@@ -175,6 +185,11 @@ void mixture(double& T, double& P, double q, const CompVec& z, int iFlag, int kq
            0.0, 0.0, 0.0, ierr, herr);
   } else if (failure && ierr == failure->record.ierr) {
     ERRCMN = failure->record, ERRTXT = failure->text;
+  }
+  if (found != SplitSearch::kFound && refused_next_to_envelope_top(iFlag, ierr) &&
+      NewtonQualitySplit(T, P, q, z, iFlag, kq, Dl, Dv, x, y)) {
+    ierr = 0;
+    herr.assign(kMessageLength, ' ');
   }
 }
 

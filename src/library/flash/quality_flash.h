@@ -41,8 +41,14 @@ inline double MolarQuality(double q, int kq, const CompVec& x, const CompVec& y)
 //   kPressureAboveCritical (P given) with that top instead of the
 //   iteration's kBubblePointFailed or kDewPointFailed; next to the critical
 //   point, where neither the iteration (a split that closes the balance of z
-//   to 1e-9) nor the TP flash finds a split of the quality,
-//   kTwoPhaseNotConverged;
+//   to 1e-9), the TP flash nor Newton's steps on the split continued from a
+//   saturated end find a split of the quality, kTwoPhaseNotConverged. At
+//   given T between the critical point and the dew line's highest
+//   temperature the isotherm crosses the dew line twice: a state of q there
+//   (q near 1) is the split next to the lower dew point, of the lower of the
+//   two pressures (as PQ above the dew line's top answers the split next to
+//   the lower bubble point); where the fraction between the two dew points
+//   stays above q, kTemperatureAboveCritical;
 // - from the final limit check (outer level only): as for TPFLSH.
 // After an error of a search (the inputs accepted; an error of 100 or more)
 // the given T or P and q stay; the other outputs are 0 and qmol is 999: a

@@ -10,6 +10,7 @@
 // in between.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -146,9 +147,16 @@ TEST_F(BlendQualityFlashTop, PressureAnsweredBelowTheEnvelopesTopAndRefusedAbove
 // States within some 20 mK (or 1 kPa) of a blend's critical point where the
 // two-phase iteration used to fail (226, or 224 where the dew point at P was
 // not found) or to answer a split off the balance of z: the split of the TP
-// flash that gives q back to 1e-9 is answered; where that flash's vapour fraction steps across q (from one
-// phase to a finite fraction, or between splits that bracket q more widely)
-// the refusal 226 names the two fractions, which bracket q.
+// flash that gives q back to 1e-9 is answered, and where that flash's vapour
+// fraction steps across q (from one phase to a finite fraction, or between
+// splits that bracket q more widely) the split found by Newton's steps on it
+// from a saturated end. Such a split holds its own equations (phases at P,
+// equal fugacities, the balance of z) and lies between the saturated ends; the
+// TP flash at its T and P may call it one phase (the split lies below the
+// single phase in Gibbs energy by less than the rounding) or split it at
+// another fraction (R507A: 0.49972 for 0.5, 2.7e-15 RT lower, within the
+// rounding of the Gibbs energy): no check there. Where no split is found the
+// refusal 226 names the two fractions of the TP flash's step, which bracket q.
 struct NearCriticalCase {
   const ProjectBlend* blend;
   bool given_t;
@@ -163,7 +171,7 @@ const NearCriticalCase kNearCriticalCases[] = {
     {&setup_test::kR407C, true, 359.267851, 0.5},
 };
 
-TEST_F(BlendQualityFlashTop, NearTheCriticalPointTheTpSplitOrARefusalNamingItsStep) {
+TEST_F(BlendQualityFlashTop, NearTheCriticalPointAnEquilibriumSplitOrARefusalNamingItsStep) {
   for (const NearCriticalCase& c : kNearCriticalCases) {
     setup_test::fresh_library();  // the TP flash's answers here depend on the calls before
     const CompVec z = setup_test::LoadProjectBlend(*c.blend);
@@ -172,7 +180,15 @@ TEST_F(BlendQualityFlashTop, NearTheCriticalPointTheTpSplitOrARefusalNamingItsSt
     const State r = c.given_t ? flash_test::TqFlash(c.value, c.q, z) : flash_test::PqFlash(c.value, c.q, z);
     flash_test::ExpectSwitchesAtRest(where);
     if (r.ierr == 0) {
-      expect_split_found_again(r, c.q, z, where);
+      flash_test::ExpectPhasesAtOwnPressure(r, z, where);
+      const State bubble = c.given_t ? flash_test::TqFlash(c.value, 0.0, z) : flash_test::PqFlash(c.value, 0.0, z);
+      const State dew = c.given_t ? flash_test::TqFlash(c.value, 1.0, z) : flash_test::PqFlash(c.value, 1.0, z);
+      ASSERT_EQ(bubble.ierr, 0) << where;
+      ASSERT_EQ(dew.ierr, 0) << where;
+      const double sought = c.given_t ? r.P : r.T, at_bubble = c.given_t ? bubble.P : bubble.T;
+      const double at_dew = c.given_t ? dew.P : dew.T, rounding = 1e-12 * sought;
+      EXPECT_GE(sought, std::min(at_bubble, at_dew) - rounding) << where;
+      EXPECT_LE(sought, std::max(at_bubble, at_dew) + rounding) << where;
       continue;
     }
     ASSERT_EQ(r.ierr, kTwoPhaseNotConverged) << where << ": " << r.herr;
