@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "hunt/pressure_resolved.h"
+#include "hunt/saturation_round_trip.h"
 #include "library/eos/critical.h"
 #include "library/eos/limits_check.h"
 #include "library/flash/phase_stability.h"
@@ -486,32 +487,43 @@ class Hunt {
     int ierr = 0, kr = 0;
     std::string herr;
     valmeko::SATT(s.T, f_.z, kph, P, Dl, Dv, x, y, ierr, herr);
-    saturation_answer("SATT", s.T, P, s.P, ierr, herr, s);
+    saturation_answer("SATT", {hunt::SaturationGiven::kTemperature, s.T, s.T, P, kph}, P, s.P, ierr, herr, s);
     valmeko::SATP(s.P, f_.z, kph, T, Dl, Dv, x, y, ierr, herr);
-    saturation_answer("SATP", s.P, T, s.T, ierr, herr, s);
+    saturation_answer("SATP", {hunt::SaturationGiven::kPressure, s.P, T, s.P, kph}, T, s.T, ierr, herr, s);
     valmeko::SATD(D, f_.z, valmeko::kPhaseNotGiven, kr, T, P, Dl, Dv, x, y, ierr, herr);
-    // A pure fluid's liquid density may also be a vapour's elsewhere on the line.
-    if (ierr <= 0 && pure && kr == valmeko::kPhaseVapour && D == s.Dl) return;
     // Water's liquid densities near 4 C are saturated at two temperatures:
     // SATD answers the warmer unless asked for the colder.
     if (ierr <= 0 && pure && relative(T, s.T) > kSaturation)
       valmeko::SATD(D, f_.z, valmeko::kPhaseLiquidUnchecked, kr, T, P, Dl, Dv, x, y, ierr, herr);
-    saturation_answer("SATD", D, T, s.T, ierr, herr, s);
+    saturation_answer("SATD", {hunt::SaturationGiven::kDensity, D, T, P, kr}, T, s.T, ierr, herr, s);
   }
 
-  void saturation_answer(const char* name, double given, double got, double seed, int ierr, const std::string& herr,
-                         const FlashState& s) {
+  // A saturation routine's answer (T, P on the side kph) to its given value.
+  struct SaturationAnswer {
+    hunt::SaturationGiven given;
+    double value, T, P;
+    int kph;
+  };
+
+  // An answer off the seed is another root of the input (a pure fluid's
+  // liquid density also a vapour's elsewhere on the line, water's liquid
+  // saturated at two temperatures) when it gives the input back through the
+  // line at its own T or P; otherwise a finding.
+  void saturation_answer(const char* name, const SaturationAnswer& a, double got, double seed, int ierr,
+                         const std::string& herr, const FlashState& s) {
     ++tally_.calls[name];
     if (ierr > 0) {
       refused(std::string(name) + " " + std::to_string(ierr) + " " + region_,
-              std::string(name) + "(" + full(given) + ") " + f_.name + ": " + herr);
+              std::string(name) + "(" + full(a.value) + ") " + f_.name + ": " + herr);
       return;
     }
     if (relative(got, seed) <= kSaturation) return;
-    tally_.findings.push_back({f_.name, "not-seed", name,
-                               std::string(name) + "(" + full(given) + ") ierr " + std::to_string(ierr) + " [" +
+    const double miss = hunt::round_trip_miss(a.given, a.value, a.T, a.P, f_.z, a.kph);
+    tally_.findings.push_back({f_.name, miss <= kReproduce ? "other-root" : "not-seed", name,
+                               std::string(name) + "(" + full(a.value) + ") ierr " + std::to_string(ierr) + " [" +
                                    region_ + "]",
-                               "got " + brief(got) + " for " + brief(seed) + " " + herr + "; seed " + state_text(s),
+                               "got " + brief(got) + " for " + brief(seed) + " " + herr + "; seed " + state_text(s) +
+                                   " | the answer gives its input back to " + brief(miss),
                                relative(got, seed)});
   }
 

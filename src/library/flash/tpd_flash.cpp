@@ -68,6 +68,10 @@ constexpr int kBelowTriplePointSubcode = 4;     // the range message "Temperatur
 constexpr double kDiluteCompressibility = 0.99;
 // Relative gap of two pressures of one state from two flashes.
 constexpr double kSamePressure = 1e-9;
+// How far a density may lie from a saturated end's and still be that end,
+// either side of it: mol/dm3 at the bubble end, relative to the vapour's
+// density at the dew end (near a triple point Dv may lie below 1e-9 mol/dm3).
+constexpr double kSaturatedEndMargin = 1e-12;
 
 
 Go start_temperature_density(TpdWork& w) {
@@ -330,15 +334,15 @@ Go saturation_bounds(TpdWork& w) {
   }
   // The vapour side is compared relative to Dv: near a triple point Dv itself
   // may lie below 1e-9 mol/dm3.
-  w.outside_bounds = w.D <= w.Dv * (1.0 + 1e-12) && w.Pd > 0.0;
+  w.outside_bounds = w.D <= w.Dv * (1.0 + kSaturatedEndMargin) && w.Pd > 0.0;
   if (w.outside_bounds) return Go::kSingle;
-  if (w.icomp > 0) return w.D >= w.Dl - 1e-12 ? Go::kSingle : Go::kTwoPhase;
+  if (w.icomp > 0) return w.D >= w.Dl - kSaturatedEndMargin ? Go::kSingle : Go::kTwoPhase;
   w.ierr = 0;
   SattpWithFailureStore(w.Tb, w.Pb, w.z, w.mode == kGivenTD ? kBubbleAtT : kBubbleAtP, kSattpNoStart, dbulk, w.Dl,
                         w.Dinc, w.xbub, w.ybub, qs, w.bubble_code, w.message);
   if (0.05 * w.Dl > std::abs(w.Dl - w.Dinc) && w.dew_code == kSaturationAtTNotConverged && w.bubble_code == 0)
     w.near_critical = true;
-  w.outside_bounds = !StopsTheCall(w.bubble_code) && w.D >= w.Dl - 1e-12;
+  w.outside_bounds = !StopsTheCall(w.bubble_code) && w.D >= w.Dl - kSaturatedEndMargin;
   if (!StopsTheCall(w.bubble_code)) return w.outside_bounds ? Go::kSingle : Go::kTwoPhase;
   // Neither point exists at T: the envelope ends at its critical point below T.
   if (w.mode == kGivenTD && w.bubble_code == kTemperatureAboveCritical && w.dew_code == kTemperatureAboveCritical)
@@ -374,12 +378,49 @@ bool stable_liquid_temperature(TpdWork& w) {
   return true;
 }
 
+// Whether the phase of density D is the saturated one of the point (Tsat,
+// Psat): its pressure there is Psat within kSamePressure or what P(T, D)
+// resolves (SaturatedEndPressure). A stiff liquid's density within
+// kSaturatedEndMargin of the saturated one may still lie far above Psat at a
+// low pressure (propane at 87.67 K: 1e-12 mol/dm3 is 2 % of its 4e-7 kPa).
+bool at_saturation_pressure(const TpdWork& w, double Tsat, double Psat) {
+  double P = 0.0;
+  PRESTD(Tsat, w.D, w.z, P);
+  return std::abs(P - Psat) <= kSamePressure * Psat || SaturatedEndPressure(Tsat, w.D, w.z, P, Psat) == Psat;
+}
+
+// A single phase that the saturation points at T or P placed beyond a
+// saturated end, by no more than kSaturatedEndMargin and at the point's
+// pressure, is that end as much as a density short of it by as much is: the
+// points resolve the saturated density no better (a bubble point found at P
+// is some ulps lighter than the same point found at T), and the last bits
+// would otherwise choose between the saturated phase and the single phase at
+// its boundary (q a rounding below 0 or above 1, without the incipient
+// phase). q becomes 0 or 1; the incipient phase comes with it
+// (blend_end_phases; a pure fluid keeps its saturated densities).
+void onto_saturated_end(TpdWork& w) {
+  if (w.pseudo_pure || w.no_saturation || w.stable_single_only || !w.dew_asked || StopsTheCall(w.dew_code) ||
+      !(std::abs(w.q) < kQualityCodeMagnitude))
+    return;
+  const bool given_T = w.mode == kGivenTD;
+  const bool bubble_point = w.icomp > 0 || (w.Dinc > 0.0 && !StopsTheCall(w.bubble_code));
+  if (w.q < 0.0 && bubble_point && w.D - w.Dl <= kSaturatedEndMargin) {
+    // A pure fluid's bubble point is its dew point.
+    const bool blend = w.icomp == 0;
+    if (at_saturation_pressure(w, given_T ? w.T : (blend ? w.Tb : w.Td), given_T ? (blend ? w.Pb : w.Pd) : w.P))
+      w.q = 0.0;
+  } else if (w.q > 1.0 && w.D >= w.Dv * (1.0 - kSaturatedEndMargin) &&
+             at_saturation_pressure(w, given_T ? w.T : w.Td, given_T ? w.Pd : w.P)) {
+    w.q = 1.0;
+  }
+}
+
 // A blend's single phase that the saturation bounds placed on a saturated
-// end (q exactly 0 or 1, its density within 1e-12 of the saturated one) is
-// that saturation point: its own phase of density D at z, the other phase
-// the incipient one of the same point, not the opposite point's own phase
-// (the bubble liquid at a dew end, the dew vapour at a bubble end), whose
-// pressure is another. Given P, the dew end takes the dew temperature: the
+// end (q exactly 0 or 1, its density within kSaturatedEndMargin of the
+// saturated one) is that saturation point: its own phase of density D at z,
+// the other phase the incipient one of the same point, not the opposite
+// point's own phase (the bubble liquid at a dew end, the dew vapour at a
+// bubble end), whose pressure is another. Given P, the dew end takes the dew temperature: the
 // incipient liquid's P(T, D) follows T by MPa/K, the vapour's own by a few
 // kPa/K.
 void blend_end_phases(TpdWork& w) {
@@ -434,6 +475,7 @@ Go single_phase(TpdWork& w) {
   // which made a vapour 0.07 K above R454B's envelope a dew point, q 1).
   if (w.stable_single_only) w.q = kNoQuality;
   w.q = cleaned_single_phase_quality(w.q, kSaturatedLiquidEnd);
+  onto_saturated_end(w);
   const bool saturated_end = std::abs(w.q) < 1e-6 || std::abs(w.q - 1.0) < 1e-6;
   if (saturated_end) saturated_end_pressure(w, w.D);
   blend_end_phases(w);
@@ -515,7 +557,10 @@ void run(TpdWork& w) {
         go = split(w);
         break;
       case Go::kQuality:
-        if (w.icomp > 0) pure_quality(w);
+        if (w.icomp > 0) {
+          pure_quality(w);
+          onto_saturated_end(w);
+        }
         go = Go::kFinish;
         break;
       case Go::kFinish:
