@@ -133,16 +133,22 @@ void inside_end_band(double& T, double& P, double qmol, const CompVec& z, int ki
 
 // The refusals after which the split is sought by Newton steps continued in
 // the fraction (see quality_newton_split.h): no split found next to the
-// critical point, and at given T above the critical point, where no bubble
-// point exists but the isotherm may still cross the dew line twice.
+// critical point; at given T above the critical point, where no bubble point
+// exists but the isotherm may still cross the dew line twice; and at given P
+// below the envelope's top a saturation point's refusal of P above its line:
+// within some 1e-3 in ln(Dl/Dv) of the critical point the walk along the
+// envelope at given P ends short of the line's top, so that an isobar the
+// line still reaches there is refused too.
 bool refused_next_to_envelope_top(int iFlag, int ierr) {
-  return ierr == kTwoPhaseNotConverged || (iFlag == kQualityGivenT && ierr == kTemperatureAboveCritical);
+  return ierr == kTwoPhaseNotConverged || (iFlag == kQualityGivenT && ierr == kTemperatureAboveCritical) ||
+         (iFlag == kQualityGivenP && ierr == kPressureAboveCritical);
 }
 
 // A blend: the general two-phase iteration; where it finds no split and the
 // state is not above the envelope (next to the critical point), the split of
-// the TP flash that gives q back; where that fails too, or at given T above
-// the critical point, the split by Newton steps; or the refusal above.
+// the TP flash that gives q back; where that fails too, at given T above the
+// critical point, or at given P above the top a walk along a saturation line
+// reached, the split by Newton steps; or the refusal above.
 void mixture(double& T, double& P, double q, const CompVec& z, int iFlag, int kq, double a0, double& Dl,
              double& Dv, CompVec& x, CompVec& y, int& ierr, std::string& herr) {
   double tbub = 0.0, tdew = 0.0, pbub = 0.0, pdew = 0.0, dlbub = 0.0, dvdew = 0.0, t = T, p = P, q_out = 0.0;

@@ -43,19 +43,19 @@ void expect_split(const State& r, const CompVec& z, const std::string& where) {
 // variable and q answers a state of the given value (this one, or one of the
 // same P and q whose T gives P back). The TP and TD flashes there call a
 // single phase or miss the state's own equations by 1e-8: they are no check.
+// Within some 2e-3 in ln(Dl/Dv) of the critical point the walk along the dew
+// line at given P ends short of its top: PQ refused the P of R410A's TQ state
+// at 344.494 K (4901.2188 kPa) with 141, as above the dew line.
 struct CriticalCase {
   const setup_test::ProjectBlend* blend;
   bool given_t;
   double value, q;  // K or kPa, molar quality
-  // False where PQ refuses P above the envelope's top from its estimate
-  // (R410A: 4901.21 kPa, below the bubble points TQ answers there).
-  bool round_trip = true;
 };
 
 const CriticalCase kCriticalCases[] = {
     {&setup_test::kR407C, true, 359.274, 0.001},       {&setup_test::kR407C, true, 359.276, 0.01},
     {&setup_test::kR407C, true, 359.278, 0.1},         {&setup_test::kR407C, true, 359.28, 0.001},
-    {&setup_test::kR407C, true, 359.286, 0.01},        {&setup_test::kR410A, true, 344.494, 0.5, false},
+    {&setup_test::kR407C, true, 359.286, 0.01},        {&setup_test::kR410A, true, 344.494, 0.5},
     {&setup_test::kR410A, false, 4901.1787, 0.9},      {&setup_test::kR407C, false, 4639.158, 0.5},
 };
 
@@ -82,7 +82,6 @@ TEST_F(BlendQualityFlashCritical, AnswersSplitsNextToTheCriticalPoint) {
       EXPECT_GT(r.T, bubble.T) << where;
       EXPECT_LT(r.T, dew.T) << where;
     }
-    if (!c.round_trip) continue;
     const double other = c.given_t ? r.P : r.T;
     const State back = quality_flash(!c.given_t, other, c.q, z);
     ASSERT_EQ(back.ierr, 0) << where << ": " << back.herr;
