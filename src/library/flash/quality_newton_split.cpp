@@ -41,33 +41,16 @@ constexpr double kProbeStep = 1e-4;
 // Largest relative miss of the phases' pressures and of their fugacities.
 constexpr double kAnswerEquality = 1e-9;
 
-struct Split {
-  double T = 0.0, P = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
-  CompVec x{}, y{};
-};
-
-bool distinct(const Split& s) {
+bool distinct(const NewtonSplit& s) {
   double gap = 0.0;
   for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(s.x[i] - s.y[i]));
   return gap > kSameComposition && s.Dl > s.Dv;
 }
 
-// The saturation point of kind at the given value as the split of fraction 0
-// (bubble) or 1 (dew).
-bool saturated_end(const CompVec& z, int kind, double value, bool given_t, Split& s) {
-  s.T = given_t ? value : 0.0, s.P = given_t ? 0.0 : value;
-  double D = 0.0, qs = 0.0;
-  int ierr = 0;
-  std::string herr;
-  SATTP(s.T, s.P, z, kind, kSattpNoStart, D, s.Dl, s.Dv, s.x, s.y, qs, ierr, herr);
-  s.q = IsBubbleKind(kind) ? 0.0 : 1.0;
-  return !StopsTheCall(ierr) && distinct(s);
-}
+}  // namespace
 
-// Newton's iteration from s to the split of fraction vf at s's T (or P); the
-// root words it sets are put back (they only label the phases here).
-bool newton_at(const CompVec& z, double vf, bool given_t, Split& s) {
-  Split t = s;
+bool NewtonSplitAtFraction(const CompVec& z, double vf, bool given_t, NewtonSplit& s) {
+  NewtonSplit t = s;
   int ierr = 0;
   std::string herr;
   const int rootx = FLASHFLAGS.rootx, rooty = FLASHFLAGS.rooty;
@@ -85,50 +68,7 @@ bool newton_at(const CompVec& z, double vf, bool given_t, Split& s) {
   return true;
 }
 
-// Steps of the fraction from s.q to target, each solved from the last split;
-// a failed step is halved.
-bool continued(const CompVec& z, double target, bool given_t, Split& s) {
-  double step = std::clamp(target - s.q, -kLargestStep, kLargestStep);
-  for (int k = 0; k < kMaxSteps && s.q != target; ++k) {
-    const double next = std::abs(target - s.q) <= std::abs(step) ? target : s.q + step;
-    if (newton_at(z, next, given_t, s)) {
-      step = std::clamp(2.0 * step, -kLargestStep, kLargestStep);
-    } else if (std::abs(step *= 0.5) < kSmallestStep) {
-      return false;
-    }
-  }
-  return s.q == target;
-}
-
-// The split of quality q (basis kq) from the saturated end s: the molar
-// fraction of a mass quality is taken from the phases found and the split
-// solved again until it settles.
-bool split_of_quality(const CompVec& z, double q, int kq, bool given_t, Split& s) {
-  double target = MolarQuality(q, kq, s.x, s.y);
-  for (int pass = 0; pass < kMassPasses; ++pass) {
-    if (!continued(z, target, given_t, s)) return false;
-    const double settled = MolarQuality(q, kq, s.x, s.y);
-    if (std::abs(settled - target) <= kMassSettled) return true;
-    target = settled;
-  }
-  return false;
-}
-
-// True when the split lies where the fraction rises as P falls (given T) or
-// as T rises (given P): a split of a fraction a little nearer to the end it
-// was continued from is found and compared.
-bool on_the_answered_side(const CompVec& z, double from, bool given_t, const Split& s) {
-  Split probe = s;
-  const double dq = std::copysign(std::min(kProbeStep, 0.5 * std::abs(from - s.q)), from - s.q);
-  if (!newton_at(z, s.q + dq, given_t, probe)) return false;
-  const double moved = given_t ? s.P - probe.P : probe.T - s.T;  // the fall of P or the rise of T
-  return moved * dq > 0.0;
-}
-
-// The phases' pressures relative to P, and their fugacities, agree to
-// kAnswerEquality; the balance of z at the molar fraction closes to
-// kAnswerBalance; neither phase is unstable.
-bool sound(const CompVec& z, const Split& s) {
+bool NewtonSplitMeetsEquations(const CompVec& z, const NewtonSplit& s) {
   if (BalanceMiss(z, s.x, s.y, s.q) > kAnswerBalance) return false;
   double pl = 0.0, pv = 0.0;
   PRESTD(s.T, s.Dl, s.x, pl);
@@ -144,12 +84,70 @@ bool sound(const CompVec& z, const Split& s) {
     if (!(s.x[i] > 0.0 && s.y[i] > 0.0)) continue;
     if (!(std::abs(std::log(fl[i] / fv[i])) <= kAnswerEquality)) return false;
   }
-  return phase_stability(s.T, s.P, s.x, s.Dl) != PhaseStability::kUnstable &&
+  return true;
+}
+
+bool SoundNewtonSplit(const CompVec& z, const NewtonSplit& s) {
+  return NewtonSplitMeetsEquations(z, s) && phase_stability(s.T, s.P, s.x, s.Dl) != PhaseStability::kUnstable &&
          phase_stability(s.T, s.P, s.y, s.Dv) != PhaseStability::kUnstable;
 }
 
+namespace {
+
+// The saturation point of kind at the given value as the split of fraction 0
+// (bubble) or 1 (dew).
+bool saturated_end(const CompVec& z, int kind, double value, bool given_t, NewtonSplit& s) {
+  s.T = given_t ? value : 0.0, s.P = given_t ? 0.0 : value;
+  double D = 0.0, qs = 0.0;
+  int ierr = 0;
+  std::string herr;
+  SATTP(s.T, s.P, z, kind, kSattpNoStart, D, s.Dl, s.Dv, s.x, s.y, qs, ierr, herr);
+  s.q = IsBubbleKind(kind) ? 0.0 : 1.0;
+  return !StopsTheCall(ierr) && distinct(s);
+}
+
+// Steps of the fraction from s.q to target, each solved from the last split;
+// a failed step is halved.
+bool continued(const CompVec& z, double target, bool given_t, NewtonSplit& s) {
+  double step = std::clamp(target - s.q, -kLargestStep, kLargestStep);
+  for (int k = 0; k < kMaxSteps && s.q != target; ++k) {
+    const double next = std::abs(target - s.q) <= std::abs(step) ? target : s.q + step;
+    if (NewtonSplitAtFraction(z, next, given_t, s)) {
+      step = std::clamp(2.0 * step, -kLargestStep, kLargestStep);
+    } else if (std::abs(step *= 0.5) < kSmallestStep) {
+      return false;
+    }
+  }
+  return s.q == target;
+}
+
+// The split of quality q (basis kq) from the saturated end s: the molar
+// fraction of a mass quality is taken from the phases found and the split
+// solved again until it settles.
+bool split_of_quality(const CompVec& z, double q, int kq, bool given_t, NewtonSplit& s) {
+  double target = MolarQuality(q, kq, s.x, s.y);
+  for (int pass = 0; pass < kMassPasses; ++pass) {
+    if (!continued(z, target, given_t, s)) return false;
+    const double settled = MolarQuality(q, kq, s.x, s.y);
+    if (std::abs(settled - target) <= kMassSettled) return true;
+    target = settled;
+  }
+  return false;
+}
+
+// True when the split lies where the fraction rises as P falls (given T) or
+// as T rises (given P): a split of a fraction a little nearer to the end it
+// was continued from is found and compared.
+bool on_the_answered_side(const CompVec& z, double from, bool given_t, const NewtonSplit& s) {
+  NewtonSplit probe = s;
+  const double dq = std::copysign(std::min(kProbeStep, 0.5 * std::abs(from - s.q)), from - s.q);
+  if (!NewtonSplitAtFraction(z, s.q + dq, given_t, probe)) return false;
+  const double moved = given_t ? s.P - probe.P : probe.T - s.T;  // the fall of P or the rise of T
+  return moved * dq > 0.0;
+}
+
 // The sought variable (P at given T, T at given P) of a split.
-double sought(const Split& s, bool given_t) { return given_t ? s.P : s.T; }
+double sought(const NewtonSplit& s, bool given_t) { return given_t ? s.P : s.T; }
 
 // The split continued from the saturated end s, checked. Where both ends are
 // found at the given value (other the end not continued from) the split lies
@@ -158,14 +156,14 @@ double sought(const Split& s, bool given_t) { return given_t ? s.P : s.T; }
 // given value. Where only s is found its line is crossed twice there, and of
 // the two splits of each fraction between the crossings only the one on the
 // answered side stands.
-bool from_end(const CompVec& z, double q, int kq, bool given_t, const Split* other, Split& s) {
-  const Split end = s;
+bool from_end(const CompVec& z, double q, int kq, bool given_t, const NewtonSplit* other, NewtonSplit& s) {
+  const NewtonSplit end = s;
   if (!split_of_quality(z, q, kq, given_t, s)) return false;
   const double v = sought(s, given_t), a = sought(end, given_t);
   const bool placed = other != nullptr
                           ? std::min(a, sought(*other, given_t)) < v && v < std::max(a, sought(*other, given_t))
                           : on_the_answered_side(z, end.q, given_t, s);
-  return placed && sound(z, s);
+  return placed && SoundNewtonSplit(z, s);
 }
 
 }  // namespace
@@ -177,11 +175,11 @@ bool NewtonQualitySplit(double& T, double& P, double q, const CompVec& z, int iF
   const int bubble = given_t ? kBubbleAtT : kBubbleAtP;
   const ErrCmn record = ERRCMN;
   const ErrTxt text = ERRTXT;
-  Split ends[2];  // the bubble and the dew point
+  NewtonSplit ends[2];  // the bubble and the dew point
   const bool end_found[2] = {saturated_end(z, bubble, value, given_t, ends[0]),
                              saturated_end(z, bubble + 1, value, given_t, ends[1])};
   const int nearer = q <= 0.5 ? 0 : 1;
-  Split s;
+  NewtonSplit s;
   bool found = false;
   for (const int end : {nearer, 1 - nearer}) {
     if (found || !end_found[end]) continue;

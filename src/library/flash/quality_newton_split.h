@@ -14,6 +14,27 @@
 
 namespace valmeko {
 
+// A split at T and P of vapour fraction q: the phases' densities and
+// compositions.
+struct NewtonSplit {
+  double T = 0.0, P = 0.0, Dl = 0.0, Dv = 0.0, q = 0.0;
+  CompVec x{}, y{};
+};
+
+// Newton's iteration from s to the split of fraction vf at s's T (given_t)
+// or P: true with s the split (P that of its liquid at given T), false with s
+// untouched where it fails or its phases do not differ. The root words the
+// solver sets are put back (they only label the phases here).
+bool NewtonSplitAtFraction(const CompVec& z, double vf, bool given_t, NewtonSplit& s);
+
+// The phases' pressures relative to P, and their fugacities, agree to 1e-9;
+// the balance of z at the molar fraction closes to kAnswerBalance.
+bool NewtonSplitMeetsEquations(const CompVec& z, const NewtonSplit& s);
+
+// A split that meets its equations and of which neither phase is unstable by
+// the tangent-plane test.
+bool SoundNewtonSplit(const CompVec& z, const NewtonSplit& s);
+
 // The split at given T (iFlag kQualityGivenT, P sought) or P (kQualityGivenP,
 // T sought) of quality q (basis kq), continued from the bubble point at the
 // given value (q up to 0.5, or where the dew point is not found) or from the

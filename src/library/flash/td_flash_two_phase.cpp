@@ -254,6 +254,7 @@ void TDFL2(double& T, double D, const CompVec& z, double& P, double& Dl, double&
       report(kInputNotPositive, D, o);
     } else {
       solve(w, o);
+      settle_next_to_critical_point(w, o);
     }
     // A vapour fraction below 1e-12 is the bubble point, unless the vapour is
     // so light that it still moves the bulk density.

@@ -110,5 +110,12 @@ void finish_on_dew_point(TdWork& w, Outputs& o);
 bool model_start(const TdWork& w, Outputs& o);
 bool pressure_between_ends(TdWork& w, Outputs& o);
 
+// A blend's split next to the critical point that misses its own equations
+// (balance of z, phase pressures, fugacities) by more than 1e-9 is replaced
+// by the split at T of bulk density D solved by Newton steps, or refused
+// (kTwoPhaseNotConverged) where that fails or is not sound
+// (td_flash_near_critical.cpp).
+void settle_next_to_critical_point(const TdWork& w, Outputs& o);
+
 }  // namespace td_two_phase
 }  // namespace valmeko
