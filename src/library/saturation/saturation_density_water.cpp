@@ -3,6 +3,7 @@
 // once on either side of the maximum; the warmer root is searched above the
 // colder one, and a liquid a little lighter than the triple point's from the
 // triple point on.
+#include <cmath>
 #include <string>
 
 #include "library/eos/logp.h"
@@ -25,6 +26,9 @@ namespace {
 // colder for ordinary water; the last step leaves room for heavy water's).
 constexpr double kFirstStepAboveColdRoot = 1e-3;  // K
 constexpr double kLastStepAboveColdRoot = 64.0;   // K
+// |ln(D/Dl)| within which a water liquid's answer of the line iteration is
+// taken as saturated at D itself.
+constexpr double kOnGivenDensity = 1e-9;
 
 // Water's root on the warm side of the saturated liquid's density maximum,
 // searched from t_inside, where the saturated liquid is at least as dense as
@@ -77,13 +81,22 @@ Outcome warmer_water_root(SatDCall& c, SatDResult& r, int& ierr, std::string& he
 
 // A water liquid a little lighter than the triple point's liquid is saturated
 // on the warm side of the density maximum only; where the line iteration
-// wandered to the cold side and failed, the root is searched from the triple
-// point (whose liquid is denser than D).
+// wandered to the cold side and failed, or stopped there on its loosened
+// tolerance (next to the triple point, where the saturated liquid is never
+// lighter than D, it comes within some 1e-6 of D), the root is searched from
+// the triple point (whose liquid is denser than D). An answer off D within
+// the search's reach that it cannot mend is refused.
 Outcome water_liquid_retry(SatDCall& c, Outcome o, SatDResult& r, int& ierr, std::string& herr) {
-  if (o != Outcome::kFailed || water_kind(c.icomp) == 0 || c.kr != kPhaseLiquid || c.d > FLDCONST.dtpn[slot(c.icomp)])
-    return o;
-  SatDResult tp = r;
+  if (water_kind(c.icomp) == 0 || c.kr != kPhaseLiquid || c.d > FLDCONST.dtpn[slot(c.icomp)]) return o;
   const double ttp = FLDCONST.ttpn[slot(c.icomp)];
+  const bool off_d = o == Outcome::kConverged && r.t < ttp + kLastStepAboveColdRoot &&
+                     !(std::abs(LOGP(DIVZ(c.d, r.dl))) <= kOnGivenDensity);
+  if (o != Outcome::kFailed && !off_d) return o;
+  if (off_d) {
+    ERRSET(kSaturationAtDNotConverged, 0, "SATD", "", c.d, 0.0, 0.0, ierr, herr);
+    o = Outcome::kFailed;
+  }
+  SatDResult tp = r;
   int e = 0;
   std::string eh;
   LineIteration it{c};

@@ -67,8 +67,9 @@ Outcome along_line(SatDCall& c, SatDResult& r, int& ierr, std::string& herr);
 Outcome warmer_water_root(SatDCall& c, SatDResult& r, int& ierr, std::string& herr);
 
 // Water's liquid a little lighter than the triple point's liquid whose line
-// iteration failed (o): searched anew from the triple point on the warm side
-// of the density maximum; o where it is not such a liquid or that fails too.
+// iteration failed (o) or answered a liquid off D: searched anew from the
+// triple point on the warm side of the density maximum; o where it is not
+// such a liquid, kFailed (an error set) where the search fails too.
 Outcome water_liquid_retry(SatDCall& c, Outcome o, SatDResult& r, int& ierr, std::string& herr);
 
 // Step D6: temperature at which the given density and the other phase's root

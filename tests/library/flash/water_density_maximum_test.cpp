@@ -121,6 +121,43 @@ TEST_F(WaterNearItsDensityMaximum, BandDensitiesHaveOneRootEachSideOfTheMaximum)
   EXPECT_GT(lighter.T, 281.0);
 }
 
+// Liquids next to the triple point's, on both sides of it, and across the
+// density maximum: each answer with error 0 is saturated at D itself (SATT at
+// its T gives D back, equal Gibbs energies), the colder root below the
+// maximum and the warmer above where two exist; lighter than the triple
+// point's liquid the only root lies above 281 K. SATD answered liquids a
+// little lighter than the triple point's (55.4967342 mol/dm3, saturated at
+// 281.3776 K) at 273.1609 K with error 0, their density off D by 4e-6 (the
+// line iteration stopped next to the triple point on its loosened
+// tolerance), and others near 281.36 K off D by 2e-8.
+TEST_F(WaterNearItsDensityMaximum, LiquidsNextToTheTriplePointAreSaturatedAtTheirDensity) {
+  struct Case {
+    double D;
+    bool colder;  // the colder of two roots asked for (kPhaseLiquidUnchecked)
+    double Tlow, Thigh;  // K, where the root lies
+  };
+  const Case cases[] = {
+      {55.496734216638714, false, 281.0, 282.0}, {55.496734216638714, true, 281.0, 282.0},
+      {55.496732563424601, false, 281.0, 282.0}, {55.496919660623995, false, 281.0, 282.0},
+      {55.496779337724448, false, 281.0, 282.0}, {55.4969, false, 281.0, 282.0},
+      {55.4975, true, kTriplePoint, kDensityMaximumT}, {55.4975, false, kDensityMaximumT, 282.0},
+      {55.503, true, kTriplePoint, kDensityMaximumT},   {55.503, false, kDensityMaximumT, 282.0},
+      {55.49, false, 282.0, 290.0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE("D " + std::to_string(k.D) + (k.colder ? " colder" : " warmer"));
+    const Sat s = Satd(k.D, k.colder ? kPhaseLiquidUnchecked : kPhaseNotGiven);
+    ASSERT_EQ(s.ierr, 0) << s.herr;
+    EXPECT_EQ(s.kr, kPhaseLiquid);
+    EXPECT_GE(s.T, k.Tlow);
+    EXPECT_LE(s.T, k.Thigh);
+    EXPECT_NEAR(s.Dl / k.D, 1.0, 1e-9);
+    EXPECT_NEAR(SaturatedLiquid(s.T) / k.D, 1.0, 1e-9);
+    EXPECT_NEAR(s.P / Pressure(s.T, s.Dv), 1.0, 1e-10);
+    EXPECT_NEAR(Gibbs(s.T, s.Dl) - Gibbs(s.T, s.Dv), 0.0, 1e-7);
+  }
+}
+
 // Cold compressed liquids (273.16-277 K, 0.62 kPa to 100 MPa) through DH, DS,
 // PD and TS. DH and DS: the same single phase (the decision took liquids
 // colder than the warmer root for two-phase, or labelled them saturated at
