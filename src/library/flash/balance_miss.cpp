@@ -13,4 +13,10 @@ double BalanceMiss(const CompVec& z, const CompVec& x, const CompVec& y, double 
   return miss;
 }
 
+double CompositionGap(const CompVec& a, const CompVec& b) {
+  double gap = 0.0;
+  for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(a[i] - b[i]));
+  return gap;
+}
+
 }  // namespace valmeko

@@ -42,9 +42,7 @@ constexpr double kProbeStep = 1e-4;
 constexpr double kAnswerEquality = 1e-9;
 
 bool distinct(const NewtonSplit& s) {
-  double gap = 0.0;
-  for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(s.x[i] - s.y[i]));
-  return gap > kSameComposition && s.Dl > s.Dv;
+  return CompositionGap(s.x, s.y) > kSameComposition && s.Dl > s.Dv;
 }
 
 }  // namespace

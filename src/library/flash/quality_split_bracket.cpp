@@ -73,9 +73,7 @@ bool warm_split(const Given& g, double T, double P, Trial& tr) {
   int ierr = 0;
   std::string herr;
   TPFL2(T, P, *g.z, w.Dl, w.Dv, w.x, w.y, w.f, ierr, herr);
-  double gap = 0.0;
-  for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(w.x[i] - w.y[i]));
-  if (StopsTheCall(ierr) || !(w.f > 0.0 && w.f < 1.0) || !(gap > kSameComposition)) return false;
+  if (StopsTheCall(ierr) || !(w.f > 0.0 && w.f < 1.0) || !(CompositionGap(w.x, w.y) > kSameComposition)) return false;
   tr.Dl = w.Dl, tr.Dv = w.Dv, tr.x = w.x, tr.y = w.y, tr.f = w.f;
   tr.D = 1.0 / ((1.0 - w.f) / w.Dl + w.f / w.Dv);
   return true;

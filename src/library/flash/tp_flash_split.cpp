@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "library/flash/balance_miss.h"
 #include "library/flash/phase_split.h"
 #include "library/flash/phase_stability.h"
 #include "library/flash/tp_flash.h"
@@ -44,13 +45,6 @@ bool tie_lines_near_critical(const TpWork& w) {
   return std::abs(x_sum - 1.0) < 1e-6 && std::abs(y_sum - 1.0) < 1e-6;
 }
 
-// Largest difference of the mole fractions of two compositions.
-double composition_gap(const CompVec& a, const CompVec& b) {
-  double gap = 0.0;
-  for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(a[i] - b[i]));
-  return gap;
-}
-
 // Next to the critical point the fugacity equalities have, besides the split,
 // a family of near-trivial solutions: two phases of nearly one composition
 // on the spinodal, whose fugacities differ only by the cube of their small
@@ -68,8 +62,8 @@ constexpr double kShortestTieLine = 0.5;
 // True when the split in w is such a near-trivial solution; the tie lines of
 // the bubble and dew points at T are those of w.ybub and w.xdew.
 bool near_trivial_split(const TpWork& w) {
-  const double ends = std::min(composition_gap(w.z, w.ybub), composition_gap(w.xdew, w.z));
-  return composition_gap(w.x, w.y) < kShortestTieLine * ends;
+  const double ends = std::min(CompositionGap(w.z, w.ybub), CompositionGap(w.xdew, w.z));
+  return CompositionGap(w.x, w.y) < kShortestTieLine * ends;
 }
 
 // A split started from the tie lines of the bubble and dew points at T that
@@ -137,7 +131,7 @@ void refuse_if_unstable(TpWork& w) {
 // split again from their tie lines at the quality estimate, and refused when
 // that fails, ends on one too, or ends on a split whose liquid is unstable.
 void resplit_near_trivial(TpWork& w) {
-  if (StopsTheCall(w.ierr) || composition_gap(w.x, w.y) >= kCloseSplit || w.T >= kEnvelopeTopReach * w.Tc) return;
+  if (StopsTheCall(w.ierr) || CompositionGap(w.x, w.y) >= kCloseSplit || w.T >= kEnvelopeTopReach * w.Tc) return;
   TpWork points = w;
   if (!points_at_temperature(points) || !near_trivial_split(points)) return;
   w.Tb = w.Td = w.T, w.Pb = points.Pb, w.Pd = points.Pd, w.Dl = points.Dl, w.Dv = points.Dv;

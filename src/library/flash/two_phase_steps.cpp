@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "library/setup/setup_blocks.h"
+#include "library/flash/balance_miss.h"
 
 namespace valmeko {
 namespace two_phase {
@@ -41,12 +41,6 @@ constexpr double kResolvedResidual = 1e-12;
 // near-azeotrope's quality moves a million times faster than T.
 constexpr double kPressureMiss = 1e-12;
 
-double composition_gap(const State& s) {
-  double gap = 0.0;
-  for (int i = 1; i <= FLDCONST.nc; ++i) gap = std::max(gap, std::abs(s.y[i] - s.x[i]));
-  return gap;
-}
-
 }  // namespace
 
 double density_bound(const State& s) {
@@ -82,12 +76,12 @@ double accepted_residual(const Ab2& a, const State& s) {
     if (a.c1 == 'P' && !a.low_pressure) accepted = std::min(accepted, kTemperatureMiss / (a.bounds_span * s.T));
     return std::max(a.tol, accepted);
   }
-  const double gap = composition_gap(s);
+  const double gap = CompositionGap(s.y, s.x);
   return gap > 0.0 ? std::min(kLoosestQuality, a.balance / gap) : a.tol;
 }
 
 double single_split_residual(const Ab2& a, const State& s) {
-  const double gap = composition_gap(s);
+  const double gap = CompositionGap(s.y, s.x);
   return gap > 0.0 ? std::max(a.tol, std::min(kLoosestQuality, kSplitBalance / gap)) : a.tol;
 }
 
