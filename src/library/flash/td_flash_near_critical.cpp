@@ -1,99 +1,16 @@
-// The two-phase temperature-density flash next to a blend's critical point.
-// There the phases hardly differ and a small miss of the pressure moves the
-// split's vapour fraction by much: the pressure iteration meets D with
-// splits whose fugacities miss by up to some 1e-7 and whose fraction lies
-// far from the split's own (R407C 359.274 K: 0.0176 for 0.001). Such a state
-// is settled by Newton steps on the split at T and its fraction, the
-// fraction moved until the split's bulk density is D.
-#include "library/flash/quality_flash.h"
-#include "library/flash/quality_newton_split.h"
+// The two-phase temperature-density flash next to a blend's critical point:
+// its answer, where it misses its own equations, is settled as the split at
+// T whose bulk density is D (near_critical_split.h).
+#include "library/flash/near_critical_split.h"
 #include "library/flash/td_flash_two_phase_work.h"
 
 namespace valmeko {
 namespace td_two_phase {
-namespace {
-
-// Splits whose vapour is denser than this share of the liquid are checked
-// against their own equations (farther from the critical point the pressure
-// iteration meets them by far).
-constexpr double kCheckedDensities = 0.5;
-// Secant steps on the fraction (a halved step counts as one).
-constexpr int kFractionPasses = 12;
-// The steps end when the bulk density meets D to this (relative) or the
-// fraction moves by less than kFractionSettled. Next to the critical point
-// the bulk density of the split at a fraction scatters by up to some 1e-8
-// from one start to the next (its pressure by some 1e-10): of the splits
-// found the one nearest D is taken, if within the loosest density tolerance
-// of the pressure iteration.
-constexpr double kSettledDensity = 1e-13;
-constexpr double kFractionSettled = 1e-14;
-// Fractions the secant steps may reach: the split at an end is the
-// saturation point, which the flash finishes otherwise.
-constexpr double kInnerFraction = 1e-12;
-
-NewtonSplit split_of(const TdWork& w, const Outputs& o) { return {w.T, o.P, o.Dl, o.Dv, o.q, o.x, o.y}; }
-
-// ln of the split's bulk density over D.
-double density_miss(const TdWork& w, const NewtonSplit& s) {
-  return -std::log(w.D * ((1.0 - s.q) / s.Dl + s.q / s.Dv));
-}
-
-// The split at T of fraction q from s, solved once more from itself: the
-// solver stops on a step of 1e-6 in its unknowns, and next to the critical
-// point, where its matrix is all but singular, that leaves the phases'
-// densities some 1e-8 off.
-bool refined_at(const CompVec& z, double q, NewtonSplit& s) {
-  if (!NewtonSplitAtFraction(z, q, true, s)) return false;
-  NewtonSplitAtFraction(z, q, true, s);
-  return true;
-}
-
-// The split at T of s's fraction: from s's phases, or where that fails
-// continued from a saturated end at T as the quality flash does.
-bool split_at_fraction(const CompVec& z, NewtonSplit& s) {
-  return refined_at(z, s.q, s) ||
-         NewtonQualitySplit(s.T, s.P, s.q, z, kQualityGivenT, kQualityMolar, s.Dl, s.Dv, s.x, s.y);
-}
-
-// The split at T whose bulk density is D, by secant steps on its fraction
-// from s's, each split solved from the last (a step that fails is halved);
-// the first step takes the lever rule's fraction of the phases at s's. True
-// with s the split nearest D.
-bool split_at_density(const TdWork& w, NewtonSplit& s) {
-  const CompVec& z = *w.z;
-  if (!split_at_fraction(z, s)) return false;
-  double q0 = s.q, g0 = density_miss(w, s);
-  double q1 = lever_quality(w.D, s.Dl, s.Dv);
-  NewtonSplit best = s;
-  double best_miss = std::abs(g0);
-  for (int pass = 0; pass < kFractionPasses && best_miss > kSettledDensity; ++pass) {
-    q1 = std::clamp(q1, kInnerFraction, 1.0 - kInnerFraction);
-    if (!refined_at(z, q1, s)) {
-      q1 = 0.5 * (q1 + s.q);  // halfway back to the last split found
-      continue;
-    }
-    const double g1 = density_miss(w, s);
-    if (std::abs(g1) < best_miss) best = s, best_miss = std::abs(g1);
-    if (std::abs(q1 - q0) <= kFractionSettled || g1 == g0) break;
-    const double next = q1 - g1 * (q1 - q0) / (g1 - g0);
-    q0 = q1, g0 = g1, q1 = next;
-  }
-  s = best;
-  return best_miss <= kLoosestDensityTolerance;
-}
-
-}  // namespace
 
 void settle_next_to_critical_point(const TdWork& w, Outputs& o) {
-  if (w.icomp != 0 || StopsTheCall(o.ierr) || !(o.q > 0.0 && o.q < 1.0) || !(o.Dv > kCheckedDensities * o.Dl))
-    return;
-  NewtonSplit s = split_of(w, o);
-  if (NewtonSplitMeetsEquations(*w.z, s)) return;
-  const ErrCmn record = ERRCMN;
-  const ErrTxt text = ERRTXT;
-  const bool settled = split_at_density(w, s) && SoundNewtonSplit(*w.z, s);
-  ERRCMN = record, ERRTXT = text;  // the solver's errors are no part of the answer
-  if (!settled) return report(kTwoPhaseNotConverged, 0.0, o);
+  if (w.icomp != 0 || StopsTheCall(o.ierr)) return;
+  NewtonSplit s{w.T, o.P, o.Dl, o.Dv, o.q, o.x, o.y};
+  if (!SplitSettledAtDensity(w.D, *w.z, s)) return report(kTwoPhaseNotConverged, 0.0, o);
   o.P = s.P, o.Dl = s.Dl, o.Dv = s.Dv, o.q = s.q, o.x = s.x, o.y = s.y;
 }
 

@@ -529,6 +529,10 @@ void search_after_failed_split(TpdWork& w) {
     w.T = T0, w.Dl = Dl0, w.Dv = Dv0, w.q = q0, w.x = x0, w.y = y0;
     return;
   }
+  if (w.mode == kGivenTD && !settled_near_critical_point(w)) {
+    report(w, kTwoPhaseNotConverged, w.code + "FLSH", " ", 0.0);
+    return;
+  }
   w.ierr = 0;
   w.herr.clear();
 }

@@ -9,6 +9,7 @@
 #include "library/eos/pressure.h"
 #include "library/flash/input_codes.h"
 #include "library/flash/mixture_calls.h"
+#include "library/flash/near_critical_split.h"
 #include "library/flash/phase_stability.h"
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_codes.h"
@@ -191,12 +192,20 @@ Go liquid_liquid(TpdWork& w) {
   return Go::kFinish;
 }
 
+bool settled_near_critical_point(TpdWork& w) {
+  NewtonSplit s{w.T, w.P, w.Dl, w.Dv, w.q, w.x, w.y};
+  if (!SplitSettledAtDensity(w.D, w.z, s)) return false;
+  w.P = s.P, w.Dl = s.Dl, w.Dv = s.Dv, w.q = s.q, w.x = s.x, w.y = s.y;
+  return true;
+}
+
 // A blend at a temperature with a dew point but no bubble point (near its
 // critical point the envelope there is bounded by two dew points) whose split
 // between the saturation points failed for want of the upper bound: when the
 // TP flash (with its stability test) splits the single phase at its own
 // pressure, the single phase is no equilibrium, and the split is iterated to
-// the given density; when it cannot be, the failed split's error stands.
+// the given density and settled there; when it cannot be found, the failed
+// split's error stands, and when it cannot be settled, it is refused (226).
 // kQuality when the single phase stays (no split at its pressure).
 Go split_without_bubble_point(TpdWork& w) {
   if (w.mode != kGivenTD || w.icomp > 0 || !w.split_tried || !StopsTheCall(w.split_code)) return Go::kQuality;
@@ -205,6 +214,7 @@ Go split_without_bubble_point(TpdWork& w) {
   if (!here.split) return Go::kQuality;
   if (split_at_density(w, here, kUpperDewSecond)) {
     w.ierr = 0;
+    if (!settled_near_critical_point(w)) report(w, kTwoPhaseNotConverged, w.code + "FLSH", " ", 0.0);
     return Go::kFinish;
   }
   report(w, w.split_code == kFailedWithoutMessage ? kTwoPhaseNotConverged : w.split_code, w.code + "FLSH", " ", 0.0);

@@ -80,6 +80,13 @@ Go liquid_liquid(TpdWork& w);
 // the TP flash fails or no state of density D is found.
 bool state_by_tp_flash(TpdWork& w, double start);
 
+// A blend's split in w at the given T and D (the TP flash's split at a
+// searched pressure) settled next to the critical point, where those splits
+// miss their fugacities by up to some 5e-7 (near_critical_split.h): true
+// with w unchanged or the settled split in it, false where it cannot be
+// settled. A single phase in w stays.
+bool settled_near_critical_point(TpdWork& w);
+
 // A blend with a dew point but no bubble point at T whose split failed.
 // kQuality when the single phase stays.
 Go split_without_bubble_point(TpdWork& w);

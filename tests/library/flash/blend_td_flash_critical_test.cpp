@@ -82,5 +82,29 @@ TEST_F(BlendTdFlashCritical, AnswersSplitsOfItsOwnEquations) {
   }
 }
 
+// States given by T and D next to the blend's critical point whose two-phase
+// iteration fails, so that the flash searches the pressure at which the TP
+// flash's state has bulk density D: the TP flash's splits found there met D
+// with fugacities off by 1e-7 (R407C 2.3e-7; R454B 1.1e-7 and its phases'
+// pressures 3.9e-8 apart).
+struct BlendTdState {
+  const setup_test::ProjectBlend& blend;
+  double T, D;
+};
+
+const BlendTdState kSplitSearchStates[] = {{setup_test::kR407C, 359.287, 5.615},
+                                           {setup_test::kR454B, 351.43, 7.0545049407016611}};
+
+TEST_F(BlendTdFlashCritical, SplitsSearchedAtDensityMeetTheirOwnEquations) {
+  for (const BlendTdState& c : kSplitSearchStates) {
+    setup_test::fresh_library();
+    const CompVec z = setup_test::LoadProjectBlend(c.blend);
+    const std::string where = std::string(c.blend.name) + " T " + std::to_string(c.T) + " D " + std::to_string(c.D);
+    const State td = flash_test::TdFlash(c.T, c.D, z);
+    flash_test::ExpectSwitchesAtRest(where);
+    expect_split_at_density(td, z, c.D, where);
+  }
+}
+
 }  // namespace
 }  // namespace valmeko
