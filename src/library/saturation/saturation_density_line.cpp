@@ -39,6 +39,8 @@ constexpr double kLineTolerance = 1e-7;
 // Halvings of the interval between the last saturated point below the line's
 // top and a failure above it (from some 0.1 K to kBracketedRootWidth).
 constexpr int kTopBisections = 40;
+// |ln(D/Dsat)| of a state answered on the melting line.
+constexpr double kMeltingLineMiss = 1e-9;
 
 // The saturated density of r on branch c.kr.
 double on_branch(const SatDCall& c, const SatDResult& r) { return c.kr == kPhaseLiquid ? r.dl : r.dv; }
@@ -245,6 +247,23 @@ Outcome past_the_top(const LineIteration& it, double t_ok, double f_ok, double t
   return Outcome::kOpen;
 }
 
+// The melting line's liquid need not grow denser with T: isobutane's is up to
+// some 2e-4 lighter than at the triple point over the first 5 K above it, so
+// for densities just above the triple point's the secant steps stall in that
+// dip, where |ln(D/Dsat)| falls below the (loosened) tolerance with no root
+// near. The root is closed from the latest points on either side of it
+// (regula falsi); kOpen (r unchanged) without both or when it misses D.
+Outcome melting_root(const LineIteration& it, const SidePoints& sides, SatDResult& r) {
+  if (std::abs(LOGP(DIVZ(it.c.d, r.dl))) <= kMeltingLineMiss) return Outcome::kConverged;
+  SatDResult b = r;
+  if (!sides.both() || bracketed_root(it, sides.tn, sides.fn, sides.tp, sides.fp, b) != Outcome::kConverged ||
+      !(std::abs(LOGP(DIVZ(it.c.d, b.dl))) <= kMeltingLineMiss)) {
+    return Outcome::kOpen;
+  }
+  r = b;
+  return Outcome::kConverged;
+}
+
 // The line iteration over temperature (by_pressure false) or pressure.
 Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDResult& r, int& ierr,
                        std::string& herr) {
@@ -273,8 +292,9 @@ Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDR
   // D off. On a line cut at Tmax the densities whose root lies beyond the cut
   // were refused before (InLineCutGap): the others' roots lie below a failure.
   const bool bracketing = !it.by_pressure && c.icomp > 0 && (c.kr == kPhaseLiquid || c.kr == kPhaseVapour);
+  const bool melting = c.kr == kPhaseMelting;
   SidePoints sides;
-  if (bracketing && f != 0.0) sides.note(v, f);
+  if ((bracketing || melting) && f != 0.0) sides.note(v, f);
   SatDResult held = r;  // the state of the last accepted point
   v = v1;
   double tol = kLineTolerance;
@@ -306,9 +326,10 @@ Outcome line_iteration(LineIteration& it, double v0, double f0, double v1, SatDR
     ++n_ok;
     f = LOGP(DIVZ(c.d, dsat));
     held = r;
-    if (bracketing) sides.note(v, f);
+    if (bracketing || melting) sides.note(v, f);
     if (std::abs(f) < tol) {
       polish(it, v_prev, f_prev, v, f, r);
+      if (melting) return melting_root(it, sides, r);
       const double miss = std::abs(LOGP(DIVZ(c.d, on_branch(c, r))));
       if (bracketing && sides.both() && miss > kLineTolerance) {
         SatDResult b = r;

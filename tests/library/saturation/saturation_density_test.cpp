@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "library/eos/pressure.h"
+#include "library/flash/density_solver.h"
 #include "library/flash/quality_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/fugacities.h"
@@ -238,6 +239,44 @@ TEST(SaturationDensityTest, DenseLiquidLiesOnTheMeltingLine) {
   double p_at_d = 0.0;
   PRESTD(s.t, d, z, p_at_d);
   EXPECT_LT(Rel(p_at_d, pm), 1e-5);
+  ExpectFlagsAtRest();
+}
+
+// Isobutane's melting-line liquid is lighter than at the triple point over
+// the first 5 K above it: densities just above the triple point's lie on the
+// line some 5 K up, where SATD stopped in that dip on its (loosened) tolerance
+// and answered states up to 7e-5 off D with no error. An answer must be the
+// melting line's liquid of D: the melting pressure at its T, and the liquid
+// of the equation at that T and P has density D. Otherwise the call is
+// refused.
+TEST(SaturationDensityTest, DensitiesJustAboveTheTriplePointLiquidAreOnTheMeltingLineOrRefused) {
+  const CompVec z = PureComposition();
+  for (const char* fluid : {"ISOBUTAN.FLD", "PROPANE.FLD", "BUTANE.FLD"}) {
+    ASSERT_TRUE(LoadProjectFluid(fluid));
+    SatAtD(1.0);  // stores the triple-point densities of the equation
+    const double dtpn = FLDCONST.dtpn[1];
+    for (const double above : {1e-9, 1e-7, 1e-6, 1e-5, 5.6e-5, 1e-3}) {
+      const double d = dtpn * (1.0 + above);
+      SCOPED_TRACE(::testing::Message() << fluid << " D/Dtp - 1 = " << above);
+      const SatDState s = SatAtD(d);
+      if (s.ierr != 0) {
+        EXPECT_EQ(s.ierr, kSaturationAtDNotConverged) << s.herr;
+        continue;
+      }
+      EXPECT_EQ(s.kr, kPhaseMelting);
+      EXPECT_LT(Rel(s.dl, d), 1e-9);
+      double pm = 0.0, dm = 0.0, dv = 0.0, dliq = 0.0;
+      CompVec x{}, y{};
+      int ierr = 0;
+      std::string herr;
+      SATT(s.t, z, kPhaseMelting, pm, dm, dv, x, y, ierr, herr);
+      ASSERT_EQ(ierr, 0) << herr;
+      EXPECT_LT(Rel(s.p, pm), 1e-9);
+      TPRHO(s.t, pm, z, kPhaseLiquid, kNoStartValues, dliq, ierr, herr);
+      ASSERT_EQ(ierr, 0) << herr;
+      EXPECT_LT(Rel(dliq, d), 1e-9) << "T " << s.t;
+    }
+  }
   ExpectFlagsAtRest();
 }
 
