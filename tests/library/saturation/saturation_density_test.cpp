@@ -47,6 +47,15 @@ SatDState SatAtD(double d, int kph = 0) {
 
 double Rel(double a, double b) { return std::abs(a / b - 1.0); }
 
+// The melting pressure at t (SATT on the melting branch).
+SatDState MeltingAtT(double t) {
+  SatDState s;
+  s.t = t, s.kr = kPhaseMelting;
+  CompVec x{}, y{};
+  SATT(t, PureComposition(), kPhaseMelting, s.p, s.dl, s.dv, x, y, s.ierr, s.herr);
+  return s;
+}
+
 TEST(SaturationDensityTest, LiquidAndVapourDensitiesGiveCheckState) {
   std::string loaded;
   for (const SatRow& row : kCheckValues) {
@@ -229,16 +238,12 @@ TEST(SaturationDensityTest, DenseLiquidLiesOnTheMeltingLine) {
   EXPECT_EQ(s.kr, kPhaseMelting);
   EXPECT_GT(s.t, FLDCONST.ttpn[1]);
   EXPECT_LT(Rel(s.dl, d), 1e-6);
-  double pm = 0.0, dm = 0.0, dv = 0.0;
-  CompVec x{}, y{};
-  int ierr = 0;
-  std::string herr;
-  SATT(s.t, z, kPhaseMelting, pm, dm, dv, x, y, ierr, herr);
-  ASSERT_EQ(ierr, 0) << herr;
-  EXPECT_LT(Rel(s.p, pm), 1e-8);
+  const SatDState m = MeltingAtT(s.t);
+  ASSERT_EQ(m.ierr, 0) << m.herr;
+  EXPECT_LT(Rel(s.p, m.p), 1e-8);
   double p_at_d = 0.0;
   PRESTD(s.t, d, z, p_at_d);
-  EXPECT_LT(Rel(p_at_d, pm), 1e-5);
+  EXPECT_LT(Rel(p_at_d, m.p), 1e-5);
   ExpectFlagsAtRest();
 }
 
@@ -265,14 +270,13 @@ TEST(SaturationDensityTest, DensitiesJustAboveTheTriplePointLiquidAreOnTheMeltin
       }
       EXPECT_EQ(s.kr, kPhaseMelting);
       EXPECT_LT(Rel(s.dl, d), 1e-9);
-      double pm = 0.0, dm = 0.0, dv = 0.0, dliq = 0.0;
-      CompVec x{}, y{};
+      const SatDState m = MeltingAtT(s.t);
+      ASSERT_EQ(m.ierr, 0) << m.herr;
+      EXPECT_LT(Rel(s.p, m.p), 1e-9);
+      double dliq = 0.0;
       int ierr = 0;
       std::string herr;
-      SATT(s.t, z, kPhaseMelting, pm, dm, dv, x, y, ierr, herr);
-      ASSERT_EQ(ierr, 0) << herr;
-      EXPECT_LT(Rel(s.p, pm), 1e-9);
-      TPRHO(s.t, pm, z, kPhaseLiquid, kNoStartValues, dliq, ierr, herr);
+      TPRHO(s.t, m.p, z, kPhaseLiquid, kNoStartValues, dliq, ierr, herr);
       ASSERT_EQ(ierr, 0) << herr;
       EXPECT_LT(Rel(dliq, d), 1e-9) << "T " << s.t;
     }
