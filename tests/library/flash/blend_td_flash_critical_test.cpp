@@ -34,19 +34,16 @@ void expect_split_at_density(const State& r, const CompVec& z, double D, const s
 
 // TQ states next to the critical point (T, molar quality): the TD flash at
 // their T and density gives back their pressure and fraction.
-struct TqState {
-  double T, q;
-};
-
-const TqState kTqStates[] = {{359.273965, 0.001}, {359.275955, 0.1}, {359.277945, 0.3},
-                             {359.279935, 0.01},  {359.28491, 0.3},  {359.285905, 0.3}};
+const flash_test::TqCase kTqStates[] = {
+    {&setup_test::kR407C, 359.273965, 0.001}, {&setup_test::kR407C, 359.275955, 0.1},
+    {&setup_test::kR407C, 359.277945, 0.3},   {&setup_test::kR407C, 359.279935, 0.01},
+    {&setup_test::kR407C, 359.28491, 0.3},    {&setup_test::kR407C, 359.285905, 0.3}};
 
 TEST_F(BlendTdFlashCritical, GivesBackTheQualityFlashsStates) {
-  for (const TqState& c : kTqStates) {
-    setup_test::fresh_library();
-    const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
-    const std::string where = where_of(c.T, c.q);
-    const State tq = flash_test::TqFlash(c.T, c.q, z);
+  for (const flash_test::TqCase& c : kTqStates) {
+    CompVec z{};
+    std::string where;
+    const State tq = flash_test::TqStateInFreshLibrary(c, z, where);
     ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
     const State td = flash_test::TdFlash(c.T, tq.D, z);
     flash_test::ExpectSwitchesAtRest(where);

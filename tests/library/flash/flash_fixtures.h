@@ -160,6 +160,15 @@ struct TqCase {
   double T, q;  // K, molar quality
 };
 
+// A case's TQ state in a fresh library with its blend loaded: the blend's
+// composition in z, the case named in where.
+inline State TqStateInFreshLibrary(const TqCase& c, CompVec& z, std::string& where) {
+  setup_test::fresh_library();
+  z = setup_test::LoadProjectBlend(*c.blend);
+  where = std::string(c.blend->name) + " T " + std::to_string(c.T) + " q " + std::to_string(c.q);
+  return TqFlash(c.T, c.q, z);
+}
+
 // Largest miss of z = (1 - q) x + q y over the n components of a two-phase state.
 inline double BalanceMiss(const State& r, const CompVec& z, int n) {
   double miss = 0.0;

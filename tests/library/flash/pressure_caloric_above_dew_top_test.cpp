@@ -59,10 +59,9 @@ void expect_state_of(const State& got, const State& tq, const CompVec& z, const 
 // two phases of equal fugacities, each at P, closing the balance of z.
 TEST_F(PressureCaloricAboveDewTop, AnswersTheTwoPhaseStateOfATqState) {
   for (const TqCase& c : kCases) {
-    setup_test::fresh_library();
-    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
-    const std::string where = std::string(c.blend->name) + " T " + std::to_string(c.T) + " q " + std::to_string(c.q);
-    const State tq = flash_test::TqFlash(c.T, c.q, z);
+    CompVec z{};
+    std::string where;
+    const State tq = flash_test::TqStateInFreshLibrary(c, z, where);
     ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
     expect_state_of(flash_test::PhFlash(tq.P, tq.h, z), tq, z, where + " PH");
     expect_state_of(flash_test::PsFlash(tq.P, tq.s, z), tq, z, where + " PS");

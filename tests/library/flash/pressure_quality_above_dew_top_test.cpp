@@ -15,8 +15,6 @@
 #include <string>
 
 #include "flash_fixtures.h"
-#include "library/eos/pressure.h"
-#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {
@@ -45,33 +43,22 @@ const TqCase kCases[] = {
 
 class PressureQualityAboveDewTop : public setup_test::FreshLibrary {};
 
-// The pressure of a phase at (T, D) relative to P, less 1.
-double pressure_miss(double T, double D, const CompVec& x, double P) {
-  double p = 0.0;
-  PRESTD(T, D, x, p);
-  return p / P - 1.0;
-}
-
 // PQ at the P and q of a TQ answer answers a state of that P and q: two
 // phases of equal fugacities, each at P, that close the balance of z at q.
 // Its T is the TQ state's, or that of another state of the same P and q
 // (TQ at that T gives P back).
 TEST_F(PressureQualityAboveDewTop, AnswersThePressureAndQualityOfATqState) {
   for (const TqCase& c : kCases) {
-    setup_test::fresh_library();
-    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
-    const std::string where = std::string(c.blend->name) + " T " + std::to_string(c.T) + " q " + std::to_string(c.q);
-    const State tq = flash_test::TqFlash(c.T, c.q, z);
+    CompVec z{};
+    std::string where;
+    const State tq = flash_test::TqStateInFreshLibrary(c, z, where);
     ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
     const State pq = flash_test::PqFlash(tq.P, c.q, z);
     flash_test::ExpectSwitchesAtRest(where);
     ASSERT_EQ(pq.ierr, 0) << where << " P " << tq.P << ": " << pq.herr;
     EXPECT_EQ(pq.P, tq.P) << where;
     EXPECT_GT(pq.Dl, pq.Dv) << where;
-    EXPECT_LE(flash_test::FugacityMiss(pq, FLDCONST.nc), 1e-9) << where;
-    EXPECT_LE(flash_test::BalanceMiss(pq, z, FLDCONST.nc), 1e-9) << where;
-    EXPECT_LE(std::abs(pressure_miss(pq.T, pq.Dl, pq.x, tq.P)), 1e-9) << where;
-    EXPECT_LE(std::abs(pressure_miss(pq.T, pq.Dv, pq.y, tq.P)), 1e-9) << where;
+    flash_test::ExpectPhasesAtOwnPressure(pq, z, where);
     if (std::abs(pq.T - tq.T) <= 1e-6) continue;
     const State back = flash_test::TqFlash(pq.T, c.q, z);
     ASSERT_EQ(back.ierr, 0) << where << " other T " << pq.T << ": " << back.herr;
