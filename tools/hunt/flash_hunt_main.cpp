@@ -243,9 +243,10 @@ class Hunt {
   // depends on it (D dh/dD some 1e-12 of h at 1e-12 mol/dm3), so T and h fix
   // D to no better than the two states share. The change of h over the
   // densities, and that over the whole way to 1e-3 of the seed's density,
-  // are added to what.
+  // are added to what. The answer may be the saturated vapour at that T (q
+  // exactly 1): a seed some 1e-3 lighter shares its h as closely.
   bool dilute_pair(Routine r, const FlashState& o, const FlashState& s, std::string& what) const {
-    if (sweep::is_two_phase(o) || sweep::is_two_phase(s) || o.T != s.T) return false;
+    if ((sweep::is_two_phase(o) && o.q != 1.0) || sweep::is_two_phase(s) || o.T != s.T) return false;
     const auto value = [&](double D) {
       double p = 0, e = 0, h = 0, en = 0, g = 0;
       valmeko::PEHSG(s.T, D, f_.z, p, e, h, en, g);
