@@ -16,7 +16,9 @@ inline constexpr int kHigherRoot = 2;  // the higher-density root
 // "TS" or "TE". Two states may share T and b: kr kHigherRoot asks for the
 // higher-density root, any other value for the lower-density one; the warnings
 // kHigherDensityRootTaken and kLowerDensityRootTaken say that another root may
-// exist. Errors (names of services/message_numbers.h):
+// exist. A pure fluid's state whose density lies on a saturated end
+// (OnSaturatedEnd, saturated_end.h) is that end, q 0 or 1 with the incipient
+// phase. Errors (names of services/message_numbers.h):
 // - a refused argument, with no output written: kNoFluidSetUp,
 //   kInputNotFinite, kInputNotPositive (T <= 0), kCompositionSumNotOne,
 //   kNegativeMoleFraction;
@@ -90,7 +92,9 @@ void DEFLSH(double D, double e, const CompVec& z, double& T, double& P, double& 
 
 // State at enthalpy h [J/mol] and entropy s [J/(mol K)]; while the energy
 // switch of FLASHFLAGS is 1, h is the internal energy and the e output holds
-// the enthalpy. Errors:
+// the enthalpy. A pure fluid's single phase on a saturated end at its T
+// (OnSaturatedEnd, saturated_end.h) is that end: q 0 or 1 with the incipient
+// phase, at the saturation pressure. Errors:
 // - a refused argument (tag ESFLSH for the energy), with no output written:
 //   kNoFluidSetUp, kInputNotFinite, kCompositionSumNotOne,
 //   kNegativeMoleFraction;

@@ -22,6 +22,7 @@
 #include "library/flash/hs_blend_search.h"
 #include "library/flash/ph_flash.h"
 #include "library/flash/quality_codes.h"
+#include "library/flash/saturated_end.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/caloric.h"
@@ -146,6 +147,41 @@ Stability stability(const HsWork& w, const Bounds& b, SatState& sat) {
   PRESTD(w.T, w.D, *w.z, P);
   const bool below = w.D >= sat.dl * (1.0 - kOnTheLine) && P < sat.p - kLiquidDensityDigits * w.D * dPdD;
   return below ? Stability::kBelowSaturationPressure : Stability::kStable;
+}
+
+// A pure fluid's stable single phase on a saturated end at its T (sat: the
+// bubble point there; OnSaturatedEnd) is that end: q 0 or 1, the other
+// phase of the point the incipient one, T and D as found, as the two-phase
+// search and the other flashes label it. Its pressure is the point's, which
+// its own P(T, D) gives within 1e-9 or to what it resolves (next to a triple
+// point a stiff liquid's P(T, D) carries a rounding of some 1e-7 of it, up
+// to 1e-2 at 1e-7 kPa), and which the incipient vapour holds. Whether such
+// a state reaches the single phase or the two-phase search turns on last
+// digits (the entropy of the saturation root at h against s: BUTANE's liquid
+// at 419.81 K, 1.4e-15 of s; the liquid's pressure against the bubble
+// point's); the label does not.
+void onto_saturated_end(HsWork& w, const SatState& sat) {
+  if (StopsTheCall(w.ierr) || StopsTheCall(sat.ierr)) return;
+  const bool bubble = OnSaturatedEnd(SaturatedEnd::kBubble, w.D, sat.dl, w.T, sat.p, *w.z);
+  if (!bubble && !OnSaturatedEnd(SaturatedEnd::kDew, w.D, sat.dv, w.T, sat.p, *w.z)) return;
+  w.P = sat.p;
+  w.q = bubble ? 0.0 : 1.0;
+  w.Dl = bubble ? w.D : sat.dl;
+  w.Dv = bubble ? sat.dv : w.D;
+}
+
+// The two-phase search's answer where it is a single phase a rounding
+// beyond a saturated end (q below 0 or above 1): the pressure-entropy flash
+// at the searched pressure, some 1e-10 off the saturation pressure, places
+// it against the saturation point at that pressure, whose saturated density
+// lies beyond the end's margin of the state (AMMONIA's saturated liquid at
+// 195.995 K: q -7e-12); against the point at its own T it is that end
+// (onto_saturated_end). The bubble point at T is solved for such answers
+// only.
+void searched_end(HsWork& w) {
+  if (StopsTheCall(w.ierr) || !(w.q < 0.0 || w.q > 1.0) || !(std::abs(w.q) < kQualityCodeMagnitude)) return;
+  std::string herr;
+  onto_saturated_end(w, SaturationAtT(w.T, *w.z, SatKind::kBubblePoint, herr));
 }
 
 // A lone saturation root on the vapour's rising branch, below the
@@ -290,17 +326,21 @@ void solve(HsWork& w, const Bounds& b) {
     }
     SatState at_T;
     const Stability found = stability(w, b, at_T);
-    if (found == Stability::kStable) return;
+    if (found == Stability::kStable) return onto_saturated_end(w, at_T);
     const HsWork liquid = w;
     PRESTD(w.T, w.D, *w.z, P1);
     two_phase(w, P1);
     // Near the triple point h and s fix a liquid's pressure only weakly (some
     // 1e-4 of it per 1e-9 of h at a few Pa): where the two-phase search finds
     // no state there, the liquid on the line holds them and stands.
-    if (found == Stability::kBelowSaturationPressure && StopsTheCall(w.ierr)) w = liquid;
-    return;
+    if (found == Stability::kBelowSaturationPressure && StopsTheCall(w.ierr)) {
+      w = liquid;
+      return onto_saturated_end(w, at_T);
+    }
+    return searched_end(w);
   }
   two_phase(w, P1);
+  searched_end(w);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "library/flash/quality_codes.h"
 #include "library/flash/quality_flash.h"
 #include "library/flash/quality_split_bracket.h"
+#include "library/flash/saturated_end.h"
 #include "library/flash/saturation_at_pressure_store.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/tp_flash_split_checks.h"
@@ -135,6 +136,7 @@ Phase dew_side(PbWork& w, double& yv) {
     DensityInto(w.T, w.P, *w.z, RootOfCode(w.kph), DensityStart::kFromD, w.Dv, ierr, herr);
   }
   if (w.icomp == 0 || w.pseudo_pure) w.x = xs;  // incipient liquid of the dew point
+  if (w.kph != kPhaseSublimation) w.Tsat = w.T;
   yv = prop(w, w.T, w.Dv);
   if (w.kph == kPhaseSublimation && w.b < yv) {
     ERRSET(kEntropyBelowMinimum, 0, "SATS", " ", w.b, yv, 0.0, w.ierr, w.herr);
@@ -221,6 +223,7 @@ Phase bubble_side(PbWork& w, double yv, double& tdew, double& dvdew, double& tbu
     // A liquid on or below the bubble point: should its quality round to 0,
     // its phases are the bubble point's, not the dew point's met on the way.
     w.Dl = dlbub, w.Dv = dvb, w.x = *w.z, w.y = ybub;
+    w.Tsat = tbub;
     liquid_start(w);
     return Phase::kSingle;
   }
@@ -299,6 +302,31 @@ void saturated_end_phases(PbWork& w) {
   if (!incipient_in_equilibrium(w)) w.q = kNoQuality;
 }
 
+// A single phase that the saturation point at P placed a rounding beyond its
+// bubble or dew end (q below 0 or above 1), its density within the end's
+// margin and at the point's pressure (OnSaturatedEnd), is that end: q 0 or 1
+// with the incipient phase, the bulk as found. A pure fluid's incipient
+// phase is the point's other saturated phase (its density within the margin
+// of the state's); a blend's is solved at the state's T and P
+// (saturated_end_phases), and where it is no equilibrium phase the single
+// phase stands.
+void onto_saturated_end(PbWork& w) {
+  if (StopsTheCall(w.ierr) || w.pseudo_pure || !(w.q < 0.0 || w.q > 1.0) || !(std::abs(w.q) < kQualityCodeMagnitude))
+    return;
+  const bool bubble = w.q < 0.0;
+  if (!OnSaturatedEnd(bubble ? SaturatedEnd::kBubble : SaturatedEnd::kDew, w.D, bubble ? w.Dl : w.Dv, w.Tsat, w.P,
+                      *w.z))
+    return;
+  const PbWork single = w;
+  w.q = bubble ? 0.0 : 1.0;
+  if (w.icomp > 0) {
+    (bubble ? w.Dl : w.Dv) = w.D;
+    return;
+  }
+  saturated_end_phases(w);
+  if (w.q == kNoQuality) w = single;
+}
+
 // Below the end of its saturation line a pure fluid's only stable fluid phase
 // is the vapour: a single-phase answer off the vapour's branch at (T, P) is a
 // stretched liquid or a state inside the dome whose isotherm passes through P,
@@ -323,6 +351,7 @@ void single_phase(PbWork& w) {
   if (StopsTheCall(w.dew_error) && StopsTheCall(w.bubble_error)) w.q = kNoQuality;
   w.q = cleaned_single_phase_quality(w.q, kSaturatedLiquidEnd);
   if (w.q == 0.0 || w.q == 1.0) saturated_end_phases(w);
+  else onto_saturated_end(w);
   if (w.ierr == 0 && (StopsTheCall(w.dew_error) || StopsTheCall(w.bubble_error))) {
     double dtest = 0.0;
     CHECKSTATE(kPhaseNotGiven, kPhaseNotGiven, w.T, w.D, *w.z, dtest, w.ierr, w.herr);

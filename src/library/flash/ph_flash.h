@@ -8,7 +8,10 @@
 namespace valmeko {
 
 // code "PH", "PS" or "PE"; b the given h or e [J/mol] or s [J/(mol K)].
-// PHFLSH, PSFLSH and PEFLSH are PBFLSH with their code. Errors (names of
+// PHFLSH, PSFLSH and PEFLSH are PBFLSH with their code. A single phase whose
+// density lies on the bubble or dew end of the saturation point at P
+// (OnSaturatedEnd, saturated_end.h), either side, is that end: q 0 or 1 with
+// the incipient phase. Errors (names of
 // services/message_numbers.h):
 // - a refused argument, with no output written: kNoFluidSetUp,
 //   kInputNotFinite, kInputNotPositive (P <= 0), kCompositionSumNotOne,

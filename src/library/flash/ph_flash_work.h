@@ -22,6 +22,7 @@ struct PbWork {
   double ylo = 0.0, yhi = 0.0;
   PressureFlashRange range{};  // the composition's part of the range
   double T = 300.0, D = 0.0, Dl = 0.0, Dv = 0.0, q = kNoQuality;
+  double Tsat = 0.0;  // temperature of the saturation point at P that Dl and Dv belong to (0: none)
   CompVec x{}, y{};
   int kph = 0, kg = kNoStartValues;
   int dew_error = 0, bubble_error = 0;

@@ -15,6 +15,7 @@
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/quality_flash.h"
+#include "library/flash/saturated_end.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/properties/state_checks.h"
@@ -232,8 +233,10 @@ bool saturated_blend_liquid(TbWork& w) {
 
 // A single-phase root at an end of the saturation line is the saturated
 // state: a pure fluid's pressure is the saturation pressure where P(T, D)
-// gives it within what the equation resolves; a blend's phase is labelled as
-// the saturated phase of its bubble or dew point, and so is a pseudo-pure
+// gives it within what the equation resolves, and its quality that end's (0
+// or 1, the other saturated phase the incipient one) where its density lies
+// on it (OnSaturatedEnd), either side; a blend's phase is labelled as the
+// saturated phase of its bubble or dew point, and so is a pseudo-pure
 // fluid's, whose bubble and dew pressures differ as a blend's do.
 void saturated_end(TbWork& w) {
   if (w.icomp == 0 || w.pseudo_pure) {
@@ -241,7 +244,12 @@ void saturated_end(TbWork& w) {
     return;
   }
   const bool at_end = std::abs(w.q) < kSaturatedEndQuality || std::abs(w.q - 1.0) < kSaturatedEndQuality;
-  if (at_end) w.P = SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pdew);
+  if (!at_end) return;
+  w.P = SaturatedEndPressure(w.T, w.D, *w.z, w.P, w.Pdew);
+  const bool bubble = std::abs(w.q) < kSaturatedEndQuality;
+  const SaturatedEnd end = bubble ? SaturatedEnd::kBubble : SaturatedEnd::kDew;
+  if (!StopsTheCall(w.dew_error) && OnSaturatedEnd(end, w.D, bubble ? w.Dl : w.Dv, w.T, w.Pdew, *w.z))
+    w.q = bubble ? 0.0 : 1.0;
 }
 
 void single_phase(TbWork& w, double dlo, double dhi) {
@@ -273,6 +281,19 @@ void single_phase(TbWork& w, double dlo, double dhi) {
   if (!StopsTheCall(w.ierr)) saturated_end(w);
 }
 
+// A pure fluid's lever quality a rounding inside 0 or 1, whose bulk density
+// lies on that saturated end (OnSaturatedEnd), is that end: the saturated
+// phase of its own value, not two phases.
+void lever_on_end(TbWork& w) {
+  if (!(w.q > 0.0 && w.q < 1.0)) return;
+  const double D = 1.0 / ((1.0 - w.q) / w.Dl + w.q / w.Dv);
+  if (OnSaturatedEnd(SaturatedEnd::kBubble, D, w.Dl, w.T, w.Pdew, *w.z)) {
+    w.q = 0.0, w.D = w.Dl;
+  } else if (OnSaturatedEnd(SaturatedEnd::kDew, D, w.Dv, w.T, w.Pdew, *w.z)) {
+    w.q = 1.0, w.D = w.Dv;
+  }
+}
+
 // Two-phase state below Tmax: the lever rule on the saturated values for a
 // pure fluid, the mixture split otherwise.
 void two_phase(TbWork& w) {
@@ -285,6 +306,7 @@ void two_phase(TbWork& w) {
     // A saturated state recalled from another flash's solve may carry a
     // liquid density resolved to 1e-13 only, some 1e-8 off in a stiff liquid.
     PressureNewtonDensity(w.T, w.P, *w.z, w.Dl);
+    lever_on_end(w);
     return;
   }
   double tbub = w.T, tdew = w.T, t = w.T, dlbub = w.Dl, dvdew = w.Dv;

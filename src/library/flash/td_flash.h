@@ -27,11 +27,10 @@ inline constexpr int kGivenPD = 3;  // P and D given, T returned
 // Complete state from two of T [K], P [kPa] and D [mol/dm3]: mode 1 T and D
 // given (P returned), mode 2 T and P (handed to TPFLSH), mode 3 P and D (T
 // returned). q is the molar vapour fraction or a quality code; e, h, s, Cv,
-// Cp, w are those of the bulk state. A density within 1e-12 (mol/dm3 at a
-// bubble point, relative at a dew point) of a saturated end's, either side,
-// is that end where its pressure there is the end's to what P(T, D)
-// resolves: q 0 or 1 with the incipient phase in Dv, y or Dl, x. Errors (names of
-// services/message_numbers.h):
+// Cp, w are those of the bulk state. A density on a saturated end
+// (OnSaturatedEnd, saturated_end.h: within 1e-12 of it, either side, at its
+// pressure) is that end: q 0 or 1 with the incipient phase in Dv, y or Dl, x.
+// Errors (names of services/message_numbers.h):
 // - mode 2: TPFLSH's;
 // - a refused argument, with no output written: kNoFluidSetUp,
 //   kInputNotFinite, kInputNotPositive (mode 1: T <= 0, D < 0),

@@ -19,6 +19,7 @@
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_codes.h"
 #include "library/flash/quality_flash.h"
+#include "library/flash/saturated_end.h"
 #include "library/flash/single_phase_flash.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/tp_flash.h"
@@ -68,10 +69,6 @@ constexpr int kBelowTriplePointSubcode = 4;     // the range message "Temperatur
 constexpr double kDiluteCompressibility = 0.99;
 // Relative gap of two pressures of one state from two flashes.
 constexpr double kSamePressure = 1e-9;
-// How far a density may lie from a saturated end's and still be that end,
-// either side of it: mol/dm3 at the bubble end, relative to the vapour's
-// density at the dew end (near a triple point Dv may lie below 1e-9 mol/dm3).
-constexpr double kSaturatedEndMargin = 1e-12;
 
 
 Go start_temperature_density(TpdWork& w) {
@@ -378,39 +375,32 @@ bool stable_liquid_temperature(TpdWork& w) {
   return true;
 }
 
-// Whether the phase of density D is the saturated one of the point (Tsat,
-// Psat): its pressure there is Psat within kSamePressure or what P(T, D)
-// resolves (SaturatedEndPressure). A stiff liquid's density within
-// kSaturatedEndMargin of the saturated one may still lie far above Psat at a
-// low pressure (propane at 87.67 K: 1e-12 mol/dm3 is 2 % of its 4e-7 kPa).
-bool at_saturation_pressure(const TpdWork& w, double Tsat, double Psat) {
-  double P = 0.0;
-  PRESTD(Tsat, w.D, w.z, P);
-  return std::abs(P - Psat) <= kSamePressure * Psat || SaturatedEndPressure(Tsat, w.D, w.z, P, Psat) == Psat;
+// Whether the state's density lies on the bubble (dew) end of the saturation
+// points at T or P, at that point's pressure (OnSaturatedEnd).
+bool on_end(const TpdWork& w, SaturatedEnd end) {
+  const bool given_T = w.mode == kGivenTD;
+  if (end == SaturatedEnd::kDew) return OnSaturatedEnd(end, w.D, w.Dv, given_T ? w.T : w.Td, given_T ? w.Pd : w.P, w.z);
+  // A pure fluid's bubble point is its dew point.
+  const bool blend = w.icomp == 0;
+  return OnSaturatedEnd(end, w.D, w.Dl, given_T ? w.T : (blend ? w.Tb : w.Td), given_T ? (blend ? w.Pb : w.Pd) : w.P,
+                        w.z);
 }
 
 // A single phase that the saturation points at T or P placed beyond a
 // saturated end, by no more than kSaturatedEndMargin and at the point's
-// pressure, is that end as much as a density short of it by as much is: the
-// points resolve the saturated density no better (a bubble point found at P
-// is some ulps lighter than the same point found at T), and the last bits
-// would otherwise choose between the saturated phase and the single phase at
-// its boundary (q a rounding below 0 or above 1, without the incipient
-// phase). q becomes 0 or 1; the incipient phase comes with it
+// pressure (on_end), is that end as much as a density short of it by as much
+// is: the last bits would otherwise choose between the saturated phase and
+// the single phase at its boundary (q a rounding below 0 or above 1, without
+// the incipient phase). q becomes 0 or 1; the incipient phase comes with it
 // (blend_end_phases; a pure fluid keeps its saturated densities).
 void onto_saturated_end(TpdWork& w) {
   if (w.pseudo_pure || w.no_saturation || w.stable_single_only || !w.dew_asked || StopsTheCall(w.dew_code) ||
       !(std::abs(w.q) < kQualityCodeMagnitude))
     return;
-  const bool given_T = w.mode == kGivenTD;
   const bool bubble_point = w.icomp > 0 || (w.Dinc > 0.0 && !StopsTheCall(w.bubble_code));
-  if (w.q < 0.0 && bubble_point && w.D - w.Dl <= kSaturatedEndMargin) {
-    // A pure fluid's bubble point is its dew point.
-    const bool blend = w.icomp == 0;
-    if (at_saturation_pressure(w, given_T ? w.T : (blend ? w.Tb : w.Td), given_T ? (blend ? w.Pb : w.Pd) : w.P))
-      w.q = 0.0;
-  } else if (w.q > 1.0 && w.D >= w.Dv * (1.0 - kSaturatedEndMargin) &&
-             at_saturation_pressure(w, given_T ? w.T : w.Td, given_T ? w.Pd : w.P)) {
+  if (w.q < 0.0 && bubble_point && on_end(w, SaturatedEnd::kBubble)) {
+    w.q = 0.0;
+  } else if (w.q > 1.0 && on_end(w, SaturatedEnd::kDew)) {
     w.q = 1.0;
   }
 }
@@ -562,7 +552,15 @@ void run(TpdWork& w) {
         break;
       case Go::kQuality:
         if (w.icomp > 0) {
+          // The lever rule between the saturated densities puts a state that
+          // the single-phase step labelled an end a rounding inside it (q
+          // 3e-18 for a liquid 1e-12 mol/dm3 short of the bubble density):
+          // the end stays where the state lies on it (on_end).
+          const double end = w.q;
           pure_quality(w);
+          const bool on_line = end == 0.0 || end == 1.0;
+          if (!w.pseudo_pure && on_line && on_end(w, end == 0.0 ? SaturatedEnd::kBubble : SaturatedEnd::kDew))
+            w.q = end;
           onto_saturated_end(w);
         }
         go = Go::kFinish;
