@@ -213,5 +213,33 @@ TEST_F(BlendQualityBand, ColdStatesNextToTheBubbleLineHoldTheirPressureInBothPha
   }
 }
 
+// The dew end's band at the same low pressures: the incipient liquid of the
+// quality flashes missed its pressure by up to 4e-7 of P at given P and 2e-6
+// at given T (R410A at 0.12 and 1 kPa), and the fugacities by up to 3e-9,
+// its saturation point's liquid solved before the last step in T or P and
+// in the liquid's composition.
+TEST_F(BlendQualityBand, ColdDewEndBandHoldsTheIncipientLiquidsPressure) {
+  const struct {
+    const setup_test::ProjectBlend* blend;
+    double P;  // kPa
+  } cases[] = {{&setup_test::kR410A, 0.12}, {&setup_test::kR410A, 1.0}, {&setup_test::kR454B, 0.07}};
+  for (const auto& c : cases) {
+    setup_test::fresh_library();
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    for (const double f : {1e-10, 1e-9}) {
+      std::ostringstream text;
+      text << c.blend->name << " P " << c.P << " 1 - q " << f;
+      const std::string where = text.str();
+      const State pq = flash_test::PqFlash(c.P, 1.0 - f, z);
+      expect_sound(pq, pq, "", 1e-12, z, where + " PQFLSH");
+      expect_phase_pressures(pq, where + " PQFLSH");
+      const State tq = flash_test::TqFlash(pq.T, 1.0 - f, z);
+      expect_sound(tq, tq, "", 1e-12, z, where + " TQFLSH");
+      expect_phase_pressures(tq, where + " TQFLSH");
+      EXPECT_LE(std::abs(tq.P / c.P - 1.0), 1e-9) << where;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace valmeko
