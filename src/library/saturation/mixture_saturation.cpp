@@ -544,6 +544,12 @@ bool NewtonSaturationFrom(int mode, const CompVec& z, double& T, double& P, doub
   const sattp::Outcome outcome = sattp::solve_once(pb, t, p, d, dl, dv, xt, yt, q, e, h);
   const bool near = std::abs(t - T) < kNearStart * T && std::abs(p - P) < kNearStart * P;
   if (outcome != sattp::Outcome::kConverged || e != 0 || !near || !final_tests(pb, t, p, dl, dv, xt, yt)) return false;
+  // The iteration's liquid was solved before its last step (in T or P, and
+  // at a dew point in the liquid's composition): a stiff liquid at a low
+  // pressure then misses its own P by what that step moves it at constant
+  // density (R410A's at 0.12 kPa by 3e-7 of P at its bubble point, 4e-7 at
+  // its dew point), so it is polished to P as SATTP's own points are.
+  if (!liquid_at_the_pressure(pb, t, p, xt, d, dl)) return false;
   T = t, P = p, Dl = dl, Dv = dv, x = xt, y = yt;
   return true;
 }

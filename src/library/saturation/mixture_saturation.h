@@ -46,8 +46,9 @@ bool FinishBlendSaturation(int mode, const CompVec& z, double& T, double& P, dou
 // given x (a bubble point) or y (a dew point) as it stands, which may differ
 // from z: the iteration moves only the incipient phase and the sought T or
 // P. True when it converged within 1e-3 of the start to a point that passes
-// SATTP's final tests (the arguments then hold it); the arguments are left as
-// they were otherwise.
+// SATTP's final tests and whose liquid, polished to the point's pressure as
+// SATTP's are, is the liquid's root there (the arguments then hold it); the
+// arguments are left as they were otherwise.
 bool NewtonSaturationFrom(int mode, const CompVec& z, double& T, double& P, double& Dl, double& Dv, CompVec& x,
                           CompVec& y);
 

@@ -14,9 +14,11 @@
 #include <string>
 
 #include "flash_fixtures.h"
+#include "library/eos/pressure_rounding.h"
 #include "library/flash/caloric_flash.h"
 #include "library/properties/caloric.h"
 #include "library/properties/evaluation.h"
+#include "library/properties/pressure.h"
 
 namespace valmeko {
 namespace {
@@ -149,6 +151,93 @@ TEST_F(BlendQualityBand, MassQualityInsideTheBand) {
     const std::string where = "R407C P 400 mass quality " + std::to_string(q);
     expect_sound(r, r, "", 1e-12, z, where);
     EXPECT_GT(std::abs(r.q - q), 1e-10) << where;  // the phases' molar masses differ
+  }
+}
+
+// States a few 1e-10 in q inside the bubble line of a blend's coldest
+// range, at 0.1 to 0.7 kPa, where the liquid is stiffest: a density 1e-13
+// off moves its pressure by some 1e-9 of P. The quality flash at given P
+// answered there a liquid whose own pressure missed P by 1e-9 to 2e-9 beyond
+// what P(T, D) resolves (its saturation point's liquid was solved before the
+// iteration's last step in T), and the enthalpy-entropy flash, whose secant
+// on the vapour fraction ends on it, handed it on (as for the random hunt's
+// R410A at 142.9 K and R454B at 139.0 K). h and s: TQFLSH's at the T and q
+// named.
+struct ColdCase {
+  const setup_test::ProjectBlend* blend;
+  const char* seed;
+  double h, s;  // J/mol, J/(mol K)
+};
+const ColdCase kColdCases[] = {
+    {&setup_test::kR410A, "T 145 q 3e-10", 1694.0193396923719, 14.349432295772845},
+    {&setup_test::kR410A, "T 148 q 1e-9", 1999.386571341618, 16.433927037886942},
+    {&setup_test::kR454B, "T 142 q 3e-10", 754.26103758904958, 6.940675700605845},
+    {&setup_test::kR454B, "T 156 q 1e-9", 2041.1629360720087, 15.584945041525943}};
+
+// Each phase's own pressure P(T, D, x) gives the answer's P to 1e-9 of
+// max(P, 1e-3 D R T), less what P(T, D) resolves there.
+void expect_phase_pressures(const State& r, const std::string& where) {
+  const auto miss = [&r](double D, const CompVec& x) {
+    double P = 0.0, dPdD = 0.0;
+    PRESTD(r.T, D, x, P);
+    PDERD(r.T, D, x, dPdD);
+    const double scale = std::max(r.P, 1e-3 * D * GasConstant() * r.T);
+    return std::max(0.0, std::abs(P - r.P) - PressureResolution(r.T, D, x, D * std::abs(dPdD))) / scale;
+  };
+  EXPECT_LE(miss(r.Dl, r.x), 1e-9) << where << " liquid, P " << r.P;
+  EXPECT_LE(miss(r.Dv, r.y), 1e-9) << where << " vapour, P " << r.P;
+}
+
+// The enthalpy-entropy flash's answer, and the quality flashes at its T and
+// at its P with its q: two phases at their own pressure that hold h and s,
+// and the same state from T and from P.
+TEST_F(BlendQualityBand, ColdStatesNextToTheBubbleLineHoldTheirPressureInBothPhases) {
+  for (const ColdCase& c : kColdCases) {
+    setup_test::fresh_library();
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    const std::string where = std::string(c.blend->name) + " " + c.seed;
+    State given;
+    given.h = c.h, given.s = c.s;
+    const State hs = hs_flash(c.h, c.s, z);
+    expect_sound(hs, given, "HS", 1e-10, z, where + " HSFLSH");
+    ASSERT_TRUE(hs.q >= 0.0 && hs.q < 1e-8) << where << " HSFLSH q " << hs.q;
+    expect_phase_pressures(hs, where + " HSFLSH");
+    const State tq = flash_test::TqFlash(hs.T, hs.q, z);
+    expect_sound(tq, tq, "", 1e-12, z, where + " TQFLSH");
+    expect_phase_pressures(tq, where + " TQFLSH");
+    EXPECT_LE(std::abs(tq.P / hs.P - 1.0), 1e-9) << where;
+    const State pq = flash_test::PqFlash(hs.P, hs.q, z);
+    expect_sound(pq, pq, "", 1e-12, z, where + " PQFLSH");
+    expect_phase_pressures(pq, where + " PQFLSH");
+    EXPECT_LE(std::abs(pq.T / hs.T - 1.0), 1e-12) << where;
+  }
+}
+
+// The dew end's band at the same low pressures: the incipient liquid of the
+// quality flashes missed its pressure by up to 4e-7 of P at given P and 2e-6
+// at given T (R410A at 0.12 and 1 kPa), and the fugacities by up to 3e-9,
+// its saturation point's liquid solved before the last step in T or P and
+// in the liquid's composition.
+TEST_F(BlendQualityBand, ColdDewEndBandHoldsTheIncipientLiquidsPressure) {
+  const struct {
+    const setup_test::ProjectBlend* blend;
+    double P;  // kPa
+  } cases[] = {{&setup_test::kR410A, 0.12}, {&setup_test::kR410A, 1.0}, {&setup_test::kR454B, 0.07}};
+  for (const auto& c : cases) {
+    setup_test::fresh_library();
+    const CompVec z = setup_test::LoadProjectBlend(*c.blend);
+    for (const double f : {1e-10, 1e-9}) {
+      std::ostringstream text;
+      text << c.blend->name << " P " << c.P << " 1 - q " << f;
+      const std::string where = text.str();
+      const State pq = flash_test::PqFlash(c.P, 1.0 - f, z);
+      expect_sound(pq, pq, "", 1e-12, z, where + " PQFLSH");
+      expect_phase_pressures(pq, where + " PQFLSH");
+      const State tq = flash_test::TqFlash(pq.T, 1.0 - f, z);
+      expect_sound(tq, tq, "", 1e-12, z, where + " TQFLSH");
+      expect_phase_pressures(tq, where + " TQFLSH");
+      EXPECT_LE(std::abs(tq.P / c.P - 1.0), 1e-9) << where;
+    }
   }
 }
 
