@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/eos/pressure.h"
 #include "library/properties/caloric.h"
 #include "library/properties/pressure.h"
 
@@ -15,8 +16,8 @@ constexpr double kOwnRoot = 1e-6;    // relative distance in D within which a ro
 constexpr double kGasConstant = 8.314462618;  // J/(mol K), the scale of g
 
 double pressure_at(double T, double D, const valmeko::CompVec& x) {
-  double p = 0, e = 0, h = 0, s = 0, g = 0;
-  valmeko::PEHSG(T, D, x, p, e, h, s, g);
+  double p = 0;
+  valmeko::PRESTD(T, D, x, p);
   return p;
 }
 
