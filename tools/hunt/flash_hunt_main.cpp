@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "hunt/isotherm_roots.h"
 #include "hunt/pressure_resolved.h"
 #include "hunt/saturation_round_trip.h"
 #include "library/eos/critical.h"
@@ -60,6 +61,10 @@ constexpr double kOtherState = 1e-3;          // relative T, P or D off the seed
 constexpr double kUnresolved = 1e-10;         // h and s met halfway between two states: they tell them apart no better
 constexpr double kNearLine = 1e-9;            // |q| of a single phase a rounding outside its saturation line
 constexpr double kSlowCall = 0.2;             // s of processor time
+// Share of the file's Tc below which a pure fluid's isotherm may still hold
+// its equation's loop: the equations' own critical temperatures lie at most
+// 0.6 % above their files' (R40).
+constexpr double kLoopReach = 1.05;
 constexpr int kDefaultStates = 20;            // seed states per region and fluid
 constexpr int kDefaultShown = 4;              // findings listed per kind
 
@@ -75,7 +80,7 @@ int components() { return std::max(1, static_cast<int>(valmeko::FLDCONST.nc)); }
 struct Frame {
   std::string name;
   CompVec z{};
-  double Tc = 0, Pc = 0, Dc = 0, Tlow = 0, Thigh = 0, Plow = 0, Pmax = 0;
+  double Tc = 0, Pc = 0, Dc = 0, Tlow = 0, Thigh = 0, Plow = 0, Pmax = 0, Dmax = 0;
 };
 
 struct Finding {
@@ -417,10 +422,23 @@ class Hunt {
   bool pure_outside_dome(const FlashCall& c) {
     const FlashState& r = c.out;
     double P = 0, Dl = 0, Dv = 0;
-    if (!(r.T < f_.Tc) || !saturation_at(r.T, f_.z, valmeko::kPhaseLiquid, P, Dl, Dv)) return true;
+    if (!(r.T < f_.Tc)) return !(r.T < kLoopReach * f_.Tc) || stable_root(c);
+    if (!saturation_at(r.T, f_.z, valmeko::kPhaseLiquid, P, Dl, Dv)) return true;
     if (!(r.D > Dv * (1 + kInsideDome) && r.D < Dl * (1 - kInsideDome))) return true;
     add(c, "inside-dome", "saturated Dv " + brief(Dv) + " Dl " + brief(Dl) + "; got " + state_text(c.out),
         std::min(r.D / Dv - 1, 1 - r.D / Dl));
+    return false;
+  }
+
+  // A pure fluid's single phase above the file's critical temperature: the
+  // stable root of its isotherm at its own pressure (the equation's own
+  // critical point may lie higher, and its loop with it).
+  bool stable_root(const FlashCall& c) {
+    const FlashState& r = c.out;
+    const double depth = hunt::unstable_root_depth(r.T, r.D, r.P, f_.z, f_.Dmax);
+    if (!(depth > kInsideDome)) return true;
+    add(c, "inside-loop", (depth == 1 ? std::string("dP/dD not positive") : "another root's g lower by " + brief(depth) + " R T") +
+                              "; got " + state_text(r), depth);
     return false;
   }
 
@@ -563,6 +581,7 @@ bool frame_of(const std::string& folder, const sweep::SweepFluid& fluid, Frame& 
   f.Tlow = std::max(tmin, ttp);
   f.Thigh = tmax > 0 ? std::min(tmax, 3 * f.Tc) : 1.5 * f.Tc;
   f.Pmax = pmax > 0 ? pmax : 3 * f.Pc;
+  f.Dmax = dmax > 0 ? dmax : 3 * f.Dc;
   f.Plow = std::max(1e-6 * f.Pc, 1.001 * (pure ? valmeko::FLDCONST.ptpn[1] : 0.0));
   return true;
 }

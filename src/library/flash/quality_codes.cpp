@@ -94,13 +94,15 @@ void QCODE(double T, double P, double D, double Tc, double Pc, double Dc, double
   q = quality_code(q, T, P, D, Tc, Pc, Dc, UnorderedDensity::kKeepQuality);
 }
 
+double LeverRuleQuality(double D, double Dl, double Dv) { return (1.0 / D - 1.0 / Dl) / (1.0 / Dv - 1.0 / Dl); }
+
 void single_phase_quality(double T, double P, double D, double Tc, double Pc, double Dc, double& Dl, double& Dv,
                           double& q) {
   if (Dv <= 0.0) Dv = Dc;
   if (Dl <= 0.0) Dl = Dc;
   if (Dv > Dl) SWAPD(Dl, Dv);
   q = kQualitySupercritical;
-  if (NONZERO(std::abs(Dv - Dl)) && NONZERO(D)) q = (1.0 / D - 1.0 / Dl) / (1.0 / Dv - 1.0 / Dl);
+  if (NONZERO(std::abs(Dv - Dl)) && NONZERO(D)) q = LeverRuleQuality(D, Dl, Dv);
   QCODE(T, P, D, Tc, Pc, Dc, q);
 }
 

@@ -53,6 +53,10 @@ void TWOPHP(int iflag, int ierr, double& q, double T, double& P, double& D, doub
 // critical point (Tc, Pc, Dc) on which (T, P, D) lies; a real quality is kept.
 void QCODE(double T, double P, double D, double Tc, double Pc, double Dc, double& q);
 
+// The lever rule on specific volumes: the vapour fraction of density D
+// [mol/dm3] between the phases of densities Dl and Dv.
+double LeverRuleQuality(double D, double Dl, double Dv);
+
 // Quality of a single-phase state at density D by the lever rule on specific
 // volumes between Dl and Dv (a missing one taken as Dc, the two put in order),
 // then QCODE of it.

@@ -20,6 +20,7 @@
 #include "library/flash/quality_codes.h"
 #include "library/properties/caloric.h"
 #include "library/properties/state_checks.h"
+#include "library/saturation/equation_loop.h"
 #include "library/saturation/mixture_estimates.h"
 #include "library/saturation/mixture_saturation.h"
 #include "library/saturation/near_critical_coexistence.h"
@@ -160,6 +161,23 @@ bool outside_equation_loop(const TpWork& w, int& kd) {
   bool liquid_side = false;
   if (w.pseudo_pure || !SingleRootOnIsotherm(w.T, w.z, w.Dmax, w.P, liquid_side)) return false;
   kd = liquid_side ? kPhaseLiquid : kPhaseVapour;
+  return true;
+}
+
+// A pure fluid (not pseudo-pure) above the end of its line but below its
+// equation's own critical temperature (R40: 416.3 to 418.63 K), where the
+// isotherm holds a loop: of its two outer roots at P the liquid's is the
+// stable one at or above the loop's coexistence pressure, the vapour's below
+// it (the pseudo-saturation line of the density solver chose the vapour's up
+// to some 0.2 % above that pressure). Each is solved from the coexisting
+// phase's density on its side (the vapour's scaled by pressure), from where
+// the branch rises to it without a turn. False where T has no such loop.
+bool root_by_equation_loop(TpWork& w, int& kd) {
+  if (w.icomp < 1 || w.pseudo_pure) return false;
+  const std::optional<LoopCoexistence> loop = LoopAboveLineEnd(w.icomp, w.Tsx, w.Dsx, w.T);
+  if (!loop) return false;
+  kd = w.P >= loop->p ? kPhaseLiquidBranch : kPhaseVapour;
+  w.Dl = loop->dl, w.Dv = loop->dv, w.Pd = loop->p;
   return true;
 }
 
@@ -429,8 +447,10 @@ void classify(TpWork& w) {
   int kd = kPhaseLiquid;
   Next next = Next::kDetailed;
   const bool above = w.icomp > 0 ? w.T > w.Tsx : (w.T > w.Tsx && w.P > w.Psx);
+  bool use_start = !above;
   if (above) {
     next = Next::kDensity;
+    use_start = root_by_equation_loop(w, kd);
   } else {
     w.D = w.P / (GASCONST.rxgas * w.T);
     if (w.icomp > 0) next = quick_estimate(w, kd);
@@ -451,7 +471,7 @@ void classify(TpWork& w) {
     if (next == Next::kTwoPhase) {
       next = two_phase_attempt(w, from_check);
     } else {
-      next = density_step(w, kd, !above);
+      next = density_step(w, kd, use_start);
       from_check = next == Next::kTwoPhase;
     }
   }

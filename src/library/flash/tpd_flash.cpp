@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/auxiliary/ancillary.h"
 #include "library/eos/critical.h"
 #include "library/eos/gas_constant.h"
 #include "library/eos/limits_check.h"
@@ -35,6 +36,7 @@
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_failures.h"
 #include "library/saturation/two_phase_pure.h"
+#include "library/services/arithmetic.h"
 #include "library/services/errors.h"
 #include "library/services/flash_flags.h"
 #include "library/services/lib_flags.h"
@@ -67,9 +69,30 @@ constexpr int kBelowTriplePointSubcode = 4;     // the range message "Temperatur
 // Lowest compressibility factor P/(D R T) of a blend's vapour below its lowest
 // dew pressure (R404A's dew point at 161 K, 0.73 kPa: 0.998).
 constexpr double kDiluteCompressibility = 0.99;
+// Density [mol/dm3] below which a vapour at T is solved without its
+// saturation, and the share of the ancillary's saturated vapour density that
+// a pure fluid's density must stay below for that.
+constexpr double kDiluteDensity = 1e-10;
+constexpr double kAncillaryShare = 0.5;
 // Relative gap of two pressures of one state from two flashes.
 constexpr double kSamePressure = 1e-9;
 
+
+// Whether a density below kDiluteDensity lies below the saturated vapour's at
+// T, so that the state is a vapour without a saturation search: a blend's
+// always (its lowest dew points lie far above), a pure fluid's unless the
+// vapour-density ancillary at T puts the saturated vapour within a factor
+// 1/kAncillaryShare of D (it misses the equation's by 3.5 % at most; only
+// isopentane's saturated vapour, 9.56e-11 mol/dm3 at 112.65 K, comes so
+// near, and next to that temperature such a density may lie inside the dome).
+bool dilute_vapour_at_temperature(const TpdWork& w) {
+  if (w.icomp == 0 || w.pseudo_pure) return true;
+  double dv = 0.0;
+  int ierr = 0;
+  std::string herr;
+  DVSATK(w.icomp, w.T, dv, ierr, herr);
+  return ierr != 0 || w.D < kAncillaryShare * dv;
+}
 
 Go start_temperature_density(TpdWork& w) {
   if (w.T <= 0.0 || w.D < 0.0) {
@@ -78,7 +101,13 @@ Go start_temperature_density(TpdWork& w) {
     return Go::kFinish;
   }
   w.P = GASCONST.rxgas * w.T * w.D;
-  if (w.D < 1e-10) return Go::kFinish;
+  // The pressure is the equation's: the ideal gas's misses it by B D, 2e-9
+  // of it for isopentane at 112.65 K and 1e-10 mol/dm3 (B = -19.5 dm3/mol),
+  // 3.5e-9 for R1224yd(Z) at 157.8 K.
+  if (w.D < kDiluteDensity && dilute_vapour_at_temperature(w)) {
+    PRESTD(w.T, w.D, w.z, w.P);
+    return Go::kFinish;
+  }
   if ((w.icomp > 0 && w.T > w.Tmax) || (w.splines && w.T >= w.Tmax + 1.0)) return Go::kSingle;
   w.tol = 0.01;
   // A pure fluid's phase is settled by its saturation at T alone.
@@ -541,6 +570,10 @@ void run(TpdWork& w) {
         w.ierr = 0, w.q = 0.5;
         if (w.icomp > 0) {
           pure_quality(w);
+          // A single phase below 1e-10 mol/dm3 takes the code of its side,
+          // a two-phase state its fraction: isopentane's saturated vapour
+          // at 112.65 K is 9.56e-11 mol/dm3.
+          if (w.D > 0.0 && !NONZERO(w.D)) w.q = LeverRuleQuality(w.D, w.Dl, w.Dv);
           saturated_end_pressure(w, w.Dl);
           go = Go::kFinish;
         } else {

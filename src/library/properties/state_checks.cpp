@@ -9,6 +9,7 @@
 #include "library/eos/reducing.h"
 #include "library/eos/residual_dispatch.h"
 #include "library/flash/density_solver.h"
+#include "library/saturation/equation_loop.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/services/arithmetic.h"
@@ -231,6 +232,13 @@ void FLSHCHK(const std::string& code, double T, double D, double P, const CompVe
   if (!AtOuterLevel()) return;
   if (StopsTheCall(ierr)) {
     GETERRMSG(ierr, herr);
+    return;
+  }
+  // Above a pure fluid's critical temperature its equation may still hold a
+  // loop: a single phase between the loop's coexisting densities is not a
+  // stable state, and no two-phase state is given there.
+  if (InsideLoopAboveLineEnd(T, D, x)) {
+    ERRSET(kInsideEquationLoop, 0, routine_name(code), " ", T, D, 0.0, ierr, herr);
     return;
   }
   double tmin = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;

@@ -34,7 +34,8 @@ struct LineCutEnd {
   CutState state = CutState::kNotSought;
   double tmax = 0.0, reos = 0.0;  // what the end was solved for
   double low = 0.0, high = 0.0;
-  double top = 0.0;  // the top's density; 0 while not sought
+  double top = 0.0;    // the top's density; 0 while not sought
+  double top_t = 0.0;  // the top's temperature; 0 while not sought or not found
 };
 
 thread_local constinit std::array<LineCutEnd, kMaxComponents + 1> CUTENDS{};
@@ -65,20 +66,31 @@ const LineCutEnd& cut_end(std::size_t k, double tmax) {
   return e;
 }
 
-}  // namespace
-
-double LineTopDensity(int icomp, double tmax, double dmax) {
-  if (icomp < 1) return dmax;
-  const auto k = static_cast<std::size_t>(icomp);
+// The entry of component k with the top of its line solved.
+const LineCutEnd& line_top(std::size_t k, double tmax, double dmax) {
   LineCutEnd& e = entry(k, tmax);
   if (e.top == 0.0) {
     double d = dmax, p = 0.0, t = tmax;
     int ierr = 0;
     std::string herr;
     CRTINFL(pure(k), d, p, t, ierr, herr);  // writes p only where it converged
-    e.top = p > 0.0 && d > dmax / kCutGapReach && d < dmax * kCutGapReach ? d : dmax;
+    const bool found = p > 0.0 && d > dmax / kCutGapReach && d < dmax * kCutGapReach;
+    e.top = found ? d : dmax;
+    e.top_t = found ? t : 0.0;
   }
-  return e.top;
+  return e;
+}
+
+}  // namespace
+
+double LineTopDensity(int icomp, double tmax, double dmax) {
+  if (icomp < 1) return dmax;
+  return line_top(static_cast<std::size_t>(icomp), tmax, dmax).top;
+}
+
+double LineTopTemperature(int icomp, double tmax, double dmax) {
+  if (icomp < 1) return 0.0;
+  return line_top(static_cast<std::size_t>(icomp), tmax, dmax).top_t;
 }
 
 bool InLineCutGap(int icomp, double tmax, double dmax, double d) {

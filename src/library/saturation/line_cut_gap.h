@@ -21,6 +21,10 @@ bool InLineCutGap(int icomp, double tmax, double dmax, double d);
 // Solved on first need and kept per component with the cut end.
 double LineTopDensity(int icomp, double tmax, double dmax);
 
+// The temperature [K] of that top, the equation's own critical temperature,
+// solved with it; 0 where that point is not found.
+double LineTopTemperature(int icomp, double tmax, double dmax);
+
 // Forgets the kept cut ends and tops (part of the saturation stores' reset).
 void ResetLineCutEnds();
 

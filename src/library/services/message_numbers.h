@@ -183,6 +183,10 @@ inline constexpr int kSinglePhaseAtDNotConverged = 208;
 // "The density is a liquid's at two temperatures at this pressure, and the
 // warmer is superheated, no stable state ..." (water below its density maximum)
 inline constexpr int kOnlySuperheatedLiquidRoot = 209;
+// "The state lies inside the loop of the equation of state above the
+// critical temperature ..., no stable single phase" (a pure fluid whose
+// equation's own critical point lies above its file's)
+inline constexpr int kInsideEquationLoop = 210;
 // "Density iteration did not converge; ..."
 inline constexpr int kDensityNotConverged = 213;
 // "Supercritical density iteration did not converge; ..."

@@ -178,6 +178,9 @@ constexpr MessageEntry kStateEntries[] = {
     {209, SubRule::kAny, 0,
      "[{TAG} error 209] The density is a liquid's at two temperatures at this pressure, and the warmer is "
      "superheated, no stable state: D = {V1} mol/L."},
+    {210, SubRule::kAny, 0,
+     "[{TAG} error 210] The state lies inside the loop of the equation of state above the critical "
+     "temperature, where no stable single phase exists: T = {V1} K, D = {V2} mol/L."},
     {213, SubRule::kAny, 0,
      "[{TAG} error 213] Density iteration did not converge; {TEXT2}"},
     {215, SubRule::kAny, 0,

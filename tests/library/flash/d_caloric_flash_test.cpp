@@ -295,14 +295,17 @@ TEST(DensityCaloricFlash, BlendStatesWithoutASaturationAtTheirDensity) {
 // top (R134a at 233.8 K) came back a saturated liquid 1e-5 off D with error 0.
 // Each state is now the TD flash's, by DH, DS and DE alike. (SATD now answers
 // R245FA's densities next to the top; where the two-phase iteration from its
-// answer does not converge, at 427.009 K, the isochore is searched.)
+// answer does not converge, at 427.009 K, the isochore is searched.) R13's
+// 5.0 mol/dm3 above Tmax is taken at 303.5 K, above the equation's own
+// critical temperature (303.05 K): at 302.5 K it lies between the coexisting
+// phases of the equation's loop, no stable single phase, and is refused.
 TEST(DensityCaloricFlash, PureDensitiesWhoseSaturationIsRefused) {
   const struct {
     const char* name;
     double D;
     std::vector<double> temperatures;
   } cases[] = {{"R245FA.FLD", 3.87, {400.0, 427.009, 427.0099, 427.02}},
-               {"R13.FLD", 5.0, {250.0, 301.87, 302.5}},
+               {"R13.FLD", 5.0, {250.0, 301.87, 303.5}},
                {"R13.FLD", 6.5, {301.5, 305.0}}};
   const struct {
     const char* hab;

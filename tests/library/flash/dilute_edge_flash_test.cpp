@@ -298,5 +298,46 @@ TEST_F(DiluteIsothermFlash, EnthalpyBelowADiluteMaximum) {
   }
 }
 
+// Below 1e-10 mol/dm3 TDFLSH answered the ideal-gas pressure: the
+// equation's differs by B D, 3.5e-9 of it for R1224yd(Z) at 157.9 K and 2e-9
+// for isopentane at 112.7 K (B some -35 and -19 dm3/mol). Isopentane's
+// saturated vapour lies below that density next to 112.65 K, and the states
+// between it and 1e-10 mol/dm3 are two-phase, which came back as a single
+// phase at their ideal-gas pressure (3.5 % above the saturation pressure).
+TEST_F(DiluteIsothermFlash, TemperatureDensityFlashBelow1e10) {
+  struct Dilute {
+    const char* fluid;
+    double T, D;
+  };
+  for (const Dilute& c : {Dilute{"R1224YDZ.FLD", 157.9, 9e-11}, Dilute{"R1243ZF.FLD", 122.4, 9.9e-11},
+                          Dilute{"IPENTANE.FLD", 112.7, 9e-11}, Dilute{"IPENTANE.FLD", 112.6531868119574, 4e-11}}) {
+    SCOPED_TRACE(std::string(c.fluid) + " " + std::to_string(c.T) + " K");
+    ASSERT_TRUE(testing::LoadProjectFluid(c.fluid));
+    const CompVec z = testing::PureComposition();
+    const State td = TdFlash(c.T, c.D, z);
+    ASSERT_EQ(td.ierr, 0) << td.herr;
+    double P = 0.0;
+    PRESTD(c.T, c.D, z, P);
+    EXPECT_LE(Relative(td.P, P), 1e-13);
+    EXPECT_EQ(td.q, kQualitySuperheated);
+  }
+  ASSERT_TRUE(testing::LoadProjectFluid("IPENTANE.FLD"));
+  const CompVec z = testing::PureComposition();
+  const double T = 112.6531868119574;
+  const State sat = TqFlash(T, 1.0, z);
+  ASSERT_EQ(sat.ierr, 0) << sat.herr;
+  ASSERT_LT(sat.Dv, 1e-10);
+  const State on_line = TdFlash(T, sat.Dv, z);
+  ASSERT_EQ(on_line.ierr, 0) << on_line.herr;
+  EXPECT_LE(Relative(on_line.P, sat.P), 1e-9);
+  const double D = 1.03 * sat.Dv;
+  const State inside = TdFlash(T, D, z);
+  ASSERT_EQ(inside.ierr, 0) << inside.herr;
+  EXPECT_EQ(inside.P, sat.P);
+  EXPECT_LE(Relative(inside.Dl, sat.Dl), 1e-12);
+  EXPECT_LE(Relative(inside.Dv, sat.Dv), 1e-12);
+  EXPECT_NEAR(inside.q, (1.0 / D - 1.0 / sat.Dl) / (1.0 / sat.Dv - 1.0 / sat.Dl), 1e-12);
+}
+
 }  // namespace
 }  // namespace valmeko

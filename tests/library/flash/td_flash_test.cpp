@@ -150,10 +150,15 @@ TEST_F(TdFlashR134a, InputErrorsAndTheIdealGasLimit) {
   EXPECT_EQ(cold.P, 0.0);
   EXPECT_EQ(setup_test::trimmed(cold.herr), "[TPDFLSH error 143] Input value equal to or less than zero.");
   EXPECT_EQ(TdFlash(300.0, -1.0, z).ierr, kInputNotPositive);
-  // Below 1e-10 mol/dm3 the ideal-gas pressure stands.
+  // Below 1e-10 mol/dm3 the state is a vapour without a saturation search,
+  // at the equation's pressure: the ideal gas's within B D (B = -0.49
+  // dm3/mol at 300 K).
   const State thin = TdFlash(300.0, 1e-11, z);
   EXPECT_EQ(thin.ierr, 0) << thin.herr;
-  EXPECT_DOUBLE_EQ(thin.P, 8.3144598 * 300.0 * 1e-11);
+  double P = 0.0;
+  PRESTD(300.0, 1e-11, z, P);
+  EXPECT_EQ(thin.P, P);
+  EXPECT_NEAR(thin.P / (8.3144598 * 300.0 * 1e-11), 1.0, 1e-11);
   const State no_pressure = PdFlash(0.0, 1.0, z);
   EXPECT_EQ(no_pressure.ierr, kNonPositiveDensityOrPressure);
   EXPECT_EQ(no_pressure.T, 300.0);
