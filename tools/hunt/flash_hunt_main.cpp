@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "hunt/envelope_depth.h"
 #include "hunt/isotherm_roots.h"
 #include "hunt/pressure_resolved.h"
 #include "hunt/saturation_round_trip.h"
@@ -128,14 +129,7 @@ double gap(const CompVec& a, const CompVec& b) {
 
 double relative(double value, double target) { return std::fabs(value - target) / std::fabs(target); }
 
-// Saturation at T of the kind (bubble or liquid side, dew); false without one.
-bool saturation_at(double T, const CompVec& z, int kph, double& P, double& Dl, double& Dv) {
-  CompVec x{}, y{};
-  int ierr = 0;
-  std::string herr;
-  valmeko::SATT(T, z, kph, P, Dl, Dv, x, y, ierr, herr);
-  return ierr <= 0 && P > 0;
-}
+using hunt::saturation_at;
 
 class Hunt {
  public:
@@ -484,15 +478,8 @@ class Hunt {
     return false;
   }
 
-  // How far a pressure lies inside a blend's dew and bubble pressures at T
-  // (relative; negative outside, 1 where they are not found).
-  double depth_inside(double T, double P) const {
-    double Pb = 0, Pd = 0, Dl = 0, Dv = 0;
-    if (!saturation_at(T, f_.z, valmeko::kPhaseLiquid, Pb, Dl, Dv) ||
-        !saturation_at(T, f_.z, valmeko::kPhaseVapour, Pd, Dl, Dv))
-      return 1;
-    return std::min(P / Pd - 1, 1 - P / Pb);
-  }
+  // Depth of P inside the envelope of the fluid at T (hunt::depth_inside).
+  double depth_inside(double T, double P) const { return hunt::depth_inside(T, P, f_.z); }
 
   // SATT, SATP and SATD on a two-phase seed's line (a blend's only when the
   // seed is on it, q 0 or 1) must return the seed's T and P.

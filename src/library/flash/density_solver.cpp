@@ -524,6 +524,10 @@ void density_call(double T, double P, const CompVec& x, Root root, StartUse star
   if (P <= 1e-100 || (P < 1e-8 && root != Root::kLiquid)) {
     // A call from outside gets a clean error pair; inner calls keep theirs.
     if (AtOuterLevel()) ierr = 0, herr.assign(kMessageLength, ' ');
+    // The gas constant of x, not whatever the last evaluation left in force
+    // (one component's: R455A's vapour then missed P(T, D) by 3.6e-7, its
+    // CO2 holding 8.31451 against the others' 8.3144598).
+    if (!StandardGasConstantInForce()) SETRGAS(x);
     if (P <= 1e-100 && root == Root::kLiquid) D = 0.0;
     else D = T > 0.0 ? P / (GASCONST.rxgas * T) : 0.0;
     return;

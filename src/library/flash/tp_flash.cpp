@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "library/eos/critical.h"
+#include "library/eos/gas_constant.h"
 #include "library/eos/limits_check.h"
 #include "library/eos/logp.h"
 #include "library/eos/reducing.h"
@@ -440,6 +441,9 @@ void classify(TpWork& w) {
     ERRSET(kInputNotPositive, 0, "TPFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
     return;
   }
+  // The ideal-gas densities below take the gas constant of z, not the one
+  // the saturation bounds' evaluations left in force.
+  if (!StandardGasConstantInForce()) SETRGAS(w.z);
   if (w.P < 1e-10) {
     w.D = w.P / (GASCONST.rxgas * w.T);
     return;

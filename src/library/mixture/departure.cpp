@@ -14,7 +14,6 @@
 namespace valmeko {
 namespace {
 
-constexpr double kSameState = 1e-12;
 constexpr double kMaxExponent = 100.0;  // terms are held between 2^-100 and 2^100
 
 // Normalised derivatives z^a (d^a f/dz^a)/f, a = 0..3, of a factor z^e exp(H(z))
@@ -209,7 +208,8 @@ double DepartureTerm(int i, int j, int itau, int idel, double tau, double delta,
   const double f = mp.pairdepclass[a][b] == 1000 ? mp.pairpar[a][b][3] : mp.pairpar[a][b][5];
   const double scale = x[a] * x[b] * f;
   DepCacheEntry& e = DEPCACHE->entry[static_cast<std::size_t>(s)];
-  const bool cached = LIBFLAGS.lcache1 && std::fabs(tau - e.tau) < kSameState && std::fabs(delta - e.delta) < kSameState;
+  const bool cached = LIBFLAGS.lcache1 && std::fabs(tau - e.tau) < kDepartureSameState &&
+                      std::fabs(delta - e.delta) < kDepartureSameState;
   if (cached && e.formed[order]) return scale * e.value[order];
   if (!cached) {
     form_terms(e, mp.paircoef[a][b], mp.pairnterm[a][b], mp.maxpower[a][b], tau, delta);
@@ -247,7 +247,7 @@ void DepartureTerms(int i, int j, std::span<const std::array<int, 2>> orders, do
   const double f = mp.pairdepclass[a][b] == 1000 ? mp.pairpar[a][b][3] : mp.pairpar[a][b][5];
   const double scale = x[a] * x[b] * f;
   DepCacheEntry& e = DEPCACHE->entry[static_cast<std::size_t>(s)];
-  const bool cached = std::fabs(tau - e.tau) < kSameState && std::fabs(delta - e.delta) < kSameState;
+  const bool cached = std::fabs(tau - e.tau) < kDepartureSameState && std::fabs(delta - e.delta) < kDepartureSameState;
   if (!cached) {
     form_terms(e, mp.paircoef[a][b], mp.pairnterm[a][b], mp.maxpower[a][b], tau, delta);
     e.tau = tau;

@@ -107,7 +107,13 @@ extern thread_local constinit platform::LazyBlock<TrnBnc> TRNBNC;
 
 inline constexpr std::size_t kDerivativeOrders = 16;  // K = itau + 4 idel + 1
 
-// Departure-function cache, one entry per departure slot.
+// Departure-function cache, one entry per departure slot. A state within
+// kDepartureSameState of the stored one in tau and in delta (absolute) takes
+// its values: a stiff liquid's P(T, D) then carries the terms of a state up
+// to that far away, by up to some 5e-12 of D R T (1.1e-7 kPa in the cold
+// liquids of R417A, R438A and R448A), which is part of what P(T, D) resolves
+// there.
+inline constexpr double kDepartureSameState = 1e-12;
 struct DepCacheEntry {
   double tau = 0.0, delta = 0.0;  // key of the stored values; 0 never matches
   std::array<bool, kDerivativeOrders + 1> formed{};
