@@ -192,10 +192,17 @@ struct HeldPass {
 // some 7e-8 below the bubble pressure, and two phases further down, so that
 // the passes close on that jump and miss e there; the saturated liquid of
 // the first pass held it).
+// Next to the critical point the finish of a two-phase pass can fail too,
+// where the pressure-quality flash of its secant meets the isobar's other
+// bubble point (R455A 0.03 K below its critical point at 4604 kPa, whose
+// bubble temperatures lie 0.35 K apart): a two-phase pass that holds h and s
+// to kReproduced is then the state as the pressure-entropy flash gave it.
 bool finish_at_held_pass(HsWork& w, const HeldPass& held) {
   if (!held.set) return false;
   w = held.w;
-  return finish_at_pressure(w, held.h, held.s);
+  if (finish_at_pressure(w, held.h, held.s)) return true;
+  w = held.w;
+  return two_phase_label(w.q) && reproduces(w, held.h, held.s, kReproduced);
 }
 
 // The slope along the isobar of the value compared, d(value)/ds at constant

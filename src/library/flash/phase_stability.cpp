@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "library/eos/gas_constant.h"
 #include "library/flash/density_solver.h"
 #include "library/properties/fugacities.h"
 #include "library/services/message_numbers.h"
@@ -59,6 +60,36 @@ bool log_fugacities(double T, double P, const CompVec& w, const CompVec& z, Root
   return true;
 }
 
+// Where a component keeps a gas constant of its own (CO2's 8.31451 beside the
+// standard 8.3144598 of the others), a blend's gas constant is the mole-fraction
+// mean R(x) of its components', and its fugacities and pressure break the
+// Gibbs-Duhem relation by (1 - Z) d ln R: the tangent-plane distance of a
+// trial w carries a term (1 - Z) ln(R(w)/R(z)) that no thermodynamic model
+// gives (taking the feed's gas constant for every phase removes it, but then
+// the other phase of a split of equal fugacities lies at a distance of that
+// size instead of zero). Next to the critical point, where the distance's curvature
+// vanishes, that term alone put a trial 1e-5 off z 6e-12 RT below the feed
+// (R455A at 358.771 K and 4613.7 kPa, above its highest bubble pressure,
+// 4610.3 kPa). A distance decides nothing within its size, times the trial's
+// mole numbers beta: 0 exactly where the components share one gas constant.
+double gas_constant_spread(double T, double P, const CompVec& w, const CompVec& z, double Dw, double beta) {
+  double shared = 0.0;
+  bool one_value = true;
+  for (int i = 1; i <= FLDCONST.nc; ++i) {
+    if (z[i] <= 0.0) continue;
+    if (shared == 0.0) shared = FLDCONST.reos[i];
+    one_value = one_value && FLDCONST.reos[i] == shared;
+  }
+  if (one_value) return 0.0;
+  const double kept = GASCONST.rxgas;
+  double rw = 0.0, rz = 0.0;
+  RGASMX(w, rw);
+  RGASMX(z, rz);
+  GASCONST.rxgas = kept;
+  const double Z = P / (Dw * rw * T);
+  return beta * std::abs((1.0 - Z) * std::log(rw / rz));
+}
+
 // Moves ln W along step, the last pass's change of ln W, to the limit of the
 // geometric series of changes whose ratio (the dominant eigenvalue) the last
 // two passes estimate; nothing unless that ratio lies in (0, 1).
@@ -91,6 +122,7 @@ PhaseStability run_trial(double T, double P, const CompVec& z, double D, const C
   double Dw = 0.0, lowest = negative;
   CompVec W_lowest{};
   PhaseStability end = PhaseStability::kUndecided;  // of a trial that never turned negative
+  bool doubtful = false;
   CompVec last_change{};
   for (int pass = 1; pass <= kMaxTrialPasses + kAcceleratedPasses; ++pass) {
     double sum = 0.0;
@@ -124,6 +156,12 @@ PhaseStability run_trial(double T, double P, const CompVec& z, double D, const C
     }
     if (pass > kMaxTrialPasses && pass % kExtrapolationInterval == 0) extrapolate(last_change, step, W);
     last_change = step;
+    // A distance counts as negative only beyond the gas constants' spread;
+    // one below negative within it leaves the test undecided.
+    if (distance < negative) {
+      distance += gas_constant_spread(T, P, w, z, Dw, sum);
+      doubtful = doubtful || !(distance < negative);
+    }
     if (distance < lowest) lowest = distance, W_lowest = W_pass;
     if (!to_stationary && lowest < negative) break;
     if (change < stationary) {
@@ -131,7 +169,7 @@ PhaseStability run_trial(double T, double P, const CompVec& z, double D, const C
       break;
     }
   }
-  if (!(lowest < negative)) return end;
+  if (!(lowest < negative)) return doubtful ? PhaseStability::kWithinSpread : end;
   W = W_lowest;
   return PhaseStability::kUnstable;
 }
@@ -167,15 +205,17 @@ PhaseStability phase_stability(double T, double P, const CompVec& z, double D, b
   if (FLDCONST.nc < 2 || T <= 0.0 || P <= 0.0 || D <= 0.0) return PhaseStability::kUndecided;
   CompVec lnfz{}, K{};
   if (!feed_state(T, P, z, D, lnfz, K)) return PhaseStability::kUndecided;
-  bool undecided = false;
+  bool undecided = false, within_spread = false;
   const Trial first = liquid_first ? Trial::kLiquidLike : Trial::kVapourLike;
   const Trial second = liquid_first ? Trial::kVapourLike : Trial::kLiquidLike;
   for (Trial kind : {first, second}) {
     CompVec W = wilson_start(z, K, kind);
     const PhaseStability result = run_trial(T, P, z, D, lnfz, kind, W, false, kStationaryTrial, negative);
     if (result == PhaseStability::kUnstable) return result;
-    if (result == PhaseStability::kUndecided) undecided = true;
+    if (result == PhaseStability::kWithinSpread) within_spread = true;
+    if (result != PhaseStability::kStable) undecided = true;
   }
+  if (within_spread) return PhaseStability::kWithinSpread;
   return undecided ? PhaseStability::kUndecided : PhaseStability::kStable;
 }
 
@@ -185,16 +225,18 @@ PhaseStability stability_with_trial(double T, double P, const CompVec& z, double
   if (FLDCONST.nc < 2 || T <= 0.0 || P <= 0.0 || D <= 0.0) return PhaseStability::kUndecided;
   CompVec lnfz{}, K{};
   if (!feed_state(T, P, z, D, lnfz, K)) return PhaseStability::kUndecided;
-  bool undecided = false;
+  bool undecided = false, within_spread = false;
   const Trial first = vapour_first ? Trial::kVapourLike : Trial::kLiquidLike;
   const Trial second = vapour_first ? Trial::kLiquidLike : Trial::kVapourLike;
   for (Trial kind : {first, second}) {
     W = wilson_start(z, K, kind);
     const PhaseStability result = run_trial(T, P, z, D, lnfz, kind, W, true, stationary, kNegativeDistance);
     if (result == PhaseStability::kUnstable) return result;
-    if (result == PhaseStability::kUndecided) undecided = true;
+    if (result == PhaseStability::kWithinSpread) within_spread = true;
+    if (result != PhaseStability::kStable) undecided = true;
   }
   W = CompVec{};
+  if (within_spread) return PhaseStability::kWithinSpread;
   return undecided ? PhaseStability::kUndecided : PhaseStability::kStable;
 }
 

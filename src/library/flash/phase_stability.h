@@ -8,7 +8,11 @@
 
 namespace valmeko {
 
-enum class PhaseStability { kStable, kUnstable, kUndecided };
+// kWithinSpread: undecided because a trial fell below the negative distance
+// only within what the spread of the components' gas constants leaves open
+// (a blend with CO2, whose gas constant is its own); callers that do not ask
+// take it as kUndecided.
+enum class PhaseStability { kStable, kUnstable, kUndecided, kWithinSpread };
 
 // Tangent-plane distance below which a trial point proves the phase unstable:
 // distances of rounding size prove nothing.

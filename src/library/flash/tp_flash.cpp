@@ -243,6 +243,19 @@ bool proven_unstable(TpWork& w) {
   return w.unstable;
 }
 
+// Where the near-critical test stayed within the spread of the gas
+// constants, the bubble and dew points at T decide instead whether a state
+// the saturation test put out as one phase lies between them (R455A 0.03 K
+// below its critical point, 0.02 kPa inside its bubble line, where no dew
+// point lies at P); they are then the points of its split.
+bool inside_by_points(TpWork& w) {
+  if (!w.within_spread) return false;
+  TpWork points = w;
+  if (!points_at_temperature(points)) return false;
+  take_points(points, w);
+  return true;
+}
+
 // Density root by TPRHO with the retries; false when every attempt failed.
 bool density_root(TpWork& w, int kd, double start) {
   std::string& inner = w.inner;
@@ -323,6 +336,7 @@ bool stable_near_critical(TpWork& w) {
   const PhaseStability stability =
       D > 0.0 ? phase_stability(w.T, w.P, w.z, D, D < w.Dc, kNearEnvelopeDistance) : PhaseStability::kUndecided;
   w.unstable = stability == PhaseStability::kUnstable;
+  w.within_spread = stability == PhaseStability::kWithinSpread;
   w.D_tested = D;
   if (stability != PhaseStability::kStable) return false;
   w.D = D;
@@ -466,8 +480,9 @@ void classify(TpWork& w) {
     // far branch of the line, or be missing where the bubble line still
     // bounds the dome (above the dew line's highest pressure, below the
     // bubble line's): the single phase it gives is overruled by an unstable
-    // state.
-    w.overruled = next == Next::kDensity && w.T < kEnvelopeTopReach * w.Tc && proven_unstable(w);
+    // state, or by the points at T where the test cannot decide.
+    w.overruled =
+        next == Next::kDensity && w.T < kEnvelopeTopReach * w.Tc && (proven_unstable(w) || inside_by_points(w));
     if (w.overruled) next = Next::kTwoPhase;
   }
   bool from_check = false;

@@ -100,20 +100,6 @@ void retry_split(TpWork& w, double qstart, bool at_failed_q, bool from_tie_lines
 // beside them differ by 2e-4 and more).
 constexpr double kCloseSplit = 1e-3;
 
-// The bubble and dew points at T into w: false when one fails or P does not
-// lie between their pressures.
-bool points_at_temperature(TpWork& w) {
-  double t = 0.0, pd = 0.0, pb = 0.0, dl = 0.0, dv = 0.0, unused = 0.0;
-  CompVec xdew{}, ybub{}, other{};
-  int ierr = 0;
-  saturation_point(w, kDewAtT, t, pd, unused, dv, xdew, other, ierr);
-  if (StopsTheCall(ierr) || !(pd < w.P)) return false;
-  saturation_point(w, kBubbleAtT, t, pb, dl, unused, other, ybub, ierr);
-  if (StopsTheCall(ierr) || !(pb > w.P)) return false;
-  w.Tb = w.Td = w.T, w.Pb = pb, w.Pd = pd, w.Dl = dl, w.Dv = dv, w.xdew = xdew, w.ybub = ybub;
-  return true;
-}
-
 // Next to the critical point the fugacity equalities have further solutions
 // between the near-trivial one and the split (R407C 5e-3 K below its
 // critical point: q 0.23 where the quality flash puts the state at 0.41 or
@@ -134,8 +120,7 @@ void resplit_near_trivial(TpWork& w) {
   if (StopsTheCall(w.ierr) || CompositionGap(w.x, w.y) >= kCloseSplit || w.T >= kEnvelopeTopReach * w.Tc) return;
   TpWork points = w;
   if (!points_at_temperature(points) || !near_trivial_split(points)) return;
-  w.Tb = w.Td = w.T, w.Pb = points.Pb, w.Pd = points.Pd, w.Dl = points.Dl, w.Dv = points.Dv;
-  w.xdew = points.xdew, w.ybub = points.ybub;
+  take_points(points, w);
   w.trivial_refused = true;
   const double qstart = quality_estimate(w);
   call_two_phase(w, qstart);
@@ -144,7 +129,43 @@ void resplit_near_trivial(TpWork& w) {
   refuse_if_unstable(w);
 }
 
+// A failed split not started from the tie lines of the points at T (above
+// the critical-point estimate the points at P decide, and next to the top of
+// the envelope the dew point at P may be missing) is split again from those
+// tie lines where P lies between the dew and bubble pressures at T and they
+// lie next to the critical point (R455A 0.1 K below it, 0.3 kPa inside its
+// bubble line: the substitution from the estimates ends on phases of q 0.16
+// where the split is 0.02).
+void split_from_points_at_temperature(TpWork& w) {
+  if (!StopsTheCall(w.ierr) || w.icomp != 0 || w.T >= kEnvelopeTopReach * w.Tc) return;
+  TpWork points = w;
+  if (!points_at_temperature(points) || !tie_lines_near_critical(points)) return;
+  take_points(points, w);
+  const double qstart = quality_estimate(w);
+  call_two_phase(w, qstart);
+  refuse_near_trivial(w, true);
+  retry_split(w, qstart, false, true);
+  refuse_if_unstable(w);
+}
+
 }  // namespace
+
+bool points_at_temperature(TpWork& w) {
+  double t = 0.0, pd = 0.0, pb = 0.0, dl = 0.0, dv = 0.0, unused = 0.0;
+  CompVec xdew{}, ybub{}, other{};
+  int ierr = 0;
+  saturation_point(w, kDewAtT, t, pd, unused, dv, xdew, other, ierr);
+  if (StopsTheCall(ierr) || !(pd < w.P)) return false;
+  saturation_point(w, kBubbleAtT, t, pb, dl, unused, other, ybub, ierr);
+  if (StopsTheCall(ierr) || !(pb > w.P)) return false;
+  w.Tb = w.Td = w.T, w.Pb = pb, w.Pd = pd, w.Dl = dl, w.Dv = dv, w.xdew = xdew, w.ybub = ybub;
+  return true;
+}
+
+void take_points(const TpWork& points, TpWork& w) {
+  w.Tb = w.Td = w.T, w.Pb = points.Pb, w.Pd = points.Pd, w.Dl = points.Dl, w.Dv = points.Dv;
+  w.xdew = points.xdew, w.ybub = points.ybub;
+}
 
 // Up to three splits by TPFL2 from different start qualities.
 Next two_phase_attempt(TpWork& w, bool from_check) {
@@ -170,6 +191,7 @@ Next two_phase_attempt(TpWork& w, bool from_check) {
   refuse_near_trivial(w, from_tie_lines);
   retry_split(w, qstart, StopsTheCall(ierr_est), from_tie_lines);
   if (!from_tie_lines) resplit_near_trivial(w);
+  if (!from_tie_lines) split_from_points_at_temperature(w);
   if (std::abs(w.Dl - w.Dv) < 0.01 && w.near_critical) {
     ERRSET(kDensityNotConverged, 0, "TPFLSH", " ", 0.0, 0.0, 0.0, w.ierr, w.herr);
     return Next::kFinish;

@@ -214,10 +214,24 @@ class Substitution {
   }
 
   // Out of passes on a split that has not settled to kSettledFugacities:
-  // still a split if its fugacities agree as closely as a split must.
+  // still a split if its fugacities agree as closely as a split must. Next
+  // to the critical point the substitution's dominant eigenvalue nears one,
+  // and its last split may still miss by more (R455A 0.25 K above its
+  // critical-point estimate, 7 kPa inside its bubble line: 3e-6 after 80
+  // passes, 2.5 times closer every 10): where the start from the stability
+  // test does not give a split either, the Newton iteration finishes a split
+  // whose fugacities agree to kNearlyEqualFugacities.
   int out_of_passes() {
-    if (classify_split(T_, P_, z_, tol_, x_, y_, Dl_, Dv_, q_) != Split::kGenuine)
-      return restart() ? 0 : kTwoPhaseNotConverged;
+    const Split split = classify_split(T_, P_, z_, tol_, x_, y_, Dl_, Dv_, q_);
+    if (split != Split::kGenuine) {
+      double Dl = Dl_, Dv = Dv_, q = q_;
+      CompVec x = x_, y = y_;
+      if (restart()) return 0;
+      if (split != Split::kNearlyEqual || !newton_finish(T_, P_, z_, tol_, x, y, Dl, Dv, q))
+        return kTwoPhaseNotConverged;
+      x_ = x, y_ = y, Dl_ = Dl, Dv_ = Dv, q_ = q;
+      return 0;
+    }
     return finish_split(T_, P_, z_, tol_, x_, y_, Dl_, Dv_, q_) == Split::kGenuine ? 0 : kTwoPhaseNotConverged;
   }
 

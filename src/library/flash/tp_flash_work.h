@@ -36,6 +36,9 @@ struct TpWork {
   // The near-critical tangent-plane test found a trial phase of lower Gibbs
   // energy than the root D_tested of z.
   bool unstable = false;
+  // That test fell below its threshold only within the spread of the
+  // components' gas constants (PhaseStability::kWithinSpread).
+  bool within_spread = false;
   double D_tested = 0.0;
   bool overruled = false;  // the split was sent for against the saturation points
   bool two_phase_failed = false;
@@ -54,6 +57,13 @@ enum class Next { kFinish, kDensity, kTwoPhase, kDetailed };
 // One saturation point of SATTP at copies of T and P (kBubbleAtT .. kDewAtP).
 void saturation_point(TpWork& w, int kind, double& t, double& p, double& dl, double& dv, CompVec& xs, CompVec& ys,
                       int& ierr);
+
+// The bubble and dew points at T into w: false when one fails or P does not
+// lie between their pressures.
+bool points_at_temperature(TpWork& w);
+
+// The points at T that points_at_temperature found in points, into w.
+void take_points(const TpWork& points, TpWork& w);
 
 // Up to three splits by TPFL2 from different start qualities.
 Next two_phase_attempt(TpWork& w, bool from_check);

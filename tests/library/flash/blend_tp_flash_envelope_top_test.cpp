@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "flash_fixtures.h"
+#include "library/flash/caloric_flash.h"
 #include "library/flash/density_solver.h"
 #include "library/flash/phase_stability.h"
 #include "library/flash/tp_flash.h"
@@ -141,6 +143,126 @@ TEST_F(BlendTpFlashEnvelopeTop, LiquidAboveItsBubblePressureStaysSinglePhase) {
   ASSERT_EQ(r.ierr, 0) << r.herr;
   EXPECT_NEAR(r.D, 5.624833, 1e-6);
   EXPECT_EQ(r.Dl, r.Dv);
+}
+
+// R455A's CO2 keeps its own gas constant (8.31451 beside the standard
+// 8.3144598 of R32 and R1234yf), so that the blend's gas constant is the
+// mole-fraction mean of its components'. Its fugacities and pressure then
+// break the Gibbs-Duhem relation by (1 - Z) d ln R, which next to the
+// critical point (358.78 K, 4601.9 kPa) put trial phases 1e-5 off z some
+// 6e-12 RT below the feed: the TP flash took compressed liquids above the
+// envelope for unstable states and refused them, and the pressure and
+// enthalpy-entropy flashes that meet them on their way refused with them
+// (HSFLSH after 8.8 s).
+const double kAboveBubbleTopT = 358.77116046231129, kAboveBubbleTopP = 4613.747483011387;
+
+TEST_F(BlendTpFlashEnvelopeTop, LiquidAboveTheBubbleLinesTopIsOnePhaseDespiteTheMeanGasConstant) {
+  const CompVec z = flash_test::LoadMixtureFile("R455A");
+  const double T = kAboveBubbleTopT, P = kAboveBubbleTopP;
+  // The state lies above the bubble pressure of every temperature around it
+  // (the highest, 4610.24 kPa, near 358.5 K), and so outside the envelope.
+  for (const double t : {358.3, 358.4, 358.5, 358.6, 358.7, T}) {
+    const State bubble = flash_test::TqFlash(t, 0.0, z);
+    ASSERT_EQ(bubble.ierr, 0) << "T " << t << ": " << bubble.herr;
+    ASSERT_LT(bubble.P, P - 3.0) << "T " << t;
+  }
+  int ierr = 0;
+  std::string herr;
+  double D = 0.0;
+  DensityInto(T, P, z, Root::kLiquid, DensityStart::kNone, D, ierr, herr);
+  ASSERT_LE(ierr, 0) << herr;
+  EXPECT_NE(phase_stability(T, P, z, D, false, -1e-12), PhaseStability::kUnstable);
+  const State r = flash_test::TpFlash(T, P, z);
+  flash_test::ExpectSwitchesAtRest("R455A TP");
+  ASSERT_EQ(r.ierr, 0) << r.herr;
+  EXPECT_EQ(r.Dl, r.Dv);
+  EXPECT_NEAR(r.D / D, 1.0, 1e-12);
+  const State by_density = flash_test::TdFlash(T, r.D, z);
+  ASSERT_EQ(by_density.ierr, 0) << by_density.herr;
+  EXPECT_NEAR(by_density.P / P, 1.0, 1e-9);
+  // The other flashes give it back.
+  const State ph = flash_test::PhFlash(P, r.h, z);
+  const State ps = flash_test::PsFlash(P, r.s, z);
+  State hs;
+  HSFLSH(r.h, r.s, z, hs.T, hs.P, hs.D, hs.Dl, hs.Dv, hs.x, hs.y, hs.q, hs.e, hs.Cv, hs.Cp, hs.w, hs.ierr, hs.herr);
+  for (const State* back : std::initializer_list<const State*>{&ph, &ps, &hs}) {
+    ASSERT_LE(back->ierr, 0) << back->herr;
+    EXPECT_NEAR(back->T, T, 1e-7);
+    EXPECT_NEAR(back->D / r.D, 1.0, 1e-7);
+  }
+  EXPECT_NEAR(hs.P / P, 1.0, 1e-9);
+}
+
+// Liquids that the pressure and enthalpy-entropy flashes met at 4608.6 kPa,
+// above the dew line's top and the upper bubble point of that isobar (near
+// 358.66 K): a single phase each (with the warning that its phase is
+// unknown where no dew point lies at P), never a refusal.
+TEST_F(BlendTpFlashEnvelopeTop, PressureFlashesAnswerLiquidsAboveTheDewLinesTop) {
+  const CompVec z = flash_test::LoadMixtureFile("R455A");
+  const double P = 4608.6059625157659, h = 33329.526400466748, s = 141.89972845302992;
+  const State ph = flash_test::PhFlash(P, h, z);
+  const State ps = flash_test::PsFlash(P, s, z);
+  State hs;
+  HSFLSH(h, s, z, hs.T, hs.P, hs.D, hs.Dl, hs.Dv, hs.x, hs.y, hs.q, hs.e, hs.Cv, hs.Cp, hs.w, hs.ierr, hs.herr);
+  for (const State* r : std::initializer_list<const State*>{&ph, &ps, &hs}) {
+    ASSERT_LE(r->ierr, 0) << r->herr;
+    EXPECT_EQ(r->Dl, r->Dv);
+    const State bubble = flash_test::TqFlash(r->T, 0.0, z);
+    ASSERT_EQ(bubble.ierr, 0) << bubble.herr;
+    EXPECT_LT(bubble.P, P - 1.0);
+    const State by_density = flash_test::TdFlash(r->T, r->D, z);
+    ASSERT_EQ(by_density.ierr, 0) << by_density.herr;
+    EXPECT_NEAR(by_density.P / P, 1.0, 1e-9);
+    EXPECT_NEAR(by_density.h, h, 1e-7 * std::abs(h));
+    EXPECT_NEAR(by_density.s, s, 1e-9 * std::abs(s));
+  }
+  EXPECT_NEAR(ps.T, ph.T, 1e-8);
+  EXPECT_NEAR(hs.T, ph.T, 1e-8);
+}
+
+// R455A's two-phase states next to its critical point, 0.02 to 10 kPa inside
+// its bubble line. The TP flash refused them: the substitution from the
+// estimates closes the phases' fugacities only some 2.5 times every 10 passes
+// there (3e-6 apart after its 80), or ends on phases of another tie line (q
+// 0.16 for a split of 0.02); above the critical-point estimate (358.05 K) the
+// dew point at P it looks for lies beyond the dew line's top, and the tangent
+// plane test, within the gas constants' spread, does not tell a state 0.02
+// kPa inside the bubble line from one outside. The answer must be the split
+// the quality flash gives back, and the pressure and enthalpy-entropy flashes
+// must give it back.
+const NearCriticalState kNearCriticalSplits[] = {
+    {358.3, 4600.0},  {358.4, 4608.0},        {358.5, 4600.0},        {358.65, 4608.642446},
+    {358.75, 4604.0}, {358.75, 4604.536545},
+};
+
+TEST_F(BlendTpFlashEnvelopeTop, SplitsNextToTheCriticalPointAreFound) {
+  const CompVec z = flash_test::LoadMixtureFile("R455A");
+  for (const NearCriticalState& c : kNearCriticalSplits) {
+    const std::string where = "R455A T " + std::to_string(c.T) + " P " + std::to_string(c.P);
+    const State bubble = flash_test::TqFlash(c.T, 0.0, z);
+    const State dew = flash_test::TqFlash(c.T, 1.0, z);
+    ASSERT_EQ(bubble.ierr, 0) << where << ": " << bubble.herr;
+    ASSERT_EQ(dew.ierr, 0) << where << ": " << dew.herr;
+    ASSERT_GT(bubble.P, c.P) << where;
+    ASSERT_LT(dew.P, c.P) << where;
+    const State r = flash_test::TpFlash(c.T, c.P, z);
+    flash_test::ExpectSwitchesAtRest(where);
+    ExpectPhasesInEquilibrium(r, z, where);
+    // Next to the critical point P moves by only some 4e-4 of itself over
+    // the whole span of q (358.75 K): the quality flash at the answer's q
+    // gives P back to what both flashes hold their equations to.
+    const State back = flash_test::TqFlash(c.T, r.q, z);
+    ASSERT_EQ(back.ierr, 0) << where << ": " << back.herr;
+    EXPECT_NEAR(back.P / c.P, 1.0, 2e-9) << where;
+    const State ph = flash_test::PhFlash(c.P, r.h, z);
+    State hs;
+    HSFLSH(r.h, r.s, z, hs.T, hs.P, hs.D, hs.Dl, hs.Dv, hs.x, hs.y, hs.q, hs.e, hs.Cv, hs.Cp, hs.w, hs.ierr, hs.herr);
+    ASSERT_LE(ph.ierr, 0) << where << ": " << ph.herr;
+    ASSERT_LE(hs.ierr, 0) << where << ": " << hs.herr;
+    EXPECT_NEAR(ph.T, c.T, 1e-7) << where;
+    EXPECT_NEAR(hs.T, c.T, 1e-6) << where;
+    EXPECT_NEAR(hs.P / c.P, 1.0, 1e-8) << where;
+  }
 }
 
 }  // namespace
