@@ -14,6 +14,7 @@
 #include "library/flash/lowest_dew_point.h"
 #include "library/flash/near_bubble_state.h"
 #include "library/flash/ph_flash.h"
+#include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_secant.h"
 #include "library/properties/caloric.h"
 #include "library/properties/standard_set.h"
@@ -154,6 +155,25 @@ bool finish_single_phase(HsWork& w) {
   return reproduces(w, h, s, kReproduced);
 }
 
+// A liquid next to its bubble point whose s lies below the point's at the
+// settled pressure w.P holds that pressure as a stable phase: it lies above
+// the bubble pressure at its T. The pressure-entropy flash leaves a
+// stiff liquid's density up to some 1e-14 of itself off the root at P, and
+// near a blend's lowest temperature, where D dP/dD is some 5e6 times P, its
+// own pressure P(T, D), which is the answer's, then lies up to 1e-7 of P
+// below: below the bubble pressure at T, a state the tangent-plane test
+// calls unstable (R407A at 154.06 K and 0.333 kPa, 2.8e-8 K below the bubble
+// point at P). Its density is taken onto the root at P, where the state
+// still holds h (or e) and s to kResolved.
+void onto_settled_pressure(HsWork& w) {
+  double D = w.D;
+  if (!PressureNewtonDensity(w.T, w.P, *w.z, D)) return;
+  HsWork at_P = w;
+  at_P.D = at_P.Dl = at_P.Dv = D;
+  if (reproduces(at_P, CaloricProperty(given_letter(w), w.T, D, *w.z), CaloricProperty('S', w.T, D, *w.z), kResolved))
+    w = at_P;
+}
+
 // The equilibrium state on the isentrope s at the settled pressure w.P, from
 // the pressure-entropy flash's state of enthalpy (or energy) h and entropy
 // s_state. A
@@ -172,6 +192,7 @@ bool finish_at_pressure(HsWork& w, double h, double s_state) {
   const Finish finish = finish_by_quality(w, s_state);
   if (finish != Finish::kPhaseAlone) return finish == Finish::kDone;
   w = phase;
+  if (w.q < 0.0) onto_settled_pressure(w);
   if (!two_phase_label(w.q)) w.q = kQualitySupercritical;
   return reproduces(w, h, s_state, kReproduced) || finish_single_phase(w);
 }
