@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "library/eos/pressure.h"
+#include "library/flash/density_solver.h"
 #include "library/flash/enthalpy_entropy_newton.h"
 #include "library/flash/lowest_dew_point.h"
 #include "library/flash/near_bubble_state.h"
@@ -17,11 +20,13 @@
 #include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_secant.h"
 #include "library/properties/caloric.h"
+#include "library/properties/evaluation.h"
 #include "library/properties/standard_set.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 
 namespace valmeko {
@@ -44,6 +49,9 @@ constexpr double kNearEnd = 1e-9;
 // A saturated end of the pressure-quality flash that holds h and s this
 // closely is the state (its bubble and dew points hold them to some 2e-11).
 constexpr double kOnTheEnd = 1e-10;
+// Share of max(|h|, R T) by which a given h must lie below the lowest of the
+// blend's range to be refused before the search.
+constexpr double kBelowRange = 1e-6;
 
 bool two_phase_label(double q) { return q >= 0.0 && q <= 1.0; }
 
@@ -323,7 +331,37 @@ double first_root_pressure(const HsWork& w) {
   return n > 0 ? P1 : 0.0;
 }
 
+// The enthalpy of blend z's liquid at the lowest temperature of its
+// equation's range and the lowest pressure of any saturation state there, its
+// dew pressure, and that temperature; false where either is not found.
+bool lowest_liquid_enthalpy(const CompVec& z, double& h, double& T) {
+  const std::optional<SatState> dew = LowestDewPoint(z);
+  if (!dew) return false;
+  std::string herr;
+  const DensityResult liquid = DensityAtTP(dew->t, dew->p, z, Root::kLiquid, std::nullopt, herr);
+  if (StopsTheCall(liquid.ierr) || !(liquid.D > 0.0)) return false;
+  h = CaloricProperty('H', dew->t, liquid.D, z);
+  T = dew->t;
+  return true;
+}
+
 }  // namespace
+
+// Along a blend's lowest isotherm a liquid's h rises with P (dh = v (1 -
+// T beta) dP, T beta some 0.2 there) from the dew pressure on, through its
+// bubble point to the top of the range, and the split between them lies above
+// the bubble point's; along every isobar h rises with T. No state of the
+// range has an h below that liquid's at the dew pressure.
+bool below_lowest_enthalpy(HsWork& w) {
+  double h_min = 0.0, T_low = 0.0;
+  {
+    NestingGuard nested;
+    if (!lowest_liquid_enthalpy(*w.z, h_min, T_low)) return false;
+  }
+  if (!(w.h < h_min - kBelowRange * std::max(std::abs(h_min), GasConstant() * T_low))) return false;
+  ERRSET(kInputOutsideLimits, 0, "HS", "H", w.h, h_min, 0.0, w.ierr, w.herr);
+  return true;
+}
 
 // A blend's saturation roots at h come from a search along its envelope that
 // may take seconds (most of all where it does not converge), while its single

@@ -18,6 +18,7 @@
 #include "library/flash/phase_stability.h"
 #include "library/properties/caloric.h"
 #include "library/properties/evaluation.h"
+#include "library/services/message_numbers.h"
 
 namespace valmeko {
 namespace {
@@ -81,6 +82,30 @@ TEST_F(BlendColdBubbleHsFlash, AnswersTheStableStateNextToTheBubblePointAtTheLow
     }
     EXPECT_LE(std::abs(h - c.h), 1e-9 * std::max(std::abs(c.h), GasConstant() * r.T)) << where;
     EXPECT_LE(std::abs(s - c.s), 1e-9 * std::max(std::abs(c.s), GasConstant())) << where;
+  }
+}
+
+// An h below that of every state of the blend's range (its liquid at the
+// lowest temperature, R438A's at 156.80 K some 5008.2 J/mol, R422D's at
+// 158.02 K some 6469.5) is refused as outside the limits, by the
+// enthalpy-entropy flash itself and with the outputs cleared: the search
+// walked the pressure-entropy flash through states below the range and
+// answered with that flash's refusal of s and a state below the range. An h
+// just above the limit still has its state (the bubble points above).
+TEST_F(BlendColdBubbleHsFlash, EnthalpyBelowTheRangeIsRefusedAsOutsideTheLimits) {
+  const ColdBubbleCase below[] = {{"R438A", 1918.6445695731636, 16.189380012084762},
+                                  {"R438A", 3226.5761607168938, 25.596035127501302},
+                                  {"R422D", 5347.473300556625, 34.858120353482654}};
+  for (const ColdBubbleCase& c : below) {
+    setup_test::fresh_library();
+    const CompVec z = flash_test::LoadMixtureFile(c.blend);
+    const State r = hs_flash(c.h, c.s, z);
+    const std::string where = std::string(c.blend) + " HSFLSH h " + std::to_string(c.h);
+    EXPECT_EQ(r.ierr, kInputOutsideLimits) << where << ": " << r.herr;
+    EXPECT_EQ(r.herr.rfind("[HSFLSH error 17] Input value of", 0), 0u) << where << ": " << r.herr;
+    EXPECT_NE(r.herr.find("J/mol for H"), std::string::npos) << where << ": " << r.herr;
+    EXPECT_EQ(r.T, 0.0) << where;
+    EXPECT_EQ(r.D, 0.0) << where;
   }
 }
 
