@@ -8,19 +8,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "library/eos/pressure.h"
+#include "library/flash/density_solver.h"
 #include "library/flash/enthalpy_entropy_newton.h"
 #include "library/flash/lowest_dew_point.h"
 #include "library/flash/near_bubble_state.h"
 #include "library/flash/ph_flash.h"
+#include "library/flash/pressure_caloric_newton.h"
 #include "library/flash/quality_secant.h"
 #include "library/properties/caloric.h"
+#include "library/properties/evaluation.h"
 #include "library/properties/standard_set.h"
 #include "library/saturation/phase_codes.h"
 #include "library/saturation/saturation.h"
 #include "library/saturation/saturation_extremes.h"
 #include "library/services/errors.h"
+#include "library/services/flash_flags.h"
 #include "library/services/message_numbers.h"
 
 namespace valmeko {
@@ -43,6 +49,9 @@ constexpr double kNearEnd = 1e-9;
 // A saturated end of the pressure-quality flash that holds h and s this
 // closely is the state (its bubble and dew points hold them to some 2e-11).
 constexpr double kOnTheEnd = 1e-10;
+// Share of max(|h|, R T) by which a given h must lie below the lowest of the
+// blend's range to be refused before the search.
+constexpr double kBelowRange = 1e-6;
 
 bool two_phase_label(double q) { return q >= 0.0 && q <= 1.0; }
 
@@ -154,6 +163,25 @@ bool finish_single_phase(HsWork& w) {
   return reproduces(w, h, s, kReproduced);
 }
 
+// A liquid next to its bubble point whose s lies below the point's at the
+// settled pressure w.P holds that pressure as a stable phase: it lies above
+// the bubble pressure at its T. The pressure-entropy flash leaves a
+// stiff liquid's density up to some 1e-14 of itself off the root at P, and
+// near a blend's lowest temperature, where D dP/dD is some 5e6 times P, its
+// own pressure P(T, D), which is the answer's, then lies up to 1e-7 of P
+// below: below the bubble pressure at T, a state the tangent-plane test
+// calls unstable (R407A at 154.06 K and 0.333 kPa, 2.8e-8 K below the bubble
+// point at P). Its density is taken onto the root at P, where the state
+// still holds h (or e) and s to kResolved.
+void onto_settled_pressure(HsWork& w) {
+  double D = w.D;
+  if (!PressureNewtonDensity(w.T, w.P, *w.z, D)) return;
+  HsWork at_P = w;
+  at_P.D = at_P.Dl = at_P.Dv = D;
+  if (reproduces(at_P, CaloricProperty(given_letter(w), w.T, D, *w.z), CaloricProperty('S', w.T, D, *w.z), kResolved))
+    w = at_P;
+}
+
 // The equilibrium state on the isentrope s at the settled pressure w.P, from
 // the pressure-entropy flash's state of enthalpy (or energy) h and entropy
 // s_state. A
@@ -172,6 +200,7 @@ bool finish_at_pressure(HsWork& w, double h, double s_state) {
   const Finish finish = finish_by_quality(w, s_state);
   if (finish != Finish::kPhaseAlone) return finish == Finish::kDone;
   w = phase;
+  if (w.q < 0.0) onto_settled_pressure(w);
   if (!two_phase_label(w.q)) w.q = kQualitySupercritical;
   return reproduces(w, h, s_state, kReproduced) || finish_single_phase(w);
 }
@@ -309,7 +338,37 @@ double first_root_pressure(const HsWork& w) {
   return n > 0 ? P1 : 0.0;
 }
 
+// The enthalpy of blend z's liquid at the lowest temperature of its
+// equation's range and the lowest pressure of any saturation state there, its
+// dew pressure, and that temperature; false where either is not found.
+bool lowest_liquid_enthalpy(const CompVec& z, double& h, double& T) {
+  const std::optional<SatState> dew = LowestDewPoint(z);
+  if (!dew) return false;
+  std::string herr;
+  const DensityResult liquid = DensityAtTP(dew->t, dew->p, z, Root::kLiquid, std::nullopt, herr);
+  if (StopsTheCall(liquid.ierr) || !(liquid.D > 0.0)) return false;
+  h = CaloricProperty('H', dew->t, liquid.D, z);
+  T = dew->t;
+  return true;
+}
+
 }  // namespace
+
+// Along a blend's lowest isotherm a liquid's h rises with P (dh = v (1 -
+// T beta) dP, T beta some 0.2 there) from the dew pressure on, through its
+// bubble point to the top of the range, and the split between them lies above
+// the bubble point's; along every isobar h rises with T. No state of the
+// range has an h below that liquid's at the dew pressure.
+bool below_lowest_enthalpy(HsWork& w) {
+  double h_min = 0.0, T_low = 0.0;
+  {
+    NestingGuard nested;
+    if (!lowest_liquid_enthalpy(*w.z, h_min, T_low)) return false;
+  }
+  if (!(w.h < h_min - kBelowRange * std::max(std::abs(h_min), GasConstant() * T_low))) return false;
+  ERRSET(kInputOutsideLimits, 0, "HS", "H", w.h, h_min, 0.0, w.ierr, w.herr);
+  return true;
+}
 
 // A blend's saturation roots at h come from a search along its envelope that
 // may take seconds (most of all where it does not converge), while its single

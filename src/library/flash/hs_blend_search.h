@@ -12,6 +12,13 @@ namespace hsfl {
 // only state of its h and s. P is the phase's pressure (0 without a state).
 bool beyond_the_envelope(const HsWork& w, const Bounds& b, double& P);
 
+// A blend's given h below that of any state in its equation's range (the
+// liquid at its lowest temperature and its dew pressure there, less a margin
+// of 1e-6 of its scale): true with error kInputOutsideLimits set in w. The
+// search would otherwise walk the pressure-entropy flash through states below
+// the range, and refuse there after 0.2 to 0.5 s.
+bool below_lowest_enthalpy(HsWork& w);
+
 // The blend's state of the work's h and s into w (ierr
 // kEnthalpyEntropyUnsolved where the search finds none).
 void solve_blend(HsWork& w, const Bounds& b);

@@ -12,7 +12,8 @@
 // envelope's bounds, and otherwise the pressure-entropy flash decides the
 // phases at each pressure of a search started from that phase's pressure;
 // the saturation states at h, whose search along the envelope takes
-// seconds, only start it where no single phase is found.
+// seconds, only start it where no single phase is found. A blend's h below
+// that of any state in its range is refused first.
 #include <algorithm>
 #include <cmath>
 
@@ -356,6 +357,13 @@ void HSFLSH(double h, double s, const CompVec& z, double& T, double& P, double& 
   HsWork work;
   work.h = h, work.s = s, work.z = &z, work.energy = energy;
   int icomp = 0;
+  PURECMP(z, icomp);
+  if (icomp == 0 && !energy && hsfl::below_lowest_enthalpy(work)) {
+    ierr = work.ierr;
+    herr = work.herr;
+    ClearOutputs(T, P, D, Dl, Dv, x, y, q, e, Cv, Cp, w);
+    return;
+  }
   Bounds b;
   {
     NestingGuard nested;

@@ -9,6 +9,8 @@
 #include "library/eos/limits_check.h"
 #include "library/flash/input_codes.h"
 #include "library/flash/td_flash.h"
+#include "library/saturation/phase_codes.h"
+#include "library/saturation/saturation_cache.h"
 #include "library/services/false_position.h"
 #include "library/services/message_numbers.h"
 
@@ -35,13 +37,21 @@ struct Search {
   int icode;
   const CompVec& z;
   double T_low;  // the equation's lowest temperature: below it the TD flash extrapolates
+  int icomp;     // the pure fluid's component, 0 for a blend
 
   // The flash at (T, D) and its value less b; false when the flash stops.
+  // The phases at T are the saturation at T itself: the bracket closes to
+  // 1e-13 of T, and the stored saturation of a point up to 1e-9 K away, which
+  // would answer T, holds a liquid whose pressure at T misses by its dP/dT at
+  // constant density (R125's at 208.7 K by 1.1e-6 kPa of 42 kPa, some 600
+  // times what P(T, D) resolves there).
   bool at(double T, Point& p) const {
     double t = T, P = 0.0, d = D, e = 0.0, h = 0.0, s = 0.0, cv = 0.0, cp = 0.0, w = 0.0;
     int ierr = 0;
     std::string herr;
     IsochoreState st;
+    SatCacheForgetOther(icomp, kBubbleAtT, z, T);
+    SatCacheForgetOther(icomp, kDewAtT, z, T);
     TPDFLSH(t, P, d, z, kGivenTD, st.Dl, st.Dv, st.x, st.y, st.q, e, h, s, cv, cp, w, ierr, herr);
     if (StopsTheCall(ierr) || !(P > 0.0)) return false;
     st.T = T, st.P = P;
@@ -100,7 +110,9 @@ bool false_position(const Search& s, Point& a, Point& c) {
 bool IsochoreSearch(double D, double b, int icode, const CompVec& z, double T_start, IsochoreState& st) {
   double T_low = 0.0, tmax = 0.0, dmax = 0.0, pmax = 0.0;
   MODLIMIT("EOS", z, T_low, tmax, dmax, pmax);
-  const Search s{D, b, icode, z, T_low};
+  int icomp = 0;
+  PURECMP(z, icomp);
+  const Search s{D, b, icode, z, T_low, icomp};
   Point a, c;
   if (!s.at(T_start, a)) return false;
   if (!s.settled(a)) {

@@ -1,5 +1,6 @@
 #include "library/services/message_table.h"
 
+#include <cctype>
 #include <string_view>
 
 #include "library/services/errors.h"
@@ -156,9 +157,13 @@ void ERRTEXT(int ierr, int jerr, const std::string& hrout, const std::string& hs
   Inserts in{hrout, hstr2, {}, vtext1, vtext2, vtext3, IntegerText(jerr), IntegerText(jerr - 100),
              IntegerText(ierr), {}, {}, {}, {}};
   if (!platform::is_blank(hstr2)) in.where = " (" + std::string(platform::trim(hstr2)) + ")";
-  // Only numbers 17 and 248 use the letters of the tag and their units.
+  // Only numbers 17 and 248 use the letters of the tag and their units. 17's
+  // value is the one its letter (hstr2) names: mostly the tag's second, the
+  // first for an enthalpy-entropy flash's h.
   const char letter1 = TagChar(hrout, 0);
-  const char letter2 = TagChar(hrout, 1);
+  const bool own_letter = ierr == kInputOutsideLimits && hstr2.size() == 1;
+  const char letter2 =
+      own_letter ? static_cast<char>(std::toupper(static_cast<unsigned char>(hstr2[0]))) : TagChar(hrout, 1);
   in.tag1 = std::string(1, letter1);
   in.tag2 = std::string(1, letter2);
   in.unit1.append(" ").append(UnitOf(letter1)).append(" ");

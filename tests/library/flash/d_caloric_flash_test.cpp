@@ -342,6 +342,45 @@ TEST(DensityCaloricFlash, PureDensitiesWhoseSaturationIsRefused) {
   }
 }
 
+// A pure fluid's density next to its critical one whose saturation SATD
+// refuses (R125 at 4.711 mol/dm3, its critical density 4.779) is searched on
+// its isochore with the TD flash, whose bracket closes to 1e-13 of T: the
+// saturation store answered a temperature within 1e-9 K of an earlier pass
+// with that pass's phases, whose liquid at the answer's T missed the pressure
+// (R125 at 208.68 K, from the random hunt: 1.1e-6 kPa of 42 kPa, some 600
+// times what P(T, D) resolves there). Each answer is the saturation at its
+// own T, within each call's history: the density flashes run one after the
+// other in one library.
+TEST(DensityCaloricFlash, IsochoreSearchAnswersTheSaturationAtItsOwnTemperature) {
+  constexpr double kD = 4.7109360452997882;  // mol/dm3
+  setup_test::fresh_library();
+  testing::LoadProjectFluid("R125.FLD");
+  const CompVec z = testing::PureComposition();
+  const struct {
+    const char* hab;
+    int icode;
+  } letters[] = {{"DS", kLetterEntropy}, {"DH", kLetterEnthalpy}, {"DE", kLetterEnergy}};
+  State a;
+  DBFLSH(kD, 83.2627988085722, z, "DS", a.T, a.P, a.Dl, a.Dv, a.x, a.y, a.q, a.e, a.h, a.s, a.Cv, a.Cp, a.w, a.ierr,
+         a.herr);
+  ASSERT_EQ(a.ierr, 0) << a.herr;
+  ASSERT_GT(a.q, 0.0);
+  ASSERT_LT(a.q, 1.0);
+  ExpectSaturationAtItsTemperature(a, z);
+  for (const double T : {208.676, 240.0, 300.0}) {
+    const State t = flash_test::TdFlash(T, kD, z);
+    ASSERT_EQ(t.ierr, 0) << t.herr;
+    for (const auto& l : letters) {
+      SCOPED_TRACE(std::string(l.hab) + " T " + std::to_string(T));
+      const double b = l.icode == kLetterEnthalpy ? t.h : (l.icode == kLetterEntropy ? t.s : t.e);
+      DBFLSH(kD, b, z, l.hab, a.T, a.P, a.Dl, a.Dv, a.x, a.y, a.q, a.e, a.h, a.s, a.Cv, a.Cp, a.w, a.ierr, a.herr);
+      ASSERT_EQ(a.ierr, 0) << a.herr;
+      EXPECT_NEAR(a.T / T, 1.0, 1e-10);
+      ExpectSaturationAtItsTemperature(a, z);
+    }
+  }
+}
+
 // On an isochore in R13's gap the TD flash steps at Tmax from the two-phase
 // state below to the single phase above (the line ends there): a value
 // between the two has no state. It is refused, not answered with the state

@@ -76,6 +76,10 @@ const MessageCase kMessages[] = {
     {kInputOutsideLimits, 0, "PH", "h", -5.0, 100.0, 2000.0,
      "[PHFLSH error 17] Input value of -5.00000 J/mol for h is outside limits: hmin = 100.000 J/mol and "
      "hmax = 2000.00 J/mol."},
+    // The enthalpy-entropy flash's h is its first letter: the unit is the letter's own.
+    {kInputOutsideLimits, 0, "HS", "H", 1918.64, 5008.24, 0.0,
+     "[HSFLSH error 17] Input value of 1918.64 J/mol for H is outside limits: Hmin = 5008.24 J/mol and "
+     "Hmax = NA J/mol."},
     {kQualityOutOfRange, 0, "PQ", "", 1.5, 0.0, 0.0,
      "[PQFLSH error 19] Input quality is out of range (quality must be between 0 and 1): q = 1.50000"},
     {kMinimumAboveIirReference, 1, "NBP", "", 300.0, 0.0, 0.0,
