@@ -41,13 +41,6 @@ const ColdBubbleCase kCases[] = {{"R407A", 4163.4179870801827, 32.59385890644128
 // distance (ln P of the incipient vapour) proves nothing about.
 constexpr double kBubbleMargin = 1e-8;
 
-State hs_flash(double h, double s, const CompVec& z) {
-  State r;
-  r.h = h, r.s = s;
-  HSFLSH(h, s, z, r.T, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
 bool two_phase(const State& r) { return r.q >= 0.0 && r.q <= 1.0; }
 
 class BlendColdBubbleHsFlash : public setup_test::FreshLibrary {};
@@ -57,7 +50,7 @@ TEST_F(BlendColdBubbleHsFlash, AnswersTheStableStateNextToTheBubblePointAtTheLow
     setup_test::fresh_library();
     const CompVec z = flash_test::LoadMixtureFile(c.blend);
     const std::string where = std::string(c.blend) + " HSFLSH";
-    const State r = hs_flash(c.h, c.s, z);
+    const State r = flash_test::HsFlash(c.h, c.s, z);
     ASSERT_EQ(r.ierr, 0) << where << ": " << r.herr;
     const int n = FLDCONST.nc;
     double h = 0.0, s = 0.0;
@@ -99,7 +92,7 @@ TEST_F(BlendColdBubbleHsFlash, EnthalpyBelowTheRangeIsRefusedAsOutsideTheLimits)
   for (const ColdBubbleCase& c : below) {
     setup_test::fresh_library();
     const CompVec z = flash_test::LoadMixtureFile(c.blend);
-    const State r = hs_flash(c.h, c.s, z);
+    const State r = flash_test::HsFlash(c.h, c.s, z);
     const std::string where = std::string(c.blend) + " HSFLSH h " + std::to_string(c.h);
     EXPECT_EQ(r.ierr, kInputOutsideLimits) << where << ": " << r.herr;
     EXPECT_EQ(r.herr.rfind("[HSFLSH error 17] Input value of", 0), 0u) << where << ": " << r.herr;

@@ -50,13 +50,6 @@ void expect_holds(const State& r, const CompVec& z, char given, double h, double
   }
 }
 
-State hs_flash(double h, double s, const CompVec& z) {
-  State r;
-  r.h = h, r.s = s;
-  HSFLSH(h, s, z, r.T, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
 void forget_pressures() {
   ResetIsobarStore();
   ResetSaturationAtPressureStore();
@@ -66,7 +59,7 @@ void forget_pressures() {
 void round_trips(const State& seed, const CompVec& z, const std::string& where) {
   expect_holds(flash_test::PsFlash(seed.P, seed.s, z), z, 'S', seed.h, seed.s, where + " PS");
   expect_holds(flash_test::PhFlash(seed.P, seed.h, z), z, 'H', seed.h, seed.s, where + " PH");
-  expect_holds(hs_flash(seed.h, seed.s, z), z, 'B', seed.h, seed.s, where + " HS");
+  expect_holds(flash_test::HsFlash(seed.h, seed.s, z), z, 'B', seed.h, seed.s, where + " HS");
 }
 
 struct Row {

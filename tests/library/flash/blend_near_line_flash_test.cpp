@@ -43,13 +43,6 @@ const NearLineCase kCases[] = {
     {&setup_test::kR410A, 280.0, false, 1e-10},
 };
 
-State hs_flash(double h, double s, const CompVec& z) {
-  State r;
-  r.h = h, r.s = s;
-  HSFLSH(h, s, z, r.T, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
 State es_flash(double e, double s, const CompVec& z) {
   State r;
   r.e = e, r.s = s;
@@ -116,7 +109,7 @@ TEST_F(BlendNearLineFlash, StatesJustInsideTheLinesAreTheTpFlashsSplit) {
     // PD holds the split's P to 1e-12; T and, next to the dew line, q as
     // closely as the other density flashes.
     expect_same_state(flash_test::PdFlash(tp.P, tp.D, z_), tp, q_at_density, 1e-10, where + " PDFLSH");
-    expect_same_state(hs_flash(tp.h, tp.s, z_), tp, q_miss, 1e-8, where + " HSFLSH");
+    expect_same_state(flash_test::HsFlash(tp.h, tp.s, z_), tp, q_miss, 1e-8, where + " HSFLSH");
     expect_same_state(es_flash(tp.e, tp.s, z_), tp, q_miss, 1e-8, where + " ESFLSH");
   }
 }

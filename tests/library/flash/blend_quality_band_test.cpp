@@ -41,13 +41,6 @@ const double kShares[] = {1e-12, 1e-10, 5e-9, 1e-8};
 // Just outside the band: the general two-phase iteration's state.
 constexpr double kOutsideBand = 2e-8;
 
-State hs_flash(double h, double s, const CompVec& z) {
-  State r;
-  r.h = h, r.s = s;
-  HSFLSH(h, s, z, r.T, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
 bool two_phase(const State& r) { return r.q > 0.0 && r.q < 1.0; }
 
 // The answer's bulk h and s from its phases.
@@ -134,7 +127,7 @@ TEST_F(BlendQualityBand, PressureAndEnthalpyEntropyFlashesFromInsideTheBand) {
         ASSERT_EQ(tq.ierr, 0) << where << ": " << tq.herr;
         expect_sound(flash_test::PhFlash(tq.P, tq.h, z), tq, "H", 1e-10, z, where + " PHFLSH");
         expect_sound(flash_test::PsFlash(tq.P, tq.s, z), tq, "S", 1e-10, z, where + " PSFLSH");
-        expect_sound(hs_flash(tq.h, tq.s, z), tq, "HS", 1e-10, z, where + " HSFLSH");
+        expect_sound(flash_test::HsFlash(tq.h, tq.s, z), tq, "HS", 1e-10, z, where + " HSFLSH");
       }
     }
   }
@@ -198,7 +191,7 @@ TEST_F(BlendQualityBand, ColdStatesNextToTheBubbleLineHoldTheirPressureInBothPha
     const std::string where = std::string(c.blend->name) + " " + c.seed;
     State given;
     given.h = c.h, given.s = c.s;
-    const State hs = hs_flash(c.h, c.s, z);
+    const State hs = flash_test::HsFlash(c.h, c.s, z);
     expect_sound(hs, given, "HS", 1e-10, z, where + " HSFLSH");
     ASSERT_TRUE(hs.q >= 0.0 && hs.q < 1e-8) << where << " HSFLSH q " << hs.q;
     expect_phase_pressures(hs, where + " HSFLSH");

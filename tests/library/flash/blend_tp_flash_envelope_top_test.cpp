@@ -87,6 +87,21 @@ TEST_F(BlendTpFlashEnvelopeTop, StabilityTestDecidesNextToTheCriticalPoint) {
   if (r.ierr <= 0) ExpectGenuineSplit(r, z, "R407C T 359.273909");
 }
 
+// A state given by T and P.
+struct NearCriticalState {
+  double T, P;
+};
+
+// The state's P lies between the dew and the bubble pressure at its T.
+void AssertBetweenBubbleAndDewPoint(const NearCriticalState& c, const CompVec& z, const std::string& where) {
+  const State bubble = flash_test::TqFlash(c.T, 0.0, z);
+  const State dew = flash_test::TqFlash(c.T, 1.0, z);
+  ASSERT_EQ(bubble.ierr, 0) << where << ": " << bubble.herr;
+  ASSERT_EQ(dew.ierr, 0) << where << ": " << dew.herr;
+  ASSERT_LT(dew.P, c.P) << where;
+  ASSERT_GT(bubble.P, c.P) << where;
+}
+
 // R407C states around its critical pressure some hundredths of a kelvin
 // below its critical temperature, between the dew and the bubble point at T.
 // The fugacity equalities also hold, to rounding, for two phases of nearly
@@ -95,9 +110,6 @@ TEST_F(BlendTpFlashEnvelopeTop, StabilityTestDecidesNextToTheCriticalPoint) {
 // must be the split that the density flash at T and the answer's density
 // gives back (and the quality flash at T and q, where it answers), or a
 // refusal; never the near-trivial pair.
-struct NearCriticalState {
-  double T, P;
-};
 const NearCriticalState kNearTrivial[] = {
     {359.26777418370682, 4639.3221416734723}, {359.26999999999998, 4639.3800000000001},
     {359.27266666666668, 4639.3500000000004}, {359.27800000000002, 4639.2600000000002},
@@ -108,12 +120,7 @@ TEST_F(BlendTpFlashEnvelopeTop, NearTrivialPairIsNotTheSplit) {
   const CompVec z = setup_test::LoadProjectBlend(setup_test::kR407C);
   for (const NearCriticalState& c : kNearTrivial) {
     const std::string where = "R407C T " + std::to_string(c.T) + " P " + std::to_string(c.P);
-    const State bubble = flash_test::TqFlash(c.T, 0.0, z);
-    const State dew = flash_test::TqFlash(c.T, 1.0, z);
-    ASSERT_EQ(bubble.ierr, 0) << where << ": " << bubble.herr;
-    ASSERT_EQ(dew.ierr, 0) << where << ": " << dew.herr;
-    ASSERT_LT(dew.P, c.P) << where;
-    ASSERT_GT(bubble.P, c.P) << where;
+    ASSERT_NO_FATAL_FAILURE(AssertBetweenBubbleAndDewPoint(c, z, where));
     const State r = flash_test::TpFlash(c.T, c.P, z);
     flash_test::ExpectSwitchesAtRest(where);
     if (r.ierr == kTwoPhaseNotConverged) continue;
@@ -239,12 +246,7 @@ TEST_F(BlendTpFlashEnvelopeTop, SplitsNextToTheCriticalPointAreFound) {
   const CompVec z = flash_test::LoadMixtureFile("R455A");
   for (const NearCriticalState& c : kNearCriticalSplits) {
     const std::string where = "R455A T " + std::to_string(c.T) + " P " + std::to_string(c.P);
-    const State bubble = flash_test::TqFlash(c.T, 0.0, z);
-    const State dew = flash_test::TqFlash(c.T, 1.0, z);
-    ASSERT_EQ(bubble.ierr, 0) << where << ": " << bubble.herr;
-    ASSERT_EQ(dew.ierr, 0) << where << ": " << dew.herr;
-    ASSERT_GT(bubble.P, c.P) << where;
-    ASSERT_LT(dew.P, c.P) << where;
+    ASSERT_NO_FATAL_FAILURE(AssertBetweenBubbleAndDewPoint(c, z, where));
     const State r = flash_test::TpFlash(c.T, c.P, z);
     flash_test::ExpectSwitchesAtRest(where);
     ExpectPhasesInEquilibrium(r, z, where);

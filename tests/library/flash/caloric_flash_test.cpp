@@ -83,13 +83,6 @@ State DFlash(double D, Given g, double b, const CompVec& z) {
   return r;
 }
 
-State HsFlash(double h, double s, const CompVec& z) {
-  State r;
-  r.h = h, r.s = s;
-  HSFLSH(h, s, z, r.T, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
 class CaloricFlashR134a : public flash_test::R134aLoaded {};
 
 // Published single-phase states: the caloric values at the published (T, D)
@@ -225,7 +218,7 @@ TEST_F(CaloricFlashR134a, StatesComeBackAtGivenDensity) {
 TEST_F(CaloricFlashR134a, SinglePhaseStatesComeBackFromEnthalpyAndEntropy) {
   for (const auto& c : flash_test::kR134aStates) {
     const State ref = Caloric(c.T, c.D, z_);
-    const State r = HsFlash(ref.h, ref.s, z_);
+    const State r = flash_test::HsFlash(ref.h, ref.s, z_);
     ExpectSwitchesAtRest(c.region);
     ASSERT_LE(r.ierr, 0) << c.region << ": " << r.herr;
     EXPECT_NEAR(r.T, c.T, 2e-6 * c.T) << c.region;
@@ -255,7 +248,7 @@ TEST_F(CaloricFlashR134a, EnergyEntropyFlashLowersTheEnergySwitch) {
 TEST_F(CaloricFlashR134a, TwoPhaseStateComesBackFromEnthalpyAndEntropy) {
   using namespace flash_test;
   const State tq = TqFlash(kR134aSatT, 0.3, z_);
-  const State r = HsFlash(tq.h, tq.s, z_);
+  const State r = flash_test::HsFlash(tq.h, tq.s, z_);
   ExpectSwitchesAtRest("two-phase");
   ASSERT_LE(r.ierr, 0) << r.herr;
   EXPECT_NEAR(r.T, kR134aSatT, 2e-6 * kR134aSatT);

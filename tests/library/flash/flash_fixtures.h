@@ -65,6 +65,13 @@ inline State PsFlash(double P, double s, const CompVec& z) {
   return r;
 }
 
+inline State HsFlash(double h, double s, const CompVec& z) {
+  State r;
+  r.h = h, r.s = s;
+  HSFLSH(h, s, z, r.T, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.Cv, r.Cp, r.w, r.ierr, r.herr);
+  return r;
+}
+
 inline State TdFlash(double T, double D, const CompVec& z) {
   State r;
   r.T = T, r.D = D;

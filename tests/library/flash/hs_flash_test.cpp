@@ -106,13 +106,6 @@ State reference(const HsCase& c, const CompVec& z) {
   return c.via == Via::kTP ? flash_test::TpFlash(c.T, c.second, z) : flash_test::TqFlash(c.T, c.second, z);
 }
 
-State hs_flash(double h, double s, const CompVec& z) {
-  State r;
-  r.h = h, r.s = s;
-  HSFLSH(h, s, z, r.T, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
 class HsRoundTrip : public ::testing::TestWithParam<HsCase> {
  protected:
   void TearDown() override { setup_test::fresh_library(); }
@@ -123,7 +116,7 @@ TEST_P(HsRoundTrip, GivesBackTheStateOfItsEnthalpyAndEntropy) {
   const CompVec z = load(c);
   const State ref = reference(c, z);
   ASSERT_LE(ref.ierr, 0) << ref.herr;
-  const State r = hs_flash(ref.h, ref.s, z);
+  const State r = flash_test::HsFlash(ref.h, ref.s, z);
   flash_test::ExpectSwitchesAtRest(c.what);
   if (c.may_refuse && r.ierr > 0) {
     EXPECT_EQ(r.ierr, kEnthalpyEntropyUnsolved) << r.herr;
@@ -163,7 +156,7 @@ TEST(HsFlashSaturatedEnd, BothPhasesLieAtTheAnswersPressure) {
     setup_test::fresh_library();
     ASSERT_TRUE(testing::LoadProjectFluid(c.file));
     const CompVec z = testing::PureComposition();
-    const State r = hs_flash(c.h, c.s, z);
+    const State r = flash_test::HsFlash(c.h, c.s, z);
     SCOPED_TRACE(c.file);
     ASSERT_LE(r.ierr, 0) << r.herr;
     // The saturated liquid, or the two-phase state a rounding of the inputs
@@ -205,7 +198,7 @@ TEST(HsFlashCutLine, StatesOfAnEnthalpyBetweenTheCutEnds) {
     ASSERT_GT(q, 0.0);
     ASSERT_LT(q, 1.0);
     const State ref = flash_test::TqFlash(T, q, z);
-    const State r = hs_flash(h, ref.s, z);
+    const State r = flash_test::HsFlash(h, ref.s, z);
     SCOPED_TRACE("two-phase at T " + std::to_string(T));
     ASSERT_LE(r.ierr, 0) << r.herr;
     EXPECT_NEAR(r.T, T, 1e-9 * T);
@@ -214,7 +207,7 @@ TEST(HsFlashCutLine, StatesOfAnEnthalpyBetweenTheCutEnds) {
   for (const double P : {1e-10, 1e-6, 1.0, 100.0}) {
     const State ref = flash_test::PhFlash(P, h, z);
     ASSERT_LE(ref.ierr, 0) << ref.herr;
-    const State r = hs_flash(h, ref.s, z);
+    const State r = flash_test::HsFlash(h, ref.s, z);
     SCOPED_TRACE("vapour at P " + std::to_string(P));
     ASSERT_LE(r.ierr, 0) << r.herr;
     EXPECT_NEAR(r.T, ref.T, 1e-9 * ref.T);
@@ -259,7 +252,7 @@ TEST(HsFlashNearTheTop, StatesWhoseSaturationRootsLieAtTheTop) {
     ASSERT_TRUE(testing::LoadProjectFluid(row.fluid));
     const CompVec z = testing::PureComposition();
     SCOPED_TRACE(std::string(row.fluid) + " h " + std::to_string(row.h));
-    const State r = hs_flash(row.h, row.s, z);
+    const State r = flash_test::HsFlash(row.h, row.s, z);
     ASSERT_LE(r.ierr, 0) << r.herr;
     double h = 0.0, s = 0.0;
     phase_average(r, z, h, s);
@@ -299,7 +292,7 @@ TEST(HsFlashBlendLines, StatesNextToTheBubbleAndDewLines) {
       for (const double q : {1e-7, 1.0 - 1e-7}) {
         const State ref = flash_test::TqFlash(T, q, z);
         ASSERT_LE(ref.ierr, 0) << ref.herr;
-        const State r = hs_flash(ref.h, ref.s, z);
+        const State r = flash_test::HsFlash(ref.h, ref.s, z);
         SCOPED_TRACE(std::string(blend) + " T " + std::to_string(T) + " q " + std::to_string(q));
         ASSERT_LE(r.ierr, 0) << r.herr;
         double h = 0.0, s = 0.0;
@@ -331,7 +324,7 @@ TEST(HsFlashHistory, TheSameAnswerAfterOtherCalls) {
     if (ps_before) {
       EXPECT_LE(flash_test::PsFlash(ref.P, ref.s, z).ierr, 0);
     }
-    return hs_flash(ref.h, ref.s, z);
+    return flash_test::HsFlash(ref.h, ref.s, z);
   };
   const State alone = answer(false), after = answer(true);
   ASSERT_LE(alone.ierr, 0) << alone.herr;
@@ -359,7 +352,7 @@ TEST(HsFlashStability, NeverAnswersAStateInsideTheDome) {
     for (double q : {0.05, 0.3, 0.6, 0.9, 0.99}) {
       const State ref = flash_test::TqFlash(T, q, z);
       ASSERT_LE(ref.ierr, 0) << ref.herr;
-      const State r = hs_flash(ref.h, ref.s, z);
+      const State r = flash_test::HsFlash(ref.h, ref.s, z);
       SCOPED_TRACE("T " + std::to_string(T) + " q " + std::to_string(q));
       ASSERT_LE(r.ierr, 0) << r.herr;
       if (r.q > 0.0 && r.q < 1.0) {
@@ -400,7 +393,7 @@ TEST(HsFlashStability, NoLiquidBelowItsSaturationPressure) {
       SCOPED_TRACE(std::string(row.fluid) + " q " + std::to_string(q));
       const State ref = flash_test::TqFlash(row.T, q, z);
       ASSERT_LE(ref.ierr, 0) << ref.herr;
-      const State r = hs_flash(ref.h, ref.s, z);
+      const State r = flash_test::HsFlash(ref.h, ref.s, z);
       ASSERT_LE(r.ierr, 0) << r.herr;
       if (r.q >= 0.0 && r.q <= 1.0) continue;
       double p = 0, dl = 0, dv = 0, P = 0, dPdD = 0;
@@ -439,7 +432,7 @@ TEST(HsFlashDenseSide, LiquidsFromTheLineUpwardAndTheLineItself) {
     for (const double dP : {1e-3, 1.0, 100.0, 1e4, 3e4}) {
       const State ref = flash_test::TpFlash(row.T, saturated.P + dP, z);
       ASSERT_LE(ref.ierr, 0) << ref.herr;
-      const State r = hs_flash(ref.h, ref.s, z);
+      const State r = flash_test::HsFlash(ref.h, ref.s, z);
       SCOPED_TRACE(std::string(row.fluid) + " T " + std::to_string(row.T) + " dP " + std::to_string(dP));
       ASSERT_LE(r.ierr, 0) << r.herr;
       EXPECT_LT(r.q, -1.0);
@@ -453,7 +446,7 @@ TEST(HsFlashDenseSide, LiquidsFromTheLineUpwardAndTheLineItself) {
     for (const double q : {0.0, 1e-6}) {
       const State ref = flash_test::TqFlash(row.T, q, z);
       ASSERT_LE(ref.ierr, 0) << ref.herr;
-      const State r = hs_flash(ref.h, ref.s, z);
+      const State r = flash_test::HsFlash(ref.h, ref.s, z);
       SCOPED_TRACE(std::string(row.fluid) + " T " + std::to_string(row.T) + " q " + std::to_string(q));
       ASSERT_LE(r.ierr, 0) << r.herr;
       double h = 0.0, s = 0.0;

@@ -38,13 +38,6 @@ struct EndCase {
   double q;      // the end: 0 bubble point, 1 dew point
 };
 
-State HsFlash(double h, double s, const CompVec& z) {
-  State r;
-  r.h = h, r.s = s;
-  HSFLSH(h, s, z, r.T, r.P, r.D, r.Dl, r.Dv, r.x, r.y, r.q, r.e, r.Cv, r.Cp, r.w, r.ierr, r.herr);
-  return r;
-}
-
 State TbFlash(char letter, double T, double b, const CompVec& z) {
   const int kr = kLowerRoot;
   State r;
@@ -103,7 +96,7 @@ TEST(SaturatedEndLabel, EveryFlashGivenAnEndsOwnInputsLabelsItThatEnd) {
                       : r == "PS" ? PsFlash(end.P, end.s, z)
                       : r == "TH" ? TbFlash('H', end.T, end.h, z)
                       : r == "TS" ? TbFlash('S', end.T, end.s, z)
-                      : r == "HS" ? HsFlash(end.h, end.s, z)
+                      : r == "HS" ? flash_test::HsFlash(end.h, end.s, z)
                                   : PdFlash(end.P, end.D, z);
       ExpectEnd(a, end, z);
     }
