@@ -1,10 +1,13 @@
 #pragma once
 // The temperature-pressure-density flash's state while it places and solves
-// the state (TPDFLSH), and the steps that find its two phases at the given
-// density (tpd_flash_split.cpp).
+// the state (TPDFLSH), and its steps: the start (tpd_flash_start.cpp), the
+// placing against the saturation (tpd_flash_bounds.cpp), the single phase
+// (tpd_flash_single.cpp), the saturated ends (tpd_flash_saturated_end.cpp) and
+// the two phases at the given density (tpd_flash_split.cpp).
 #include <string>
 
 #include "library/flash/quality_code_values.h"
+#include "library/flash/saturated_end.h"
 #include "library/flash/td_flash.h"
 #include "library/flash/two_phase_flash.h"
 #include "library/services/errors.h"
@@ -49,6 +52,30 @@ struct TpdWork {
   int ierr = 0;
   std::string herr;
 };
+
+// The first step given T and D: the pressure of a dilute vapour, or where the
+// state goes next.
+Go start_temperature_density(TpdWork& w);
+
+// The first step given P and D: a start temperature, and where the state goes next.
+Go start_pressure_density(TpdWork& w);
+
+// The state placed by the saturation estimates and the dew and bubble points
+// at T or P: single phase, two-phase or finished.
+Go saturation_bounds(TpdWork& w);
+
+// The single phase at the given pair solved, checked and given its quality.
+Go single_phase(TpdWork& w);
+
+// Whether the state's density lies on the bubble (dew) end of the saturation
+// points at T or P, at that point's pressure.
+bool on_end(const TpdWork& w, SaturatedEnd end);
+
+// A single phase within kSaturatedEndMargin beyond a saturated end takes q 0 or 1.
+void onto_saturated_end(TpdWork& w);
+
+// A blend's single phase on a saturated end takes that point's incipient phase.
+void blend_end_phases(TpdWork& w);
 
 void report(TpdWork& w, int number, const std::string& tag, const std::string& text2, double value);
 
